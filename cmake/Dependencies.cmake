@@ -1,0 +1,26 @@
+# Every dependency comes from Debian packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(BZip2 REQUIRED)
+find_package(OpenMP REQUIRED)
+find_package(TBB REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(SQLite3 REQUIRED)
+find_package(PostgreSQL REQUIRED)
+find_package(CURL REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# luabind on Debian is built against the C build of Lua 5.2: use that one everywhere.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
+pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
+
+if(KESTREL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(KESTREL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

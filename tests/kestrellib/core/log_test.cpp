@@ -1,0 +1,132 @@
+#include "core/log.h"
+#include "files/discfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+struct SLine
+{
+  uint32_t category;
+  std::string file;
+  int line;
+  std::string text;
+};
+
+class RecordingWriter : public LogWriter
+{
+public:
+  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
+  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
+  {
+    m_Lines->push_back({category, file, line, text});
+  }
+
+private:
+  std::vector<SLine>* m_Lines;
+};
+
+class ThrowingFile : public FileStream
+{
+public:
+  void Write(const void*, size_t) override { throw std::runtime_error("disc full"); }
+  void Flush() override {}
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LogTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { SetLogWriter(new NullLogWriter); }
+};
+} // namespace
+
+TEST_F(LogTest, LinesBeforeAnyWriterAreDropped)
+{
+  SetLogWriter(nullptr);
+  KLOG(LOG_KERNEL_RELEASE) << "nobody listens" << std::endl;
+  EXPECT_NE(dynamic_cast<NullLogWriter*>(GetLogWriter()), nullptr);
+}
+
+TEST_F(LogTest, OneMessagePerLineWithItsPosition)
+{
+  std::vector<SLine> lines;
+  SetLogWriter(new RecordingWriter(&lines));
+  KLOG(LOG_KERNEL_RELEASE) << "count " << 3 << std::endl;
+  const int expectedLine = __LINE__ - 1;
+  KLOG_AT("assert", 104, LOG_KESTREL_ERROR);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].category, LOG_KERNEL_RELEASE);
+  EXPECT_EQ(lines[0].file, "log_test");
+  EXPECT_EQ(lines[0].line, expectedLine);
+  EXPECT_EQ(lines[0].text, "count 3\n");
+  EXPECT_EQ(lines[1].text, "");
+}
+
+TEST_F(LogTest, CategoriesAndRouting)
+{
+  ASSERT_NE(FindLogCategory(LOG_KESTREL_ERROR), nullptr);
+  EXPECT_EQ(FindLogCategory(LOG_KESTREL_ERROR)->GetName(), "Kestrel Error");
+  static LogCategory first(900001, "First");
+  static LogCategory second(900001, "Second");
+  EXPECT_EQ(FindLogCategory(900001)->GetName(), "Second");
+
+  std::vector<SLine> byDefault, bound, rebound;
+  auto* router = new LogRouter;
+  router->SetDefaultTarget(new RecordingWriter(&byDefault));
+  RecordingWriter boundTarget(&bound), reboundTarget(&rebound);
+  router->BindCategory(65538, &boundTarget);
+  router->BindCategory(65538 + 511, &boundTarget); // same bucket, other id
+  router->BindCategory(65538, &reboundTarget);
+  SetLogWriter(router);
+
+  KLOG(65538) << "game" << std::endl;
+  KLOG(65538 + 511) << "same bucket" << std::endl;
+  KLOG(3) << "default" << std::endl;
+  EXPECT_EQ(rebound.size(), 1u);
+  EXPECT_EQ(bound.size(), 1u);
+  EXPECT_EQ(byDefault.size(), 1u);
+}
+
+TEST_F(LogTest, DebuggerFormat)
+{
+  EXPECT_EQ(DebuggerLogTarget::Format(LOG_KESTREL_ERROR, "a/b/assert", 7, "x\n"), "Kestrel Error[assert:7]: x\n\n");
+  EXPECT_EQ(DebuggerLogTarget::Format(123456, "a\\b", 1, ""), "UNKNOWN CATEGORY: 123456  [a\\b:1]: \n");
+}
+
+TEST_F(LogTest, FileTargetWritesPositionAndTextAndSkipsCallStack)
+{
+  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "log_test_file.log";
+  {
+    auto* router = new LogRouter;
+    router->SetDefaultTarget(new NullLogWriter);
+    FileLogTarget target(new DiscFile(path.string(), DiscFile::WRITE));
+    router->BindCategory(3, &target);
+    SetLogWriter(router);
+    KLOG_AT("src/assert", 104, 3) << "failed" << std::endl;
+    KLOG_AT("assert", 105, 3) << "CALL_STACK";
+    EXPECT_EQ(ReadFile(path), "[assert:104]: failed\n"); // flushed at once
+    SetLogWriter(new NullLogWriter);
+  }
+  EXPECT_EQ(ReadFile(path), "[assert:104]: failed\n");
+}
+
+TEST_F(LogTest, FailingFileDoesNotEscapeTheLine)
+{
+  auto* router = new LogRouter;
+  router->SetDefaultTarget(new FileLogTarget(new ThrowingFile));
+  SetLogWriter(router);
+  EXPECT_NO_THROW(KLOG(3) << "lost" << std::endl);
+}
