@@ -203,6 +203,6 @@ void FileLogTarget::Write(uint32_t, const std::string& file, int line, const std
   // A file cannot produce a call stack.
   if (text == "CALL_STACK")
     return;
-  m_File->WriteString(Format(file, line, text));
+  m_File->WriteString(CString(Format(file, line, text)));
   m_File->Flush();
 }

@@ -1,16 +1,70 @@
-// FileStream: the engine's abstract file. Failures throw CFileException.
+// FileStream: the engine's abstract file. A character source with push-back and line counting for the
+// lexer, typed writes for the script writer, exact reads, seeking, length and checksum. Every kind of file
+// implements it: VirtualFile, DiscFile, BufferedDiscFile, MemoryFile. Failures throw CFileException.
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "core/string.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class CByteBlob;
 
 class FileStream
 {
 public:
+  // The form of a file.
+  enum EType : int32_t
+  {
+    TYPE_BINARY = 0, // bytes pass unchanged
+    TYPE_TEXT = 1,   // line feeds are written as CR LF
+    TYPE_WIDE = 2,   // 16-bit characters after a byte-order mark
+  };
+
   virtual ~FileStream() = default;
 
-  virtual void Write(const void* data, size_t size) = 0;
-  virtual void Flush() = 0;
+  // The new current character; 0xFF once the end was reached (tell the end by IsGood, not by the byte).
+  virtual uint8_t NextChar() = 0;
+  virtual bool ReadAll(CByteBlob& blob) = 0;
+  virtual bool Read(void* buffer, int32_t count) = 0;
+  virtual bool ReadText(CByteBlob& blob) = 0;
+  virtual void WriteString(const CString& text) = 0;
+  virtual void WriteLong(int32_t value) = 0;
+  virtual void WriteByte(uint8_t value) = 0;
+  virtual void WriteData(const void* buffer, int32_t count) = 0;
+  virtual bool IsGood() = 0;
+  virtual bool Seek(int32_t position) { return false; }
+  virtual void SeekToEnd() {}
+  virtual bool Rewind() { return false; }
+  virtual bool Flush() { return false; }
+  virtual int32_t GetLength() = 0;
+  virtual std::FILE* GetHandle() { return nullptr; }
+  // count -1 sums the whole file.
+  virtual uint32_t Checksum(int32_t count) { return 0; }
 
-  void WriteString(const std::string& text) { Write(text.data(), text.size()); }
+  // The next NextChar keeps the current character.
+  void PushBack() { m_PushedBack = true; }
+  uint8_t GetCurrent() const { return m_Current; }
+  int32_t GetLine() const { return m_Line; }
+  void SetLine(int32_t line) { m_Line = line; }
+  int32_t GetType() const { return m_Type; }
+  bool IsWide() const { return m_Wide; }
+  bool IsWrite() const { return m_Write; }
+  bool IsBinary() const { return m_Binary; }
+  const CString& GetName() const { return m_Name; }
+
+protected:
+  FileStream(int32_t type, bool write, const CString& name)
+      : m_Type(type), m_Wide(type == TYPE_WIDE), m_Write(write), m_Binary(type == TYPE_BINARY), m_Name(name)
+  {
+  }
+
+  int32_t m_Type;
+  int32_t m_Line = 1;
+  bool m_Wide;
+  uint8_t m_Current = 0;
+  bool m_PushedBack = false;
+  bool m_Write;
+  bool m_Binary;
+  CString m_Name;
 };

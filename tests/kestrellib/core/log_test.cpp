@@ -31,11 +31,11 @@ private:
   std::vector<SLine>* m_Lines;
 };
 
-class ThrowingFile : public FileStream
+class ThrowingFile : public DiscFile
 {
 public:
-  void Write(const void*, size_t) override { throw std::runtime_error("disc full"); }
-  void Flush() override {}
+  explicit ThrowingFile(const std::string& path) : DiscFile(CString(path), DiscFile::WRITE) {}
+  void WriteString(const CString&) override { throw std::runtime_error("disc full"); }
 };
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -112,21 +112,21 @@ TEST_F(LogTest, FileTargetWritesPositionAndTextAndSkipsCallStack)
   {
     auto* router = new LogRouter;
     router->SetDefaultTarget(new NullLogWriter);
-    FileLogTarget target(new DiscFile(path.string(), DiscFile::WRITE));
+    FileLogTarget target(new DiscFile(CString(path.string()), DiscFile::WRITE, FileStream::TYPE_TEXT));
     router->BindCategory(3, &target);
     SetLogWriter(router);
     KLOG_AT("src/assert", 104, 3) << "failed" << std::endl;
     KLOG_AT("assert", 105, 3) << "CALL_STACK";
-    EXPECT_EQ(ReadFile(path), "[assert:104]: failed\n"); // flushed at once
+    EXPECT_EQ(ReadFile(path), "[assert:104]: failed\r\n"); // flushed at once
     SetLogWriter(new NullLogWriter);
   }
-  EXPECT_EQ(ReadFile(path), "[assert:104]: failed\n");
+  EXPECT_EQ(ReadFile(path), "[assert:104]: failed\r\n");
 }
 
 TEST_F(LogTest, FailingFileDoesNotEscapeTheLine)
 {
   auto* router = new LogRouter;
-  router->SetDefaultTarget(new FileLogTarget(new ThrowingFile));
+  router->SetDefaultTarget(new FileLogTarget(new ThrowingFile(testing::TempDir() + "/throwing.log")));
   SetLogWriter(router);
   EXPECT_NO_THROW(KLOG(3) << "lost" << std::endl);
 }

@@ -1,0 +1,58 @@
+// SystemInterface: the process-wide platform object. The engine reaches the operating system through it for
+// everything that is not a virtual-file-system path. GetSystem answers a null implementation until SetSystem
+// installs the real one (platform/posix/systemlayer).
+#pragma once
+
+#include "core/list.h"
+#include "core/string.h"
+
+#include <cstdint>
+
+class CClock;
+class CKeyboard;
+class CMouse;
+class CThread;
+class NamedMutex;
+
+class SystemInterface
+{
+public:
+  // Deletes the process-wide clock that SetSystem created.
+  virtual ~SystemInterface();
+
+  virtual CClock* CreateClock() = 0;
+  virtual CKeyboard* CreateKeyboard() = 0;
+  // window: the platform window the mouse belongs to (may be null).
+  virtual CMouse* CreateMouse(void* window, bool flag) = 0;
+  virtual bool DeleteFile(const CString& path) = 0;
+  virtual bool FileExists(const CString& path) = 0;
+  // 0 on success; an existing target makes it fail.
+  virtual int32_t Rename(const CString& from, const CString& to) = 0;
+  // Overwrites an existing target.
+  virtual bool CopyFile(const CString& existing, const CString& target) = 0;
+  virtual bool ClearAttributes(const CString& path) = 0;
+  virtual void MakeDirectories(const CString& path) = 0;
+  // A thread object describing the calling thread.
+  virtual CThread* CreateThreadObject() = 0;
+  // Locks created with the same name share one critical section. The null system answers null.
+  virtual NamedMutex* CreateNamedMutex(const CString& name) = 0;
+  virtual CList<CString> ListDirectories(const CString& folder) = 0;
+  virtual CList<CString> ListFiles(const CString& folder, const CString& suffix, bool oldestFirst) = 0;
+  virtual CList<CString> ListFilesExcept(const CString& folder, const CList<CString>& except,
+                                         const CString& suffix) = 0;
+  virtual CString GetExecutablePath() = 0;
+  virtual CString GetThreadValue(const CString& key) = 0;
+  virtual void SetThreadValue(const CString& key, const CString& value) = 0;
+};
+
+// The installed system object; installs and answers a null implementation when there is none.
+SystemInterface* GetSystem();
+// Installs the system object (the previous one is not deleted), creates the engine clock with its
+// CreateClock and starts it.
+void SetSystem(SystemInterface* system);
+// Deletes the installed system object, if any.
+void DestroySystem();
+// The process-wide engine clock (null until SetSystem).
+CClock* GetClock();
+// The engine clock's time in seconds.
+float GetTime();
