@@ -381,3 +381,38 @@ TEST(BitmapTest, MalformedFilesAreRefusedAndLeaveTheImageAsItWas)
   EXPECT_FALSE(bitmap.Load(nullptr, 0));
 }
 
+// The sample world's own files, as the map reads them.
+TEST(BitmapTest, SampleMapBitmapsLoadWithTheirPixels)
+{
+  const std::string folder = std::string(KESTREL_DATA_DIR) + "/map/";
+  CBitmap provinces;
+  ASSERT_TRUE(provinces.Load(ReadFile(folder + "provinces.bmp"))) << provinces.GetError();
+  EXPECT_EQ(provinces.GetBitDepth(), 24);
+  EXPECT_EQ(provinces.GetWidth() % 2, 0);
+
+  // Millford (id 5, "5;21;96;117;" in definition.csv) holds its unit point (36, 44) and the port pixel
+  // (47, 51), whose right neighbour is the Middle Sea (id 11, "11;98;58;155;").
+  EXPECT_EQ(Bgr(provinces, 36, 44), 0x156075u);
+  EXPECT_EQ(Bgr(provinces, 47, 51), 0x156075u);
+  EXPECT_EQ(Bgr(provinces, 48, 51), 0x623A9Bu);
+  // The Western Ocean (id 12, "12;153;180;76;") touches both side edges.
+  EXPECT_EQ(Bgr(provinces, 0, 30), 0x99B44Cu);
+  EXPECT_EQ(Bgr(provinces, provinces.GetWidth() - 1, 30), 0x99B44Cu);
+
+  for (const char* name : {"terrain.bmp", "rivers.bmp", "climate.bmp"})
+  {
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Load(ReadFile(folder + name))) << name << ": " << bitmap.GetError();
+    EXPECT_EQ(bitmap.GetBitDepth(), 8) << name;
+    EXPECT_EQ(bitmap.GetWidth(), provinces.GetWidth()) << name;
+    EXPECT_EQ(bitmap.GetHeight(), provinces.GetHeight()) << name;
+  }
+  CBitmap terrain;
+  ASSERT_TRUE(terrain.Load(ReadFile(folder + "terrain.bmp")));
+  EXPECT_EQ(*terrain.GetPixelAddress(44, 36), 40); // Amberton's town
+  EXPECT_EQ(*terrain.GetPixelAddress(0, 0), 15);   // sea water
+  CBitmap rivers;
+  ASSERT_TRUE(rivers.Load(ReadFile(folder + "rivers.bmp")));
+  EXPECT_EQ(*rivers.GetPixelAddress(23, 45), 0);   // the Silver river
+  EXPECT_EQ(*rivers.GetPixelAddress(24, 45), 255);
+}
