@@ -199,6 +199,11 @@ TEST_F(VirtualFileSystemTest, WritesCreateTheirFoldersInTheWriteFolderOnly)
   EXPECT_EQ(ReadFile(m_Root / "write" / "logs" / "deep" / "game.log"), "a\r\nb");
   EXPECT_FALSE(fs::exists(m_Root / "data" / "logs"));
   EXPECT_FALSE(fs::exists(m_Root / "current" / "logs"));
+
+  // Nothing climbs out of the write folder.
+  EXPECT_THROW(VirtualFile("../escape.txt", FileStream::TYPE_TEXT, true), CFileException);
+  EXPECT_THROW(VirtualFile("logs/../../escape.txt", FileStream::TYPE_TEXT, true), CFileException);
+  EXPECT_FALSE(fs::exists(m_Root / "escape.txt"));
 }
 
 TEST_F(VirtualFileSystemTest, MissingFileThrowsAndIsLoggedUnlessALog)
