@@ -13,8 +13,9 @@ namespace
 {
 const int32_t MONTH_LENGTHS[CTorDate::MONTHS] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-const char* const MONTH_KEYS[CTorDate::MONTHS] = {"January", "February", "March",     "April",   "May",      "June",
-                                                  "July",    "August",   "September", "October", "November", "December"};
+const char* const MONTH_KEYS[CTorDate::MONTHS] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 const char* const MONTH_SHORT_KEYS[CTorDate::MONTHS] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const DAY_KEYS[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};

@@ -81,9 +81,18 @@ public:
   // (a × b) ÷ 1000 in 64 bits toward zero.
   static constexpr int32_t MultiplyRaw(int32_t a, int32_t b) { return Wrap(int64_t{a} * b / 1000); }
 
-  friend constexpr CFixedPoint operator+(CFixedPoint a, CFixedPoint b) { return FromRaw(Wrap(int64_t{a.m_Raw} + b.m_Raw)); }
-  friend constexpr CFixedPoint operator-(CFixedPoint a, CFixedPoint b) { return FromRaw(Wrap(int64_t{a.m_Raw} - b.m_Raw)); }
-  friend constexpr CFixedPoint operator*(CFixedPoint a, CFixedPoint b) { return FromRaw(MultiplyRaw(a.m_Raw, b.m_Raw)); }
+  friend constexpr CFixedPoint operator+(CFixedPoint a, CFixedPoint b)
+  {
+    return FromRaw(Wrap(int64_t{a.m_Raw} + b.m_Raw));
+  }
+  friend constexpr CFixedPoint operator-(CFixedPoint a, CFixedPoint b)
+  {
+    return FromRaw(Wrap(int64_t{a.m_Raw} - b.m_Raw));
+  }
+  friend constexpr CFixedPoint operator*(CFixedPoint a, CFixedPoint b)
+  {
+    return FromRaw(MultiplyRaw(a.m_Raw, b.m_Raw));
+  }
   friend constexpr CFixedPoint operator/(CFixedPoint a, CFixedPoint b) { return FromRaw(DivideRaw(a.m_Raw, b.m_Raw)); }
 
   friend constexpr CFixedPoint operator+(CFixedPoint a, int n) { return FromRaw(Wrap(a.m_Raw + int64_t{n} * 1000)); }
@@ -92,7 +101,10 @@ public:
   friend constexpr CFixedPoint operator-(int n, CFixedPoint a) { return FromRaw(Wrap(int64_t{n} * 1000 - a.m_Raw)); }
   friend constexpr CFixedPoint operator*(CFixedPoint a, int n) { return FromRaw(Wrap(int64_t{a.m_Raw} * n)); }
   friend constexpr CFixedPoint operator*(int n, CFixedPoint a) { return a * n; }
-  friend constexpr CFixedPoint operator/(CFixedPoint a, int n) { return FromRaw(DivideRaw(a.m_Raw, int64_t{n} * 1000)); }
+  friend constexpr CFixedPoint operator/(CFixedPoint a, int n)
+  {
+    return FromRaw(DivideRaw(a.m_Raw, int64_t{n} * 1000));
+  }
   friend constexpr CFixedPoint operator/(int n, CFixedPoint a) { return CFixedPoint(n) / a; }
 
   // A float or double meets a fixed-point value by the float rule first (without these, a double would
@@ -115,7 +127,10 @@ public:
   friend std::strong_ordering operator<=>(CFixedPoint a, double x) { return a <=> CFixedPoint(x); }
 
   // The low 32 bits of a wider result.
-  static constexpr int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+  static constexpr int32_t Wrap(int64_t value)
+  {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+  }
 
 private:
   int32_t m_Raw = 0;
@@ -150,7 +165,10 @@ public:
 
   float Get() const;
   // Both round toward minus infinity (-1.5 gives -2), keeping the low 32 bits.
-  constexpr int32_t GetTruncated() const { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_Raw >> 15))); }
+  constexpr int32_t GetTruncated() const
+  {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_Raw >> 15)));
+  }
   constexpr int32_t GetRounded() const { return GetTruncated(); }
   // raw × 1000 ÷ 32,768 rounded down, keeping the low 32 bits.
   constexpr CFixedPoint ToFixedPoint() const
@@ -165,7 +183,10 @@ public:
   static CFixedPoint64 FromText(const char* text);
 
   friend constexpr CFixedPoint64 operator+(CFixedPoint64 a, CFixedPoint64 b) { return FromRaw(Add(a.m_Raw, b.m_Raw)); }
-  friend constexpr CFixedPoint64 operator-(CFixedPoint64 a, CFixedPoint64 b) { return FromRaw(Add(a.m_Raw, 0 - static_cast<uint64_t>(b.m_Raw))); }
+  friend constexpr CFixedPoint64 operator-(CFixedPoint64 a, CFixedPoint64 b)
+  {
+    return FromRaw(Add(a.m_Raw, 0 - static_cast<uint64_t>(b.m_Raw)));
+  }
   // The low 64 bits of the product, shifted right arithmetically by 15.
   friend constexpr CFixedPoint64 operator*(CFixedPoint64 a, CFixedPoint64 b)
   {

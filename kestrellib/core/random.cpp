@@ -14,7 +14,10 @@
 namespace
 {
 // The words are signed in this generator: its right shifts copy the sign bit.
-uint32_t ShiftRightSigned(uint32_t value, int bits) { return static_cast<uint32_t>(static_cast<int32_t>(value) >> bits); }
+uint32_t ShiftRightSigned(uint32_t value, int bits)
+{
+  return static_cast<uint32_t>(static_cast<int32_t>(value) >> bits);
+}
 
 // Static initialisation runs on the main thread, before anything can draw.
 const std::thread::id s_MainThread = std::this_thread::get_id();
@@ -189,10 +192,8 @@ CFixedPoint CSimpleRandom::GetFixedPoint() { return CFixedPoint::RandomFraction(
 namespace
 {
 const SLuaMember SIMPLE_RANDOM_LUA_MEMBERS[] = {
-    {"CSimpleRandom", "()", "CSimpleRandom(): unseeded"},
-    {"Seed", "(self, number)", "CSimpleRandom::Seed"},
-    {"GetInteger", "(self)", "CSimpleRandom::GetInteger"},
-    {"GetNumber", "(self)", "CSimpleRandom::GetNumber"},
+    {"CSimpleRandom", "()", "CSimpleRandom(): unseeded"},        {"Seed", "(self, number)", "CSimpleRandom::Seed"},
+    {"GetInteger", "(self)", "CSimpleRandom::GetInteger"},       {"GetNumber", "(self)", "CSimpleRandom::GetNumber"},
     {"GetFixedPoint", "(self)", "CSimpleRandom::GetFixedPoint"},
 };
 } // namespace

@@ -36,8 +36,9 @@ private:
 // Raw values spread over the whole range, ends included.
 std::vector<int32_t> SpreadOfRawValues()
 {
-  std::vector<int32_t> values = {INT32_MIN, INT32_MIN + 1, -1000001, -1500, -1000, -999, -500, -1, 0, 1, 5, 50,
-                                 999, 1000, 1001, 1500, 2147482, 2147483, INT32_MAX - 1, INT32_MAX};
+  std::vector<int32_t> values = {
+      INT32_MIN, INT32_MIN + 1, -1000001, -1500, -1000,   -999,    -500,          -1,       0, 1, 5, 50,
+      999,       1000,          1001,     1500,  2147482, 2147483, INT32_MAX - 1, INT32_MAX};
   uint32_t x = 12345;
   for (int i = 0; i < 2000; ++i)
   {
@@ -49,8 +50,8 @@ std::vector<int32_t> SpreadOfRawValues()
 
 std::vector<int64_t> SpreadOfRaw64Values()
 {
-  std::vector<int64_t> values = {INT64_MIN, INT64_MIN + 1, -49152, -32768, -16384, -1, 0, 1, 16384, 32767, 32768,
-                                 INT64_MAX - 1, INT64_MAX};
+  std::vector<int64_t> values = {INT64_MIN, INT64_MIN + 1, -49152, -32768, -16384,        -1,       0,
+                                 1,         16384,         32767,  32768,  INT64_MAX - 1, INT64_MAX};
   uint64_t x = 987654321;
   for (int i = 0; i < 2000; ++i)
   {
@@ -69,9 +70,9 @@ TEST(CFixedPointTest, ConversionsFromFloatsWorkInSinglePrecision)
     float x;
     int32_t raw;
   };
-  const Case cases[] = {{0.1f, 100},     {0.0005f, 1},     {-0.0005f, 0}, {0.0015f, 2},      {-0.0015f, -1},
-                        {-0.0004f, 0},   {-0.0006f, -1},   {1.0f, 1000},  {-2.5f, -2500},    {123.456f, 123456},
-                        {2147483.0f, 2147483008}};
+  const Case cases[] = {{0.1f, 100},    {0.0005f, 1},       {-0.0005f, 0},           {0.0015f, 2},
+                        {-0.0015f, -1}, {-0.0004f, 0},      {-0.0006f, -1},          {1.0f, 1000},
+                        {-2.5f, -2500}, {123.456f, 123456}, {2147483.0f, 2147483008}};
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.x);
@@ -98,8 +99,8 @@ TEST(CFixedPointTest, RoundingAndTruncation)
     int32_t raw;
     int32_t rounded;
   };
-  const Case cases[] = {{2500, 2}, {-2500, -2}, {3500, 4},  {500, 0},     {1500, 2},
-                        {-500, 0}, {-1500, -2}, {1499, 1},  {2501, 3},    {-2501, -3}};
+  const Case cases[] = {{2500, 2}, {-2500, -2}, {3500, 4}, {500, 0},  {1500, 2},
+                        {-500, 0}, {-1500, -2}, {1499, 1}, {2501, 3}, {-2501, -3}};
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.raw);
@@ -246,9 +247,15 @@ TEST(CFixedPointTest, ScriptTextOfThousandths)
     int32_t raw;
     const char* text;
   };
-  const Case cases[] = {{-500, "-0.500"}, {-1500, "-1.500"},         {2000, "2.000"},
-                        {0, "0.000"},     {5, "0.005"},              {-5, "-0.005"},
-                        {1234, "1.234"},  {INT32_MIN, "-2147483.648"}, {INT32_MAX, "2147483.647"}};
+  const Case cases[] = {{-500, "-0.500"},
+                        {-1500, "-1.500"},
+                        {2000, "2.000"},
+                        {0, "0.000"},
+                        {5, "0.005"},
+                        {-5, "-0.005"},
+                        {1234, "1.234"},
+                        {INT32_MIN, "-2147483.648"},
+                        {INT32_MAX, "2147483.647"}};
   for (const Case& c : cases)
     EXPECT_EQ(Raw(c.raw).ToScriptText().GetString(), c.text);
 }
@@ -299,7 +306,7 @@ TEST(CFixedPointTest, LenientConversionOfTokens)
     const char* text;
     int32_t raw;
   };
-  const Case cases[] = {{"1.5", 1500},   {"-1.5", -1500}, {"-0.5", -500}, {"1.05", 1050}, {"1.2349", 1234},
+  const Case cases[] = {{"1.5", 1500},    {"-1.5", -1500}, {"-0.5", -500}, {"1.05", 1050}, {"1.2349", 1234},
                         {"010.5", 10500}, {"abc", 0},      {".5", 500},    {"3", 3000},    {"-0.005", -5}};
   for (const Case& c : cases)
   {
@@ -320,7 +327,8 @@ TEST(CFixedPointTest, MalformedValueIsReportedWithFileAndLine)
   SetLogWriter(new NullLogWriter);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].category, LOG_KESTREL_ERROR);
-  EXPECT_EQ(lines[0].text, "Error: \"Malformed token: abc, near line: 12\n\" in file: \"common/test.txt\" near line: 12\n");
+  EXPECT_EQ(lines[0].text,
+            "Error: \"Malformed token: abc, near line: 12\n\" in file: \"common/test.txt\" near line: 12\n");
 }
 
 TEST(CFixedPointTest, TextAndBinaryFormsKeepEveryValue)
@@ -367,22 +375,33 @@ TEST(CFixedPointTest, LogarithmAndExponential)
     int32_t raw;
   };
   const Case cases[] = {
-      {"Log 1", Raw(1000).Log(), 0},          {"Log 2.718", Raw(2718).Log(), 1000},
-      {"Log 2", Raw(2000).Log(), 693},        {"Log 10", Raw(10000).Log(), 2303},
-      {"Log 1.5", Raw(1500).Log(), 406},      {"Log 0.5", Raw(500).Log(), -690},
-      {"Exp 0", Raw(0).Exp(), 1000},          {"Exp 1", Raw(1000).Exp(), 2716},
-      {"Exp -1", Raw(-1000).Exp(), 368},      {"Exp 2", Raw(2000).Exp(), 7384},
-      {"Exp 5", Raw(5000).Exp(), 148295},     {"Exp 14.5", Raw(14500).Exp(), 1977081955},
-      {"Exp -5 (reciprocal)", Raw(-5000).Exp(), 6},       {"Log10 10", Raw(10000).Log10(), 1000},
+      {"Log 1", Raw(1000).Log(), 0},
+      {"Log 2.718", Raw(2718).Log(), 1000},
+      {"Log 2", Raw(2000).Log(), 693},
+      {"Log 10", Raw(10000).Log(), 2303},
+      {"Log 1.5", Raw(1500).Log(), 406},
+      {"Log 0.5", Raw(500).Log(), -690},
+      {"Exp 0", Raw(0).Exp(), 1000},
+      {"Exp 1", Raw(1000).Exp(), 2716},
+      {"Exp -1", Raw(-1000).Exp(), 368},
+      {"Exp 2", Raw(2000).Exp(), 7384},
+      {"Exp 5", Raw(5000).Exp(), 148295},
+      {"Exp 14.5", Raw(14500).Exp(), 1977081955},
+      {"Exp -5 (reciprocal)", Raw(-5000).Exp(), 6},
+      {"Log10 10", Raw(10000).Log10(), 1000},
       {"Log10 1000", Raw(1000000).Log10(), 3000},
       {"Pow 2 3", CFixedPoint::Pow(Raw(2000), Raw(3000)), 7985},
       {"Pow -2 3", CFixedPoint::Pow(Raw(-2000), Raw(3000)), -7985},
       {"Pow -2 2", CFixedPoint::Pow(Raw(-2000), Raw(2000)), 3994},
       {"Pow 9 0.5", CFixedPoint::Pow(Raw(9000), Raw(500)), 2997},
-      {"Sin 0", Raw(0).Sin(), 0},             {"Sin 1", Raw(1000).Sin(), 842},
-      {"Sin 1.571", Raw(1571).Sin(), 1004},   {"Sin -1", Raw(-1000).Sin(), -842},
-      {"Cos 0", Raw(0).Cos(), 1004},          {"Cos 1.571", Raw(1571).Cos(), 0},
-      {"Tan 0.785", Raw(785).Tan(), 998},     {"Tan 1.571", Raw(1571).Tan(), -1},
+      {"Sin 0", Raw(0).Sin(), 0},
+      {"Sin 1", Raw(1000).Sin(), 842},
+      {"Sin 1.571", Raw(1571).Sin(), 1004},
+      {"Sin -1", Raw(-1000).Sin(), -842},
+      {"Cos 0", Raw(0).Cos(), 1004},
+      {"Cos 1.571", Raw(1571).Cos(), 0},
+      {"Tan 0.785", Raw(785).Tan(), 998},
+      {"Tan 1.571", Raw(1571).Tan(), -1},
   };
   for (const Case& c : cases)
   {
