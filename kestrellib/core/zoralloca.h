@@ -3,7 +3,9 @@
 //
 //   StackAlloc(uint16_t, names, count);   // declares uint16_t* const names, valid to the end of the scope
 //
-// The elements are not initialised. Counts come from callers; a negative count or a block larger than
+// A block lives until the function that reserved it returns, as any stack frame does: a loop that reserves
+// on every pass grows the frame, so such a loop calls a function that reserves. The elements are not
+// initialised. Counts come from callers; a negative count or a block larger than
 // STACK_ALLOC_MAX_BYTES is refused with an exception rather than overrunning the stack.
 #pragma once
 
