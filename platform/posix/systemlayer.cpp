@@ -2,7 +2,7 @@
 
 #include "core/criticalsection.h"
 #include "core/log.h"
-#include "core/utf8.h"
+#include "core/codepage.h"
 #include "posix/monotoniccounter.h"
 #include "posix/thread.h"
 #include "sdl/sdlinput.h"

@@ -1,6 +1,6 @@
 #include "sdl/sdlassertdialog.h"
 
-#include "core/utf8.h"
+#include "core/codepage.h"
 
 #include <SDL.h>
 

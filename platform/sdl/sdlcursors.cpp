@@ -1,7 +1,7 @@
 // Cursors from our own cursor-file decoder as SDL colour cursors; the arrow is SDL's system cursor. SDL has
 // no animated cursors: the current animated cursor steps to its next frame when the mouse is polled, which
 // the screen controllers do once a frame.
-#include "core/utf8.h"
+#include "core/codepage.h"
 #include "sdl/sdlinput.h"
 #include "system/cursorfile.h"
 #include "system/mouse.h"
