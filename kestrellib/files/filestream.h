@@ -5,8 +5,10 @@
 
 #include "core/string.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CByteBlob;
 
@@ -59,6 +61,24 @@ protected:
   {
   }
 
+  // The common start of NextChar: leaving a line feed counts a line (a pushed-back one too; the reader
+  // compensates), and a pending push-back is consumed. True when the current character stays.
+  bool StepLine()
+  {
+    if (m_Current == '\n')
+      ++m_Line;
+    if (m_PushedBack)
+    {
+      m_PushedBack = false;
+      return true;
+    }
+    return false;
+  }
+
+  // The bytes to write for a text: in text forms each line feed becomes CR LF, except one that already
+  // follows a CR (also when that CR ended the previous write), so CR LF never turns into CR CR LF.
+  std::string TranslateLineEnds(const CString& text);
+
   int32_t m_Type;
   int32_t m_Line = 1;
   bool m_Wide;
@@ -67,4 +87,19 @@ protected:
   bool m_Write;
   bool m_Binary;
   CString m_Name;
+  // The last byte a text write produced, so a CR LF split over two writes stays one line end.
+  char m_LastWritten = 0;
+};
+
+// The running sums of the file checksum: both modulo 65,535 by a single subtraction, so a sum of exactly
+// 65,535 stays. The result is s1 * 65,536 + s2.
+class CFileChecksum
+{
+public:
+  void Add(const uint8_t* data, size_t count);
+  uint32_t GetValue() const { return m_S1 * 65536u + m_S2; }
+
+private:
+  uint32_t m_S1 = 0;
+  uint32_t m_S2 = 0;
 };

@@ -34,7 +34,7 @@ private:
 class ThrowingFile : public DiscFile
 {
 public:
-  explicit ThrowingFile(const std::string& path) : DiscFile(CString(path), DiscFile::WRITE) {}
+  explicit ThrowingFile(const std::string& path) : DiscFile(CString(path), true) {}
   void WriteString(const CString&) override { throw std::runtime_error("disc full"); }
 };
 
@@ -112,7 +112,7 @@ TEST_F(LogTest, FileTargetWritesPositionAndTextAndSkipsCallStack)
   {
     auto* router = new LogRouter;
     router->SetDefaultTarget(new NullLogWriter);
-    FileLogTarget target(new DiscFile(CString(path.string()), DiscFile::WRITE, FileStream::TYPE_TEXT));
+    FileLogTarget target(new DiscFile(CString(path.string()), FileStream::TYPE_TEXT, true));
     router->BindCategory(3, &target);
     SetLogWriter(router);
     KLOG_AT("src/assert", 104, 3) << "failed" << std::endl;

@@ -1,0 +1,197 @@
+#include "files/codecs.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace
+{
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+constexpr char BASE32_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567=";
+constexpr char BASE64_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr uint8_t INVALID = 0xFF;
+constexpr uint8_t BASE32_PAD = 32;
+constexpr uint8_t BASE64_PAD = 64;
+
+using DecodeTable = std::array<uint8_t, 128>;
+
+// digits: the alphabet, the pad character included; foldLower: lower-case letters count as upper case.
+constexpr DecodeTable MakeTable(const char* digits, bool foldLower)
+{
+  DecodeTable table{};
+  for (auto& entry : table)
+    entry = INVALID;
+  for (uint8_t i = 0; digits[i] != '\0'; ++i)
+  {
+    const char c = digits[i];
+    table[static_cast<unsigned char>(c)] = i;
+    if (foldLower && c >= 'A' && c <= 'Z')
+      table[static_cast<unsigned char>(c - 'A' + 'a')] = i;
+  }
+  return table;
+}
+
+constexpr DecodeTable HEX_TABLE = MakeTable(HEX_DIGITS, true);
+constexpr DecodeTable BASE32_TABLE = MakeTable(BASE32_DIGITS, true);
+constexpr DecodeTable BASE64_TABLE = MakeTable(BASE64_DIGITS, false);
+
+// Codes of 128 and above lie outside every alphabet.
+uint8_t Lookup(const DecodeTable& table, char c)
+{
+  const unsigned char code = static_cast<unsigned char>(c);
+  return code < table.size() ? table[code] : INVALID;
+}
+
+void CheckBuffers(const void* output, const void* input)
+{
+  if (output == nullptr || input == nullptr)
+    throw std::runtime_error("Invalid parameter");
+}
+} // namespace
+
+uint32_t HexEncodedSize(uint32_t count) { return count * 2; }
+
+uint32_t HexEncode(char* output, const uint8_t* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  for (uint32_t i = 0; i < count; ++i)
+  {
+    output[2 * i] = HEX_DIGITS[input[i] >> 4];
+    output[2 * i + 1] = HEX_DIGITS[input[i] & 0x0F];
+  }
+  return count * 2;
+}
+
+uint32_t HexDecodedSize(uint32_t count)
+{
+  if (count % 2 != 0)
+    throw std::runtime_error("Invalid source, size is not a multiple of 2");
+  return count / 2;
+}
+
+uint32_t HexDecode(uint8_t* output, const char* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  const uint32_t size = HexDecodedSize(count);
+  for (uint32_t i = 0; i < size; ++i)
+  {
+    const uint32_t high = Lookup(HEX_TABLE, input[2 * i]);
+    const uint32_t low = Lookup(HEX_TABLE, input[2 * i + 1]);
+    output[i] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return size;
+}
+
+uint32_t Base32EncodedSize(uint32_t count) { return (count + 4) / 5 * 8; }
+
+uint32_t Base32Encode(char* output, const uint8_t* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  // Digits that a short last group of 1 to 4 bytes gives.
+  constexpr int DIGITS_FOR[5] = {0, 2, 4, 5, 7};
+  uint32_t written = 0;
+  for (uint32_t start = 0; start < count; start += 5)
+  {
+    const uint32_t bytes = count - start < 5 ? count - start : 5;
+    uint64_t bits = 0;
+    for (uint32_t k = 0; k < 5; ++k)
+      bits = (bits << 8) | (k < bytes ? input[start + k] : 0);
+    const int digits = bytes == 5 ? 8 : DIGITS_FOR[bytes];
+    for (int k = 0; k < 8; ++k)
+      output[written++] = k < digits ? BASE32_DIGITS[(bits >> (35 - 5 * k)) & 0x1F] : BASE32_DIGITS[BASE32_PAD];
+  }
+  return written;
+}
+
+uint32_t Base32DecodedSize(uint32_t count)
+{
+  if (count % 8 != 0)
+    throw std::runtime_error("Invalid source, size is not a multiple of 8");
+  return count / 8 * 5;
+}
+
+uint32_t Base32Decode(uint8_t* output, const char* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  Base32DecodedSize(count);
+  uint32_t real = 0;
+  for (uint32_t group = 0; group < count / 8; ++group)
+  {
+    uint32_t v[8];
+    for (int k = 0; k < 8; ++k)
+      v[k] = Lookup(BASE32_TABLE, input[group * 8 + k]);
+    const auto [a, b, c, d, e, f, g, h] = v;
+    uint8_t* out = output + group * 5;
+    out[0] = static_cast<uint8_t>(a * 8 + (b / 4 % 8));
+    out[1] = static_cast<uint8_t>(b * 64 + ((c * 2) & 0x3E) + (d / 16 % 2));
+    out[2] = static_cast<uint8_t>(d * 16 + (e / 2 % 16));
+    out[3] = static_cast<uint8_t>(e * 128 + ((f * 4) & 0x7C) + (g / 8 % 4));
+    out[4] = static_cast<uint8_t>(g * 32 + (h % 32));
+    if (h != BASE32_PAD)
+      real += 5;
+    else if (f != BASE32_PAD)
+      real += 4;
+    else if (e != BASE32_PAD)
+      real += 3;
+    else if (c != BASE32_PAD)
+      real += 2;
+    else
+      real += 1;
+  }
+  return real;
+}
+
+uint32_t Base64EncodedSize(uint32_t count) { return (count + 2) / 3 * 4; }
+
+uint32_t Base64Encode(char* output, const uint8_t* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  uint32_t written = 0;
+  for (uint32_t start = 0; start < count; start += 3)
+  {
+    const uint32_t bytes = count - start < 3 ? count - start : 3;
+    uint32_t bits = 0;
+    for (uint32_t k = 0; k < 3; ++k)
+      bits = (bits << 8) | (k < bytes ? input[start + k] : 0);
+    for (uint32_t k = 0; k < 4; ++k)
+      output[written++] = k <= bytes ? BASE64_DIGITS[(bits >> (18 - 6 * k)) & 0x3F] : BASE64_DIGITS[BASE64_PAD];
+  }
+  return written;
+}
+
+uint32_t Base64DecodedSize(uint32_t count)
+{
+  if (count % 4 != 0)
+    throw std::runtime_error("Invalid source, size is not a multiple of 4");
+  return count / 4 * 3;
+}
+
+uint32_t Base64Decode(uint8_t* output, const char* input, uint32_t count)
+{
+  CheckBuffers(output, input);
+  Base64DecodedSize(count);
+  const uint32_t groups = count / 4;
+  uint32_t real = 0;
+  for (uint32_t group = 0; group < groups; ++group)
+  {
+    uint32_t v[4];
+    for (int k = 0; k < 4; ++k)
+    {
+      v[k] = Lookup(BASE64_TABLE, input[group * 4 + k]);
+      if (v[k] == INVALID)
+        throw std::runtime_error("Invalid source, character outside the alphabet");
+    }
+    // Padding may only end the last group: "x===" and "xy=z" are refused.
+    const bool last = group + 1 == groups;
+    const int pads = (v[3] == BASE64_PAD) + (v[2] == BASE64_PAD);
+    if (v[0] == BASE64_PAD || v[1] == BASE64_PAD || (v[2] == BASE64_PAD && v[3] != BASE64_PAD) ||
+        (pads > 0 && !last))
+      throw std::runtime_error("Invalid source, misplaced padding");
+    const uint32_t bits = (v[0] << 18) | (v[1] << 12) | ((v[2] & 0x3F) << 6) | (v[3] & 0x3F);
+    uint8_t* out = output + group * 3;
+    out[0] = static_cast<uint8_t>(bits >> 16);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+    out[2] = static_cast<uint8_t>(bits);
+    real += 3 - static_cast<uint32_t>(pads);
+  }
+  return real;
+}

@@ -1,0 +1,39 @@
+// MemoryFile: a file over a byte blob in memory. Writes always append at the end of the blob; reading and
+// writing share one position counter.
+#pragma once
+
+#include "files/filestream.h"
+
+class MemoryFile : public FileStream
+{
+public:
+  // A borrowed blob must outlive the file; an owned one is deleted with it. The wide form writes the
+  // byte-order mark FE FF first, and when reading skips a mark it finds (without one it reads 8-bit text).
+  MemoryFile(CByteBlob* blob, bool write, int32_t type, bool ownsBlob);
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile() override;
+
+  uint8_t NextChar() override;
+  bool ReadAll(CByteBlob& blob) override;
+  bool Read(void* buffer, int32_t count) override;
+  bool ReadText(CByteBlob& blob) override { return true; }
+  void WriteString(const CString& text) override;
+  void WriteLong(int32_t value) override;
+  void WriteByte(uint8_t value) override;
+  void WriteData(const void* buffer, int32_t count) override;
+  bool IsGood() override;
+  bool Rewind() override;
+  int32_t GetLength() override;
+
+  CByteBlob* GetBlob() const { return m_Blob; }
+  int32_t GetPosition() const { return m_Position; }
+  void SetName(const CString& name) { m_Name = name; }
+
+private:
+  void Append(const void* data, int32_t count);
+
+  CByteBlob* m_Blob;
+  int32_t m_Position = 0;
+  bool m_OwnsBlob;
+};
