@@ -1,8 +1,9 @@
-// Text lexer throughput over a large generated file of the data language, as definition files and saves
-// look: nested blocks of keyword members, dynamic names, numbers, dates, quoted strings and comments.
-#include "files/filestream.h"
-#include "script/keywords.h"
+// Text lexer throughput over a large generated file of the data language: a save game as the script writer
+// writes it (nested blocks of keyword members, names, numbers, decimals and quoted strings).
 #include "script/lexer.h"
+#include "core/byteblob.h"
+#include "files/memoryfile.h"
+#include "script/keywords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,40 +13,6 @@
 
 namespace
 {
-// Reads bytes in memory as a memory file does.
-class BenchStream : public FileStream
-{
-public:
-  explicit BenchStream(const std::string& bytes) : FileStream(TYPE_TEXT, false, "bench"), m_Bytes(bytes) {}
-
-  uint8_t NextChar() override
-  {
-    if (m_Current == '\n')
-      ++m_Line;
-    if (m_PushedBack)
-    {
-      m_PushedBack = false;
-      return m_Current;
-    }
-    m_Current = m_Position < m_Bytes.size() ? static_cast<uint8_t>(m_Bytes[m_Position]) : 0xFF;
-    ++m_Position;
-    return m_Current;
-  }
-  bool IsGood() override { return m_Position < m_Bytes.size(); }
-  bool ReadAll(CByteBlob&) override { return false; }
-  bool Read(void*, int32_t) override { return false; }
-  bool ReadText(CByteBlob&) override { return true; }
-  void WriteString(const CString&) override {}
-  void WriteLong(int32_t) override {}
-  void WriteByte(uint8_t) override {}
-  void WriteData(const void*, int32_t) override {}
-  int32_t GetLength() override { return static_cast<int32_t>(m_Bytes.size()); }
-
-private:
-  const std::string& m_Bytes;
-  size_t m_Position = 0;
-};
-
 // Writes as the script writer does: key=value members without spaces, blocks opened on their own line,
 // depth - 1 tabs of indentation, CR LF line ends.
 class SaveText
@@ -103,7 +70,8 @@ private:
 // armies of regiments, the way the game's objects write themselves.
 const std::string& GeneratedFile()
 {
-  static const std::string text = [] {
+  static const std::string text = []
+  {
     std::mt19937 random(7);
     const char* tags[] = {"GER", "ENG", "FRA", "ITA", "SOV", "USA", "JAP", "CHI"};
     const char* units[] = {"infantry_brigade", "armor_brigade", "artillery_brigade", "militia_brigade"};
@@ -165,46 +133,32 @@ const std::string& GeneratedFile()
   return text;
 }
 
-// The lexer over bytes in memory, as it reads a file it loaded itself.
-class InMemoryLexer : public TextLexer
-{
-public:
-  InMemoryLexer(BenchStream* stream, const std::string& text) : TextLexer(stream, false)
-  {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    ScanInMemory(bytes, bytes + text.size());
-  }
-};
-
-template <typename L>
-void LexWhole(benchmark::State& state)
+// ownsFile decides the way: the lexer scans the bytes of a memory file it owns (as it reads a file it
+// loaded by path) and reads any other source one character at a time.
+void LexWhole(benchmark::State& state, bool ownsFile)
 {
   const std::string& text = GeneratedFile();
+  CByteBlob bytes(text.data(), static_cast<uint32_t>(text.size()));
   BuildKeywordTable();
   int64_t tokens = 0;
   for (auto _ : state)
   {
-    BenchStream stream(text);
-    L lexer(&stream, text);
+    auto* file = new MemoryFile(&bytes, false, FileStream::TYPE_TEXT, false);
+    TextLexer lexer(file, ownsFile);
     while (lexer.NextToken())
       ++tokens;
     benchmark::DoNotOptimize(lexer.GetToken());
+    if (!ownsFile)
+      delete file;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 
-// Through any FileStream, one call per character.
-class StreamLexer : public TextLexer
-{
-public:
-  StreamLexer(BenchStream* stream, const std::string&) : TextLexer(stream, false) {}
-};
-
-void BM_TextLexer(benchmark::State& state) { LexWhole<InMemoryLexer>(state); }
+void BM_TextLexer(benchmark::State& state) { LexWhole(state, true); }
 BENCHMARK(BM_TextLexer)->Unit(benchmark::kMillisecond);
 
-void BM_TextLexerOverAnyStream(benchmark::State& state) { LexWhole<StreamLexer>(state); }
+void BM_TextLexerOverAnyStream(benchmark::State& state) { LexWhole(state, false); }
 BENCHMARK(BM_TextLexerOverAnyStream)->Unit(benchmark::kMillisecond);
 
 void BM_KeywordLookup(benchmark::State& state)

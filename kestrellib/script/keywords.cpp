@@ -91,11 +91,17 @@ void RebuildNames(SKeywordState& s, size_t length)
   for (const auto& token : s.dynamicTokens)
     if (static_cast<size_t>(token->GetType()) < length)
       s.names[static_cast<size_t>(token->GetType())] = token->GetText();
-  const std::pair<int32_t, const char*> punctuation[] = {
-      {TOKEN_EQUALS, "="},          {TOKEN_QUOTE, "\""},          {TOKEN_OPEN_BLOCK, "{"},
-      {TOKEN_CLOSE_BLOCK, "}"},     {TOKEN_OPEN_PARENTHESIS, "("}, {TOKEN_CLOSE_PARENTHESIS, ")"},
-      {TOKEN_COMMA, ","},           {TOKEN_COMMENT, "#"},         {TOKEN_NEWLINE, "\n"},
-      {TOKEN_TAB, "\t"},            {TOKEN_SPACE, " "}};
+  const std::pair<int32_t, const char*> punctuation[] = {{TOKEN_EQUALS, "="},
+                                                         {TOKEN_QUOTE, "\""},
+                                                         {TOKEN_OPEN_BLOCK, "{"},
+                                                         {TOKEN_CLOSE_BLOCK, "}"},
+                                                         {TOKEN_OPEN_PARENTHESIS, "("},
+                                                         {TOKEN_CLOSE_PARENTHESIS, ")"},
+                                                         {TOKEN_COMMA, ","},
+                                                         {TOKEN_COMMENT, "#"},
+                                                         {TOKEN_NEWLINE, "\n"},
+                                                         {TOKEN_TAB, "\t"},
+                                                         {TOKEN_SPACE, " "}};
   for (const auto& [id, text] : punctuation)
     if (static_cast<size_t>(id) < length)
       s.names[static_cast<size_t>(id)] = text;
@@ -107,7 +113,8 @@ int GetKeywordTokenCount() { return STATIC_KEYWORD_COUNT; }
 const ScriptToken* GetKeywordToken(int index)
 {
   // Made once and never destroyed, so code running at exit may still use it.
-  static const ScriptToken* const tokens = [] {
+  static const ScriptToken* const tokens = []
+  {
     ScriptToken* t = new ScriptToken[STATIC_KEYWORD_COUNT];
     for (int i = 0; i < STATIC_KEYWORD_COUNT; ++i)
       t[i] = ScriptToken(KEYWORDS[i].id, KEYWORDS[i].text);

@@ -1,6 +1,9 @@
 #include "script/lexer.h"
 
+#include "core/byteblob.h"
 #include "files/filestream.h"
+#include "files/memoryfile.h"
+#include "files/virtualfilesystem.h"
 #include "script/keywords.h"
 
 #include <algorithm>
@@ -62,7 +65,8 @@ bool IsWordEnd(uint8_t c) { return (CHAR_CLASSES[c] & (CHAR_SPACE | CHAR_DELIMIT
 const uint8_t* FindWordEnd(const uint8_t* p, const uint8_t* end)
 {
 #if defined(__SSE2__)
-  auto inRange = [](__m128i x, char low, char span) {
+  auto inRange = [](__m128i x, char low, char span)
+  {
     // (x - low) as an unsigned byte is at most span exactly for x in [low, low + span].
     const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(low));
     return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(span)), _mm_setzero_si128());
@@ -189,6 +193,19 @@ uint32_t WordHash(const char* text, size_t length)
   return static_cast<uint32_t>(((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length) >> 56);
 }
 
+// The whole file, read at once; the virtual file is closed before the lexing starts.
+MemoryFile* ReadWholeFile(const CString& path, int32_t type)
+{
+  auto bytes = std::make_unique<CByteBlob>();
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, false);
+    file.ReadAll(*bytes);
+  }
+  auto* memory = new MemoryFile(bytes.release(), false, type, true);
+  memory->SetName(path);
+  return memory;
+}
+
 uint32_t Little32(const uint8_t* b)
 {
   return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
@@ -205,10 +222,7 @@ uint8_t* PutLittle(uint8_t* out, uint64_t value, int bytes)
 
 // --- Lexer ---
 
-Lexer::Lexer(FileStream* source, bool ownsSource) : m_Source(source), m_OwnsSource(ownsSource)
-{
-  BuildKeywordTable();
-}
+Lexer::Lexer(FileStream* source, bool ownsSource) : m_Source(source), m_OwnsSource(ownsSource) { BuildKeywordTable(); }
 
 Lexer::~Lexer()
 {
@@ -232,18 +246,24 @@ int32_t Lexer::GetLine() const { return m_Source != nullptr ? m_Source->GetLine(
 
 // --- TextLexer ---
 
-// Reading through the stream. The end is told by whether input remains before a read, never by the byte
-// read: 0xFF is a character.
+// Reading through the stream. The end is told by the stream: a memory file answers IsGood false once its
+// last byte was read, so every byte it gives is data, 0xFF included. Files on disc only know their end
+// after a read past it, which gives 0xFF: from them, a 0xFF that leaves IsGood false is that read.
 struct TextLexer::SStreamReader
 {
   FileStream* source;
   bool& pushedBack;
+  bool endKnownAhead;
 
-  bool HasChar() const { return pushedBack || source->IsGood(); }
-  uint8_t ReadChar()
+  // The next character; false at the end of the input.
+  bool Next(uint8_t& c)
   {
+    const bool again = pushedBack;
+    if (!again && !source->IsGood())
+      return false;
     pushedBack = false;
-    return source->NextChar();
+    c = source->NextChar();
+    return again || endKnownAhead || c != 0xFF || source->IsGood();
   }
   void PushBack()
   {
@@ -252,7 +272,20 @@ struct TextLexer::SStreamReader
   }
 };
 
-TextLexer::TextLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile) {}
+TextLexer::TextLexer(const CString& path) : TextLexer(ReadWholeFile(path, FileStream::TYPE_TEXT), true) {}
+
+TextLexer::TextLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile)
+{
+  auto* memory = dynamic_cast<MemoryFile*>(file);
+  m_EndKnownAhead = memory != nullptr;
+  // Nothing else reads a memory file the lexer owns, so the lexer may take its bytes without the calls.
+  if (!ownsFile || memory == nullptr || memory->GetBlob() == nullptr || memory->GetPosition() < 0)
+    return;
+  const CByteBlob& bytes = *memory->GetBlob();
+  const uint32_t position = std::min(static_cast<uint32_t>(memory->GetPosition()), bytes.GetSize());
+  ScanInMemory(bytes.GetData() + position, bytes.GetData() + bytes.GetSize());
+  m_Current = memory->GetCurrent();
+}
 
 void TextLexer::ScanInMemory(const uint8_t* begin, const uint8_t* end)
 {
@@ -293,7 +326,8 @@ int32_t TextLexer::ClassifyWord(const char* text, size_t length)
   const uint8_t* const end = m_End;
   uint8_t current = m_Current;
   int32_t line = m_Line;
-  auto store = [&] {
+  auto store = [&]
+  {
     m_Next = p;
     m_Current = current;
     m_Line = line;
@@ -392,7 +426,7 @@ bool TextLexer::NextToken()
   }
   else if (m_Source != nullptr)
   {
-    SStreamReader in{m_Source, m_CharPushedBack};
+    SStreamReader in{m_Source, m_CharPushedBack, m_EndKnownAhead};
     result = ReadToken(in);
   }
   m_LastResult = result;
@@ -406,14 +440,14 @@ bool TextLexer::ReadToken(SStreamReader& in)
   {
     do
     {
-      if (!in.HasChar())
+      if (!in.Next(ch))
         return false; // the current token stays as it was
-      ch = in.ReadChar();
     } while (IsSpace(ch));
     if ((CHAR_CLASSES[ch] & CHAR_COMMENT) == 0)
       break;
     // A comment runs to the end of the line, its newline included.
-    while (in.HasChar() && in.ReadChar() != '\n')
+    uint8_t c;
+    while (in.Next(c) && c != '\n')
     {
     }
   }
@@ -423,11 +457,9 @@ bool TextLexer::ReadToken(SStreamReader& in)
   {
     // No escapes; a string left open takes the rest of the input. What does not fit is dropped.
     size_t length = 0;
-    while (in.HasChar())
+    uint8_t c;
+    while (in.Next(c) && c != '"')
     {
-      const uint8_t c = in.ReadChar();
-      if (c == '"')
-        break;
       if (length < ScriptToken::MAX_TEXT)
         text[length++] = static_cast<char>(c);
     }
@@ -447,12 +479,17 @@ bool TextLexer::ReadToken(SStreamReader& in)
   // Characters beyond what a token holds are read and dropped, so the rest is not taken for a new word.
   // Only a word of the input's last character alone comes with false; a longer word that ends the input
   // comes with true, and the next call answers false.
-  const bool endsWithFirst = !in.HasChar();
   text[0] = static_cast<char>(ch);
   size_t length = 1;
-  while (in.HasChar())
+  bool endsWithFirst = false;
+  for (bool first = true;; first = false)
   {
-    const uint8_t c = in.ReadChar();
+    uint8_t c;
+    if (!in.Next(c))
+    {
+      endsWithFirst = first;
+      break;
+    }
     if (IsWordEnd(c))
     {
       if (!IsSpace(c))
@@ -467,8 +504,9 @@ bool TextLexer::ReadToken(SStreamReader& in)
   return !endsWithFirst;
 }
 
-
 // --- BinaryLexer ---
+
+BinaryLexer::BinaryLexer(const CString& path) : BinaryLexer(ReadWholeFile(path, FileStream::TYPE_BINARY), true) {}
 
 BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile) {}
 

@@ -2,6 +2,7 @@
 // BinaryLexer the binary token form (16-bit token ids followed by little-endian values).
 #pragma once
 
+#include "core/string.h"
 #include "script/scripttoken.h"
 
 #include <cstddef>
@@ -45,18 +46,21 @@ protected:
 class TextLexer : public Lexer
 {
 public:
+  // Reads the whole file through the virtual file system into a memory file it owns, named by the path.
+  // A file that cannot be opened throws CFileException.
+  explicit TextLexer(const CString& path);
+  // An owned MemoryFile is scanned straight from its bytes, which must not change while the lexer reads.
   TextLexer(FileStream* file, bool ownsFile);
 
   bool NextToken() override;
   bool IsBinary() const override { return false; }
 
-protected:
+private:
   // Scans the unread bytes [begin, end) of the source straight from memory instead of a call per
   // character; the lexer then keeps the line and hands it to the source after every token. Only for a
   // source that nothing else reads while the lexer lives.
   void ScanInMemory(const uint8_t* begin, const uint8_t* end);
 
-private:
   struct SStreamReader;
   // The type of a word seen before, valid for one version of the keyword table.
   static constexpr size_t WORD_TEXT = 32;
@@ -77,6 +81,8 @@ private:
 
   // The source holds a character we pushed back; it counts as input even when IsGood says the end.
   bool m_CharPushedBack = false;
+  // The source tells its end before a read past it (a memory file), not only after.
+  bool m_EndKnownAhead = false;
   // In-memory scanning: the next unread byte, the end, the last byte read and the line.
   const uint8_t* m_Next = nullptr;
   const uint8_t* m_End = nullptr;
@@ -88,6 +94,8 @@ private:
 class BinaryLexer : public Lexer
 {
 public:
+  // As TextLexer's: the whole file in an owned memory file.
+  explicit BinaryLexer(const CString& path);
   BinaryLexer(FileStream* file, bool ownsFile);
 
   bool NextToken() override;

@@ -76,10 +76,7 @@ ScriptToken ScriptToken::FromInt64(int64_t value)
 
 ScriptToken ScriptToken::FromUnsigned(uint32_t value) { return Formatted(TOKEN_UNSIGNED, "%u", value); }
 
-ScriptToken ScriptToken::FromFloat(float value)
-{
-  return Formatted(TOKEN_DECIMAL, "%f", static_cast<double>(value));
-}
+ScriptToken ScriptToken::FromFloat(float value) { return Formatted(TOKEN_DECIMAL, "%f", static_cast<double>(value)); }
 
 ScriptToken ScriptToken::FromBool(bool value) { return ScriptToken(TOKEN_BOOL, value ? "yes" : "no"); }
 
@@ -176,7 +173,8 @@ bool ScriptToken::ToFloat(float& value) const
 
 bool ScriptToken::ToBool(bool& value) const
 {
-  auto equals = [this](const char* word) {
+  auto equals = [this](const char* word)
+  {
     size_t i = 0;
     for (; word[i] != '\0'; ++i)
       if ((m_Text[i] | 0x20) != word[i])

@@ -16,8 +16,7 @@ namespace ternary_detail
 inline constexpr char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 } // namespace ternary_detail
 
-template <typename T, int N = 0>
-class CTernary
+template <typename T, int N = 0> class CTernary
 {
 public:
   struct Node
@@ -72,9 +71,9 @@ public:
   {
     m_BulkMode = false;
     // Ascending byte order, equal keys in order of arrival.
-    std::stable_sort(m_Pending.begin(), m_Pending.end(), [](const SPending& a, const SPending& b) {
-      return std::strcmp(a.key.GetCharPtr(), b.key.GetCharPtr()) < 0;
-    });
+    std::stable_sort(m_Pending.begin(), m_Pending.end(),
+                     [](const SPending& a, const SPending& b)
+                     { return std::strcmp(a.key.GetCharPtr(), b.key.GetCharPtr()) < 0; });
     const size_t n = m_Pending.size();
     size_t step = (n + 1) / 2;
     size_t start = n / 2;

@@ -1,6 +1,7 @@
 #include "script/lexer.h"
 
-#include "bytestream.h"
+#include "core/byteblob.h"
+#include "files/memoryfile.h"
 #include "script/keywords.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,17 @@ namespace
 {
 std::string Write(const std::vector<ScriptToken>& tokens)
 {
-  ByteStream out;
+  CByteBlob blob;
+  MemoryFile out(&blob, true, FileStream::TYPE_BINARY, false);
   for (const ScriptToken& t : tokens)
     WriteBinaryToken(out, t);
-  return out.GetBytes();
+  return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+}
+
+MemoryFile* MemoryOf(const std::string& bytes)
+{
+  return new MemoryFile(new CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size())), false,
+                        FileStream::TYPE_BINARY, true);
 }
 
 std::string Hex(const std::string& bytes)
@@ -44,7 +52,7 @@ void PrintTo(const SToken& t, std::ostream* os) { *os << "{" << t.type << ", \""
 
 std::vector<SToken> Read(const std::string& bytes, bool* endedClean = nullptr)
 {
-  BinaryLexer lexer(new ByteStream(bytes), true);
+  BinaryLexer lexer(MemoryOf(bytes), true);
   std::vector<SToken> out;
   while (lexer.NextToken())
     out.push_back({lexer.GetToken().GetType(), lexer.GetToken().GetText()});
@@ -62,13 +70,11 @@ TEST(BinaryForm, MembersAreByteExact)
   EXPECT_EQ(Hex(Write({NAME, EQUALS, ScriptToken::FromString("abc")})), "19 00 01 00 0F 00 03 00 61 62 63");
   EXPECT_EQ(Hex(Write({NAME, EQUALS, ScriptToken::FromInt(1000)})), "19 00 01 00 0C 00 E8 03 00 00");
   EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_CLOSE_BLOCK, "}")})), "04 00");
-  EXPECT_EQ(Write({ScriptToken(TOKEN_NEWLINE, "\n"), ScriptToken(TOKEN_TAB, "\t"), ScriptToken(TOKEN_SPACE, " ")}),
-            "");
+  EXPECT_EQ(Write({ScriptToken(TOKEN_NEWLINE, "\n"), ScriptToken(TOKEN_TAB, "\t"), ScriptToken(TOKEN_SPACE, " ")}), "");
   EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_DECIMAL, "2.5")})), "0D 00 00 00 20 40");
   EXPECT_EQ(Hex(Write({ScriptToken::FromBool(true), ScriptToken::FromBool(false)})), "0E 00 01 0E 00 00");
   EXPECT_EQ(Hex(Write({ScriptToken::FromUnsigned(4000000000u)})), "14 00 00 28 6B EE");
-  EXPECT_EQ(Hex(Write({ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-2))})),
-            "AD 01 FE FF FF FF FF FF FF FF");
+  EXPECT_EQ(Hex(Write({ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-2))})), "AD 01 FE FF FF FF FF FF FF FF");
   // A type-12 token is written from its text: "1.5" becomes the integer 1.
   EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_INTEGER, "1.5")})), "0C 00 01 00 00 00");
   const std::string bytes = Write({ScriptToken::FromString(std::string(255, 'x').c_str())});
@@ -147,7 +153,7 @@ TEST(BinaryForm, OddValuesAreReadSafely)
 
 TEST(BinaryForm, LineStaysAtItsStart)
 {
-  BinaryLexer lexer(new ByteStream(Write({NAME, EQUALS, ScriptToken::FromString("a\nb\nc")})), true);
+  BinaryLexer lexer(MemoryOf(Write({NAME, EQUALS, ScriptToken::FromString("a\nb\nc")})), true);
   EXPECT_TRUE(lexer.IsBinary());
   while (lexer.NextToken())
     EXPECT_EQ(lexer.GetLine(), 1);
@@ -156,14 +162,14 @@ TEST(BinaryForm, LineStaysAtItsStart)
 
 TEST(BinaryForm, EveryTruncationEndsCleanly)
 {
-  const std::string full = Write({NAME, EQUALS, ScriptToken::FromString("abcdef"), ScriptToken::FromInt(1),
-                                  ScriptToken(TOKEN_DECIMAL, "1.5"), ScriptToken::FromBool(true),
-                                  ScriptToken::FromUnsigned(7), ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(3)),
-                                  ScriptToken(TOKEN_CLOSE_BLOCK, "}")});
+  const std::string full =
+      Write({NAME, EQUALS, ScriptToken::FromString("abcdef"), ScriptToken::FromInt(1),
+             ScriptToken(TOKEN_DECIMAL, "1.5"), ScriptToken::FromBool(true), ScriptToken::FromUnsigned(7),
+             ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(3)), ScriptToken(TOKEN_CLOSE_BLOCK, "}")});
   const std::vector<SToken> all = Read(full);
   for (size_t cut = 0; cut < full.size(); ++cut)
   {
-    BinaryLexer lexer(new ByteStream(full.substr(0, cut)), true);
+    BinaryLexer lexer(MemoryOf(full.substr(0, cut)), true);
     size_t n = 0;
     while (lexer.NextToken())
     {
@@ -191,7 +197,7 @@ TEST(BinaryForm, RandomBytesNeverReadOutOfBounds)
       const uint32_t r = random();
       c = static_cast<char>((r & 0x300) != 0 ? r % 24 : r & 0xFF);
     }
-    BinaryLexer lexer(new ByteStream(bytes), true);
+    BinaryLexer lexer(MemoryOf(bytes), true);
     size_t tokens = 0;
     while (lexer.NextToken())
     {

@@ -2,6 +2,7 @@
 
 #include "core/criticalsection.h"
 #include "core/log.h"
+#include "support/recordinglog.h"
 #include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
@@ -13,43 +14,24 @@
 
 namespace
 {
-struct SLine
-{
-  uint32_t category;
-  std::string file;
-  int line;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
-  {
-    m_Lines->push_back({category, file, line, text});
-  }
-
-private:
-  std::vector<SLine>* m_Lines;
-};
-
 // Every test starts from a table that no test has added dynamic tokens to.
 class KeywordTable : public ::testing::Test
 {
 protected:
-  void SetUp() override
+  void SetUp() override { ReleaseKeywordTable(); }
+  void TearDown() override { ReleaseKeywordTable(); }
+
+  // The table's own lines (the lock under the null system may log a warning of its own).
+  std::vector<SLoggedLine> TableLines() const
   {
-    ReleaseKeywordTable();
-    SetLogWriter(new RecordingWriter(&m_Lines));
-  }
-  void TearDown() override
-  {
-    SetLogWriter(new NullLogWriter);
-    ReleaseKeywordTable();
+    std::vector<SLoggedLine> lines;
+    for (const SLoggedLine& line : m_Log.Lines())
+      if (line.file == "lexer")
+        lines.push_back(line);
+    return lines;
   }
 
-  std::vector<SLine> m_Lines;
+  RecordingLog m_Log;
 };
 
 // A system whose named locks are real, counting what the table build asks of it.
@@ -119,9 +101,9 @@ TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
   {
     int32_t id;
     const char* text;
-  } samples[] = {{21, "idtype"},        {25, "name"},          {206, "3dButtonType"}, {210, "3dposition"},
-                 {428, "none"},         {429, "long_float"},   {447, "retreat"},      {448, "store_user_id"},
-                 {449, "replace_path"}, {517, "yes"},          {518, "no"},           {2108, "args"}};
+  } samples[] = {{21, "idtype"},        {25, "name"},        {206, "3dButtonType"}, {210, "3dposition"},
+                 {428, "none"},         {429, "long_float"}, {447, "retreat"},      {448, "store_user_id"},
+                 {449, "replace_path"}, {517, "yes"},        {518, "no"},           {2108, "args"}};
   for (const auto& s : samples)
   {
     EXPECT_STREQ(GetKeywordToken(s.id == 11 ? 0 : s.id - 20)->GetText(), s.text);
@@ -157,10 +139,9 @@ TEST_F(KeywordTable, NamesOfTokenIds)
   {
     int32_t id;
     const char* name;
-  } cases[] = {{0, ""},   {1, "="},   {2, "\""},  {3, "{"},   {4, "}"},    {5, "("},
-               {6, ")"},  {7, ""},    {8, ","},   {9, "#"},   {10, ""},    {11, "id"},
-               {12, ""},  {13, ""},   {14, ""},   {15, ""},   {16, "\n"},  {17, "\t"},
-               {18, " "}, {19, ""},   {20, ""},   {-1, ""},   {2109, ""},  {65535, ""}};
+  } cases[] = {{0, ""},    {1, "="},   {2, "\""}, {3, "{"},   {4, "}"}, {5, "("}, {6, ")"},   {7, ""},
+               {8, ","},   {9, "#"},   {10, ""},  {11, "id"}, {12, ""}, {13, ""}, {14, ""},   {15, ""},
+               {16, "\n"}, {17, "\t"}, {18, " "}, {19, ""},   {20, ""}, {-1, ""}, {2109, ""}, {65535, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(GetTokenName(c.id), c.name) << c.id;
   EXPECT_EQ(GetNextFreeTokenId(), 2109);
@@ -171,7 +152,7 @@ TEST_F(KeywordTable, DynamicTokensFollowTheStaticOnes)
   EXPECT_EQ(GetDynamicToken("first_idea", false), 2109);
   EXPECT_EQ(GetDynamicToken("second_idea", false), 2110);
   EXPECT_EQ(GetDynamicToken("third_idea", false), 2111);
-  EXPECT_TRUE(m_Lines.empty());
+  EXPECT_TRUE(TableLines().empty());
   EXPECT_EQ(GetTokenName(2111), "third_idea");
   EXPECT_EQ(GetTokenName(2109), "first_idea");
   EXPECT_EQ(GetNextFreeTokenId(), 2112);
@@ -181,25 +162,25 @@ TEST_F(KeywordTable, DynamicTokensFollowTheStaticOnes)
   // The table of names grows with each registration.
   EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2112);
   EXPECT_EQ(GetTokenName(2112), "fourth_idea");
-  EXPECT_TRUE(m_Lines.empty());
+  EXPECT_TRUE(TableLines().empty());
 }
 
 TEST_F(KeywordTable, RegisteringAKnownNameGivesItsIdAndLogsUnlessAsked)
 {
   const int32_t id = GetDynamicToken("goods_grain", false);
   EXPECT_EQ(GetDynamicToken("Goods_Grain", true), id);
-  EXPECT_TRUE(m_Lines.empty());
+  EXPECT_TRUE(TableLines().empty());
 
   EXPECT_EQ(GetDynamicToken("goods_grain", false), id);
-  ASSERT_EQ(m_Lines.size(), 1u);
-  EXPECT_EQ(m_Lines[0].category, LOG_KESTREL_ERROR);
-  EXPECT_EQ(m_Lines[0].file, "lexer");
-  EXPECT_EQ(m_Lines[0].line, 531);
-  EXPECT_EQ(m_Lines[0].text, "Error on dynamic token: goods_grain, Check if not already used elsewhere.\n");
+  const std::vector<SLoggedLine> lines = TableLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].category, LOG_KESTREL_ERROR);
+  EXPECT_EQ(lines[0].line, 531);
+  EXPECT_EQ(lines[0].text, "Error on dynamic token: goods_grain, Check if not already used elsewhere.\n");
 
   // A definition named like a static keyword gets the keyword's id.
   EXPECT_EQ(GetDynamicToken("Name", false), 25);
-  EXPECT_EQ(m_Lines.size(), 2u);
+  EXPECT_EQ(TableLines().size(), 2u);
   EXPECT_EQ(GetNextFreeTokenId(), id + 1);
 }
 
@@ -226,11 +207,10 @@ TEST_F(KeywordTable, ReleaseForgetsDynamicTokens)
 TEST_F(KeywordTable, BuildTakesTheSystemsNamedLock)
 {
   LockingSystem system;
-  SystemInterface* previous = GetSystem();
   SetSystem(&system);
   BuildKeywordTable();
   BuildKeywordTable(); // built: no second lock
-  SetSystem(previous);
+  SetSystem(nullptr);  // the next GetSystem makes a null system again
   EXPECT_EQ(system.created, 1);
   ASSERT_EQ(system.names.size(), 1u);
   EXPECT_EQ(system.names[0], "KESTREL_LEXER_MUTEX");
@@ -242,16 +222,20 @@ TEST_F(KeywordTable, BuildTakesTheSystemsNamedLock)
 
 TEST_F(KeywordTable, ThreadsBuildTheTableOnce)
 {
-  // Under the sanitizers a second build would show as a race or as leaked ids.
+  // Under the sanitizers a second build would show as a race or as leaked ids. The system object exists
+  // before the threads start, as it does in the program.
+  GetSystem();
   std::atomic<bool> go{false};
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i)
-    threads.emplace_back([&go] {
-      while (!go)
-        std::this_thread::yield();
-      BuildKeywordTable();
-      EXPECT_EQ(FindKeyword("3dButtonType"), 206);
-    });
+    threads.emplace_back(
+        [&go]
+        {
+          while (!go)
+            std::this_thread::yield();
+          BuildKeywordTable();
+          EXPECT_EQ(FindKeyword("3dButtonType"), 206);
+        });
   go = true;
   for (std::thread& t : threads)
     t.join();

@@ -1,16 +1,23 @@
 #include "script/lexer.h"
 
-#include "bytestream.h"
+#include "core/byteblob.h"
+#include "core/exception.h"
+#include "files/discfile.h"
+#include "files/memoryfile.h"
+#include "files/virtualfilesystem.h"
 #include "script/keywords.h"
 
 #include <gtest/gtest.h>
 
-using namespace std::string_literals;
-
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+using namespace std::string_literals;
 
 namespace
 {
@@ -29,25 +36,36 @@ struct SLexed
   std::vector<bool> results;
 };
 
-// The lexer scanning the stream's bytes in memory, as it does for a file it loaded itself.
-class InMemoryLexer : public TextLexer
+MemoryFile* MemoryOf(const std::string& text)
+{
+  return new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false, FileStream::TYPE_TEXT,
+                        true);
+}
+
+// A memory file the lexer does not own: read character by character through the stream.
+struct SFileHolder
+{
+  std::unique_ptr<MemoryFile> file;
+};
+
+class StreamLexer : private SFileHolder, public TextLexer
 {
 public:
-  explicit InMemoryLexer(ByteStream* stream) : TextLexer(stream, true)
+  explicit StreamLexer(const std::string& text)
+      : SFileHolder{std::unique_ptr<MemoryFile>(MemoryOf(text))}, TextLexer(file.get(), false)
   {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(stream->GetBytes().data());
-    ScanInMemory(bytes, bytes + stream->GetBytes().size());
   }
 };
 
-// Every text case runs both ways: through the stream's characters and over the bytes in memory.
+// Every text case runs both ways: through the stream's characters, and over the bytes of a memory file the
+// lexer owns (as it reads a file it loaded itself).
 bool s_InMemory = false;
 
 std::unique_ptr<TextLexer> MakeLexer(const std::string& text)
 {
   if (s_InMemory)
-    return std::make_unique<InMemoryLexer>(new ByteStream(text));
-  return std::make_unique<TextLexer>(new ByteStream(text), true);
+    return std::make_unique<TextLexer>(MemoryOf(text), true);
+  return std::make_unique<StreamLexer>(text);
 }
 
 class TextLexerTest : public ::testing::TestWithParam<bool>
@@ -131,18 +149,10 @@ TEST_P(TextLexerTest, WordClassification)
     const char* word;
     int32_t type;
   } cases[] = {{"3dposition", TOKEN_INTEGER}, // a digit first: a number, not the keyword 210
-               {"-abc", TOKEN_INTEGER},
-               {"12abc", TOKEN_INTEGER},
-               {".5", TOKEN_INTEGER},
-               {"1.5", TOKEN_INTEGER},
-               {"...", TOKEN_INTEGER},
-               {"NAME", KEYWORD_NAME},
-               {"yes", KEYWORD_YES},
-               {"No", KEYWORD_NO},
-               {"abc", TOKEN_STRING},
-               {"a.b", TOKEN_STRING},
-               {"ITA", TOKEN_STRING},
-               {"\xE9t\xE9", TOKEN_STRING}};
+               {"-abc", TOKEN_INTEGER},       {"12abc", TOKEN_INTEGER}, {".5", TOKEN_INTEGER},
+               {"1.5", TOKEN_INTEGER},        {"...", TOKEN_INTEGER},   {"NAME", KEYWORD_NAME},
+               {"yes", KEYWORD_YES},          {"No", KEYWORD_NO},       {"abc", TOKEN_STRING},
+               {"a.b", TOKEN_STRING},         {"ITA", TOKEN_STRING},    {"\xE9t\xE9", TOKEN_STRING}};
   for (const auto& c : cases)
     EXPECT_EQ(Tokens(c.word), (std::vector<SToken>{{c.type, c.word}})) << c.word;
 }
@@ -167,8 +177,7 @@ TEST_P(TextLexerTest, DelimitersEndWordsAndStartTokens)
   EXPECT_EQ(Tokens("p!q"), (std::vector<SToken>{{TOKEN_STRING, "p"}}));
   // A delimiter that is the last byte is still read after the word it ended.
   EXPECT_EQ(Tokens("p}"), (std::vector<SToken>{{TOKEN_STRING, "p"}, {TOKEN_CLOSE_BLOCK, "}"}}));
-  EXPECT_EQ(Tokens("x = yes"),
-            (std::vector<SToken>{{KEYWORD_X, "x"}, {TOKEN_EQUALS, "="}, {KEYWORD_YES, "yes"}}));
+  EXPECT_EQ(Tokens("x = yes"), (std::vector<SToken>{{KEYWORD_X, "x"}, {TOKEN_EQUALS, "="}, {KEYWORD_YES, "yes"}}));
 }
 
 TEST_P(TextLexerTest, Comments)
@@ -191,12 +200,19 @@ TEST_P(TextLexerTest, QuotedStrings)
 TEST_P(TextLexerTest, HighBytesAreCharacters)
 {
   // 0xFF is data wherever it stands; 0xA0 (a no-break space in cp1252) is no white space.
-  EXPECT_EQ(Tokens("ab\xFF" "cd = 1"),
-            (std::vector<SToken>{{TOKEN_STRING, "ab\xFF" "cd"}, {TOKEN_EQUALS, "="}, {TOKEN_INTEGER, "1"}}));
+  EXPECT_EQ(Tokens("ab\xFF"
+                   "cd = 1"),
+            (std::vector<SToken>{{TOKEN_STRING, "ab\xFF"
+                                                "cd"},
+                                 {TOKEN_EQUALS, "="},
+                                 {TOKEN_INTEGER, "1"}}));
   EXPECT_EQ(Tokens("k=\xFF"), (std::vector<SToken>{{TOKEN_STRING, "k"}, {TOKEN_EQUALS, "="}, {TOKEN_STRING, "\xFF"}}));
   EXPECT_EQ(Tokens("\xFF"), (std::vector<SToken>{{TOKEN_STRING, "\xFF"}}));
   EXPECT_EQ(Tokens("\"\xFF\xFF\""), (std::vector<SToken>{{TOKEN_STRING, "\xFF\xFF"}}));
-  EXPECT_EQ(Tokens("a\xA0" "b"), (std::vector<SToken>{{TOKEN_STRING, "a\xA0" "b"}}));
+  EXPECT_EQ(Tokens("a\xA0"
+                   "b"),
+            (std::vector<SToken>{{TOKEN_STRING, "a\xA0"
+                                                "b"}}));
   EXPECT_EQ(Tokens("\x80\x85"), (std::vector<SToken>{{TOKEN_STRING, "\x80\x85"}}));
 }
 
@@ -260,9 +276,8 @@ TEST_P(TextLexerTest, DynamicTokensAreKeywords)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, TextLexerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "InMemory" : "ThroughTheStream";
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "InMemory" : "ThroughTheStream"; });
 
 TEST(TextLexer, BothWaysAgreeOnAnyInput)
 {
@@ -281,8 +296,8 @@ TEST(TextLexer, BothWaysAgreeOnAnyInput)
       else
         text += alphabet[random() % alphabet.size()];
     }
-    TextLexer through(new ByteStream(text), true);
-    InMemoryLexer inMemory(new ByteStream(text));
+    StreamLexer through(text);
+    TextLexer inMemory(MemoryOf(text), true);
     for (int guard = 0; guard < 1000; ++guard)
     {
       const bool a = through.NextToken();
@@ -295,4 +310,98 @@ TEST(TextLexer, BothWaysAgreeOnAnyInput)
         break;
     }
   }
+}
+
+TEST(TextLexer, BothWaysAgreeOnEveryByte)
+{
+  // Each byte value inside a word, before a word and between spaces, with enough text behind it that the
+  // in-memory scan takes its sixteen-byte steps.
+  const std::string filler(40, ' ');
+  for (int b = 0; b < 256; ++b)
+  {
+    const std::string c(1, static_cast<char>(b));
+    for (const std::string& text : {"ab" + c + "cd" + filler + "ef", c + "word" + filler, "  " + c + filler + "\nz"})
+    {
+      StreamLexer through(text);
+      TextLexer inMemory(MemoryOf(text), true);
+      for (int guard = 0; guard < 100; ++guard)
+      {
+        const bool more = through.NextToken();
+        ASSERT_EQ(more, inMemory.NextToken()) << "byte " << b;
+        ASSERT_EQ(through.GetToken().GetType(), inMemory.GetToken().GetType()) << "byte " << b;
+        ASSERT_STREQ(through.GetToken().GetText(), inMemory.GetToken().GetText()) << "byte " << b;
+        ASSERT_EQ(through.GetLine(), inMemory.GetLine()) << "byte " << b;
+        if (!more)
+          break;
+      }
+    }
+  }
+}
+
+TEST(TextLexer, FilesOnDiscEndWithoutAStray0xFF)
+{
+  // A disc file knows its end only after reading past it, which gives 0xFF: that is no character.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("lexer_test_" + std::to_string(getpid()) + ".txt");
+  const struct
+  {
+    std::string text;
+    const char* last;
+  } cases[] = {{"size = 5\r\n", "5"},
+               {"size = 55", "55"},
+               {"size = \"5\"", "5"},
+               {"size=5 # end", "5"},
+               {"size=\xFF\xFF\n", "\xFF\xFF"}};
+  for (const auto& c : cases)
+  {
+    std::ofstream(path, std::ios::binary) << c.text;
+    for (int buffered = 0; buffered < 2; ++buffered)
+    {
+      std::unique_ptr<FileStream> file;
+      if (buffered != 0)
+        file = std::make_unique<BufferedDiscFile>(CString(path.string()));
+      else
+        file = std::make_unique<DiscFile>(CString(path.string()), false);
+      TextLexer lexer(file.get(), false);
+      std::vector<std::string> texts;
+      for (bool more = true; more;)
+      {
+        more = lexer.NextToken();
+        if (more || texts.back() != lexer.GetToken().GetText())
+          texts.push_back(lexer.GetToken().GetText());
+      }
+      EXPECT_EQ(texts, (std::vector<std::string>{"size", "=", c.last})) << c.text << (buffered != 0 ? " buffered" : "");
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(TextLexer, ReadsAWholeFileByPath)
+{
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("lexer_test_vfs_" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "common");
+  std::ofstream(root / "common" / "defines.txt", std::ios::binary) << "name = \"x\"\r\nid = 7";
+  ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+  const CString data(root.string());
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+
+  TextLexer lexer(CString("common/defines.txt"));
+  EXPECT_EQ(lexer.GetSource()->GetName(), "common/defines.txt");
+  std::vector<SToken> tokens;
+  while (lexer.NextToken())
+    tokens.push_back({lexer.GetToken().GetType(), lexer.GetToken().GetText()});
+  tokens.push_back({lexer.GetToken().GetType(), lexer.GetToken().GetText()});
+  EXPECT_EQ(tokens, (std::vector<SToken>{{KEYWORD_NAME, "name"},
+                                         {TOKEN_EQUALS, "="},
+                                         {TOKEN_STRING, "x"},
+                                         {KEYWORD_ID, "id"},
+                                         {TOKEN_EQUALS, "="},
+                                         {TOKEN_INTEGER, "7"}}));
+  EXPECT_EQ(lexer.GetLine(), 2);
+
+  EXPECT_THROW(TextLexer(CString("common/missing.txt")), CFileException);
+  EXPECT_THROW(BinaryLexer(CString("common/missing.txt")), CFileException);
+  VirtualFileSystem::Shutdown();
+  std::filesystem::remove_all(root);
 }

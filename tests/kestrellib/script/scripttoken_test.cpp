@@ -38,9 +38,9 @@ TEST(ScriptToken, FixedPointTextKeepsTheSignOfSmallNegatives)
   {
     int32_t raw;
     const char* text;
-  } cases[] = {{1500, "1.500"},   {-1500, "-1.500"},   {-500, "-0.500"},
-               {7, "0.007"},      {-1, "-0.001"},      {-1000, "-1.000"},
-               {0, "0.000"},      {INT_MIN, "-2147483.648"}, {INT_MAX, "2147483.647"}};
+  } cases[] = {{1500, "1.500"},         {-1500, "-1.500"}, {-500, "-0.500"}, {7, "0.007"},
+               {-1, "-0.001"},          {-1000, "-1.000"}, {0, "0.000"},     {INT_MIN, "-2147483.648"},
+               {INT_MAX, "2147483.647"}};
   for (const auto& c : cases)
   {
     const ScriptToken token = ScriptToken::FromFixedPoint(CFixedPoint::FromRaw(c.raw));
@@ -64,9 +64,16 @@ TEST(ScriptToken, PlainDecimal)
   {
     const char* text;
     int32_t value;
-  } cases[] = {{"42", 42},          {"  -12", -12},       {"+7x", 7},           {"12abc", 12},
-               {"abc", 0},          {"", 0},              {"1.9", 1},           {"0x10", 0},
-               {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+  } cases[] = {{"42", 42},
+               {"  -12", -12},
+               {"+7x", 7},
+               {"12abc", 12},
+               {"abc", 0},
+               {"", 0},
+               {"1.9", 1},
+               {"0x10", 0},
+               {"99999999999", INT_MAX},
+               {"-99999999999", INT_MIN}};
   for (const auto& c : cases)
   {
     EXPECT_EQ(ScriptToken(TOKEN_INTEGER, c.text).ToInt(), c.value) << c.text;
@@ -132,7 +139,7 @@ TEST(ScriptToken, YesAndNoInAnyCase)
     const char* text;
     bool ok;
     bool value;
-  } cases[] = {{"yes", true, true}, {"YES", true, true}, {"No", true, false},  {"no", true, false},
+  } cases[] = {{"yes", true, true}, {"YES", true, true},    {"No", true, false},  {"no", true, false},
                {"1", false, false}, {"yess", false, false}, {"ye", false, false}, {"", false, false}};
   for (const auto& c : cases)
   {
@@ -149,9 +156,9 @@ TEST(ScriptToken, DecimalTextToThousandths)
   {
     const char* text;
     int32_t raw;
-  } cases[] = {{"2", 2000},     {"-0.5", -500},  {"1.", 1000},   {"3.1415", 3141}, {"1.5", 1500},
-               {"1.05", 1050},  {"-1.5", -1500}, {"1.123456", 1123}, {"abc", 0},   {"0.007", 7},
-               {"-0.001", -1},  {"1.5x", 1500},  {".5", 500}};
+  } cases[] = {{"2", 2000},    {"-0.5", -500},  {"1.", 1000},       {"3.1415", 3141}, {"1.5", 1500},
+               {"1.05", 1050}, {"-1.5", -1500}, {"1.123456", 1123}, {"abc", 0},       {"0.007", 7},
+               {"-0.001", -1}, {"1.5x", 1500},  {".5", 500}};
   for (const auto& c : cases)
     EXPECT_EQ(ScriptToken(TOKEN_INTEGER, c.text).ToFixedPoint().GetRaw(), c.raw) << c.text;
 }
@@ -162,9 +169,8 @@ TEST(ScriptToken, ParseFixedPoint)
   {
     const char* text;
     int32_t raw;
-  } cases[] = {{"08", 0},       {"1.05", 1050},  {"-1.5", -1500}, {"-0.25", -250}, {"1.5", 1500},
-               {"1.23456", 1234}, {"0x10", 16000}, {"010", 8000},  {"7", 7000},     {"2.", 2000},
-               {"1.005", 1005}};
+  } cases[] = {{"08", 0},       {"1.05", 1050}, {"-1.5", -1500}, {"-0.25", -250}, {"1.5", 1500},  {"1.23456", 1234},
+               {"0x10", 16000}, {"010", 8000},  {"7", 7000},     {"2.", 2000},    {"1.005", 1005}};
   for (const auto& c : cases)
   {
     CFixedPoint value = CFixedPoint::FromRaw(123);

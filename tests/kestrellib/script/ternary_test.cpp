@@ -27,7 +27,7 @@ TEST(Ternary, FindsWithoutRegardToCaseButOnlyWholeKeys)
   {
     const char* key;
     int* expected;
-  } cases[] = {{"ALPHA", &alpha}, {"alpha", &alpha}, {"aLpHa", &alpha}, {"Alpha", &alpha},
+  } cases[] = {{"ALPHA", &alpha}, {"alpha", &alpha},     {"aLpHa", &alpha}, {"Alpha", &alpha},
                {"alp", nullptr},  {"alphabet", nullptr}, {"beta", nullptr}, {"", nullptr}};
   for (const auto& c : cases)
     EXPECT_EQ(tree.Find(c.key), c.expected) << c.key;
