@@ -204,13 +204,15 @@ TEST_F(GameRandomTest, ADrawOffTheMainThreadAssertsAndStillDraws)
   worker.join();
   EXPECT_EQ(drawn, 31526908);
   EXPECT_EQ(GetRandomCount(), 1);
-  ASSERT_EQ(m_Lines.size(), 1u);
+  // The report is the assertion text (plus "CALL_STACK" without a debugger).
+  ASSERT_GE(m_Lines.size(), 1u);
   EXPECT_EQ(m_Lines[0].category, LOG_KESTREL_ERROR);
   EXPECT_NE(m_Lines[0].text.find("Assertion:"), std::string::npos);
   EXPECT_NE(m_Lines[0].text.find("IsMainThread()"), std::string::npos);
   // The main thread itself draws without a report.
+  const size_t reported = m_Lines.size();
   NextRandom(KESTREL_RANDOM_LOCATION);
-  EXPECT_EQ(m_Lines.size(), 1u);
+  EXPECT_EQ(m_Lines.size(), reported);
 }
 
 TEST(QuickRandomTest, StepsAndRange)
