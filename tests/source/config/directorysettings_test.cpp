@@ -309,3 +309,14 @@ TEST_F(DirectorySettingsTest, LuaGlobalsReportTheMod)
   for (const SLine& line : m_Lines)
     EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
 }
+
+TEST_F(DirectorySettingsTest, ModFileThatCannotBeReadLeavesNoMod)
+{
+  WriteFile("mod/m.mod", "name = \"Broken\"\nreplace = \"common\"\nextend = {\n");
+  WriteFile("mod/m/common/defines.lua", "");
+  CDirectorySettings settings;
+  EXPECT_FALSE(settings.LoadMod("m"));
+  EXPECT_TRUE(Logged(LOG_KERNEL_RELEASE, "Loading mod m"));
+  ExpectNoMod(settings);
+  EXPECT_EQ(settings.ResolvePath(DATA_COMMON, "defines.lua"), "common/defines.lua");
+}
