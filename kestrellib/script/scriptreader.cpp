@@ -15,18 +15,30 @@
 
 namespace
 {
-// Only the text is copied, not the whole buffer of a token.
-inline void CopyToken(ScriptToken& to, const ScriptToken& from)
-{
-  to.SetType(from.GetType());
-  to.SetText(from.GetText(), std::strlen(from.GetText()));
-}
+// Whether one of the eight bytes is zero.
+inline bool HasZeroByte(uint64_t word) { return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0; }
 
 inline void ClearToken(ScriptToken& token)
 {
   token.SetType(TOKEN_NONE);
   token.SetText("", 0);
 }
+} // namespace
+
+// Most texts end within sixteen bytes: those are copied as two words, without measuring them; the few
+// longer ones copy the rest of the buffer.
+inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
+{
+  to.m_Type = from.m_Type;
+  uint64_t words[2];
+  std::memcpy(words, from.m_Text, sizeof words);
+  std::memcpy(to.m_Text, words, sizeof words);
+  if (!HasZeroByte(words[0]) && !HasZeroByte(words[1]))
+    std::memcpy(to.m_Text + sizeof words, from.m_Text + sizeof words, sizeof to.m_Text - sizeof words);
+}
+
+namespace
+{
 
 // The number fields of the block reads arrive as type 12; binary floats come as type 13.
 bool IsNumberToken(const ScriptToken& token, bool floatAllowed)
@@ -48,7 +60,7 @@ bool StartsWithNumber(const char* text)
 } // namespace
 
 ScriptReader::ScriptReader(Lexer* lexer, const CString& fileName, bool ownsLexer)
-    : m_Lexer(lexer), m_FileName(fileName), m_OwnsLexer(ownsLexer)
+    : m_Lexer(lexer), m_FileName(fileName), m_OwnsLexer(ownsLexer), m_Binary(lexer->IsBinary())
 {
 }
 
@@ -57,8 +69,6 @@ ScriptReader::~ScriptReader()
   if (m_OwnsLexer)
     delete m_Lexer;
 }
-
-bool ScriptReader::IsBinary() const { return m_Lexer->IsBinary(); }
 
 CString ScriptReader::GetFileName() const
 {
@@ -121,7 +131,7 @@ bool ScriptReader::ReportMalformed() { return Malformed(m_Lexer->GetToken()); }
 
 // --- Moving through the input ---
 
-int32_t ScriptReader::PeekType() { return m_Lexer->PeekToken().GetType(); }
+int32_t ScriptReader::PeekType() { return m_Lexer->PeekTokenType(); }
 
 bool ScriptReader::AtBlockEnd()
 {
@@ -139,21 +149,22 @@ bool ScriptReader::Advance()
 bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
-  lexer.PeekToken(); // the end of the input shows as type 19
+  lexer.PeekTokenType(); // the end of the input shows as type 19
   if (!lexer.NextToken())
     return false;
   CopyToken(m_Key, lexer.GetToken());
-  ClearToken(m_Equals);
-  ClearToken(m_Value);
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.
-  if (lexer.PeekToken().GetType() != TOKEN_EQUALS)
+  if (lexer.PeekTokenType() != TOKEN_EQUALS)
   {
+    ClearToken(m_Equals);
+    ClearToken(m_Value);
     m_BlockPending = m_Key.IsType(TOKEN_OPEN_BLOCK);
     m_PlainValue = !m_BlockPending;
     return true;
   }
   lexer.NextToken();
-  CopyToken(m_Equals, lexer.GetToken());
+  if (!m_Equals.IsType(TOKEN_EQUALS))
+    m_Equals = ScriptToken(TOKEN_EQUALS, "=", 1);
   const bool read = lexer.NextToken();
   if (!read && lexer.GetToken().IsType(TOKEN_EQUALS))
   {
@@ -280,7 +291,7 @@ bool ScriptReader::ReadFloat(float& out) { return m_Value.ToFloat(out) || Malfor
 bool ScriptReader::ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out, bool record)
 {
   bool converted = false;
-  if (m_Lexer->IsBinary())
+  if (m_Binary)
   {
     int32_t raw = 0;
     converted = token.ToIntChecked(raw);
@@ -296,7 +307,7 @@ bool ScriptReader::ReadFixedPoint(CFixedPoint& out) { return ConvertFixedPoint(m
 
 bool ScriptReader::ReadFixedPoint64(CFixedPoint64& out)
 {
-  if (m_Lexer->IsBinary() || m_Value.IsType(TOKEN_FIXEDPOINT64))
+  if (m_Binary || m_Value.IsType(TOKEN_FIXEDPOINT64))
   {
     int64_t raw = 0;
     if (!m_Value.ToInt64Checked(raw))

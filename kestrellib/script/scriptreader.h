@@ -29,7 +29,7 @@ public:
   virtual ~ScriptReader();
 
   Lexer* GetLexer() const { return m_Lexer; }
-  bool IsBinary() const;
+  bool IsBinary() const { return m_Binary; }
   // The source's own name (its path), else the name given at construction.
   CString GetFileName() const;
   int32_t GetLine() const;
@@ -131,6 +131,7 @@ private:
     CString token;
   };
 
+  static void CopyToken(ScriptToken& to, const ScriptToken& from);
   void Record(const char* message, const ScriptToken& token);
   bool Malformed(const ScriptToken& token);
   // The current member's value is a block whose "{" was read, or the lexer stands inside one.
@@ -152,6 +153,7 @@ private:
   ScriptToken m_Value;
   CString m_FileName;
   bool m_OwnsLexer;
+  bool m_Binary;
   // The latest member had a value that is not a block: no object may read it as one.
   bool m_PlainValue = false;
   // The latest member's value is a block that nothing has entered yet.
