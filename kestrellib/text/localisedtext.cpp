@@ -57,10 +57,7 @@ STextGrammar CTextNestedArgument::GetGrammar(const STextGrammar& requested) cons
   return m_Value->GetGrammar(requested);
 }
 
-CString CTextNestedArgument::ToString(const STextGrammar& requested) const
-{
-  return m_Value->ToString(requested);
-}
+CString CTextNestedArgument::ToString(const STextGrammar& requested) const { return m_Value->ToString(requested); }
 
 LocalisedText::LocalisedText(const CTextEntry* entry) : m_Entry(entry) {}
 
@@ -118,10 +115,7 @@ CString LocalisedText::ToString(const STextGrammar& requested) const
   return text;
 }
 
-STextGrammar LocalisedText::GetGrammar(const STextGrammar& requested) const
-{
-  return m_Entry->GetGrammar(requested);
-}
+STextGrammar LocalisedText::GetGrammar(const STextGrammar& requested) const { return m_Entry->GetGrammar(requested); }
 
 const CTextArgument* LocalisedText::FindArgument(const CString& name) const
 {
@@ -143,12 +137,6 @@ LocalisedText GetText(const STextLookupTag&, const CString& key)
   return LocalisedText(entry);
 }
 
-const STextGrammar& GetDisplayGrammar()
-{
-  return DisplayGrammar();
-}
+const STextGrammar& GetDisplayGrammar() { return DisplayGrammar(); }
 
-void SetDisplayGrammar(const STextGrammar& grammar)
-{
-  DisplayGrammar() = grammar;
-}
+void SetDisplayGrammar(const STextGrammar& grammar) { DisplayGrammar() = grammar; }

@@ -49,10 +49,7 @@ CString CTextTag::Render(const LocalisedText& arguments, const STextGrammar& req
   return "NO_TEXT_FOR_KEY " + m_Name;
 }
 
-CParsedText::CParsedText(const CParsedText& other)
-{
-  *this = other;
-}
+CParsedText::CParsedText(const CParsedText& other) { *this = other; }
 
 CParsedText& CParsedText::operator=(const CParsedText& other)
 {

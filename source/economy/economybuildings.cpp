@@ -18,7 +18,4 @@ void CEconomyBuildingTemplateDataBase::AddTemplate(std::unique_ptr<CEconomyBuild
   m_Templates[key] = std::move(buildingTemplate);
 }
 
-void CEconomyBuildingTemplateDataBase::Clear()
-{
-  m_Templates.clear();
-}
+void CEconomyBuildingTemplateDataBase::Clear() { m_Templates.clear(); }

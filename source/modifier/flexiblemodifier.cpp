@@ -16,10 +16,7 @@ std::function<CTorDate()>& DateSource()
   return source;
 }
 
-bool IsSet(const CTorDate& date)
-{
-  return date != CTorDate();
-}
+bool IsSet(const CTorDate& date) { return date != CTorDate(); }
 
 CTorDate AddDays(CTorDate date, int32_t days)
 {
@@ -37,10 +34,7 @@ CString RemoveFirst(const CString& text, const char* part)
   return result;
 }
 
-CString Localised(const CString& key)
-{
-  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
-}
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
 // "§Y<name> §W<localised suffix>".
 CString TypedName(const CString& name, const char* suffixKey)
@@ -85,10 +79,7 @@ bool FindTechnologyName(EEntryType type, const CString& key, CString* name)
 }
 } // namespace
 
-void SetFlexibleModifierDateSource(std::function<CTorDate()> source)
-{
-  DateSource() = std::move(source);
-}
+void SetFlexibleModifierDateSource(std::function<CTorDate()> source) { DateSource() = std::move(source); }
 
 CTorDate GetFlexibleModifierToday()
 {
@@ -96,10 +87,7 @@ CTorDate GetFlexibleModifierToday()
   return source ? source() : CTorDate();
 }
 
-CFlexibleModifierEntry::CFlexibleModifierEntry(const CString& key) : m_Key(key)
-{
-  Recompute();
-}
+CFlexibleModifierEntry::CFlexibleModifierEntry(const CString& key) : m_Key(key) { Recompute(); }
 
 CFlexibleModifierEntry::CFlexibleModifierEntry(const CString& key, CFixedPoint value) : m_Key(key), m_Value(value)
 {
@@ -168,15 +156,9 @@ void CFlexibleModifierEntry::SubtractValue(CFixedPoint value)
   Recompute();
 }
 
-void CFlexibleModifierEntry::Add(const CFlexibleModifierEntry& other)
-{
-  AddValue(other.m_Value);
-}
+void CFlexibleModifierEntry::Add(const CFlexibleModifierEntry& other) { AddValue(other.m_Value); }
 
-void CFlexibleModifierEntry::Subtract(const CFlexibleModifierEntry& other)
-{
-  SubtractValue(other.m_Value);
-}
+void CFlexibleModifierEntry::Subtract(const CFlexibleModifierEntry& other) { SubtractValue(other.m_Value); }
 
 void CFlexibleModifierEntry::Multiply(CFixedPoint factor)
 {
@@ -219,15 +201,9 @@ CString CFlexibleModifierEntry::GetDisplayName() const
   return Localised(m_Name);
 }
 
-CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : m_Owner(other.m_Owner)
-{
-  CopyEntries(other);
-}
+CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : m_Owner(other.m_Owner) { CopyEntries(other); }
 
-CFlexibleModifier::~CFlexibleModifier()
-{
-  Clear();
-}
+CFlexibleModifier::~CFlexibleModifier() { Clear(); }
 
 void CFlexibleModifier::CopyEntries(const CFlexibleModifier& other)
 {
@@ -260,10 +236,7 @@ CFixedPoint CFlexibleModifier::GetValue(const CString& key) const
   return entry != nullptr ? entry->GetCurrent() : CFixedPoint();
 }
 
-const CFlexibleModifierEntry* CFlexibleModifier::FindEntry(const CString& key) const
-{
-  return FindSum(key);
-}
+const CFlexibleModifierEntry* CFlexibleModifier::FindEntry(const CString& key) const { return FindSum(key); }
 
 void CFlexibleModifier::AddValue(const CString& key, CFixedPoint value)
 {

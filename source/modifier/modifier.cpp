@@ -40,14 +40,10 @@ CString FormatColouredValue(const CModifierDefinition& key, CFixedPoint value)
 // "<name>: §G15%§!": flexible values have no key; positive is shown good.
 CString FormatFlexible(const CString& name, CFixedPoint value)
 {
-  return name + ": " + (value > CFixedPoint() ? COLOUR_GREEN : COLOUR_RED) + CString(value * 100, 0) + "%" +
-         COLOUR_END;
+  return name + ": " + (value > CFixedPoint() ? COLOUR_GREEN : COLOUR_RED) + CString(value * 100, 0) + "%" + COLOUR_END;
 }
 
-bool IsSlot(int32_t slot)
-{
-  return slot >= 0 && slot < CModifierDefinition::GetCount();
-}
+bool IsSlot(int32_t slot) { return slot >= 0 && slot < CModifierDefinition::GetCount(); }
 } // namespace
 
 CModifier::CModifier()
@@ -57,10 +53,7 @@ CModifier::CModifier()
   Clear();
 }
 
-CModifier::CModifier(const CModifier& other) : CModifier()
-{
-  Assign(other);
-}
+CModifier::CModifier(const CModifier& other) : CModifier() { Assign(other); }
 
 CModifier& CModifier::operator=(const CModifier& other)
 {
@@ -149,20 +142,11 @@ void CModifier::AddValue(const SModifierValue& value)
     m_Values[static_cast<size_t>(slot)].value += value.value;
 }
 
-CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const
-{
-  return ValueAt(slot);
-}
+CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const { return ValueAt(slot); }
 
-CFixedPoint CModifier::GetValue(const CString& key) const
-{
-  return m_Flexible.GetValue(key);
-}
+CFixedPoint CModifier::GetValue(const CString& key) const { return m_Flexible.GetValue(key); }
 
-CString CModifier::GetName() const
-{
-  return CString();
-}
+CString CModifier::GetName() const { return CString(); }
 
 CString CModifier::BuildTooltip(int32_t maxLines) const
 {
@@ -192,10 +176,7 @@ CString CModifier::BuildTooltip(int32_t maxLines) const
   return text;
 }
 
-CString CModifier::BuildFullTooltip() const
-{
-  return BuildTooltip(FULL_TOOLTIP_LINES);
-}
+CString CModifier::BuildFullTooltip() const { return BuildTooltip(FULL_TOOLTIP_LINES); }
 
 CString CModifier::GetFlexibleValueText(const CString& key, CFixedPoint factor) const
 {
@@ -264,10 +245,7 @@ CString CModifier::GetFlexibleBreakdownText(const CString& key, CFixedPoint fact
   return text;
 }
 
-bool CModifier::IsProvinceModifier() const
-{
-  return false;
-}
+bool CModifier::IsProvinceModifier() const { return false; }
 
 CFixedPoint CModifier::GetWeightedAverage(int32_t, int32_t, float x) const
 {
@@ -307,7 +285,8 @@ CFixedPoint CModifier::GetWeightedSum(int32_t, int32_t) const
       continue;
     if (slot == MODIFIER_LOCAL_REVOLT_RISK || slot == MODIFIER_GLOBAL_REVOLT_RISK)
       sum += CFixedPoint::FromRaw(500);
-    else if (slot == MODIFIER_LOCAL_MANPOWER || (slot >= MODIFIER_LOCAL_MANPOWER_MODIFIER && slot <= MODIFIER_FORT_LEVEL))
+    else if (slot == MODIFIER_LOCAL_MANPOWER ||
+             (slot >= MODIFIER_LOCAL_MANPOWER_MODIFIER && slot <= MODIFIER_FORT_LEVEL))
       sum += value;
     else
     {

@@ -120,7 +120,8 @@ const char* const FIXED_KEYWORDS[MODIFIER_FIXED_COUNT] = {
     "population_growth",
     "threaten_diplomat",
     "spy_visibility",
-    "military_deception_modifier",};
+    "military_deception_modifier",
+};
 
 struct SNameKeyException
 {
@@ -147,15 +148,13 @@ struct SSlotRange
   int32_t last;
 };
 
-const SSlotRange PERCENTAGE_SLOTS[] = {{6, 7}, {14, 15}, {17, 38}, {45, 47}, {49, 69},
-                                       {72, 72}, {75, 96}, {98, 99}};
+const SSlotRange PERCENTAGE_SLOTS[] = {{6, 7}, {14, 15}, {17, 38}, {45, 47}, {49, 69}, {72, 72}, {75, 96}, {98, 99}};
 // Where more is worse.
-const SSlotRange NEGATIVE_GOOD_SLOTS[] = {{0, 3}, {8, 10}, {34, 35}, {37, 37}, {45, 47},
+const SSlotRange NEGATIVE_GOOD_SLOTS[] = {{0, 3},   {8, 10},  {34, 35}, {37, 37}, {45, 47},
                                           {52, 52}, {63, 63}, {71, 74}, {79, 79}};
 const SSlotRange LUA_SLOTS[] = {{0, 1}, {3, 15}, {17, 43}, {45, 78}};
 
-template <size_t N>
-bool InRanges(const SSlotRange (&ranges)[N], int32_t slot)
+template <size_t N> bool InRanges(const SSlotRange (&ranges)[N], int32_t slot)
 {
   for (const SSlotRange& range : ranges)
     if (slot >= range.first && slot <= range.last)
@@ -211,8 +210,8 @@ const SLuaMember MODIFIER_LUA_MEMBERS[] = {
 
 CModifierDefinition::CModifierDefinition(int32_t keyword, int32_t index, const CString& nameKey, bool percentage,
                                          bool positiveGood, bool percentSign)
-    : m_NameKey(nameKey), m_Keyword(keyword), m_Index(index), m_Percentage(percentage),
-      m_PositiveGood(positiveGood), m_PercentSign(percentSign)
+    : m_NameKey(nameKey), m_Keyword(keyword), m_Index(index), m_Percentage(percentage), m_PositiveGood(positiveGood),
+      m_PercentSign(percentSign)
 {
 }
 
@@ -248,10 +247,7 @@ void CModifierDefinition::DestroyAll()
   keys.clear();
 }
 
-int32_t CModifierDefinition::GetCount()
-{
-  return static_cast<int32_t>(Keys().size());
-}
+int32_t CModifierDefinition::GetCount() { return static_cast<int32_t>(Keys().size()); }
 
 CModifierDefinition* CModifierDefinition::Get(int32_t index)
 {
@@ -280,10 +276,7 @@ CString CModifierDefinition::GetLocalisedName() const
   return GetText(TEXT_TAG, m_NameKey).ToString(GetDisplayGrammar());
 }
 
-CNullModifier::CNullModifier()
-    : CModifierDefinition(FindModifierKeyword("none"), 0, "NONE", false, false, false)
-{
-}
+CNullModifier::CNullModifier() : CModifierDefinition(FindModifierKeyword("none"), 0, "NONE", false, false, false) {}
 
 CModifierDefinition* GetNullModifier()
 {

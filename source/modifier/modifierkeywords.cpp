@@ -32,10 +32,7 @@ std::string Folded(const char* text)
 constexpr int32_t FIRST_ID = 11;
 } // namespace
 
-int32_t FindModifierKeyword(const char* text)
-{
-  return RegisterModifierKeyword(text);
-}
+int32_t FindModifierKeyword(const char* text) { return RegisterModifierKeyword(text); }
 
 int32_t RegisterModifierKeyword(const CString& name)
 {

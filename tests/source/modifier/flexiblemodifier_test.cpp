@@ -258,7 +258,10 @@ TEST_F(FlexibleModifierTest, TooltipLines)
       {"rocketry_cost", "technology_cost", -0.15, Line(techCost, "G", "-15")},
       {"rocketry_cost", "technology_cost", 0.15, Line(techCost, "R", "15")},
       {"rocketry_time", "technology_time", -0.2, Line("\xA7YRocketry \xA7Wresearch time", "G", "-20")},
-      {"naval_folder_time", "folder", 0.1, Line("\xA7YNaval doctrine \xA7W" "folder time", "R", "10")},
+      {"naval_folder_time", "folder", 0.1,
+       Line("\xA7YNaval doctrine \xA7W"
+            "folder time",
+            "R", "10")},
       {"factory_steel_modifier", "economy_building", 0.25, Line("\xA7YSteel mill \xA7Wproduction", "R", "25")},
       // Nothing found: the key's own text; still typed for the colour.
       {"unknown_cost", "technology_cost", -0.15, Line("unknown_cost", "G", "-15")},

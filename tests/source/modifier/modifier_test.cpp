@@ -29,10 +29,7 @@ void Set(CModifier* modifier, ModifierType slot, double value)
   modifier->AddValue({delta, CModifierDefinition::Get(slot)});
 }
 
-std::string Tooltip(const CModifier& modifier, int32_t lines)
-{
-  return modifier.BuildTooltip(lines).GetString();
-}
+std::string Tooltip(const CModifier& modifier, int32_t lines) { return modifier.BuildTooltip(lines).GetString(); }
 } // namespace
 
 TEST_F(ModifierTest, NewSetIsEmpty)
@@ -227,8 +224,12 @@ TEST_F(ModifierTest, ValueTexts)
       {MODIFIER_NATIONAL_UNITY, 5000, "\xA7G+5.00%\xA7!"},
       {MODIFIER_IC, -4, "\xA7R-0.00\xA7!"},
       {MODIFIER_IC, 1500, "\xA7G+1.50\xA7!"},
-      {MODIFIER_IC, 0, "\xA7Y" "0.00\xA7!"},
-      {MODIFIER_LOCAL_CRUDE_OIL, 0, "\xA7Y" "0.0%\xA7!"},
+      {MODIFIER_IC, 0,
+       "\xA7Y"
+       "0.00\xA7!"},
+      {MODIFIER_LOCAL_CRUDE_OIL, 0,
+       "\xA7Y"
+       "0.0%\xA7!"},
   };
   for (const Case& c : cases)
   {
@@ -270,10 +271,14 @@ TEST_F(ModifierTest, TooltipLinesAndLimits)
   withFlexible.GetFlexibleModifier().AddValue("a", CFixedPoint(0.01));
   withFlexible.GetFlexibleModifier().AddValue("b", CFixedPoint(0.02));
   // One line left for the flexible values: the first, cut short with its line break.
-  EXPECT_EQ(Tooltip(withFlexible, 3), revolt + "\n" + ic + "\na: \xA7G" "1%\xA7!\n");
+  EXPECT_EQ(Tooltip(withFlexible, 3), revolt + "\n" + ic +
+                                          "\na: \xA7G"
+                                          "1%\xA7!\n");
   EXPECT_EQ(Tooltip(withFlexible, 2), revolt + "\n" + ic);
-  EXPECT_EQ(withFlexible.BuildFullTooltip().GetString(),
-            revolt + "\n" + ic + "\na: \xA7G" "1%\xA7!\nb: \xA7G" "2%\xA7!");
+  EXPECT_EQ(withFlexible.BuildFullTooltip().GetString(), revolt + "\n" + ic +
+                                                             "\na: \xA7G"
+                                                             "1%\xA7!\nb: \xA7G"
+                                                             "2%\xA7!");
 
   CModifier onlyFlexible;
   onlyFlexible.GetFlexibleModifier().AddValue("a", CFixedPoint(-0.01));
@@ -321,9 +326,11 @@ TEST_F(ModifierTest, FlexibleBreakdownSumsContributorsNamedAlike)
   total.Add(first);
   total.Add(none);
   total.Add(second);
-  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(3)).GetString(), "Coastal: \xA7G" "15%\xA7!");
+  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(3)).GetString(), "Coastal: \xA7G"
+                                                                             "15%\xA7!");
   total.Add(other);
-  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(1)).GetString(),
-            "Blockaded: \xA7R-20%\xA7!\nCoastal: \xA7G" "15%\xA7!");
-  EXPECT_EQ(first.GetFlexibleBreakdownText("x", CFixedPoint(2)).GetString(), "Coastal: \xA7G" "20%\xA7!");
+  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(1)).GetString(), "Blockaded: \xA7R-20%\xA7!\nCoastal: \xA7G"
+                                                                             "15%\xA7!");
+  EXPECT_EQ(first.GetFlexibleBreakdownText("x", CFixedPoint(2)).GetString(), "Coastal: \xA7G"
+                                                                             "20%\xA7!");
 }

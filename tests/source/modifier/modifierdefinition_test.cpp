@@ -88,7 +88,8 @@ TEST_F(ModifierDefinitionTest, DisplayFlags)
       percentSign.insert(slot);
   }
   EXPECT_EQ(percentage.size(), 75u);
-  EXPECT_EQ(negativeGood, (std::set<int32_t>{0, 1, 2, 3, 8, 9, 10, 34, 35, 37, 45, 46, 47, 52, 63, 71, 72, 73, 74, 79}));
+  EXPECT_EQ(negativeGood,
+            (std::set<int32_t>{0, 1, 2, 3, 8, 9, 10, 34, 35, 37, 45, 46, 47, 52, 63, 71, 72, 73, 74, 79}));
   EXPECT_EQ(percentSign, std::set<int32_t>{39});
   for (int32_t slot : {6, 7, 14, 15, 17, 38, 45, 47, 49, 69, 72, 75, 96, 98, 99})
     EXPECT_TRUE(percentage.count(slot)) << slot;
