@@ -166,6 +166,8 @@ CString CModifier::BuildTooltip(int32_t maxLines) const
     if (++lines >= maxLines)
       return text;
   }
+  if (lines >= maxLines)
+    return text;
   const CString flexible = m_Flexible.BuildTooltip(maxLines - lines);
   if (!flexible.IsEmpty())
   {

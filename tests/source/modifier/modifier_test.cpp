@@ -283,6 +283,8 @@ TEST_F(ModifierTest, TooltipLinesAndLimits)
   CModifier onlyFlexible;
   onlyFlexible.GetFlexibleModifier().AddValue("a", CFixedPoint(-0.01));
   EXPECT_EQ(onlyFlexible.BuildFullTooltip().GetString(), "a: \xA7R-1%\xA7!");
+  EXPECT_EQ(Tooltip(onlyFlexible, 1), "a: \xA7R-1%\xA7!");
+  EXPECT_EQ(Tooltip(onlyFlexible, 0), "");
 }
 
 TEST_F(ModifierTest, BreakdownNamesTheContributors)
