@@ -20,7 +20,7 @@ bool IsSet(const CTorDate& date) { return date != CTorDate(); }
 
 CTorDate AddDays(CTorDate date, int32_t days)
 {
-  date.SetHours(CFixedPoint::Wrap(int64_t{date.GetHours()} + int64_t{days} * 24));
+  date.AddDays(days);
   return date;
 }
 
