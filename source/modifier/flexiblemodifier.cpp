@@ -2,7 +2,7 @@
 
 #include "economy/economybuildings.h"
 #include "modifier/modifier_local.h"
-#include "modifier/modifierkeywords.h"
+#include "script/keywords.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
 
@@ -53,13 +53,13 @@ enum class EEntryType
 
 EEntryType GetEntryType(int32_t type)
 {
-  if (type == FindModifierKeyword("technology_cost"))
+  if (type == KEYWORD_TECHNOLOGY_COST)
     return EEntryType::TECHNOLOGY_COST;
-  if (type == FindModifierKeyword("technology_time"))
+  if (type == KEYWORD_TECHNOLOGY_TIME)
     return EEntryType::TECHNOLOGY_TIME;
-  if (type == FindModifierKeyword("folder"))
+  if (type == KEYWORD_FOLDER)
     return EEntryType::FOLDER;
-  if (type == FindModifierKeyword("economy_building"))
+  if (type == KEYWORD_ECONOMY_BUILDING)
     return EEntryType::ECONOMY_BUILDING;
   return EEntryType::OTHER;
 }

@@ -1,7 +1,7 @@
 #include "modifier/modifierdefinition.h"
 
 #include "core/assert.h"
-#include "modifier/modifierkeywords.h"
+#include "script/keywords.h"
 #include "text/localisedtext.h"
 
 #include <iterator>
@@ -220,9 +220,10 @@ void CModifierDefinition::CreateAll()
   CArray<CModifierDefinition*>& keys = Keys();
   if (!keys.empty())
     return;
+  BuildKeywordTable();
   for (int32_t slot = 0; slot < MODIFIER_FIXED_COUNT; ++slot)
   {
-    keys.push_back(new CModifierDefinition(FindModifierKeyword(FIXED_KEYWORDS[slot]), slot, FixedNameKey(slot),
+    keys.push_back(new CModifierDefinition(FindKeyword(FIXED_KEYWORDS[slot]), slot, FixedNameKey(slot),
                                            InRanges(PERCENTAGE_SLOTS, slot), !InRanges(NEGATIVE_GOOD_SLOTS, slot),
                                            slot == MODIFIER_NATIONAL_UNITY));
   }
@@ -268,7 +269,9 @@ CModifierDefinition* CModifierDefinition::FindByKeyword(int32_t keyword)
 
 CModifierDefinition* CModifierDefinition::FindByName(const char* keyword)
 {
-  return FindByKeyword(FindModifierKeyword(keyword));
+  BuildKeywordTable();
+  const int32_t id = FindKeyword(keyword);
+  return id >= 0 ? FindByKeyword(id) : nullptr;
 }
 
 CString CModifierDefinition::GetLocalisedName() const
@@ -276,7 +279,7 @@ CString CModifierDefinition::GetLocalisedName() const
   return GetText(TEXT_TAG, m_NameKey).ToString(GetDisplayGrammar());
 }
 
-CNullModifier::CNullModifier() : CModifierDefinition(FindModifierKeyword("none"), 0, "NONE", false, false, false) {}
+CNullModifier::CNullModifier() : CModifierDefinition(KEYWORD_NONE, 0, "NONE", false, false, false) {}
 
 CModifierDefinition* GetNullModifier()
 {
@@ -286,8 +289,7 @@ CModifierDefinition* GetNullModifier()
 
 CModifierDefinition* CreateAppendedModifierDefinition(const CString& name)
 {
-  return new CModifierDefinition(RegisterModifierKeyword(name), CModifierDefinition::GetCount(), name, true, true,
-                                 false);
+  return new CModifierDefinition(GetDynamicToken(name, true), CModifierDefinition::GetCount(), name, true, true, false);
 }
 
 const SModifierLuaConstant* GetModifierLuaConstants(size_t* count)

@@ -1,8 +1,8 @@
 #include "modifier/flexiblemodifier.h"
 
 #include "economy/economybuildings.h"
-#include "modifier/modifierkeywords.h"
 #include "modifiertest_local.h"
+#include "script/keywords.h"
 #include "technology/technology.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ protected:
   static std::unique_ptr<CFlexibleModifierEntry> Typed(const char* key, double value, const char* type)
   {
     auto entry = std::make_unique<CFlexibleModifierEntry>(key, CFixedPoint(value));
-    entry->SetType(FindModifierKeyword(type));
+    entry->SetType(FindKeyword(type));
     return entry;
   }
 };

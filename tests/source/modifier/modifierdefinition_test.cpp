@@ -1,8 +1,8 @@
 #include "modifier/modifierdefinition.h"
 
 #include "modifier/modifier.h"
-#include "modifier/modifierkeywords.h"
 #include "modifiertest_local.h"
+#include "script/keywords.h"
 
 #include <map>
 #include <set>
@@ -14,10 +14,7 @@ class ModifierDefinitionTest : public ModifierTestBase
 {
 };
 
-std::string Keyword(int32_t slot)
-{
-  return GetModifierKeywordName(CModifierDefinition::Get(slot)->GetKeyword()).GetString();
-}
+std::string Keyword(int32_t slot) { return GetTokenName(CModifierDefinition::Get(slot)->GetKeyword()).GetString(); }
 } // namespace
 
 TEST_F(ModifierDefinitionTest, FixedKeysInSlotOrder)
@@ -61,6 +58,16 @@ TEST_F(ModifierDefinitionTest, FixedKeysInSlotOrder)
     EXPECT_EQ(key->GetNameKey().GetString(), c.nameKey);
     EXPECT_EQ(CModifierDefinition::FindByName(c.keyword), key);
   }
+  // Every fixed key is named by a static keyword of the data language.
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  {
+    const int32_t keyword = CModifierDefinition::Get(slot)->GetKeyword();
+    EXPECT_GE(keyword, 11) << slot;
+    EXPECT_LT(keyword, 2109) << slot;
+  }
+  EXPECT_EQ(CModifierDefinition::Get(MODIFIER_IC)->GetKeyword(), KEYWORD_IC);
+  EXPECT_EQ(CModifierDefinition::FindByKeyword(KEYWORD_IC), CModifierDefinition::Get(MODIFIER_IC));
+  EXPECT_EQ(CModifierDefinition::FindByKeyword(KEYWORD_NAME), nullptr);
   EXPECT_EQ(CModifierDefinition::FindByName("IC"), CModifierDefinition::Get(MODIFIER_IC));
   EXPECT_EQ(CModifierDefinition::FindByKeyword(CModifierDefinition::Get(MODIFIER_IC)->GetKeyword()),
             CModifierDefinition::Get(MODIFIER_IC));
@@ -103,7 +110,7 @@ TEST_F(ModifierDefinitionTest, NullKeyIsNotSlotZero)
   EXPECT_EQ(none, GetNullModifier());
   EXPECT_EQ(none->GetIndex(), 0);
   EXPECT_EQ(none->GetNameKey().GetString(), "NONE");
-  EXPECT_EQ(GetModifierKeywordName(none->GetKeyword()).GetString(), "none");
+  EXPECT_EQ(GetTokenName(none->GetKeyword()).GetString(), "none");
   EXPECT_FALSE(none->IsPercentage() || none->IsPositiveGood() || none->HasPercentSign());
   EXPECT_NE(none, CModifierDefinition::Get(0));
   // Outside the list the null key answers.
@@ -125,6 +132,8 @@ TEST_F(ModifierDefinitionTest, RegisteredKeysTakeTheNextSlots)
   EXPECT_TRUE(stockpile->IsPositiveGood());
   EXPECT_FALSE(stockpile->HasPercentSign());
   EXPECT_EQ(CModifierDefinition::FindByName("oil_stockpile"), stockpile);
+  EXPECT_EQ(stockpile->GetKeyword(), FindKeyword("oil_stockpile"));
+  EXPECT_GE(stockpile->GetKeyword(), 2109);
 
   CModifier after;
   EXPECT_EQ(after.GetSlotCount(), 106);
