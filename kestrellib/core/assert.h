@@ -12,6 +12,33 @@ bool AssertFailed(const std::string& expression, const char* file, int line, boo
 // Raises the debugger trap at the site.
 void AssertDebugBreak();
 
+// The developer's answer to the assertion dialog.
+enum class EAssertAnswer
+{
+  DEBUG,         // break into the debugger
+  IGNORE,        // go on; the site reports its next failure again
+  ALWAYS_IGNORE, // the site never reports again during this run
+  ABORT,         // end the program at once
+  NONE,          // the box was closed otherwise: go on
+};
+
+// The modal box that asks the developer. The platform installs one; tests install a scripted one.
+class AssertDialog
+{
+public:
+  virtual ~AssertDialog() = default;
+  // False when nothing can be shown (no display): the failure is then only logged and the site falls silent.
+  virtual bool IsAvailable() = 0;
+  virtual EAssertAnswer Ask(const std::string& caption, const std::string& text) = 0;
+};
+
+// Not owned; null (the start) means no dialog can be shown.
+void SetAssertDialog(AssertDialog* dialog);
+AssertDialog* GetAssertDialog();
+
+// "Abort" ends the process with this code: a failed program must not report success.
+constexpr int ASSERT_ABORT_EXIT_CODE = 3;
+
 #define KESTREL_ASSERT(condition)                                                                                  \
   do                                                                                                               \
   {                                                                                                                \

@@ -1,19 +1,22 @@
 #include "system/systeminterface.h"
 
 #include "system/clock.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
 
 namespace
 {
 SystemInterface* s_System = nullptr;
 CClock* s_Clock = nullptr;
 
-// Answers until the platform's system object is installed: every operation does nothing.
+// Answers until the platform's system object is installed: every operation does nothing, and the devices
+// it makes are the null ones.
 class NullSystem : public SystemInterface
 {
 public:
-  CClock* CreateClock() override { return nullptr; }
-  CKeyboard* CreateKeyboard() override { return nullptr; }
-  CMouse* CreateMouse(void*, bool) override { return nullptr; }
+  CClock* CreateClock() override { return new CNullClock; }
+  CKeyboard* CreateKeyboard() override { return new CNullKeyboard; }
+  CMouse* CreateMouse(void*, bool) override { return new CNullMouse; }
   bool DeleteFile(const CString&) override { return false; }
   bool FileExists(const CString&) override { return false; }
   int32_t Rename(const CString&, const CString&) override { return -1; }
@@ -52,8 +55,13 @@ SystemInterface* GetSystem()
 
 void SetSystem(SystemInterface* system)
 {
+  // The previous object stays to its owner, except the null one that GetSystem made for itself.
+  if (dynamic_cast<NullSystem*>(s_System) != nullptr && s_System != system)
+    delete s_System;
   s_System = system;
   delete s_Clock;
+  s_Clock = nullptr;
+  // A clock exception leaves SetSystem, with the system installed and no engine clock.
   s_Clock = system != nullptr ? system->CreateClock() : nullptr;
   if (s_Clock != nullptr)
     s_Clock->Start();

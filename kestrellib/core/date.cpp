@@ -1,0 +1,257 @@
+#include "core/date.h"
+
+#include "core/numberscan.h"
+#include "core/string.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int32_t MONTH_LENGTHS[CTorDate::MONTHS] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+const char* const MONTH_KEYS[CTorDate::MONTHS] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
+const char* const MONTH_SHORT_KEYS[CTorDate::MONTHS] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const DAY_KEYS[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const char* const DAY_SHORT_KEYS[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// The days before month m; months from 12 on count whole years first, so no month reads past the table.
+int64_t DaysBeforeMonth(int64_t month)
+{
+  if (month <= 0)
+    return 0;
+  int64_t days = month / CTorDate::MONTHS * CTorDate::DAYS_PER_YEAR;
+  for (int64_t i = 0; i < month % CTorDate::MONTHS; ++i)
+    days += MONTH_LENGTHS[i];
+  return days;
+}
+
+// Dates beyond the 32-bit count stop at its ends instead of wrapping into the other end of time.
+int32_t ClampToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+struct SFields
+{
+  int32_t hour;
+  int32_t days;
+  int32_t year;
+  int32_t dayOfYear;
+  int32_t month;
+  int32_t dayOfMonth;
+};
+
+// Divisions truncate toward zero, so dates before year 0 come out negative or mirrored.
+SFields Breakdown(int32_t hours)
+{
+  const int64_t elapsed = int64_t{hours} - CTorDate::EPOCH_HOURS;
+  SFields f;
+  f.hour = static_cast<int32_t>(elapsed % 24);
+  f.days = static_cast<int32_t>(elapsed / 24);
+  f.year = f.days / CTorDate::DAYS_PER_YEAR;
+  f.dayOfYear = f.days - CTorDate::DAYS_PER_YEAR * f.year;
+  f.month = 0;
+  f.dayOfMonth = f.dayOfYear;
+  while (f.month < CTorDate::MONTHS - 1 && f.dayOfMonth >= MONTH_LENGTHS[f.month])
+    f.dayOfMonth -= MONTH_LENGTHS[f.month++];
+  return f;
+}
+
+int64_t Sign(int32_t year) { return year < 0 ? -1 : 1; }
+int64_t Magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{value}; }
+
+// Stands in for the localisation service: a key that no table holds is shown as itself, and the empty key
+// as the empty text.
+CString LookupText(const char* key) { return CString(key); }
+
+CString Decimal(int64_t value) { return CString(std::to_string(value)); }
+} // namespace
+
+CTorDate CTorDate::FromText(const char* text)
+{
+  CTorDate date = Epoch();
+  date.ParseText(text);
+  return date;
+}
+
+const CTorDate& CTorDate::GetHistoryStartDate()
+{
+  static const CTorDate date = FromText("-1.1.1");
+  return date;
+}
+
+const CTorDate& CTorDate::GetHistoryFirstPassEndDate()
+{
+  static const CTorDate date = FromText("2.1.1");
+  return date;
+}
+
+// The fields are set on the epoch, whatever the date held: starting from the old day of the month would
+// let SetMonth carry it into the next month first (31 January read as "1936.2.1" would give 1 March).
+int32_t CTorDate::ParseText(const char* text)
+{
+  int32_t fields[4] = {0, 0, 0, 0};
+  const char* p = text != nullptr ? text : "";
+  for (int i = 0; i < 4; ++i)
+  {
+    if (i > 0)
+    {
+      if (*p != '.')
+        break;
+      ++p;
+    }
+    const size_t used = ScanInteger(p, false, &fields[i]);
+    if (used == 0)
+      break;
+    p += used;
+  }
+  *this = Epoch();
+  SetYear(fields[0]);
+  SetMonth(ClampToInt32(int64_t{fields[1]} - 1));
+  SetDayOfMonth(ClampToInt32(int64_t{fields[2]} - 1));
+  const int32_t days = GetTotalDays();
+  m_Hours = ClampToInt32(int64_t{m_Hours} + fields[3] - GetHour());
+  return days;
+}
+
+int32_t CTorDate::GetYear() const { return Breakdown(m_Hours).year; }
+int32_t CTorDate::GetMonthOfYear() const { return Breakdown(m_Hours).month; }
+int32_t CTorDate::GetDayOfMonth() const { return Breakdown(m_Hours).dayOfMonth; }
+int32_t CTorDate::GetDayOfYear() const { return Breakdown(m_Hours).dayOfYear; }
+int32_t CTorDate::GetDayOfWeek() const { return (GetTotalDays() - 1) % 7; }
+int32_t CTorDate::GetHour() const { return Breakdown(m_Hours).hour; }
+int32_t CTorDate::GetTotalDays() const { return Breakdown(m_Hours).days; }
+
+void CTorDate::AddDays(int32_t days) { m_Hours = ClampToInt32(m_Hours + int64_t{days} * 24); }
+
+// Before year 0 the three setters follow the sign of the year, as the breakdown mirrors those dates.
+void CTorDate::SetYear(int32_t year)
+{
+  const SFields f = Breakdown(m_Hours);
+  m_Hours = ClampToInt32(EPOCH_HOURS + f.hour + 24 * Sign(year) * (Magnitude(year) * DAYS_PER_YEAR + f.dayOfYear));
+}
+
+void CTorDate::SetMonth(int32_t month)
+{
+  const SFields f = Breakdown(m_Hours);
+  const int64_t days = Magnitude(f.year) * DAYS_PER_YEAR + DaysBeforeMonth(month) + f.dayOfMonth;
+  m_Hours = ClampToInt32(EPOCH_HOURS + f.hour + 24 * Sign(f.year) * days);
+}
+
+void CTorDate::SetDayOfMonth(int32_t day)
+{
+  const SFields f = Breakdown(m_Hours);
+  const int64_t days = Magnitude(f.year) * DAYS_PER_YEAR + DaysBeforeMonth(f.month) + day;
+  m_Hours = ClampToInt32(EPOCH_HOURS + Sign(f.year) * (24 * days + f.hour));
+}
+
+CString CTorDate::ToText() const
+{
+  const SFields f = Breakdown(m_Hours);
+  char buffer[64];
+  std::snprintf(buffer, sizeof(buffer), "%d.%d.%d.%d", f.year, f.month + 1, f.dayOfMonth + 1, f.hour);
+  return CString(buffer);
+}
+
+CString CTorDate::ToFileNameText() const
+{
+  const SFields f = Breakdown(m_Hours);
+  char buffer[64];
+  std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d_%02d", f.year, f.month + 1, f.dayOfMonth + 1, f.hour);
+  return CString(buffer);
+}
+
+CString CTorDate::ToLongText() const
+{
+  const SFields f = Breakdown(m_Hours);
+  return " " + Decimal(f.hour) + ":00, " + Decimal(f.dayOfMonth + 1) + " " + GetMonthName(false) + ", " +
+         Decimal(f.year);
+}
+
+CString CTorDate::ToDisplayText(bool shortMonth, bool withHour) const
+{
+  const SFields f = Breakdown(m_Hours);
+  CString text = Decimal(f.year) + " " + GetMonthName(shortMonth) + " " + Decimal(f.dayOfMonth + 1);
+  if (withHour)
+    text += " " + Decimal(f.hour) + ":00";
+  return text;
+}
+
+CString CTorDate::GetMonthName(bool abbreviated) const
+{
+  const int32_t month = Breakdown(m_Hours).month;
+  return LookupText(abbreviated ? MONTH_SHORT_KEYS[month] : MONTH_KEYS[month]);
+}
+
+CString CTorDate::GetDayName(bool abbreviated) const
+{
+  const int32_t day = GetDayOfWeek();
+  if (day < 0 || day > 6)
+    return LookupText("");
+  return LookupText(abbreviated ? DAY_SHORT_KEYS[day] : DAY_KEYS[day]);
+}
+
+CString CTorDate::Format(const CString& pattern) const
+{
+  const SFields f = Breakdown(m_Hours);
+  const std::string& source = pattern.GetStdString();
+  CString text;
+  size_t at = 0;
+  while (at < source.size())
+  {
+    const size_t start = source.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos)
+      break;
+    size_t end = source.find_first_of(" \t\r\n", start);
+    if (end == std::string::npos)
+      end = source.size();
+    const std::string word = source.substr(start, end - start);
+    at = end;
+    if (word == "y" || word == "Y")
+      text += Decimal(Magnitude(f.year));
+    else if (word == "m" || word == "M")
+      text += Decimal(f.month + 1);
+    else if (word == "mw" || word == "MW")
+      text += GetMonthName(false);
+    else if (word == "mws" || word == "MWS")
+      text += GetMonthName(true);
+    else if (word == "d" || word == "D")
+      text += Decimal(f.dayOfMonth + 1);
+    else if (word == "dw" || word == "DW")
+      text += GetDayName(false);
+    else if (word == "dws" || word == "DWS")
+      text += GetDayName(true);
+    else if (word == "e" || word == "E")
+      text += f.year < 0 ? "BC" : "AD";
+    else if (word == "h" || word == "H")
+      text += Decimal(f.hour);
+    else if (word == "p" || word == "P")
+      text += f.hour <= 12 ? "AM" : "PM";
+    else if (word == "w" || word == "W")
+      text += " ";
+    else
+      text += CString(word);
+  }
+  return text;
+}
+
+namespace
+{
+const SLuaMember TOR_DATE_LUA_MEMBERS[] = {
+    {"GetYear", "(self)", "CTorDate::GetYear"},
+    {"GetMonthOfYear", "(self)", "CTorDate::GetMonthOfYear, from 0"},
+    {"GetDayOfMonth", "(self)", "CTorDate::GetDayOfMonth, from 0"},
+    {"GetTotalDays", "(self)", "CTorDate::GetTotalDays"},
+    {"AddDays", "(self, number)", "CTorDate::AddDays"},
+};
+} // namespace
+
+const SLuaClass& GetTorDateLuaClass()
+{
+  static const SLuaClass luaClass = {"CTorDate", TOR_DATE_LUA_MEMBERS, std::size(TOR_DATE_LUA_MEMBERS)};
+  return luaClass;
+}

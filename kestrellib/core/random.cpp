@@ -1,0 +1,224 @@
+#include "core/random.h"
+
+#include "core/assert.h"
+#include "core/log.h"
+#include "core/string.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace
+{
+// The words are signed in this generator: its right shifts copy the sign bit.
+uint32_t ShiftRightSigned(uint32_t value, int bits)
+{
+  return static_cast<uint32_t>(static_cast<int32_t>(value) >> bits);
+}
+
+// Static initialisation runs on the main thread, before anything can draw.
+const std::thread::id s_MainThread = std::this_thread::get_id();
+
+bool IsMainThread() { return std::this_thread::get_id() == s_MainThread; }
+
+struct SGameRandom
+{
+  SMersenneState state;
+  int32_t seed = 0;
+  uint32_t count = 0;
+  bool logging = false;
+  bool modeFlag = false;
+};
+
+SGameRandom& GameRandom()
+{
+  static SGameRandom random;
+  return random;
+}
+
+int32_t CountedDraw()
+{
+  SGameRandom& random = GameRandom();
+  ++random.count;
+  return random.state.Draw();
+}
+} // namespace
+
+CString RandomLocation(const char* file, int line)
+{
+  return CString(std::string(SourceName(file != nullptr ? file : "")) + " " + std::to_string(line));
+}
+
+void SMersenneState::Seed(int32_t seed)
+{
+  words[0] = static_cast<uint32_t>(seed);
+  for (uint32_t i = 1; i < WORDS; ++i)
+    words[i] = 1812433253u * (words[i - 1] ^ ShiftRightSigned(words[i - 1], 30)) + i;
+  index = 0;
+}
+
+void SMersenneState::Regenerate()
+{
+  for (int32_t i = 0; i < WORDS; ++i)
+  {
+    const uint32_t y = (words[i] & 0x80000000u) | (words[(i + 1) % WORDS] & 0x7FFFFFFFu);
+    words[i] = words[(i + 397) % WORDS] ^ ShiftRightSigned(y, 1);
+    if (static_cast<int32_t>(y) >= 0 && (y & 1u) != 0)
+      words[i] ^= 0x9908B0DFu;
+  }
+}
+
+int32_t SMersenneState::Draw()
+{
+  if (index == 0)
+    Regenerate();
+  uint32_t y = words[index];
+  index = (index + 1) % WORDS;
+  y ^= ShiftRightSigned(y, 11);
+  y ^= (y << 7) & 0x9D2C5680u;
+  y ^= (y << 15) & 0xEFC60000u;
+  y ^= ShiftRightSigned(y, 18);
+  return static_cast<int32_t>(y);
+}
+
+void SMersenneState::Skip(uint32_t count)
+{
+  while (count > 0)
+  {
+    if (index == 0)
+      Regenerate();
+    const uint32_t step = std::min<uint32_t>(count, static_cast<uint32_t>(WORDS - index));
+    index = static_cast<int32_t>((static_cast<uint32_t>(index) + step) % WORDS);
+    count -= step;
+  }
+}
+
+float RandomToFloat(int32_t draw) { return static_cast<float>(draw) * (1.0f / 2147483648.0f); }
+
+int32_t NextRandom(const CString& location, int32_t tag1, int32_t tag2)
+{
+  KESTREL_ASSERT(IsMainThread());
+  const int32_t result = CountedDraw();
+  if (GameRandom().logging)
+    KLOG(LOG_RANDOM) << ":" << tag1 << " " << tag2 << " " << result << std::endl;
+  return result;
+}
+
+float NextRandomFloat(int32_t tag1, int32_t tag2)
+{
+  KESTREL_ASSERT(IsMainThread());
+  const float result = RandomToFloat(CountedDraw());
+  if (GameRandom().logging)
+    KLOG(LOG_RANDOM) << "Random called from " << tag1 << " " << tag2 << " " << result << std::endl;
+  return result;
+}
+
+CFixedPoint NextRandomFrom(const CString& location, int32_t tag1, int32_t tag2)
+{
+  KESTREL_ASSERT(IsMainThread());
+  const CFixedPoint result = CFixedPoint::RandomFraction(CountedDraw());
+  if (GameRandom().logging)
+    KLOG(LOG_RANDOM) << "Random called from " << tag1 << " " << tag2 << " " << result.Get() << std::endl;
+  return result;
+}
+
+int32_t RandomInteger(const char* file, int line)
+{
+  const int32_t result = CountedDraw();
+  if (GameRandom().logging)
+    KLOG_AT(SourceName(file != nullptr ? file : ""), line, LOG_RANDOM) << "Int Random: " << result << std::endl;
+  return result;
+}
+
+float RandomFloat(const char* file, int line)
+{
+  const float result = RandomToFloat(CountedDraw());
+  if (GameRandom().logging)
+    KLOG_AT(SourceName(file != nullptr ? file : ""), line, LOG_RANDOM) << "Float Random: " << result << std::endl;
+  return result;
+}
+
+CFixedPoint RandomFixedPoint(const char* file, int line)
+{
+  const CFixedPoint result = CFixedPoint::RandomFraction(CountedDraw());
+  if (GameRandom().logging)
+    KLOG_AT(SourceName(file != nullptr ? file : ""), line, LOG_RANDOM)
+        << "Fixed Random: " << result.GetRaw() << std::endl;
+  return result;
+}
+
+void SeedRandom()
+{
+  KESTREL_ASSERT(IsMainThread());
+  SGameRandom& random = GameRandom();
+  random.state.Seed(random.seed);
+}
+
+// The count is taken as unsigned, so a count that passed 2^31 draws still names its position.
+void RestoreRandomState()
+{
+  KESTREL_ASSERT(IsMainThread());
+  SGameRandom& random = GameRandom();
+  random.state.Seed(random.seed);
+  random.state.Skip(random.count);
+}
+
+void SetRandomSeed(int32_t seed)
+{
+  GameRandom().seed = seed;
+  GameRandom().count = 0;
+}
+
+int32_t GetRandomSeed() { return GameRandom().seed; }
+void SetRandomCount(int32_t count) { GameRandom().count = static_cast<uint32_t>(count); }
+int32_t GetRandomCount() { return static_cast<int32_t>(GameRandom().count); }
+void IncrementRandomCount() { ++GameRandom().count; }
+void EnableRandomLog() { GameRandom().logging = true; }
+void DisableRandomLog() { GameRandom().logging = false; }
+void SetRandomModeFlag(bool flag) { GameRandom().modeFlag = flag; }
+bool GetRandomModeFlag() { return GameRandom().modeFlag; }
+
+void CSimpleRandom::Seed(int32_t seed) { m_State.Seed(seed); }
+
+void CSimpleRandom::SeedFromTime() { Seed(static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)))); }
+
+int32_t CSimpleRandom::GetInteger() { return m_State.Draw(); }
+float CSimpleRandom::GetNumber() { return RandomToFloat(m_State.Draw()); }
+CFixedPoint CSimpleRandom::GetFixedPoint() { return CFixedPoint::RandomFraction(m_State.Draw()); }
+
+namespace
+{
+const SLuaMember SIMPLE_RANDOM_LUA_MEMBERS[] = {
+    {"CSimpleRandom", "()", "CSimpleRandom(): unseeded"},        {"Seed", "(self, number)", "CSimpleRandom::Seed"},
+    {"GetInteger", "(self)", "CSimpleRandom::GetInteger"},       {"GetNumber", "(self)", "CSimpleRandom::GetNumber"},
+    {"GetFixedPoint", "(self)", "CSimpleRandom::GetFixedPoint"},
+};
+} // namespace
+
+const SLuaClass& GetSimpleRandomLuaClass()
+{
+  static const SLuaClass luaClass = {"CSimpleRandom", SIMPLE_RANDOM_LUA_MEMBERS, std::size(SIMPLE_RANDOM_LUA_MEMBERS)};
+  return luaClass;
+}
+
+void SQuickRandom::SeedFromCounter()
+{
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  state = static_cast<uint32_t>(static_cast<uint64_t>(ticks));
+}
+
+uint32_t NextQuickRandom(SQuickRandom& random)
+{
+  const uint32_t a = random.state * 214013u + 2531011u;
+  const uint32_t b = a * 214013u + 2531011u;
+  random.state = b;
+  return ((a >> 16) & 0x7FFFu) * ((b >> 16) & 0x7FFFu);
+}
+
+CFixedPoint NextQuickRandomFraction(SQuickRandom& random)
+{
+  return CFixedPoint::RandomFraction(static_cast<int32_t>(NextQuickRandom(random)));
+}

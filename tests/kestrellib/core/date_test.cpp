@@ -1,0 +1,193 @@
+#include "core/date.h"
+#include "core/string.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string Text(const char* date) { return CTorDate::FromText(date).ToText().GetString(); }
+} // namespace
+
+TEST(CTorDateTest, TextsHoursAndBack)
+{
+  struct Case
+  {
+    const char* text;
+    int32_t hours;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"1936.1.1", 60759360, "1936.1.1.0"},     {"0.1.1", 43800000, "0.1.1.0"},
+      {"1.1.1", 43808760, "1.1.1.0"},           {"-1.1.1", 43791240, "-1.1.1.0"},
+      {"2.1.1", 43817520, "2.1.1.0"},           {"1936.1.1.0", 60759360, "1936.1.1.0"},
+      {"1936.1.1.14", 60759374, "1936.1.1.14"}, {"1936.12.31.23", 60768119, "1936.12.31.23"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const CTorDate date = CTorDate::FromText(c.text);
+    EXPECT_EQ(date.GetHours(), c.hours);
+    EXPECT_EQ(date.ToText().GetString(), c.written);
+    EXPECT_EQ(CTorDate::FromText(date.ToText()), date);
+  }
+}
+
+TEST(CTorDateTest, DefaultDateAndConstants)
+{
+  EXPECT_EQ(CTorDate().GetHours(), 43808760);
+  EXPECT_EQ(CTorDate(), CTorDate::FromText("1.1.1"));
+  EXPECT_EQ(CTorDate::Epoch().GetHours(), CTorDate::EPOCH_HOURS);
+  EXPECT_EQ(CTorDate::GetHistoryStartDate().GetHours(), 43791240);
+  EXPECT_EQ(CTorDate::GetHistoryFirstPassEndDate().GetHours(), 43817520);
+}
+
+TEST(CTorDateTest, ParsingCarriesOverWithoutValidation)
+{
+  struct Case
+  {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"1936.2.29", "1936.3.1.0"},       {"1936.13.1", "1937.1.1.0"},  {"1936.1.1.25", "1936.1.2.1"},
+      {"1936.1.32", "1936.2.1.0"},       {"1936.1.0", "1935.12.31.0"}, {"1936", "1935.12.31.0"},
+      {"1936.0.5", "1936.1.5.0"},        {"1936.-3.5", "1936.1.5.0"},  {"1936.40.1", "1939.4.1.0"},
+      {"1936.12.1.-1", "1936.11.30.23"}, {"1936x5", "1935.12.31.0"},   {"1936.2", "1936.1.31.0"},
+      {" 1936. 3. 4", "1936.3.4.0"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Text(c.text), c.written);
+  }
+  CTorDate date;
+  EXPECT_EQ(date.ParseText("1936.1.1.25"), 706640);
+}
+
+TEST(CTorDateTest, ParsingIgnoresThePreviousValue)
+{
+  CTorDate date = CTorDate::FromText("1935.1.31.7");
+  date.ParseText("1936.2.1");
+  EXPECT_EQ(date.ToText().GetString(), "1936.2.1.0");
+}
+
+TEST(CTorDateTest, HugeFieldsStayInsideTheCount)
+{
+  EXPECT_EQ(CTorDate::FromText("1936.1.1.2147483647").GetHours(), INT32_MAX);
+  EXPECT_EQ(Text("999999999.1.1"), "240146.1.1.0");
+  EXPECT_GE(CTorDate::FromText("1936.2147483647.1").GetYear(), 240000);
+  EXPECT_GE(CTorDate::FromText("1936.1.2147483647").GetYear(), 240000);
+  EXPECT_LT(CTorDate::FromText("-999999999.1.1"), CTorDate::GetHistoryStartDate());
+  EXPECT_LT(CTorDate::FromText("-2147483648.-2147483648.-2147483648.-2147483648"), CTorDate::GetHistoryStartDate());
+  EXPECT_EQ(Text("99999999999999999999.1.1").empty(), false);
+
+  CTorDate date = CTorDate::FromHours(INT32_MAX - 5);
+  date.AddDays(1);
+  EXPECT_EQ(date.GetHours(), INT32_MAX);
+  date = CTorDate::FromHours(INT32_MIN + 5);
+  date.AddDays(-INT32_MAX);
+  EXPECT_EQ(date.GetHours(), INT32_MIN);
+  EXPECT_FALSE(date.ToText().IsEmpty());
+  EXPECT_EQ(CTorDate::FromHours(INT32_MAX).GetYear(), 240146);
+  date.SetMonth(INT32_MAX);
+  date.SetDayOfMonth(INT32_MIN);
+  date.SetYear(INT32_MIN);
+}
+
+TEST(CTorDateTest, CalendarFields)
+{
+  const CTorDate newYear = CTorDate::FromText("1936.1.1");
+  EXPECT_EQ(newYear.GetYear(), 1936);
+  EXPECT_EQ(newYear.GetMonthOfYear(), 0);
+  EXPECT_EQ(newYear.GetDayOfMonth(), 0);
+  EXPECT_EQ(newYear.GetDayOfYear(), 0);
+  EXPECT_EQ(newYear.GetTotalDays(), 706640);
+  EXPECT_EQ(newYear.GetDayOfWeek(), 3);
+
+  const CTorDate lastHour = CTorDate::FromText("1936.12.31.23");
+  EXPECT_EQ(lastHour.GetDayOfYear(), 364);
+  EXPECT_EQ(lastHour.GetMonthOfYear(), 11);
+  EXPECT_EQ(lastHour.GetDayOfMonth(), 30);
+  EXPECT_EQ(lastHour.GetHour(), 23);
+  const CTorDate next = CTorDate::FromHours(lastHour.GetHours() + 1);
+  EXPECT_EQ(next.GetYear(), 1937);
+  EXPECT_EQ(next.GetDayOfYear() + next.GetMonthOfYear() + next.GetDayOfMonth() + next.GetHour(), 0);
+
+  CTorDate lastDay = CTorDate::FromText("1936.12.31");
+  lastDay.AddDays(1);
+  EXPECT_EQ(lastDay.ToText().GetString(), "1937.1.1.0");
+
+  EXPECT_EQ(CTorDate::FromText("0.1.2").GetDayOfWeek(), 0);
+  EXPECT_EQ(CTorDate::FromText("0.1.2").GetDayName(false).GetString(), "Monday");
+  EXPECT_EQ(CTorDate::Epoch().GetDayOfWeek(), -1);
+  EXPECT_EQ(CTorDate::Epoch().GetDayName(false).GetString(), "");
+
+  const CTorDate history = CTorDate::GetHistoryStartDate();
+  EXPECT_EQ(history.GetYear(), -1);
+  EXPECT_EQ(history.GetDayOfYear(), 0);
+  EXPECT_EQ(history.GetMonthOfYear(), 0);
+  EXPECT_EQ(history.GetDayOfMonth(), 0);
+
+  EXPECT_EQ((CTorDate::FromText("1936.1.11") - newYear) / 24, 10);
+  EXPECT_LT(newYear, CTorDate::FromText("1936.1.1.1"));
+}
+
+TEST(CTorDateTest, SettingFields)
+{
+  CTorDate date = CTorDate::FromText("1936.1.31.5");
+  date.SetMonth(1);
+  EXPECT_EQ(date.ToText().GetString(), "1936.3.3.5");
+  date = CTorDate::FromText("1936.2.1.5");
+  date.SetDayOfMonth(30);
+  EXPECT_EQ(date.ToText().GetString(), "1936.3.3.5");
+  date = CTorDate::FromText("0.7.4.9");
+  date.SetYear(1936);
+  EXPECT_EQ(date.ToText().GetString(), "1936.7.4.9");
+  date.SetMonth(-4);
+  EXPECT_EQ(date.ToText().GetString(), "1936.1.4.9");
+  date.SetMonth(12);
+  EXPECT_EQ(date.ToText().GetString(), "1937.1.4.9");
+  date.SetMonth(39);
+  EXPECT_EQ(date.ToText().GetString(), "1940.4.4.9");
+}
+
+TEST(CTorDateTest, TextForms)
+{
+  const CTorDate date = CTorDate::FromText("1936.1.1.14");
+  EXPECT_EQ(date.ToFileNameText().GetString(), "1936_01_01_14");
+  EXPECT_EQ(date.ToLongText().GetString(), " 14:00, 1 January, 1936");
+  EXPECT_EQ(date.ToDisplayText(true, true).GetString(), "1936 Jan 1 14:00");
+  EXPECT_EQ(date.ToDisplayText(false, false).GetString(), "1936 January 1");
+  EXPECT_EQ(date.GetMonthName(true).GetString(), "Jan");
+  EXPECT_EQ(date.GetDayName(true).GetString(), "Thu");
+}
+
+TEST(CTorDateTest, FormatPatterns)
+{
+  struct Case
+  {
+    const char* date;
+    const char* pattern;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1936.1.1.14", "h :00 w d , w mw w y", "14:00 1, January 1936"},
+      {"1936.1.1.14", "dw  d , mw y", "Thursday1,January1936"},
+      {"1936.1.1.14", "mws dws M D H E W Y", "JanThu1114AD 1936"},
+      {"1936.2.3.4", "MW\tDWS\r\nMWS", "FebruaryTueFeb"},
+      {"1936.1.1.14", "Mw dW text", "MwdWtext"},
+      {"1936.1.1.14", "", ""},
+      {"1936.1.1.14", "  \t ", ""},
+      {"-1.1.1", "y w e", "1 BC"},
+      {"0.1.1", "dw", ""},
+      {"1936.1.1.0", "p", "AM"},
+      {"1936.1.1.12", "p", "AM"},
+      {"1936.1.1.13", "P", "PM"},
+      {"1936.1.1.23", "p", "PM"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(CTorDate::FromText(c.date).Format(c.pattern).GetString(), c.text);
+  }
+}

@@ -1,0 +1,52 @@
+#include "sdl/sdlassertdialog.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+TEST(SdlAssertDialogTest, ButtonsInOrderWithIgnoreAsTheDefault)
+{
+  const std::vector<SAssertButton> buttons = GetAssertButtons();
+  ASSERT_EQ(buttons.size(), 4u);
+  const char* labels[] = {"Debug", "Ignore", "Always ignore", "Abort"};
+  const EAssertAnswer answers[] = {EAssertAnswer::DEBUG, EAssertAnswer::IGNORE, EAssertAnswer::ALWAYS_IGNORE,
+                                   EAssertAnswer::ABORT};
+  for (size_t i = 0; i < buttons.size(); ++i)
+  {
+    EXPECT_EQ(std::string(buttons[i].label), labels[i]);
+    EXPECT_EQ(buttons[i].isDefault, i == 1);
+    EXPECT_EQ(AssertAnswerOfButton(buttons[i].id), answers[i]);
+  }
+  EXPECT_EQ(AssertAnswerOfButton(-1), EAssertAnswer::NONE); // closed without a button
+}
+
+TEST(SdlAssertDialogTest, NoDisplayMeansNoDialog)
+{
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SdlAssertDialog dialog;
+  EXPECT_FALSE(dialog.IsAvailable());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(dialog.IsAvailable());
+  setenv("DISPLAY", ":99", 1);
+  EXPECT_TRUE(dialog.IsAvailable());
+  if (display != nullptr)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+}
+
+TEST(SdlAssertDialogTest, InstallMakesItTheEngineDialog)
+{
+  InstallSdlAssertDialog();
+  EXPECT_NE(dynamic_cast<SdlAssertDialog*>(GetAssertDialog()), nullptr);
+  SetAssertDialog(nullptr);
+}
