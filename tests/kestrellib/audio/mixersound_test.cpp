@@ -1,9 +1,9 @@
 #include "audio/mixersound.h"
 
 #include "audio/sound.h"
-#include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "kestrellib/audio/wavebytes.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +18,6 @@ using namespace wavebytes;
 namespace
 {
 constexpr int32_t RATE = 8000;
-
-class ErrorRecorder : public LogWriter
-{
-public:
-  explicit ErrorRecorder(std::vector<std::string>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    if (category != LOG_KESTREL_ERROR)
-      return;
-    std::string line = text;
-    if (!line.empty() && line.back() == '\n')
-      line.pop_back();
-    m_Lines->push_back(line);
-  }
-
-private:
-  std::vector<std::string>* m_Lines;
-};
 
 // Wave files go to a data folder that is the only search-path folder. Each file is 8-bit mono at the
 // output rate, so one output frame plays one sample.
@@ -52,7 +34,6 @@ protected:
     const CString data((m_Root / "data").string());
     VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
     ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
-    SetLogWriter(new ErrorRecorder(&m_Errors));
     ClearSoundIndex();
     ClearSoundDevice();
   }
@@ -61,7 +42,6 @@ protected:
   {
     ClearSoundDevice();
     ClearSoundIndex();
-    SetLogWriter(new NullLogWriter);
     VirtualFileSystem::Shutdown();
     fs::remove_all(m_Root);
   }
@@ -79,8 +59,18 @@ protected:
     return out;
   }
 
+  // The error lines logged so far, without their line ends.
+  std::vector<std::string> Errors() const
+  {
+    std::vector<std::string> errors;
+    for (const SLoggedLine& line : m_Log.Lines())
+      if (line.category == LOG_KESTREL_ERROR)
+        errors.push_back(line.text.substr(0, line.text.find('\n')));
+    return errors;
+  }
+
   fs::path m_Root;
-  std::vector<std::string> m_Errors;
+  RecordingLog m_Log;
 };
 } // namespace
 
@@ -101,7 +91,7 @@ TEST_F(MixerSoundTest, LoadsAndPlaysByIndex)
   sound.PlayDefault(0);
   EXPECT_TRUE(sound.IsPlaying(0));
   EXPECT_EQ(sound.GetVoiceStatus(0, 0).state, CMixerSound::STATE_PLAYING);
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(MixerSoundTest, TwoDefinitionsOfOneFileShareTheSamples)
@@ -118,7 +108,7 @@ TEST_F(MixerSoundTest, TwoDefinitionsOfOneFileShareTheSamples)
   EXPECT_EQ(sound.GetVoiceStatus(1, 63).samples, sound.GetVoiceStatus(0, 0).samples);
   // The copy starts with the settings of the first.
   EXPECT_EQ(sound.GetVoiceStatus(1, 0).frequency, 11025);
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
   // Byte-for-byte names only: another spelling is another file.
   EXPECT_FALSE(sound.LoadSound(2, "A.wav", 1));
 }
@@ -144,7 +134,7 @@ TEST_F(MixerSoundTest, AMissingFileIsLoggedAndLeavesItsIndexWithoutASlot)
   RegisterSoundDefinition(gone);
   RegisterSoundDefinition(b);
 
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Couldn't load file: sound/missing.wav"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Couldn't load file: sound/missing.wav"});
   EXPECT_EQ(sound->GetSlot(1), CMixerSound::NO_SLOT);
   // The next load took the slot the failed one would have had.
   EXPECT_EQ(sound->GetSlot(2), 1);
@@ -188,11 +178,11 @@ TEST_F(MixerSoundTest, LoadFailsWithoutOutputOrIndex)
   CMixerSound sound(RATE);
   EXPECT_FALSE(sound.LoadSound(-1, "a.wav", 1));
   EXPECT_FALSE(sound.LoadSound(0, "", 1));
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Couldn't load file: "});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Couldn't load file: "});
   // A file that is no wave is refused without a message.
   WriteFile(m_Root / "data" / "bad.wav", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'});
   EXPECT_FALSE(sound.LoadSound(0, "bad.wav", 1));
-  EXPECT_EQ(m_Errors.size(), 1u);
+  EXPECT_EQ(Errors().size(), 1u);
 }
 
 TEST_F(MixerSoundTest, ASingleVoiceSoundRestarts)
@@ -314,7 +304,7 @@ TEST_F(MixerSoundTest, AVolumeOutOfRangeIsLoggedAndTheSoundStillStarts)
   sound.SetVolumeScale(1.0f, 0);
   sound.SetPlayingVolume(0, 3000);
   sound.PlayDefault(0);
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Failed to set volume for sound 0"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Failed to set volume for sound 0"});
   EXPECT_TRUE(sound.IsPlaying(0));
   EXPECT_EQ(sound.GetVoiceStatus(0, 0).attenuation, 0);
 }

@@ -1,6 +1,6 @@
 #include "audio/sound.h"
 
-#include "core/log.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,6 @@
 
 namespace
 {
-struct SLogLine
-{
-  uint32_t category;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLogLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    std::string line = text;
-    if (!line.empty() && line.back() == '\n')
-      line.pop_back();
-    m_Lines->push_back({category, line});
-  }
-
-private:
-  std::vector<SLogLine>* m_Lines;
-};
-
 // Records the calls that reach it, in order; loads succeed unless the file is "missing".
 class RecordingSound : public CNullSound
 {
@@ -89,11 +67,9 @@ protected:
     ClearSoundDevice();
     ClearSoundIndex();
     SeedSoundRandom(1);
-    SetLogWriter(new RecordingWriter(&m_Log));
   }
   void TearDown() override
   {
-    SetLogWriter(new NullLogWriter);
     ClearSoundDevice();
     ClearSoundIndex();
   }
@@ -101,9 +77,9 @@ protected:
   std::vector<std::string> LogTexts(uint32_t category) const
   {
     std::vector<std::string> texts;
-    for (const SLogLine& line : m_Log)
+    for (const SLoggedLine& line : m_Log.Lines())
       if (line.category == category)
-        texts.push_back(line.text);
+        texts.push_back(line.text.substr(0, line.text.find('\n')));
     return texts;
   }
 
@@ -122,7 +98,7 @@ protected:
     return d;
   }
 
-  std::vector<SLogLine> m_Log;
+  RecordingLog m_Log;
   std::vector<std::string> m_Calls;
 };
 } // namespace

@@ -1,8 +1,8 @@
 // A data folder and a write folder of their own for the audio device tests, with SDL's dummy audio driver.
 #pragma once
 
-#include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-class AudioLogRecorder : public LogWriter
-{
-public:
-  explicit AudioLogRecorder(std::vector<std::string>* lines) : m_Lines(lines) {}
-  void Write(uint32_t, const std::string&, int, const std::string& text) override
-  {
-    std::string line = text;
-    if (!line.empty() && line.back() == '\n')
-      line.pop_back();
-    m_Lines->push_back(line);
-  }
-
-private:
-  std::vector<std::string>* m_Lines;
-};
 
 class AudioDeviceTest : public ::testing::Test
 {
@@ -46,12 +30,10 @@ protected:
     const CString data((m_Root / "data").string());
     VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
     ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
-    SetLogWriter(new AudioLogRecorder(&m_Log));
   }
 
   void TearDown() override
   {
-    SetLogWriter(new NullLogWriter);
     VirtualFileSystem::Shutdown();
     std::filesystem::remove_all(m_Root);
   }
@@ -71,5 +53,14 @@ protected:
 
   std::string m_Prefix = "audio_test_";
   std::filesystem::path m_Root;
-  std::vector<std::string> m_Log;
+  // Logged lines without their line ends.
+  std::vector<std::string> LogTexts() const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Log.Lines())
+      texts.push_back(line.text.substr(0, line.text.find('\n')));
+    return texts;
+  }
+
+  RecordingLog m_Log;
 };

@@ -81,10 +81,10 @@ TEST_F(SdlMusicTest, PlayAnswersFalseForMissingOrUnreadableFiles)
   WriteFile(m_Root / "data" / "music" / "empty.ogg", {});
   EXPECT_FALSE(music.Play("music/empty.ogg"));
   WriteFile(m_Root / "data" / "music" / "noise.ogg", std::vector<uint8_t>(64, 7));
-  m_Log.clear();
+  m_Log.Clear();
   EXPECT_FALSE(music.Play("music/noise.ogg"));
-  ASSERT_EQ(m_Log.size(), 1u);
-  EXPECT_EQ(m_Log[0].rfind("Failed to play music music/noise.ogg", 0), 0u);
+  ASSERT_EQ(LogTexts().size(), 1u);
+  EXPECT_EQ(LogTexts()[0].rfind("Failed to play music music/noise.ogg", 0), 0u);
   // The song that played goes on.
   EXPECT_TRUE(music.Start());
   EXPECT_FALSE(music.PollEvents());

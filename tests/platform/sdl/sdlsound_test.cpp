@@ -5,8 +5,6 @@
 #include "platform/sdl/audiotestfolder.h"
 #include "sdl/sdlmusic.h"
 
-#include <algorithm>
-
 using namespace wavebytes;
 
 namespace
@@ -23,7 +21,7 @@ protected:
     WriteFile(m_Root / "data" / "sound" / "long.wav", ConstantWave(11025, 44100, 160));
   }
 
-  bool Logged(const std::string& line) const { return std::find(m_Log.begin(), m_Log.end(), line) != m_Log.end(); }
+  bool Logged(const std::string& line) const { return m_Log.Contains(line + "\n"); }
 };
 } // namespace
 
