@@ -394,6 +394,8 @@ void CMixerSound::MixVoice(SVoice& voice, float* stereo, int32_t frames)
     voice.audible = false;
     return;
   }
+  if (!(voice.position >= 0.0 && voice.position < static_cast<double>(count)))
+    voice.position = 0.0;
   const float gain = AttenuationToGain(voice.attenuation);
   float left = 0.0f;
   float right = 0.0f;
