@@ -1,0 +1,216 @@
+#include "config/defines.h"
+
+#include "application/logcategories.h"
+#include "config/directorysettings.h"
+#include "core/log.h"
+#include "lua/luainterface.h"
+
+#include <lua.hpp>
+
+#include <memory>
+
+namespace
+{
+#define KESTREL_DEFINE_KEY(name) #name,
+#define KESTREL_DEFINE_NONE(name) nullptr,
+const char* const COUNTRY_KEYS[] = {KESTREL_DEFINES_COUNTRY(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const ECONOMY_KEYS[] = {KESTREL_DEFINES_ECONOMY(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const MILITARY_KEYS[] = {KESTREL_DEFINES_MILITARY(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const DIPLOMACY_KEYS[] = {KESTREL_DEFINES_DIPLOMACY(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const ALIGNMENT_KEYS[] = {KESTREL_DEFINES_ALIGNMENT(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const MAP_KEYS[] = {KESTREL_DEFINES_MAP(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const WEATHER_KEYS[] = {KESTREL_DEFINES_WEATHER(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+const char* const GOODS_COST_KEYS[] = {KESTREL_DEFINES_GOODS_COST(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
+#undef KESTREL_DEFINE_KEY
+#undef KESTREL_DEFINE_NONE
+
+struct SSection
+{
+  const char* name;
+  const char* const* keys;
+  int32_t slotCount;
+};
+
+const SSection SECTIONS[DEFINES_SECTION_COUNT] = {
+    {"country", COUNTRY_KEYS, DEFINE_COUNTRY_COUNT},       {"economy", ECONOMY_KEYS, DEFINE_ECONOMY_COUNT},
+    {"military", MILITARY_KEYS, DEFINE_MILITARY_COUNT},    {"diplomacy", DIPLOMACY_KEYS, DEFINE_DIPLOMACY_COUNT},
+    {"alignment", ALIGNMENT_KEYS, DEFINE_ALIGNMENT_COUNT}, {"map", MAP_KEYS, DEFINE_MAP_COUNT},
+    {"weather", WEATHER_KEYS, DEFINE_WEATHER_COUNT},       {"goods_cost", GOODS_COST_KEYS, DEFINE_GOODS_COST_COUNT},
+};
+
+std::unique_ptr<CDefines> s_Defines;
+
+bool IsSection(int32_t section) { return section >= 0 && section < DEFINES_SECTION_COUNT; }
+
+// Pushes table[key] and answers its type. Raw, so that no metamethod of a script can raise a Lua error
+// outside a protected call.
+int PushRawField(lua_State* state, int table, const char* key)
+{
+  table = lua_absindex(state, table);
+  lua_pushstring(state, key);
+  lua_rawget(state, table);
+  return lua_type(state, -1);
+}
+} // namespace
+
+const char* GetDefinesSectionName(int32_t section) { return IsSection(section) ? SECTIONS[section].name : ""; }
+
+int32_t GetDefinesSlotCount(int32_t section) { return IsSection(section) ? SECTIONS[section].slotCount : 0; }
+
+const char* GetDefinesKey(int32_t section, int32_t slot)
+{
+  if (slot < 0 || slot >= GetDefinesSlotCount(section))
+    return nullptr;
+  return SECTIONS[section].keys[slot];
+}
+
+CDefines::CDefines() = default;
+
+CFixedPoint* CDefines::GetSlots(int32_t section)
+{
+  switch (section)
+  {
+  case DEFINES_COUNTRY:
+    return m_Country;
+  case DEFINES_ECONOMY:
+    return m_Economy;
+  case DEFINES_MILITARY:
+    return m_Military;
+  case DEFINES_DIPLOMACY:
+    return m_Diplomacy;
+  case DEFINES_ALIGNMENT:
+    return m_Alignment;
+  case DEFINES_WEATHER:
+    return m_Weather;
+  case DEFINES_GOODS_COST:
+    return m_GoodsCost;
+  default:
+    return nullptr;
+  }
+}
+
+const CFixedPoint* CDefines::GetSlots(int32_t section) const { return const_cast<CDefines*>(this)->GetSlots(section); }
+
+CFixedPoint CDefines::GetValue(int32_t section, int32_t slot) const
+{
+  const CFixedPoint* slots = GetSlots(section);
+  if (slots == nullptr || slot < 0 || slot >= GetDefinesSlotCount(section))
+    return CFixedPoint();
+  return slots[slot];
+}
+
+int32_t CDefines::GetMapProvince(int32_t slot) const { return slot >= 0 && slot < DEFINE_MAP_COUNT ? m_Map[slot] : 0; }
+
+bool CDefines::ReadText(lua_State* state, const char* key, CString& text)
+{
+  if (PushRawField(state, -1, key) != LUA_TSTRING)
+  {
+    lua_pop(state, 1);
+    KLOG(LOG_ERROR) << "Defines: \"" << key << "\" is missing or not a string." << std::endl;
+    return false;
+  }
+  size_t length = 0;
+  const char* value = lua_tolstring(state, -1, &length);
+  text = CString(value, length);
+  lua_pop(state, 1);
+  return true;
+}
+
+bool CDefines::ReadFromLua() { return ReadFromLua(GetLuaAIState()); }
+
+bool CDefines::ReadFromLua(lua_State* state)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  if (PushRawField(state, -1, "defines") != LUA_TTABLE)
+  {
+    lua_settop(state, top);
+    KLOG(LOG_ERROR) << "Defines: there is no table \"defines\"." << std::endl;
+    return false;
+  }
+
+  bool complete = true;
+  CString text;
+  for (auto [key, date] : {std::pair{"start_date", &m_StartDate}, std::pair{"end_date", &m_EndDate}})
+  {
+    if (ReadText(state, key, text))
+      date->ParseText(text);
+    else
+      complete = false;
+  }
+  complete &= ReadText(state, "land_combat", m_LandCombat);
+  complete &= ReadText(state, "naval_combat", m_NavalCombat);
+  complete &= ReadText(state, "air_combat", m_AirCombat);
+  complete &= ReadText(state, "bombing", m_Bombing);
+  complete &= ReadText(state, "base_militia", m_BaseMilitia);
+
+  for (int32_t section = 0; section < DEFINES_SECTION_COUNT; ++section)
+  {
+    const SSection& info = SECTIONS[section];
+    if (PushRawField(state, -1, info.name) != LUA_TTABLE)
+    {
+      lua_pop(state, 1);
+      KLOG(LOG_ERROR) << "Defines: there is no section \"" << info.name << "\"; its values are 0." << std::endl;
+      complete = false;
+      continue;
+    }
+    CFixedPoint* slots = GetSlots(section);
+    for (int32_t slot = 0; slot < info.slotCount; ++slot)
+    {
+      if (info.keys[slot] == nullptr)
+        continue;
+      // The type, not lua_isnumber: a string that reads as a number is no number here.
+      if (PushRawField(state, -1, info.keys[slot]) == LUA_TNUMBER)
+      {
+        if (section == DEFINES_MAP)
+          m_Map[slot] = static_cast<int32_t>(lua_tointeger(state, -1));
+        else
+          slots[slot] = CFixedPoint(lua_tonumber(state, -1));
+      }
+      lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+  }
+  lua_settop(state, top);
+  return complete;
+}
+
+const CDefines* GetDefines() { return s_Defines.get(); }
+
+CString GetDefinesScriptPath()
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  return directories != nullptr ? directories->ResolvePath(DATA_COMMON, "defines.lua") : CString("common/defines.lua");
+}
+
+bool LoadDefines()
+{
+  auto defines = std::make_unique<CDefines>();
+  lua_State* state = GetLuaAIState();
+  const CString path = GetDefinesScriptPath();
+  bool read = false;
+  if (state != nullptr && LuaInterface::RunFile(state, path))
+    read = defines->ReadFromLua(state);
+  else
+    KLOG(LOG_ERROR) << "Defines: " << path << " could not be run; every define is 0." << std::endl;
+  s_Defines = std::move(defines);
+  return read;
+}
+
+bool ReloadDefines()
+{
+  lua_State* state = GetLuaAIState();
+  const CString path = GetDefinesScriptPath();
+  auto defines = std::make_unique<CDefines>();
+  if (state == nullptr || !LuaInterface::RunFile(state, path) || !defines->ReadFromLua(state))
+  {
+    KLOG(LOG_ERROR) << "Defines: reloading " << path << " failed; the defines stay as they were." << std::endl;
+    return false;
+  }
+  s_Defines = std::move(defines);
+  return true;
+}
+
+void DestroyDefines() { s_Defines.reset(); }
