@@ -519,3 +519,29 @@ TEST_F(MixerSoundTest, StereoFilesKeepTheirChannels)
   EXPECT_FLOAT_EQ(out[0], -0.5f);
   EXPECT_FLOAT_EQ(out[1], 0.5f);
 }
+
+TEST(SampleWorldSoundTest, EveryWaveOfTheSampleWorldLoads)
+{
+  ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+  const CString data(KESTREL_DATA_DIR);
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+  CArray<CString> names;
+  VirtualFileSystem::EnumerateFiles("sound", names, ".wav");
+  EXPECT_EQ(names.size(), 3u);
+  CMixerSound sound(44100);
+  int32_t index = 0;
+  for (const CString& name : names)
+  {
+    EXPECT_TRUE(sound.LoadSound(index, "sound/" + name, 1)) << name;
+    const CMixerSound::SVoiceStatus status = sound.GetVoiceStatus(index, 0);
+    ASSERT_NE(status.samples, nullptr);
+    EXPECT_EQ(status.frequency, 11025);
+    // Tiny: no sample sound is longer than a fifth of a second.
+    EXPECT_LE(status.samples->GetFrameCount(), 11025 / 5) << name;
+    ++index;
+  }
+  std::shared_ptr<const SSampleData> music = LoadWaveFile("music/ww3.wav");
+  ASSERT_NE(music, nullptr);
+  EXPECT_LE(music->GetFrameCount(), 11025);
+  VirtualFileSystem::Shutdown();
+}

@@ -165,3 +165,13 @@ TEST_F(SdlMusicTest, VolumeAndBalance)
   EXPECT_FALSE(music.SetBalance(10001));
   EXPECT_EQ(music.GetBalance(), -3000);
 }
+
+TEST_F(SdlMusicTest, TheSampleWorldsStartUpMusicPlays)
+{
+  const CString data(KESTREL_DATA_DIR);
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+  CSdlMusic music;
+  ASSERT_TRUE(music.Play("music/ww3.wav"));
+  ASSERT_TRUE(music.Start());
+  EXPECT_TRUE(WaitForEnd(music));
+}
