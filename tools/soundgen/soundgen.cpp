@@ -112,7 +112,8 @@ int main(int argc, char** argv)
   const std::filesystem::path data = argv[1];
   bool ok = true;
   ok &= WriteFile(data / "sound" / "click.wav", Wave(Render({{1800.0, 0.03, true, true}})));
-  ok &= WriteFile(data / "sound" / "chime.wav", Wave(Render({{880.0, 0.06, false, false}, {1320.0, 0.09, false, true}})));
+  ok &= WriteFile(data / "sound" / "chime.wav",
+                  Wave(Render({{880.0, 0.06, false, false}, {1320.0, 0.09, false, true}})));
   ok &= WriteFile(data / "sound" / "buzz.wav", Wave(Render({{180.0, 0.12, true, false}})));
   ok &= WriteFile(data / "music" / "ww3.wav", Wave(Render({{392.0, 0.15, false, false},
                                                             {494.0, 0.15, false, false},
