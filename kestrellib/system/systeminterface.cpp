@@ -4,9 +4,12 @@
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
+#include <atomic>
+
 namespace
 {
-SystemInterface* s_System = nullptr;
+// Atomic so that threads racing on the first GetSystem install one null object between them.
+std::atomic<SystemInterface*> s_System{nullptr};
 CClock* s_Clock = nullptr;
 
 // Answers until the platform's system object is installed: every operation does nothing, and the devices
@@ -48,17 +51,22 @@ SystemInterface::~SystemInterface()
 
 SystemInterface* GetSystem()
 {
-  if (s_System == nullptr)
-    s_System = new NullSystem;
-  return s_System;
+  SystemInterface* current = s_System.load();
+  if (current != nullptr)
+    return current;
+  SystemInterface* fresh = new NullSystem;
+  if (s_System.compare_exchange_strong(current, fresh))
+    return fresh;
+  delete fresh;
+  return current;
 }
 
 void SetSystem(SystemInterface* system)
 {
   // The previous object stays to its owner, except the null one that GetSystem made for itself.
-  if (dynamic_cast<NullSystem*>(s_System) != nullptr && s_System != system)
-    delete s_System;
-  s_System = system;
+  SystemInterface* previous = s_System.exchange(system);
+  if (dynamic_cast<NullSystem*>(previous) != nullptr && previous != system)
+    delete previous;
   delete s_Clock;
   s_Clock = nullptr;
   // A clock exception leaves SetSystem, with the system installed and no engine clock.
@@ -69,8 +77,7 @@ void SetSystem(SystemInterface* system)
 
 void DestroySystem()
 {
-  delete s_System;
-  s_System = nullptr;
+  delete s_System.load(); // its destructor forgets it and its clock
 }
 
 CClock* GetClock() { return s_Clock; }

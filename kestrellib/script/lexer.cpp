@@ -1,0 +1,660 @@
+#include "script/lexer.h"
+
+#include "core/byteblob.h"
+#include "files/filestream.h"
+#include "files/memoryfile.h"
+#include "files/virtualfilesystem.h"
+#include "script/keywords.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+enum : uint8_t
+{
+  CHAR_SPACE = 1,
+  CHAR_DELIMITER = 2,
+  CHAR_NUMBER = 4, // digits, points and minus signs
+  CHAR_COMMENT = 8,
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses()
+{
+  std::array<uint8_t, 256> classes{};
+  for (char c : {'\t', '\n', '\v', '\f', '\r', ' '})
+    classes[static_cast<uint8_t>(c)] |= CHAR_SPACE;
+  for (char c : {'!', '"', '#', '(', ')', ',', ';', '=', '{', '}'})
+    classes[static_cast<uint8_t>(c)] |= CHAR_DELIMITER;
+  for (char c = '0'; c <= '9'; ++c)
+    classes[static_cast<uint8_t>(c)] |= CHAR_NUMBER;
+  classes['.'] |= CHAR_NUMBER;
+  classes['-'] |= CHAR_NUMBER;
+  for (char c : {'#', '!', ';'})
+    classes[static_cast<uint8_t>(c)] |= CHAR_COMMENT;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> CHAR_CLASSES = MakeCharClasses();
+
+// The token type of each one-character punctuation token; 0 for every other character.
+constexpr std::array<uint8_t, 256> MakePunctuation()
+{
+  std::array<uint8_t, 256> types{};
+  types['='] = TOKEN_EQUALS;
+  types['{'] = TOKEN_OPEN_BLOCK;
+  types['}'] = TOKEN_CLOSE_BLOCK;
+  types['('] = TOKEN_OPEN_PARENTHESIS;
+  types[')'] = TOKEN_CLOSE_PARENTHESIS;
+  types[','] = TOKEN_COMMA;
+  return types;
+}
+constexpr std::array<uint8_t, 256> PUNCTUATION = MakePunctuation();
+
+bool IsSpace(uint8_t c) { return (CHAR_CLASSES[c] & CHAR_SPACE) != 0; }
+bool IsWordEnd(uint8_t c) { return (CHAR_CLASSES[c] & (CHAR_SPACE | CHAR_DELIMITER)) != 0; }
+
+// The first white space or delimiter in [p, end), or end. Words are short and their lengths vary, so a
+// branch per character mispredicts at every word end; sixteen bytes at a time it is one branch per word.
+const uint8_t* FindWordEnd(const uint8_t* p, const uint8_t* end)
+{
+#if defined(__SSE2__)
+  auto inRange = [](__m128i x, char low, char span)
+  {
+    // (x - low) as an unsigned byte is at most span exactly for x in [low, low + span].
+    const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(span)), _mm_setzero_si128());
+  };
+  while (end - p >= 16)
+  {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(inRange(x, '\t', 4), inRange(x, ' ', 3)); // \t-\r, space ! " #
+    hit = _mm_or_si128(hit, inRange(x, '(', 1));                         // ( )
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(',')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(';')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('=')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('{')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('}')));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && !IsWordEnd(*p))
+    ++p;
+  return p;
+}
+
+// Few bits are set (the line feeds of one stretch of white space); the baseline instruction set has no
+// population count.
+inline int32_t CountBits(unsigned bits)
+{
+  int32_t n = 0;
+  for (; bits != 0; bits &= bits - 1)
+    ++n;
+  return n;
+}
+
+#if defined(__SSE2__)
+// A mask of the bytes of x that are white space: tab to carriage return, and space.
+inline int SpaceMask(__m128i x)
+{
+  const __m128i control = _mm_subs_epu8(_mm_sub_epi8(x, _mm_set1_epi8('\t')), _mm_set1_epi8(4));
+  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(control, _mm_setzero_si128()), _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
+  return _mm_movemask_epi8(hit);
+}
+#endif
+
+// Skips white space from p, counting the lines it passes as the file streams count them: every character
+// read after a line feed starts a line. Reads the first other character (into current) and returns the
+// position after it; null when only white space was left.
+inline const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, uint8_t& current, int32_t& line)
+{
+  // Most tokens follow the one before without white space ("key=value").
+  if (p < end && !IsSpace(*p))
+  {
+    line += current == '\n';
+    current = *p;
+    return p + 1;
+  }
+#if defined(__SSE2__)
+  while (end - p >= 16)
+  {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned other = ~static_cast<unsigned>(SpaceMask(x)) & 0xFFFFu;
+    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
+    if (other != 0)
+    {
+      const int at = __builtin_ctz(other);
+      line += (current == '\n') + CountBits(feeds & ((1u << at) - 1));
+      current = p[at];
+      return p + at + 1;
+    }
+    line += (current == '\n') + CountBits(feeds & 0x7FFFu);
+    current = p[15];
+    p += 16;
+  }
+#endif
+  while (p < end)
+  {
+    line += current == '\n';
+    current = *p++;
+    if (!IsSpace(current))
+      return p;
+  }
+  return nullptr;
+}
+
+// A bare word's type when it begins with neither a digit nor a minus sign.
+int32_t ClassifyName(const char* text, size_t length)
+{
+  const int32_t keyword = FindKeyword(text);
+  if (keyword >= 0)
+    return keyword;
+  for (size_t i = 0; i < length; ++i)
+    if ((CHAR_CLASSES[static_cast<uint8_t>(text[i])] & CHAR_NUMBER) == 0)
+      return TOKEN_STRING;
+  return TOKEN_INTEGER;
+}
+
+// Words of up to 32 characters compared as two blocks of 16; both buffers hold at least 32 bytes.
+bool SameWord(const char* a, const char* b, size_t length)
+{
+#if defined(__SSE2__)
+  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
+  const uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+                        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 16;
+  const uint32_t needed = length >= 32 ? ~0u : (1u << length) - 1;
+  return (same & needed) == needed;
+#else
+  return std::memcmp(a, b, length) == 0;
+#endif
+}
+
+// From the first and the last eight characters; text holds at least eight readable bytes.
+uint32_t WordHash(const char* text, size_t length)
+{
+  uint64_t head, tail;
+  std::memcpy(&head, text, 8);
+  std::memcpy(&tail, text + (length >= 8 ? length - 8 : 0), 8);
+  const uint64_t mask = ~0ull >> (8 * (8 - std::min<size_t>(length, 8)));
+  head &= mask;
+  tail &= mask;
+  return static_cast<uint32_t>(((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length) >> 56);
+}
+
+// The whole file, read at once; the virtual file is closed before the lexing starts.
+MemoryFile* ReadWholeFile(const CString& path, int32_t type)
+{
+  auto bytes = std::make_unique<CByteBlob>();
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, false);
+    file.ReadAll(*bytes);
+  }
+  auto* memory = new MemoryFile(bytes.release(), false, type, true);
+  memory->SetName(path);
+  return memory;
+}
+
+uint32_t Little32(const uint8_t* b)
+{
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+         static_cast<uint32_t>(b[3]) << 24;
+}
+
+uint8_t* PutLittle(uint8_t* out, uint64_t value, int bytes)
+{
+  for (int i = 0; i < bytes; ++i)
+    *out++ = static_cast<uint8_t>(value >> (8 * i));
+  return out;
+}
+} // namespace
+
+// --- Lexer ---
+
+Lexer::Lexer(FileStream* source, bool ownsSource) : m_Source(source), m_OwnsSource(ownsSource) { BuildKeywordTable(); }
+
+Lexer::~Lexer()
+{
+  if (m_OwnsSource)
+    delete m_Source;
+}
+
+ScriptToken Lexer::PeekToken()
+{
+  if (!m_PushedBack)
+  {
+    m_LastResult = NextToken();
+    if (m_LastResult == 0)
+      m_Token.SetType(TOKEN_END);
+    m_PushedBack = true;
+  }
+  return m_Token;
+}
+
+int32_t Lexer::GetLine() const { return m_Source != nullptr ? m_Source->GetLine() : 0; }
+
+// --- TextLexer ---
+
+// Reading through the stream. The end is told by the stream: a memory file answers IsGood false once its
+// last byte was read, so every byte it gives is data, 0xFF included. Files on disc only know their end
+// after a read past it, which gives 0xFF: from them, a 0xFF that leaves IsGood false is that read.
+struct TextLexer::SStreamReader
+{
+  FileStream* source;
+  bool& pushedBack;
+  bool endKnownAhead;
+
+  // The next character; false at the end of the input.
+  bool Next(uint8_t& c)
+  {
+    const bool again = pushedBack;
+    if (!again && !source->IsGood())
+      return false;
+    pushedBack = false;
+    c = source->NextChar();
+    return again || endKnownAhead || c != 0xFF || source->IsGood();
+  }
+  void PushBack()
+  {
+    source->PushBack();
+    pushedBack = true;
+  }
+};
+
+TextLexer::TextLexer(const CString& path) : TextLexer(ReadWholeFile(path, FileStream::TYPE_TEXT), true) {}
+
+TextLexer::TextLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile)
+{
+  auto* memory = dynamic_cast<MemoryFile*>(file);
+  m_EndKnownAhead = memory != nullptr;
+  // Nothing else reads a memory file the lexer owns, so the lexer may take its bytes without the calls.
+  if (!ownsFile || memory == nullptr || memory->GetBlob() == nullptr || memory->GetPosition() < 0)
+    return;
+  const CByteBlob& bytes = *memory->GetBlob();
+  const uint32_t position = std::min(static_cast<uint32_t>(memory->GetPosition()), bytes.GetSize());
+  ScanInMemory(bytes.GetData() + position, bytes.GetData() + bytes.GetSize());
+  m_Current = memory->GetCurrent();
+}
+
+void TextLexer::ScanInMemory(const uint8_t* begin, const uint8_t* end)
+{
+  m_InMemory = true;
+  m_Next = begin;
+  m_End = end;
+  m_Current = 0;
+  m_Line = m_Source != nullptr ? m_Source->GetLine() : 1;
+}
+
+// Data files repeat the same few hundred keys: the lexer remembers the type of the words it has seen, as
+// long as the keyword table has not changed since.
+int32_t TextLexer::ClassifyWord(const char* text, size_t length)
+{
+  const char first = text[0];
+  if ((first >= '0' && first <= '9') || first == '-')
+    return TOKEN_INTEGER;
+  if (length > WORD_TEXT)
+    return ClassifyName(text, length);
+  if (!m_WordCache)
+    m_WordCache = std::make_unique<SWordType[]>(WORD_CACHE_SIZE);
+  SWordType& known = m_WordCache[WordHash(text, length)];
+  const uint32_t version = GetKeywordTableVersion();
+  if (known.version == version && known.length == length && SameWord(known.text, text, length))
+    return known.type;
+  known.version = version;
+  known.type = ClassifyName(text, length);
+  known.length = static_cast<uint8_t>(length);
+  std::memcpy(known.text, text, length);
+  return known.type;
+}
+
+// The same token rules as ReadToken over bytes in memory. Lines are counted as the file streams count
+// them: reading a character that follows a line feed starts the next line.
+[[gnu::always_inline]] inline bool TextLexer::ScanToken()
+{
+  const uint8_t* p = m_Next;
+  const uint8_t* const end = m_End;
+  uint8_t current = m_Current;
+  int32_t line = m_Line;
+  auto store = [&]
+  {
+    m_Next = p;
+    m_Current = current;
+    m_Line = line;
+  };
+
+  uint8_t ch;
+  for (;;)
+  {
+    const uint8_t* after = SkipSpace(p, end, current, line);
+    if (after == nullptr)
+    {
+      p = end;
+      store();
+      return false; // the current token stays as it was
+    }
+    p = after;
+    ch = current;
+    if ((CHAR_CLASSES[ch] & CHAR_COMMENT) == 0)
+      break;
+    // Nothing inside a comment is a line feed, so only its last one moves the line, when read past.
+    if (const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p)))
+    {
+      current = '\n';
+      p = static_cast<const uint8_t*>(lineEnd) + 1;
+    }
+    else if (p < end)
+    {
+      current = end[-1];
+      p = end;
+    }
+  }
+
+  char* text = m_Token.m_Text;
+  if ((CHAR_CLASSES[ch] & CHAR_DELIMITER) == 0)
+  {
+    // A word holds no line feed; the white space that ends it is consumed, a delimiter is left for the next
+    // token.
+    const bool endsWithFirst = p == end;
+    const uint8_t* start = p - 1;
+    const uint8_t* stop = FindWordEnd(p, end);
+    const size_t length = std::min<size_t>(static_cast<size_t>(stop - start), ScriptToken::MAX_TEXT);
+    if (length <= 32 && end - start >= 32)
+      std::memcpy(text, start, 32); // a fixed size copies without a call; the text has room
+    else
+      std::memcpy(text, start, length);
+    text[length] = '\0';
+    current = stop[-1];
+    p = stop;
+    if (p < end && IsSpace(*p))
+      current = *p++;
+    m_Token.m_Type = ClassifyWord(text, length);
+    store();
+    return !endsWithFirst;
+  }
+
+  if (ch == '"')
+  {
+    const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
+    const uint8_t* stop = quote != nullptr ? static_cast<const uint8_t*>(quote) : end;
+    const size_t length = std::min<size_t>(static_cast<size_t>(stop - p), ScriptToken::MAX_TEXT);
+    std::memcpy(text, p, length);
+    text[length] = '\0';
+    // Every character read after a line feed starts a line: the closing quote counts, an open end does not.
+    const uint8_t* lastRead = quote != nullptr ? stop : end - 1;
+    if (p <= lastRead)
+    {
+      line += static_cast<int32_t>(std::count(p, lastRead, '\n'));
+      current = *lastRead;
+    }
+    p = quote != nullptr ? stop + 1 : end;
+    m_Token.m_Type = TOKEN_STRING;
+    store();
+    return true;
+  }
+  // The only delimiters left are punctuation.
+  text[0] = static_cast<char>(ch);
+  text[1] = '\0';
+  m_Token.m_Type = PUNCTUATION[ch];
+  store();
+  return true;
+}
+
+bool TextLexer::NextToken()
+{
+  if (m_PushedBack)
+  {
+    m_PushedBack = false;
+    return m_LastResult != 0;
+  }
+  bool result = false;
+  if (m_InMemory)
+  {
+    result = ScanToken();
+    if (m_Source != nullptr)
+      m_Source->SetLine(m_Line);
+  }
+  else if (m_Source != nullptr)
+  {
+    SStreamReader in{m_Source, m_CharPushedBack, m_EndKnownAhead};
+    result = ReadToken(in);
+  }
+  m_LastResult = result;
+  return result;
+}
+
+bool TextLexer::ReadToken(SStreamReader& in)
+{
+  uint8_t ch;
+  for (;;)
+  {
+    do
+    {
+      if (!in.Next(ch))
+        return false; // the current token stays as it was
+    } while (IsSpace(ch));
+    if ((CHAR_CLASSES[ch] & CHAR_COMMENT) == 0)
+      break;
+    // A comment runs to the end of the line, its newline included.
+    uint8_t c;
+    while (in.Next(c) && c != '\n')
+    {
+    }
+  }
+
+  char* text = m_Token.m_Text;
+  if (ch == '"')
+  {
+    // No escapes; a string left open takes the rest of the input. What does not fit is dropped.
+    size_t length = 0;
+    uint8_t c;
+    while (in.Next(c) && c != '"')
+    {
+      if (length < ScriptToken::MAX_TEXT)
+        text[length++] = static_cast<char>(c);
+    }
+    text[length] = '\0';
+    m_Token.m_Type = TOKEN_STRING;
+    return true;
+  }
+  if (PUNCTUATION[ch] != 0)
+  {
+    text[0] = static_cast<char>(ch);
+    text[1] = '\0';
+    m_Token.m_Type = PUNCTUATION[ch];
+    return true;
+  }
+
+  // A bare word, ended by white space, a delimiter (read again as the next token) or the end of the input.
+  // Characters beyond what a token holds are read and dropped, so the rest is not taken for a new word.
+  // Only a word of the input's last character alone comes with false; a longer word that ends the input
+  // comes with true, and the next call answers false.
+  text[0] = static_cast<char>(ch);
+  size_t length = 1;
+  bool endsWithFirst = false;
+  for (bool first = true;; first = false)
+  {
+    uint8_t c;
+    if (!in.Next(c))
+    {
+      endsWithFirst = first;
+      break;
+    }
+    if (IsWordEnd(c))
+    {
+      if (!IsSpace(c))
+        in.PushBack();
+      break;
+    }
+    if (length < ScriptToken::MAX_TEXT)
+      text[length++] = static_cast<char>(c);
+  }
+  text[length] = '\0';
+  m_Token.m_Type = ClassifyWord(text, length);
+  return !endsWithFirst;
+}
+
+// --- BinaryLexer ---
+
+BinaryLexer::BinaryLexer(const CString& path) : BinaryLexer(ReadWholeFile(path, FileStream::TYPE_BINARY), true) {}
+
+BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile) {}
+
+bool BinaryLexer::NextToken()
+{
+  if (m_PushedBack)
+  {
+    m_PushedBack = false;
+    return m_LastResult != 0;
+  }
+  const bool result = ReadToken();
+  m_LastResult = result;
+  if (!result)
+    m_Ended = true;
+  return result;
+}
+
+bool BinaryLexer::Truncated()
+{
+  m_Token = ScriptToken(TOKEN_END, "");
+  return false;
+}
+
+bool BinaryLexer::ReadToken()
+{
+  if (m_Ended || m_Source == nullptr || !m_Source->IsGood())
+    return false;
+  uint8_t bytes[8];
+  if (!m_Source->Read(bytes, 2))
+    return false;
+  const int32_t id = static_cast<int32_t>(bytes[0] | bytes[1] << 8);
+  char text[64];
+  switch (id)
+  {
+  case TOKEN_INTEGER:
+    if (!m_Source->Read(bytes, 4))
+      return Truncated();
+    std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(Little32(bytes)));
+    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    return true;
+  case TOKEN_DECIMAL:
+  {
+    if (!m_Source->Read(bytes, 4))
+      return Truncated();
+    const uint32_t bits = Little32(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    m_Token = ScriptToken(TOKEN_DECIMAL, text);
+    return true;
+  }
+  case TOKEN_BOOL:
+    if (!m_Source->Read(bytes, 1))
+      return Truncated();
+    // Only 0 is "no": a writer never sends anything but 0 and 1.
+    m_Token = ScriptToken(TOKEN_BOOL, bytes[0] != 0 ? "yes" : "no");
+    return true;
+  case TOKEN_STRING:
+  {
+    if (!m_Source->Read(bytes, 2))
+      return Truncated();
+    int32_t length = bytes[0] | bytes[1] << 8;
+    // The token keeps 255 characters; the rest is read past, so the next record starts where it should.
+    char buffer[ScriptToken::MAX_TEXT];
+    const int32_t kept = std::min<int32_t>(length, ScriptToken::MAX_TEXT);
+    if (kept > 0 && !m_Source->Read(buffer, kept))
+      return Truncated();
+    for (length -= kept; length > 0;)
+    {
+      char skipped[256];
+      const int32_t n = std::min<int32_t>(length, static_cast<int32_t>(sizeof skipped));
+      if (!m_Source->Read(skipped, n))
+        return Truncated();
+      length -= n;
+    }
+    m_Token = ScriptToken(TOKEN_STRING, buffer, static_cast<size_t>(kept));
+    return true;
+  }
+  case TOKEN_UNSIGNED:
+    if (!m_Source->Read(bytes, 4))
+      return Truncated();
+    std::snprintf(text, sizeof text, "%u", Little32(bytes));
+    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    return true;
+  case TOKEN_FIXEDPOINT64:
+  {
+    if (!m_Source->Read(bytes, 8))
+      return Truncated();
+    const uint64_t bits = Little32(bytes) | static_cast<uint64_t>(Little32(bytes + 4)) << 32;
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(static_cast<int64_t>(bits)));
+    m_Token = ScriptToken(TOKEN_FIXEDPOINT64, text);
+    return true;
+  }
+  default:
+    // Any id is accepted; one without a name (not in use in this process) gets an empty text.
+    m_Token = ScriptToken(id, GetTokenName(id));
+    return true;
+  }
+}
+
+// --- Binary writing ---
+
+void WriteBinaryToken(FileStream& file, const ScriptToken& token)
+{
+  const int32_t type = token.GetType();
+  if (type == TOKEN_NEWLINE || type == TOKEN_TAB || type == TOKEN_SPACE)
+    return;
+  uint8_t record[10];
+  uint8_t* end = PutLittle(record, static_cast<uint32_t>(type), 2);
+  switch (type)
+  {
+  case TOKEN_INTEGER:
+    end = PutLittle(end, static_cast<uint32_t>(token.ToInt()), 4);
+    break;
+  case TOKEN_DECIMAL:
+  {
+    // Through thousandths, as the value is kept: a float member keeps three decimals.
+    const float thousandths = static_cast<float>(token.ToFixedPoint().GetRaw());
+    const float value = static_cast<float>(static_cast<double>(thousandths) / 1000.0);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    end = PutLittle(end, bits, 4);
+    break;
+  }
+  case TOKEN_BOOL:
+  {
+    // Always one value byte, whatever the text: a missing byte would put every later record out of step.
+    bool value = false;
+    token.ToBool(value);
+    *end++ = value ? 1 : 0;
+    break;
+  }
+  case TOKEN_STRING:
+  {
+    const int length = token.GetLength();
+    end = PutLittle(end, static_cast<uint32_t>(length), 2);
+    file.WriteData(record, static_cast<int32_t>(end - record));
+    file.WriteData(token.GetText(), length);
+    return;
+  }
+  case TOKEN_UNSIGNED:
+    end = PutLittle(end, static_cast<uint64_t>(token.ToInt64()), 4);
+    break;
+  case TOKEN_FIXEDPOINT64:
+    end = PutLittle(end, static_cast<uint64_t>(token.ToInt64()), 8);
+    break;
+  default:
+    break;
+  }
+  file.WriteData(record, static_cast<int32_t>(end - record));
+}

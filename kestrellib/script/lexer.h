@@ -1,0 +1,114 @@
+// Lexers of the data language: they cut a FileStream into ScriptTokens. TextLexer reads the text form,
+// BinaryLexer the binary token form (16-bit token ids followed by little-endian values).
+#pragma once
+
+#include "core/string.h"
+#include "script/scripttoken.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class FileStream;
+
+class Lexer
+{
+public:
+  Lexer(const Lexer&) = delete;
+  Lexer& operator=(const Lexer&) = delete;
+  // Deletes the source when the lexer owns it.
+  virtual ~Lexer();
+
+  // Makes the next token the current one; false at the end of the input. After the first false every
+  // further call answers false.
+  virtual bool NextToken() = 0;
+  virtual bool IsBinary() const = 0;
+
+  // A copy of the next token, left to be consumed by the next NextToken; type 19 (end) when there is none.
+  ScriptToken PeekToken();
+  ScriptToken& GetToken() { return m_Token; }
+  const ScriptToken& GetToken() const { return m_Token; }
+  // The source's line (stays at its start in binary input).
+  int32_t GetLine() const;
+  FileStream* GetSource() const { return m_Source; }
+
+protected:
+  // Builds the keyword table on first use. A null source reads as empty input.
+  Lexer(FileStream* source, bool ownsSource);
+
+  FileStream* m_Source;
+  int32_t m_LastResult = 0;
+  ScriptToken m_Token;
+  bool m_PushedBack = false;
+  bool m_OwnsSource;
+};
+
+class TextLexer : public Lexer
+{
+public:
+  // Reads the whole file through the virtual file system into a memory file it owns, named by the path.
+  // A file that cannot be opened throws CFileException.
+  explicit TextLexer(const CString& path);
+  // An owned MemoryFile is scanned straight from its bytes, which must not change while the lexer reads.
+  TextLexer(FileStream* file, bool ownsFile);
+
+  bool NextToken() override;
+  bool IsBinary() const override { return false; }
+
+private:
+  // Scans the unread bytes [begin, end) of the source straight from memory instead of a call per
+  // character; the lexer then keeps the line and hands it to the source after every token. Only for a
+  // source that nothing else reads while the lexer lives.
+  void ScanInMemory(const uint8_t* begin, const uint8_t* end);
+
+  struct SStreamReader;
+  // The type of a word seen before, valid for one version of the keyword table.
+  static constexpr size_t WORD_TEXT = 32;
+  static constexpr size_t WORD_CACHE_SIZE = 256;
+  struct SWordType
+  {
+    uint32_t version = 0;
+    int32_t type = 0;
+    uint8_t length = 0;
+    char text[WORD_TEXT] = {};
+  };
+
+  bool ReadToken(SStreamReader& in);
+  bool ScanToken();
+  int32_t ClassifyWord(const char* text, size_t length);
+
+  std::unique_ptr<SWordType[]> m_WordCache;
+
+  // The source holds a character we pushed back; it counts as input even when IsGood says the end.
+  bool m_CharPushedBack = false;
+  // The source tells its end before a read past it (a memory file), not only after.
+  bool m_EndKnownAhead = false;
+  // In-memory scanning: the next unread byte, the end, the last byte read and the line.
+  const uint8_t* m_Next = nullptr;
+  const uint8_t* m_End = nullptr;
+  uint8_t m_Current = 0;
+  int32_t m_Line = 1;
+  bool m_InMemory = false;
+};
+
+class BinaryLexer : public Lexer
+{
+public:
+  // As TextLexer's: the whole file in an owned memory file.
+  explicit BinaryLexer(const CString& path);
+  BinaryLexer(FileStream* file, bool ownsFile);
+
+  bool NextToken() override;
+  bool IsBinary() const override { return true; }
+
+private:
+  bool ReadToken();
+  // A cut-off record is the end: the token becomes type 19 and no later call reads again.
+  bool Truncated();
+
+  bool m_Ended = false;
+};
+
+// Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens
+// (16-18) write nothing.
+void WriteBinaryToken(FileStream& file, const ScriptToken& token);

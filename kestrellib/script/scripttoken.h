@@ -1,0 +1,98 @@
+// ScriptToken: the smallest unit of the data language, a token type (punctuation, literal kind or keyword
+// id) and up to 255 characters of text, with its conversions between text and values.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/string.h"
+
+#include <cstdint>
+#include <cstring>
+
+enum ETokenType : int32_t
+{
+  TOKEN_NONE = 0,
+  TOKEN_EQUALS = 1,
+  TOKEN_QUOTE = 2, // only inside the text lexer
+  TOKEN_OPEN_BLOCK = 3,
+  TOKEN_CLOSE_BLOCK = 4,
+  TOKEN_OPEN_PARENTHESIS = 5,
+  TOKEN_CLOSE_PARENTHESIS = 6,
+  TOKEN_COMMA = 8,
+  TOKEN_COMMENT = 9, // only inside the text lexer
+  TOKEN_KEYWORD_ID = 11,
+  TOKEN_INTEGER = 12,
+  TOKEN_DECIMAL = 13,
+  TOKEN_BOOL = 14,
+  TOKEN_STRING = 15,
+  TOKEN_NEWLINE = 16,
+  TOKEN_TAB = 17,
+  TOKEN_SPACE = 18,
+  TOKEN_END = 19,
+  TOKEN_UNSIGNED = 20,
+  TOKEN_FIRST_KEYWORD = 21,
+  TOKEN_FIXEDPOINT64 = 429, // also the keyword "long_float"
+  TOKEN_LAST_KEYWORD = 2108,
+  TOKEN_FIRST_DYNAMIC = 2109,
+};
+
+class ScriptToken
+{
+public:
+  static constexpr int MAX_TEXT = 255;
+
+  ScriptToken() : m_Type(TOKEN_NONE) { m_Text[0] = '\0'; }
+  ScriptToken(int32_t type, const CString& text) : ScriptToken(type, text.GetCharPtr(), text.GetLength()) {}
+  ScriptToken(int32_t type, const char* text) : ScriptToken(type, text, text != nullptr ? std::strlen(text) : 0) {}
+  ScriptToken(int32_t type, const char* text, size_t length) : m_Type(type) { SetText(text, length); }
+
+  static ScriptToken FromInt(int32_t value);
+  static ScriptToken FromInt64(int64_t value);
+  static ScriptToken FromUnsigned(uint32_t value);
+  static ScriptToken FromFloat(float value);
+  static ScriptToken FromBool(bool value);
+  static ScriptToken FromString(const CString& text) { return ScriptToken(TOKEN_STRING, text); }
+  static ScriptToken FromString(const char* text) { return ScriptToken(TOKEN_STRING, text); }
+  static ScriptToken FromFixedPoint(CFixedPoint value);
+  static ScriptToken FromFixedPoint64(CFixedPoint64 value);
+
+  int32_t GetType() const { return m_Type; }
+  void SetType(int32_t type) { m_Type = type; }
+  bool IsType(int32_t type) const { return m_Type == type; }
+  const char* GetText() const { return m_Text; }
+  int GetLength() const { return static_cast<int>(std::strlen(m_Text)); }
+  CString GetString() const { return CString(m_Text); }
+  // Cut to MAX_TEXT characters; always terminated.
+  void SetText(const char* text, size_t length);
+  void SetText(const CString& text) { SetText(text.GetCharPtr(), static_cast<size_t>(text.GetLength())); }
+
+  // Plain decimal: leading white space and one sign, up to the first non-digit; 0 without a number.
+  // Values beyond 32 bits saturate.
+  int32_t ToInt() const;
+  int32_t ToLong() const;
+  // The same into 64 bits.
+  int64_t ToInt64() const;
+  // Scans in the manner of "%i" (decimal, 0x hexadecimal, leading-0 octal), "%lld", "%u", "%x" and "%f".
+  // False, and the output untouched, when no number could be read. Values wider than the output keep
+  // their low bits.
+  bool ToIntChecked(int32_t& value) const;
+  bool ToInt64Checked(int64_t& value) const;
+  bool ToUnsignedChecked(uint32_t& value) const;
+  bool ToHexChecked(uint32_t& value) const;
+  // Keeps the low 16 bits; on failure the output becomes 0.
+  bool ToUShortChecked(uint16_t& value) const;
+  bool ToFloat(float& value) const;
+  // "yes" and "no" in any letter case; anything else answers false and leaves the output untouched.
+  bool ToBool(bool& value) const;
+  // The text as thousandths; never fails.
+  CFixedPoint ToFixedPoint() const;
+  // The text as thousandths, scanned in the manner of "%i"; false, the output untouched, without a number.
+  bool ParseFixedPoint(CFixedPoint& value) const;
+  // A type-429 token holds the raw value; any other holds a decimal number. Never fails.
+  CFixedPoint64 ToFixedPoint64() const;
+
+private:
+  friend class TextLexer;
+
+  int32_t m_Type;
+  char m_Text[MAX_TEXT + 1];
+};

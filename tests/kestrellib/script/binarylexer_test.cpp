@@ -1,0 +1,209 @@
+#include "script/lexer.h"
+
+#include "core/byteblob.h"
+#include "files/memoryfile.h"
+#include "script/keywords.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Write(const std::vector<ScriptToken>& tokens)
+{
+  CByteBlob blob;
+  MemoryFile out(&blob, true, FileStream::TYPE_BINARY, false);
+  for (const ScriptToken& t : tokens)
+    WriteBinaryToken(out, t);
+  return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+}
+
+MemoryFile* MemoryOf(const std::string& bytes)
+{
+  return new MemoryFile(new CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size())), false,
+                        FileStream::TYPE_BINARY, true);
+}
+
+std::string Hex(const std::string& bytes)
+{
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes)
+  {
+    std::snprintf(b, sizeof b, "%02X ", c);
+    out += b;
+  }
+  if (!out.empty())
+    out.pop_back();
+  return out;
+}
+
+struct SToken
+{
+  int32_t type;
+  std::string text;
+  bool operator==(const SToken&) const = default;
+};
+
+void PrintTo(const SToken& t, std::ostream* os) { *os << "{" << t.type << ", \"" << t.text << "\"}"; }
+
+std::vector<SToken> Read(const std::string& bytes, bool* endedClean = nullptr)
+{
+  BinaryLexer lexer(MemoryOf(bytes), true);
+  std::vector<SToken> out;
+  while (lexer.NextToken())
+    out.push_back({lexer.GetToken().GetType(), lexer.GetToken().GetText()});
+  if (endedClean != nullptr)
+    *endedClean = lexer.GetToken().GetType() != TOKEN_END;
+  return out;
+}
+
+const ScriptToken EQUALS(TOKEN_EQUALS, "=");
+const ScriptToken NAME(KEYWORD_NAME, "name");
+} // namespace
+
+TEST(BinaryForm, MembersAreByteExact)
+{
+  EXPECT_EQ(Hex(Write({NAME, EQUALS, ScriptToken::FromString("abc")})), "19 00 01 00 0F 00 03 00 61 62 63");
+  EXPECT_EQ(Hex(Write({NAME, EQUALS, ScriptToken::FromInt(1000)})), "19 00 01 00 0C 00 E8 03 00 00");
+  EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_CLOSE_BLOCK, "}")})), "04 00");
+  EXPECT_EQ(Write({ScriptToken(TOKEN_NEWLINE, "\n"), ScriptToken(TOKEN_TAB, "\t"), ScriptToken(TOKEN_SPACE, " ")}), "");
+  EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_DECIMAL, "2.5")})), "0D 00 00 00 20 40");
+  EXPECT_EQ(Hex(Write({ScriptToken::FromBool(true), ScriptToken::FromBool(false)})), "0E 00 01 0E 00 00");
+  EXPECT_EQ(Hex(Write({ScriptToken::FromUnsigned(4000000000u)})), "14 00 00 28 6B EE");
+  EXPECT_EQ(Hex(Write({ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-2))})), "AD 01 FE FF FF FF FF FF FF FF");
+  // A type-12 token is written from its text: "1.5" becomes the integer 1.
+  EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_INTEGER, "1.5")})), "0C 00 01 00 00 00");
+  const std::string bytes = Write({ScriptToken::FromString(std::string(255, 'x').c_str())});
+  EXPECT_EQ(Hex(bytes.substr(0, 4)), "0F 00 FF 00");
+  EXPECT_EQ(bytes.size(), 4u + 255u);
+}
+
+TEST(BinaryForm, ReadsBackAsTheFormSays)
+{
+  const int32_t dynamic = GetDynamicToken("binary_test_good", true);
+  const std::vector<ScriptToken> written = {
+      NAME,
+      EQUALS,
+      ScriptToken::FromString("abc"),
+      ScriptToken(TOKEN_OPEN_BLOCK, "{"),
+      ScriptToken::FromInt(-7),
+      ScriptToken(TOKEN_DECIMAL, "2.5"),
+      ScriptToken::FromFloat(1.234567f),
+      ScriptToken::FromFixedPoint(CFixedPoint::FromRaw(-1500)),
+      ScriptToken::FromBool(true),
+      ScriptToken::FromBool(false),
+      ScriptToken::FromUnsigned(4000000000u),
+      ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-9000000000LL)),
+      ScriptToken(KEYWORD_YES, "YES"),
+      ScriptToken(dynamic, "binary_test_good"),
+      ScriptToken(TOKEN_CLOSE_BLOCK, "}"),
+  };
+  const std::vector<SToken> expected = {
+      {KEYWORD_NAME, "name"},
+      {TOKEN_EQUALS, "="},
+      {TOKEN_STRING, "abc"},
+      {TOKEN_OPEN_BLOCK, "{"},
+      {TOKEN_INTEGER, "-7"},
+      {TOKEN_DECIMAL, "2.500"},
+      {TOKEN_DECIMAL, "1.234"},  // a float keeps three decimals
+      {TOKEN_DECIMAL, "-1.500"}, // a fixed-point value is exact
+      {TOKEN_BOOL, "yes"},
+      {TOKEN_BOOL, "no"},
+      {TOKEN_INTEGER, "4000000000"}, // unsigned comes back as type 12
+      {TOKEN_FIXEDPOINT64, "-9000000000"},
+      {KEYWORD_YES, "yes"}, // keywords carry their id only; the text is the table's
+      {dynamic, "binary_test_good"},
+      {TOKEN_CLOSE_BLOCK, "}"},
+  };
+  bool clean = false;
+  EXPECT_EQ(Read(Write(written), &clean), expected);
+  EXPECT_TRUE(clean);
+}
+
+TEST(BinaryForm, YesNoTokensAlwaysWriteTheirValueByte)
+{
+  // Without the byte the next record would be read from the wrong place.
+  const std::string bytes =
+      Write({ScriptToken(TOKEN_BOOL, "maybe"), ScriptToken(TOKEN_BOOL, "YES"), ScriptToken::FromInt(5)});
+  EXPECT_EQ(Hex(bytes), "0E 00 00 0E 00 01 0C 00 05 00 00 00");
+  EXPECT_EQ(Read(bytes), (std::vector<SToken>{{TOKEN_BOOL, "no"}, {TOKEN_BOOL, "yes"}, {TOKEN_INTEGER, "5"}}));
+}
+
+TEST(BinaryForm, OddValuesAreReadSafely)
+{
+  // Any nonzero yes/no byte is yes; unknown ids give their number and an empty text.
+  EXPECT_EQ(Read(std::string("\x0E\x00\x07", 3)), (std::vector<SToken>{{TOKEN_BOOL, "yes"}}));
+  EXPECT_EQ(Read(std::string("\x60\xEA", 2)), (std::vector<SToken>{{60000, ""}}));
+  EXPECT_EQ(Read(std::string("\x13\x00\x10\x00", 4)), (std::vector<SToken>{{TOKEN_END, ""}, {TOKEN_NEWLINE, "\n"}}));
+
+  // A string longer than a token holds keeps its first 255 characters and the stream stays in step.
+  std::string longString("\x0F\x00\x2C\x01", 4);
+  longString += std::string(255, 'a') + std::string(45, 'b');
+  longString += std::string("\x04\x00", 2);
+  EXPECT_EQ(Read(longString), (std::vector<SToken>{{TOKEN_STRING, std::string(255, 'a')}, {TOKEN_CLOSE_BLOCK, "}"}}));
+
+  // An empty stream and a single byte are the end.
+  EXPECT_EQ(Read(""), std::vector<SToken>{});
+  EXPECT_EQ(Read("\x04"), std::vector<SToken>{});
+}
+
+TEST(BinaryForm, LineStaysAtItsStart)
+{
+  BinaryLexer lexer(MemoryOf(Write({NAME, EQUALS, ScriptToken::FromString("a\nb\nc")})), true);
+  EXPECT_TRUE(lexer.IsBinary());
+  while (lexer.NextToken())
+    EXPECT_EQ(lexer.GetLine(), 1);
+  EXPECT_EQ(lexer.PeekToken().GetType(), TOKEN_END);
+}
+
+TEST(BinaryForm, EveryTruncationEndsCleanly)
+{
+  const std::string full =
+      Write({NAME, EQUALS, ScriptToken::FromString("abcdef"), ScriptToken::FromInt(1),
+             ScriptToken(TOKEN_DECIMAL, "1.5"), ScriptToken::FromBool(true), ScriptToken::FromUnsigned(7),
+             ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(3)), ScriptToken(TOKEN_CLOSE_BLOCK, "}")});
+  const std::vector<SToken> all = Read(full);
+  for (size_t cut = 0; cut < full.size(); ++cut)
+  {
+    BinaryLexer lexer(MemoryOf(full.substr(0, cut)), true);
+    size_t n = 0;
+    while (lexer.NextToken())
+    {
+      ASSERT_LT(n, all.size());
+      EXPECT_EQ((SToken{lexer.GetToken().GetType(), lexer.GetToken().GetText()}), all[n]) << "cut " << cut;
+      ++n;
+    }
+    // A record cut inside its value ends the input as type 19; nothing more is read.
+    EXPECT_FALSE(lexer.NextToken());
+    EXPECT_FALSE(lexer.NextToken());
+    EXPECT_LT(n, all.size());
+  }
+}
+
+TEST(BinaryForm, RandomBytesNeverReadOutOfBounds)
+{
+  // The sanitizers watch the reads; each token must come from inside the input.
+  std::mt19937 random(20240611u);
+  for (int round = 0; round < 2000; ++round)
+  {
+    std::string bytes(random() % 64, '\0');
+    for (char& c : bytes)
+    {
+      // Mostly small ids, so literal records (and their lengths) come up often.
+      const uint32_t r = random();
+      c = static_cast<char>((r & 0x300) != 0 ? r % 24 : r & 0xFF);
+    }
+    BinaryLexer lexer(MemoryOf(bytes), true);
+    size_t tokens = 0;
+    while (lexer.NextToken())
+    {
+      ASSERT_LE(lexer.GetToken().GetLength(), ScriptToken::MAX_TEXT);
+      ++tokens;
+    }
+    EXPECT_LE(tokens, bytes.size() / 2);
+  }
+}
