@@ -123,6 +123,9 @@ int32_t GetSoundIndex(const CString& name, bool warn)
 bool RegisterSoundName(const CString& name, int32_t value)
 {
   SSoundIndex& index = Index();
+  // As in the keyword trees, an empty name is never entered: it could not be found.
+  if (name.IsEmpty())
+    return false;
   if (!index.names.emplace(FoldName(name), value).second)
   {
     KLOG(LOG_KESTREL_ERROR) << "Duplicate sound: " << name << std::endl;

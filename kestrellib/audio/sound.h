@@ -106,7 +106,8 @@ void ClearSoundDevice();
 // The sound index of a name (letter case does not matter), or -1. An unknown name is logged when warn is
 // set.
 int32_t GetSoundIndex(const CString& name, bool warn);
-// Adds the name unless the index holds it already (that is logged as a duplicate); true when added.
+// Adds the name unless the index holds it already (that is logged as a duplicate); true when added. An
+// empty name is never added.
 bool RegisterSoundName(const CString& name, int32_t index);
 // The number of definitions registered so far: the sound index the next definition gets.
 int32_t GetSoundDefinitionCount();
