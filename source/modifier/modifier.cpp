@@ -1,0 +1,300 @@
+#include "modifier/modifier.h"
+
+#include "modifier/modifier_local.h"
+#include "modifier/provincemodifier.h"
+#include "province/province.h"
+
+#include <map>
+
+namespace
+{
+constexpr int32_t FULL_TOOLTIP_LINES = 10000;
+
+// The value of a key as the player reads it: a percentage, percent points or a plain number.
+CString FormatValue(const CModifierDefinition& key, CFixedPoint value)
+{
+  if (key.IsPercentage())
+    return CString(value * 100, 1) + "%";
+  if (key.HasPercentSign())
+    return CString(value, 2) + "%";
+  return CString(value, 2);
+}
+
+const char* ValueColour(const CModifierDefinition& key, CFixedPoint value)
+{
+  if (value == CFixedPoint())
+    return COLOUR_YELLOW;
+  const bool good = (value > CFixedPoint()) == key.IsPositiveGood();
+  return good ? COLOUR_GREEN : COLOUR_RED;
+}
+
+// "§G+12.5%§!": colour, a plus for positive values, the value, back to the normal colour.
+CString FormatColouredValue(const CModifierDefinition& key, CFixedPoint value)
+{
+  CString text = ValueColour(key, value);
+  if (value > CFixedPoint())
+    text += "+";
+  return text + FormatValue(key, value) + COLOUR_END;
+}
+
+// "<name>: §G15%§!": flexible values have no key; positive is shown good.
+CString FormatFlexible(const CString& name, CFixedPoint value)
+{
+  return name + ": " + (value > CFixedPoint() ? COLOUR_GREEN : COLOUR_RED) + CString(value * 100, 0) + "%" + COLOUR_END;
+}
+
+bool IsSlot(int32_t slot) { return slot >= 0 && slot < CModifierDefinition::GetCount(); }
+} // namespace
+
+CModifier::CModifier()
+{
+  m_Flexible.SetOwner(this);
+  Resize();
+  Clear();
+}
+
+CModifier::CModifier(const CModifier& other) : CModifier() { Assign(other); }
+
+CModifier& CModifier::operator=(const CModifier& other)
+{
+  Assign(other);
+  return *this;
+}
+
+CModifier::~CModifier() = default;
+
+CFixedPoint CModifier::ValueAt(int32_t slot) const
+{
+  return slot >= 0 && slot < GetSlotCount() ? m_Values[static_cast<size_t>(slot)].value : CFixedPoint();
+}
+
+void CModifier::Resize()
+{
+  const int32_t count = CModifierDefinition::GetCount();
+  for (int32_t slot = GetSlotCount(); slot < count; ++slot)
+    m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
+}
+
+void CModifier::Clear()
+{
+  Resize();
+  for (SModifierValue& entry : m_Values)
+    entry.value = CFixedPoint();
+  m_Flexible.Clear();
+  m_Contributors.RemoveAll();
+}
+
+void CModifier::Assign(const CModifier& other)
+{
+  if (&other == this)
+    return;
+  Resize();
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  {
+    SModifierValue& entry = m_Values[static_cast<size_t>(slot)];
+    entry.value = other.ValueAt(slot);
+    if (slot < other.GetSlotCount())
+      entry.key = other.m_Values[static_cast<size_t>(slot)].key;
+  }
+  m_Flexible.Clear();
+  m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
+  m_Flexible.SetOwner(this);
+}
+
+void CModifier::Add(const CModifier& other)
+{
+  Resize();
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+    m_Values[static_cast<size_t>(slot)].value += other.ValueAt(slot);
+  m_Contributors.Append(const_cast<CModifier*>(&other));
+  m_Flexible.Add(other.m_Flexible);
+}
+
+void CModifier::Subtract(const CModifier& other)
+{
+  Resize();
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+    m_Values[static_cast<size_t>(slot)].value -= other.ValueAt(slot);
+  m_Contributors.Remove(const_cast<CModifier*>(&other));
+  m_Flexible.Subtract(other.m_Flexible);
+}
+
+void CModifier::Multiply(const CModifier& other)
+{
+  Resize();
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+    m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
+  m_Contributors.Append(const_cast<CModifier*>(&other));
+}
+
+void CModifier::Scale(CFixedPoint factor)
+{
+  Resize();
+  for (SModifierValue& entry : m_Values)
+    entry.value *= factor;
+}
+
+void CModifier::AddValue(const SModifierValue& value)
+{
+  Resize();
+  const int32_t slot = value.key != nullptr ? value.key->GetIndex() : -1;
+  if (slot >= 0 && slot < GetSlotCount())
+    m_Values[static_cast<size_t>(slot)].value += value.value;
+}
+
+CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const { return ValueAt(slot); }
+
+CFixedPoint CModifier::GetValue(const CString& key) const { return m_Flexible.GetValue(key); }
+
+CString CModifier::GetName() const { return CString(); }
+
+CString CModifier::BuildTooltip(int32_t maxLines) const
+{
+  CString text;
+  int32_t lines = 0;
+  bool first = true;
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  {
+    const CFixedPoint value = ValueAt(slot);
+    if (value == CFixedPoint())
+      continue;
+    if (!first)
+      text += "\n";
+    first = false;
+    const CModifierDefinition& key = *CModifierDefinition::Get(slot);
+    text += key.GetLocalisedName() + ": " + FormatColouredValue(key, value);
+    if (++lines >= maxLines)
+      return text;
+  }
+  if (lines >= maxLines)
+    return text;
+  const CString flexible = m_Flexible.BuildTooltip(maxLines - lines);
+  if (!flexible.IsEmpty())
+  {
+    if (!first)
+      text += "\n";
+    text += flexible;
+  }
+  return text;
+}
+
+CString CModifier::BuildFullTooltip() const { return BuildTooltip(FULL_TOOLTIP_LINES); }
+
+CString CModifier::GetFlexibleValueText(const CString& key, CFixedPoint factor) const
+{
+  const CFixedPoint value = m_Flexible.GetValue(key);
+  if (value == CFixedPoint())
+    return CString();
+  return FormatFlexible(GetName(), value * factor);
+}
+
+CString CModifier::GetValueText(int32_t slot, CFixedPoint factor) const
+{
+  if (!IsSlot(slot))
+    return CString();
+  return GetName() + ": " + FormatColouredValue(*CModifierDefinition::Get(slot), ValueAt(slot) * factor);
+}
+
+CString CModifier::FormatFlexibleLine(const CString& name, CFixedPoint value) const
+{
+  return FormatFlexible(name, value);
+}
+
+CString CModifier::GetValueBreakdownText(int32_t slot, CFixedPoint factor) const
+{
+  CString text;
+  int seen = 0;
+  if (m_Contributors.IsEmpty() && ValueAt(slot) != CFixedPoint())
+    text = GetValueText(slot, factor);
+  for (const CModifier* contributor : m_Contributors)
+  {
+    if (text.GetLength() > seen)
+      text += "\n";
+    seen = text.GetLength();
+    const CString part = contributor->GetValueBreakdownText(slot, factor);
+    if (contributor->IsProvinceModifier() && !part.IsEmpty())
+    {
+      const CProvince* province = static_cast<const CProvinceModifier*>(contributor)->GetProvince();
+      if (province != nullptr)
+        text += province->GetName() + ": ";
+    }
+    text += part.Trim();
+  }
+  return text;
+}
+
+CString CModifier::GetFlexibleBreakdownText(const CString& key, CFixedPoint factor) const
+{
+  if (m_Contributors.IsEmpty())
+    return GetFlexibleValueText(key, factor);
+  // By name, so that contributors named alike share one line and every machine lists them alike.
+  std::map<CString, CFixedPoint> sums;
+  for (const CModifier* contributor : m_Contributors)
+  {
+    const CFixedPoint value = contributor->GetValue(key);
+    if (value != CFixedPoint())
+      sums[contributor->GetName()] += value;
+  }
+  CString text;
+  int seen = 0;
+  for (const auto& [name, sum] : sums)
+  {
+    if (text.GetLength() > seen)
+      text += "\n";
+    seen = text.GetLength();
+    text += FormatFlexibleLine(name, sum);
+  }
+  return text;
+}
+
+bool CModifier::IsProvinceModifier() const { return false; }
+
+CFixedPoint CModifier::GetWeightedAverage(int32_t, int32_t, float x) const
+{
+  const CFixedPoint scale(x);
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  {
+    const CFixedPoint value = ValueAt(slot);
+    if (value == CFixedPoint())
+      continue;
+    CFixedPoint weight = CFixedPoint::FromRaw(500);
+    if (slot == MODIFIER_LOCAL_REVOLT_RISK || slot == MODIFIER_GLOBAL_REVOLT_RISK)
+      weight = CFixedPoint::FromRaw(750);
+    else if (slot == MODIFIER_MAX_WAR_EXHAUSTION)
+      weight = CFixedPoint::One();
+    CFixedPoint contribution = weight;
+    if (x > 0)
+      contribution = weight * scale;
+    else if (value < CFixedPoint())
+      contribution = -weight;
+    sum = CFixedPoint::Wrap(sum + contribution.GetRaw());
+    ++count;
+  }
+  if (count == 0)
+    return CFixedPoint();
+  return CFixedPoint::FromRaw(CFixedPoint::DivideRaw(static_cast<int32_t>(sum), count * 1000));
+}
+
+CFixedPoint CModifier::GetWeightedSum(int32_t, int32_t) const
+{
+  CFixedPoint sum;
+  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  {
+    const CFixedPoint value = ValueAt(slot);
+    if (value == CFixedPoint())
+      continue;
+    if (slot == MODIFIER_LOCAL_REVOLT_RISK || slot == MODIFIER_GLOBAL_REVOLT_RISK)
+      sum += CFixedPoint::FromRaw(500);
+    else if (slot == MODIFIER_LOCAL_MANPOWER ||
+             (slot >= MODIFIER_LOCAL_MANPOWER_MODIFIER && slot <= MODIFIER_FORT_LEVEL))
+      sum += value;
+    else
+    {
+      const CFixedPoint weighted = value * CFixedPoint(20);
+      sum += CModifierDefinition::Get(slot)->IsPercentage() ? -weighted : weighted;
+    }
+  }
+  return sum;
+}

@@ -1,0 +1,87 @@
+// CModifier: a modifier value set. One fixed-point value per modifier key in slot order, a flexible
+// modifier for values under free text keys, and the list of the value sets added into it, which the
+// breakdown tooltips name. Definitions that carry modifiers derive from it; countries and provinces keep
+// totals that they rebuild by clearing and adding.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/string.h"
+#include "modifier/flexiblemodifier.h"
+#include "modifier/modifierdefinition.h"
+
+#include <cstdint>
+#include <vector>
+
+// A value bound to its key; unbound, the key is the null key.
+struct SModifierValue
+{
+  CFixedPoint value;
+  CModifierDefinition* key = GetNullModifier();
+};
+
+class CModifier
+{
+public:
+  // One value of 0 per key of the current list.
+  CModifier();
+  // As Assign into a new value set: values and flexible values, no contributors.
+  CModifier(const CModifier& other);
+  CModifier& operator=(const CModifier& other);
+  virtual ~CModifier();
+
+  // Every value 0, flexible values and contributors gone (the contributors themselves untouched).
+  void Clear();
+  // Copies the values and the flexible values; contributors and icon stay as they were.
+  void Assign(const CModifier& other);
+  // Adds the other's values and remembers it as a contributor.
+  void Add(const CModifier& other);
+  // Takes the other's values away and forgets its first contributor entry.
+  void Subtract(const CModifier& other);
+  // Multiplies slot by slot and remembers the other as a contributor; flexible values unchanged.
+  void Multiply(const CModifier& other);
+  // Slot values only.
+  void Scale(CFixedPoint factor);
+  void AddValue(const SModifierValue& value);
+  // Gives the set a slot for every key appended since it was made.
+  void Resize();
+
+  // The value of a slot; 0 outside the key list. Lua: "GetValueFlexible".
+  CFixedPoint GetValueFlexible(ModifierType slot) const;
+  // The flexible value of a free text key, 0 when absent. Lua: "GetValue".
+  CFixedPoint GetValue(const CString& key) const;
+  int32_t GetIcon() const { return m_Icon; }
+  void SetIcon(int32_t icon) { m_Icon = icon; }
+
+  int32_t GetSlotCount() const { return static_cast<int32_t>(m_Values.size()); }
+  const SModifierValue& GetEntry(int32_t slot) const { return m_Values[static_cast<size_t>(slot)]; }
+  CFlexibleModifier& GetFlexibleModifier() { return m_Flexible; }
+  const CFlexibleModifier& GetFlexibleModifier() const { return m_Flexible; }
+  const CList<CModifier*>& GetContributors() const { return m_Contributors; }
+
+  // The display name of the modifier itself; empty here.
+  virtual CString GetName() const;
+  // "<key name>: <coloured, signed value>" per non-zero slot, then flexible lines, at most maxLines lines.
+  virtual CString BuildTooltip(int32_t maxLines) const;
+  virtual CString BuildFullTooltip() const;
+  virtual CString GetFlexibleValueText(const CString& key, CFixedPoint factor) const;
+  virtual CString GetValueText(int32_t slot, CFixedPoint factor) const;
+  // Which contributors make up the value, one line each (a contributor with contributors lists those).
+  virtual CString GetFlexibleBreakdownText(const CString& key, CFixedPoint factor) const;
+  virtual CString GetValueBreakdownText(int32_t slot, CFixedPoint factor) const;
+  virtual bool IsProvinceModifier() const;
+  // The arguments a and b are passed through by callers and not used here.
+  virtual CFixedPoint GetWeightedAverage(int32_t a, int32_t b, float x) const;
+  virtual CFixedPoint GetWeightedSum(int32_t a, int32_t b) const;
+  virtual CString FormatFlexibleLine(const CString& name, CFixedPoint value) const;
+
+private:
+  // 0 for a slot this set does not have yet.
+  CFixedPoint ValueAt(int32_t slot) const;
+
+  CFlexibleModifier m_Flexible;
+  // Not owned.
+  CList<CModifier*> m_Contributors;
+  std::vector<SModifierValue> m_Values;
+  int32_t m_Icon = 0;
+};

@@ -1,0 +1,225 @@
+#include "text/localisedtext.h"
+
+#include "core/byteblob.h"
+#include "core/log.h"
+#include "text/textdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SLine
+{
+  uint32_t category;
+  std::string text;
+};
+
+class RecordingWriter : public LogWriter
+{
+public:
+  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
+  void Write(uint32_t category, const std::string&, int, const std::string& text) override
+  {
+    m_Lines->push_back({category, text});
+  }
+
+private:
+  std::vector<SLine>* m_Lines;
+};
+
+const STextGrammar ENGLISH{1, 0, 0, 0};
+
+class LocalisedTextTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    SetLogWriter(new RecordingWriter(&m_Lines));
+    Load("HELLO;Hello $NAME$!;Hallo $NAME$!;\n"
+         "STAR;*;\n"
+         "STARS;**;\n"
+         "BLANK_STAR; *;\n"
+         "OUTER;[$INNER$];\n"
+         "STAR_ARGUMENT;<$X$>;\n"
+         "UNCLOSED;Hello $NAME;\n"
+         "COST;Cost: $;\n"
+         "DOLLARS;$$;\n"
+         "ESCAPED;100\\$;\n"
+         "TWO_LINES;Line one\\nLine two;\n",
+         1);
+  }
+  void TearDown() override
+  {
+    SetLogWriter(new NullLogWriter);
+    CreateTextDatabase(CByteBlob(), 1);
+  }
+
+  static void Load(const std::string& table, int32_t language)
+  {
+    CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), language);
+  }
+  static std::string Render(const LocalisedText& text) { return text.ToString(ENGLISH).GetString(); }
+  static std::string Render(const char* key) { return Render(GetText(TEXT_TAG, key)); }
+
+  std::vector<SLine> m_Lines;
+};
+} // namespace
+
+TEST_F(LocalisedTextTest, ArgumentsReplaceTheirTags)
+{
+  LocalisedText text = GetText(TEXT_TAG, "HELLO");
+  text.SetArgument("NAME", "Ann");
+  EXPECT_EQ(Render(text), "Hello Ann!");
+  EXPECT_EQ(text.ToString(STextGrammar{2, 0, 0, 0}).GetString(), "Hello Ann!");
+
+  text.SetArgument("NAME", "Bob");
+  EXPECT_EQ(Render(text), "Hello Bob!");
+  // Names compare exactly.
+  text.SetArgument("Name", "Eve");
+  EXPECT_EQ(Render(text), "Hello Bob!");
+  EXPECT_EQ(text.FindArgument("NAME")->ToString(ENGLISH).GetString(), "Bob");
+  EXPECT_EQ(text.FindArgument("name"), nullptr);
+
+  // An argument no tag uses changes nothing.
+  text.SetArgument("UNUSED", 5);
+  EXPECT_EQ(Render(text), "Hello Bob!");
+}
+
+TEST_F(LocalisedTextTest, MissingArgumentIsShownAndLogged)
+{
+  EXPECT_EQ(Render("HELLO"), "Hello NO_TEXT_FOR_KEY NAME!");
+  ASSERT_FALSE(m_Lines.empty());
+  EXPECT_EQ(m_Lines.back().category, LOG_KERNEL_DEBUG);
+  EXPECT_NE(m_Lines.back().text.find("Failed to find text key NAME"), std::string::npos);
+}
+
+TEST_F(LocalisedTextTest, TagsAndDollarSigns)
+{
+  EXPECT_EQ(Render("DOLLARS"), "");
+  EXPECT_EQ(Render("ESCAPED"), "100\\$");
+  EXPECT_EQ(Render("COST"), "Cost: ");
+  EXPECT_EQ(Render("TWO_LINES"), "Line one\nLine two");
+  m_Lines.clear();
+  EXPECT_EQ(Render("UNCLOSED"), "Hello NAME");
+  // Parsing happens when the table is read, so the report came before; reading again reports once.
+  Load("UNCLOSED;Hello $NAME;\n", 1);
+  ASSERT_EQ(m_Lines.size(), 3u);
+  EXPECT_EQ(m_Lines[2].category, LOG_KESTREL_ERROR);
+  EXPECT_NE(m_Lines[2].text.find("TEXT ERROR: The tag for $NAME  "), std::string::npos);
+}
+
+TEST_F(LocalisedTextTest, AStarAloneShowsNothing)
+{
+  EXPECT_EQ(Render("STAR"), "");
+  EXPECT_EQ(Render("STARS"), "**");
+  EXPECT_EQ(Render("BLANK_STAR"), " *");
+
+  LocalisedText outer = GetText(TEXT_TAG, "STAR_ARGUMENT");
+  outer.SetArgument("X", GetText(TEXT_TAG, "STAR"));
+  EXPECT_EQ(Render(outer), "<>");
+}
+
+TEST_F(LocalisedTextTest, UnknownKeysShowThemselvesAndAreRegistered)
+{
+  EXPECT_FALSE(GetTextDatabase()->HasKey("NO_SUCH_KEY"));
+  EXPECT_EQ(Render("NO_SUCH_KEY"), "NO_SUCH_KEY");
+  EXPECT_TRUE(GetTextDatabase()->HasKey("NO_SUCH_KEY"));
+  EXPECT_EQ(Render("NO_SUCH_KEY"), "NO_SUCH_KEY");
+
+  // A literal with a tag in it is rendered with the tag filled in.
+  LocalisedText literal = GetText(TEXT_TAG, "Dear $NAME$");
+  literal.SetArgument("NAME", "Ann");
+  EXPECT_EQ(Render(literal), "Dear Ann");
+
+  EXPECT_EQ(Render(""), "");
+  EXPECT_FALSE(GetTextDatabase()->HasKey(""));
+}
+
+TEST_F(LocalisedTextTest, ArgumentKinds)
+{
+  struct Case
+  {
+    int32_t value;
+    int32_t number;
+    const char* text;
+  };
+  const Case cases[] = {{1, 0, "1"}, {0, 1, "0"}, {2, 1, "2"}, {-1, 1, "-1"}};
+  for (const Case& c : cases)
+  {
+    const CTextIntegerArgument argument("N", c.value);
+    EXPECT_EQ(argument.GetGrammar(ENGLISH).number, c.number) << c.value;
+    EXPECT_EQ(argument.ToString(ENGLISH).GetString(), c.text);
+    EXPECT_EQ(argument.ToInteger(), c.value);
+  }
+  EXPECT_EQ(CTextStringArgument("S", "12abc").ToInteger(), 12);
+  EXPECT_EQ(CTextStringArgument("S", "  -7").ToInteger(), -7);
+  EXPECT_EQ(CTextStringArgument("S", "abc").ToInteger(), 0);
+  EXPECT_EQ(CTextNestedArgument("T", GetText(TEXT_TAG, "HELLO")).ToInteger(), 0);
+}
+
+TEST_F(LocalisedTextTest, NestedTextsAreDeepCopies)
+{
+  LocalisedText inner = GetText(TEXT_TAG, "HELLO");
+  inner.SetArgument("NAME", "Ann");
+  LocalisedText outer = GetText(TEXT_TAG, "OUTER");
+  outer.SetArgument("INNER", inner);
+  inner.SetArgument("NAME", "Bob");
+  EXPECT_EQ(Render(outer), "[Hello Ann!]");
+
+  {
+    auto source = std::make_unique<LocalisedText>(outer);
+    LocalisedText copy(*source);
+    LocalisedText assigned = GetText(TEXT_TAG, "STAR");
+    assigned = *source;
+    source.reset();
+    EXPECT_EQ(Render(copy), "[Hello Ann!]");
+    EXPECT_EQ(Render(assigned), "[Hello Ann!]");
+  }
+}
+
+TEST_F(LocalisedTextTest, TableRows)
+{
+  Load("#FILE HEADER;comment;\n"
+       "A#B;hash inside;\n"
+       "DUP;first;\n"
+       "DUP;second;\n"
+       "EMPTY;;\n"
+       "SHORT\n"
+       "Text;lower;\n"
+       "TEXT;upper;\n"
+       "AFTER;after;\n"
+       "LAST;no line end;",
+       1);
+  EXPECT_FALSE(GetTextDatabase()->HasKey("#FILE HEADER"));
+  EXPECT_EQ(Render("A#B"), "hash inside");
+  EXPECT_EQ(Render("DUP"), "first");
+  EXPECT_EQ(Render("EMPTY"), "EMPTY");
+  EXPECT_EQ(Render("Text"), "lower");
+  EXPECT_EQ(Render("TEXT"), "upper");
+  EXPECT_EQ(Render("AFTER"), "after");
+  EXPECT_EQ(Render("LAST"), "LAST");
+
+  // The second language column; a row without it shows its key.
+  Load("KEY;English;French;\nONLY;English;\n", 2);
+  EXPECT_EQ(Render("KEY"), "French");
+  EXPECT_EQ(Render("ONLY"), "ONLY");
+
+  // Column 0 is the key itself.
+  Load("KEY;English;\n", 0);
+  EXPECT_EQ(Render("KEY"), "KEY");
+}
+
+TEST_F(LocalisedTextTest, FormsAreChosenByScore)
+{
+  CTextEntry* entry = GetTextDatabase()->FindOrCreateEntry("BIG");
+  entry->AddForm(STextGrammar{1, 0, 0, 0}, "big");
+  entry->AddForm(STextGrammar{1, 0, 0, 1}, "bigger");
+  entry->AddForm(STextGrammar{1, 0, 0, 1}, "biggest");
+  EXPECT_EQ(GetText(TEXT_TAG, "BIG").ToString(STextGrammar{1, 0, 0, 1}).GetString(), "bigger");
+  EXPECT_EQ(GetText(TEXT_TAG, "BIG").ToString(STextGrammar{1, 0, 0, 0}).GetString(), "big");
+  EXPECT_EQ(STextGrammar::Score(STextGrammar{1, 0, 0, 0}, STextGrammar{0, 0, 0, 0}), 999 + 112);
+  EXPECT_EQ(STextGrammar::Score(STextGrammar{1, 1, 0, 0}, STextGrammar{1, 0, 0, 0}), 1000 + 12);
+}

@@ -1,0 +1,305 @@
+#include "modifier/flexiblemodifier.h"
+
+#include "economy/economybuildings.h"
+#include "modifiertest_local.h"
+#include "script/keywords.h"
+#include "technology/technology.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace
+{
+class FlexibleModifierTest : public ModifierTestBase
+{
+protected:
+  void SetUp() override
+  {
+    ModifierTestBase::SetUp();
+    CTechnologyDataBase::GetInstance()->AddTechnology(std::make_unique<CTechnology>("rocketry", "Rocketry"));
+    CTechnologyDataBase::GetInstance()->AddFolder(std::make_unique<CTechnologyFolder>("naval", "Naval doctrine"));
+    CEconomyBuildingTemplateDataBase::GetInstance()->AddTemplate(
+        std::make_unique<CEconomyBuildingTemplate>("steel", "Steel mill"));
+  }
+  void TearDown() override
+  {
+    CTechnologyDataBase::GetInstance()->Clear();
+    CEconomyBuildingTemplateDataBase::GetInstance()->Clear();
+    ModifierTestBase::TearDown();
+  }
+
+  // An entry as the reader leaves it: members set, then the timing worked out.
+  static std::unique_ptr<CFlexibleModifierEntry> ReadEntry(const char* key, double value, const char* start,
+                                                           const char* end, int32_t duration)
+  {
+    auto entry = std::make_unique<CFlexibleModifierEntry>(key);
+    entry->SetReadValue(CFixedPoint(value));
+    if (start != nullptr)
+      entry->SetStart(CTorDate::FromText(start));
+    if (end != nullptr)
+      entry->SetEnd(CTorDate::FromText(end));
+    entry->SetDuration(duration);
+    entry->AfterRead();
+    return entry;
+  }
+
+  static std::unique_ptr<CFlexibleModifierEntry> Typed(const char* key, double value, const char* type)
+  {
+    auto entry = std::make_unique<CFlexibleModifierEntry>(key, CFixedPoint(value));
+    entry->SetType(FindKeyword(type));
+    return entry;
+  }
+};
+
+std::string Line(const std::string& name, const char* colour, const char* value)
+{
+  return name + ": \xA7" + colour + value + "%\xA7!";
+}
+} // namespace
+
+TEST_F(FlexibleModifierTest, LookUpAndAdd)
+{
+  CFlexibleModifier flexible;
+  EXPECT_EQ(flexible.GetValue("rocketry_cost"), CFixedPoint());
+  EXPECT_EQ(flexible.GetKeyText("rocketry_cost").GetString(), "");
+  EXPECT_TRUE(flexible.IsEmpty());
+
+  flexible.AddValue("rocketry_cost", CFixedPoint(0.1));
+  flexible.AddValue("rocketry_cost", CFixedPoint(-0.1));
+  EXPECT_EQ(flexible.GetValue("rocketry_cost"), CFixedPoint());
+  EXPECT_EQ(flexible.GetKeyCount(), 1);
+  EXPECT_EQ(flexible.GetContributions().GetSize(), 2);
+  // Keys compare exactly.
+  flexible.AddValue("Rocketry_cost", CFixedPoint(0.2));
+  EXPECT_EQ(flexible.GetValue("Rocketry_cost"), CFixedPoint(0.2));
+  EXPECT_EQ(flexible.GetValue("rocketry_cost"), CFixedPoint());
+
+  // A zero total stays until something expires.
+  flexible.ExpireEntries();
+  EXPECT_EQ(flexible.GetKeyCount(), 2);
+
+  flexible.Scale(CFixedPoint(0.5));
+  EXPECT_EQ(flexible.GetValue("Rocketry_cost"), CFixedPoint(0.1));
+  EXPECT_EQ(flexible.GetContributions().GetTailData()->GetValue(), CFixedPoint(0.2));
+}
+
+TEST_F(FlexibleModifierTest, AddAndSubtractFlexibleModifiers)
+{
+  CFlexibleModifier a;
+  a.AddValue("x", CFixedPoint(0.1));
+  CFlexibleModifier b;
+  b.AddValue("x", CFixedPoint(0.05));
+  b.AddValue("y", CFixedPoint(0.2));
+
+  CFlexibleModifier empty;
+  a.Add(empty);
+  EXPECT_EQ(a.GetKeyCount(), 1);
+  EXPECT_EQ(a.GetContributions().GetSize(), 1);
+
+  a.Add(b);
+  EXPECT_EQ(a.GetValue("x"), CFixedPoint(0.15));
+  EXPECT_EQ(a.GetValue("y"), CFixedPoint(0.2));
+  // Only the new key adds a contribution.
+  EXPECT_EQ(a.GetContributions().GetSize(), 2);
+
+  a.Subtract(b);
+  EXPECT_EQ(a.GetValue("x"), CFixedPoint(0.1));
+  EXPECT_EQ(a.GetValue("y"), CFixedPoint());
+
+  // A timed key this one lacks comes in with the other's current value taken away: 0 while not active.
+  CFlexibleModifier timed;
+  timed.AddEntry(std::make_unique<CFlexibleModifierEntry>("later", CFixedPoint(0.3), CTorDate::FromText("1936.2.1"),
+                                                          CTorDate::FromText("1936.3.1")));
+  timed.AddEntry(std::make_unique<CFlexibleModifierEntry>("now", CFixedPoint(0.3), CTorDate::FromText("1935.1.1"),
+                                                          CTorDate::FromText("1936.3.1")));
+  CFlexibleModifier c;
+  c.Subtract(timed);
+  ASSERT_NE(c.FindEntry("later"), nullptr);
+  EXPECT_EQ(c.FindEntry("later")->GetValue(), CFixedPoint());
+  EXPECT_EQ(c.GetValue("now"), CFixedPoint(-0.3));
+}
+
+TEST_F(FlexibleModifierTest, CopiesAreSeparate)
+{
+  CFlexibleModifier a;
+  a.AddValue("x", CFixedPoint(0.1));
+  a.AddValue("x", CFixedPoint(0.2));
+  CFlexibleModifier b(a);
+  EXPECT_EQ(b.GetValue("x"), CFixedPoint(0.3));
+  EXPECT_EQ(b.GetContributions().GetSize(), 1);
+  b.AddValue("x", CFixedPoint(1));
+  EXPECT_EQ(a.GetValue("x"), CFixedPoint(0.3));
+  EXPECT_EQ(b.GetContributions().GetHeadData()->GetValue(), CFixedPoint(0.3));
+  EXPECT_NE(b.FindEntry("x"), b.GetContributions().GetHeadData());
+
+  b.CopyEntries(a);
+  EXPECT_EQ(b.GetValue("x"), CFixedPoint(0.3));
+  b.Clear();
+  EXPECT_TRUE(b.IsEmpty());
+  EXPECT_EQ(b.GetContributions().GetSize(), 0);
+}
+
+TEST_F(FlexibleModifierTest, DurationEndsOnItsDay)
+{
+  CFlexibleModifier flexible;
+  auto entry = ReadEntry("x", 0.25, nullptr, nullptr, 30);
+  EXPECT_TRUE(entry->IsTimed());
+  EXPECT_TRUE(entry->IsStarted());
+  EXPECT_EQ(entry->GetStart(), CTorDate::FromText("1936.1.1.0"));
+  EXPECT_EQ(entry->GetEnd(), CTorDate::FromText("1936.1.31.0"));
+  flexible.AddEntry(std::move(entry));
+
+  for (SetToday("1936.1.2"); m_Today < CTorDate::FromText("1936.1.31"); NextDay())
+  {
+    flexible.ExpireEntries();
+    ASSERT_EQ(flexible.GetValue("x"), CFixedPoint(0.25)) << m_Today.ToText();
+  }
+  flexible.ExpireEntries();
+  EXPECT_EQ(flexible.GetValue("x"), CFixedPoint());
+  EXPECT_EQ(flexible.GetKeyCount(), 0);
+  EXPECT_EQ(flexible.GetContributions().GetSize(), 0);
+}
+
+TEST_F(FlexibleModifierTest, TimingAfterReading)
+{
+  // Start and duration.
+  auto entry = ReadEntry("x", 1, "1936.1.10", nullptr, 5);
+  EXPECT_EQ(entry->GetEnd(), CTorDate::FromText("1936.1.15"));
+  EXPECT_FALSE(entry->IsStarted());
+  EXPECT_EQ(entry->GetCurrent(), CFixedPoint());
+  // Both ends passed already.
+  entry = ReadEntry("x", 1, "1935.1.1", "1935.6.1", -1);
+  EXPECT_TRUE(entry->IsStarted());
+  EXPECT_TRUE(entry->IsEnded());
+  EXPECT_EQ(entry->GetCurrent(), CFixedPoint());
+  // Only an end.
+  entry = ReadEntry("x", 1, nullptr, "1936.6.1", -1);
+  EXPECT_TRUE(entry->IsTimed());
+  EXPECT_EQ(entry->GetCurrent(), CFixedPoint(1));
+  // Untimed.
+  entry = ReadEntry("x", 1, nullptr, nullptr, -1);
+  EXPECT_FALSE(entry->IsTimed());
+  EXPECT_EQ(entry->GetCurrent(), CFixedPoint(1));
+  EXPECT_FALSE(entry->CheckDates());
+}
+
+TEST_F(FlexibleModifierTest, FutureStartAppliesOnItsDayAndAStartOnlyEntryStaysOpen)
+{
+  CFlexibleModifier flexible;
+  flexible.AddEntry(ReadEntry("x", 0.5, "1936.1.5", nullptr, -1));
+  EXPECT_EQ(flexible.FindEntry("x")->GetEnd(), CTorDate());
+  for (; m_Today < CTorDate::FromText("1936.1.5"); NextDay())
+  {
+    flexible.ExpireEntries();
+    ASSERT_EQ(flexible.GetValue("x"), CFixedPoint()) << m_Today.ToText();
+  }
+  flexible.ExpireEntries();
+  EXPECT_EQ(flexible.GetValue("x"), CFixedPoint(0.5));
+
+  SetToday("1950.1.1");
+  flexible.ExpireEntries();
+  EXPECT_EQ(flexible.GetValue("x"), CFixedPoint(0.5));
+  flexible.Scale(CFixedPoint(1));
+  EXPECT_EQ(flexible.GetValue("x"), CFixedPoint(0.5));
+}
+
+// +0.2 until day 10, +0.1 until day 20 and an untimed -0.1, added in any order.
+TEST_F(FlexibleModifierTest, OverlappingTimedValuesKeepTheRightTotal)
+{
+  struct SValue
+  {
+    double value;
+    int32_t endDay;
+  };
+  std::array<SValue, 3> values = {{{0.2, 10}, {0.1, 20}, {-0.1, -1}}};
+  std::sort(values.begin(), values.end(), [](const SValue& a, const SValue& b) { return a.value < b.value; });
+  const CTorDate dayZero = CTorDate::FromText("1936.1.1");
+  do
+  {
+    m_Today = dayZero;
+    CFlexibleModifier flexible;
+    for (const SValue& v : values)
+    {
+      if (v.endDay < 0)
+        flexible.AddValue("x", CFixedPoint(v.value));
+      else
+      {
+        CTorDate end = dayZero;
+        end.AddDays(v.endDay);
+        flexible.AddEntry(std::make_unique<CFlexibleModifierEntry>("x", CFixedPoint(v.value), dayZero, end));
+      }
+    }
+    for (int32_t day = 0; day <= 25; ++day)
+    {
+      m_Today = dayZero;
+      m_Today.AddDays(day);
+      flexible.ExpireEntries();
+      const CFixedPoint expected = day < 10 ? CFixedPoint(0.2) : day < 20 ? CFixedPoint() : CFixedPoint(-0.1);
+      ASSERT_EQ(flexible.GetValue("x"), expected)
+          << "day " << day << ", order " << values[0].value << " " << values[1].value << " " << values[2].value;
+    }
+  } while (std::next_permutation(values.begin(), values.end(),
+                                 [](const SValue& a, const SValue& b) { return a.value < b.value; }));
+}
+
+TEST_F(FlexibleModifierTest, TooltipLines)
+{
+  struct Case
+  {
+    const char* key;
+    const char* type;
+    double value;
+    std::string line;
+  };
+  const std::string techCost = "\xA7YRocketry \xA7Wcost";
+  const Case cases[] = {
+      {"rocketry_cost", "technology_cost", -0.15, Line(techCost, "G", "-15")},
+      {"rocketry_cost", "technology_cost", 0.15, Line(techCost, "R", "15")},
+      {"rocketry_time", "technology_time", -0.2, Line("\xA7YRocketry \xA7Wresearch time", "G", "-20")},
+      {"naval_folder_time", "folder", 0.1,
+       Line("\xA7YNaval doctrine \xA7W"
+            "folder time",
+            "R", "10")},
+      {"factory_steel_modifier", "economy_building", 0.25, Line("\xA7YSteel mill \xA7Wproduction", "R", "25")},
+      // Nothing found: the key's own text; still typed for the colour.
+      {"unknown_cost", "technology_cost", -0.15, Line("unknown_cost", "G", "-15")},
+      {"steel_factory_modifier", "economy_building", 0.1, Line("Steel bonus", "R", "10")},
+      // Untyped.
+      {"rocketry_cost", "none", -0.15, Line("rocketry_cost", "R", "-15")},
+      {"steel_factory_modifier", "none", 0.005, Line("Steel bonus", "G", "1")},
+      {"steel_factory_modifier", "none", -0.005, Line("Steel bonus", "R", "-1")},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.line);
+    CFlexibleModifier flexible;
+    flexible.AddEntry(Typed(c.key, c.value, c.type));
+    EXPECT_EQ(flexible.GetLineText(c.key).GetString(), c.line);
+    EXPECT_EQ(flexible.GetKeyText(c.key).GetString(), c.line);
+  }
+
+  auto entry = Typed("x", 0.1, "technology_cost");
+  entry->SetName("rocketry_cost");
+  EXPECT_EQ(entry->GetDisplayName().GetString(), techCost);
+  entry->SetName("steel_factory_modifier");
+  EXPECT_EQ(entry->GetDisplayName().GetString(), "Steel bonus");
+}
+
+TEST_F(FlexibleModifierTest, TooltipKeepsTheKeyOrder)
+{
+  CFlexibleModifier flexible;
+  EXPECT_EQ(flexible.BuildTooltip(5).GetString(), "");
+  flexible.AddValue("c", CFixedPoint(0.03));
+  flexible.AddValue("a", CFixedPoint(0.01));
+  flexible.AddValue("b", CFixedPoint(0.02));
+  const std::string a = Line("a", "G", "1");
+  const std::string b = Line("b", "G", "2");
+  const std::string c = Line("c", "G", "3");
+  EXPECT_EQ(flexible.BuildTooltip(1).GetString(), a + "\n");
+  EXPECT_EQ(flexible.BuildTooltip(0).GetString(), a + "\n");
+  EXPECT_EQ(flexible.BuildTooltip(2).GetString(), a + "\n" + b + "\n");
+  EXPECT_EQ(flexible.BuildTooltip(3).GetString(), a + "\n" + b + "\n" + c);
+  EXPECT_EQ(flexible.BuildTooltip(10).GetString(), a + "\n" + b + "\n" + c);
+}

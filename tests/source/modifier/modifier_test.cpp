@@ -1,0 +1,338 @@
+#include "modifier/modifier.h"
+
+#include "modifier/provincemodifier.h"
+#include "modifiertest_local.h"
+#include "province/province.h"
+
+#include <string>
+
+namespace
+{
+class ModifierTest : public ModifierTestBase
+{
+};
+
+// A definition that carries modifiers under a display name, as static modifiers and laws do.
+class CNamedModifier : public CModifier
+{
+public:
+  explicit CNamedModifier(const char* name) : m_Name(name) {}
+  CString GetName() const override { return m_Name; }
+
+private:
+  CString m_Name;
+};
+
+void Set(CModifier* modifier, ModifierType slot, double value)
+{
+  const CFixedPoint delta = CFixedPoint(value) - modifier->GetValueFlexible(slot);
+  modifier->AddValue({delta, CModifierDefinition::Get(slot)});
+}
+
+std::string Tooltip(const CModifier& modifier, int32_t lines) { return modifier.BuildTooltip(lines).GetString(); }
+} // namespace
+
+TEST_F(ModifierTest, NewSetIsEmpty)
+{
+  CModifier modifier;
+  ASSERT_EQ(modifier.GetSlotCount(), 105);
+  for (int32_t slot = 0; slot < modifier.GetSlotCount(); ++slot)
+  {
+    EXPECT_EQ(modifier.GetEntry(slot).value, CFixedPoint());
+    EXPECT_EQ(modifier.GetEntry(slot).key, CModifierDefinition::Get(slot));
+  }
+  EXPECT_TRUE(modifier.GetFlexibleModifier().IsEmpty());
+  EXPECT_EQ(modifier.GetFlexibleModifier().GetOwner(), &modifier);
+  EXPECT_TRUE(modifier.GetContributors().IsEmpty());
+  EXPECT_EQ(modifier.GetIcon(), 0);
+  EXPECT_EQ(modifier.BuildFullTooltip().GetString(), "");
+  EXPECT_EQ(SModifierValue().key, GetNullModifier());
+}
+
+TEST_F(ModifierTest, AddSubtractAndContributors)
+{
+  CModifier exhaustion;
+  Set(&exhaustion, MODIFIER_WAR_EXHAUSTION, 0.5);
+  exhaustion.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+
+  CModifier total;
+  total.Add(exhaustion);
+  total.Add(exhaustion);
+  EXPECT_EQ(total.GetValueFlexible(MODIFIER_WAR_EXHAUSTION), CFixedPoint(1));
+  EXPECT_EQ(total.GetValue("x"), CFixedPoint(0.2));
+  ASSERT_EQ(total.GetContributors().GetSize(), 2);
+  EXPECT_EQ(total.GetContributors().GetHeadData(), &exhaustion);
+  EXPECT_EQ(total.GetContributors().GetTailData(), &exhaustion);
+
+  total.Subtract(exhaustion);
+  EXPECT_EQ(total.GetValueFlexible(MODIFIER_WAR_EXHAUSTION), CFixedPoint(0.5));
+  EXPECT_EQ(total.GetValue("x"), CFixedPoint(0.1));
+  EXPECT_EQ(total.GetContributors().GetSize(), 1);
+
+  // Never added: the values change, the contributors do not.
+  CModifier stranger;
+  Set(&stranger, MODIFIER_WAR_EXHAUSTION, 0.25);
+  total.Subtract(stranger);
+  EXPECT_EQ(total.GetValueFlexible(MODIFIER_WAR_EXHAUSTION), CFixedPoint(0.25));
+  EXPECT_EQ(total.GetContributors().GetSize(), 1);
+
+  total.Clear();
+  EXPECT_EQ(total.GetValueFlexible(MODIFIER_WAR_EXHAUSTION), CFixedPoint());
+  EXPECT_TRUE(total.GetContributors().IsEmpty());
+  EXPECT_TRUE(total.GetFlexibleModifier().IsEmpty());
+  EXPECT_EQ(exhaustion.GetValueFlexible(MODIFIER_WAR_EXHAUSTION), CFixedPoint(0.5));
+}
+
+TEST_F(ModifierTest, MultiplyAndScale)
+{
+  CModifier a;
+  Set(&a, MODIFIER_IC, 1.5);
+  Set(&a, MODIFIER_PRESTIGE, 2);
+  a.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+  CModifier b;
+  Set(&b, MODIFIER_IC, -0.5);
+  b.GetFlexibleModifier().AddValue("x", CFixedPoint(0.3));
+  a.Multiply(b);
+  EXPECT_EQ(a.GetValueFlexible(MODIFIER_IC), CFixedPoint(-0.75));
+  EXPECT_EQ(a.GetValueFlexible(MODIFIER_PRESTIGE), CFixedPoint());
+  EXPECT_EQ(a.GetValue("x"), CFixedPoint(0.1));
+  EXPECT_EQ(a.GetContributors().GetSize(), 1);
+
+  struct Case
+  {
+    int32_t raw;
+    int32_t factor;
+    int32_t result;
+  };
+  const Case cases[] = {{1000, 333, 333}, {-1, 500, 0}, {1, 500, 0}, {-3000, 1500, -4500}};
+  for (const Case& c : cases)
+  {
+    CModifier modifier;
+    modifier.AddValue({CFixedPoint::FromRaw(c.raw), CModifierDefinition::Get(MODIFIER_IC)});
+    modifier.GetFlexibleModifier().AddValue("x", CFixedPoint(1));
+    modifier.Scale(CFixedPoint::FromRaw(c.factor));
+    EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), c.result) << c.raw << " x " << c.factor;
+    EXPECT_EQ(modifier.GetValue("x"), CFixedPoint(1));
+  }
+}
+
+TEST_F(ModifierTest, AssignCopiesValuesNotContributors)
+{
+  CNamedModifier peace("Peace");
+  Set(&peace, MODIFIER_IC, 0.05);
+  peace.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+  CModifier total;
+  total.Add(peace);
+  total.SetIcon(7);
+
+  CModifier copy;
+  copy.Assign(total);
+  EXPECT_EQ(copy.GetValueFlexible(MODIFIER_IC), CFixedPoint(0.05));
+  EXPECT_EQ(copy.GetValue("x"), CFixedPoint(0.1));
+  EXPECT_TRUE(copy.GetContributors().IsEmpty());
+  EXPECT_EQ(copy.GetIcon(), 0);
+  EXPECT_EQ(copy.GetFlexibleModifier().GetOwner(), &copy);
+  EXPECT_EQ(copy.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(), ": \xA7G+0.05\xA7!");
+  EXPECT_EQ(total.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(), "Peace: \xA7G+0.05\xA7!");
+
+  // Assigning replaces the flexible values.
+  CModifier other;
+  other.GetFlexibleModifier().AddValue("y", CFixedPoint(0.2));
+  copy = other;
+  EXPECT_EQ(copy.GetValue("x"), CFixedPoint());
+  EXPECT_EQ(copy.GetValue("y"), CFixedPoint(0.2));
+  EXPECT_EQ(copy.GetValueFlexible(MODIFIER_IC), CFixedPoint());
+
+  const CModifier constructed(total);
+  EXPECT_EQ(constructed.GetValueFlexible(MODIFIER_IC), CFixedPoint(0.05));
+  EXPECT_TRUE(constructed.GetContributors().IsEmpty());
+}
+
+TEST_F(ModifierTest, ValuesBySlotAndByFlexibleKey)
+{
+  CModifier modifier;
+  Set(&modifier, MODIFIER_IC, 0.25);
+  modifier.GetFlexibleModifier().AddValue("rocketry_cost", CFixedPoint(-0.1));
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), 250);
+  EXPECT_EQ(modifier.GetValue("rocketry_cost"), CFixedPoint(-0.1));
+  EXPECT_EQ(modifier.GetValue("ic"), CFixedPoint());
+  // Scripts may pass any number.
+  EXPECT_EQ(modifier.GetValueFlexible(static_cast<ModifierType>(-1)), CFixedPoint());
+  EXPECT_EQ(modifier.GetValueFlexible(static_cast<ModifierType>(5000)), CFixedPoint());
+  modifier.AddValue({CFixedPoint(1), nullptr});
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_MINIMUM_REVOLT_RISK), CFixedPoint());
+  // An unbound value lands in slot 0, where the null key points.
+  modifier.AddValue({CFixedPoint(1)});
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_MINIMUM_REVOLT_RISK), CFixedPoint(1));
+}
+
+TEST_F(ModifierTest, WeightedAverageAndSum)
+{
+  CModifier modifier;
+  EXPECT_EQ(modifier.GetWeightedAverage(0, 0, 0.0f), CFixedPoint());
+  EXPECT_EQ(modifier.GetWeightedSum(0, 0), CFixedPoint());
+
+  Set(&modifier, MODIFIER_MAX_WAR_EXHAUSTION, 3);
+  EXPECT_EQ(modifier.GetWeightedAverage(0, 0, 0.0f), CFixedPoint(1));
+
+  CModifier two;
+  Set(&two, MODIFIER_LOCAL_REVOLT_RISK, 2);
+  Set(&two, MODIFIER_GLOBAL_ENERGY, 0.1);
+  EXPECT_EQ(two.GetWeightedAverage(0, 0, 0.0f).GetRaw(), 625);
+  // A negative value counts against; a positive x replaces the sign by the scale.
+  Set(&two, MODIFIER_GLOBAL_ENERGY, -0.1);
+  EXPECT_EQ(two.GetWeightedAverage(0, 0, 0.0f).GetRaw(), 125);
+  EXPECT_EQ(two.GetWeightedAverage(0, 0, 2.0f).GetRaw(), 1250);
+
+  struct Case
+  {
+    ModifierType slot;
+    double value;
+    int32_t raw;
+  };
+  const Case cases[] = {
+      {MODIFIER_IC, 0.1, 2000},
+      {MODIFIER_LOCAL_CRUDE_OIL, 0.1, -2000},
+      {MODIFIER_LOCAL_REVOLT_RISK, -3, 500},
+      {MODIFIER_LOCAL_MANPOWER, 0.1, 100},
+      {MODIFIER_GLOBAL_MANPOWER, 0.1, 2000},
+      {MODIFIER_FORT_LEVEL, 2, 2000},
+      {MODIFIER_COASTAL_FORT_LEVEL, 2, 40000},
+  };
+  for (const Case& c : cases)
+  {
+    CModifier single;
+    Set(&single, c.slot, c.value);
+    EXPECT_EQ(single.GetWeightedSum(1, 2).GetRaw(), c.raw) << c.slot;
+  }
+}
+
+TEST_F(ModifierTest, ValueTexts)
+{
+  struct Case
+  {
+    ModifierType slot;
+    int32_t raw;
+    std::string text;
+  };
+  const Case cases[] = {
+      {MODIFIER_ATTRITION, 500, "\xA7R+0.50\xA7!"},
+      {MODIFIER_ATTRITION, -500, "\xA7G-0.50\xA7!"},
+      {MODIFIER_LOCAL_CRUDE_OIL, 100, "\xA7G+10.0%\xA7!"},
+      {MODIFIER_LOCAL_CRUDE_OIL, 1, "\xA7G+0.1%\xA7!"},
+      {MODIFIER_LOCAL_CRUDE_OIL, 125, "\xA7G+12.5%\xA7!"},
+      {MODIFIER_NATIONAL_UNITY, 5000, "\xA7G+5.00%\xA7!"},
+      {MODIFIER_IC, -4, "\xA7R-0.00\xA7!"},
+      {MODIFIER_IC, 1500, "\xA7G+1.50\xA7!"},
+      {MODIFIER_IC, 0,
+       "\xA7Y"
+       "0.00\xA7!"},
+      {MODIFIER_LOCAL_CRUDE_OIL, 0,
+       "\xA7Y"
+       "0.0%\xA7!"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    CNamedModifier modifier("Peace");
+    modifier.AddValue({CFixedPoint::FromRaw(c.raw), CModifierDefinition::Get(c.slot)});
+    EXPECT_EQ(modifier.GetValueText(c.slot, CFixedPoint(1)).GetString(), "Peace: " + c.text);
+  }
+  CNamedModifier scaled("Peace");
+  Set(&scaled, MODIFIER_IC, 0.5);
+  EXPECT_EQ(scaled.GetValueText(MODIFIER_IC, CFixedPoint(-2)).GetString(), "Peace: \xA7R-1.00\xA7!");
+  EXPECT_EQ(scaled.GetValueText(-1, CFixedPoint(1)).GetString(), "");
+
+  scaled.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+  EXPECT_EQ(scaled.GetFlexibleValueText("x", CFixedPoint(1)).GetString(), "Peace: \xA7G10%\xA7!");
+  EXPECT_EQ(scaled.GetFlexibleValueText("x", CFixedPoint(-1)).GetString(), "Peace: \xA7R-10%\xA7!");
+  EXPECT_EQ(scaled.GetFlexibleValueText("y", CFixedPoint(1)).GetString(), "");
+  EXPECT_EQ(scaled.FormatFlexibleLine("Name", CFixedPoint()).GetString(), "Name: \xA7R0%\xA7!");
+}
+
+TEST_F(ModifierTest, TooltipLinesAndLimits)
+{
+  CModifier modifier;
+  Set(&modifier, MODIFIER_RESEARCH_EFFICIENCY, 0.1);
+  Set(&modifier, MODIFIER_LOCAL_REVOLT_RISK, 1.5);
+  const std::string revolt = "Local revolt risk: \xA7R+1.50\xA7!";
+  const std::string research = "Research efficiency: \xA7G+10.0%\xA7!";
+  EXPECT_EQ(modifier.BuildFullTooltip().GetString(), revolt + "\n" + research);
+
+  Set(&modifier, MODIFIER_IC, 2);
+  const std::string ic = "Industrial capacity: \xA7G+2.00\xA7!";
+  EXPECT_EQ(Tooltip(modifier, 2), revolt + "\n" + ic);
+  EXPECT_EQ(Tooltip(modifier, 1), revolt);
+  EXPECT_EQ(Tooltip(modifier, 0), revolt);
+
+  CModifier withFlexible;
+  Set(&withFlexible, MODIFIER_LOCAL_REVOLT_RISK, 1.5);
+  Set(&withFlexible, MODIFIER_IC, 2);
+  withFlexible.GetFlexibleModifier().AddValue("a", CFixedPoint(0.01));
+  withFlexible.GetFlexibleModifier().AddValue("b", CFixedPoint(0.02));
+  // One line left for the flexible values: the first, cut short with its line break.
+  EXPECT_EQ(Tooltip(withFlexible, 3), revolt + "\n" + ic +
+                                          "\na: \xA7G"
+                                          "1%\xA7!\n");
+  EXPECT_EQ(Tooltip(withFlexible, 2), revolt + "\n" + ic);
+  EXPECT_EQ(withFlexible.BuildFullTooltip().GetString(), revolt + "\n" + ic +
+                                                             "\na: \xA7G"
+                                                             "1%\xA7!\nb: \xA7G"
+                                                             "2%\xA7!");
+
+  CModifier onlyFlexible;
+  onlyFlexible.GetFlexibleModifier().AddValue("a", CFixedPoint(-0.01));
+  EXPECT_EQ(onlyFlexible.BuildFullTooltip().GetString(), "a: \xA7R-1%\xA7!");
+  EXPECT_EQ(Tooltip(onlyFlexible, 1), "a: \xA7R-1%\xA7!");
+  EXPECT_EQ(Tooltip(onlyFlexible, 0), "");
+}
+
+TEST_F(ModifierTest, BreakdownNamesTheContributors)
+{
+  CNamedModifier peace("Peace");
+  Set(&peace, MODIFIER_IC, 0.05);
+  CNamedModifier coastal("Coastal");
+  Set(&coastal, MODIFIER_IC, 0.1);
+  CProvince paris(1, "Paris");
+  CProvinceModifier parisModifier(&paris);
+  parisModifier.Add(coastal);
+  CNamedModifier empty("Empty");
+
+  CModifier total;
+  total.Add(peace);
+  total.Add(parisModifier);
+  EXPECT_EQ(total.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(),
+            "Peace: \xA7G+0.05\xA7!\nParis: Coastal: \xA7G+0.10\xA7!");
+  // Contributors holding 0 add nothing; an empty part at the end leaves a line break.
+  EXPECT_EQ(total.GetValueBreakdownText(MODIFIER_PRESTIGE, CFixedPoint(1)).GetString(), "");
+  CModifier withEmpty;
+  withEmpty.Add(peace);
+  withEmpty.Add(empty);
+  EXPECT_EQ(withEmpty.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(), "Peace: \xA7G+0.05\xA7!\n");
+  // Without contributors a zero value shows nothing.
+  EXPECT_EQ(empty.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(), "");
+  EXPECT_EQ(peace.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(2)).GetString(), "Peace: \xA7G+0.10\xA7!");
+}
+
+TEST_F(ModifierTest, FlexibleBreakdownSumsContributorsNamedAlike)
+{
+  CNamedModifier first("Coastal");
+  first.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+  CNamedModifier second("Coastal");
+  second.GetFlexibleModifier().AddValue("x", CFixedPoint(0.05));
+  CNamedModifier other("Blockaded");
+  other.GetFlexibleModifier().AddValue("x", CFixedPoint(-0.2));
+  CNamedModifier none("Peace");
+
+  CModifier total;
+  total.Add(first);
+  total.Add(none);
+  total.Add(second);
+  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(3)).GetString(), "Coastal: \xA7G"
+                                                                             "15%\xA7!");
+  total.Add(other);
+  EXPECT_EQ(total.GetFlexibleBreakdownText("x", CFixedPoint(1)).GetString(), "Blockaded: \xA7R-20%\xA7!\nCoastal: \xA7G"
+                                                                             "15%\xA7!");
+  EXPECT_EQ(first.GetFlexibleBreakdownText("x", CFixedPoint(2)).GetString(), "Coastal: \xA7G"
+                                                                             "20%\xA7!");
+}
