@@ -131,14 +131,6 @@ bool ScriptReader::ReportMalformed() { return Malformed(m_MemberCurrent ? Value(
 
 // --- Moving through the input ---
 
-int32_t ScriptReader::PeekType() { return m_Lexer->PeekTokenType(); }
-
-bool ScriptReader::AtBlockEnd()
-{
-  const int32_t type = PeekType();
-  return type == TOKEN_CLOSE_BLOCK || type == TOKEN_END;
-}
-
 bool ScriptReader::Advance()
 {
   m_BlockPending = false;
@@ -150,9 +142,11 @@ bool ScriptReader::Advance()
 bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
-  lexer.PeekTokenType(); // the end of the input shows as type 19
   if (!lexer.NextToken())
+  {
+    lexer.GetToken().SetType(TOKEN_END); // as a peek shows the end
     return false;
+  }
   CopyToken(m_Key, lexer.GetToken());
   m_MemberCurrent = true;
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.

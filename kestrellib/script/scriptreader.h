@@ -6,6 +6,7 @@
 #include "core/fixedpoint.h"
 #include "core/point.h"
 #include "core/string.h"
+#include "script/lexer.h"
 #include "script/scripttoken.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ class CFactory;
 class CID;
 class CPersistent;
 class CTorDate;
-class Lexer;
 
 class ScriptReader
 {
@@ -60,9 +60,13 @@ public:
   // a value was read as the very last token.
   bool NextToken();
   // Whether the next token is "}" or the end of the input; consumes nothing.
-  bool AtBlockEnd();
+  bool AtBlockEnd()
+  {
+    const int32_t type = PeekType();
+    return type == TOKEN_CLOSE_BLOCK || type == TOKEN_END;
+  }
   // The type of the next token, 19 at the end of the input; consumes nothing.
-  int32_t PeekType();
+  int32_t PeekType() { return m_Lexer->PeekTokenType(); }
   // The lexer's next token, which becomes its current token (not copied into the reader).
   bool Advance();
   // Records the key as "Unexpected" and skips the member's value: a block to its matching brace.
