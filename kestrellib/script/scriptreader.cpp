@@ -39,7 +39,6 @@ inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
 
 namespace
 {
-
 // The number fields of the block reads arrive as type 12; binary floats come as type 13.
 bool IsNumberToken(const ScriptToken& token, bool floatAllowed)
 {
@@ -142,6 +141,7 @@ bool ScriptReader::Advance()
 bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
+  m_MemberCurrent = false;
   if (!lexer.NextToken())
   {
     lexer.GetToken().SetType(TOKEN_END); // as a peek shows the end
@@ -231,7 +231,7 @@ void ScriptReader::ReadObject(CPersistent& object)
   if (m_PlainValue)
   {
     // Reading on would take the enclosing block's members for the object's.
-    Malformed(m_Value.IsType(TOKEN_NONE) ? m_Key : m_Value);
+    Malformed(Value());
     m_PlainValue = false;
     return;
   }
@@ -245,6 +245,8 @@ bool ScriptReader::ReadNewObject(CPersistent*& out, CFactory& factory)
   if (AtBlockEnd())
     return false;
   NextToken();
+  if (!m_MemberCurrent)
+    return false;
   CPersistent* object = factory.CreateElement(*this, m_Key.GetType());
   if (object == nullptr)
     return false;
