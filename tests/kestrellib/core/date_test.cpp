@@ -1,5 +1,9 @@
 #include "core/date.h"
+
+#include "core/byteblob.h"
 #include "core/string.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +162,7 @@ TEST(CTorDateTest, TextForms)
   EXPECT_EQ(date.ToLongText().GetString(), " 14:00, 1 January, 1936");
   EXPECT_EQ(date.ToDisplayText(true, true).GetString(), "1936 Jan 1 14:00");
   EXPECT_EQ(date.ToDisplayText(false, false).GetString(), "1936 January 1");
-  EXPECT_EQ(date.GetMonthName(true).GetString(), "Jan");
+  EXPECT_EQ(date.GetMonthName(true).ToString(STextGrammar{1, 0, 0, 0}).GetString(), "Jan");
   EXPECT_EQ(date.GetDayName(true).GetString(), "Thu");
 }
 
@@ -190,4 +194,39 @@ TEST(CTorDateTest, FormatPatterns)
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(CTorDate::FromText(c.date).Format(c.pattern).GetString(), c.text);
   }
+}
+
+TEST(CTorDateTest, NamesComeFromTheLocalisation)
+{
+  const std::string table = "January;January;janvier~janviers\xBDPLURAL;\n"
+                            "Jan;Jan;janv.;\n"
+                            "Thursday;Thursday;jeudi;\n";
+  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 2);
+  const STextGrammar french{2, 0, 0, 0};
+  const CTorDate date = CTorDate::FromText("1936.1.1.14");
+  EXPECT_EQ(date.GetMonthName(false).ToString(french).GetString(), "janvier");
+  EXPECT_EQ(date.GetMonthName(true).ToString(french).GetString(), "janv.");
+  EXPECT_EQ(date.GetDayOfWeekName(false).ToString(french).GetString(), "jeudi");
+  // Keys that no table holds show as themselves.
+  EXPECT_EQ(date.GetDayOfWeekName(true).ToString(french).GetString(), "Thu");
+  EXPECT_EQ(date.Format("dw w d w mw w y w h :00", french).GetString(), "jeudi 1 janvier 1936 14:00");
+  // The grammar reaches the names unchanged.
+  EXPECT_EQ(date.Format("mw", STextGrammar{2, 1, 0, 0}).GetString(), "janviers");
+  EXPECT_EQ(CTorDate::Epoch().GetDayOfWeekName(false).ToString(french).GetString(), "");
+  CreateTextDatabase(CByteBlob(), 1);
+}
+
+TEST(CTorDateTest, HoursAndMonthLengths)
+{
+  const CTorDate date = CTorDate::FromText("1936.1.1.14");
+  EXPECT_EQ(date.GetTotalHours(), 60759374 - CTorDate::EPOCH_HOURS);
+  EXPECT_EQ(date.GetHourOfDay(), 14);
+  EXPECT_EQ(CTorDate::GetHistoryStartDate().GetTotalHours(), -8760);
+  int32_t days = 0;
+  for (int32_t month = 0; month < CTorDate::MONTHS; ++month)
+    days += GetMonthLength(month);
+  EXPECT_EQ(days, 365);
+  EXPECT_EQ(GetMonthLength(1), 28);
+  EXPECT_EQ(GetMonthLength(-1), 0);
+  EXPECT_EQ(GetMonthLength(12), 0);
 }
