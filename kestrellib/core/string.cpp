@@ -127,17 +127,22 @@ unsigned char ToUpperCp1252(unsigned char c)
   return c;
 }
 
+namespace
+{
+unsigned char AsciiLower(char c)
+{
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + 32) : u;
+}
+} // namespace
+
 bool LessAsciiCaseFolded(std::string_view a, std::string_view b)
 {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i)
   {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'A' && ca <= 'Z')
-      ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z')
-      cb = static_cast<unsigned char>(cb + 32);
+    const unsigned char ca = AsciiLower(a[i]);
+    const unsigned char cb = AsciiLower(b[i]);
     if (ca != cb)
       return ca < cb;
   }
@@ -145,6 +150,16 @@ bool LessAsciiCaseFolded(std::string_view a, std::string_view b)
     return a.size() < b.size();
   // Names equal but for case: order them byte-wise so the order is total.
   return a < b;
+}
+
+bool EqualsAsciiCaseFolded(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
+      return false;
+  return true;
 }
 
 CString::CString(const char* text) : m_Text(text != nullptr ? text : "") {}

@@ -167,6 +167,7 @@ unsigned char ToUpperCp1252(unsigned char c);
 
 // Byte-wise comparison after ASCII case folding: the order of every folder listing.
 bool LessAsciiCaseFolded(std::string_view a, std::string_view b);
+bool EqualsAsciiCaseFolded(std::string_view a, std::string_view b);
 
 template <>
 struct std::hash<CString>

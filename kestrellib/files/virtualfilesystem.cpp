@@ -43,23 +43,6 @@ std::string LastError()
 // Before the library starts (or after it stopped) nothing may reach it: it has no allocator then.
 bool IsStarted() { return PHYSFS_isInit() != 0; }
 
-bool EqualsAsciiCaseFolded(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-  {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'A' && ca <= 'Z')
-      ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z')
-      cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb)
-      return false;
-  }
-  return true;
-}
 
 bool IsFolder(const std::string& path)
 {

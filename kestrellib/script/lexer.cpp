@@ -232,14 +232,19 @@ Lexer::~Lexer()
 
 ScriptToken Lexer::PeekToken()
 {
-  if (!m_PushedBack)
-  {
-    m_LastResult = NextToken();
-    if (m_LastResult == 0)
-      m_Token.SetType(TOKEN_END);
-    m_PushedBack = true;
-  }
+  PeekTokenType();
   return m_Token;
+}
+
+int32_t Lexer::PeekTokenType() { return m_PushedBack ? m_Token.GetType() : PeekNext(); }
+
+int32_t Lexer::PeekNext()
+{
+  m_LastResult = NextToken();
+  if (m_LastResult == 0)
+    m_Token.SetType(TOKEN_END);
+  m_PushedBack = true;
+  return m_Token.GetType();
 }
 
 int32_t Lexer::GetLine() const { return m_Source != nullptr ? m_Source->GetLine() : 0; }

@@ -26,6 +26,8 @@ public:
 
   // A copy of the next token, left to be consumed by the next NextToken; type 19 (end) when there is none.
   ScriptToken PeekToken();
+  // The type of the token PeekToken would give, without copying the token.
+  int32_t PeekTokenType();
   ScriptToken& GetToken() { return m_Token; }
   const ScriptToken& GetToken() const { return m_Token; }
   // The source's line (stays at its start in binary input).
@@ -35,6 +37,9 @@ public:
 protected:
   // Builds the keyword table on first use. A null source reads as empty input.
   Lexer(FileStream* source, bool ownsSource);
+
+  // Reads the next token and leaves it pushed back; answers its type.
+  int32_t PeekNext();
 
   FileStream* m_Source;
   int32_t m_LastResult = 0;

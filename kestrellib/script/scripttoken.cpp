@@ -1,12 +1,12 @@
 #include "script/scripttoken.h"
 
+#include "core/numberscan.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace
 {
@@ -31,24 +31,16 @@ int64_t PlainDecimal(const char* text, int64_t low, int64_t high)
   return value;
 }
 
-// Integer scan in the manner of sscanf: white space, sign, digits in the given base (0: by prefix).
-bool ScanInteger(const char* text, int base, bool isUnsigned, uint64_t& bits)
+// "%x": white space, sign, hexadecimal digits (an optional "0x").
+bool ScanHex(const char* text, uint64_t& bits)
 {
   const char* start = text;
   while (IsBlank(*start))
     ++start;
   char* end = nullptr;
-  errno = 0;
-  if (isUnsigned)
-    bits = std::strtoull(start, &end, base);
-  else
-    bits = static_cast<uint64_t>(std::strtoll(start, &end, base));
+  bits = std::strtoull(start, &end, 16);
   return end != start;
 }
-
-// Sums stay in unsigned arithmetic: out-of-range values wrap as the 32- and 64-bit fields of saves do.
-int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
-int64_t Wrap64(uint64_t value) { return static_cast<int64_t>(value); }
 
 ScriptToken Formatted(int32_t type, const char* format, auto... values)
 {
@@ -80,17 +72,7 @@ ScriptToken ScriptToken::FromFloat(float value) { return Formatted(TOKEN_DECIMAL
 
 ScriptToken ScriptToken::FromBool(bool value) { return ScriptToken(TOKEN_BOOL, value ? "yes" : "no"); }
 
-ScriptToken ScriptToken::FromFixedPoint(CFixedPoint value)
-{
-  const int32_t v = value.GetRaw();
-  const int32_t q = v / 1000;
-  const int32_t r = v % 1000;
-  if (r >= 0)
-    return Formatted(TOKEN_DECIMAL, "%d.%03d", q, r);
-  if (q < 0)
-    return Formatted(TOKEN_DECIMAL, "%d.%03d", q, -r);
-  return Formatted(TOKEN_DECIMAL, "-%d.%03d", q, -r);
-}
+ScriptToken ScriptToken::FromFixedPoint(CFixedPoint value) { return ScriptToken(TOKEN_DECIMAL, value.ToScriptText()); }
 
 ScriptToken ScriptToken::FromFixedPoint64(CFixedPoint64 value)
 {
@@ -110,37 +92,23 @@ int64_t ScriptToken::ToInt64() const
   return PlainDecimal(m_Text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
-bool ScriptToken::ToIntChecked(int32_t& value) const
-{
-  uint64_t bits = 0;
-  if (!ScanInteger(m_Text, 0, false, bits))
-    return false;
-  value = static_cast<int32_t>(static_cast<uint32_t>(bits));
-  return true;
-}
+bool ScriptToken::ToIntChecked(int32_t& value) const { return ::ScanInteger(m_Text, true, &value) != 0; }
 
-bool ScriptToken::ToInt64Checked(int64_t& value) const
-{
-  uint64_t bits = 0;
-  if (!ScanInteger(m_Text, 10, false, bits))
-    return false;
-  value = Wrap64(bits);
-  return true;
-}
+bool ScriptToken::ToInt64Checked(int64_t& value) const { return ::ScanInteger(m_Text, false, &value) != 0; }
 
 bool ScriptToken::ToUnsignedChecked(uint32_t& value) const
 {
-  uint64_t bits = 0;
-  if (!ScanInteger(m_Text, 10, true, bits))
+  int64_t wide = 0;
+  if (::ScanInteger(m_Text, false, &wide) == 0)
     return false;
-  value = static_cast<uint32_t>(bits);
+  value = static_cast<uint32_t>(static_cast<uint64_t>(wide));
   return true;
 }
 
 bool ScriptToken::ToHexChecked(uint32_t& value) const
 {
   uint64_t bits = 0;
-  if (!ScanInteger(m_Text, 16, true, bits))
+  if (!ScanHex(m_Text, bits))
     return false;
   value = static_cast<uint32_t>(bits);
   return true;
@@ -148,13 +116,13 @@ bool ScriptToken::ToHexChecked(uint32_t& value) const
 
 bool ScriptToken::ToUShortChecked(uint16_t& value) const
 {
-  uint64_t bits = 0;
-  if (!ScanInteger(m_Text, 10, true, bits))
+  int64_t wide = 0;
+  if (::ScanInteger(m_Text, false, &wide) == 0)
   {
     value = 0;
     return false;
   }
-  value = static_cast<uint16_t>(bits);
+  value = static_cast<uint16_t>(static_cast<uint64_t>(wide));
   return true;
 }
 
@@ -163,8 +131,17 @@ bool ScriptToken::ToFloat(float& value) const
   const char* start = m_Text;
   while (IsBlank(*start))
     ++start;
+  // The common decimal forms by the fast exact conversion; the rest (a plus sign, hexadecimal, out of range)
+  // as the C library reads them, so the result is the same either way.
+  float result = 0.0f;
+  const std::from_chars_result fast = std::from_chars(start, m_Text + std::strlen(m_Text), result);
+  if (fast.ec == std::errc() && *fast.ptr != 'x' && *fast.ptr != 'X')
+  {
+    value = result;
+    return true;
+  }
   char* end = nullptr;
-  const float result = std::strtof(start, &end);
+  result = std::strtof(start, &end);
   if (end == start)
     return false;
   value = result;
@@ -194,76 +171,15 @@ bool ScriptToken::ToBool(bool& value) const
   return false;
 }
 
-CFixedPoint ScriptToken::ToFixedPoint() const
-{
-  const int32_t i = ToInt();
-  int32_t f = 0;
-  if (const char* point = std::strchr(m_Text, '.'))
-  {
-    // Up to three digits; a shorter fraction counts in tenths or hundredths ("1.5" is 500).
-    int digits = 0;
-    for (const char* c = point + 1; digits < 3 && *c >= '0' && *c <= '9'; ++c, ++digits)
-      f = f * 10 + (*c - '0');
-    for (; digits < 3; ++digits)
-      f *= 10;
-  }
-  if ((m_Text[0] == '-' && i == 0) || i < 0)
-    f = -f;
-  return CFixedPoint::FromRaw(Wrap32(static_cast<int64_t>(i) * 1000 + f));
-}
+// The fixed-point texts are the engine's own conversions, so that the data language, the engine string and
+// the fixed-point type read and write numbers alike.
+CFixedPoint ScriptToken::ToFixedPoint() const { return CFixedPoint::FromText(m_Text); }
 
-bool ScriptToken::ParseFixedPoint(CFixedPoint& value) const
-{
-  int32_t i = 0;
-  if (!ToIntChecked(i))
-    return false;
-  const char* point = std::strchr(m_Text, '.');
-  if (point == nullptr)
-  {
-    value = CFixedPoint::FromRaw(Wrap32(static_cast<int64_t>(i) * 1000));
-    return true;
-  }
-  // Three places, padded with zeros; the leading zeros go so the scan does not read the rest as octal.
-  char field[4] = {'0', '0', '0', '\0'};
-  for (int k = 0; k < 3 && point[1 + k] != '\0'; ++k)
-    field[k] = point[1 + k];
-  const char* rest = field;
-  while (*rest == '0')
-    ++rest;
-  int32_t f = 0;
-  if (*rest != '\0')
-  {
-    uint64_t bits = 0;
-    if (ScanInteger(rest, 0, false, bits))
-      f = static_cast<int32_t>(static_cast<uint32_t>(bits));
-  }
-  if (i < 0)
-    f = -f;
-  int32_t raw = Wrap32(static_cast<int64_t>(i) * 1000 + f);
-  if (m_Text[0] == '-' && i == 0)
-    raw = Wrap32(-static_cast<int64_t>(raw));
-  value = CFixedPoint::FromRaw(raw);
-  return true;
-}
+bool ScriptToken::ParseFixedPoint(CFixedPoint& value) const { return CFixedPoint::ParseText(m_Text, &value); }
 
 CFixedPoint64 ScriptToken::ToFixedPoint64() const
 {
-  const int64_t i = ToInt64();
   if (m_Type == TOKEN_FIXEDPOINT64)
-    return CFixedPoint64::FromRaw(i);
-  const uint64_t whole = static_cast<uint64_t>(i) * 32768u;
-  const char* point = std::strchr(m_Text, '.');
-  if (point == nullptr)
-    return CFixedPoint64::FromRaw(Wrap64(whole));
-  std::string fraction = "0.";
-  fraction.append(point + 1, std::min<size_t>(std::strlen(point + 1), 61));
-  double d = std::strtod(fraction.c_str(), nullptr);
-  // An exponent in the text could carry the fraction out of range; keep the conversion defined.
-  if (!std::isfinite(d))
-    d = 0.0;
-  d = std::clamp(d, -1e15, 1e15);
-  int64_t r = static_cast<int64_t>(d * 32768.0 + (d < 0 ? -0.5 : 0.5));
-  if (m_Text[0] == '-')
-    r = -r;
-  return CFixedPoint64::FromRaw(Wrap64(whole + static_cast<uint64_t>(r)));
+    return CFixedPoint64::FromRaw(ToInt64());
+  return CFixedPoint64::FromText(m_Text);
 }

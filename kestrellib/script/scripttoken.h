@@ -92,6 +92,7 @@ public:
 
 private:
   friend class TextLexer;
+  friend class ScriptReader;
 
   int32_t m_Type;
   char m_Text[MAX_TEXT + 1];

@@ -5,6 +5,7 @@
 #include "system/mouse.h"
 
 #include <atomic>
+#include <typeinfo>
 
 namespace
 {
@@ -12,30 +13,11 @@ namespace
 std::atomic<SystemInterface*> s_System{nullptr};
 CClock* s_Clock = nullptr;
 
-// Answers until the platform's system object is installed: every operation does nothing, and the devices
-// it makes are the null ones.
-class NullSystem : public SystemInterface
-{
-public:
-  CClock* CreateClock() override { return new CNullClock; }
-  CKeyboard* CreateKeyboard() override { return new CNullKeyboard; }
-  CMouse* CreateMouse(void*, bool) override { return new CNullMouse; }
-  bool DeleteFile(const CString&) override { return false; }
-  bool FileExists(const CString&) override { return false; }
-  int32_t Rename(const CString&, const CString&) override { return -1; }
-  bool CopyFile(const CString&, const CString&) override { return false; }
-  bool ClearAttributes(const CString&) override { return false; }
-  void MakeDirectories(const CString&) override {}
-  CThread* CreateThreadObject() override { return nullptr; }
-  NamedMutex* CreateNamedMutex(const CString&) override { return nullptr; }
-  CList<CString> ListDirectories(const CString&) override { return {}; }
-  CList<CString> ListFiles(const CString&, const CString&, bool) override { return {}; }
-  CList<CString> ListFilesExcept(const CString&, const CList<CString>&, const CString&) override { return {}; }
-  CString GetExecutablePath() override { return {}; }
-  CString GetThreadValue(const CString&) override { return {}; }
-  void SetThreadValue(const CString&, const CString&) override {}
-};
 } // namespace
+
+CClock* CNullSystem::CreateClock() { return new CNullClock; }
+CKeyboard* CNullSystem::CreateKeyboard() { return new CNullKeyboard; }
+CMouse* CNullSystem::CreateMouse(void*, bool) { return new CNullMouse; }
 
 SystemInterface::~SystemInterface()
 {
@@ -54,7 +36,7 @@ SystemInterface* GetSystem()
   SystemInterface* current = s_System.load();
   if (current != nullptr)
     return current;
-  SystemInterface* fresh = new NullSystem;
+  SystemInterface* fresh = new CNullSystem;
   if (s_System.compare_exchange_strong(current, fresh))
     return fresh;
   delete fresh;
@@ -65,7 +47,7 @@ void SetSystem(SystemInterface* system)
 {
   // The previous object stays to its owner, except the null one that GetSystem made for itself.
   SystemInterface* previous = s_System.exchange(system);
-  if (dynamic_cast<NullSystem*>(previous) != nullptr && previous != system)
+  if (previous != nullptr && previous != system && typeid(*previous) == typeid(CNullSystem))
     delete previous;
   delete s_Clock;
   s_Clock = nullptr;

@@ -45,6 +45,30 @@ public:
   virtual void SetThreadValue(const CString& key, const CString& value) = 0;
 };
 
+// The system object that answers until the platform's one is installed: every operation does nothing and
+// the devices it makes are the null ones. Tests derive from it and override what they need.
+class CNullSystem : public SystemInterface
+{
+public:
+  CClock* CreateClock() override;
+  CKeyboard* CreateKeyboard() override;
+  CMouse* CreateMouse(void*, bool) override;
+  bool DeleteFile(const CString&) override { return false; }
+  bool FileExists(const CString&) override { return false; }
+  int32_t Rename(const CString&, const CString&) override { return -1; }
+  bool CopyFile(const CString&, const CString&) override { return false; }
+  bool ClearAttributes(const CString&) override { return false; }
+  void MakeDirectories(const CString&) override {}
+  CThread* CreateThreadObject() override { return nullptr; }
+  NamedMutex* CreateNamedMutex(const CString&) override { return nullptr; }
+  CList<CString> ListDirectories(const CString&) override { return {}; }
+  CList<CString> ListFiles(const CString&, const CString&, bool) override { return {}; }
+  CList<CString> ListFilesExcept(const CString&, const CList<CString>&, const CString&) override { return {}; }
+  CString GetExecutablePath() override { return {}; }
+  CString GetThreadValue(const CString&) override { return {}; }
+  void SetThreadValue(const CString&, const CString&) override {}
+};
+
 // The installed system object; installs and answers a null implementation when there is none.
 SystemInterface* GetSystem();
 // Installs the system object (the previous one is not deleted), creates the engine clock with its

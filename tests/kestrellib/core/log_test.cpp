@@ -1,6 +1,8 @@
 #include "core/log.h"
 #include "files/discfile.h"
 
+#include "support/recordinglog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,25 +12,18 @@
 
 namespace
 {
-struct SLine
-{
-  uint32_t category;
-  std::string file;
-  int line;
-  std::string text;
-};
-
+// Keeps the lines of one router target.
 class RecordingWriter : public LogWriter
 {
 public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
+  explicit RecordingWriter(std::vector<SLoggedLine>* lines) : m_Lines(lines) {}
   void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
   {
     m_Lines->push_back({category, file, line, text});
   }
 
 private:
-  std::vector<SLine>* m_Lines;
+  std::vector<SLoggedLine>* m_Lines;
 };
 
 class ThrowingFile : public DiscFile
@@ -62,7 +57,7 @@ TEST_F(LogTest, LinesBeforeAnyWriterAreDropped)
 
 TEST_F(LogTest, OneMessagePerLineWithItsPosition)
 {
-  std::vector<SLine> lines;
+  std::vector<SLoggedLine> lines;
   SetLogWriter(new RecordingWriter(&lines));
   KLOG(LOG_KERNEL_RELEASE) << "count " << 3 << std::endl;
   const int expectedLine = __LINE__ - 1;
@@ -83,7 +78,7 @@ TEST_F(LogTest, CategoriesAndRouting)
   static LogCategory second(900001, "Second");
   EXPECT_EQ(FindLogCategory(900001)->GetName(), "Second");
 
-  std::vector<SLine> byDefault, bound, rebound;
+  std::vector<SLoggedLine> byDefault, bound, rebound;
   auto* router = new LogRouter;
   router->SetDefaultTarget(new RecordingWriter(&byDefault));
   RecordingWriter boundTarget(&bound), reboundTarget(&rebound);

@@ -2,6 +2,8 @@
 #include "core/random.h"
 #include "core/string.h"
 
+#include "support/recordinglog.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,42 +11,14 @@
 
 namespace
 {
-struct SLine
-{
-  uint32_t category;
-  std::string file;
-  int line;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
-  {
-    m_Lines->push_back({category, file, line, text});
-  }
-
-private:
-  std::vector<SLine>* m_Lines;
-};
-
 class GameRandomTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetLogWriter(new RecordingWriter(&m_Lines));
-    DisableRandomLog();
-  }
-  void TearDown() override
-  {
-    DisableRandomLog();
-    SetLogWriter(new NullLogWriter);
-  }
+  void SetUp() override { DisableRandomLog(); }
+  void TearDown() override { DisableRandomLog(); }
 
-  std::vector<SLine> m_Lines;
+  RecordingLog m_Log;
+  const std::vector<SLoggedLine>& m_Lines = m_Log.Lines();
 };
 } // namespace
 
@@ -180,7 +154,7 @@ TEST_F(GameRandomTest, RandomLogLines)
   EXPECT_EQ(GetRandomCount(), 7);
 
   ASSERT_EQ(m_Lines.size(), 6u);
-  for (const SLine& line : m_Lines)
+  for (const SLoggedLine& line : m_Lines)
     EXPECT_EQ(line.category, LOG_RANDOM);
   EXPECT_EQ(m_Lines[0].file, "random");
   EXPECT_EQ(m_Lines[0].text, ":3 4 31526908\n");

@@ -419,14 +419,9 @@ TEST_F(VirtualFileSystemTest, ReadsAreExact)
 
 namespace
 {
-class RenamingSystem : public SystemInterface
+class RenamingSystem : public CNullSystem
 {
 public:
-  CClock* CreateClock() override { return nullptr; }
-  CKeyboard* CreateKeyboard() override { return nullptr; }
-  CMouse* CreateMouse(void*, bool) override { return nullptr; }
-  bool DeleteFile(const CString&) override { return false; }
-  bool FileExists(const CString&) override { return false; }
   int32_t Rename(const CString& from, const CString& to) override
   {
     calls.emplace_back(from.GetString(), to.GetString());
@@ -434,17 +429,6 @@ public:
     fs::rename(from.GetString(), to.GetString(), error);
     return error ? -1 : 0;
   }
-  bool CopyFile(const CString&, const CString&) override { return false; }
-  bool ClearAttributes(const CString&) override { return false; }
-  void MakeDirectories(const CString&) override {}
-  CThread* CreateThreadObject() override { return nullptr; }
-  NamedMutex* CreateNamedMutex(const CString&) override { return nullptr; }
-  CList<CString> ListDirectories(const CString&) override { return {}; }
-  CList<CString> ListFiles(const CString&, const CString&, bool) override { return {}; }
-  CList<CString> ListFilesExcept(const CString&, const CList<CString>&, const CString&) override { return {}; }
-  CString GetExecutablePath() override { return {}; }
-  CString GetThreadValue(const CString&) override { return {}; }
-  void SetThreadValue(const CString&, const CString&) override {}
 
   std::vector<std::pair<std::string, std::string>> calls;
 };

@@ -35,7 +35,7 @@ protected:
 };
 
 // A system whose named locks are real, counting what the table build asks of it.
-class LockingSystem : public SystemInterface
+class LockingSystem : public CNullSystem
 {
 public:
   class CountingMutex : public ProcessNamedMutex
@@ -67,22 +67,6 @@ public:
     names.push_back(name.GetString());
     return new CountingMutex(this, name.GetString());
   }
-  CClock* CreateClock() override { return nullptr; }
-  CKeyboard* CreateKeyboard() override { return nullptr; }
-  CMouse* CreateMouse(void*, bool) override { return nullptr; }
-  bool DeleteFile(const CString&) override { return false; }
-  bool FileExists(const CString&) override { return false; }
-  int32_t Rename(const CString&, const CString&) override { return -1; }
-  bool CopyFile(const CString&, const CString&) override { return false; }
-  bool ClearAttributes(const CString&) override { return false; }
-  void MakeDirectories(const CString&) override {}
-  CThread* CreateThreadObject() override { return nullptr; }
-  CList<CString> ListDirectories(const CString&) override { return {}; }
-  CList<CString> ListFiles(const CString&, const CString&, bool) override { return {}; }
-  CList<CString> ListFilesExcept(const CString&, const CList<CString>&, const CString&) override { return {}; }
-  CString GetExecutablePath() override { return {}; }
-  CString GetThreadValue(const CString&) override { return {}; }
-  void SetThreadValue(const CString&, const CString&) override {}
 };
 } // namespace
 

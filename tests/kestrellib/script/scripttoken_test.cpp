@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 TEST(ScriptToken, MakingTokens)
@@ -130,6 +131,17 @@ TEST(ScriptToken, CheckedScans)
   f = 3.0f;
   EXPECT_FALSE(ScriptToken(0, "yes").ToFloat(f));
   EXPECT_EQ(f, 3.0f);
+  // The forms "%f" reads besides plain decimals.
+  const struct
+  {
+    const char* text;
+    float value;
+  } forms[] = {{" +1.5", 1.5f}, {"-2.5x", -2.5f}, {"1e40", HUGE_VALF}, {"0x10", 16.0f}, {".5", 0.5f}};
+  for (const auto& form : forms)
+  {
+    EXPECT_TRUE(ScriptToken(0, form.text).ToFloat(f)) << form.text;
+    EXPECT_EQ(f, form.value) << form.text;
+  }
 }
 
 TEST(ScriptToken, YesAndNoInAnyCase)
@@ -196,7 +208,7 @@ TEST(ScriptToken, FixedPoint64FromTextOrRaw)
                {TOKEN_DECIMAL, "0.25", 8192},
                {TOKEN_FIXEDPOINT64, "12345", 12345},
                {TOKEN_FIXEDPOINT64, "-9000000000", -9000000000LL},
-               {TOKEN_INTEGER, "1.5e999", 32768}}; // an exponent cannot push the conversion out of range
+               {TOKEN_INTEGER, "1.5e999", 49152}}; // an exponent cannot push the conversion out of range
   for (const auto& c : cases)
     EXPECT_EQ(ScriptToken(c.type, c.text).ToFixedPoint64().GetRaw(), c.raw) << c.text;
 }

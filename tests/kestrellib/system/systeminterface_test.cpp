@@ -20,26 +20,10 @@ public:
 };
 
 // Only the clock factory matters here.
-class FakeSystem : public SystemInterface
+class FakeSystem : public CNullSystem
 {
 public:
   CClock* CreateClock() override { return new FakeClock; }
-  CKeyboard* CreateKeyboard() override { return nullptr; }
-  CMouse* CreateMouse(void*, bool) override { return nullptr; }
-  bool DeleteFile(const CString&) override { return false; }
-  bool FileExists(const CString&) override { return false; }
-  int32_t Rename(const CString&, const CString&) override { return -1; }
-  bool CopyFile(const CString&, const CString&) override { return false; }
-  bool ClearAttributes(const CString&) override { return false; }
-  void MakeDirectories(const CString&) override {}
-  CThread* CreateThreadObject() override { return nullptr; }
-  NamedMutex* CreateNamedMutex(const CString&) override { return nullptr; }
-  CList<CString> ListDirectories(const CString&) override { return {}; }
-  CList<CString> ListFiles(const CString&, const CString&, bool) override { return {}; }
-  CList<CString> ListFilesExcept(const CString&, const CList<CString>&, const CString&) override { return {}; }
-  CString GetExecutablePath() override { return {}; }
-  CString GetThreadValue(const CString&) override { return {}; }
-  void SetThreadValue(const CString&, const CString&) override {}
 };
 } // namespace
 

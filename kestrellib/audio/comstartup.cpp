@@ -1,0 +1,7 @@
+#include "audio/comstartup.h"
+
+CComStartup* GetComStartup()
+{
+  static CComStartup startup;
+  return &startup;
+}

@@ -1,0 +1,39 @@
+#include "script/persistent.h"
+
+#include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "script/scriptwriter.h"
+
+void CPersistent::Write(ScriptWriter& writer) const
+{
+  writer.BeginBlock();
+  WriteMembers(writer);
+  writer.EndBlock();
+}
+
+void CPersistent::ReadFile(ScriptReader& reader)
+{
+  // Errors recorded before this block belong to the enclosing one.
+  const int32_t firstError = reader.GetErrorCount();
+  while (!reader.AtBlockEnd())
+  {
+    reader.NextToken();
+    ReadMember(reader, reader.GetKeyToken().GetType());
+    // A block value the member reader left alone is passed whole: its members are not this object's.
+    if (reader.HasUnreadBlock())
+      reader.SkipBlock();
+  }
+  reader.Advance(); // the "}" of a nested block, or the end of the input
+  if (reader.GetErrorCount() <= firstError)
+    AfterRead();
+  else
+    reader.ReportErrors(firstError);
+}
+
+void CPersistent::ReadMember(ScriptReader& reader, int32_t key) { reader.SkipValue(); }
+
+CPersistent* CFactory::CreateElement(ScriptReader& reader, int32_t key)
+{
+  reader.SkipValue();
+  return nullptr;
+}

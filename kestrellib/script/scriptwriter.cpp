@@ -1,0 +1,414 @@
+#include "script/scriptwriter.h"
+
+#include "core/byteblob.h"
+#include "core/date.h"
+#include "core/log.h"
+#include "files/discfile.h"
+#include "script/id.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/persistent.h"
+#include "script/scripttoken.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const ScriptToken NEWLINE(TOKEN_NEWLINE, "\n");
+const ScriptToken TAB(TOKEN_TAB, "\t");
+const ScriptToken EQUALS(TOKEN_EQUALS, "=");
+const ScriptToken OPEN_BLOCK(TOKEN_OPEN_BLOCK, "{");
+const ScriptToken CLOSE_BLOCK(TOKEN_CLOSE_BLOCK, "}");
+
+// What the text lexer reads back as one word: no white space, delimiter or control character.
+bool IsBareWord(const CString& text)
+{
+  if (text.IsEmpty() || text.GetLength() > ScriptWriter::MAX_TOKEN_TEXT)
+    return false;
+  for (int i = 0; i < text.GetLength(); ++i)
+  {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c <= ' ' || c == 0x7F || std::strchr("!\"#(),;={}", c) != nullptr)
+      return false;
+  }
+  return true;
+}
+
+// For the log: a refused value can be long and hold line breaks.
+CString Shortened(const CString& text)
+{
+  CString shown = text.GetLength() > 40 ? CString(text, 0, 40) + "..." : text;
+  for (int i = 0; i < shown.GetLength(); ++i)
+    if (static_cast<unsigned char>(shown[i]) < ' ')
+      shown[i] = '?';
+  return shown;
+}
+
+FileStream* OpenDiscFile(const CString& path, bool encoded, bool binary)
+{
+  const int32_t type = binary ? FileStream::TYPE_BINARY : (encoded ? FileStream::TYPE_WIDE : FileStream::TYPE_TEXT);
+  return new DiscFile(path, type, true);
+}
+} // namespace
+
+ScriptWriter::ScriptWriter(FileStream* file, bool ownsFile)
+    : m_Depth(0), m_File(file), m_Binary(file->IsBinary()), m_OwnsFile(ownsFile)
+{
+}
+
+ScriptWriter::ScriptWriter(const CString& path, bool encoded, bool binary, int32_t depth)
+    : m_Depth(depth), m_File(OpenDiscFile(path, encoded, binary)), m_Binary(binary), m_OwnsFile(true)
+{
+}
+
+ScriptWriter::~ScriptWriter()
+{
+  if (m_OwnsFile)
+    delete m_File;
+}
+
+CString ScriptWriter::GetErrorText() const
+{
+  CString text;
+  for (const CString& error : m_Errors)
+    text += error + "\n";
+  return text;
+}
+
+void ScriptWriter::Refuse(const CString& value, const char* reason)
+{
+  CString error = "Could not write \"" + Shortened(value) + "\": " + reason;
+  KLOG(LOG_KESTREL_ERROR) << error << std::endl;
+  m_Errors.push_back(std::move(error));
+}
+
+// --- Tokens and layout ---
+
+void ScriptWriter::WriteText(const char* text, size_t length)
+{
+  // Only newlines need the file's line-end translation; a wide file converts every character itself.
+  if (m_File->IsWide())
+    m_File->WriteString(CString(text, length));
+  else
+    m_File->WriteData(text, static_cast<int32_t>(length));
+}
+
+void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
+
+void ScriptWriter::WriteToken(const ScriptToken& token)
+{
+  if (m_Binary)
+  {
+    WriteBinaryToken(*m_File, token);
+    return;
+  }
+  switch (token.GetType())
+  {
+  case TOKEN_NEWLINE:
+    m_File->WriteString(CString("\n"));
+    return;
+  case TOKEN_FIXEDPOINT64:
+  {
+    // The text holds the raw value; the text form shows the number. The keyword of the same id stays a word.
+    int64_t raw = 0;
+    if (token.ToInt64Checked(raw))
+    {
+      const CString text = CFixedPoint64::FromRaw(raw).ToScriptText();
+      WriteText(text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
+      return;
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  WriteText(token.GetText(), static_cast<size_t>(token.GetLength()));
+}
+
+void ScriptWriter::WriteTokenId(int32_t id) { WriteToken(ScriptToken(id, GetTokenName(id))); }
+
+void ScriptWriter::WriteTokenRepeated(const ScriptToken& token, int32_t count)
+{
+  for (int32_t i = 0; i < count; ++i)
+    WriteToken(token);
+}
+
+void ScriptWriter::Indent(int32_t count) { WriteTokenRepeated(TAB, count); }
+
+void ScriptWriter::WriteIndent()
+{
+  if (!m_Binary && m_Depth != 0)
+    Indent(m_Depth - 1);
+}
+
+void ScriptWriter::WriteKey(int32_t key)
+{
+  WriteIndent();
+  const CString name = GetTokenName(key);
+  if (m_Binary)
+    WriteToken(ScriptToken(key, name));
+  else if (IsBareWord(name))
+    WriteToken(ScriptToken(TOKEN_STRING, name));
+  else
+  {
+    Refuse(CString(key), "the token id has no name");
+    WriteToken(ScriptToken(TOKEN_STRING, "\"\""));
+  }
+  WriteToken(EQUALS);
+}
+
+void ScriptWriter::WriteNameKey(const CString& name, bool indent)
+{
+  if (indent)
+    WriteIndent();
+  if (m_Binary || IsBareWord(name))
+    WriteToken(StringToken(name, false));
+  else
+  {
+    Refuse(name, "a name must be one word");
+    WriteToken(ScriptToken(TOKEN_STRING, "\"\""));
+  }
+  WriteToken(EQUALS);
+}
+
+void ScriptWriter::BeginBlock()
+{
+  if (m_Depth == -1)
+    m_Depth = 0;
+  else
+  {
+    WriteNewline();
+    WriteIndent();
+    WriteToken(OPEN_BLOCK);
+    WriteNewline();
+  }
+  ++m_Depth;
+}
+
+void ScriptWriter::EndBlock()
+{
+  --m_Depth;
+  WriteIndent();
+  if (m_Depth != -1)
+  {
+    WriteToken(CLOSE_BLOCK);
+    WriteNewline();
+  }
+}
+
+void ScriptWriter::WriteGameState(const CPersistent& object)
+{
+  m_Depth = -1;
+  object.Write(*this);
+}
+
+// --- Values ---
+
+ScriptToken ScriptWriter::StringToken(const CString& value, bool quoted)
+{
+  const bool hasZero = std::memchr(value.GetCharPtr(), '\0', static_cast<size_t>(value.GetLength())) != nullptr;
+  const char* empty = quoted && !m_Binary ? "\"\"" : "";
+  if (m_Binary)
+  {
+    // A token holds no zero byte and at most 255 characters.
+    if (hasZero || value.GetLength() > MAX_TOKEN_TEXT)
+    {
+      Refuse(value, hasZero ? "a zero byte cannot be carried" : "longer than 255 characters");
+      return ScriptToken(TOKEN_STRING, empty);
+    }
+    return ScriptToken(TOKEN_STRING, value);
+  }
+  if (!quoted)
+    return ScriptToken(TOKEN_STRING, value);
+  // The text form has no escapes, and a token holds two quotes and 253 characters.
+  if (hasZero || value.Find('"') >= 0 || value.Find('\n') >= 0 || value.Find('\r') >= 0)
+  {
+    Refuse(value, "a double quote, line break or zero byte has no text form");
+    return ScriptToken(TOKEN_STRING, empty);
+  }
+  if (value.GetLength() > MAX_QUOTED_TEXT)
+  {
+    Refuse(value, "longer than 253 characters");
+    return ScriptToken(TOKEN_STRING, empty);
+  }
+  char text[MAX_TOKEN_TEXT + 1];
+  text[0] = '"';
+  std::memcpy(text + 1, value.GetCharPtr(), static_cast<size_t>(value.GetLength()));
+  text[value.GetLength() + 1] = '"';
+  return ScriptToken(TOKEN_STRING, text, static_cast<size_t>(value.GetLength()) + 2);
+}
+
+void ScriptWriter::Write(const CString& value)
+{
+  WriteToken(StringToken(value, true));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, int32_t value)
+{
+  WriteKey(key);
+  WriteToken(ScriptToken::FromInt(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, uint32_t value)
+{
+  WriteKey(key);
+  WriteToken(ScriptToken::FromUnsigned(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, bool value)
+{
+  WriteKey(key);
+  WriteToken(ScriptToken::FromBool(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, float value)
+{
+  WriteKey(key);
+  WriteToken(ScriptToken::FromFloat(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
+{
+  WriteKey(key);
+  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, CFixedPoint64 value)
+{
+  WriteKey(key);
+  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteMember(int32_t key, const CString& value)
+{
+  WriteKey(key);
+  Write(value);
+}
+
+void ScriptWriter::WriteMember(int32_t key, const CTorDate& value)
+{
+  WriteKey(key);
+  Write(value.ToText());
+}
+
+void ScriptWriter::WriteMember(int32_t key, const CID& value)
+{
+  WriteKey(key);
+  WriteId(value);
+}
+
+void ScriptWriter::WriteMember(int32_t key, const CPersistent& value)
+{
+  WriteKey(key);
+  value.Write(*this);
+}
+
+void ScriptWriter::WriteMember(int32_t key, const CByteBlob& value)
+{
+  WriteKey(key);
+  const CString text = value.ToBase64Text();
+  BeginBlock();
+  // One piece per token; in text form each on a line of its own, since a word holds 255 characters.
+  for (int32_t at = 0; at < text.GetLength(); at += BLOB_PIECE)
+  {
+    const int32_t length = std::min(BLOB_PIECE, text.GetLength() - at);
+    WriteIndent();
+    WriteToken(ScriptToken(TOKEN_STRING, text.GetCharPtr() + at, static_cast<size_t>(length)));
+    WriteNewline();
+  }
+  EndBlock();
+}
+
+void ScriptWriter::WriteMemberToken(int32_t key, int32_t value)
+{
+  WriteKey(key);
+  WriteTokenId(value);
+  WriteNewline();
+}
+
+void ScriptWriter::WriteSize(const CPoint<int32_t>& size)
+{
+  WriteKey(KEYWORD_SIZE);
+  BeginBlock();
+  WriteMember(KEYWORD_X, size.x);
+  WriteMember(KEYWORD_Y, size.y);
+  EndBlock();
+  WriteNewline();
+}
+
+void ScriptWriter::WriteFloatPoint(int32_t key, const CPoint<float>& point)
+{
+  WriteKey(key);
+  BeginBlock();
+  WriteMember(KEYWORD_X, point.x);
+  WriteMember(KEYWORD_Y, point.y);
+  EndBlock();
+  WriteNewline();
+}
+
+void ScriptWriter::WriteFixedPointPair(int32_t key, const CPoint<CFixedPoint>& pair)
+{
+  WriteKey(key);
+  BeginBlock();
+  WriteMember(KEYWORD_X, pair.x);
+  WriteMember(KEYWORD_Y, pair.y);
+  EndBlock();
+  WriteNewline();
+}
+
+void ScriptWriter::WriteNamedObject(const CString& name, const CPersistent& object)
+{
+  WriteNameKey(name, true);
+  object.Write(*this);
+}
+
+void ScriptWriter::WriteNamedFixedPoint(const CString& name, CFixedPoint value)
+{
+  WriteNameKey(name, true);
+  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteNamedFixedPoint64(const CString& name, CFixedPoint64 value)
+{
+  WriteNameKey(name, true);
+  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteNamedToken(const CString& name, int32_t id)
+{
+  WriteNameKey(name, true);
+  WriteTokenId(id);
+  WriteNewline();
+}
+
+void ScriptWriter::WriteNamedString(const CString& name, const CString& value)
+{
+  WriteToken(StringToken(name, true));
+  WriteToken(EQUALS);
+  WriteToken(StringToken(value, true));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteId(const CID& id)
+{
+  BeginBlock();
+  WriteKey(KEYWORD_ID);
+  WriteToken(ScriptToken::FromUnsigned(id.GetNumber()));
+  WriteNewline();
+  WriteKey(KEYWORD_TYPE);
+  WriteToken(ScriptToken::FromUnsigned(id.GetType()));
+  WriteNewline();
+  EndBlock();
+}
+
+void ScriptWriter::WriteObject(const CPersistent& object) { object.Write(*this); }

@@ -1,0 +1,342 @@
+#include "script/scriptreader.h"
+
+#include "core/byteblob.h"
+#include "core/date.h"
+#include "script/id.h"
+#include "script/keywords.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Reads the first member of text and hands the reader over for a typed read.
+std::unique_ptr<ScriptReader> AtFirstMember(const std::string& text, bool binary = false)
+{
+  auto reader = MakeReader(text, binary);
+  reader->NextToken();
+  return reader;
+}
+
+std::string Key(const ScriptReader& reader) { return reader.GetKeyToken().GetText(); }
+std::string Value(const ScriptReader& reader) { return reader.GetValueToken().GetText(); }
+} // namespace
+
+TEST(ScriptReader, NextTokenReadsMembersAndAnswersFalseAtTheEnd)
+{
+  auto reader = MakeReader("a = 1 b = 2\n");
+  ASSERT_TRUE(reader->NextToken());
+  EXPECT_EQ(Key(*reader), "a");
+  EXPECT_EQ(reader->GetKeyToken().GetType(), KEYWORD_A);
+  EXPECT_EQ(Value(*reader), "1");
+  ASSERT_TRUE(reader->NextToken());
+  EXPECT_EQ(Key(*reader), "b");
+  EXPECT_EQ(Value(*reader), "2");
+  EXPECT_FALSE(reader->NextToken());
+  EXPECT_TRUE(reader->AtBlockEnd());
+}
+
+TEST(ScriptReader, ValueThatEndsTheInputIsKept)
+{
+  auto reader = MakeReader("size = 5");
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "size");
+  EXPECT_EQ(Value(*reader), "5");
+  EXPECT_TRUE(reader->AtBlockEnd());
+}
+
+TEST(ScriptReader, KeyWithEqualsAtTheEndHasNoValue)
+{
+  auto reader = MakeReader("size =");
+  EXPECT_FALSE(reader->NextToken());
+  EXPECT_EQ(reader->GetValueToken().GetType(), TOKEN_END);
+  int32_t value = 7;
+  EXPECT_FALSE(reader->ReadInt(value));
+  EXPECT_EQ(value, 7);
+}
+
+// Each element of a plain list is one member: a list of odd length leaves the closing brace to its block.
+TEST(ScriptReader, PlainListElementsAreReadOneAtATime)
+{
+  auto reader = MakeReader("{ 1 2 3 } after = 4");
+  ASSERT_TRUE(reader->Advance()); // the list's "{"
+  std::string elements;
+  while (!reader->AtBlockEnd())
+  {
+    reader->NextToken();
+    EXPECT_EQ(reader->GetValueToken().GetType(), TOKEN_NONE);
+    elements += Key(*reader);
+  }
+  EXPECT_EQ(elements, "123");
+  reader->Advance();
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "after");
+}
+
+TEST(ScriptReader, IntegerReadsScanLikePercentI)
+{
+  const struct
+  {
+    const char* text;
+    int32_t expected;
+  } cases[] = {{"0x1F", 31}, {"010", 8}, {"1.5", 1}, {"-12", -12}};
+  for (const auto& c : cases)
+  {
+    auto reader = AtFirstMember(std::string("v = ") + c.text + "\n");
+    int32_t value = 0;
+    EXPECT_TRUE(reader->ReadInt(value)) << c.text;
+    EXPECT_EQ(value, c.expected) << c.text;
+    EXPECT_TRUE(reader->HasNoErrors());
+  }
+}
+
+TEST(ScriptReader, BoolAcceptsYesAndNoOnly)
+{
+  auto reader = AtFirstMember("v = Yes\n");
+  bool value = false;
+  EXPECT_TRUE(reader->ReadBool(value));
+  EXPECT_TRUE(value);
+
+  reader = AtFirstMember("\n\nv = true\n");
+  value = false;
+  EXPECT_FALSE(reader->ReadBool(value));
+  EXPECT_FALSE(value);
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: true, near line: 3\n"));
+}
+
+TEST(ScriptReader, FailedConversionsKeepTheOutputExceptForTheirDefaults)
+{
+  auto reader = AtFirstMember("v = abc\n");
+  int32_t i = 5;
+  uint32_t u = 6;
+  float f = 1.5f;
+  uint16_t s = 9;
+  CFixedPoint fixed = CFixedPoint::FromRaw(1);
+  CFixedPoint64 fixed64 = CFixedPoint64::FromRaw(2);
+  uint8_t digit = 3;
+  EXPECT_FALSE(reader->ReadInt(i));
+  EXPECT_FALSE(reader->ReadUInt(u));
+  EXPECT_FALSE(reader->ReadFloat(f));
+  EXPECT_FALSE(reader->ReadFixedPoint(fixed));
+  EXPECT_FALSE(reader->ReadFixedPoint64(fixed64));
+  EXPECT_FALSE(reader->ReadDigit(digit));
+  EXPECT_FALSE(reader->ReadUShort(s));
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(u, 6u);
+  EXPECT_EQ(f, 1.5f);
+  EXPECT_EQ(fixed.GetRaw(), 1);
+  EXPECT_EQ(fixed64.GetRaw(), 2);
+  EXPECT_EQ(digit, 3);
+  EXPECT_EQ(s, 0); // the 16-bit read sets 0
+  EXPECT_EQ(reader->GetErrorCount(), 7);
+}
+
+TEST(ScriptReader, OtherScalarReads)
+{
+  auto reader = AtFirstMember("v = 65537\n");
+  uint16_t s = 0;
+  EXPECT_TRUE(reader->ReadUShort(s));
+  EXPECT_EQ(s, 1);
+  uint32_t hex = 0;
+  reader = AtFirstMember("v = ff\n");
+  EXPECT_TRUE(reader->ReadHex(hex));
+  EXPECT_EQ(hex, 255u);
+  uint8_t digit = 0;
+  reader = AtFirstMember("v = 7\n");
+  EXPECT_TRUE(reader->ReadDigit(digit));
+  EXPECT_EQ(digit, 7);
+  CTorDate date;
+  reader = AtFirstMember("v = \"1936.2.3.12\"\n");
+  EXPECT_TRUE(reader->ReadDate(date));
+  EXPECT_EQ(date.ToText(), CString("1936.2.3.12"));
+}
+
+TEST(ScriptReader, FixedPointInTextAndBinary)
+{
+  auto reader = AtFirstMember("v = -0.25\n");
+  CFixedPoint value;
+  EXPECT_TRUE(reader->ReadFixedPoint(value));
+  EXPECT_EQ(value.GetRaw(), -250);
+
+  // Binary: the key "a" (37), "=", a type-12 record of 1500.
+  const std::string binary("\x25\x00\x01\x00\x0C\x00\xDC\x05\x00\x00", 10);
+  reader = AtFirstMember(binary, true);
+  EXPECT_TRUE(reader->ReadFixedPoint(value));
+  EXPECT_EQ(value.GetRaw(), 1500);
+}
+
+TEST(ScriptReader, FixedPoint64InText)
+{
+  CFixedPoint64 value;
+  auto reader = AtFirstMember("v = 1.5\n");
+  EXPECT_TRUE(reader->ReadFixedPoint64(value));
+  EXPECT_EQ(value.GetRaw(), 49152);
+  reader = AtFirstMember("v = 70000.25\n");
+  EXPECT_TRUE(reader->ReadFixedPoint64(value));
+  EXPECT_EQ(value.GetRaw(), int64_t{70000} * 32768 + 8192);
+}
+
+TEST(ScriptReader, StringsWithLineFeedsAreUnreadableUnlessAllowed)
+{
+  // Binary strings carry line feeds: a = "a\nb".
+  const std::string binary("\x25\x00\x01\x00\x0F\x00\x03\x00" "a\nb", 11);
+  auto reader = AtFirstMember(binary, true);
+  CString text;
+  EXPECT_FALSE(reader->ReadString(text));
+  EXPECT_EQ(text, CString("Unreadable String"));
+  EXPECT_TRUE(reader->ReadString(text, true));
+  EXPECT_EQ(text, CString("a\nb"));
+}
+
+TEST(ScriptReader, IntPointReadsItsBlockAndReportsWrongKeys)
+{
+  auto reader = AtFirstMember("pos = { x = 3 y = 4 } next = 1\n");
+  CPoint<int32_t> point;
+  EXPECT_TRUE(reader->ReadIntPoint(point));
+  EXPECT_EQ(point, CPoint<int32_t>(3, 4));
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "next");
+
+  reader = AtFirstMember("pos = { x = 3 z = 4 } next = 1\n");
+  point = {};
+  EXPECT_FALSE(reader->ReadIntPoint(point));
+  EXPECT_EQ(point, CPoint<int32_t>(3, 4));
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: z, near line: 1\n"));
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "next");
+}
+
+TEST(ScriptReader, BlockReadsNeverPassTheirClosingBrace)
+{
+  const char* texts[] = {
+      "v = { 1 2 3 4 5 } next = 1\n", // too many numbers
+      "v = { 1 } next = 1\n",         // too few
+      "v = { 1 { 2 } 3 } next = 1\n", // a nested block
+  };
+  for (const char* text : texts)
+  {
+    auto reader = AtFirstMember(text);
+    float vector[3] = {};
+    EXPECT_FALSE(reader->ReadVector3(vector)) << text;
+    EXPECT_EQ(vector[0], 1.0f) << text;
+    reader->NextToken();
+    EXPECT_EQ(Key(*reader), "next") << text;
+  }
+  auto reader = AtFirstMember("v = { 1 2.5 -3 4 } next = 1\n");
+  float vector[4] = {};
+  EXPECT_TRUE(reader->ReadVector4(vector));
+  EXPECT_EQ(vector[1], 2.5f);
+  EXPECT_EQ(vector[3], 4.0f);
+}
+
+TEST(ScriptReader, SkipValuePassesTheWholeBlockAndRecordsTheKey)
+{
+  auto reader = AtFirstMember("foo = { a = 1 b = { c = 2 } } bar = 3\n");
+  reader->SkipValue();
+  EXPECT_EQ(reader->GetErrorText(), CString("Unexpected token: foo, near line: 1\n"));
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "bar");
+}
+
+TEST(ScriptReader, SkippingGoesByBraceDepth)
+{
+  // Plain lists of odd length, which a member-by-member skip would take for key = value pairs.
+  auto reader = AtFirstMember("foo = { 1 2 3 list = { 4 5 6 } } bar = 3\n");
+  reader->SkipBlock();
+  EXPECT_TRUE(reader->HasNoErrors());
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "bar");
+
+  reader = AtFirstMember("foo = { a = { b = 1 }");
+  EXPECT_FALSE(reader->SkipBlockTokens());
+  reader = AtFirstMember("foo = 1 bar = 2");
+  EXPECT_FALSE(reader->SkipBlockTokens());
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "bar");
+}
+
+TEST(ScriptReader, IdBlocks)
+{
+  const struct
+  {
+    const char* text;
+    CID expected;
+    bool good;
+  } cases[] = {
+      {"id = { id = 7 type = 12 } next = 1\n", CID(12, 7), true},
+      {"id = { type = 12 id = 7 } next = 1\n", CID(12, 7), true},
+      {"id = { id = 7 idtype = 70000 } next = 1\n", CID(70000 & 0xFFFF, 7), true},
+      {"id = { id = 7 machineid = 3 type = 2 } next = 1\n", CID(2, 7), true},
+      // One member only: the read stops at the block's brace instead of taking the next member.
+      {"id = { id = 7 } next = 1\n", CID(0, 7), true},
+      {"id = { } next = 1\n", CID(), true},
+      {"id = { id = 7 size = 4 type = 1 } next = 1\n", CID(1, 7), false},
+      {"id = { id = { 1 2 3 } type = 1 } next = 1\n", CID(1, 0), false},
+  };
+  for (const auto& c : cases)
+  {
+    auto reader = AtFirstMember(c.text);
+    CID id(99, 99);
+    EXPECT_EQ(reader->ReadId(id), c.good) << c.text;
+    EXPECT_EQ(id, c.expected) << c.text;
+    reader->NextToken();
+    EXPECT_EQ(Key(*reader), "next") << c.text;
+  }
+  auto reader = AtFirstMember("id = 7 next = 1\n");
+  CID id(1, 2);
+  EXPECT_FALSE(reader->ReadId(id));
+  EXPECT_EQ(id, CID(1, 2));
+}
+
+TEST(ScriptReader, ByteBlobsJoinTheirPiecesAndReportBadText)
+{
+  CByteBlob blob;
+  auto reader = AtFirstMember("data = { QUJD\nREVG } next = 1\n");
+  EXPECT_TRUE(reader->ReadByteBlob(blob));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()), "ABCDEF");
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "next");
+
+  // Padding is read as "=" tokens and joined again.
+  reader = AtFirstMember("data = { QUI= } next = 1\n");
+  blob.Clear();
+  EXPECT_TRUE(reader->ReadByteBlob(blob));
+  EXPECT_EQ(blob.GetSize(), 2u);
+
+  const char* bad[] = {"data = { QUJ } next = 1\n", "data = { QU*D } next = 1\n", "data = { QU { JD } } next = 1\n"};
+  for (const char* text : bad)
+  {
+    reader = AtFirstMember(text);
+    blob.Clear();
+    EXPECT_FALSE(reader->ReadByteBlob(blob)) << text;
+    EXPECT_TRUE(blob.IsEmpty()) << text;
+    EXPECT_FALSE(reader->HasNoErrors()) << text;
+    reader->NextToken();
+    EXPECT_EQ(Key(*reader), "next") << text;
+  }
+}
+
+TEST(ScriptReader, ErrorTextHasOneLinePerErrorAndClears)
+{
+  auto reader = AtFirstMember("a = x\nb = y\n");
+  int32_t value = 0;
+  reader->ReadInt(value);
+  reader->NextToken();
+  reader->ReadInt(value);
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: x, near line: 1\nMalformed token: y, near line: 2\n"));
+  EXPECT_EQ(reader->GetErrorCount(), 2);
+  reader->ClearErrors();
+  EXPECT_TRUE(reader->HasNoErrors());
+  EXPECT_EQ(reader->GetTotalErrorCount(), 2);
+}
+
+TEST(ScriptReader, NamesTheSourceAndItsLine)
+{
+  auto reader = MakeReader("a = 1\nb = 2\n", false, "common/test.txt");
+  reader->NextToken();
+  reader->NextToken();
+  EXPECT_EQ(reader->GetFileName(), CString("common/test.txt"));
+  EXPECT_EQ(reader->GetLocation(), CString(" file: common/test.txt line: 2"));
+}
