@@ -9,6 +9,8 @@
 
 class CString;
 class LocalisedText;
+class ScriptReader;
+class ScriptWriter;
 struct STextGrammar;
 
 class CTorDate
@@ -87,6 +89,13 @@ public:
   // Names are rendered in the grammar given (the display grammar without one).
   CString Format(const CString& pattern, const STextGrammar& grammar) const;
   CString Format(const CString& pattern) const;
+
+  // The date as the members of a block: in text form "year", "month" and "day" (month and day from 0, the
+  // hour not written); in binary form the hours as "lower" and its sign word as "upper".
+  void WriteMembers(ScriptWriter& writer) const;
+  // One member of such a block. A month outside 0 to 11 is reported and not set; other keys are skipped
+  // and reported.
+  void ReadMember(ScriptReader& reader, int32_t key);
 
   friend constexpr bool operator==(CTorDate a, CTorDate b) { return a.m_Hours == b.m_Hours; }
   friend constexpr std::strong_ordering operator<=>(CTorDate a, CTorDate b) { return a.m_Hours <=> b.m_Hours; }
