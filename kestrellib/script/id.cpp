@@ -110,10 +110,11 @@ struct SRegistry
   bool ignoreRepeatedIds = false;
 };
 
+// Never destroyed: objects held by other statics may leave the registry at the very end of the process.
 SRegistry& Registry()
 {
-  static SRegistry registry;
-  return registry;
+  static SRegistry* registry = new SRegistry;
+  return *registry;
 }
 
 IdTable* TableOf(const CID& id)
