@@ -219,7 +219,10 @@ TEST_F(SoundTest, ReadSoundsReportsBadMembersAndKeepsTheIndexes)
   EXPECT_EQ(errors[2], "Duplicate sound: a");
   // The member that is no entry is reported once the file is read.
   EXPECT_EQ(errors[3], "Error: \"Malformed token: 5, near line: 3");
-  const std::string first = m_Log.Lines()[0].text;
+  std::string first;
+  for (const SLoggedLine& line : m_Log.Lines())
+    if (line.category == LOG_KESTREL_ERROR && first.empty())
+      first = line.text;
   EXPECT_NE(first.find("Unexpected token: colour, near line: 1"), std::string::npos) << first;
   EXPECT_NE(first.find("in file: \"interface/sound.sfx\""), std::string::npos) << first;
 }
