@@ -5,6 +5,8 @@
 #include "system/mouse.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <typeinfo>
 
 namespace
@@ -14,6 +16,14 @@ std::atomic<SystemInterface*> s_System{nullptr};
 CClock* s_Clock = nullptr;
 
 } // namespace
+
+void SystemInterface::Sleep(uint32_t milliseconds)
+{
+  if (milliseconds == 0)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 CClock* CNullSystem::CreateClock() { return new CNullClock; }
 CKeyboard* CNullSystem::CreateKeyboard() { return new CNullKeyboard; }

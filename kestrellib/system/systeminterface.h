@@ -48,6 +48,14 @@ public:
   virtual bool GetSystemInformation(SSystemInformation& information) { return false; }
   // The processor's clock in MHz, counted over one second of busy waiting; 0 when it cannot be measured.
   virtual uint32_t MeasureCpuSpeed() { return 0; }
+  // The processors the process may run on, one bit each (the first 32); 0 when the platform cannot tell.
+  virtual uint32_t GetProcessAffinityMask() { return 0; }
+  // Pins the calling thread to the processors of the mask; false when that could not be done.
+  virtual bool SetThreadAffinityMask(uint32_t mask) { return false; }
+  // Gives the processor up for at least the milliseconds; 0 only yields.
+  virtual void Sleep(uint32_t milliseconds);
+  // Bytes of memory the process holds; 0 when the platform cannot tell.
+  virtual uint64_t GetMemoryInUse() { return 0; }
 };
 
 // The system object that answers until the platform's one is installed: every operation does nothing and

@@ -13,6 +13,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -373,4 +375,41 @@ uint32_t SystemLayer::MeasureCpuSpeed()
 #else
   return 0;
 #endif
+}
+
+uint32_t SystemLayer::GetProcessAffinityMask()
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0)
+    return 0;
+  uint32_t mask = 0;
+  for (int processor = 0; processor < 32; ++processor)
+    if (CPU_ISSET(processor, &set))
+      mask |= 1u << processor;
+  return mask;
+}
+
+bool SystemLayer::SetThreadAffinityMask(uint32_t mask)
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int processor = 0; processor < 32; ++processor)
+    if ((mask & (1u << processor)) != 0)
+      CPU_SET(processor, &set);
+  return mask != 0 && pthread_setaffinity_np(pthread_self(), sizeof(set), &set) == 0;
+}
+
+uint64_t SystemLayer::GetMemoryInUse()
+{
+  // The second number of statm: the pages resident in memory.
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (statm == nullptr)
+    return 0;
+  unsigned long long size = 0;
+  unsigned long long resident = 0;
+  const bool read = fscanf(statm, "%llu %llu", &size, &resident) == 2;
+  fclose(statm);
+  const long page = sysconf(_SC_PAGESIZE);
+  return read && page > 0 ? static_cast<uint64_t>(resident) * static_cast<uint64_t>(page) : 0;
 }

@@ -51,6 +51,11 @@ public:
   bool GetSystemInformation(SSystemInformation& information) override;
   // The time-stamp counter over one second of the monotonic clock (x86 only).
   uint32_t MeasureCpuSpeed() override;
+  // The first 32 processors of the process's affinity set.
+  uint32_t GetProcessAffinityMask() override;
+  bool SetThreadAffinityMask(uint32_t mask) override;
+  // The resident set.
+  uint64_t GetMemoryInUse() override;
 
   bool FileExists(const char* path);
 

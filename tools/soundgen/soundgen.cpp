@@ -1,5 +1,6 @@
 // kestrel_soundgen: writes the sample world's sound effects and music into a data folder: the wave files
-// under sound/, their definitions in interface/sound.sfx and a short tune as music/ww3.wav.
+// under sound/, their definitions in interface/sound.sfx and a short tune as music/ww3.mp3
+// (wave data: the music device tells formats by their content, and the start-up asks for this name).
 //
 //   kestrel_soundgen <data folder>
 //
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
   ok &= WriteFile(data / "sound" / "chime.wav",
                   Wave(Render({{880.0, 0.06, false, false}, {1320.0, 0.09, false, true}})));
   ok &= WriteFile(data / "sound" / "buzz.wav", Wave(Render({{180.0, 0.12, true, false}})));
-  ok &= WriteFile(data / "music" / "ww3.wav", Wave(Render({{392.0, 0.15, false, false},
+  ok &= WriteFile(data / "music" / "ww3.mp3", Wave(Render({{392.0, 0.15, false, false},
                                                             {494.0, 0.15, false, false},
                                                             {587.0, 0.15, false, false},
                                                             {784.0, 0.15, false, true}})));

@@ -540,7 +540,7 @@ TEST(SampleWorldSoundTest, EveryWaveOfTheSampleWorldLoads)
     EXPECT_LE(status.samples->GetFrameCount(), 11025 / 5) << name;
     ++index;
   }
-  std::shared_ptr<const SSampleData> music = LoadWaveFile("music/ww3.wav");
+  std::shared_ptr<const SSampleData> music = LoadWaveFile("music/ww3.mp3");
   ASSERT_NE(music, nullptr);
   EXPECT_LE(music->GetFrameCount(), 11025);
   VirtualFileSystem::Shutdown();

@@ -171,7 +171,7 @@ TEST_F(SdlMusicTest, TheSampleWorldsStartUpMusicPlays)
   const CString data(KESTREL_DATA_DIR);
   VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   CSdlMusic music;
-  ASSERT_TRUE(music.Play("music/ww3.wav"));
+  ASSERT_TRUE(music.Play("music/ww3.mp3"));
   ASSERT_TRUE(music.Start());
   EXPECT_TRUE(WaitForEnd(music));
 }

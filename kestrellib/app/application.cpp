@@ -1,0 +1,351 @@
+#include "app/application.h"
+
+#include "app/exiting.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "core/assert.h"
+#include "gfx/graphics.h"
+#include "gui/commandkey.h"
+#include "gui/inputevent.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
+#include "system/systeminterface.h"
+#include "system/systemsettings.h"
+
+#include <bit>
+#include <cstdlib>
+
+namespace
+{
+CApplication* s_Application = nullptr;
+
+// The factor of every percentage, as the single-precision constant it was written as.
+constexpr double PERCENT = static_cast<double>(0.01f);
+
+struct SMouseButtonMessage
+{
+  uint32_t message;
+  int32_t action;
+  int32_t button;
+};
+
+constexpr SMouseButtonMessage MOUSE_BUTTON_MESSAGES[] = {
+    {WM_LBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
+    {WM_NCLBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
+    {WM_LBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
+    {WM_NCLBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
+    {WM_LBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT},
+    {WM_RBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
+    {WM_NCRBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
+    {WM_RBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
+    {WM_NCRBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
+    {WM_RBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
+    {WM_NCRBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
+    {WM_MBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
+    {WM_NCMBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
+    {WM_MBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
+    {WM_NCMBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
+    {WM_MBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
+    {WM_NCMBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
+    {WM_MOUSEWHEEL, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL},
+};
+
+const SMouseButtonMessage* FindMouseButtonMessage(uint32_t message)
+{
+  for (const SMouseButtonMessage& entry : MOUSE_BUTTON_MESSAGES)
+    if (entry.message == message)
+      return &entry;
+  return nullptr;
+}
+} // namespace
+
+CApplication* GetApplication() { return s_Application; }
+
+int64_t ApplicationWindowProcedure(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+  if (s_Application == nullptr)
+    return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);
+  return s_Application->HandleWindowMessage(window, message, wParam, lParam);
+}
+
+uint32_t ChooseMainProcessor(uint32_t processMask)
+{
+  const int count = std::popcount(processMask);
+  if (count <= 1)
+    return 0;
+  const int wanted = count / 2 + 1;
+  int seen = 0;
+  for (int bit = 0; bit < 32; ++bit)
+  {
+    const uint32_t single = 1u << bit;
+    if ((processMask & single) != 0 && ++seen == wanted)
+      return single;
+  }
+  return 0;
+}
+
+SVolumeLevels ComputeVolumeLevels(float masterPercent, float effectsPercent, float musicPercent)
+{
+  SVolumeLevels levels;
+  levels.master = static_cast<float>(static_cast<double>(masterPercent) * PERCENT);
+  levels.effects =
+      static_cast<float>(static_cast<double>(effectsPercent) * PERCENT * static_cast<double>(levels.master));
+  levels.music = static_cast<float>(static_cast<double>(musicPercent) * PERCENT * static_cast<double>(levels.master));
+  return levels;
+}
+
+int32_t ComputeMouseSpeed(float mouseSpeedPercent)
+{
+  return static_cast<int32_t>(static_cast<double>(mouseSpeedPercent) * PERCENT * 4.0 + 1.0);
+}
+
+CApplication::CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title,
+                           const CString& buildText)
+    : m_BuildVersion(buildText), m_DataVersion(buildText), m_CurrentIdler(new CNullIdler), m_Title(title),
+      m_System(system), m_Mouse(new CNullMouse), m_Keyboard(new CNullKeyboard), m_Settings(settings)
+{
+  KESTREL_ASSERT(settings != nullptr);
+  CreateMainWindow();
+}
+
+CApplication::~CApplication()
+{
+  if (m_Window != nullptr)
+  {
+    WindowHandle window = m_Window;
+    m_Window = nullptr;
+    GetWindowInterface()->DestroyWindow(window);
+  }
+  delete m_Keyboard;
+  delete m_Mouse;
+  if (m_PendingIdler != m_CurrentIdler)
+    delete m_PendingIdler;
+  delete m_CurrentIdler;
+  if (s_Application == this)
+    s_Application = nullptr;
+}
+
+void CApplication::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_NAME)
+    reader.ReadString(m_Title);
+  else
+    reader.SkipBlock();
+}
+
+CGraphicsSettings& CApplication::GetGraphicsSettings() const { return m_Settings->GetGraphics(); }
+CLanguageSetting& CApplication::GetGuiSettings() const { return m_Settings->GetGui(); }
+
+CPoint<int32_t> CApplication::GetScreenSize() const
+{
+  const CGraphicsSettings& graphics = GetGraphicsSettings();
+  return {graphics.GetWidth(), graphics.GetHeight()};
+}
+
+bool CApplication::IsFullScreen() const { return GetGraphicsSettings().IsFullScreen(); }
+
+void CApplication::CreateMainWindow()
+{
+  s_Application = this;
+  const CPoint<int32_t> size = GetScreenSize();
+  WindowInterface* windows = GetWindowInterface();
+  m_Window = windows->CreateMainWindow(m_Title, 30, 30, size.x, size.y, IsFullScreen(), ApplicationWindowProcedure);
+  // The game shows its own cursors through the mouse device once they are loaded.
+  windows->ShowCursor(false);
+}
+
+void CApplication::InitDevices()
+{
+  GetWindowInterface()->ShowWindow(m_Window);
+  if (CKeyboard* keyboard = m_System->CreateKeyboard(); keyboard != nullptr)
+  {
+    if (keyboard != m_Keyboard)
+      delete m_Keyboard;
+    m_Keyboard = keyboard;
+  }
+  if (CMouse* mouse = m_System->CreateMouse(m_Window, IsFullScreen()); mouse != nullptr)
+  {
+    if (mouse != m_Mouse)
+      delete m_Mouse;
+    m_Mouse = mouse;
+  }
+  m_Mouse->SetPosition({0, 0});
+  m_Mouse->SetLimits(GetScreenSize());
+  m_DataVersion.SetName("Vak 1.0");
+  m_DataVersion.SetExecutable(668);
+  m_DataVersion.SetData(667);
+}
+
+void CApplication::SetIdler(CIdler* idler)
+{
+  KESTREL_ASSERT(idler != nullptr);
+  if (idler == nullptr)
+    return;
+  m_SwitchPending = true;
+  // The waiting controller may be the current one asked to restart: that one stays.
+  if (m_PendingIdler != nullptr && m_PendingIdler != idler && m_PendingIdler != m_CurrentIdler)
+    delete m_PendingIdler;
+  m_PendingIdler = idler;
+}
+
+void CApplication::Run()
+{
+  RunLoop();
+  std::exit(0);
+}
+
+void CApplication::RunLoop()
+{
+  ChooseProcessor();
+  PreRun();
+  m_LastMessage = SWindowMessage();
+  while (RunPass())
+  {
+  }
+}
+
+void CApplication::ChooseProcessor()
+{
+  const uint32_t processor = ChooseMainProcessor(m_System->GetProcessAffinityMask());
+  if (processor != 0)
+    m_System->SetThreadAffinityMask(processor);
+}
+
+bool CApplication::RunPass()
+{
+  if (m_Quit || m_LastMessage.message == WM_QUIT)
+    return false;
+  // A lost device keeps a minimised or hidden full-screen game from spinning.
+  m_System->Sleep(g_Graphics != nullptr && !g_Graphics->IsDeviceAvailable() ? 100 : 0);
+  WindowInterface* windows = GetWindowInterface();
+  SWindowMessage message;
+  while (windows->PeekMessage(message))
+  {
+    m_LastMessage = message;
+    windows->DispatchMessage(message);
+  }
+  if (m_LastMessage.message == WM_QUIT)
+  {
+    m_Quit = true;
+    return false;
+  }
+  ApplyVolumes();
+  GetSoundDevice()->UpdateFades(GetTime());
+  m_Mouse->SetSpeed(ComputeMouseSpeed(m_Settings->GetMouseSpeed()));
+  m_CurrentIdler->Update(true);
+  if (m_SwitchPending)
+    SwitchIdler();
+  return true;
+}
+
+void CApplication::ApplyVolumes()
+{
+  const SVolumeLevels levels = ComputeVolumeLevels(m_Settings->GetMasterVolume(), m_Settings->GetSoundEffectsVolume(),
+                                                   m_Settings->GetMusicVolume());
+  if (levels.effects != m_AppliedEffectsVolume)
+    GetSoundDevice()->SetEffectsVolume(levels.effects);
+  if (levels.music != m_AppliedMusicVolume)
+    GetMusicDevice()->SetVolumeFraction(levels.music);
+  m_AppliedEffectsVolume = levels.effects;
+  m_AppliedMusicVolume = levels.music;
+}
+
+void CApplication::SwitchIdler()
+{
+  m_CurrentIdler->Stop();
+  CIdler* next = m_PendingIdler;
+  m_PendingIdler = nullptr;
+  if (next != m_CurrentIdler)
+    delete m_CurrentIdler;
+  m_CurrentIdler = next;
+  m_SwitchPending = false;
+  m_CurrentIdler->Init(m_Mouse, m_Keyboard);
+  m_CurrentIdler->Start();
+  m_CurrentIdler->AfterStart();
+}
+
+void CApplication::SendKey(int32_t key, uint32_t message)
+{
+  CInputEvent event;
+  event.InitKey(key, static_cast<int32_t>(message));
+  m_CurrentIdler->HandleInput(event);
+}
+
+void CApplication::SendMouseButton(int32_t action, int32_t button)
+{
+  CInputEvent event;
+  event.InitMouseButton(m_Mouse, action, button);
+  m_CurrentIdler->HandleInput(event);
+}
+
+int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+  const int32_t key = static_cast<int32_t>(wParam);
+  const bool control = m_Keyboard->IsCtrlDown();
+  const bool command = IsCommandKey(CKeyEvent(key, static_cast<int32_t>(message)), m_Keyboard->IsShiftDown(), control);
+  switch (message)
+  {
+  case WM_KEYDOWN:
+    // Printable keys arrive again as WM_CHAR: without Control only command keys are key-down events.
+    if (command || control)
+    {
+      SendKey(key, message);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+    }
+    return 0;
+  case WM_CHAR:
+    // With Control the key went through WM_KEYDOWN; Tab did too.
+    if (control || command)
+      return 0;
+    SendKey(key, message);
+    m_Keyboard->HandleMessage(message, wParam, lParam);
+    return 0;
+  default: // WM_SYSKEYDOWN
+    if (command || (key == VK_RETURN && (lParam & KF_ALTDOWN_LPARAM) != 0))
+    {
+      SendKey(key, message);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
+    return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+int64_t CApplication::HandleWindowMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+  switch (message)
+  {
+  case WM_DESTROY:
+    SetExiting(true);
+    GetWindowInterface()->PostQuitMessage(0);
+    return 0;
+  case WM_ACTIVATE:
+    // A minimised window has a non-zero high word: the flag stays.
+    if (wParam == 0)
+      m_Active = false;
+    else if (wParam == 1 || wParam == 2)
+      m_Active = true;
+    return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);
+  case WM_ACTIVATEAPP:
+  case WM_SETCURSOR:
+    m_Mouse->SetCursor(m_Mouse->GetCursorIndex());
+    return 0;
+  case WM_KEYDOWN:
+  case WM_CHAR:
+  case WM_SYSKEYDOWN:
+    return HandleKey(window, message, wParam, lParam);
+  case WM_MOUSEMOVE:
+    return 0;
+  default:
+    break;
+  }
+  if (const SMouseButtonMessage* button = FindMouseButtonMessage(message))
+  {
+    m_Mouse->HandleMessage(message, wParam, lParam);
+    SendMouseButton(button->action, button->button);
+    return 0;
+  }
+  return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);
+}

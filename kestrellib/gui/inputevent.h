@@ -1,0 +1,52 @@
+// CInputEvent: one keyboard or mouse event as the window procedure hands it to the current screen controller.
+#pragma once
+
+#include <cstdint>
+
+class CMouse;
+
+class CInputEvent
+{
+public:
+  enum EAction : int32_t
+  {
+    ACTION_NONE = 0,
+    ACTION_BUTTON_DOWN = 3, // the wheel too
+    ACTION_BUTTON_UP = 4,
+    ACTION_DOUBLE_CLICK = 5,
+  };
+
+  enum EButton : int32_t
+  {
+    BUTTON_NONE = 0,
+    BUTTON_LEFT = 1,
+    BUTTON_RIGHT = 2,
+    BUTTON_MIDDLE = 3,
+    BUTTON_WHEEL = 4,
+  };
+
+  // A key event: a virtual-key code or a character with its window message.
+  void InitKey(int32_t keyCode, int32_t windowMessage)
+  {
+    *this = CInputEvent();
+    key = keyCode;
+    message = windowMessage;
+    isKey = 1;
+  }
+
+  void InitMouseButton(CMouse* mouse, int32_t buttonAction, int32_t whichButton)
+  {
+    *this = CInputEvent();
+    device = mouse;
+    action = buttonAction;
+    button = whichButton;
+  }
+
+  int32_t key = 0;
+  int32_t message = 0;
+  int32_t isKey = 0;
+  CMouse* device = nullptr;
+  int32_t action = ACTION_NONE;
+  int32_t button = BUTTON_NONE;
+  int16_t extra = 0;
+};

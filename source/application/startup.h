@@ -1,0 +1,50 @@
+// The program's start as the game takes it over: once the file system, the windows and the system object
+// are up, it opens the log files, reads the settings and the directory settings with the mod, loads the
+// texts and builds and initialises the application; then the application runs until the program ends.
+#pragma once
+
+#include "application/torapplication.h"
+#include "core/string.h"
+
+#include <memory>
+#include <string>
+
+class CSystemSettings;
+class SystemInterface;
+
+// The exit code of a start that cannot go on.
+inline constexpr int EXIT_START_FAILED = 1;
+
+// "kestrel [data directory] [-mod <name>]"
+struct SCommandLine
+{
+  // UTF-8, as the system gives it; "data" (in the working folder) when none is given.
+  std::string dataDirectory = "data";
+  // The mod's folder name; empty for none. "-mod <name>" and the single word "-mod <name>" both give it.
+  CString modName;
+  // Empty when the command line was understood.
+  CString error;
+};
+
+inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>]";
+
+SCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+struct SGameStart
+{
+  // Installed with SetSystem already; not owned.
+  SystemInterface* system = nullptr;
+  // Read from settings.txt here; not owned.
+  CSystemSettings* settings = nullptr;
+  SGameDevices devices;
+  CString modName;
+  // Another instance runs: its logs get the suffix "_client".
+  bool secondInstance = false;
+};
+
+// Up to the application's Init. Null when the program cannot go on; the message was shown then, and the
+// program ends with EXIT_START_FAILED. Failures of the file layer (CFileException) pass out.
+std::unique_ptr<CTorApplication> StartGame(const SGameStart& start);
+
+// Runs the application to the end of the process.
+[[noreturn]] void RunGame(std::unique_ptr<CTorApplication> application);

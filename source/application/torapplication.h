@@ -1,0 +1,53 @@
+// CTorApplication: the game's application: its title and build text, its start-up (Init) and the data
+// checksum of the installation.
+#pragma once
+
+#include "app/application.h"
+#include "core/string.h"
+
+#include <functional>
+
+class CMusic;
+class CSound;
+
+// The devices the game asks the platform for: the game does not see the platform, so the program's start
+// names them.
+struct SGameDevices
+{
+  // The game's sound device; null when the platform has no sound output.
+  std::function<CSound*()> createSound;
+  // The music device; null for none.
+  std::function<CMusic*()> createMusic;
+  // The program file in the virtual file system (the program's folder is on the search path), for the
+  // checksum.
+  CString executable;
+};
+
+// The title, which also names the lock file of a running instance.
+inline constexpr const char* APPLICATION_TITLE = "Marlgrave";
+// The file the start-up music plays.
+inline constexpr const char* START_UP_MUSIC = "music/ww3.mp3";
+
+// "Vak v0.85 " followed by the build's date ("Feb  1 2014") and time ("03:10:42").
+CString GetBuildText();
+
+class CTorApplication : public CApplication
+{
+public:
+  CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices);
+
+  // The defines, the window and devices ("App Init"), the cursors, sound and music, the sound definitions,
+  // the first screen controller and the data checksum.
+  void Init() override;
+
+  // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
+  // program file into the build version record, then logs the sum and appends the record's text.
+  void CreateChecksum();
+
+private:
+  void LoadCursors();
+  void StartSound();
+  void ReadSoundDefinitions();
+
+  SGameDevices m_Devices;
+};

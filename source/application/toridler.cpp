@@ -1,0 +1,18 @@
+#include "application/toridler.h"
+
+#include "system/keyboard.h"
+#include "system/mouse.h"
+
+void CTorIdler::Init(CMouse* mouse, CKeyboard* keyboard)
+{
+  m_Mouse = mouse;
+  m_Keyboard = keyboard;
+}
+
+void CBlankIdler::Update(bool)
+{
+  if (m_Keyboard != nullptr)
+    m_Keyboard->Update();
+  if (m_Mouse != nullptr)
+    m_Mouse->Update();
+}

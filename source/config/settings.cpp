@@ -1,0 +1,7 @@
+#include "config/settings.h"
+
+CSettings* GetSettings()
+{
+  static CSettings settings;
+  return &settings;
+}

@@ -1,0 +1,12 @@
+// CSettings: the game's settings, settings.txt as a whole. The engine's members come first; the game's own
+// keys join here as the subsystems that read them arrive.
+#pragma once
+
+#include "system/systemsettings.h"
+
+class CSettings : public CSystemSettings
+{
+};
+
+// The one settings object, made on first use and kept to the end of the process.
+CSettings* GetSettings();

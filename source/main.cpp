@@ -1,0 +1,101 @@
+// The program: kestrel [data directory] [-mod <mod name>]. It runs in the data directory ("data" of the
+// working folder unless one is given), so the data's files are found beside the per-user folder, which
+// takes every file the program writes.
+#include "application/startup.h"
+#include "config/settings.h"
+#include "core/codepage.h"
+#include "core/exception.h"
+#include "files/virtualfilesystem.h"
+#include "posix/instancelock.h"
+#include "posix/systemlayer.h"
+#include "sdl/sdlassertdialog.h"
+#include "sdl/sdlmusic.h"
+#include "sdl/sdlsound.h"
+#include "sdl/sdlwindow.h"
+#include "sound/tordirectsound.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace
+{
+constexpr const char* ERROR_CAPTION = "Error";
+
+CSound* CreateSoundDevice()
+{
+  auto sound = std::make_unique<TTorDirectSound<CSdlSound>>();
+  return sound->HasOutput() ? sound.release() : nullptr;
+}
+
+CMusic* CreateMusicDevice() { return new CSdlMusic; }
+
+CString ExecutableName()
+{
+  const CString path = GetSystem()->GetExecutablePath();
+  const int slash = path.ReverseFind('/');
+  return slash >= 0 ? path.Mid(slash + 1, path.GetLength()) : path;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const SCommandLine commandLine = ParseCommandLine(argc, argv);
+  if (!commandLine.error.IsEmpty())
+  {
+    std::cerr << Cp1252ToUtf8(commandLine.error.GetStdString()) << "\n" << USAGE_TEXT << std::endl;
+    return EXIT_START_FAILED;
+  }
+  std::error_code error;
+  std::filesystem::current_path(commandLine.dataDirectory, error);
+  if (error)
+  {
+    const CString text = "Cannot open the data directory \"" + Utf8ToCp1252(commandLine.dataDirectory) + "\": " +
+                         Utf8ToCp1252(error.message());
+    ShowSdlErrorBox(text, ERROR_CAPTION);
+    return EXIT_START_FAILED;
+  }
+  if (!VirtualFileSystem::StartUp(argc > 0 ? argv[0] : nullptr))
+  {
+    ShowSdlErrorBox("The file system could not start: the per-user folder cannot be created.", ERROR_CAPTION);
+    return EXIT_START_FAILED;
+  }
+  VirtualFileSystem::SetErrorBox(ShowSdlErrorBox);
+
+  // These last to the end of the process.
+  auto* windows = new SdlWindowInterface;
+  if (!windows->IsStarted())
+  {
+    std::cerr << "The video system could not start: " << windows->GetStartError() << std::endl;
+    return EXIT_START_FAILED;
+  }
+  SetWindowInterface(windows);
+  InstallSdlAssertDialog();
+  auto* system = new SystemLayer;
+  SetSystem(system);
+  const auto* instanceLock =
+      new CInstanceLock(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");
+
+  SGameStart start;
+  start.system = system;
+  start.settings = GetSettings();
+  start.devices.createSound = CreateSoundDevice;
+  start.devices.createMusic = CreateMusicDevice;
+  start.devices.executable = ExecutableName();
+  start.modName = commandLine.modName;
+  start.secondInstance = !instanceLock->IsFirstInstance();
+  std::unique_ptr<CTorApplication> application;
+  try
+  {
+    application = StartGame(start);
+  }
+  catch (const CException& exception)
+  {
+    windows->ShowMessageBox(exception.GetText(), ERROR_CAPTION);
+    return EXIT_START_FAILED;
+  }
+  if (application == nullptr)
+    return EXIT_START_FAILED;
+  RunGame(std::move(application));
+}
