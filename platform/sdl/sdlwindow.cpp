@@ -33,9 +33,17 @@ void ShowBox(const char* text, const char* caption, SDL_Window* window)
 {
   const std::string utf8Text = Cp1252ToUtf8(text);
   const std::string utf8Caption = Cp1252ToUtf8(caption);
-  if (DisplayAvailable() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(), window) == 0)
-    return;
+  if (DisplayAvailable())
+  {
+    // Boxes need the video part; one asked for before it runs starts it for the while.
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool shown = SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+                       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(), window) == 0;
+    if (started)
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (shown)
+      return;
+  }
   std::cerr << utf8Caption << ": " << utf8Text << std::endl;
 }
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,4 +293,30 @@ TEST(SystemLayerCpuSpeed, WaitsOneSecondOfTheCounter)
 #else
   EXPECT_EQ(speed, 0u);
 #endif
+}
+
+TEST_F(SystemLayerTest, AffinityAndMemoryOfTheProcess)
+{
+  SystemLayer layer;
+  const uint32_t mask = layer.GetProcessAffinityMask();
+  ASSERT_NE(mask, 0u);
+  EXPECT_GT(layer.GetMemoryInUse(), 0u);
+  // Pinning a thread of its own to one processor of the set leaves this thread as it is.
+  const uint32_t lowest = mask & (~mask + 1);
+  bool pinned = false;
+  uint32_t seen = 0;
+  std::thread worker([&] {
+    pinned = layer.SetThreadAffinityMask(lowest);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    pthread_getaffinity_np(pthread_self(), sizeof(set), &set);
+    for (int processor = 0; processor < 32; ++processor)
+      if (CPU_ISSET(processor, &set))
+        seen |= 1u << processor;
+  });
+  worker.join();
+  EXPECT_TRUE(pinned);
+  EXPECT_EQ(seen, lowest);
+  EXPECT_EQ(layer.GetProcessAffinityMask(), mask);
+  EXPECT_FALSE(layer.SetThreadAffinityMask(0));
 }

@@ -1,0 +1,195 @@
+// Test helper for the game's start-up: a data folder and a write folder of their own, a window interface,
+// system object and devices that record what the start-up asks of them, and everything process-wide put
+// back afterwards.
+#pragma once
+
+#include "app/application.h"
+#include "app/exiting.h"
+#include "application/torapplication.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "config/defines.h"
+#include "config/directorysettings.h"
+#include "core/byteblob.h"
+#include "files/virtualfilesystem.h"
+#include "lua/luainterface.h"
+#include "support/recordinglog.h"
+#include "system/mouse.h"
+#include "system/systeminterface.h"
+#include "system/systemsettings.h"
+#include "text/textdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class GameRecordingMouse : public CNullMouse
+{
+public:
+  void SetCursor(int32_t index) override
+  {
+    m_CursorIndex = index;
+    cursors.push_back(index);
+  }
+  void LoadCursors(const CList<CString>& names) override
+  {
+    for (const CString& name : names)
+      files.push_back(name.GetString());
+  }
+
+  std::vector<std::string> files;
+  std::vector<int32_t> cursors;
+};
+
+class GameSystem : public CNullSystem
+{
+public:
+  CMouse* CreateMouse(void*, bool) override { return new GameRecordingMouse; }
+  uint64_t GetMemoryInUse() override { return memory += 2048; }
+  void Sleep(uint32_t) override {}
+
+  uint64_t memory = 1024 * 1024;
+};
+
+class GameWindows : public CNullWindowInterface
+{
+public:
+  int32_t ShowCursor(bool show) override { return cursorCount += show ? 1 : -1; }
+  void ShowMessageBox(const CString& text, const CString& caption) override
+  {
+    boxes.emplace_back(caption.GetString(), text.GetString());
+  }
+
+  int32_t cursorCount = 0;
+  std::vector<std::pair<std::string, std::string>> boxes;
+};
+
+// What the devices were asked, shared by the devices the start-up makes.
+struct SDeviceJournal
+{
+  std::vector<float> effects;
+  std::vector<float> music;
+  std::vector<std::string> played;
+  int starts = 0;
+};
+
+class GameRecordingSound : public CNullSound
+{
+public:
+  explicit GameRecordingSound(SDeviceJournal* journal) : m_Journal(journal) {}
+  void SetEffectsVolume(float fraction) override { m_Journal->effects.push_back(fraction); }
+
+private:
+  SDeviceJournal* m_Journal;
+};
+
+class GameRecordingMusic : public CNullMusic
+{
+public:
+  explicit GameRecordingMusic(SDeviceJournal* journal) : m_Journal(journal) {}
+  bool Play(CString file) override
+  {
+    m_Journal->played.push_back(file.GetString());
+    return true;
+  }
+  bool Start() override
+  {
+    ++m_Journal->starts;
+    return true;
+  }
+  bool SetVolumeFraction(float fraction) override
+  {
+    m_Journal->music.push_back(fraction);
+    return true;
+  }
+
+private:
+  SDeviceJournal* m_Journal;
+};
+
+class GameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Root = std::filesystem::path(testing::TempDir()) /
+             ("game_test_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_Root);
+    std::filesystem::create_directories(m_Root / "data");
+    std::filesystem::create_directories(m_Root / "write");
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString data((m_Root / "data").string());
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
+    SetWindowInterface(&m_Windows);
+    CreateDirectorySettings();
+    m_Settings.GetGraphics().SetFullScreen(false);
+    m_Devices.createSound = [this] { return new GameRecordingSound(&m_Journal); };
+    m_Devices.createMusic = [this] { return new GameRecordingMusic(&m_Journal); };
+    m_Devices.executable = "program.bin";
+    Put("program.bin", "abc");
+    Put("interface/sound.sfx", "click = { file = \"click.wav\" }\n");
+  }
+
+  void TearDown() override
+  {
+    m_Application.reset();
+    SetWindowInterface(nullptr);
+    ClearSoundDevice();
+    ClearMusicDevice();
+    ClearSoundIndex();
+    DestroyDefines();
+    CloseLuaAIState();
+    DestroyDirectorySettings();
+    CreateTextDatabase(CByteBlob(), 1);
+    SetExiting(false);
+    VirtualFileSystem::Shutdown();
+    std::filesystem::remove_all(m_Root);
+  }
+
+  void Put(const std::string& path, const std::string& bytes)
+  {
+    const std::filesystem::path full = m_Root / "data" / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << bytes;
+  }
+
+  std::string Written(const std::string& path) const
+  {
+    std::ifstream in(m_Root / "write" / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The texts of the lines logged on a category, without their line ends.
+  std::vector<std::string> Logged(uint32_t category) const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Log.Lines())
+      if (line.category == category)
+        texts.push_back(line.text.substr(0, line.text.find('\n')));
+    return texts;
+  }
+
+  CTorApplication& Make()
+  {
+    m_Application = std::make_unique<CTorApplication>(&m_System, &m_Settings, m_Devices);
+    return *m_Application;
+  }
+
+  GameRecordingMouse& Mouse() { return *static_cast<GameRecordingMouse*>(m_Application->GetMouse()); }
+
+  std::filesystem::path m_Root;
+  RecordingLog m_Log;
+  GameWindows m_Windows;
+  GameSystem m_System;
+  CSystemSettings m_Settings;
+  SDeviceJournal m_Journal;
+  SGameDevices m_Devices;
+  std::unique_ptr<CTorApplication> m_Application;
+};

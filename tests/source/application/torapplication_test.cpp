@@ -1,0 +1,170 @@
+#include "application/torapplication.h"
+
+#include "application/logcategories.h"
+#include "application/toridler.h"
+#include "source/application/gamefixture.h"
+#include "source/config/directorysettingsaccess.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// "path: checksum" lines as the checksum log holds them.
+std::string Lines(const std::vector<std::pair<std::string, int32_t>>& entries)
+{
+  std::string text;
+  for (const auto& [path, checksum] : entries)
+    text += "\"" + path + ": " + std::to_string(checksum) + "\"\r\n";
+  return text;
+}
+
+constexpr int32_t ABC = 19268170;     // "abc"
+constexpr int32_t FF = 16711935;      // one byte 0xFF
+} // namespace
+
+using TorApplicationTest = GameTest;
+
+TEST_F(TorApplicationTest, TheApplicationNamesItselfAndItsBuild)
+{
+  CTorApplication& application = Make();
+  EXPECT_EQ(application.GetTitle().GetString(), "Marlgrave");
+  const std::string build = application.GetBuildVersion().GetName().GetString();
+  EXPECT_EQ(build, GetBuildText().GetString());
+  // "Vak v0.85 Feb  1 2014 03:10:42"
+  ASSERT_EQ(build.size(), 30u) << build;
+  EXPECT_EQ(build.substr(0, 10), "Vak v0.85 ");
+  EXPECT_EQ(build[21], ' ');
+  EXPECT_EQ(build[24], ':');
+  EXPECT_EQ(application.GetBuildVersion().GetMinValue().GetRaw(), 1010);
+}
+
+TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
+{
+  m_Settings.ReadFile(*MakeReader("master_volume = 50 sound_fx_volume = 80 music_volume = 100"));
+  CTorApplication& application = Make();
+  EXPECT_EQ(m_Windows.cursorCount, -1);
+  application.Init();
+
+  EXPECT_EQ(Logged(LOG_SETUP), (std::vector<std::string>{"App Init", "Cursors Defines", "Sound...",
+                                                          Logged(LOG_SETUP)[3], Logged(LOG_SETUP)[4],
+                                                          "Testversion 4(settings)"}));
+  EXPECT_EQ(Logged(LOG_SETUP)[3].rfind("Creating checksum for all files took ", 0), 0u);
+  EXPECT_EQ(application.GetVersion().GetName().GetString(), "Vak 1.0");
+
+  const std::vector<std::string> cursors = {
+      "gfx/cursors/normal.cur",       "gfx/cursors/busy.ani",         "gfx/cursors/cant_move.cur",
+      "gfx/cursors/dragselect.ani",   "gfx/cursors/selected.cur",     "gfx/cursors/no_move.ani",
+      "gfx/cursors/friendly_move.ani", "gfx/cursors/attack_move.ani", "gfx/cursors/embark.cur",
+      "gfx/cursors/exploration.cur",  "gfx/cursors/deploy_valid.ani", "gfx/cursors/deploy_not_valid.cur",
+      "gfx/cursors/objective.cur"};
+  EXPECT_EQ(Mouse().files, cursors);
+  EXPECT_EQ(Mouse().cursors, std::vector<int32_t>{1});
+  EXPECT_EQ(m_Windows.cursorCount, 1);
+
+  EXPECT_EQ(m_Journal.effects, std::vector<float>{0.4f});
+  EXPECT_EQ(m_Journal.music, std::vector<float>{0.5f});
+  EXPECT_EQ(m_Journal.played, std::vector<std::string>{"music/ww3.mp3"});
+  EXPECT_EQ(m_Journal.starts, 1);
+  EXPECT_GE(GetSoundIndex("click", false), 0);
+
+  EXPECT_NE(dynamic_cast<CBlankIdler*>(application.GetPendingIdler()), nullptr);
+  EXPECT_TRUE(application.IsIdlerSwitchPending());
+  EXPECT_NE(GetDefines(), nullptr);
+}
+
+TEST_F(TorApplicationTest, WithoutSoundOutputTheNullDeviceAndSilenceWithoutMasterVolume)
+{
+  m_Devices.createSound = [] { return static_cast<CSound*>(nullptr); };
+  m_Settings.ReadFile(*MakeReader("master_volume = 0"));
+  Make().Init();
+  EXPECT_NE(dynamic_cast<CNullSound*>(GetSoundDevice()), nullptr);
+  const std::vector<std::string> setup = Logged(LOG_SETUP);
+  ASSERT_GE(setup.size(), 4u);
+  EXPECT_EQ(setup[3], "Failed to initialize sound. Sound card not installed.");
+  EXPECT_TRUE(m_Journal.played.empty());
+  EXPECT_EQ(m_Journal.starts, 0);
+  EXPECT_EQ(m_Journal.music, std::vector<float>{0.0f});
+}
+
+TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
+{
+  Put("common/a.txt", "abc");
+  Put("common/defines.lua", "abc");
+  Put("common/countries/x.txt", "\xFF");
+  Put("common/other/y.txt", "abc");
+  Put("events/e.txt", "abc");
+  Put("missions/m.txt", "");
+  Put("units/u.txt", "abc");
+  Put("units/u.lua", "\xFF");
+  Put("units/models/um.txt", "abc");
+  Put("units/country/uc.lua", "abc");
+  Put("technologies/t.txt", "abc");
+  Put("decisions/d.txt", "abc");
+  Put("history/countries/hc.txt", "abc");
+  Put("history/provinces/1.txt", "abc");
+  Put("history/provinces/region/2.txt", "\xFF");
+  Put("history/wars/w.txt", "abc");
+  Put("history/wars/old/w2.txt", "abc");
+  Put("map/default.map", "\xFF");
+
+  CTorApplication& application = Make();
+  application.CreateChecksum();
+  const std::string walked = Lines({{"common/a.txt", ABC},
+                                    {"common/countries/x.txt", FF},
+                                    {"events/e.txt", ABC},
+                                    {"missions/m.txt", 0},
+                                    {"units/u.txt", ABC},
+                                    {"units/models/um.txt", ABC},
+                                    {"units/u.lua", FF},
+                                    {"units/country/uc.lua", ABC},
+                                    {"technologies/t.txt", ABC},
+                                    {"decisions/d.txt", ABC},
+                                    {"history/countries/hc.txt", ABC},
+                                    {"history/provinces/1.txt", ABC},
+                                    {"history/provinces/region/2.txt", FF},
+                                    {"history/wars/w.txt", ABC},
+                                    {"map/default.map", FF},
+                                    {"map/cache/time", 0},
+                                    {"map/cache/adjacencies.bin", 0},
+                                    {"program.bin", ABC}});
+  const CVersion& version = application.GetBuildVersion();
+  EXPECT_EQ(version.GetData(), 11 * ABC + 4 * FF);
+  const std::string log = Written("logs/checksum.log");
+  EXPECT_EQ(log, walked + "\"" + version.ToString().GetString() + "\"\r\n");
+  const std::vector<std::string> setup = Logged(LOG_SETUP);
+  ASSERT_EQ(setup.size(), 3u);
+  EXPECT_EQ(setup[1], "Checksum is " + version.ToString().GetString() + "    " + std::to_string(version.GetData()));
+
+  // The log starts afresh; the same data gives the same log.
+  Make().CreateChecksum();
+  EXPECT_EQ(Written("logs/checksum.log"), log);
+}
+
+TEST_F(TorApplicationTest, AModsFoldersCountWholeBesideOrInsteadOfTheGames)
+{
+  Put("common/a.txt", "abc");
+  Put("history/countries/hc.txt", "abc");
+  Put("mod/m.mod", "");
+  Put("mod/m/common/extra.lua", "\xFF");
+  Put("mod/m/common/deep/more.txt", "abc");
+  Put("mod/m/history/countries/mine.txt", "abc");
+  Put("mod/m/map/default.map", "abc");
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*GetDirectorySettings(), "m",
+                                                   {{"extend", "common"}, {"replace", "history"}, {"extend", "map"}}));
+  CTorApplication& application = Make();
+  application.CreateChecksum();
+  const std::string expected = Lines({{"common/a.txt", ABC},
+                                      {"mod/m/common/extra.lua", FF},
+                                      {"mod/m/common/deep/more.txt", ABC},
+                                      {"mod/m/history/countries/mine.txt", ABC},
+                                      {"mod/m/map/default.map", ABC},
+                                      {"map/cache/time", 0},
+                                      {"map/cache/adjacencies.bin", 0},
+                                      {"program.bin", ABC}}) +
+                               "\"" + application.GetBuildVersion().ToString().GetString() + "\"\r\n";
+  EXPECT_EQ(Written("logs/checksum.log"), expected);
+}

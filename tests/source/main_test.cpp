@@ -1,0 +1,162 @@
+// The program as a whole: started on the sample world under a display (Xvfb in the test runs), ended by a
+// termination request as the window system would end it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    // The tests run in the build folder, beside the program.
+    m_Program = fs::absolute("kestrel");
+    if (!fs::exists(m_Program))
+      GTEST_SKIP() << "the program is not built";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      GTEST_SKIP() << "no display: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_Home = fs::absolute(fs::path(testing::TempDir()) / ("program_test_" + std::to_string(getpid())));
+    fs::remove_all(m_Home);
+    fs::create_directories(m_Home);
+    // The video system's D-Bus library keeps a buffer for the life of the process.
+    std::ofstream(m_Home / "lsan.supp") << "leak:libdbus-1.so\n";
+  }
+
+  void TearDown() override
+  {
+    if (!m_Home.empty())
+      fs::remove_all(m_Home);
+  }
+
+  fs::path Logs() const { return m_Home / "Quillon" / "Project Halyard" / "logs"; }
+
+  // Starts the program on the sample world; without a display its error boxes go to standard error.
+  pid_t Start(const std::vector<std::string>& arguments = {KESTREL_DATA_DIR}, bool display = true)
+  {
+    const pid_t child = fork();
+    if (child == 0)
+    {
+      if (!display)
+        unsetenv("DISPLAY");
+      setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
+      std::vector<char*> argv;
+      const std::string program = m_Program.string();
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      // Its standard error would only repeat the log lines no file takes.
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDERR_FILENO);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    return child;
+  }
+
+  // Waits until the setup log says the main loop runs.
+  bool WaitUntilRunning(const std::string& log = "setup.log") const
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end)
+    {
+      if (ReadFile(Logs() / log).find("Run Application...") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  static int Stop(pid_t child)
+  {
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+
+  static int Wait(pid_t child)
+  {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+
+  fs::path m_Program;
+  fs::path m_Home;
+};
+} // namespace
+
+TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameTwice)
+{
+  std::string checksums[2];
+  for (std::string& checksum : checksums)
+  {
+    const pid_t child = Start();
+    ASSERT_TRUE(WaitUntilRunning());
+    const int status = Stop(child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    checksum = ReadFile(Logs() / "checksum.log");
+    fs::remove(Logs() / "setup.log");
+  }
+  EXPECT_NE(checksums[0].find("\"map/default.map: "), std::string::npos) << checksums[0];
+  EXPECT_NE(checksums[0].find("\"kestrel: "), std::string::npos) << checksums[0];
+  EXPECT_EQ(checksums[0], checksums[1]);
+}
+
+TEST_F(ProgramTest, ASecondInstanceRunsWithItsOwnLogs)
+{
+  const pid_t first = Start();
+  ASSERT_TRUE(WaitUntilRunning());
+  fs::remove(Logs() / "setup.log");
+  const pid_t second = Start();
+  ASSERT_TRUE(WaitUntilRunning());
+  EXPECT_TRUE(fs::exists(Logs() / "combat_client.log"));
+  EXPECT_TRUE(fs::exists(Logs() / "vakdebug_client.log"));
+  EXPECT_FALSE(fs::exists(Logs() / "game_client.log"));
+  EXPECT_EQ(WEXITSTATUS(Stop(second)), 0);
+  EXPECT_EQ(WEXITSTATUS(Stop(first)), 0);
+}
+
+TEST_F(ProgramTest, BadStartsEndWithAnErrorStatus)
+{
+  // An unknown option, a data directory that is not there (its box goes to standard error without a
+  // display) and a start without a display at all. (A data folder without texts ends with a box that would
+  // wait for an answer here; the start-up's own test covers it.)
+  const fs::path empty = m_Home / "empty";
+  fs::create_directories(empty);
+  const std::vector<std::vector<std::string>> cases = {{"-x"}, {(m_Home / "missing").string()}, {empty.string()}};
+  for (const auto& arguments : cases)
+  {
+    const int status = Wait(Start(arguments, false));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << arguments[0];
+  }
+}
