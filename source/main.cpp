@@ -23,6 +23,9 @@ namespace
 {
 constexpr const char* ERROR_CAPTION = "Error";
 
+// Held to the end of the process.
+std::unique_ptr<CInstanceLock> s_InstanceLock;
+
 CSound* CreateSoundDevice()
 {
   auto sound = std::make_unique<TTorDirectSound<CSdlSound>>();
@@ -63,28 +66,27 @@ int main(int argc, char** argv)
   }
   VirtualFileSystem::SetErrorBox(ShowSdlErrorBox);
 
-  // These last to the end of the process.
-  auto* windows = new SdlWindowInterface;
+  auto windows = std::make_unique<SdlWindowInterface>();
   if (!windows->IsStarted())
   {
     std::cerr << "The video system could not start: " << windows->GetStartError() << std::endl;
     return EXIT_START_FAILED;
   }
-  SetWindowInterface(windows);
+  SetWindowInterface(windows.get());
   InstallSdlAssertDialog();
-  auto* system = new SystemLayer;
-  SetSystem(system);
-  const auto* instanceLock =
-      new CInstanceLock(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");
+  auto system = std::make_unique<SystemLayer>();
+  SetSystem(system.get());
+  s_InstanceLock =
+      std::make_unique<CInstanceLock>(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");
 
   SGameStart start;
-  start.system = system;
+  start.system = system.get();
   start.settings = GetSettings();
   start.devices.createSound = CreateSoundDevice;
   start.devices.createMusic = CreateMusicDevice;
   start.devices.executable = ExecutableName();
   start.modName = commandLine.modName;
-  start.secondInstance = !instanceLock->IsFirstInstance();
+  start.secondInstance = !s_InstanceLock->IsFirstInstance();
   std::unique_ptr<CTorApplication> application;
   try
   {
@@ -93,9 +95,14 @@ int main(int argc, char** argv)
   catch (const CException& exception)
   {
     windows->ShowMessageBox(exception.GetText(), ERROR_CAPTION);
-    return EXIT_START_FAILED;
   }
   if (application == nullptr)
+  {
+    SetWindowInterface(nullptr);
     return EXIT_START_FAILED;
+  }
+  // The main loop ends the process: the platform's objects, installed for everyone, last to its end.
+  windows.release();
+  system.release();
   RunGame(std::move(application));
 }

@@ -104,7 +104,7 @@ int32_t ComputeMouseSpeed(float mouseSpeedPercent)
 CApplication::CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title,
                            const CString& buildText)
     : m_BuildVersion(buildText), m_DataVersion(buildText), m_CurrentIdler(new CNullIdler), m_Title(title),
-      m_System(system), m_Mouse(new CNullMouse), m_Keyboard(new CNullKeyboard), m_Settings(settings)
+      m_System(system != nullptr ? system : GetSystem()), m_Mouse(new CNullMouse), m_Keyboard(new CNullKeyboard), m_Settings(settings)
 {
   KESTREL_ASSERT(settings != nullptr);
   CreateMainWindow();

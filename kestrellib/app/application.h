@@ -36,7 +36,7 @@ using CApplicationObservable = CObservable<CApplicationObserver, CApplicationCla
 class CApplication : public CPersistent, public CApplicationObservable
 {
 public:
-  // Neither the system object nor the settings are owned. Makes the main window (hidden until InitDevices
+  // Neither the system object (null: the installed one) nor the settings are owned. Makes the main window (hidden until InitDevices
   // when windowed), a CNullIdler and null devices.
   CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title, const CString& buildText);
   CApplication(const CApplication&) = delete;

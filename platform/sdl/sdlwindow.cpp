@@ -66,8 +66,8 @@ SdlWindowInterface::~SdlWindowInterface()
   for (const SWindow& window : m_Windows)
     SDL_DestroyWindow(window.window);
   m_Windows.clear();
-  if (m_Started)
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video part stays up to the end of the process: the OpenGL library of a GL window, once loaded,
+  // does not unload cleanly.
 }
 
 bool SdlWindowInterface::HasDisplay() const { return DisplayAvailable(); }

@@ -15,7 +15,7 @@ class SdlWindowInterface : public WindowInterface
 public:
   // Starts SDL's video part, with text input on. IsStarted tells whether it did.
   SdlWindowInterface();
-  // Destroys the windows left (without WM_DESTROY) and stops the video part.
+  // Destroys the windows left (without WM_DESTROY); the video part stays up.
   ~SdlWindowInterface() override;
   SdlWindowInterface(const SdlWindowInterface&) = delete;
   SdlWindowInterface& operator=(const SdlWindowInterface&) = delete;

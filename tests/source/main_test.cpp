@@ -2,8 +2,6 @@
 // termination request as the window system would end it.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -36,9 +34,9 @@ protected:
     m_Program = fs::absolute("kestrel");
     if (!fs::exists(m_Program))
       GTEST_SKIP() << "the program is not built";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "no display: " << SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+      GTEST_SKIP() << "no display";
     m_Home = fs::absolute(fs::path(testing::TempDir()) / ("program_test_" + std::to_string(getpid())));
     fs::remove_all(m_Home);
     fs::create_directories(m_Home);
