@@ -150,7 +150,7 @@ bool ScriptReader::NextToken()
   CopyToken(m_Key, lexer.GetToken());
   m_MemberCurrent = true;
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.
-  if (lexer.PeekTokenType() != TOKEN_EQUALS)
+  if (!lexer.NextTokenIf(TOKEN_EQUALS))
   {
     ClearToken(m_Equals);
     ClearToken(m_Value);
@@ -158,7 +158,6 @@ bool ScriptReader::NextToken()
     m_PlainValue = !m_BlockPending;
     return true;
   }
-  lexer.NextToken();
   if (!m_Equals.IsType(TOKEN_EQUALS))
     m_Equals = ScriptToken(TOKEN_EQUALS, "=", 1);
   const bool read = lexer.NextToken();
