@@ -225,6 +225,20 @@ bool ScriptReader::SkipBlockTokens()
   return SkipToBlockEnd();
 }
 
+bool ScriptReader::BeginObjectBlock()
+{
+  if (m_ObjectDepth >= MAX_OBJECT_DEPTH)
+  {
+    Malformed(m_Lexer->GetToken());
+    m_BlockPending = false;
+    m_MemberCurrent = false;
+    SkipToBlockEnd();
+    return false;
+  }
+  ++m_ObjectDepth;
+  return true;
+}
+
 void ScriptReader::ReadObject(CPersistent& object)
 {
   if (m_PlainValue)
