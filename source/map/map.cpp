@@ -19,7 +19,6 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
-#include <algorithm>
 
 namespace
 {

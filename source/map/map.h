@@ -4,10 +4,12 @@
 // except for the view country, the map mode, the in-game controller and the placement tool's positions.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/point.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "scene/camera.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -18,6 +20,7 @@
 
 class CBitmap;
 class CContinent;
+class CLineReader;
 class CInGameIdler;
 class CMapProvince;
 class CProvinceTemplate;
@@ -97,6 +100,46 @@ public:
   // Appends a colour-map entry and lets it claim its palette indices; an index already claimed passes to
   // the later entry with an error line.
   void AddTerrainGraphical(std::unique_ptr<CTerrainGraphical> entry);
+  // One template and one province object for every id, on the colours of the definitions.
+  void CreateProvinces();
+  // The template under every pixel, the templates' pixel counts and bounding boxes and, while the caches
+  // are rebuilt, their pixel lists (at most MAX_PROVINCE_PIXELS + 1 each; a longer one is logged).
+  void BuildPixelTable();
+  // The pixel lists alone, as BuildPixelTable gathers them, for adjacencies computed without a rebuild.
+  void GatherPixelLists();
+  void SetRebuildingCaches(bool rebuilding) { m_Rebuilding = rebuilding; }
+
+  // Adjacencies from the province-id bitmap: pixels touching left, right, up or down, the x edge wrapping
+  // around; then the "Adjacencies for" lines. Runs before the centres make the pixel lists relative; a
+  // province whose list is incomplete is scanned over its bounding box instead.
+  void ComputeAdjacencies();
+  // The adjacencies file (the "adjacencies" path): crossings, rivers, impassable borders and passages.
+  void ReadAdjacencyFile();
+  void ReadAdjacencyFile(CLineReader& reader);
+  // The positions file (the "positions" path): unit, text, city and building points, the ports that naval
+  // bases open and the rows of the naval-distance table.
+  void ReadPositions();
+  void ReadPositions(ScriptReader& reader);
+  int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
+
+  // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
+  int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
+  int32_t GetProvinceDistance(int32_t first, int32_t second) const;
+  // The table position of two sea indices among count.
+  static int32_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
+  // The length of the shortest sea route, 0 without one; a port stands for its sea zone.
+  CFixedPoint GetNavalDistance(int32_t from, int32_t to) const;
+  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate.
+  void ComputeNavalDistances();
+  const std::vector<uint16_t>& GetNavalDistanceTable() const { return m_NavalDistances; }
+  // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
+  // camera and scroll offset; zeros without them.
+  CPoint<int32_t> ScreenToMapPixel(float screenX, float screenY) const;
+  CVector3 ScreenToMapPoint(float screenX, float screenY) const;
+  // 0.02 over land, 0 over sea; a pixel of no province reads the template of id 0.
+  float GetSurfaceHeight(int32_t x, int32_t y) const;
+  float GetSurfaceHeight(float x, float y) const;
+
   // Shows a progress text on the loading screen given to CreateMap; nothing until the screen exists.
   void ShowLoadingText(const CString& text) const;
 
@@ -180,6 +223,13 @@ private:
 
   // The byte of an 8-bit bitmap, or fallback outside it.
   static int32_t GetByteAt(const CBitmap* bitmap, int32_t x, int32_t y, int32_t fallback);
+  // The pixels of every province, row by row, at most MAX_PROVINCE_PIXELS + 1 each; the ids that had
+  // more go to oversized.
+  void CollectPixels(std::vector<int32_t>* oversized);
+  // Every pixel of the province, row by row: its list, or its bounding box when the list was capped.
+  template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
+  // The world position under a screen position on the map plane y = 0; false without a camera.
+  bool ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const;
   void ReadIntList(ScriptReader& reader, CList<int32_t>& list);
   void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
 
@@ -233,5 +283,7 @@ private:
 CMap* CreateMap(CTorGraphics* loadingScreen);
 // The map, null before CreateMap and after its destruction.
 CMap* GetMap();
+// a itself when a <= 1, else the integer square root rounded down.
+int32_t IntegerSqrt(int32_t a);
 // A file of the map folder as the map opens it: the active mod's when it holds the file.
 CString ResolveMapPath(const CString& fileName);

@@ -110,7 +110,7 @@ protected:
     MapTestAccess::SetColour(m_Map, 3, 0, 0, 200);
     MapTestAccess::SetColour(m_Map, 4, 0, 0, 200); // a colour given twice: the first id keeps it
     MapTestAccess::SetProvinceIds(m_Map, {"112233", "012243", "444444"});
-    MapTestAccess::CreateProvinces(m_Map);
+    m_Map.CreateProvinces();
   }
 
   CMap m_Map;
@@ -262,7 +262,7 @@ TEST_F(MapFileTest, AReloadAppliesOnlyWhatCanChangeWhileRunning)
 {
   WriteMapFile("max_provinces = 3 sea_starts = { 2 } border_cutoff = 500.0 tree = 400 region = \"region.txt\"\n");
   CMap* map = CreateMap(nullptr);
-  MapTestAccess::CreateProvinces(*map);
+  map->CreateProvinces();
 
   WriteMapFile("max_provinces = 3 sea_starts = { 2 } border_cutoff = 320.0 tree = 900 region = \"region.txt\"\n");
   m_Log.Clear();
@@ -293,7 +293,7 @@ TEST_F(MapFileTest, PositionsAreSavedToTheWriteFolder)
 {
   WriteMapFile("max_provinces = 3 positions = \"positions.txt\"\n");
   CMap* map = CreateMap(nullptr);
-  MapTestAccess::CreateProvinces(*map);
+  map->CreateProvinces();
   EXPECT_TRUE(map->SavePositions());
   std::ifstream in(m_Root / "map" / "positions.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -67,15 +67,23 @@ struct MapTestAccess
   static void SetRiversBitmap(CMap& map, std::unique_ptr<CBitmap> bitmap) { map.m_RiversBitmap = std::move(bitmap); }
   static void SetClimateBitmap(CMap& map, std::unique_ptr<CBitmap> bitmap) { map.m_ClimateBitmap = std::move(bitmap); }
 
-  // One template and one province object per id, as the loading creates them.
-  static void CreateProvinces(CMap& map)
+  // The loading's steps up to the adjacencies on a map drawn as rows of ids: templates and province
+  // objects, then the pixel table with the pixel lists.
+  static void Build(CMap& map, int32_t provinceCount, const std::vector<int32_t>& seaStarts,
+                    const std::vector<std::string>& rows)
   {
-    map.m_Templates.clear();
-    map.m_Provinces.clear();
+    Define(map, provinceCount, seaStarts);
+    SetProvinceIds(map, rows);
+    map.CreateProvinces();
+    map.SetRebuildingCaches(true);
+    map.BuildPixelTable();
+  }
+
+  // Centres of every template, as the loading makes them after the adjacencies.
+  static void CalculateCenters(CMap& map)
+  {
     for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
-      map.m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<int32_t>(map.GetProvinceColour(id))));
-    for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
-      map.m_Provinces.push_back(std::make_unique<CMapProvince>(id));
+      map.GetTemplate(id)->CalculateCenter();
   }
 
   static CRegion* AddRegion(CMap& map, const char* key)
@@ -91,6 +99,8 @@ struct MapTestAccess
     return map.m_Continents.back().get();
   }
   static void AddTree(CMap& map, const char* key) { map.m_Trees.push_back(std::make_unique<CTree>(key)); }
+
+  static void SetSeaIndexCount(CMap& map, int32_t count) { map.m_SeaIndexCount = count; }
 
   static bool HasTerrainBitmaps(const CMap& map)
   {
