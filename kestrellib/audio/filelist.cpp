@@ -2,10 +2,12 @@
 
 #include "core/exception.h"
 #include "files/discfile.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
 
 #include <string>
 
-CFileList::CFileList(const CFileList& other) : m_Files(other.m_Files), m_Folder(other.m_Folder) {}
+CFileList::CFileList(const CFileList& other) : CPersistent(other), m_Files(other.m_Files), m_Folder(other.m_Folder) {}
 
 CFileList& CFileList::operator=(const CFileList& other)
 {
@@ -16,6 +18,22 @@ CFileList& CFileList::operator=(const CFileList& other)
     m_Position = 0;
   }
   return *this;
+}
+
+void CFileList::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key != KEYWORD_DIR && key != KEYWORD_FILE)
+  {
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  CString text;
+  if (!reader.ReadString(text))
+    return;
+  if (key == KEYWORD_DIR)
+    m_Folder = text;
+  else
+    AddFile(text);
 }
 
 CString CFileList::GetFileName(int32_t position) const

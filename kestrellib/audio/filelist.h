@@ -1,24 +1,28 @@
-// CFileList: a folder and the music files in it, with the position of the file played last.
+// CFileList: a folder and the music files in it, with the position of the file played last. In the data
+// language a block of "dir" and any number of "file" members.
 #pragma once
 
 #include "core/array.h"
 #include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
 
 class DiscFile;
 
-class CFileList
+class CFileList : public CPersistent
 {
 public:
   CFileList() = default;
   // A copy takes the folder and the files; its position starts at 0.
   CFileList(const CFileList& other);
   CFileList& operator=(const CFileList& other);
-  virtual ~CFileList() = default;
+  ~CFileList() override = default;
 
-  // The members of a list in the data language: "dir" sets the folder, each "file" appends a name.
+  // "dir" sets the folder, each "file" appends a name; other keys are skipped and reported.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
   void SetFolder(const CString& folder) { m_Folder = folder; }
   void AddFile(const CString& file) { m_Files.push_back(file); }
 

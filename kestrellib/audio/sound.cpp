@@ -1,5 +1,6 @@
 #include "audio/sound.h"
 
+#include "audio/soundconfigurator.h"
 #include "core/log.h"
 
 #include <climits>
@@ -39,12 +40,19 @@ SSoundIndex& Index()
   return index;
 }
 
+std::unique_ptr<CSoundConfigurator> CreateConfigurator(const CString& name)
+{
+  return std::make_unique<CSoundConfigurator>(name);
+}
+
 uint32_t& RandomState()
 {
   static uint32_t state = 1;
   return state;
 }
 } // namespace
+
+void CSound::ReadSounds(ScriptReader& reader) { ReadSoundEntries(reader, &CreateConfigurator); }
 
 void CSound::PlayOneOf5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)
 {

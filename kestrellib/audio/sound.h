@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class ScriptReader;
+
 class CSound
 {
 public:
@@ -15,6 +17,9 @@ public:
   CSound& operator=(const CSound&) = delete;
   virtual ~CSound() = default;
 
+  // Reads the sound definitions, one entry after another up to the end of the input, each with a
+  // CSoundConfigurator that registers it with the current device.
+  virtual void ReadSounds(ScriptReader& reader);
   // Loads the file for the sound index; false when it could not be loaded. A multi-voice sound can be
   // heard several times at once.
   virtual bool LoadSound(int32_t index, CString file, int32_t multiVoice) = 0;

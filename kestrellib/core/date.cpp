@@ -2,6 +2,10 @@
 
 #include "core/numberscan.h"
 #include "core/string.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,10 +68,6 @@ SFields Breakdown(int32_t hours)
 int64_t Sign(int32_t year) { return year < 0 ? -1 : 1; }
 int64_t Magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{value}; }
 
-// Stands in for the localisation service: a key that no table holds is shown as itself, and the empty key
-// as the empty text.
-CString LookupText(const char* key) { return CString(key); }
-
 CString Decimal(int64_t value) { return CString(std::to_string(value)); }
 } // namespace
 
@@ -125,6 +125,7 @@ int32_t CTorDate::GetDayOfYear() const { return Breakdown(m_Hours).dayOfYear; }
 int32_t CTorDate::GetDayOfWeek() const { return (GetTotalDays() - 1) % 7; }
 int32_t CTorDate::GetHour() const { return Breakdown(m_Hours).hour; }
 int32_t CTorDate::GetTotalDays() const { return Breakdown(m_Hours).days; }
+int32_t CTorDate::GetTotalHours() const { return static_cast<int32_t>(int64_t{m_Hours} - EPOCH_HOURS); }
 
 void CTorDate::AddDays(int32_t days) { m_Hours = ClampToInt32(m_Hours + int64_t{days} * 24); }
 
@@ -168,34 +169,42 @@ CString CTorDate::ToFileNameText() const
 CString CTorDate::ToLongText() const
 {
   const SFields f = Breakdown(m_Hours);
-  return " " + Decimal(f.hour) + ":00, " + Decimal(f.dayOfMonth + 1) + " " + GetMonthName(false) + ", " +
-         Decimal(f.year);
+  return " " + Decimal(f.hour) + ":00, " + Decimal(f.dayOfMonth + 1) + " " +
+         GetMonthName(false).ToString(GetDisplayGrammar()) + ", " + Decimal(f.year);
 }
 
 CString CTorDate::ToDisplayText(bool shortMonth, bool withHour) const
 {
   const SFields f = Breakdown(m_Hours);
-  CString text = Decimal(f.year) + " " + GetMonthName(shortMonth) + " " + Decimal(f.dayOfMonth + 1);
+  CString text =
+      Decimal(f.year) + " " + GetMonthName(shortMonth).ToString(GetDisplayGrammar()) + " " + Decimal(f.dayOfMonth + 1);
   if (withHour)
     text += " " + Decimal(f.hour) + ":00";
   return text;
 }
 
-CString CTorDate::GetMonthName(bool abbreviated) const
+LocalisedText CTorDate::GetMonthName(bool abbreviated) const
 {
   const int32_t month = Breakdown(m_Hours).month;
-  return LookupText(abbreviated ? MONTH_SHORT_KEYS[month] : MONTH_KEYS[month]);
+  return GetText(TEXT_TAG, abbreviated ? MONTH_SHORT_KEYS[month] : MONTH_KEYS[month]);
+}
+
+LocalisedText CTorDate::GetDayOfWeekName(bool abbreviated) const
+{
+  const int32_t day = GetDayOfWeek();
+  if (day < 0 || day > 6)
+    return GetText(TEXT_TAG, "");
+  return GetText(TEXT_TAG, abbreviated ? DAY_SHORT_KEYS[day] : DAY_KEYS[day]);
 }
 
 CString CTorDate::GetDayName(bool abbreviated) const
 {
-  const int32_t day = GetDayOfWeek();
-  if (day < 0 || day > 6)
-    return LookupText("");
-  return LookupText(abbreviated ? DAY_SHORT_KEYS[day] : DAY_KEYS[day]);
+  return GetDayOfWeekName(abbreviated).ToString(GetDisplayGrammar());
 }
 
-CString CTorDate::Format(const CString& pattern) const
+CString CTorDate::Format(const CString& pattern) const { return Format(pattern, GetDisplayGrammar()); }
+
+CString CTorDate::Format(const CString& pattern, const STextGrammar& grammar) const
 {
   const SFields f = Breakdown(m_Hours);
   const std::string& source = pattern.GetStdString();
@@ -216,15 +225,15 @@ CString CTorDate::Format(const CString& pattern) const
     else if (word == "m" || word == "M")
       text += Decimal(f.month + 1);
     else if (word == "mw" || word == "MW")
-      text += GetMonthName(false);
+      text += GetMonthName(false).ToString(grammar);
     else if (word == "mws" || word == "MWS")
-      text += GetMonthName(true);
+      text += GetMonthName(true).ToString(grammar);
     else if (word == "d" || word == "D")
       text += Decimal(f.dayOfMonth + 1);
     else if (word == "dw" || word == "DW")
-      text += GetDayName(false);
+      text += GetDayOfWeekName(false).ToString(grammar);
     else if (word == "dws" || word == "DWS")
-      text += GetDayName(true);
+      text += GetDayOfWeekName(true).ToString(grammar);
     else if (word == "e" || word == "E")
       text += f.year < 0 ? "BC" : "AD";
     else if (word == "h" || word == "H")
@@ -238,6 +247,64 @@ CString CTorDate::Format(const CString& pattern) const
   }
   return text;
 }
+
+void CTorDate::WriteMembers(ScriptWriter& writer) const
+{
+  if (writer.IsBinary())
+  {
+    writer.WriteMember(KEYWORD_LOWER, static_cast<uint32_t>(m_Hours));
+    writer.WriteMember(KEYWORD_UPPER, m_Hours < 0 ? 0xFFFFFFFFu : 0u);
+    return;
+  }
+  const SFields f = Breakdown(m_Hours);
+  writer.WriteMember(KEYWORD_YEAR, f.year);
+  writer.WriteMember(KEYWORD_MONTH, f.month);
+  writer.WriteMember(KEYWORD_DAY, f.dayOfMonth);
+}
+
+void CTorDate::ReadMember(ScriptReader& reader, int32_t key)
+{
+  // "upper" completes the value that "lower" began; the writer writes them in that order.
+  thread_local uint32_t s_Lower = 0;
+  int32_t value = 0;
+  uint32_t word = 0;
+  switch (key)
+  {
+  case KEYWORD_YEAR:
+    reader.ReadInt(value);
+    SetYear(value);
+    break;
+  case KEYWORD_MONTH:
+    reader.ReadInt(value);
+    if (value < 0 || value >= MONTHS)
+    {
+      reader.ReportMalformed();
+      break;
+    }
+    // The day goes first, or a day past the end of the new month would carry the date into the next one
+    // (31 January read as February would become 3 March); the block's "day" follows.
+    SetDayOfMonth(0);
+    SetMonth(value);
+    break;
+  case KEYWORD_DAY:
+    reader.ReadInt(value);
+    SetDayOfMonth(value);
+    break;
+  case KEYWORD_LOWER:
+    reader.ReadUInt(word);
+    s_Lower = word;
+    break;
+  case KEYWORD_UPPER:
+    reader.ReadUInt(word);
+    m_Hours = static_cast<int32_t>(s_Lower);
+    break;
+  default:
+    reader.SkipValue();
+    break;
+  }
+}
+
+int32_t GetMonthLength(int32_t month) { return month >= 0 && month < CTorDate::MONTHS ? MONTH_LENGTHS[month] : 0; }
 
 namespace
 {

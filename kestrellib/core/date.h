@@ -8,6 +8,10 @@
 #include <cstdint>
 
 class CString;
+class LocalisedText;
+class ScriptReader;
+class ScriptWriter;
+struct STextGrammar;
 
 class CTorDate
 {
@@ -52,8 +56,11 @@ public:
   // 0 is Monday; dates up to the epoch give negative values.
   int32_t GetDayOfWeek() const;
   int32_t GetHour() const;
+  int32_t GetHourOfDay() const { return GetHour(); }
   // Days since the epoch.
   int32_t GetTotalDays() const;
+  // Hours since the epoch.
+  int32_t GetTotalHours() const;
 
   void AddDays(int32_t days);
   // Each keeps the fields it does not set; see the .cpp for dates before year 0.
@@ -71,12 +78,24 @@ public:
   CString ToLongText() const;
   // "%d %s %d %d:00" (year, month name, day, hour), or without the hour "%d %s %d".
   CString ToDisplayText(bool shortMonth, bool withHour) const;
-  CString GetMonthName(bool abbreviated) const;
-  // The empty text for a weekday outside 0 to 6.
+  // The localisation keys "January" ... "December" or "Jan" ... "Dec".
+  LocalisedText GetMonthName(bool abbreviated) const;
+  // The keys "Monday" ... "Sunday" or "Mon" ... "Sun"; the empty key for a weekday outside 0 to 6.
+  LocalisedText GetDayOfWeekName(bool abbreviated) const;
+  // The week day's name rendered in the display grammar.
   CString GetDayName(bool abbreviated) const;
   // Replaces each white-space separated word of the pattern by its value ("y", "m", "mw", "mws", "d", "dw",
   // "dws", "e", "h", "p", "w", each also upper case); other words stay; the white space itself is dropped.
+  // Names are rendered in the grammar given (the display grammar without one).
+  CString Format(const CString& pattern, const STextGrammar& grammar) const;
   CString Format(const CString& pattern) const;
+
+  // The date as the members of a block: in text form "year", "month" and "day" (month and day from 0, the
+  // hour not written); in binary form the hours as "lower" and its sign word as "upper".
+  void WriteMembers(ScriptWriter& writer) const;
+  // One member of such a block. A month outside 0 to 11 is reported and not set; other keys are skipped
+  // and reported.
+  void ReadMember(ScriptReader& reader, int32_t key);
 
   friend constexpr bool operator==(CTorDate a, CTorDate b) { return a.m_Hours == b.m_Hours; }
   friend constexpr std::strong_ordering operator<=>(CTorDate a, CTorDate b) { return a.m_Hours <=> b.m_Hours; }
@@ -86,6 +105,9 @@ public:
 private:
   int32_t m_Hours = EPOCH_HOURS + 24 * DAYS_PER_YEAR;
 };
+
+// The length of a month from 0; 0 outside 0 to 11.
+int32_t GetMonthLength(int32_t month);
 
 // The Lua class "CTorDate": the calendar fields (month and day from 0) and AddDays; no constructors.
 const SLuaClass& GetTorDateLuaClass();

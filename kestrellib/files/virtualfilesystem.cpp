@@ -277,6 +277,17 @@ bool VirtualFileSystem::Exists(const CString& path)
 
 bool VirtualFileSystem::Exists(const char* path) { return path != nullptr && Exists(CString(path)); }
 
+CString VirtualFileSystem::GetRealPath(const CString& path)
+{
+  if (path.IsEmpty() || !IsStarted())
+    return CString();
+  const std::string resolved = ResolvePath(path);
+  const char* realFolder = PHYSFS_exists(resolved.c_str()) != 0 ? PHYSFS_getRealDir(resolved.c_str()) : nullptr;
+  if (realFolder == nullptr)
+    return CString();
+  return Slashed(Utf8ToCp1252(realFolder) + "/" + Utf8ToCp1252(resolved));
+}
+
 void VirtualFileSystem::MakeDirectories(const CString& path)
 {
   if (IsStarted())

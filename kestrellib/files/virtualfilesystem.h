@@ -41,6 +41,9 @@ public:
 
   static bool Exists(const CString& path);
   static bool Exists(const char* path);
+  // The real path of the file a read of path opens (the first search-path folder holding it), for readers
+  // that take disc files; empty when no folder holds it.
+  static CString GetRealPath(const CString& path);
   // Creates in the write folder every folder the path names before a "/".
   static void MakeDirectories(const CString& path);
   // Names (not paths) of the sub-folders; names with a byte above 0x7F are logged and left out.

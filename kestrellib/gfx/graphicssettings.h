@@ -1,17 +1,19 @@
-// CGraphicsSettings: the player's graphics options (the "graphics" block of settings.txt). So far only the
-// members the application frame and the assertion dialog read.
+// CGraphicsSettings: the player's graphics options, the "graphics" block of settings.txt. The adapter
+// detection and the resolution lists belong to the graphics device and come with it.
 #pragma once
+
+#include "script/persistent.h"
 
 #include <cstdint>
 
-class CGraphicsSettings
+class CGraphicsSettings : public CPersistent
 {
 public:
-  // The desktop size, raised to at least 1024 × 768.
-  CGraphicsSettings(int32_t desktopWidth = 1024, int32_t desktopHeight = 768)
-      : width(desktopWidth < 1024 ? 1024 : desktopWidth), height(desktopHeight < 768 ? 768 : desktopHeight)
-  {
-  }
+  static constexpr int32_t MIN_WIDTH = 1024;
+  static constexpr int32_t MIN_HEIGHT = 768;
+
+  // The desktop size, raised to at least 1024 × 768 (with a log line for each raise).
+  CGraphicsSettings(int32_t desktopWidth = MIN_WIDTH, int32_t desktopHeight = MIN_HEIGHT);
 
   bool IsFullScreen() const { return fullScreen; }
   void SetFullScreen(bool value) { fullScreen = value; }
@@ -22,9 +24,38 @@ public:
     width = newWidth;
     height = newHeight;
   }
+  int32_t GetRefreshRate() const { return refreshRate; }
+  void SetRefreshRate(int32_t value) { refreshRate = value; }
+  float GetGamma() const { return gamma; }
+  void SetGamma(float value) { gamma = value; }
+  bool HasShadows() const { return shadows; }
+  int32_t GetShadowSize() const { return shadowSize; }
+  int32_t GetMultiSampling() const { return multiSampling; }
+  int32_t GetAnisotropicFiltering() const { return anisotropicFiltering; }
+  int32_t GetAdapter() const { return adapter; }
+  bool IsVSync() const { return vsync; }
+  bool IsDebugMonitor() const { return debugmonitor; }
+
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  void WriteMembers(ScriptWriter& writer) const override;
+  // Checks the options against the hardware once the settings are read; the graphics device's own
+  // detection overrides it. Here it changes nothing.
+  virtual void DetectAdapter() {}
 
 private:
+  // A size below 1024 × 768 is raised, with a log line for each side.
+  void SetCheckedSize(int32_t newWidth, int32_t newHeight);
+
+  bool vsync = true;
+  bool debugmonitor = false;
+  int32_t adapter = 0;
   int32_t width;
   int32_t height;
+  int32_t refreshRate = 60;
   bool fullScreen = true;
+  int32_t anisotropicFiltering = 0;
+  int32_t multiSampling = 0;
+  bool shadows = false;
+  float gamma = 50.0f;
+  int32_t shadowSize = 2048;
 };

@@ -1,9 +1,13 @@
 // CID: the typed id of game objects that scripts, saves and commands refer to. Ids from scripts have types
 // up to 4712; ids made while the game runs take the type 4712 + the number of the machine that made them.
 // In the data language an id is a block of "id" (the number) and "type".
+// CReferenceObject and IdRegistry: objects entered under their ids in one process-wide registry, where
+// any code holding an id finds them.
 #pragma once
 
 #include "core/luaclass.h"
+#include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,3 +46,92 @@ struct CIDHash
 
 // The Lua class "CID": a default constructor and no methods.
 const SLuaClass& GetIDLuaClass();
+
+// The base of objects found by id. Its block member "id" holds the id; a derived class that reads its id
+// from a file enters it in AfterRead with RegisterId (unless it is the null id).
+class CReferenceObject : public CPersistent
+{
+public:
+  // The null id, not entered.
+  CReferenceObject();
+  // Entered under the id (RegisterId).
+  explicit CReferenceObject(const CID& id);
+  // An entry names one object: a copy would leave the registry pointing at the wrong one.
+  CReferenceObject(const CReferenceObject&) = delete;
+  CReferenceObject& operator=(const CReferenceObject&) = delete;
+  // Removes the object's own entry.
+  ~CReferenceObject() override;
+
+  const CID& GetId() const { return m_Id; }
+  bool IsRegistered() const { return m_Registered; }
+  const CString& GetName() const { return m_Name; }
+  void SetName(const CString& name) { m_Name = name; }
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  // "id" reads the id without entering it; an entry under the old id is removed first, so that AfterRead
+  // can enter the object under the new one.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // Gives the object the wanted id and enters it. The null id, or an id of a type above 100 that another
+  // object holds, is replaced by a new run-time id; a repeated id is reported.
+  virtual void RegisterId(const CID& wanted);
+  // A new run-time id, entered through RegisterId.
+  virtual void AssignNewId();
+  // Enters the object under its id (removing its own entry first); false while the registry has no table.
+  virtual bool InsertInIdTable();
+
+private:
+  friend class IdRegistry;
+
+  CID m_Id;
+  bool m_Registered = false;
+  CString m_Name;
+};
+
+// The registry: two tables of 8191 buckets, chosen by the id's type (run-time ids above 4712, script ids
+// up to 4712, machine 0's run-time ids included), the counter of run-time numbers and a list of named
+// objects. Only the drawing of run-time numbers is locked; everything else belongs to the main thread.
+class IdRegistry
+{
+public:
+  static constexpr uint32_t SCRIPT_TYPE_LIMIT = 4712;
+  static constexpr uint32_t BUCKET_COUNT = 8191;
+  // Repeated script ids of types above this get a new run-time id; those up to it are entered twice.
+  static constexpr uint32_t REPEATED_ID_TYPE_LIMIT = 100;
+
+  // Creates the tables where they do not exist. A counter of 0 forgets the run-time entries and the named
+  // objects (never the script table); any other counter keeps every entry.
+  static void SetIdBase(int32_t counter, int32_t machine);
+  static CID CreateId();
+  // The first of n + 1 numbers taken at once.
+  static CID ReserveIds(int32_t n);
+  // The object entered last under the id; null when there is none or its table does not exist.
+  static CReferenceObject* Find(const CID& id);
+  // Puts this machine's counter back from an id read from a save; ids of other machines change nothing.
+  static void RestoreCounter(const CID& id);
+  // ids[i] becomes (4712 + i, the highest number of that type entered); count ids.
+  static void CollectMaxIds(CID* ids, int32_t count);
+  static void ClearRunTimeIds();
+  // Back to the state before the first SetIdBase.
+  static void Shutdown();
+  static bool IsInitialized();
+  static int32_t GetCounter();
+  static void SetCounter(int32_t counter);
+  // The counter, then one more.
+  static int32_t TakeNumber();
+
+  // Named objects: the game sessions the lobby server finds by name.
+  static void RegisterSession(const CString& name, void* session);
+  static void RegisterName(const CString& name, void* object);
+  // The first entry of the name, compared exactly.
+  static void* FindByName(const CString& name);
+  // Removes the last entry of the name.
+  static void UnregisterName(const CString& name);
+
+private:
+  friend class CReferenceObject;
+  static CID DrawRunTimeId();
+  static bool Insert(CReferenceObject* object);
+  static void Remove(CReferenceObject* object);
+  static void AssertRepeatedId();
+};

@@ -39,7 +39,6 @@ inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
 
 namespace
 {
-
 // The number fields of the block reads arrive as type 12; binary floats come as type 13.
 bool IsNumberToken(const ScriptToken& token, bool floatAllowed)
 {
@@ -127,21 +126,14 @@ bool ScriptReader::Malformed(const ScriptToken& token)
   return false;
 }
 
-bool ScriptReader::ReportMalformed() { return Malformed(m_Lexer->GetToken()); }
+bool ScriptReader::ReportMalformed() { return Malformed(m_MemberCurrent ? Value() : m_Lexer->GetToken()); }
 
 // --- Moving through the input ---
-
-int32_t ScriptReader::PeekType() { return m_Lexer->PeekTokenType(); }
-
-bool ScriptReader::AtBlockEnd()
-{
-  const int32_t type = PeekType();
-  return type == TOKEN_CLOSE_BLOCK || type == TOKEN_END;
-}
 
 bool ScriptReader::Advance()
 {
   m_BlockPending = false;
+  m_MemberCurrent = false;
   m_PlainValue = false;
   return m_Lexer->NextToken();
 }
@@ -149,10 +141,14 @@ bool ScriptReader::Advance()
 bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
-  lexer.PeekTokenType(); // the end of the input shows as type 19
+  m_MemberCurrent = false;
   if (!lexer.NextToken())
+  {
+    lexer.GetToken().SetType(TOKEN_END); // as a peek shows the end
     return false;
+  }
   CopyToken(m_Key, lexer.GetToken());
+  m_MemberCurrent = true;
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.
   if (lexer.PeekTokenType() != TOKEN_EQUALS)
   {
@@ -183,9 +179,10 @@ bool ScriptReader::NextToken()
 
 bool ScriptReader::EnterValueBlock()
 {
-  if (!m_Value.IsType(TOKEN_OPEN_BLOCK) || !m_BlockPending)
-    return Malformed(m_Value);
+  if (!ValueIsBlock() || !m_BlockPending)
+    return Malformed(Value());
   m_BlockPending = false;
+  m_MemberCurrent = false;
   m_PlainValue = false;
   return true;
 }
@@ -225,6 +222,7 @@ bool ScriptReader::SkipBlockTokens()
     return false;
   m_BlockPending = false;
   m_PlainValue = false;
+  m_MemberCurrent = false;
   return SkipToBlockEnd();
 }
 
@@ -233,11 +231,12 @@ void ScriptReader::ReadObject(CPersistent& object)
   if (m_PlainValue)
   {
     // Reading on would take the enclosing block's members for the object's.
-    Malformed(m_Value.IsType(TOKEN_NONE) ? m_Key : m_Value);
+    Malformed(Value());
     m_PlainValue = false;
     return;
   }
   m_BlockPending = false;
+  m_MemberCurrent = false;
   object.ReadFile(*this);
 }
 
@@ -246,6 +245,8 @@ bool ScriptReader::ReadNewObject(CPersistent*& out, CFactory& factory)
   if (AtBlockEnd())
     return false;
   NextToken();
+  if (!m_MemberCurrent)
+    return false;
   CPersistent* object = factory.CreateElement(*this, m_Key.GetType());
   if (object == nullptr)
     return false;
@@ -258,35 +259,35 @@ bool ScriptReader::ReadNewObject(CPersistent*& out, CFactory& factory)
 
 bool ScriptReader::ReadString(CString& out, bool allowNewlines)
 {
-  if (!allowNewlines && std::strchr(m_Value.GetText(), '\n') != nullptr)
+  if (!allowNewlines && std::strchr(Value().GetText(), '\n') != nullptr)
   {
     out = "Unreadable String";
-    return Malformed(m_Value);
+    return Malformed(Value());
   }
-  out = CString(m_Value.GetText(), static_cast<size_t>(m_Value.GetLength()));
+  out = CString(Value().GetText(), static_cast<size_t>(Value().GetLength()));
   return true;
 }
 
-bool ScriptReader::ReadBool(bool& out) { return m_Value.ToBool(out) || Malformed(m_Value); }
+bool ScriptReader::ReadBool(bool& out) { return Value().ToBool(out) || Malformed(Value()); }
 
-bool ScriptReader::ReadInt(int32_t& out) { return m_Value.ToIntChecked(out) || Malformed(m_Value); }
+bool ScriptReader::ReadInt(int32_t& out) { return Value().ToIntChecked(out) || Malformed(Value()); }
 
-bool ScriptReader::ReadUInt(uint32_t& out) { return m_Value.ToUnsignedChecked(out) || Malformed(m_Value); }
+bool ScriptReader::ReadUInt(uint32_t& out) { return Value().ToUnsignedChecked(out) || Malformed(Value()); }
 
-bool ScriptReader::ReadHex(uint32_t& out) { return m_Value.ToHexChecked(out) || Malformed(m_Value); }
+bool ScriptReader::ReadHex(uint32_t& out) { return Value().ToHexChecked(out) || Malformed(Value()); }
 
-bool ScriptReader::ReadUShort(uint16_t& out) { return m_Value.ToUShortChecked(out) || Malformed(m_Value); }
+bool ScriptReader::ReadUShort(uint16_t& out) { return Value().ToUShortChecked(out) || Malformed(Value()); }
 
 bool ScriptReader::ReadDigit(uint8_t& out)
 {
-  const char first = m_Value.GetText()[0];
+  const char first = Value().GetText()[0];
   if (first < '0' || first > '9')
-    return Malformed(m_Value);
+    return Malformed(Value());
   out = static_cast<uint8_t>(first - '0');
   return true;
 }
 
-bool ScriptReader::ReadFloat(float& out) { return m_Value.ToFloat(out) || Malformed(m_Value); }
+bool ScriptReader::ReadFloat(float& out) { return Value().ToFloat(out) || Malformed(Value()); }
 
 bool ScriptReader::ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out, bool record)
 {
@@ -303,29 +304,29 @@ bool ScriptReader::ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out,
   return converted || (record && Malformed(token));
 }
 
-bool ScriptReader::ReadFixedPoint(CFixedPoint& out) { return ConvertFixedPoint(m_Value, out, true); }
+bool ScriptReader::ReadFixedPoint(CFixedPoint& out) { return ConvertFixedPoint(Value(), out, true); }
 
 bool ScriptReader::ReadFixedPoint64(CFixedPoint64& out)
 {
-  if (m_Binary || m_Value.IsType(TOKEN_FIXEDPOINT64))
+  if (m_Binary || Value().IsType(TOKEN_FIXEDPOINT64))
   {
     int64_t raw = 0;
-    if (!m_Value.ToInt64Checked(raw))
-      return Malformed(m_Value);
+    if (!Value().ToInt64Checked(raw))
+      return Malformed(Value());
     out = CFixedPoint64::FromRaw(raw);
     return true;
   }
-  if (!StartsWithNumber(m_Value.GetText()))
-    return Malformed(m_Value);
-  out = m_Value.ToFixedPoint64();
+  if (!StartsWithNumber(Value().GetText()))
+    return Malformed(Value());
+  out = Value().ToFixedPoint64();
   return true;
 }
 
 bool ScriptReader::ReadDate(CTorDate& out)
 {
-  if (!StartsWithNumber(m_Value.GetText()))
-    return Malformed(m_Value);
-  out.ParseText(m_Value.GetText());
+  if (!StartsWithNumber(Value().GetText()))
+    return Malformed(Value());
+  out.ParseText(Value().GetText());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/fixedpoint.h"
 #include "core/point.h"
 #include "core/string.h"
+#include "script/lexer.h"
 #include "script/scripttoken.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ class CFactory;
 class CID;
 class CPersistent;
 class CTorDate;
-class Lexer;
 
 class ScriptReader
 {
@@ -60,9 +60,13 @@ public:
   // a value was read as the very last token.
   bool NextToken();
   // Whether the next token is "}" or the end of the input; consumes nothing.
-  bool AtBlockEnd();
+  bool AtBlockEnd()
+  {
+    const int32_t type = PeekType();
+    return type == TOKEN_CLOSE_BLOCK || type == TOKEN_END;
+  }
   // The type of the next token, 19 at the end of the input; consumes nothing.
-  int32_t PeekType();
+  int32_t PeekType() { return m_Lexer->PeekTokenType(); }
   // The lexer's next token, which becomes its current token (not copied into the reader).
   bool Advance();
   // Records the key as "Unexpected" and skips the member's value: a block to its matching brace.
@@ -75,7 +79,8 @@ public:
   // The latest member's value is a block that no read has entered; CPersistent::ReadFile skips it, so a
   // member reader that ignores a block cannot make the block's members its parent's.
   bool HasUnreadBlock() const { return m_BlockPending; }
-  // Records "Malformed" for the lexer's current token; answers false.
+  // Records "Malformed" for the current member's value (a list element's own token), or for the lexer's
+  // current token when a read has moved on from the member; answers false.
   bool ReportMalformed();
 
   // Lets the object read the block of the current member, or the rest of the input at the top. A member
@@ -86,8 +91,9 @@ public:
   // factory skips the value as "Unexpected"). False when no object was made.
   bool ReadNewObject(CPersistent*& out, CFactory& factory);
 
-  // Typed reads of the value token. A text that cannot be converted is recorded as "Malformed" and leaves
-  // the output unchanged, except where said; each answers whether it converted.
+  // Typed reads of the value token, or of the element itself for a member without "=" (an element of a
+  // plain list). A text that cannot be converted is recorded as "Malformed" and leaves the output
+  // unchanged, except where said; each answers whether it converted.
   // A text holding a line feed gives "Unreadable String" unless allowNewlines is set.
   bool ReadString(CString& out, bool allowNewlines = false);
   // "yes" or "no" in any letter case.
@@ -136,6 +142,8 @@ private:
   bool Malformed(const ScriptToken& token);
   // The current member's value is a block whose "{" was read, or the lexer stands inside one.
   bool ValueIsBlock() const;
+  // The value token, or the key token of a member without "=".
+  const ScriptToken& Value() const { return m_Value.IsType(TOKEN_NONE) ? m_Key : m_Value; }
   // Reads to the brace that closes the block the lexer stands in (consumed); false at the end of the input.
   bool SkipToBlockEnd();
   bool ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out, bool record);
@@ -158,4 +166,6 @@ private:
   bool m_PlainValue = false;
   // The latest member's value is a block that nothing has entered yet.
   bool m_BlockPending = false;
+  // The lexer has not moved on from the latest member.
+  bool m_MemberCurrent = false;
 };

@@ -13,6 +13,7 @@ class CKeyboard;
 class CMouse;
 class CThread;
 class NamedMutex;
+struct SSystemInformation;
 
 class SystemInterface
 {
@@ -43,6 +44,10 @@ public:
   virtual CString GetExecutablePath() = 0;
   virtual CString GetThreadValue(const CString& key) = 0;
   virtual void SetThreadValue(const CString& key, const CString& value) = 0;
+  // The machine's memory, processors and operating system; false when the platform cannot tell.
+  virtual bool GetSystemInformation(SSystemInformation& information) { return false; }
+  // The processor's clock in MHz, counted over one second of busy waiting; 0 when it cannot be measured.
+  virtual uint32_t MeasureCpuSpeed() { return 0; }
 };
 
 // The system object that answers until the platform's one is installed: every operation does nothing and

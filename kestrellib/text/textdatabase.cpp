@@ -1,170 +1,179 @@
 #include "text/textdatabase.h"
 
 #include "core/byteblob.h"
+#include "core/exception.h"
 #include "core/log.h"
-#include "text/localisedtext.h"
+#include "files/virtualfilesystem.h"
 
 #include <cstring>
-#include <string_view>
+#include <string>
 
 namespace
 {
+const char* const LANGUAGE_NAMES[TEXT_LANGUAGE_COUNT] = {
+    "CODE",    "ENGLISH", "FRENCH",    "GERMAN", "POLISH",    "SPANISH", "ITALIAN",
+    "SWEDISH", "CZECH",   "HUNGARIAN", "DUTCH",  "PORTUGESE", "RUSSIAN", "FINNISH",
+};
+
+// "$" and the byte 0x80 open and close pairs alike, so one switch counts them together.
+const char* const PAIR_BYTES = "$\x80";
+
 std::unique_ptr<CTextDatabase>& CurrentDatabase()
 {
   static std::unique_ptr<CTextDatabase> database;
   return database;
 }
 
-const CParsedText& EmptyText()
-{
-  static const CParsedText empty;
-  return empty;
-}
-
 // The two bytes backslash and "n" in a table cell stand for a line break.
-CString ConvertLineBreaks(std::string_view cell)
+CString ConvertLineBreaks(const CString& cell)
 {
+  const std::string& bytes = cell.GetStdString();
+  if (bytes.find("\\n") == std::string::npos)
+    return cell;
   std::string text;
-  text.reserve(cell.size());
-  for (size_t i = 0; i < cell.size(); ++i)
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i)
   {
-    if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n')
+    if (bytes[i] == '\\' && i + 1 < bytes.size() && bytes[i + 1] == 'n')
     {
       text += '\n';
       ++i;
     }
     else
-      text += cell[i];
+      text += bytes[i];
   }
   return CString(std::move(text));
 }
 } // namespace
 
-CString CTextTag::Render(const LocalisedText& arguments, const STextGrammar& requested) const
+CString GetLanguageName(int32_t index)
 {
-  const CTextArgument* value = arguments.FindArgument(m_Name);
-  if (value != nullptr)
-    return value->ToString(requested);
-  KLOG(LOG_KERNEL_DEBUG) << "Failed to find text key " << m_Name;
-  return "NO_TEXT_FOR_KEY " + m_Name;
+  return index >= 0 && index < TEXT_LANGUAGE_COUNT ? CString(LANGUAGE_NAMES[index]) : CString();
 }
 
-CParsedText::CParsedText(const CParsedText& other) { *this = other; }
-
-CParsedText& CParsedText::operator=(const CParsedText& other)
+void CTextTable::Read(std::string_view text, int32_t language)
 {
-  if (this != &other)
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  m_Keys.clear();
+  m_Texts.clear();
+  size_t lineStart = 0;
+  while (lineStart < text.size())
   {
-    m_Pieces.clear();
-    for (const auto& piece : other.m_Pieces)
-      m_Pieces.push_back(piece->Clone());
-  }
-  return *this;
-}
+    size_t lineEnd = text.find('\n', lineStart);
+    const bool hasLineEnd = lineEnd != std::string_view::npos;
+    if (!hasLineEnd)
+      lineEnd = text.size();
 
-// Literal text and $NAME$ tags; a backslash keeps the byte after it literal (both bytes stay).
-void CParsedText::Parse(const CString& text)
-{
-  m_Pieces.clear();
-  const std::string& bytes = text.GetStdString();
-  bool inTag = false;
-  size_t segmentStart = 0;
-  for (size_t i = 0; i < bytes.size(); ++i)
-  {
-    const char c = bytes[i];
-    if (!inTag && c == '\\')
+    const size_t keyEnd = std::min(text.find(';', lineStart), text.size());
+    m_Keys.emplace_back(text.substr(lineStart, keyEnd - lineStart));
+
+    std::string_view cell;
+    if (language > 0 && hasLineEnd)
     {
-      ++i;
+      // The cell must open on the row's own line; it closes at the next ";" even on a later line.
+      size_t open = lineStart;
+      bool onLine = true;
+      for (int32_t i = 0; i < language && onLine; ++i)
+      {
+        open = text.find(';', i == 0 ? lineStart : open + 1);
+        onLine = open < lineEnd;
+      }
+      if (onLine)
+      {
+        const size_t close = text.find(';', open + 1);
+        if (close != std::string_view::npos)
+          cell = text.substr(open + 1, close - open - 1);
+      }
+    }
+    m_Texts.emplace_back(cell);
+    lineStart = lineEnd + 1;
+  }
+}
+
+const CString& CTextTable::GetText(size_t row) const { return row < m_Texts.size() ? m_Texts[row] : GetEmptyString(); }
+
+CTextDatabase::CTextDatabase() : m_NullEntry(this), m_Buckets(std::make_unique<SNode*[]>(BUCKET_COUNT)) {}
+
+CTextDatabase::~CTextDatabase() = default;
+
+void CTextDatabase::Load(const CTextTable& table, int32_t language)
+{
+  KLOG(LOG_TEXT_WARNINGS) << "Text-log for language: " << GetLanguageName(language) << "\n\n";
+  for (size_t row = 0; row < table.GetRowCount(); ++row)
+  {
+    const CString& key = table.GetKey(row);
+    if (key.IsEmpty())
+      continue; // the null entry shows nothing, whatever a row without key says
+    if (key[0] == '#')
+    {
+      m_CommentRows.push_back({key, table.GetText(row)});
       continue;
     }
-    if (c != '$')
+    CTextEntry* entry = FindOrCreateEntry(key);
+    bool loadedBefore = false;
+    for (const STextForm& form : entry->GetForms())
+      loadedBefore = loadedBefore || form.selector.language > 0;
+    if (loadedBefore)
+    {
+      KLOG(LOG_TEXT_WARNINGS) << "Duplicate text-key \"" << key << "\".\n";
       continue;
-    const std::string segment = bytes.substr(segmentStart, i - segmentStart);
-    if (!segment.empty())
-    {
-      if (inTag)
-        m_Pieces.push_back(std::make_unique<CTextTag>(CString(segment)));
-      else
-        m_Pieces.push_back(std::make_unique<CTextLiteral>(CString(segment)));
     }
-    inTag = !inTag;
-    segmentStart = i + 1;
-  }
-  if (segmentStart < bytes.size())
-  {
-    const CString segment(bytes.substr(segmentStart));
-    m_Pieces.push_back(std::make_unique<CTextLiteral>(segment));
-    if (inTag)
-      KLOG(LOG_KESTREL_ERROR) << "TEXT ERROR: The tag for $" << segment << "  ";
-  }
-}
-
-CString CParsedText::Render(const LocalisedText& arguments, const STextGrammar& requested) const
-{
-  CString result;
-  for (const auto& piece : m_Pieces)
-    result += piece->Render(arguments, requested);
-  return result;
-}
-
-CString CParsedText::GetSource() const
-{
-  CString result;
-  for (const auto& piece : m_Pieces)
-    result += piece->GetSource();
-  return result;
-}
-
-void CTextEntry::AddForm(const STextGrammar& selector, const CString& text)
-{
-  STextForm form;
-  form.selector = selector;
-  form.text.Parse(text);
-  m_Forms.push_back(std::move(form));
-}
-
-const CParsedText& CTextEntry::ChooseForm(const STextGrammar& requested) const
-{
-  if (m_Forms.empty())
-    return EmptyText();
-  const STextForm* best = &m_Forms.front();
-  int32_t bestScore = 0;
-  for (const STextForm& form : m_Forms)
-  {
-    const int32_t score = STextGrammar::Score(requested, form.selector);
-    if (score > bestScore)
+    const CString text = ConvertLineBreaks(table.GetText(row));
+    if (!text.IsEmpty())
+      AddForms(text, entry, language);
+    else
     {
-      best = &form;
-      bestScore = score;
+      KLOG(LOG_TEXT_WARNINGS) << "Empty key \"" << key << "\" found.\n";
+      AddForms(key, entry, language);
     }
   }
-  return best->text;
+  KLOG(LOG_TEXT_WARNINGS) << "\n\n" << std::string(59, '*') << "\n\n\n";
 }
 
-CString CTextEntry::Render(const STextGrammar& requested, const LocalisedText& arguments) const
+CTextDatabase::SNode* CTextDatabase::Find(const CString& key) const
 {
-  return ChooseForm(requested).Render(arguments, requested);
-}
-
-STextGrammar CTextEntry::GetGrammar(const STextGrammar& requested) const
-{
-  const CParsedText& text = ChooseForm(requested);
-  return text.GetPieceCount() == 1 ? text.GetPiece(0)->GetGrammar() : STextGrammar{};
+  for (SNode* node = m_Buckets[key.Hash() % BUCKET_COUNT]; node != nullptr; node = node->next)
+    if (node->key == key)
+      return node;
+  return nullptr;
 }
 
 CTextEntry* CTextDatabase::FindOrCreateEntry(const CString& key)
 {
   if (key.IsEmpty())
     return &m_NullEntry;
-  std::unique_ptr<CTextEntry>& entry = m_Keys[key.GetStdString()];
-  if (entry == nullptr)
-    entry = std::make_unique<CTextEntry>();
-  return entry.get();
+  if (SNode* node = Find(key))
+    return &node->entry;
+  SNode*& head = m_Buckets[key.Hash() % BUCKET_COUNT];
+  m_Nodes.push_back(std::make_unique<SNode>(SNode{key, CTextEntry(this), head}));
+  head = m_Nodes.back().get();
+  ++m_KeyCount;
+  return &head->entry;
 }
 
-bool CTextDatabase::HasKey(const CString& key) const
+bool CTextDatabase::HasKey(const CString& key) const { return !key.IsEmpty() && Find(key) != nullptr; }
+
+const char* CTextDatabase::GetKeyText(const char* key) const
 {
-  return !key.IsEmpty() && m_Keys.find(key.GetStdString()) != m_Keys.end();
+  if (key == nullptr)
+    return nullptr;
+  const SNode* node = Find(CString(key));
+  return node != nullptr ? node->key.GetCharPtr() : nullptr;
+}
+
+void CTextDatabase::AddForms(const CString& text, CTextEntry* entry, int32_t language)
+{
+  if (text.IsEmpty())
+    return;
+  for (const CString& part : text.SplitUnnested(PAIR_BYTES, PAIR_BYTES))
+  {
+    const int tags = part.FindUnnested(0, TEXT_VARIANT_BYTE_2, PAIR_BYTES, PAIR_BYTES);
+    STextGrammar selector;
+    if (tags >= 0)
+      selector = STextGrammar::FromTags(part.Mid(tags + 1, part.GetLength()));
+    selector.language = language;
+    entry->AddForm(selector, tags >= 0 ? part.Mid(0, tags) : part);
+  }
 }
 
 CTextDatabase* GetTextDatabase()
@@ -175,58 +184,39 @@ CTextDatabase* GetTextDatabase()
   return database.get();
 }
 
-// Rows end at LF; the key runs to the first ";", the text is the cell after the language-th ";" of the
-// row's own line, closed by the next ";". The first row of a key wins; an empty text shows the key itself.
 void CreateTextDatabase(const CByteBlob& blob, int32_t language)
 {
-  KLOG(LOG_KERNEL_RELEASE) << "Create table";
-  const char* data = reinterpret_cast<const char*>(blob.GetData());
-  const std::string_view text(data, data == nullptr ? 0 : strnlen(data, blob.GetSize()));
-
+  KLOG(LOG_KERNEL_RELEASE) << "Create table" << std::endl;
+  CTextTable table;
+  table.Read(std::string_view(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()), language);
+  KLOG(LOG_KERNEL_RELEASE) << "Create text database" << std::endl;
   auto database = std::make_unique<CTextDatabase>();
-  KLOG(LOG_KERNEL_RELEASE) << "Create text database";
-  size_t lineStart = 0;
-  while (lineStart < text.size())
-  {
-    size_t lineEnd = text.find('\n', lineStart);
-    const bool hasLineBreak = lineEnd != std::string_view::npos;
-    if (!hasLineBreak)
-      lineEnd = text.size();
-
-    size_t keyEnd = text.find(';', lineStart);
-    if (keyEnd == std::string_view::npos)
-      keyEnd = text.size();
-    const CString key(text.substr(lineStart, keyEnd - lineStart));
-
-    std::string_view cell;
-    if (language > 0 && hasLineBreak)
-    {
-      size_t open = lineStart;
-      bool onLine = true;
-      for (int32_t i = 0; i < language && onLine; ++i)
-      {
-        open = text.find(';', i == 0 ? lineStart : open + 1);
-        onLine = open != std::string_view::npos && open < lineEnd;
-      }
-      if (onLine)
-      {
-        const size_t close = text.find(';', open + 1);
-        if (close != std::string_view::npos)
-          cell = text.substr(open + 1, close - open - 1);
-      }
-    }
-    lineStart = lineEnd + 1;
-
-    if (key.IsEmpty() || key[0] == '#')
-      continue;
-    CTextEntry* entry = database->FindOrCreateEntry(key);
-    bool loadedBefore = false;
-    for (const STextForm& form : entry->GetForms())
-      loadedBefore = loadedBefore || form.selector.language > 0;
-    if (loadedBefore)
-      continue;
-    const CString converted = ConvertLineBreaks(cell);
-    entry->AddForm(STextGrammar{language, 0, 0, 0}, converted.IsEmpty() ? key : converted);
-  }
+  database->Load(table, language);
   CurrentDatabase() = std::move(database);
+}
+
+void JoinTextFiles(const CArray<CString>& paths, CByteBlob& blob)
+{
+  for (const CString& path : paths)
+  {
+    std::unique_ptr<VirtualFile> file;
+    try
+    {
+      file = std::make_unique<VirtualFile>(path, 0, false);
+    }
+    catch (const CFileException&)
+    {
+      continue; // the file system has logged it
+    }
+    try
+    {
+      CByteBlob bytes;
+      file->ReadAll(bytes);
+      blob.Append(bytes);
+    }
+    catch (const CFileException& e)
+    {
+      KLOG(LOG_KESTREL_ERROR) << e.GetDescription() << std::endl;
+    }
+  }
 }

@@ -1,116 +1,101 @@
-// The text database: the texts of every localisation key in the chosen language, each parsed once into
-// pieces that render with the arguments of a LocalisedText.
+// The text database: the texts of every localisation key in the chosen language, read from the joined
+// ".csv" tables and parsed once into forms (text/textsyntax.h). One database is current at a time.
 #pragma once
 
+#include "core/array.h"
 #include "core/string.h"
 #include "text/textgrammar.h"
+#include "text/textsyntax.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class CByteBlob;
-class LocalisedText;
 
-class CTextPiece
+// Languages by column of the localisation tables: 0 "CODE" (the key column), 1 "ENGLISH" ... 13 "FINNISH".
+inline constexpr int32_t TEXT_LANGUAGE_COUNT = 14;
+// The empty text outside 0 to 13.
+CString GetLanguageName(int32_t index);
+
+// The key column and one language column of the joined tables. Lines end at LF; a row's key runs to the
+// first ";"; its text is the cell after the language-th ";" of its own line, closed by the next ";"
+// wherever that lies. A line that does not reach its cell, or the last line without LF, has the empty text.
+class CTextTable
 {
 public:
-  virtual ~CTextPiece() = default;
-  virtual std::unique_ptr<CTextPiece> Clone() const = 0;
-  virtual CString Render(const LocalisedText& arguments, const STextGrammar& requested) const = 0;
-  virtual STextGrammar GetGrammar() const { return {}; }
-  // Text that parses back into this piece.
-  virtual CString GetSource() const = 0;
-};
-
-class CTextLiteral : public CTextPiece
-{
-public:
-  explicit CTextLiteral(const CString& text) : m_Text(text) {}
-  std::unique_ptr<CTextPiece> Clone() const override { return std::make_unique<CTextLiteral>(*this); }
-  CString Render(const LocalisedText&, const STextGrammar&) const override { return m_Text; }
-  CString GetSource() const override { return m_Text; }
+  // The text ends at the first zero byte.
+  void Read(std::string_view text, int32_t language);
+  size_t GetRowCount() const { return m_Keys.size(); }
+  const CString& GetKey(size_t row) const { return m_Keys[row]; }
+  // The empty text beyond the text column.
+  const CString& GetText(size_t row) const;
 
 private:
-  CString m_Text;
-};
-
-// $NAME$: the value of the argument NAME.
-class CTextTag : public CTextPiece
-{
-public:
-  explicit CTextTag(const CString& name) : m_Name(name) {}
-  std::unique_ptr<CTextPiece> Clone() const override { return std::make_unique<CTextTag>(*this); }
-  CString Render(const LocalisedText& arguments, const STextGrammar& requested) const override;
-  CString GetSource() const override { return "$" + m_Name + "$"; }
-
-private:
-  CString m_Name;
-};
-
-class CParsedText
-{
-public:
-  CParsedText() = default;
-  CParsedText(const CParsedText& other);
-  CParsedText& operator=(const CParsedText& other);
-  CParsedText(CParsedText&&) noexcept = default;
-  CParsedText& operator=(CParsedText&&) noexcept = default;
-
-  void Parse(const CString& text);
-  CString Render(const LocalisedText& arguments, const STextGrammar& requested) const;
-  CString GetSource() const;
-  size_t GetPieceCount() const { return m_Pieces.size(); }
-  const CTextPiece* GetPiece(size_t index) const { return m_Pieces[index].get(); }
-
-private:
-  std::vector<std::unique_ptr<CTextPiece>> m_Pieces;
-};
-
-struct STextForm
-{
-  STextGrammar selector;
-  CParsedText text;
-};
-
-// The forms of one key.
-class CTextEntry
-{
-public:
-  void AddForm(const STextGrammar& selector, const CString& text);
-  bool HasForms() const { return !m_Forms.empty(); }
-  const std::vector<STextForm>& GetForms() const { return m_Forms; }
-  // The form that fits the requested grammar best (the earlier of equals); the empty text without forms.
-  const CParsedText& ChooseForm(const STextGrammar& requested) const;
-  CString Render(const STextGrammar& requested, const LocalisedText& arguments) const;
-  // What a text on this entry offers as an argument: the grammar of a chosen form made of one piece.
-  STextGrammar GetGrammar(const STextGrammar& requested) const;
-
-private:
-  std::vector<STextForm> m_Forms;
+  std::vector<CString> m_Keys;
+  std::vector<CString> m_Texts;
 };
 
 class CTextDatabase
 {
 public:
-  CTextDatabase() = default;
+  static constexpr uint32_t BUCKET_COUNT = 511;
+
+  struct SCommentRow
+  {
+    CString key;
+    CString text;
+  };
+
+  CTextDatabase();
+  ~CTextDatabase();
   CTextDatabase(const CTextDatabase&) = delete;
   CTextDatabase& operator=(const CTextDatabase&) = delete;
+
+  // Fills an empty database from a table for one language: the first row of a key wins, an empty text
+  // shows the key itself, rows whose key begins with "#" are comments. Logs on "Text warnings".
+  void Load(const CTextTable& table, int32_t language);
 
   // The null entry for the empty key; otherwise the key's entry, made without forms when absent.
   CTextEntry* FindOrCreateEntry(const CString& key);
   bool HasKey(const CString& key) const;
+  // The database's own copy of the key, valid as long as the database; null when absent.
+  const char* GetKeyText(const char* key) const;
   CTextEntry* GetNullEntry() { return &m_NullEntry; }
+  const CParsedText& GetEmptyText() const { return m_EmptyText; }
+  int32_t GetKeyCount() const { return m_KeyCount; }
+  const std::vector<SCommentRow>& GetCommentRows() const { return m_CommentRows; }
+
+  // Splits a table cell into its forms at "~" outside "$" and 0x80 pairs; each form may end in 0xBD and
+  // grammar tags. Every form gets the language as its selector's language.
+  void AddForms(const CString& text, CTextEntry* entry, int32_t language);
 
 private:
+  struct SNode
+  {
+    CString key;
+    CTextEntry entry;
+    SNode* next;
+  };
+
+  SNode* Find(const CString& key) const;
+
+  CParsedText m_EmptyText;
   CTextEntry m_NullEntry;
-  // Keys compare exactly, case included.
-  std::unordered_map<std::string, std::unique_ptr<CTextEntry>> m_Keys;
+  std::vector<SCommentRow> m_CommentRows;
+  // Chains of the key table; a new key goes to the head of its chain. The nodes are owned by m_Nodes.
+  std::unique_ptr<SNode*[]> m_Buckets;
+  std::vector<std::unique_ptr<SNode>> m_Nodes;
+  int32_t m_KeyCount = 0;
 };
 
 // The current database; an empty one is made on first use.
 CTextDatabase* GetTextDatabase();
-// Reads the joined localisation tables for one language column and makes the result the current database.
+// Reads the joined localisation tables for one language column and makes the result the current database;
+// the previous one and every entry of it are destroyed.
 void CreateTextDatabase(const CByteBlob& blob, int32_t language);
+
+// The bytes of the files, read whole through the virtual file system and joined in the given order with
+// nothing between them. A file that cannot be read is logged and left out.
+void JoinTextFiles(const CArray<CString>& paths, CByteBlob& blob);

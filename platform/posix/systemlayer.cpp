@@ -9,16 +9,23 @@
 #include "system/highperformanceclock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
+#include "system/systeminformation.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <sys/types.h>
+#include <sys/utsname.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -318,4 +325,52 @@ void SystemLayer::SetThreadValue(const CString& key, const CString& value)
     pair = &mine->pairs.Append({key, CString()})->value;
   pair->second = value;
   m_SystemLock->Unlock();
+}
+
+bool SystemLayer::GetSystemInformation(SSystemInformation& information)
+{
+  struct sysinfo memory{};
+  if (sysinfo(&memory) == 0)
+    information.totalMemory = static_cast<uint64_t>(memory.totalram) * memory.mem_unit;
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  information.processorCount = processors > 0 ? static_cast<uint32_t>(processors) : 0;
+  struct utsname system{};
+  if (uname(&system) != 0)
+    return true;
+  const std::string machine = system.machine;
+  if (machine == "x86_64")
+    information.architecture = SSystemInformation::ARCHITECTURE_X64;
+  else if (machine.size() == 4 && machine[0] == 'i' && machine.compare(2, 2, "86") == 0)
+    information.architecture = SSystemInformation::ARCHITECTURE_X86;
+  else if (machine == "ia64")
+    information.architecture = SSystemInformation::ARCHITECTURE_ITANIUM;
+  information.hasOperatingSystem = true;
+  information.operatingSystem = CString(Utf8ToCp1252(system.sysname));
+  information.operatingSystemRelease = CString(Utf8ToCp1252(system.release));
+  // The version begins "#<build number>".
+  const char* version = system.version;
+  if (*version == '#')
+    ++version;
+  information.build = static_cast<uint32_t>(std::strtoul(version, nullptr, 10));
+  return true;
+}
+
+uint32_t SystemLayer::MeasureCpuSpeed()
+{
+#if defined(__x86_64__) || defined(__i386__)
+  int64_t frequency = 0;
+  int64_t now = 0;
+  if (!m_Counter->QueryFrequency(&frequency) || frequency <= 0 || !m_Counter->QueryCounter(&now))
+    return 0;
+  const int64_t end = now + frequency;
+  const uint64_t start = __rdtsc();
+  while (now <= end)
+  {
+    if (!m_Counter->QueryCounter(&now))
+      return 0;
+  }
+  return static_cast<uint32_t>((__rdtsc() - start) / 1000000u);
+#else
+  return 0;
+#endif
 }

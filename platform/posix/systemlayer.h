@@ -47,6 +47,10 @@ public:
   // The empty text for a key the calling thread never set.
   CString GetThreadValue(const CString& key) override;
   void SetThreadValue(const CString& key, const CString& value) override;
+  // From sysinfo, sysconf and uname.
+  bool GetSystemInformation(SSystemInformation& information) override;
+  // The time-stamp counter over one second of the monotonic clock (x86 only).
+  uint32_t MeasureCpuSpeed() override;
 
   bool FileExists(const char* path);
 

@@ -4,6 +4,8 @@
 #include "config/directorysettings.h"
 #include "core/log.h"
 #include "lua/luainterface.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
 
 #include <lua.hpp>
 
@@ -42,6 +44,32 @@ std::unique_ptr<CDefines> s_Defines;
 
 bool IsSection(int32_t section) { return section >= 0 && section < DEFINES_SECTION_COUNT; }
 
+// The section a keyword names in the keyword form; -1 for other keywords.
+int32_t SectionOfKeyword(int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_COUNTRY:
+    return DEFINES_COUNTRY;
+  case KEYWORD_ECONOMY:
+    return DEFINES_ECONOMY;
+  case KEYWORD_MILITARY:
+    return DEFINES_MILITARY;
+  case KEYWORD_DIPLOMACY:
+    return DEFINES_DIPLOMACY;
+  case KEYWORD_ALIGNMENT:
+    return DEFINES_ALIGNMENT;
+  case KEYWORD_MAP:
+    return DEFINES_MAP;
+  case KEYWORD_WEATHER:
+    return DEFINES_WEATHER;
+  case KEYWORD_GOODS_COST:
+    return DEFINES_GOODS_COST;
+  default:
+    return -1;
+  }
+}
+
 // Pushes table[key] and answers its type. Raw, so that no metamethod of a script can raise a Lua error
 // outside a protected call.
 int PushRawField(lua_State* state, int table, const char* key)
@@ -65,6 +93,50 @@ const char* GetDefinesKey(int32_t section, int32_t slot)
 }
 
 CDefines::CDefines() = default;
+
+template <typename Store> void CDefines::ReadList(ScriptReader& reader, int32_t slotCount, Store store)
+{
+  if (!reader.HasUnreadBlock())
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  int32_t slot = 0;
+  while (!reader.AtBlockEnd())
+  {
+    reader.NextToken();
+    if (!reader.GetEqualsToken().IsType(TOKEN_NONE) || reader.HasUnreadBlock())
+    {
+      // Only plain values belong in the list; a block is passed whole.
+      reader.ReportMalformed();
+      reader.SkipBlock();
+    }
+    else if (slot < slotCount)
+      store(reader, slot);
+    ++slot;
+  }
+  reader.Advance(); // the list's "}"
+}
+
+void CDefines::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_START_DATE || key == KEYWORD_END_DATE)
+  {
+    reader.ReadDate(key == KEYWORD_START_DATE ? m_StartDate : m_EndDate);
+    return;
+  }
+  const int32_t section = SectionOfKeyword(key);
+  if (section == DEFINES_MAP)
+    ReadList(reader, DEFINE_MAP_COUNT, [this](ScriptReader& r, int32_t slot) { r.ReadInt(m_Map[slot]); });
+  else if (section >= 0)
+  {
+    CFixedPoint* slots = GetSlots(section);
+    ReadList(reader, GetDefinesSlotCount(section),
+             [slots](ScriptReader& r, int32_t slot) { r.ReadFixedPoint(slots[slot]); });
+  }
+  else
+    CPersistent::ReadMember(reader, key);
+}
 
 CFixedPoint* CDefines::GetSlots(int32_t section)
 {

@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ const char* GetDefinesSectionName(int32_t section);
 int32_t GetDefinesSlotCount(int32_t section);
 const char* GetDefinesKey(int32_t section, int32_t slot);
 
-class CDefines
+class CDefines : public CPersistent
 {
 public:
   CDefines();
@@ -41,6 +42,10 @@ public:
   // section table or text key is logged and leaves its defaults; the answer is false then.
   bool ReadFromLua();
   bool ReadFromLua(lua_State* state);
+  // The keyword form: "start_date" and "end_date" as date strings, each section as a list of its values in
+  // slot order (decimal numbers; whole numbers for "map"). Values beyond a section's slots are dropped,
+  // missing ones keep theirs; other keys are read as unexpected.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   const CTorDate& GetStartDate() const { return m_StartDate; }
   const CTorDate& GetEndDate() const { return m_EndDate; }
@@ -66,6 +71,8 @@ public:
 private:
   CFixedPoint* GetSlots(int32_t section);
   const CFixedPoint* GetSlots(int32_t section) const;
+  // A section's list, each element handed to store with its slot while slots remain.
+  template <typename Store> void ReadList(ScriptReader& reader, int32_t slotCount, Store store);
   bool ReadText(lua_State* state, const char* key, CString& text);
 
   CTorDate m_StartDate;

@@ -1,8 +1,13 @@
 #include "config/directorysettings.h"
 
+#include "core/exception.h"
 #include "core/log.h"
+#include "files/discfile.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 
 #include <lua.hpp>
 
@@ -130,8 +135,6 @@ CString CDirectorySettings::BeginLoadMod(const CString& name)
 
 bool CDirectorySettings::EndLoadMod(bool readWithoutErrors)
 {
-  if (readWithoutErrors)
-    AfterRead();
   // Half a mod is worse than none: its kinds would mix the mod's and the game's files.
   if (!readWithoutErrors || m_Error)
   {
@@ -274,10 +277,33 @@ void RegisterDirectorySettingsLua(lua_State* state)
   lua_register(state, "HasUserExtension", HasUserExtension);
 }
 
-// The .mod file is read with the data language's script reader, which this build does not have yet: the
-// mod is not loaded rather than read by a second parser.
 bool CDirectorySettings::ReadModFile(const CString& path)
 {
-  KLOG(LOG_KESTREL_ERROR) << "Modfile " << path << " couldn't be read." << std::endl;
-  return false;
+  // The file is where the search path found it, not necessarily under the current folder.
+  const CString realPath = VirtualFileSystem::GetRealPath(path);
+  try
+  {
+    ScriptReader reader(new TextLexer(new BufferedDiscFile(realPath), true), path, true);
+    ReadFile(reader); // AfterRead when no error was recorded
+    return reader.GetTotalErrorCount() == 0;
+  }
+  catch (const CFileException& exception)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Modfile " << path << " couldn't be read. " << exception.GetText() << std::endl;
+    return false;
+  }
+}
+
+void CDirectorySettings::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key != KEYWORD_NAME && key != KEYWORD_REPLACE && key != KEYWORD_EXTEND)
+  {
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  CString value;
+  if (reader.HasUnreadBlock())
+    reader.ReportMalformed(); // a block where a string belongs; the reading loop passes it
+  else if (reader.ReadString(value))
+    ReadModKey(reader.GetKeyToken().GetString(), value);
 }

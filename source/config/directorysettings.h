@@ -4,6 +4,7 @@
 
 #include "core/array.h"
 #include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 
@@ -38,14 +39,15 @@ enum EModState : int32_t
   MOD_EXTEND = 2,
 };
 
-class CDirectorySettings
+class CDirectorySettings : public CPersistent
 {
 public:
   CDirectorySettings();
 
   // Reads mod/<name>.mod and activates the mod. The name must be a plain folder name. On any failure
-  // (refused name, missing file, unknown data kind, a reader error) nothing of the mod stays active:
-  // every kind uses the game's folder and the names are empty.
+  // (refused name, missing or unreadable file, unknown data kind, a reader error such as a key other than
+  // "name", "replace" and "extend") nothing of the mod stays active: every kind uses the game's folder and
+  // the names are empty.
   bool LoadMod(const CString& name);
 
   // The kind's folder (the mod's when the kind has a mod state) + "/" + fileName; no existence check.
@@ -68,21 +70,24 @@ public:
   const CString& GetModFolder(int32_t kind) const;
   int32_t GetModState(int32_t kind) const;
 
+  // One key of the .mod file: "name", "replace" or "extend" = a string; any other key is read as unexpected.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   // After a read of the .mod file without reader errors: the mod folders of the kinds with a state.
-  void AfterRead();
+  void AfterRead() override;
 
 private:
   friend struct DirectorySettingsTestAccess;
 
   void Reset();
   // The steps of LoadMod around the reading: the first answers the .mod file's path (empty when the mod
-  // cannot be loaded), the last finishes or undoes the load.
+  // cannot be loaded), the last keeps the load or undoes it.
   CString BeginLoadMod(const CString& name);
   bool EndLoadMod(bool readWithoutErrors);
-  // One key of the .mod file: "name", "replace" or "extend"; other keys are ignored. A data kind that is
-  // not recognised is logged and sets the error flag; reading goes on.
+  // The value of "name", "replace" or "extend"; other keys change nothing. A data kind that is not
+  // recognised is logged and sets the error flag; reading goes on.
   void ReadModKey(const CString& key, const CString& value);
-  // Hands every key of the .mod file to ReadModKey; false on a reader error.
+  // Reads the .mod file from the disc folder that holds it; false when it could not be opened or the reader
+  // recorded an error.
   bool ReadModFile(const CString& path);
   void EnumerateKind(int32_t kind, const CString& subFolder, bool recursive, CArray<CString>& paths, const char* suffix,
                      const char* pattern) const;

@@ -3,6 +3,7 @@
 #include "economy/economybuildings.h"
 #include "modifier/modifier_local.h"
 #include "script/keywords.h"
+#include "script/scriptreader.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
 
@@ -138,6 +139,46 @@ void CFlexibleModifierEntry::AfterRead()
   }
 }
 
+void CFlexibleModifierEntry::ReadFile(ScriptReader& reader)
+{
+  const int32_t errors = reader.GetTotalErrorCount();
+  CPersistent::ReadFile(reader);
+  // The block's errors are reported already; without its timing the entry would count for ever.
+  if (reader.GetTotalErrorCount() != errors)
+    AfterRead();
+}
+
+void CFlexibleModifierEntry::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_KEY:
+    reader.ReadString(m_Key);
+    break;
+  case KEYWORD_NAME:
+    reader.ReadString(m_Name);
+    break;
+  case KEYWORD_VALUE:
+    reader.ReadFixedPoint(m_Value);
+    break;
+  case KEYWORD_TYPE:
+    m_Type = reader.GetValueToken().GetType();
+    break;
+  case KEYWORD_START:
+    reader.ReadDate(m_Start);
+    break;
+  case KEYWORD_END:
+    reader.ReadDate(m_End);
+    break;
+  case KEYWORD_DURATION:
+    m_Duration = reader.GetValueToken().ToInt();
+    break;
+  default:
+    CPersistent::ReadMember(reader, key);
+    break;
+  }
+}
+
 void CFlexibleModifierEntry::SetValue(CFixedPoint value)
 {
   m_Value = value;
@@ -201,7 +242,10 @@ CString CFlexibleModifierEntry::GetDisplayName() const
   return Localised(m_Name);
 }
 
-CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : m_Owner(other.m_Owner) { CopyEntries(other); }
+CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : CPersistent(other), m_Owner(other.m_Owner)
+{
+  CopyEntries(other);
+}
 
 CFlexibleModifier::~CFlexibleModifier() { Clear(); }
 
@@ -214,6 +258,29 @@ void CFlexibleModifier::CopyEntries(const CFlexibleModifier& other)
     m_Sums[key] = std::make_unique<CFlexibleModifierEntry>(*entry);
     m_Contributions.Append(new CFlexibleModifierEntry(*entry));
   }
+}
+
+void CFlexibleModifier::ReadFile(ScriptReader& reader)
+{
+  const int32_t firstError = reader.GetErrorCount();
+  while (!reader.AtBlockEnd())
+  {
+    reader.NextToken();
+    if (!reader.GetEqualsToken().IsType(TOKEN_EQUALS))
+    {
+      // A bare word or block names no entry.
+      reader.SkipValue();
+      continue;
+    }
+    auto entry = std::make_unique<CFlexibleModifierEntry>(reader.GetKeyToken().GetString());
+    const bool block = reader.HasUnreadBlock();
+    // A value that is no block is reported as malformed and gives no entry.
+    reader.ReadObject(*entry);
+    if (block)
+      AddEntry(std::move(entry));
+  }
+  reader.Advance(); // the closing brace, or the end of the input
+  reader.ReportErrors(firstError);
 }
 
 void CFlexibleModifier::Clear()

@@ -7,6 +7,7 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,9 @@ class CModifier;
 void SetFlexibleModifierDateSource(std::function<CTorDate()> source);
 CTorDate GetFlexibleModifierToday();
 
-class CFlexibleModifierEntry
+// Read from one member of a "flexible_modifier" block: the member's key, then its block of "key", "name",
+// "value", "type", "start", "end" and "duration"; nothing is written.
+class CFlexibleModifierEntry : public CPersistent
 {
 public:
   explicit CFlexibleModifierEntry(const CString& key);
@@ -29,7 +32,7 @@ public:
   CFlexibleModifierEntry(const CString& key, CFixedPoint value, const CTorDate& start, const CTorDate& end);
   CFlexibleModifierEntry(const CFlexibleModifierEntry& other) = default;
   CFlexibleModifierEntry& operator=(const CFlexibleModifierEntry& other) = default;
-  virtual ~CFlexibleModifierEntry() = default;
+  ~CFlexibleModifierEntry() override = default;
 
   CString GetKey() const { return m_Key; }
   const CString& GetName() const { return m_Name; }
@@ -54,7 +57,11 @@ public:
   void SetStart(const CTorDate& start) { m_Start = start; }
   void SetEnd(const CTorDate& end) { m_End = end; }
   void SetDuration(int32_t days) { m_Duration = days; }
-  void AfterRead();
+  // Works out the timing. Runs after the block even when a member of it was reported, so that an entry
+  // never loses its time limit to a stray member.
+  void AfterRead() override;
+  void ReadFile(ScriptReader& reader) override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // Value arithmetic; each recomputes the current value.
   void SetValue(CFixedPoint value);
@@ -89,14 +96,19 @@ private:
   static constexpr int32_t NO_DURATION = -1;
 };
 
-class CFlexibleModifier
+// Never written: its holders rebuild it.
+class CFlexibleModifier : public CPersistent
 {
 public:
   CFlexibleModifier() = default;
   // One copy of each sums entry into the sums and a separate one into the contributions.
   CFlexibleModifier(const CFlexibleModifier& other);
   CFlexibleModifier& operator=(const CFlexibleModifier&) = delete;
-  virtual ~CFlexibleModifier();
+  ~CFlexibleModifier() override;
+
+  // A "flexible_modifier" block: each member is one entry, its key and a block of the entry's members;
+  // each entry read is added (AddEntry).
+  void ReadFile(ScriptReader& reader) override;
 
   // The two copies per key of the other, into this one; a key already here gets the new copy.
   void CopyEntries(const CFlexibleModifier& other);

@@ -1,8 +1,12 @@
 #include "modifier/modifier.h"
 
+#include "application/logcategories.h"
+#include "core/log.h"
 #include "modifier/modifier_local.h"
 #include "modifier/provincemodifier.h"
 #include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
 
 #include <map>
 
@@ -73,6 +77,35 @@ void CModifier::Resize()
   const int32_t count = CModifierDefinition::GetCount();
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
+}
+
+void CModifier::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_ICON)
+  {
+    m_Icon = reader.GetValueToken().ToInt();
+    return;
+  }
+  if (key == KEYWORD_FLEXIBLE_MODIFIER)
+  {
+    reader.ReadObject(m_Flexible);
+    return;
+  }
+  const CModifierDefinition* definition = CModifierDefinition::FindByKeyword(key);
+  if (definition == nullptr)
+  {
+    KLOG(LOG_ERROR) << "unknown modifier '" << reader.GetKeyToken().GetText() << "' in file " << reader.GetFileName()
+                    << std::endl;
+    // Reported above: passed whole without a second report.
+    reader.SkipBlock();
+    return;
+  }
+  // A key appended after this set was made.
+  if (definition->GetIndex() >= GetSlotCount())
+    Resize();
+  const int32_t slot = definition->GetIndex();
+  if (slot >= 0 && slot < GetSlotCount())
+    reader.ReadFixedPoint(m_Values[static_cast<size_t>(slot)].value);
 }
 
 void CModifier::Clear()

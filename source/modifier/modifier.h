@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifierdefinition.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,8 @@ struct SModifierValue
   CModifierDefinition* key = GetNullModifier();
 };
 
-class CModifier
+// Never written: the owners rebuild their value sets.
+class CModifier : public CPersistent
 {
 public:
   // One value of 0 per key of the current list.
@@ -28,7 +30,12 @@ public:
   // As Assign into a new value set: values and flexible values, no contributors.
   CModifier(const CModifier& other);
   CModifier& operator=(const CModifier& other);
-  virtual ~CModifier();
+  ~CModifier() override;
+
+  // "icon", "flexible_modifier" and the keywords of the modifier keys. Any other member is logged as an
+  // unknown modifier on the game's error category and skipped; it is no read error, so the block is still
+  // finished.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // Every value 0, flexible values and contributors gone (the contributors themselves untouched).
   void Clear();

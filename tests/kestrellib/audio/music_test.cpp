@@ -3,6 +3,8 @@
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "files/discfile.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,33 @@ TEST(FileListTest, NamesJoinFolderAndFileAsTheyAre)
   list.SetFolder("music");
   EXPECT_EQ(list.GetFileName(2), CString("musicc.ogg"));
   EXPECT_TRUE(CFileList().IsEmpty());
+}
+
+TEST(FileListTest, ReadsAFolderAndItsFilesInOrder)
+{
+  RecordingLog log;
+  CFileList list;
+  list.ReadFile(*MakeReader("file = \"b.ogg\"\ndir = \"music/\"\nfile = \"a.ogg\"\n"
+                            "volume = { 1 }\nfile = \"b.ogg\"\n"));
+  EXPECT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetFileName(0), CString("music/b.ogg"));
+  EXPECT_EQ(list.GetFileName(1), CString("music/a.ogg"));
+  EXPECT_EQ(list.GetFileName(2), CString("music/b.ogg"));
+  // The unknown member is skipped whole and reported once.
+  std::vector<std::string> reports;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.category == LOG_KESTREL_ERROR)
+      reports.push_back(line.text);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Unexpected token: volume, near line: 4"), std::string::npos) << reports[0];
+
+  // A list inside a block ends at its own brace.
+  CFileList inner;
+  auto reader = MakeReader("list = { dir = \"m/\" file = \"x.ogg\" } file = \"outside.ogg\"");
+  reader->NextToken();
+  reader->ReadObject(inner);
+  EXPECT_EQ(inner.GetCount(), 1);
+  EXPECT_EQ(inner.GetFileName(0), CString("m/x.ogg"));
 }
 
 TEST(FileListTest, PositionsWrapAndCopiesStartAtZero)

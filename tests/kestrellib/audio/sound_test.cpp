@@ -1,6 +1,7 @@
 #include "audio/sound.h"
 
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,70 @@ TEST_F(SoundTest, DefinitionsRegisterWithTheCurrentDevice)
   const std::vector<std::string> debug = {"Loaded sound sound/click.wav 1 80", "Loaded sound sound/chime.wav 2 100"};
   EXPECT_EQ(LogTexts(LOG_KERNEL_DEBUG), debug);
   EXPECT_TRUE(LogTexts(LOG_KESTREL_ERROR).empty());
+}
+
+TEST_F(SoundTest, ReadSoundsGivesEachEntryItsIndexInFileOrder)
+{
+  InstallRecorder();
+  GetSoundDevice()->ReadSounds(*MakeReader("Click = { file = \"click.wav\" volume = 80 }\n"
+                                           "hint = {\n"
+                                           "\tvoicetype = \"single\"\n"
+                                           "\tpitch = 22050\n"
+                                           "\tpan = -2000\n"
+                                           "\tfile = \"chime.wav\"\n"
+                                           "}\n"
+                                           "empty = { }\n"
+                                           "loud = { file = \"boom.wav\" voicetype = \"Single\"\n"
+                                           "\tvolume = 0x20 pan = 0 pitch = -1 }\n",
+                                           false, "interface/sound.sfx"));
+  // The engine's configurator takes the file as written.
+  const std::vector<std::string> expected = {
+      "Load 0 click.wav 1", "Volume 0 80",  "Load 1 chime.wav 0", "Volume 1 100",      "Frequency 1 22050",
+      "Pan 1 -2000",        "Load 2  1",    "Volume 2 100",       "Load 3 boom.wav 1", "Volume 3 32",
+  };
+  EXPECT_EQ(m_Calls, expected);
+  EXPECT_EQ(GetSoundIndex("click", true), 0);
+  EXPECT_EQ(GetSoundIndex("HINT", true), 1);
+  EXPECT_EQ(GetSoundIndex("empty", true), 2);
+  EXPECT_EQ(GetSoundIndex("loud", true), 3);
+  EXPECT_EQ(GetSoundDefinitionCount(), 4);
+  EXPECT_TRUE(LogTexts(LOG_KESTREL_ERROR).empty());
+}
+
+// A bad member is reported with the entry's file and line; the entry still becomes its sound, so the later
+// entries keep their indexes.
+TEST_F(SoundTest, ReadSoundsReportsBadMembersAndKeepsTheIndexes)
+{
+  InstallRecorder();
+  GetSoundDevice()->ReadSounds(*MakeReader("a = { file = \"a.wav\" volume = loud colour = { 1 2 } }\n"
+                                           "b = { file = \"b.wav\" pan = left }\n"
+                                           "stray = 5\n"
+                                           "a = { file = \"again.wav\" }\n"
+                                           "c = { file = \"c.wav\" }\n",
+                                           false, "interface/sound.sfx"));
+  EXPECT_EQ(GetSoundIndex("a", true), 0);
+  EXPECT_EQ(GetSoundIndex("b", true), 1);
+  EXPECT_EQ(GetSoundIndex("c", true), 3);
+  EXPECT_EQ(GetSoundDefinitionCount(), 4);
+  const std::vector<std::string> expected = {
+      "Load 0 a.wav 1",     "Volume 0 100", "Load 1 b.wav 1", "Volume 1 100",
+      "Load 2 again.wav 1", "Volume 2 100", "Load 3 c.wav 1", "Volume 3 100",
+  };
+  EXPECT_EQ(m_Calls, expected);
+
+  const std::vector<std::string> errors = LogTexts(LOG_KESTREL_ERROR);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[0], "Error: \"Malformed token: loud, near line: 1");
+  EXPECT_EQ(errors[1], "Error: \"Malformed token: left, near line: 2");
+  EXPECT_EQ(errors[2], "Duplicate sound: a");
+  // The member that is no entry is reported once the file is read.
+  EXPECT_EQ(errors[3], "Error: \"Malformed token: 5, near line: 3");
+  std::string first;
+  for (const SLoggedLine& line : m_Log.Lines())
+    if (line.category == LOG_KESTREL_ERROR && first.empty())
+      first = line.text;
+  EXPECT_NE(first.find("Unexpected token: colour, near line: 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("in file: \"interface/sound.sfx\""), std::string::npos) << first;
 }
 
 TEST_F(SoundTest, NamesMatchWithoutRegardToCase)

@@ -560,3 +560,15 @@ TEST_F(VirtualFileSystemTest, BeforeTheStartEverythingFailsCleanly)
   EXPECT_FALSE(handle.Open(VirtualFileHandle::MODE_WRITE, "a.bin"));
   EXPECT_FALSE(VirtualFileSystem::Shutdown());
 }
+
+TEST_F(VirtualFileSystemTest, RealPathIsTheFirstFolderHoldingTheFile)
+{
+  StartPlain();
+  WriteFile(m_Root / "write" / "mod" / "both.mod", "write");
+  WriteFile(m_Root / "data" / "mod" / "both.mod", "data");
+  WriteFile(m_Root / "write" / "mod" / "only.mod", "write");
+  EXPECT_EQ(VirtualFileSystem::GetRealPath("mod/both.mod"), CString((m_Root / "data" / "mod" / "both.mod").string()));
+  EXPECT_EQ(VirtualFileSystem::GetRealPath("MOD/Only.mod"), CString((m_Root / "write" / "mod" / "only.mod").string()));
+  EXPECT_TRUE(VirtualFileSystem::GetRealPath("mod/missing.mod").IsEmpty());
+  EXPECT_TRUE(VirtualFileSystem::GetRealPath("").IsEmpty());
+}

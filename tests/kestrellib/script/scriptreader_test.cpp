@@ -75,6 +75,35 @@ TEST(ScriptReader, PlainListElementsAreReadOneAtATime)
   EXPECT_EQ(Key(*reader), "after");
 }
 
+TEST(ScriptReader, TypedReadsTakeListElementsThemselves)
+{
+  auto reader = MakeReader("list = { 1.5 abc { id = 3 type = 4 } 7 } next = 1\n");
+  reader->NextToken();
+  ASSERT_TRUE(reader->HasUnreadBlock()); // the lexer stands after the list's "{"
+  CFixedPoint value;
+  reader->NextToken();
+  EXPECT_TRUE(reader->ReadFixedPoint(value));
+  EXPECT_EQ(value.GetRaw(), 1500);
+  reader->NextToken();
+  EXPECT_FALSE(reader->ReadFixedPoint(value));
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: abc, near line: 1\n"));
+  reader->NextToken();
+  CID id;
+  EXPECT_TRUE(reader->ReadId(id));
+  EXPECT_EQ(id, CID(4, 3));
+  reader->NextToken();
+  int32_t number = 0;
+  EXPECT_TRUE(reader->ReadInt(number));
+  EXPECT_EQ(number, 7);
+  reader->ClearErrors();
+  EXPECT_FALSE(reader->ReportMalformed());
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: 7, near line: 1\n"));
+  EXPECT_TRUE(reader->AtBlockEnd());
+  reader->Advance();
+  reader->NextToken();
+  EXPECT_EQ(Key(*reader), "next");
+}
+
 TEST(ScriptReader, IntegerReadsScanLikePercentI)
 {
   const struct

@@ -106,9 +106,10 @@ TEST_F(LocalisedTextTest, TagsAndDollarSigns)
   EXPECT_EQ(Render("UNCLOSED"), "Hello NAME");
   // Parsing happens when the table is read, so the report came before; reading again reports once.
   Load("UNCLOSED;Hello $NAME;\n", 1);
-  ASSERT_EQ(m_Lines.size(), 3u);
-  EXPECT_EQ(m_Lines[2].category, LOG_KESTREL_ERROR);
-  EXPECT_NE(m_Lines[2].text.find("TEXT ERROR: The tag for $NAME  "), std::string::npos);
+  int reports = 0;
+  for (const SLine& line : m_Lines)
+    reports += line.category == LOG_KESTREL_ERROR && line.text == "TEXT ERROR: The tag for $NAME  ";
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(LocalisedTextTest, AStarAloneShowsNothing)

@@ -2,7 +2,9 @@
 #include "posix/systemlayer.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
+#include "system/highperformanceclock.h"
 #include "system/mouse.h"
+#include "system/systeminformation.h"
 #include "system/thread.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +240,55 @@ TEST_F(SystemLayerTest, FactoriesAndProgramPath)
 
   const std::string path = m_System.GetExecutablePath().GetStdString();
   EXPECT_EQ(path.substr(path.find_last_of('/') + 1), "test_platform_posix");
+}
+
+TEST_F(SystemLayerTest, SystemInformationComesFromTheKernel)
+{
+  SSystemInformation information;
+  ASSERT_TRUE(m_System.GetSystemInformation(information));
+  EXPECT_GT(information.totalMemory, 16u << 20);
+  EXPECT_GE(information.processorCount, 1u);
+  EXPECT_TRUE(information.hasOperatingSystem);
+  EXPECT_EQ(information.operatingSystem, CString("Linux"));
+  EXPECT_FALSE(information.operatingSystemRelease.IsEmpty());
+#if defined(__x86_64__)
+  EXPECT_EQ(information.architecture, SSystemInformation::ARCHITECTURE_X64);
+#endif
+}
+
+namespace
+{
+// Each reading is a quarter of a second after the one before.
+class SteppingCounter : public PerformanceCounter
+{
+public:
+  bool QueryFrequency(int64_t* frequency) override
+  {
+    *frequency = 1000;
+    return true;
+  }
+  bool QueryCounter(int64_t* count) override
+  {
+    *count = m_Now += 250;
+    ++m_Readings;
+    return true;
+  }
+  int m_Readings = 0;
+
+private:
+  int64_t m_Now = 0;
+};
+} // namespace
+
+TEST(SystemLayerCpuSpeed, WaitsOneSecondOfTheCounter)
+{
+  SteppingCounter counter;
+  SystemLayer system(&counter, nullptr, nullptr);
+  const uint32_t speed = system.MeasureCpuSpeed();
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_EQ(counter.m_Readings, 6); // the start, then until the counter is past one second
+  EXPECT_LT(speed, 100000u);
+#else
+  EXPECT_EQ(speed, 0u);
+#endif
 }

@@ -5,7 +5,9 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "lua/luainterface.h"
+#include "script/keywords.h"
 #include "source/config/directorysettingsaccess.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -412,4 +414,64 @@ TEST_F(DefinesTest, SampleWorldDefinesSetEveryKey)
     lua_pop(state, 1);
   }
   lua_pop(state, 1);
+}
+
+namespace
+{
+CDefines ReadKeywordForm(const std::string& text, bool binary = false)
+{
+  CDefines defines;
+  auto reader = MakeReader(text, binary, "common/defines.txt");
+  defines.ReadFile(*reader);
+  return defines;
+}
+} // namespace
+
+TEST(DefinesKeywordForm, SectionListsFillTheirSlotsInOrder)
+{
+  std::string longList = "country = {";
+  for (int i = 0; i < 52; ++i)
+    longList += " " + std::to_string(i) + ".5";
+  longList += " }\n";
+  const CDefines full = ReadKeywordForm(longList + "economy = { 1 2.25 -0.001 }\nmap = { 5 6 7 8 9 10 11 12 13 14 15 16 }\n"
+                                                   "start_date = \"1936.1.1\"\nend_date = \"1948.12.31.23\"\n");
+  EXPECT_EQ(full.GetCountry(static_cast<ECountryDefine>(0)).GetRaw(), 500);
+  EXPECT_EQ(full.GetCountry(static_cast<ECountryDefine>(49)).GetRaw(), 49500);
+  EXPECT_EQ(full.GetEconomy(static_cast<EEconomyDefine>(0)).GetRaw(), 1000);
+  EXPECT_EQ(full.GetEconomy(static_cast<EEconomyDefine>(1)).GetRaw(), 2250);
+  EXPECT_EQ(full.GetEconomy(static_cast<EEconomyDefine>(2)).GetRaw(), -1);
+  EXPECT_EQ(full.GetEconomy(static_cast<EEconomyDefine>(3)).GetRaw(), 0);
+  EXPECT_EQ(full.GetMapProvince(0), 5);
+  EXPECT_EQ(full.GetMapProvince(9), 14);
+  EXPECT_EQ(full.GetStartDate().ToText(), CString("1936.1.1.0"));
+  EXPECT_EQ(full.GetEndDate().ToText(), CString("1948.12.31.23"));
+}
+
+TEST(DefinesKeywordForm, OtherKeysAndBadListsAreReadErrors)
+{
+  std::vector<std::string> lines;
+  SetLogWriter(new RecordingWriter(&lines));
+  const CDefines defines = ReadKeywordForm("land_combat = \"x\"\nweather = { 1 { 2 } abc 4 }\ngoods_cost = 3\n"
+                                           "alignment = { 7 }\n");
+  SetLogWriter(new NullLogWriter);
+  EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(0)).GetRaw(), 1000);
+  EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(3)).GetRaw(), 4000);
+  EXPECT_EQ(defines.GetAlignment(static_cast<EAlignmentDefine>(0)).GetRaw(), 7000);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Error: \"Unexpected token: land_combat, near line: 1\nMalformed token: {, near line: 2\n"
+                      "Malformed token: abc, near line: 2\nMalformed token: 3, near line: 3\n\" in file: "
+                      "\"common/defines.txt\" near line: 4");
+}
+
+TEST(DefinesKeywordForm, BinaryListsCarryRawThousandths)
+{
+  MemoryWriter out(true);
+  out.Writer().WriteKey(KEYWORD_COUNTRY);
+  out.Writer().BeginBlock();
+  out.Writer().WriteToken(ScriptToken::FromInt(1500));
+  out.Writer().WriteToken(ScriptToken::FromInt(-2));
+  out.Writer().EndBlock();
+  const CDefines defines = ReadKeywordForm(out.Bytes(), true);
+  EXPECT_EQ(defines.GetCountry(static_cast<ECountryDefine>(0)).GetRaw(), 1500);
+  EXPECT_EQ(defines.GetCountry(static_cast<ECountryDefine>(1)).GetRaw(), -2);
 }

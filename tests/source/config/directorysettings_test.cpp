@@ -320,3 +320,40 @@ TEST_F(DirectorySettingsTest, ModFileThatCannotBeReadLeavesNoMod)
   ExpectNoMod(settings);
   EXPECT_EQ(settings.ResolvePath(DATA_COMMON, "defines.lua"), "common/defines.lua");
 }
+
+TEST_F(DirectorySettingsTest, ModFileIsReadFromWhereTheSearchPathFindsIt)
+{
+  WriteFile("mod/m.mod", "# a mod\nname = \"My Mod\"\nreplace = \"COMMON\"\nextend = sound\n");
+  WriteFile("mod/m/sound/click.wav");
+  CDirectorySettings settings;
+  ASSERT_TRUE(settings.LoadMod("m"));
+  EXPECT_EQ(settings.GetModName(), "m");
+  EXPECT_EQ(settings.GetModDisplayName(), "My Mod");
+  EXPECT_EQ(settings.GetModState(DATA_COMMON), MOD_REPLACE);
+  EXPECT_EQ(settings.GetModState(DATA_SOUND), MOD_EXTEND);
+  EXPECT_EQ(settings.GetModFolder(DATA_COMMON), "mod/m/common");
+  EXPECT_EQ(settings.ResolvePath(DATA_SOUND, "click.wav"), "mod/m/sound/click.wav");
+  for (const SLine& line : m_Lines)
+    EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
+}
+
+// Every reader error undoes the whole mod: an unknown key, a block where a string belongs, a bad kind.
+TEST_F(DirectorySettingsTest, ReadErrorsInTheModFileLeaveNoMod)
+{
+  const char* files[] = {
+      "name = \"M\"\nreplace = common\nuser_dir = \"m\"\n",
+      "name = { a = 1 }\nreplace = common\n",
+      "replace = common\nextend = \"saves\"\n",
+  };
+  for (const char* text : files)
+  {
+    WriteFile("mod/m.mod", text);
+    CDirectorySettings settings;
+    EXPECT_FALSE(settings.LoadMod("m")) << text;
+    ExpectNoMod(settings);
+  }
+  const std::string report = "Error: \"Unexpected token: user_dir, near line: 3\n\" in file: \"" +
+                             (m_Root / "mod" / "m.mod").string() + "\" near line: 3";
+  EXPECT_TRUE(Logged(LOG_KESTREL_ERROR, report));
+  EXPECT_TRUE(Logged(LOG_KESTREL_ERROR, "Error in modfile. Token \"saves\" is not recognised."));
+}

@@ -16,6 +16,8 @@ struct DirectorySettingsTestAccess
       return false;
     for (const auto& [key, value] : keys)
       settings.ReadModKey(key, value);
+    if (!readerError)
+      settings.AfterRead();
     return settings.EndLoadMod(!readerError);
   }
 };

@@ -3,12 +3,15 @@
 #include "economy/economybuildings.h"
 #include "modifiertest_local.h"
 #include "script/keywords.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "technology/technology.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -52,6 +55,18 @@ protected:
     return entry;
   }
 };
+
+// The reader's reports (the engine's error category), one per block with errors.
+std::vector<std::string> Reports(const RecordingLog& log)
+{
+  std::vector<std::string> texts;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.category == LOG_KESTREL_ERROR)
+      texts.push_back(line.text);
+  return texts;
+}
+
+void Read(CFlexibleModifier& flexible, const std::string& block) { flexible.ReadFile(*MakeReader(block)); }
 
 std::string Line(const std::string& name, const char* colour, const char* value)
 {
@@ -302,4 +317,85 @@ TEST_F(FlexibleModifierTest, TooltipKeepsTheKeyOrder)
   EXPECT_EQ(flexible.BuildTooltip(2).GetString(), a + "\n" + b + "\n");
   EXPECT_EQ(flexible.BuildTooltip(3).GetString(), a + "\n" + b + "\n" + c);
   EXPECT_EQ(flexible.BuildTooltip(10).GetString(), a + "\n" + b + "\n" + c);
+}
+
+TEST_F(FlexibleModifierTest, ReadingABlockAddsOneEntryPerMember)
+{
+  RecordingLog log;
+  CFlexibleModifier flexible;
+  Read(flexible, "rocketry_cost = { type = technology_cost value = -0.10 name = \"rocketry\" }\n"
+                 "steel = { key = factory_steel_modifier value = 0.2 type = economy_building }\n"
+                 "rocketry_cost = { value = 0.04 }\n"
+                 "timed = { value = 0.25 duration = 30 }\n"
+                 "later = { value = 0.5 start = \"1936.1.5\" end = \"1936.2.1.12\" }\n");
+  EXPECT_TRUE(Reports(log).empty());
+  EXPECT_EQ(flexible.GetKeyCount(), 4);
+  EXPECT_EQ(flexible.GetContributions().GetSize(), 5);
+
+  const CFlexibleModifierEntry* cost = flexible.FindEntry("rocketry_cost");
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->GetValue().GetRaw(), -60);
+  EXPECT_EQ(cost->GetType(), KEYWORD_TECHNOLOGY_COST);
+  EXPECT_EQ(cost->GetName().GetString(), "rocketry");
+  EXPECT_FALSE(cost->IsTimed());
+
+  // "key" replaces the member's own key.
+  EXPECT_EQ(flexible.FindEntry("steel"), nullptr);
+  ASSERT_NE(flexible.FindEntry("factory_steel_modifier"), nullptr);
+  EXPECT_EQ(flexible.GetValue("factory_steel_modifier").GetRaw(), 200);
+  EXPECT_EQ(flexible.FindEntry("factory_steel_modifier")->GetType(), KEYWORD_ECONOMY_BUILDING);
+
+  const CFlexibleModifierEntry* timed = flexible.FindEntry("timed");
+  ASSERT_NE(timed, nullptr);
+  EXPECT_TRUE(timed->IsTimed());
+  EXPECT_EQ(timed->GetStart(), CTorDate::FromText("1936.1.1.0"));
+  EXPECT_EQ(timed->GetEnd(), CTorDate::FromText("1936.1.31.0"));
+  EXPECT_EQ(flexible.GetValue("timed").GetRaw(), 250);
+
+  const CFlexibleModifierEntry* later = flexible.FindEntry("later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->GetStart(), CTorDate::FromText("1936.1.5.0"));
+  EXPECT_EQ(later->GetEnd(), CTorDate::FromText("1936.2.1.12"));
+  EXPECT_EQ(flexible.GetValue("later"), CFixedPoint());
+}
+
+// Read from text, a 30-day value lasts to its day and a future start takes effect on its own.
+TEST_F(FlexibleModifierTest, ReadTimedValuesStartAndEndOnTheirDays)
+{
+  CFlexibleModifier flexible;
+  Read(flexible, "x = { value = 0.25 duration = 30 }\ny = { value = 0.5 start = \"1936.1.5\" }");
+  for (; m_Today < CTorDate::FromText("1936.1.31"); NextDay())
+  {
+    flexible.ExpireEntries();
+    ASSERT_EQ(flexible.GetValue("x").GetRaw(), 250) << m_Today.ToText();
+    ASSERT_EQ(flexible.GetValue("y").GetRaw(), m_Today < CTorDate::FromText("1936.1.5") ? 0 : 500)
+        << m_Today.ToText();
+  }
+  flexible.ExpireEntries();
+  EXPECT_EQ(flexible.FindEntry("x"), nullptr);
+  EXPECT_EQ(flexible.GetValue("y").GetRaw(), 500);
+}
+
+TEST_F(FlexibleModifierTest, BadMembersAreReportedAndTheRestIsRead)
+{
+  RecordingLog log;
+  CFlexibleModifier flexible;
+  Read(flexible, "x = { value = 0.25 colour = { 1 2 3 } duration = 30 }\n"
+                 "plain = 1\n"
+                 "y = { value = 0.5 }\n");
+  // One report for the entry's stray member, one for the member that is no entry.
+  const std::vector<std::string> reports = Reports(log);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("Unexpected token: colour"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("Malformed token: 1"), std::string::npos) << reports[1];
+
+  // The entry keeps its value and its time limit.
+  const CFlexibleModifierEntry* x = flexible.FindEntry("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(x->IsTimed());
+  EXPECT_EQ(x->GetEnd(), CTorDate::FromText("1936.1.31"));
+  EXPECT_EQ(flexible.GetValue("x").GetRaw(), 250);
+  EXPECT_EQ(flexible.FindEntry("plain"), nullptr);
+  EXPECT_EQ(flexible.GetValue("y").GetRaw(), 500);
+  EXPECT_EQ(flexible.GetKeyCount(), 2);
 }

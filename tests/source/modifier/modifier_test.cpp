@@ -1,10 +1,15 @@
 #include "modifier/modifier.h"
 
+#include "application/logcategories.h"
 #include "modifier/provincemodifier.h"
 #include "modifiertest_local.h"
 #include "province/province.h"
+#include "script/keywords.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,6 +35,18 @@ void Set(CModifier* modifier, ModifierType slot, double value)
 }
 
 std::string Tooltip(const CModifier& modifier, int32_t lines) { return modifier.BuildTooltip(lines).GetString(); }
+
+// Logged lines of one category without their line ends.
+std::vector<std::string> Lines(const RecordingLog& log, uint32_t category)
+{
+  std::vector<std::string> texts;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.category == category)
+      texts.push_back(line.text.substr(0, line.text.find_last_not_of('\n') + 1));
+  return texts;
+}
+
+void Read(CModifier& modifier, const std::string& text) { modifier.ReadFile(*MakeReader(text, false, "mods.txt")); }
 } // namespace
 
 TEST_F(ModifierTest, NewSetIsEmpty)
@@ -335,4 +352,111 @@ TEST_F(ModifierTest, FlexibleBreakdownSumsContributorsNamedAlike)
                                                                              "15%\xA7!");
   EXPECT_EQ(first.GetFlexibleBreakdownText("x", CFixedPoint(2)).GetString(), "Coastal: \xA7G"
                                                                              "20%\xA7!");
+}
+
+TEST_F(ModifierTest, ReadingFillsSlotsIconAndFlexibleValues)
+{
+  RecordingLog log;
+  CModifier modifier;
+  Read(modifier, "icon = 7\n"
+                 "ic = 0.25\n"
+                 "local_revolt_risk = -1.5\n"
+                 "flexible_modifier = {\n"
+                 "\trocketry_cost = { type = technology_cost value = -0.10 }\n"
+                 "}\n"
+                 "War_Exhaustion = 0.5\n");
+  EXPECT_EQ(modifier.GetIcon(), 7);
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), 250);
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_LOCAL_REVOLT_RISK).GetRaw(), -1500);
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_WAR_EXHAUSTION).GetRaw(), 500);
+  EXPECT_EQ(modifier.GetValue("rocketry_cost").GetRaw(), -100);
+  EXPECT_TRUE(log.Lines().empty());
+
+  // A key given again keeps the last value; the others stay.
+  Read(modifier, "ic = 0.5");
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), 500);
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_LOCAL_REVOLT_RISK).GetRaw(), -1500);
+
+  // Value sets are never written: what is written is an empty object's block.
+  MemoryWriter written(false);
+  written.Writer().WriteMember(KEYWORD_MODIFIER, modifier);
+  MemoryWriter empty(false);
+  empty.Writer().WriteMember(KEYWORD_MODIFIER, CPersistent());
+  EXPECT_EQ(written.Bytes(), empty.Bytes());
+}
+
+TEST_F(ModifierTest, AnUnknownKeyIsOneErrorLineAndTheRestIsRead)
+{
+  struct Case
+  {
+    const char* unknown;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"foo", "foo = 1"},
+      {"foo", "foo = { ic = 9 deeper = { ic = 8 } }"},
+      {"foo", "foo = { }"},
+      {"tech_cost", "\"tech_cost\" = -0.1"},
+  };
+  for (const Case& c : cases)
+  {
+    RecordingLog log;
+    CModifier modifier;
+    Read(modifier, std::string("ic = 0.25\n") + c.text + "\nprestige = 2\n");
+    EXPECT_EQ(Lines(log, LOG_ERROR),
+              std::vector<std::string>{std::string("unknown modifier '") + c.unknown + "' in file mods.txt"})
+        << c.text;
+    // No second report through the reader.
+    EXPECT_TRUE(Lines(log, LOG_KESTREL_ERROR).empty()) << c.text;
+    EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), 250) << c.text;
+    EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_PRESTIGE).GetRaw(), 2000) << c.text;
+  }
+}
+
+TEST_F(ModifierTest, AMalformedValueKeepsTheSlotAndIsReported)
+{
+  RecordingLog log;
+  CModifier modifier;
+  Read(modifier, "ic = 0.25\nic = abc\nic = { 1 }\nprestige = 1");
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_IC).GetRaw(), 250);
+  EXPECT_EQ(modifier.GetValueFlexible(MODIFIER_PRESTIGE).GetRaw(), 1000);
+  const std::vector<std::string> reports = Lines(log, LOG_KESTREL_ERROR);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Malformed token: abc"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Malformed token: {"), std::string::npos) << reports[0];
+  EXPECT_TRUE(Lines(log, LOG_ERROR).empty());
+}
+
+// Static modifiers and other definitions read one block per member; each ends at its own brace.
+TEST_F(ModifierTest, BlocksOfAFileReadOneModifierEach)
+{
+  RecordingLog log;
+  auto reader = MakeReader("peace = { war_exhaustion = -0.5 }\n"
+                           "war = { foo = { ic = 3 } ic = 0.1 flexible_modifier = { x = { value = 0.2 } } }\n"
+                           "blockaded = { icon = 3 }\n",
+                           false, "static_modifiers.txt");
+  std::vector<std::unique_ptr<CModifier>> modifiers;
+  while (!reader->AtBlockEnd())
+  {
+    reader->NextToken();
+    modifiers.push_back(std::make_unique<CModifier>());
+    reader->ReadObject(*modifiers.back());
+  }
+  ASSERT_EQ(modifiers.size(), 3u);
+  EXPECT_EQ(modifiers[0]->GetValueFlexible(MODIFIER_WAR_EXHAUSTION).GetRaw(), -500);
+  EXPECT_EQ(modifiers[1]->GetValueFlexible(MODIFIER_IC).GetRaw(), 100);
+  EXPECT_EQ(modifiers[1]->GetValue("x").GetRaw(), 200);
+  EXPECT_EQ(modifiers[2]->GetIcon(), 3);
+  EXPECT_EQ(modifiers[2]->GetValueFlexible(MODIFIER_IC), CFixedPoint());
+  EXPECT_EQ(Lines(log, LOG_ERROR), std::vector<std::string>{"unknown modifier 'foo' in file static_modifiers.txt"});
+}
+
+TEST_F(ModifierTest, ASetMadeBeforeAKeyWasAppendedReadsIt)
+{
+  CModifier before;
+  CModifierDefinition::Register(CreateAppendedModifierDefinition("oil_stockpile"));
+  Read(before, "oil_stockpile = 0.3");
+  ASSERT_EQ(before.GetSlotCount(), 106);
+  EXPECT_EQ(before.GetValueFlexible(static_cast<ModifierType>(105)).GetRaw(), 300);
+  EXPECT_EQ(before.GetEntry(105).key, CModifierDefinition::Get(105));
 }
