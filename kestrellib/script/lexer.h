@@ -28,6 +28,15 @@ public:
   ScriptToken PeekToken();
   // The type of the token PeekToken would give, without copying the token.
   int32_t PeekTokenType();
+  // Consumes the next token when it has the type (it becomes the current token); otherwise leaves it
+  // peeked, to be read next.
+  bool NextTokenIf(int32_t type)
+  {
+    if (PeekTokenType() != type)
+      return false;
+    m_PushedBack = false;
+    return true;
+  }
   ScriptToken& GetToken() { return m_Token; }
   const ScriptToken& GetToken() const { return m_Token; }
   // The source's line (stays at its start in binary input).

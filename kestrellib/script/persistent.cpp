@@ -13,6 +13,8 @@ void CPersistent::Write(ScriptWriter& writer) const
 
 void CPersistent::ReadFile(ScriptReader& reader)
 {
+  if (!reader.BeginObjectBlock())
+    return;
   // Errors recorded before this block belong to the enclosing one.
   const int32_t firstError = reader.GetErrorCount();
   while (!reader.AtBlockEnd())
@@ -24,6 +26,7 @@ void CPersistent::ReadFile(ScriptReader& reader)
       reader.SkipBlock();
   }
   reader.Advance(); // the "}" of a nested block, or the end of the input
+  reader.EndObjectBlock();
   if (reader.GetErrorCount() <= firstError)
     AfterRead();
   else

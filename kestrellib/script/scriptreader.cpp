@@ -150,7 +150,7 @@ bool ScriptReader::NextToken()
   CopyToken(m_Key, lexer.GetToken());
   m_MemberCurrent = true;
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.
-  if (lexer.PeekTokenType() != TOKEN_EQUALS)
+  if (!lexer.NextTokenIf(TOKEN_EQUALS))
   {
     ClearToken(m_Equals);
     ClearToken(m_Value);
@@ -158,7 +158,6 @@ bool ScriptReader::NextToken()
     m_PlainValue = !m_BlockPending;
     return true;
   }
-  lexer.NextToken();
   if (!m_Equals.IsType(TOKEN_EQUALS))
     m_Equals = ScriptToken(TOKEN_EQUALS, "=", 1);
   const bool read = lexer.NextToken();
@@ -224,6 +223,20 @@ bool ScriptReader::SkipBlockTokens()
   m_PlainValue = false;
   m_MemberCurrent = false;
   return SkipToBlockEnd();
+}
+
+bool ScriptReader::BeginObjectBlock()
+{
+  if (m_ObjectDepth >= MAX_OBJECT_DEPTH)
+  {
+    Malformed(m_Lexer->GetToken());
+    m_BlockPending = false;
+    m_MemberCurrent = false;
+    SkipToBlockEnd();
+    return false;
+  }
+  ++m_ObjectDepth;
+  return true;
 }
 
 void ScriptReader::ReadObject(CPersistent& object)

@@ -21,6 +21,9 @@ class CTorDate;
 class ScriptReader
 {
 public:
+  // Object blocks nest at most this deep: input from a file or a peer cannot exhaust the stack.
+  static constexpr int32_t MAX_OBJECT_DEPTH = 256;
+
   // The lexer must not be null. fileName names the input where the lexer's source has no name.
   ScriptReader(Lexer* lexer, const CString& fileName, bool ownsLexer);
   ScriptReader(const ScriptReader&) = delete;
@@ -82,6 +85,11 @@ public:
   // Records "Malformed" for the current member's value (a list element's own token), or for the lexer's
   // current token when a read has moved on from the member; answers false.
   bool ReportMalformed();
+
+  // Around an object's reading of its block (CPersistent::ReadFile). Too deep a block is recorded as
+  // malformed and skipped whole; the object then reads nothing.
+  bool BeginObjectBlock();
+  void EndObjectBlock() { --m_ObjectDepth; }
 
   // Lets the object read the block of the current member, or the rest of the input at the top. A member
   // whose value is not a block is recorded as malformed and the object reads nothing.
@@ -168,4 +176,5 @@ private:
   bool m_BlockPending = false;
   // The lexer has not moved on from the latest member.
   bool m_MemberCurrent = false;
+  int32_t m_ObjectDepth = 0;
 };

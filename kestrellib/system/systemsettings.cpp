@@ -11,19 +11,9 @@
 #include "system/systeminterface.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace
 {
-std::atomic<uint32_t (*)()> s_MeasureCpuSpeed{nullptr};
-std::atomic<bool (*)(SSystemInformation&)> s_QuerySystemInformation{nullptr};
-
-bool QuerySystemInformation(SSystemInformation& information)
-{
-  bool (*query)(SSystemInformation&) = s_QuerySystemInformation.load();
-  return query != nullptr ? query(information) : GetSystem()->GetSystemInformation(information);
-}
-
 const char* ArchitectureName(int32_t architecture)
 {
   switch (architecture)
@@ -39,10 +29,6 @@ const char* ArchitectureName(int32_t architecture)
   }
 }
 } // namespace
-
-void SetCpuSpeedMeasurement(uint32_t (*measure)()) { s_MeasureCpuSpeed = measure; }
-
-void SetSystemInformationQuery(bool (*query)(SSystemInformation&)) { s_QuerySystemInformation = query; }
 
 CSystemSettings::CSystemSettings() = default;
 
@@ -188,11 +174,7 @@ CPoint<int32_t> CSystemSettings::GetWindowCorner() const
   return {m_Graphics.GetWidth() + 30, m_Graphics.GetHeight() + 30};
 }
 
-uint32_t CSystemSettings::MeasureCpuSpeed()
-{
-  uint32_t (*measure)() = s_MeasureCpuSpeed.load();
-  return measure != nullptr ? measure() : GetSystem()->MeasureCpuSpeed();
-}
+uint32_t CSystemSettings::MeasureCpuSpeed() { return GetSystem()->MeasureCpuSpeed(); }
 
 uint64_t CSystemSettings::GetMemoryMegabytes(uint64_t bytes)
 {
@@ -203,7 +185,7 @@ uint64_t CSystemSettings::GetMemoryMegabytes(uint64_t bytes)
 void CSystemSettings::LogSystemInformation() const
 {
   SSystemInformation information;
-  QuerySystemInformation(information);
+  GetSystem()->GetSystemInformation(information);
   KLOG(LOG_KERNEL_RELEASE) << "System memory:   " << GetMemoryMegabytes(information.totalMemory) << "MB" << std::endl;
   KLOG(LOG_KERNEL_RELEASE) << "CPU speed:       " << MeasureCpuSpeed() << "MHz" << std::endl;
   KLOG(LOG_KERNEL_RELEASE) << "Number of processors: " << information.processorCount << std::endl;

@@ -11,16 +11,15 @@
 
 #include <cstdint>
 
-struct SSystemInformation;
-
 class CSystemSettings : public CPersistent
 {
 public:
   CSystemSettings();
 
   // Reads the file when it is on the search path (a missing one keeps the defaults, a damaged one is read as
-  // far as it goes and then partly reset by SetDefaults), logs the machine and lets the graphics settings
-  // check themselves against the hardware. The path is kept for Save.
+  // far as it goes and then partly reset by SetDefaults), logs the machine as the system object (GetSystem)
+  // describes it and lets the graphics settings check themselves against the hardware. The path is kept
+  // for Save.
   void Load(const CString& path);
   // Writes every member to the kept path in the write folder, at the top level. Throws CFileException when
   // the file cannot be written.
@@ -66,7 +65,7 @@ public:
   // plus 30 each way.
   CPoint<int32_t> GetWindowCorner() const;
 
-  // The processor's clock in MHz, counted over one second (GetSystem's measurement unless replaced).
+  // The processor's clock in MHz, counted over one second by the system object (GetSystem).
   static uint32_t MeasureCpuSpeed();
 
   // The megabytes of the memory line: rounded up to a multiple of 16.
@@ -96,7 +95,3 @@ private:
   bool m_ImportantAssert = true;
   bool m_RevoltLog = false;
 };
-
-// Tests replace the platform's answers; null restores GetSystem's.
-void SetCpuSpeedMeasurement(uint32_t (*measure)());
-void SetSystemInformationQuery(bool (*query)(SSystemInformation& information));

@@ -298,7 +298,9 @@ void CDirectorySettings::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key != KEYWORD_NAME && key != KEYWORD_REPLACE && key != KEYWORD_EXTEND)
   {
-    CPersistent::ReadMember(reader, key);
+    // Mod files may carry keys for other tools; they are passed over without an error, or one extra key
+    // would make the whole mod fail to load.
+    reader.SkipBlock();
     return;
   }
   CString value;

@@ -260,6 +260,23 @@ TEST_P(TextLexerTest, PeekLeavesTheTokenToBeRead)
   EXPECT_EQ(lexer.PeekToken().GetType(), TOKEN_END);
 }
 
+TEST_P(TextLexerTest, ConditionalReadTakesOnlyATokenOfTheType)
+{
+  std::unique_ptr<TextLexer> owner = MakeLexer("p = q }\n");
+  TextLexer& lexer = *owner;
+  EXPECT_TRUE(lexer.NextToken());
+  EXPECT_FALSE(lexer.NextTokenIf(TOKEN_OPEN_BLOCK));
+  EXPECT_EQ(lexer.PeekTokenType(), TOKEN_EQUALS);
+  EXPECT_TRUE(lexer.NextTokenIf(TOKEN_EQUALS));
+  EXPECT_EQ(lexer.GetToken().GetType(), TOKEN_EQUALS);
+  EXPECT_TRUE(lexer.NextToken());
+  EXPECT_STREQ(lexer.GetToken().GetText(), "q");
+  EXPECT_TRUE(lexer.NextTokenIf(TOKEN_CLOSE_BLOCK));
+  EXPECT_EQ(lexer.PeekTokenType(), TOKEN_END);
+  EXPECT_FALSE(lexer.NextTokenIf(TOKEN_CLOSE_BLOCK));
+  EXPECT_FALSE(lexer.NextToken());
+}
+
 TEST_P(TextLexerTest, BuildsTheKeywordTable)
 {
   ReleaseKeywordTable();

@@ -155,3 +155,28 @@ TEST(Persistent, FactoryCreatesChildrenByKeyword)
   EXPECT_EQ(static_cast<CSample*>(made[1].get())->a, 8);
   EXPECT_EQ(reader->GetErrorText(), CString("Unexpected token: b, near line: 2\n"));
 }
+
+TEST(Persistent, TooDeepANestingIsSkippedAsMalformed)
+{
+  RecordingLog log;
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "location = {\n";
+  text += "a = 1\n";
+  for (int i = 0; i < 300; ++i)
+    text += "}\n";
+  text += "a = 2\n";
+  CSample sample;
+  auto reader = MakeReader(text);
+  sample.ReadFile(*reader);
+  EXPECT_EQ(sample.a, 2);
+  // The top object is the first level: its 256th descendant is made, and reads nothing.
+  int depth = 0;
+  const CSample* level = &sample;
+  for (; !level->children.empty(); level = level->children[0].get())
+    ++depth;
+  EXPECT_EQ(depth, ScriptReader::MAX_OBJECT_DEPTH);
+  EXPECT_EQ(level->readMembers, 0);
+  ASSERT_EQ(Reports(log, LOG_KESTREL_ERROR).size(), 1u);
+  EXPECT_EQ(Reports(log, LOG_KESTREL_ERROR)[0].find("Error: \"Malformed token: {, near line: 256\n"), 0u);
+}

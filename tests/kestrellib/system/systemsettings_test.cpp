@@ -3,6 +3,7 @@
 #include "files/virtualfilesystem.h"
 #include "support/recordinglog.h"
 #include "system/systeminformation.h"
+#include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,23 @@ namespace fs = std::filesystem;
 
 namespace
 {
-bool FakeInformation(SSystemInformation& information)
+// A machine of its own, measured at once.
+class DescribedSystem : public CNullSystem
 {
-  information.totalMemory = uint64_t{1000} << 20;
-  information.processorCount = 8;
-  information.architecture = SSystemInformation::ARCHITECTURE_X64;
-  information.hasOperatingSystem = true;
-  information.operatingSystem = "Linux";
-  information.operatingSystemRelease = "6.1.0";
-  information.build = 0x10001;
-  return true;
-}
-
-uint32_t FakeCpuSpeed() { return 2400; }
+public:
+  bool GetSystemInformation(SSystemInformation& information) override
+  {
+    information.totalMemory = uint64_t{1000} << 20;
+    information.processorCount = 8;
+    information.architecture = SSystemInformation::ARCHITECTURE_X64;
+    information.hasOperatingSystem = true;
+    information.operatingSystem = "Linux";
+    information.operatingSystemRelease = "6.1.0";
+    information.build = 0x10001;
+    return true;
+  }
+  uint32_t MeasureCpuSpeed() override { return 2400; }
+};
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -53,14 +58,12 @@ protected:
     const CString data((m_Root / "data").string());
     VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
     ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
-    SetCpuSpeedMeasurement(FakeCpuSpeed);
-    SetSystemInformationQuery(FakeInformation);
+    SetSystem(&m_System);
   }
 
   void TearDown() override
   {
-    SetCpuSpeedMeasurement(nullptr);
-    SetSystemInformationQuery(nullptr);
+    SetSystem(nullptr); // the next GetSystem makes a null system again
     VirtualFileSystem::Shutdown();
     fs::remove_all(m_Root);
   }
@@ -80,6 +83,7 @@ protected:
   }
 
   fs::path m_Root;
+  DescribedSystem m_System;
 };
 } // namespace
 

@@ -323,7 +323,9 @@ TEST_F(DirectorySettingsTest, ModFileThatCannotBeReadLeavesNoMod)
 
 TEST_F(DirectorySettingsTest, ModFileIsReadFromWhereTheSearchPathFindsIt)
 {
-  WriteFile("mod/m.mod", "# a mod\nname = \"My Mod\"\nreplace = \"COMMON\"\nextend = sound\n");
+  // Keys the game does not know (here for other tools) are passed over without an error.
+  WriteFile("mod/m.mod", "# a mod\nname = \"My Mod\"\nuser_dir = \"m\"\nreplace = \"COMMON\"\n"
+                         "launcher = { icon = \"a.png\" }\nextend = sound\n");
   WriteFile("mod/m/sound/click.wav");
   CDirectorySettings settings;
   ASSERT_TRUE(settings.LoadMod("m"));
@@ -337,11 +339,10 @@ TEST_F(DirectorySettingsTest, ModFileIsReadFromWhereTheSearchPathFindsIt)
     EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
 }
 
-// Every reader error undoes the whole mod: an unknown key, a block where a string belongs, a bad kind.
+// Every reader error undoes the whole mod: a block where a string belongs, a bad kind.
 TEST_F(DirectorySettingsTest, ReadErrorsInTheModFileLeaveNoMod)
 {
   const char* files[] = {
-      "name = \"M\"\nreplace = common\nuser_dir = \"m\"\n",
       "name = { a = 1 }\nreplace = common\n",
       "replace = common\nextend = \"saves\"\n",
   };
@@ -352,8 +353,5 @@ TEST_F(DirectorySettingsTest, ReadErrorsInTheModFileLeaveNoMod)
     EXPECT_FALSE(settings.LoadMod("m")) << text;
     ExpectNoMod(settings);
   }
-  const std::string report = "Error: \"Unexpected token: user_dir, near line: 3\n\" in file: \"" +
-                             (m_Root / "mod" / "m.mod").string() + "\" near line: 3";
-  EXPECT_TRUE(Logged(LOG_KESTREL_ERROR, report));
   EXPECT_TRUE(Logged(LOG_KESTREL_ERROR, "Error in modfile. Token \"saves\" is not recognised."));
 }

@@ -1,0 +1,63 @@
+#include "files/linereader.h"
+
+#include "core/byteblob.h"
+#include "files/filestream.h"
+
+#include <memory>
+
+CLineReader::CLineReader(FileStream* file)
+{
+  std::unique_ptr<FileStream> owned(file);
+  CByteBlob blob;
+  owned->ReadAll(blob);
+  m_Bytes = std::move(blob.GetBytes());
+}
+
+bool CLineReader::ReadChar(char& out)
+{
+  if (IsAtEnd())
+    return false;
+  out = static_cast<char>(m_Bytes[m_Position++]);
+  return true;
+}
+
+bool CLineReader::ReadField(CString& out)
+{
+  out = CString();
+  std::string& text = out.GetStdString();
+  char c = 0;
+  while (ReadChar(c))
+  {
+    if (c == ';' || c == '\n')
+    {
+      m_LineEnded = c == '\n';
+      if (c == '\n' && !text.empty() && text.back() == '\r')
+        text.pop_back();
+      return true;
+    }
+    text.push_back(c);
+  }
+  m_LineEnded = true;
+  return false;
+}
+
+bool CLineReader::ReadInt(int32_t& out)
+{
+  CString field;
+  const bool more = ReadField(field);
+  out = field.ToInt();
+  return more;
+}
+
+bool CLineReader::SkipLines(int32_t count)
+{
+  char c = 0;
+  for (int32_t ends = 0; ends < count;)
+  {
+    if (!ReadChar(c))
+      return false;
+    ends += c == '\n';
+  }
+  m_LineEnded = true;
+  return true;
+}

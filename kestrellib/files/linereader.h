@@ -1,0 +1,40 @@
+// CLineReader: reads a text table whose fields are separated by ";" and whose records end with a line end
+// (LF or CR LF), field by field.
+#pragma once
+
+#include "core/string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class FileStream;
+
+class CLineReader
+{
+public:
+  // Reads the whole file at once and deletes it. A file that cannot be read throws its CFileException.
+  explicit CLineReader(FileStream* file);
+  // A table held in memory.
+  explicit CLineReader(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+
+  // One character; false at the end of the file. Every byte value is a character, 0xFF too.
+  bool ReadChar(char& out);
+  // The characters up to the next ";" or line end, which ends the field and is consumed; a CR before the
+  // line end is not part of it. False at the end of the file, with what was read so far.
+  bool ReadField(CString& out);
+  // The field as a decimal integer: blanks, one sign and the leading digits; 0 without digits. False at
+  // the end of the file (the value is still given).
+  bool ReadInt(int32_t& out);
+  // Reads n line ends; false when the file ends first.
+  bool SkipLines(int32_t count);
+  // Passes the rest of the current record: nothing when the last field ended its line.
+  bool SkipRestOfLine() { return m_LineEnded || SkipLines(1); }
+  bool IsAtEnd() const { return m_Position >= m_Bytes.size(); }
+
+private:
+  std::vector<uint8_t> m_Bytes;
+  size_t m_Position = 0;
+  // The last field ended with a line end (or nothing was read yet).
+  bool m_LineEnded = true;
+};

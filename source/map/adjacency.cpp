@@ -1,0 +1,192 @@
+// The world map's provinces, pixel table and adjacencies: which provinces border which, from the
+// province-id bitmap and from the adjacencies file.
+#include "application/logcategories.h"
+#include "core/log.h"
+#include "files/linereader.h"
+#include "files/virtualfilesystem.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+
+#include <algorithm>
+#include <set>
+
+void CMap::CreateProvinces()
+{
+  m_Provinces.clear();
+  m_Templates.clear();
+  m_PixelTable.clear();
+  const int32_t count = GetProvinceCount();
+  m_Templates.reserve(static_cast<size_t>(count));
+  for (int32_t id = 0; id < count; ++id)
+    m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<int32_t>(GetProvinceColour(id))));
+  for (int32_t id = 0; id < count; ++id)
+    m_Provinces.push_back(std::make_unique<CMapProvince>(id));
+}
+
+void CMap::CollectPixels(std::vector<int32_t>* oversized)
+{
+  for (int32_t y = 0; y < m_Height; ++y)
+    for (int32_t x = 0; x < m_Width; ++x)
+    {
+      CProvinceTemplate* provinceTemplate = GetPixelTemplate(x, y);
+      if (provinceTemplate == nullptr)
+        continue;
+      if (static_cast<int32_t>(provinceTemplate->GetPixels().size()) <= MAX_PROVINCE_PIXELS)
+        provinceTemplate->AddPixel({x, y});
+      else if (oversized != nullptr)
+        oversized->push_back(provinceTemplate->GetId());
+    }
+}
+
+void CMap::BuildPixelTable()
+{
+  m_PixelTable.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), nullptr);
+  for (int32_t y = 0; y < m_Height; ++y)
+    for (int32_t x = 0; x < m_Width; ++x)
+    {
+      // An id the definitions do not reach (a cache of another map) has no template and stays empty.
+      CProvinceTemplate* provinceTemplate = GetProvinceIdAt(x, y) != 0 ? GetTemplate(GetProvinceIdAt(x, y)) : nullptr;
+      if (provinceTemplate == nullptr)
+        continue;
+      m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)] = provinceTemplate;
+      provinceTemplate->CountPixel(x, y);
+    }
+  if (!m_Rebuilding)
+    return;
+  std::vector<int32_t> oversized;
+  CollectPixels(&oversized);
+  for (const int32_t id : std::set<int32_t>(oversized.begin(), oversized.end()))
+    KLOG(LOG_ERROR) << "MAP error: Too large province " << id << std::endl;
+}
+
+void CMap::GatherPixelLists()
+{
+  for (const auto& provinceTemplate : m_Templates)
+    provinceTemplate->ReleasePixels();
+  CollectPixels(nullptr);
+}
+
+template <typename Visit> void CMap::ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const
+{
+  const std::vector<CPoint<int32_t>>& pixels = provinceTemplate.GetPixels();
+  if (static_cast<int32_t>(pixels.size()) >= provinceTemplate.GetPixelCount())
+  {
+    for (const CPoint<int32_t>& pixel : pixels)
+      visit(pixel.x, pixel.y);
+    return;
+  }
+  // The list was capped: the bounding box gives the same pixels in the same order.
+  const int32_t* box = provinceTemplate.GetBoundingBox();
+  for (int32_t y = box[1]; y < box[1] + box[3]; ++y)
+    for (int32_t x = box[0]; x < box[0] + box[2]; ++x)
+      if (GetProvinceIdAt(x, y) == provinceTemplate.GetId())
+        visit(x, y);
+}
+
+void CMap::ComputeAdjacencies()
+{
+  static constexpr int32_t OFFSETS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const int32_t count = static_cast<int32_t>(m_Templates.size());
+  std::vector<int32_t> handled;
+  for (int32_t id = 1; id < count; ++id)
+  {
+    CProvinceTemplate& provinceTemplate = *m_Templates[static_cast<size_t>(id)];
+    handled.clear();
+    ForEachPixel(provinceTemplate,
+                 [&](int32_t x, int32_t y)
+                 {
+                   for (const auto& offset : OFFSETS)
+                   {
+                     int32_t nx = x + offset[0];
+                     if (nx < 0)
+                       nx += m_Width;
+                     else if (nx >= m_Width)
+                       nx -= m_Width;
+                     const int32_t ny = y + offset[1];
+                     if (ny < 0 || ny >= m_Height)
+                       continue;
+                     const int32_t neighbour = GetProvinceIdAt(nx, ny);
+                     if (neighbour == 0 || neighbour == id ||
+                         std::find(handled.begin(), handled.end(), neighbour) != handled.end())
+                       continue;
+                     CProvinceTemplate* other = GetTemplate(neighbour);
+                     if (other == nullptr)
+                       continue;
+                     if (!other->IsAdjacentTo(id))
+                     {
+                       other->AddAdjacency({ADJACENCY_PLAIN, id, 0, 0, 0});
+                       provinceTemplate.AddAdjacency({ADJACENCY_PLAIN, neighbour, 0, 0, 0});
+                     }
+                     handled.push_back(neighbour);
+                   }
+                 });
+  }
+  for (int32_t id = 0; id < count; ++id)
+  {
+    const CProvinceTemplate& provinceTemplate = *m_Templates[static_cast<size_t>(id)];
+    CString line = "Adjacencies for " + CString(id) + " ==> ";
+    if (provinceTemplate.GetAdjacencyCount() == 0)
+      line += "NONE";
+    for (const CAdjacency& adjacency : provinceTemplate.GetAdjacencies())
+      line += CString(adjacency.neighbour) + " ";
+    KLOG(LOG_SETUP) << line << std::endl;
+  }
+}
+
+void CMap::ReadAdjacencyFile()
+{
+  CLineReader reader(new VirtualFile(m_Definition.adjacencies, FileStream::TYPE_TEXT, false));
+  ReadAdjacencyFile(reader);
+}
+
+void CMap::ReadAdjacencyFile(CLineReader& reader)
+{
+  const int32_t count = GetProvinceCount();
+  auto isProvince = [count](int32_t id) { return id >= 1 && id < count; };
+  reader.SkipLines(1);
+  int32_t from = 0;
+  bool more = reader.ReadInt(from);
+  while (from >= 0 && more)
+  {
+    if (from == 0)
+    {
+      more = reader.ReadInt(from);
+      continue;
+    }
+    int32_t to = 0;
+    CString type;
+    int32_t through = 0;
+    reader.ReadInt(to);
+    reader.ReadField(type);
+    reader.ReadInt(through);
+    const int32_t kind = type == "river" ? ADJACENCY_RIVER
+                         : type == "sea" ? ADJACENCY_SEA
+                         : type == "impassable" ? ADJACENCY_IMPASSABLE
+                                                : ADJACENCY_PLAIN;
+    // A province cannot border itself.
+    if (isProvince(from) && isProvince(to) && from != to && (through == 0 || isProvince(through)))
+    {
+      CProvinceTemplate& first = *GetTemplate(from);
+      CProvinceTemplate& second = *GetTemplate(to);
+      if (first.IsAdjacentTo(to))
+      {
+        for (int32_t i = 0; i < first.GetAdjacencyCount(); ++i)
+          if (first.GetAdjacency(i).neighbour == to)
+            first.SetAdjacencyType(i, kind, through);
+        for (int32_t i = 0; i < second.GetAdjacencyCount(); ++i)
+          if (second.GetAdjacency(i).neighbour == from)
+            second.SetAdjacencyType(i, kind, through);
+      }
+      else
+      {
+        first.AddAdjacency({kind, to, through, 0, 0});
+        second.AddAdjacency({kind, from, through, 0, 0});
+      }
+      if (through != 0)
+        GetTemplate(through)->SetPassage(true);
+    }
+    reader.SkipRestOfLine();
+    more = reader.ReadInt(from);
+  }
+}

@@ -1,0 +1,223 @@
+// The world map's geometry: a cylinder whose x wraps around and whose y does not. Distances between
+// provinces in quarter pixels, the naval-distance table, screen positions and surface heights.
+#include "core/fixedpoint.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+
+namespace
+{
+// The horizontal difference between two x coordinates, the short way round the map.
+int64_t WrappedDifference(int32_t x1, int32_t x2, int32_t width)
+{
+  const int64_t d = int64_t{x1} - x2;
+  const int64_t magnitude = d < 0 ? -d : d;
+  return magnitude > width / 2 ? width - magnitude : d;
+}
+
+// 16 × (dx² + dy²). Maps wider than 11,585 pixels leave the 32-bit range, so it is kept in 64 bits.
+int64_t QuarterPixelsSquared(const CProvinceTemplate& first, const CProvinceTemplate& second, int32_t width)
+{
+  const int64_t dx = WrappedDifference(first.GetCenterX(), second.GetCenterX(), width);
+  const int64_t dy = int64_t{first.GetCenterY()} - second.GetCenterY();
+  return (dx * dx + dy * dy) * 16;
+}
+
+// The same Newton iteration as IntegerSqrt, in 64 bits.
+int64_t IntegerSqrt64(int64_t a)
+{
+  if (a <= 1)
+    return a;
+  int64_t r = a / 2;
+  for (;;)
+  {
+    const int64_t s = (r + a / r) / 2;
+    if (s >= r)
+      return r;
+    r = s;
+  }
+}
+
+// One wrap of a coordinate into 0 .. size - 1: a coordinate more than a size away stays outside.
+template <typename T> T WrapOnce(T value, int32_t size)
+{
+  if (value < 0)
+    value += static_cast<T>(size);
+  if (value >= static_cast<T>(size))
+    value -= static_cast<T>(size);
+  return value;
+}
+} // namespace
+
+int32_t IntegerSqrt(int32_t a)
+{
+  if (a <= 1)
+    return a;
+  int32_t r = a / 2;
+  for (;;)
+  {
+    const int32_t s = (r + a / r) / 2;
+    if (s >= r)
+      return r;
+    r = s;
+  }
+}
+
+int32_t CMap::GetProvinceDistanceSquared(int32_t first, int32_t second) const
+{
+  const CProvinceTemplate* a = GetTemplate(first);
+  const CProvinceTemplate* b = GetTemplate(second);
+  if (a == nullptr || b == nullptr)
+    return 0;
+  return static_cast<int32_t>(std::min<int64_t>(QuarterPixelsSquared(*a, *b, m_Width), INT32_MAX));
+}
+
+int32_t CMap::GetProvinceDistance(int32_t first, int32_t second) const
+{
+  const CProvinceTemplate* a = GetTemplate(first);
+  const CProvinceTemplate* b = GetTemplate(second);
+  if (a == nullptr || b == nullptr)
+    return 0;
+  return static_cast<int32_t>(IntegerSqrt64(QuarterPixelsSquared(*a, *b, m_Width)));
+}
+
+int32_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)
+{
+  const int32_t i = std::min(first, second);
+  const int32_t j = std::max(first, second);
+  return i * (count - 1) + j - i * (i - 1) / 2;
+}
+
+CFixedPoint CMap::GetNavalDistance(int32_t from, int32_t to) const
+{
+  auto seaIndexOf = [this](int32_t id)
+  {
+    const CProvinceTemplate* provinceTemplate = GetTemplate(id);
+    if (provinceTemplate == nullptr)
+      return -1;
+    if (provinceTemplate->GetSeaIndex() >= 0)
+      return provinceTemplate->GetSeaIndex();
+    // A port stands for the sea zone it opens onto.
+    const CProvinceTemplate* linked = GetTemplate(provinceTemplate->GetLinkedProvinceId());
+    return linked != nullptr ? linked->GetSeaIndex() : -1;
+  };
+  const int32_t first = seaIndexOf(from);
+  const int32_t second = seaIndexOf(to);
+  if (first < 0 || second < 0 || first >= m_SeaIndexCount || second >= m_SeaIndexCount)
+    return CFixedPoint();
+  const size_t index = static_cast<size_t>(GetNavalDistanceIndex(first, second, m_SeaIndexCount));
+  if (index >= m_NavalDistances.size())
+    return CFixedPoint();
+  return CFixedPoint::FromRaw(static_cast<int32_t>(m_NavalDistances[index]) * 1000);
+}
+
+void CMap::ComputeNavalDistances()
+{
+  const int32_t count = m_SeaIndexCount;
+  m_NavalDistances.assign(static_cast<size_t>(count) * static_cast<size_t>(count + 1) / 2, 0);
+  if (count == 0)
+    return;
+  std::vector<float> tentative(static_cast<size_t>(count));
+  std::deque<const CProvinceTemplate*> queue;
+  for (const auto& source : m_Templates)
+  {
+    const int32_t sourceIndex = source->GetSeaIndex();
+    if (sourceIndex < 0 || sourceIndex >= count)
+      continue;
+    std::fill(tentative.begin(), tentative.end(), 9999999.0f);
+    tentative[static_cast<size_t>(sourceIndex)] = 0.0f;
+    queue.push_back(source.get());
+    while (!queue.empty())
+    {
+      const CProvinceTemplate* province = queue.front();
+      queue.pop_front();
+      const float distance = tentative[static_cast<size_t>(province->GetSeaIndex())];
+      for (const CAdjacency& adjacency : province->GetAdjacencies())
+      {
+        const CProvinceTemplate* neighbour = GetTemplate(adjacency.neighbour);
+        if (neighbour == nullptr)
+          continue;
+        const int32_t neighbourIndex = neighbour->GetSeaIndex();
+        if (neighbourIndex < 0 || neighbourIndex >= count)
+          continue;
+        const float length = static_cast<float>(IntegerSqrt64(QuarterPixelsSquared(*province, *neighbour, m_Width)));
+        const float reached = distance + length;
+        if (reached >= tentative[static_cast<size_t>(neighbourIndex)])
+          continue;
+        tentative[static_cast<size_t>(neighbourIndex)] = reached;
+        // A route longer than the 16-bit entry holds keeps the largest length rather than a wrapped one.
+        const float stored = std::min(reached, 65535.0f);
+        m_NavalDistances[static_cast<size_t>(GetNavalDistanceIndex(sourceIndex, neighbourIndex, count))] =
+            static_cast<uint16_t>(stored);
+        queue.push_back(neighbour);
+      }
+    }
+  }
+}
+
+bool CMap::ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const
+{
+  const CCamera* camera = m_Idler != nullptr ? m_Idler->GetCamera() : nullptr;
+  if (camera == nullptr)
+    return false;
+  CVector3 nearPoint;
+  CVector3 farPoint;
+  const CMatrix world = CMatrix::Identity();
+  if (!UnprojectScreenPoint({screenX, screenY, 0.0f}, camera->GetViewport(), camera->GetProjectionMatrix(),
+                            camera->GetViewMatrix(), world, nearPoint) ||
+      !UnprojectScreenPoint({screenX, screenY, 1.0f}, camera->GetViewport(), camera->GetProjectionMatrix(),
+                            camera->GetViewMatrix(), world, farPoint))
+    return false;
+  // The line through both points meets the map plane y = 0, unless it runs parallel to it.
+  const float rise = farPoint.y - nearPoint.y;
+  if (rise == 0.0f)
+    return false;
+  const float t = -nearPoint.y / rise;
+  const CPoint<float>& offset = m_Idler->GetMapScrollOffset();
+  mapX = offset.x + nearPoint.x + (farPoint.x - nearPoint.x) * t;
+  mapY = offset.y + nearPoint.z + (farPoint.z - nearPoint.z) * t;
+  return true;
+}
+
+CPoint<int32_t> CMap::ScreenToMapPixel(float screenX, float screenY) const
+{
+  float mapX = 0.0f;
+  float mapY = 0.0f;
+  if (!ScreenToPlane(screenX, screenY, mapX, mapY))
+    return {0, 0};
+  const int32_t x = WrapOnce(TruncateMapCoordinate(mapX), m_Width);
+  const int32_t y = WrapOnce(TruncateMapCoordinate(mapY), m_Height);
+  if (x < 0 || y < 0)
+    return {0, 0};
+  return {x, y};
+}
+
+CVector3 CMap::ScreenToMapPoint(float screenX, float screenY) const
+{
+  float mapX = 0.0f;
+  float mapY = 0.0f;
+  if (!ScreenToPlane(screenX, screenY, mapX, mapY))
+    return {};
+  mapX = WrapOnce(mapX, m_Width);
+  mapY = WrapOnce(mapY, m_Height);
+  if (mapX < 0.0f || mapY < 0.0f)
+    return {};
+  return {mapX, 0.0f, mapY};
+}
+
+float CMap::GetSurfaceHeight(int32_t x, int32_t y) const
+{
+  const CProvinceTemplate* provinceTemplate = GetTemplateAt(x, y);
+  return provinceTemplate != nullptr && provinceTemplate->IsLand() ? 0.02f : 0.0f;
+}
+
+float CMap::GetSurfaceHeight(float x, float y) const
+{
+  return GetSurfaceHeight(TruncateMapCoordinate(x), TruncateMapCoordinate(y));
+}

@@ -1,0 +1,289 @@
+// CMap: the single world map: the province-id bitmap, one province template and one province object per
+// id, the terrain types and the terrain colour map, trees, continents and regions, the naval-distance
+// table and the names of the map files. Created once while the databases load and read-only afterwards,
+// except for the view country, the map mode, the in-game controller and the placement tool's positions.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/point.h"
+#include "core/string.h"
+#include "country/countrytag.h"
+#include "scene/camera.h"
+#include "script/persistent.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CBitmap;
+class CContinent;
+class CLineReader;
+class CInGameIdler;
+class CMapProvince;
+class CProvinceTemplate;
+class CRegion;
+class CTerrain;
+class CTerrainGraphical;
+class CTorGraphics;
+class CTree;
+
+// What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
+// kept for the weather and the renderer.
+struct SMapDefinition
+{
+  int32_t provinceCount = 0;
+  CString definitions;
+  CString provinces;
+  CString positions;
+  CString terrain;
+  CString rivers;
+  CString climate;
+  CString terrainDefinition;
+  CString treeDefinition;
+  CString continent;
+  CString region;
+  CString adjacencies;
+  CList<int32_t> seaStarts;
+  CList<int32_t> highPressureZones;
+  std::vector<std::pair<int32_t, int32_t>> lowPressureZones;
+  int32_t tree = 400;
+  std::vector<int32_t> borderHeights;
+  std::vector<int32_t> terrainSheetHeights;
+  float borderCutoff = 500.0f;
+};
+
+class CMap : public CPersistent
+{
+public:
+  static constexpr int32_t COLOUR_BUCKET_COUNT = 512;
+  static constexpr int32_t REGION_BUCKET_COUNT = 511;
+  static constexpr int32_t TERRAIN_SLOT_COUNT = 256;
+  // Ids are 16 bits wide in the province-id bitmap.
+  static constexpr int32_t MAX_PROVINCE_COUNT = 65536;
+
+  // Becomes the map of GetMap; resolves the paths of "default.map" and the caches.
+  CMap();
+  CMap(const CMap&) = delete;
+  CMap& operator=(const CMap&) = delete;
+  // GetMap answers null afterwards.
+  ~CMap() override;
+
+  // Reads "default.map": the keys, then the loading, which also runs after errors in the file (the reader
+  // reports them): the map cannot be left unloaded.
+  void ReadFile(ScriptReader& reader) override;
+  // The keys of "default.map"; file names are resolved as files of the map folder, mod first.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // The map's loading, after the keys; nothing while reloading.
+  void AfterRead() override;
+  // Reads "default.map" again. Only the border cut-off and the tree value take effect: the province
+  // arrays, bitmaps and caches were made from the rest, so a change there is logged as needing a restart.
+  // False when the file cannot be read.
+  bool Reload();
+
+  // The in-game screen controller (not owned), also handed to every province object.
+  void SetIdler(CInGameIdler* idler);
+  CInGameIdler* GetIdler() const { return m_Idler; }
+  // Drops what only the loading needs: the templates' pixel lists and the terrain, rivers and climate
+  // bitmaps. The province-id bitmap and the pixel table stay.
+  void ReleaseBitmaps();
+  // Writes the positions file (the "positions" path, in the write folder): the entry of every template
+  // from id 1. False when the file cannot be written.
+  bool SavePositions() const;
+  // Reads the terrain definition file (the "terrain_definition" path): the terrain sheet count, the
+  // terrain types of "categories" and the entries of the terrain colour map. The trees must be known
+  // first: an entry's tree is resolved by name.
+  void LoadTerrainDefinitions();
+  void ReadTerrainDefinitions(ScriptReader& reader);
+  // Appends a colour-map entry and lets it claim its palette indices; an index already claimed passes to
+  // the later entry with an error line.
+  void AddTerrainGraphical(std::unique_ptr<CTerrainGraphical> entry);
+  // One template and one province object for every id, on the colours of the definitions.
+  void CreateProvinces();
+  // The template under every pixel, the templates' pixel counts and bounding boxes and, while the caches
+  // are rebuilt, their pixel lists (at most MAX_PROVINCE_PIXELS + 1 each; a longer one is logged).
+  void BuildPixelTable();
+  // The pixel lists alone, as BuildPixelTable gathers them, for adjacencies computed without a rebuild.
+  void GatherPixelLists();
+  void SetRebuildingCaches(bool rebuilding) { m_Rebuilding = rebuilding; }
+
+  // Adjacencies from the province-id bitmap: pixels touching left, right, up or down, the x edge wrapping
+  // around; then the "Adjacencies for" lines. Runs before the centres make the pixel lists relative; a
+  // province whose list is incomplete is scanned over its bounding box instead.
+  void ComputeAdjacencies();
+  // The adjacencies file (the "adjacencies" path): crossings, rivers, impassable borders and passages.
+  void ReadAdjacencyFile();
+  void ReadAdjacencyFile(CLineReader& reader);
+  // The positions file (the "positions" path): unit, text, city and building points, the ports that naval
+  // bases open and the rows of the naval-distance table.
+  void ReadPositions();
+  void ReadPositions(ScriptReader& reader);
+  int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
+
+  // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
+  int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
+  int32_t GetProvinceDistance(int32_t first, int32_t second) const;
+  // The table position of two sea indices among count.
+  static int32_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
+  // The length of the shortest sea route, 0 without one; a port stands for its sea zone.
+  CFixedPoint GetNavalDistance(int32_t from, int32_t to) const;
+  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate.
+  void ComputeNavalDistances();
+  const std::vector<uint16_t>& GetNavalDistanceTable() const { return m_NavalDistances; }
+  // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
+  // camera and scroll offset; zeros without them.
+  CPoint<int32_t> ScreenToMapPixel(float screenX, float screenY) const;
+  CVector3 ScreenToMapPoint(float screenX, float screenY) const;
+  // 0.02 over land, 0 over sea; a pixel of no province reads the template of id 0.
+  float GetSurfaceHeight(int32_t x, int32_t y) const;
+  float GetSurfaceHeight(float x, float y) const;
+
+  // Shows a progress text on the loading screen given to CreateMap; nothing until the screen exists.
+  void ShowLoadingText(const CString& text) const;
+
+  const SMapDefinition& GetDefinition() const { return m_Definition; }
+  int32_t GetProvinceCount() const { return m_Definition.provinceCount; }
+  // Null outside 0 .. count - 1.
+  CProvinceTemplate* GetTemplate(int32_t id) const;
+  CMapProvince* GetProvince(int32_t id) const;
+  // 0xRRGGBB; 0 for ids the definitions do not list and outside the range.
+  uint32_t GetProvinceColour(int32_t id) const;
+  // The first id of the colour in reading order, 0 when none has it; colour gets r × 65536 + g × 256 + b.
+  int32_t FindProvinceByColour(uint8_t red, uint8_t green, uint8_t blue, uint32_t* colour = nullptr) const;
+  // False for ids outside the range.
+  bool IsSeaProvince(int32_t id) const;
+
+  // Exact comparisons; null (or -1 for trees) when nothing matches.
+  CRegion* GetRegion(const CString& name) const;
+  CContinent* GetContinent(const CString& name) const;
+  const std::vector<std::unique_ptr<CContinent>>& GetContinentList() const { return m_Continents; }
+  const std::vector<std::unique_ptr<CRegion>>& GetRegionList() const { return m_Regions; }
+  std::vector<CTree*> GetTrees() const;
+  int32_t FindTreeIndex(const CString& name) const;
+  CTerrain* FindTerrainCategory(const CString& key) const;
+  // The entry of the smallest palette index whose key equals the text.
+  CTerrainGraphical* FindTerrainGraphical(const CString& key) const;
+  int32_t GetTerrainCategoryCount() const { return static_cast<int32_t>(m_TerrainTypes.size()); }
+  CTerrain* GetTerrainCategory(int32_t index) const;
+  int32_t GetTerrainSlotCount() const { return TERRAIN_SLOT_COUNT; }
+  // The distinct entries of the colour map in palette index order.
+  CList<CTerrainGraphical*> GetUsedTerrainGraphics() const;
+  // The entry claiming the palette index; null when none does or the index is outside 0 to 255.
+  CTerrainGraphical* GetTerrainGraphicalForIndex(int32_t paletteIndex) const;
+  // The tree kind planted on the palette index, -1 when none.
+  int32_t GetTreeIndexForPaletteIndex(int32_t paletteIndex) const;
+  // The tree density of the entry claiming the index; 0 where no entry does.
+  int32_t GetTreeDensity(int32_t paletteIndex) const;
+
+  float GetBorderCutoff() const { return m_Definition.borderCutoff; }
+  int32_t GetTreeValue() const { return m_Definition.tree; }
+  int32_t GetWidth() const { return m_Width; }
+  int32_t GetHeight() const { return m_Height; }
+  int32_t GetTerrainSheetCount() const { return m_TerrainSheetCount; }
+  bool IsRebuildingCaches() const { return m_Rebuilding; }
+  bool IsReloading() const { return m_Reloading; }
+  const CCountryTag& GetViewCountry() const { return m_ViewCountry; }
+  void SetViewCountry(const CCountryTag& tag) { m_ViewCountry = tag; }
+  int32_t GetMapMode() const { return m_MapMode; }
+  void SetMapMode(int32_t mode) { m_MapMode = mode; }
+  CRegion* GetMediterraneanRegion() const { return m_MediterraneanRegion; }
+  CRegion* GetBlackSeaRegion() const { return m_BlackSeaRegion; }
+  CRegion* GetBalticSeaRegion() const { return m_BalticSeaRegion; }
+
+  // Pixels: x to the right, y downwards.
+  // The id under the pixel; 0 outside the bitmap.
+  int32_t GetProvinceIdAt(int32_t x, int32_t y) const;
+  // The template of the id under the pixel (the template of id 0 where no province lies).
+  CProvinceTemplate* GetTemplateAt(int32_t x, int32_t y) const;
+  // The pixel table's template: null where no province lies and outside the map.
+  CProvinceTemplate* GetPixelTemplate(int32_t x, int32_t y) const;
+  // The terrain bitmap's palette index; 0 outside it or once it is released.
+  int32_t GetTerrainIndexAt(int32_t x, int32_t y) const;
+  CTerrainGraphical* GetTerrainGraphicalAt(int32_t x, int32_t y) const;
+  // An entry lies under the pixel and its terrain type is water.
+  bool IsWaterAt(int32_t x, int32_t y) const;
+  // The rivers bitmap's byte (below 254 is river); 255 outside it or once it is released.
+  int32_t GetRiverAt(int32_t x, int32_t y) const;
+  // The climate bitmap's byte; 0 outside it or without it.
+  int32_t GetClimateAt(int32_t x, int32_t y) const;
+
+  const CString& GetDefaultMapPath() const { return m_DefaultMapPath; }
+  const CString& GetCacheTimePath() const { return m_CacheTimePath; }
+  const CString& GetNavalDistanceCachePath() const { return m_NavalDistanceCachePath; }
+  const CString& GetClimateCachePath() const { return m_ClimateCachePath; }
+  const CString& GetProvinceCachePath() const { return m_ProvinceCachePath; }
+
+  // The loading screen CreateMap was given (not owned).
+  void SetLoadingScreen(CTorGraphics* graphics) { m_LoadingScreen = graphics; }
+
+private:
+  friend struct MapTestAccess;
+
+  // The byte of an 8-bit bitmap, or fallback outside it.
+  static int32_t GetByteAt(const CBitmap* bitmap, int32_t x, int32_t y, int32_t fallback);
+  // The pixels of every province, row by row, at most MAX_PROVINCE_PIXELS + 1 each; the ids that had
+  // more go to oversized.
+  void CollectPixels(std::vector<int32_t>* oversized);
+  // Every pixel of the province, row by row: its list, or its bounding box when the list was capped.
+  template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
+  // The world position under a screen position on the map plane y = 0; false without a camera.
+  bool ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const;
+  void ReadIntList(ScriptReader& reader, CList<int32_t>& list);
+  void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
+
+  bool m_Rebuilding = false;
+  SMapDefinition m_Definition;
+  // Where ReadMember stores: the definition, or a scratch copy while reloading.
+  SMapDefinition* m_ReadTarget = &m_Definition;
+  std::array<CList<int32_t>, COLOUR_BUCKET_COUNT> m_ColourBuckets;
+  std::unique_ptr<CBitmap> m_ProvinceIds;
+  std::unique_ptr<CBitmap> m_TerrainBitmap;
+  std::unique_ptr<CBitmap> m_RiversBitmap;
+  std::unique_ptr<CBitmap> m_ClimateBitmap;
+  // Colour of each id, province count + 1 entries.
+  std::vector<uint32_t> m_Colours;
+  std::vector<std::unique_ptr<CTree>> m_Trees;
+  std::vector<bool> m_SeaFlags;
+  std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
+  std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;
+  std::array<CTerrainGraphical*, TERRAIN_SLOT_COUNT> m_GraphicsByPalette{};
+  std::array<int32_t, TERRAIN_SLOT_COUNT> m_TreeByPalette;
+  std::vector<std::unique_ptr<CTerrainGraphical>> m_TerrainGraphics;
+  std::vector<std::unique_ptr<CContinent>> m_Continents;
+  std::vector<std::unique_ptr<CRegion>> m_Regions;
+  std::array<CList<CRegion*>, REGION_BUCKET_COUNT> m_RegionIndex;
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  CInGameIdler* m_Idler = nullptr;
+  int32_t m_SeaIndexCount = 0;
+  std::vector<uint16_t> m_NavalDistances;
+  int32_t m_Width = 0;
+  int32_t m_Height = 0;
+  int32_t m_TerrainSheetCount = 0;
+  bool m_Reloading = false;
+  CCountryTag m_ViewCountry;
+  int32_t m_MapMode = 0;
+  // Row-major, y × width + x.
+  std::vector<CProvinceTemplate*> m_PixelTable;
+
+  CTorGraphics* m_LoadingScreen = nullptr;
+  CRegion* m_MediterraneanRegion = nullptr;
+  CRegion* m_BlackSeaRegion = nullptr;
+  CRegion* m_BalticSeaRegion = nullptr;
+  CString m_DefaultMapPath;
+  CString m_CacheTimePath;
+  CString m_NavalDistanceCachePath;
+  CString m_ClimateCachePath;
+  CString m_ProvinceCachePath;
+};
+
+// Creates the map, reads "default.map" into it (its keys, then the loading) and answers it. The loading
+// screen is not owned.
+CMap* CreateMap(CTorGraphics* loadingScreen);
+// The map, null before CreateMap and after its destruction.
+CMap* GetMap();
+// a itself when a <= 1, else the integer square root rounded down.
+int32_t IntegerSqrt(int32_t a);
+// A file of the map folder as the map opens it: the active mod's when it holds the file.
+CString ResolveMapPath(const CString& fileName);

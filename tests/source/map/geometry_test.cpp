@@ -1,0 +1,163 @@
+#include "ingame/ingameidler.h"
+#include "map/map.h"
+#include "scene/camera.h"
+#include "source/map/maptestaccess.h"
+#include "support/recordinglog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+TEST(GeometryTest, IntegerSquareRootRoundsDown)
+{
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {8, 2}, {15, 3}, {16, 4},
+                                               {-5, -5}};
+  for (const auto& [value, root] : cases)
+    EXPECT_EQ(IntegerSqrt(value), root) << value;
+  for (int32_t value : {99, 10000, 123456789, 2147395600, 2147483647})
+    EXPECT_EQ(IntegerSqrt(value), static_cast<int32_t>(std::floor(std::sqrt(static_cast<double>(value))))) << value;
+}
+
+TEST(GeometryTest, NavalTablePositionsRunRowByRowOverTheUpperTriangle)
+{
+  const int32_t expected[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j)
+      EXPECT_EQ(CMap::GetNavalDistanceIndex(i, j, 3), expected[i][j]) << i << "," << j;
+  EXPECT_EQ(CMap::GetNavalDistanceIndex(9, 9, 10), 54) << "the last of 55 entries";
+}
+
+TEST(GeometryTest, DistancesWrapAroundTheSideEdges)
+{
+  CMap map;
+  // Single pixels: 1 at x 2 and 2 at x W - 3 on a map 20 wide; 3 and 4 three across and four down.
+  std::vector<std::string> rows(6, std::string(20, '0'));
+  rows[2][2] = '1';
+  rows[2][17] = '2';
+  rows[1][5] = '3';
+  rows[5][8] = '4';
+  MapTestAccess::Build(map, 5, {}, rows);
+  MapTestAccess::CalculateCenters(map);
+  EXPECT_EQ(map.GetProvinceDistanceSquared(1, 2), 400);
+  EXPECT_EQ(map.GetProvinceDistance(1, 2), 20) << "five pixels across the seam";
+  EXPECT_EQ(map.GetProvinceDistanceSquared(3, 4), 400);
+  EXPECT_EQ(map.GetProvinceDistance(4, 3), 20);
+  EXPECT_EQ(map.GetProvinceDistance(3, 3), 0);
+  EXPECT_EQ(map.GetProvinceDistance(1, 3), IntegerSqrt(16 * (9 + 1)));
+}
+
+// Sea zones 3, 4 and 5 in a row, 6 cut off; 1 a port on zone 3, 2 land without a port. An empty column
+// keeps 5 from meeting 1 and 2 across the side edges.
+class NavalDistanceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    MapTestAccess::Build(m_Map, 7, {3, 4, 5, 6},
+                         {"11133344445550", "22233344445550", "00000000000000", "66600000000000"});
+    m_Map.ComputeAdjacencies();
+    MapTestAccess::CalculateCenters(m_Map);
+    m_Map.GetTemplate(1)->SetLinkedProvinceId(3);
+    m_Map.GetTemplate(1)->SetSeaIndex(0);
+    m_Map.GetTemplate(3)->SetSeaIndex(1);
+    m_Map.GetTemplate(4)->SetSeaIndex(2);
+    m_Map.GetTemplate(5)->SetSeaIndex(3);
+    m_Map.GetTemplate(6)->SetSeaIndex(4);
+    MapTestAccess::SetSeaIndexCount(m_Map, 5);
+    m_Map.ComputeNavalDistances();
+  }
+
+  int32_t Naval(int32_t from, int32_t to) const { return m_Map.GetNavalDistance(from, to).GetRaw(); }
+
+  CMap m_Map;
+};
+
+TEST_F(NavalDistanceTest, RoutesRunThroughSeaZonesAndPortsStandForTheirZone)
+{
+  EXPECT_EQ(m_Map.GetNavalDistanceTable().size(), 15u);
+  // Centres: 3 at (4, 1), 4 at (8, 1), 5 at (11, 1): steps of 16 and 12 quarter pixels.
+  EXPECT_EQ(Naval(3, 4), 16000);
+  EXPECT_EQ(Naval(4, 3), 16000);
+  EXPECT_EQ(Naval(3, 5), 28000);
+  EXPECT_EQ(Naval(5, 3), 28000);
+  // The port 1 has a row of its own: the route leaves from its centre (1, 1) next to zone 3.
+  EXPECT_EQ(Naval(1, 3), 12000);
+  EXPECT_EQ(Naval(1, 5), 40000);
+  EXPECT_EQ(Naval(3, 3), 0);
+  EXPECT_EQ(Naval(1, 1), 0);
+  EXPECT_EQ(Naval(3, 6), 0) << "no sea route";
+  EXPECT_EQ(Naval(2, 4), 0) << "land without a port";
+  EXPECT_EQ(Naval(4, 2), 0);
+  EXPECT_EQ(Naval(99, 4), 0);
+}
+
+TEST(NavalDistanceLimitTest, LongRoutesSaturateInsteadOfWrapping)
+{
+  CMap map;
+  // Two sea zones 20,000 pixels wide side by side: their centres are 20,000 pixels (80,000 units) apart.
+  const std::string row = std::string(20000, '1') + std::string(20000, '2');
+  MapTestAccess::Build(map, 3, {1, 2}, {row, row});
+  map.ComputeAdjacencies();
+  MapTestAccess::CalculateCenters(map);
+  map.GetTemplate(1)->SetSeaIndex(0);
+  map.GetTemplate(2)->SetSeaIndex(1);
+  MapTestAccess::SetSeaIndexCount(map, 2);
+  map.ComputeNavalDistances();
+  EXPECT_EQ(map.GetNavalDistance(1, 2).GetRaw(), 65535000);
+}
+
+TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)
+{
+  CMap map;
+  MapTestAccess::Build(map, 3, {2}, {std::string(32, '1') + std::string(32, '2'), std::string(64, '2')});
+  EXPECT_EQ(map.ScreenToMapPixel(30.0f, 40.0f), (CPoint<int32_t>(0, 0))) << "no in-game controller";
+
+  // A camera at height 10 looking straight down, seeing world x and z from 0 to 100 on a 100 × 100 viewport.
+  CCamera camera;
+  CMatrix view;
+  view.m[1][1] = 0.0f;
+  view.m[1][2] = -1.0f;
+  view.m[2][1] = 1.0f;
+  view.m[2][2] = 0.0f;
+  view.m[3][2] = 10.0f;
+  CMatrix projection;
+  projection.m[0][0] = 1.0f / 50.0f;
+  projection.m[1][1] = 1.0f / 50.0f;
+  projection.m[2][2] = 1.0f / 20.0f;
+  projection.m[3][0] = -1.0f;
+  projection.m[3][1] = -1.0f;
+  camera.SetViewMatrix(view);
+  camera.SetProjectionMatrix(projection);
+  camera.SetViewport({0, 0, 100, 100, 0.0f, 1.0f});
+  CInGameIdler idler;
+  map.SetIdler(&idler);
+  EXPECT_EQ(map.ScreenToMapPixel(30.0f, 40.0f), (CPoint<int32_t>(0, 0))) << "a controller without a camera";
+  idler.SetCamera(&camera);
+
+  // Screen (x, y) lies over world (x, 0, 100 - y); the map wraps both ways once.
+  const CVector3 point = map.ScreenToMapPoint(30.5f, 99.25f);
+  EXPECT_NEAR(point.x, 30.5f, 1e-3f);
+  EXPECT_EQ(point.y, 0.0f);
+  EXPECT_NEAR(point.z, 0.75f, 1e-3f);
+  EXPECT_EQ(map.ScreenToMapPixel(30.5f, 99.25f), (CPoint<int32_t>(30, 0)));
+  EXPECT_EQ(map.ScreenToMapPixel(70.5f, 98.5f), (CPoint<int32_t>(6, 1))) << "x 70 on a map 64 wide";
+  idler.SetMapScrollOffset({-40.0f, 0.0f});
+  EXPECT_EQ(map.ScreenToMapPixel(30.5f, 99.5f), (CPoint<int32_t>(55, 0))) << "x -9.5 truncates to -9 and wraps";
+  idler.SetMapScrollOffset({0.0f, -100.0f});
+  EXPECT_EQ(map.ScreenToMapPixel(30.5f, 50.0f), (CPoint<int32_t>(0, 0))) << "y -50 stays negative after a wrap";
+  map.SetIdler(nullptr);
+}
+
+TEST(SurfaceHeightTest, LandIsRaisedAboveTheSea)
+{
+  CMap map;
+  MapTestAccess::Build(map, 3, {2}, {"1120", "1122"});
+  EXPECT_EQ(map.GetSurfaceHeight(0, 0), 0.02f);
+  EXPECT_EQ(map.GetSurfaceHeight(2, 1), 0.0f);
+  EXPECT_EQ(map.GetSurfaceHeight(3.9f, 0.5f), 0.02f) << "no province reads the template of id 0, land";
+  EXPECT_EQ(map.GetSurfaceHeight(2.5f, 0.9f), 0.0f);
+}
+} // namespace
