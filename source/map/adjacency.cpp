@@ -5,6 +5,7 @@
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
 #include "map/map.h"
+#include "map/map_local.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 
@@ -136,6 +137,7 @@ void CMap::ComputeAdjacencies()
 
 void CMap::ReadAdjacencyFile()
 {
+  RequireMapFileName(m_Definition.adjacencies, "adjacencies");
   CLineReader reader(new VirtualFile(m_Definition.adjacencies, FileStream::TYPE_TEXT, false));
   ReadAdjacencyFile(reader);
 }

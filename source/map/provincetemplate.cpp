@@ -3,6 +3,7 @@
 #include "application/logcategories.h"
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/trigonometry.h"
 #include "economy/building.h"
 #include "map/map.h"
 #include "map/terrain.h"
@@ -253,7 +254,8 @@ void CProvinceTemplate::CalculateAdjacencyCosts()
       targetX += width;
     else if (difference < -(width / 2))
       targetX -= width;
-    const float angle = std::atan2(static_cast<float>(int64_t{start.y} - target.y), static_cast<float>(targetX - start.x));
+    // The direction reaches the weather fronts, so the arctangent is the engine's own.
+    const float angle = Atan2f(static_cast<float>(int64_t{start.y} - target.y), static_cast<float>(targetX - start.x));
     adjacency.direction = static_cast<int32_t>(std::floor((angle / 6.2831855f + 0.5f + 0.0005f) * 1000.0f));
 
     if (width <= 0 || height <= 0)

@@ -1,9 +1,12 @@
 // CProvince: the province of the running game, so far its id, its name and what the map model asks of
-// it: its template, the southern flag, its continent and regions, the in-game controller and its port.
+// it: its template, the southern flag, its continent and regions, the in-game controller, its port, its
+// owner and controller, its economy and population.
 // CMapProvince: the province object the world map creates for each id on top of its template.
 #pragma once
 
 #include "core/string.h"
+#include "country/countrytag.h"
+#include "economy/provinceeconomy.h"
 #include "map/selectable.h"
 
 #include <cstdint>
@@ -48,6 +51,22 @@ public:
   bool HasPort() const { return m_PortSeaZone != 0; }
   int32_t GetPortSeaZone() const { return m_PortSeaZone; }
 
+  // The null tag for none. Setting one moves the id from the old country's list to the new one's.
+  const CCountryTag& GetOwner() const { return m_Owner; }
+  void SetOwner(const CCountryTag& tag);
+  const CCountryTag& GetController() const { return m_Controller; }
+  void SetController(const CCountryTag& tag);
+
+  CProvinceEconomy& GetProvinceEconomy() { return m_Economy; }
+  const CProvinceEconomy& GetProvinceEconomy() const { return m_Economy; }
+  CPopulationPyramid& GetPopulation() { return m_Population; }
+  const CPopulationPyramid& GetPopulation() const { return m_Population; }
+  // The economy's special building when it is of the special kind and listed for the controller; else null.
+  CEconomyBuilding* GetSpecialBuilding() const;
+  // Set while a special building given for a time stands in the province.
+  bool HasTimedSpecialBuilding() const { return m_TimedSpecialBuilding; }
+  void SetTimedSpecialBuilding(bool timed) { m_TimedSpecialBuilding = timed; }
+
 protected:
   CProvinceTemplate* m_Template = nullptr;
 
@@ -59,6 +78,11 @@ private:
   std::vector<CRegion*> m_Regions;
   CInGameIdler* m_Idler = nullptr;
   int32_t m_PortSeaZone = 0;
+  CCountryTag m_Owner;
+  CCountryTag m_Controller;
+  CProvinceEconomy m_Economy;
+  CPopulationPyramid m_Population;
+  bool m_TimedSpecialBuilding = false;
 };
 
 class CMapProvince : public CProvince
