@@ -14,6 +14,7 @@
 
 void CMap::CreateProvinces()
 {
+  OnTemplateChanged();
   m_Provinces.clear();
   m_Templates.clear();
   m_PixelTable.clear();
@@ -191,4 +192,26 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
     reader.SkipRestOfLine();
     more = reader.ReadInt(from);
   }
+}
+
+const SSearchGraph& CMap::GetSearchGraph() const
+{
+  if (m_SearchGraphVersion == m_TemplateVersion)
+    return m_SearchGraph;
+  SSearchGraph& graph = m_SearchGraph;
+  graph.firstRecord.assign(m_Templates.size() + 1, 0);
+  graph.records.clear();
+  graph.centres.clear();
+  graph.centres.reserve(m_Templates.size());
+  for (size_t id = 0; id < m_Templates.size(); ++id)
+  {
+    const CProvinceTemplate& provinceTemplate = *m_Templates[id];
+    graph.firstRecord[id] = static_cast<int32_t>(graph.records.size());
+    graph.records.insert(graph.records.end(), provinceTemplate.GetAdjacencies().begin(),
+                         provinceTemplate.GetAdjacencies().end());
+    graph.centres.push_back({provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()});
+  }
+  graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
+  m_SearchGraphVersion = m_TemplateVersion;
+  return graph;
 }

@@ -405,20 +405,6 @@ void CMap::ShowLoadingText(const CString&) const
 
 // --- Look-ups by id and name ---
 
-CProvinceTemplate* CMap::GetTemplate(int32_t id) const
-{
-  if (id < 0 || static_cast<size_t>(id) >= m_Templates.size())
-    return nullptr;
-  return m_Templates[static_cast<size_t>(id)].get();
-}
-
-CMapProvince* CMap::GetProvince(int32_t id) const
-{
-  if (id < 0 || static_cast<size_t>(id) >= m_Provinces.size())
-    return nullptr;
-  return m_Provinces[static_cast<size_t>(id)].get();
-}
-
 uint32_t CMap::GetProvinceColour(int32_t id) const
 {
   if (id < 0 || static_cast<size_t>(id) >= m_Colours.size())

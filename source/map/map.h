@@ -9,6 +9,7 @@
 #include "core/point.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "map/adjacencyrecord.h"
 #include "scene/camera.h"
 #include "script/persistent.h"
 
@@ -29,6 +30,17 @@ class CTerrain;
 class CTerrainGraphical;
 class CTorGraphics;
 class CTree;
+
+// The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
+// stored order and the centres. Made again from the templates whenever one of them changed its adjacencies
+// or centre since.
+struct SSearchGraph
+{
+  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
+  std::vector<int32_t> firstRecord;
+  std::vector<CAdjacency> records;
+  std::vector<CPoint<int32_t>> centres;
+};
 
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
 // kept for the weather and the renderer.
@@ -159,6 +171,11 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
+  // The graph of the templates' adjacencies and centres for the path searches, current with the templates.
+  const SSearchGraph& GetSearchGraph() const;
+  // Called by a template whose adjacencies or centre changed.
+  void OnTemplateChanged() { ++m_TemplateVersion; }
+
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
   int32_t GetProvinceDistance(int32_t first, int32_t second) const;
@@ -183,8 +200,16 @@ public:
   const SMapDefinition& GetDefinition() const { return m_Definition; }
   int32_t GetProvinceCount() const { return m_Definition.provinceCount; }
   // Null outside 0 .. count - 1.
-  CProvinceTemplate* GetTemplate(int32_t id) const;
-  CMapProvince* GetProvince(int32_t id) const;
+  CProvinceTemplate* GetTemplate(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Templates.size() ? m_Templates[static_cast<size_t>(id)].get()
+                                                                     : nullptr;
+  }
+  CMapProvince* GetProvince(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Provinces.size() ? m_Provinces[static_cast<size_t>(id)].get()
+                                                                     : nullptr;
+  }
   // 0xRRGGBB; 0 for ids the definitions do not list and outside the range.
   uint32_t GetProvinceColour(int32_t id) const;
   // The first id of the colour in reading order, 0 when none has it; colour gets r × 65536 + g × 256 + b.
@@ -309,6 +334,11 @@ private:
   int32_t m_MapMode = 0;
   // Row-major, y × width + x.
   std::vector<CProvinceTemplate*> m_PixelTable;
+
+  // Bumped by every change of a template's adjacencies or centre; the search graph was made at its version.
+  uint64_t m_TemplateVersion = 1;
+  mutable uint64_t m_SearchGraphVersion = 0;
+  mutable SSearchGraph m_SearchGraph;
 
   CTorGraphics* m_LoadingScreen = nullptr;
   CRegion* m_MediterraneanRegion = nullptr;

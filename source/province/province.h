@@ -1,18 +1,26 @@
 // CProvince: the province of the running game, so far its id, its name and what the map model asks of
-// it: its template, the southern flag, its continent and regions, the in-game controller, its port, its
-// owner and controller, its economy and population.
+// it: its template, the southern flag, its continent and regions, the in-game controller, its port and
+// bases, its owner, controller and owner area, its economy and population, its units, combats and
+// intelligence, and the sea-connection and strait tests.
 // CMapProvince: the province object the world map creates for each id on top of its template.
 #pragma once
 
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/list.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "map/selectable.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CContinent;
+class COwnerArea;
+class CUnit;
 class CInGameIdler;
 class CProvinceTemplate;
 class CRegion;
@@ -67,22 +75,78 @@ public:
   bool HasTimedSpecialBuilding() const { return m_TimedSpecialBuilding; }
   void SetTimedSpecialBuilding(bool timed) { m_TimedSpecialBuilding = timed; }
 
+  // The owner area the province belongs to: the null area when none. A null pointer is ignored.
+  COwnerArea* GetOwnerArea() const;
+  void SetOwnerArea(COwnerArea* area);
+
+  // Levels of the naval base, air base and anti-air buildings; 0 where there is none.
+  CFixedPoint GetNavalBaseLevel() const { return m_NavalBaseLevel; }
+  void SetNavalBaseLevel(CFixedPoint level) { m_NavalBaseLevel = level; }
+  CFixedPoint GetAirBaseLevel() const { return m_AirBaseLevel; }
+  void SetAirBaseLevel(CFixedPoint level) { m_AirBaseLevel = level; }
+  CFixedPoint GetAntiAirLevel() const { return m_AntiAirLevel; }
+  void SetAntiAirLevel(CFixedPoint level) { m_AntiAirLevel = level; }
+  // An owner, a port and a naval base above level 0.
+  bool HasUsablePort() const;
+  bool IsBlockaded() const { return m_Blockaded; }
+  void SetBlockaded(bool blockaded) { m_Blockaded = blockaded; }
+  // How good the port is: its naval base's level.
+  CFixedPoint GetPortRankValue() const { return m_NavalBaseLevel; }
+  // A strait sea zone is closed to a country when the country controlling its paired land province is an
+  // enemy of it. The pair is 0 for every other province.
+  bool IsClosedStrait(const CCountryTag& tag) const;
+  void SetStraitLandProvince(int32_t id) { m_StraitLandProvince = id; }
+  // A port stands for its sea zone; then the two sea zones are joined by sea zones the country may pass.
+  bool IsSeaConnected(const CCountryTag& tag, const CProvince* other) const;
+
+  // The units standing in the province; not owned.
+  const CList<CUnit*>& GetUnits() const { return m_Units; }
+  int32_t GetNumberOfUnits() const { return m_Units.GetSize(); }
+  void AddUnit(CUnit* unit) { m_Units.Append(unit); }
+  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  // kind: 1 land, 2 naval, 3 air.
+  bool HasCombat(int32_t kind) const;
+  void SetCombat(int32_t kind, bool running);
+  // 10 when the fog of war is off, else the level stored for the country (0 when none is).
+  int32_t GetIntelLevel(const CCountryTag& tag) const;
+  void SetIntelLevel(const CCountryTag& tag, int32_t level) { m_IntelLevels[tag.GetIndex()] = level; }
+  const CTorDate& GetLastConvoyAttack() const { return m_LastConvoyAttack; }
+  void SetLastConvoyAttack(const CTorDate& date) { m_LastConvoyAttack = date; }
+  CGoodsPool& GetPool() { return m_Pool; }
+  const CGoodsPool& GetPool() const { return m_Pool; }
+
+  // Map distances in quarter pixels.
+  int32_t GetDistance(int32_t id) const;
+  int32_t GetDistanceTo(const CProvince* other) const;
+
 protected:
   CProvinceTemplate* m_Template = nullptr;
 
 private:
+  // What the path searches read of every province they pass comes first, close to the template pointer.
   int32_t m_Id;
+  CCountryTag m_Controller;
+  CCountryTag m_Owner;
   CString m_Name;
   bool m_Southern = false;
   CContinent* m_Continent = nullptr;
   std::vector<CRegion*> m_Regions;
   CInGameIdler* m_Idler = nullptr;
   int32_t m_PortSeaZone = 0;
-  CCountryTag m_Owner;
-  CCountryTag m_Controller;
   CProvinceEconomy m_Economy;
   CPopulationPyramid m_Population;
   bool m_TimedSpecialBuilding = false;
+  COwnerArea* m_OwnerArea = nullptr;
+  CFixedPoint m_NavalBaseLevel;
+  CFixedPoint m_AirBaseLevel;
+  CFixedPoint m_AntiAirLevel;
+  bool m_Blockaded = false;
+  int32_t m_StraitLandProvince = 0;
+  CList<CUnit*> m_Units;
+  uint32_t m_Combats = 0;
+  std::map<int32_t, int32_t> m_IntelLevels;
+  CTorDate m_LastConvoyAttack;
+  CGoodsPool m_Pool;
 };
 
 class CMapProvince : public CProvince

@@ -1,5 +1,5 @@
 // CCurrentGameState: the single running game state. So far the in-game screen controller it holds, which
-// the map's selectable objects reach through it, the province table and the current date.
+// the map's selectable objects reach through it, the province table, the current date and the fog of war.
 #pragma once
 
 #include "core/date.h"
@@ -28,10 +28,14 @@ public:
 
   const CTorDate& GetCurrentDate() const { return m_CurrentDate; }
   void SetCurrentDate(const CTorDate& date) { m_CurrentDate = date; }
+  // On by default: countries see into a province only as far as their intelligence reaches.
+  bool IsFogOfWar() const { return m_FogOfWar; }
+  void SetFogOfWar(bool fog) { m_FogOfWar = fog; }
 
 private:
   CInGameIdler* m_InGameIdler = nullptr;
   CTorDate m_CurrentDate;
+  bool m_FogOfWar = true;
 };
 
 // Whether the game-play option of the id is on; debug lines on the log categories of the same ids are
