@@ -202,10 +202,10 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
     return false;
   if (from == to)
     return false;
-  const CCountry* country = unit->GetOwner().GetCountry();
   if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0)
   {
     // A crossing is closed by an enemy fleet in the waters it passes.
+    const CCountry* country = unit->GetOwner().GetCountry();
     if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
       for (const CUnit* standing : through->GetUnits())
         if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
@@ -227,7 +227,7 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
   const CCountryTag& controller = to->GetController();
   if (controller.GetIndex() == unit->GetOwner().GetIndex())
     return true;
-  if (country != nullptr && country->IsEnemy(controller))
+  if (const CCountry* country = unit->GetOwner().GetCountry(); country != nullptr && country->IsEnemy(controller))
   {
     if (unit->GetManpowerStrength() / unit->GetMaxStrength() < unit->GetShatterThreshold())
       return false;

@@ -344,7 +344,10 @@ void WriteDefaultMap(const CWorld& world, const std::filesystem::path& folder)
   f.Line("low_pressure_zones = {");
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (const auto& zone : LOW_PRESSURE_ZONES)
-      f.Line("\t" + std::to_string(world.GlobalId(tile, zone[0])) + " = " + std::to_string(zone[1]));
+    {
+      f << "\t" << world.GlobalId(tile, zone[0]) << " = " << zone[1];
+      f.Line();
+    }
   f.Line("}");
   f.Line("tree = 400");
   f.Line("border_heights = { 500 1100 2000 }");
@@ -435,7 +438,8 @@ void WritePositions(const CWorld& world, const std::filesystem::path& folder)
       const SProvince& p = PROVINCES[local - 1];
       const int x = originX + p.unitCellX * CELL + CELL / 2;
       const int y = originY + p.unitCellY * CELL + CELL / 2;
-      f.Line("#" + world.Name(p.name, tile));
+      f << "#" << world.Name(p.name, tile);
+      f.Line();
       f.Line(std::to_string(world.GlobalId(tile, local)) + " = {");
       f.Line("\tunit = " + Point(x, y));
       f.Line("\ttext_position = " + Point(x, y - 2));
@@ -518,7 +522,10 @@ void WriteTerrainDefinitions(const std::filesystem::path& folder)
   f.Line("terrain = 1");
   f.Line("categories = {");
   for (const STerrain& t : TERRAINS)
-    f.Line("\t" + std::string(t.key) + " = { color = { " + t.colour + " } " + t.values + " }");
+  {
+    f << "\t" << t.key << " = { color = { " << t.colour << " } " << t.values;
+    f.Line(" }");
+  }
   f.Line("}");
   for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
   {
