@@ -30,6 +30,8 @@ public:
   bool SkipLines(int32_t count);
   // Passes the rest of the current record: nothing when the last field ended its line.
   bool SkipRestOfLine() { return m_LineEnded || SkipLines(1); }
+  // The last field read ended its line (or the file), or nothing was read yet.
+  bool HasLineEnded() const { return m_LineEnded; }
   bool IsAtEnd() const { return m_Position >= m_Bytes.size(); }
 
 private:

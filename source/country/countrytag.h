@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CCountry;
+
 class CCountryTag
 {
 public:
@@ -15,6 +17,8 @@ public:
   const CString& GetTag() const { return m_Tag; }
   int32_t GetIndex() const { return m_Index; }
   bool IsNull() const { return m_Index == 0; }
+  // The country of the country table the index names; null when there is none.
+  CCountry* GetCountry() const;
   bool operator==(const CCountryTag& other) const { return m_Index == other.m_Index && m_Tag == other.m_Tag; }
 
 private:

@@ -1,8 +1,12 @@
-// Economy-building templates as far as other subsystems look them up by key. Until the template file is
-// read, the templates are put in by their owners.
+// Economy-building templates as far as other subsystems look them up by key, with the kind keyword and
+// index the regions count them by. Until the template file is read, the templates are put in by their
+// owners.
 #pragma once
 
 #include "core/string.h"
+#include "script/keywords.h"
+
+#include <cstdint>
 
 #include <map>
 #include <memory>
@@ -10,14 +14,23 @@
 class CEconomyBuildingTemplate
 {
 public:
-  CEconomyBuildingTemplate(const CString& key, const CString& name) : m_Key(key), m_Name(name) {}
+  // kind is the keyword "economy_building" or "special_building"; index is the place in the template file.
+  CEconomyBuildingTemplate(const CString& key, const CString& name, int32_t kind = KEYWORD_ECONOMY_BUILDING,
+                           int32_t index = 0)
+      : m_Key(key), m_Name(name), m_Kind(kind), m_Index(index)
+  {
+  }
   const CString& GetKey() const { return m_Key; }
   // The localised display name.
   const CString& GetName() const { return m_Name; }
+  int32_t GetKind() const { return m_Kind; }
+  int32_t GetIndex() const { return m_Index; }
 
 private:
   CString m_Key;
   CString m_Name;
+  int32_t m_Kind;
+  int32_t m_Index;
 };
 
 class CEconomyBuildingTemplateDataBase

@@ -5,6 +5,7 @@
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
 #include "map/map.h"
+#include "map/map_local.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 
@@ -13,6 +14,7 @@
 
 void CMap::CreateProvinces()
 {
+  OnTemplateChanged();
   m_Provinces.clear();
   m_Templates.clear();
   m_PixelTable.clear();
@@ -136,6 +138,7 @@ void CMap::ComputeAdjacencies()
 
 void CMap::ReadAdjacencyFile()
 {
+  RequireMapFileName(m_Definition.adjacencies, "adjacencies");
   CLineReader reader(new VirtualFile(m_Definition.adjacencies, FileStream::TYPE_TEXT, false));
   ReadAdjacencyFile(reader);
 }
@@ -189,4 +192,26 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
     reader.SkipRestOfLine();
     more = reader.ReadInt(from);
   }
+}
+
+const SSearchGraph& CMap::GetSearchGraph() const
+{
+  if (m_SearchGraphVersion == m_TemplateVersion)
+    return m_SearchGraph;
+  SSearchGraph& graph = m_SearchGraph;
+  graph.firstRecord.assign(m_Templates.size() + 1, 0);
+  graph.records.clear();
+  graph.centres.clear();
+  graph.centres.reserve(m_Templates.size());
+  for (size_t id = 0; id < m_Templates.size(); ++id)
+  {
+    const CProvinceTemplate& provinceTemplate = *m_Templates[id];
+    graph.firstRecord[id] = static_cast<int32_t>(graph.records.size());
+    graph.records.insert(graph.records.end(), provinceTemplate.GetAdjacencies().begin(),
+                         provinceTemplate.GetAdjacencies().end());
+    graph.centres.push_back({provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()});
+  }
+  graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
+  m_SearchGraphVersion = m_TemplateVersion;
+  return graph;
 }

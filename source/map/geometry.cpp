@@ -9,7 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -123,39 +124,80 @@ void CMap::ComputeNavalDistances()
   m_NavalDistances.assign(static_cast<size_t>(count) * static_cast<size_t>(count + 1) / 2, 0);
   if (count == 0)
     return;
-  std::vector<float> tentative(static_cast<size_t>(count));
-  std::deque<const CProvinceTemplate*> queue;
-  for (const auto& source : m_Templates)
+
+  // The graph of the provinces with a sea index, by index: each one's neighbours with a sea index, in
+  // adjacency order, with the length between the centres.
+  struct SEdge
   {
-    const int32_t sourceIndex = source->GetSeaIndex();
-    if (sourceIndex < 0 || sourceIndex >= count)
+    int32_t to;
+    float length;
+  };
+  std::vector<size_t> firstEdge(static_cast<size_t>(count) + 1, 0);
+  std::vector<SEdge> edges;
+  std::vector<int32_t> sources;
+  std::vector<const CProvinceTemplate*> byIndex(static_cast<size_t>(count), nullptr);
+  for (const auto& provinceTemplate : m_Templates)
+  {
+    const int32_t index = provinceTemplate->GetSeaIndex();
+    if (index < 0 || index >= count)
       continue;
-    std::fill(tentative.begin(), tentative.end(), 9999999.0f);
-    tentative[static_cast<size_t>(sourceIndex)] = 0.0f;
-    queue.push_back(source.get());
-    while (!queue.empty())
+    sources.push_back(index);
+    byIndex[static_cast<size_t>(index)] = provinceTemplate.get();
+  }
+  for (int32_t index = 0; index < count; ++index)
+  {
+    firstEdge[static_cast<size_t>(index)] = edges.size();
+    const CProvinceTemplate* province = byIndex[static_cast<size_t>(index)];
+    if (province == nullptr)
+      continue;
+    for (const CAdjacency& adjacency : province->GetAdjacencies())
     {
-      const CProvinceTemplate* province = queue.front();
-      queue.pop_front();
-      const float distance = tentative[static_cast<size_t>(province->GetSeaIndex())];
-      for (const CAdjacency& adjacency : province->GetAdjacencies())
+      const CProvinceTemplate* neighbour = GetTemplate(adjacency.neighbour);
+      if (neighbour == nullptr || neighbour->GetSeaIndex() < 0 || neighbour->GetSeaIndex() >= count)
+        continue;
+      edges.push_back(
+          {neighbour->GetSeaIndex(), static_cast<float>(IntegerSqrt64(QuarterPixelsSquared(*province, *neighbour, m_Width)))});
+    }
+  }
+  firstEdge[static_cast<size_t>(count)] = edges.size();
+
+  // Shortest routes from every source in template order, a later search overwriting the entries of the
+  // pairs it shares with an earlier one. Lengths are added as floats: adding is monotonic, so the routes
+  // found are those a search that relaxes until nothing improves would find, and so are the entries.
+  std::vector<float> tentative(static_cast<size_t>(count));
+  std::vector<bool> settled(static_cast<size_t>(count));
+  using SOpen = std::pair<float, int32_t>;
+  std::vector<SOpen> open;
+  const auto later = [](const SOpen& a, const SOpen& b) { return a.first > b.first; };
+  for (const int32_t source : sources)
+  {
+    std::fill(tentative.begin(), tentative.end(), 9999999.0f);
+    std::fill(settled.begin(), settled.end(), false);
+    tentative[static_cast<size_t>(source)] = 0.0f;
+    open.assign(1, {0.0f, source});
+    while (!open.empty())
+    {
+      std::pop_heap(open.begin(), open.end(), later);
+      const auto [distance, at] = open.back();
+      open.pop_back();
+      if (settled[static_cast<size_t>(at)])
+        continue;
+      settled[static_cast<size_t>(at)] = true;
+      if (at != source)
       {
-        const CProvinceTemplate* neighbour = GetTemplate(adjacency.neighbour);
-        if (neighbour == nullptr)
-          continue;
-        const int32_t neighbourIndex = neighbour->GetSeaIndex();
-        if (neighbourIndex < 0 || neighbourIndex >= count)
-          continue;
-        const float length = static_cast<float>(IntegerSqrt64(QuarterPixelsSquared(*province, *neighbour, m_Width)));
-        const float reached = distance + length;
-        if (reached >= tentative[static_cast<size_t>(neighbourIndex)])
-          continue;
-        tentative[static_cast<size_t>(neighbourIndex)] = reached;
         // A route longer than the 16-bit entry holds keeps the largest length rather than a wrapped one.
-        const float stored = std::min(reached, 65535.0f);
-        m_NavalDistances[static_cast<size_t>(GetNavalDistanceIndex(sourceIndex, neighbourIndex, count))] =
-            static_cast<uint16_t>(stored);
-        queue.push_back(neighbour);
+        m_NavalDistances[static_cast<size_t>(GetNavalDistanceIndex(source, at, count))] =
+            static_cast<uint16_t>(std::min(distance, 65535.0f));
+      }
+      for (size_t e = firstEdge[static_cast<size_t>(at)]; e < firstEdge[static_cast<size_t>(at) + 1]; ++e)
+      {
+        const float reached = distance + edges[e].length;
+        float& best = tentative[static_cast<size_t>(edges[e].to)];
+        if (reached >= best)
+          continue;
+        best = reached;
+        open.push_back({reached, edges[e].to});
+        std::push_heap(open.begin(), open.end(), later);
       }
     }
   }

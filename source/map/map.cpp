@@ -52,11 +52,11 @@ CMap* GetMap() { return g_Map; }
 
 CMap* CreateMap(CTorGraphics* loadingScreen)
 {
-  CMap* map = new CMap;
+  auto map = std::make_unique<CMap>();
   map->SetLoadingScreen(loadingScreen);
   ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), SESSION_NAME, true);
   map->ReadFile(reader);
-  return map;
+  return map.release();
 }
 
 CMap::CMap()
@@ -103,6 +103,14 @@ void CMap::ReadFile(ScriptReader& reader)
   CPersistent::ReadFile(reader);
   if (reader.GetTotalErrorCount() != errorsBefore)
     AfterRead();
+}
+
+void CMap::ReadDefinition(ScriptReader& reader)
+{
+  m_ReadingKeysOnly = true;
+  ReadFile(reader);
+  m_ReadingKeysOnly = false;
+  MakeSeaFlags();
 }
 
 void CMap::ReadIntList(ScriptReader& reader, CList<int32_t>& list)
@@ -222,13 +230,9 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
 
 void CMap::AfterRead()
 {
-  if (m_Reloading)
+  if (m_Reloading || m_ReadingKeysOnly)
     return;
-  // The sea flags come first: the templates take their land flag from them.
-  m_SeaFlags.assign(static_cast<size_t>(GetProvinceCount()), false);
-  for (const int32_t id : m_Definition.seaStarts)
-    if (id >= 0 && id < GetProvinceCount())
-      m_SeaFlags[static_cast<size_t>(id)] = true;
+  Initialise();
 }
 
 bool CMap::Reload()
@@ -337,6 +341,7 @@ bool CMap::SavePositions() const
 
 void CMap::LoadTerrainDefinitions()
 {
+  RequireMapFileName(m_Definition.terrainDefinition, "terrain_definition");
   ScriptReader reader(new TextLexer(m_Definition.terrainDefinition), SESSION_NAME, true);
   ReadTerrainDefinitions(reader);
 }
@@ -399,20 +404,6 @@ void CMap::ShowLoadingText(const CString&) const
 }
 
 // --- Look-ups by id and name ---
-
-CProvinceTemplate* CMap::GetTemplate(int32_t id) const
-{
-  if (id < 0 || static_cast<size_t>(id) >= m_Templates.size())
-    return nullptr;
-  return m_Templates[static_cast<size_t>(id)].get();
-}
-
-CMapProvince* CMap::GetProvince(int32_t id) const
-{
-  if (id < 0 || static_cast<size_t>(id) >= m_Provinces.size())
-    return nullptr;
-  return m_Provinces[static_cast<size_t>(id)].get();
-}
 
 uint32_t CMap::GetProvinceColour(int32_t id) const
 {

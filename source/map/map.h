@@ -9,6 +9,7 @@
 #include "core/point.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "map/adjacencyrecord.h"
 #include "scene/camera.h"
 #include "script/persistent.h"
 
@@ -29,6 +30,17 @@ class CTerrain;
 class CTerrainGraphical;
 class CTorGraphics;
 class CTree;
+
+// The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
+// stored order and the centres. Made again from the templates whenever one of them changed its adjacencies
+// or centre since.
+struct SSearchGraph
+{
+  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
+  std::vector<int32_t> firstRecord;
+  std::vector<CAdjacency> records;
+  std::vector<CPoint<int32_t>> centres;
+};
 
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
 // kept for the weather and the renderer.
@@ -74,10 +86,18 @@ public:
   // Reads "default.map": the keys, then the loading, which also runs after errors in the file (the reader
   // reports them): the map cannot be left unloaded.
   void ReadFile(ScriptReader& reader) override;
+  // The keys of "default.map" and the sea flags alone, without the loading.
+  void ReadDefinition(ScriptReader& reader);
   // The keys of "default.map"; file names are resolved as files of the map folder, mod first.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // The map's loading, after the keys; nothing while reloading.
+  // The map's loading (Initialise), after the keys; nothing while reloading.
   void AfterRead() override;
+  // Loads every file "default.map" names, in a fixed order, with the checks and the "Timing" lines. A map
+  // file that cannot be opened or a bitmap that cannot be decoded throws CFileException naming the file;
+  // errors in the script files are logged and the loading goes on.
+  void Initialise();
+  // The caches are not kept yet: they are always rebuilt.
+  bool IsCacheOutOfDate() const { return true; }
   // Reads "default.map" again. Only the border cut-off and the tree value take effect: the province
   // arrays, bitmaps and caches were made from the rest, so a change there is logged as needing a restart.
   // False when the file cannot be read.
@@ -92,6 +112,35 @@ public:
   // Writes the positions file (the "positions" path, in the write folder): the entry of every template
   // from id 1. False when the file cannot be written.
   bool SavePositions() const;
+  // The loading's steps, in the order Initialise runs them.
+  // One sea flag per id, set for the ids of "sea_starts".
+  void MakeSeaFlags();
+  // The definitions file: the colour of each id and the colour buckets.
+  void ReadDefinitions();
+  void ReadDefinitions(CLineReader& reader);
+  // The province-id bitmap: made from the province bitmap's colours when the caches are rebuilt or it is
+  // missing, saved as "cache/provincecache.bin" in the write folder, then read from there.
+  void LoadProvinceBitmap();
+  void LoadRiverBitmap();
+  void LoadTrees();
+  void ReadTrees(ScriptReader& reader);
+  void LoadContinents();
+  void ReadContinents(ScriptReader& reader);
+  void LoadRegions();
+  void ReadRegions(ScriptReader& reader);
+  void LoadTerrainBitmap();
+  void LoadClimateBitmap();
+  // Each province joins the first continent that lists it (the lakes' continent sets the lake flag), and
+  // every region that lists it.
+  void AssignContinents();
+  void AssignRegions();
+  // The terrain of every province: by the vote of its pixels for a land province, never water on land and
+  // never none; then the coastal flags and the template's province.
+  void AssignTerrain();
+  // The base temperature of every template: its terrain's, shifted by the climate bitmap at its unit point.
+  void ApplyClimate();
+  // The error lines for provinces without a name and land provinces without a continent.
+  void CheckProvinceNames();
   // Reads the terrain definition file (the "terrain_definition" path): the terrain sheet count, the
   // terrain types of "categories" and the entries of the terrain colour map. The trees must be known
   // first: an entry's tree is resolved by name.
@@ -122,6 +171,11 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
+  // The graph of the templates' adjacencies and centres for the path searches, current with the templates.
+  const SSearchGraph& GetSearchGraph() const;
+  // Called by a template whose adjacencies or centre changed.
+  void OnTemplateChanged() { ++m_TemplateVersion; }
+
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
   int32_t GetProvinceDistance(int32_t first, int32_t second) const;
@@ -146,8 +200,16 @@ public:
   const SMapDefinition& GetDefinition() const { return m_Definition; }
   int32_t GetProvinceCount() const { return m_Definition.provinceCount; }
   // Null outside 0 .. count - 1.
-  CProvinceTemplate* GetTemplate(int32_t id) const;
-  CMapProvince* GetProvince(int32_t id) const;
+  CProvinceTemplate* GetTemplate(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Templates.size() ? m_Templates[static_cast<size_t>(id)].get()
+                                                                     : nullptr;
+  }
+  CMapProvince* GetProvince(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Provinces.size() ? m_Provinces[static_cast<size_t>(id)].get()
+                                                                     : nullptr;
+  }
   // 0xRRGGBB; 0 for ids the definitions do not list and outside the range.
   uint32_t GetProvinceColour(int32_t id) const;
   // The first id of the colour in reading order, 0 when none has it; colour gets r × 65536 + g × 256 + b.
@@ -233,7 +295,13 @@ private:
   void ReadIntList(ScriptReader& reader, CList<int32_t>& list);
   void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
 
+  // A loading step's bitmap file, which must have the given depth; throws CFileException otherwise.
+  static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
+  // The terrain of one province (step 12 of the loading).
+  void AssignTerrain(int32_t id);
+
   bool m_Rebuilding = false;
+  bool m_ReadingKeysOnly = false;
   SMapDefinition m_Definition;
   // Where ReadMember stores: the definition, or a scratch copy while reloading.
   SMapDefinition* m_ReadTarget = &m_Definition;
@@ -267,6 +335,11 @@ private:
   // Row-major, y × width + x.
   std::vector<CProvinceTemplate*> m_PixelTable;
 
+  // Bumped by every change of a template's adjacencies or centre; the search graph was made at its version.
+  uint64_t m_TemplateVersion = 1;
+  mutable uint64_t m_SearchGraphVersion = 0;
+  mutable SSearchGraph m_SearchGraph;
+
   CTorGraphics* m_LoadingScreen = nullptr;
   CRegion* m_MediterraneanRegion = nullptr;
   CRegion* m_BlackSeaRegion = nullptr;
@@ -279,8 +352,22 @@ private:
 };
 
 // Creates the map, reads "default.map" into it (its keys, then the loading) and answers it. The loading
-// screen is not owned.
+// screen is not owned. A map file that cannot be opened or decoded throws CFileException and leaves no map.
 CMap* CreateMap(CTorGraphics* loadingScreen);
+
+// What the start-up learns from LoadMap.
+struct SMapLoadResult
+{
+  // Null when the map could not be loaded.
+  CMap* map = nullptr;
+  // Why not, naming the file: "The map cannot be loaded: Could not open file: map/provinces.bmp".
+  CString error;
+};
+
+// The start-up's map step: CreateMap with its fatal errors caught. On failure the error is logged (Error)
+// and there is no map; the program cannot go on and ends with a non-zero exit code. Until the building
+// database is read from its file, it names the naval-base and air-base types itself.
+SMapLoadResult LoadMap(CTorGraphics* loadingScreen);
 // The map, null before CreateMap and after its destruction.
 CMap* GetMap();
 // a itself when a <= 1, else the integer square root rounded down.

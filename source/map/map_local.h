@@ -1,11 +1,20 @@
 // Helpers of the map's readers.
 #pragma once
 
+#include "core/exception.h"
 #include "core/string.h"
 #include "script/persistent.h"
 #include "script/scriptreader.h"
 
+#include <string>
 #include <utility>
+
+// A file the loading cannot do without: "default.map" must name it, or CFileException says which key.
+inline void RequireMapFileName(const CString& path, const char* key)
+{
+  if (path.GetLength() == 0)
+    throw CFileException(__LINE__, __FILE__, std::string("default.map names no \"") + key + "\" file");
+}
 
 // Reads the block of the current member, handing each member in it to visit(reader, keyToken); the
 // reader then holds the member's "=" and value when it has them. A block value that visit leaves unread

@@ -25,6 +25,7 @@ CBuilding* BuildingOfKey(const ScriptToken& key)
 
 void CMap::ReadPositions()
 {
+  RequireMapFileName(m_Definition.positions, "positions");
   ScriptReader reader(new TextLexer(m_Definition.positions), SESSION_NAME, true);
   ReadPositions(reader);
 }

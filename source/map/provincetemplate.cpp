@@ -3,6 +3,7 @@
 #include "application/logcategories.h"
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/trigonometry.h"
 #include "economy/building.h"
 #include "map/map.h"
 #include "map/terrain.h"
@@ -35,6 +36,13 @@ void WriteRaw(ScriptWriter& writer, const CString& text) { writer.WriteToken(Scr
 void WriteNewline(ScriptWriter& writer) { writer.WriteToken(ScriptToken(TOKEN_NEWLINE, "\n")); }
 
 int32_t WrapInto(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
+
+// The map's search graph follows the templates' adjacencies and centres.
+void NoteGraphChange()
+{
+  if (CMap* map = GetMap())
+    map->OnTemplateChanged();
+}
 } // namespace
 
 CProvinceTemplate::CProvinceTemplate(int32_t id, int32_t colourKey) : m_ColourKey(colourKey), m_Id(id)
@@ -79,6 +87,7 @@ void CProvinceTemplate::CountPixel(int32_t x, int32_t y)
 
 void CProvinceTemplate::CalculateCenter()
 {
+  NoteGraphChange();
   const int32_t width = m_BoundingBox[2];
   const int32_t height = m_BoundingBox[3];
   m_CenterX = width / 2 + m_BoundingBox[0];
@@ -162,7 +171,10 @@ CMapPoint CProvinceTemplate::GetAirBasePosition() const
 void CProvinceTemplate::AddAdjacency(const CAdjacency& adjacency)
 {
   if (!IsAdjacentTo(adjacency.neighbour))
+  {
     m_Adjacencies.push_back(adjacency);
+    NoteGraphChange();
+  }
 }
 
 void CProvinceTemplate::SetAdjacencyType(int32_t index, int32_t kind, int32_t through)
@@ -171,6 +183,7 @@ void CProvinceTemplate::SetAdjacencyType(int32_t index, int32_t kind, int32_t th
     return;
   m_Adjacencies[static_cast<size_t>(index)].kind = kind;
   m_Adjacencies[static_cast<size_t>(index)].through = through;
+  NoteGraphChange();
 }
 
 int32_t CProvinceTemplate::FindAdjacency(int32_t id) const
@@ -228,6 +241,7 @@ void CProvinceTemplate::CalculateAdjacencyCosts()
   const CMap* map = GetMap();
   if (map == nullptr)
     return;
+  NoteGraphChange();
   const int32_t width = map->GetWidth();
   const int32_t height = map->GetHeight();
   for (CAdjacency& adjacency : m_Adjacencies)
@@ -253,7 +267,8 @@ void CProvinceTemplate::CalculateAdjacencyCosts()
       targetX += width;
     else if (difference < -(width / 2))
       targetX -= width;
-    const float angle = std::atan2(static_cast<float>(int64_t{start.y} - target.y), static_cast<float>(targetX - start.x));
+    // The direction reaches the weather fronts, so the arctangent is the engine's own.
+    const float angle = Atan2f(static_cast<float>(int64_t{start.y} - target.y), static_cast<float>(targetX - start.x));
     adjacency.direction = static_cast<int32_t>(std::floor((angle / 6.2831855f + 0.5f + 0.0005f) * 1000.0f));
 
     if (width <= 0 || height <= 0)

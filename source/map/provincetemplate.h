@@ -8,6 +8,7 @@
 #include "core/fixedpoint.h"
 #include "core/point.h"
 #include "core/string.h"
+#include "map/adjacencyrecord.h"
 #include "map/mappoint.h"
 #include "script/persistent.h"
 
@@ -17,28 +18,6 @@
 class CBuilding;
 class CProvince;
 class CTerrain;
-
-enum EAdjacencyKind : int32_t
-{
-  ADJACENCY_PLAIN = 0,
-  ADJACENCY_SEA = 1,
-  ADJACENCY_RIVER = 2,
-  ADJACENCY_IMPASSABLE = 3,
-};
-
-// One neighbour of a province; these 20 bytes are also the adjacency cache's record.
-struct CAdjacency
-{
-  int32_t kind = ADJACENCY_PLAIN;
-  int32_t neighbour = 0;
-  // The province a crossing passes through; 0 for none.
-  int32_t through = 0;
-  // The terrain movement costs (in thousandths) summed along the line between the two unit points.
-  int32_t cost = 0;
-  // From this province's unit point to the neighbour's, in thousandths of a turn: 0 and 1000 point towards
-  // smaller x, 500 towards larger x, 750 towards smaller y.
-  int32_t direction = 0;
-};
 
 // The province-id bitmap gathers at most this many pixels (plus one) per province into its list.
 constexpr int32_t MAX_PROVINCE_PIXELS = 10000;

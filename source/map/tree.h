@@ -1,4 +1,5 @@
-// CTree: a tree kind of the map's tree definition file. So far its key, texture and density.
+// CTree: a tree kind of the map's tree definition file: its key, the texture the renderer draws and the
+// density.
 #pragma once
 
 #include "core/string.h"
@@ -7,7 +8,12 @@
 class CTree : public CPersistent
 {
 public:
+  // No texture, density 1.
   explicit CTree(const CString& key) : m_Key(key) {}
+
+  // "tree_density" (a fixed-point number, so three decimals at most) and "texture"; other keys are
+  // passed over as unexpected.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   CString GetName() const { return m_Key; }
   const CString& GetTexture() const { return m_Texture; }

@@ -171,7 +171,7 @@ TEST_F(AdjacencyTest, TheSampleWorldsFileThroughTheMapFolder)
   VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   {
     ScriptReader reader(new TextLexer(CString("map/default.map")), "UNNAMED_SESSION", true);
-    m_Map.ReadFile(reader);
+    m_Map.ReadDefinition(reader);
   }
   MapTestAccess::SetProvinceIds(m_Map, {"0"});
   m_Map.CreateProvinces();

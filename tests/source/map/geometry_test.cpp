@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -92,6 +95,94 @@ TEST_F(NavalDistanceTest, RoutesRunThroughSeaZonesAndPortsStandForTheirZone)
   EXPECT_EQ(Naval(2, 4), 0) << "land without a port";
   EXPECT_EQ(Naval(4, 2), 0);
   EXPECT_EQ(Naval(99, 4), 0);
+}
+
+// The table as a first-in, first-out search that relaxes every route until nothing improves makes it.
+std::vector<uint16_t> RelaxedNavalTable(const CMap& map)
+{
+  const int32_t n = map.GetSeaIndexCount();
+  std::vector<uint16_t> table(static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2, 0);
+  std::vector<float> tentative(static_cast<size_t>(n));
+  std::deque<const CProvinceTemplate*> queue;
+  for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
+  {
+    const int32_t source = map.GetTemplate(id)->GetSeaIndex();
+    if (source < 0)
+      continue;
+    std::fill(tentative.begin(), tentative.end(), 9999999.0f);
+    tentative[static_cast<size_t>(source)] = 0.0f;
+    queue.push_back(map.GetTemplate(id));
+    while (!queue.empty())
+    {
+      const CProvinceTemplate* p = queue.front();
+      queue.pop_front();
+      const float d = tentative[static_cast<size_t>(p->GetSeaIndex())];
+      for (const CAdjacency& adjacency : p->GetAdjacencies())
+      {
+        const CProvinceTemplate* q = map.GetTemplate(adjacency.neighbour);
+        const int32_t g = q->GetSeaIndex();
+        if (g < 0)
+          continue;
+        const float x = d + static_cast<float>(map.GetProvinceDistance(p->GetId(), q->GetId()));
+        if (x < tentative[static_cast<size_t>(g)])
+        {
+          tentative[static_cast<size_t>(g)] = x;
+          table[static_cast<size_t>(CMap::GetNavalDistanceIndex(source, g, n))] =
+              static_cast<uint16_t>(std::min(x, 65535.0f));
+          queue.push_back(q);
+        }
+      }
+    }
+  }
+  return table;
+}
+
+TEST(NavalDistanceSearchTest, TheTableEqualsTheOneOfARelaxingSearch)
+{
+  // 35 sea zones on a grid of uneven cells, two of them cut off by land, and a port.
+  uint32_t state = 7;
+  auto next = [&state](uint32_t range)
+  {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % range;
+  };
+  std::vector<int32_t> widths(7);
+  std::vector<int32_t> heights(5);
+  for (int32_t& w : widths)
+    w = 1 + static_cast<int32_t>(next(5));
+  for (int32_t& h : heights)
+    h = 1 + static_cast<int32_t>(next(4));
+  std::vector<std::string> rows;
+  for (int32_t r = 0; r < 5; ++r)
+    for (int32_t line = 0; line < heights[static_cast<size_t>(r)]; ++line)
+    {
+      std::string row;
+      for (int32_t c = 0; c < 7; ++c)
+      {
+        const int32_t id = 1 + r * 7 + c;
+        row += std::string(static_cast<size_t>(widths[static_cast<size_t>(c)]),
+                           static_cast<char>(id < 10 ? '0' + id : 'a' + id - 10));
+      }
+      rows.push_back(row);
+    }
+  std::vector<int32_t> seas;
+  for (int32_t id = 2; id <= 35; ++id)
+    seas.push_back(id);
+  CMap map;
+  MapTestAccess::Build(map, 36, seas, rows);
+  map.ComputeAdjacencies();
+  MapTestAccess::CalculateCenters(map);
+  int32_t index = 0;
+  map.GetTemplate(1)->SetSeaIndex(index++);
+  for (const int32_t id : seas)
+    map.GetTemplate(id)->SetSeaIndex(index++);
+  MapTestAccess::SetSeaIndexCount(map, index);
+  map.ComputeNavalDistances();
+  EXPECT_EQ(map.GetNavalDistanceTable(), RelaxedNavalTable(map));
+  int32_t filled = 0;
+  for (const uint16_t entry : map.GetNavalDistanceTable())
+    filled += entry != 0;
+  EXPECT_GT(filled, 500);
 }
 
 TEST(NavalDistanceLimitTest, LongRoutesSaturateInsteadOfWrapping)

@@ -2,6 +2,7 @@
 
 #include "application/logcategories.h"
 #include "config/directorysettings.h"
+#include "core/exception.h"
 #include "files/virtualfilesystem.h"
 #include "ingame/ingameidler.h"
 #include "source/map/maptestaccess.h"
@@ -49,7 +50,7 @@ TEST(MapTest, ReadsTheKeysOfTheMapDefinition)
                            "border_heights = { 500 1100 2000 } terrain_sheet_heights = { 500 } border_cutoff = 250.5\n"
                            "colour_depth = { 32 }\n",
                            false, "default.map");
-  map.ReadFile(*reader);
+  map.ReadDefinition(*reader);
   const SMapDefinition& d = map.GetDefinition();
   EXPECT_EQ(map.GetProvinceCount(), 14);
   EXPECT_EQ(d.definitions, CString("map/definition.csv"));
@@ -91,7 +92,7 @@ TEST(MapTest, DefaultsAndTheProvinceCountsRange)
 
   // Lenient integers: a leading number counts, text without one is 0; counts beyond 16-bit ids are refused.
   auto reader = MakeReader("max_provinces = \"12abc\" tree = xyz max_provinces = 70000 max_provinces = -3");
-  map.ReadFile(*reader);
+  map.ReadDefinition(*reader);
   EXPECT_EQ(map.GetProvinceCount(), 12);
   EXPECT_EQ(map.GetTreeValue(), 0);
   EXPECT_TRUE(LoggedContaining(log, LOG_ERROR, "max_provinces 70000 is outside"));
@@ -244,24 +245,46 @@ protected:
 
   void WriteMapFile(const std::string& text) { std::ofstream(m_Root / "map" / "default.map", std::ios::binary) << text; }
 
+  // The keys of the folder's "default.map", as CreateMap reads them, without the loading.
+  static CMap* ReadMapKeys()
+  {
+    CMap* map = new CMap;
+    ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), "UNNAMED_SESSION", true);
+    map->ReadDefinition(reader);
+    return map;
+  }
+
   fs::path m_Root;
   RecordingLog m_Log;
 };
 
-TEST_F(MapFileTest, CreateMapReadsTheDefinitionThroughTheMapFolder)
+TEST_F(MapFileTest, TheDefinitionIsReadThroughTheMapFolder)
 {
   WriteMapFile("max_provinces = 3 sea_starts = { 2 } positions = \"positions.txt\"\n");
-  CMap* map = CreateMap(nullptr);
+  CMap* map = ReadMapKeys();
   ASSERT_EQ(map, GetMap());
   EXPECT_EQ(map->GetProvinceCount(), 3);
   EXPECT_TRUE(map->IsSeaProvince(2));
   EXPECT_EQ(map->GetDefinition().positions, CString("map/positions.txt"));
+
+  // The loading needs the files the definition does not name: CreateMap leaves no map behind.
+  delete map;
+  try
+  {
+    CreateMap(nullptr);
+    FAIL() << "a map without its definitions file was created";
+  }
+  catch (const CFileException& exception)
+  {
+    EXPECT_EQ(exception.GetDescription(), "default.map names no \"definitions\" file");
+  }
+  EXPECT_EQ(GetMap(), nullptr);
 }
 
 TEST_F(MapFileTest, AReloadAppliesOnlyWhatCanChangeWhileRunning)
 {
   WriteMapFile("max_provinces = 3 sea_starts = { 2 } border_cutoff = 500.0 tree = 400 region = \"region.txt\"\n");
-  CMap* map = CreateMap(nullptr);
+  CMap* map = ReadMapKeys();
   map->CreateProvinces();
 
   WriteMapFile("max_provinces = 3 sea_starts = { 2 } border_cutoff = 320.0 tree = 900 region = \"region.txt\"\n");
@@ -292,7 +315,7 @@ TEST_F(MapFileTest, AReloadAppliesOnlyWhatCanChangeWhileRunning)
 TEST_F(MapFileTest, PositionsAreSavedToTheWriteFolder)
 {
   WriteMapFile("max_provinces = 3 positions = \"positions.txt\"\n");
-  CMap* map = CreateMap(nullptr);
+  CMap* map = ReadMapKeys();
   map->CreateProvinces();
   EXPECT_TRUE(map->SavePositions());
   std::ifstream in(m_Root / "map" / "positions.txt", std::ios::binary);

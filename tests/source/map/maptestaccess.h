@@ -24,7 +24,7 @@ struct MapTestAccess
     map.m_Definition.seaStarts.RemoveAll();
     for (const int32_t id : seaStarts)
       map.m_Definition.seaStarts.Append(id);
-    map.AfterRead();
+    map.MakeSeaFlags();
     map.m_Colours.assign(static_cast<size_t>(provinceCount) + 1, 0);
   }
 

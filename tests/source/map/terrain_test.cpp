@@ -243,7 +243,7 @@ TEST(SampleTerrainTest, CategoriesAndTheColourMapOfTheSampleWorld)
     RecordingLog log;
     CMap map;
     ScriptReader reader(new TextLexer(CString("map/default.map")), "UNNAMED_SESSION", true);
-    map.ReadFile(reader);
+    map.ReadDefinition(reader);
     map.LoadTerrainDefinitions();
     const char* const keys[] = {"plains", "forest", "hills", "mountain", "urban",
                                 "desert", "arctic", "ocean", "fresh_water"};

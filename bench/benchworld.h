@@ -1,0 +1,65 @@
+// The large world of the map benchmarks, mounted as the game mounts its data: the data folder searched
+// after a write folder of its own, the directory settings, the names and a running engine clock.
+// KESTREL_BENCH_WORLD may name a data folder holding the world; otherwise it is generated once into a
+// temporary folder that is removed at the end of the program.
+#pragma once
+
+#include "application/localisation.h"
+#include "config/directorysettings.h"
+#include "core/string.h"
+#include "files/virtualfilesystem.h"
+#include "posix/monotoniccounter.h"
+#include "posix/systemlayer.h"
+#include "system/systeminterface.h"
+#include "worldgen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// About 10,900 provinces.
+constexpr int BENCH_WORLD_SCALE = 29;
+
+struct SBenchWorld
+{
+  std::string folder;
+  std::filesystem::path temporary;
+
+  SBenchWorld()
+  {
+    namespace fs = std::filesystem;
+    temporary = fs::temp_directory_path() / ("kestrel_bench_world_" + std::to_string(getpid()));
+    fs::create_directories(temporary / "user");
+    if (const char* given = std::getenv("KESTREL_BENCH_WORLD"))
+      folder = given;
+    else
+    {
+      folder = (temporary / "data").string();
+      WriteWorld(folder, BENCH_WORLD_SCALE);
+    }
+    SetSystem(new SystemLayer(GetMonotonicCounter(), nullptr, nullptr));
+    VirtualFileSystem::Init(nullptr, nullptr);
+    const CString data(folder.c_str());
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    VirtualFileSystem::SetWriteFolder(CString((temporary / "user").string().c_str()), true);
+    CDirectorySettings* settings = CreateDirectorySettings();
+    if (!LoadLocalisation(*settings, 1))
+      std::fprintf(stderr, "No localisation in %s\n", folder.c_str());
+  }
+
+  ~SBenchWorld()
+  {
+    DestroyDirectorySettings();
+    VirtualFileSystem::Shutdown();
+    std::error_code error;
+    std::filesystem::remove_all(temporary, error);
+  }
+};
+
+inline const SBenchWorld& GetBenchWorld()
+{
+  static const SBenchWorld world;
+  return world;
+}

@@ -1,0 +1,63 @@
+// Map loading: the whole loading of the large generated world (about 10,900 provinces), with the time of
+// each stage taken from the map's "Timing" lines. KESTREL_BENCH_WORLD may name a data folder that holds
+// the world; otherwise it is generated into a temporary folder (tools/mapgen, --scale 29).
+#include "benchworld.h"
+
+#include "application/logcategories.h"
+#include "core/log.h"
+#include "map/map.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace
+{
+// Keeps the seconds of every "Timing" line by its text.
+class TimingLog : public LogWriter
+{
+public:
+  void Write(uint32_t category, const std::string&, int, const std::string& text) override
+  {
+    if (category != LOG_TIMING)
+      return;
+    const size_t open = text.find('<');
+    const size_t close = text.find("> ");
+    if (open == std::string::npos || close == std::string::npos)
+      return;
+    std::string stage = text.substr(close + 2);
+    while (!stage.empty() && (stage.back() == '\n' || stage.back() == '.'))
+      stage.pop_back();
+    m_Seconds[stage] += std::strtod(text.c_str() + open + 1, nullptr);
+  }
+
+  std::map<std::string, double> m_Seconds;
+};
+
+void BM_LoadMap(benchmark::State& state)
+{
+  const SBenchWorld& world = GetBenchWorld();
+  auto* log = new TimingLog;
+  SetLogWriter(log);
+  int32_t provinces = 0;
+  for (auto _ : state)
+  {
+    const SMapLoadResult result = LoadMap(nullptr);
+    if (result.map == nullptr)
+    {
+      state.SkipWithError(result.error.GetBuffer());
+      break;
+    }
+    provinces = result.map->GetProvinceCount();
+    delete result.map;
+  }
+  for (const auto& [stage, seconds] : log->m_Seconds)
+    state.counters[stage] = benchmark::Counter(seconds / static_cast<double>(state.iterations()));
+  state.counters["provinces"] = provinces;
+  state.SetLabel(world.folder);
+  SetLogWriter(new NullLogWriter);
+}
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace

@@ -1,0 +1,397 @@
+#include "map/areas.h"
+
+#include "application/logcategories.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr int32_t FAR_AWAY = 1000000;
+
+CProvince* ProvinceOf(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
+
+bool IsLand(const CProvince* province)
+{
+  return province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+}
+
+bool IsFree(const CProvince* province) { return !province->GetOwnerArea()->IsValid(); }
+
+// Every country of the table, in table order.
+template <typename Visit> void ForEachCountry(Visit&& visit)
+{
+  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < countries->GetCountryCount(); ++index)
+    visit(*countries->GetCountry(index));
+}
+
+// Inserts after every entry whose value is the same or higher.
+template <typename Value> void InsertByValue(CList<CProvince*>& list, CProvince* province, Value&& valueOf)
+{
+  const auto value = valueOf(province);
+  CList<CProvince*>::Node* before = list.GetHead();
+  while (before != nullptr && valueOf(before->value) >= value)
+    before = before->next;
+  if (before == nullptr)
+    list.Append(province);
+  else
+    list.InsertBefore(province, before);
+}
+} // namespace
+
+CNullOwnerArea* CNullOwnerArea::GetInstance()
+{
+  // Provinces point to it until the program ends, so it is never destroyed.
+  static CNullOwnerArea* const instance = new CNullOwnerArea;
+  return instance;
+}
+
+COwnerArea::~COwnerArea()
+{
+  ForEachCountry(
+      [this](CCountry& country)
+      {
+        country.RemoveOwnerArea(this);
+        for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+          theatre->GetAreas().Remove(this);
+        if (country.HasAI())
+          country.GetAI()->ForgetArea(this);
+      });
+  m_OutgoingConvoys.clear();
+  m_IncomingConvoys.clear();
+  m_Provinces.RemoveAll();
+  ClearNeighbours();
+  m_Ports.RemoveAll();
+  m_AirBases.RemoveAll();
+}
+
+// --- Provinces ---
+
+void COwnerArea::AddProvince(CProvince* province)
+{
+  if (!m_Provinces.Contains(province))
+    m_Provinces.Append(province);
+  RebuildPortLists();
+  UpdatePortFlags();
+}
+
+bool COwnerArea::RemoveProvince(CProvince* province)
+{
+  const bool removed = m_Provinces.Remove(province);
+  RebuildPortLists();
+  UpdatePortFlags();
+  return removed;
+}
+
+void COwnerArea::DetachProvinces()
+{
+  for (CProvince* province : m_Provinces)
+    province->SetOwnerArea(CNullOwnerArea::GetInstance());
+  m_Provinces.RemoveAll();
+  ClearNeighbours();
+}
+
+void COwnerArea::ClearNeighbours()
+{
+  for (SNeighbour* neighbour : m_Neighbours)
+    delete neighbour;
+  m_Neighbours.RemoveAll();
+}
+
+// --- Whole map ---
+
+void COwnerArea::ClearAllAreas()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (int32_t id = 0; id < state->GetProvinceCount(); ++id)
+    if (CProvince* province = state->GetProvince(id))
+      province->SetOwnerArea(CNullOwnerArea::GetInstance());
+  ForEachCountry(
+      [](CCountry& country)
+      {
+        const CList<COwnerArea*> areas = country.GetOwnerAreas();
+        for (COwnerArea* area : areas)
+        {
+          area->DetachProvinces();
+          delete area;
+        }
+      });
+}
+
+void COwnerArea::BuildAllAreas()
+{
+  ClearAllAreas();
+  ForEachCountry(
+      [](CCountry& country)
+      {
+        for (const int32_t id : country.GetControlledProvinces())
+        {
+          CProvince* province = ProvinceOf(id);
+          if (province == nullptr || !IsFree(province) || !IsLand(province))
+            continue;
+          auto* area = new COwnerArea;
+          area->BuildFrom(province);
+          country.AddOwnerArea(area);
+        }
+      });
+  ForEachCountry(
+      [](CCountry& country)
+      {
+        for (COwnerArea* area : country.GetOwnerAreas())
+          area->BuildNeighbours();
+      });
+}
+
+void COwnerArea::BuildFrom(CProvince* seed)
+{
+  // The frames of a depth-first walk: a province and the next of its adjacencies to look at. Provinces
+  // join in the order a recursive walk would add them: each as soon as it is reached.
+  struct SFrame
+  {
+    CProvince* province;
+    int32_t next;
+  };
+  std::vector<SFrame> stack;
+  auto join = [this, &stack](CProvince* province)
+  {
+    m_Provinces.Append(province);
+    province->SetOwnerArea(this);
+    stack.push_back({province, 0});
+  };
+  join(seed);
+  while (!stack.empty())
+  {
+    SFrame& top = stack.back();
+    const CProvinceTemplate* provinceTemplate = top.province->GetTemplate();
+    if (provinceTemplate == nullptr || top.next >= provinceTemplate->GetAdjacencyCount())
+    {
+      stack.pop_back();
+      continue;
+    }
+    const int32_t controller = top.province->GetController().GetIndex();
+    CProvince* neighbour = ProvinceOf(provinceTemplate->GetAdjacency(top.next++).neighbour);
+    if (neighbour != nullptr && neighbour->GetController().GetIndex() == controller && IsFree(neighbour) &&
+        IsLand(neighbour))
+      join(neighbour);
+  }
+  // Once every province points here, so that a capital anywhere in the area counts.
+  RebuildPortLists();
+  UpdatePortFlags();
+}
+
+// --- Neighbours ---
+
+void COwnerArea::BuildNeighbours()
+{
+  ClearNeighbours();
+  for (const CProvince* province : m_Provinces)
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    {
+      const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
+      if (neighbour == nullptr)
+        continue;
+      COwnerArea* area = neighbour->GetOwnerArea();
+      if (area->IsValid() && area != this)
+        AdjustNeighbour(area, 1);
+    }
+}
+
+void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
+{
+  if (area == this)
+    return;
+  for (SNeighbour* neighbour : m_Neighbours)
+  {
+    if (neighbour->area != area)
+      continue;
+    neighbour->weight += delta;
+    if (neighbour->weight <= 0)
+    {
+      m_Neighbours.Remove(neighbour);
+      delete neighbour;
+    }
+    return;
+  }
+  if (delta > 0)
+    m_Neighbours.Append(new SNeighbour{area, delta});
+}
+
+// --- Ports and flags ---
+
+void COwnerArea::RebuildPortLists()
+{
+  m_Ports.RemoveAll();
+  m_AirBases.RemoveAll();
+  for (CProvince* province : m_Provinces)
+  {
+    if (province->HasUsablePort())
+      InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
+    if (province->GetAirBaseLevel().GetTruncated() > 0)
+      InsertByValue(m_AirBases, province, [](const CProvince* p) { return p->GetAirBaseLevel().GetTruncated(); });
+  }
+}
+
+void COwnerArea::UpdatePortFlags()
+{
+  m_Landlocked = true;
+  m_SupplySource = false;
+  for (const CProvince* province : m_Provinces)
+  {
+    if (province->HasUsablePort())
+    {
+      m_Landlocked = false;
+      m_SupplySource = true;
+      return;
+    }
+    const CCountry* controller = province->GetController().GetCountry();
+    if (controller != nullptr && !province->GetController().IsNull() && controller->GetCapitalArea() == this)
+      m_SupplySource = true;
+  }
+}
+
+// --- Queries ---
+
+CCountryTag COwnerArea::GetOwnerTag() const
+{
+  return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetController();
+}
+
+void COwnerArea::RemoveConvoy(CConvoy* convoy)
+{
+  m_OutgoingConvoys.erase(std::remove(m_OutgoingConvoys.begin(), m_OutgoingConvoys.end(), convoy),
+                          m_OutgoingConvoys.end());
+}
+
+void COwnerArea::RemoveIncomingConvoy(CConvoy* convoy)
+{
+  m_IncomingConvoys.erase(std::remove(m_IncomingConvoys.begin(), m_IncomingConvoys.end(), convoy),
+                          m_IncomingConvoys.end());
+}
+
+int32_t COwnerArea::GetMainPortId() const { return m_Ports.IsEmpty() ? 0 : m_Ports.GetHeadData()->GetId(); }
+
+int32_t COwnerArea::GetBestConvoyPort() const
+{
+  for (const CProvince* port : m_Ports)
+  {
+    if (port->IsBlockaded())
+      continue;
+    if (IsGamePlayOptionSet(LOG_VAK_DEBUG))
+      KLOG(LOG_VAK_DEBUG) << "getbestconvoyport for " << GetOwnerTag().GetTag() << ": " << port->GetName()
+                          << (port->GetPool().HasResources() ? " ok" : " ") << std::endl;
+    return port->GetId();
+  }
+  return 0;
+}
+
+int32_t COwnerArea::GetFirstFreePort() const
+{
+  for (const CProvince* province : m_Provinces)
+    if (province->HasUsablePort() && !province->IsBlockaded())
+      return province->GetId();
+  return 0;
+}
+
+int32_t COwnerArea::FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const
+{
+  if (m_Ports.IsEmpty() || targetId == 0)
+    return 0;
+  const CProvince* target = ProvinceOf(targetId);
+  if (target == nullptr || target->GetTemplate() == nullptr)
+    return 0;
+  const CProvince* targetSea = ProvinceOf(target->GetTemplate()->GetLinkedProvinceId());
+  int32_t nearest = 0;
+  int64_t nearestDistance = int64_t{999999} * 1000;
+  for (const CProvince* port : m_Ports)
+  {
+    if (freeOnly && port->IsBlockaded())
+      continue;
+    const CProvince* portSea = ProvinceOf(port->GetTemplate()->GetLinkedProvinceId());
+    if (portSea == nullptr || targetSea == nullptr || !portSea->IsSeaConnected(tag, targetSea))
+      continue;
+    const int64_t distance = int64_t{portSea->GetDistance(targetSea->GetId())} * 1000;
+    if (distance < nearestDistance)
+    {
+      nearest = port->GetId();
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+int32_t COwnerArea::GetNearestPort(const CCountryTag& tag, int32_t targetId) const
+{
+  return FindNearestPort(tag, targetId, false);
+}
+
+int32_t COwnerArea::GetNearestFreePort(const CCountryTag& tag, int32_t targetId) const
+{
+  return FindNearestPort(tag, targetId, true);
+}
+
+int32_t COwnerArea::GetPortDistance(const COwnerArea* other) const
+{
+  if (other == nullptr || m_Ports.IsEmpty() || other->m_Ports.IsEmpty())
+    return FAR_AWAY;
+  int32_t nearest = INT32_MAX;
+  for (const CProvince* port : m_Ports)
+    for (const CProvince* otherPort : other->m_Ports)
+      nearest = std::min(nearest, port->GetDistanceTo(otherPort));
+  return nearest;
+}
+
+int32_t COwnerArea::GetDistanceTo(const CProvince* province) const
+{
+  if (m_Provinces.IsEmpty())
+    return FAR_AWAY;
+  int32_t nearest = INT32_MAX;
+  for (const CProvince* own : m_Provinces)
+    nearest = std::min(nearest, own->GetDistanceTo(province));
+  return nearest;
+}
+
+COwnerArea* COwnerArea::FindAdjacentArea(const CProvince* province, const CCountryTag& tag)
+{
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return nullptr;
+  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+  {
+    const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
+    if (neighbour != nullptr && neighbour->GetController().GetIndex() == tag.GetIndex() &&
+        neighbour->GetOwnerArea()->IsValid())
+      return neighbour->GetOwnerArea();
+  }
+  return nullptr;
+}
+
+bool COwnerArea::BordersCountry(const CCountryTag& tag) const
+{
+  for (const SNeighbour* neighbour : m_Neighbours)
+    if (neighbour->area->GetOwnerTag().GetIndex() == tag.GetIndex())
+      return true;
+  return false;
+}
+
+bool COwnerArea::BordersEnemy() const
+{
+  const CCountryTag owner = GetOwnerTag();
+  const CCountry* country = owner.GetCountry();
+  for (const SNeighbour* neighbour : m_Neighbours)
+  {
+    const CCountryTag other = neighbour->area->GetOwnerTag();
+    if (other.GetIndex() == owner.GetIndex())
+      continue;
+    if (owner.GetTag() == "REB" || other.GetTag() == "REB")
+      return true;
+    if (country != nullptr && country->IsAtWarWith(other))
+      return true;
+  }
+  return false;
+}

@@ -1,0 +1,136 @@
+// COwnerArea: a largest group of land provinces with one controller, linked by adjacencies of any kind;
+// the controller is the area's owner. Every country lists its areas and every province points to its
+// area; a province in none (a sea zone, a province without a controller) points to the one null area.
+// Areas give the game its coarse picture of land connection: supply, reach, fronts, theatres and convoys.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "country/countrytag.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CAlliedArea;
+class CConvoy;
+class CProvince;
+class CSupplierArea;
+
+class COwnerArea
+{
+public:
+  // Another owner area next to this one, with the number of adjacency records (of any kind, over all of
+  // this area's provinces) that lead into it; a record lives while its weight is above 0.
+  struct SNeighbour
+  {
+    COwnerArea* area;
+    int32_t weight;
+  };
+
+  COwnerArea() = default;
+  COwnerArea(const COwnerArea&) = delete;
+  COwnerArea& operator=(const COwnerArea&) = delete;
+  // Leaves every country's area list and their theatres, makes their AIs forget it and frees its records.
+  // The provinces' area pointers are not touched: they are pointed elsewhere first.
+  virtual ~COwnerArea();
+
+  // False only for the null area.
+  virtual bool IsValid() const { return true; }
+  // Appends the province unless it is in the list; then the port lists and flags are brought up to date.
+  // The province's area pointer is not set here.
+  virtual void AddProvince(CProvince* province);
+  // Answers whether the province was in the list; the port lists and flags follow.
+  virtual bool RemoveProvince(CProvince* province);
+
+  // Every country's areas afresh, in country-table order, with their neighbours.
+  static void BuildAllAreas();
+  // Every province to the null area; every country's areas destroyed.
+  static void ClearAllAreas();
+
+  // The controller of the first province; "---" for an empty area.
+  CCountryTag GetOwnerTag() const;
+  CProvince* GetFirstProvince() const { return m_Provinces.IsEmpty() ? nullptr : m_Provinces.GetHeadData(); }
+  int32_t GetProvinceCount() const { return m_Provinces.GetSize(); }
+  // No province of the area has an owner, a port and a naval base.
+  bool IsLandlocked() const { return m_Landlocked; }
+  // A usable port, or the owner's capital area.
+  bool HasSupplySource() const { return m_SupplySource; }
+  const CList<CProvince*>& GetProvinces() const { return m_Provinces; }
+  const CList<SNeighbour*>& GetNeighbours() const { return m_Neighbours; }
+  // Usable ports, best first; air bases of level 1 or more, highest first.
+  const CList<CProvince*>& GetPorts() const { return m_Ports; }
+  const CList<CProvince*>& GetAirBases() const { return m_AirBases; }
+  CAlliedArea* GetAlliedArea() const { return m_AlliedArea; }
+  void SetAlliedArea(CAlliedArea* area) { m_AlliedArea = area; }
+  CSupplierArea* GetSupplierArea() const { return m_SupplierArea; }
+  void SetSupplierArea(CSupplierArea* area) { m_SupplierArea = area; }
+
+  // Convoys that start or end in the area; not owned. Removing takes out every occurrence.
+  const std::vector<CConvoy*>& GetConvoys() const { return m_OutgoingConvoys; }
+  const std::vector<CConvoy*>& GetIncomingConvoys() const { return m_IncomingConvoys; }
+  void AddConvoy(CConvoy* convoy) { m_OutgoingConvoys.push_back(convoy); }
+  void AddIncomingConvoy(CConvoy* convoy) { m_IncomingConvoys.push_back(convoy); }
+  void RemoveConvoy(CConvoy* convoy);
+  void RemoveIncomingConvoy(CConvoy* convoy);
+  // Kept by the convoy code, by country index.
+  std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
+
+  // The best port's id; 0 without a port.
+  int32_t GetMainPortId() const;
+  // The best port that is not blockaded; 0 when none.
+  int32_t GetBestConvoyPort() const;
+  // The first usable port in province order that is not blockaded; 0 when none.
+  int32_t GetFirstFreePort() const;
+  // The port whose sea zone lies nearest the target's sea zone among those joined to it by sea for the
+  // country; 0 without a port or target. The free form passes over blockaded ports.
+  int32_t GetNearestPort(const CCountryTag& tag, int32_t targetId) const;
+  int32_t GetNearestFreePort(const CCountryTag& tag, int32_t targetId) const;
+  // The smallest distance between a port of each area; 1,000,000 when either has none.
+  int32_t GetPortDistance(const COwnerArea* other) const;
+  // The smallest distance from a province of the area; 1,000,000 for an empty area.
+  int32_t GetDistanceTo(const CProvince* province) const;
+  // The valid area of the first neighbour of the province, in adjacency order, that the country controls.
+  static COwnerArea* FindAdjacentArea(const CProvince* province, const CCountryTag& tag);
+  bool BordersCountry(const CCountryTag& tag) const;
+  // A neighbouring area of another owner that this owner is at war with, or of the rebels or held by them.
+  bool BordersEnemy() const;
+
+  // The building blocks of the area operations. BuildFrom fills the area from the seed in depth-first
+  // order along the adjacencies; the walk keeps its own stack, so a long chain of provinces is no risk.
+  void BuildFrom(CProvince* seed);
+  void BuildNeighbours();
+  // Changes the weight toward the area; a record reaching 0 goes, a missing one is made for a positive
+  // change only.
+  void AdjustNeighbour(COwnerArea* area, int32_t delta);
+  void RebuildPortLists();
+  void UpdatePortFlags();
+  // Every province to the null area; the province list and neighbour records emptied.
+  void DetachProvinces();
+
+private:
+  void ClearNeighbours();
+  int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
+
+  std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
+  std::vector<CConvoy*> m_OutgoingConvoys;
+  std::vector<CConvoy*> m_IncomingConvoys;
+  CList<CProvince*> m_Provinces;
+  CList<SNeighbour*> m_Neighbours;
+  CList<CProvince*> m_Ports;
+  CList<CProvince*> m_AirBases;
+  bool m_Landlocked = false;
+  bool m_SupplySource = false;
+  CAlliedArea* m_AlliedArea = nullptr;
+  CSupplierArea* m_SupplierArea = nullptr;
+};
+
+// The one area of the provinces that belong to none. It never holds provinces.
+class CNullOwnerArea : public COwnerArea
+{
+public:
+  // Created on first use; the same object for the whole run.
+  static CNullOwnerArea* GetInstance();
+
+  bool IsValid() const override { return false; }
+};

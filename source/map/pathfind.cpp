@@ -1,0 +1,599 @@
+#include "map/pathfind.h"
+
+#include "country/country.h"
+#include "map/areas.h"
+#include "map/dynamicheap.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The integer square root rounded down, as IntegerSqrt gives it, from the correctly rounded root of IEEE
+// arithmetic and an exact correction: the same result in a fraction of the Newton steps.
+int64_t FloorSqrt(int64_t a)
+{
+  if (a <= 1)
+    return a;
+  int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
+  while (root * root > a)
+    --root;
+  while ((root + 1) * (root + 1) <= a)
+    ++root;
+  return root;
+}
+
+bool IsLand(const CProvince* province) { return province->GetTemplate()->IsLand(); }
+
+bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
+
+// The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
+int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
+
+// One search's scratch: a visited stamp and a node per province, and FindPath's open list. A search takes
+// the next free one of its thread, so a search started from a policy gets its own; the stamps make a reset
+// cost nothing.
+struct SSearchScratch
+{
+  // FindPath's open list: a chain sorted by f, where a new entry goes before every entry of the same f,
+  // always hands out the smallest f, and of equal ones the latest inserted. A heap ordered so hands out the
+  // same provinces in the same order without walking the chain.
+  struct SOpen
+  {
+    int32_t f;
+    uint32_t sequence;
+    int32_t id;
+  };
+  static bool Later(const SOpen& a, const SOpen& b)
+  {
+    return a.f != b.f ? a.f > b.f : a.sequence < b.sequence;
+  }
+
+  std::vector<uint32_t> stamps;
+  std::vector<CProvincePathNode> nodes;
+  std::vector<SOpen> open;
+  uint32_t stamp = 0;
+
+  void Reset(size_t count)
+  {
+    if (stamps.size() < count)
+    {
+      stamps.resize(count, 0);
+      nodes.resize(count);
+    }
+    if (++stamp == 0)
+    {
+      std::fill(stamps.begin(), stamps.end(), 0);
+      stamp = 1;
+    }
+    open.clear();
+  }
+  bool IsVisited(int32_t id) const { return stamps[static_cast<size_t>(id)] == stamp; }
+  void Visit(int32_t id) { stamps[static_cast<size_t>(id)] = stamp; }
+};
+
+class CScratchLease
+{
+public:
+  explicit CScratchLease(size_t count)
+  {
+    if (s_Depth == s_Pool.size())
+      s_Pool.push_back(std::make_unique<SSearchScratch>());
+    m_Scratch = s_Pool[s_Depth++].get();
+    m_Scratch->Reset(count);
+  }
+  CScratchLease(const CScratchLease&) = delete;
+  CScratchLease& operator=(const CScratchLease&) = delete;
+  ~CScratchLease() { --s_Depth; }
+
+  SSearchScratch& operator*() const { return *m_Scratch; }
+  SSearchScratch* operator->() const { return m_Scratch; }
+
+private:
+  static thread_local std::vector<std::unique_ptr<SSearchScratch>> s_Pool;
+  static thread_local size_t s_Depth;
+  SSearchScratch* m_Scratch;
+};
+
+thread_local std::vector<std::unique_ptr<SSearchScratch>> CScratchLease::s_Pool;
+thread_local size_t CScratchLease::s_Depth = 0;
+
+// A fleet crosses between land and sea only through a port and its sea zone.
+bool PassesCoastRules(const CProvince* from, const CProvince* to)
+{
+  const bool fromLand = IsLand(from);
+  const bool toLand = IsLand(to);
+  if (fromLand && toLand)
+    return false;
+  if (!fromLand && toLand)
+    return to->GetTemplate()->GetLinkedProvinceId() == from->GetId();
+  if (fromLand && !toLand)
+    return from->GetTemplate()->GetLinkedProvinceId() == to->GetId();
+  return true;
+}
+} // namespace
+
+void CProvincePathNode::BuildPath(CList<int32_t>& path) const
+{
+  for (const CProvincePathNode* node = this; node != nullptr; node = node->parent)
+    path.AddHead(node->province->GetId());
+}
+
+namespace
+{
+CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& target, int32_t width)
+{
+  int64_t dx = int64_t{target.x} - from.x;
+  const int64_t dy = int64_t{target.y} - from.y;
+  const int64_t half = width / 2;
+  if (dx < -half)
+    dx += width;
+  if (dx > half)
+    dx -= width;
+  return CFixedPoint(static_cast<int32_t>(FloorSqrt(dx * dx + dy * dy))) * CPathFind::HEURISTIC_WEIGHT;
+}
+} // namespace
+
+CFixedPoint CPathFind::Estimate(const CProvinceTemplate& from, const CProvinceTemplate& target, int32_t width)
+{
+  return EstimateBetween({from.GetCenterX(), from.GetCenterY()}, {target.GetCenterX(), target.GetCenterY()}, width);
+}
+
+// --- The policy of the base ---
+
+CFixedPoint& CPathFind::StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t adjacencyIndex,
+                                 const CMap& map, const CUnit& unit) const
+{
+  const CAdjacency& adjacency = from.GetAdjacency(adjacencyIndex);
+  CFixedPoint cost = CFixedPoint::FromRaw(adjacency.cost);
+  const CProvinceTemplate* entered = map.GetTemplate(adjacency.neighbour);
+  if (entered == nullptr)
+    return result = cost;
+  // A modifier of 0 divides and multiplies by exactly 1.
+  if (const CFixedPoint modifier = unit.GetTerrainMovementModifier(*entered); modifier != 0)
+    cost = cost * (CFixedPoint::One() / (CFixedPoint::One() + modifier));
+
+  const CProvince* province = entered->GetProvince();
+  if (province == nullptr)
+    return result = cost;
+  const CCountryTag& controller = province->GetController();
+  const CCountryTag& own = unit.GetOwner();
+  if (controller.GetIndex() == own.GetIndex())
+    return result = cost;
+  const CCountry* country = own.GetCountry();
+  const bool atWar = country != nullptr && country->IsAtWarWith(controller);
+  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
+    return result = cost;
+  // Hostile ground: twice the cost where the unit sees troops, a tenth more elsewhere.
+  if (province->GetNumberOfUnits() >= 1 && province->GetIntelLevel(own) >= 2)
+    cost = cost * 2;
+  else
+    cost = cost * CFixedPoint::FromRaw(1100);
+  return result = cost;
+}
+
+bool CPathFind::IsValidTarget(const CUnit* unit, const CProvince* start, const CProvince* target) const
+{
+  if (!unit->MayEnter(target))
+    return false;
+  if (unit->IsNavy() && !start->IsSeaConnected(unit->GetOwner(), target))
+    return false;
+  return true;
+}
+
+bool CPathFind::IsGoal(const CUnit*, const CProvince* target, const CProvince* province) const
+{
+  return province == target;
+}
+
+bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* from, const CProvince* to,
+                         const CAdjacency& adjacency) const
+{
+  if (!unit->IsAir() && adjacency.kind == ADJACENCY_IMPASSABLE)
+    return false;
+  if (from == to)
+    return false;
+  if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0)
+  {
+    // A crossing is closed by an enemy fleet in the waters it passes.
+    const CCountry* country = unit->GetOwner().GetCountry();
+    if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
+      for (const CUnit* standing : through->GetUnits())
+        if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
+            standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
+          return false;
+  }
+  if (unit->IsNavy())
+  {
+    if (!PassesCoastRules(from, to))
+      return false;
+    // A fleet may always leave a port it may not be in.
+    if (IsLand(from) && !unit->MayEnter(from))
+      return true;
+  }
+  if (!unit->MayEnter(to))
+    return false;
+  if (!unit->IsArmy())
+    return true;
+  const CCountryTag& controller = to->GetController();
+  if (controller.GetIndex() == unit->GetOwner().GetIndex())
+    return true;
+  if (const CCountry* country = unit->GetOwner().GetCountry(); country != nullptr && country->IsEnemy(controller))
+  {
+    if (unit->GetManpowerStrength() / unit->GetMaxStrength() < unit->GetShatterThreshold())
+      return false;
+    if (unit->GetSupplies() <= 0 && unit->GetSupplyConsumption() > 0)
+      return false;
+    if (unit->GetFuelConsumption() > 0 && unit->GetFuel() <= 0)
+      return false;
+  }
+  return true;
+}
+
+// --- The other policies ---
+
+bool CSafePathFind::CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
+                             const CAdjacency& adjacency) const
+{
+  if (!CPathFind::CanEnter(unit, target, from, to, adjacency))
+    return false;
+  if (to == target)
+    return true;
+  CFixedPoint danger;
+  if (unit->IsNavy() || unit->IsAir())
+    danger = CFixedPoint(GetEnemyNavalStrength(to->GetUnits(), unit->GetOwner()));
+  else
+  {
+    const CCountry* country = unit->GetOwner().GetCountry();
+    for (const CUnit* standing : to->GetUnits())
+    {
+      if (standing->IsNavy() || country == nullptr || !country->IsEnemy(standing->GetOwner()))
+        continue;
+      if (IsRebelTag(standing->GetOwner()) && to->GetOwner().GetIndex() != unit->GetOwner().GetIndex())
+        return false;
+      danger += standing->SumStrengthRatios() * 100;
+    }
+  }
+  return !(danger > unit->GetSafetyStrength());
+}
+
+bool CVerySafePathFind::CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from,
+                                 const CProvince* to, const CAdjacency& adjacency) const
+{
+  if (!CPathFind::CanEnter(unit, target, from, to, adjacency))
+    return false;
+  if (to == target)
+    return true;
+  if (unit->IsNavy() || unit->IsAir())
+    return !(CFixedPoint(GetEnemyNavalStrength(to->GetUnits(), unit->GetOwner())) > unit->GetSafetyStrength());
+  const CCountry* country = unit->GetOwner().GetCountry();
+  if (country != nullptr && country->IsEnemy(to->GetController()))
+    return false;
+  return !to->HasCombat(1);
+}
+
+bool CPlannedPathFind::IsValidTarget(const CUnit*, const CProvince*, const CProvince*) const { return true; }
+
+bool CPlannedPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* from, const CProvince* to,
+                                const CAdjacency& adjacency) const
+{
+  if (adjacency.kind == ADJACENCY_IMPASSABLE || from == to)
+    return false;
+  if (unit->IsNavy() && !PassesCoastRules(from, to))
+    return false;
+  if (unit->IsArmy())
+    return IsLand(to);
+  return unit->MayEnter(to);
+}
+
+CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t adjacencyIndex,
+                                          const CMap& map, const CUnit& unit) const
+{
+  CFixedPoint cost = CPathFind::StepCost(result, from, adjacencyIndex, map, unit);
+  const CProvinceTemplate* entered = map.GetTemplate(from.GetAdjacency(adjacencyIndex).neighbour);
+  if (entered == nullptr || entered->IsLand())
+    return result = cost;
+  const CCountry* country = unit.GetOwner().GetCountry();
+  bool enemySeen = false;
+  bool navalBaseCounted = false;
+  bool airBaseCounted = false;
+  // The coast counts once an enemy has been seen along it: each kind of base then triples the cost once.
+  for (const CAdjacency& adjacency : entered->GetAdjacencies())
+  {
+    if (enemySeen && navalBaseCounted && airBaseCounted)
+      break;
+    const CProvince* neighbour = CCurrentGameState::GetInstance()->GetProvince(adjacency.neighbour);
+    if (neighbour == nullptr)
+      continue;
+    if (!enemySeen)
+    {
+      if (country == nullptr || !country->IsAtWarWith(neighbour->GetController()))
+        continue;
+      enemySeen = true;
+    }
+    if (neighbour->GetNavalBaseLevel() > 0 && !navalBaseCounted)
+    {
+      cost = cost * 3;
+      navalBaseCounted = true;
+    }
+    if (neighbour->GetAirBaseLevel() > 0 && !airBaseCounted)
+    {
+      cost = cost * 3;
+      airBaseCounted = true;
+    }
+  }
+  return result = cost;
+}
+
+// --- The searches over the sorted open list ---
+
+bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const
+{
+  if (unit == nullptr || start == nullptr || target == nullptr || !IsValidTarget(unit, start, target))
+    return false;
+  const CMap* map = GetMap();
+  const int32_t count = CCurrentGameState::GetInstance()->GetProvinceCount();
+  if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
+      target->GetId() >= count)
+    return false;
+  // The templates' records and centres in flat arrays: the search reads nothing else of the map.
+  const SSearchGraph& graph = map->GetSearchGraph();
+  CScratchLease scratch(static_cast<size_t>(count));
+  std::vector<CProvincePathNode>& nodes = scratch->nodes;
+  std::vector<SSearchScratch::SOpen>& open = scratch->open;
+
+  scratch->Visit(start->GetId());
+  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
+
+  // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
+  bool landlockedAccess = false;
+  if (const CCountry* holder = target->GetController().GetCountry();
+      holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
+    landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
+
+  const CPoint<int32_t> targetCentre = graph.centres[static_cast<size_t>(target->GetId())];
+  const int32_t width = map->GetWidth();
+  const bool air = unit->IsAir();
+  uint32_t sequence = 0;
+  open.push_back({0, sequence++, start->GetId()});
+  while (!open.empty())
+  {
+    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
+    const int32_t at = open.back().id;
+    open.pop_back();
+    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
+    CProvince* province = node.province;
+    if (IsGoal(unit, target, province))
+    {
+      node.BuildPath(path);
+      break;
+    }
+    const CProvinceTemplate& provinceTemplate = *map->GetTemplate(at);
+    const int32_t first = graph.firstRecord[static_cast<size_t>(at)];
+    const int32_t last = graph.firstRecord[static_cast<size_t>(at) + 1];
+    for (int32_t record = first; record < last; ++record)
+    {
+      const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
+      const int32_t id = adjacency.neighbour;
+      if (id < 0 || id >= count || scratch->IsVisited(id))
+        continue;
+      CProvince* neighbour = map->GetProvince(id);
+      if (!air)
+      {
+        if (!CanEnter(unit, target, province, neighbour, adjacency))
+          continue;
+      }
+      else if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
+        continue;
+
+      CFixedPoint cost;
+      if (air)
+      {
+        cost = CFixedPoint::One();
+        if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
+          cost += neighbour->GetAntiAirLevel().GetTruncated();
+      }
+      else
+        StepCost(cost, provinceTemplate, record - first, *map, *unit);
+      if (cost >= 0)
+      {
+        const CFixedPoint g = node.g + cost;
+        const CFixedPoint f = g + EstimateBetween(graph.centres[static_cast<size_t>(id)], targetCentre, width);
+        nodes[static_cast<size_t>(id)] = {neighbour, f, g, &node};
+        open.push_back({f.GetRaw(), sequence++, id});
+        std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
+      }
+      scratch->Visit(id);
+    }
+  }
+  if (path.IsEmpty())
+    return false;
+  path.RemoveHead();
+  return true;
+}
+
+bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const
+{
+  if (unit == nullptr || start == nullptr || target == nullptr || !IsValidTarget(unit, start, target))
+    return false;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CMap* map = GetMap();
+  const int32_t count = state->GetProvinceCount();
+  if (map == nullptr || start->GetId() < 0 || start->GetId() >= count)
+    return false;
+  CScratchLease scratch(static_cast<size_t>(count));
+  std::vector<CProvincePathNode>& nodes = scratch->nodes;
+  std::vector<SSearchScratch::SOpen>& open = scratch->open;
+
+  scratch->Visit(start->GetId());
+  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
+  uint32_t sequence = 0;
+  open.push_back({0, sequence++, start->GetId()});
+  while (!open.empty())
+  {
+    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
+    const int32_t at = open.back().id;
+    open.pop_back();
+    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
+    CProvince* province = node.province;
+    if (IsGoal(unit, target, province))
+    {
+      node.BuildPath(path);
+      break;
+    }
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    {
+      const int32_t id = adjacency.neighbour;
+      if (id < 0 || id >= count || scratch->IsVisited(id) || id == at)
+        continue;
+      CProvince* neighbour = state->GetProvince(id);
+      // Each step weighs as much as the distance still to go from where it leads.
+      const CFixedPoint g =
+          node.g + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
+      nodes[static_cast<size_t>(id)] = {neighbour, g, g, &node};
+      open.push_back({g.GetRaw(), sequence++, id});
+      std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
+      scratch->Visit(id);
+    }
+  }
+  if (path.IsEmpty())
+    return false;
+  path.RemoveHead();
+  return true;
+}
+
+// --- The searches over the heap ---
+
+template <typename Expand, typename Admit, typename Factor>
+bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>& path, int32_t provinceCount,
+                             Expand&& expand, Admit&& admit, Factor&& factor) const
+{
+  const CMap* map = GetMap();
+  if (map == nullptr || start == nullptr || target == nullptr || start->GetId() < 0 || start->GetId() >= provinceCount)
+    return false;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  std::vector<uint8_t> visited(static_cast<size_t>(provinceCount), 0);
+  visited[static_cast<size_t>(start->GetId())] = 1;
+  std::deque<CProvincePathNode> nodes;
+  CDynamicHeap<CProvincePathNode> open;
+  nodes.push_back({start, CFixedPoint(), CFixedPoint(), nullptr});
+  open.Push(&nodes.back());
+  const CProvinceTemplate& targetTemplate = *target->GetTemplate();
+  while (!open.IsEmpty())
+  {
+    CProvincePathNode* node = open.Pop();
+    CProvince* province = node->province;
+    if (province == target)
+    {
+      node->BuildPath(path);
+      break;
+    }
+    if (!expand(province))
+      continue;
+    const CFixedPoint stepFactor = factor(province);
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    {
+      if (adjacency.kind == ADJACENCY_IMPASSABLE)
+        continue;
+      const int32_t id = adjacency.neighbour;
+      CProvince* neighbour = id >= 0 && id < provinceCount ? state->GetProvince(id) : nullptr;
+      if (neighbour == nullptr || !admit(neighbour) || visited[static_cast<size_t>(id)])
+        continue;
+      const CFixedPoint cost = CFixedPoint::FromRaw(adjacency.cost) * stepFactor;
+      if (cost >= 0)
+      {
+        const CFixedPoint g = node->g + cost;
+        nodes.push_back(
+            {neighbour, g + Estimate(*neighbour->GetTemplate(), targetTemplate, map->GetWidth()), g, node});
+        open.Push(&nodes.back());
+      }
+      visited[static_cast<size_t>(id)] = 1;
+    }
+  }
+  if (path.IsEmpty())
+    return false;
+  path.RemoveHead();
+  return true;
+}
+
+namespace
+{
+bool Always(const CProvince*) { return true; }
+CFixedPoint Unweighted(const CProvince*) { return CFixedPoint::One(); }
+} // namespace
+
+bool CPathFind::FindAccessPath(const CCountryTag& tag, CProvince* start, CProvince* target,
+                               CList<int32_t>& path) const
+{
+  const CCountry* country = tag.GetCountry();
+  if (country == nullptr || target == nullptr || !country->CanEnterProvince(*target))
+    return false;
+  const bool atWar = country->IsAtWarWith(target->GetOwner());
+  return FindWithHeap(
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), Always,
+      [country, atWar](const CProvince* neighbour) { return country->CanEnterProvince(*neighbour) && !atWar; },
+      Unweighted);
+}
+
+bool CPathFind::FindLandAccessPath(const CCountryTag& tag, CProvince* start, CProvince* target,
+                                   CList<int32_t>& path) const
+{
+  const CCountry* country = tag.GetCountry();
+  if (country == nullptr || target == nullptr || !country->CanEnterProvince(*target))
+    return false;
+  return FindWithHeap(
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), IsLand,
+      [country](const CProvince* neighbour) { return country->CanEnterProvince(*neighbour); }, Unweighted);
+}
+
+bool CPathFind::FindSeaPath(CProvince* start, CProvince* target, CList<int32_t>& path) const
+{
+  const CMap* map = GetMap();
+  if (map == nullptr)
+    return false;
+  return FindWithHeap(
+      start, target, path, map->GetProvinceCount(), Always,
+      [target](const CProvince* neighbour)
+      { return neighbour == target || (!IsLand(neighbour) && !neighbour->GetTemplate()->IsLake()); },
+      Unweighted);
+}
+
+bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<int32_t>& path) const
+{
+  if (startPort == nullptr)
+    return false;
+  const CCountryTag shipper = startPort->GetController();
+  const int32_t today = WholeDays(CCurrentGameState::GetInstance()->GetCurrentDate());
+  return FindWithHeap(
+      startPort, endPort, path, CCurrentGameState::GetInstance()->GetProvinceCount(), Always,
+      [endPort, &shipper](const CProvince* neighbour)
+      {
+        if (neighbour != endPort && (IsLand(neighbour) || neighbour->GetTemplate()->IsLake()))
+          return false;
+        if (neighbour->IsClosedStrait(shipper))
+          return false;
+        for (const CUnit* unit : neighbour->GetUnits())
+          if (unit->IsHostileTo(neighbour))
+            return false;
+        return true;
+      },
+      [today](const CProvince* province)
+      { return today - WholeDays(province->GetLastConvoyAttack()) < 5 ? CFixedPoint(5) : CFixedPoint::One(); });
+}
+
+bool CPathFind::FindPathWithin(CProvince* start, CProvince* target, CList<int32_t>& path,
+                               const CList<int32_t>& allowed) const
+{
+  return FindWithHeap(
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), IsLand,
+      [&allowed](const CProvince* neighbour) { return allowed.Contains(neighbour->GetId()); }, Unweighted);
+}

@@ -1,0 +1,335 @@
+#include "map/map.h"
+
+#include "application/localisation.h"
+#include "application/logcategories.h"
+#include "config/directorysettings.h"
+#include "core/byteblob.h"
+#include "core/exception.h"
+#include "economy/building.h"
+#include "files/linereader.h"
+#include "files/virtualfilesystem.h"
+#include "map/continent.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/terrain.h"
+#include "map/tree.h"
+#include "province/province.h"
+#include "text/textdatabase.h"
+#include "source/map/mapfolder.h"
+#include "source/map/maptestaccess.h"
+#include "support/recordinglog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> ErrorLines(const RecordingLog& log)
+{
+  std::vector<std::string> lines;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.category == LOG_ERROR || line.category == LOG_KESTREL_ERROR)
+      lines.push_back(line.text);
+  return lines;
+}
+
+std::vector<int32_t> Values(const CList<int32_t>& list)
+{
+  std::vector<int32_t> values;
+  for (const int32_t value : list)
+    values.push_back(value);
+  return values;
+}
+
+// A data folder searched after a write folder of its own, as the game mounts them; the folder is either
+// the sample world of data/ or one the test writes.
+class MapLoadingTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Root = fs::path(testing::TempDir()) / ("maploading_test_" + std::to_string(getpid()));
+    fs::remove_all(m_Root);
+    fs::create_directories(m_Root / "data");
+    fs::create_directories(m_Root / "user");
+  }
+
+  void TearDown() override
+  {
+    delete GetMap();
+    // Other tests read the names as their keys and put in their own building types.
+    CreateTextDatabase(CByteBlob(), 1);
+    CBuildingDataBase::GetInstance()->Clear();
+    DestroyDirectorySettings();
+    VirtualFileSystem::Shutdown();
+    fs::remove_all(m_Root);
+  }
+
+  void Mount(const fs::path& data)
+  {
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString folder(data.string());
+    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "user").string()), true));
+    CDirectorySettings* settings = CreateDirectorySettings();
+    ASSERT_TRUE(LoadLocalisation(*settings, 1));
+  }
+
+  // edit changes the written map folder before the loading.
+  SMapLoadResult LoadFolder(const SMapFolder& folder, const std::function<void(const fs::path&)>& edit = {})
+  {
+    folder.Write(m_Root / "data");
+    if (edit)
+      edit(m_Root / "data" / "map");
+    Mount(m_Root / "data");
+    m_Log.Clear();
+    return LoadMap(nullptr);
+  }
+
+  fs::path m_Root;
+  RecordingLog m_Log;
+};
+
+TEST_F(MapLoadingTest, TheSampleWorldLoadsWithoutAnError)
+{
+  Mount(KESTREL_DATA_DIR);
+  m_Log.Clear();
+  const SMapLoadResult result = LoadMap(nullptr);
+  ASSERT_NE(result.map, nullptr) << result.error;
+  EXPECT_EQ(ErrorLines(m_Log), std::vector<std::string>{});
+  const CMap& map = *result.map;
+
+  ASSERT_EQ(map.GetProvinceCount(), 14);
+  EXPECT_EQ(map.GetWidth(), 128);
+  EXPECT_EQ(map.GetHeight(), 64);
+  int32_t seas = 0;
+  for (int32_t id = 0; id < 14; ++id)
+  {
+    seas += map.IsSeaProvince(id);
+    const CProvinceTemplate& provinceTemplate = *map.GetTemplate(id);
+    ASSERT_NE(provinceTemplate.GetTerrain(), nullptr) << id;
+    EXPECT_EQ(provinceTemplate.GetTerrain()->IsWater(), !provinceTemplate.IsLand()) << id;
+    EXPECT_EQ(provinceTemplate.GetProvince(), map.GetProvince(id));
+    if (id != 0)
+    {
+      const CPoint<int32_t>& unit = provinceTemplate.GetUnitPosition();
+      EXPECT_EQ(map.GetProvinceIdAt(unit.x, unit.y), id);
+    }
+  }
+  EXPECT_EQ(seas, 4);
+  EXPECT_EQ(map.GetTemplate(1)->GetName(), CString("Westmark"));
+
+  // The lake, the port, the strait, the river, the impassable border and the ocean at both side edges.
+  EXPECT_TRUE(map.GetTemplate(10)->IsLakeFlagSet());
+  EXPECT_EQ(map.GetProvince(10)->GetContinent(), map.GetContinent("lake"));
+  EXPECT_TRUE(map.GetProvince(5)->HasPort());
+  EXPECT_EQ(map.GetTemplate(5)->GetLinkedProvinceId(), 11);
+  EXPECT_EQ(map.GetSeaIndexCount(), 4) << "the port first, then the three open seas";
+  EXPECT_EQ(map.GetTemplate(5)->GetSeaIndex(), 0);
+  EXPECT_EQ(map.GetTemplate(10)->GetSeaIndex(), -1);
+  const CProvinceTemplate& amberton = *map.GetTemplate(3);
+  EXPECT_EQ(amberton.GetAdjacency(amberton.FindAdjacency(9)).kind, ADJACENCY_SEA);
+  EXPECT_EQ(map.GetTemplate(4)->GetAdjacency(map.GetTemplate(4)->FindAdjacency(5)).kind, ADJACENCY_RIVER);
+  EXPECT_FALSE(map.GetTemplate(7)->IsAdjacentPassable(8));
+  EXPECT_EQ(map.GetProvinceIdAt(0, 30), 12);
+  EXPECT_EQ(map.GetProvinceIdAt(127, 30), 12);
+  EXPECT_TRUE(map.GetTemplate(1)->IsAdjacentTo(12));
+
+  // Regions, continents and trees in file order.
+  ASSERT_EQ(map.GetRegionList().size(), 5u);
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(map.GetRegionList()[i]->GetID(), static_cast<int32_t>(i));
+  const CRegion* lakeland = map.GetRegion("lakeland_region");
+  ASSERT_NE(lakeland, nullptr);
+  EXPECT_EQ(Values(lakeland->GetProvinces()), (std::vector<int32_t>{3, 4, 5}));
+  EXPECT_EQ(lakeland->GetName(), CString("Lakeland"));
+  EXPECT_EQ(map.GetProvince(4)->GetRegions(), std::vector<CRegion*>{map.GetRegion("lakeland_region")});
+  EXPECT_EQ(map.GetContinentList().size(), 3u);
+  EXPECT_EQ(map.GetProvince(9)->GetContinent()->GetName(), CString("Eastland"));
+  EXPECT_EQ(map.GetTrees().size(), 3u);
+  EXPECT_EQ(map.GetTrees()[1]->GetDensity(), 0.75f);
+  EXPECT_EQ(map.GetMediterraneanRegion(), nullptr);
+
+  // Frosthold's unit stands on climate 104 of the cold north: arctic -12.000 plus 4 × 0.150.
+  EXPECT_EQ(map.GetTemplate(7)->GetTerrain()->GetKey(), CString("arctic"));
+  EXPECT_EQ(map.GetTemplate(7)->GetBaseTemperature().GetRaw(), -11400);
+
+  std::vector<std::string> timing;
+  for (const SLoggedLine& line : m_Log.Lines())
+    if (line.category == LOG_TIMING)
+      timing.push_back(line.text.substr(line.text.find("> ") + 2));
+  EXPECT_EQ(timing, (std::vector<std::string>{"seconds to generate colorspace.\n", "seconds to load mapfiles.\n",
+                                              "seconds to generate provinces.\n",
+                                              "seconds to generate bounding boxes.\n",
+                                              "seconds to calculate paths.\n", "seconds to fix naval distances.\n",
+                                              "in total to init map-logics.\n"}));
+
+  // The province-id cache goes to the write folder, never into the data folder.
+  EXPECT_TRUE(fs::exists(m_Root / "user" / "map" / "cache" / "provincecache.bin"));
+  EXPECT_FALSE(fs::exists(fs::path(KESTREL_DATA_DIR) / "map" / "cache"));
+}
+
+TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)
+{
+  const struct
+  {
+    const char* what;
+    void (*change)(SMapFolder&);
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"an id in two continents", [](SMapFolder& f) { f.continents = "westland = { 1 2 }\neastland = { 2 }\n"; },
+       {"Province #2 assigned to multiple continents.\n"}},
+      {"land without a continent", [](SMapFolder& f) { f.continents = "westland = { 1 }\n"; },
+       {"Continent unassigned for #2\n"}},
+      {"a province without a name", [](SMapFolder& f) { f.unnamed = {2, 4}; },
+       {"Province #2 lacks a name.\n", "Province #4 lacks a name.\n",
+        "There is a total of 2 provinces lacking names. ( land = 1 naval = 1 )\n"}},
+      {"a province of 10002 pixels",
+       [](SMapFolder& f)
+       {
+         // 10001 pixels of province 1 pass; the 10002 of province 2 do not.
+         f.rows.assign(101, std::string(200, '3'));
+         for (int32_t i = 0; i < 10001 + 10002; ++i)
+           f.rows[static_cast<size_t>(i / 200)][static_cast<size_t>(i % 200)] = i < 10001 ? '1' : '2';
+       },
+       {"MAP error: Too large province 2\n"}},
+      {"a palette index claimed twice",
+       [](SMapFolder& f) { f.terrain += "more_grass = { type = plains color = { 3 } }\n"; },
+       {"Terrain <more_grass> attempts to use index (3), which is already used.\n"}},
+      {"an unknown key of default.map", [](SMapFolder& f) { f.extraMapKeys = "colour_depth = 32\n"; },
+       {"Unknown field 'colour_depth' in mapfile\n",
+        "Error: \"Unexpected token: colour_depth, near line: 4\n\" in file: \"map/default.map\" near line: 4\n"}},
+      {"an unknown key of a region", [](SMapFolder& f) { f.regions = "north_region = {\n 1 2 size = 3 }\n"; },
+       {"Error: \"Unexpected token: size, near line: 2\n\" in file: \"map/region.txt\" near line: 2\n"}},
+      {"an id outside the map", [](SMapFolder& f) { f.continents = "westland = { 1 2 77 -1 }\n"; }, {}},
+  };
+  for (const auto& c : cases)
+  {
+    SMapFolder folder;
+    c.change(folder);
+    const SMapLoadResult result = LoadFolder(folder);
+    EXPECT_NE(result.map, nullptr) << c.what << ": " << result.error;
+    EXPECT_EQ(ErrorLines(m_Log), c.errors) << c.what;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MapLoadingTest, AFileThatCannotBeReadEndsTheLoadingWithAnErrorNamingIt)
+{
+  auto replace = [](const char* name, const std::string& bytes)
+  { return [=](const fs::path& map) { std::ofstream(map / name, std::ios::binary) << bytes; }; };
+  const struct
+  {
+    const char* missing;
+    std::function<void(const fs::path&)> edit;
+    std::string error;
+  } cases[] = {
+      {"provinces.bmp", {}, "Could not open file: map/provinces.bmp"},
+      {"definition.csv", {}, "Could not open file: map/definition.csv"},
+      {"region.txt", {}, "Could not open file: map/region.txt"},
+      {"", replace("terrain.bmp", "BM not a bitmap"), "Could not decode bitmap: map/terrain.bmp ("},
+      {"",
+       [](const fs::path& map) { fs::copy_file(map / "provinces.bmp", map / "rivers.bmp", fs::copy_options::overwrite_existing); },
+       "Bitmap map/rivers.bmp has 24 bits per pixel, not 8"},
+      {"", replace("default.map", "max_provinces = 5\n"), "default.map names no \"definitions\" file"},
+  };
+  for (const auto& c : cases)
+  {
+    SMapFolder folder;
+    if (*c.missing != 0)
+      folder.missing = {c.missing};
+    const SMapLoadResult result = LoadFolder(folder, c.edit);
+    EXPECT_EQ(result.map, nullptr) << c.error;
+    EXPECT_EQ(GetMap(), nullptr) << c.error;
+    const std::string error = result.error.GetBuffer();
+    EXPECT_EQ(error.rfind("The map cannot be loaded: " + c.error, 0), 0u) << error;
+    ASSERT_FALSE(ErrorLines(m_Log).empty());
+    EXPECT_EQ(ErrorLines(m_Log).back(), error + "\n");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MapLoadingTest, BlackAndWhitePixelsBelongToNoProvince)
+{
+  SMapFolder folder;
+  folder.rows = {"1W112222", "111K2222", "33334444", "33334444"};
+  // Province 4 claims white, which still belongs to no province.
+  for (int32_t id = 1; id <= 3; ++id)
+  {
+    const uint32_t c = SMapFolder::ColourOf(id);
+    folder.definitions += std::to_string(id) + ";" + std::to_string(c >> 16) + ";" + std::to_string((c >> 8) & 0xFF) +
+                          ";" + std::to_string(c & 0xFF) + ";x\n";
+  }
+  folder.definitions += "4;255;255;255;x\n";
+  folder.rows[2] = "3333WWWW";
+  folder.rows[3] = "3333WWWW";
+  const SMapLoadResult result = LoadFolder(folder);
+  ASSERT_NE(result.map, nullptr) << result.error;
+  EXPECT_EQ(ErrorLines(m_Log), std::vector<std::string>{});
+  EXPECT_EQ(result.map->GetProvinceIdAt(1, 0), 0);
+  EXPECT_EQ(result.map->GetProvinceIdAt(3, 1), 0);
+  EXPECT_EQ(result.map->GetProvinceIdAt(5, 3), 0);
+  EXPECT_EQ(result.map->GetProvinceIdAt(0, 0), 1);
+  EXPECT_EQ(result.map->GetTemplate(1)->GetPixelCount(), 6);
+  EXPECT_EQ(result.map->GetTemplate(4)->GetPixelCount(), 0);
+}
+
+TEST_F(MapLoadingTest, TerrainByVoteNeverWaterOnLandNeverNone)
+{
+  SMapFolder folder;
+  folder.rows = {"11112222", "11112222", "33334444", "33334444", "55555555"};
+  folder.provinceCount = 6;
+  folder.continents = "westland = { 1 2 5 }\n";
+  // Palette indices: 2 grass (plains), 5 woods (forest), 7 water (ocean), 9 claimed by none.
+  folder.terrainRows = {"22557777", "22557555", "77777777", "77977777", "99999999"};
+  const SMapLoadResult result = LoadFolder(folder);
+  ASSERT_NE(result.map, nullptr) << result.error;
+  const CMap& map = *result.map;
+  auto terrainOf = [&map](int32_t id) { return std::string(map.GetTemplate(id)->GetTerrain()->GetKey().GetBuffer()); };
+  EXPECT_EQ(map.GetTerrainGraphicalAt(2, 1)->GetKey(), CString("woods")) << "the unit point stands on woods";
+  EXPECT_EQ(terrainOf(1), "plains") << "four votes each: the type defined first";
+  EXPECT_EQ(terrainOf(2), "plains") << "water wins the vote on land: the first type that is not water";
+  EXPECT_EQ(terrainOf(3), "ocean") << "a sea zone on an index nobody claims";
+  EXPECT_EQ(terrainOf(4), "ocean");
+  EXPECT_EQ(terrainOf(5), "plains") << "land on indices nobody claims";
+  EXPECT_EQ(terrainOf(0), "plains");
+  EXPECT_EQ(ErrorLines(m_Log), (std::vector<std::string>{"Province #3 Province 3 has no terrain at (2,3); it takes ocean.\n",
+                                                         "Province #5 Province 5 has no terrain at (4,4); it takes plains.\n"}));
+  EXPECT_TRUE(map.GetTemplate(1)->IsCoastal());
+  EXPECT_TRUE(map.GetTemplate(3)->IsCoastalSea());
+  // Climate 100 adds nothing to the terrain's temperature.
+  EXPECT_EQ(map.GetTemplate(1)->GetBaseTemperature().GetRaw(), 0);
+}
+
+TEST(MapDefinitionsTest, RecordsAreReadByCountFromTheFirstLine)
+{
+  RecordingLog log;
+  CMap map;
+  MapTestAccess::Define(map, 6, {});
+  const std::string text = "province;red;green;blue;name;x\r\n" // the header reads as id 0
+                           "1;10;20;30;One;x\r\n"
+                           "2;10;20;30;Same colour;x\n"           // the first id of a colour keeps it
+                           "9;1;2;3;Out of range;x\n"
+                           "3;300;0;0;Too red;x\n"
+                           "3;40;50\n";                             // a short line; an id given twice takes its last
+  CLineReader reader(std::vector<uint8_t>(text.begin(), text.end()));
+  map.ReadDefinitions(reader);
+  EXPECT_EQ(map.GetProvinceColour(0), 0u);
+  EXPECT_EQ(map.GetProvinceColour(1), 0x0A141Eu);
+  EXPECT_EQ(map.FindProvinceByColour(10, 20, 30), 1);
+  EXPECT_EQ(map.GetProvinceColour(3), 0x283200u);
+  EXPECT_EQ(map.FindProvinceByColour(40, 50, 0), 3);
+  EXPECT_EQ(map.GetProvinceColour(5), 0u) << "a record missing at the end of the file";
+  EXPECT_TRUE(log.Contains("Province #3 has a colour outside 0 to 255 in \n"));
+}
+} // namespace

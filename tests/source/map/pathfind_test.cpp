@@ -1,0 +1,702 @@
+#include "map/pathfind.h"
+
+#include "country/country.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "source/map/maptestaccess.h"
+#include "state/currentgamestate.h"
+#include "support/literalpathfind.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<int32_t> Values(const CList<int32_t>& list)
+{
+  std::vector<int32_t> values;
+  for (const int32_t value : list)
+    values.push_back(value);
+  return values;
+}
+
+CFixedPoint Fixed(double value) { return CFixedPoint(value); }
+
+// A unit whose own entry test refuses the provinces it is told to.
+class TestUnit : public CUnit
+{
+public:
+  TestUnit(EKind kind, const CCountryTag& owner) : CUnit(kind, owner)
+  {
+    SetStrength(CFixedPoint(10), CFixedPoint(10));
+    SetShatterThreshold(Fixed(0.5));
+    SetSupply(CFixedPoint(1), CFixedPoint(5));
+    SetFuel(CFixedPoint(), CFixedPoint());
+    SetStrengthRatios(CFixedPoint(1), CFixedPoint(100));
+  }
+  bool MayEnter(const CProvince* province) const override { return refused.count(province->GetId()) == 0; }
+
+  std::set<int32_t> refused;
+};
+
+// Maps drawn as graphs: provinces placed at points, linked by adjacencies of given cost (in whole units).
+class PathMapTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    countries->Clear();
+    m_Own = countries->AddCountry("OWN")->GetCountryTag();
+    m_Enemy = countries->AddCountry("ENE")->GetCountryTag();
+    m_Neutral = countries->AddCountry("NEU")->GetCountryTag();
+    m_Rebels = countries->AddCountry("REB")->GetCountryTag();
+    m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+  }
+
+  void TearDown() override
+  {
+    COwnerArea::ClearAllAreas();
+    m_Units.clear();
+    m_Map.reset();
+    CCountryDataBase::GetInstance()->Clear();
+    CCurrentGameState::DestroyInstance();
+  }
+
+  void Make(int32_t count, const std::vector<int32_t>& seas, int32_t width = 200)
+  {
+    m_Map = std::make_unique<CMap>();
+    MapTestAccess::Define(*m_Map, count, seas);
+    MapTestAccess::SetProvinceIds(*m_Map, {std::string(static_cast<size_t>(width), '0')});
+    m_Map->CreateProvinces();
+    for (int32_t id = 1; id < count; ++id)
+      Province(id).SetController(m_Own);
+  }
+  // Centres must not lie on x = 0 or y = 0.
+  void Place(int32_t id, int32_t x, int32_t y)
+  {
+    m_Map->GetTemplate(id)->CountPixel(x, y);
+    m_Map->GetTemplate(id)->CalculateCenter();
+  }
+  void Link(int32_t a, int32_t b, double cost, int32_t kind = ADJACENCY_PLAIN, int32_t through = 0)
+  {
+    const int32_t raw = Fixed(cost).GetRaw();
+    m_Map->GetTemplate(a)->AddAdjacency({kind, b, through, raw, 0});
+    m_Map->GetTemplate(b)->AddAdjacency({kind, a, through, raw, 0});
+  }
+  CProvince& Province(int32_t id) { return *m_Map->GetProvince(id); }
+  CProvinceTemplate& Template(int32_t id) { return *m_Map->GetTemplate(id); }
+  TestUnit& Unit(CUnit::EKind kind, const CCountryTag& owner, int32_t at)
+  {
+    m_Units.push_back(std::make_unique<TestUnit>(kind, owner));
+    m_Units.back()->MoveTo(&Province(at));
+    return *m_Units.back();
+  }
+  std::vector<int32_t> Route(const CPathFind& policy, const CUnit& unit, int32_t from, int32_t to, bool* found = nullptr)
+  {
+    CList<int32_t> path;
+    const bool ok = policy.FindPath(&unit, &Province(from), &Province(to), path);
+    if (found != nullptr)
+      *found = ok;
+    CList<int32_t> literal;
+    EXPECT_EQ(LiteralFindPath(policy, &unit, &Province(from), &Province(to), literal), ok);
+    EXPECT_EQ(Values(literal), Values(path)) << "the route of the search as written down";
+    return Values(path);
+  }
+  const CAdjacency& Record(int32_t from, int32_t to)
+  {
+    return Template(from).GetAdjacency(Template(from).FindAdjacency(to));
+  }
+  bool Enters(const CPathFind& policy, const CUnit& unit, int32_t from, int32_t to, int32_t target = 0)
+  {
+    return policy.CanEnter(&unit, &Province(target != 0 ? target : to), &Province(from), &Province(to),
+                           Record(from, to));
+  }
+  int32_t Cost(const CPathFind& policy, const CUnit& unit, int32_t from, int32_t to)
+  {
+    CFixedPoint cost;
+    policy.StepCost(cost, Template(from), Template(from).FindAdjacency(to), *m_Map, unit);
+    return cost.GetRaw();
+  }
+
+  std::unique_ptr<CMap> m_Map;
+  std::vector<std::unique_ptr<TestUnit>> m_Units;
+  CCountryTag m_Own;
+  CCountryTag m_Enemy;
+  CCountryTag m_Neutral;
+  CCountryTag m_Rebels;
+};
+
+// --- The search ---
+
+// S(1) with two ways to T(4) over A(2) and B(3), placed alike.
+class DiamondTest : public PathMapTest
+{
+protected:
+  void Build(bool aFirst)
+  {
+    Make(5, {});
+    Place(1, 10, 10);
+    Place(2, 20, 5);
+    Place(3, 20, 15);
+    Place(4, 30, 10);
+    if (aFirst)
+    {
+      Link(1, 2, 5);
+      Link(1, 3, 5);
+    }
+    else
+    {
+      Link(1, 3, 5);
+      Link(1, 2, 5);
+    }
+    Link(2, 4, 5);
+    Link(3, 4, 5);
+  }
+};
+
+TEST_F(DiamondTest, EqualEstimatesTakeTheLaterInsertionFirst)
+{
+  Build(true);
+  const TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  EXPECT_EQ(Route(CPathFind(), army, 1, 4), (std::vector<int32_t>{3, 4}));
+  TearDown();
+  SetUp();
+  Build(false);
+  EXPECT_EQ(Route(CPathFind(), Unit(CUnit::KIND_ARMY, m_Own, 1), 1, 4), (std::vector<int32_t>{2, 4}));
+}
+
+TEST_F(DiamondTest, StartAtTheTargetIsAnEmptyRouteThatIsFound)
+{
+  Build(true);
+  const TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  bool found = false;
+  EXPECT_EQ(Route(CPathFind(), army, 1, 1, &found), std::vector<int32_t>{});
+  EXPECT_TRUE(found);
+  CList<int32_t> path;
+  EXPECT_TRUE(CPathFind().FindSeaPath(&Province(2), &Province(2), path));
+  EXPECT_TRUE(path.IsEmpty());
+  EXPECT_FALSE(CPathFind().FindPath(nullptr, &Province(1), &Province(4), path));
+  EXPECT_FALSE(CPathFind().FindPath(&army, &Province(1), nullptr, path));
+}
+
+TEST_F(PathMapTest, AProvinceKeepsTheParentItWasFirstReachedFrom)
+{
+  Make(5, {});
+  Place(1, 10, 10);
+  Place(2, 20, 10);
+  Place(3, 12, 12);
+  Place(4, 30, 10);
+  Link(1, 2, 100);
+  Link(1, 3, 1);
+  Link(3, 2, 1);
+  Link(2, 4, 1);
+  EXPECT_EQ(Route(CPathFind(), Unit(CUnit::KIND_ARMY, m_Own, 1), 1, 4), (std::vector<int32_t>{2, 4}));
+}
+
+TEST_F(PathMapTest, ARefusalLeavesAProvinceOpenWhileANegativeCostClosesIt)
+{
+  Make(5, {});
+  Place(1, 10, 10);
+  Place(2, 20, 10);
+  Place(3, 15, 20);
+  Place(4, 30, 10);
+  Link(1, 2, 1);
+  Link(1, 3, 1);
+  Link(3, 2, 1);
+  Link(2, 4, 1);
+  const TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+
+  class CRefusing : public CPathFind
+  {
+  public:
+    bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
+                  const CAdjacency& adjacency) const override
+    {
+      return !(from->GetId() == 1 && to->GetId() == 2) && CPathFind::CanEnter(unit, target, from, to, adjacency);
+    }
+  };
+  EXPECT_EQ(Route(CRefusing(), army, 1, 4), (std::vector<int32_t>{3, 2, 4}));
+
+  class CBlocking : public CPathFind
+  {
+  public:
+    CFixedPoint& StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t index, const CMap& map,
+                          const CUnit& unit) const override
+    {
+      if (from.GetId() == 1 && from.GetAdjacency(index).neighbour == 2)
+        return result = CFixedPoint::FromRaw(-1);
+      return CPathFind::StepCost(result, from, index, map, unit);
+    }
+  };
+  bool found = true;
+  EXPECT_EQ(Route(CBlocking(), army, 1, 4, &found), std::vector<int32_t>{});
+  EXPECT_FALSE(found);
+}
+
+TEST_F(PathMapTest, TheEstimateMeasuresTheShortWayRoundTheSeam)
+{
+  Make(4, {}, 100);
+  Place(1, 2, 5);
+  Place(2, 97, 5);
+  Place(3, 50, 5);
+  EXPECT_EQ(CPathFind::Estimate(Template(1), Template(2), 100).GetRaw(), 6250) << "5 pixels × 1.25";
+  EXPECT_EQ(CPathFind::Estimate(Template(2), Template(1), 100).GetRaw(), 6250);
+  EXPECT_EQ(CPathFind::Estimate(Template(1), Template(3), 100).GetRaw(), 48 * 1250);
+  EXPECT_EQ(CPathFind::Estimate(Template(3), Template(3), 100).GetRaw(), 0);
+}
+
+TEST_F(PathMapTest, AirUnitsFlyOverEverythingAndWeighAntiAir)
+{
+  Make(5, {});
+  Place(1, 10, 10);
+  Place(2, 20, 5);
+  Place(3, 20, 15);
+  Place(4, 30, 10);
+  Link(1, 3, 9);
+  Link(1, 2, 9);
+  Link(2, 4, 9, ADJACENCY_IMPASSABLE);
+  Link(3, 4, 9);
+  Province(2).SetAntiAirLevel(Fixed(3.5));
+  TestUnit& wing = Unit(CUnit::KIND_AIR, m_Own, 1);
+  // 1 + 3 over the anti-air of 2; the later insertion first when superiority makes both cost 1.
+  EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{3, 4}));
+  wing.SetOrderType(KEYWORD_AIR_SUPERIORITY);
+  EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{2, 4})) << "across the impassable border";
+  wing.refused = {3};
+  wing.SetOrderType(0);
+  EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(Route(CPathFind(), Unit(CUnit::KIND_ARMY, m_Own, 1), 1, 4), (std::vector<int32_t>{3, 4}));
+}
+
+TEST_F(PathMapTest, ALandlockedTargetOpensTheAirToItsNeighbour)
+{
+  Make(4, {});
+  Place(1, 10, 10);
+  Place(2, 20, 10);
+  Place(3, 30, 10);
+  Link(1, 2, 1);
+  Link(2, 3, 1);
+  // The target's country borders only the flyer's, which has access there.
+  Province(3).SetController(m_Neutral);
+  CCountry& neutral = *m_Neutral.GetCountry();
+  neutral.GetNeighbours().Append(m_Own);
+  COwnerArea::BuildAllAreas();
+  ASSERT_TRUE(Province(3).GetOwnerArea()->IsLandlocked());
+  TestUnit& wing = Unit(CUnit::KIND_AIR, m_Own, 1);
+  wing.refused = {2, 3};
+  bool found = true;
+  Route(CPathFind(), wing, 1, 3, &found);
+  EXPECT_FALSE(found) << "the target itself is refused";
+  class CAnyTarget : public CPathFind
+  {
+  public:
+    bool IsValidTarget(const CUnit*, const CProvince*, const CProvince*) const override { return true; }
+  };
+  Route(CAnyTarget(), wing, 1, 3, &found);
+  EXPECT_FALSE(found);
+  neutral.GetRelation(m_Own).SetMilitaryAccess(true);
+  EXPECT_EQ(Route(CAnyTarget(), wing, 1, 3), (std::vector<int32_t>{2, 3}));
+}
+
+TEST_F(PathMapTest, AMissileFollowsTheDistanceToItsTarget)
+{
+  Make(6, {5});
+  Place(1, 10, 10);
+  Place(2, 20, 5);
+  Place(3, 20, 60);
+  Place(4, 40, 10);
+  Place(5, 30, 10);
+  Link(1, 3, 1);
+  Link(1, 2, 50, ADJACENCY_IMPASSABLE);
+  Link(3, 4, 1);
+  Link(2, 5, 50);
+  Link(5, 4, 50);
+  TestUnit& missile = Unit(CUnit::KIND_AIR, m_Own, 1);
+  missile.SetMissile(true);
+  CList<int32_t> path;
+  ASSERT_TRUE(CPathFind().FindMissilePath(&missile, &Province(1), &Province(4), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{2, 5, 4})) << "closer to the target at every step";
+  path.RemoveAll();
+  EXPECT_TRUE(CPathFind().FindMissilePath(&missile, &Province(4), &Province(4), path));
+  EXPECT_TRUE(path.IsEmpty());
+  missile.refused = {4};
+  EXPECT_FALSE(CPathFind().FindMissilePath(&missile, &Province(1), &Province(4), path));
+}
+
+// --- The policies ---
+
+// 1 own land, 2 enemy land, 3 sea, 4 own port on 3, 5 neutral land, 6 the sea of a crossing, 7 lake.
+class PolicyTest : public PathMapTest
+{
+protected:
+  void SetUp() override
+  {
+    PathMapTest::SetUp();
+    Make(8, {3, 6, 7});
+    for (int32_t id = 1; id <= 7; ++id)
+      Place(id, 10 * id, 10);
+    Province(2).SetController(m_Enemy);
+    Province(5).SetController(m_Neutral);
+    Province(2).SetOwner(m_Enemy);
+    Template(4).SetLinkedProvinceId(3);
+    Link(1, 2, 2);
+    Link(1, 5, 2, ADJACENCY_SEA, 6);
+    Link(1, 4, 2);
+    Link(4, 3, 2);
+    Link(3, 6, 2);
+    Link(1, 3, 2);
+    Link(2, 5, 2, ADJACENCY_IMPASSABLE);
+    Link(3, 7, 2);
+  }
+};
+
+TEST_F(PolicyTest, TheBaseEntryRules)
+{
+  TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 3);
+  TestUnit& wing = Unit(CUnit::KIND_AIR, m_Own, 1);
+  const CPathFind base;
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    const CUnit* unit;
+    int32_t from, to;
+    bool enters;
+  } cases[] = {
+      {"army over an impassable border", [] {}, &army, 2, 5, false},
+      {"air over an impassable border", [] {}, &wing, 2, 5, true},
+      {"army over the open crossing", [] {}, &army, 1, 5, true},
+      {"army into enemy land", [] {}, &army, 1, 2, true},
+      {"army refused by its own test", [&] { army.refused = {2}; }, &army, 1, 2, false},
+      {"army at its shatter threshold", [&] { army.refused.clear(); army.SetStrength(CFixedPoint(5), CFixedPoint(10)); }, &army, 1, 2, true},
+      {"army below its shatter threshold", [&] { army.SetStrength(Fixed(4.99), CFixedPoint(10)); }, &army, 1, 2, false},
+      {"a shattered army at home", [] {}, &army, 2, 1, true},
+      {"a shattered army into neutral land", [] {}, &army, 1, 5, true},
+      {"army without strength at all", [&] { army.SetStrength(CFixedPoint(), CFixedPoint()); }, &army, 1, 2, false},
+      {"army out of supplies", [&] { army.SetStrength(CFixedPoint(10), CFixedPoint(10)); army.SetSupply(CFixedPoint(1), CFixedPoint()); }, &army, 1, 2, false},
+      {"army out of supplies it does not use", [&] { army.SetSupply(CFixedPoint(), CFixedPoint()); }, &army, 1, 2, true},
+      {"army out of fuel it uses", [&] { army.SetFuel(Fixed(0.5), CFixedPoint()); }, &army, 1, 2, false},
+      {"army with fuel", [&] { army.SetFuel(Fixed(0.5), CFixedPoint(3)); }, &army, 1, 2, true},
+      {"fleet from land to land", [] {}, &fleet, 1, 2, false},
+      {"fleet from the sea into its port", [] {}, &fleet, 3, 4, true},
+      {"fleet from the sea onto another coast", [] {}, &fleet, 3, 1, false},
+      {"fleet out of its port", [] {}, &fleet, 4, 3, true},
+      {"fleet out of a port it may not be in", [&] { fleet.refused = {3, 4}; }, &fleet, 4, 3, true},
+      {"fleet at sea into refused waters", [] {}, &fleet, 6, 3, false},
+      {"fleet from sea to sea", [&] { fleet.refused.clear(); }, &fleet, 3, 6, true},
+      {"army over a crossing an enemy fleet holds",
+       [&] { Unit(CUnit::KIND_NAVY, m_Enemy, 6); }, &army, 1, 5, false},
+      {"the enemy fleet retreats", [&] { m_Units.back()->SetRetreating(true); }, &army, 1, 5, true},
+      {"an air unit crosses anyway", [&] { m_Units.back()->SetRetreating(false); }, &wing, 1, 5, true},
+      {"a province into itself", [] {}, &wing, 1, 1, false},
+  };
+  for (const auto& c : cases)
+  {
+    c.change();
+    const bool enters = c.from == c.to ? base.CanEnter(c.unit, &Province(1), &Province(1), &Province(1),
+                                                       CAdjacency{ADJACENCY_PLAIN, 1, 0, 0, 0})
+                                       : Enters(base, *c.unit, c.from, c.to);
+    EXPECT_EQ(enters, c.enters) << c.what;
+  }
+}
+
+TEST_F(PolicyTest, StepCostsByTerrainAndHostility)
+{
+  TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  const CPathFind base;
+  EXPECT_EQ(Cost(base, army, 2, 1), 2000) << "into own land";
+  EXPECT_EQ(Cost(base, army, 1, 5), 2000) << "into neutral land";
+  EXPECT_EQ(Cost(base, army, 1, 2), 2200) << "into enemy land without troops seen: a tenth more";
+  Unit(CUnit::KIND_ARMY, m_Enemy, 2);
+  EXPECT_EQ(Cost(base, army, 1, 2), 2200) << "troops unseen in the fog of war";
+  Province(2).SetIntelLevel(m_Own, 2);
+  EXPECT_EQ(Cost(base, army, 1, 2), 4000) << "troops seen: twice";
+  Province(2).SetIntelLevel(m_Own, 1);
+  CCurrentGameState::GetInstance()->SetFogOfWar(false);
+  EXPECT_EQ(Cost(base, army, 1, 2), 4000) << "no fog of war";
+  CCurrentGameState::GetInstance()->SetFogOfWar(true);
+
+  // 1 ÷ (1 + modifier), then times the cost.
+  auto plains = std::make_unique<CTerrain>("plains", 0);
+  Template(5).SetTerrain(plains.get());
+  army.SetTerrainMovementModifier(0, Fixed(0.25));
+  EXPECT_EQ(Cost(base, army, 1, 5), 1600);
+  army.SetTerrainMovementModifier(0, Fixed(-1.0));
+  EXPECT_EQ(Cost(base, army, 1, 5), -2) << "a modifier of -1 makes the step impossible";
+  Template(5).SetTerrain(nullptr);
+
+  TestUnit& rebels = Unit(CUnit::KIND_ARMY, m_Rebels, 1);
+  EXPECT_EQ(Cost(base, rebels, 1, 5), 2200) << "rebels are hostile everywhere";
+}
+
+TEST_F(PolicyTest, SafeAndVerySafeRoutesWeighTheEnemy)
+{
+  TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  TestUnit& enemy = Unit(CUnit::KIND_ARMY, m_Enemy, 2);
+  const CSafePathFind safe;
+  const CVerySafePathFind verySafe;
+  enemy.SetStrengthRatios(CFixedPoint(1), CFixedPoint(100));
+  EXPECT_TRUE(Enters(safe, army, 1, 2, 4)) << "danger 100 equals own strength 100";
+  enemy.SetStrengthRatios(Fixed(1.001), CFixedPoint(100));
+  EXPECT_FALSE(Enters(safe, army, 1, 2, 4));
+  EXPECT_TRUE(Enters(safe, army, 1, 2)) << "the target is always entered";
+  enemy.SetStrengthRatios(CFixedPoint(), CFixedPoint());
+  Unit(CUnit::KIND_ARMY, m_Rebels, 5);
+  EXPECT_FALSE(Enters(safe, army, 1, 5, 4)) << "rebels in land the unit's country does not own";
+  Province(5).SetOwner(m_Own);
+  EXPECT_TRUE(Enters(safe, army, 1, 5, 4)) << "rebels of no strength in its own land";
+
+  EXPECT_FALSE(Enters(verySafe, army, 1, 2, 4)) << "enemy land";
+  EXPECT_TRUE(Enters(verySafe, army, 1, 2)) << "unless it is the target";
+  EXPECT_TRUE(Enters(verySafe, army, 1, 5, 4)) << "neutral land";
+  Province(5).SetCombat(1, true);
+  EXPECT_FALSE(Enters(verySafe, army, 1, 5, 4)) << "a land battle";
+  Province(5).SetCombat(2, true);
+  Province(5).SetCombat(1, false);
+  EXPECT_TRUE(Enters(verySafe, army, 1, 5, 4)) << "a naval battle does not count";
+
+  TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 3);
+  fleet.SetStrengthRatios(CFixedPoint(1), CFixedPoint(3));
+  TestUnit& raider = Unit(CUnit::KIND_NAVY, m_Enemy, 6);
+  raider.SetEquipmentStrength(CFixedPoint(3000));
+  EXPECT_TRUE(Enters(safe, fleet, 3, 6, 4)) << "enemy naval strength 3 against 3";
+  EXPECT_TRUE(Enters(verySafe, fleet, 3, 6, 4));
+  raider.SetEquipmentStrength(CFixedPoint(4000));
+  EXPECT_FALSE(Enters(safe, fleet, 3, 6, 4));
+  EXPECT_FALSE(Enters(verySafe, fleet, 3, 6, 4));
+}
+
+TEST_F(PolicyTest, PlannedRoutesGoOverAnyLandButNeverTheSea)
+{
+  TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  army.refused = {2, 5};
+  const CPlannedPathFind planned;
+  EXPECT_TRUE(planned.IsValidTarget(&army, &Province(1), &Province(2)));
+  EXPECT_FALSE(CPathFind().IsValidTarget(&army, &Province(1), &Province(2)));
+  EXPECT_TRUE(Enters(planned, army, 1, 2)) << "enemy land, whatever the unit's own test says";
+  EXPECT_TRUE(Enters(planned, army, 1, 5)) << "over a crossing";
+  EXPECT_FALSE(Enters(planned, army, 1, 3)) << "the sea";
+  EXPECT_FALSE(Enters(planned, army, 2, 5)) << "an impassable border";
+  TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 4);
+  fleet.refused = {4};
+  EXPECT_FALSE(Enters(planned, fleet, 3, 1));
+  EXPECT_TRUE(Enters(planned, fleet, 4, 3));
+  EXPECT_FALSE(Enters(planned, fleet, 3, 4)) << "its own test keeps it out of the port";
+}
+
+TEST_F(PolicyTest, SafeNavalRoutesAvoidEnemyCoastsWithBases)
+{
+  // Sea zone 3 borders 4 (own), 1 (own) and later in its list 6 and 7 (sea); enemy coasts come from
+  // giving those provinces to the enemy.
+  TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 6);
+  const CSafeNavalPathFind naval;
+  ASSERT_EQ(Template(3).GetAdjacency(0).neighbour, 4);
+  ASSERT_EQ(Template(3).GetAdjacency(1).neighbour, 6);
+  ASSERT_EQ(Template(3).GetAdjacency(2).neighbour, 1);
+  EXPECT_EQ(Cost(naval, fleet, 6, 3), 2000);
+  // A friendly base before any enemy coast does not count; an enemy coast then makes every base count.
+  Province(4).SetNavalBaseLevel(CFixedPoint(1));
+  EXPECT_EQ(Cost(naval, fleet, 6, 3), 2000);
+  Province(6).SetController(m_Enemy);
+  Province(6).SetAirBaseLevel(CFixedPoint(1));
+  EXPECT_EQ(Cost(naval, fleet, 1, 3), 6000) << "the enemy's air base";
+  Province(1).SetNavalBaseLevel(CFixedPoint(2));
+  EXPECT_EQ(Cost(naval, fleet, 4, 3), 18000) << "and the friendly naval base after it";
+  Province(7).SetController(m_Enemy);
+  Province(7).SetNavalBaseLevel(CFixedPoint(1));
+  EXPECT_EQ(Cost(naval, fleet, 4, 3), 18000) << "each kind of base counts once";
+  EXPECT_EQ(Cost(naval, fleet, 3, 4), 2000) << "only sea zones are weighed";
+}
+
+// --- The heap searches ---
+
+TEST_F(PolicyTest, HeapSearchesFollowTheirOwnRules)
+{
+  CList<int32_t> path;
+  const CPathFind search;
+  EXPECT_TRUE(search.FindSeaPath(&Province(3), &Province(6), path));
+  EXPECT_EQ(Values(path), std::vector<int32_t>{6});
+  path.RemoveAll();
+  EXPECT_FALSE(search.FindSeaPath(&Province(6), &Province(5), path)) << "land is entered only as the target";
+  EXPECT_TRUE(search.FindSeaPath(&Province(6), &Province(4), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4}));
+  path.RemoveAll();
+
+  // Access: the enemy's land can be entered, but not while at war with the target's owner.
+  m_Own.GetCountry()->GetRelation(m_Neutral).SetMilitaryAccess(true);
+  EXPECT_FALSE(search.FindAccessPath(m_Own, &Province(1), &Province(2), path));
+  EXPECT_TRUE(search.FindAccessPath(m_Own, &Province(2), &Province(2), path));
+  EXPECT_TRUE(search.FindAccessPath(m_Own, &Province(4), &Province(5), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{1, 5}));
+  path.RemoveAll();
+  Province(5).SetController(m_Enemy);
+  m_Own.GetCountry()->SetAtWarWith(m_Enemy, false);
+  EXPECT_FALSE(search.FindLandAccessPath(m_Own, &Province(4), &Province(5), path)) << "no access to enemy land";
+  m_Own.GetCountry()->GetRelation(m_Enemy).SetMilitaryAccess(true);
+  EXPECT_TRUE(search.FindLandAccessPath(m_Own, &Province(4), &Province(5), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{1, 5}));
+  path.RemoveAll();
+  EXPECT_TRUE(search.FindLandAccessPath(m_Own, &Province(2), &Province(3), path)) << "a sea zone ends a route";
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{1, 3}));
+  path.RemoveAll();
+  EXPECT_FALSE(search.FindLandAccessPath(m_Own, &Province(2), &Province(6), path)) << "but is not crossed";
+  EXPECT_FALSE(search.FindLandAccessPath(m_Own, &Province(3), &Province(1), path)) << "a sea start is not expanded";
+
+  CList<int32_t> allowed;
+  allowed.Append(4);
+  EXPECT_FALSE(search.FindPathWithin(&Province(2), &Province(4), path, allowed));
+  allowed.Append(1);
+  EXPECT_TRUE(search.FindPathWithin(&Province(2), &Province(4), path, allowed));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{1, 4}));
+}
+
+TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
+{
+  // Ports 1 and 2 on zones 3 and 4; zone 5 the short way, 6 the long one; 7 land in between.
+  Make(9, {3, 4, 5, 6, 8});
+  Place(1, 10, 10);
+  Place(3, 20, 10);
+  Place(5, 30, 10);
+  Place(7, 30, 12);
+  Place(6, 30, 30);
+  Place(4, 40, 10);
+  Place(2, 50, 10);
+  Place(8, 30, 20);
+  Link(1, 3, 1);
+  Link(3, 5, 10);
+  Link(3, 7, 1);
+  Link(7, 4, 1);
+  Link(3, 6, 20);
+  Link(5, 4, 10);
+  Link(6, 4, 20);
+  Link(4, 2, 1);
+  const CPathFind search;
+  CList<int32_t> path;
+  EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 5, 4, 2})) << "the end port is entered, other land is not";
+  path.RemoveAll();
+
+  // A hostile fleet in zone 5 closes it; a strait held by an enemy of the shipper is closed too.
+  m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+  Province(5).SetController(CCountryTag());
+  TestUnit& raider = Unit(CUnit::KIND_NAVY, m_Rebels, 5);
+  EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 6, 4, 2}));
+  path.RemoveAll();
+  raider.SetInCombat(true);
+  Province(7).SetController(m_Enemy);
+  Province(6).SetStraitLandProvince(7);
+  EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 5, 4, 2})) << "a raider in combat closes nothing";
+  path.RemoveAll();
+  raider.SetInCombat(false);
+  EXPECT_FALSE(search.FindConvoyPath(&Province(1), &Province(2), path));
+}
+
+TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
+{
+  // Two equal ways from port 1 to port 2: over zones 3 and 4, or 8 and 9.
+  Make(10, {3, 4, 8, 9});
+  Place(1, 10, 20);
+  Place(3, 20, 15);
+  Place(8, 20, 25);
+  Place(4, 30, 15);
+  Place(9, 30, 25);
+  Place(2, 40, 20);
+  Link(1, 3, 1);
+  Link(1, 8, 1);
+  Link(3, 4, 10);
+  Link(8, 9, 10);
+  Link(4, 2, 1);
+  Link(9, 2, 1);
+  const CPathFind search;
+  CList<int32_t> path;
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 365 * 1936));
+  ASSERT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2}));
+  path.RemoveAll();
+  // Zone 3 attacked four whole days ago: every step out of it costs five times as much. (Zones never
+  // attacked keep the date 1.1.1, long before.)
+  const int32_t day = CTorDate::EPOCH_HOURS + 24 * 365 * 1936;
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(day + 24 * 100 + 5));
+  Province(3).SetLastConvoyAttack(CTorDate::FromHours(day + 24 * 96));
+  ASSERT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{8, 9, 2}));
+  path.RemoveAll();
+  Province(3).SetLastConvoyAttack(CTorDate::FromHours(day + 24 * 95));
+  ASSERT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
+  EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2})) << "five days is long enough";
+}
+
+// --- The same routes as the search written down ---
+
+// Provinces on a grid with costs from a small set, so that many estimates tie.
+TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
+{
+  constexpr int32_t SIDE = 12;
+  Make(SIDE * SIDE + 1, {}, 120);
+  uint32_t state = 99;
+  auto next = [&state](uint32_t range)
+  {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % range;
+  };
+  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+      Place(id(x, y), 1 + x * 10, 1 + y * 10);
+  const double costs[] = {5, 10, 10, 15, 20, 40};
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+    {
+      if (x + 1 < SIDE && next(10) != 0)
+        Link(id(x, y), id(x + 1, y), costs[next(6)], next(12) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+      if (y + 1 < SIDE && next(10) != 0)
+        Link(id(x, y), id(x, y + 1), costs[next(6)]);
+      if (x + 1 < SIDE && y + 1 < SIDE && next(4) == 0)
+        Link(id(x, y), id(x + 1, y + 1), costs[next(6)]);
+    }
+  for (int32_t n = 0; n < 30; ++n)
+    Province(1 + static_cast<int32_t>(next(SIDE * SIDE))).SetController(m_Enemy);
+  Unit(CUnit::KIND_ARMY, m_Enemy, id(5, 5));
+
+  // A policy that searches on its own while it is asked: a nested search must not disturb the outer one.
+  class CNestedSearch : public CPathFind
+  {
+  public:
+    bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
+                  const CAdjacency& adjacency) const override
+    {
+      CList<int32_t> inner;
+      CPathFind().FindPath(unit, const_cast<CProvince*>(to), const_cast<CProvince*>(target), inner);
+      return CPathFind::CanEnter(unit, target, from, to, adjacency);
+    }
+  };
+
+  TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  army.SetStrength(CFixedPoint(4), CFixedPoint(10));
+  int32_t found = 0;
+  for (int32_t n = 0; n < 60; ++n)
+  {
+    const int32_t from = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+    const int32_t to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+    bool ok = false;
+    Route(CPathFind(), army, from, to, &ok);
+    found += ok;
+    Route(CSafePathFind(), army, from, to);
+    if (n % 10 == 0)
+      Route(CNestedSearch(), army, from, to);
+  }
+  EXPECT_GT(found, 20);
+}
+} // namespace

@@ -1,0 +1,610 @@
+// The map of the sample world (or of a larger world made of copies of it), written into a data folder:
+// map/default.map with every file it names, and localisation/map.csv with the map's names.
+//
+// The sample world is one tile of 16 x 8 cells of 8 x 8 pixels. With --scale N the world is N x N tiles;
+// each tile has its own provinces, regions and continents, and the ocean on the tile's left and right edges
+// joins the ocean of the neighbouring tile, so the one at the map's side edges wraps around.
+#include "worldgen.h"
+
+#include "gfx/bitmap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Formats like printf and throws: the generator's output would be incomplete.
+template <typename... Args> [[noreturn]] void Fail(const char* format, Args... args)
+{
+  char text[512];
+  std::snprintf(text, sizeof text, format, args...);
+  throw std::runtime_error(std::string("mapgen: ") + text);
+}
+
+constexpr int CELL = 8;
+constexpr int COLUMNS = 16;
+constexpr int ROWS = 8;
+constexpr int TILE_WIDTH = COLUMNS * CELL;
+constexpr int TILE_HEIGHT = ROWS * CELL;
+
+// One character per cell: the symbol of the province that owns it.
+const char* const PROVINCE_LAYOUT[ROWS] = {
+    "ONNNNNNNNNNNNNOO",
+    "O11222NNN66677OO",
+    "O11222MMM66677OO",
+    "O1LL333MM66887OO",
+    "O4LL3333M99887OO",
+    "O44555MMM9988OOO",
+    "O44555MMM999OOOO",
+    "OOOOOMMMMMOOOOOO",
+};
+
+// One character per cell: the symbol of its terrain graphics entry.
+const char* const TERRAIN_LAYOUT[ROWS] = {
+    "oooooooooooooooo",
+    "ofphhmooopfpaaoo",
+    "opphmhooouppahoo",
+    "ofllppfoopfmmaoo",
+    "opllpuppodpmhhoo",
+    "opfppfoooddhmooo",
+    "opppfpooodddoooo",
+    "oooooooooooooooo",
+};
+
+enum EKind
+{
+  LAND,
+  SEA,
+  LAKE,
+};
+
+struct SProvince
+{
+  char symbol;
+  const char* name;
+  EKind kind;
+  int unitCellX, unitCellY; // the unit stands at the centre of this cell
+};
+
+// Local ids are the positions in this table plus 1.
+const SProvince PROVINCES[] = {
+    {'1', "Westmark", LAND, 1, 2},       {'2', "Highmoor", LAND, 4, 1},     {'3', "Amberton", LAND, 5, 4},
+    {'4', "Fenwick", LAND, 1, 5},        {'5', "Millford", LAND, 4, 5},     {'6', "Eastgate", LAND, 10, 2},
+    {'7', "Frosthold", LAND, 13, 2},     {'8', "Greywall", LAND, 12, 4},    {'9', "Dunmere", LAND, 10, 5},
+    {'L', "Mirror Lake", LAKE, 2, 3},    {'M', "Middle Sea", SEA, 7, 5},    {'O', "Western Ocean", SEA, 0, 3},
+    {'N', "Northern Sea", SEA, 7, 0},
+};
+constexpr int LOCAL_PROVINCES = sizeof(PROVINCES) / sizeof(PROVINCES[0]);
+// The ocean spans the tile's side edges: its cells in the right half belong to the next tile's ocean.
+constexpr char SEAM_SYMBOL = 'O';
+
+// Millford's port: a pixel of the province whose right neighbour lies in the Middle Sea.
+constexpr int PORT_PROVINCE = 5;
+constexpr int PORT_X = 5 * CELL + CELL - 1;
+constexpr int PORT_Y = 6 * CELL + 3;
+
+// The Silver river runs from Mirror Lake along the border of Fenwick and Millford into the ocean.
+constexpr int RIVER_X = 3 * CELL - 1;
+constexpr int RIVER_TOP = 5 * CELL;
+constexpr int RIVER_BOTTOM = 7 * CELL + 1;
+
+struct SAdjacency
+{
+  int from, to;
+  const char* type;
+  int through;
+  const char* comment;
+};
+const SAdjacency ADJACENCIES[] = {
+    {3, 9, "sea", 11, "Amber Narrows"},     // a strait: the two provinces do not touch
+    {4, 5, "river", 0, "Silver river"},     // bordering provinces across a river
+    {7, 8, "impassable", 0, "Grey crags"},  // bordering provinces without a passage
+};
+
+// In a larger world, crossings over the sea tie each tile's land to the tiles east (wrapping around) and
+// south of it, so that armies can cross the whole map.
+const SAdjacency EAST_CROSSING = {7, 1, "sea", 12, "Eastern Crossing"}; // through the next tile's ocean
+const SAdjacency SOUTH_CROSSING = {5, 2, "sea", 13, "Southern Crossing"}; // through the next tile's sea
+
+struct SGroup
+{
+  const char* key;
+  const char* name;
+  std::vector<int> provinces;
+};
+const SGroup CONTINENTS[] = {
+    {"westland", "Westland", {1, 2, 3, 4, 5}},
+    {"eastland", "Eastland", {6, 7, 8, 9}},
+    {"lake", "Lakes", {10}},
+};
+const SGroup REGIONS[] = {
+    {"westmark_region", "Westmark Hills", {1, 2}},
+    {"lakeland_region", "Lakeland", {3, 4, 5}},
+    {"eastgate_region", "Eastgate March", {6, 7, 8}},
+    {"dunmere_region", "Dunmere Sands", {9}},
+    {"open_seas_region", "Open Seas", {11, 12, 13}},
+};
+
+struct STerrain
+{
+  const char* key;
+  const char* name;
+  const char* colour;
+  const char* values; // members of the entry besides its colour, in the data language
+};
+const STerrain TERRAINS[] = {
+    {"plains", "Plains", "140 200 90", "movement_cost = 1.0 humidity = 0.5 precipitation = 0.5"},
+    {"forest", "Forest", "40 120 40",
+     "movement_cost = 1.5 defence = 0.2 attack = -0.2 attrition = 0.1 humidity = 0.7 precipitation = 0.6"},
+    {"hills", "Hills", "160 140 90", "movement_cost = 1.5 defence = 0.3 attack = -0.2 temperature = -2.0"},
+    {"mountain", "Mountain", "120 110 100",
+     "movement_cost = 3.0 defence = 0.5 attack = -0.5 attrition = 0.3 temperature = -6.0"},
+    {"urban", "Urban", "200 60 60", "movement_cost = 1.0 defence = 0.3"},
+    {"desert", "Desert", "230 210 120",
+     "movement_cost = 1.5 attrition = 0.4 temperature = 8.0 humidity = 0.1 precipitation = 0.1"},
+    {"arctic", "Arctic", "230 240 250", "movement_cost = 2.0 attrition = 0.5 temperature = -12.0"},
+    {"ocean", "Ocean", "40 80 160", "is_water = yes movement_cost = 1.0"},
+    {"fresh_water", "Lake", "60 110 190", "is_water = yes inland_sea = yes movement_cost = 1.0"},
+};
+
+// An entry of the terrain colour map: the palette indices of the terrain bitmap it claims.
+struct STerrainGraphical
+{
+  char symbol;
+  const char* key;
+  const char* type;
+  std::vector<int> colours;
+  uint32_t rgb; // shown for its indices in the terrain bitmap's palette
+  const char* tree;
+};
+const STerrainGraphical TERRAIN_GRAPHICS[] = {
+    {'p', "grassland", "plains", {2, 3}, 0x8CC85A, nullptr},
+    {'f', "woods", "forest", {10, 11, 12, 13}, 0x287828, "oak"},
+    {'h', "highland", "hills", {20, 21}, 0xA08C5A, "pine"},
+    {'m', "peaks", "mountain", {30}, 0x786E64, nullptr},
+    {'u', "town", "urban", {40}, 0xC83C3C, nullptr},
+    {'d', "dunes", "desert", {50}, 0xE6D278, "palm"},
+    {'a', "tundra", "arctic", {60}, 0xE6F0FA, "pine"},
+    {'o', "sea_water", "ocean", {15}, 0x2850A0, nullptr},
+    {'l', "lake_water", "fresh_water", {16}, 0x3C6EBE, nullptr},
+};
+
+struct STree
+{
+  const char* key;
+  const char* texture;
+  const char* density;
+};
+const STree TREES[] = {
+    {"oak", "oak.dds", "1.0"},
+    {"pine", "pine.dds", "0.75"},
+    {"palm", "palm.dds", "0.5"},
+};
+
+// 30 = every season; 16 = winter.
+const int HIGH_PRESSURE_ZONES[] = {2, 9};
+const int LOW_PRESSURE_ZONES[][2] = {{12, 30}, {13, 16}};
+
+const char* const LANGUAGES = "ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;"
+                              "PORTUGESE;RUSSIAN;FINNISH;";
+constexpr int LANGUAGE_COUNT = 13;
+
+int LocalId(char symbol)
+{
+  for (int i = 0; i < LOCAL_PROVINCES; ++i)
+    if (PROVINCES[i].symbol == symbol)
+      return i + 1;
+  Fail("unknown province symbol '%c'", symbol);
+}
+
+const STerrainGraphical& Graphical(char symbol)
+{
+  for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
+    if (g.symbol == symbol)
+      return g;
+  Fail("unknown terrain symbol '%c'", symbol);
+}
+
+// Distinct colours for every id: multiplying by an odd number is a one-to-one map on 24 bits.
+uint32_t ProvinceColour(int id) { return (uint32_t(id) * 0x9E3779B1u) & 0xFFFFFF; }
+
+class CWorld
+{
+public:
+  explicit CWorld(int scale) : m_Scale(scale) {}
+
+  int GetTileCount() const { return m_Scale * m_Scale; }
+  int GetProvinceCount() const { return GetTileCount() * LOCAL_PROVINCES + 1; }
+  int GetWidth() const { return m_Scale * TILE_WIDTH; }
+  int GetHeight() const { return m_Scale * TILE_HEIGHT; }
+  int GlobalId(int tile, int local) const { return tile * LOCAL_PROVINCES + local; }
+  int GetScale() const { return m_Scale; }
+  // Tiles are numbered row by row.
+  int TileOriginX(int tile) const { return tile % m_Scale * TILE_WIDTH; }
+  int TileOriginY(int tile) const { return tile / m_Scale * TILE_HEIGHT; }
+
+  // Keys and names of the sample world stand alone; the copies of a larger world carry their tile number.
+  std::string Key(const char* key, int tile) const
+  {
+    return m_Scale == 1 ? std::string(key) : std::string(key) + "_" + std::to_string(tile + 1);
+  }
+  std::string Name(const char* name, int tile) const
+  {
+    return m_Scale == 1 ? std::string(name) : std::string(name) + " " + std::to_string(tile + 1);
+  }
+
+  // The province id of a pixel of the whole map.
+  int ProvinceAt(int x, int y) const
+  {
+    const int tileX = x / TILE_WIDTH;
+    const int tileY = y / TILE_HEIGHT;
+    const int column = (x % TILE_WIDTH) / CELL;
+    const char symbol = PROVINCE_LAYOUT[(y % TILE_HEIGHT) / CELL][column];
+    const int owner = symbol == SEAM_SYMBOL && column >= COLUMNS / 2 ? (tileX + 1) % m_Scale : tileX;
+    return GlobalId(tileY * m_Scale + owner, LocalId(symbol));
+  }
+
+private:
+  int m_Scale;
+};
+
+class CTextFile
+{
+public:
+  CTextFile& operator<<(const std::string& text)
+  {
+    m_Text += text;
+    return *this;
+  }
+  CTextFile& operator<<(int value) { return *this << std::to_string(value); }
+  // Data files of the game end their lines with CR LF.
+  CTextFile& Line(const std::string& text = "")
+  {
+    m_Text += text;
+    m_Text += "\r\n";
+    return *this;
+  }
+  const std::string& GetText() const { return m_Text; }
+
+private:
+  std::string m_Text;
+};
+
+void WriteBytes(const std::filesystem::path& path, const void* data, size_t size)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out)
+  {
+    Fail("cannot write %s", path.string().c_str());
+  }
+}
+
+void WriteText(const std::filesystem::path& path, const CTextFile& file)
+{
+  WriteBytes(path, file.GetText().data(), file.GetText().size());
+}
+
+void WriteBitmap(const std::filesystem::path& path, const CBitmap& bitmap)
+{
+  std::vector<uint8_t> bytes;
+  if (!bitmap.Save(bytes))
+  {
+    Fail("cannot encode %s", path.string().c_str());
+  }
+  WriteBytes(path, bytes.data(), bytes.size());
+}
+
+void WriteIdList(CTextFile& file, const std::vector<int>& ids)
+{
+  for (size_t i = 0; i < ids.size(); ++i)
+    file << (i % 20 == 0 ? "\r\n\t" : " ") << ids[i];
+}
+
+void WriteDefaultMap(const CWorld& world, const std::filesystem::path& folder)
+{
+  CTextFile f;
+  f.Line("# The world map: its size and the files it is made of.");
+  f.Line("max_provinces = " + std::to_string(world.GetProvinceCount()));
+  f.Line("definitions = \"definition.csv\"");
+  f.Line("provinces = \"provinces.bmp\"");
+  f.Line("positions = \"positions.txt\"");
+  f.Line("terrain = \"terrain.bmp\"");
+  f.Line("rivers = \"rivers.bmp\"");
+  f.Line("climate = \"climate.bmp\"");
+  f.Line("terrain_definition = \"terrain.txt\"");
+  f.Line("tree_definition = \"trees.txt\"");
+  f.Line("continent = \"continent.txt\"");
+  f.Line("region = \"region.txt\"");
+  f.Line("adjacencies = \"adjacencies.csv\"");
+
+  std::vector<int> seas;
+  std::vector<int> highs;
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+  {
+    for (int local = 1; local <= LOCAL_PROVINCES; ++local)
+      if (PROVINCES[local - 1].kind != LAND)
+        seas.push_back(world.GlobalId(tile, local));
+    for (int local : HIGH_PRESSURE_ZONES)
+      highs.push_back(world.GlobalId(tile, local));
+  }
+  f << "sea_starts = {";
+  WriteIdList(f, seas);
+  f.Line().Line("}");
+  f << "high_pressure_zones = {";
+  WriteIdList(f, highs);
+  f.Line().Line("}");
+  f.Line("low_pressure_zones = {");
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (const auto& zone : LOW_PRESSURE_ZONES)
+    {
+      f << "\t" << world.GlobalId(tile, zone[0]) << " = " << zone[1];
+      f.Line();
+    }
+  f.Line("}");
+  f.Line("tree = 400");
+  f.Line("border_heights = { 500 1100 2000 }");
+  f.Line("terrain_sheet_heights = { 500 }");
+  f.Line("border_cutoff = 500.0");
+  WriteText(folder / "default.map", f);
+}
+
+// Read as exactly max_provinces records: the header line stands for id 0.
+void WriteDefinitions(const CWorld& world, const std::filesystem::path& folder)
+{
+  CTextFile f;
+  f.Line("province;red;green;blue;name;x");
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (int local = 1; local <= LOCAL_PROVINCES; ++local)
+    {
+      const int id = world.GlobalId(tile, local);
+      const uint32_t c = ProvinceColour(id);
+      if (c == 0xFFFFFF)
+      {
+        Fail("province %d would get the colour white", id);
+      }
+      f << id << ";" << int(c >> 16) << ";" << int((c >> 8) & 0xFF) << ";" << int(c & 0xFF) << ";";
+      f.Line(world.Name(PROVINCES[local - 1].name, tile) + ";x");
+    }
+  WriteText(folder / "definition.csv", f);
+}
+
+void WriteBitmaps(const CWorld& world, const std::filesystem::path& folder)
+{
+  const int width = world.GetWidth();
+  const int height = world.GetHeight();
+  CBitmap provinces(width, height, 24);
+  CBitmap terrain(width, height, 8);
+  CBitmap rivers(width, height, 8);
+  CBitmap climate(width, height, 8);
+
+  for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
+    for (int index : g.colours)
+      if (!terrain.SetPaletteColour(index, g.rgb))
+      {
+        Fail("terrain %s claims palette index %d outside 0-255", g.key, index);
+      }
+  rivers.SetPaletteColour(0, 0x0050FF);
+
+  for (int y = 0; y < height; ++y)
+  {
+    // Cold in the north, warm in the south: 100 is the terrain's own temperature.
+    const uint8_t climateValue = static_cast<uint8_t>(70 + 110 * y / (height - 1));
+    for (int x = 0; x < width; ++x)
+    {
+      const uint32_t colour = ProvinceColour(world.ProvinceAt(x, y));
+      uint8_t* p = provinces.GetPixelAddress(x, y);
+      p[0] = static_cast<uint8_t>(colour);
+      p[1] = static_cast<uint8_t>(colour >> 8);
+      p[2] = static_cast<uint8_t>(colour >> 16);
+
+      const int tx = x % TILE_WIDTH;
+      const int ty = y % TILE_HEIGHT;
+      const STerrainGraphical& g = Graphical(TERRAIN_LAYOUT[ty / CELL][tx / CELL]);
+      *terrain.GetPixelAddress(x, y) = static_cast<uint8_t>(g.colours[(tx + ty) % g.colours.size()]);
+
+      const bool river = tx == RIVER_X && ty >= RIVER_TOP && ty <= RIVER_BOTTOM;
+      *rivers.GetPixelAddress(x, y) = river ? 0 : 255;
+      *climate.GetPixelAddress(x, y) = climateValue;
+    }
+  }
+  WriteBitmap(folder / "provinces.bmp", provinces);
+  WriteBitmap(folder / "terrain.bmp", terrain);
+  WriteBitmap(folder / "rivers.bmp", rivers);
+  WriteBitmap(folder / "climate.bmp", climate);
+}
+
+std::string Point(int x, int y)
+{
+  return "{ x = " + std::to_string(x) + ".000 y = " + std::to_string(y) + ".000 }";
+}
+
+void WritePositions(const CWorld& world, const std::filesystem::path& folder)
+{
+  CTextFile f;
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+  {
+    const int originX = world.TileOriginX(tile);
+    const int originY = world.TileOriginY(tile);
+    for (int local = 1; local <= LOCAL_PROVINCES; ++local)
+    {
+      const SProvince& p = PROVINCES[local - 1];
+      const int x = originX + p.unitCellX * CELL + CELL / 2;
+      const int y = originY + p.unitCellY * CELL + CELL / 2;
+      f << "#" << world.Name(p.name, tile);
+      f.Line();
+      f.Line(std::to_string(world.GlobalId(tile, local)) + " = {");
+      f.Line("\tunit = " + Point(x, y));
+      f.Line("\ttext_position = " + Point(x, y - 2));
+      if (local == PORT_PROVINCE)
+      {
+        f.Line("\tbuilding_position = {");
+        f.Line("\t\tnaval_base = " + Point(originX + PORT_X, originY + PORT_Y));
+        f.Line("\t}");
+      }
+      f.Line("}");
+    }
+  }
+  WriteText(folder / "positions.txt", f);
+}
+
+void WriteAdjacencies(const CWorld& world, const std::filesystem::path& folder)
+{
+  CTextFile f;
+  f.Line("From;To;Type;Through;Comment");
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (const SAdjacency& a : ADJACENCIES)
+    {
+      f << world.GlobalId(tile, a.from) << ";" << world.GlobalId(tile, a.to) << ";" << a.type << ";"
+        << (a.through ? world.GlobalId(tile, a.through) : 0) << ";";
+      f.Line(world.Name(a.comment, tile));
+    }
+  const int scale = world.GetScale();
+  auto crossing = [&](const SAdjacency& a, int tile, int next)
+  {
+    f << world.GlobalId(tile, a.from) << ";" << world.GlobalId(next, a.to) << ";" << a.type << ";"
+      << world.GlobalId(next, a.through) << ";";
+    f.Line(world.Name(a.comment, tile));
+  };
+  for (int tile = 0; scale > 1 && tile < world.GetTileCount(); ++tile)
+  {
+    const int row = tile / scale;
+    const int column = tile % scale;
+    crossing(EAST_CROSSING, tile, row * scale + (column + 1) % scale);
+    if (row + 1 < scale)
+      crossing(SOUTH_CROSSING, tile, tile + scale);
+  }
+  f.Line("-1;-1;;-1;");
+  WriteText(folder / "adjacencies.csv", f);
+}
+
+// Continents and regions: key = { ids }. The lakes of every tile share the one "lake" continent.
+void WriteGroups(const CWorld& world, const SGroup* groups, size_t count, const std::filesystem::path& path)
+{
+  CTextFile f;
+  auto entry = [&f](const std::string& key, const std::vector<int>& ids) {
+    f << key << " = {";
+    WriteIdList(f, ids);
+    f.Line().Line("}");
+  };
+  for (size_t g = 0; g < count; ++g)
+  {
+    if (std::string(groups[g].key) == "lake")
+    {
+      std::vector<int> ids;
+      for (int tile = 0; tile < world.GetTileCount(); ++tile)
+        for (int local : groups[g].provinces)
+          ids.push_back(world.GlobalId(tile, local));
+      entry(groups[g].key, ids);
+      continue;
+    }
+    for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    {
+      std::vector<int> ids;
+      for (int local : groups[g].provinces)
+        ids.push_back(world.GlobalId(tile, local));
+      entry(world.Key(groups[g].key, tile), ids);
+    }
+  }
+  WriteText(path, f);
+}
+
+void WriteTerrainDefinitions(const std::filesystem::path& folder)
+{
+  CTextFile f;
+  f.Line("terrain = 1");
+  f.Line("categories = {");
+  for (const STerrain& t : TERRAINS)
+  {
+    f << "\t" << t.key << " = { color = { " << t.colour << " } " << t.values;
+    f.Line(" }");
+  }
+  f.Line("}");
+  for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
+  {
+    f.Line(std::string(g.key) + " = {");
+    f.Line("\ttype = " + std::string(g.type));
+    f << "\tcolor = {";
+    for (int index : g.colours)
+      f << " " << index;
+    f.Line(" }");
+    if (g.tree)
+      f.Line("\ttree = " + std::string(g.tree));
+    f.Line("}");
+  }
+  WriteText(folder / "terrain.txt", f);
+}
+
+void WriteTrees(const std::filesystem::path& folder)
+{
+  CTextFile f;
+  for (const STree& t : TREES)
+    f.Line(std::string(t.key) + " = { texture = \"" + t.texture + "\" tree_density = " + t.density + " }");
+  WriteText(folder / "trees.txt", f);
+}
+
+// Rows "KEY;text;text;...;", the same text in every language column.
+void WriteLocalisation(const CWorld& world, const std::filesystem::path& folder)
+{
+  CTextFile f;
+  f.Line(std::string("#CODE;") + LANGUAGES);
+  auto row = [&f](const std::string& key, const std::string& text) {
+    f << key << ";";
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+      f << text << ";";
+    f.Line();
+  };
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (int local = 1; local <= LOCAL_PROVINCES; ++local)
+      row("PROV" + std::to_string(world.GlobalId(tile, local)), world.Name(PROVINCES[local - 1].name, tile));
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+  {
+    for (const SGroup& r : REGIONS)
+      row(world.Key(r.key, tile), world.Name(r.name, tile));
+    for (const SGroup& c : CONTINENTS)
+      if (std::string(c.key) != "lake")
+        row(world.Key(c.key, tile), world.Name(c.name, tile));
+  }
+  row("lake", "Lakes");
+  row("MAP_REGION_NAME", "Region of $NAME$");
+  row("CALC_PATHS", "Calculating paths...");
+  for (const STerrain& t : TERRAINS)
+    row(t.key, t.name);
+  WriteText(folder / "map.csv", f);
+}
+
+} // namespace
+
+int WriteWorld(const std::filesystem::path& target, int scale)
+{
+  if (scale < 1 || scale > MAX_WORLD_SCALE)
+    Fail("scale %d is outside 1 to %d", scale, MAX_WORLD_SCALE);
+  const std::filesystem::path mapFolder = target / "map";
+  const std::filesystem::path textFolder = target / "localisation";
+  std::error_code error;
+  std::filesystem::create_directories(mapFolder, error);
+  std::filesystem::create_directories(textFolder, error);
+
+  const CWorld world(scale);
+  WriteDefaultMap(world, mapFolder);
+  WriteDefinitions(world, mapFolder);
+  WriteBitmaps(world, mapFolder);
+  WritePositions(world, mapFolder);
+  WriteAdjacencies(world, mapFolder);
+  WriteGroups(world, CONTINENTS, std::size(CONTINENTS), mapFolder / "continent.txt");
+  WriteGroups(world, REGIONS, std::size(REGIONS), mapFolder / "region.txt");
+  WriteTerrainDefinitions(mapFolder);
+  WriteTrees(mapFolder);
+  WriteLocalisation(world, textFolder);
+  return world.GetProvinceCount();
+}
+
+int GetWorldWidth(int scale) { return scale * TILE_WIDTH; }
+int GetWorldHeight(int scale) { return scale * TILE_HEIGHT; }
