@@ -91,6 +91,11 @@ std::unique_ptr<CTorApplication> StartGame(const SGameStart& start)
   auto application = std::make_unique<CTorApplication>(start.system, start.settings, start.devices);
   KLOG(LOG_SETUP) << "Init Application..." << std::endl;
   application->Init();
+  if (!application->GetStartError().IsEmpty())
+  {
+    GetWindowInterface()->ShowMessageBox(application->GetStartError(), "Error");
+    return nullptr;
+  }
   return application;
 }
 

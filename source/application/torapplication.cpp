@@ -1,5 +1,7 @@
 #include "application/torapplication.h"
 
+#include "map/map.h"
+
 #include "application/logcategories.h"
 #include "application/toridler.h"
 #include "audio/music.h"
@@ -9,6 +11,7 @@
 #include "core/list.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "map/map.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -84,8 +87,22 @@ void CTorApplication::Init()
   LoadCursors();
   StartSound();
   ReadSoundDefinitions();
+  if (!LoadDatabases())
+    return;
   SetIdler(new CBlankIdler);
   CreateChecksum();
+}
+
+// The databases in their fixed order; so far the map is the only one there is.
+bool CTorApplication::LoadDatabases()
+{
+  const SMapLoadResult map = LoadMap(nullptr);
+  if (map.map == nullptr)
+  {
+    m_StartError = map.error;
+    return false;
+  }
+  return true;
 }
 
 void CTorApplication::LoadCursors()

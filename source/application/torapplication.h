@@ -37,8 +37,11 @@ public:
   CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices);
 
   // The defines, the window and devices ("App Init"), the cursors, sound and music, the sound definitions,
-  // the first screen controller and the data checksum.
+  // the databases, the first screen controller and the data checksum. A database that cannot be loaded
+  // stops the start here and leaves its reason in GetStartError.
   void Init() override;
+  // Empty when the start went through.
+  const CString& GetStartError() const { return m_StartError; }
 
   // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
   // program file into the build version record, then logs the sum and appends the record's text.
@@ -48,6 +51,8 @@ private:
   void LoadCursors();
   void StartSound();
   void ReadSoundDefinitions();
+  bool LoadDatabases();
 
   SGameDevices m_Devices;
+  CString m_StartError;
 };

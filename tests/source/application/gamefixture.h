@@ -13,6 +13,7 @@
 #include "core/byteblob.h"
 #include "files/virtualfilesystem.h"
 #include "lua/luainterface.h"
+#include "map/map.h"
 #include "support/recordinglog.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
@@ -135,11 +136,15 @@ protected:
     m_Devices.executable = "program.bin";
     Put("program.bin", "abc");
     Put("interface/sound.sfx", "click = { file = \"click.wav\" }\n");
+    // The start-up loads the map: the sample world's.
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "map", m_Root / "data" / "map",
+                          std::filesystem::copy_options::recursive);
   }
 
   void TearDown() override
   {
     m_Application.reset();
+    delete GetMap();
     SetWindowInterface(nullptr);
     ClearSoundDevice();
     ClearMusicDevice();

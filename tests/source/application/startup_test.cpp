@@ -121,6 +121,17 @@ TEST_F(StartupTest, TheStartReadsSettingsAndTextsThenBuildsTheApplication)
   EXPECT_NE(Written("logs/checksum.log").find("\"program.bin: 19268170\""), std::string::npos);
 }
 
+TEST_F(StartupTest, AMapThatCannotBeLoadedStopsTheStartNamingTheFile)
+{
+  Put("localisation/a.csv", "HELLO;Hello;\n");
+  std::filesystem::remove(m_Root / "data" / "map" / "provinces.bmp");
+  EXPECT_EQ(StartGame(m_Start), nullptr);
+  ASSERT_EQ(m_Windows.boxes.size(), 1u);
+  EXPECT_EQ(m_Windows.boxes[0].first, "Error");
+  EXPECT_EQ(m_Windows.boxes[0].second.rfind("The map cannot be loaded: ", 0), 0u);
+  EXPECT_NE(m_Windows.boxes[0].second.find("map/provinces.bmp"), std::string::npos);
+}
+
 TEST_F(StartupTest, WithoutTextsTheProgramCannotGoOn)
 {
   Put("localisation/empty.csv", "");

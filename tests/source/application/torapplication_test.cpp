@@ -1,4 +1,5 @@
 #include "application/torapplication.h"
+#include "map/map.h"
 
 #include "application/logcategories.h"
 #include "application/toridler.h"
@@ -49,10 +50,15 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_EQ(m_Windows.cursorCount, -1);
   application.Init();
 
-  EXPECT_EQ(Logged(LOG_SETUP), (std::vector<std::string>{"App Init", "Cursors Defines", "Sound...",
-                                                          Logged(LOG_SETUP)[3], Logged(LOG_SETUP)[4],
-                                                          "Testversion 4(settings)"}));
-  EXPECT_EQ(Logged(LOG_SETUP)[3].rfind("Creating checksum for all files took ", 0), 0u);
+  // The devices, then the map's loading lines, then the checksum.
+  const std::vector<std::string> setup = Logged(LOG_SETUP);
+  ASSERT_GE(setup.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(setup.begin(), setup.begin() + 3),
+            (std::vector<std::string>{"App Init", "Cursors Defines", "Sound..."}));
+  EXPECT_EQ(setup[3].rfind("Tree #0 name = ", 0), 0u);
+  EXPECT_EQ(setup[setup.size() - 3].rfind("Creating checksum for all files took ", 0), 0u);
+  EXPECT_EQ(setup.back(), "Testversion 4(settings)");
+  EXPECT_NE(GetMap(), nullptr);
   EXPECT_EQ(application.GetVersion().GetName().GetString(), "Vak 1.0");
 
   const std::vector<std::string> cursors = {
