@@ -3,6 +3,8 @@
 
 #include "core/log.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,34 @@ struct SLoggedLine
   std::string text;
 };
 
+// Keeps the lines it is given, of the categories named or of every category when none is; also serves as one
+// target of a LogRouter.
+class RecordingLogWriter : public LogWriter
+{
+public:
+  explicit RecordingLogWriter(std::vector<SLoggedLine>* lines, std::initializer_list<uint32_t> categories = {})
+      : m_Lines(lines), m_Categories(categories)
+  {
+  }
+  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
+  {
+    if (m_Categories.empty() || std::find(m_Categories.begin(), m_Categories.end(), category) != m_Categories.end())
+      m_Lines->push_back({category, file, line, text});
+  }
+
+private:
+  std::vector<SLoggedLine>* m_Lines;
+  std::vector<uint32_t> m_Categories;
+};
+
 class RecordingLog
 {
 public:
-  RecordingLog() { SetLogWriter(new Writer(&m_Lines)); }
+  // Keeps the lines of the categories named, or every line when none is.
+  explicit RecordingLog(std::initializer_list<uint32_t> categories = {})
+  {
+    SetLogWriter(new RecordingLogWriter(&m_Lines, categories));
+  }
   ~RecordingLog() { SetLogWriter(new NullLogWriter); }
   RecordingLog(const RecordingLog&) = delete;
   RecordingLog& operator=(const RecordingLog&) = delete;
@@ -32,19 +58,54 @@ public:
     return false;
   }
 
-private:
-  class Writer : public LogWriter
+  // The texts as they were logged.
+  std::vector<std::string> Texts() const
   {
-  public:
-    explicit Writer(std::vector<SLoggedLine>* lines) : m_Lines(lines) {}
-    void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
-    {
-      m_Lines->push_back({category, file, line, text});
-    }
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Lines)
+      texts.push_back(line.text);
+    return texts;
+  }
 
-  private:
-    std::vector<SLoggedLine>* m_Lines;
-  };
+  // The lines with the line ends at the end of their texts cut off.
+  std::vector<SLoggedLine> TrimmedLines() const
+  {
+    std::vector<SLoggedLine> lines = m_Lines;
+    for (SLoggedLine& line : lines)
+      line.text = Trimmed(line.text);
+    return lines;
+  }
+
+  std::vector<std::string> TrimmedTexts() const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Lines)
+      texts.push_back(Trimmed(line.text));
+    return texts;
+  }
+
+  // The texts up to their first line end.
+  std::vector<std::string> FirstLines() const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Lines)
+      texts.push_back(FirstLine(line.text));
+    return texts;
+  }
+
+  // Those of one category's lines.
+  std::vector<std::string> FirstLines(uint32_t category) const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Lines)
+      if (line.category == category)
+        texts.push_back(FirstLine(line.text));
+    return texts;
+  }
+
+private:
+  static std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of('\n') + 1); }
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
   std::vector<SLoggedLine> m_Lines;
 };
