@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,16 +59,19 @@ public:
     return false;
   }
 
-  // The texts as they were logged.
-  std::vector<std::string> Texts() const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Lines)
-      texts.push_back(line.text);
-    return texts;
-  }
+  // The texts as they were logged, of every line or of one category's.
+  std::vector<std::string> Texts() const { return Collect(std::nullopt, AsLogged); }
+  std::vector<std::string> Texts(uint32_t category) const { return Collect(category, AsLogged); }
 
-  // The lines with the line ends at the end of their texts cut off.
+  // The texts with the line ends at their ends cut off.
+  std::vector<std::string> TrimmedTexts() const { return Collect(std::nullopt, Trimmed); }
+  std::vector<std::string> TrimmedTexts(uint32_t category) const { return Collect(category, Trimmed); }
+
+  // The texts up to their first line end.
+  std::vector<std::string> FirstLines() const { return Collect(std::nullopt, FirstLine); }
+  std::vector<std::string> FirstLines(uint32_t category) const { return Collect(category, FirstLine); }
+
+  // The lines with the line ends at the ends of their texts cut off.
   std::vector<SLoggedLine> TrimmedLines() const
   {
     std::vector<SLoggedLine> lines = m_Lines;
@@ -76,36 +80,19 @@ public:
     return lines;
   }
 
-  std::vector<std::string> TrimmedTexts() const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Lines)
-      texts.push_back(Trimmed(line.text));
-    return texts;
-  }
-
-  // The texts up to their first line end.
-  std::vector<std::string> FirstLines() const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Lines)
-      texts.push_back(FirstLine(line.text));
-    return texts;
-  }
-
-  // Those of one category's lines.
-  std::vector<std::string> FirstLines(uint32_t category) const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Lines)
-      if (line.category == category)
-        texts.push_back(FirstLine(line.text));
-    return texts;
-  }
-
 private:
+  static std::string AsLogged(const std::string& text) { return text; }
   static std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of('\n') + 1); }
   static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+  std::vector<std::string> Collect(std::optional<uint32_t> category, std::string (*cut)(const std::string&)) const
+  {
+    std::vector<std::string> texts;
+    for (const SLoggedLine& line : m_Lines)
+      if (!category || line.category == *category)
+        texts.push_back(cut(line.text));
+    return texts;
+  }
 
   std::vector<SLoggedLine> m_Lines;
 };
