@@ -236,26 +236,24 @@ void CMixerSound::Resume(int32_t index)
   voice.loopingPlay = voice.looping && voice.state == STATE_PAUSED;
 }
 
-void CMixerSound::SetFrequency(int32_t index, int32_t hertz)
+template <typename T> void CMixerSound::SetEveryVoice(int32_t index, T SVoice::*member, T value)
 {
   CriticalSectionLock lock(m_Section);
   SSlot* s = LoadedSlot(SlotOf(index));
   if (s == nullptr)
     return;
-  const int32_t frequency = std::clamp(hertz, MIN_FREQUENCY, MAX_FREQUENCY);
   for (SVoice& voice : s->voices)
-    voice.frequency = frequency;
+    voice.*member = value;
+}
+
+void CMixerSound::SetFrequency(int32_t index, int32_t hertz)
+{
+  SetEveryVoice(index, &SVoice::frequency, std::clamp(hertz, MIN_FREQUENCY, MAX_FREQUENCY));
 }
 
 void CMixerSound::SetPan(int32_t index, int32_t pan)
 {
-  CriticalSectionLock lock(m_Section);
-  SSlot* s = LoadedSlot(SlotOf(index));
-  if (s == nullptr)
-    return;
-  const int32_t clamped = std::clamp(pan, PAN_LEFT, PAN_RIGHT);
-  for (SVoice& voice : s->voices)
-    voice.pan = clamped;
+  SetEveryVoice(index, &SVoice::pan, std::clamp(pan, PAN_LEFT, PAN_RIGHT));
 }
 
 void CMixerSound::SetMasterVolumeFraction(float fraction) { SetMasterVolume(MasterPercentFromFraction(fraction)); }
@@ -318,12 +316,7 @@ void CMixerSound::SetVolumeScale(float scale, int32_t index)
 
 void CMixerSound::SetSoundVolume(float percent, int32_t index)
 {
-  CriticalSectionLock lock(m_Section);
-  SSlot* s = LoadedSlot(SlotOf(index));
-  if (s == nullptr)
-    return;
-  for (SVoice& voice : s->voices)
-    voice.ownFactor = percent * 0.01f;
+  SetEveryVoice(index, &SVoice::ownFactor, percent * 0.01f);
 }
 
 bool CMixerSound::IsPlaying(int32_t index)

@@ -113,6 +113,9 @@ private:
     std::vector<SVoice> voices;
   };
 
+  // Under the lock, gives every voice of an index's slot the value, if the slot holds a sound.
+  template <typename T> void SetEveryVoice(int32_t index, T SVoice::*member, T value);
+
   // Everything below expects the lock to be held.
   int32_t SlotOf(int32_t index) const;
   SSlot* LoadedSlot(int32_t slot);

@@ -9,6 +9,7 @@ const char* const YELLOW = "\xA7Y";
 const char* const GREEN = "\xA7G";
 const char* const RED = "\xA7R";
 const char* const END = "\xA7!";
+const char* const PERCENT_END = "%\xA7!";
 
 // By number of thousands groups removed.
 const char* const UNITS[] = {"", "K", "M", "G"};
@@ -37,15 +38,27 @@ CFixedPoint Times100(CFixedPoint value)
 }
 CFixedPoint64 Times100(CFixedPoint64 value) { return value * CFixedPoint64::FromRaw(int64_t{100} << 15); }
 
-CString LargeNumber(const char* sign, uint32_t magnitude, int decimals)
+// How many groups of three digits come off a magnitude to bring it under limit, and 1000 to their power.
+struct SGrouping
 {
   uint32_t divisor = 1;
   size_t groups = 0;
-  for (uint32_t a = magnitude; a >= 1000; a /= 1000)
+};
+
+SGrouping Grouping(uint32_t magnitude, uint32_t limit)
+{
+  SGrouping grouping;
+  for (uint32_t a = magnitude; a >= limit; a /= 1000)
   {
-    divisor *= 1000;
-    ++groups;
+    grouping.divisor *= 1000;
+    ++grouping.groups;
   }
+  return grouping;
+}
+
+CString LargeNumber(const char* sign, uint32_t magnitude, int decimals)
+{
+  const auto [divisor, groups] = Grouping(magnitude, 1000);
   if (divisor == 1)
     return CString(sign + Decimal(magnitude));
   std::string text = sign + Decimal(magnitude / divisor);
@@ -58,13 +71,7 @@ CString LargeNumber(const char* sign, uint32_t magnitude, int decimals)
 
 CString ColouredValue(const CString& colour, const char* sign, uint32_t magnitude, const CString& between)
 {
-  uint32_t divisor = 1;
-  size_t groups = 0;
-  for (uint32_t a = magnitude; a >= 1000; a /= 1000)
-  {
-    divisor *= 1000;
-    ++groups;
-  }
+  const auto [divisor, groups] = Grouping(magnitude, 1000);
   if (divisor == 1)
     return colour + sign + CString(Decimal(magnitude)) + END;
   const std::string number = Decimal(magnitude / divisor) + "." + ZeroPadded(magnitude % divisor / (divisor / 100), 2);
@@ -85,6 +92,27 @@ CString Coloured(int sign, bool positiveIsGood, bool plus, const CString& number
 
 template <typename T> int SignOf(T value) { return value.GetRaw() > 0 ? 1 : value.GetRaw() < 0 ? -1 : 0; }
 int SignOf(int32_t value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
+
+// The forms shared by both widths of fixed point.
+template <typename T> CString FixedPointText(T value, int decimals)
+{
+  const int32_t whole = value.GetTruncated();
+  return Magnitude(whole) > 999 ? FormatLargeNumber(whole, decimals) : CString(value, decimals);
+}
+
+template <typename T>
+CString ColouredFixedPoint(T value, int decimals, bool positiveIsGood, bool plus, const char* closing)
+{
+  const CString number(value, decimals);
+  return Coloured(SignOf(value), positiveIsGood, plus, number, number, closing);
+}
+
+// The value times 100 with a percent sign; zero shows the value itself.
+template <typename T> CString ColouredPercentOf(T value, int decimals, bool positiveIsGood, bool plus)
+{
+  return Coloured(SignOf(value), positiveIsGood, plus, CString(Times100(value), decimals), CString(value, decimals),
+                  PERCENT_END);
+}
 } // namespace
 
 CString FormatPercent(CFixedPoint value, int decimals) { return CString(Times100(value), decimals) + "%"; }
@@ -111,13 +139,7 @@ CString FormatLargeUnsigned(uint32_t value, int decimals) { return LargeNumber("
 CString FormatMillions(int32_t value)
 {
   const uint32_t magnitude = Magnitude(value);
-  uint32_t divisor = 1;
-  size_t groups = 0;
-  for (uint32_t a = magnitude; a >= 1000000; a /= 1000)
-  {
-    divisor *= 1000;
-    ++groups;
-  }
+  const auto [divisor, groups] = Grouping(magnitude, 1000000);
   std::string text = SignText(value) + Decimal(magnitude / divisor);
   if (divisor != 1)
     text += "." + ZeroPadded(magnitude % divisor / (divisor / 100), 2) + MILLION_UNITS[groups];
@@ -136,17 +158,9 @@ CString FormatShortNumber(int32_t value)
   return CString(SignText(value) + Decimal(a) + UNITS[groups]);
 }
 
-CString FormatFixedPoint(CFixedPoint value, int decimals)
-{
-  const int32_t whole = value.GetTruncated();
-  return Magnitude(whole) > 999 ? FormatLargeNumber(whole, decimals) : CString(value, decimals);
-}
+CString FormatFixedPoint(CFixedPoint value, int decimals) { return FixedPointText(value, decimals); }
 
-CString FormatFixedPoint64(CFixedPoint64 value, int decimals)
-{
-  const int32_t whole = value.GetTruncated();
-  return Magnitude(whole) > 999 ? FormatLargeNumber(whole, decimals) : CString(value, decimals);
-}
+CString FormatFixedPoint64(CFixedPoint64 value, int decimals) { return FixedPointText(value, decimals); }
 
 CString FormatColouredValue(int32_t value, const CString& colour, const CString& between, bool signColour)
 {
@@ -161,50 +175,44 @@ CString FormatColouredUnsigned(uint32_t value, const CString& colour, const CStr
 
 CString FormatColouredPercentSigned(CFixedPoint64 value, int decimals, bool positiveIsGood)
 {
-  return Coloured(SignOf(value), positiveIsGood, true, CString(Times100(value), decimals), CString(value, decimals),
-                  "%\xA7!");
+  return ColouredPercentOf(value, decimals, positiveIsGood, true);
 }
 
 CString FormatColouredPercentSigned(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  return Coloured(SignOf(value), positiveIsGood, true, CString(Times100(value), decimals), CString(value, decimals),
-                  "%\xA7!");
+  return ColouredPercentOf(value, decimals, positiveIsGood, true);
 }
 
 CString FormatColouredPercent(CFixedPoint64 value, int decimals, bool positiveIsGood)
 {
-  return Coloured(SignOf(value), positiveIsGood, false, CString(Times100(value), decimals), CString(value, decimals),
-                  "%\xA7!");
+  return ColouredPercentOf(value, decimals, positiveIsGood, false);
 }
 
 CString FormatColouredPercent(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  return Coloured(SignOf(value), positiveIsGood, false, CString(Times100(value), decimals), CString(value, decimals),
-                  "%\xA7!");
+  return ColouredPercentOf(value, decimals, positiveIsGood, false);
 }
 
 CString FormatColouredPercentValueSigned(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  const CString number(value, decimals);
-  return Coloured(SignOf(value), positiveIsGood, true, number, number, "%\xA7!");
+  return ColouredFixedPoint(value, decimals, positiveIsGood, true, PERCENT_END);
 }
 
 CString FormatColouredPercentValueSigned(int32_t value, bool positiveIsGood)
 {
   const CString number(value);
-  return Coloured(SignOf(value), positiveIsGood, true, number, number, "%\xA7!");
+  return Coloured(SignOf(value), positiveIsGood, true, number, number, PERCENT_END);
 }
 
 CString FormatColouredPercentValue(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  const CString number(value, decimals);
-  return Coloured(SignOf(value), positiveIsGood, false, number, number, "%\xA7!");
+  return ColouredFixedPoint(value, decimals, positiveIsGood, false, PERCENT_END);
 }
 
 CString FormatColouredPercentValue(int32_t value, bool positiveIsGood)
 {
   const CString number(value);
-  return Coloured(SignOf(value), positiveIsGood, false, number, number, "%\xA7!");
+  return Coloured(SignOf(value), positiveIsGood, false, number, number, PERCENT_END);
 }
 
 CString FormatColouredSigned(CFixedPoint64 value, int decimals, bool positiveIsGood, const char* unit)
@@ -221,8 +229,7 @@ CString FormatColouredSignedLarge(CFixedPoint64 value, int decimals, bool positi
 
 CString FormatColouredSigned(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  const CString number(value, decimals);
-  return Coloured(SignOf(value), positiveIsGood, true, number, number, END);
+  return ColouredFixedPoint(value, decimals, positiveIsGood, true, END);
 }
 
 CString FormatColouredSigned(int32_t value, bool positiveIsGood)
@@ -236,14 +243,12 @@ CString FormatColouredSigned(int32_t value, bool positiveIsGood)
 
 CString FormatColoured(CFixedPoint64 value, int decimals, bool positiveIsGood)
 {
-  const CString number(value, decimals);
-  return Coloured(SignOf(value), positiveIsGood, false, number, number, END);
+  return ColouredFixedPoint(value, decimals, positiveIsGood, false, END);
 }
 
 CString FormatColoured(CFixedPoint value, int decimals, bool positiveIsGood)
 {
-  const CString number(value, decimals);
-  return Coloured(SignOf(value), positiveIsGood, false, number, number, END);
+  return ColouredFixedPoint(value, decimals, positiveIsGood, false, END);
 }
 
 CString FormatColoured(int32_t value, bool positiveIsGood)

@@ -46,6 +46,28 @@ void CheckBuffers(const void* output, const void* input)
   if (output == nullptr || input == nullptr)
     throw std::runtime_error("Invalid parameter");
 }
+
+// Writes each group of groupBytes bytes as digits of digitBits bits each, the first bits first; a short last group
+// gets the digits that its bits reach into, then pad digits to the group's full count.
+uint32_t EncodeGroups(char* output, const uint8_t* input, uint32_t count, const char* digits, uint32_t groupBytes,
+                      uint32_t digitBits, uint8_t pad)
+{
+  CheckBuffers(output, input);
+  const uint32_t groupDigits = groupBytes * 8 / digitBits;
+  const uint64_t mask = (uint64_t{1} << digitBits) - 1;
+  uint32_t written = 0;
+  for (uint32_t start = 0; start < count; start += groupBytes)
+  {
+    const uint32_t bytes = count - start < groupBytes ? count - start : groupBytes;
+    uint64_t bits = 0;
+    for (uint32_t k = 0; k < groupBytes; ++k)
+      bits = (bits << 8) | (k < bytes ? input[start + k] : 0);
+    const uint32_t used = (bytes * 8 + digitBits - 1) / digitBits;
+    for (uint32_t k = 0; k < groupDigits; ++k)
+      output[written++] = k < used ? digits[(bits >> (digitBits * (groupDigits - 1 - k))) & mask] : digits[pad];
+  }
+  return written;
+}
 } // namespace
 
 uint32_t HexEncodedSize(uint32_t count) { return count * 2; }
@@ -85,21 +107,7 @@ uint32_t Base32EncodedSize(uint32_t count) { return (count + 4) / 5 * 8; }
 
 uint32_t Base32Encode(char* output, const uint8_t* input, uint32_t count)
 {
-  CheckBuffers(output, input);
-  // Digits that a short last group of 1 to 4 bytes gives.
-  constexpr int DIGITS_FOR[5] = {0, 2, 4, 5, 7};
-  uint32_t written = 0;
-  for (uint32_t start = 0; start < count; start += 5)
-  {
-    const uint32_t bytes = count - start < 5 ? count - start : 5;
-    uint64_t bits = 0;
-    for (uint32_t k = 0; k < 5; ++k)
-      bits = (bits << 8) | (k < bytes ? input[start + k] : 0);
-    const int digits = bytes == 5 ? 8 : DIGITS_FOR[bytes];
-    for (int k = 0; k < 8; ++k)
-      output[written++] = k < digits ? BASE32_DIGITS[(bits >> (35 - 5 * k)) & 0x1F] : BASE32_DIGITS[BASE32_PAD];
-  }
-  return written;
+  return EncodeGroups(output, input, count, BASE32_DIGITS, 5, 5, BASE32_PAD);
 }
 
 uint32_t Base32DecodedSize(uint32_t count)
@@ -144,18 +152,7 @@ uint32_t Base64EncodedSize(uint32_t count) { return (count + 2) / 3 * 4; }
 
 uint32_t Base64Encode(char* output, const uint8_t* input, uint32_t count)
 {
-  CheckBuffers(output, input);
-  uint32_t written = 0;
-  for (uint32_t start = 0; start < count; start += 3)
-  {
-    const uint32_t bytes = count - start < 3 ? count - start : 3;
-    uint32_t bits = 0;
-    for (uint32_t k = 0; k < 3; ++k)
-      bits = (bits << 8) | (k < bytes ? input[start + k] : 0);
-    for (uint32_t k = 0; k < 4; ++k)
-      output[written++] = k <= bytes ? BASE64_DIGITS[(bits >> (18 - 6 * k)) & 0x3F] : BASE64_DIGITS[BASE64_PAD];
-  }
-  return written;
+  return EncodeGroups(output, input, count, BASE64_DIGITS, 3, 6, BASE64_PAD);
 }
 
 uint32_t Base64DecodedSize(uint32_t count)

@@ -425,6 +425,20 @@ bool ScriptReader::ReadByteBlob(CByteBlob& out)
 
 // --- Block reads ---
 
+bool ScriptReader::LeaveValueBlock(bool good)
+{
+  // Anything before the closing brace is too much.
+  while (PeekType() != TOKEN_CLOSE_BLOCK && PeekType() != TOKEN_END)
+  {
+    m_Lexer->NextToken();
+    good = Malformed(m_Lexer->GetToken());
+    if (m_Lexer->GetToken().IsType(TOKEN_OPEN_BLOCK))
+      SkipToBlockEnd();
+  }
+  Advance();
+  return good;
+}
+
 bool ScriptReader::ReadNumberBlock(float* out, int count)
 {
   if (!EnterValueBlock())
@@ -450,16 +464,7 @@ bool ScriptReader::ReadNumberBlock(float* out, int count)
     if (!converted || !IsNumberToken(token, true))
       good = Malformed(token);
   }
-  // Anything before the closing brace is too much.
-  while (PeekType() != TOKEN_CLOSE_BLOCK && PeekType() != TOKEN_END)
-  {
-    m_Lexer->NextToken();
-    good = Malformed(m_Lexer->GetToken());
-    if (m_Lexer->GetToken().IsType(TOKEN_OPEN_BLOCK))
-      SkipToBlockEnd();
-  }
-  Advance();
-  return good;
+  return LeaveValueBlock(good);
 }
 
 bool ScriptReader::ReadVector3(float out[3]) { return ReadNumberBlock(out, 3); }
@@ -501,15 +506,7 @@ template <typename Convert> bool ScriptReader::ReadPair(Convert convert)
     if (!convert(token, number++))
       good = false;
   }
-  while (PeekType() != TOKEN_CLOSE_BLOCK && PeekType() != TOKEN_END)
-  {
-    m_Lexer->NextToken();
-    good = Malformed(m_Lexer->GetToken());
-    if (m_Lexer->GetToken().IsType(TOKEN_OPEN_BLOCK))
-      SkipToBlockEnd();
-  }
-  Advance();
-  return good;
+  return LeaveValueBlock(good);
 }
 
 bool ScriptReader::ReadIntPoint(CPoint<int32_t>& out)

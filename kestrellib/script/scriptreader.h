@@ -157,6 +157,9 @@ private:
   bool ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out, bool record);
   // Passes the value's "{" for a block read; a value that is no block is recorded as malformed.
   bool EnterValueBlock();
+  // Records what stands before the block's closing brace as malformed and passes it and the brace; answers good,
+  // or false when anything was too much.
+  bool LeaveValueBlock(bool good);
   bool ReadNumberBlock(float* out, int count);
   // { x = n y = n }, each number handed to convert.
   template <typename Convert> bool ReadPair(Convert convert);

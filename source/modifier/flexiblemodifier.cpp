@@ -333,31 +333,11 @@ void CFlexibleModifier::AddEntry(std::unique_ptr<CFlexibleModifierEntry> entry)
   m_Contributions.Append(entry.release());
 }
 
-void CFlexibleModifier::Add(const CFlexibleModifier& other)
-{
-  if (other.IsEmpty())
-    return;
-  std::vector<std::unique_ptr<CFlexibleModifierEntry>> added;
-  for (const auto& [key, entry] : other.m_Sums)
-  {
-    CFlexibleModifierEntry* sum = FindSum(key);
-    if (sum != nullptr)
-    {
-      sum->Add(*entry);
-      continue;
-    }
-    auto copy = std::make_unique<CFlexibleModifierEntry>(*entry);
-    m_Contributions.Append(new CFlexibleModifierEntry(*copy));
-    added.push_back(std::move(copy));
-  }
-  for (auto& entry : added)
-  {
-    const CString key = entry->GetKey();
-    m_Sums[key] = std::move(entry);
-  }
-}
+void CFlexibleModifier::Add(const CFlexibleModifier& other) { Merge(other, false); }
 
-void CFlexibleModifier::Subtract(const CFlexibleModifier& other)
+void CFlexibleModifier::Subtract(const CFlexibleModifier& other) { Merge(other, true); }
+
+void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
 {
   if (other.IsEmpty())
     return;
@@ -367,12 +347,16 @@ void CFlexibleModifier::Subtract(const CFlexibleModifier& other)
     CFlexibleModifierEntry* sum = FindSum(key);
     if (sum != nullptr)
     {
-      sum->Subtract(*entry);
+      if (subtract)
+        sum->Subtract(*entry);
+      else
+        sum->Add(*entry);
       continue;
     }
-    // What the other holds in effect now, taken away.
     auto copy = std::make_unique<CFlexibleModifierEntry>(*entry);
-    copy->SetValue(-entry->GetCurrent());
+    if (subtract)
+      // What the other holds in effect now, taken away.
+      copy->SetValue(-entry->GetCurrent());
     m_Contributions.Append(new CFlexibleModifierEntry(*copy));
     added.push_back(std::move(copy));
   }

@@ -145,6 +145,8 @@ public:
 
 private:
   CFlexibleModifierEntry* FindSum(const CString& key) const;
+  // Adds the other's totals, or takes them away; keys new here join as contributions of their own.
+  void Merge(const CFlexibleModifier& other, bool subtract);
 
   // Ordered by key bytes, so every machine walks the totals in the same order.
   std::map<CString, std::unique_ptr<CFlexibleModifierEntry>> m_Sums;

@@ -5,56 +5,27 @@
 #include "posix/systemlayer.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
 // A data folder and a write folder of their own.
-class VersionTest : public ::testing::Test
+class VersionTest : public TempFoldersTest
 {
 protected:
-  void SetUp() override
-  {
-    m_Root = fs::path(testing::TempDir()) / ("version_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root / "data");
-    fs::create_directories(m_Root / "write");
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data((m_Root / "data").string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
-  }
+  void SetUp() override { MountDataAndWrite("version_test_"); }
+  void TearDown() override { Unmount(); }
 
-  void TearDown() override
-  {
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
-  }
+  std::string ChecksumLog() const { return Written(CHECKSUM_LOG); }
 
-  void Put(const std::string& path, const std::string& bytes)
-  {
-    const fs::path full = m_Root / "data" / path;
-    fs::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-  }
-
-  std::string ChecksumLog() const
-  {
-    std::ifstream in(m_Root / "write" / CHECKSUM_LOG, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path m_Root;
   RecordingLog m_Log;
 };
 } // namespace

@@ -4,12 +4,12 @@
 #include "files/virtualfilesystem.h"
 #include "kestrellib/audio/wavebytes.h"
 #include "support/recordinglog.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,19 +21,12 @@ constexpr int32_t RATE = 8000;
 
 // Wave files go to a data folder that is the only search-path folder. Each file is 8-bit mono at the
 // output rate, so one output frame plays one sample.
-class MixerSoundTest : public ::testing::Test
+class MixerSoundTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
-    m_Root = fs::path(testing::TempDir()) / ("mixersound_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root / "data");
-    fs::create_directories(m_Root / "write");
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data((m_Root / "data").string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("mixersound_test_"));
     ClearSoundIndex();
     ClearSoundDevice();
   }
@@ -42,8 +35,7 @@ protected:
   {
     ClearSoundDevice();
     ClearSoundIndex();
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
+    Unmount();
   }
 
   void AddWave(const std::string& path, uint32_t frames, uint8_t value = 192)
@@ -60,16 +52,8 @@ protected:
   }
 
   // The error lines logged so far, without their line ends.
-  std::vector<std::string> Errors() const
-  {
-    std::vector<std::string> errors;
-    for (const SLoggedLine& line : m_Log.Lines())
-      if (line.category == LOG_KESTREL_ERROR)
-        errors.push_back(line.text.substr(0, line.text.find('\n')));
-    return errors;
-  }
+  std::vector<std::string> Errors() const { return m_Log.FirstLines(LOG_KESTREL_ERROR); }
 
-  fs::path m_Root;
   RecordingLog m_Log;
 };
 } // namespace

@@ -167,10 +167,7 @@ TEST(FileListTest, ReadsAFolderAndItsFilesInOrder)
   EXPECT_EQ(list.GetFileName(1), CString("music/a.ogg"));
   EXPECT_EQ(list.GetFileName(2), CString("music/b.ogg"));
   // The unknown member is skipped whole and reported once.
-  std::vector<std::string> reports;
-  for (const SLoggedLine& line : log.Lines())
-    if (line.category == LOG_KESTREL_ERROR)
-      reports.push_back(line.text);
+  const std::vector<std::string> reports = log.Texts(LOG_KESTREL_ERROR);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Unexpected token: volume, near line: 4"), std::string::npos) << reports[0];
 

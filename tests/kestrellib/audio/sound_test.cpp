@@ -75,14 +75,7 @@ protected:
     ClearSoundIndex();
   }
 
-  std::vector<std::string> LogTexts(uint32_t category) const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Log.Lines())
-      if (line.category == category)
-        texts.push_back(line.text.substr(0, line.text.find('\n')));
-    return texts;
-  }
+  std::vector<std::string> LogTexts(uint32_t category) const { return m_Log.FirstLines(category); }
 
   RecordingSound* InstallRecorder()
   {

@@ -3,6 +3,8 @@
 #include "core/numberscan.h"
 #include "core/string.h"
 
+#include "support/recordinglog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,25 +15,6 @@ namespace
 {
 CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 CFixedPoint64 Raw64(int64_t raw) { return CFixedPoint64::FromRaw(raw); }
-
-struct SLine
-{
-  uint32_t category;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    m_Lines->push_back({category, text});
-  }
-
-private:
-  std::vector<SLine>* m_Lines;
-};
 
 // Raw values spread over the whole range, ends included.
 std::vector<int32_t> SpreadOfRawValues()
@@ -317,14 +300,13 @@ TEST(CFixedPointTest, LenientConversionOfTokens)
 
 TEST(CFixedPointTest, MalformedValueIsReportedWithFileAndLine)
 {
-  std::vector<SLine> lines;
-  SetLogWriter(new RecordingWriter(&lines));
+  RecordingLog log;
   CFixedPoint value = Raw(1250);
   EXPECT_FALSE(value.ReadText("abc", CString("common/test.txt"), 12));
   EXPECT_EQ(value.GetRaw(), 1250);
   EXPECT_TRUE(value.ReadText("-0.25", CString("common/test.txt"), 13));
   EXPECT_EQ(value.GetRaw(), -250);
-  SetLogWriter(new NullLogWriter);
+  const std::vector<SLoggedLine>& lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].category, LOG_KESTREL_ERROR);
   EXPECT_EQ(lines[0].text,

@@ -12,20 +12,6 @@
 
 namespace
 {
-// Keeps the lines of one router target.
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLoggedLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override
-  {
-    m_Lines->push_back({category, file, line, text});
-  }
-
-private:
-  std::vector<SLoggedLine>* m_Lines;
-};
-
 class ThrowingFile : public DiscFile
 {
 public:
@@ -58,7 +44,7 @@ TEST_F(LogTest, LinesBeforeAnyWriterAreDropped)
 TEST_F(LogTest, OneMessagePerLineWithItsPosition)
 {
   std::vector<SLoggedLine> lines;
-  SetLogWriter(new RecordingWriter(&lines));
+  SetLogWriter(new RecordingLogWriter(&lines));
   KLOG(LOG_KERNEL_RELEASE) << "count " << 3 << std::endl;
   const int expectedLine = __LINE__ - 1;
   KLOG_AT("assert", 104, LOG_KESTREL_ERROR);
@@ -80,8 +66,8 @@ TEST_F(LogTest, CategoriesAndRouting)
 
   std::vector<SLoggedLine> byDefault, bound, rebound;
   auto* router = new LogRouter;
-  router->SetDefaultTarget(new RecordingWriter(&byDefault));
-  RecordingWriter boundTarget(&bound), reboundTarget(&rebound);
+  router->SetDefaultTarget(new RecordingLogWriter(&byDefault));
+  RecordingLogWriter boundTarget(&bound), reboundTarget(&rebound);
   router->BindCategory(65538, &boundTarget);
   router->BindCategory(65538 + 511, &boundTarget); // same bucket, other id
   router->BindCategory(65538, &reboundTarget);

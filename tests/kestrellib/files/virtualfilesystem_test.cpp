@@ -3,6 +3,7 @@
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "support/recordinglog.h"
 #include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<std::string>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    if (category == LOG_KESTREL_ERROR)
-      m_Lines->push_back(text);
-  }
-
-private:
-  std::vector<std::string>* m_Lines;
-};
-
 std::string ReadFile(const fs::path& path)
 {
   std::ifstream in(path, std::ios::binary);
@@ -96,12 +83,10 @@ protected:
       fs::create_directories(m_Root / folder);
     setenv("XDG_DATA_HOME", (m_Root / "home").c_str(), 1);
     fs::current_path(m_Root / "current");
-    SetLogWriter(new RecordingWriter(&m_Errors));
   }
 
   void TearDown() override
   {
-    SetLogWriter(new NullLogWriter);
     VirtualFileSystem::Shutdown();
     fs::current_path(m_PreviousFolder);
     SetEnv("XDG_DATA_HOME", m_PreviousDataHome);
@@ -122,7 +107,10 @@ protected:
   fs::path m_PreviousFolder;
   std::optional<std::string> m_PreviousDataHome;
   std::optional<std::string> m_PreviousHome;
-  std::vector<std::string> m_Errors;
+  // The error lines logged so far.
+  std::vector<std::string> Errors() const { return m_Log.Texts(); }
+
+  RecordingLog m_Log{LOG_KESTREL_ERROR};
 };
 } // namespace
 
@@ -219,9 +207,9 @@ TEST_F(VirtualFileSystemTest, MissingFileThrowsAndIsLoggedUnlessALog)
     EXPECT_EQ(e.GetDescription(), "Could not open file: missing.txt");
     EXPECT_EQ(e.GetFile(), "virtualfilesystem");
   }
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Could not open file: missing.txt\n"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Could not open file: missing.txt\n"});
   EXPECT_THROW(VirtualFile("missing.log", FileStream::TYPE_TEXT, false), CFileException);
-  EXPECT_EQ(m_Errors.size(), 1u);
+  EXPECT_EQ(Errors().size(), 1u);
   EXPECT_THROW(VirtualFile("", FileStream::TYPE_TEXT, false), CFileException);
 }
 
@@ -238,7 +226,7 @@ TEST_F(VirtualFileSystemTest, WriteFailureCarriesTheLibraryError)
     EXPECT_EQ(e.GetDescription().rfind("Could not open file: out.txt, error: ", 0), 0u) << e.GetDescription();
     EXPECT_GT(e.GetDescription().size(), std::string("Could not open file: out.txt, error: ").size());
   }
-  ASSERT_EQ(m_Errors.size(), 1u);
+  ASSERT_EQ(Errors().size(), 1u);
 }
 
 TEST_F(VirtualFileSystemTest, LookUpIgnoresLetterCaseAndBackslashes)
@@ -278,7 +266,7 @@ TEST_F(VirtualFileSystemTest, ListingsAreMergedFilteredAndSorted)
   CArray<CString> names;
   VirtualFileSystem::EnumerateFiles("folder", names, ".txt");
   EXPECT_EQ(Names(names), (std::vector<std::string>{"0.txt", "a.txt", "B.txt"}));
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Invalid filename found: \xC3\xA9.txt\n"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Invalid filename found: \xC3\xA9.txt\n"});
 
   VirtualFileSystem::EnumerateFiles("FOLDER", names);
   EXPECT_EQ(Names(names), (std::vector<std::string>{"0.txt", "a.txt", "a.txt.bak", "B.txt", "c.TXT", "notes.lua"}));
@@ -287,10 +275,10 @@ TEST_F(VirtualFileSystemTest, ListingsAreMergedFilteredAndSorted)
   VirtualFileSystem::EnumerateFiles("folder", names, ".txt", "B");
   EXPECT_EQ(Names(names), (std::vector<std::string>{"B.txt"}));
 
-  m_Errors.clear();
+  m_Log.Clear();
   VirtualFileSystem::EnumerateDirectories("folder", names);
   EXPECT_EQ(Names(names), (std::vector<std::string>{"abc", "d.txt", "Sub"}));
-  EXPECT_EQ(m_Errors, std::vector<std::string>{"Invalid directoryname found: \xC3\xA9t\xC3\xA9\n"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Invalid directoryname found: \xC3\xA9t\xC3\xA9\n"});
 
   VirtualFileSystem::EnumerateFiles("no such folder", names);
   EXPECT_TRUE(names.empty());

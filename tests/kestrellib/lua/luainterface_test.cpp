@@ -3,46 +3,23 @@
 #include "core/log.h"
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
+#include "support/recordinglog.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<std::string>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    if (category == LOG_KESTREL_ERROR)
-      m_Lines->push_back(text.substr(0, text.find_last_not_of('\n') + 1));
-  }
-
-private:
-  std::vector<std::string>* m_Lines;
-};
-
-class LuaInterfaceTest : public ::testing::Test
+class LuaInterfaceTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
-    m_Root = fs::path(testing::TempDir()) / ("lua_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root);
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(m_Root.string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    SetLogWriter(new RecordingWriter(&m_Errors));
+    ASSERT_NO_FATAL_FAILURE(MountRoot("lua_test_"));
     m_State = LuaInterface::CreateState();
     ASSERT_NE(m_State, nullptr);
   }
@@ -52,21 +29,16 @@ protected:
     lua_close(m_State);
     CloseLuaAIState();
     SetLuaRegistration(nullptr);
-    SetLogWriter(new NullLogWriter);
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
-  }
-
-  void WriteFile(const std::string& path, const std::string& bytes)
-  {
-    std::ofstream(m_Root / path, std::ios::binary) << bytes;
+    Unmount();
   }
 
   bool Run(const char* script) { return LuaInterface::RunText(m_State, script, "=test"); }
 
-  fs::path m_Root;
+  // The error lines logged so far, without the line ends at their ends.
+  std::vector<std::string> Errors() const { return m_Log.TrimmedTexts(); }
+
   lua_State* m_State = nullptr;
-  std::vector<std::string> m_Errors;
+  RecordingLog m_Log{LOG_KESTREL_ERROR};
 };
 
 int s_Registrations = 0;
@@ -86,7 +58,7 @@ TEST_F(LuaInterfaceTest, OnlyTheSafeLibrariesAreOpen)
   EXPECT_TRUE(Run("assert(type(pairs) == 'function' and type(pcall) == 'function')"));
   EXPECT_TRUE(Run("assert(os == nil and io == nil and package == nil and debug == nil and require == nil)"));
   EXPECT_TRUE(Run("assert(dofile == nil and loadfile == nil)"));
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(LuaInterfaceTest, ScriptsReachingForTheSystemFailWithAnErrorLine)
@@ -94,10 +66,10 @@ TEST_F(LuaInterfaceTest, ScriptsReachingForTheSystemFailWithAnErrorLine)
   for (const char* script :
        {"os.execute('true')", "io.open('/etc/passwd')", "dofile('x.lua')", "require('os')", "loadfile('x.lua')"})
   {
-    m_Errors.clear();
+    m_Log.Clear();
     EXPECT_FALSE(Run(script)) << script;
-    ASSERT_EQ(m_Errors.size(), 1u) << script;
-    EXPECT_EQ(m_Errors[0].rfind("Lua error: test:1: attempt to ", 0), 0u) << m_Errors[0];
+    ASSERT_EQ(Errors().size(), 1u) << script;
+    EXPECT_EQ(Errors()[0].rfind("Lua error: test:1: attempt to ", 0), 0u) << Errors()[0];
   }
 }
 
@@ -114,31 +86,31 @@ TEST_F(LuaInterfaceTest, LoadTakesTextChunksOnly)
                   "assert(f == nil and message:find('binary'))"));
   EXPECT_TRUE(Run("local f = loadstring(string.dump(function() return 1 end)); assert(f == nil)"));
   EXPECT_TRUE(Run("local f = load(string.dump(function() return 1 end), 'c', 'b'); assert(f == nil)"));
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(LuaInterfaceTest, RunFileReadsThroughTheVirtualFileSystem)
 {
-  WriteFile("good.lua", "value = 6 * 7\n");
+  Put("good.lua", "value = 6 * 7\n");
   EXPECT_TRUE(LuaInterface::RunFile(m_State, "good.lua"));
   EXPECT_TRUE(Run("assert(value == 42)"));
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 
-  WriteFile("bad.lua", "x = 1\ny = = 2\n");
+  Put("bad.lua", "x = 1\ny = = 2\n");
   EXPECT_FALSE(LuaInterface::RunFile(m_State, "bad.lua"));
-  ASSERT_FALSE(m_Errors.empty());
-  EXPECT_EQ(m_Errors.back().rfind("Lua error: bad.lua:2:", 0), 0u) << m_Errors.back();
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_EQ(Errors().back().rfind("Lua error: bad.lua:2:", 0), 0u) << Errors().back();
 
-  m_Errors.clear();
-  WriteFile("thrown.lua", "error({})\n");
+  m_Log.Clear();
+  Put("thrown.lua", "error({})\n");
   EXPECT_FALSE(LuaInterface::RunFile(m_State, "thrown.lua"));
-  ASSERT_EQ(m_Errors.size(), 1u);
-  EXPECT_EQ(m_Errors[0], "Lua error: (error object is not a string)");
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0], "Lua error: (error object is not a string)");
 
-  m_Errors.clear();
+  m_Log.Clear();
   EXPECT_FALSE(LuaInterface::RunFile(m_State, "missing.lua"));
-  ASSERT_FALSE(m_Errors.empty());
-  EXPECT_NE(m_Errors.back().find("missing.lua"), std::string::npos);
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors().back().find("missing.lua"), std::string::npos);
   EXPECT_EQ(lua_gettop(m_State), 0);
 }
 
@@ -156,11 +128,11 @@ TEST_F(LuaInterfaceTest, BinaryChunkFilesAreRefused)
       },
       &bytes);
   lua_close(other);
-  WriteFile("compiled.lua", bytes);
+  Put("compiled.lua", bytes);
   EXPECT_FALSE(LuaInterface::RunFile(m_State, "compiled.lua"));
   EXPECT_TRUE(Run("assert(compiled == nil)"));
-  ASSERT_EQ(m_Errors.size(), 1u);
-  EXPECT_NE(m_Errors[0].find("binary"), std::string::npos) << m_Errors[0];
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("binary"), std::string::npos) << Errors()[0];
 }
 
 TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)

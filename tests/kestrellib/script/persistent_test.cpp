@@ -11,14 +11,7 @@
 namespace
 {
 // The reports of read errors, as logged on one category.
-std::vector<std::string> Reports(const RecordingLog& log, uint32_t category)
-{
-  std::vector<std::string> reports;
-  for (const SLoggedLine& line : log.Lines())
-    if (line.category == category)
-      reports.push_back(line.text);
-  return reports;
-}
+std::vector<std::string> Reports(const RecordingLog& log, uint32_t category) { return log.Texts(category); }
 
 // Makes a "location" child for every key it is asked about, and nothing for "b".
 class CSampleFactory : public CFactory

@@ -2,12 +2,11 @@
 
 #include "files/virtualfilesystem.h"
 #include "support/recordinglog.h"
+#include "support/testfolders.h"
 #include "system/systeminformation.h"
 #include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,30 +44,22 @@ std::string ReadBytes(const fs::path& path)
 }
 
 // A data folder on the search path and a write folder, and the platform's answers replaced.
-class SystemSettingsTest : public ::testing::Test
+class SystemSettingsTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
-    m_Root = fs::path(testing::TempDir()) / ("systemsettings_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root / "data");
-    fs::create_directories(m_Root / "write");
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data((m_Root / "data").string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("systemsettings_test_"));
     SetSystem(&m_System);
   }
 
   void TearDown() override
   {
     SetSystem(nullptr); // the next GetSystem makes a null system again
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
+    Unmount();
   }
 
-  void WriteSettings(const std::string& text) { std::ofstream(m_Root / "data" / "settings.txt", std::ios::binary) << text; }
+  void WriteSettings(const std::string& text) { Put("settings.txt", text); }
 
   static void ExpectDefaults(const CSystemSettings& settings)
   {
@@ -82,7 +73,6 @@ protected:
     EXPECT_TRUE(settings.IsPauseOnEvent());
   }
 
-  fs::path m_Root;
   DescribedSystem m_System;
 };
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/log.h"
 #include "text/textdatabase.h"
 
+#include "support/recordinglog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,25 +13,6 @@
 
 namespace
 {
-struct SLine
-{
-  uint32_t category;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    m_Lines->push_back({category, text});
-  }
-
-private:
-  std::vector<SLine>* m_Lines;
-};
-
 const STextGrammar ENGLISH{1, 0, 0, 0};
 
 class LocalisedTextTest : public ::testing::Test
@@ -37,7 +20,6 @@ class LocalisedTextTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SetLogWriter(new RecordingWriter(&m_Lines));
     Load("HELLO;Hello $NAME$!;Hallo $NAME$!;\n"
          "STAR;*;\n"
          "STARS;**;\n"
@@ -51,11 +33,7 @@ protected:
          "TWO_LINES;Line one\\nLine two;\n",
          1);
   }
-  void TearDown() override
-  {
-    SetLogWriter(new NullLogWriter);
-    CreateTextDatabase(CByteBlob(), 1);
-  }
+  void TearDown() override { CreateTextDatabase(CByteBlob(), 1); }
 
   static void Load(const std::string& table, int32_t language)
   {
@@ -64,7 +42,7 @@ protected:
   static std::string Render(const LocalisedText& text) { return text.ToString(ENGLISH).GetString(); }
   static std::string Render(const char* key) { return Render(GetText(TEXT_TAG, key)); }
 
-  std::vector<SLine> m_Lines;
+  RecordingLog m_Log;
 };
 } // namespace
 
@@ -91,9 +69,9 @@ TEST_F(LocalisedTextTest, ArgumentsReplaceTheirTags)
 TEST_F(LocalisedTextTest, MissingArgumentIsShownAndLogged)
 {
   EXPECT_EQ(Render("HELLO"), "Hello NO_TEXT_FOR_KEY NAME!");
-  ASSERT_FALSE(m_Lines.empty());
-  EXPECT_EQ(m_Lines.back().category, LOG_KERNEL_DEBUG);
-  EXPECT_NE(m_Lines.back().text.find("Failed to find text key NAME"), std::string::npos);
+  ASSERT_FALSE(m_Log.Lines().empty());
+  EXPECT_EQ(m_Log.Lines().back().category, LOG_KERNEL_DEBUG);
+  EXPECT_NE(m_Log.Lines().back().text.find("Failed to find text key NAME"), std::string::npos);
 }
 
 TEST_F(LocalisedTextTest, TagsAndDollarSigns)
@@ -102,12 +80,12 @@ TEST_F(LocalisedTextTest, TagsAndDollarSigns)
   EXPECT_EQ(Render("ESCAPED"), "100\\$");
   EXPECT_EQ(Render("COST"), "Cost: ");
   EXPECT_EQ(Render("TWO_LINES"), "Line one\nLine two");
-  m_Lines.clear();
+  m_Log.Clear();
   EXPECT_EQ(Render("UNCLOSED"), "Hello NAME");
   // Parsing happens when the table is read, so the report came before; reading again reports once.
   Load("UNCLOSED;Hello $NAME;\n", 1);
   int reports = 0;
-  for (const SLine& line : m_Lines)
+  for (const SLoggedLine& line : m_Log.Lines())
     reports += line.category == LOG_KESTREL_ERROR && line.text == "TEXT ERROR: The tag for $NAME  ";
   EXPECT_EQ(reports, 1);
 }

@@ -38,10 +38,7 @@ protected:
   // The lines of the text log, without the header and the closing line.
   std::vector<std::string> TextWarnings() const
   {
-    std::vector<std::string> lines;
-    for (const SLoggedLine& line : m_Log.Lines())
-      if (line.category == LOG_TEXT_WARNINGS)
-        lines.push_back(line.text);
+    std::vector<std::string> lines = m_Log.Texts(LOG_TEXT_WARNINGS);
     EXPECT_GE(lines.size(), 2u);
     if (lines.size() >= 2)
       lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);

@@ -15,6 +15,7 @@
 #include "lua/luainterface.h"
 #include "map/map.h"
 #include "support/recordinglog.h"
+#include "support/testfolders.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "system/systemsettings.h"
@@ -24,9 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class GameRecordingMouse : public CNullMouse
@@ -113,21 +112,13 @@ private:
   SDeviceJournal* m_Journal;
 };
 
-class GameTest : public ::testing::Test
+class GameTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
-    m_Root = std::filesystem::path(testing::TempDir()) /
-             ("game_test_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_Root);
-    std::filesystem::create_directories(m_Root / "data");
-    std::filesystem::create_directories(m_Root / "write");
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data((m_Root / "data").string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), false));
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite(std::string("game_test_") +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_"));
     SetWindowInterface(&m_Windows);
     CreateDirectorySettings();
     m_Settings.GetGraphics().SetFullScreen(false);
@@ -154,32 +145,11 @@ protected:
     DestroyDirectorySettings();
     CreateTextDatabase(CByteBlob(), 1);
     SetExiting(false);
-    VirtualFileSystem::Shutdown();
-    std::filesystem::remove_all(m_Root);
-  }
-
-  void Put(const std::string& path, const std::string& bytes)
-  {
-    const std::filesystem::path full = m_Root / "data" / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-  }
-
-  std::string Written(const std::string& path) const
-  {
-    std::ifstream in(m_Root / "write" / path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    Unmount();
   }
 
   // The texts of the lines logged on a category, without their line ends.
-  std::vector<std::string> Logged(uint32_t category) const
-  {
-    std::vector<std::string> texts;
-    for (const SLoggedLine& line : m_Log.Lines())
-      if (line.category == category)
-        texts.push_back(line.text.substr(0, line.text.find('\n')));
-    return texts;
-  }
+  std::vector<std::string> Logged(uint32_t category) const { return m_Log.FirstLines(category); }
 
   CTorApplication& Make()
   {
@@ -189,7 +159,6 @@ protected:
 
   GameRecordingMouse& Mouse() { return *static_cast<GameRecordingMouse*>(m_Application->GetMouse()); }
 
-  std::filesystem::path m_Root;
   RecordingLog m_Log;
   GameWindows m_Windows;
   GameSystem m_System;

@@ -5,15 +5,14 @@
 #include "files/virtualfilesystem.h"
 #include "source/config/directorysettingsaccess.h"
 #include "support/recordinglog.h"
+#include "support/testfolders.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -26,31 +25,15 @@ const STextGrammar ENGLISH{1, 0, 0, 0};
 std::string Render(const char* key) { return GetText(TEXT_TAG, key).ToString(ENGLISH).GetString(); }
 
 // A data folder of its own as the only search path.
-class LocalisationTest : public ::testing::Test
+class LocalisationTest : public TempFoldersTest
 {
 protected:
-  void SetUp() override
-  {
-    m_Root = fs::path(testing::TempDir()) / ("localisation_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root);
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(m_Root.string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-  }
+  void SetUp() override { MountRoot("localisation_test_"); }
 
   void TearDown() override
   {
     CreateTextDatabase(CByteBlob(), 1);
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
-  }
-
-  void WriteFile(const std::string& path, const std::string& bytes)
-  {
-    const fs::path full = m_Root / path;
-    fs::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
+    Unmount();
   }
 
   // Every key with its English text, in key-table order of the loaded rows.
@@ -62,19 +45,18 @@ protected:
     return texts;
   }
 
-  fs::path m_Root;
   RecordingLog m_Log;
 };
 } // namespace
 
 TEST_F(LocalisationTest, GameRowsBeatModRowsAndModFilesReplaceGameFiles)
 {
-  WriteFile("localisation/base.csv", "SHARED;game;\nREPLACED;game file;\n");
-  WriteFile("localisation/names.csv", "NAME;game name;\n");
-  WriteFile("localisation/notes.txt", "NOTE;not a table;\n");
-  WriteFile("mod/m.mod", "");
-  WriteFile("mod/m/localisation/extra.csv", "SHARED;mod;\nMOD_ONLY;mod only;\n");
-  WriteFile("mod/m/localisation/names.csv", "NAME;mod name;\n");
+  Put("localisation/base.csv", "SHARED;game;\nREPLACED;game file;\n");
+  Put("localisation/names.csv", "NAME;game name;\n");
+  Put("localisation/notes.txt", "NOTE;not a table;\n");
+  Put("mod/m.mod", "");
+  Put("mod/m/localisation/extra.csv", "SHARED;mod;\nMOD_ONLY;mod only;\n");
+  Put("mod/m/localisation/names.csv", "NAME;mod name;\n");
   CDirectorySettings settings;
   ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(settings, "m", {{"extend", "localisation"}}));
 
@@ -104,7 +86,7 @@ TEST_F(LocalisationTest, TheOrderOfTheFilesDoesNotDependOnHowTheyWereMade)
     for (size_t i = 0; i < files.size(); ++i)
     {
       const auto& [path, bytes] = files[round == 0 ? i : files.size() - 1 - i];
-      WriteFile(path, bytes);
+      Put(path, bytes);
     }
     CDirectorySettings settings;
     ASSERT_TRUE(LoadLocalisation(settings, 1));
@@ -115,7 +97,7 @@ TEST_F(LocalisationTest, TheOrderOfTheFilesDoesNotDependOnHowTheyWereMade)
 
 TEST_F(LocalisationTest, NoTableMeansTheProgramCannotGoOn)
 {
-  WriteFile("localisation/empty.csv", "");
+  Put("localisation/empty.csv", "");
   GetTextDatabase()->FindOrCreateEntry("KEPT")->AddForm(ENGLISH, "kept");
   CDirectorySettings settings;
   EXPECT_FALSE(LoadLocalisation(settings, 1));

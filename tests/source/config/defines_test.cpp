@@ -7,6 +7,7 @@
 #include "lua/luainterface.h"
 #include "script/keywords.h"
 #include "source/config/directorysettingsaccess.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<std::string>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    if (category == LOG_ERROR || category == LOG_KESTREL_ERROR)
-      m_Lines->push_back(text.substr(0, text.find_last_not_of('\n') + 1));
-  }
-
-private:
-  std::vector<std::string>* m_Lines;
-};
-
 // A script setting every key of every section to a value of its own: section × 1000 + slot + 0.25, and
 // section × 100 + slot in the "map" section.
 std::string ScriptWithEveryKey()
@@ -76,7 +63,6 @@ protected:
     m_Root = fs::path(testing::TempDir()) / ("defines_test_" + std::to_string(getpid()));
     fs::remove_all(m_Root);
     fs::create_directories(m_Root);
-    SetLogWriter(new RecordingWriter(&m_Errors));
     m_State = LuaInterface::CreateState();
   }
 
@@ -86,7 +72,6 @@ protected:
     DestroyDefines();
     DestroyDirectorySettings();
     CloseLuaAIState();
-    SetLogWriter(new NullLogWriter);
     VirtualFileSystem::Shutdown();
     fs::remove_all(m_Root);
   }
@@ -116,7 +101,10 @@ protected:
 
   fs::path m_Root;
   lua_State* m_State = nullptr;
-  std::vector<std::string> m_Errors;
+  // The error lines logged so far, without the line ends at their ends.
+  std::vector<std::string> Errors() const { return m_Log.TrimmedTexts(); }
+
+  RecordingLog m_Log{LOG_ERROR, LOG_KESTREL_ERROR};
 };
 } // namespace
 
@@ -213,7 +201,7 @@ TEST_F(DefinesTest, OnlyLuaNumbersGiveValues)
   EXPECT_EQ(defines.GetMapProvince(DEFINE_MAP_SUEZ), 11);
   EXPECT_EQ(defines.GetMapProvince(DEFINE_MAP_PANAMA), 0);
   EXPECT_EQ(defines.GetMapProvince(DEFINE_MAP_BALTIC), 7);
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DefinesTest, DatesAndTextsAreRead)
@@ -232,7 +220,7 @@ TEST_F(DefinesTest, DatesAndTextsAreRead)
   for (int32_t section = 0; section < DEFINES_SECTION_COUNT; ++section)
     for (int32_t slot = 0; slot < GetDefinesSlotCount(section); ++slot)
       EXPECT_EQ(defines.GetValue(section, slot), CFixedPoint());
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DefinesTest, MissingPartsAreLoggedAndKeepTheirDefaults)
@@ -240,21 +228,21 @@ TEST_F(DefinesTest, MissingPartsAreLoggedAndKeepTheirDefaults)
   {
     CDefines defines;
     EXPECT_FALSE(Read(defines, "x = 1"));
-    EXPECT_EQ(m_Errors, (std::vector<std::string>{"Defines: there is no table \"defines\"."}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Defines: there is no table \"defines\"."}));
   }
   {
-    m_Errors.clear();
+    m_Log.Clear();
     CDefines defines;
     EXPECT_FALSE(Read(defines, "defines = 5"));
-    EXPECT_EQ(m_Errors.size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
   }
   {
-    m_Errors.clear();
+    m_Log.Clear();
     CDefines defines;
     EXPECT_FALSE(Read(defines, "defines = { start_date = 1936, end_date = '1940.1.1', land_combat = 'L',"
                                " naval_combat = 'N', air_combat = 'A', base_militia = {},"
                                " country = { CORE_GAIN = 2 }, economy = 'x', map = { SUEZ = 3 } }"));
-    EXPECT_EQ(m_Errors, (std::vector<std::string>{
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "Defines: \"start_date\" is missing or not a string.",
                             "Defines: \"bombing\" is missing or not a string.",
                             "Defines: \"base_militia\" is missing or not a string.",
@@ -292,7 +280,7 @@ TEST_F(DefinesTest, LoadRunsTheScriptOfTheCommonFolder)
   ASSERT_TRUE(LoadDefines());
   ASSERT_NE(GetDefines(), nullptr);
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
   DestroyDefines();
   EXPECT_EQ(GetDefines(), nullptr);
 }
@@ -315,7 +303,7 @@ TEST_F(DefinesTest, AModThatReplacesCommonBringsItsOwnDefines)
   EXPECT_EQ(GetDefinesScriptPath(), "common/defines.lua");
   ASSERT_TRUE(LoadDefines());
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
@@ -323,15 +311,15 @@ TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
   for (const char* prefix :
        {"os.execute('touch hacked')\n", "io.open('x', 'w')\n", "dofile('common/x.lua')\n", "defines = = 1\n"})
   {
-    m_Errors.clear();
+    m_Log.Clear();
     WriteFile("common/defines.lua", prefix + std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 2") + "}");
     MountFolder(m_Root);
     EXPECT_FALSE(LoadDefines()) << prefix;
     ASSERT_NE(GetDefines(), nullptr);
     EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint());
-    ASSERT_EQ(m_Errors.size(), 2u) << prefix;
-    EXPECT_EQ(m_Errors[0].rfind("Lua error: common/defines.lua:", 0), 0u) << m_Errors[0];
-    EXPECT_EQ(m_Errors[1], "Defines: common/defines.lua could not be run; every define is 0.");
+    ASSERT_EQ(Errors().size(), 2u) << prefix;
+    EXPECT_EQ(Errors()[0].rfind("Lua error: common/defines.lua:", 0), 0u) << Errors()[0];
+    EXPECT_EQ(Errors()[1], "Defines: common/defines.lua could not be run; every define is 0.");
     VirtualFileSystem::Shutdown();
     CloseLuaAIState();
   }
@@ -352,7 +340,7 @@ TEST_F(DefinesTest, ReloadReplacesTheDefinesOnlyWhenTheReadSucceeds)
   ASSERT_NE(GetDefines(), nullptr);
   EXPECT_NE(GetDefines(), first);
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN).GetRaw(), 2);
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 
   const std::string broken[] = {
       "defines = {",                                                        // a syntax error
@@ -362,14 +350,14 @@ TEST_F(DefinesTest, ReloadReplacesTheDefinesOnlyWhenTheReadSucceeds)
   };
   for (const std::string& script : broken)
   {
-    m_Errors.clear();
+    m_Log.Clear();
     const CDefines* kept = GetDefines();
     WriteFile("common/defines.lua", script);
     EXPECT_FALSE(reloader.OnFileChanged()) << script;
     EXPECT_EQ(GetDefines(), kept);
     EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN).GetRaw(), 2) << script;
-    ASSERT_FALSE(m_Errors.empty());
-    EXPECT_EQ(m_Errors.back(), "Defines: reloading common/defines.lua failed; the defines stay as they were.");
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back(), "Defines: reloading common/defines.lua failed; the defines stay as they were.");
   }
 }
 
@@ -377,7 +365,7 @@ TEST_F(DefinesTest, SampleWorldDefinesSetEveryKey)
 {
   MountFolder(KESTREL_DATA_DIR);
   ASSERT_TRUE(LoadDefines());
-  EXPECT_TRUE(m_Errors.empty());
+  EXPECT_TRUE(Errors().empty());
   const CDefines* defines = GetDefines();
   ASSERT_NE(defines, nullptr);
   EXPECT_EQ(defines->GetStartDate().ToText(), "1936.1.1.1");
@@ -449,11 +437,10 @@ TEST(DefinesKeywordForm, SectionListsFillTheirSlotsInOrder)
 
 TEST(DefinesKeywordForm, OtherKeysAndBadListsAreReadErrors)
 {
-  std::vector<std::string> lines;
-  SetLogWriter(new RecordingWriter(&lines));
+  RecordingLog log{LOG_ERROR, LOG_KESTREL_ERROR};
   const CDefines defines = ReadKeywordForm("land_combat = \"x\"\nweather = { 1 { 2 } abc 4 }\ngoods_cost = 3\n"
                                            "alignment = { 7 }\n");
-  SetLogWriter(new NullLogWriter);
+  const std::vector<std::string> lines = log.TrimmedTexts();
   EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(0)).GetRaw(), 1000);
   EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(3)).GetRaw(), 4000);
   EXPECT_EQ(defines.GetAlignment(static_cast<EAlignmentDefine>(0)).GetRaw(), 7000);

@@ -4,40 +4,18 @@
 #include "files/virtualfilesystem.h"
 #include "lua/luainterface.h"
 #include "source/config/directorysettingsaccess.h"
+#include "support/recordinglog.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace
 {
-struct SLine
-{
-  uint32_t category;
-  std::string text;
-};
-
-class RecordingWriter : public LogWriter
-{
-public:
-  explicit RecordingWriter(std::vector<SLine>* lines) : m_Lines(lines) {}
-  void Write(uint32_t category, const std::string&, int, const std::string& text) override
-  {
-    m_Lines->push_back({category, text.substr(0, text.find_last_not_of('\n') + 1)});
-  }
-
-private:
-  std::vector<SLine>* m_Lines;
-};
-
 std::vector<std::string> Paths(const CArray<CString>& list)
 {
   std::vector<std::string> out;
@@ -47,38 +25,25 @@ std::vector<std::string> Paths(const CArray<CString>& list)
 }
 
 // A data folder of its own as the only search path.
-class DirectorySettingsTest : public ::testing::Test
+class DirectorySettingsTest : public TempFoldersTest
 {
 protected:
-  void SetUp() override
-  {
-    m_Root = fs::path(testing::TempDir()) / ("dirsettings_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root);
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(m_Root.string());
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    SetLogWriter(new RecordingWriter(&m_Lines));
-  }
+  void SetUp() override { MountRoot("dirsettings_test_"); }
 
   void TearDown() override
   {
-    SetLogWriter(new NullLogWriter);
     DestroyDirectorySettings();
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
+    Unmount();
   }
 
-  void WriteFile(const std::string& path, const std::string& bytes = "x")
-  {
-    const fs::path full = m_Root / path;
-    fs::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-  }
+  void WriteFile(const std::string& path, const std::string& bytes = "x") { Put(path, bytes); }
+
+  // The lines logged so far, without the line ends at their ends.
+  std::vector<SLoggedLine> Lines() const { return m_Log.TrimmedLines(); }
 
   bool Logged(uint32_t category, const std::string& text) const
   {
-    for (const SLine& line : m_Lines)
+    for (const SLoggedLine& line : Lines())
       if (line.category == category && line.text == text)
         return true;
     return false;
@@ -95,8 +60,7 @@ protected:
     }
   }
 
-  fs::path m_Root;
-  std::vector<SLine> m_Lines;
+  RecordingLog m_Log;
 };
 } // namespace
 
@@ -165,14 +129,14 @@ TEST_F(DirectorySettingsTest, ModNamesThatLeaveTheModFolderAreRefused)
   const char* const names[] = {"../evil", "..", "sub/evil", "sub\\evil", "/tmp/evil", "", "ok\n", "c:evil", "."};
   for (const char* name : names)
   {
-    m_Lines.clear();
+    m_Log.Clear();
     CDirectorySettings settings;
     EXPECT_FALSE(DirectorySettingsTestAccess::LoadMod(settings, name, {{"replace", "common"}})) << name;
     ExpectNoMod(settings);
-    ASSERT_EQ(m_Lines.size(), 1u) << name;
-    EXPECT_EQ(m_Lines[0].category, LOG_KESTREL_ERROR);
-    EXPECT_NE(m_Lines[0].text.find("refused"), std::string::npos) << m_Lines[0].text;
-    EXPECT_EQ(m_Lines[0].text.find('\n'), std::string::npos);
+    ASSERT_EQ(Lines().size(), 1u) << name;
+    EXPECT_EQ(Lines()[0].category, LOG_KESTREL_ERROR);
+    EXPECT_NE(Lines()[0].text.find("refused"), std::string::npos) << Lines()[0].text;
+    EXPECT_EQ(Lines()[0].text.find('\n'), std::string::npos);
   }
 }
 
@@ -306,7 +270,7 @@ TEST_F(DirectorySettingsTest, LuaGlobalsReportTheMod)
   run("assert(HasCommonExtension() == false and GetCommonModDirectory() == 'common')");
   run("assert(HasUserExtension() == false and GetModDirectory() == 'mod/m/script')");
   lua_close(state);
-  for (const SLine& line : m_Lines)
+  for (const SLoggedLine& line : Lines())
     EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
 }
 
@@ -335,7 +299,7 @@ TEST_F(DirectorySettingsTest, ModFileIsReadFromWhereTheSearchPathFindsIt)
   EXPECT_EQ(settings.GetModState(DATA_SOUND), MOD_EXTEND);
   EXPECT_EQ(settings.GetModFolder(DATA_COMMON), "mod/m/common");
   EXPECT_EQ(settings.ResolvePath(DATA_SOUND, "click.wav"), "mod/m/sound/click.wav");
-  for (const SLine& line : m_Lines)
+  for (const SLoggedLine& line : Lines())
     EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
 }
 

@@ -57,14 +57,7 @@ protected:
 };
 
 // The reader's reports (the engine's error category), one per block with errors.
-std::vector<std::string> Reports(const RecordingLog& log)
-{
-  std::vector<std::string> texts;
-  for (const SLoggedLine& line : log.Lines())
-    if (line.category == LOG_KESTREL_ERROR)
-      texts.push_back(line.text);
-  return texts;
-}
+std::vector<std::string> Reports(const RecordingLog& log) { return log.Texts(LOG_KESTREL_ERROR); }
 
 void Read(CFlexibleModifier& flexible, const std::string& block) { flexible.ReadFile(*MakeReader(block)); }
 

@@ -37,14 +37,7 @@ void Set(CModifier* modifier, ModifierType slot, double value)
 std::string Tooltip(const CModifier& modifier, int32_t lines) { return modifier.BuildTooltip(lines).GetString(); }
 
 // Logged lines of one category without their line ends.
-std::vector<std::string> Lines(const RecordingLog& log, uint32_t category)
-{
-  std::vector<std::string> texts;
-  for (const SLoggedLine& line : log.Lines())
-    if (line.category == category)
-      texts.push_back(line.text.substr(0, line.text.find_last_not_of('\n') + 1));
-  return texts;
-}
+std::vector<std::string> Lines(const RecordingLog& log, uint32_t category) { return log.TrimmedTexts(category); }
 
 void Read(CModifier& modifier, const std::string& text) { modifier.ReadFile(*MakeReader(text, false, "mods.txt")); }
 } // namespace
