@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+std::atomic<uint32_t> keywords_detail::g_TableVersion{1};
+
 namespace
 {
 struct SKeywordEntry
@@ -39,7 +41,6 @@ public:
 struct SKeywordState
 {
   CKeywordTree tree;
-  std::atomic<uint32_t> version{1};
   // The tree's nodes of first characters, by folded character: a lookup starts one level down instead of
   // searching the widest level of the tree.
   const CKeywordTree::Node* firstCharacters[256] = {};
@@ -48,6 +49,13 @@ struct SKeywordState
   std::vector<std::unique_ptr<ScriptToken>> dynamicTokens;
   std::vector<CString> names;
 };
+
+// Skips 0, which marks a word type never filled in.
+void ChangeVersion()
+{
+  if (keywords_detail::g_TableVersion.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+    keywords_detail::g_TableVersion.store(1, std::memory_order_relaxed);
+}
 
 SKeywordState& State()
 {
@@ -148,7 +156,7 @@ void BuildKeywordTable()
     }
     s.tree.EndBulkInsert();
     IndexFirstCharacters(s);
-    s.version.fetch_add(1, std::memory_order_relaxed);
+    ChangeVersion();
     if (!s.dynamicTokens.empty())
       largest = std::max(largest, s.dynamicTokens.back()->GetType());
     s.nextFreeId = largest + 1;
@@ -166,7 +174,7 @@ void ReleaseKeywordTable()
   s.tree.DeleteValues();
   s.tree.Clear();
   IndexFirstCharacters(s);
-  s.version.fetch_add(1, std::memory_order_relaxed);
+  ChangeVersion();
   s.names.clear();
   s.nextFreeId = 0;
   s.built.store(false, std::memory_order_release);
@@ -184,12 +192,6 @@ int32_t FindKeyword(const char* text)
   return id != nullptr ? *id : -1;
 }
 
-uint32_t GetKeywordTableVersion()
-{
-  // Skips 0, which marks a word type never filled in.
-  const uint32_t version = State().version.load(std::memory_order_relaxed);
-  return version != 0 ? version : 1;
-}
 
 CString GetTokenName(int32_t id)
 {
@@ -230,7 +232,7 @@ int32_t GetDynamicToken(const CString& name, bool returnExisting)
   {
     s.tree.Insert(token->GetText(), new int32_t(id));
     IndexFirstCharacters(s);
-    s.version.fetch_add(1, std::memory_order_relaxed);
+    ChangeVersion();
   }
   s.dynamicTokens.push_back(std::move(token));
   s.nextFreeId = id + 1;

@@ -5,6 +5,7 @@
 
 #include "script/scripttoken.h"
 
+#include <atomic>
 #include <cstdint>
 
 // KEYWORD_NAME = 25, KEYWORD_3DPOSITION = 210, ...: the keyword text in upper case.
@@ -30,8 +31,13 @@ void ReleaseKeywordTable();
 
 // The keyword or dynamic token id of a text, without regard to ASCII case; -1 when there is none.
 int32_t FindKeyword(const char* text);
+namespace keywords_detail
+{
+extern std::atomic<uint32_t> g_TableVersion;
+}
 // Changes whenever a lookup could answer differently (build, release, a new dynamic token); never 0.
-uint32_t GetKeywordTableVersion();
+// Inline: the lexer asks for every word.
+inline uint32_t GetKeywordTableVersion() { return keywords_detail::g_TableVersion.load(std::memory_order_relaxed); }
 
 // The keyword of a keyword id or dynamic token, the character of punctuation and layout types, and an
 // empty text for every other id, including ids not (yet) in use.

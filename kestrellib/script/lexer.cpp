@@ -92,14 +92,13 @@ const uint8_t* FindWordEnd(const uint8_t* p, const uint8_t* end)
   return p;
 }
 
-// Few bits are set (the line feeds of one stretch of white space); the baseline instruction set has no
-// population count.
+// The baseline instruction set has no population count; a loop over the bits mispredicts.
 inline int32_t CountBits(unsigned bits)
 {
-  int32_t n = 0;
-  for (; bits != 0; bits &= bits - 1)
-    ++n;
-  return n;
+  bits -= (bits >> 1) & 0x5555u;
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
 }
 
 #if defined(__SSE2__)
@@ -303,7 +302,7 @@ void TextLexer::ScanInMemory(const uint8_t* begin, const uint8_t* end)
 
 // Data files repeat the same few hundred keys: the lexer remembers the type of the words it has seen, as
 // long as the keyword table has not changed since.
-int32_t TextLexer::ClassifyWord(const char* text, size_t length)
+inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
 {
   const char first = text[0];
   if ((first >= '0' && first <= '9') || first == '-')
