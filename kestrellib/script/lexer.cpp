@@ -60,96 +60,32 @@ constexpr std::array<uint8_t, 256> PUNCTUATION = MakePunctuation();
 bool IsSpace(uint8_t c) { return (CHAR_CLASSES[c] & CHAR_SPACE) != 0; }
 bool IsWordEnd(uint8_t c) { return (CHAR_CLASSES[c] & (CHAR_SPACE | CHAR_DELIMITER)) != 0; }
 
-// The first white space or delimiter in [p, end), or end. Words are short and their lengths vary, so a
-// branch per character mispredicts at every word end; sixteen bytes at a time it is one branch per word.
-const uint8_t* FindWordEnd(const uint8_t* p, const uint8_t* end)
+// The baseline instruction set has no population count.
+inline int32_t CountBits(uint64_t bits)
 {
-#if defined(__SSE2__)
-  auto inRange = [](__m128i x, char low, char span)
-  {
-    // (x - low) as an unsigned byte is at most span exactly for x in [low, low + span].
-    const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(low));
-    return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(span)), _mm_setzero_si128());
-  };
-  while (end - p >= 16)
-  {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(inRange(x, '\t', 4), inRange(x, ' ', 3)); // \t-\r, space ! " #
-    hit = _mm_or_si128(hit, inRange(x, '(', 1));                         // ( )
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(',')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(';')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('=')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('{')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('}')));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0)
-      return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-#endif
-  while (p < end && !IsWordEnd(*p))
-    ++p;
-  return p;
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);
 }
 
-// The baseline instruction set has no population count; a loop over the bits mispredicts.
-inline int32_t CountBits(unsigned bits)
+// White space between two tokens mostly holds one line end.
+inline int32_t CountFeeds(uint64_t feeds)
 {
-  bits -= (bits >> 1) & 0x5555u;
-  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0F0Fu;
-  return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
+  const uint64_t more = feeds & (feeds - 1);
+  return (feeds != 0) + (more != 0 ? CountBits(more) : 0);
 }
 
 #if defined(__SSE2__)
-// A mask of the bytes of x that are white space: tab to carriage return, and space.
-inline int SpaceMask(__m128i x)
+// The bytes of x in [low, low + span]: (x - low) as an unsigned byte is at most span exactly for those.
+inline __m128i InRange(__m128i x, char low, char span)
 {
-  const __m128i control = _mm_subs_epu8(_mm_sub_epi8(x, _mm_set1_epi8('\t')), _mm_set1_epi8(4));
-  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(control, _mm_setzero_si128()), _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
-  return _mm_movemask_epi8(hit);
+  const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(low));
+  return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(span)), _mm_setzero_si128());
 }
-#endif
 
-// Skips white space from p, counting the lines it passes as the file streams count them: every character
-// read after a line feed starts a line. Reads the first other character (into current) and returns the
-// position after it; null when only white space was left.
-inline const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, uint8_t& current, int32_t& line)
-{
-  // Most tokens follow the one before without white space ("key=value").
-  if (p < end && !IsSpace(*p))
-  {
-    line += current == '\n';
-    current = *p;
-    return p + 1;
-  }
-#if defined(__SSE2__)
-  while (end - p >= 16)
-  {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned other = ~static_cast<unsigned>(SpaceMask(x)) & 0xFFFFu;
-    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
-    if (other != 0)
-    {
-      const int at = __builtin_ctz(other);
-      line += (current == '\n') + CountBits(feeds & ((1u << at) - 1));
-      current = p[at];
-      return p + at + 1;
-    }
-    line += (current == '\n') + CountBits(feeds & 0x7FFFu);
-    current = p[15];
-    p += 16;
-  }
+inline uint64_t Bits(__m128i hit) { return static_cast<uint32_t>(_mm_movemask_epi8(hit)); }
 #endif
-  while (p < end)
-  {
-    line += current == '\n';
-    current = *p++;
-    if (!IsSpace(current))
-      return p;
-  }
-  return nullptr;
-}
 
 // A bare word's type when it begins with neither a digit nor a minus sign.
 int32_t ClassifyName(const char* text, size_t length)
@@ -180,17 +116,26 @@ bool SameWord(const char* a, const char* b, size_t length)
 #endif
 }
 
-// From the first and the last eight characters; text holds at least eight readable bytes.
-uint32_t WordHash(const char* text, size_t length)
+// The first and the last eight characters: together they are the whole of a word of up to sixteen.
+struct SWordEnds
 {
-  uint64_t head, tail;
-  std::memcpy(&head, text, 8);
-  std::memcpy(&tail, text + (length >= 8 ? length - 8 : 0), 8);
-  const uint64_t mask = ~0ull >> (8 * (8 - std::min<size_t>(length, 8)));
-  head &= mask;
-  tail &= mask;
-  return static_cast<uint32_t>(((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length) >> 56);
-}
+  uint64_t head;
+  uint64_t tail;
+
+  // text holds at least eight readable bytes.
+  SWordEnds(const char* text, size_t length)
+  {
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + std::max<size_t>(length, 8) - 8, 8);
+    const uint64_t mask = ~0ull >> (8 * (8 - std::min<size_t>(length, 8)));
+    head &= mask;
+    tail &= mask;
+  }
+  uint32_t Hash(size_t length) const
+  {
+    return static_cast<uint32_t>(((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length) >> 56);
+  }
+};
 
 // The whole file, read at once; the virtual file is closed before the lexing starts.
 MemoryFile* ReadWholeFile(const CString& path, int32_t type)
@@ -298,6 +243,108 @@ void TextLexer::ScanInMemory(const uint8_t* begin, const uint8_t* end)
   m_End = end;
   m_Current = 0;
   m_Line = m_Source != nullptr ? m_Source->GetLine() : 1;
+  Classify(begin);
+}
+
+// Each byte is classified once, in a window of 64, instead of again for every search that passes it. Bytes
+// past the end read as word ends that are not white space, so every search stops at the end.
+void TextLexer::Classify(const uint8_t* window)
+{
+  m_Window = window;
+  const size_t left = static_cast<size_t>(m_End - window);
+#if defined(__SSE2__)
+  if (left >= 64)
+  {
+    uint64_t space = 0, ends = 0, feeds = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
+      const __m128i white = _mm_or_si128(InRange(x, '\t', 4), _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
+      __m128i wordEnd = _mm_or_si128(white, InRange(x, '!', 2)); // ! " #
+      wordEnd = _mm_or_si128(wordEnd, InRange(x, '(', 1));            // ( )
+      wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8(',')));
+      wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8(';')));
+      wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8('=')));
+      wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8('{')));
+      wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8('}')));
+      space |= Bits(white) << (16 * i);
+      ends |= Bits(wordEnd) << (16 * i);
+      feeds |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))) << (16 * i);
+    }
+    m_SpaceBits = space;
+    m_EndBits = ends;
+    m_FeedBits = feeds;
+    return;
+  }
+#endif
+  const size_t count = std::min<size_t>(left, 64);
+  uint64_t space = 0, ends = count < 64 ? ~0ull << count : 0, feeds = 0;
+  for (size_t i = 0; i < count; ++i)
+  {
+    space |= static_cast<uint64_t>(IsSpace(window[i])) << i;
+    ends |= static_cast<uint64_t>(IsWordEnd(window[i])) << i;
+    feeds |= static_cast<uint64_t>(window[i] == '\n') << i;
+  }
+  m_SpaceBits = space;
+  m_EndBits = ends;
+  m_FeedBits = feeds;
+}
+
+// Reads the white space from p and the byte after it, which it answers; at the end of the input, answers
+// the end. Lines are counted as the file streams count them: every character read after a line feed starts
+// a line. No branch on whether there is white space: that changes from token to token.
+inline const uint8_t* TextLexer::ReadFirst(const uint8_t* p, uint8_t& current, int32_t& line)
+{
+  for (;;)
+  {
+    size_t at = static_cast<size_t>(p - m_Window);
+    if (at >= 64)
+    {
+      Classify(p);
+      at = 0;
+    }
+    const uint64_t other = ~m_SpaceBits >> at;
+    const uint64_t feeds = m_FeedBits >> at;
+    if (other == 0)
+    {
+      line += (current == '\n') + CountFeeds(feeds & ((1ull << (63 - at)) - 1));
+      current = m_Window[63];
+      p = m_Window + 64;
+      continue;
+    }
+    const int skipped = __builtin_ctzll(other);
+    const uint8_t* first = p + skipped;
+    if (first == m_End)
+    {
+      if (skipped > 0)
+      {
+        line += (current == '\n') + CountFeeds(feeds & ((1ull << (skipped - 1)) - 1));
+        current = first[-1];
+      }
+      return first;
+    }
+    line += (current == '\n') + CountFeeds(feeds & ((1ull << skipped) - 1));
+    current = *first;
+    return first;
+  }
+}
+
+// The first white space or delimiter from p, or the end.
+inline const uint8_t* TextLexer::FindWordEnd(const uint8_t* p)
+{
+  for (;;)
+  {
+    size_t at = static_cast<size_t>(p - m_Window);
+    if (at >= 64)
+    {
+      Classify(p);
+      at = 0;
+    }
+    const uint64_t ends = m_EndBits >> at;
+    if (ends != 0)
+      return p + __builtin_ctzll(ends);
+    p = m_Window + 64;
+  }
 }
 
 // Data files repeat the same few hundred keys: the lexer remembers the type of the words it has seen, as
@@ -311,11 +358,16 @@ inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
     return ClassifyName(text, length);
   if (!m_WordCache)
     m_WordCache = std::make_unique<SWordType[]>(WORD_CACHE_SIZE);
-  SWordType& known = m_WordCache[WordHash(text, length)];
+  const SWordEnds ends(text, length);
+  SWordType& known = m_WordCache[ends.Hash(length)];
   const uint32_t version = GetKeywordTableVersion();
-  if (known.version == version && known.length == length && SameWord(known.text, text, length))
+  const uint64_t differ =
+      (known.head ^ ends.head) | (known.tail ^ ends.tail) | (known.version ^ version) | (known.length ^ length);
+  if (differ == 0 && (length <= 16 || SameWord(known.text, text, length)))
     return known.type;
   known.version = version;
+  known.head = ends.head;
+  known.tail = ends.tail;
   known.type = ClassifyName(text, length);
   known.length = static_cast<uint8_t>(length);
   std::memcpy(known.text, text, length);
@@ -340,15 +392,15 @@ inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
   uint8_t ch;
   for (;;)
   {
-    const uint8_t* after = SkipSpace(p, end, current, line);
-    if (after == nullptr)
+    const uint8_t* first = ReadFirst(p, current, line);
+    if (first == end)
     {
       p = end;
       store();
       return false; // the current token stays as it was
     }
-    p = after;
     ch = current;
+    p = first + 1;
     if ((CHAR_CLASSES[ch] & CHAR_COMMENT) == 0)
       break;
     // Nothing inside a comment is a line feed, so only its last one moves the line, when read past.
@@ -371,17 +423,17 @@ inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
     // token.
     const bool endsWithFirst = p == end;
     const uint8_t* start = p - 1;
-    const uint8_t* stop = FindWordEnd(p, end);
+    const uint8_t* stop = FindWordEnd(p);
     const size_t length = std::min<size_t>(static_cast<size_t>(stop - start), ScriptToken::MAX_TEXT);
     if (length <= 32 && end - start >= 32)
       std::memcpy(text, start, 32); // a fixed size copies without a call; the text has room
     else
       std::memcpy(text, start, length);
     text[length] = '\0';
-    current = stop[-1];
-    p = stop;
-    if (p < end && IsSpace(*p))
-      current = *p++;
+    // The bit of stop is in the window FindWordEnd left, and 0 past the end.
+    const bool white = (m_SpaceBits >> (stop - m_Window)) & 1;
+    current = stop[white - 1];
+    p = stop + white;
     m_Token.m_Type = ClassifyWord(text, length);
     store();
     return !endsWithFirst;

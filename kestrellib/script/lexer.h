@@ -81,6 +81,8 @@ private:
   static constexpr size_t WORD_CACHE_SIZE = 256;
   struct SWordType
   {
+    uint64_t head = 0;
+    uint64_t tail = 0;
     uint32_t version = 0;
     int32_t type = 0;
     uint8_t length = 0;
@@ -89,6 +91,9 @@ private:
 
   bool ReadToken(SStreamReader& in);
   bool ScanToken();
+  void Classify(const uint8_t* window);
+  const uint8_t* ReadFirst(const uint8_t* p, uint8_t& current, int32_t& line);
+  const uint8_t* FindWordEnd(const uint8_t* p);
   int32_t ClassifyWord(const char* text, size_t length);
 
   std::unique_ptr<SWordType[]> m_WordCache;
@@ -103,6 +108,11 @@ private:
   uint8_t m_Current = 0;
   int32_t m_Line = 1;
   bool m_InMemory = false;
+  // In-memory scanning: the classes of the 64 bytes from m_Window, one bit a byte.
+  const uint8_t* m_Window = nullptr;
+  uint64_t m_SpaceBits = 0;
+  uint64_t m_EndBits = 0;
+  uint64_t m_FeedBits = 0;
 };
 
 class BinaryLexer : public Lexer
