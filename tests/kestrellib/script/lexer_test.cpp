@@ -296,6 +296,44 @@ INSTANTIATE_TEST_SUITE_P(BothWays, TextLexerTest, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "InMemory" : "ThroughTheStream"; });
 
+namespace
+{
+// Both ways give the same results, tokens and lines for the text.
+void ExpectBothWaysAgree(const std::string& text, const std::string& label)
+{
+  StreamLexer through(text);
+  TextLexer inMemory(MemoryOf(text), true);
+  for (size_t guard = 0; guard <= text.size(); ++guard)
+  {
+    const bool more = through.NextToken();
+    ASSERT_EQ(more, inMemory.NextToken()) << label;
+    ASSERT_EQ(through.GetToken().GetType(), inMemory.GetToken().GetType()) << label;
+    ASSERT_STREQ(through.GetToken().GetText(), inMemory.GetToken().GetText()) << label;
+    ASSERT_EQ(through.GetLine(), inMemory.GetLine()) << label;
+    if (!more)
+      return;
+  }
+}
+} // namespace
+
+TEST(TextLexer, BothWaysAgreeOnLongInput)
+{
+  // Texts of some hundred bytes, with runs of white space, words, strings and comments long enough to reach
+  // across the blocks the in-memory scan classifies at once.
+  const std::vector<std::string> pieces = {"\r\n\t\t", std::string(70, ' '), std::string(70, '\n'), "key", "=", "{", "}",
+                                           "12.500", "-3", "\"a string\nof two lines\"", "# comment\n", "; up to the end",
+                                           std::string(100, 'w'), "\xFF", "\0"s, "\"" + std::string(90, 's') + "\n\""};
+  std::mt19937 random(11u);
+  for (int round = 0; round < 2000; ++round)
+  {
+    std::string text;
+    const size_t count = random() % 60;
+    for (size_t i = 0; i < count; ++i)
+      text += pieces[random() % pieces.size()];
+    ExpectBothWaysAgree(text, "round " + std::to_string(round));
+  }
+}
+
 TEST(TextLexer, BothWaysAgreeOnAnyInput)
 {
   // Random text rich in what the rules turn on: white space, line ends, delimiters, quotes, comments,
