@@ -57,6 +57,31 @@ constexpr std::array<uint8_t, 256> MakePunctuation()
 }
 constexpr std::array<uint8_t, 256> PUNCTUATION = MakePunctuation();
 
+// What the first character of a token makes of it.
+enum : uint8_t
+{
+  FIRST_NAME, // a word that is not a number, or a keyword, by its text
+  FIRST_NUMBER,
+  FIRST_QUOTE,
+  FIRST_PUNCTUATION,
+  FIRST_COMMENT,
+};
+
+constexpr std::array<uint8_t, 256> MakeFirstActions()
+{
+  std::array<uint8_t, 256> actions{};
+  for (char c = '0'; c <= '9'; ++c)
+    actions[static_cast<uint8_t>(c)] = FIRST_NUMBER;
+  actions['-'] = FIRST_NUMBER;
+  actions['"'] = FIRST_QUOTE;
+  for (char c : {'(', ')', ',', '=', '{', '}'})
+    actions[static_cast<uint8_t>(c)] = FIRST_PUNCTUATION;
+  for (char c : {'#', '!', ';'})
+    actions[static_cast<uint8_t>(c)] = FIRST_COMMENT;
+  return actions;
+}
+constexpr std::array<uint8_t, 256> FIRST_ACTIONS = MakeFirstActions();
+
 bool IsSpace(uint8_t c) { return (CHAR_CLASSES[c] & CHAR_SPACE) != 0; }
 bool IsWordEnd(uint8_t c) { return (CHAR_CLASSES[c] & (CHAR_SPACE | CHAR_DELIMITER)) != 0; }
 
@@ -126,7 +151,8 @@ struct SWordEnds
   SWordEnds(const char* text, size_t length)
   {
     std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + std::max<size_t>(length, 8) - 8, 8);
+    // Without a branch: word lengths vary from token to token.
+    std::memcpy(&tail, text + ((length - 8) & -static_cast<size_t>(length >= 8)), 8);
     const uint64_t mask = ~0ull >> (8 * (8 - std::min<size_t>(length, 8)));
     head &= mask;
     tail &= mask;
@@ -349,28 +375,30 @@ inline const uint8_t* TextLexer::FindWordEnd(const uint8_t* p)
 
 // Data files repeat the same few hundred keys: the lexer remembers the type of the words it has seen, as
 // long as the keyword table has not changed since.
-inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
+inline int32_t TextLexer::ClassifyWord(const char* bytes, size_t length)
 {
-  const char first = text[0];
-  if ((first >= '0' && first <= '9') || first == '-')
-    return TOKEN_INTEGER;
+  return FIRST_ACTIONS[static_cast<uint8_t>(bytes[0])] == FIRST_NUMBER ? TOKEN_INTEGER : LookUpWord(bytes, length);
+}
+
+inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
+{
   if (length > WORD_TEXT)
-    return ClassifyName(text, length);
+    return ClassifyName(m_Token.m_Text, length);
   if (!m_WordCache)
     m_WordCache = std::make_unique<SWordType[]>(WORD_CACHE_SIZE);
-  const SWordEnds ends(text, length);
+  const SWordEnds ends(bytes, length);
   SWordType& known = m_WordCache[ends.Hash(length)];
   const uint32_t version = GetKeywordTableVersion();
   const uint64_t differ =
       (known.head ^ ends.head) | (known.tail ^ ends.tail) | (known.version ^ version) | (known.length ^ length);
-  if (differ == 0 && (length <= 16 || SameWord(known.text, text, length)))
+  if (differ == 0 && (length <= 16 || SameWord(known.text, bytes, length)))
     return known.type;
   known.version = version;
   known.head = ends.head;
   known.tail = ends.tail;
-  known.type = ClassifyName(text, length);
+  known.type = ClassifyName(m_Token.m_Text, length);
   known.length = static_cast<uint8_t>(length);
-  std::memcpy(known.text, text, length);
+  std::memcpy(known.text, bytes, length);
   return known.type;
 }
 
@@ -389,7 +417,7 @@ inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
     m_Line = line;
   };
 
-  uint8_t ch;
+  char* text = m_Token.m_Text;
   for (;;)
   {
     const uint8_t* first = ReadFirst(p, current, line);
@@ -399,71 +427,78 @@ inline int32_t TextLexer::ClassifyWord(const char* text, size_t length)
       store();
       return false; // the current token stays as it was
     }
-    ch = current;
+    const uint8_t ch = current;
     p = first + 1;
-    if ((CHAR_CLASSES[ch] & CHAR_COMMENT) == 0)
-      break;
-    // Nothing inside a comment is a line feed, so only its last one moves the line, when read past.
-    if (const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p)))
+    // One jump on the first character instead of a chain of tests, each of which would mispredict.
+    switch (FIRST_ACTIONS[ch])
     {
-      current = '\n';
-      p = static_cast<const uint8_t*>(lineEnd) + 1;
+    case FIRST_PUNCTUATION:
+      text[0] = static_cast<char>(ch);
+      text[1] = '\0';
+      m_Token.m_Type = PUNCTUATION[ch];
+      store();
+      return true;
+    case FIRST_QUOTE:
+    {
+      const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
+      const uint8_t* stop = quote != nullptr ? static_cast<const uint8_t*>(quote) : end;
+      const size_t length = std::min<size_t>(static_cast<size_t>(stop - p), ScriptToken::MAX_TEXT);
+      std::memcpy(text, p, length);
+      text[length] = '\0';
+      // Every character read after a line feed starts a line: the closing quote counts, an open end does not.
+      const uint8_t* lastRead = quote != nullptr ? stop : end - 1;
+      if (p <= lastRead)
+      {
+        line += static_cast<int32_t>(std::count(p, lastRead, '\n'));
+        current = *lastRead;
+      }
+      p = quote != nullptr ? stop + 1 : end;
+      m_Token.m_Type = TOKEN_STRING;
+      store();
+      return true;
     }
-    else if (p < end)
+    case FIRST_COMMENT:
+      // Nothing inside a comment is a line feed, so only its last one moves the line, when read past.
+      if (const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p)))
+      {
+        current = '\n';
+        p = static_cast<const uint8_t*>(lineEnd) + 1;
+      }
+      else if (p < end)
+      {
+        current = end[-1];
+        p = end;
+      }
+      continue;
+    default:
     {
-      current = end[-1];
-      p = end;
+      // A word holds no line feed; the white space that ends it is consumed, a delimiter is left for the
+      // next token.
+      const bool endsWithFirst = p == end;
+      const uint8_t* start = p - 1;
+      const uint8_t* stop = FindWordEnd(p);
+      const size_t length = std::min<size_t>(static_cast<size_t>(stop - start), ScriptToken::MAX_TEXT);
+      // The word is read from the input where 32 bytes are left: reading it back from the token's text just
+      // written would wait for the copy.
+      const char* bytes = text;
+      if (length <= 32 && end - start >= 32)
+      {
+        std::memcpy(text, start, 32); // a fixed size copies without a call; the text has room
+        bytes = reinterpret_cast<const char*>(start);
+      }
+      else
+        std::memcpy(text, start, length);
+      text[length] = '\0';
+      // The bit of stop is in the window FindWordEnd left, and 0 past the end.
+      const bool white = (m_SpaceBits >> (stop - m_Window)) & 1;
+      current = stop[white - 1];
+      p = stop + white;
+      m_Token.m_Type = FIRST_ACTIONS[ch] == FIRST_NUMBER ? TOKEN_INTEGER : LookUpWord(bytes, length);
+      store();
+      return !endsWithFirst;
+    }
     }
   }
-
-  char* text = m_Token.m_Text;
-  if ((CHAR_CLASSES[ch] & CHAR_DELIMITER) == 0)
-  {
-    // A word holds no line feed; the white space that ends it is consumed, a delimiter is left for the next
-    // token.
-    const bool endsWithFirst = p == end;
-    const uint8_t* start = p - 1;
-    const uint8_t* stop = FindWordEnd(p);
-    const size_t length = std::min<size_t>(static_cast<size_t>(stop - start), ScriptToken::MAX_TEXT);
-    if (length <= 32 && end - start >= 32)
-      std::memcpy(text, start, 32); // a fixed size copies without a call; the text has room
-    else
-      std::memcpy(text, start, length);
-    text[length] = '\0';
-    // The bit of stop is in the window FindWordEnd left, and 0 past the end.
-    const bool white = (m_SpaceBits >> (stop - m_Window)) & 1;
-    current = stop[white - 1];
-    p = stop + white;
-    m_Token.m_Type = ClassifyWord(text, length);
-    store();
-    return !endsWithFirst;
-  }
-
-  if (ch == '"')
-  {
-    const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
-    const uint8_t* stop = quote != nullptr ? static_cast<const uint8_t*>(quote) : end;
-    const size_t length = std::min<size_t>(static_cast<size_t>(stop - p), ScriptToken::MAX_TEXT);
-    std::memcpy(text, p, length);
-    text[length] = '\0';
-    // Every character read after a line feed starts a line: the closing quote counts, an open end does not.
-    const uint8_t* lastRead = quote != nullptr ? stop : end - 1;
-    if (p <= lastRead)
-    {
-      line += static_cast<int32_t>(std::count(p, lastRead, '\n'));
-      current = *lastRead;
-    }
-    p = quote != nullptr ? stop + 1 : end;
-    m_Token.m_Type = TOKEN_STRING;
-    store();
-    return true;
-  }
-  // The only delimiters left are punctuation.
-  text[0] = static_cast<char>(ch);
-  text[1] = '\0';
-  m_Token.m_Type = PUNCTUATION[ch];
-  store();
-  return true;
 }
 
 bool TextLexer::NextToken()

@@ -94,7 +94,10 @@ private:
   void Classify(const uint8_t* window);
   const uint8_t* ReadFirst(const uint8_t* p, uint8_t& current, int32_t& line);
   const uint8_t* FindWordEnd(const uint8_t* p);
-  int32_t ClassifyWord(const char* text, size_t length);
+  // The type of the word in the token's text; bytes holds it too, with at least 32 bytes readable.
+  int32_t ClassifyWord(const char* bytes, size_t length);
+  // The same for a word that does not begin as a number.
+  int32_t LookUpWord(const char* bytes, size_t length);
 
   std::unique_ptr<SWordType[]> m_WordCache;
 
