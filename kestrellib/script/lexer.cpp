@@ -511,9 +511,9 @@ bool TextLexer::NextToken()
   bool result = false;
   if (m_InMemory)
   {
+    // Scanning in memory needs a source.
     result = ScanToken();
-    if (m_Source != nullptr)
-      m_Source->SetLine(m_Line);
+    m_Source->SetLine(m_Line);
   }
   else if (m_Source != nullptr)
   {
