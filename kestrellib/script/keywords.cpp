@@ -192,7 +192,6 @@ int32_t FindKeyword(const char* text)
   return id != nullptr ? *id : -1;
 }
 
-
 CString GetTokenName(int32_t id)
 {
   // Writers may ask before any lexer was made.

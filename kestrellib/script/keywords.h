@@ -31,6 +31,7 @@ void ReleaseKeywordTable();
 
 // The keyword or dynamic token id of a text, without regard to ASCII case; -1 when there is none.
 int32_t FindKeyword(const char* text);
+
 namespace keywords_detail
 {
 extern std::atomic<uint32_t> g_TableVersion;

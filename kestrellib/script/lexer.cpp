@@ -287,7 +287,7 @@ void TextLexer::Classify(const uint8_t* window)
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
       const __m128i white = _mm_or_si128(InRange(x, '\t', 4), _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
       __m128i wordEnd = _mm_or_si128(white, InRange(x, '!', 2)); // ! " #
-      wordEnd = _mm_or_si128(wordEnd, InRange(x, '(', 1));            // ( )
+      wordEnd = _mm_or_si128(wordEnd, InRange(x, '(', 1));        // ( )
       wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8(',')));
       wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8(';')));
       wordEnd = _mm_or_si128(wordEnd, _mm_cmpeq_epi8(x, _mm_set1_epi8('=')));
@@ -429,7 +429,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
     }
     const uint8_t ch = current;
     p = first + 1;
-    // One jump on the first character instead of a chain of tests, each of which would mispredict.
+    // The first character tells the kind of token through one table: fewer tests that mispredict.
     switch (FIRST_ACTIONS[ch])
     {
     case FIRST_PUNCTUATION:
