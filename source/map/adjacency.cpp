@@ -7,6 +7,7 @@
 #include "map/map.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ void CMap::CreateProvinces()
 {
   OnTemplateChanged();
   m_Provinces.clear();
+  m_ControllerIndices.clear();
   m_Templates.clear();
   m_PixelTable.clear();
   const int32_t count = GetProvinceCount();
@@ -24,6 +26,16 @@ void CMap::CreateProvinces()
     m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<int32_t>(GetProvinceColour(id))));
   for (int32_t id = 0; id < count; ++id)
     m_Provinces.push_back(std::make_unique<CMapProvince>(id));
+  m_ControllerIndices.clear();
+  for (const auto& province : m_Provinces)
+    m_ControllerIndices.push_back(province->GetController().GetIndex());
+}
+
+void CMap::OnControllerChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) == &province && static_cast<size_t>(id) < m_ControllerIndices.size())
+    m_ControllerIndices[static_cast<size_t>(id)] = province.GetController().GetIndex();
 }
 
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
@@ -203,6 +215,11 @@ const SSearchGraph& CMap::GetSearchGraph() const
   graph.records.clear();
   graph.centres.clear();
   graph.centres.reserve(m_Templates.size());
+  graph.terrains.clear();
+  graph.terrains.reserve(m_Templates.size());
+  graph.terrainCount = 0;
+  graph.provinces.clear();
+  graph.provinces.reserve(m_Templates.size());
   for (size_t id = 0; id < m_Templates.size(); ++id)
   {
     const CProvinceTemplate& provinceTemplate = *m_Templates[id];
@@ -210,6 +227,11 @@ const SSearchGraph& CMap::GetSearchGraph() const
     graph.records.insert(graph.records.end(), provinceTemplate.GetAdjacencies().begin(),
                          provinceTemplate.GetAdjacencies().end());
     graph.centres.push_back({provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()});
+    const CTerrain* terrain = provinceTemplate.GetTerrain();
+    const int32_t terrainIndex = terrain != nullptr && terrain->GetIndex() >= 0 ? terrain->GetIndex() : -1;
+    graph.terrains.push_back(terrainIndex);
+    graph.terrainCount = std::max(graph.terrainCount, terrainIndex + 1);
+    graph.provinces.push_back(provinceTemplate.GetProvince());
   }
   graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
   m_SearchGraphVersion = m_TemplateVersion;

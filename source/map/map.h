@@ -24,6 +24,7 @@ class CContinent;
 class CLineReader;
 class CInGameIdler;
 class CMapProvince;
+class CProvince;
 class CProvinceTemplate;
 class CRegion;
 class CTerrain;
@@ -32,14 +33,18 @@ class CTorGraphics;
 class CTree;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
-// stored order and the centres. Made again from the templates whenever one of them changed its adjacencies
-// or centre since.
+// stored order, the centres, the terrains' indices and the templates' provinces. Made again from the
+// templates whenever one of them changed its adjacencies, centre, terrain or province since.
 struct SSearchGraph
 {
   // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
   std::vector<int32_t> firstRecord;
   std::vector<CAdjacency> records;
   std::vector<CPoint<int32_t>> centres;
+  // -1 for a template without a terrain; terrainCount is one more than the largest index.
+  std::vector<int32_t> terrains;
+  int32_t terrainCount = 0;
+  std::vector<CProvince*> provinces;
 };
 
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
@@ -173,8 +178,13 @@ public:
 
   // The graph of the templates' adjacencies and centres for the path searches, current with the templates.
   const SSearchGraph& GetSearchGraph() const;
-  // Called by a template whose adjacencies or centre changed.
+  // Called by a template whose adjacencies, centre, terrain or province changed.
   void OnTemplateChanged() { ++m_TemplateVersion; }
+  // The country index of each map province's controller by id, for the path searches to read without
+  // visiting the provinces; kept current by OnControllerChanged.
+  const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
+  // Called by a province whose controller changed; provinces that are not the map's own are ignored.
+  void OnControllerChanged(const CProvince& province);
 
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
@@ -315,6 +325,7 @@ private:
   std::vector<std::unique_ptr<CTree>> m_Trees;
   std::vector<bool> m_SeaFlags;
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
+  std::vector<int32_t> m_ControllerIndices;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;
   std::array<CTerrainGraphical*, TERRAIN_SLOT_COUNT> m_GraphicsByPalette{};
   std::array<int32_t, TERRAIN_SLOT_COUNT> m_TreeByPalette;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -39,28 +40,22 @@ bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
 // The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 
-// One search's scratch: a visited stamp and a node per province, and FindPath's open list. A search takes
-// the next free one of its thread, so a search started from a policy gets its own; the stamps make a reset
-// cost nothing.
+// One search's scratch: a visited stamp and a node per province, and the open list of FindPath and
+// FindMissilePath. A search takes the next free one of its thread, so a search started from a policy gets its
+// own; the stamps make a reset cost nothing.
 struct SSearchScratch
 {
-  // FindPath's open list: a chain sorted by f, where a new entry goes before every entry of the same f,
-  // always hands out the smallest f, and of equal ones the latest inserted. A heap ordered so hands out the
-  // same provinces in the same order without walking the chain.
-  struct SOpen
-  {
-    int32_t f;
-    uint32_t sequence;
-    int32_t id;
-  };
-  static bool Later(const SOpen& a, const SOpen& b)
-  {
-    return a.f != b.f ? a.f > b.f : a.sequence < b.sequence;
-  }
-
   std::vector<uint32_t> stamps;
   std::vector<CProvincePathNode> nodes;
-  std::vector<SOpen> open;
+  // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
+  // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
+  // same way under one unsigned compare hands out the same provinces in the same order without walking the
+  // chain: f in the high half (shifted so that unsigned order is signed order), the complement of the
+  // insertion sequence in the low half. The sequence numbers the entries of ids.
+  std::vector<uint64_t> open;
+  std::vector<int32_t> ids;
+  // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
+  std::vector<CFixedPoint> terrainFactors;
   uint32_t stamp = 0;
 
   void Reset(size_t count)
@@ -76,9 +71,56 @@ struct SSearchScratch
       stamp = 1;
     }
     open.clear();
+    ids.clear();
   }
   bool IsVisited(int32_t id) const { return stamps[static_cast<size_t>(id)] == stamp; }
   void Visit(int32_t id) { stamps[static_cast<size_t>(id)] = stamp; }
+
+  void Push(CFixedPoint f, int32_t id)
+  {
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
+                         uint64_t{~static_cast<uint32_t>(ids.size())};
+    ids.push_back(id);
+    size_t at = open.size();
+    open.push_back(key);
+    while (at > 0)
+    {
+      const size_t parent = (at - 1) / 4;
+      if (open[parent] <= key)
+        break;
+      open[at] = open[parent];
+      at = parent;
+    }
+    open[at] = key;
+  }
+  int32_t Pop()
+  {
+    const uint64_t top = open.front();
+    const uint64_t key = open.back();
+    open.pop_back();
+    const size_t size = open.size();
+    if (size > 0)
+    {
+      size_t at = 0;
+      for (;;)
+      {
+        const size_t first = at * 4 + 1;
+        if (first >= size)
+          break;
+        size_t best = first;
+        const size_t end = std::min(first + 4, size);
+        for (size_t child = first + 1; child < end; ++child)
+          if (open[child] < open[best])
+            best = child;
+        if (key <= open[best])
+          break;
+        open[at] = open[best];
+        at = best;
+      }
+      open[at] = key;
+    }
+    return ids[~static_cast<uint32_t>(top)];
+  }
 };
 
 class CScratchLease
@@ -119,6 +161,43 @@ bool PassesCoastRules(const CProvince* from, const CProvince* to)
   if (fromLand && !toLand)
     return from->GetTemplate()->GetLinkedProvinceId() == to->GetId();
   return true;
+}
+
+// The base step cost of entering the province: on ground of another controller that is at war with the unit's
+// country, or where either is the rebels, twice the cost where the unit sees troops, a tenth more elsewhere.
+CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
+{
+  const CCountryTag& controller = province.GetController();
+  const CCountryTag& own = unit.GetOwner();
+  if (controller.GetIndex() == own.GetIndex())
+    return cost;
+  const CCountry* country = own.GetCountry();
+  const bool atWar = country != nullptr && country->IsAtWarWith(controller);
+  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
+    return cost;
+  if (province.GetNumberOfUnits() >= 1 && province.GetIntelLevel(own) >= 2)
+    return cost * 2;
+  return cost * CFixedPoint::FromRaw(1100);
+}
+
+// A sea crossing is closed by an enemy fleet in the waters it passes.
+bool IsCrossingClosed(const CUnit& unit, const CAdjacency& adjacency)
+{
+  const CCountry* country = unit.GetOwner().GetCountry();
+  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
+    for (const CUnit* standing : through->GetUnits())
+      if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
+          standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
+        return true;
+  return false;
+}
+
+// An army that meets an enemy's ground may not go on when it would shatter or lacks supplies or fuel.
+bool IsHeldBackFromEnemies(const CUnit& unit)
+{
+  return unit.GetManpowerStrength() / unit.GetMaxStrength() < unit.GetShatterThreshold() ||
+         (unit.GetSupplies() <= 0 && unit.GetSupplyConsumption() > 0) ||
+         (unit.GetFuelConsumption() > 0 && unit.GetFuel() <= 0);
 }
 } // namespace
 
@@ -165,20 +244,7 @@ CFixedPoint& CPathFind::StepCost(CFixedPoint& result, const CProvinceTemplate& f
   const CProvince* province = entered->GetProvince();
   if (province == nullptr)
     return result = cost;
-  const CCountryTag& controller = province->GetController();
-  const CCountryTag& own = unit.GetOwner();
-  if (controller.GetIndex() == own.GetIndex())
-    return result = cost;
-  const CCountry* country = own.GetCountry();
-  const bool atWar = country != nullptr && country->IsAtWarWith(controller);
-  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
-    return result = cost;
-  // Hostile ground: twice the cost where the unit sees troops, a tenth more elsewhere.
-  if (province->GetNumberOfUnits() >= 1 && province->GetIntelLevel(own) >= 2)
-    cost = cost * 2;
-  else
-    cost = cost * CFixedPoint::FromRaw(1100);
-  return result = cost;
+  return result = WeighGround(cost, *province, unit);
 }
 
 bool CPathFind::IsValidTarget(const CUnit* unit, const CProvince* start, const CProvince* target) const
@@ -202,16 +268,9 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
     return false;
   if (from == to)
     return false;
-  if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0)
-  {
-    // A crossing is closed by an enemy fleet in the waters it passes.
-    const CCountry* country = unit->GetOwner().GetCountry();
-    if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
-      for (const CUnit* standing : through->GetUnits())
-        if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
-            standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
-          return false;
-  }
+  if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
+      IsCrossingClosed(*unit, adjacency))
+    return false;
   if (unit->IsNavy())
   {
     if (!PassesCoastRules(from, to))
@@ -228,14 +287,7 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
   if (controller.GetIndex() == unit->GetOwner().GetIndex())
     return true;
   if (const CCountry* country = unit->GetOwner().GetCountry(); country != nullptr && country->IsEnemy(controller))
-  {
-    if (unit->GetManpowerStrength() / unit->GetMaxStrength() < unit->GetShatterThreshold())
-      return false;
-    if (unit->GetSupplies() <= 0 && unit->GetSupplyConsumption() > 0)
-      return false;
-    if (unit->GetFuelConsumption() > 0 && unit->GetFuel() <= 0)
-      return false;
-  }
+    return !IsHeldBackFromEnemies(*unit);
   return true;
 }
 
@@ -345,11 +397,11 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
       target->GetId() >= count)
     return false;
-  // The templates' records and centres in flat arrays: the search reads nothing else of the map.
+  // The templates' records, centres, terrains and provinces in flat arrays: the search reads nothing else of
+  // the map.
   const SSearchGraph& graph = map->GetSearchGraph();
   CScratchLease scratch(static_cast<size_t>(count));
   std::vector<CProvincePathNode>& nodes = scratch->nodes;
-  std::vector<SSearchScratch::SOpen>& open = scratch->open;
 
   scratch->Visit(start->GetId());
   nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
@@ -360,19 +412,45 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
       holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
     landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
 
+  // Where no policy and no unit type overrides them, the base's goal, entry test and step cost are answered
+  // here from the flat graph and what stays the same for the whole search, with the very same results.
+  const std::type_info& policy = typeid(*this);
+  const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const bool flat = graph.terrains.size() >= static_cast<size_t>(count) && controllers.size() >= static_cast<size_t>(count);
+  const bool baseGoal = policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
+                        policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind) ||
+                        policy == typeid(CSafeNavalPathFind);
+  const bool baseCost = flat && (policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
+                                 policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind));
+  // Only armies: fleets and air units take the policy's own test.
+  const bool baseArmyEntry = flat && (policy == typeid(CPathFind) || policy == typeid(CSafeNavalPathFind)) &&
+                             typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
+  const int32_t ownerIndex = unit->GetOwner().GetIndex();
+  // An army enters only provinces of its location's controller (the unit's own entry test).
+  const CProvince* location = unit->GetLocation();
+  const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+  const bool heldBack = baseArmyEntry && IsHeldBackFromEnemies(*unit);
+  const CCountry* country = unit->GetOwner().GetCountry();
+  std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
+  if (baseCost)
+  {
+    // A modifier of 0 divides and multiplies by exactly 1: the factor One leaves every cost as it is.
+    terrainFactors.assign(static_cast<size_t>(graph.terrainCount) + 1, CFixedPoint::One());
+    for (int32_t terrain = 0; terrain < graph.terrainCount; ++terrain)
+      if (const CFixedPoint modifier = unit->GetTerrainMovementModifier(terrain); modifier != 0)
+        terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
+  }
+
   const CPoint<int32_t> targetCentre = graph.centres[static_cast<size_t>(target->GetId())];
   const int32_t width = map->GetWidth();
   const bool air = unit->IsAir();
-  uint32_t sequence = 0;
-  open.push_back({0, sequence++, start->GetId()});
-  while (!open.empty())
+  scratch->Push(CFixedPoint(), start->GetId());
+  while (!scratch->open.empty())
   {
-    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
-    const int32_t at = open.back().id;
-    open.pop_back();
+    const int32_t at = scratch->Pop();
     CProvincePathNode& node = nodes[static_cast<size_t>(at)];
     CProvince* province = node.province;
-    if (IsGoal(unit, target, province))
+    if (baseGoal ? province == target : IsGoal(unit, target, province))
     {
       node.BuildPath(path);
       break;
@@ -387,12 +465,24 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
       if (id < 0 || id >= count || scratch->IsVisited(id))
         continue;
       CProvince* neighbour = map->GetProvince(id);
-      if (!air)
+      if (air)
       {
-        if (!CanEnter(unit, target, province, neighbour, adjacency))
+        if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
           continue;
       }
-      else if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
+      else if (baseArmyEntry)
+      {
+        if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == province)
+          continue;
+        if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 && IsCrossingClosed(*unit, adjacency))
+          continue;
+        if (location == nullptr || neighbour == nullptr || controllers[static_cast<size_t>(id)] != locationController)
+          continue;
+        if (heldBack && locationController != ownerIndex && country != nullptr &&
+            country->IsEnemy(neighbour->GetController()))
+          continue;
+      }
+      else if (!CanEnter(unit, target, province, neighbour, adjacency))
         continue;
 
       CFixedPoint cost;
@@ -402,6 +492,14 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
           cost += neighbour->GetAntiAirLevel().GetTruncated();
       }
+      else if (baseCost)
+      {
+        cost = CFixedPoint::FromRaw(adjacency.cost) * terrainFactors[static_cast<size_t>(graph.terrains[static_cast<size_t>(id)]) + 1];
+        // The template's province is the map's own, whose controller the flat array holds.
+        if (const CProvince* entered = graph.provinces[static_cast<size_t>(id)];
+            entered != nullptr && (entered != neighbour || controllers[static_cast<size_t>(id)] != ownerIndex))
+          cost = WeighGround(cost, *entered, *unit);
+      }
       else
         StepCost(cost, provinceTemplate, record - first, *map, *unit);
       if (cost >= 0)
@@ -409,8 +507,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         const CFixedPoint g = node.g + cost;
         const CFixedPoint f = g + EstimateBetween(graph.centres[static_cast<size_t>(id)], targetCentre, width);
         nodes[static_cast<size_t>(id)] = {neighbour, f, g, &node};
-        open.push_back({f.GetRaw(), sequence++, id});
-        std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
+        scratch->Push(f, id);
       }
       scratch->Visit(id);
     }
@@ -432,17 +529,13 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
     return false;
   CScratchLease scratch(static_cast<size_t>(count));
   std::vector<CProvincePathNode>& nodes = scratch->nodes;
-  std::vector<SSearchScratch::SOpen>& open = scratch->open;
 
   scratch->Visit(start->GetId());
   nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
-  uint32_t sequence = 0;
-  open.push_back({0, sequence++, start->GetId()});
-  while (!open.empty())
+  scratch->Push(CFixedPoint(), start->GetId());
+  while (!scratch->open.empty())
   {
-    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
-    const int32_t at = open.back().id;
-    open.pop_back();
+    const int32_t at = scratch->Pop();
     CProvincePathNode& node = nodes[static_cast<size_t>(at)];
     CProvince* province = node.province;
     if (IsGoal(unit, target, province))
@@ -460,8 +553,7 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
       const CFixedPoint g =
           node.g + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
       nodes[static_cast<size_t>(id)] = {neighbour, g, g, &node};
-      open.push_back({g.GetRaw(), sequence++, id});
-      std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
+      scratch->Push(g, id);
       scratch->Visit(id);
     }
   }

@@ -44,6 +44,8 @@ void CProvince::SetController(const CCountryTag& tag)
   MoveBetweenLists(m_Id, old != nullptr && !m_Controller.IsNull() ? &old->GetControlledProvinces() : nullptr,
                    now != nullptr && !tag.IsNull() ? &now->GetControlledProvinces() : nullptr);
   m_Controller = tag;
+  if (CMap* map = GetMap())
+    map->OnControllerChanged(*this);
 }
 
 CEconomyBuilding* CProvince::GetSpecialBuilding() const
