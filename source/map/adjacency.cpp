@@ -18,6 +18,7 @@ void CMap::CreateProvinces()
   OnTemplateChanged();
   m_Provinces.clear();
   m_ControllerIndices.clear();
+  m_UnitCounts.clear();
   m_Templates.clear();
   m_PixelTable.clear();
   const int32_t count = GetProvinceCount();
@@ -27,8 +28,12 @@ void CMap::CreateProvinces()
   for (int32_t id = 0; id < count; ++id)
     m_Provinces.push_back(std::make_unique<CMapProvince>(id));
   m_ControllerIndices.clear();
+  m_UnitCounts.clear();
   for (const auto& province : m_Provinces)
+  {
     m_ControllerIndices.push_back(province->GetController().GetIndex());
+    m_UnitCounts.push_back(province->GetNumberOfUnits());
+  }
 }
 
 void CMap::OnControllerChanged(const CProvince& province)
@@ -36,6 +41,13 @@ void CMap::OnControllerChanged(const CProvince& province)
   const int32_t id = province.GetId();
   if (GetProvince(id) == &province && static_cast<size_t>(id) < m_ControllerIndices.size())
     m_ControllerIndices[static_cast<size_t>(id)] = province.GetController().GetIndex();
+}
+
+void CMap::OnUnitsChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) == &province && static_cast<size_t>(id) < m_UnitCounts.size())
+    m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
 }
 
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
@@ -213,25 +225,23 @@ const SSearchGraph& CMap::GetSearchGraph() const
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);
   graph.records.clear();
-  graph.centres.clear();
-  graph.centres.reserve(m_Templates.size());
-  graph.terrains.clear();
-  graph.terrains.reserve(m_Templates.size());
+  graph.places.clear();
+  graph.places.reserve(m_Templates.size());
   graph.terrainCount = 0;
-  graph.provinces.clear();
-  graph.provinces.reserve(m_Templates.size());
+  graph.mapProvinces = m_Provinces.size() == m_Templates.size();
   for (size_t id = 0; id < m_Templates.size(); ++id)
   {
     const CProvinceTemplate& provinceTemplate = *m_Templates[id];
     graph.firstRecord[id] = static_cast<int32_t>(graph.records.size());
     graph.records.insert(graph.records.end(), provinceTemplate.GetAdjacencies().begin(),
                          provinceTemplate.GetAdjacencies().end());
-    graph.centres.push_back({provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()});
     const CTerrain* terrain = provinceTemplate.GetTerrain();
     const int32_t terrainIndex = terrain != nullptr && terrain->GetIndex() >= 0 ? terrain->GetIndex() : -1;
-    graph.terrains.push_back(terrainIndex);
+    graph.places.push_back({{provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()}, terrainIndex});
     graph.terrainCount = std::max(graph.terrainCount, terrainIndex + 1);
-    graph.provinces.push_back(provinceTemplate.GetProvince());
+    if (graph.mapProvinces && (provinceTemplate.GetProvince() == nullptr ||
+                               provinceTemplate.GetProvince() != m_Provinces[id].get()))
+      graph.mapProvinces = false;
   }
   graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
   m_SearchGraphVersion = m_TemplateVersion;

@@ -88,6 +88,7 @@ CMap::~CMap()
   m_TerrainTypes.clear();
   m_Provinces.clear();
   m_ControllerIndices.clear();
+  m_UnitCounts.clear();
   m_TerrainGraphics.clear();
   m_PixelTable.clear();
   m_Templates.clear();

@@ -33,18 +33,24 @@ class CTorGraphics;
 class CTree;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
-// stored order, the centres, the terrains' indices and the templates' provinces. Made again from the
-// templates whenever one of them changed its adjacencies, centre, terrain or province since.
+// stored order, and the centre and terrain index of each. Made again from the templates whenever one of them
+// changed its adjacencies, centre, terrain or province since.
 struct SSearchGraph
 {
+  struct SPlace
+  {
+    CPoint<int32_t> centre;
+    // -1 for a template without a terrain.
+    int32_t terrain;
+  };
   // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
   std::vector<int32_t> firstRecord;
   std::vector<CAdjacency> records;
-  std::vector<CPoint<int32_t>> centres;
-  // -1 for a template without a terrain; terrainCount is one more than the largest index.
-  std::vector<int32_t> terrains;
+  std::vector<SPlace> places;
+  // One more than the largest terrain index.
   int32_t terrainCount = 0;
-  std::vector<CProvince*> provinces;
+  // Whether the province of every template is the map's province of its id.
+  bool mapProvinces = false;
 };
 
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
@@ -180,11 +186,13 @@ public:
   const SSearchGraph& GetSearchGraph() const;
   // Called by a template whose adjacencies, centre, terrain or province changed.
   void OnTemplateChanged() { ++m_TemplateVersion; }
-  // The country index of each map province's controller by id, for the path searches to read without
-  // visiting the provinces; kept current by OnControllerChanged.
+  // The country index of each map province's controller and the number of units standing in it, by id, for
+  // the path searches to read without visiting the provinces; kept current by the two calls below.
   const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
-  // Called by a province whose controller changed; provinces that are not the map's own are ignored.
+  const std::vector<int32_t>& GetUnitCounts() const { return m_UnitCounts; }
+  // Called by a province whose controller or units changed; provinces that are not the map's own are ignored.
   void OnControllerChanged(const CProvince& province);
+  void OnUnitsChanged(const CProvince& province);
 
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
@@ -326,6 +334,7 @@ private:
   std::vector<bool> m_SeaFlags;
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
   std::vector<int32_t> m_ControllerIndices;
+  std::vector<int32_t> m_UnitCounts;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;
   std::array<CTerrainGraphical*, TERRAIN_SLOT_COUNT> m_GraphicsByPalette{};
   std::array<int32_t, TERRAIN_SLOT_COUNT> m_TreeByPalette;

@@ -45,8 +45,15 @@ int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EP
 // own; the stamps make a reset cost nothing.
 struct SSearchScratch
 {
+  // A reached province's cost so far and the id it was first reached from (-1 for the start); its province
+  // is the map's of the id, or the start. Small, so that many stay in the cache.
+  struct SNode
+  {
+    CFixedPoint g;
+    int32_t parent;
+  };
   std::vector<uint32_t> stamps;
-  std::vector<CProvincePathNode> nodes;
+  std::vector<SNode> nodes;
   // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
   // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
   // same way under one unsigned compare hands out the same provinces in the same order without walking the
@@ -72,6 +79,12 @@ struct SSearchScratch
     }
     open.clear();
     ids.clear();
+  }
+  // Puts the ids from the start to the reached province at the head of the list.
+  void BuildPath(int32_t id, CList<int32_t>& path) const
+  {
+    for (; id >= 0; id = nodes[static_cast<size_t>(id)].parent)
+      path.AddHead(id);
   }
   bool IsVisited(int32_t id) const { return stamps[static_cast<size_t>(id)] == stamp; }
   void Visit(int32_t id) { stamps[static_cast<size_t>(id)] = stamp; }
@@ -108,10 +121,17 @@ struct SSearchScratch
         if (first >= size)
           break;
         size_t best = first;
-        const size_t end = std::min(first + 4, size);
-        for (size_t child = first + 1; child < end; ++child)
-          if (open[child] < open[best])
-            best = child;
+        if (first + 4 <= size)
+        {
+          // Pairwise, so that the compiler picks without branches.
+          const size_t low = open[first + 1] < open[first] ? first + 1 : first;
+          const size_t high = open[first + 3] < open[first + 2] ? first + 3 : first + 2;
+          best = open[high] < open[low] ? high : low;
+        }
+        else
+          for (size_t child = first + 1; child < size; ++child)
+            if (open[child] < open[best])
+              best = child;
         if (key <= open[best])
           break;
         open[at] = open[best];
@@ -181,12 +201,13 @@ CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit
 }
 
 // A sea crossing is closed by an enemy fleet in the waters it passes.
-bool IsCrossingClosed(const CUnit& unit, const CAdjacency& adjacency)
+bool IsCrossingClosed(const CCountry* country, const CAdjacency& adjacency)
 {
-  const CCountry* country = unit.GetOwner().GetCountry();
+  if (country == nullptr)
+    return false;
   if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
     for (const CUnit* standing : through->GetUnits())
-      if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
+      if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
           standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
         return true;
   return false;
@@ -269,7 +290,7 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
   if (from == to)
     return false;
   if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
-      IsCrossingClosed(*unit, adjacency))
+      IsCrossingClosed(unit->GetOwner().GetCountry(), adjacency))
     return false;
   if (unit->IsNavy())
   {
@@ -397,14 +418,13 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
       target->GetId() >= count)
     return false;
-  // The templates' records, centres, terrains and provinces in flat arrays: the search reads nothing else of
-  // the map.
+  // The templates' records, centres and terrains in flat arrays.
   const SSearchGraph& graph = map->GetSearchGraph();
   CScratchLease scratch(static_cast<size_t>(count));
-  std::vector<CProvincePathNode>& nodes = scratch->nodes;
-
-  scratch->Visit(start->GetId());
-  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
+  std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
+  const int32_t startId = start->GetId();
+  scratch->Visit(startId);
+  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
 
   // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
   bool landlockedAccess = false;
@@ -413,10 +433,14 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
 
   // Where no policy and no unit type overrides them, the base's goal, entry test and step cost are answered
-  // here from the flat graph and what stays the same for the whole search, with the very same results.
-  const std::type_info& policy = typeid(*this);
+  // here from the map's flat arrays and what stays the same for the whole search, with the very same results.
+  // The arrays stand for the provinces when the templates' provinces are the map's and the start is too.
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
-  const bool flat = graph.terrains.size() >= static_cast<size_t>(count) && controllers.size() >= static_cast<size_t>(count);
+  const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
+  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(count) &&
+                    controllers.size() >= static_cast<size_t>(count) && unitCounts.size() == controllers.size() &&
+                    map->GetProvince(startId) == start;
+  const std::type_info& policy = typeid(*this);
   const bool baseGoal = policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
                         policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind) ||
                         policy == typeid(CSafeNavalPathFind);
@@ -441,21 +465,20 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
   }
 
-  const CPoint<int32_t> targetCentre = graph.centres[static_cast<size_t>(target->GetId())];
+  const CPoint<int32_t> targetCentre = graph.places[static_cast<size_t>(target->GetId())].centre;
   const int32_t width = map->GetWidth();
   const bool air = unit->IsAir();
-  scratch->Push(CFixedPoint(), start->GetId());
+  scratch->Push(CFixedPoint(), startId);
   while (!scratch->open.empty())
   {
     const int32_t at = scratch->Pop();
-    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
-    CProvince* province = node.province;
+    const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;
+    CProvince* province = at == startId ? start : map->GetProvince(at);
     if (baseGoal ? province == target : IsGoal(unit, target, province))
     {
-      node.BuildPath(path);
+      scratch->BuildPath(at, path);
       break;
     }
-    const CProvinceTemplate& provinceTemplate = *map->GetTemplate(at);
     const int32_t first = graph.firstRecord[static_cast<size_t>(at)];
     const int32_t last = graph.firstRecord[static_cast<size_t>(at) + 1];
     for (int32_t record = first; record < last; ++record)
@@ -464,49 +487,53 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
       const int32_t id = adjacency.neighbour;
       if (id < 0 || id >= count || scratch->IsVisited(id))
         continue;
-      CProvince* neighbour = map->GetProvince(id);
-      if (air)
-      {
-        if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
-          continue;
-      }
-      else if (baseArmyEntry)
-      {
-        if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == province)
-          continue;
-        if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 && IsCrossingClosed(*unit, adjacency))
-          continue;
-        if (location == nullptr || neighbour == nullptr || controllers[static_cast<size_t>(id)] != locationController)
-          continue;
-        if (heldBack && locationController != ownerIndex && country != nullptr &&
-            country->IsEnemy(neighbour->GetController()))
-          continue;
-      }
-      else if (!CanEnter(unit, target, province, neighbour, adjacency))
-        continue;
-
       CFixedPoint cost;
       if (air)
       {
+        CProvince* neighbour = map->GetProvince(id);
+        if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
+          continue;
         cost = CFixedPoint::One();
         if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
           cost += neighbour->GetAntiAirLevel().GetTruncated();
       }
-      else if (baseCost)
-      {
-        cost = CFixedPoint::FromRaw(adjacency.cost) * terrainFactors[static_cast<size_t>(graph.terrains[static_cast<size_t>(id)]) + 1];
-        // The template's province is the map's own, whose controller the flat array holds.
-        if (const CProvince* entered = graph.provinces[static_cast<size_t>(id)];
-            entered != nullptr && (entered != neighbour || controllers[static_cast<size_t>(id)] != ownerIndex))
-          cost = WeighGround(cost, *entered, *unit);
-      }
       else
-        StepCost(cost, provinceTemplate, record - first, *map, *unit);
+      {
+        if (baseArmyEntry)
+        {
+          // The map's provinces are distinct objects: the province itself is the one of the same id.
+          if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at)
+            continue;
+          // Only waters with units in them can hold a crossing closed.
+          if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
+              (static_cast<size_t>(adjacency.through) >= unitCounts.size() ||
+               unitCounts[static_cast<size_t>(adjacency.through)] > 0) &&
+              IsCrossingClosed(country, adjacency))
+            continue;
+          if (location == nullptr || controllers[static_cast<size_t>(id)] != locationController)
+            continue;
+          if (heldBack && locationController != ownerIndex && country != nullptr &&
+              country->IsEnemy(map->GetProvince(id)->GetController()))
+            continue;
+        }
+        else if (!CanEnter(unit, target, province, map->GetProvince(id), adjacency))
+          continue;
+        if (baseCost)
+        {
+          cost = CFixedPoint::FromRaw(adjacency.cost) *
+                 terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
+          if (controllers[static_cast<size_t>(id)] != ownerIndex)
+            cost = WeighGround(cost, *map->GetProvince(id), *unit);
+        }
+        else
+          StepCost(cost, *map->GetTemplate(at), record - first, *map, *unit);
+      }
       if (cost >= 0)
       {
-        const CFixedPoint g = node.g + cost;
-        const CFixedPoint f = g + EstimateBetween(graph.centres[static_cast<size_t>(id)], targetCentre, width);
-        nodes[static_cast<size_t>(id)] = {neighbour, f, g, &node};
+        const CFixedPoint g = soFar + cost;
+        const CFixedPoint f =
+            g + EstimateBetween(graph.places[static_cast<size_t>(id)].centre, targetCentre, width);
+        nodes[static_cast<size_t>(id)] = {g, at};
         scratch->Push(f, id);
       }
       scratch->Visit(id);
@@ -528,19 +555,19 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count)
     return false;
   CScratchLease scratch(static_cast<size_t>(count));
-  std::vector<CProvincePathNode>& nodes = scratch->nodes;
-
-  scratch->Visit(start->GetId());
-  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
-  scratch->Push(CFixedPoint(), start->GetId());
+  std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
+  const int32_t startId = start->GetId();
+  scratch->Visit(startId);
+  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
+  scratch->Push(CFixedPoint(), startId);
   while (!scratch->open.empty())
   {
     const int32_t at = scratch->Pop();
-    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
-    CProvince* province = node.province;
+    const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;
+    CProvince* province = at == startId ? start : state->GetProvince(at);
     if (IsGoal(unit, target, province))
     {
-      node.BuildPath(path);
+      scratch->BuildPath(at, path);
       break;
     }
     for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
@@ -548,11 +575,9 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
       const int32_t id = adjacency.neighbour;
       if (id < 0 || id >= count || scratch->IsVisited(id) || id == at)
         continue;
-      CProvince* neighbour = state->GetProvince(id);
       // Each step weighs as much as the distance still to go from where it leads.
-      const CFixedPoint g =
-          node.g + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
-      nodes[static_cast<size_t>(id)] = {neighbour, g, g, &node};
+      const CFixedPoint g = soFar + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
+      nodes[static_cast<size_t>(id)] = {g, at};
       scratch->Push(g, id);
       scratch->Visit(id);
     }

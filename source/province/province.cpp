@@ -48,6 +48,20 @@ void CProvince::SetController(const CCountryTag& tag)
     map->OnControllerChanged(*this);
 }
 
+void CProvince::AddUnit(CUnit* unit)
+{
+  m_Units.Append(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+}
+
+void CProvince::RemoveUnit(CUnit* unit)
+{
+  m_Units.Remove(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+}
+
 CEconomyBuilding* CProvince::GetSpecialBuilding() const
 {
   CEconomyBuilding* building = m_Economy.GetSpecialBuilding();

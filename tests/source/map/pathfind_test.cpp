@@ -702,8 +702,9 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 }
 
 // The plain unit and the base policy's rules are answered inline from the map's flat arrays: controllers,
-// terrains and crossings that change between searches must give the routes of the search as written down.
-TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersAndTerrains)
+// terrains and fleets on crossings that change between searches must give the routes of the search as
+// written down.
+TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
 {
   constexpr int32_t SIDE = 10;
   Make(SIDE * SIDE + 1, {}, 100);
@@ -799,9 +800,17 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersAndTerrains)
     armies[0]->MoveTo(&Province(id(bx, by)));
     armies[1]->MoveTo(&Province(id(bx + 1, by + 1)));
     armies[3]->MoveTo(&Province(id(bx + 2, by + 2)));
+    // The fleets sail on: crossings open and close.
+    for (auto& ship : fleets)
+      ship->MoveTo(&Province(crossed[next(static_cast<uint32_t>(crossed.size()))]));
+    if (round == 5)
+      fleets.pop_back();
     for (int32_t province = 0; province <= SIDE * SIDE; ++province)
+    {
       ASSERT_EQ(m_Map->GetControllerIndices()[static_cast<size_t>(province)],
                 Province(province).GetController().GetIndex());
+      ASSERT_EQ(m_Map->GetUnitCounts()[static_cast<size_t>(province)], Province(province).GetNumberOfUnits());
+    }
     for (int32_t n = 0; n < 12; ++n)
     {
       const CUnit& unit = *armies[next(static_cast<uint32_t>(armies.size()))];
