@@ -535,6 +535,8 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
             g + EstimateBetween(graph.places[static_cast<size_t>(id)].centre, targetCentre, width);
         nodes[static_cast<size_t>(id)] = {g, at};
         scratch->Push(f, id);
+        // Most provinces pushed are expanded soon: their records are on the way by then.
+        __builtin_prefetch(&graph.records[static_cast<size_t>(graph.firstRecord[static_cast<size_t>(id)])]);
       }
       scratch->Visit(id);
     }
