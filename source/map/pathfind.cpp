@@ -108,36 +108,50 @@ struct SSearchScratch
   }
   int32_t Pop()
   {
+    // Bottom-up: the hole at the root goes down to a leaf along the smaller children, without comparing with
+    // the last entry, which then rises from there; it rarely rises far.
     const uint64_t top = open.front();
     const uint64_t key = open.back();
     open.pop_back();
     const size_t size = open.size();
     if (size > 0)
     {
-      size_t at = 0;
+      uint64_t* heap = open.data();
+      size_t hole = 0;
       for (;;)
       {
-        const size_t first = at * 4 + 1;
-        if (first >= size)
-          break;
+        const size_t first = hole * 4 + 1;
         size_t best = first;
         if (first + 4 <= size)
         {
-          // Pairwise, so that the compiler picks without branches.
-          const size_t low = open[first + 1] < open[first] ? first + 1 : first;
-          const size_t high = open[first + 3] < open[first + 2] ? first + 3 : first + 2;
-          best = open[high] < open[low] ? high : low;
+          // On the values, so that the compiler picks without branches.
+          const uint64_t* children = heap + first;
+          const bool right = children[1] < children[0];
+          const uint64_t low = right ? children[1] : children[0];
+          const bool fourth = children[3] < children[2];
+          const uint64_t high = fourth ? children[3] : children[2];
+          best = high < low ? first + 2 + fourth : first + right;
+        }
+        else if (first < size)
+        {
+          for (size_t child = first + 1; child < size; ++child)
+            if (heap[child] < heap[best])
+              best = child;
         }
         else
-          for (size_t child = first + 1; child < size; ++child)
-            if (open[child] < open[best])
-              best = child;
-        if (key <= open[best])
           break;
-        open[at] = open[best];
-        at = best;
+        heap[hole] = heap[best];
+        hole = best;
       }
-      open[at] = key;
+      while (hole > 0)
+      {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] <= key)
+          break;
+        heap[hole] = heap[parent];
+        hole = parent;
+      }
+      heap[hole] = key;
     }
     return ids[~static_cast<uint32_t>(top)];
   }
