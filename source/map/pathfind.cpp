@@ -423,6 +423,58 @@ CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTe
 
 // --- The searches over the sorted open list ---
 
+namespace
+{
+// FindPath's search over the flat graph. step(at, record, id) answers the cost of entering id along the
+// record from at, or false for a refusal, which leaves id unvisited; a negative cost closes it. The goal
+// test and the step are inlined, so each kind of search gets its own tight loop.
+template <typename Goal, typename Step>
+void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
+                 CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
+{
+  // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
+  uint32_t* const stamps = scratch.stamps.data();
+  const uint32_t stamp = scratch.stamp;
+  SSearchScratch::SNode* const nodes = scratch.nodes.data();
+  const int32_t* const firstRecord = graph.firstRecord.data();
+  const CAdjacency* const records = graph.records.data();
+  const SSearchGraph::SPlace* const places = graph.places.data();
+  stamps[startId] = stamp;
+  nodes[startId] = {CFixedPoint(), -1};
+  scratch.Push(CFixedPoint(), startId);
+  while (!scratch.open.empty())
+  {
+    const int32_t at = scratch.Pop();
+    if (isGoal(at))
+    {
+      scratch.BuildPath(at, path);
+      return;
+    }
+    const CFixedPoint soFar = nodes[at].g;
+    const int32_t last = firstRecord[at + 1];
+    for (int32_t record = firstRecord[at]; record < last; ++record)
+    {
+      const CAdjacency& adjacency = records[record];
+      const int32_t id = adjacency.neighbour;
+      if (id < 0 || id >= count || stamps[id] == stamp)
+        continue;
+      CFixedPoint cost;
+      if (!step(at, record, adjacency, id, cost))
+        continue;
+      if (cost >= 0)
+      {
+        const CFixedPoint g = soFar + cost;
+        nodes[id] = {g, at};
+        scratch.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
+        // Most provinces pushed are expanded soon: their records are on the way by then.
+        __builtin_prefetch(&records[firstRecord[id]]);
+      }
+      stamps[id] = stamp;
+    }
+  }
+}
+} // namespace
+
 bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const
 {
   if (unit == nullptr || start == nullptr || target == nullptr || !IsValidTarget(unit, start, target))
@@ -435,25 +487,23 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   // The templates' records, centres and terrains in flat arrays.
   const SSearchGraph& graph = map->GetSearchGraph();
   CScratchLease scratch(static_cast<size_t>(count));
-  std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
   const int32_t startId = start->GetId();
-  scratch->Visit(startId);
-  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
-
-  // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
-  bool landlockedAccess = false;
-  if (const CCountry* holder = target->GetController().GetCountry();
-      holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
-    landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
+  const int32_t targetId = target->GetId();
+  const CPoint<int32_t> targetCentre = graph.places[static_cast<size_t>(targetId)].centre;
+  const int32_t width = map->GetWidth();
+  // The province of a node: the start, or the map's of its id.
+  auto provinceOf = [map, start, startId](int32_t id) -> CProvince*
+  { return id == startId ? start : map->GetProvince(id); };
 
   // Where no policy and no unit type overrides them, the base's goal, entry test and step cost are answered
   // here from the map's flat arrays and what stays the same for the whole search, with the very same results.
-  // The arrays stand for the provinces when the templates' provinces are the map's and the start is too.
+  // The arrays stand for the provinces when the templates' provinces are the map's, and so are the start and
+  // the target.
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
   const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
   const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(count) &&
                     controllers.size() >= static_cast<size_t>(count) && unitCounts.size() == controllers.size() &&
-                    map->GetProvince(startId) == start;
+                    map->GetProvince(startId) == start && map->GetProvince(targetId) == target;
   const std::type_info& policy = typeid(*this);
   const bool baseGoal = policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
                         policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind) ||
@@ -464,10 +514,6 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   const bool baseArmyEntry = flat && (policy == typeid(CPathFind) || policy == typeid(CSafeNavalPathFind)) &&
                              typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
   const int32_t ownerIndex = unit->GetOwner().GetIndex();
-  // An army enters only provinces of its location's controller (the unit's own entry test).
-  const CProvince* location = unit->GetLocation();
-  const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
-  const bool heldBack = baseArmyEntry && IsHeldBackFromEnemies(*unit);
   const CCountry* country = unit->GetOwner().GetCountry();
   std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
   if (baseCost)
@@ -478,83 +524,79 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
       if (const CFixedPoint modifier = unit->GetTerrainMovementModifier(terrain); modifier != 0)
         terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
   }
-
-  const CPoint<int32_t> targetCentre = graph.places[static_cast<size_t>(target->GetId())].centre;
-  const int32_t width = map->GetWidth();
-  const bool air = unit->IsAir();
-  scratch->Push(CFixedPoint(), startId);
-  while (!scratch->open.empty())
+  // The base step cost: the terrain's factor, and more on hostile ground.
+  auto baseStepCost = [&](const CAdjacency& adjacency, int32_t id)
   {
-    const int32_t at = scratch->Pop();
-    const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;
-    CProvince* province = at == startId ? start : map->GetProvince(at);
-    if (baseGoal ? province == target : IsGoal(unit, target, province))
-    {
-      scratch->BuildPath(at, path);
-      break;
-    }
-    const int32_t first = graph.firstRecord[static_cast<size_t>(at)];
-    const int32_t last = graph.firstRecord[static_cast<size_t>(at) + 1];
-    for (int32_t record = first; record < last; ++record)
-    {
-      const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
-      const int32_t id = adjacency.neighbour;
-      if (id < 0 || id >= count || scratch->IsVisited(id))
-        continue;
-      CFixedPoint cost;
-      if (air)
-      {
-        CProvince* neighbour = map->GetProvince(id);
-        if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
-          continue;
-        cost = CFixedPoint::One();
-        if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
-          cost += neighbour->GetAntiAirLevel().GetTruncated();
-      }
-      else
-      {
-        if (baseArmyEntry)
+    const CFixedPoint cost =
+        CFixedPoint::FromRaw(adjacency.cost) *
+        terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
+    return controllers[static_cast<size_t>(id)] == ownerIndex ? cost
+                                                               : WeighGround(cost, *map->GetProvince(id), *unit);
+  };
+
+  if (baseArmyEntry && baseCost && baseGoal)
+  {
+    // An army enters only provinces of its location's controller (the unit's own entry test).
+    const CProvince* location = unit->GetLocation();
+    const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+    const bool heldBack = IsHeldBackFromEnemies(*unit);
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path, [targetId](int32_t at) { return at == targetId; },
+        [&](int32_t at, int32_t, const CAdjacency& adjacency, int32_t id, CFixedPoint& cost)
         {
           // The map's provinces are distinct objects: the province itself is the one of the same id.
           if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at)
-            continue;
+            return false;
           // Only waters with units in them can hold a crossing closed.
           if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
               (static_cast<size_t>(adjacency.through) >= unitCounts.size() ||
                unitCounts[static_cast<size_t>(adjacency.through)] > 0) &&
               IsCrossingClosed(country, adjacency))
-            continue;
+            return false;
           if (location == nullptr || controllers[static_cast<size_t>(id)] != locationController)
-            continue;
+            return false;
           if (heldBack && locationController != ownerIndex && country != nullptr &&
               country->IsEnemy(map->GetProvince(id)->GetController()))
-            continue;
-        }
-        else if (!CanEnter(unit, target, province, map->GetProvince(id), adjacency))
-          continue;
-        if (baseCost)
-        {
-          cost = CFixedPoint::FromRaw(adjacency.cost) *
-                 terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
-          if (controllers[static_cast<size_t>(id)] != ownerIndex)
-            cost = WeighGround(cost, *map->GetProvince(id), *unit);
-        }
-        else
-          StepCost(cost, *map->GetTemplate(at), record - first, *map, *unit);
-      }
-      if (cost >= 0)
-      {
-        const CFixedPoint g = soFar + cost;
-        const CFixedPoint f =
-            g + EstimateBetween(graph.places[static_cast<size_t>(id)].centre, targetCentre, width);
-        nodes[static_cast<size_t>(id)] = {g, at};
-        scratch->Push(f, id);
-        // Most provinces pushed are expanded soon: their records are on the way by then.
-        __builtin_prefetch(&graph.records[static_cast<size_t>(graph.firstRecord[static_cast<size_t>(id)])]);
-      }
-      scratch->Visit(id);
-    }
+            return false;
+          cost = baseStepCost(adjacency, id);
+          return true;
+        });
   }
+  else if (unit->IsAir())
+  {
+    // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
+    bool landlockedAccess = false;
+    if (const CCountry* holder = target->GetController().GetCountry();
+        holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
+      landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path,
+        [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
+        [&](int32_t at, int32_t, const CAdjacency&, int32_t id, CFixedPoint& cost)
+        {
+          const CProvince* neighbour = map->GetProvince(id);
+          if (neighbour == provinceOf(at) || !(landlockedAccess || unit->MayEnter(neighbour)))
+            return false;
+          cost = CFixedPoint::One();
+          if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
+            cost += neighbour->GetAntiAirLevel().GetTruncated();
+          return true;
+        });
+  }
+  else
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path,
+        [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
+        [&](int32_t at, int32_t record, const CAdjacency& adjacency, int32_t id, CFixedPoint& cost)
+        {
+          if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
+            return false;
+          if (baseCost)
+            cost = baseStepCost(adjacency, id);
+          else
+            StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
+          return true;
+        });
   if (path.IsEmpty())
     return false;
   path.RemoveHead();
