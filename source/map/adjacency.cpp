@@ -244,6 +244,19 @@ const SSearchGraph& CMap::GetSearchGraph() const
       graph.mapProvinces = false;
   }
   graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
+  graph.steps.clear();
+  graph.steps.reserve(graph.records.size());
+  for (const CAdjacency& record : graph.records)
+  {
+    uint32_t link = record.neighbour >= 0 && static_cast<uint32_t>(record.neighbour) < SSearchGraph::SStep::NEIGHBOUR
+                        ? static_cast<uint32_t>(record.neighbour)
+                        : SSearchGraph::SStep::NEIGHBOUR;
+    if (record.kind == ADJACENCY_IMPASSABLE)
+      link |= SSearchGraph::SStep::CLOSED;
+    else if (record.kind == ADJACENCY_SEA && record.through != 0)
+      link |= SSearchGraph::SStep::CROSSING;
+    graph.steps.push_back({link, record.cost, record.through});
+  }
   m_SearchGraphVersion = m_TemplateVersion;
   return graph;
 }

@@ -43,9 +43,22 @@ struct SSearchGraph
     // -1 for a template without a terrain.
     int32_t terrain;
   };
-  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
+  // The records in twelve bytes: the neighbour in the low 30 bits (all ones for an id outside 0 .. 2^30 - 2)
+  // and above them whether the step is closed (impassable) or a crossing through other waters; the cost; the
+  // province a crossing passes through.
+  struct SStep
+  {
+    static constexpr uint32_t NEIGHBOUR = (1u << 30) - 1;
+    static constexpr uint32_t CLOSED = 1u << 30;
+    static constexpr uint32_t CROSSING = 2u << 30;
+    uint32_t link;
+    int32_t cost;
+    int32_t through;
+  };
+  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]]; steps alike.
   std::vector<int32_t> firstRecord;
   std::vector<CAdjacency> records;
+  std::vector<SStep> steps;
   std::vector<SPlace> places;
   // One more than the largest terrain index.
   int32_t terrainCount = 0;

@@ -40,19 +40,20 @@ bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
 // The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 
-// One search's scratch: a visited stamp and a node per province, and the open list of FindPath and
-// FindMissilePath. A search takes the next free one of its thread, so a search started from a policy gets its
-// own; the stamps make a reset cost nothing.
+// One search's scratch: a node per province, and the open list of FindPath and FindMissilePath. A search takes
+// the next free one of its thread, so a search started from a policy gets its own; the visited stamps make a
+// reset cost nothing.
 struct SSearchScratch
 {
-  // A reached province's cost so far and the id it was first reached from (-1 for the start); its province
-  // is the map's of the id, or the start. Small, so that many stay in the cache.
+  // A province is visited when its stamp is the search's; a reached one then has its cost so far and the id
+  // it was first reached from (-1 for the start); its province is the map's of the id, or the start. Small,
+  // so that many stay in the cache.
   struct SNode
   {
+    uint32_t stamp;
     CFixedPoint g;
     int32_t parent;
   };
-  std::vector<uint32_t> stamps;
   std::vector<SNode> nodes;
   // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
   // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
@@ -67,14 +68,12 @@ struct SSearchScratch
 
   void Reset(size_t count)
   {
-    if (stamps.size() < count)
-    {
-      stamps.resize(count, 0);
-      nodes.resize(count);
-    }
+    if (nodes.size() < count)
+      nodes.resize(count, SNode{0, CFixedPoint(), -1});
     if (++stamp == 0)
     {
-      std::fill(stamps.begin(), stamps.end(), 0);
+      for (SNode& node : nodes)
+        node.stamp = 0;
       stamp = 1;
     }
     open.clear();
@@ -86,8 +85,8 @@ struct SSearchScratch
     for (; id >= 0; id = nodes[static_cast<size_t>(id)].parent)
       path.AddHead(id);
   }
-  bool IsVisited(int32_t id) const { return stamps[static_cast<size_t>(id)] == stamp; }
-  void Visit(int32_t id) { stamps[static_cast<size_t>(id)] = stamp; }
+  bool IsVisited(int32_t id) const { return nodes[static_cast<size_t>(id)].stamp == stamp; }
+  void Visit(int32_t id) { nodes[static_cast<size_t>(id)].stamp = stamp; }
 
   void Push(CFixedPoint f, int32_t id)
   {
@@ -215,11 +214,11 @@ CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit
 }
 
 // A sea crossing is closed by an enemy fleet in the waters it passes.
-bool IsCrossingClosed(const CCountry* country, const CAdjacency& adjacency)
+bool IsCrossingClosed(const CCountry* country, int32_t throughId)
 {
   if (country == nullptr)
     return false;
-  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
+  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId))
     for (const CUnit* standing : through->GetUnits())
       if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
           standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
@@ -304,7 +303,7 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
   if (from == to)
     return false;
   if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
-      IsCrossingClosed(unit->GetOwner().GetCountry(), adjacency))
+      IsCrossingClosed(unit->GetOwner().GetCountry(), adjacency.through))
     return false;
   if (unit->IsNavy())
   {
@@ -425,22 +424,20 @@ CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTe
 
 namespace
 {
-// FindPath's search over the flat graph. step(at, record, id) answers the cost of entering id along the
-// record from at, or false for a refusal, which leaves id unvisited; a negative cost closes it. The goal
-// test and the step are inlined, so each kind of search gets its own tight loop.
+// FindPath's search over the flat graph. step(at, record, step, id, cost) answers the cost of entering id
+// along the record from at, or false for a refusal, which leaves id unvisited; a negative cost closes it. The
+// goal test and the step are inlined, so each kind of search gets its own tight loop.
 template <typename Goal, typename Step>
 void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
 {
   // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
-  uint32_t* const stamps = scratch.stamps.data();
   const uint32_t stamp = scratch.stamp;
   SSearchScratch::SNode* const nodes = scratch.nodes.data();
   const int32_t* const firstRecord = graph.firstRecord.data();
-  const CAdjacency* const records = graph.records.data();
+  const SSearchGraph::SStep* const steps = graph.steps.data();
   const SSearchGraph::SPlace* const places = graph.places.data();
-  stamps[startId] = stamp;
-  nodes[startId] = {CFixedPoint(), -1};
+  nodes[startId] = {stamp, CFixedPoint(), -1};
   scratch.Push(CFixedPoint(), startId);
   while (!scratch.open.empty())
   {
@@ -454,22 +451,24 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t cou
     const int32_t last = firstRecord[at + 1];
     for (int32_t record = firstRecord[at]; record < last; ++record)
     {
-      const CAdjacency& adjacency = records[record];
-      const int32_t id = adjacency.neighbour;
-      if (id < 0 || id >= count || stamps[id] == stamp)
+      const SSearchGraph::SStep& link = steps[record];
+      // An id outside the range has all the neighbour bits set, beyond any count a map can hold.
+      const int32_t id = static_cast<int32_t>(link.link & SSearchGraph::SStep::NEIGHBOUR);
+      if (id >= count || nodes[id].stamp == stamp)
         continue;
       CFixedPoint cost;
-      if (!step(at, record, adjacency, id, cost))
+      if (!step(at, record, link, id, cost))
         continue;
       if (cost >= 0)
       {
         const CFixedPoint g = soFar + cost;
-        nodes[id] = {g, at};
+        nodes[id] = {stamp, g, at};
         scratch.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
-        // Most provinces pushed are expanded soon: their records are on the way by then.
-        __builtin_prefetch(&records[firstRecord[id]]);
+        // Most provinces pushed are expanded soon: their steps are on the way by then.
+        __builtin_prefetch(&steps[firstRecord[id]]);
       }
-      stamps[id] = stamp;
+      else
+        nodes[id].stamp = stamp;
     }
   }
 }
@@ -525,10 +524,10 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
   }
   // The base step cost: the terrain's factor, and more on hostile ground.
-  auto baseStepCost = [&](const CAdjacency& adjacency, int32_t id)
+  auto baseStepCost = [&](int32_t rawCost, int32_t id)
   {
     const CFixedPoint cost =
-        CFixedPoint::FromRaw(adjacency.cost) *
+        CFixedPoint::FromRaw(rawCost) *
         terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
     return controllers[static_cast<size_t>(id)] == ownerIndex ? cost
                                                                : WeighGround(cost, *map->GetProvince(id), *unit);
@@ -542,23 +541,23 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     const bool heldBack = IsHeldBackFromEnemies(*unit);
     SearchGraph(
         *scratch, graph, count, startId, targetCentre, width, path, [targetId](int32_t at) { return at == targetId; },
-        [&](int32_t at, int32_t, const CAdjacency& adjacency, int32_t id, CFixedPoint& cost)
+        [&](int32_t at, int32_t, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
         {
           // The map's provinces are distinct objects: the province itself is the one of the same id.
-          if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at)
+          if ((link.link & SSearchGraph::SStep::CLOSED) != 0 || id == at)
             return false;
           // Only waters with units in them can hold a crossing closed.
-          if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
-              (static_cast<size_t>(adjacency.through) >= unitCounts.size() ||
-               unitCounts[static_cast<size_t>(adjacency.through)] > 0) &&
-              IsCrossingClosed(country, adjacency))
+          if ((link.link & SSearchGraph::SStep::CROSSING) != 0 &&
+              (static_cast<size_t>(link.through) >= unitCounts.size() ||
+               unitCounts[static_cast<size_t>(link.through)] > 0) &&
+              IsCrossingClosed(country, link.through))
             return false;
           if (location == nullptr || controllers[static_cast<size_t>(id)] != locationController)
             return false;
           if (heldBack && locationController != ownerIndex && country != nullptr &&
               country->IsEnemy(map->GetProvince(id)->GetController()))
             return false;
-          cost = baseStepCost(adjacency, id);
+          cost = baseStepCost(link.cost, id);
           return true;
         });
   }
@@ -572,7 +571,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     SearchGraph(
         *scratch, graph, count, startId, targetCentre, width, path,
         [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
-        [&](int32_t at, int32_t, const CAdjacency&, int32_t id, CFixedPoint& cost)
+        [&](int32_t at, int32_t, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
           const CProvince* neighbour = map->GetProvince(id);
           if (neighbour == provinceOf(at) || !(landlockedAccess || unit->MayEnter(neighbour)))
@@ -587,12 +586,13 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     SearchGraph(
         *scratch, graph, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
-        [&](int32_t at, int32_t record, const CAdjacency& adjacency, int32_t id, CFixedPoint& cost)
+        [&](int32_t at, int32_t record, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
+          const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
           if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
             return false;
           if (baseCost)
-            cost = baseStepCost(adjacency, id);
+            cost = baseStepCost(adjacency.cost, id);
           else
             StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
           return true;
@@ -615,8 +615,7 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   CScratchLease scratch(static_cast<size_t>(count));
   std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
   const int32_t startId = start->GetId();
-  scratch->Visit(startId);
-  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
+  nodes[static_cast<size_t>(startId)] = {scratch->stamp, CFixedPoint(), -1};
   scratch->Push(CFixedPoint(), startId);
   while (!scratch->open.empty())
   {
@@ -635,9 +634,8 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
         continue;
       // Each step weighs as much as the distance still to go from where it leads.
       const CFixedPoint g = soFar + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
-      nodes[static_cast<size_t>(id)] = {g, at};
+      nodes[static_cast<size_t>(id)] = {scratch->stamp, g, at};
       scratch->Push(g, id);
-      scratch->Visit(id);
     }
   }
   if (path.IsEmpty())
