@@ -425,8 +425,16 @@ CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTe
 namespace
 {
 // FindPath's search over the flat graph. step(at, record, step, id, cost) answers the cost of entering id
-// along the record from at, or false for a refusal, which leaves id unvisited; a negative cost closes it. The
+// along the record from at, or else whether to leave id unvisited: a refusal does; a refusal that every
+// later question would get again during the search may close id instead, and so does a negative cost. The
 // goal test and the step are inlined, so each kind of search gets its own tight loop.
+enum EStep
+{
+  STEP_COST,
+  STEP_REFUSED,
+  STEP_REFUSED_FOR_GOOD,
+};
+
 template <typename Goal, typename Step>
 void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
@@ -457,8 +465,12 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t cou
       if (id >= count || nodes[id].stamp == stamp)
         continue;
       CFixedPoint cost;
-      if (!step(at, record, link, id, cost))
+      if (const EStep answer = step(at, record, link, id, cost); answer != STEP_COST)
+      {
+        if (answer == STEP_REFUSED_FOR_GOOD)
+          nodes[id].stamp = stamp;
         continue;
+      }
       if (cost >= 0)
       {
         const CFixedPoint g = soFar + cost;
@@ -545,20 +557,21 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         {
           // The map's provinces are distinct objects: the province itself is the one of the same id.
           if ((link.link & SSearchGraph::SStep::CLOSED) != 0 || id == at)
-            return false;
+            return STEP_REFUSED;
           // Only waters with units in them can hold a crossing closed.
           if ((link.link & SSearchGraph::SStep::CROSSING) != 0 &&
               (static_cast<size_t>(link.through) >= unitCounts.size() ||
                unitCounts[static_cast<size_t>(link.through)] > 0) &&
               IsCrossingClosed(country, link.through))
-            return false;
+            return STEP_REFUSED;
+          // What the province's controller refuses stays refused while the search runs.
           if (location == nullptr || controllers[static_cast<size_t>(id)] != locationController)
-            return false;
+            return STEP_REFUSED_FOR_GOOD;
           if (heldBack && locationController != ownerIndex && country != nullptr &&
               country->IsEnemy(map->GetProvince(id)->GetController()))
-            return false;
+            return STEP_REFUSED_FOR_GOOD;
           cost = baseStepCost(link.cost, id);
-          return true;
+          return STEP_COST;
         });
   }
   else if (unit->IsAir())
@@ -575,11 +588,11 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         {
           const CProvince* neighbour = map->GetProvince(id);
           if (neighbour == provinceOf(at) || !(landlockedAccess || unit->MayEnter(neighbour)))
-            return false;
+            return STEP_REFUSED;
           cost = CFixedPoint::One();
           if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
             cost += neighbour->GetAntiAirLevel().GetTruncated();
-          return true;
+          return STEP_COST;
         });
   }
   else
@@ -590,12 +603,12 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         {
           const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
           if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
-            return false;
+            return STEP_REFUSED;
           if (baseCost)
             cost = baseStepCost(adjacency.cost, id);
           else
             StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
-          return true;
+          return STEP_COST;
         });
   if (path.IsEmpty())
     return false;
