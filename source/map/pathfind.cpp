@@ -86,7 +86,6 @@ struct SSearchScratch
       path.AddHead(id);
   }
   bool IsVisited(int32_t id) const { return nodes[static_cast<size_t>(id)].stamp == stamp; }
-  void Visit(int32_t id) { nodes[static_cast<size_t>(id)].stamp = stamp; }
 
   void Push(CFixedPoint f, int32_t id)
   {
@@ -424,10 +423,8 @@ CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTe
 
 namespace
 {
-// FindPath's search over the flat graph. step(at, record, step, id, cost) answers the cost of entering id
-// along the record from at, or else whether to leave id unvisited: a refusal does; a refusal that every
-// later question would get again during the search may close id instead, and so does a negative cost. The
-// goal test and the step are inlined, so each kind of search gets its own tight loop.
+// What a step of FindPath answers: its cost is written; a refusal leaves the province unvisited; a refusal
+// that every later question would get again during the search may close the province instead.
 enum EStep
 {
   STEP_COST,
@@ -435,6 +432,9 @@ enum EStep
   STEP_REFUSED_FOR_GOOD,
 };
 
+// FindPath's search over the flat graph: step(at, record, link, id, cost) answers for entering id along the
+// record from at; a negative cost closes id. The goal test and the step are inlined, so each kind of search
+// gets its own tight loop.
 template <typename Goal, typename Step>
 void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
