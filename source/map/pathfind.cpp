@@ -40,21 +40,21 @@ bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
 // The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 
-// One search's scratch: a node per province, and the open list of FindPath and FindMissilePath. A search takes
-// the next free one of its thread, so a search started from a policy gets its own; the visited stamps make a
-// reset cost nothing.
+// One search's scratch: a visited bit and a node per province, and the open list of FindPath and
+// FindMissilePath. A search takes the next free one of its thread, so a search started from a policy gets its
+// own.
 struct SSearchScratch
 {
-  // A province is visited when its stamp is the search's; a reached one then has its cost so far and the id
-  // it was first reached from (-1 for the start); its province is the map's of the id, or the start. Small,
-  // so that many stay in the cache.
+  // A reached province's cost so far and the id it was first reached from (-1 for the start); its province
+  // is the map's of the id, or the start. Small, so that many stay in the cache.
   struct SNode
   {
-    uint32_t stamp;
     CFixedPoint g;
     int32_t parent;
   };
   std::vector<SNode> nodes;
+  // A bit per province: small enough to stay in the nearest cache and to clear for every search.
+  std::vector<uint64_t> visited;
   // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
   // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
   // same way under one unsigned compare hands out the same provinces in the same order without walking the
@@ -64,18 +64,12 @@ struct SSearchScratch
   std::vector<int32_t> ids;
   // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
   std::vector<CFixedPoint> terrainFactors;
-  uint32_t stamp = 0;
 
   void Reset(size_t count)
   {
     if (nodes.size() < count)
-      nodes.resize(count, SNode{0, CFixedPoint(), -1});
-    if (++stamp == 0)
-    {
-      for (SNode& node : nodes)
-        node.stamp = 0;
-      stamp = 1;
-    }
+      nodes.resize(count);
+    visited.assign((count + 63) / 64, 0);
     open.clear();
     ids.clear();
   }
@@ -85,7 +79,8 @@ struct SSearchScratch
     for (; id >= 0; id = nodes[static_cast<size_t>(id)].parent)
       path.AddHead(id);
   }
-  bool IsVisited(int32_t id) const { return nodes[static_cast<size_t>(id)].stamp == stamp; }
+  bool IsVisited(int32_t id) const { return (visited[static_cast<size_t>(id) / 64] >> (id % 64) & 1) != 0; }
+  void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
 
   void Push(CFixedPoint f, int32_t id)
   {
@@ -440,12 +435,14 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t cou
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
 {
   // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
-  const uint32_t stamp = scratch.stamp;
   SSearchScratch::SNode* const nodes = scratch.nodes.data();
+  uint64_t* const visited = scratch.visited.data();
+  auto visit = [visited](int32_t id) { visited[id / 64] |= uint64_t{1} << (id % 64); };
   const int32_t* const firstRecord = graph.firstRecord.data();
   const SSearchGraph::SStep* const steps = graph.steps.data();
   const SSearchGraph::SPlace* const places = graph.places.data();
-  nodes[startId] = {stamp, CFixedPoint(), -1};
+  visit(startId);
+  nodes[startId] = {CFixedPoint(), -1};
   scratch.Push(CFixedPoint(), startId);
   while (!scratch.open.empty())
   {
@@ -462,25 +459,24 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t cou
       const SSearchGraph::SStep& link = steps[record];
       // An id outside the range has all the neighbour bits set, beyond any count a map can hold.
       const int32_t id = static_cast<int32_t>(link.link & SSearchGraph::SStep::NEIGHBOUR);
-      if (id >= count || nodes[id].stamp == stamp)
+      if (id >= count || (visited[id / 64] >> (id % 64) & 1) != 0)
         continue;
       CFixedPoint cost;
       if (const EStep answer = step(at, record, link, id, cost); answer != STEP_COST)
       {
         if (answer == STEP_REFUSED_FOR_GOOD)
-          nodes[id].stamp = stamp;
+          visit(id);
         continue;
       }
       if (cost >= 0)
       {
         const CFixedPoint g = soFar + cost;
-        nodes[id] = {stamp, g, at};
+        nodes[id] = {g, at};
         scratch.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
         // Most provinces pushed are expanded soon: their steps are on the way by then.
         __builtin_prefetch(&steps[firstRecord[id]]);
       }
-      else
-        nodes[id].stamp = stamp;
+      visit(id);
     }
   }
 }
@@ -628,7 +624,8 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   CScratchLease scratch(static_cast<size_t>(count));
   std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
   const int32_t startId = start->GetId();
-  nodes[static_cast<size_t>(startId)] = {scratch->stamp, CFixedPoint(), -1};
+  scratch->Visit(startId);
+  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
   scratch->Push(CFixedPoint(), startId);
   while (!scratch->open.empty())
   {
@@ -647,8 +644,9 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
         continue;
       // Each step weighs as much as the distance still to go from where it leads.
       const CFixedPoint g = soFar + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
-      nodes[static_cast<size_t>(id)] = {scratch->stamp, g, at};
+      nodes[static_cast<size_t>(id)] = {g, at};
       scratch->Push(g, id);
+      scratch->Visit(id);
     }
   }
   if (path.IsEmpty())
