@@ -17,8 +17,6 @@ void CMap::CreateProvinces()
 {
   OnTemplateChanged();
   m_Provinces.clear();
-  m_ControllerIndices.clear();
-  m_UnitCounts.clear();
   m_Templates.clear();
   m_PixelTable.clear();
   const int32_t count = GetProvinceCount();

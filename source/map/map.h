@@ -195,7 +195,8 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
-  // The graph of the templates' adjacencies and centres for the path searches, current with the templates.
+  // The graph of the templates' adjacencies, centres and terrains for the path searches, current with the
+  // templates.
   const SSearchGraph& GetSearchGraph() const;
   // Called by a template whose adjacencies, centre, terrain or province changed.
   void OnTemplateChanged() { ++m_TemplateVersion; }
