@@ -7,6 +7,7 @@
 #include "map/map.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -24,6 +25,27 @@ void CMap::CreateProvinces()
     m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<int32_t>(GetProvinceColour(id))));
   for (int32_t id = 0; id < count; ++id)
     m_Provinces.push_back(std::make_unique<CMapProvince>(id));
+  m_ControllerIndices.clear();
+  m_UnitCounts.clear();
+  for (const auto& province : m_Provinces)
+  {
+    m_ControllerIndices.push_back(province->GetController().GetIndex());
+    m_UnitCounts.push_back(province->GetNumberOfUnits());
+  }
+}
+
+void CMap::OnControllerChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) == &province && static_cast<size_t>(id) < m_ControllerIndices.size())
+    m_ControllerIndices[static_cast<size_t>(id)] = province.GetController().GetIndex();
+}
+
+void CMap::OnUnitsChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) == &province && static_cast<size_t>(id) < m_UnitCounts.size())
+    m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
 }
 
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
@@ -201,17 +223,38 @@ const SSearchGraph& CMap::GetSearchGraph() const
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);
   graph.records.clear();
-  graph.centres.clear();
-  graph.centres.reserve(m_Templates.size());
+  graph.places.clear();
+  graph.places.reserve(m_Templates.size());
+  graph.terrainCount = 0;
+  graph.mapProvinces = m_Provinces.size() == m_Templates.size();
   for (size_t id = 0; id < m_Templates.size(); ++id)
   {
     const CProvinceTemplate& provinceTemplate = *m_Templates[id];
     graph.firstRecord[id] = static_cast<int32_t>(graph.records.size());
     graph.records.insert(graph.records.end(), provinceTemplate.GetAdjacencies().begin(),
                          provinceTemplate.GetAdjacencies().end());
-    graph.centres.push_back({provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()});
+    const CTerrain* terrain = provinceTemplate.GetTerrain();
+    const int32_t terrainIndex = terrain != nullptr && terrain->GetIndex() >= 0 ? terrain->GetIndex() : -1;
+    graph.places.push_back({{provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()}, terrainIndex});
+    graph.terrainCount = std::max(graph.terrainCount, terrainIndex + 1);
+    if (graph.mapProvinces && (provinceTemplate.GetProvince() == nullptr ||
+                               provinceTemplate.GetProvince() != m_Provinces[id].get()))
+      graph.mapProvinces = false;
   }
   graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());
+  graph.steps.clear();
+  graph.steps.reserve(graph.records.size());
+  for (const CAdjacency& record : graph.records)
+  {
+    uint32_t link = record.neighbour >= 0 && static_cast<uint32_t>(record.neighbour) < SSearchGraph::SStep::NEIGHBOUR
+                        ? static_cast<uint32_t>(record.neighbour)
+                        : SSearchGraph::SStep::NEIGHBOUR;
+    if (record.kind == ADJACENCY_IMPASSABLE)
+      link |= SSearchGraph::SStep::CLOSED;
+    else if (record.kind == ADJACENCY_SEA && record.through != 0)
+      link |= SSearchGraph::SStep::CROSSING;
+    graph.steps.push_back({link, record.cost, record.through});
+  }
   m_SearchGraphVersion = m_TemplateVersion;
   return graph;
 }

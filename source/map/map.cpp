@@ -87,6 +87,8 @@ CMap::~CMap()
   m_GraphicsByPalette.fill(nullptr);
   m_TerrainTypes.clear();
   m_Provinces.clear();
+  m_ControllerIndices.clear();
+  m_UnitCounts.clear();
   m_TerrainGraphics.clear();
   m_PixelTable.clear();
   m_Templates.clear();

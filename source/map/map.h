@@ -24,6 +24,7 @@ class CContinent;
 class CLineReader;
 class CInGameIdler;
 class CMapProvince;
+class CProvince;
 class CProvinceTemplate;
 class CRegion;
 class CTerrain;
@@ -32,14 +33,37 @@ class CTorGraphics;
 class CTree;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
-// stored order and the centres. Made again from the templates whenever one of them changed its adjacencies
-// or centre since.
+// stored order, and the centre and terrain index of each. Made again from the templates whenever one of them
+// changed its adjacencies, centre, terrain or province since.
 struct SSearchGraph
 {
-  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]].
+  struct SPlace
+  {
+    CPoint<int32_t> centre;
+    // -1 for a template without a terrain.
+    int32_t terrain;
+  };
+  // The records in twelve bytes: the neighbour in the low 30 bits (all ones for an id outside 0 .. 2^30 - 2)
+  // and above them whether the step is closed (impassable) or a crossing through other waters; the cost; the
+  // province a crossing passes through.
+  struct SStep
+  {
+    static constexpr uint32_t NEIGHBOUR = (1u << 30) - 1;
+    static constexpr uint32_t CLOSED = 1u << 30;
+    static constexpr uint32_t CROSSING = 2u << 30;
+    uint32_t link;
+    int32_t cost;
+    int32_t through;
+  };
+  // The records of id are records[firstRecord[id]] up to records[firstRecord[id + 1]]; steps alike.
   std::vector<int32_t> firstRecord;
   std::vector<CAdjacency> records;
-  std::vector<CPoint<int32_t>> centres;
+  std::vector<SStep> steps;
+  std::vector<SPlace> places;
+  // One more than the largest terrain index.
+  int32_t terrainCount = 0;
+  // Whether the province of every template is the map's province of its id.
+  bool mapProvinces = false;
 };
 
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
@@ -171,10 +195,18 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
-  // The graph of the templates' adjacencies and centres for the path searches, current with the templates.
+  // The graph of the templates' adjacencies, centres and terrains for the path searches, current with the
+  // templates.
   const SSearchGraph& GetSearchGraph() const;
-  // Called by a template whose adjacencies or centre changed.
+  // Called by a template whose adjacencies, centre, terrain or province changed.
   void OnTemplateChanged() { ++m_TemplateVersion; }
+  // The country index of each map province's controller and the number of units standing in it, by id, for
+  // the path searches to read without visiting the provinces; kept current by the two calls below.
+  const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
+  const std::vector<int32_t>& GetUnitCounts() const { return m_UnitCounts; }
+  // Called by a province whose controller or units changed; provinces that are not the map's own are ignored.
+  void OnControllerChanged(const CProvince& province);
+  void OnUnitsChanged(const CProvince& province);
 
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
@@ -315,6 +347,8 @@ private:
   std::vector<std::unique_ptr<CTree>> m_Trees;
   std::vector<bool> m_SeaFlags;
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
+  std::vector<int32_t> m_ControllerIndices;
+  std::vector<int32_t> m_UnitCounts;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;
   std::array<CTerrainGraphical*, TERRAIN_SLOT_COUNT> m_GraphicsByPalette{};
   std::array<int32_t, TERRAIN_SLOT_COUNT> m_TreeByPalette;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -39,46 +40,114 @@ bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
 // The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 
-// One search's scratch: a visited stamp and a node per province, and FindPath's open list. A search takes
-// the next free one of its thread, so a search started from a policy gets its own; the stamps make a reset
-// cost nothing.
+// One search's scratch: a visited bit and a node per province, and the open list of FindPath and
+// FindMissilePath. A search takes the next free one of its thread, so a search started from a policy gets its
+// own.
 struct SSearchScratch
 {
-  // FindPath's open list: a chain sorted by f, where a new entry goes before every entry of the same f,
-  // always hands out the smallest f, and of equal ones the latest inserted. A heap ordered so hands out the
-  // same provinces in the same order without walking the chain.
-  struct SOpen
+  // A reached province's cost so far and the id it was first reached from (-1 for the start); its province
+  // is the map's of the id, or the start. Small, so that many stay in the cache.
+  struct SNode
   {
-    int32_t f;
-    uint32_t sequence;
-    int32_t id;
+    CFixedPoint g;
+    int32_t parent;
   };
-  static bool Later(const SOpen& a, const SOpen& b)
-  {
-    return a.f != b.f ? a.f > b.f : a.sequence < b.sequence;
-  }
-
-  std::vector<uint32_t> stamps;
-  std::vector<CProvincePathNode> nodes;
-  std::vector<SOpen> open;
-  uint32_t stamp = 0;
+  std::vector<SNode> nodes;
+  // A bit per province: small enough to stay in the nearest cache and to clear for every search.
+  std::vector<uint64_t> visited;
+  // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
+  // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
+  // same way under one unsigned compare hands out the same provinces in the same order without walking the
+  // chain: f in the high half (shifted so that unsigned order is signed order), the complement of the
+  // insertion sequence in the low half. The sequence numbers the entries of ids.
+  std::vector<uint64_t> open;
+  std::vector<int32_t> ids;
+  // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
+  std::vector<CFixedPoint> terrainFactors;
 
   void Reset(size_t count)
   {
-    if (stamps.size() < count)
-    {
-      stamps.resize(count, 0);
+    if (nodes.size() < count)
       nodes.resize(count);
-    }
-    if (++stamp == 0)
-    {
-      std::fill(stamps.begin(), stamps.end(), 0);
-      stamp = 1;
-    }
+    visited.assign((count + 63) / 64, 0);
     open.clear();
+    ids.clear();
   }
-  bool IsVisited(int32_t id) const { return stamps[static_cast<size_t>(id)] == stamp; }
-  void Visit(int32_t id) { stamps[static_cast<size_t>(id)] = stamp; }
+  // Puts the ids from the start to the reached province at the head of the list.
+  void BuildPath(int32_t id, CList<int32_t>& path) const
+  {
+    for (; id >= 0; id = nodes[static_cast<size_t>(id)].parent)
+      path.AddHead(id);
+  }
+  bool IsVisited(int32_t id) const { return (visited[static_cast<size_t>(id) / 64] >> (id % 64) & 1) != 0; }
+  void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
+
+  void Push(CFixedPoint f, int32_t id)
+  {
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
+                         uint64_t{~static_cast<uint32_t>(ids.size())};
+    ids.push_back(id);
+    size_t at = open.size();
+    open.push_back(key);
+    while (at > 0)
+    {
+      const size_t parent = (at - 1) / 4;
+      if (open[parent] <= key)
+        break;
+      open[at] = open[parent];
+      at = parent;
+    }
+    open[at] = key;
+  }
+  int32_t Pop()
+  {
+    // Bottom-up: the hole at the root goes down to a leaf along the smaller children, without comparing with
+    // the last entry, which then rises from there; it rarely rises far.
+    const uint64_t top = open.front();
+    const uint64_t key = open.back();
+    open.pop_back();
+    const size_t size = open.size();
+    if (size > 0)
+    {
+      uint64_t* heap = open.data();
+      size_t hole = 0;
+      for (;;)
+      {
+        const size_t first = hole * 4 + 1;
+        size_t best = first;
+        if (first + 4 <= size)
+        {
+          // On the values, so that the compiler picks without branches.
+          const uint64_t* children = heap + first;
+          const bool right = children[1] < children[0];
+          const uint64_t low = right ? children[1] : children[0];
+          const bool fourth = children[3] < children[2];
+          const uint64_t high = fourth ? children[3] : children[2];
+          best = high < low ? first + 2 + fourth : first + right;
+        }
+        else if (first < size)
+        {
+          for (size_t child = first + 1; child < size; ++child)
+            if (heap[child] < heap[best])
+              best = child;
+        }
+        else
+          break;
+        heap[hole] = heap[best];
+        hole = best;
+      }
+      while (hole > 0)
+      {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] <= key)
+          break;
+        heap[hole] = heap[parent];
+        hole = parent;
+      }
+      heap[hole] = key;
+    }
+    return ids[~static_cast<uint32_t>(top)];
+  }
 };
 
 class CScratchLease
@@ -119,6 +188,44 @@ bool PassesCoastRules(const CProvince* from, const CProvince* to)
   if (fromLand && !toLand)
     return from->GetTemplate()->GetLinkedProvinceId() == to->GetId();
   return true;
+}
+
+// The base step cost of entering the province: on ground of another controller that is at war with the unit's
+// country, or where either is the rebels, twice the cost where the unit sees troops, a tenth more elsewhere.
+CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
+{
+  const CCountryTag& controller = province.GetController();
+  const CCountryTag& own = unit.GetOwner();
+  if (controller.GetIndex() == own.GetIndex())
+    return cost;
+  const CCountry* country = own.GetCountry();
+  const bool atWar = country != nullptr && country->IsAtWarWith(controller);
+  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
+    return cost;
+  if (province.GetNumberOfUnits() >= 1 && province.GetIntelLevel(own) >= 2)
+    return cost * 2;
+  return cost * CFixedPoint::FromRaw(1100);
+}
+
+// A sea crossing is closed by an enemy fleet in the waters it passes.
+bool IsCrossingClosed(const CCountry* country, int32_t throughId)
+{
+  if (country == nullptr)
+    return false;
+  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId))
+    for (const CUnit* standing : through->GetUnits())
+      if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
+          standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
+        return true;
+  return false;
+}
+
+// An army that meets an enemy's ground may not go on when it would shatter or lacks supplies or fuel.
+bool IsHeldBackFromEnemies(const CUnit& unit)
+{
+  return unit.GetManpowerStrength() / unit.GetMaxStrength() < unit.GetShatterThreshold() ||
+         (unit.GetSupplies() <= 0 && unit.GetSupplyConsumption() > 0) ||
+         (unit.GetFuelConsumption() > 0 && unit.GetFuel() <= 0);
 }
 } // namespace
 
@@ -165,20 +272,7 @@ CFixedPoint& CPathFind::StepCost(CFixedPoint& result, const CProvinceTemplate& f
   const CProvince* province = entered->GetProvince();
   if (province == nullptr)
     return result = cost;
-  const CCountryTag& controller = province->GetController();
-  const CCountryTag& own = unit.GetOwner();
-  if (controller.GetIndex() == own.GetIndex())
-    return result = cost;
-  const CCountry* country = own.GetCountry();
-  const bool atWar = country != nullptr && country->IsAtWarWith(controller);
-  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
-    return result = cost;
-  // Hostile ground: twice the cost where the unit sees troops, a tenth more elsewhere.
-  if (province->GetNumberOfUnits() >= 1 && province->GetIntelLevel(own) >= 2)
-    cost = cost * 2;
-  else
-    cost = cost * CFixedPoint::FromRaw(1100);
-  return result = cost;
+  return result = WeighGround(cost, *province, unit);
 }
 
 bool CPathFind::IsValidTarget(const CUnit* unit, const CProvince* start, const CProvince* target) const
@@ -202,16 +296,9 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
     return false;
   if (from == to)
     return false;
-  if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0)
-  {
-    // A crossing is closed by an enemy fleet in the waters it passes.
-    const CCountry* country = unit->GetOwner().GetCountry();
-    if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(adjacency.through))
-      for (const CUnit* standing : through->GetUnits())
-        if (standing->IsNavy() && country != nullptr && country->IsEnemy(standing->GetOwner()) &&
-            standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
-          return false;
-  }
+  if (!unit->IsAir() && adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
+      IsCrossingClosed(unit->GetOwner().GetCountry(), adjacency.through))
+    return false;
   if (unit->IsNavy())
   {
     if (!PassesCoastRules(from, to))
@@ -228,14 +315,7 @@ bool CPathFind::CanEnter(const CUnit* unit, const CProvince*, const CProvince* f
   if (controller.GetIndex() == unit->GetOwner().GetIndex())
     return true;
   if (const CCountry* country = unit->GetOwner().GetCountry(); country != nullptr && country->IsEnemy(controller))
-  {
-    if (unit->GetManpowerStrength() / unit->GetMaxStrength() < unit->GetShatterThreshold())
-      return false;
-    if (unit->GetSupplies() <= 0 && unit->GetSupplyConsumption() > 0)
-      return false;
-    if (unit->GetFuelConsumption() > 0 && unit->GetFuel() <= 0)
-      return false;
-  }
+    return !IsHeldBackFromEnemies(*unit);
   return true;
 }
 
@@ -336,6 +416,72 @@ CFixedPoint& CSafeNavalPathFind::StepCost(CFixedPoint& result, const CProvinceTe
 
 // --- The searches over the sorted open list ---
 
+namespace
+{
+// What a step of FindPath answers: its cost is written; a refusal leaves the province unvisited; a refusal
+// that every later question would get again during the search may close the province instead.
+enum EStep
+{
+  STEP_COST,
+  STEP_REFUSED,
+  STEP_REFUSED_FOR_GOOD,
+};
+
+// FindPath's search over the flat graph: step(at, record, link, id, cost) answers for entering id along the
+// record from at; a negative cost closes id. The goal test and the step are inlined, so each kind of search
+// gets its own tight loop.
+template <typename Goal, typename Step>
+void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
+                 CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
+{
+  // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
+  SSearchScratch::SNode* const nodes = scratch.nodes.data();
+  uint64_t* const visited = scratch.visited.data();
+  auto visit = [visited](int32_t id) { visited[id / 64] |= uint64_t{1} << (id % 64); };
+  const int32_t* const firstRecord = graph.firstRecord.data();
+  const SSearchGraph::SStep* const steps = graph.steps.data();
+  const SSearchGraph::SPlace* const places = graph.places.data();
+  visit(startId);
+  nodes[startId] = {CFixedPoint(), -1};
+  scratch.Push(CFixedPoint(), startId);
+  while (!scratch.open.empty())
+  {
+    const int32_t at = scratch.Pop();
+    if (isGoal(at))
+    {
+      scratch.BuildPath(at, path);
+      return;
+    }
+    const CFixedPoint soFar = nodes[at].g;
+    const int32_t last = firstRecord[at + 1];
+    for (int32_t record = firstRecord[at]; record < last; ++record)
+    {
+      const SSearchGraph::SStep& link = steps[record];
+      // An id outside the range has all the neighbour bits set, beyond any count a map can hold.
+      const int32_t id = static_cast<int32_t>(link.link & SSearchGraph::SStep::NEIGHBOUR);
+      if (id >= count || (visited[id / 64] >> (id % 64) & 1) != 0)
+        continue;
+      CFixedPoint cost;
+      if (const EStep answer = step(at, record, link, id, cost); answer != STEP_COST)
+      {
+        if (answer == STEP_REFUSED_FOR_GOOD)
+          visit(id);
+        continue;
+      }
+      if (cost >= 0)
+      {
+        const CFixedPoint g = soFar + cost;
+        nodes[id] = {g, at};
+        scratch.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
+        // Most provinces pushed are expanded soon: their steps are on the way by then.
+        __builtin_prefetch(&steps[firstRecord[id]]);
+      }
+      visit(id);
+    }
+  }
+}
+} // namespace
+
 bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const
 {
   if (unit == nullptr || start == nullptr || target == nullptr || !IsValidTarget(unit, start, target))
@@ -345,76 +491,121 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
       target->GetId() >= count)
     return false;
-  // The templates' records and centres in flat arrays: the search reads nothing else of the map.
+  // The templates' records, centres and terrains in flat arrays.
   const SSearchGraph& graph = map->GetSearchGraph();
   CScratchLease scratch(static_cast<size_t>(count));
-  std::vector<CProvincePathNode>& nodes = scratch->nodes;
-  std::vector<SSearchScratch::SOpen>& open = scratch->open;
-
-  scratch->Visit(start->GetId());
-  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
-
-  // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
-  bool landlockedAccess = false;
-  if (const CCountry* holder = target->GetController().GetCountry();
-      holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
-    landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
-
-  const CPoint<int32_t> targetCentre = graph.centres[static_cast<size_t>(target->GetId())];
+  const int32_t startId = start->GetId();
+  const int32_t targetId = target->GetId();
+  const CPoint<int32_t> targetCentre = graph.places[static_cast<size_t>(targetId)].centre;
   const int32_t width = map->GetWidth();
-  const bool air = unit->IsAir();
-  uint32_t sequence = 0;
-  open.push_back({0, sequence++, start->GetId()});
-  while (!open.empty())
-  {
-    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
-    const int32_t at = open.back().id;
-    open.pop_back();
-    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
-    CProvince* province = node.province;
-    if (IsGoal(unit, target, province))
-    {
-      node.BuildPath(path);
-      break;
-    }
-    const CProvinceTemplate& provinceTemplate = *map->GetTemplate(at);
-    const int32_t first = graph.firstRecord[static_cast<size_t>(at)];
-    const int32_t last = graph.firstRecord[static_cast<size_t>(at) + 1];
-    for (int32_t record = first; record < last; ++record)
-    {
-      const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
-      const int32_t id = adjacency.neighbour;
-      if (id < 0 || id >= count || scratch->IsVisited(id))
-        continue;
-      CProvince* neighbour = map->GetProvince(id);
-      if (!air)
-      {
-        if (!CanEnter(unit, target, province, neighbour, adjacency))
-          continue;
-      }
-      else if (neighbour == province || !(landlockedAccess || unit->MayEnter(neighbour)))
-        continue;
+  // The province of a node: the start, or the map's of its id.
+  auto provinceOf = [map, start, startId](int32_t id) -> CProvince*
+  { return id == startId ? start : map->GetProvince(id); };
 
-      CFixedPoint cost;
-      if (air)
-      {
-        cost = CFixedPoint::One();
-        if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
-          cost += neighbour->GetAntiAirLevel().GetTruncated();
-      }
-      else
-        StepCost(cost, provinceTemplate, record - first, *map, *unit);
-      if (cost >= 0)
-      {
-        const CFixedPoint g = node.g + cost;
-        const CFixedPoint f = g + EstimateBetween(graph.centres[static_cast<size_t>(id)], targetCentre, width);
-        nodes[static_cast<size_t>(id)] = {neighbour, f, g, &node};
-        open.push_back({f.GetRaw(), sequence++, id});
-        std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
-      }
-      scratch->Visit(id);
-    }
+  // Where no policy and no unit type overrides them, the base's goal, entry test and step cost are answered
+  // here from the map's flat arrays and what stays the same for the whole search, with the very same results.
+  // The arrays stand for the provinces when the templates' provinces are the map's, and so are the start and
+  // the target.
+  const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
+  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(count) &&
+                    controllers.size() >= static_cast<size_t>(count) && unitCounts.size() == controllers.size() &&
+                    map->GetProvince(startId) == start && map->GetProvince(targetId) == target;
+  const std::type_info& policy = typeid(*this);
+  const bool baseGoal = policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
+                        policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind) ||
+                        policy == typeid(CSafeNavalPathFind);
+  const bool baseCost = flat && (policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
+                                 policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind));
+  // Only armies: fleets and air units take the policy's own test.
+  const bool baseArmyEntry = flat && (policy == typeid(CPathFind) || policy == typeid(CSafeNavalPathFind)) &&
+                             typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
+  const int32_t ownerIndex = unit->GetOwner().GetIndex();
+  const CCountry* country = unit->GetOwner().GetCountry();
+  std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
+  if (baseCost)
+  {
+    // A modifier of 0 divides and multiplies by exactly 1: the factor One leaves every cost as it is.
+    terrainFactors.assign(static_cast<size_t>(graph.terrainCount) + 1, CFixedPoint::One());
+    for (int32_t terrain = 0; terrain < graph.terrainCount; ++terrain)
+      if (const CFixedPoint modifier = unit->GetTerrainMovementModifier(terrain); modifier != 0)
+        terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
   }
+  // The base step cost: the terrain's factor, and more on hostile ground.
+  auto baseStepCost = [&](int32_t rawCost, int32_t id)
+  {
+    const CFixedPoint cost =
+        CFixedPoint::FromRaw(rawCost) *
+        terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
+    return controllers[static_cast<size_t>(id)] == ownerIndex ? cost
+                                                               : WeighGround(cost, *map->GetProvince(id), *unit);
+  };
+
+  if (baseArmyEntry && baseCost && baseGoal)
+  {
+    // An army enters only provinces of its location's controller (the unit's own entry test).
+    const CProvince* location = unit->GetLocation();
+    const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+    const bool heldBack = IsHeldBackFromEnemies(*unit);
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path, [targetId](int32_t at) { return at == targetId; },
+        [&](int32_t at, int32_t, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
+        {
+          // The map's provinces are distinct objects: the province itself is the one of the same id.
+          if ((link.link & SSearchGraph::SStep::CLOSED) != 0 || id == at)
+            return STEP_REFUSED;
+          // Only waters with units in them can hold a crossing closed.
+          if ((link.link & SSearchGraph::SStep::CROSSING) != 0 &&
+              (static_cast<size_t>(link.through) >= unitCounts.size() ||
+               unitCounts[static_cast<size_t>(link.through)] > 0) &&
+              IsCrossingClosed(country, link.through))
+            return STEP_REFUSED;
+          // What the province's controller refuses stays refused while the search runs.
+          if (location == nullptr || controllers[static_cast<size_t>(id)] != locationController)
+            return STEP_REFUSED_FOR_GOOD;
+          if (heldBack && locationController != ownerIndex && country != nullptr &&
+              country->IsEnemy(map->GetProvince(id)->GetController()))
+            return STEP_REFUSED_FOR_GOOD;
+          cost = baseStepCost(link.cost, id);
+          return STEP_COST;
+        });
+  }
+  else if (unit->IsAir())
+  {
+    // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
+    bool landlockedAccess = false;
+    if (const CCountry* holder = target->GetController().GetCountry();
+        holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
+      landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path,
+        [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
+        [&](int32_t at, int32_t, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
+        {
+          const CProvince* neighbour = map->GetProvince(id);
+          if (neighbour == provinceOf(at) || !(landlockedAccess || unit->MayEnter(neighbour)))
+            return STEP_REFUSED;
+          cost = CFixedPoint::One();
+          if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
+            cost += neighbour->GetAntiAirLevel().GetTruncated();
+          return STEP_COST;
+        });
+  }
+  else
+    SearchGraph(
+        *scratch, graph, count, startId, targetCentre, width, path,
+        [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
+        [&](int32_t at, int32_t record, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
+        {
+          const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
+          if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
+            return STEP_REFUSED;
+          if (baseCost)
+            cost = baseStepCost(adjacency.cost, id);
+          else
+            StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
+          return STEP_COST;
+        });
   if (path.IsEmpty())
     return false;
   path.RemoveHead();
@@ -431,23 +622,19 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count)
     return false;
   CScratchLease scratch(static_cast<size_t>(count));
-  std::vector<CProvincePathNode>& nodes = scratch->nodes;
-  std::vector<SSearchScratch::SOpen>& open = scratch->open;
-
-  scratch->Visit(start->GetId());
-  nodes[static_cast<size_t>(start->GetId())] = {start, CFixedPoint(), CFixedPoint(), nullptr};
-  uint32_t sequence = 0;
-  open.push_back({0, sequence++, start->GetId()});
-  while (!open.empty())
+  std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;
+  const int32_t startId = start->GetId();
+  scratch->Visit(startId);
+  nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
+  scratch->Push(CFixedPoint(), startId);
+  while (!scratch->open.empty())
   {
-    std::pop_heap(open.begin(), open.end(), SSearchScratch::Later);
-    const int32_t at = open.back().id;
-    open.pop_back();
-    CProvincePathNode& node = nodes[static_cast<size_t>(at)];
-    CProvince* province = node.province;
+    const int32_t at = scratch->Pop();
+    const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;
+    CProvince* province = at == startId ? start : state->GetProvince(at);
     if (IsGoal(unit, target, province))
     {
-      node.BuildPath(path);
+      scratch->BuildPath(at, path);
       break;
     }
     for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
@@ -455,13 +642,10 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
       const int32_t id = adjacency.neighbour;
       if (id < 0 || id >= count || scratch->IsVisited(id) || id == at)
         continue;
-      CProvince* neighbour = state->GetProvince(id);
       // Each step weighs as much as the distance still to go from where it leads.
-      const CFixedPoint g =
-          node.g + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
-      nodes[static_cast<size_t>(id)] = {neighbour, g, g, &node};
-      open.push_back({g.GetRaw(), sequence++, id});
-      std::push_heap(open.begin(), open.end(), SSearchScratch::Later);
+      const CFixedPoint g = soFar + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
+      nodes[static_cast<size_t>(id)] = {g, at};
+      scratch->Push(g, id);
       scratch->Visit(id);
     }
   }

@@ -37,13 +37,29 @@ void WriteNewline(ScriptWriter& writer) { writer.WriteToken(ScriptToken(TOKEN_NE
 
 int32_t WrapInto(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
 
-// The map's search graph follows the templates' adjacencies and centres.
+// The map's search graph follows the templates' adjacencies, centres, terrains and provinces.
 void NoteGraphChange()
 {
   if (CMap* map = GetMap())
     map->OnTemplateChanged();
 }
 } // namespace
+
+void CProvinceTemplate::SetTerrain(CTerrain* terrain)
+{
+  if (terrain == m_Terrain)
+    return;
+  m_Terrain = terrain;
+  NoteGraphChange();
+}
+
+void CProvinceTemplate::SetProvince(CProvince* province)
+{
+  if (province == m_Province)
+    return;
+  m_Province = province;
+  NoteGraphChange();
+}
 
 CProvinceTemplate::CProvinceTemplate(int32_t id, int32_t colourKey) : m_ColourKey(colourKey), m_Id(id)
 {

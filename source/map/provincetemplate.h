@@ -36,9 +36,10 @@ public:
   CString GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
   CTerrain* GetTerrain() const { return m_Terrain; }
-  void SetTerrain(CTerrain* terrain) { m_Terrain = terrain; }
+  // The search graph keeps both.
+  void SetTerrain(CTerrain* terrain);
   CProvince* GetProvince() const { return m_Province; }
-  void SetProvince(CProvince* province) { m_Province = province; }
+  void SetProvince(CProvince* province);
   bool IsLakeFlagSet() const { return m_Lake; }
   void SetLakeFlag(bool lake) { m_Lake = lake; }
   bool IsPassage() const { return m_Passage; }

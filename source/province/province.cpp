@@ -44,6 +44,22 @@ void CProvince::SetController(const CCountryTag& tag)
   MoveBetweenLists(m_Id, old != nullptr && !m_Controller.IsNull() ? &old->GetControlledProvinces() : nullptr,
                    now != nullptr && !tag.IsNull() ? &now->GetControlledProvinces() : nullptr);
   m_Controller = tag;
+  if (CMap* map = GetMap())
+    map->OnControllerChanged(*this);
+}
+
+void CProvince::AddUnit(CUnit* unit)
+{
+  m_Units.Append(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+}
+
+void CProvince::RemoveUnit(CUnit* unit)
+{
+  m_Units.Remove(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
 }
 
 CEconomyBuilding* CProvince::GetSpecialBuilding() const

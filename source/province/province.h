@@ -102,8 +102,9 @@ public:
   // The units standing in the province; not owned.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   int32_t GetNumberOfUnits() const { return m_Units.GetSize(); }
-  void AddUnit(CUnit* unit) { m_Units.Append(unit); }
-  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  // Both tell the map, which keeps the counts for the path searches.
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
   // kind: 1 land, 2 naval, 3 air.
   bool HasCombat(int32_t kind) const;
   void SetCombat(int32_t kind, bool running);

@@ -47,10 +47,7 @@ void CUnit::SetFuel(CFixedPoint use, CFixedPoint left)
 CFixedPoint CUnit::GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const
 {
   const CTerrain* terrain = provinceTemplate.GetTerrain();
-  if (terrain == nullptr || terrain->GetIndex() < 0 ||
-      static_cast<size_t>(terrain->GetIndex()) >= m_TerrainModifiers.size())
-    return CFixedPoint();
-  return m_TerrainModifiers[static_cast<size_t>(terrain->GetIndex())];
+  return terrain != nullptr ? GetTerrainMovementModifier(terrain->GetIndex()) : CFixedPoint();
 }
 
 void CUnit::SetTerrainMovementModifier(int32_t terrainIndex, CFixedPoint modifier)

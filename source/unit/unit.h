@@ -75,6 +75,13 @@ public:
 
   // The movement modifier of the unit's type for the terrain of the province; 0 for terrain it was not given.
   CFixedPoint GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const;
+  // The same by the terrain's index; 0 for a negative one.
+  CFixedPoint GetTerrainMovementModifier(int32_t terrainIndex) const
+  {
+    return terrainIndex >= 0 && static_cast<size_t>(terrainIndex) < m_TerrainModifiers.size()
+               ? m_TerrainModifiers[static_cast<size_t>(terrainIndex)]
+               : CFixedPoint();
+  }
   void SetTerrainMovementModifier(int32_t terrainIndex, CFixedPoint modifier);
 
   // The unit's own entry test: the province has the controller of the unit's current province; a missile

@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
@@ -698,5 +699,135 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
       Route(CNestedSearch(), army, from, to);
   }
   EXPECT_GT(found, 20);
+}
+
+// The plain unit and the base policy's rules are answered inline from the map's flat arrays: controllers,
+// terrains and fleets on crossings that change between searches must give the routes of the search as
+// written down.
+TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
+{
+  constexpr int32_t SIDE = 10;
+  Make(SIDE * SIDE + 1, {}, 100);
+  uint32_t state = 7;
+  auto next = [&state](uint32_t range)
+  {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % range;
+  };
+  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+      Place(id(x, y), 1 + x * 10, 1 + y * 10);
+  const double costs[] = {5, 10, 10, 15, 20};
+  std::vector<int32_t> crossed;
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+    {
+      if (x + 1 < SIDE)
+        Link(id(x, y), id(x + 1, y), costs[next(5)], next(15) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+      if (y + 1 < SIDE)
+        Link(id(x, y), id(x, y + 1), costs[next(5)]);
+      if (x + 2 < SIDE && next(5) == 0)
+      {
+        Link(id(x, y), id(x + 2, y), costs[next(5)] / 4, ADJACENCY_SEA, id(x + 1, y));
+        crossed.push_back(id(x + 1, y));
+      }
+    }
+  // Terrain 3 lies beyond the modifiers the units were given; some provinces have none.
+  std::vector<std::unique_ptr<CTerrain>> terrains;
+  for (int32_t index = 0; index < 4; ++index)
+    terrains.push_back(std::make_unique<CTerrain>("terrain" + std::to_string(index), index));
+  auto shuffleTerrains = [&]
+  {
+    for (int32_t province = 1; province <= SIDE * SIDE; ++province)
+    {
+      const uint32_t pick = next(5);
+      Template(province).SetTerrain(pick < 4 ? terrains[pick].get() : nullptr);
+    }
+  };
+  const CCountryTag tags[] = {m_Own, m_Own, m_Own, m_Enemy, m_Neutral, m_Rebels};
+  auto shuffleControllers = [&]
+  {
+    for (int32_t n = 0; n < 25; ++n)
+      Province(1 + static_cast<int32_t>(next(SIDE * SIDE))).SetController(tags[next(6)]);
+  };
+
+  std::vector<std::unique_ptr<CUnit>> armies;
+  auto army = [&](const CCountryTag& owner, int32_t at)
+  {
+    armies.push_back(std::make_unique<CUnit>(CUnit::KIND_ARMY, owner));
+    armies.back()->MoveTo(&Province(at));
+    armies.back()->SetStrength(CFixedPoint(10), CFixedPoint(10));
+    armies.back()->SetTerrainMovementModifier(0, Fixed(0.25));
+    armies.back()->SetTerrainMovementModifier(1, Fixed(-0.5));
+    armies.back()->SetTerrainMovementModifier(2, Fixed(0.333));
+    return armies.back().get();
+  };
+  army(m_Own, id(0, 0));
+  army(m_Own, id(9, 9))->SetShatterThreshold(Fixed(1.5));
+  army(m_Rebels, id(4, 4));
+  army(m_Own, id(3, 7))->SetSupply(CFixedPoint(1), CFixedPoint());
+  army(m_Enemy, id(2, 2));
+  // Enemy fleets that close the crossings through their waters.
+  std::vector<std::unique_ptr<CUnit>> fleets;
+  for (size_t n = 0; n < crossed.size(); n += 2)
+  {
+    fleets.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
+    fleets.back()->MoveTo(&Province(crossed[n]));
+  }
+
+  const CPathFind base;
+  const CSafePathFind safe;
+  const CVerySafePathFind verySafe;
+  const CPlannedPathFind planned;
+  const CSafeNavalPathFind naval;
+  const CPathFind* policies[] = {&base, &safe, &verySafe, &planned, &naval};
+  int32_t found = 0;
+  for (int32_t round = 0; round < 8; ++round)
+  {
+    shuffleControllers();
+    if (round % 2 == 0)
+      shuffleTerrains();
+    // An army stands in ground of its location's controller; move each into a province of a new one.
+    for (auto& unit : armies)
+      unit->MoveTo(&Province(1 + static_cast<int32_t>(next(SIDE * SIDE))));
+    // A block of foreign ground with armies, some held back from enemies, in it.
+    const int32_t bx = static_cast<int32_t>(next(SIDE - 2));
+    const int32_t by = static_cast<int32_t>(next(SIDE - 2));
+    for (int32_t dy = 0; dy < 3; ++dy)
+      for (int32_t dx = 0; dx < 3; ++dx)
+        Province(id(bx + dx, by + dy)).SetController(tags[3 + round % 3]);
+    armies[0]->MoveTo(&Province(id(bx, by)));
+    armies[1]->MoveTo(&Province(id(bx + 1, by + 1)));
+    armies[3]->MoveTo(&Province(id(bx + 2, by + 2)));
+    // The fleets sail on: crossings open and close.
+    for (auto& ship : fleets)
+      ship->MoveTo(&Province(crossed[next(static_cast<uint32_t>(crossed.size()))]));
+    if (round == 5)
+      fleets.pop_back();
+    for (int32_t province = 0; province <= SIDE * SIDE; ++province)
+    {
+      ASSERT_EQ(m_Map->GetControllerIndices()[static_cast<size_t>(province)],
+                Province(province).GetController().GetIndex());
+      ASSERT_EQ(m_Map->GetUnitCounts()[static_cast<size_t>(province)], Province(province).GetNumberOfUnits());
+    }
+    for (int32_t n = 0; n < 12; ++n)
+    {
+      const CUnit& unit = *armies[next(static_cast<uint32_t>(armies.size()))];
+      const int32_t from = unit.GetLocation()->GetId();
+      // Mostly a target the army may enter: one of its location's controller.
+      int32_t to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+      for (int32_t tries = 0; tries < 40 && !(Province(to).GetController() == Province(from).GetController());
+           ++tries)
+        to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+      for (const CPathFind* policy : policies)
+      {
+        bool ok = false;
+        Route(*policy, unit, from, to, &ok);
+        found += ok;
+      }
+    }
+  }
+  EXPECT_GT(found, 60);
 }
 } // namespace
