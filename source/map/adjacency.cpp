@@ -27,18 +27,33 @@ void CMap::CreateProvinces()
     m_Provinces.push_back(std::make_unique<CMapProvince>(id));
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
+  m_SeaByController.clear();
   for (const auto& province : m_Provinces)
   {
     m_ControllerIndices.push_back(province->GetController().GetIndex());
     m_UnitCounts.push_back(province->GetNumberOfUnits());
+    CountSea(province->GetId(), m_ControllerIndices.back(), 1);
   }
+}
+
+void CMap::CountSea(int32_t id, int32_t controllerIndex, int32_t change)
+{
+  if (controllerIndex < 0 || GetTemplate(id) == nullptr || GetTemplate(id)->IsLand())
+    return;
+  if (static_cast<size_t>(controllerIndex) >= m_SeaByController.size())
+    m_SeaByController.resize(static_cast<size_t>(controllerIndex) + 1, 0);
+  m_SeaByController[static_cast<size_t>(controllerIndex)] += change;
 }
 
 void CMap::OnControllerChanged(const CProvince& province)
 {
   const int32_t id = province.GetId();
   if (GetProvince(id) == &province && static_cast<size_t>(id) < m_ControllerIndices.size())
+  {
+    CountSea(id, m_ControllerIndices[static_cast<size_t>(id)], -1);
     m_ControllerIndices[static_cast<size_t>(id)] = province.GetController().GetIndex();
+    CountSea(id, m_ControllerIndices[static_cast<size_t>(id)], 1);
+  }
 }
 
 void CMap::OnUnitsChanged(const CProvince& province)
@@ -255,6 +270,21 @@ const SSearchGraph& CMap::GetSearchGraph() const
       link |= SSearchGraph::SStep::CROSSING;
     graph.steps.push_back({link, record.cost, record.through});
   }
+  graph.firstLandStep.assign(m_Templates.size() + 1, 0);
+  graph.landSteps.clear();
+  for (size_t id = 0; id < m_Templates.size(); ++id)
+  {
+    graph.firstLandStep[id] = static_cast<int32_t>(graph.landSteps.size());
+    for (int32_t record = graph.firstRecord[id]; record < graph.firstRecord[id + 1]; ++record)
+    {
+      const SSearchGraph::SStep& step = graph.steps[static_cast<size_t>(record)];
+      const int32_t neighbour = static_cast<int32_t>(step.link & SSearchGraph::SStep::NEIGHBOUR);
+      if ((step.link & SSearchGraph::SStep::CLOSED) == 0 && neighbour != static_cast<int32_t>(id) &&
+          static_cast<size_t>(neighbour) < m_Templates.size() && m_Templates[static_cast<size_t>(neighbour)]->IsLand())
+        graph.landSteps.push_back(step);
+    }
+  }
+  graph.firstLandStep[m_Templates.size()] = static_cast<int32_t>(graph.landSteps.size());
   m_SearchGraphVersion = m_TemplateVersion;
   return graph;
 }

@@ -59,6 +59,10 @@ struct SSearchGraph
   std::vector<int32_t> firstRecord;
   std::vector<CAdjacency> records;
   std::vector<SStep> steps;
+  // The steps that may lead onto land, in the same order: neither closed nor back to id itself, towards a
+  // land province; those of id are landSteps[firstLandStep[id]] up to landSteps[firstLandStep[id + 1]].
+  std::vector<int32_t> firstLandStep;
+  std::vector<SStep> landSteps;
   std::vector<SPlace> places;
   // One more than the largest terrain index.
   int32_t terrainCount = 0;
@@ -207,6 +211,12 @@ public:
   // Called by a province whose controller or units changed; provinces that are not the map's own are ignored.
   void OnControllerChanged(const CProvince& province);
   void OnUnitsChanged(const CProvince& province);
+  // Whether a sea province may be held by the controller of the country index: false only when none is.
+  bool MayHoldSea(int32_t controllerIndex) const
+  {
+    return controllerIndex < 0 || (static_cast<size_t>(controllerIndex) < m_SeaByController.size() &&
+                                   m_SeaByController[static_cast<size_t>(controllerIndex)] > 0);
+  }
 
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
@@ -331,6 +341,8 @@ private:
   static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
   // The terrain of one province (step 12 of the loading).
   void AssignTerrain(int32_t id);
+  // Adds change to the sea count of the controller when the province of the id is a sea province.
+  void CountSea(int32_t id, int32_t controllerIndex, int32_t change);
 
   bool m_Rebuilding = false;
   bool m_ReadingKeysOnly = false;
@@ -349,6 +361,8 @@ private:
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
   std::vector<int32_t> m_ControllerIndices;
   std::vector<int32_t> m_UnitCounts;
+  // The number of sea provinces of the map held by each controller, by country index (0 or more).
+  std::vector<int32_t> m_SeaByController;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;
   std::array<CTerrainGraphical*, TERRAIN_SLOT_COUNT> m_GraphicsByPalette{};
   std::array<int32_t, TERRAIN_SLOT_COUNT> m_TreeByPalette;

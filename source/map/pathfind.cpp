@@ -21,11 +21,14 @@ namespace
 {
 // The integer square root rounded down, as IntegerSqrt gives it, from the correctly rounded root of IEEE
 // arithmetic and an exact correction: the same result in a fraction of the Newton steps.
-int64_t FloorSqrt(int64_t a)
+[[gnu::always_inline]] inline int64_t FloorSqrt(int64_t a)
 {
   if (a <= 1)
     return a;
   int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
+  // Below 2^50 the rounded root of an exact value never reaches the next whole number: no correction.
+  if (a < (int64_t{1} << 50))
+    return root;
   while (root * root > a)
     --root;
   while ((root + 1) * (root + 1) <= a)
@@ -61,6 +64,10 @@ struct SSearchScratch
   // chain: f in the high half (shifted so that unsigned order is signed order), the complement of the
   // insertion sequence in the low half. The sequence numbers the entries of ids.
   std::vector<uint64_t> open;
+  // The keys pushed since the last pop, outside the heap: the next pop takes the smallest of them straight
+  // away when it beats the heap's top, and else puts it in place of the top it takes, which spares a push.
+  // Either way the same key leaves as from the heap alone: keys are unique.
+  std::vector<uint64_t> pending;
   std::vector<int32_t> ids;
   // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
   std::vector<CFixedPoint> terrainFactors;
@@ -71,6 +78,7 @@ struct SSearchScratch
       nodes.resize(count);
     visited.assign((count + 63) / 64, 0);
     open.clear();
+    pending.clear();
     ids.clear();
   }
   // Puts the ids from the start to the reached province at the head of the list.
@@ -81,12 +89,51 @@ struct SSearchScratch
   }
   bool IsVisited(int32_t id) const { return (visited[static_cast<size_t>(id) / 64] >> (id % 64) & 1) != 0; }
   void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
+  bool IsOpenEmpty() const { return open.empty() && pending.empty(); }
 
   void Push(CFixedPoint f, int32_t id)
   {
-    const uint64_t key = (uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
-                         uint64_t{~static_cast<uint32_t>(ids.size())};
+    pending.push_back((uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
+                      uint64_t{~static_cast<uint32_t>(ids.size())});
     ids.push_back(id);
+  }
+  [[gnu::always_inline]] int32_t Pop()
+  {
+    uint64_t top;
+    if (pending.empty())
+    {
+      top = open.front();
+      const uint64_t last = open.back();
+      open.pop_back();
+      if (!open.empty())
+        ReplaceTop(last);
+    }
+    else
+    {
+      size_t best = 0;
+      for (size_t k = 1; k < pending.size(); ++k)
+        if (pending[k] < pending[best])
+          best = k;
+      const uint64_t smallest = pending[best];
+      pending[best] = pending.back();
+      pending.pop_back();
+      if (open.empty() || smallest < open.front())
+        top = smallest;
+      else
+      {
+        top = open.front();
+        ReplaceTop(smallest);
+      }
+      for (const uint64_t key : pending)
+        HeapPush(key);
+      pending.clear();
+    }
+    return ids[~static_cast<uint32_t>(top)];
+  }
+
+private:
+  void HeapPush(uint64_t key)
+  {
     size_t at = open.size();
     open.push_back(key);
     while (at > 0)
@@ -99,54 +146,48 @@ struct SSearchScratch
     }
     open[at] = key;
   }
-  int32_t Pop()
+  // Takes the top out of a heap that is not empty and puts the key in.
+  void ReplaceTop(uint64_t key)
   {
     // Bottom-up: the hole at the root goes down to a leaf along the smaller children, without comparing with
-    // the last entry, which then rises from there; it rarely rises far.
-    const uint64_t top = open.front();
-    const uint64_t key = open.back();
-    open.pop_back();
+    // the key, which then rises from there; it rarely rises far.
     const size_t size = open.size();
-    if (size > 0)
+    uint64_t* heap = open.data();
+    size_t hole = 0;
+    for (;;)
     {
-      uint64_t* heap = open.data();
-      size_t hole = 0;
-      for (;;)
+      const size_t first = hole * 4 + 1;
+      size_t best = first;
+      if (first + 4 <= size)
       {
-        const size_t first = hole * 4 + 1;
-        size_t best = first;
-        if (first + 4 <= size)
-        {
-          // On the values, so that the compiler picks without branches.
-          const uint64_t* children = heap + first;
-          const bool right = children[1] < children[0];
-          const uint64_t low = right ? children[1] : children[0];
-          const bool fourth = children[3] < children[2];
-          const uint64_t high = fourth ? children[3] : children[2];
-          best = high < low ? first + 2 + fourth : first + right;
-        }
-        else if (first < size)
-        {
-          for (size_t child = first + 1; child < size; ++child)
-            if (heap[child] < heap[best])
-              best = child;
-        }
-        else
-          break;
-        heap[hole] = heap[best];
-        hole = best;
+        // On the values, so that the compiler picks without branches.
+        const uint64_t* children = heap + first;
+        const bool right = children[1] < children[0];
+        const uint64_t low = right ? children[1] : children[0];
+        const bool fourth = children[3] < children[2];
+        const uint64_t high = fourth ? children[3] : children[2];
+        best = high < low ? first + 2 + fourth : first + right;
       }
-      while (hole > 0)
+      else if (first < size)
       {
-        const size_t parent = (hole - 1) / 4;
-        if (heap[parent] <= key)
-          break;
-        heap[hole] = heap[parent];
-        hole = parent;
+        for (size_t child = first + 1; child < size; ++child)
+          if (heap[child] < heap[best])
+            best = child;
       }
-      heap[hole] = key;
+      else
+        break;
+      heap[hole] = heap[best];
+      hole = best;
     }
-    return ids[~static_cast<uint32_t>(top)];
+    while (hole > 0)
+    {
+      const size_t parent = (hole - 1) / 4;
+      if (heap[parent] <= key)
+        break;
+      heap[hole] = heap[parent];
+      hole = parent;
+    }
+    heap[hole] = key;
   }
 };
 
@@ -237,7 +278,7 @@ void CProvincePathNode::BuildPath(CList<int32_t>& path) const
 
 namespace
 {
-CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& target, int32_t width)
+[[gnu::always_inline]] inline CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& target, int32_t width)
 {
   int64_t dx = int64_t{target.x} - from.x;
   const int64_t dy = int64_t{target.y} - from.y;
@@ -246,7 +287,11 @@ CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& 
     dx += width;
   if (dx > half)
     dx -= width;
-  return CFixedPoint(static_cast<int32_t>(FloorSqrt(dx * dx + dy * dy))) * CPathFind::HEURISTIC_WEIGHT;
+  const int32_t distance = static_cast<int32_t>(FloorSqrt(dx * dx + dy * dy));
+  // Whole pixels below 2^31 ÷ 1000 are exact in fixed point, and 1.25 times them is 1250 times the number.
+  if (distance >= 0 && distance <= INT32_MAX / 1000)
+    return CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(int64_t{distance} * 1250)));
+  return CFixedPoint(distance) * CPathFind::HEURISTIC_WEIGHT;
 }
 } // namespace
 
@@ -428,23 +473,25 @@ enum EStep
 };
 
 // FindPath's search over the flat graph: step(at, record, link, id, cost) answers for entering id along the
-// record from at; a negative cost closes id. The goal test and the step are inlined, so each kind of search
+// record from at; a negative cost closes id. Over land only, the search walks just the steps that may lead onto
+// land: for a step that skips the others, they must be refusals that close nothing. The goal test and the step are inlined, so each kind of search
 // gets its own tight loop.
 template <typename Goal, typename Step>
-void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, int32_t count, int32_t startId,
+void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOnly, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
 {
   // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
   SSearchScratch::SNode* const nodes = scratch.nodes.data();
   uint64_t* const visited = scratch.visited.data();
   auto visit = [visited](int32_t id) { visited[id / 64] |= uint64_t{1} << (id % 64); };
-  const int32_t* const firstRecord = graph.firstRecord.data();
-  const SSearchGraph::SStep* const steps = graph.steps.data();
+  // A step's record index counts in the list walked.
+  const int32_t* const firstRecord = landOnly ? graph.firstLandStep.data() : graph.firstRecord.data();
+  const SSearchGraph::SStep* const steps = landOnly ? graph.landSteps.data() : graph.steps.data();
   const SSearchGraph::SPlace* const places = graph.places.data();
   visit(startId);
   nodes[startId] = {CFixedPoint(), -1};
   scratch.Push(CFixedPoint(), startId);
-  while (!scratch.open.empty())
+  while (!scratch.IsOpenEmpty())
   {
     const int32_t at = scratch.Pop();
     if (isGoal(at))
@@ -534,9 +581,10 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   // The base step cost: the terrain's factor, and more on hostile ground.
   auto baseStepCost = [&](int32_t rawCost, int32_t id)
   {
+    const CFixedPoint factor = terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
+    // The factor One multiplies exactly.
     const CFixedPoint cost =
-        CFixedPoint::FromRaw(rawCost) *
-        terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
+        factor == CFixedPoint::One() ? CFixedPoint::FromRaw(rawCost) : CFixedPoint::FromRaw(rawCost) * factor;
     return controllers[static_cast<size_t>(id)] == ownerIndex ? cost
                                                                : WeighGround(cost, *map->GetProvince(id), *unit);
   };
@@ -547,8 +595,13 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     const CProvince* location = unit->GetLocation();
     const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
     const bool heldBack = IsHeldBackFromEnemies(*unit);
+    // Where no sea province has that controller, the army is refused every one of them, which changes nothing
+    // in the search: it may walk the land steps alone.
+    const bool landOnly = location != nullptr && !map->MayHoldSea(locationController) &&
+                          graph.firstLandStep.size() == graph.firstRecord.size();
     SearchGraph(
-        *scratch, graph, count, startId, targetCentre, width, path, [targetId](int32_t at) { return at == targetId; },
+        *scratch, graph, landOnly, count, startId, targetCentre, width, path,
+        [targetId](int32_t at) { return at == targetId; },
         [&](int32_t at, int32_t, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
         {
           // The map's provinces are distinct objects: the province itself is the one of the same id.
@@ -578,7 +631,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
       landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
     SearchGraph(
-        *scratch, graph, count, startId, targetCentre, width, path,
+        *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
@@ -593,7 +646,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   }
   else
     SearchGraph(
-        *scratch, graph, count, startId, targetCentre, width, path,
+        *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t record, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
@@ -627,7 +680,7 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   scratch->Visit(startId);
   nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
   scratch->Push(CFixedPoint(), startId);
-  while (!scratch->open.empty())
+  while (!scratch->IsOpenEmpty())
   {
     const int32_t at = scratch->Pop();
     const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;

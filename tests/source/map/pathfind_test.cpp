@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -253,6 +254,149 @@ TEST_F(PathMapTest, TheEstimateMeasuresTheShortWayRoundTheSeam)
   EXPECT_EQ(CPathFind::Estimate(Template(2), Template(1), 100).GetRaw(), 6250);
   EXPECT_EQ(CPathFind::Estimate(Template(1), Template(3), 100).GetRaw(), 48 * 1250);
   EXPECT_EQ(CPathFind::Estimate(Template(3), Template(3), 100).GetRaw(), 0);
+}
+
+TEST_F(PathMapTest, TheEstimateEqualsTheNewtonRootNextToWholeRoots)
+{
+  // Distances up to the largest whose square the written-down sum still holds: x and y below 32,768.
+  constexpr int32_t WIDTH = 100000;
+  std::vector<std::pair<int32_t, int32_t>> offsets;
+  for (int32_t m = 1; m < 127; m += 5)
+  {
+    offsets.emplace_back(2 * m * m, 2 * m); // (2m² + 1)² − 1
+    if (400 * m < 46340)
+      offsets.emplace_back(3 * m * 80, 4 * m * 80); // (400m)²
+    offsets.emplace_back(250 * m, 1); // (250m)² + 1
+  }
+  uint32_t state = 5;
+  auto next = [&state](uint32_t range)
+  {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int32_t>((state >> 8) % range);
+  };
+  for (int32_t n = 0; n < 60; ++n)
+    offsets.emplace_back(next(32700), next(32700));
+  const int32_t pairs = static_cast<int32_t>(offsets.size());
+  Make(2 * pairs + 1, {}, WIDTH);
+  for (int32_t n = 0; n < pairs; ++n)
+  {
+    const auto [dx, dy] = offsets[static_cast<size_t>(n)];
+    Place(1 + 2 * n, 1, 1);
+    Place(2 + 2 * n, 1 + dx, 1 + dy);
+    const CProvinceTemplate& from = Template(1 + 2 * n);
+    const CProvinceTemplate& to = Template(2 + 2 * n);
+    EXPECT_EQ(CPathFind::Estimate(from, to, WIDTH).GetRaw(), LiteralEstimate(from, to, WIDTH).GetRaw()) << dx << ' ' << dy;
+    EXPECT_EQ(CPathFind::Estimate(to, from, WIDTH).GetRaw(), LiteralEstimate(to, from, WIDTH).GetRaw()) << dx << ' ' << dy;
+  }
+}
+
+// An army is refused every sea province whose controller is not its location's: searches then walk the land
+// steps alone, and all the steps again once a sea province has that controller.
+TEST_F(PathMapTest, ArmiesCrossSeaHeldByTheirLocationsControllerOnly)
+{
+  // 1 - 2 (sea) - 3 in a line, and 1 - 4 - 5 - 6 - 3 round it on land.
+  Make(7, {2}, 100);
+  Place(1, 10, 10);
+  Place(2, 20, 10);
+  Place(3, 30, 10);
+  Place(4, 10, 20);
+  Place(5, 20, 20);
+  Place(6, 30, 20);
+  Link(1, 2, 1);
+  Link(2, 3, 1);
+  Link(1, 4, 5);
+  Link(4, 5, 5);
+  Link(5, 6, 5);
+  Link(6, 3, 5);
+  Province(2).SetController(CCountryTag());
+  // Plain units: the rules answered inline.
+  auto plainArmy = [this](const CCountryTag& owner)
+  {
+    auto unit = std::make_unique<CUnit>(CUnit::KIND_ARMY, owner);
+    unit->SetStrength(CFixedPoint(10), CFixedPoint(10));
+    unit->MoveTo(&Province(1));
+    return unit;
+  };
+  const auto ownArmy = plainArmy(m_Own);
+  const CUnit& army = *ownArmy;
+  const std::vector<int32_t> around{4, 5, 6, 3};
+  const std::vector<int32_t> across{2, 3};
+  EXPECT_EQ(Route(CPathFind(), army, 1, 3), around);
+  EXPECT_FALSE(m_Map->MayHoldSea(m_Own.GetIndex()));
+  Province(2).SetController(m_Own);
+  EXPECT_TRUE(m_Map->MayHoldSea(m_Own.GetIndex()));
+  EXPECT_EQ(Route(CPathFind(), army, 1, 3), across);
+  Province(2).SetController(m_Enemy);
+  EXPECT_EQ(Route(CPathFind(), army, 1, 3), around);
+  // Another army's location decides for it.
+  for (int32_t id = 1; id <= 6; ++id)
+    Province(id).SetController(m_Enemy);
+  const auto enemyArmy = plainArmy(m_Enemy);
+  const CUnit& enemy = *enemyArmy;
+  EXPECT_EQ(Route(CPathFind(), enemy, 1, 3), across);
+  EXPECT_EQ(Route(CPathFind(), army, 1, 3), across) << "the army's location is the enemy's too";
+  Province(2).SetController(CCountryTag());
+  EXPECT_FALSE(m_Map->MayHoldSea(m_Enemy.GetIndex()));
+  EXPECT_EQ(Route(CPathFind(), enemy, 1, 3), around);
+}
+
+TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
+{
+  constexpr int32_t SIDE = 9;
+  std::vector<int32_t> seas;
+  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
+    if (id % 4 == 0)
+      seas.push_back(id);
+  Make(SIDE * SIDE + 1, seas, 100);
+  uint32_t state = 11;
+  auto next = [&state](uint32_t range)
+  {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int32_t>((state >> 16) % range);
+  };
+  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
+  const double costs[] = {5, 10, 15, 20};
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+    {
+      Place(id(x, y), 1 + x * 10, 1 + y * 10);
+      if (x + 1 < SIDE)
+        Link(id(x, y), id(x + 1, y), costs[next(4)], next(10) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+      if (y + 1 < SIDE)
+        Link(id(x, y), id(x, y + 1), costs[next(4)]);
+    }
+  const CCountryTag tags[] = {CCountryTag(), m_Own, m_Enemy, m_Neutral};
+  for (const int32_t sea : seas)
+    Province(sea).SetController(tags[next(4) == 1 ? 1 : 0]);
+  std::vector<std::unique_ptr<CUnit>> armies;
+  for (const CCountryTag& owner : {m_Own, m_Enemy})
+  {
+    armies.push_back(std::make_unique<CUnit>(CUnit::KIND_ARMY, owner));
+    armies.back()->SetStrength(CFixedPoint(10), CFixedPoint(10));
+  }
+  int32_t found = 0;
+  for (int32_t round = 0; round < 60; ++round)
+  {
+    for (int32_t n = 0; n < 3; ++n)
+      Province(seas[static_cast<size_t>(next(static_cast<uint32_t>(seas.size())))]).SetController(tags[next(4)]);
+    if (round % 3 == 0)
+      Province(1 + next(SIDE * SIDE)).SetController(tags[1 + next(2)]);
+    CUnit& unit = *armies[static_cast<size_t>(round % 2)];
+    unit.MoveTo(&Province(1 + next(SIDE * SIDE)));
+    // Mostly a target the army may enter: one of its location's controller.
+    int32_t to = 1 + next(SIDE * SIDE);
+    for (int32_t tries = 0; tries < 40 && !(Province(to).GetController() == unit.GetLocation()->GetController());
+         ++tries)
+      to = 1 + next(SIDE * SIDE);
+    bool ok = false;
+    Route(CPathFind(), unit, unit.GetLocation()->GetId(), to, &ok);
+    found += ok;
+    int32_t held = 0;
+    for (const int32_t sea : seas)
+      held += Province(sea).GetController().GetIndex() == unit.GetLocation()->GetController().GetIndex();
+    EXPECT_EQ(m_Map->MayHoldSea(unit.GetLocation()->GetController().GetIndex()), held > 0);
+  }
+  EXPECT_GT(found, 20);
 }
 
 TEST_F(PathMapTest, AirUnitsFlyOverEverythingAndWeighAntiAir)
