@@ -63,7 +63,11 @@ struct SSearchScratch
   // same way under one unsigned compare hands out the same provinces in the same order without walking the
   // chain: f in the high half (shifted so that unsigned order is signed order), the complement of the
   // insertion sequence in the low half. The sequence numbers the entries of ids.
+  // The heap's keys are open[0] to open[openSize - 1]; the four after them are always NONE, larger than any key
+  // (the start, pushed first, has f 0), so that every node has four children to choose from.
+  static constexpr uint64_t NONE = ~uint64_t{0};
   std::vector<uint64_t> open;
+  size_t openSize = 0;
   // The keys pushed since the last pop, outside the heap: the next pop takes the smallest of them straight
   // away when it beats the heap's top, and else puts it in place of the top it takes, which spares a push.
   // Either way the same key leaves as from the heap alone: keys are unique.
@@ -77,7 +81,8 @@ struct SSearchScratch
     if (nodes.size() < count)
       nodes.resize(count);
     visited.assign((count + 63) / 64, 0);
-    open.clear();
+    open.assign(4, NONE);
+    openSize = 0;
     pending.clear();
     ids.clear();
   }
@@ -89,7 +94,7 @@ struct SSearchScratch
   }
   bool IsVisited(int32_t id) const { return (visited[static_cast<size_t>(id) / 64] >> (id % 64) & 1) != 0; }
   void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
-  bool IsOpenEmpty() const { return open.empty() && pending.empty(); }
+  bool IsOpenEmpty() const { return openSize == 0 && pending.empty(); }
 
   void Push(CFixedPoint f, int32_t id)
   {
@@ -102,10 +107,11 @@ struct SSearchScratch
     uint64_t top;
     if (pending.empty())
     {
-      top = open.front();
-      const uint64_t last = open.back();
+      top = open[0];
+      const uint64_t last = open[--openSize];
+      open[openSize] = NONE;
       open.pop_back();
-      if (!open.empty())
+      if (openSize > 0)
         ReplaceTop(last);
     }
     else
@@ -117,11 +123,11 @@ struct SSearchScratch
       const uint64_t smallest = pending[best];
       pending[best] = pending.back();
       pending.pop_back();
-      if (open.empty() || smallest < open.front())
+      if (openSize == 0 || smallest < open[0])
         top = smallest;
       else
       {
-        top = open.front();
+        top = open[0];
         ReplaceTop(smallest);
       }
       for (const uint64_t key : pending)
@@ -134,8 +140,8 @@ struct SSearchScratch
 private:
   void HeapPush(uint64_t key)
   {
-    size_t at = open.size();
-    open.push_back(key);
+    open.push_back(NONE);
+    size_t at = openSize++;
     while (at > 0)
     {
       const size_t parent = (at - 1) / 4;
@@ -151,31 +157,18 @@ private:
   {
     // Bottom-up: the hole at the root goes down to a leaf along the smaller children, without comparing with
     // the key, which then rises from there; it rarely rises far.
-    const size_t size = open.size();
+    const size_t size = openSize;
     uint64_t* heap = open.data();
     size_t hole = 0;
-    for (;;)
+    for (size_t first = 1; first < size; first = hole * 4 + 1)
     {
-      const size_t first = hole * 4 + 1;
-      size_t best = first;
-      if (first + 4 <= size)
-      {
-        // On the values, so that the compiler picks without branches.
-        const uint64_t* children = heap + first;
-        const bool right = children[1] < children[0];
-        const uint64_t low = right ? children[1] : children[0];
-        const bool fourth = children[3] < children[2];
-        const uint64_t high = fourth ? children[3] : children[2];
-        best = high < low ? first + 2 + fourth : first + right;
-      }
-      else if (first < size)
-      {
-        for (size_t child = first + 1; child < size; ++child)
-          if (heap[child] < heap[best])
-            best = child;
-      }
-      else
-        break;
+      // On the values, so that the compiler picks without branches.
+      const uint64_t* children = heap + first;
+      const bool right = children[1] < children[0];
+      const uint64_t low = right ? children[1] : children[0];
+      const bool fourth = children[3] < children[2];
+      const uint64_t high = fourth ? children[3] : children[2];
+      const size_t best = high < low ? first + 2 + fourth : first + right;
       heap[hole] = heap[best];
       hole = best;
     }
