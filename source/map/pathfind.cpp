@@ -141,16 +141,20 @@ private:
   void HeapPush(uint64_t key)
   {
     open.push_back(NONE);
-    size_t at = openSize++;
-    while (at > 0)
+    SiftUp(open.data(), openSize++, key);
+  }
+  // Moves parents down into the hole until the key fits there.
+  static void SiftUp(uint64_t* heap, size_t hole, uint64_t key)
+  {
+    while (hole > 0)
     {
-      const size_t parent = (at - 1) / 4;
-      if (open[parent] <= key)
+      const size_t parent = (hole - 1) / 4;
+      if (heap[parent] <= key)
         break;
-      open[at] = open[parent];
-      at = parent;
+      heap[hole] = heap[parent];
+      hole = parent;
     }
-    open[at] = key;
+    heap[hole] = key;
   }
   // Takes the top out of a heap that is not empty and puts the key in.
   void ReplaceTop(uint64_t key)
@@ -172,15 +176,7 @@ private:
       heap[hole] = heap[best];
       hole = best;
     }
-    while (hole > 0)
-    {
-      const size_t parent = (hole - 1) / 4;
-      if (heap[parent] <= key)
-        break;
-      heap[hole] = heap[parent];
-      hole = parent;
-    }
-    heap[hole] = key;
+    SiftUp(heap, hole, key);
   }
 };
 

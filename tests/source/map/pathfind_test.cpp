@@ -96,6 +96,21 @@ protected:
   }
   CProvince& Province(int32_t id) { return *m_Map->GetProvince(id); }
   CProvinceTemplate& Template(int32_t id) { return *m_Map->GetTemplate(id); }
+  // side × side provinces 10 pixels apart, numbered row by row from 1 (GridId), not yet linked.
+  void MakeGrid(int32_t side, const std::vector<int32_t>& seas = {}, int32_t width = 100)
+  {
+    Make(side * side + 1, seas, width);
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x)
+        Place(GridId(side, x, y), 1 + x * 10, 1 + y * 10);
+  }
+  static int32_t GridId(int32_t side, int32_t x, int32_t y) { return 1 + y * side + x; }
+  // A repeatable stream below range, so a random map is the same on every run.
+  int32_t Next(int32_t range)
+  {
+    m_Seed = m_Seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((m_Seed >> 16) % static_cast<uint32_t>(range));
+  }
   TestUnit& Unit(CUnit::EKind kind, const CCountryTag& owner, int32_t at)
   {
     m_Units.push_back(std::make_unique<TestUnit>(kind, owner));
@@ -131,6 +146,7 @@ protected:
 
   std::unique_ptr<CMap> m_Map;
   std::vector<std::unique_ptr<TestUnit>> m_Units;
+  uint32_t m_Seed = 1;
   CCountryTag m_Own;
   CCountryTag m_Enemy;
   CCountryTag m_Neutral;
@@ -347,27 +363,21 @@ TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
   for (int32_t id = 1; id <= SIDE * SIDE; ++id)
     if (id % 4 == 0)
       seas.push_back(id);
-  Make(SIDE * SIDE + 1, seas, 100);
-  uint32_t state = 11;
-  auto next = [&state](uint32_t range)
-  {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int32_t>((state >> 16) % range);
-  };
-  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
+  MakeGrid(SIDE, seas);
+  m_Seed = 11;
+  auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
   const double costs[] = {5, 10, 15, 20};
   for (int32_t y = 0; y < SIDE; ++y)
     for (int32_t x = 0; x < SIDE; ++x)
     {
-      Place(id(x, y), 1 + x * 10, 1 + y * 10);
       if (x + 1 < SIDE)
-        Link(id(x, y), id(x + 1, y), costs[next(4)], next(10) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+        Link(id(x, y), id(x + 1, y), costs[Next(4)], Next(10) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
       if (y + 1 < SIDE)
-        Link(id(x, y), id(x, y + 1), costs[next(4)]);
+        Link(id(x, y), id(x, y + 1), costs[Next(4)]);
     }
   const CCountryTag tags[] = {CCountryTag(), m_Own, m_Enemy, m_Neutral};
   for (const int32_t sea : seas)
-    Province(sea).SetController(tags[next(4) == 1 ? 1 : 0]);
+    Province(sea).SetController(tags[Next(4) == 1 ? 1 : 0]);
   std::vector<std::unique_ptr<CUnit>> armies;
   for (const CCountryTag& owner : {m_Own, m_Enemy})
   {
@@ -378,16 +388,16 @@ TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
   for (int32_t round = 0; round < 60; ++round)
   {
     for (int32_t n = 0; n < 3; ++n)
-      Province(seas[static_cast<size_t>(next(static_cast<uint32_t>(seas.size())))]).SetController(tags[next(4)]);
+      Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]).SetController(tags[Next(4)]);
     if (round % 3 == 0)
-      Province(1 + next(SIDE * SIDE)).SetController(tags[1 + next(2)]);
+      Province(1 + Next(SIDE * SIDE)).SetController(tags[1 + Next(2)]);
     CUnit& unit = *armies[static_cast<size_t>(round % 2)];
-    unit.MoveTo(&Province(1 + next(SIDE * SIDE)));
+    unit.MoveTo(&Province(1 + Next(SIDE * SIDE)));
     // Mostly a target the army may enter: one of its location's controller.
-    int32_t to = 1 + next(SIDE * SIDE);
+    int32_t to = 1 + Next(SIDE * SIDE);
     for (int32_t tries = 0; tries < 40 && !(Province(to).GetController() == unit.GetLocation()->GetController());
          ++tries)
-      to = 1 + next(SIDE * SIDE);
+      to = 1 + Next(SIDE * SIDE);
     bool ok = false;
     Route(CPathFind(), unit, unit.GetLocation()->GetId(), to, &ok);
     found += ok;
@@ -789,30 +799,22 @@ TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
 TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 {
   constexpr int32_t SIDE = 12;
-  Make(SIDE * SIDE + 1, {}, 120);
-  uint32_t state = 99;
-  auto next = [&state](uint32_t range)
-  {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % range;
-  };
-  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-      Place(id(x, y), 1 + x * 10, 1 + y * 10);
+  MakeGrid(SIDE, {}, 120);
+  m_Seed = 99;
+  auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
   const double costs[] = {5, 10, 10, 15, 20, 40};
   for (int32_t y = 0; y < SIDE; ++y)
     for (int32_t x = 0; x < SIDE; ++x)
     {
-      if (x + 1 < SIDE && next(10) != 0)
-        Link(id(x, y), id(x + 1, y), costs[next(6)], next(12) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
-      if (y + 1 < SIDE && next(10) != 0)
-        Link(id(x, y), id(x, y + 1), costs[next(6)]);
-      if (x + 1 < SIDE && y + 1 < SIDE && next(4) == 0)
-        Link(id(x, y), id(x + 1, y + 1), costs[next(6)]);
+      if (x + 1 < SIDE && Next(10) != 0)
+        Link(id(x, y), id(x + 1, y), costs[Next(6)], Next(12) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+      if (y + 1 < SIDE && Next(10) != 0)
+        Link(id(x, y), id(x, y + 1), costs[Next(6)]);
+      if (x + 1 < SIDE && y + 1 < SIDE && Next(4) == 0)
+        Link(id(x, y), id(x + 1, y + 1), costs[Next(6)]);
     }
   for (int32_t n = 0; n < 30; ++n)
-    Province(1 + static_cast<int32_t>(next(SIDE * SIDE))).SetController(m_Enemy);
+    Province(1 + Next(SIDE * SIDE)).SetController(m_Enemy);
   Unit(CUnit::KIND_ARMY, m_Enemy, id(5, 5));
 
   // A policy that searches on its own while it is asked: a nested search must not disturb the outer one.
@@ -833,8 +835,8 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
   int32_t found = 0;
   for (int32_t n = 0; n < 60; ++n)
   {
-    const int32_t from = 1 + static_cast<int32_t>(next(SIDE * SIDE));
-    const int32_t to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+    const int32_t from = 1 + Next(SIDE * SIDE);
+    const int32_t to = 1 + Next(SIDE * SIDE);
     bool ok = false;
     Route(CPathFind(), army, from, to, &ok);
     found += ok;
@@ -851,29 +853,21 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
 {
   constexpr int32_t SIDE = 10;
-  Make(SIDE * SIDE + 1, {}, 100);
-  uint32_t state = 7;
-  auto next = [&state](uint32_t range)
-  {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % range;
-  };
-  auto id = [](int32_t x, int32_t y) { return 1 + y * SIDE + x; };
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-      Place(id(x, y), 1 + x * 10, 1 + y * 10);
+  MakeGrid(SIDE);
+  m_Seed = 7;
+  auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
   const double costs[] = {5, 10, 10, 15, 20};
   std::vector<int32_t> crossed;
   for (int32_t y = 0; y < SIDE; ++y)
     for (int32_t x = 0; x < SIDE; ++x)
     {
       if (x + 1 < SIDE)
-        Link(id(x, y), id(x + 1, y), costs[next(5)], next(15) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
+        Link(id(x, y), id(x + 1, y), costs[Next(5)], Next(15) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
       if (y + 1 < SIDE)
-        Link(id(x, y), id(x, y + 1), costs[next(5)]);
-      if (x + 2 < SIDE && next(5) == 0)
+        Link(id(x, y), id(x, y + 1), costs[Next(5)]);
+      if (x + 2 < SIDE && Next(5) == 0)
       {
-        Link(id(x, y), id(x + 2, y), costs[next(5)] / 4, ADJACENCY_SEA, id(x + 1, y));
+        Link(id(x, y), id(x + 2, y), costs[Next(5)] / 4, ADJACENCY_SEA, id(x + 1, y));
         crossed.push_back(id(x + 1, y));
       }
     }
@@ -885,15 +879,15 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
   {
     for (int32_t province = 1; province <= SIDE * SIDE; ++province)
     {
-      const uint32_t pick = next(5);
-      Template(province).SetTerrain(pick < 4 ? terrains[pick].get() : nullptr);
+      const int32_t pick = Next(5);
+      Template(province).SetTerrain(pick < 4 ? terrains[static_cast<size_t>(pick)].get() : nullptr);
     }
   };
   const CCountryTag tags[] = {m_Own, m_Own, m_Own, m_Enemy, m_Neutral, m_Rebels};
   auto shuffleControllers = [&]
   {
     for (int32_t n = 0; n < 25; ++n)
-      Province(1 + static_cast<int32_t>(next(SIDE * SIDE))).SetController(tags[next(6)]);
+      Province(1 + Next(SIDE * SIDE)).SetController(tags[Next(6)]);
   };
 
   std::vector<std::unique_ptr<CUnit>> armies;
@@ -934,10 +928,10 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
       shuffleTerrains();
     // An army stands in ground of its location's controller; move each into a province of a new one.
     for (auto& unit : armies)
-      unit->MoveTo(&Province(1 + static_cast<int32_t>(next(SIDE * SIDE))));
+      unit->MoveTo(&Province(1 + Next(SIDE * SIDE)));
     // A block of foreign ground with armies, some held back from enemies, in it.
-    const int32_t bx = static_cast<int32_t>(next(SIDE - 2));
-    const int32_t by = static_cast<int32_t>(next(SIDE - 2));
+    const int32_t bx = Next(SIDE - 2);
+    const int32_t by = Next(SIDE - 2);
     for (int32_t dy = 0; dy < 3; ++dy)
       for (int32_t dx = 0; dx < 3; ++dx)
         Province(id(bx + dx, by + dy)).SetController(tags[3 + round % 3]);
@@ -946,7 +940,7 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
     armies[3]->MoveTo(&Province(id(bx + 2, by + 2)));
     // The fleets sail on: crossings open and close.
     for (auto& ship : fleets)
-      ship->MoveTo(&Province(crossed[next(static_cast<uint32_t>(crossed.size()))]));
+      ship->MoveTo(&Province(crossed[Next(static_cast<int32_t>(crossed.size()))]));
     if (round == 5)
       fleets.pop_back();
     for (int32_t province = 0; province <= SIDE * SIDE; ++province)
@@ -957,13 +951,13 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
     }
     for (int32_t n = 0; n < 12; ++n)
     {
-      const CUnit& unit = *armies[next(static_cast<uint32_t>(armies.size()))];
+      const CUnit& unit = *armies[Next(static_cast<int32_t>(armies.size()))];
       const int32_t from = unit.GetLocation()->GetId();
       // Mostly a target the army may enter: one of its location's controller.
-      int32_t to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+      int32_t to = 1 + Next(SIDE * SIDE);
       for (int32_t tries = 0; tries < 40 && !(Province(to).GetController() == Province(from).GetController());
            ++tries)
-        to = 1 + static_cast<int32_t>(next(SIDE * SIDE));
+        to = 1 + Next(SIDE * SIDE);
       for (const CPathFind* policy : policies)
       {
         bool ok = false;
