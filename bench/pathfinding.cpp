@@ -118,23 +118,34 @@ SPathWorld& GetPathWorld()
   return world;
 }
 
-void BM_FindPathAcrossTheMap(benchmark::State& state)
+// Times the search over the world's pairs in turn; false when the world could not be made.
+template <typename Search> bool TimeRoutes(benchmark::State& state, Search&& search)
 {
   SPathWorld& world = GetPathWorld();
   if (!world.error.empty())
   {
     state.SkipWithError(world.error.c_str());
-    return;
+    return false;
   }
   const CPathFind policy;
   size_t k = 0;
   for (auto _ : state)
   {
     CList<int32_t> path;
-    benchmark::DoNotOptimize(policy.FindPath(world.armies[k].get(), world.pairs[k].first, world.pairs[k].second, path));
+    benchmark::DoNotOptimize(search(policy, world.armies[k].get(), world.pairs[k].first, world.pairs[k].second, path));
     k = (k + 1) % world.pairs.size();
   }
   state.SetItemsProcessed(state.iterations());
+  return true;
+}
+
+void BM_FindPathAcrossTheMap(benchmark::State& state)
+{
+  const bool timed = TimeRoutes(state, [](const CPathFind& policy, const CUnit* unit, CProvince* from, CProvince* to,
+                                          CList<int32_t>& path) { return policy.FindPath(unit, from, to, path); });
+  if (!timed)
+    return;
+  const SPathWorld& world = GetPathWorld();
   state.counters["provinces"] = world.map->GetProvinceCount();
   state.counters["steps_per_route"] = static_cast<double>(world.steps) / PAIRS;
   state.counters["neighbours_per_route"] = static_cast<double>(world.questions) / PAIRS;
@@ -144,22 +155,8 @@ BENCHMARK(BM_FindPathAcrossTheMap)->Unit(benchmark::kMicrosecond);
 // The same routes by the search as written down, for comparison.
 void BM_LiteralFindPathAcrossTheMap(benchmark::State& state)
 {
-  SPathWorld& world = GetPathWorld();
-  if (!world.error.empty())
-  {
-    state.SkipWithError(world.error.c_str());
-    return;
-  }
-  const CPathFind policy;
-  size_t k = 0;
-  for (auto _ : state)
-  {
-    CList<int32_t> path;
-    benchmark::DoNotOptimize(
-        LiteralFindPath(policy, world.armies[k].get(), world.pairs[k].first, world.pairs[k].second, path));
-    k = (k + 1) % world.pairs.size();
-  }
-  state.SetItemsProcessed(state.iterations());
+  TimeRoutes(state, [](const CPathFind& policy, const CUnit* unit, CProvince* from, CProvince* to,
+                       CList<int32_t>& path) { return LiteralFindPath(policy, unit, from, to, path); });
 }
 BENCHMARK(BM_LiteralFindPathAcrossTheMap)->Unit(benchmark::kMicrosecond);
 } // namespace
