@@ -257,17 +257,9 @@ bool IsHeldBackFromEnemies(const CUnit& unit)
          (unit.GetSupplies() <= 0 && unit.GetSupplyConsumption() > 0) ||
          (unit.GetFuelConsumption() > 0 && unit.GetFuel() <= 0);
 }
-} // namespace
 
-void CProvincePathNode::BuildPath(CList<int32_t>& path) const
-{
-  for (const CProvincePathNode* node = this; node != nullptr; node = node->parent)
-    path.AddHead(node->province->GetId());
-}
-
-namespace
-{
-[[gnu::always_inline]] inline CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& target, int32_t width)
+[[gnu::always_inline]] inline CFixedPoint EstimateBetween(const CPoint<int32_t>& from, const CPoint<int32_t>& target,
+                                                          int32_t width)
 {
   int64_t dx = int64_t{target.x} - from.x;
   const int64_t dy = int64_t{target.y} - from.y;
@@ -283,6 +275,12 @@ namespace
   return CFixedPoint(distance) * CPathFind::HEURISTIC_WEIGHT;
 }
 } // namespace
+
+void CProvincePathNode::BuildPath(CList<int32_t>& path) const
+{
+  for (const CProvincePathNode* node = this; node != nullptr; node = node->parent)
+    path.AddHead(node->province->GetId());
+}
 
 CFixedPoint CPathFind::Estimate(const CProvinceTemplate& from, const CProvinceTemplate& target, int32_t width)
 {
@@ -463,8 +461,8 @@ enum EStep
 
 // FindPath's search over the flat graph: step(at, record, link, id, cost) answers for entering id along the
 // record from at; a negative cost closes id. Over land only, the search walks just the steps that may lead onto
-// land: for a step that skips the others, they must be refusals that close nothing. The goal test and the step are inlined, so each kind of search
-// gets its own tight loop.
+// land: for a step that skips the others, they must be refusals that close nothing. The goal test and the step
+// are inlined, so each kind of search gets its own tight loop.
 template <typename Goal, typename Step>
 void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOnly, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
@@ -547,15 +545,17 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(count) &&
                     controllers.size() >= static_cast<size_t>(count) && unitCounts.size() == controllers.size() &&
                     map->GetProvince(startId) == start && map->GetProvince(targetId) == target;
+  // The policies of this file override neither the goal nor the step cost, bar the naval one's cost; only the
+  // base and the naval one keep the base's entry test.
   const std::type_info& policy = typeid(*this);
-  const bool baseGoal = policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
-                        policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind) ||
-                        policy == typeid(CSafeNavalPathFind);
-  const bool baseCost = flat && (policy == typeid(CPathFind) || policy == typeid(CSafePathFind) ||
-                                 policy == typeid(CVerySafePathFind) || policy == typeid(CPlannedPathFind));
+  const bool naval = policy == typeid(CSafeNavalPathFind);
+  const bool entryOfBase = policy == typeid(CPathFind) || naval;
+  const bool baseGoal = entryOfBase || policy == typeid(CSafePathFind) || policy == typeid(CVerySafePathFind) ||
+                        policy == typeid(CPlannedPathFind);
+  const bool baseCost = flat && baseGoal && !naval;
   // Only armies: fleets and air units take the policy's own test.
-  const bool baseArmyEntry = flat && (policy == typeid(CPathFind) || policy == typeid(CSafeNavalPathFind)) &&
-                             typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
+  const bool baseArmyEntry =
+      flat && entryOfBase && typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
   const int32_t ownerIndex = unit->GetOwner().GetIndex();
   const CCountry* country = unit->GetOwner().GetCountry();
   std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
