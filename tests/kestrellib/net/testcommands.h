@@ -9,7 +9,6 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
-
 // Adds its amount to a counter that all of its kind share.
 class CCounterCommand : public CCommand
 {
