@@ -2,6 +2,24 @@
 
 #include "files/codecs.h"
 
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+// The decoded bytes of Base64 text; throws without touching any blob.
+std::vector<uint8_t> DecodeBase64(const CString& text)
+{
+  const uint32_t length = static_cast<uint32_t>(text.GetLength());
+  std::vector<uint8_t> bytes(Base64DecodedSize(length));
+  // The codec refuses null buffers even for no bytes.
+  uint8_t none = 0;
+  const uint32_t real = Base64Decode(bytes.empty() ? &none : bytes.data(), text.GetCharPtr(), length);
+  bytes.resize(real);
+  return bytes;
+}
+} // namespace
+
 CByteBlob::CByteBlob(const void* data, uint32_t count) { Append(data, count); }
 
 void CByteBlob::Append(const void* data, uint32_t count)
@@ -12,21 +30,42 @@ void CByteBlob::Append(const void* data, uint32_t count)
   m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
 }
 
+void CByteBlob::AppendString(const CString& text)
+{
+  Append(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength()));
+  m_Bytes.push_back(0);
+}
+
+void CByteBlob::AppendDecimal(int32_t value)
+{
+  char text[16] = {};
+  std::snprintf(text, sizeof text, "%d", value);
+  // Past the text's end the buffer holds zeros: the padding.
+  Append(text, 4);
+}
+
+CByteBlob CByteBlob::Slice(uint32_t from, uint32_t to) const
+{
+  const uint32_t end = std::min(to, GetSize());
+  CByteBlob slice;
+  if (from < end)
+    slice.Append(m_Bytes.data() + from, end - from);
+  return slice;
+}
+
 CString CByteBlob::ToBase64Text() const
 {
+  if (m_Bytes.empty())
+    return CString();
   std::string text(Base64EncodedSize(GetSize()), '\0');
-  // The codec refuses null buffers even for no bytes.
-  static const uint8_t none = 0;
-  Base64Encode(text.data(), m_Bytes.empty() ? &none : m_Bytes.data(), GetSize());
+  Base64Encode(text.data(), m_Bytes.data(), GetSize());
   return CString(std::move(text));
 }
 
-void CByteBlob::FromBase64Text(const CString& text)
+void CByteBlob::AppendBase64Text(const CString& text)
 {
-  const uint32_t length = static_cast<uint32_t>(text.GetLength());
-  std::vector<uint8_t> bytes(Base64DecodedSize(length));
-  uint8_t none = 0;
-  const uint32_t real = Base64Decode(bytes.empty() ? &none : bytes.data(), text.GetCharPtr(), length);
-  bytes.resize(real);
-  m_Bytes = std::move(bytes);
+  const std::vector<uint8_t> bytes = DecodeBase64(text);
+  m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
 }
+
+void CByteBlob::FromBase64Text(const CString& text) { m_Bytes = DecodeBase64(text); }
