@@ -418,7 +418,5 @@ struct SMapLoadResult
 SMapLoadResult LoadMap(CTorGraphics* loadingScreen);
 // The map, null before CreateMap and after its destruction.
 CMap* GetMap();
-// a itself when a <= 1, else the integer square root rounded down.
-int32_t IntegerSqrt(int32_t a);
 // A file of the map folder as the map opens it: the active mod's when it holds the file.
 CString ResolveMapPath(const CString& fileName);

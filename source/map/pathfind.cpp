@@ -1,5 +1,7 @@
 #include "map/pathfind.h"
 
+#include "core/assert.h"
+#include "core/integersqrt.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
@@ -11,7 +13,6 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <memory>
 #include <typeinfo>
@@ -19,23 +20,6 @@
 
 namespace
 {
-// The integer square root rounded down, as IntegerSqrt gives it, from the correctly rounded root of IEEE
-// arithmetic and an exact correction: the same result in a fraction of the Newton steps.
-[[gnu::always_inline]] inline int64_t FloorSqrt(int64_t a)
-{
-  if (a <= 1)
-    return a;
-  int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
-  // Below 2^50 the rounded root of an exact value never reaches the next whole number: no correction.
-  if (a < (int64_t{1} << 50))
-    return root;
-  while (root * root > a)
-    --root;
-  while ((root + 1) * (root + 1) <= a)
-    ++root;
-  return root;
-}
-
 bool IsLand(const CProvince* province) { return province->GetTemplate()->IsLand(); }
 
 bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
@@ -268,7 +252,7 @@ bool IsHeldBackFromEnemies(const CUnit& unit)
     dx += width;
   if (dx > half)
     dx -= width;
-  const int32_t distance = static_cast<int32_t>(FloorSqrt(dx * dx + dy * dy));
+  const int32_t distance = static_cast<int32_t>(IntegerSqrt(dx * dx + dy * dy));
   // Whole pixels below 2^31 ÷ 1000 are exact in fixed point, and 1.25 times them is 1250 times the number.
   if (distance >= 0 && distance <= INT32_MAX / 1000)
     return CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(int64_t{distance} * 1250)));

@@ -3,6 +3,7 @@
 // path-finding benchmark hold the engine's search against it: the two must find the same routes.
 #pragma once
 
+#include "core/integersqrt.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/map.h"

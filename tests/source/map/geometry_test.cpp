@@ -1,3 +1,4 @@
+#include "core/integersqrt.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "scene/camera.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
