@@ -1,9 +1,10 @@
 // The world map's geometry: a cylinder whose x wraps around and whose y does not. Distances between
 // provinces in quarter pixels, the naval-distance table, screen positions and surface heights.
+#include "application/logcategories.h"
 #include "core/fixedpoint.h"
-#include "ingame/ingameidler.h"
 #include "core/integersqrt.h"
 #include "core/log.h"
+#include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 
@@ -61,10 +62,10 @@ int32_t CMap::GetProvinceDistance(int32_t first, int32_t second) const
   return static_cast<int32_t>(IntegerSqrt(QuarterPixelsSquared(*a, *b, m_Width)));
 }
 
-int32_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)
+int64_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)
 {
-  const int32_t i = std::min(first, second);
-  const int32_t j = std::max(first, second);
+  const int64_t i = std::min(first, second);
+  const int64_t j = std::max(first, second);
   return i * (count - 1) + j - i * (i - 1) / 2;
 }
 
@@ -94,7 +95,17 @@ CFixedPoint CMap::GetNavalDistance(int32_t from, int32_t to) const
 void CMap::ComputeNavalDistances()
 {
   const int32_t count = m_SeaIndexCount;
-  m_NavalDistances.assign(static_cast<size_t>(count) * static_cast<size_t>(count + 1) / 2, 0);
+  m_NavalDistances.clear();
+  const int64_t entries = int64_t{count} * (int64_t{count} + 1) / 2;
+  if (entries > MAX_NAVAL_DISTANCE_ENTRIES)
+  {
+    // A data file may number far more sea zones than a table can be held for: no table, so no distances.
+    KLOG(LOG_ERROR) << "The naval-distance table of " << count << " sea indices would hold " << entries
+                    << " entries, more than " << MAX_NAVAL_DISTANCE_ENTRIES << "; there are no naval distances."
+                    << std::endl;
+    return;
+  }
+  m_NavalDistances.assign(static_cast<size_t>(entries), 0);
   if (count == 0)
     return;
 

@@ -103,6 +103,8 @@ public:
   static constexpr int32_t TERRAIN_SLOT_COUNT = 256;
   // Ids are 16 bits wide in the province-id bitmap.
   static constexpr int32_t MAX_PROVINCE_COUNT = 65536;
+  // 128 MiB of naval distances, the table of 11,584 sea indices.
+  static constexpr int64_t MAX_NAVAL_DISTANCE_ENTRIES = int64_t{1} << 26;
 
   // Becomes the map of GetMap; resolves the paths of "default.map" and the caches.
   CMap();
@@ -222,10 +224,11 @@ public:
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
   int32_t GetProvinceDistance(int32_t first, int32_t second) const;
   // The table position of two sea indices among count.
-  static int32_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
+  static int64_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
   // The length of the shortest sea route, 0 without one; a port stands for its sea zone.
   CFixedPoint GetNavalDistance(int32_t from, int32_t to) const;
-  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate.
+  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate. A table of
+  // more than MAX_NAVAL_DISTANCE_ENTRIES is not made: an error line, and every naval distance is 0.
   void ComputeNavalDistances();
   const std::vector<uint16_t>& GetNavalDistanceTable() const { return m_NavalDistances; }
   // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
