@@ -33,8 +33,8 @@ class CTorGraphics;
 class CTree;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
-// stored order, and the centre and terrain index of each. Made again from the templates whenever one of them
-// changed its adjacencies, centre, terrain or province since.
+// stored order, and the centre and terrain index of each, as the templates held them when the map last made
+// it (CMap::RebuildSearchGraph).
 struct SSearchGraph
 {
   struct SPlace
@@ -201,11 +201,13 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
-  // The graph of the templates' adjacencies, centres and terrains for the path searches, current with the
-  // templates.
-  const SSearchGraph& GetSearchGraph() const;
-  // Called by a template whose adjacencies, centre, terrain or province changed.
-  void OnTemplateChanged() { ++m_TemplateVersion; }
+  // The graph of the templates' adjacencies, centres and terrains for the path searches; empty until it is
+  // first made.
+  const SSearchGraph& GetSearchGraph() const { return m_SearchGraph; }
+  // Makes the search graph from the templates. The loading does at its end; whoever changes a template's
+  // adjacencies, centre, terrain or province later must call it again. Searches only read the graph, so one
+  // that runs on another thread never sees it change under it.
+  void RebuildSearchGraph();
   // The country index of each map province's controller and the number of units standing in it, by id, for
   // the path searches to read without visiting the provinces; kept current by the two calls below.
   const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
@@ -386,10 +388,7 @@ private:
   // Row-major, y × width + x.
   std::vector<CProvinceTemplate*> m_PixelTable;
 
-  // Bumped by every change of a template's adjacencies or centre; the search graph was made at its version.
-  uint64_t m_TemplateVersion = 1;
-  mutable uint64_t m_SearchGraphVersion = 0;
-  mutable SSearchGraph m_SearchGraph;
+  SSearchGraph m_SearchGraph;
 
   CTorGraphics* m_LoadingScreen = nullptr;
   CRegion* m_MediterraneanRegion = nullptr;
