@@ -7,7 +7,9 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
+#include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
+#include "support/golden.h"
 #include "support/literalpathfind.h"
 #include "unit/unit.h"
 
@@ -17,6 +19,7 @@
 #include <typeinfo>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -845,6 +848,89 @@ TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
   Province(3).SetLastConvoyAttack(CTorDate::FromHours(day + 24 * 95));
   ASSERT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2})) << "five days is long enough";
+}
+
+// --- The routes of the sample world ---
+
+// Every search between every pair of the sample world's provinces, for one country that holds all land, as
+// text: a line per search, "none" where no route was found.
+std::string SampleWorldRoutes(const CMap& map)
+{
+  const CCountryTag all = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
+  const int32_t count = map.GetProvinceCount();
+  for (int32_t id = 1; id < count; ++id)
+    if (map.GetTemplate(id)->IsLand())
+    {
+      map.GetProvince(id)->SetOwner(all);
+      map.GetProvince(id)->SetController(all);
+    }
+  COwnerArea::BuildAllAreas();
+  std::ostringstream text;
+  auto line = [&text](const char* search, int32_t from, int32_t to, bool found, const CList<int32_t>& path)
+  {
+    text << search << ' ' << from << " to " << to << ':';
+    if (!found)
+      text << " none";
+    for (const int32_t id : path)
+      text << ' ' << id;
+    text << '\n';
+  };
+  const struct
+  {
+    const char* name;
+    CUnit::EKind kind;
+    bool missile;
+  } units[] = {{"army", CUnit::KIND_ARMY, false},
+               {"navy", CUnit::KIND_NAVY, false},
+               {"air", CUnit::KIND_AIR, false},
+               {"missile", CUnit::KIND_AIR, true}};
+  const CPathFind search;
+  for (const auto& kind : units)
+    for (int32_t from = 1; from < count; ++from)
+    {
+      CUnit unit(kind.kind, all);
+      unit.SetMissile(kind.missile);
+      unit.MoveTo(map.GetProvince(from));
+      for (int32_t to = 1; to < count; ++to)
+      {
+        CList<int32_t> path;
+        const bool found =
+            kind.missile ? search.FindMissilePath(&unit, map.GetProvince(from), map.GetProvince(to), path)
+                         : search.FindPath(&unit, map.GetProvince(from), map.GetProvince(to), path);
+        line(kind.name, from, to, found, path);
+        CList<int32_t> literal;
+        if (!kind.missile)
+        {
+          EXPECT_EQ(LiteralFindPath(search, &unit, map.GetProvince(from), map.GetProvince(to), literal), found);
+        }
+        EXPECT_EQ(Values(literal), kind.missile ? std::vector<int32_t>{} : Values(path)) << from << ' ' << to;
+      }
+    }
+  for (int32_t from = 1; from < count; ++from)
+    for (int32_t to = 1; to < count; ++to)
+    {
+      CList<int32_t> sea;
+      line("sea", from, to, search.FindSeaPath(map.GetProvince(from), map.GetProvince(to), sea), sea);
+      CList<int32_t> access;
+      line("access", from, to, search.FindAccessPath(all, map.GetProvince(from), map.GetProvince(to), access), access);
+    }
+  return text.str();
+}
+
+// The routes of the sample world pinned byte for byte (tests/fixtures/map/README.md); the world loaded a second
+// time in the same process gives the same bytes.
+TEST_F(SampleWorldTest, RoutesAsTheGoldenFileSays)
+{
+  const std::string first = SampleWorldRoutes(*m_Map);
+  ExpectGolden("map/sampleworld_routes.txt", first);
+
+  COwnerArea::ClearAllAreas();
+  CCountryDataBase::GetInstance()->Clear();
+  delete GetMap();
+  const SMapLoadResult again = LoadMap(nullptr);
+  ASSERT_NE(again.map, nullptr) << again.error;
+  m_Map = again.map;
+  EXPECT_EQ(SampleWorldRoutes(*m_Map), first) << "the second load";
 }
 
 // --- The same routes as the search written down ---
