@@ -1,4 +1,5 @@
 #include "core/integersqrt.h"
+#include "support/newtonroot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +9,12 @@
 
 namespace
 {
-// Newton's iteration on integers from half the value, stopping when a step no longer lowers the root: the
-// root as it is written down, whatever the width.
-int64_t NewtonRoot(int64_t a)
-{
-  if (a <= 1)
-    return a;
-  int64_t r = a / 2;
-  for (;;)
-  {
-    const int64_t s = (r + a / r) / 2;
-    if (s >= r)
-      return r;
-    r = s;
-  }
-}
-
 TEST(IntegerSqrtTest, SmallAndNegativeValues)
 {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 1},  {2, 1},   {3, 1},         {4, 2},
-                                               {8, 2},  {15, 3}, {16, 4},  {-5, -5},       {INT32_MIN, INT32_MIN},
-                                               {99, 9}, {100, 10}, {2147395600, 46340}, {INT32_MAX, 46340}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},   {1, 1},     {2, 1},     {3, 1},
+                                               {4, 2},   {8, 2},     {15, 3},    {16, 4},
+                                               {99, 9},  {100, 10},  {-5, -5},   {INT32_MIN, INT32_MIN},
+                                               {2147395600, 46340},  {INT32_MAX, 46340}};
   for (const auto& [value, root] : cases)
   {
     EXPECT_EQ(IntegerSqrt(value), root) << value;
@@ -48,7 +34,7 @@ TEST(IntegerSqrtTest, EqualsTheNewtonRootBesideWholeSquares)
       int64_t value = 0;
       if (!__builtin_add_overflow(square, step, &value))
       {
-        ASSERT_EQ(IntegerSqrt(value), NewtonRoot(value)) << value;
+        ASSERT_EQ(IntegerSqrt(value), NewtonIntegerSqrt(value)) << value;
       }
     }
   };
@@ -65,7 +51,7 @@ TEST(IntegerSqrtTest, EqualsTheNewtonRootBesideWholeSquares)
   {
     state = state * 6364136223846793005u + 1442695040888963407u;
     const int64_t value = static_cast<int64_t>(state >> (1 + n % 40));
-    ASSERT_EQ(IntegerSqrt(value), NewtonRoot(value)) << value;
+    ASSERT_EQ(IntegerSqrt(value), NewtonIntegerSqrt(value)) << value;
   }
 }
 } // namespace
