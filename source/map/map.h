@@ -205,8 +205,8 @@ public:
   // first made.
   const SSearchGraph& GetSearchGraph() const { return m_SearchGraph; }
   // Makes the search graph from the templates. The loading does at its end; whoever changes a template's
-  // adjacencies, centre, terrain or province later must call it again. Searches only read the graph, so one
-  // that runs on another thread never sees it change under it.
+  // adjacencies, centre, terrain or province later calls it again. Searches only read the graph, so searches
+  // on several threads may share it while nobody rebuilds it.
   void RebuildSearchGraph();
   // The country index of each map province's controller and the number of units standing in it, by id, for
   // the path searches to read without visiting the provinces; kept current by the two calls below.

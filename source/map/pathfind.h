@@ -67,7 +67,7 @@ public:
 
   // The searches answer whether a route was found; the list, which they expect empty, then holds it
   // without the start (a start that is the target gives an empty route). Without one it stays empty.
-  // The unit's route under this policy.
+  // The unit's route under this policy; none while the map's search graph does not hold every province.
   bool FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const;
   // A missile's route, each step weighed by its distance to the target.
   bool FindMissilePath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const;
