@@ -37,6 +37,7 @@ std::vector<int32_t> Ids(const CList<int32_t>& list)
 class CCounting : public CPathFind
 {
 public:
+  SPathRules GetRules() const override { return PathRulesOf<CCounting>(); }
   bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                 const CAdjacency& adjacency) const override
   {

@@ -15,7 +15,8 @@
 
 void CMap::CreateProvinces()
 {
-  OnTemplateChanged();
+  // The graph's ids and records are those of the templates that go.
+  m_SearchGraph = SSearchGraph();
   m_Provinces.clear();
   m_Templates.clear();
   m_PixelTable.clear();
@@ -231,10 +232,8 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
   }
 }
 
-const SSearchGraph& CMap::GetSearchGraph() const
+void CMap::RebuildSearchGraph()
 {
-  if (m_SearchGraphVersion == m_TemplateVersion)
-    return m_SearchGraph;
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);
   graph.records.clear();
@@ -285,6 +284,4 @@ const SSearchGraph& CMap::GetSearchGraph() const
     }
   }
   graph.firstLandStep[m_Templates.size()] = static_cast<int32_t>(graph.landSteps.size());
-  m_SearchGraphVersion = m_TemplateVersion;
-  return graph;
 }

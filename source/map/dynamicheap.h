@@ -1,85 +1,127 @@
-// CDynamicHeap<T>: the open list of the heap path searches: a min-heap of element pointers keyed on the
-// element's GetHeapKey(), with its cells numbered in level order from 1 (the children of cell n are 2n and
-// 2n + 1). Among equal keys the order of the cells alone decides, which every machine must agree on:
-// a pushed element rises past strictly greater parents only, and a sinking one is passed by the smaller
-// child (the left one of two equal children) only when that child is strictly smaller.
+// TDynamicHeap: the heap of the path searches' open lists: a min-heap in level order in which each cell has
+// up to ARITY children (those of cell n, counted from 0, are ARITY × n + 1 to ARITY × n + ARITY). Among
+// equal keys the cells alone decide, which every machine must agree on: a pushed value rises past strictly
+// greater parents only, and a sinking one is passed by the smallest child (the first of equal children)
+// only when that child is strictly smaller.
+// CDynamicHeap<T>: the binary heap of element pointers keyed on the element's GetHeapKey(), the open list of
+// the heap searches; the elements are not owned.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <utility>
 #include <vector>
 
-template <typename T>
-class CDynamicHeap
+// The key of a value that is its own key.
+struct SOwnHeapKey
 {
-public:
-  CDynamicHeap() = default;
-  CDynamicHeap(const CDynamicHeap&) = delete;
-  CDynamicHeap& operator=(const CDynamicHeap&) = delete;
-  // The elements are not freed.
-  virtual ~CDynamicHeap() = default;
+  template <typename T> const T& operator()(const T& value) const { return value; }
+};
 
-  // The element with the smallest key; null when empty.
-  virtual T* Top() const { return m_Cells.empty() ? nullptr : m_Cells.front(); }
-  virtual int32_t Count() const { return static_cast<int32_t>(m_Cells.size()); }
-  virtual bool IsEmpty() const { return m_Cells.empty(); }
-  // Takes the top element off: the last cell's element sinks from the root. Null when empty.
-  virtual T* Pop()
+// The key of an element pointer: the element's GetHeapKey().
+struct SElementHeapKey
+{
+  template <typename T> auto operator()(const T* element) const { return element->GetHeapKey(); }
+};
+
+template <typename Value, size_t ARITY = 2, typename KeyOf = SOwnHeapKey>
+class TDynamicHeap
+{
+  static_assert(ARITY >= 2);
+
+public:
+  bool IsEmpty() const { return m_Cells.empty(); }
+  int32_t Count() const { return static_cast<int32_t>(m_Cells.size()); }
+  // The value with the smallest key; a value-initialised one (null) when empty.
+  Value Top() const { return m_Cells.empty() ? Value{} : m_Cells.front(); }
+
+  // The value goes into the next cell and rises past every parent with a strictly greater key.
+  void Push(Value value)
+  {
+    m_Cells.push_back(value);
+    Rise(m_Cells.size() - 1, value);
+  }
+  // Takes the top value off: the last cell's value sinks from the root. Value-initialised when empty.
+  Value Pop()
   {
     if (m_Cells.empty())
-      return nullptr;
-    T* sinking = m_Cells.back();
+      return Value{};
+    const Value last = m_Cells.back();
     m_Cells.pop_back();
     if (m_Cells.empty())
-      return sinking;
-    T* top = m_Cells.front();
-    const size_t count = m_Cells.size();
-    size_t at = 1;
-    for (;;)
-    {
-      size_t child = at * 2;
-      if (child > count)
-        break;
-      if (child + 1 <= count && Key(m_Cells[child]) < Key(m_Cells[child - 1]))
-        ++child;
-      if (!(Key(m_Cells[child - 1]) < Key(sinking)))
-        break;
-      m_Cells[at - 1] = m_Cells[child - 1];
-      at = child;
-    }
-    m_Cells[at - 1] = sinking;
+      return last;
+    const Value top = m_Cells.front();
+    Sink(last);
     return top;
   }
-  // Forgets every element without freeing it.
-  virtual void Clear() { m_Cells.clear(); }
-  // Every element, a cell before its left subtree and that before its right subtree.
-  virtual void ForEach(const std::function<void(T*)>& visit) const { Visit(1, visit); }
-
-  // The element goes into the next cell and rises past every parent with a strictly greater key.
-  void Push(T* element)
+  // Takes the top value off a heap that is not empty and lets the value sink from the root in its place: for
+  // distinct keys the values then leave in the same order as after Pop and Push, in half the work.
+  Value ReplaceTop(Value value)
   {
-    m_Cells.push_back(element);
-    size_t at = m_Cells.size();
-    while (at > 1 && Key(m_Cells[at - 1]) < Key(m_Cells[at / 2 - 1]))
-    {
-      std::swap(m_Cells[at - 1], m_Cells[at / 2 - 1]);
-      at /= 2;
-    }
+    const Value top = m_Cells.front();
+    Sink(value);
+    return top;
   }
+  // Forgets every value, keeping the room.
+  void Clear() { m_Cells.clear(); }
+  // Every value, a cell before the subtrees of its children, and those in order.
+  template <typename Visit> void ForEach(Visit&& visit) const { VisitFrom(0, visit); }
 
 private:
-  static auto Key(const T* element) { return element->GetHeapKey(); }
+  static auto Key(const Value& value) { return KeyOf{}(value); }
 
-  void Visit(size_t at, const std::function<void(T*)>& visit) const
+  void Rise(size_t hole, const Value& value)
   {
-    if (at > m_Cells.size())
-      return;
-    visit(m_Cells[at - 1]);
-    Visit(at * 2, visit);
-    Visit(at * 2 + 1, visit);
+    while (hole > 0)
+    {
+      const size_t parent = (hole - 1) / ARITY;
+      if (!(Key(value) < Key(m_Cells[parent])))
+        break;
+      m_Cells[hole] = m_Cells[parent];
+      hole = parent;
+    }
+    m_Cells[hole] = value;
   }
 
-  // Cell n at index n - 1.
-  std::vector<T*> m_Cells;
+  void Sink(const Value& value)
+  {
+    const size_t size = m_Cells.size();
+    const auto key = Key(value);
+    size_t hole = 0;
+    for (;;)
+    {
+      const size_t first = hole * ARITY + 1;
+      if (first >= size)
+        break;
+      const size_t end = std::min(first + ARITY, size);
+      size_t best = first;
+      auto bestKey = Key(m_Cells[first]);
+      for (size_t child = first + 1; child < end; ++child)
+      {
+        // On the values, so that the compiler may pick without branches.
+        const auto childKey = Key(m_Cells[child]);
+        const bool smaller = childKey < bestKey;
+        best = smaller ? child : best;
+        bestKey = smaller ? childKey : bestKey;
+      }
+      if (!(bestKey < key))
+        break;
+      m_Cells[hole] = m_Cells[best];
+      hole = best;
+    }
+    m_Cells[hole] = value;
+  }
+
+  template <typename Visit> void VisitFrom(size_t at, Visit& visit) const
+  {
+    if (at >= m_Cells.size())
+      return;
+    visit(m_Cells[at]);
+    for (size_t child = at * ARITY + 1; child <= at * ARITY + ARITY; ++child)
+      VisitFrom(child, visit);
+  }
+
+  std::vector<Value> m_Cells;
 };
+
+template <typename T> using CDynamicHeap = TDynamicHeap<T*, 2, SElementHeapKey>;

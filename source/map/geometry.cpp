@@ -1,6 +1,9 @@
 // The world map's geometry: a cylinder whose x wraps around and whose y does not. Distances between
 // provinces in quarter pixels, the naval-distance table, screen positions and surface heights.
+#include "application/logcategories.h"
 #include "core/fixedpoint.h"
+#include "core/integersqrt.h"
+#include "core/log.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -30,21 +33,6 @@ int64_t QuarterPixelsSquared(const CProvinceTemplate& first, const CProvinceTemp
   return (dx * dx + dy * dy) * 16;
 }
 
-// The same Newton iteration as IntegerSqrt, in 64 bits.
-int64_t IntegerSqrt64(int64_t a)
-{
-  if (a <= 1)
-    return a;
-  int64_t r = a / 2;
-  for (;;)
-  {
-    const int64_t s = (r + a / r) / 2;
-    if (s >= r)
-      return r;
-    r = s;
-  }
-}
-
 // One wrap of a coordinate into 0 .. size - 1: a coordinate more than a size away stays outside.
 template <typename T> T WrapOnce(T value, int32_t size)
 {
@@ -55,20 +43,6 @@ template <typename T> T WrapOnce(T value, int32_t size)
   return value;
 }
 } // namespace
-
-int32_t IntegerSqrt(int32_t a)
-{
-  if (a <= 1)
-    return a;
-  int32_t r = a / 2;
-  for (;;)
-  {
-    const int32_t s = (r + a / r) / 2;
-    if (s >= r)
-      return r;
-    r = s;
-  }
-}
 
 int32_t CMap::GetProvinceDistanceSquared(int32_t first, int32_t second) const
 {
@@ -85,13 +59,13 @@ int32_t CMap::GetProvinceDistance(int32_t first, int32_t second) const
   const CProvinceTemplate* b = GetTemplate(second);
   if (a == nullptr || b == nullptr)
     return 0;
-  return static_cast<int32_t>(IntegerSqrt64(QuarterPixelsSquared(*a, *b, m_Width)));
+  return static_cast<int32_t>(IntegerSqrt(QuarterPixelsSquared(*a, *b, m_Width)));
 }
 
-int32_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)
+int64_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)
 {
-  const int32_t i = std::min(first, second);
-  const int32_t j = std::max(first, second);
+  const int64_t i = std::min(first, second);
+  const int64_t j = std::max(first, second);
   return i * (count - 1) + j - i * (i - 1) / 2;
 }
 
@@ -121,7 +95,17 @@ CFixedPoint CMap::GetNavalDistance(int32_t from, int32_t to) const
 void CMap::ComputeNavalDistances()
 {
   const int32_t count = m_SeaIndexCount;
-  m_NavalDistances.assign(static_cast<size_t>(count) * static_cast<size_t>(count + 1) / 2, 0);
+  m_NavalDistances.clear();
+  const int64_t entries = int64_t{count} * (int64_t{count} + 1) / 2;
+  if (entries > MAX_NAVAL_DISTANCE_ENTRIES)
+  {
+    // A data file may number far more sea zones than a table can be held for: no table, so no distances.
+    KLOG(LOG_ERROR) << "The naval-distance table of " << count << " sea indices would hold " << entries
+                    << " entries, more than " << MAX_NAVAL_DISTANCE_ENTRIES << "; there are no naval distances."
+                    << std::endl;
+    return;
+  }
+  m_NavalDistances.assign(static_cast<size_t>(entries), 0);
   if (count == 0)
     return;
 
@@ -156,7 +140,7 @@ void CMap::ComputeNavalDistances()
       if (neighbour == nullptr || neighbour->GetSeaIndex() < 0 || neighbour->GetSeaIndex() >= count)
         continue;
       edges.push_back(
-          {neighbour->GetSeaIndex(), static_cast<float>(IntegerSqrt64(QuarterPixelsSquared(*province, *neighbour, m_Width)))});
+          {neighbour->GetSeaIndex(), static_cast<float>(IntegerSqrt(QuarterPixelsSquared(*province, *neighbour, m_Width)))});
     }
   }
   firstEdge[static_cast<size_t>(count)] = edges.size();

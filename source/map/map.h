@@ -33,8 +33,8 @@ class CTorGraphics;
 class CTree;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
-// stored order, and the centre and terrain index of each. Made again from the templates whenever one of them
-// changed its adjacencies, centre, terrain or province since.
+// stored order, and the centre and terrain index of each, as the templates held them when the map last made
+// it (CMap::RebuildSearchGraph).
 struct SSearchGraph
 {
   struct SPlace
@@ -103,6 +103,8 @@ public:
   static constexpr int32_t TERRAIN_SLOT_COUNT = 256;
   // Ids are 16 bits wide in the province-id bitmap.
   static constexpr int32_t MAX_PROVINCE_COUNT = 65536;
+  // 128 MiB of naval distances, the table of 11,584 sea indices.
+  static constexpr int64_t MAX_NAVAL_DISTANCE_ENTRIES = int64_t{1} << 26;
 
   // Becomes the map of GetMap; resolves the paths of "default.map" and the caches.
   CMap();
@@ -199,11 +201,13 @@ public:
   void ReadPositions(ScriptReader& reader);
   int32_t GetSeaIndexCount() const { return m_SeaIndexCount; }
 
-  // The graph of the templates' adjacencies, centres and terrains for the path searches, current with the
-  // templates.
-  const SSearchGraph& GetSearchGraph() const;
-  // Called by a template whose adjacencies, centre, terrain or province changed.
-  void OnTemplateChanged() { ++m_TemplateVersion; }
+  // The graph of the templates' adjacencies, centres and terrains for the path searches; empty until it is
+  // first made.
+  const SSearchGraph& GetSearchGraph() const { return m_SearchGraph; }
+  // Makes the search graph from the templates. The loading does at its end; whoever changes a template's
+  // adjacencies, centre, terrain or province later calls it again. Searches only read the graph, so searches
+  // on several threads may share it while nobody rebuilds it.
+  void RebuildSearchGraph();
   // The country index of each map province's controller and the number of units standing in it, by id, for
   // the path searches to read without visiting the provinces; kept current by the two calls below.
   const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
@@ -222,10 +226,11 @@ public:
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
   int32_t GetProvinceDistance(int32_t first, int32_t second) const;
   // The table position of two sea indices among count.
-  static int32_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
+  static int64_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
   // The length of the shortest sea route, 0 without one; a port stands for its sea zone.
   CFixedPoint GetNavalDistance(int32_t from, int32_t to) const;
-  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate.
+  // Searches every route between the provinces with a sea index. Lengths beyond 65,535 saturate. A table of
+  // more than MAX_NAVAL_DISTANCE_ENTRIES is not made: an error line, and every naval distance is 0.
   void ComputeNavalDistances();
   const std::vector<uint16_t>& GetNavalDistanceTable() const { return m_NavalDistances; }
   // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
@@ -383,10 +388,7 @@ private:
   // Row-major, y × width + x.
   std::vector<CProvinceTemplate*> m_PixelTable;
 
-  // Bumped by every change of a template's adjacencies or centre; the search graph was made at its version.
-  uint64_t m_TemplateVersion = 1;
-  mutable uint64_t m_SearchGraphVersion = 0;
-  mutable SSearchGraph m_SearchGraph;
+  SSearchGraph m_SearchGraph;
 
   CTorGraphics* m_LoadingScreen = nullptr;
   CRegion* m_MediterraneanRegion = nullptr;
@@ -418,7 +420,5 @@ struct SMapLoadResult
 SMapLoadResult LoadMap(CTorGraphics* loadingScreen);
 // The map, null before CreateMap and after its destruction.
 CMap* GetMap();
-// a itself when a <= 1, else the integer square root rounded down.
-int32_t IntegerSqrt(int32_t a);
 // A file of the map folder as the map opens it: the active mod's when it holds the file.
 CString ResolveMapPath(const CString& fileName);

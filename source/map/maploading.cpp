@@ -108,6 +108,7 @@ void CMap::Initialise()
 
   ComputeNavalDistances();
   timing(previous, "seconds to fix naval distances.");
+  RebuildSearchGraph();
 
   CheckProvinceNames();
   LogTiming(ClockSeconds() - start, "in total to init map-logics.");

@@ -1,9 +1,12 @@
 #include "map/pathfind.h"
 
+#include "core/assert.h"
+#include "core/integersqrt.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
 #include "map/map.h"
+#include "map/openlist.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -11,7 +14,6 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <memory>
 #include <typeinfo>
@@ -19,23 +21,6 @@
 
 namespace
 {
-// The integer square root rounded down, as IntegerSqrt gives it, from the correctly rounded root of IEEE
-// arithmetic and an exact correction: the same result in a fraction of the Newton steps.
-[[gnu::always_inline]] inline int64_t FloorSqrt(int64_t a)
-{
-  if (a <= 1)
-    return a;
-  int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
-  // Below 2^50 the rounded root of an exact value never reaches the next whole number: no correction.
-  if (a < (int64_t{1} << 50))
-    return root;
-  while (root * root > a)
-    --root;
-  while ((root + 1) * (root + 1) <= a)
-    ++root;
-  return root;
-}
-
 bool IsLand(const CProvince* province) { return province->GetTemplate()->IsLand(); }
 
 bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
@@ -58,21 +43,7 @@ struct SSearchScratch
   std::vector<SNode> nodes;
   // A bit per province: small enough to stay in the nearest cache and to clear for every search.
   std::vector<uint64_t> visited;
-  // The open list: a chain sorted by f, where a new entry goes before every entry of the same f, always
-  // hands out the smallest f, and of equal ones the latest inserted. A 4-ary heap of keys that order the
-  // same way under one unsigned compare hands out the same provinces in the same order without walking the
-  // chain: f in the high half (shifted so that unsigned order is signed order), the complement of the
-  // insertion sequence in the low half. The sequence numbers the entries of ids.
-  // The heap's keys are open[0] to open[openSize - 1]; the four after them are always NONE, larger than any key
-  // (the start, pushed first, has f 0), so that every node has four children to choose from.
-  static constexpr uint64_t NONE = ~uint64_t{0};
-  std::vector<uint64_t> open;
-  size_t openSize = 0;
-  // The keys pushed since the last pop, outside the heap: the next pop takes the smallest of them straight
-  // away when it beats the heap's top, and else puts it in place of the top it takes, which spares a push.
-  // Either way the same key leaves as from the heap alone: keys are unique.
-  std::vector<uint64_t> pending;
-  std::vector<int32_t> ids;
+  COpenList open;
   // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
   std::vector<CFixedPoint> terrainFactors;
 
@@ -81,10 +52,7 @@ struct SSearchScratch
     if (nodes.size() < count)
       nodes.resize(count);
     visited.assign((count + 63) / 64, 0);
-    open.assign(4, NONE);
-    openSize = 0;
-    pending.clear();
-    ids.clear();
+    open.Clear();
   }
   // Puts the ids from the start to the reached province at the head of the list.
   void BuildPath(int32_t id, CList<int32_t>& path) const
@@ -94,90 +62,6 @@ struct SSearchScratch
   }
   bool IsVisited(int32_t id) const { return (visited[static_cast<size_t>(id) / 64] >> (id % 64) & 1) != 0; }
   void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
-  bool IsOpenEmpty() const { return openSize == 0 && pending.empty(); }
-
-  void Push(CFixedPoint f, int32_t id)
-  {
-    pending.push_back((uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
-                      uint64_t{~static_cast<uint32_t>(ids.size())});
-    ids.push_back(id);
-  }
-  [[gnu::always_inline]] int32_t Pop()
-  {
-    uint64_t top;
-    if (pending.empty())
-    {
-      top = open[0];
-      const uint64_t last = open[--openSize];
-      open[openSize] = NONE;
-      open.pop_back();
-      if (openSize > 0)
-        ReplaceTop(last);
-    }
-    else
-    {
-      size_t best = 0;
-      for (size_t k = 1; k < pending.size(); ++k)
-        if (pending[k] < pending[best])
-          best = k;
-      const uint64_t smallest = pending[best];
-      pending[best] = pending.back();
-      pending.pop_back();
-      if (openSize == 0 || smallest < open[0])
-        top = smallest;
-      else
-      {
-        top = open[0];
-        ReplaceTop(smallest);
-      }
-      for (const uint64_t key : pending)
-        HeapPush(key);
-      pending.clear();
-    }
-    return ids[~static_cast<uint32_t>(top)];
-  }
-
-private:
-  void HeapPush(uint64_t key)
-  {
-    open.push_back(NONE);
-    SiftUp(open.data(), openSize++, key);
-  }
-  // Moves parents down into the hole until the key fits there.
-  static void SiftUp(uint64_t* heap, size_t hole, uint64_t key)
-  {
-    while (hole > 0)
-    {
-      const size_t parent = (hole - 1) / 4;
-      if (heap[parent] <= key)
-        break;
-      heap[hole] = heap[parent];
-      hole = parent;
-    }
-    heap[hole] = key;
-  }
-  // Takes the top out of a heap that is not empty and puts the key in.
-  void ReplaceTop(uint64_t key)
-  {
-    // Bottom-up: the hole at the root goes down to a leaf along the smaller children, without comparing with
-    // the key, which then rises from there; it rarely rises far.
-    const size_t size = openSize;
-    uint64_t* heap = open.data();
-    size_t hole = 0;
-    for (size_t first = 1; first < size; first = hole * 4 + 1)
-    {
-      // On the values, so that the compiler picks without branches.
-      const uint64_t* children = heap + first;
-      const bool right = children[1] < children[0];
-      const uint64_t low = right ? children[1] : children[0];
-      const bool fourth = children[3] < children[2];
-      const uint64_t high = fourth ? children[3] : children[2];
-      const size_t best = high < low ? first + 2 + fourth : first + right;
-      heap[hole] = heap[best];
-      hole = best;
-    }
-    SiftUp(heap, hole, key);
-  }
 };
 
 class CScratchLease
@@ -268,7 +152,7 @@ bool IsHeldBackFromEnemies(const CUnit& unit)
     dx += width;
   if (dx > half)
     dx -= width;
-  const int32_t distance = static_cast<int32_t>(FloorSqrt(dx * dx + dy * dy));
+  const int32_t distance = static_cast<int32_t>(IntegerSqrt(dx * dx + dy * dy));
   // Whole pixels below 2^31 ÷ 1000 are exact in fixed point, and 1.25 times them is 1250 times the number.
   if (distance >= 0 && distance <= INT32_MAX / 1000)
     return CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(int64_t{distance} * 1250)));
@@ -477,10 +361,10 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOn
   const SSearchGraph::SPlace* const places = graph.places.data();
   visit(startId);
   nodes[startId] = {CFixedPoint(), -1};
-  scratch.Push(CFixedPoint(), startId);
-  while (!scratch.IsOpenEmpty())
+  scratch.open.Push(CFixedPoint(), startId);
+  while (!scratch.open.IsEmpty())
   {
-    const int32_t at = scratch.Pop();
+    const int32_t at = scratch.open.Pop();
     if (isGoal(at))
     {
       scratch.BuildPath(at, path);
@@ -506,13 +390,41 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOn
       {
         const CFixedPoint g = soFar + cost;
         nodes[id] = {g, at};
-        scratch.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
+        scratch.open.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
         // Most provinces pushed are expanded soon: their steps are on the way by then.
         __builtin_prefetch(&steps[firstRecord[id]]);
       }
       visit(id);
     }
   }
+}
+} // namespace
+
+SPathRules CPathFind::GetRules() const { return PathRulesOf<CPathFind>(); }
+SPathRules CSafePathFind::GetRules() const { return PathRulesOf<CSafePathFind>(); }
+SPathRules CVerySafePathFind::GetRules() const { return PathRulesOf<CVerySafePathFind>(); }
+SPathRules CPlannedPathFind::GetRules() const { return PathRulesOf<CPlannedPathFind>(); }
+SPathRules CSafeNavalPathFind::GetRules() const { return PathRulesOf<CSafeNavalPathFind>(); }
+
+namespace
+{
+// The policy's rules when its own class stated them; a class that only inherited its parent's answer is asked
+// everything.
+SPathRules GetTrustedRules(const CPathFind& policy)
+{
+  const SPathRules rules = policy.GetRules();
+  const bool own = rules.policy != nullptr && *rules.policy == typeid(policy);
+  KESTREL_ASSERT(own);
+  return own ? rules : SPathRules{};
+}
+
+// Whether the unit's entry test is CUnit's own, by the rules its own class stated.
+bool HasBaseEntryTest(const CUnit& unit)
+{
+  const SUnitPathRules rules = unit.GetPathRules();
+  const bool own = rules.unit != nullptr && *rules.unit == typeid(unit);
+  KESTREL_ASSERT(own);
+  return own && rules.baseMayEnter;
 }
 } // namespace
 
@@ -525,8 +437,11 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
       target->GetId() >= count)
     return false;
-  // The templates' records, centres and terrains in flat arrays.
+  // The templates' records, centres and terrains in flat arrays; a graph that does not hold every province of
+  // the game (made for a smaller map, or not yet made) has no route to give.
   const SSearchGraph& graph = map->GetSearchGraph();
+  if (graph.places.size() < static_cast<size_t>(count) || graph.firstRecord.size() <= static_cast<size_t>(count))
+    return false;
   CScratchLease scratch(static_cast<size_t>(count));
   const int32_t startId = start->GetId();
   const int32_t targetId = target->GetId();
@@ -536,26 +451,21 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   auto provinceOf = [map, start, startId](int32_t id) -> CProvince*
   { return id == startId ? start : map->GetProvince(id); };
 
-  // Where no policy and no unit type overrides them, the base's goal, entry test and step cost are answered
-  // here from the map's flat arrays and what stays the same for the whole search, with the very same results.
-  // The arrays stand for the provinces when the templates' provinces are the map's, and so are the start and
-  // the target.
+  // Where neither the policy nor the unit overrides them, the base's goal, entry test and step cost are
+  // answered here from the map's flat arrays and what stays the same for the whole search, with the very same
+  // results. The arrays stand for the provinces when the templates' provinces are the map's, and so are the
+  // start and the target.
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
   const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
-  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(count) &&
-                    controllers.size() >= static_cast<size_t>(count) && unitCounts.size() == controllers.size() &&
-                    map->GetProvince(startId) == start && map->GetProvince(targetId) == target;
-  // The policies of this file override neither the goal nor the step cost, bar the naval one's cost; only the
-  // base and the naval one keep the base's entry test.
-  const std::type_info& policy = typeid(*this);
-  const bool naval = policy == typeid(CSafeNavalPathFind);
-  const bool entryOfBase = policy == typeid(CPathFind) || naval;
-  const bool baseGoal = entryOfBase || policy == typeid(CSafePathFind) || policy == typeid(CVerySafePathFind) ||
-                        policy == typeid(CPlannedPathFind);
-  const bool baseCost = flat && baseGoal && !naval;
+  const bool flat = graph.mapProvinces && controllers.size() >= static_cast<size_t>(count) &&
+                    unitCounts.size() == controllers.size() && map->GetProvince(startId) == start &&
+                    map->GetProvince(targetId) == target;
+  const SPathRules rules = GetTrustedRules(*this);
+  const bool baseGoal = rules.baseIsGoal;
+  const bool baseCost = flat && rules.baseStepCost;
   // Only armies: fleets and air units take the policy's own test.
   const bool baseArmyEntry =
-      flat && entryOfBase && typeid(*unit) == typeid(CUnit) && unit->IsArmy() && !unit->IsMissile();
+      flat && rules.baseCanEnter && HasBaseEntryTest(*unit) && unit->IsArmy() && !unit->IsMissile();
   const int32_t ownerIndex = unit->GetOwner().GetIndex();
   const CCountry* country = unit->GetOwner().GetCountry();
   std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
@@ -668,10 +578,10 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   const int32_t startId = start->GetId();
   scratch->Visit(startId);
   nodes[static_cast<size_t>(startId)] = {CFixedPoint(), -1};
-  scratch->Push(CFixedPoint(), startId);
-  while (!scratch->IsOpenEmpty())
+  scratch->open.Push(CFixedPoint(), startId);
+  while (!scratch->open.IsEmpty())
   {
-    const int32_t at = scratch->Pop();
+    const int32_t at = scratch->open.Pop();
     const CFixedPoint soFar = nodes[static_cast<size_t>(at)].g;
     CProvince* province = at == startId ? start : state->GetProvince(at);
     if (IsGoal(unit, target, province))
@@ -687,7 +597,7 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
       // Each step weighs as much as the distance still to go from where it leads.
       const CFixedPoint g = soFar + CFixedPoint(map->GetProvinceDistance(target->GetId(), id)) * HEURISTIC_WEIGHT;
       nodes[static_cast<size_t>(id)] = {g, at};
-      scratch->Push(g, id);
+      scratch->open.Push(g, id);
       scratch->Visit(id);
     }
   }

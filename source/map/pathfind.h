@@ -9,6 +9,8 @@
 #include "country/countrytag.h"
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 class CMap;
 class CProvince;
@@ -30,6 +32,19 @@ struct CProvincePathNode
   void BuildPath(CList<int32_t>& path) const;
 };
 
+// Which of a policy's answers are those of the base, CPathFind: FindPath gives these itself from the map's flat
+// arrays, with the same results, and asks the policy only for the others. Stated by each policy class for
+// itself through PathRulesOf, which reads them off the operations the class overrides.
+struct SPathRules
+{
+  bool baseStepCost = false;
+  bool baseCanEnter = false;
+  bool baseIsGoal = false;
+  // The class that stated them: FindPath trusts them for an object of that class only, so that a class that
+  // inherits its parent's answer is asked everything (and reported) rather than answered by the parent's rules.
+  const std::type_info* policy = nullptr;
+};
+
 class CPathFind
 {
 public:
@@ -37,6 +52,9 @@ public:
   static constexpr CFixedPoint HEURISTIC_WEIGHT = CFixedPoint::FromRaw(1250);
 
   virtual ~CPathFind() = default;
+
+  // Every policy class answers PathRulesOf<itself>().
+  virtual SPathRules GetRules() const;
 
   // The policy. StepCost writes the cost of moving along the adjacency of the province left into result
   // and answers it; a negative cost keeps the unit out.
@@ -49,7 +67,7 @@ public:
 
   // The searches answer whether a route was found; the list, which they expect empty, then holds it
   // without the start (a start that is the target gives an empty route). Without one it stays empty.
-  // The unit's route under this policy.
+  // The unit's route under this policy; none while the map's search graph does not hold every province.
   bool FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const;
   // A missile's route, each step weighed by its distance to the target.
   bool FindMissilePath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const;
@@ -80,6 +98,7 @@ private:
 class CSafePathFind : public CPathFind
 {
 public:
+  SPathRules GetRules() const override;
   bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                 const CAdjacency& adjacency) const override;
 };
@@ -88,6 +107,7 @@ public:
 class CVerySafePathFind : public CPathFind
 {
 public:
+  SPathRules GetRules() const override;
   bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                 const CAdjacency& adjacency) const override;
 };
@@ -96,6 +116,7 @@ public:
 class CPlannedPathFind : public CPathFind
 {
 public:
+  SPathRules GetRules() const override;
   bool IsValidTarget(const CUnit* unit, const CProvince* start, const CProvince* target) const override;
   bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                 const CAdjacency& adjacency) const override;
@@ -105,6 +126,17 @@ public:
 class CSafeNavalPathFind : public CPathFind
 {
 public:
+  SPathRules GetRules() const override;
   CFixedPoint& StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t adjacencyIndex, const CMap& map,
                         const CUnit& unit) const override;
 };
+
+// The rules of a policy class: a rule is the base's unless the class, or a class between it and CPathFind,
+// overrides it.
+template <typename Policy> SPathRules PathRulesOf()
+{
+  static_assert(std::is_base_of_v<CPathFind, Policy>);
+  return {std::is_same_v<decltype(&Policy::StepCost), decltype(&CPathFind::StepCost)>,
+          std::is_same_v<decltype(&Policy::CanEnter), decltype(&CPathFind::CanEnter)>,
+          std::is_same_v<decltype(&Policy::IsGoal), decltype(&CPathFind::IsGoal)>, &typeid(Policy)};
+}

@@ -36,13 +36,6 @@ void WriteRaw(ScriptWriter& writer, const CString& text) { writer.WriteToken(Scr
 void WriteNewline(ScriptWriter& writer) { writer.WriteToken(ScriptToken(TOKEN_NEWLINE, "\n")); }
 
 int32_t WrapInto(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
-
-// The map's search graph follows the templates' adjacencies, centres, terrains and provinces.
-void NoteGraphChange()
-{
-  if (CMap* map = GetMap())
-    map->OnTemplateChanged();
-}
 } // namespace
 
 void CProvinceTemplate::SetTerrain(CTerrain* terrain)
@@ -50,7 +43,6 @@ void CProvinceTemplate::SetTerrain(CTerrain* terrain)
   if (terrain == m_Terrain)
     return;
   m_Terrain = terrain;
-  NoteGraphChange();
 }
 
 void CProvinceTemplate::SetProvince(CProvince* province)
@@ -58,7 +50,6 @@ void CProvinceTemplate::SetProvince(CProvince* province)
   if (province == m_Province)
     return;
   m_Province = province;
-  NoteGraphChange();
 }
 
 CProvinceTemplate::CProvinceTemplate(int32_t id, int32_t colourKey) : m_ColourKey(colourKey), m_Id(id)
@@ -103,7 +94,6 @@ void CProvinceTemplate::CountPixel(int32_t x, int32_t y)
 
 void CProvinceTemplate::CalculateCenter()
 {
-  NoteGraphChange();
   const int32_t width = m_BoundingBox[2];
   const int32_t height = m_BoundingBox[3];
   m_CenterX = width / 2 + m_BoundingBox[0];
@@ -187,10 +177,7 @@ CMapPoint CProvinceTemplate::GetAirBasePosition() const
 void CProvinceTemplate::AddAdjacency(const CAdjacency& adjacency)
 {
   if (!IsAdjacentTo(adjacency.neighbour))
-  {
     m_Adjacencies.push_back(adjacency);
-    NoteGraphChange();
-  }
 }
 
 void CProvinceTemplate::SetAdjacencyType(int32_t index, int32_t kind, int32_t through)
@@ -199,7 +186,6 @@ void CProvinceTemplate::SetAdjacencyType(int32_t index, int32_t kind, int32_t th
     return;
   m_Adjacencies[static_cast<size_t>(index)].kind = kind;
   m_Adjacencies[static_cast<size_t>(index)].through = through;
-  NoteGraphChange();
 }
 
 int32_t CProvinceTemplate::FindAdjacency(int32_t id) const
@@ -257,7 +243,6 @@ void CProvinceTemplate::CalculateAdjacencyCosts()
   const CMap* map = GetMap();
   if (map == nullptr)
     return;
-  NoteGraphChange();
   const int32_t width = map->GetWidth();
   const int32_t height = map->GetHeight();
   for (CAdjacency& adjacency : m_Adjacencies)

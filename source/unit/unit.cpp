@@ -71,6 +71,8 @@ bool CUnit::MayEnter(const CProvince* province) const
   return m_Location != nullptr && province->GetController().GetIndex() == m_Location->GetController().GetIndex();
 }
 
+SUnitPathRules CUnit::GetPathRules() const { return UnitPathRulesOf<CUnit>(); }
+
 bool CUnit::IsHostileTo(const CProvince* province) const
 {
   if (province == nullptr || m_InCombat || m_Retreating || m_SubUnits < 1)

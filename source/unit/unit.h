@@ -8,10 +8,21 @@
 #include "country/countrytag.h"
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class CProvince;
 class CProvinceTemplate;
+
+// Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
+// Stated by each unit class for itself through UnitPathRulesOf; the search trusts it for an object of the
+// class that stated it only.
+struct SUnitPathRules
+{
+  bool baseMayEnter = false;
+  const std::type_info* unit = nullptr;
+};
 
 class CUnit
 {
@@ -87,6 +98,8 @@ public:
   // The unit's own entry test: the province has the controller of the unit's current province; a missile
   // enters where its country may.
   virtual bool MayEnter(const CProvince* province) const;
+  // Every unit class answers UnitPathRulesOf<itself>().
+  virtual SUnitPathRules GetPathRules() const;
   // Not in combat, not retreating, with sub-units, and its country an enemy of the province's controller.
   bool IsHostileTo(const CProvince* province) const;
 
@@ -116,3 +129,10 @@ private:
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag
 // (at war with it, or either of them the rebels), divided by 1000 toward zero.
 int32_t GetEnemyNavalStrength(const CList<CUnit*>& units, const CCountryTag& tag);
+
+// The path rules of a unit class, read off the entry test it declares or inherits.
+template <typename Unit> SUnitPathRules UnitPathRulesOf()
+{
+  static_assert(std::is_base_of_v<CUnit, Unit>);
+  return {std::is_same_v<decltype(&Unit::MayEnter), decltype(&CUnit::MayEnter)>, &typeid(Unit)};
+}

@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
+#include "newtonroot.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -15,7 +16,7 @@
 
 #include <vector>
 
-// The estimate with the Newton square root of the map's geometry.
+// The estimate as written down: 32-bit sums and Newton's integer square root.
 inline CFixedPoint LiteralEstimate(const CProvinceTemplate& from, const CProvinceTemplate& target, int32_t width)
 {
   int32_t dx = target.GetCenterX() - from.GetCenterX();
@@ -24,7 +25,7 @@ inline CFixedPoint LiteralEstimate(const CProvinceTemplate& from, const CProvinc
     dx += width;
   if (dx > width / 2)
     dx -= width;
-  return CFixedPoint(IntegerSqrt(dx * dx + dy * dy)) * CFixedPoint::FromRaw(1250);
+  return CFixedPoint(static_cast<int32_t>(NewtonIntegerSqrt(dx * dx + dy * dy))) * CFixedPoint::FromRaw(1250);
 }
 
 inline bool LiteralFindPath(const CPathFind& policy, const CUnit* unit, CProvince* start, CProvince* target,

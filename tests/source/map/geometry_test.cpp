@@ -1,3 +1,4 @@
+#include "core/integersqrt.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "scene/camera.h"
@@ -7,23 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
 
 namespace
 {
-TEST(GeometryTest, IntegerSquareRootRoundsDown)
-{
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {8, 2}, {15, 3}, {16, 4},
-                                               {-5, -5}};
-  for (const auto& [value, root] : cases)
-    EXPECT_EQ(IntegerSqrt(value), root) << value;
-  for (int32_t value : {99, 10000, 123456789, 2147395600, 2147483647})
-    EXPECT_EQ(IntegerSqrt(value), static_cast<int32_t>(std::floor(std::sqrt(static_cast<double>(value))))) << value;
-}
-
 TEST(GeometryTest, NavalTablePositionsRunRowByRowOverTheUpperTriangle)
 {
   const int32_t expected[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
@@ -31,6 +21,10 @@ TEST(GeometryTest, NavalTablePositionsRunRowByRowOverTheUpperTriangle)
     for (int32_t j = 0; j < 3; ++j)
       EXPECT_EQ(CMap::GetNavalDistanceIndex(i, j, 3), expected[i][j]) << i << "," << j;
   EXPECT_EQ(CMap::GetNavalDistanceIndex(9, 9, 10), 54) << "the last of 55 entries";
+  // Among 65,536 indices the products and the last positions leave the 32-bit range.
+  EXPECT_EQ(CMap::GetNavalDistanceIndex(60001, 60000, 65536), int64_t{60000} * 65536 - int64_t{60000} * 59999 / 2 + 1)
+      << "the second entry of row 60,000, after the rows 0 to 59,999 of 65,536 down to 5,537 entries";
+  EXPECT_EQ(CMap::GetNavalDistanceIndex(65535, 65535, 65536), int64_t{65536} * 65537 / 2 - 1) << "the last entry";
 }
 
 TEST(GeometryTest, DistancesWrapAroundTheSideEdges)
@@ -198,6 +192,31 @@ TEST(NavalDistanceLimitTest, LongRoutesSaturateInsteadOfWrapping)
   MapTestAccess::SetSeaIndexCount(map, 2);
   map.ComputeNavalDistances();
   EXPECT_EQ(map.GetNavalDistance(1, 2).GetRaw(), 65535000);
+}
+
+// A positions file may number more sea zones than a table can be held for: the map refuses the table with
+// an error line rather than allocating gigabytes, and every naval distance is then 0.
+TEST(NavalDistanceLimitTest, ATableBeyondTheBoundIsRefused)
+{
+  CMap map;
+  MapTestAccess::Build(map, 4, {1, 2, 3}, {"00000", "01230"});
+  map.ComputeAdjacencies();
+  MapTestAccess::CalculateCenters(map);
+  for (int32_t id = 1; id <= 3; ++id)
+    map.GetTemplate(id)->SetSeaIndex(id - 1);
+  MapTestAccess::SetSeaIndexCount(map, 3);
+  map.ComputeNavalDistances();
+  ASSERT_NE(map.GetNavalDistance(1, 3).GetRaw(), 0);
+
+  // 11,585 indices need 67,111,905 entries, one row more than the bound allows.
+  RecordingLog log;
+  MapTestAccess::SetSeaIndexCount(map, 11585);
+  map.ComputeNavalDistances();
+  EXPECT_EQ(log.TrimmedTexts(),
+            std::vector<std::string>{"The naval-distance table of 11585 sea indices would hold 67111905 entries, more "
+                                     "than 67108864; there are no naval distances."});
+  EXPECT_TRUE(map.GetNavalDistanceTable().empty());
+  EXPECT_EQ(map.GetNavalDistance(1, 3).GetRaw(), 0);
 }
 
 TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)

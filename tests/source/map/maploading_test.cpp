@@ -17,12 +17,14 @@
 #include "text/textdatabase.h"
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -47,6 +49,26 @@ std::vector<int32_t> Values(const CList<int32_t>& list)
   for (const int32_t value : list)
     values.push_back(value);
   return values;
+}
+
+// A load as text: the setup lines it logged, then every province's terrain and its adjacency records in
+// stored order (neighbour, kind, through, cost, direction).
+std::string LoadTranscript(const RecordingLog& log, const CMap& map)
+{
+  std::ostringstream text;
+  for (const std::string& line : log.Texts(LOG_SETUP))
+    text << line;
+  for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
+  {
+    const CProvinceTemplate& provinceTemplate = *map.GetTemplate(id);
+    const CTerrain* terrain = provinceTemplate.GetTerrain();
+    text << '#' << id << ' ' << (terrain != nullptr ? terrain->GetKey().GetBuffer() : "-") << ':';
+    for (const CAdjacency& adjacency : provinceTemplate.GetAdjacencies())
+      text << ' ' << adjacency.neighbour << '/' << adjacency.kind << '/' << adjacency.through << '/' << adjacency.cost
+           << '/' << adjacency.direction;
+    text << '\n';
+  }
+  return text.str();
 }
 
 // A data folder searched after a write folder of its own, as the game mounts them; the folder is either
@@ -175,6 +197,24 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsWithoutAnError)
   // The province-id cache goes to the write folder, never into the data folder.
   EXPECT_TRUE(fs::exists(m_Root / "user" / "map" / "cache" / "provincecache.bin"));
   EXPECT_FALSE(fs::exists(fs::path(KESTREL_DATA_DIR) / "map" / "cache"));
+}
+
+// The sample world's load pinned byte for byte (tests/fixtures/map/README.md), and a second load in the same
+// process gives the same bytes.
+TEST_F(MapLoadingTest, TheSampleWorldLoadsAsItsGoldenFileSays)
+{
+  Mount(KESTREL_DATA_DIR);
+  std::string transcripts[2];
+  for (std::string& transcript : transcripts)
+  {
+    m_Log.Clear();
+    const SMapLoadResult result = LoadMap(nullptr);
+    ASSERT_NE(result.map, nullptr) << result.error;
+    transcript = LoadTranscript(m_Log, *result.map);
+    delete result.map;
+  }
+  ExpectGolden("map/sampleworld_load.txt", transcripts[0]);
+  EXPECT_EQ(transcripts[1], transcripts[0]) << "the second load";
 }
 
 TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)

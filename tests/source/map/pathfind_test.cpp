@@ -7,15 +7,19 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
+#include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
+#include "support/golden.h"
 #include "support/literalpathfind.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +49,7 @@ public:
     SetStrengthRatios(CFixedPoint(1), CFixedPoint(100));
   }
   bool MayEnter(const CProvince* province) const override { return refused.count(province->GetId()) == 0; }
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<TestUnit>(); }
 
   std::set<int32_t> refused;
 };
@@ -82,27 +87,90 @@ protected:
     for (int32_t id = 1; id < count; ++id)
       Province(id).SetController(m_Own);
   }
-  // Centres must not lie on x = 0 or y = 0.
+  // A province's centre; centres must not lie on x = 0 or y = 0.
+  struct SPlace
+  {
+    int32_t id, x, y;
+  };
+  // An adjacency both ways, of a cost in whole units.
+  struct SLink
+  {
+    int32_t a, b;
+    double cost;
+    int32_t kind = ADJACENCY_PLAIN;
+    int32_t through = 0;
+  };
+  // A map drawn as a graph: count ids, the seas among them, with the centres given, linked in the order given;
+  // then the search graph is made.
+  void Draw(int32_t count, const std::vector<int32_t>& seas, const std::vector<SPlace>& places,
+            const std::vector<SLink>& links, int32_t width = 200)
+  {
+    Make(count, seas, width);
+    for (const SPlace& place : places)
+      Place(place.id, place.x, place.y);
+    for (const SLink& link : links)
+      Link(link);
+    m_Map->RebuildSearchGraph();
+  }
   void Place(int32_t id, int32_t x, int32_t y)
   {
     m_Map->GetTemplate(id)->CountPixel(x, y);
     m_Map->GetTemplate(id)->CalculateCenter();
   }
-  void Link(int32_t a, int32_t b, double cost, int32_t kind = ADJACENCY_PLAIN, int32_t through = 0)
+  void Link(const SLink& link)
   {
-    const int32_t raw = Fixed(cost).GetRaw();
-    m_Map->GetTemplate(a)->AddAdjacency({kind, b, through, raw, 0});
-    m_Map->GetTemplate(b)->AddAdjacency({kind, a, through, raw, 0});
+    const int32_t raw = Fixed(link.cost).GetRaw();
+    m_Map->GetTemplate(link.a)->AddAdjacency({link.kind, link.b, link.through, raw, 0});
+    m_Map->GetTemplate(link.b)->AddAdjacency({link.kind, link.a, link.through, raw, 0});
   }
   CProvince& Province(int32_t id) { return *m_Map->GetProvince(id); }
   CProvinceTemplate& Template(int32_t id) { return *m_Map->GetTemplate(id); }
-  // side × side provinces 10 pixels apart, numbered row by row from 1 (GridId), not yet linked.
-  void MakeGrid(int32_t side, const std::vector<int32_t>& seas = {}, int32_t width = 100)
+  // How the neighbours on a grid are linked, at random from the fixture's stream: a step to the right and one
+  // down, each left out one time in skip (0: never), of a cost drawn from costs, the step to the right
+  // impassable one time in impassable; one time in diagonal a step down to the right; one time in crossing a
+  // sea crossing over the province to the right, of a quarter of a drawn cost.
+  struct SGridLinks
   {
+    int32_t side;
+    std::vector<double> costs;
+    int32_t skip = 0;
+    int32_t impassable = 0;
+    int32_t diagonal = 0;
+    int32_t crossing = 0;
+  };
+  // side × side provinces 10 pixels apart, numbered row by row from 1 (GridId), linked as drawn; then the search
+  // graph. Answers the provinces the crossings pass through.
+  std::vector<int32_t> DrawGrid(const SGridLinks& links, const std::vector<int32_t>& seas = {}, int32_t width = 100)
+  {
+    const int32_t side = links.side;
     Make(side * side + 1, seas, width);
+    auto id = [side](int32_t x, int32_t y) { return GridId(side, x, y); };
+    auto chance = [this](int32_t oneIn) { return oneIn > 0 && Next(oneIn) == 0; };
+    auto cost = [&] { return links.costs[static_cast<size_t>(Next(static_cast<int32_t>(links.costs.size())))]; };
+    std::vector<int32_t> crossed;
     for (int32_t y = 0; y < side; ++y)
       for (int32_t x = 0; x < side; ++x)
-        Place(GridId(side, x, y), 1 + x * 10, 1 + y * 10);
+        Place(id(x, y), 1 + x * 10, 1 + y * 10);
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x)
+      {
+        if (x + 1 < side && !chance(links.skip))
+        {
+          const double drawn = cost();
+          Link({id(x, y), id(x + 1, y), drawn, chance(links.impassable) ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN});
+        }
+        if (y + 1 < side && !chance(links.skip))
+          Link({id(x, y), id(x, y + 1), cost()});
+        if (x + 1 < side && y + 1 < side && chance(links.diagonal))
+          Link({id(x, y), id(x + 1, y + 1), cost()});
+        if (x + 2 < side && chance(links.crossing))
+        {
+          Link({id(x, y), id(x + 2, y), cost() / 4, ADJACENCY_SEA, id(x + 1, y)});
+          crossed.push_back(id(x + 1, y));
+        }
+      }
+    m_Map->RebuildSearchGraph();
+    return crossed;
   }
   static int32_t GridId(int32_t side, int32_t x, int32_t y) { return 1 + y * side + x; }
   // A repeatable stream below range, so a random map is the same on every run.
@@ -161,23 +229,10 @@ class DiamondTest : public PathMapTest
 protected:
   void Build(bool aFirst)
   {
-    Make(5, {});
-    Place(1, 10, 10);
-    Place(2, 20, 5);
-    Place(3, 20, 15);
-    Place(4, 30, 10);
-    if (aFirst)
-    {
-      Link(1, 2, 5);
-      Link(1, 3, 5);
-    }
-    else
-    {
-      Link(1, 3, 5);
-      Link(1, 2, 5);
-    }
-    Link(2, 4, 5);
-    Link(3, 4, 5);
+    const SLink toA{1, 2, 5};
+    const SLink toB{1, 3, 5};
+    Draw(5, {}, {{1, 10, 10}, {2, 20, 5}, {3, 20, 15}, {4, 30, 10}},
+         {aFirst ? toA : toB, aFirst ? toB : toA, {2, 4, 5}, {3, 4, 5}});
   }
 };
 
@@ -208,34 +263,23 @@ TEST_F(DiamondTest, StartAtTheTargetIsAnEmptyRouteThatIsFound)
 
 TEST_F(PathMapTest, AProvinceKeepsTheParentItWasFirstReachedFrom)
 {
-  Make(5, {});
-  Place(1, 10, 10);
-  Place(2, 20, 10);
-  Place(3, 12, 12);
-  Place(4, 30, 10);
-  Link(1, 2, 100);
-  Link(1, 3, 1);
-  Link(3, 2, 1);
-  Link(2, 4, 1);
+  Draw(5, {},
+       {{1, 10, 10}, {2, 20, 10}, {3, 12, 12}, {4, 30, 10}},
+       {{1, 2, 100}, {1, 3, 1}, {3, 2, 1}, {2, 4, 1}});
   EXPECT_EQ(Route(CPathFind(), Unit(CUnit::KIND_ARMY, m_Own, 1), 1, 4), (std::vector<int32_t>{2, 4}));
 }
 
 TEST_F(PathMapTest, ARefusalLeavesAProvinceOpenWhileANegativeCostClosesIt)
 {
-  Make(5, {});
-  Place(1, 10, 10);
-  Place(2, 20, 10);
-  Place(3, 15, 20);
-  Place(4, 30, 10);
-  Link(1, 2, 1);
-  Link(1, 3, 1);
-  Link(3, 2, 1);
-  Link(2, 4, 1);
+  Draw(5, {},
+       {{1, 10, 10}, {2, 20, 10}, {3, 15, 20}, {4, 30, 10}},
+       {{1, 2, 1}, {1, 3, 1}, {3, 2, 1}, {2, 4, 1}});
   const TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
 
   class CRefusing : public CPathFind
   {
   public:
+    SPathRules GetRules() const override { return PathRulesOf<CRefusing>(); }
     bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                   const CAdjacency& adjacency) const override
     {
@@ -247,6 +291,7 @@ TEST_F(PathMapTest, ARefusalLeavesAProvinceOpenWhileANegativeCostClosesIt)
   class CBlocking : public CPathFind
   {
   public:
+    SPathRules GetRules() const override { return PathRulesOf<CBlocking>(); }
     CFixedPoint& StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t index, const CMap& map,
                           const CUnit& unit) const override
     {
@@ -260,12 +305,90 @@ TEST_F(PathMapTest, ARefusalLeavesAProvinceOpenWhileANegativeCostClosesIt)
   EXPECT_FALSE(found);
 }
 
+// What FindPath answers itself rather than asking: the rules each policy and unit class keeps of the base,
+// read off the operations it overrides.
+TEST(PathRulesTest, EachClassStatesTheRulesItKeepsOfTheBase)
+{
+  const CPathFind base;
+  const CSafePathFind safe;
+  const CVerySafePathFind verySafe;
+  const CPlannedPathFind planned;
+  const CSafeNavalPathFind naval;
+  const struct
+  {
+    const CPathFind& policy;
+    bool stepCost, canEnter, isGoal;
+  } cases[] = {{base, true, true, true},
+               {safe, true, false, true},
+               {verySafe, true, false, true},
+               {planned, true, false, true},
+               {naval, false, true, true}};
+  for (const auto& c : cases)
+  {
+    const SPathRules rules = c.policy.GetRules();
+    EXPECT_EQ(rules.baseStepCost, c.stepCost) << typeid(c.policy).name();
+    EXPECT_EQ(rules.baseCanEnter, c.canEnter) << typeid(c.policy).name();
+    EXPECT_EQ(rules.baseIsGoal, c.isGoal) << typeid(c.policy).name();
+    ASSERT_NE(rules.policy, nullptr);
+    EXPECT_TRUE(*rules.policy == typeid(c.policy)) << typeid(c.policy).name();
+  }
+  const CUnit plain(CUnit::KIND_ARMY, CCountryTag());
+  const TestUnit test(CUnit::KIND_ARMY, CCountryTag());
+  EXPECT_TRUE(plain.GetPathRules().baseMayEnter);
+  EXPECT_FALSE(test.GetPathRules().baseMayEnter);
+  EXPECT_TRUE(*test.GetPathRules().unit == typeid(TestUnit));
+}
+
+// A policy class that overrides a rule but leaves its parent's statement in place is asked every question: it
+// never gets the base's answers in place of its own.
+TEST_F(PathMapTest, APolicyThatInheritsItsParentsRulesIsAskedEverything)
+{
+  Draw(5, {}, {{1, 10, 10}, {2, 20, 10}, {3, 15, 20}, {4, 30, 10}}, {{1, 2, 1}, {1, 3, 1}, {3, 2, 1}, {2, 4, 1}});
+  CUnit army(CUnit::KIND_ARMY, m_Own);
+  army.MoveTo(&Province(1));
+  class CKeepsOutOfTwo : public CPathFind
+  {
+  public:
+    CFixedPoint& StepCost(CFixedPoint& result, const CProvinceTemplate& from, int32_t index, const CMap& map,
+                          const CUnit& unit) const override
+    {
+      if (from.GetAdjacency(index).neighbour == 2)
+        return result = CFixedPoint::FromRaw(-1);
+      return CPathFind::StepCost(result, from, index, map, unit);
+    }
+  };
+  EXPECT_EQ(Route(CPathFind(), army, 1, 4), (std::vector<int32_t>{2, 4}));
+  bool found = true;
+  EXPECT_EQ(Route(CKeepsOutOfTwo(), army, 1, 4, &found), std::vector<int32_t>{});
+  EXPECT_FALSE(found);
+}
+
+// The search graph holds the provinces as the map last made it: one made for fewer provinces than the game
+// has, or none made yet, gives no route and reads nothing beyond itself.
+TEST_F(PathMapTest, AGraphThatDoesNotHoldEveryProvinceGivesNoRoute)
+{
+  Make(5, {});
+  for (const SPlace& place : {SPlace{1, 10, 10}, SPlace{2, 20, 10}, SPlace{3, 30, 10}})
+    Place(place.id, place.x, place.y);
+  Link({1, 2, 1});
+  Link({2, 3, 1});
+  const TestUnit& army = Unit(CUnit::KIND_ARMY, m_Own, 1);
+  CList<int32_t> path;
+  EXPECT_FALSE(CPathFind().FindPath(&army, &Province(1), &Province(3), path)) << "no graph yet";
+  m_Map->RebuildSearchGraph();
+  EXPECT_EQ(Route(CPathFind(), army, 1, 3), (std::vector<int32_t>{2, 3}));
+
+  // The game now counts eight provinces; the seventh is none of the graph's.
+  MapTestAccess::Define(*m_Map, 8, {});
+  CProvince beyond(7, "beyond");
+  EXPECT_FALSE(CPathFind().FindPath(&army, &Province(1), &beyond, path));
+  EXPECT_FALSE(CPathFind().FindPath(&army, &beyond, &Province(3), path));
+  EXPECT_TRUE(path.IsEmpty());
+}
+
 TEST_F(PathMapTest, TheEstimateMeasuresTheShortWayRoundTheSeam)
 {
-  Make(4, {}, 100);
-  Place(1, 2, 5);
-  Place(2, 97, 5);
-  Place(3, 50, 5);
+  Draw(4, {}, {{1, 2, 5}, {2, 97, 5}, {3, 50, 5}}, {}, 100);
   EXPECT_EQ(CPathFind::Estimate(Template(1), Template(2), 100).GetRaw(), 6250) << "5 pixels × 1.25";
   EXPECT_EQ(CPathFind::Estimate(Template(2), Template(1), 100).GetRaw(), 6250);
   EXPECT_EQ(CPathFind::Estimate(Template(1), Template(3), 100).GetRaw(), 48 * 1250);
@@ -311,19 +434,10 @@ TEST_F(PathMapTest, TheEstimateEqualsTheNewtonRootNextToWholeRoots)
 TEST_F(PathMapTest, ArmiesCrossSeaHeldByTheirLocationsControllerOnly)
 {
   // 1 - 2 (sea) - 3 in a line, and 1 - 4 - 5 - 6 - 3 round it on land.
-  Make(7, {2}, 100);
-  Place(1, 10, 10);
-  Place(2, 20, 10);
-  Place(3, 30, 10);
-  Place(4, 10, 20);
-  Place(5, 20, 20);
-  Place(6, 30, 20);
-  Link(1, 2, 1);
-  Link(2, 3, 1);
-  Link(1, 4, 5);
-  Link(4, 5, 5);
-  Link(5, 6, 5);
-  Link(6, 3, 5);
+  Draw(7, {2},
+       {{1, 10, 10}, {2, 20, 10}, {3, 30, 10}, {4, 10, 20}, {5, 20, 20}, {6, 30, 20}},
+       {{1, 2, 1}, {2, 3, 1}, {1, 4, 5}, {4, 5, 5}, {5, 6, 5}, {6, 3, 5}},
+       100);
   Province(2).SetController(CCountryTag());
   // Plain units: the rules answered inline.
   auto plainArmy = [this](const CCountryTag& owner)
@@ -363,18 +477,8 @@ TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
   for (int32_t id = 1; id <= SIDE * SIDE; ++id)
     if (id % 4 == 0)
       seas.push_back(id);
-  MakeGrid(SIDE, seas);
   m_Seed = 11;
-  auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
-  const double costs[] = {5, 10, 15, 20};
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-    {
-      if (x + 1 < SIDE)
-        Link(id(x, y), id(x + 1, y), costs[Next(4)], Next(10) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
-      if (y + 1 < SIDE)
-        Link(id(x, y), id(x, y + 1), costs[Next(4)]);
-    }
+  DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 10}, seas);
   const CCountryTag tags[] = {CCountryTag(), m_Own, m_Enemy, m_Neutral};
   for (const int32_t sea : seas)
     Province(sea).SetController(tags[Next(4) == 1 ? 1 : 0]);
@@ -411,15 +515,9 @@ TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
 
 TEST_F(PathMapTest, AirUnitsFlyOverEverythingAndWeighAntiAir)
 {
-  Make(5, {});
-  Place(1, 10, 10);
-  Place(2, 20, 5);
-  Place(3, 20, 15);
-  Place(4, 30, 10);
-  Link(1, 3, 9);
-  Link(1, 2, 9);
-  Link(2, 4, 9, ADJACENCY_IMPASSABLE);
-  Link(3, 4, 9);
+  Draw(5, {},
+       {{1, 10, 10}, {2, 20, 5}, {3, 20, 15}, {4, 30, 10}},
+       {{1, 3, 9}, {1, 2, 9}, {2, 4, 9, ADJACENCY_IMPASSABLE}, {3, 4, 9}});
   Province(2).SetAntiAirLevel(Fixed(3.5));
   TestUnit& wing = Unit(CUnit::KIND_AIR, m_Own, 1);
   // 1 + 3 over the anti-air of 2; the later insertion first when superiority makes both cost 1.
@@ -434,12 +532,9 @@ TEST_F(PathMapTest, AirUnitsFlyOverEverythingAndWeighAntiAir)
 
 TEST_F(PathMapTest, ALandlockedTargetOpensTheAirToItsNeighbour)
 {
-  Make(4, {});
-  Place(1, 10, 10);
-  Place(2, 20, 10);
-  Place(3, 30, 10);
-  Link(1, 2, 1);
-  Link(2, 3, 1);
+  Draw(4, {},
+       {{1, 10, 10}, {2, 20, 10}, {3, 30, 10}},
+       {{1, 2, 1}, {2, 3, 1}});
   // The target's country borders only the flyer's, which has access there.
   Province(3).SetController(m_Neutral);
   CCountry& neutral = *m_Neutral.GetCountry();
@@ -454,6 +549,7 @@ TEST_F(PathMapTest, ALandlockedTargetOpensTheAirToItsNeighbour)
   class CAnyTarget : public CPathFind
   {
   public:
+    SPathRules GetRules() const override { return PathRulesOf<CAnyTarget>(); }
     bool IsValidTarget(const CUnit*, const CProvince*, const CProvince*) const override { return true; }
   };
   Route(CAnyTarget(), wing, 1, 3, &found);
@@ -464,17 +560,9 @@ TEST_F(PathMapTest, ALandlockedTargetOpensTheAirToItsNeighbour)
 
 TEST_F(PathMapTest, AMissileFollowsTheDistanceToItsTarget)
 {
-  Make(6, {5});
-  Place(1, 10, 10);
-  Place(2, 20, 5);
-  Place(3, 20, 60);
-  Place(4, 40, 10);
-  Place(5, 30, 10);
-  Link(1, 3, 1);
-  Link(1, 2, 50, ADJACENCY_IMPASSABLE);
-  Link(3, 4, 1);
-  Link(2, 5, 50);
-  Link(5, 4, 50);
+  Draw(6, {5},
+       {{1, 10, 10}, {2, 20, 5}, {3, 20, 60}, {4, 40, 10}, {5, 30, 10}},
+       {{1, 3, 1}, {1, 2, 50, ADJACENCY_IMPASSABLE}, {3, 4, 1}, {2, 5, 50}, {5, 4, 50}});
   TestUnit& missile = Unit(CUnit::KIND_AIR, m_Own, 1);
   missile.SetMissile(true);
   CList<int32_t> path;
@@ -496,21 +584,13 @@ protected:
   void SetUp() override
   {
     PathMapTest::SetUp();
-    Make(8, {3, 6, 7});
-    for (int32_t id = 1; id <= 7; ++id)
-      Place(id, 10 * id, 10);
+    Draw(8, {3, 6, 7}, {{1, 10, 10}, {2, 20, 10}, {3, 30, 10}, {4, 40, 10}, {5, 50, 10}, {6, 60, 10}, {7, 70, 10}},
+         {{1, 2, 2}, {1, 5, 2, ADJACENCY_SEA, 6}, {1, 4, 2}, {4, 3, 2}, {3, 6, 2}, {1, 3, 2},
+          {2, 5, 2, ADJACENCY_IMPASSABLE}, {3, 7, 2}});
     Province(2).SetController(m_Enemy);
     Province(5).SetController(m_Neutral);
     Province(2).SetOwner(m_Enemy);
     Template(4).SetLinkedProvinceId(3);
-    Link(1, 2, 2);
-    Link(1, 5, 2, ADJACENCY_SEA, 6);
-    Link(1, 4, 2);
-    Link(4, 3, 2);
-    Link(3, 6, 2);
-    Link(1, 3, 2);
-    Link(2, 5, 2, ADJACENCY_IMPASSABLE);
-    Link(3, 7, 2);
   }
 };
 
@@ -718,23 +798,10 @@ TEST_F(PolicyTest, HeapSearchesFollowTheirOwnRules)
 TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
 {
   // Ports 1 and 2 on zones 3 and 4; zone 5 the short way, 6 the long one; 7 land in between.
-  Make(9, {3, 4, 5, 6, 8});
-  Place(1, 10, 10);
-  Place(3, 20, 10);
-  Place(5, 30, 10);
-  Place(7, 30, 12);
-  Place(6, 30, 30);
-  Place(4, 40, 10);
-  Place(2, 50, 10);
-  Place(8, 30, 20);
-  Link(1, 3, 1);
-  Link(3, 5, 10);
-  Link(3, 7, 1);
-  Link(7, 4, 1);
-  Link(3, 6, 20);
-  Link(5, 4, 10);
-  Link(6, 4, 20);
-  Link(4, 2, 1);
+  Draw(9, {3, 4, 5, 6, 8},
+       {{1, 10, 10}, {3, 20, 10}, {5, 30, 10}, {7, 30, 12}, {6, 30, 30}, {4, 40, 10}, {2, 50, 10},
+        {8, 30, 20}},
+       {{1, 3, 1}, {3, 5, 10}, {3, 7, 1}, {7, 4, 1}, {3, 6, 20}, {5, 4, 10}, {6, 4, 20}, {4, 2, 1}});
   const CPathFind search;
   CList<int32_t> path;
   EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
@@ -761,19 +828,9 @@ TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
 TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
 {
   // Two equal ways from port 1 to port 2: over zones 3 and 4, or 8 and 9.
-  Make(10, {3, 4, 8, 9});
-  Place(1, 10, 20);
-  Place(3, 20, 15);
-  Place(8, 20, 25);
-  Place(4, 30, 15);
-  Place(9, 30, 25);
-  Place(2, 40, 20);
-  Link(1, 3, 1);
-  Link(1, 8, 1);
-  Link(3, 4, 10);
-  Link(8, 9, 10);
-  Link(4, 2, 1);
-  Link(9, 2, 1);
+  Draw(10, {3, 4, 8, 9},
+       {{1, 10, 20}, {3, 20, 15}, {8, 20, 25}, {4, 30, 15}, {9, 30, 25}, {2, 40, 20}},
+       {{1, 3, 1}, {1, 8, 1}, {3, 4, 10}, {8, 9, 10}, {4, 2, 1}, {9, 2, 1}});
   const CPathFind search;
   CList<int32_t> path;
   CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 365 * 1936));
@@ -793,26 +850,98 @@ TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2})) << "five days is long enough";
 }
 
+// --- The routes of the sample world ---
+
+// Every search between every pair of the sample world's provinces, for one country that holds all land, as
+// text: a line per search, "none" where no route was found.
+std::string SampleWorldRoutes(const CMap& map)
+{
+  const CCountryTag all = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
+  const int32_t count = map.GetProvinceCount();
+  for (int32_t id = 1; id < count; ++id)
+    if (map.GetTemplate(id)->IsLand())
+    {
+      map.GetProvince(id)->SetOwner(all);
+      map.GetProvince(id)->SetController(all);
+    }
+  COwnerArea::BuildAllAreas();
+  std::ostringstream text;
+  auto line = [&text](const char* search, int32_t from, int32_t to, bool found, const CList<int32_t>& path)
+  {
+    text << search << ' ' << from << " to " << to << ':';
+    if (!found)
+      text << " none";
+    for (const int32_t id : path)
+      text << ' ' << id;
+    text << '\n';
+  };
+  const struct
+  {
+    const char* name;
+    CUnit::EKind kind;
+    bool missile;
+  } units[] = {{"army", CUnit::KIND_ARMY, false},
+               {"navy", CUnit::KIND_NAVY, false},
+               {"air", CUnit::KIND_AIR, false},
+               {"missile", CUnit::KIND_AIR, true}};
+  const CPathFind search;
+  for (const auto& kind : units)
+    for (int32_t from = 1; from < count; ++from)
+    {
+      CUnit unit(kind.kind, all);
+      unit.SetMissile(kind.missile);
+      unit.MoveTo(map.GetProvince(from));
+      for (int32_t to = 1; to < count; ++to)
+      {
+        CList<int32_t> path;
+        const bool found =
+            kind.missile ? search.FindMissilePath(&unit, map.GetProvince(from), map.GetProvince(to), path)
+                         : search.FindPath(&unit, map.GetProvince(from), map.GetProvince(to), path);
+        line(kind.name, from, to, found, path);
+        CList<int32_t> literal;
+        if (!kind.missile)
+        {
+          EXPECT_EQ(LiteralFindPath(search, &unit, map.GetProvince(from), map.GetProvince(to), literal), found);
+        }
+        EXPECT_EQ(Values(literal), kind.missile ? std::vector<int32_t>{} : Values(path)) << from << ' ' << to;
+      }
+    }
+  for (int32_t from = 1; from < count; ++from)
+    for (int32_t to = 1; to < count; ++to)
+    {
+      CList<int32_t> sea;
+      line("sea", from, to, search.FindSeaPath(map.GetProvince(from), map.GetProvince(to), sea), sea);
+      CList<int32_t> access;
+      line("access", from, to, search.FindAccessPath(all, map.GetProvince(from), map.GetProvince(to), access), access);
+    }
+  return text.str();
+}
+
+// The routes of the sample world pinned byte for byte (tests/fixtures/map/README.md); the world loaded a second
+// time in the same process gives the same bytes.
+TEST_F(SampleWorldTest, RoutesAsTheGoldenFileSays)
+{
+  const std::string first = SampleWorldRoutes(*m_Map);
+  ExpectGolden("map/sampleworld_routes.txt", first);
+
+  COwnerArea::ClearAllAreas();
+  CCountryDataBase::GetInstance()->Clear();
+  delete GetMap();
+  const SMapLoadResult again = LoadMap(nullptr);
+  ASSERT_NE(again.map, nullptr) << again.error;
+  m_Map = again.map;
+  EXPECT_EQ(SampleWorldRoutes(*m_Map), first) << "the second load";
+}
+
 // --- The same routes as the search written down ---
 
 // Provinces on a grid with costs from a small set, so that many estimates tie.
 TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 {
   constexpr int32_t SIDE = 12;
-  MakeGrid(SIDE, {}, 120);
   m_Seed = 99;
+  DrawGrid({.side = SIDE, .costs = {5, 10, 10, 15, 20, 40}, .skip = 10, .impassable = 12, .diagonal = 4}, {}, 120);
   auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
-  const double costs[] = {5, 10, 10, 15, 20, 40};
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-    {
-      if (x + 1 < SIDE && Next(10) != 0)
-        Link(id(x, y), id(x + 1, y), costs[Next(6)], Next(12) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
-      if (y + 1 < SIDE && Next(10) != 0)
-        Link(id(x, y), id(x, y + 1), costs[Next(6)]);
-      if (x + 1 < SIDE && y + 1 < SIDE && Next(4) == 0)
-        Link(id(x, y), id(x + 1, y + 1), costs[Next(6)]);
-    }
   for (int32_t n = 0; n < 30; ++n)
     Province(1 + Next(SIDE * SIDE)).SetController(m_Enemy);
   Unit(CUnit::KIND_ARMY, m_Enemy, id(5, 5));
@@ -821,6 +950,7 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
   class CNestedSearch : public CPathFind
   {
   public:
+    SPathRules GetRules() const override { return PathRulesOf<CNestedSearch>(); }
     bool CanEnter(const CUnit* unit, const CProvince* target, const CProvince* from, const CProvince* to,
                   const CAdjacency& adjacency) const override
     {
@@ -853,24 +983,10 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
 {
   constexpr int32_t SIDE = 10;
-  MakeGrid(SIDE);
   m_Seed = 7;
+  const std::vector<int32_t> crossed =
+      DrawGrid({.side = SIDE, .costs = {5, 10, 10, 15, 20}, .impassable = 15, .crossing = 5});
   auto id = [](int32_t x, int32_t y) { return GridId(SIDE, x, y); };
-  const double costs[] = {5, 10, 10, 15, 20};
-  std::vector<int32_t> crossed;
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-    {
-      if (x + 1 < SIDE)
-        Link(id(x, y), id(x + 1, y), costs[Next(5)], Next(15) == 0 ? ADJACENCY_IMPASSABLE : ADJACENCY_PLAIN);
-      if (y + 1 < SIDE)
-        Link(id(x, y), id(x, y + 1), costs[Next(5)]);
-      if (x + 2 < SIDE && Next(5) == 0)
-      {
-        Link(id(x, y), id(x + 2, y), costs[Next(5)] / 4, ADJACENCY_SEA, id(x + 1, y));
-        crossed.push_back(id(x + 1, y));
-      }
-    }
   // Terrain 3 lies beyond the modifiers the units were given; some provinces have none.
   std::vector<std::unique_ptr<CTerrain>> terrains;
   for (int32_t index = 0; index < 4; ++index)
@@ -882,6 +998,7 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
       const int32_t pick = Next(5);
       Template(province).SetTerrain(pick < 4 ? terrains[static_cast<size_t>(pick)].get() : nullptr);
     }
+    m_Map->RebuildSearchGraph();
   };
   const CCountryTag tags[] = {m_Own, m_Own, m_Own, m_Enemy, m_Neutral, m_Rebels};
   auto shuffleControllers = [&]
