@@ -121,6 +121,76 @@ TEST(ScriptReader, IntegerReadsScanLikePercentI)
   }
 }
 
+// Indexes, ids and counts: a number outside the range names the key and leaves the output as it was, also
+// when the text is wider than the output (a wrapped value could lie inside).
+TEST(ScriptReader, BoundedReadsRefuseNumbersOutsideTheirRange)
+{
+  enum
+  {
+    SIGNED,
+    UNSIGNED,
+    PLAIN
+  };
+  const struct
+  {
+    const char* text;
+    int kind;
+    int64_t expected; // -1: refused, the output keeps 77
+    const char* error;
+  } cases[] = {
+      {"count = 0", SIGNED, 0, ""},
+      {"count = 100", SIGNED, 100, ""},
+      {"count = 0x10", SIGNED, 16, ""},
+      {"count = 101", SIGNED, -1, "Malformed token: count = 101 (allowed 0 to 100), near line: 1\n"},
+      {"count = -1", SIGNED, -1, "Malformed token: count = -1 (allowed 0 to 100), near line: 1\n"},
+      {"count = 4294967297", SIGNED, -1, "Malformed token: count = 4294967297 (allowed 0 to 100), near line: 1\n"},
+      {"count = 18446744073709551617", SIGNED, -1,
+       "Malformed token: count = 18446744073709551617 (allowed 0 to 100), near line: 1\n"},
+      {"count = many", SIGNED, -1, "Malformed token: many, near line: 1\n"},
+      {"count = 100", UNSIGNED, 100, ""},
+      {"count = -1", UNSIGNED, -1, "Malformed token: count = -1 (allowed 0 to 100), near line: 1\n"},
+      {"count = 4294967296", UNSIGNED, -1, "Malformed token: count = 4294967296 (allowed 0 to 100), near line: 1\n"},
+      {"count = 010", PLAIN, 10, ""},
+      {"count = many", PLAIN, 0, ""},
+      {"count = 4294967297", PLAIN, -1, "Malformed token: count = 2147483647 (allowed 0 to 100), near line: 1\n"},
+      {"count = -5x", PLAIN, -1, "Malformed token: count = -5 (allowed 0 to 100), near line: 1\n"},
+      {"{ 3 101 }", SIGNED, -1, "Malformed token: 101 (allowed 0 to 100), near line: 1\n"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    auto reader = AtFirstMember(c.text);
+    if (reader->HasUnreadBlock())
+    {
+      // A list element is its own key: the second element is read.
+      reader->NextToken();
+      reader->NextToken();
+    }
+    int64_t read = 77;
+    bool converted = false;
+    if (c.kind == UNSIGNED)
+    {
+      uint32_t value = 77;
+      converted = reader->ReadUInt(value, 0, 100);
+      read = value;
+    }
+    else
+    {
+      int32_t value = 77;
+      converted = c.kind == SIGNED ? reader->ReadInt(value, 0, 100) : reader->ReadPlainInt(value, 0, 100);
+      read = value;
+    }
+    EXPECT_EQ(converted, c.expected >= 0);
+    EXPECT_EQ(read, c.expected >= 0 ? c.expected : 77);
+    EXPECT_EQ(reader->GetErrorText(), CString(c.error));
+  }
+  // A number the caller converted itself.
+  auto reader = AtFirstMember("province = 12");
+  EXPECT_TRUE(reader->CheckRange(12, 1, 12));
+  EXPECT_FALSE(reader->CheckRange(12, 1, 11));
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: province = 12 (allowed 1 to 11), near line: 1\n"));
+}
+
 TEST(ScriptReader, BoolAcceptsYesAndNoOnly)
 {
   auto reader = AtFirstMember("v = Yes\n");
