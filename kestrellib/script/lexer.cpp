@@ -211,7 +211,7 @@ int32_t Lexer::PeekTokenType() { return m_PushedBack ? m_Token.GetType() : PeekN
 int32_t Lexer::PeekNext()
 {
   m_LastResult = NextToken();
-  if (m_LastResult == 0)
+  if (m_LastResult == 0 && !m_TokenAtEnd)
     m_Token.SetType(TOKEN_END);
   m_PushedBack = true;
   return m_Token.GetType();
@@ -440,6 +440,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
       return true;
     case FIRST_QUOTE:
     {
+      // As in ReadToken: a string left open keeps the rest of the input, its last byte included.
       const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
       const uint8_t* stop = quote != nullptr ? static_cast<const uint8_t*>(quote) : end;
       const size_t length = std::min<size_t>(static_cast<size_t>(stop - p), ScriptToken::MAX_TEXT);
@@ -495,6 +496,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
       p = stop + white;
       m_Token.m_Type = FIRST_ACTIONS[ch] == FIRST_NUMBER ? TOKEN_INTEGER : LookUpWord(bytes, length);
       store();
+      m_TokenAtEnd = endsWithFirst;
       return !endsWithFirst;
     }
     }
@@ -509,6 +511,7 @@ bool TextLexer::NextToken()
     return m_LastResult != 0;
   }
   bool result = false;
+  m_TokenAtEnd = false;
   if (m_InMemory)
   {
     // Scanning in memory needs a source.
@@ -546,7 +549,9 @@ bool TextLexer::ReadToken(SStreamReader& in)
   char* text = m_Token.m_Text;
   if (ch == '"')
   {
-    // No escapes; a string left open takes the rest of the input. What does not fit is dropped.
+    // No escapes; a string left open takes the rest of the input, its last byte included: dropping that
+    // byte, as a reader that expects a closing quote there would, loses text and gains nothing. What does
+    // not fit is dropped.
     size_t length = 0;
     uint8_t c;
     while (in.Next(c) && c != '"')
@@ -592,6 +597,7 @@ bool TextLexer::ReadToken(SStreamReader& in)
   }
   text[length] = '\0';
   m_Token.m_Type = ClassifyWord(text, length);
+  m_TokenAtEnd = endsWithFirst;
   return !endsWithFirst;
 }
 

@@ -24,7 +24,7 @@ public:
   virtual bool NextToken() = 0;
   virtual bool IsBinary() const = 0;
 
-  // A copy of the next token, left to be consumed by the next NextToken; type 19 (end) when there is none.
+  // A copy of the next token, left to be consumed by the next NextToken; TOKEN_END when there is none.
   ScriptToken PeekToken();
   // The type of the token PeekToken would give, without copying the token.
   int32_t PeekTokenType();
@@ -37,6 +37,9 @@ public:
     m_PushedBack = false;
     return true;
   }
+  // The latest read answered false and still made a token current: a one-character word that ends the
+  // input. A peek shows that word rather than the end, so the readers keep it in every position.
+  bool HasTokenAtEnd() const { return m_TokenAtEnd; }
   ScriptToken& GetToken() { return m_Token; }
   const ScriptToken& GetToken() const { return m_Token; }
   // The source's line (stays at its start in binary input).
@@ -54,6 +57,7 @@ protected:
   int32_t m_LastResult = 0;
   ScriptToken m_Token;
   bool m_PushedBack = false;
+  bool m_TokenAtEnd = false;
   bool m_OwnsSource;
 };
 

@@ -145,7 +145,8 @@ bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
   m_MemberCurrent = false;
-  if (!lexer.NextToken())
+  // A one-character word that ends the input comes with false, and is a member all the same.
+  if (!lexer.NextToken() && !lexer.HasTokenAtEnd())
   {
     lexer.GetToken().SetType(TOKEN_END); // as a peek shows the end
     return false;

@@ -47,6 +47,41 @@ TEST(ScriptReader, ValueThatEndsTheInputIsKept)
   EXPECT_TRUE(reader->AtBlockEnd());
 }
 
+// The lexer delivers a one-character word that ends the input with false; as a key or a list element it
+// is a member like any other.
+TEST(ScriptReader, OneCharacterWordAtTheEndIsKeptInEveryPosition)
+{
+  const struct
+  {
+    const char* text;
+    const char* members; // key or key=value, one after the other
+  } cases[] = {
+      {"p q r", "p q r"},
+      {"p q r\n", "p q r"},
+      {"pp qq rr", "pp qq rr"},
+      {"a = 1 r", "a=1 r"},
+      {"a = 1", "a=1"},
+      {"x", "x"},
+      {"a = { 1 } 7", "a={ 7"},
+  };
+  for (const auto& c : cases)
+  {
+    auto reader = MakeReader(c.text);
+    std::string members;
+    for (int guard = 0; guard < 20 && !reader->AtBlockEnd(); ++guard)
+    {
+      reader->NextToken();
+      if (reader->HasUnreadBlock())
+        reader->SkipBlockTokens();
+      members += (members.empty() ? "" : " ") + Key(*reader);
+      if (reader->GetEqualsToken().IsType(TOKEN_EQUALS))
+        members += "=" + Value(*reader);
+    }
+    EXPECT_EQ(members, c.members) << c.text;
+    EXPECT_FALSE(reader->NextToken()) << c.text;
+  }
+}
+
 TEST(ScriptReader, KeyWithEqualsAtTheEndHasNoValue)
 {
   auto reader = MakeReader("size =");
