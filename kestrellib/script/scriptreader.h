@@ -33,6 +33,9 @@ public:
 
   Lexer* GetLexer() const { return m_Lexer; }
   bool IsBinary() const { return m_Binary; }
+  // The input held what no writer produces and ended there (Lexer::IsBad): what was read is incomplete. No
+  // object finishes (AfterRead) once this is set; the caller refuses the whole input.
+  bool IsBad() const { return m_Lexer->IsBad(); }
   // The source's own name (its path), else the name given at construction.
   CString GetFileName() const;
   int32_t GetLine() const;
