@@ -73,37 +73,50 @@ CMap::CMap()
 
 CMap::~CMap()
 {
+  ClearLoadedTables();
   m_Colours.clear();
-  m_NavalDistances.clear();
   m_ProvinceIds.reset();
   m_TerrainBitmap.reset();
   m_RiversBitmap.reset();
   m_ClimateBitmap.reset();
+  if (g_Map == this)
+    g_Map = nullptr;
+}
+
+void CMap::ClearLoadedTables()
+{
+  // The provinces and templates first: they point into the other tables.
+  m_Provinces.clear();
+  m_Templates.clear();
+  m_PixelTable.clear();
+  m_ControllerIndices.clear();
+  m_UnitCounts.clear();
+  m_SeaByController.clear();
+  OnTemplateChanged();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();
   m_MediterraneanRegion = m_BlackSeaRegion = m_BalticSeaRegion = nullptr;
   m_Continents.clear();
   m_Regions.clear();
   m_GraphicsByPalette.fill(nullptr);
-  m_TerrainTypes.clear();
-  m_Provinces.clear();
-  m_ControllerIndices.clear();
-  m_UnitCounts.clear();
+  m_TreeByPalette.fill(-1);
   m_TerrainGraphics.clear();
-  m_PixelTable.clear();
-  m_Templates.clear();
+  m_TerrainTypes.clear();
+  m_TerrainSheetCount = 0;
   m_Trees.clear();
-  if (g_Map == this)
-    g_Map = nullptr;
+  m_NavalDistances.clear();
+  m_SeaIndexCount = 0;
 }
 
 // --- "default.map" ---
 
 void CMap::ReadFile(ScriptReader& reader)
 {
-  const int32_t errorsBefore = reader.GetTotalErrorCount();
+  // AfterRead runs when the file's own members read without an error (nested blocks report and clear
+  // their own); after an error it is run here, so that the map loads exactly once either way.
+  m_AfterReadRan = false;
   CPersistent::ReadFile(reader);
-  if (reader.GetTotalErrorCount() != errorsBefore)
+  if (!m_AfterReadRan)
     AfterRead();
 }
 
@@ -232,6 +245,7 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
 
 void CMap::AfterRead()
 {
+  m_AfterReadRan = true;
   if (m_Reloading || m_ReadingKeysOnly)
     return;
   Initialise();

@@ -336,6 +336,8 @@ private:
   bool ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const;
   void ReadIntList(ScriptReader& reader, CList<int32_t>& list);
   void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
+  // Empties every table the loading fills, so that a second loading cannot append to the first's.
+  void ClearLoadedTables();
 
   // A loading step's bitmap file, which must have the given depth; throws CFileException otherwise.
   static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
@@ -346,6 +348,8 @@ private:
 
   bool m_Rebuilding = false;
   bool m_ReadingKeysOnly = false;
+  // AfterRead ran during the current ReadFile.
+  bool m_AfterReadRan = false;
   SMapDefinition m_Definition;
   // Where ReadMember stores: the definition, or a scratch copy while reloading.
   SMapDefinition* m_ReadTarget = &m_Definition;

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -209,7 +210,20 @@ TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)
         "Error: \"Unexpected token: colour_depth, near line: 4\n\" in file: \"map/default.map\" near line: 4\n"}},
       {"an unknown key of a region", [](SMapFolder& f) { f.regions = "north_region = {\n 1 2 size = 3 }\n"; },
        {"Error: \"Unexpected token: size, near line: 2\n\" in file: \"map/region.txt\" near line: 2\n"}},
+      // Errors inside a list of "default.map" are the list's own: the map still loads once.
+      {"a malformed element of a list of default.map",
+       [](SMapFolder& f) { f.extraMapKeys = "border_heights = { 1 x = 2 }\n"; },
+       {"Error: \"Malformed token: 2, near line: 4\n\" in file: \"map/default.map\" near line: 4\n"}},
       {"an id outside the map", [](SMapFolder& f) { f.continents = "westland = { 1 2 77 -1 }\n"; }, {}},
+  };
+  // The number of entries of a definition file: the lines that begin one ("name = {").
+  auto entries = [](const std::string& text)
+  {
+    size_t count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      count += !line.empty() && line[0] != ' ' && line[0] != '\t' && line.find("= {") != std::string::npos;
+    return count;
   };
   for (const auto& c : cases)
   {
@@ -218,6 +232,15 @@ TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)
     const SMapLoadResult result = LoadFolder(folder);
     EXPECT_NE(result.map, nullptr) << c.what << ": " << result.error;
     EXPECT_EQ(ErrorLines(m_Log), c.errors) << c.what;
+    // One set of every table the loading fills, whatever went wrong.
+    if (result.map != nullptr)
+    {
+      const CMap& map = *result.map;
+      EXPECT_EQ(map.GetTrees().size(), entries(folder.trees)) << c.what;
+      EXPECT_EQ(map.GetContinentList().size(), entries(folder.continents)) << c.what;
+      EXPECT_EQ(map.GetRegionList().size(), entries(folder.regions)) << c.what;
+      EXPECT_EQ(map.GetTerrainCategoryCount(), 3) << c.what; // no case changes the categories
+    }
     TearDown();
     SetUp();
   }
