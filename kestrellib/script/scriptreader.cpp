@@ -430,6 +430,9 @@ bool ScriptReader::ReadId(CID& out)
         good = Malformed(m_Value);
       else if (key == KEYWORD_ID)
         number = value;
+      // A type beyond 16 bits names no type: cutting it would name another.
+      else if (key != KEYWORD_MACHINEID && !CheckRange(value, 0, UINT16_MAX))
+        good = false;
       else if (key != KEYWORD_MACHINEID)
         type = static_cast<uint16_t>(value);
     }

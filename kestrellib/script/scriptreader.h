@@ -135,7 +135,7 @@ public:
   bool ReadFixedPoint64(CFixedPoint64& out);
   // "%d.%d.%d.%d": year, month, day, hour.
   bool ReadDate(CTorDate& out);
-  // A block of "id" (the number) and "type" (or "idtype", low 16 bits); what the block lacks is 0. Reading
+  // A block of "id" (the number) and "type" (or "idtype", at most 65535); what the block lacks is 0. Reading
   // stops at the block's closing brace.
   bool ReadId(CID& out);
   // A block of Base64 text, in one or more pieces; the decoded bytes are appended.

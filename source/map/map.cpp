@@ -128,16 +128,23 @@ void CMap::ReadDefinition(ScriptReader& reader)
   MakeSeaFlags();
 }
 
-void CMap::ReadIntList(ScriptReader& reader, CList<int32_t>& list)
+void CMap::ReadIdList(ScriptReader& reader, CList<int32_t>& list)
 {
   ReadBlockMembers(reader,
-                   [&list](ScriptReader& in, const ScriptToken& token)
+                   [&list](ScriptReader& in, const ScriptToken&)
                    {
-                     if (IsListElement(in))
-                       list.Append(LenientInt(token));
-                     else
+                     int32_t id = 0;
+                     if (!IsListElement(in))
                        in.ReportMalformed();
+                     else if (in.ReadPlainInt(id, 0, MAX_PROVINCE_COUNT - 1))
+                       list.Append(id);
                    });
+}
+
+bool ReadProvinceId(ScriptReader& reader, int32_t& id)
+{
+  const CMap* map = GetMap();
+  return reader.ReadPlainInt(id, 0, (map != nullptr ? map->GetProvinceCount() : CMap::MAX_PROVINCE_COUNT) - 1);
 }
 
 void CMap::ReadIntList(ScriptReader& reader, std::vector<int32_t>& list)
@@ -165,16 +172,9 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_MAX_PROVINCES:
-  {
-    const int32_t count = LenientInt(value);
     // Ids are 16 bits in the province-id bitmap, and the count sizes every per-province table.
-    if (count < 0 || count > MAX_PROVINCE_COUNT)
-      KLOG(LOG_ERROR) << "max_provinces " << count << " is outside 0 to " << MAX_PROVINCE_COUNT << ":"
-                      << reader.GetLocation() << std::endl;
-    else
-      target.provinceCount = count;
+    reader.ReadPlainInt(target.provinceCount, 0, MAX_PROVINCE_COUNT);
     break;
-  }
   case KEYWORD_DEFINITIONS:
     readFileName(target.definitions);
     break;
@@ -209,19 +209,21 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
     readFileName(target.adjacencies);
     break;
   case KEYWORD_SEA_STARTS:
-    ReadIntList(reader, target.seaStarts);
+    ReadIdList(reader, target.seaStarts);
     break;
   case KEYWORD_HIGH_PRESSURE_ZONES:
-    ReadIntList(reader, target.highPressureZones);
+    ReadIdList(reader, target.highPressureZones);
     break;
   case KEYWORD_LOW_PRESSURE_ZONES:
     ReadBlockMembers(reader,
                      [&target](ScriptReader& in, const ScriptToken& token)
                      {
+                       // A province id and its season mask.
+                       const int32_t id = LenientInt(token);
                        if (IsListElement(in) || in.HasUnreadBlock())
                          in.ReportMalformed();
-                       else
-                         target.lowPressureZones.emplace_back(LenientInt(token), LenientInt(in.GetValueToken()));
+                       else if (in.CheckRange(id, 0, MAX_PROVINCE_COUNT - 1))
+                         target.lowPressureZones.emplace_back(id, LenientInt(in.GetValueToken()));
                      });
     break;
   case KEYWORD_TREE:
@@ -369,7 +371,8 @@ void CMap::ReadTerrainDefinitions(ScriptReader& reader)
                   {
                     if (key.IsType(KEYWORD_TERRAIN))
                     {
-                      in.ReadInt(m_TerrainSheetCount);
+                      // One sheet per terrain texture slot at most.
+                      in.ReadInt(m_TerrainSheetCount, 0, TERRAIN_SLOT_COUNT);
                       return;
                     }
                     if (key.IsType(KEYWORD_CATEGORIES))

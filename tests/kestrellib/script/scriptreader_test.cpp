@@ -401,7 +401,9 @@ TEST(ScriptReader, IdBlocks)
   } cases[] = {
       {"id = { id = 7 type = 12 } next = 1\n", CID(12, 7), true},
       {"id = { type = 12 id = 7 } next = 1\n", CID(12, 7), true},
-      {"id = { id = 7 idtype = 70000 } next = 1\n", CID(70000 & 0xFFFF, 7), true},
+      {"id = { id = 7 idtype = 65535 } next = 1\n", CID(65535, 7), true},
+      {"id = { id = 7 idtype = 70000 } next = 1\n", CID(0, 7), false}, // no type: 16 bits wide
+      {"id = { id = 7 type = -1 } next = 1\n", CID(0, 7), false},
       {"id = { id = 7 machineid = 3 type = 2 } next = 1\n", CID(2, 7), true},
       // One member only: the read stops at the block's brace instead of taking the next member.
       {"id = { id = 7 } next = 1\n", CID(0, 7), true},
