@@ -11,7 +11,6 @@
 #include "script/persistent.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
