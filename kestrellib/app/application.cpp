@@ -101,6 +101,15 @@ int32_t ComputeMouseSpeed(float mouseSpeedPercent)
   return static_cast<int32_t>(static_cast<double>(mouseSpeedPercent) * PERCENT * 4.0 + 1.0);
 }
 
+void CApplication::AfterRead()
+{
+  // A second window would leave the first one open, and the platform's boxes parented to it.
+  if (m_Window != nullptr)
+    GetWindowInterface()->SetWindowTitle(m_Window, m_Title);
+  else
+    CreateMainWindow();
+}
+
 CApplication::CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title,
                            const CString& buildText)
     : m_BuildVersion(buildText), m_DataVersion(buildText), m_CurrentIdler(new CNullIdler), m_Title(title),

@@ -47,7 +47,8 @@ public:
   void Write(ScriptWriter&) const override {}
   // "name" is the title; other members are ignored.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  void AfterRead() override { CreateMainWindow(); }
+  // The window takes the title read; the first read of an application without a window makes it.
+  void AfterRead() override;
 
   // The program's start-up; it calls InitDevices at its step "App Init".
   virtual void Init() = 0;

@@ -35,6 +35,8 @@ public:
   // Sends WM_DESTROY to the window's procedure, then destroys it. A window that is gone is ignored.
   virtual void DestroyWindow(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window) = 0;
+  // A window that is gone is ignored.
+  virtual void SetWindowTitle(WindowHandle window, const CString& title) = 0;
   // Takes the next message: the platform's input turned into window messages (characters included, as
   // after TranslateMessage), then WM_QUIT once after PostQuitMessage. False when none is waiting.
   virtual bool PeekMessage(SWindowMessage& message) = 0;
@@ -60,6 +62,7 @@ public:
   }
   void DestroyWindow(WindowHandle) override {}
   void ShowWindow(WindowHandle) override {}
+  void SetWindowTitle(WindowHandle, const CString&) override {}
   bool PeekMessage(SWindowMessage& message) override;
   int64_t DispatchMessage(const SWindowMessage&) override { return 0; }
   int64_t DefWindowProc(WindowHandle, uint32_t, WPARAM, LPARAM) override { return 0; }

@@ -177,6 +177,12 @@ public:
     return CFixedPoint::FromRaw(CFixedPoint::Wrap(scaled));
   }
 
+  constexpr void Zero() { m_Raw = 0; }
+  constexpr CFixedPoint64 operator-() const { return FromRaw(static_cast<int64_t>(0 - static_cast<uint64_t>(m_Raw))); }
+  constexpr CFixedPoint64& operator+=(CFixedPoint64 b) { return *this = *this + b; }
+  constexpr CFixedPoint64& operator-=(CFixedPoint64 b) { return *this = *this - b; }
+  constexpr CFixedPoint64& operator*=(CFixedPoint64 b) { return *this = *this * b; }
+
   // The data language's text: sign, integer part, "." and five decimals ("-1.50000").
   CString ToScriptText() const;
   // Never fails: the integer part as atoi reads it (but in 64 bits), the decimals rounded half away from zero.

@@ -16,7 +16,7 @@ int DigitValue(char c)
 }
 } // namespace
 
-size_t ScanInteger(const char* text, bool detectBase, int64_t* value)
+size_t ScanInteger(const char* text, bool detectBase, int64_t* value, bool* outOfRange)
 {
   if (text == nullptr)
     return 0;
@@ -42,14 +42,19 @@ size_t ScanInteger(const char* text, bool detectBase, int64_t* value)
   }
   const char* digits = p;
   uint64_t magnitude = 0;
+  bool wrapped = false;
   while (DigitValue(*p) < base)
   {
-    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(DigitValue(*p));
+    const uint64_t digit = static_cast<uint64_t>(DigitValue(*p));
+    wrapped |= magnitude > (~uint64_t{0} - digit) / static_cast<uint64_t>(base);
+    magnitude = magnitude * static_cast<uint64_t>(base) + digit;
     ++p;
   }
   if (p == digits)
     return 0;
   *value = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+  if (outOfRange != nullptr)
+    *outOfRange = wrapped || magnitude > (negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1);
   return static_cast<size_t>(p - text);
 }
 

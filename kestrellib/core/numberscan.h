@@ -8,7 +8,8 @@
 // Scans one integer at the start of text: leading white space, an optional sign, then digits. With
 // detectBase ("%i") a "0x" prefix reads hexadecimal and a leading "0" octal; otherwise ("%d", atoi) the
 // digits are decimal. Answers the number of characters consumed, 0 when nothing converts (value unchanged).
-size_t ScanInteger(const char* text, bool detectBase, int64_t* value);
+// outOfRange, when given, tells whether the number lies outside the 64-bit signed range (the value wrapped).
+size_t ScanInteger(const char* text, bool detectBase, int64_t* value, bool* outOfRange = nullptr);
 
 // The same, keeping the low 32 bits as a signed value.
 size_t ScanInteger(const char* text, bool detectBase, int32_t* value);

@@ -62,13 +62,21 @@ void SMersenneState::Seed(int32_t seed)
 
 void SMersenneState::Regenerate()
 {
-  for (int32_t i = 0; i < WORDS; ++i)
+  // Word i mixes words i, i + 1 and i + 397, all modulo 624: three runs without a division per word (a
+  // restored position regenerates once per 624 draws it skips).
+  constexpr int32_t SHIFT = 397;
+  auto step = [this](int32_t i, int32_t next, int32_t far)
   {
-    const uint32_t y = (words[i] & 0x80000000u) | (words[(i + 1) % WORDS] & 0x7FFFFFFFu);
-    words[i] = words[(i + 397) % WORDS] ^ ShiftRightSigned(y, 1);
-    if (static_cast<int32_t>(y) >= 0 && (y & 1u) != 0)
-      words[i] ^= 0x9908B0DFu;
-  }
+    const uint32_t y = (words[i] & 0x80000000u) | (words[next] & 0x7FFFFFFFu);
+    const uint32_t odd = static_cast<int32_t>(y) >= 0 && (y & 1u) != 0 ? 0x9908B0DFu : 0u;
+    words[i] = words[far] ^ ShiftRightSigned(y, 1) ^ odd;
+  };
+  int32_t i = 0;
+  for (; i < WORDS - SHIFT; ++i)
+    step(i, i + 1, i + SHIFT);
+  for (; i < WORDS - 1; ++i)
+    step(i, i + 1, i + SHIFT - WORDS);
+  step(WORDS - 1, 0, SHIFT - 1);
 }
 
 int32_t SMersenneState::Draw()
@@ -157,13 +165,22 @@ void SeedRandom()
   random.state.Seed(random.seed);
 }
 
-// The count is taken as unsigned, so a count that passed 2^31 draws still names its position.
-void RestoreRandomState()
+bool RestoreRandomState()
 {
   KESTREL_ASSERT(IsMainThread());
   SGameRandom& random = GameRandom();
   random.state.Seed(random.seed);
+  // Skipping costs one regeneration per 624 draws: a count no game reaches, from a save or a peer, would
+  // hold the load for minutes.
+  if (random.count > static_cast<uint32_t>(MAX_RANDOM_COUNT))
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Random draw count " << static_cast<int32_t>(random.count)
+                            << " is beyond what a game reaches: the generator starts from its seed." << std::endl;
+    random.count = 0;
+    return false;
+  }
   random.state.Skip(random.count);
+  return true;
 }
 
 void SetRandomSeed(int32_t seed)

@@ -46,8 +46,12 @@ float RandomFloat(const char* file, int line);
 CFixedPoint RandomFixedPoint(const char* file, int line);
 // Seeds the words from the stored seed; the draw count stays.
 void SeedRandom();
+// The largest draw count a game reaches: the count is signed, and 2^31 draws lie far beyond a game's span.
+constexpr int32_t MAX_RANDOM_COUNT = INT32_MAX;
 // Seeds from the stored seed and moves on by the draw count, so the next draw is draw count + 1 of that seed.
-void RestoreRandomState();
+// A negative count is refused with an error line: the generator then stands at its seed with a count of 0.
+// Answers whether the count was taken.
+bool RestoreRandomState();
 // Sets the seed and a draw count of 0.
 void SetRandomSeed(int32_t seed);
 int32_t GetRandomSeed();

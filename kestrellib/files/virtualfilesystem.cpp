@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "files/files_local.h"
+#include "files/safename.h"
 #include "system/systeminterface.h"
 
 #include <physfs.h>
@@ -20,8 +21,6 @@
 namespace
 {
 CArray<CString> s_SearchPath;
-// Pairs of (folder, search-path entry).
-std::vector<std::pair<CString, CString>> s_ReplaceList;
 // Counts library restarts: a file opened before Shutdown must not close a handle the library already freed.
 uint32_t s_Generation = 1;
 
@@ -136,22 +135,7 @@ CString Slashed(const CString& text)
   return result;
 }
 
-std::vector<CString> SplitKeepingEmpty(const CString& text)
-{
-  std::vector<CString> parts;
-  const std::string& s = text.GetStdString();
-  size_t start = 0;
-  while (true)
-  {
-    const size_t end = s.find('/', start);
-    parts.emplace_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos)
-      break;
-    start = end + 1;
-  }
-  return parts;
-}
-
+// LessAsciiCaseFolded orders names equal but for case by their bytes: every machine lists alike.
 void SortNames(CArray<CString>& names)
 {
   std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) {
@@ -263,7 +247,6 @@ CString VirtualFileSystem::GetWriteFolder()
 bool VirtualFileSystem::Shutdown()
 {
   s_SearchPath.clear();
-  s_ReplaceList.clear();
   ++s_Generation;
   return IsStarted() && PHYSFS_deinit() != 0;
 }
@@ -327,23 +310,6 @@ void VirtualFileSystem::EnumerateFiles(const CString& folder, CArray<CString>& n
   if (!IsStarted())
     return;
 
-  const CString slashed = Slashed(folder);
-  int32_t limit = -1;
-  for (const auto& [replaceFolder, entry] : s_ReplaceList)
-  {
-    if (!(replaceFolder == slashed))
-      continue;
-    for (size_t i = 0; i < s_SearchPath.size(); ++i)
-    {
-      if (Slashed(s_SearchPath[i]) == entry)
-      {
-        if (limit < 0 || static_cast<int32_t>(i) < limit)
-          limit = static_cast<int32_t>(i);
-        break;
-      }
-    }
-  }
-
   const std::string resolved = ResolvePath(folder);
   char** list = PHYSFS_enumerateFiles(resolved.c_str());
   if (list == nullptr)
@@ -362,51 +328,26 @@ void VirtualFileSystem::EnumerateFiles(const CString& folder, CArray<CString>& n
       KLOG(LOG_KESTREL_ERROR) << "Invalid filename found: " << name << std::endl;
       continue;
     }
-    const std::string path = resolved + "/" + name;
-    if (IsFolder(path))
+    if (IsFolder(resolved + "/" + name))
       continue;
-    if (limit >= 0)
-    {
-      const char* realFolder = PHYSFS_getRealDir(path.c_str());
-      const std::string real = realFolder != nullptr ? Slashed(Utf8ToCp1252(realFolder)).GetStdString() : "";
-      bool inside = false;
-      for (int32_t i = 0; i <= limit && !inside; ++i)
-        inside = real.find(Slashed(s_SearchPath[static_cast<size_t>(i)]).GetStdString()) != std::string::npos;
-      if (!inside)
-        continue;
-    }
     names.emplace_back(name);
   }
   PHYSFS_freeList(list);
   SortNames(names);
 }
 
-void VirtualFileSystem::AddReplacePath(const CString& folder, const CString& searchPathEntry)
-{
-  s_ReplaceList.emplace_back(Slashed(folder), Slashed(searchPathEntry));
-}
-
 bool VirtualFileSystem::Rename(const CString& path, const CString& newName)
 {
-  if (!IsStarted())
+  // One plain name: a path, "..", or a drive in it could move the file out of its folder.
+  if (!IsStarted() || !IsSafeFileName(newName))
     return false;
   const std::string resolved = ResolvePath(path);
   const char* realFolder = resolved.empty() ? nullptr : PHYSFS_getRealDir(resolved.c_str());
   if (realFolder == nullptr)
     return false;
   const CString full = Slashed(Utf8ToCp1252(realFolder) + "/" + Utf8ToCp1252(resolved));
-  std::vector<CString> parts = SplitKeepingEmpty(full);
-  const std::vector<CString> replacement = SplitKeepingEmpty(Slashed(newName));
-  if (replacement.size() > parts.size())
-    return false;
-  std::copy(replacement.begin(), replacement.end(), parts.end() - static_cast<std::ptrdiff_t>(replacement.size()));
-  CString target;
-  for (size_t i = 0; i < parts.size(); ++i)
-  {
-    if (i > 0)
-      target += "/";
-    target += parts[i];
-  }
+  const std::string& text = full.GetStdString();
+  const CString target = CString(text.substr(0, text.rfind('/') + 1).c_str()) + newName;
   return GetSystem()->Rename(full, target) == 0;
 }
 

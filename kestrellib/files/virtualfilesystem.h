@@ -36,7 +36,7 @@ public:
   // Mounts the folder and makes it the write folder; answers whether the latter succeeded.
   static bool SetWriteFolder(const CString& folder, bool prepend);
   static CString GetWriteFolder();
-  // Forgets the search path and the replace list and stops the library. Files still open are left alone.
+  // Forgets the search path and stops the library. Files still open are left alone.
   static bool Shutdown();
 
   static bool Exists(const CString& path);
@@ -52,11 +52,9 @@ public:
   // may be null. Names with a byte above 0x7F are logged and left out.
   static void EnumerateFiles(const CString& folder, CArray<CString>& names, const char* suffix = nullptr,
                              const char* pattern = nullptr);
-  // Restricts listings of the folder to files whose real folder holds the search-path entry, or an entry
-  // searched before it.
-  static void AddReplacePath(const CString& folder, const CString& searchPathEntry);
-  // Renames the file within the real folder holding it: newName replaces as many trailing parts of the
-  // full path as it has. Answers whether the system renamed it.
+  // Renames the file within the real folder holding it: newName replaces the last part of the full path.
+  // A newName that is no safe file name (IsSafeFileName: no separator, no "..") is refused. Answers whether
+  // the system renamed it.
   static bool Rename(const CString& path, const CString& newName);
   // Deletes the file from the write folder.
   static bool Delete(const CString& path);

@@ -67,16 +67,16 @@ void CGraphicsSettings::ReadMember(ScriptReader& reader, int32_t key)
       shadowSize = CheckedShadowSize(shadowSize);
     break;
   case KEYWORD_MULTI_SAMPLING:
-    reader.ReadInt(multiSampling);
+    reader.ReadInt(multiSampling, 0, MAX_MULTI_SAMPLING);
     break;
   case KEYWORD_ANISOTROPIC_FILTERING:
-    reader.ReadInt(anisotropicFiltering);
+    reader.ReadInt(anisotropicFiltering, 0, MAX_ANISOTROPY);
     break;
   case KEYWORD_GAMMA:
     reader.ReadFloat(gamma);
     break;
   case KEYWORD_ADAPTER:
-    reader.ReadInt(adapter);
+    reader.ReadInt(adapter, 0, MAX_ADAPTER);
     break;
   case KEYWORD_VSYNC:
     reader.ReadBool(vsync);

@@ -11,6 +11,10 @@ class CGraphicsSettings : public CPersistent
 public:
   static constexpr int32_t MIN_WIDTH = 1024;
   static constexpr int32_t MIN_HEIGHT = 768;
+  // The ranges of the numbered choices the file holds: adapter index, samples per pixel, anisotropy level.
+  static constexpr int32_t MAX_ADAPTER = 15;
+  static constexpr int32_t MAX_MULTI_SAMPLING = 16;
+  static constexpr int32_t MAX_ANISOTROPY = 16;
 
   // The desktop size, raised to at least 1024 × 768 (with a log line for each raise).
   CGraphicsSettings(int32_t desktopWidth = MIN_WIDTH, int32_t desktopHeight = MIN_HEIGHT);

@@ -3,10 +3,14 @@
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
 
 #include <lua.hpp>
+
+#include <cmath>
+#include <new>
 
 namespace
 {
@@ -36,6 +40,65 @@ void ReplaceWithTextOnlyLoad(lua_State* state, const char* name)
   lua_pushcclosure(state, LoadTextOnly, 1);
   lua_setglobal(state, name);
 }
+
+// Each state draws from a generator of its own (the closures' upvalue), never from the C library's one
+// process-wide rand(): no state's draws depend on another's or on anything else the process does. The
+// arguments and results are those of the library's math.random and math.randomseed.
+SMersenneState& StateRandom(lua_State* state)
+{
+  return *static_cast<SMersenneState*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+int MathRandom(lua_State* state)
+{
+  // From 0 up to, not including, 1.
+  const uint32_t draw = static_cast<uint32_t>(StateRandom(state).Draw()) & 0x7FFFFFFFu;
+  const lua_Number r = static_cast<lua_Number>(draw) / 2147483648.0;
+  switch (lua_gettop(state))
+  {
+  case 0:
+    lua_pushnumber(state, r);
+    return 1;
+  case 1:
+  {
+    const lua_Number upper = luaL_checknumber(state, 1);
+    luaL_argcheck(state, upper >= 1.0, 1, "interval is empty");
+    lua_pushnumber(state, std::floor(r * upper) + 1.0);
+    return 1;
+  }
+  case 2:
+  {
+    const lua_Number lower = luaL_checknumber(state, 1);
+    const lua_Number upper = luaL_checknumber(state, 2);
+    luaL_argcheck(state, lower <= upper, 2, "interval is empty");
+    lua_pushnumber(state, std::floor(r * (upper - lower + 1.0)) + lower);
+    return 1;
+  }
+  default:
+    return luaL_error(state, "wrong number of arguments");
+  }
+}
+
+int MathRandomSeed(lua_State* state)
+{
+  StateRandom(state).Seed(static_cast<int32_t>(luaL_checkunsigned(state, 1)));
+  return 0;
+}
+
+void InstallStateRandom(lua_State* state)
+{
+  lua_getglobal(state, LUA_MATHLIBNAME);
+  auto* random = static_cast<SMersenneState*>(lua_newuserdata(state, sizeof(SMersenneState)));
+  new (random) SMersenneState();
+  // As the C library's generator starts: every new state draws the same sequence.
+  random->Seed(1);
+  lua_pushvalue(state, -1);
+  lua_pushcclosure(state, MathRandom, 1);
+  lua_setfield(state, -3, "random");
+  lua_pushcclosure(state, MathRandomSeed, 1);
+  lua_setfield(state, -2, "randomseed");
+  lua_pop(state, 1);
+}
 } // namespace
 
 lua_State* LuaInterface::CreateState()
@@ -54,6 +117,7 @@ lua_State* LuaInterface::CreateState()
     luaL_requiref(state, library.name, library.func, 1);
     lua_pop(state, 1);
   }
+  InstallStateRandom(state);
   // loadstring first: it is wrapped around the original load.
   ReplaceWithTextOnlyLoad(state, "loadstring");
   ReplaceWithTextOnlyLoad(state, "load");

@@ -1,6 +1,7 @@
 #include "script/lexer.h"
 
 #include "core/byteblob.h"
+#include "core/log.h"
 #include "files/filestream.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -211,7 +213,7 @@ int32_t Lexer::PeekTokenType() { return m_PushedBack ? m_Token.GetType() : PeekN
 int32_t Lexer::PeekNext()
 {
   m_LastResult = NextToken();
-  if (m_LastResult == 0)
+  if (m_LastResult == 0 && !m_TokenAtEnd)
     m_Token.SetType(TOKEN_END);
   m_PushedBack = true;
   return m_Token.GetType();
@@ -440,6 +442,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
       return true;
     case FIRST_QUOTE:
     {
+      // As in ReadToken: a string left open keeps the rest of the input, its last byte included.
       const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
       const uint8_t* stop = quote != nullptr ? static_cast<const uint8_t*>(quote) : end;
       const size_t length = std::min<size_t>(static_cast<size_t>(stop - p), ScriptToken::MAX_TEXT);
@@ -495,6 +498,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
       p = stop + white;
       m_Token.m_Type = FIRST_ACTIONS[ch] == FIRST_NUMBER ? TOKEN_INTEGER : LookUpWord(bytes, length);
       store();
+      m_TokenAtEnd = endsWithFirst;
       return !endsWithFirst;
     }
     }
@@ -509,6 +513,7 @@ bool TextLexer::NextToken()
     return m_LastResult != 0;
   }
   bool result = false;
+  m_TokenAtEnd = false;
   if (m_InMemory)
   {
     // Scanning in memory needs a source.
@@ -546,7 +551,9 @@ bool TextLexer::ReadToken(SStreamReader& in)
   char* text = m_Token.m_Text;
   if (ch == '"')
   {
-    // No escapes; a string left open takes the rest of the input. What does not fit is dropped.
+    // No escapes; a string left open takes the rest of the input, its last byte included: dropping that
+    // byte, as a reader that expects a closing quote there would, loses text and gains nothing. What does
+    // not fit is dropped.
     size_t length = 0;
     uint8_t c;
     while (in.Next(c) && c != '"')
@@ -592,6 +599,7 @@ bool TextLexer::ReadToken(SStreamReader& in)
   }
   text[length] = '\0';
   m_Token.m_Type = ClassifyWord(text, length);
+  m_TokenAtEnd = endsWithFirst;
   return !endsWithFirst;
 }
 
@@ -615,33 +623,70 @@ bool BinaryLexer::NextToken()
   return result;
 }
 
-bool BinaryLexer::Truncated()
+bool BinaryLexer::ReadBytes(void* buffer, int32_t count)
 {
+  if (!m_Source->Read(buffer, count))
+    return false;
+  m_Offset += static_cast<uint32_t>(count);
+  return true;
+}
+
+bool BinaryLexer::Malformed(const std::string& what)
+{
+  m_Bad = true;
+  m_Ended = true;
   m_Token = ScriptToken(TOKEN_END, "");
+  KLOG(LOG_KESTREL_ERROR) << "Malformed binary input: " << what << " at byte " << m_RecordStart << " of \""
+                          << m_Source->GetName() << "\"" << std::endl;
   return false;
 }
+
+namespace
+{
+// What a writer puts in a stream with the id alone: punctuation, keywords and the dynamic tokens of this
+// process. Layout ids are never written, the end (19) is no token at all, and an id beyond the names known
+// here belongs to another process's table.
+bool IsWrittenBareId(int32_t id)
+{
+  switch (id)
+  {
+  case TOKEN_EQUALS:
+  case TOKEN_OPEN_BLOCK:
+  case TOKEN_CLOSE_BLOCK:
+  case TOKEN_OPEN_PARENTHESIS:
+  case TOKEN_CLOSE_PARENTHESIS:
+  case TOKEN_COMMA:
+  case KEYWORD_ID:
+    return true;
+  default:
+    return id >= TOKEN_FIRST_KEYWORD && id < GetNextFreeTokenId();
+  }
+}
+} // namespace
 
 bool BinaryLexer::ReadToken()
 {
   if (m_Ended || m_Source == nullptr || !m_Source->IsGood())
     return false;
+  m_RecordStart = m_Offset;
   uint8_t bytes[8];
-  if (!m_Source->Read(bytes, 2))
-    return false;
+  if (!ReadBytes(bytes, 2))
+    return Malformed("a token id cut off");
   const int32_t id = static_cast<int32_t>(bytes[0] | bytes[1] << 8);
+  auto cutOff = [this, id] { return Malformed("the value of token id " + std::to_string(id) + " cut off"); };
   char text[64];
   switch (id)
   {
   case TOKEN_INTEGER:
-    if (!m_Source->Read(bytes, 4))
-      return Truncated();
+    if (!ReadBytes(bytes, 4))
+      return cutOff();
     std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(Little32(bytes)));
     m_Token = ScriptToken(TOKEN_INTEGER, text);
     return true;
   case TOKEN_DECIMAL:
   {
-    if (!m_Source->Read(bytes, 4))
-      return Truncated();
+    if (!ReadBytes(bytes, 4))
+      return cutOff();
     const uint32_t bits = Little32(bytes);
     float value;
     std::memcpy(&value, &bits, sizeof value);
@@ -650,49 +695,50 @@ bool BinaryLexer::ReadToken()
     return true;
   }
   case TOKEN_BOOL:
-    if (!m_Source->Read(bytes, 1))
-      return Truncated();
+    if (!ReadBytes(bytes, 1))
+      return cutOff();
     // Only 0 is "no": a writer never sends anything but 0 and 1.
     m_Token = ScriptToken(TOKEN_BOOL, bytes[0] != 0 ? "yes" : "no");
     return true;
   case TOKEN_STRING:
   {
-    if (!m_Source->Read(bytes, 2))
-      return Truncated();
+    if (!ReadBytes(bytes, 2))
+      return cutOff();
     int32_t length = bytes[0] | bytes[1] << 8;
     // The token keeps 255 characters; the rest is read past, so the next record starts where it should.
     char buffer[ScriptToken::MAX_TEXT];
     const int32_t kept = std::min<int32_t>(length, ScriptToken::MAX_TEXT);
-    if (kept > 0 && !m_Source->Read(buffer, kept))
-      return Truncated();
+    if (kept > 0 && !ReadBytes(buffer, kept))
+      return cutOff();
     for (length -= kept; length > 0;)
     {
       char skipped[256];
       const int32_t n = std::min<int32_t>(length, static_cast<int32_t>(sizeof skipped));
-      if (!m_Source->Read(skipped, n))
-        return Truncated();
+      if (!ReadBytes(skipped, n))
+        return cutOff();
       length -= n;
     }
     m_Token = ScriptToken(TOKEN_STRING, buffer, static_cast<size_t>(kept));
     return true;
   }
   case TOKEN_UNSIGNED:
-    if (!m_Source->Read(bytes, 4))
-      return Truncated();
+    if (!ReadBytes(bytes, 4))
+      return cutOff();
     std::snprintf(text, sizeof text, "%u", Little32(bytes));
     m_Token = ScriptToken(TOKEN_INTEGER, text);
     return true;
   case TOKEN_FIXEDPOINT64:
   {
-    if (!m_Source->Read(bytes, 8))
-      return Truncated();
+    if (!ReadBytes(bytes, 8))
+      return cutOff();
     const uint64_t bits = Little32(bytes) | static_cast<uint64_t>(Little32(bytes + 4)) << 32;
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(static_cast<int64_t>(bits)));
     m_Token = ScriptToken(TOKEN_FIXEDPOINT64, text);
     return true;
   }
   default:
-    // Any id is accepted; one without a name (not in use in this process) gets an empty text.
+    if (!IsWrittenBareId(id))
+      return Malformed("token id " + std::to_string(id));
     m_Token = ScriptToken(id, GetTokenName(id));
     return true;
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class FileStream;
 
@@ -24,7 +25,7 @@ public:
   virtual bool NextToken() = 0;
   virtual bool IsBinary() const = 0;
 
-  // A copy of the next token, left to be consumed by the next NextToken; type 19 (end) when there is none.
+  // A copy of the next token, left to be consumed by the next NextToken; TOKEN_END when there is none.
   ScriptToken PeekToken();
   // The type of the token PeekToken would give, without copying the token.
   int32_t PeekTokenType();
@@ -37,6 +38,13 @@ public:
     m_PushedBack = false;
     return true;
   }
+  // The input held what no writer produces (binary input: an id that is no token of this process, a record
+  // cut off); the lexer ended there, as at the end of the input, and logged one line. Whoever reads a save or
+  // a packet refuses the whole of such input.
+  bool IsBad() const { return m_Bad; }
+  // The latest read answered false and still made a token current: a one-character word that ends the
+  // input. A peek shows that word rather than the end, so the readers keep it in every position.
+  bool HasTokenAtEnd() const { return m_TokenAtEnd; }
   ScriptToken& GetToken() { return m_Token; }
   const ScriptToken& GetToken() const { return m_Token; }
   // The source's line (stays at its start in binary input).
@@ -54,6 +62,8 @@ protected:
   int32_t m_LastResult = 0;
   ScriptToken m_Token;
   bool m_PushedBack = false;
+  bool m_TokenAtEnd = false;
+  bool m_Bad = false;
   bool m_OwnsSource;
 };
 
@@ -130,10 +140,16 @@ public:
 
 private:
   bool ReadToken();
-  // A cut-off record is the end: the token becomes type 19 and no later call reads again.
-  bool Truncated();
+  // Reads count bytes of the record, counting them.
+  bool ReadBytes(void* buffer, int32_t count);
+  // Input no writer produces ends the input: the lexer becomes bad, logs what it met and where, the token
+  // becomes TOKEN_END and no later call reads again.
+  bool Malformed(const std::string& what);
 
   bool m_Ended = false;
+  // Bytes read so far, and where the record being read starts.
+  uint32_t m_Offset = 0;
+  uint32_t m_RecordStart = 0;
 };
 
 // Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens

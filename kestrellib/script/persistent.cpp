@@ -27,7 +27,8 @@ void CPersistent::ReadFile(ScriptReader& reader)
   }
   reader.Advance(); // the "}" of a nested block, or the end of the input
   reader.EndObjectBlock();
-  if (reader.GetErrorCount() <= firstError)
+  // Input that went bad ended inside this block: the object is incomplete.
+  if (reader.GetErrorCount() <= firstError && !reader.IsBad())
     AfterRead();
   else
     reader.ReportErrors(firstError);

@@ -24,7 +24,8 @@ public:
   virtual void Write(ScriptWriter& writer) const;
   virtual void WriteMembers(ScriptWriter& writer) const {}
   // Reads members up to the end of the block (its "}" or the end of the input, consumed). AfterRead follows
-  // when the block had no read error; otherwise the block's errors are logged once and cleared.
+  // when the block had no read error and the input did not go bad (ScriptReader::IsBad); otherwise the
+  // block's errors are logged once and cleared.
   virtual void ReadFile(ScriptReader& reader);
   // One member whose key, "=" and value token the reader has read. The default skips the value (a block
   // to its matching brace) and records it as "Unexpected"; overrides hand the keys they do not handle here.

@@ -3,6 +3,7 @@
 #include "core/byteblob.h"
 #include "core/date.h"
 #include "core/log.h"
+#include "core/numberscan.h"
 #include "files/filestream.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -114,15 +116,15 @@ void ScriptReader::ReportErrors(int32_t first)
   m_Errors.resize(static_cast<size_t>(first));
 }
 
-void ScriptReader::Record(const char* message, const ScriptToken& token)
+void ScriptReader::Record(const char* message, const CString& token)
 {
-  m_Errors.push_back(SError{message, GetLine(), token.GetString()});
+  m_Errors.push_back(SError{message, GetLine(), token});
   ++m_TotalErrors;
 }
 
 bool ScriptReader::Malformed(const ScriptToken& token)
 {
-  Record("Malformed", token);
+  Record("Malformed", token.GetString());
   return false;
 }
 
@@ -142,7 +144,8 @@ bool ScriptReader::NextToken()
 {
   Lexer& lexer = *m_Lexer;
   m_MemberCurrent = false;
-  if (!lexer.NextToken())
+  // A one-character word that ends the input comes with false, and is a member all the same.
+  if (!lexer.NextToken() && !lexer.HasTokenAtEnd())
   {
     lexer.GetToken().SetType(TOKEN_END); // as a peek shows the end
     return false;
@@ -209,7 +212,7 @@ bool ScriptReader::SkipToBlockEnd()
 
 void ScriptReader::SkipValue()
 {
-  Record("Unexpected", m_Key);
+  Record("Unexpected", m_Key.GetString());
   SkipBlock();
 }
 
@@ -291,6 +294,67 @@ bool ScriptReader::ReadHex(uint32_t& out) { return Value().ToHexChecked(out) || 
 
 bool ScriptReader::ReadUShort(uint16_t& out) { return Value().ToUShortChecked(out) || Malformed(Value()); }
 
+bool ScriptReader::CheckRange(int64_t value, int64_t min, int64_t max)
+{
+  if (value >= min && value <= max)
+    return true;
+  return OutOfRange(CString(std::to_string(value).c_str()), min, max);
+}
+
+bool ScriptReader::OutOfRange(const CString& value, int64_t min, int64_t max)
+{
+  // "key = value (allowed min to max)"; a list element, or the number that keys a block, is its own key.
+  CString shown;
+  if (m_MemberCurrent && m_Equals.IsType(TOKEN_EQUALS) && !ValueIsBlock())
+    shown = m_Key.GetString() + " = ";
+  shown += value + " (allowed " + std::to_string(min).c_str() + " to " + std::to_string(max).c_str() + ")";
+  Record("Malformed", shown);
+  return false;
+}
+
+bool ScriptReader::ReadBounded(int64_t& out, bool detectBase, int64_t min, int64_t max)
+{
+  int64_t value = 0;
+  bool outOfRange = false;
+  if (ScanInteger(Value().GetText(), detectBase, &value, &outOfRange) == 0)
+    return Malformed(Value());
+  // A number beyond 64 bits is shown as written: its wrapped value could lie in the range.
+  if (outOfRange)
+    return OutOfRange(Value().GetString(), min, max);
+  if (!CheckRange(value, min, max))
+    return false;
+  out = value;
+  return true;
+}
+
+bool ScriptReader::ReadInt(int32_t& out, int32_t min, int32_t max)
+{
+  int64_t value = 0;
+  if (!ReadBounded(value, true, min, max))
+    return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool ScriptReader::ReadPlainInt(int32_t& out, int32_t min, int32_t max)
+{
+  // ToInt saturates: a number beyond 32 bits stays beyond the range.
+  const int32_t value = Value().ToInt();
+  if (!CheckRange(value, min, max))
+    return false;
+  out = value;
+  return true;
+}
+
+bool ScriptReader::ReadUInt(uint32_t& out, uint32_t min, uint32_t max)
+{
+  int64_t value = 0;
+  if (!ReadBounded(value, false, min, max))
+    return false;
+  out = static_cast<uint32_t>(value);
+  return true;
+}
+
 bool ScriptReader::ReadDigit(uint8_t& out)
 {
   const char first = Value().GetText()[0];
@@ -365,6 +429,9 @@ bool ScriptReader::ReadId(CID& out)
         good = Malformed(m_Value);
       else if (key == KEYWORD_ID)
         number = value;
+      // A type beyond 16 bits names no type: cutting it would name another.
+      else if (key != KEYWORD_MACHINEID && !CheckRange(value, 0, UINT16_MAX))
+        good = false;
       else if (key != KEYWORD_MACHINEID)
         type = static_cast<uint16_t>(value);
     }

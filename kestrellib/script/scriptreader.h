@@ -33,6 +33,9 @@ public:
 
   Lexer* GetLexer() const { return m_Lexer; }
   bool IsBinary() const { return m_Binary; }
+  // The input held what no writer produces and ended there (Lexer::IsBad): what was read is incomplete. No
+  // object finishes (AfterRead) once this is set; the caller refuses the whole input.
+  bool IsBad() const { return m_Lexer->IsBad(); }
   // The source's own name (its path), else the name given at construction.
   CString GetFileName() const;
   int32_t GetLine() const;
@@ -113,6 +116,16 @@ public:
   bool ReadHex(uint32_t& out);
   // The low 16 bits; 0 on failure.
   bool ReadUShort(uint16_t& out);
+  // Bounded reads, for indexes, ids, counts and sizes from files, saves and peers: converted as the reads
+  // above; a number outside [min, max] is recorded as "Malformed" naming the member's key and the range,
+  // and leaves the output unchanged.
+  bool ReadInt(int32_t& out, int32_t min, int32_t max);
+  bool ReadUInt(uint32_t& out, uint32_t min, uint32_t max);
+  // Plain decimal as ScriptToken::ToInt reads it (atoi: text without digits is 0, never malformed), then
+  // the range.
+  bool ReadPlainInt(int32_t& out, int32_t min, int32_t max);
+  // The same check for a number the caller converted itself; answers whether it lies in [min, max].
+  bool CheckRange(int64_t value, int64_t min, int64_t max);
   // The value of a digit.
   bool ReadDigit(uint8_t& out);
   bool ReadFloat(float& out);
@@ -122,7 +135,7 @@ public:
   bool ReadFixedPoint64(CFixedPoint64& out);
   // "%d.%d.%d.%d": year, month, day, hour.
   bool ReadDate(CTorDate& out);
-  // A block of "id" (the number) and "type" (or "idtype", low 16 bits); what the block lacks is 0. Reading
+  // A block of "id" (the number) and "type" (or "idtype", at most 65535); what the block lacks is 0. Reading
   // stops at the block's closing brace.
   bool ReadId(CID& out);
   // A block of Base64 text, in one or more pieces; the decoded bytes are appended.
@@ -146,7 +159,11 @@ private:
   };
 
   static void CopyToken(ScriptToken& to, const ScriptToken& from);
-  void Record(const char* message, const ScriptToken& token);
+  void Record(const char* message, const CString& token);
+  // Records "Malformed" naming the member's key, the value's text and the range; answers false.
+  bool OutOfRange(const CString& value, int64_t min, int64_t max);
+  // "%i" (detectBase) or "%u" into 64 bits, then the range.
+  bool ReadBounded(int64_t& out, bool detectBase, int64_t min, int64_t max);
   bool Malformed(const ScriptToken& token);
   // The current member's value is a block whose "{" was read, or the lexer stands inside one.
   bool ValueIsBlock() const;

@@ -40,7 +40,7 @@ class ScriptToken
 public:
   static constexpr int MAX_TEXT = 255;
 
-  ScriptToken() : m_Type(TOKEN_NONE) { m_Text[0] = '\0'; }
+  ScriptToken() : m_Type(TOKEN_NONE) {}
   ScriptToken(int32_t type, const CString& text) : ScriptToken(type, text.GetCharPtr(), text.GetLength()) {}
   ScriptToken(int32_t type, const char* text) : ScriptToken(type, text, text != nullptr ? std::strlen(text) : 0) {}
   ScriptToken(int32_t type, const char* text, size_t length) : m_Type(type) { SetText(text, length); }
@@ -95,5 +95,6 @@ private:
   friend class ScriptReader;
 
   int32_t m_Type;
-  char m_Text[MAX_TEXT + 1];
+  // Every byte set: the readers copy texts in whole words, past the terminator.
+  char m_Text[MAX_TEXT + 1] = {};
 };

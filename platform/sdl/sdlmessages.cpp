@@ -3,6 +3,8 @@
 #include "core/codepage.h"
 #include "sdl/virtualkeys.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace
@@ -168,12 +170,16 @@ void TranslateSdlEvent(const SDL_Event& event, WindowHandle window, SDL_Keymod m
     break;
   case SDL_MOUSEWHEEL:
   {
-    int32_t notches = event.wheel.y;
+    int64_t notches = event.wheel.y;
     if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
       notches = -notches;
+    // The delta has 16 bits in the message: a larger turn is clamped to whole notches, never wrapped into
+    // the other direction.
+    constexpr int64_t MAX_DELTA = INT16_MAX / WHEEL_DELTA * WHEEL_DELTA;
+    const int64_t delta = std::clamp<int64_t>(notches * WHEEL_DELTA, -MAX_DELTA, MAX_DELTA);
     if (notches != 0)
-      Push(messages, window, WM_MOUSEWHEEL, MakeWheelWParam(notches * WHEEL_DELTA, static_cast<uint32_t>(ModifierFlags(modifiers))),
-           0);
+      Push(messages, window, WM_MOUSEWHEEL,
+           MakeWheelWParam(static_cast<int32_t>(delta), static_cast<uint32_t>(ModifierFlags(modifiers))), 0);
     break;
   }
   default:

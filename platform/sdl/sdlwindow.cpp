@@ -122,6 +122,12 @@ void SdlWindowInterface::ShowWindow(WindowHandle window)
     SDL_ShowWindow(entry->window);
 }
 
+void SdlWindowInterface::SetWindowTitle(WindowHandle window, const CString& title)
+{
+  if (SWindow* entry = Find(window))
+    SDL_SetWindowTitle(entry->window, Cp1252ToUtf8(title.GetStdString()).c_str());
+}
+
 bool SdlWindowInterface::PeekMessage(SWindowMessage& message)
 {
   if (m_Queue.empty() && m_Started)

@@ -29,6 +29,7 @@ public:
                                 bool fullScreen, WindowProcedure procedure) override;
   void DestroyWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window) override;
+  void SetWindowTitle(WindowHandle window, const CString& title) override;
   bool PeekMessage(SWindowMessage& message) override;
   int64_t DispatchMessage(const SWindowMessage& message) override;
   int64_t DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;

@@ -13,6 +13,9 @@
 
 namespace
 {
+// The map section holds province ids, 16 bits wide in the province-id bitmap.
+constexpr int32_t MAX_PROVINCE_ID = 65535;
+
 #define KESTREL_DEFINE_KEY(name) #name,
 #define KESTREL_DEFINE_NONE(name) nullptr,
 const char* const COUNTRY_KEYS[] = {KESTREL_DEFINES_COUNTRY(KESTREL_DEFINE_KEY, KESTREL_DEFINE_NONE)};
@@ -127,7 +130,8 @@ void CDefines::ReadMember(ScriptReader& reader, int32_t key)
   }
   const int32_t section = SectionOfKeyword(key);
   if (section == DEFINES_MAP)
-    ReadList(reader, DEFINE_MAP_COUNT, [this](ScriptReader& r, int32_t slot) { r.ReadInt(m_Map[slot]); });
+    ReadList(reader, DEFINE_MAP_COUNT,
+             [this](ScriptReader& r, int32_t slot) { r.ReadInt(m_Map[slot], 0, MAX_PROVINCE_ID); });
   else if (section >= 0)
   {
     CFixedPoint* slots = GetSlots(section);

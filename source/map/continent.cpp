@@ -10,8 +10,9 @@ CContinent::CContinent(const CString& key)
 
 void CContinent::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (IsListElement(reader))
-    m_Provinces.Append(LenientInt(reader.GetKeyToken()));
-  else
+  int32_t id = 0;
+  if (!IsListElement(reader))
     CPersistent::ReadMember(reader, key);
+  else if (ReadProvinceId(reader, id))
+    m_Provinces.Append(id);
 }

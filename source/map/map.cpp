@@ -73,37 +73,50 @@ CMap::CMap()
 
 CMap::~CMap()
 {
+  ClearLoadedTables();
   m_Colours.clear();
-  m_NavalDistances.clear();
   m_ProvinceIds.reset();
   m_TerrainBitmap.reset();
   m_RiversBitmap.reset();
   m_ClimateBitmap.reset();
+  if (g_Map == this)
+    g_Map = nullptr;
+}
+
+void CMap::ClearLoadedTables()
+{
+  // The provinces and templates first: they point into the other tables.
+  m_Provinces.clear();
+  m_Templates.clear();
+  m_PixelTable.clear();
+  m_ControllerIndices.clear();
+  m_UnitCounts.clear();
+  m_SeaByController.clear();
+  OnTemplateChanged();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();
   m_MediterraneanRegion = m_BlackSeaRegion = m_BalticSeaRegion = nullptr;
   m_Continents.clear();
   m_Regions.clear();
   m_GraphicsByPalette.fill(nullptr);
-  m_TerrainTypes.clear();
-  m_Provinces.clear();
-  m_ControllerIndices.clear();
-  m_UnitCounts.clear();
+  m_TreeByPalette.fill(-1);
   m_TerrainGraphics.clear();
-  m_PixelTable.clear();
-  m_Templates.clear();
+  m_TerrainTypes.clear();
+  m_TerrainSheetCount = 0;
   m_Trees.clear();
-  if (g_Map == this)
-    g_Map = nullptr;
+  m_NavalDistances.clear();
+  m_SeaIndexCount = 0;
 }
 
 // --- "default.map" ---
 
 void CMap::ReadFile(ScriptReader& reader)
 {
-  const int32_t errorsBefore = reader.GetTotalErrorCount();
+  // AfterRead runs when the file's own members read without an error (nested blocks report and clear
+  // their own); after an error it is run here, so that the map loads exactly once either way.
+  m_AfterReadRan = false;
   CPersistent::ReadFile(reader);
-  if (reader.GetTotalErrorCount() != errorsBefore)
+  if (!m_AfterReadRan)
     AfterRead();
 }
 
@@ -115,16 +128,23 @@ void CMap::ReadDefinition(ScriptReader& reader)
   MakeSeaFlags();
 }
 
-void CMap::ReadIntList(ScriptReader& reader, CList<int32_t>& list)
+void CMap::ReadIdList(ScriptReader& reader, CList<int32_t>& list)
 {
   ReadBlockMembers(reader,
-                   [&list](ScriptReader& in, const ScriptToken& token)
+                   [&list](ScriptReader& in, const ScriptToken&)
                    {
-                     if (IsListElement(in))
-                       list.Append(LenientInt(token));
-                     else
+                     int32_t id = 0;
+                     if (!IsListElement(in))
                        in.ReportMalformed();
+                     else if (in.ReadPlainInt(id, 0, MAX_PROVINCE_COUNT - 1))
+                       list.Append(id);
                    });
+}
+
+bool ReadProvinceId(ScriptReader& reader, int32_t& id)
+{
+  const CMap* map = GetMap();
+  return reader.ReadPlainInt(id, 0, (map != nullptr ? map->GetProvinceCount() : CMap::MAX_PROVINCE_COUNT) - 1);
 }
 
 void CMap::ReadIntList(ScriptReader& reader, std::vector<int32_t>& list)
@@ -152,16 +172,9 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_MAX_PROVINCES:
-  {
-    const int32_t count = LenientInt(value);
     // Ids are 16 bits in the province-id bitmap, and the count sizes every per-province table.
-    if (count < 0 || count > MAX_PROVINCE_COUNT)
-      KLOG(LOG_ERROR) << "max_provinces " << count << " is outside 0 to " << MAX_PROVINCE_COUNT << ":"
-                      << reader.GetLocation() << std::endl;
-    else
-      target.provinceCount = count;
+    reader.ReadPlainInt(target.provinceCount, 0, MAX_PROVINCE_COUNT);
     break;
-  }
   case KEYWORD_DEFINITIONS:
     readFileName(target.definitions);
     break;
@@ -196,19 +209,21 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
     readFileName(target.adjacencies);
     break;
   case KEYWORD_SEA_STARTS:
-    ReadIntList(reader, target.seaStarts);
+    ReadIdList(reader, target.seaStarts);
     break;
   case KEYWORD_HIGH_PRESSURE_ZONES:
-    ReadIntList(reader, target.highPressureZones);
+    ReadIdList(reader, target.highPressureZones);
     break;
   case KEYWORD_LOW_PRESSURE_ZONES:
     ReadBlockMembers(reader,
                      [&target](ScriptReader& in, const ScriptToken& token)
                      {
+                       // A province id and its season mask.
+                       const int32_t id = LenientInt(token);
                        if (IsListElement(in) || in.HasUnreadBlock())
                          in.ReportMalformed();
-                       else
-                         target.lowPressureZones.emplace_back(LenientInt(token), LenientInt(in.GetValueToken()));
+                       else if (in.CheckRange(id, 0, MAX_PROVINCE_COUNT - 1))
+                         target.lowPressureZones.emplace_back(id, LenientInt(in.GetValueToken()));
                      });
     break;
   case KEYWORD_TREE:
@@ -232,6 +247,7 @@ void CMap::ReadMember(ScriptReader& reader, int32_t key)
 
 void CMap::AfterRead()
 {
+  m_AfterReadRan = true;
   if (m_Reloading || m_ReadingKeysOnly)
     return;
   Initialise();
@@ -355,7 +371,8 @@ void CMap::ReadTerrainDefinitions(ScriptReader& reader)
                   {
                     if (key.IsType(KEYWORD_TERRAIN))
                     {
-                      in.ReadInt(m_TerrainSheetCount);
+                      // One sheet per terrain texture slot at most.
+                      in.ReadInt(m_TerrainSheetCount, 0, TERRAIN_SLOT_COUNT);
                       return;
                     }
                     if (key.IsType(KEYWORD_CATEGORIES))

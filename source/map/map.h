@@ -339,8 +339,11 @@ private:
   template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
   // The world position under a screen position on the map plane y = 0; false without a camera.
   bool ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const;
-  void ReadIntList(ScriptReader& reader, CList<int32_t>& list);
+  // A list of province ids (any the bitmap can hold; the province count may come later in the file).
+  void ReadIdList(ScriptReader& reader, CList<int32_t>& list);
   void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
+  // Empties every table the loading fills, so that a second loading cannot append to the first's.
+  void ClearLoadedTables();
 
   // A loading step's bitmap file, which must have the given depth; throws CFileException otherwise.
   static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
@@ -351,6 +354,8 @@ private:
 
   bool m_Rebuilding = false;
   bool m_ReadingKeysOnly = false;
+  // AfterRead ran during the current ReadFile.
+  bool m_AfterReadRan = false;
   SMapDefinition m_Definition;
   // Where ReadMember stores: the definition, or a scratch copy while reloading.
   SMapDefinition* m_ReadTarget = &m_Definition;

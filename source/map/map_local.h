@@ -45,6 +45,10 @@ void ReadFileMembers(ScriptReader& reader, Visit&& visit)
   visitor.ReadFile(reader);
 }
 
+// The element itself (a list member) as a province id, plain decimal: from 0 to the map's last id, or to the
+// largest id the bitmap holds while there is no map. Outside, the reader records it as malformed.
+bool ReadProvinceId(ScriptReader& reader, int32_t& id);
+
 // A member on its own in a list: no "=" after it.
 inline bool IsListElement(const ScriptReader& reader) { return reader.GetEqualsToken().IsType(TOKEN_NONE); }
 

@@ -51,6 +51,7 @@ bool IsNoProvinceColour(uint32_t colour) { return colour == 0 || colour == 0xFFF
 
 void CMap::Initialise()
 {
+  ClearLoadedTables();
   MakeSeaFlags();
   SetRebuildingCaches(IsCacheOutOfDate());
   const double start = ClockSeconds();

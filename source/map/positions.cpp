@@ -89,9 +89,9 @@ void CMap::ReadPositions(ScriptReader& reader)
           in.ReportMalformed();
           return;
         }
-        // Entries of ids the map does not have are passed over whole.
+        // Entries of ids the map does not have are reported and passed over whole.
         const int32_t id = LenientInt(entryKey);
-        CProvinceTemplate* found = id != 0 ? GetTemplate(id) : nullptr;
+        CProvinceTemplate* found = in.CheckRange(id, 1, GetProvinceCount() - 1) ? GetTemplate(id) : nullptr;
         if (found == nullptr)
           return;
         CProvinceTemplate& entry = *found;

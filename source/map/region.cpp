@@ -41,10 +41,11 @@ void CRegion::WriteMembers(ScriptWriter& writer) const
 
 void CRegion::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (IsListElement(reader))
-    m_Provinces.Append(LenientInt(reader.GetKeyToken()));
-  else
+  int32_t id = 0;
+  if (!IsListElement(reader))
     CPersistent::ReadMember(reader, key);
+  else if (ReadProvinceId(reader, id))
+    m_Provinces.Append(id);
 }
 
 CString CRegion::GetName() const

@@ -123,23 +123,15 @@ void CTerrainGraphical::ReadMember(ScriptReader& reader, int32_t key)
   }
   case KEYWORD_COLOR:
     ReadBlockMembers(reader,
-                     [this](ScriptReader& in, const ScriptToken& token)
+                     [this](ScriptReader& in, const ScriptToken&)
                      {
-                       int32_t index = 0;
-                       if (!IsListElement(in) || !token.ToIntChecked(index))
-                       {
-                         in.ReportMalformed();
-                         return;
-                       }
                        // The colour map has one slot per palette index: any other number would be written
                        // outside it.
-                       if (index < 0 || index >= PALETTE_SIZE)
-                       {
-                         KLOG(LOG_ERROR) << "Terrain <" << m_Key << "> uses the palette index (" << index
-                                         << "), which is outside 0 to 255:" << in.GetLocation() << std::endl;
-                         return;
-                       }
-                       m_Colours.push_back(index);
+                       int32_t index = 0;
+                       if (!IsListElement(in))
+                         in.ReportMalformed();
+                       else if (in.ReadInt(index, 0, PALETTE_SIZE - 1))
+                         m_Colours.push_back(index);
                      });
     break;
   case KEYWORD_ALTITUDE:

@@ -86,6 +86,9 @@ public:
   WindowHandle CreateMainWindow(const CString& title, int32_t x, int32_t y, int32_t width, int32_t height,
                                 bool fullScreen, WindowProcedure procedure) override
   {
+    // The application has one main window: a second one while the first exists would leak it.
+    EXPECT_FALSE(exists) << "a second main window";
+    ++created;
     this->title = title.GetString();
     this->x = x;
     this->y = y;
@@ -104,6 +107,11 @@ public:
     exists = false;
   }
   void ShowWindow(WindowHandle) override { shown = true; }
+  void SetWindowTitle(WindowHandle window, const CString& title) override
+  {
+    if (exists && window == &exists)
+      this->title = title.GetString();
+  }
   bool PeekMessage(SWindowMessage& message) override
   {
     if (!queue.empty())
@@ -141,6 +149,7 @@ public:
   }
 
   std::string title;
+  int32_t created = 0;
   int32_t x = 0, y = 0, width = 0, height = 0;
   bool fullScreen = false;
   WindowProcedure procedure = nullptr;
@@ -636,4 +645,7 @@ TEST_F(ApplicationTest, FullScreenWindowsAreShownAtOnceAndTheNameMemberNamesTheW
   application.ReadFile(*MakeReader("name = \"Other\" size = { x = 1 y = 2 } fps = 3"));
   EXPECT_EQ(application.GetTitle().GetString(), "Other");
   EXPECT_EQ(m_Windows.title, "Other");
+  // The window that exists takes the new title: reading makes no second one.
+  EXPECT_EQ(m_Windows.created, 1);
+  EXPECT_TRUE(m_Windows.exists);
 }

@@ -223,6 +223,57 @@ TEST(CFixedPointTest, SixtyFourBitType)
   EXPECT_EQ(Raw64(INT64_MIN).GetTruncated(), 0);
 }
 
+// The compound forms change the value in place with the raw arithmetic of the binary operators, wrapping
+// at 64 bits; unary minus negates the raw value.
+TEST(CFixedPointTest, SixtyFourBitInPlaceOperations)
+{
+  const struct
+  {
+    char op;
+    int64_t a;
+    int64_t b;
+    int64_t expected;
+  } cases[] = {
+      {'+', 49152, 16384, 65536},
+      {'+', INT64_MAX, 1, INT64_MIN},
+      {'-', 49152, 65536, -16384},
+      {'-', INT64_MIN, 1, INT64_MAX},
+      {'*', 49152, 65536, 98304},
+      {'*', -49152, 32768, -49152},
+      {'*', -1, 1, -1}, // the shift is arithmetic: -1/32768 squared stays one step below zero
+      {'*', INT64_MAX, INT64_MAX, 0},
+      {'n', 49152, 0, -49152},
+      {'n', -1, 0, 1},
+      {'n', INT64_MIN, 0, INT64_MIN},
+      {'z', -49152, 0, 0},
+  };
+  for (const auto& c : cases)
+  {
+    CFixedPoint64 value = Raw64(c.a);
+    CFixedPoint64* result = &value;
+    switch (c.op)
+    {
+    case '+':
+      result = &(value += Raw64(c.b));
+      break;
+    case '-':
+      result = &(value -= Raw64(c.b));
+      break;
+    case '*':
+      result = &(value *= Raw64(c.b));
+      break;
+    case 'n':
+      value = -value;
+      break;
+    default:
+      value.Zero();
+      break;
+    }
+    EXPECT_EQ(value.GetRaw(), c.expected) << c.op << " " << c.a << " " << c.b;
+    EXPECT_EQ(result, &value);
+  }
+}
+
 TEST(CFixedPointTest, ScriptTextOfThousandths)
 {
   struct Case

@@ -10,6 +10,7 @@ TEST(NumberScanTest, FormattedIntegerConversions)
     bool detectBase;
     size_t used;
     int64_t value;
+    bool outOfRange = false;
   };
   const Case cases[] = {
       {"42", true, 2, 42},
@@ -31,14 +32,22 @@ TEST(NumberScanTest, FormattedIntegerConversions)
       {"- 7", false, 0, -1},
       {"9223372036854775807", false, 19, INT64_MAX},
       {"-9223372036854775808", false, 20, INT64_MIN},
-      {"18446744073709551617", false, 20, 1},
+      {"18446744073709551617", false, 20, 1, true},
+      {"9223372036854775808", false, 19, INT64_MIN, true},
+      {"-9223372036854775809", false, 20, INT64_MAX, true},
+      {"0x7FFFFFFFFFFFFFFF", true, 18, INT64_MAX},
+      {"-0x8000000000000000", true, 19, INT64_MIN},
+      {"0x10000000000000000", true, 19, 0, true},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.text);
     int64_t value = -1;
-    EXPECT_EQ(ScanInteger(c.text, c.detectBase, &value), c.used);
+    bool outOfRange = !c.outOfRange;
+    EXPECT_EQ(ScanInteger(c.text, c.detectBase, &value, &outOfRange), c.used);
     EXPECT_EQ(value, c.value);
+    if (c.used > 0)
+      EXPECT_EQ(outOfRange, c.outOfRange);
   }
   int32_t narrow = 0;
   EXPECT_EQ(ScanInteger("4294967297", false, &narrow), 10u);

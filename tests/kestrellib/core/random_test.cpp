@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,30 @@ TEST_F(GameRandomTest, RestoringAPositionReproducesTheSequence)
     EXPECT_EQ(replayed, expected);
     EXPECT_EQ(GetRandomCount(), count + 700);
   }
+}
+
+// A count no game reaches (from a save or a peer) is refused at once instead of being skipped through: the
+// generator stands at its seed with a count of 0, on every machine alike.
+TEST_F(GameRandomTest, ACountBeyondWhatAGameReachesIsRefused)
+{
+  SetRandomSeed(41);
+  SeedRandom();
+  const int32_t first = NextRandom(KESTREL_RANDOM_LOCATION);
+  for (const int32_t count : {-1, INT32_MIN, -624})
+  {
+    SCOPED_TRACE(count);
+    m_Log.Clear();
+    SetRandomSeed(41);
+    SetRandomCount(count);
+    EXPECT_FALSE(RestoreRandomState());
+    EXPECT_EQ(GetRandomCount(), 0);
+    EXPECT_EQ(NextRandom(KESTREL_RANDOM_LOCATION), first);
+    const std::string line = "Random draw count " + std::to_string(count) +
+                             " is beyond what a game reaches: the generator starts from its seed.";
+    EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{line});
+  }
+  SetRandomCount(1);
+  EXPECT_TRUE(RestoreRandomState());
 }
 
 TEST_F(GameRandomTest, EveryKindOfDrawCountsAndAdvancesTheSameSequence)

@@ -284,27 +284,6 @@ TEST_F(VirtualFileSystemTest, ListingsAreMergedFilteredAndSorted)
   EXPECT_TRUE(names.empty());
 }
 
-TEST_F(VirtualFileSystemTest, ReplaceListRestrictsListings)
-{
-  ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-  const CString folders[2] = {CString((m_Root / "d1").string()), CString((m_Root / "d2").string())};
-  WriteFile(m_Root / "d1" / "f" / "one.txt", "1");
-  WriteFile(m_Root / "d2" / "f" / "two.txt", "2");
-  WriteFile(m_Root / "d2" / "g" / "two.txt", "2");
-  const std::vector<std::string> searchPath =
-      Names(VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false));
-  ASSERT_EQ(searchPath, (std::vector<std::string>{folders[0].GetString(), folders[1].GetString()}));
-
-  CArray<CString> names;
-  VirtualFileSystem::EnumerateFiles("f", names);
-  EXPECT_EQ(Names(names), (std::vector<std::string>{"one.txt", "two.txt"}));
-  VirtualFileSystem::AddReplacePath("f", folders[0]);
-  VirtualFileSystem::EnumerateFiles("f", names);
-  EXPECT_EQ(Names(names), (std::vector<std::string>{"one.txt"}));
-  VirtualFileSystem::EnumerateFiles("g", names);
-  EXPECT_EQ(Names(names), (std::vector<std::string>{"two.txt"}));
-}
-
 TEST_F(VirtualFileSystemTest, ChecksumRewindsFirst)
 {
   StartPlain();
@@ -442,7 +421,12 @@ TEST_F(VirtualFileSystemTest, RenameStaysInTheRealFolder)
     tooLong += "/x";
   EXPECT_FALSE(VirtualFileSystem::Rename("save games/new.sav", tooLong.c_str()));
   EXPECT_FALSE(VirtualFileSystem::Rename("save games/missing.sav", "a.sav"));
+  // A new name that could leave the folder is refused before the system is asked.
+  for (const char* name : {"../escaped.sav", "..", "sub/new.sav", "sub\\new.sav", "/tmp/new.sav", "c:new.sav", "",
+                           "new\x01.sav"})
+    EXPECT_FALSE(VirtualFileSystem::Rename("save games/new.sav", name)) << name;
   EXPECT_EQ(system.calls.size(), 1u);
+  EXPECT_EQ(ReadVirtual("save games/new.sav"), "save");
   SetSystem(nullptr);
 }
 

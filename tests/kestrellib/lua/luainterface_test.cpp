@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,71 @@ TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)
   CloseLuaAIState();
   EXPECT_NE(GetLuaAIState(), nullptr);
   EXPECT_EQ(s_Registrations, 2);
+}
+
+namespace
+{
+// Draws of math.random(1000) in the state.
+std::vector<double> Draws(lua_State* state, int count)
+{
+  std::vector<double> draws;
+  for (int i = 0; i < count; ++i)
+  {
+    lua_getglobal(state, "math");
+    lua_getfield(state, -1, "random");
+    lua_pushinteger(state, 1000);
+    lua_call(state, 1, 1);
+    draws.push_back(lua_tonumber(state, -1));
+    lua_pop(state, 2);
+  }
+  return draws;
+}
+} // namespace
+
+// Every state has a generator of its own: what other states, their seeds and the C library's generator do
+// never changes its draws, and a new state always starts the same sequence.
+TEST_F(LuaInterfaceTest, EveryStateDrawsFromItsOwnGenerator)
+{
+  const std::vector<double> alone = Draws(m_State, 6);
+  lua_State* other = LuaInterface::CreateState();
+  ASSERT_NE(other, nullptr);
+  std::vector<double> interleaved = Draws(other, 3);
+  std::srand(12345);
+  for (int i = 0; i < 10; ++i)
+    static_cast<void>(std::rand());
+  lua_State* third = LuaInterface::CreateState();
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(LuaInterface::RunText(third, "math.randomseed(99) for i = 1, 5 do math.random() end", "=third"));
+  const std::vector<double> rest = Draws(other, 3);
+  interleaved.insert(interleaved.end(), rest.begin(), rest.end());
+  EXPECT_EQ(interleaved, alone);
+
+  // A seed changes the state's own sequence, and the same seed repeats it.
+  EXPECT_TRUE(Run("math.randomseed(99) a = {} for i = 1, 5 do a[i] = math.random(1000) end"));
+  EXPECT_TRUE(LuaInterface::RunText(third, "math.randomseed(99) b = {} for i = 1, 5 do b[i] = math.random(1000) end",
+                                    "=third"));
+  lua_getglobal(m_State, "a");
+  lua_getglobal(third, "b");
+  for (int i = 1; i <= 5; ++i)
+  {
+    lua_rawgeti(m_State, -1, i);
+    lua_rawgeti(third, -1, i);
+    EXPECT_EQ(lua_tonumber(m_State, -1), lua_tonumber(third, -1)) << i;
+    lua_pop(m_State, 1);
+    lua_pop(third, 1);
+  }
+  lua_close(other);
+  lua_close(third);
+
+  // The library's ranges and errors.
+  EXPECT_TRUE(Run("for i = 1, 200 do local x = math.random() assert(x >= 0 and x < 1) end"));
+  EXPECT_TRUE(Run("for i = 1, 200 do local x = math.random(3) assert(x >= 1 and x <= 3 and x == math.floor(x)) end"));
+  EXPECT_TRUE(Run("for i = 1, 200 do local x = math.random(-2, 2)\n"
+                  "assert(x >= -2 and x <= 2 and x == math.floor(x)) end"));
+  EXPECT_TRUE(Run("local seen = {} for i = 1, 200 do seen[math.random(2, 4)] = true end\n"
+                  "assert(seen[2] and seen[3] and seen[4])"));
+  EXPECT_FALSE(Run("math.random(0)"));
+  EXPECT_FALSE(Run("math.random(3, 2)"));
+  EXPECT_FALSE(Run("math.random(1, 2, 3)"));
+  EXPECT_EQ(Errors().size(), 3u);
 }

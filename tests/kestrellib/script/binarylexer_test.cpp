@@ -3,9 +3,11 @@
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
 #include "script/keywords.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,7 +59,7 @@ std::vector<SToken> Read(const std::string& bytes, bool* endedClean = nullptr)
   while (lexer.NextToken())
     out.push_back({lexer.GetToken().GetType(), lexer.GetToken().GetText()});
   if (endedClean != nullptr)
-    *endedClean = lexer.GetToken().GetType() != TOKEN_END;
+    *endedClean = !lexer.IsBad() && lexer.GetToken().GetType() != TOKEN_END;
   return out;
 }
 
@@ -135,10 +137,8 @@ TEST(BinaryForm, YesNoTokensAlwaysWriteTheirValueByte)
 
 TEST(BinaryForm, OddValuesAreReadSafely)
 {
-  // Any nonzero yes/no byte is yes; unknown ids give their number and an empty text.
+  // Any nonzero yes/no byte is yes.
   EXPECT_EQ(Read(std::string("\x0E\x00\x07", 3)), (std::vector<SToken>{{TOKEN_BOOL, "yes"}}));
-  EXPECT_EQ(Read(std::string("\x60\xEA", 2)), (std::vector<SToken>{{60000, ""}}));
-  EXPECT_EQ(Read(std::string("\x13\x00\x10\x00", 4)), (std::vector<SToken>{{TOKEN_END, ""}, {TOKEN_NEWLINE, "\n"}}));
 
   // A string longer than a token holds keeps its first 255 characters and the stream stays in step.
   std::string longString("\x0F\x00\x2C\x01", 4);
@@ -149,6 +149,50 @@ TEST(BinaryForm, OddValuesAreReadSafely)
   // An empty stream and a single byte are the end.
   EXPECT_EQ(Read(""), std::vector<SToken>{});
   EXPECT_EQ(Read("\x04"), std::vector<SToken>{});
+}
+
+// An id no writer puts in a stream ends it there: the lexer is bad, and says so in one line. Without this
+// an end id would end the object being read and hand the rest of its block to its parent.
+TEST(BinaryForm, IdsThatNoWriterProducesEndTheInputAsBad)
+{
+  const int32_t dynamic = GetDynamicToken("binary_test_bad_ids", true);
+  const int32_t unknown = GetNextFreeTokenId();
+  const std::string before = Write({NAME, EQUALS});
+  const std::string after = Write({ScriptToken::FromInt(1), ScriptToken(TOKEN_CLOSE_BLOCK, "}")});
+  const struct
+  {
+    int32_t id;
+    bool written;
+  } cases[] = {
+      {TOKEN_NONE, false},         {TOKEN_QUOTE, false},    {7, false},          {TOKEN_COMMENT, false},
+      {10, false},                 {TOKEN_NEWLINE, false},  {TOKEN_TAB, false},  {TOKEN_SPACE, false},
+      {TOKEN_END, false},          {unknown, false},        {60000, false},      {65535, false},
+      {TOKEN_EQUALS, true},        {TOKEN_OPEN_BLOCK, true}, {TOKEN_COMMA, true}, {KEYWORD_ID, true},
+      {TOKEN_FIRST_KEYWORD, true}, {TOKEN_LAST_KEYWORD, true}, {dynamic, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.id);
+    RecordingLog log({LOG_KESTREL_ERROR});
+    const std::string id{static_cast<char>(c.id & 0xFF), static_cast<char>(c.id >> 8)};
+    BinaryLexer lexer(MemoryOf(before + id + after), true);
+    std::vector<int32_t> types;
+    while (lexer.NextToken())
+      types.push_back(lexer.GetToken().GetType());
+    EXPECT_EQ(lexer.IsBad(), !c.written);
+    if (c.written)
+    {
+      EXPECT_EQ(types, (std::vector<int32_t>{KEYWORD_NAME, TOKEN_EQUALS, c.id, TOKEN_INTEGER, TOKEN_CLOSE_BLOCK}));
+      EXPECT_TRUE(log.Lines().empty());
+      continue;
+    }
+    EXPECT_EQ(types, (std::vector<int32_t>{KEYWORD_NAME, TOKEN_EQUALS}));
+    EXPECT_EQ(lexer.GetToken().GetType(), TOKEN_END);
+    EXPECT_EQ(lexer.PeekToken().GetType(), TOKEN_END);
+    EXPECT_FALSE(lexer.NextToken());
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"Malformed binary input: token id " + std::to_string(c.id) +
+                                                           " at byte 4 of \"\""});
+  }
 }
 
 TEST(BinaryForm, LineStaysAtItsStart)
@@ -167,8 +211,12 @@ TEST(BinaryForm, EveryTruncationEndsCleanly)
              ScriptToken(TOKEN_DECIMAL, "1.5"), ScriptToken::FromBool(true), ScriptToken::FromUnsigned(7),
              ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(3)), ScriptToken(TOKEN_CLOSE_BLOCK, "}")});
   const std::vector<SToken> all = Read(full);
+  // Where each record starts, and the end.
+  const std::vector<size_t> starts = {0, 2, 4, 14, 20, 26, 29, 35, 45, 47};
+  ASSERT_EQ(starts.back(), full.size());
   for (size_t cut = 0; cut < full.size(); ++cut)
   {
+    RecordingLog log({LOG_KESTREL_ERROR});
     BinaryLexer lexer(MemoryOf(full.substr(0, cut)), true);
     size_t n = 0;
     while (lexer.NextToken())
@@ -177,10 +225,13 @@ TEST(BinaryForm, EveryTruncationEndsCleanly)
       EXPECT_EQ((SToken{lexer.GetToken().GetType(), lexer.GetToken().GetText()}), all[n]) << "cut " << cut;
       ++n;
     }
-    // A record cut inside its value ends the input as type 19; nothing more is read.
+    // A record cut inside ends the input as bad, with one line; nothing more is read.
     EXPECT_FALSE(lexer.NextToken());
     EXPECT_FALSE(lexer.NextToken());
     EXPECT_LT(n, all.size());
+    const bool atRecord = std::find(starts.begin(), starts.end(), cut) != starts.end();
+    EXPECT_EQ(lexer.IsBad(), !atRecord) << "cut " << cut;
+    EXPECT_EQ(log.Lines().size(), atRecord ? 0u : 1u) << "cut " << cut;
   }
 }
 

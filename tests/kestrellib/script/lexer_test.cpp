@@ -253,11 +253,16 @@ TEST_P(TextLexerTest, PeekLeavesTheTokenToBeRead)
   EXPECT_EQ(lexer.PeekToken().GetType(), TOKEN_EQUALS) << "a second peek reads nothing";
   EXPECT_TRUE(lexer.NextToken());
   EXPECT_EQ(lexer.GetToken().GetType(), TOKEN_EQUALS);
+  // A one-character word that ends the input comes with false, and a peek shows it all the same: the readers
+  // keep it as a key or an element, not only as a value.
   const ScriptToken last = lexer.PeekToken();
   EXPECT_STREQ(last.GetText(), "q");
-  EXPECT_EQ(last.GetType(), TOKEN_END) << "the word came with the end of the input";
+  EXPECT_EQ(last.GetType(), TOKEN_STRING);
+  EXPECT_TRUE(lexer.HasTokenAtEnd());
   EXPECT_FALSE(lexer.NextToken());
+  EXPECT_STREQ(lexer.GetToken().GetText(), "q");
   EXPECT_EQ(lexer.PeekToken().GetType(), TOKEN_END);
+  EXPECT_FALSE(lexer.HasTokenAtEnd());
 }
 
 TEST_P(TextLexerTest, ConditionalReadTakesOnlyATokenOfTheType)

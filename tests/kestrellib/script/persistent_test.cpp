@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace
@@ -172,4 +174,98 @@ TEST(Persistent, TooDeepANestingIsSkippedAsMalformed)
   EXPECT_EQ(level->readMembers, 0);
   ASSERT_EQ(Reports(log, LOG_KESTREL_ERROR).size(), 1u);
   EXPECT_EQ(Reports(log, LOG_KESTREL_ERROR)[0].find("Error: \"Malformed token: {, near line: 256\n"), 0u);
+}
+
+namespace
+{
+// A sample with a member of every kind and children two levels deep, as a save holds it in the binary form.
+std::string BinarySample()
+{
+  CSample sample;
+  sample.a = -77;
+  sample.b = true;
+  sample.value = CFixedPoint::FromRaw(-1500);
+  sample.amount = CFixedPoint64::FromRaw(98304);
+  sample.money = 2.5f;
+  sample.id = CID(12, 34);
+  for (int i = 0; i < 40; ++i)
+    sample.data.Append(static_cast<uint8_t>(i * 13));
+  sample.name = "Kiel";
+  sample.size = {800, 600};
+  for (int i = 0; i < 3; ++i)
+  {
+    sample.children.push_back(std::make_unique<CSample>());
+    sample.children.back()->a = i;
+    sample.children.back()->children.push_back(std::make_unique<CSample>());
+    sample.children.back()->children.back()->name = "inner";
+  }
+  MemoryWriter out(true);
+  out.Writer().WriteGameState(sample);
+  return out.Bytes();
+}
+
+// Reads the bytes as a save or a packet is read: into an object, then through a factory. Answers whether
+// the input went bad; an object whose input went bad is never finished.
+bool ReadBinary(const std::string& bytes)
+{
+  CSample sample;
+  auto reader = MakeReader(bytes, true);
+  sample.ReadFile(*reader);
+  EXPECT_TRUE(!reader->IsBad() || sample.afterReads == 0);
+  const bool bad = reader->IsBad();
+
+  CSampleFactory factory;
+  auto again = MakeReader(bytes, true);
+  for (int guard = 0; guard < 10000 && !again->AtBlockEnd(); ++guard)
+  {
+    CPersistent* object = nullptr;
+    if (again->ReadNewObject(object, factory))
+      delete object;
+  }
+  EXPECT_EQ(again->IsBad(), bad);
+  return bad;
+}
+} // namespace
+
+// Whatever arrives, reading stays inside the input (the sanitizers watch) and ends: every prefix of a real
+// binary save, the save with bytes changed, and random bytes.
+TEST(Persistent, AnyBinaryInputIsReadSafely)
+{
+  RecordingLog log; // the lines of the bad inputs, kept out of the output
+  const std::string full = BinarySample();
+  ASSERT_FALSE(ReadBinary(full));
+  int bad = 0;
+  for (size_t cut = 0; cut < full.size(); ++cut)
+    bad += ReadBinary(full.substr(0, cut));
+  // Most cuts fall inside a record (the strings and the byte blob are long ones).
+  EXPECT_GT(bad, static_cast<int>(full.size() / 2));
+
+  std::mt19937 random(20240612u);
+  for (int round = 0; round < 3000; ++round)
+  {
+    std::string bytes;
+    if (round % 2 == 0)
+    {
+      bytes = full;
+      for (int changes = 1 + static_cast<int>(random() % 4); changes > 0; --changes)
+        bytes[random() % bytes.size()] = static_cast<char>(random());
+    }
+    else
+    {
+      bytes.resize(random() % 200);
+      // Mostly small ids and the keys the sample reads, so records and blocks come up often.
+      for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      {
+        static const int32_t IDS[] = {TOKEN_EQUALS,  TOKEN_OPEN_BLOCK, TOKEN_CLOSE_BLOCK, TOKEN_INTEGER,
+                                      TOKEN_DECIMAL, TOKEN_BOOL,       TOKEN_STRING,      TOKEN_UNSIGNED,
+                                      KEYWORD_A,     KEYWORD_ID,       KEYWORD_LOCATION,  KEYWORD_DATA,
+                                      KEYWORD_SIZE,  KEYWORD_X,        TOKEN_END};
+        const uint32_t r = random();
+        const int32_t id = (r & 3) != 0 ? IDS[r % std::size(IDS)] : static_cast<int32_t>(r >> 16);
+        bytes[i] = static_cast<char>(id & 0xFF);
+        bytes[i + 1] = static_cast<char>(id >> 8);
+      }
+    }
+    ReadBinary(bytes);
+  }
 }

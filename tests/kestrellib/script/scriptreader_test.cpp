@@ -47,6 +47,41 @@ TEST(ScriptReader, ValueThatEndsTheInputIsKept)
   EXPECT_TRUE(reader->AtBlockEnd());
 }
 
+// The lexer delivers a one-character word that ends the input with false; as a key or a list element it
+// is a member like any other.
+TEST(ScriptReader, OneCharacterWordAtTheEndIsKeptInEveryPosition)
+{
+  const struct
+  {
+    const char* text;
+    const char* members; // key or key=value, one after the other
+  } cases[] = {
+      {"p q r", "p q r"},
+      {"p q r\n", "p q r"},
+      {"pp qq rr", "pp qq rr"},
+      {"a = 1 r", "a=1 r"},
+      {"a = 1", "a=1"},
+      {"x", "x"},
+      {"a = { 1 } 7", "a={ 7"},
+  };
+  for (const auto& c : cases)
+  {
+    auto reader = MakeReader(c.text);
+    std::string members;
+    for (int guard = 0; guard < 20 && !reader->AtBlockEnd(); ++guard)
+    {
+      reader->NextToken();
+      if (reader->HasUnreadBlock())
+        reader->SkipBlockTokens();
+      members += (members.empty() ? "" : " ") + Key(*reader);
+      if (reader->GetEqualsToken().IsType(TOKEN_EQUALS))
+        members += "=" + Value(*reader);
+    }
+    EXPECT_EQ(members, c.members) << c.text;
+    EXPECT_FALSE(reader->NextToken()) << c.text;
+  }
+}
+
 TEST(ScriptReader, KeyWithEqualsAtTheEndHasNoValue)
 {
   auto reader = MakeReader("size =");
@@ -119,6 +154,76 @@ TEST(ScriptReader, IntegerReadsScanLikePercentI)
     EXPECT_EQ(value, c.expected) << c.text;
     EXPECT_TRUE(reader->HasNoErrors());
   }
+}
+
+// Indexes, ids and counts: a number outside the range names the key and leaves the output as it was, also
+// when the text is wider than the output (a wrapped value could lie inside).
+TEST(ScriptReader, BoundedReadsRefuseNumbersOutsideTheirRange)
+{
+  enum
+  {
+    SIGNED,
+    UNSIGNED,
+    PLAIN
+  };
+  const struct
+  {
+    const char* text;
+    int kind;
+    int64_t expected; // -1: refused, the output keeps 77
+    const char* error;
+  } cases[] = {
+      {"count = 0", SIGNED, 0, ""},
+      {"count = 100", SIGNED, 100, ""},
+      {"count = 0x10", SIGNED, 16, ""},
+      {"count = 101", SIGNED, -1, "Malformed token: count = 101 (allowed 0 to 100), near line: 1\n"},
+      {"count = -1", SIGNED, -1, "Malformed token: count = -1 (allowed 0 to 100), near line: 1\n"},
+      {"count = 4294967297", SIGNED, -1, "Malformed token: count = 4294967297 (allowed 0 to 100), near line: 1\n"},
+      {"count = 18446744073709551617", SIGNED, -1,
+       "Malformed token: count = 18446744073709551617 (allowed 0 to 100), near line: 1\n"},
+      {"count = many", SIGNED, -1, "Malformed token: many, near line: 1\n"},
+      {"count = 100", UNSIGNED, 100, ""},
+      {"count = -1", UNSIGNED, -1, "Malformed token: count = -1 (allowed 0 to 100), near line: 1\n"},
+      {"count = 4294967296", UNSIGNED, -1, "Malformed token: count = 4294967296 (allowed 0 to 100), near line: 1\n"},
+      {"count = 010", PLAIN, 10, ""},
+      {"count = many", PLAIN, 0, ""},
+      {"count = 4294967297", PLAIN, -1, "Malformed token: count = 2147483647 (allowed 0 to 100), near line: 1\n"},
+      {"count = -5x", PLAIN, -1, "Malformed token: count = -5 (allowed 0 to 100), near line: 1\n"},
+      {"{ 3 101 }", SIGNED, -1, "Malformed token: 101 (allowed 0 to 100), near line: 1\n"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    auto reader = AtFirstMember(c.text);
+    if (reader->HasUnreadBlock())
+    {
+      // A list element is its own key: the second element is read.
+      reader->NextToken();
+      reader->NextToken();
+    }
+    int64_t read = 77;
+    bool converted = false;
+    if (c.kind == UNSIGNED)
+    {
+      uint32_t value = 77;
+      converted = reader->ReadUInt(value, 0, 100);
+      read = value;
+    }
+    else
+    {
+      int32_t value = 77;
+      converted = c.kind == SIGNED ? reader->ReadInt(value, 0, 100) : reader->ReadPlainInt(value, 0, 100);
+      read = value;
+    }
+    EXPECT_EQ(converted, c.expected >= 0);
+    EXPECT_EQ(read, c.expected >= 0 ? c.expected : 77);
+    EXPECT_EQ(reader->GetErrorText(), CString(c.error));
+  }
+  // A number the caller converted itself.
+  auto reader = AtFirstMember("province = 12");
+  EXPECT_TRUE(reader->CheckRange(12, 1, 12));
+  EXPECT_FALSE(reader->CheckRange(12, 1, 11));
+  EXPECT_EQ(reader->GetErrorText(), CString("Malformed token: province = 12 (allowed 1 to 11), near line: 1\n"));
 }
 
 TEST(ScriptReader, BoolAcceptsYesAndNoOnly)
@@ -296,7 +401,9 @@ TEST(ScriptReader, IdBlocks)
   } cases[] = {
       {"id = { id = 7 type = 12 } next = 1\n", CID(12, 7), true},
       {"id = { type = 12 id = 7 } next = 1\n", CID(12, 7), true},
-      {"id = { id = 7 idtype = 70000 } next = 1\n", CID(70000 & 0xFFFF, 7), true},
+      {"id = { id = 7 idtype = 65535 } next = 1\n", CID(65535, 7), true},
+      {"id = { id = 7 idtype = 70000 } next = 1\n", CID(0, 7), false}, // no type: 16 bits wide
+      {"id = { id = 7 type = -1 } next = 1\n", CID(0, 7), false},
       {"id = { id = 7 machineid = 3 type = 2 } next = 1\n", CID(2, 7), true},
       // One member only: the read stops at the block's brace instead of taking the next member.
       {"id = { id = 7 } next = 1\n", CID(0, 7), true},

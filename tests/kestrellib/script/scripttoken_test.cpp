@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 
 TEST(ScriptToken, MakingTokens)
@@ -30,6 +33,29 @@ TEST(ScriptToken, MakingTokens)
   {
     EXPECT_EQ(c.token.GetType(), c.type) << c.text;
     EXPECT_STREQ(c.token.GetText(), c.text);
+  }
+}
+
+// The readers copy a token's text in whole words past its terminator: every byte of a new token's text is
+// set, whatever the memory held before.
+TEST(ScriptToken, EveryByteOfTheTextIsInitialised)
+{
+  alignas(ScriptToken) unsigned char storage[sizeof(ScriptToken)];
+  const std::function<ScriptToken*(void*)> makers[] = {
+      [](void* at) { return new (at) ScriptToken(); },
+      [](void* at) { return new (at) ScriptToken(TOKEN_STRING, "ab"); },
+      [](void* at) { return new (at) ScriptToken(TOKEN_STRING, "abc", 1); },
+  };
+  for (const auto& make : makers)
+  {
+    std::memset(storage, 0xA5, sizeof storage);
+    // The old bytes must not be optimised away as dead before the constructor runs.
+    asm volatile("" : : "r"(storage) : "memory");
+    const ScriptToken* token = make(storage);
+    const char* text = token->GetText();
+    for (int i = 0; i <= ScriptToken::MAX_TEXT; ++i)
+      ASSERT_EQ(i < token->GetLength() ? text[i] != 0 : text[i] == 0, true) << i;
+    token->~ScriptToken();
   }
 }
 

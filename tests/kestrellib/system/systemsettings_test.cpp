@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,36 @@ TEST_F(SystemSettingsTest, MalformedEntryRestoresPartOfTheDefaults)
   EXPECT_FALSE(settings.IsImportantAssert());
   EXPECT_EQ(settings.GetGui().GetLanguage(), 3);
   EXPECT_TRUE(log.Contains("Error: \"Malformed token: fast, near line: 3\n\" in file: \"settings.txt\" near line: 6\n"));
+}
+
+// The numbered choices of the graphics: a number outside its range is one Malformed line naming the key,
+// and the choice keeps its default.
+TEST_F(SystemSettingsTest, ChoicesOutsideTheirRangeNameTheirKey)
+{
+  const struct
+  {
+    const char* member;
+    int32_t (CGraphicsSettings::*get)() const;
+    int32_t kept;
+    const char* shown;
+  } cases[] = {
+      {"adapter=16", &CGraphicsSettings::GetAdapter, 0, "adapter = 16 (allowed 0 to 15)"},
+      {"adapter=-1", &CGraphicsSettings::GetAdapter, 0, "adapter = -1 (allowed 0 to 15)"},
+      {"multi_sampling=17", &CGraphicsSettings::GetMultiSampling, 0, "multi_sampling = 17 (allowed 0 to 16)"},
+      {"anisotropic_filtering=4294967312", &CGraphicsSettings::GetAnisotropicFiltering, 0,
+       "anisotropic_filtering = 4294967312 (allowed 0 to 16)"},
+  };
+  for (const auto& c : cases)
+  {
+    WriteSettings(std::string("graphics=\n{\n") + c.member + "\n}\n");
+    RecordingLog log{LOG_KESTREL_ERROR};
+    CSystemSettings settings;
+    settings.Load("settings.txt");
+    EXPECT_EQ((settings.GetGraphics().*c.get)(), c.kept) << c.member;
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{std::string("Error: \"Malformed token: ") + c.shown +
+                                                    ", near line: 3\n\" in file: \"settings.txt\" near line: 4\n"})
+        << c.member;
+  }
 }
 
 TEST_F(SystemSettingsTest, UnknownKeysArePassedOverWithoutAnError)

@@ -184,6 +184,22 @@ TEST(SdlMessages, MouseEventsBecomeButtonMoveAndWheelMessages)
   EXPECT_EQ(Translate(wheel), (std::vector<SMessage>{{WM_MOUSEWHEEL, MakeWheelWParam(-240), 0}}));
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
   EXPECT_EQ(Translate(wheel), (std::vector<SMessage>{{WM_MOUSEWHEEL, MakeWheelWParam(240), 0}}));
+  // A turn beyond the 16 bits of the delta is clamped to whole notches in its own direction.
+  const struct
+  {
+    int32_t y;
+    bool flipped;
+    int32_t delta;
+  } large[] = {
+      {273, false, 32760},  {274, false, 32760},       {300, false, 32760},        {-300, false, -32760},
+      {300, true, -32760},  {INT32_MAX, false, 32760}, {INT32_MIN, false, -32760}, {INT32_MIN, true, 32760},
+  };
+  for (const auto& c : large)
+  {
+    wheel.wheel.y = c.y;
+    wheel.wheel.direction = c.flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    EXPECT_EQ(Translate(wheel), (std::vector<SMessage>{{WM_MOUSEWHEEL, MakeWheelWParam(c.delta), 0}})) << c.y;
+  }
   wheel.wheel.y = 0;
   wheel.wheel.x = 1;
   EXPECT_TRUE(Translate(wheel).empty());

@@ -147,6 +147,8 @@ TEST_F(SdlWindowTest, AWindowedWindowWaitsHiddenAndCannotBeResized)
   EXPECT_NE(flags & SDL_WINDOW_OPENGL, 0u);
   EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
   EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Caf\xC3\xA9");
+  m_Windows->SetWindowTitle(window, "Na\xEFve");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Na\xC3\xAFve");
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(sdl, &width, &height);
@@ -166,6 +168,7 @@ TEST_F(SdlWindowTest, AWindowedWindowWaitsHiddenAndCannotBeResized)
   EXPECT_EQ(s_Procedure[0], std::make_pair(window, uint32_t(WM_DESTROY)));
   // Gone windows are ignored.
   m_Windows->DestroyWindow(window);
+  m_Windows->SetWindowTitle(window, "gone");
   EXPECT_EQ(m_Windows->DispatchMessage(SWindowMessage{window, WM_CHAR, 'a', 0}), 0);
   EXPECT_EQ(s_Procedure.size(), 1u);
 }

@@ -439,15 +439,21 @@ TEST(DefinesKeywordForm, OtherKeysAndBadListsAreReadErrors)
 {
   RecordingLog log{LOG_ERROR, LOG_KESTREL_ERROR};
   const CDefines defines = ReadKeywordForm("land_combat = \"x\"\nweather = { 1 { 2 } abc 4 }\ngoods_cost = 3\n"
-                                           "alignment = { 7 }\n");
+                                           "alignment = { 7 }\nmap = { 5 65536 -1 }\n");
   const std::vector<std::string> lines = log.TrimmedTexts();
   EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(0)).GetRaw(), 1000);
   EXPECT_EQ(defines.GetWeather(static_cast<EWeatherDefine>(3)).GetRaw(), 4000);
   EXPECT_EQ(defines.GetAlignment(static_cast<EAlignmentDefine>(0)).GetRaw(), 7000);
+  // The map slots hold province ids: one outside them keeps the slot as it was.
+  EXPECT_EQ(defines.GetMapProvince(0), 5);
+  EXPECT_EQ(defines.GetMapProvince(1), 0);
+  EXPECT_EQ(defines.GetMapProvince(2), 0);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "Error: \"Unexpected token: land_combat, near line: 1\nMalformed token: {, near line: 2\n"
-                      "Malformed token: abc, near line: 2\nMalformed token: 3, near line: 3\n\" in file: "
-                      "\"common/defines.txt\" near line: 4");
+                      "Malformed token: abc, near line: 2\nMalformed token: 3, near line: 3\n"
+                      "Malformed token: 65536 (allowed 0 to 65535), near line: 5\n"
+                      "Malformed token: -1 (allowed 0 to 65535), near line: 5\n\" in file: "
+                      "\"common/defines.txt\" near line: 5");
 }
 
 TEST(DefinesKeywordForm, BinaryListsCarryRawThousandths)

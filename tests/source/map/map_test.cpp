@@ -95,8 +95,9 @@ TEST(MapTest, DefaultsAndTheProvinceCountsRange)
   map.ReadDefinition(*reader);
   EXPECT_EQ(map.GetProvinceCount(), 12);
   EXPECT_EQ(map.GetTreeValue(), 0);
-  EXPECT_TRUE(LoggedContaining(log, LOG_ERROR, "max_provinces 70000 is outside"));
-  EXPECT_TRUE(LoggedContaining(log, LOG_ERROR, "max_provinces -3 is outside"));
+  EXPECT_TRUE(LoggedContaining(log, LOG_KESTREL_ERROR,
+                               "Malformed token: max_provinces = 70000 (allowed 0 to 65536), near line: 1\n"
+                               "Malformed token: max_provinces = -3 (allowed 0 to 65536), near line: 1\n"));
 }
 
 // A map of 6 × 3 pixels and five provinces, the last two of them sea.

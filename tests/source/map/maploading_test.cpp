@@ -26,6 +26,7 @@
 #include <functional>
 #include <sstream>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -249,7 +250,42 @@ TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)
         "Error: \"Unexpected token: colour_depth, near line: 4\n\" in file: \"map/default.map\" near line: 4\n"}},
       {"an unknown key of a region", [](SMapFolder& f) { f.regions = "north_region = {\n 1 2 size = 3 }\n"; },
        {"Error: \"Unexpected token: size, near line: 2\n\" in file: \"map/region.txt\" near line: 2\n"}},
-      {"an id outside the map", [](SMapFolder& f) { f.continents = "westland = { 1 2 77 -1 }\n"; }, {}},
+      // Errors inside a list of "default.map" are the list's own: the map still loads once.
+      {"a malformed element of a list of default.map",
+       [](SMapFolder& f) { f.extraMapKeys = "border_heights = { 1 x = 2 }\n"; },
+       {"Error: \"Malformed token: 2, near line: 4\n\" in file: \"map/default.map\" near line: 4\n"}},
+      // Ids, indexes and counts outside their ranges name their key and are left out.
+      {"an id beyond the bitmap's in default.map",
+       [](SMapFolder& f) { f.extraMapKeys = "high_pressure_zones = { 1 70000 }\n"; },
+       {"Error: \"Malformed token: 70000 (allowed 0 to 65535), near line: 4\n\" in file: \"map/default.map\" near "
+        "line: 4\n"}},
+      {"ids outside the map in a continent", [](SMapFolder& f) { f.continents = "westland = { 1 2 77 -1 }\n"; },
+       {"Error: \"Malformed token: 77 (allowed 0 to 4), near line: 1\nMalformed token: -1 (allowed 0 to 4), near "
+        "line: 1\n\" in file: \"map/continent.txt\" near line: 1\n"}},
+      {"an id outside the map in a region",
+       [](SMapFolder& f) { f.regions = "north_region = { 1 2 5 }\nsea_region = { 3 4 }\n"; },
+       {"Error: \"Malformed token: 5 (allowed 0 to 4), near line: 1\n\" in file: \"map/region.txt\" near line: 1\n"}},
+      {"a palette index outside the colour map",
+       [](SMapFolder& f) { f.terrain += "rock = { type = plains color = { 4 256 } }\n"; },
+       {"Error: \"Malformed token: 256 (allowed 0 to 255), near line: 10\n\" in file: \"map/terrain.txt\" near "
+        "line: 10\n"}},
+      {"a terrain sheet count beyond the slots",
+       [](SMapFolder& f) { f.terrain.replace(0, f.terrain.find('\n'), "terrain = 257"); },
+       {"Error: \"Malformed token: terrain = 257 (allowed 0 to 256), near line: 1\n\" in file: \"map/terrain.txt\" "
+        "near line: 9\n"}},
+      {"a positions entry of an id outside the map",
+       [](SMapFolder& f) { f.positions = "9 = { unit = { x = 1 y = 1 } }\n"; },
+       {"Error: \"Malformed token: 9 (allowed 1 to 4), near line: 1\n\" in file: \"map/positions.txt\" near line: "
+        "1\n"}},
+  };
+  // The number of entries of a definition file: the lines that begin one ("name = {").
+  auto entries = [](const std::string& text)
+  {
+    size_t count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      count += !line.empty() && line[0] != ' ' && line[0] != '\t' && line.find("= {") != std::string::npos;
+    return count;
   };
   for (const auto& c : cases)
   {
@@ -258,6 +294,15 @@ TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)
     const SMapLoadResult result = LoadFolder(folder);
     EXPECT_NE(result.map, nullptr) << c.what << ": " << result.error;
     EXPECT_EQ(ErrorLines(m_Log), c.errors) << c.what;
+    // One set of every table the loading fills, whatever went wrong.
+    if (result.map != nullptr)
+    {
+      const CMap& map = *result.map;
+      EXPECT_EQ(map.GetTrees().size(), entries(folder.trees)) << c.what;
+      EXPECT_EQ(map.GetContinentList().size(), entries(folder.continents)) << c.what;
+      EXPECT_EQ(map.GetRegionList().size(), entries(folder.regions)) << c.what;
+      EXPECT_EQ(map.GetTerrainCategoryCount(), 3) << c.what; // no case changes the categories
+    }
     TearDown();
     SetUp();
   }

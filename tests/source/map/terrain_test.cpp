@@ -165,13 +165,13 @@ TEST(TerrainGraphicalTest, APaletteIndexOutsideTheTableIsRefused)
 {
   RecordingLog log;
   CTerrainGraphical entry("odd", 0);
-  auto reader = MakeReader("color = { 255 256 -1 0 } }");
+  auto reader = MakeReader("color = { 255 256 -1 0 } }", false, "terrain.txt");
   entry.ReadFile(*reader);
   EXPECT_EQ(entry.GetColors(), (std::vector<int32_t>{255, 0}));
-  int refused = 0;
-  for (const SLoggedLine& line : log.Lines())
-    refused += line.category == LOG_ERROR && line.text.find("outside 0 to 255") != std::string::npos;
-  EXPECT_EQ(refused, 2);
+  const std::string report = "Error: \"Malformed token: 256 (allowed 0 to 255), near line: 1\n"
+                             "Malformed token: -1 (allowed 0 to 255), near line: 1\n\" in file: \"terrain.txt\" "
+                             "near line: 1\n";
+  EXPECT_EQ(log.Texts(LOG_KESTREL_ERROR), std::vector<std::string>{report});
 }
 
 // The terrain definition file as the map reads it.
