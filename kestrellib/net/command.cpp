@@ -148,8 +148,9 @@ std::unique_ptr<CCommand> ReadCommand(ScriptReader& reader)
     reader.ReportErrors(unreportedBefore);
     return nullptr;
   }
-  // A block cut short ends its reading quietly at the end of the input; only a closing brace finishes it.
-  if (!reader.GetLexer()->GetToken().IsType(TOKEN_CLOSE_BLOCK))
+  // A block cut short ends its reading quietly at the end of the input; only a closing brace finishes it. Input
+  // that held what no writer produces ended the lexer early, whatever it read last.
+  if (reader.IsBad() || !reader.GetLexer()->GetToken().IsType(TOKEN_CLOSE_BLOCK))
   {
     KLOG(LOG_KESTREL_ERROR) << "Command " << command->GetType() << " ends before its closing brace in "
                             << reader.GetFileName() << std::endl;

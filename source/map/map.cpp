@@ -92,7 +92,7 @@ void CMap::ClearLoadedTables()
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
-  OnTemplateChanged();
+  m_SearchGraph = SSearchGraph();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();
   m_MediterraneanRegion = m_BlackSeaRegion = m_BalticSeaRegion = nullptr;

@@ -237,6 +237,7 @@ TEST_F(CommandTest, BadMessagesGiveNoCommand)
       {"deep braces in a blob", Id(KEYWORD_MESSAGE) + Id(TOKEN_EQUALS) + OPEN +
                                     Member(KEYWORD_DATA, OPEN + Repeated(OPEN, 20000) + Repeated(CLOSE, 20001)) +
                                     CLOSE},
+      {"end of input inside the block", CounterBytes(stamp + Id(TOKEN_END) + stamp)},
       {"deep unknown block", CounterBytes(Member(KEYWORD_RANK, Repeated(OPEN, 20000) + Repeated(CLOSE, 20000)))},
   };
   RecordingLog log;
