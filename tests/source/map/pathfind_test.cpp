@@ -1,6 +1,7 @@
 #include "map/pathfind.h"
 
 #include "country/country.h"
+#include "economy/building.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -62,6 +63,7 @@ protected:
     m_Neutral = countries->AddCountry("NEU")->GetCountryTag();
     m_Rebels = countries->AddCountry("REB")->GetCountryTag();
     m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+    CBuildingDataBase::GetInstance()->AddBaseBuildings();
   }
 
   void TearDown() override
@@ -71,6 +73,7 @@ protected:
     m_Map.reset();
     CCountryDataBase::GetInstance()->Clear();
     CCurrentGameState::DestroyInstance();
+    CBuildingDataBase::GetInstance()->Clear();
   }
 
   void Make(int32_t count, const std::vector<int32_t>& seas, int32_t width = 200)
