@@ -61,7 +61,8 @@ void CBuildingDataBase::AddBaseBuildings()
     if (!(this->*base.type)->IsValid())
     {
       this->*base.type = AddBuilding(base.key, true);
-      (this->*base.type)->SetModifier(CModifierDefinition::Get(base.modifier), CFixedPoint(1));
+      if (base.modifier < CModifierDefinition::GetCount())
+        (this->*base.type)->SetModifier(CModifierDefinition::Get(base.modifier), CFixedPoint(1));
     }
 }
 

@@ -330,7 +330,7 @@ protected:
 
 TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 {
-  RecordingLog log;
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
                                                       CString("UNNAMED_SESSION"), true));
