@@ -9,6 +9,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -30,17 +31,6 @@ bool IsNullCountryText(const char* text)
 
 // The three letters folded to one case, for the hash and the comparison alike.
 unsigned char FoldLetter(char c) { return ToUpperCp1252(static_cast<unsigned char>(c)); }
-
-// Hands each member of a block or file to visit(reader, key token).
-template <typename Visit> class CMemberReader : public CPersistent
-{
-public:
-  explicit CMemberReader(Visit visit) : m_Visit(std::move(visit)) {}
-  void ReadMember(ScriptReader& reader, int32_t key) override { m_Visit(reader, reader.GetKeyToken(), key); }
-
-private:
-  Visit m_Visit;
-};
 
 // What a plain value such as a file name reads as; false (reported) for a block or a list element.
 bool ReadPlainText(ScriptReader& reader, CString& out)
@@ -300,13 +290,18 @@ CCountry* CCountryDataBase::AppendCountry(const char* letters, const CString& na
   return m_Countries.back().get();
 }
 
+CCountry* CCountryDataBase::AppendNullCountry()
+{
+  CCountry* country = AppendCountry("---", "Null", "Null", CString());
+  // Data that writes "XXX" for no country finds index 0 too.
+  m_Buckets[static_cast<size_t>(GetBucket("XXX"))].push_back(CCountryTag("XXX", 0));
+  return country;
+}
+
 CCountry* CCountryDataBase::AddCountry(const char* tag)
 {
   if (m_Countries.empty())
-  {
-    AppendCountry("---", "Null", "Null", CString())->InitPerCountryData();
-    m_Buckets[static_cast<size_t>(GetBucket("XXX"))].push_back(CCountryTag("XXX", 0));
-  }
+    AppendNullCountry()->InitPerCountryData();
   CCountry* added = AppendCountry(tag, CString(tag), CString(tag), CString());
   for (size_t i = 0; i + 1 < m_Countries.size(); ++i)
     m_Countries[i]->AddPerCountryEntry(added->GetCountryTag());
@@ -331,11 +326,10 @@ void CCountryDataBase::ReadCountryFile(CCountry& country, const CString& path)
 void CCountryDataBase::ReadCountries(ScriptReader& reader)
 {
   Clear();
-  AppendCountry("---", "Null", "Null", CString());
-  m_Buckets[static_cast<size_t>(GetBucket("XXX"))].push_back(CCountryTag("XXX", 0));
+  AppendNullCountry();
 
   const CDirectorySettings* settings = GetDirectorySettings();
-  auto visit = [this, settings](ScriptReader& in, const ScriptToken& keyToken, int32_t)
+  ReadFileMembers(reader, [this, settings](ScriptReader& in, const ScriptToken& keyToken)
   {
     const CString key = keyToken.GetString();
     if (key.GetLength() != 3)
@@ -365,9 +359,7 @@ void CCountryDataBase::ReadCountries(ScriptReader& reader)
     CCountry* country = AppendCountry(key, LocalisedOrKey(key), LocalisedOrKey(key + "_ADJ"), path);
     if (!path.IsEmpty())
       ReadCountryFile(*country, path);
-  };
-  CMemberReader<decltype(visit)> members(visit);
-  members.ReadFile(reader);
+  });
 
   for (const std::unique_ptr<CCountry>& country : m_Countries)
     country->InitPerCountryData();
@@ -379,7 +371,7 @@ void CCountryDataBase::ReadCountries(ScriptReader& reader)
 
 void CCountryDataBase::ReadColors(ScriptReader& reader)
 {
-  auto visit = [this](ScriptReader& in, const ScriptToken& keyToken, int32_t)
+  ReadFileMembers(reader, [this](ScriptReader& in, const ScriptToken& keyToken)
   {
     const CString key = keyToken.GetString();
     CCountry* country = IsNullCountryText(key) ? GetCountry(0) : GetCountry(GetCountryByTag(key));
@@ -389,10 +381,10 @@ void CCountryDataBase::ReadColors(ScriptReader& reader)
       return;
     }
     // Each of the three keys sets its colour wherever it stands in the block.
-    auto colors = [country](ScriptReader& block, const ScriptToken&, int32_t member)
+    ReadBlockMembers(in, [country](ScriptReader& block, const ScriptToken& member)
     {
       static constexpr int32_t KEYS[CCountry::COLOR_COUNT] = {KEYWORD_COLOR1, KEYWORD_COLOR2, KEYWORD_COLOR3};
-      const auto found = std::find(std::begin(KEYS), std::end(KEYS), member);
+      const auto found = std::find(std::begin(KEYS), std::end(KEYS), member.GetType());
       if (found == std::end(KEYS))
       {
         block.SkipValue();
@@ -401,12 +393,8 @@ void CCountryDataBase::ReadColors(ScriptReader& reader)
       CColor color;
       block.ReadObject(color);
       country->SetColor(static_cast<int32_t>(found - std::begin(KEYS)), color);
-    };
-    CMemberReader<decltype(colors)> block(colors);
-    in.ReadObject(block);
-  };
-  CMemberReader<decltype(visit)> members(visit);
-  members.ReadFile(reader);
+    });
+  });
 }
 
 // --- Lua faces ---

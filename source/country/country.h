@@ -192,6 +192,8 @@ private:
   static int32_t GetBucket(const char* text);
   // Appends a country to the list and its tag to the hash; the per-country lists are left alone.
   CCountry* AppendCountry(const char* letters, const CString& name, const CString& adjective, const CString& file);
+  // The null country "---" at index 0, also found as "XXX".
+  CCountry* AppendNullCountry();
   // Reads a country's definition file; one that cannot be opened is logged.
   static void ReadCountryFile(CCountry& country, const CString& path);
 
