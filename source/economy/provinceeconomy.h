@@ -5,7 +5,6 @@
 
 #include "core/fixedpoint.h"
 #include "country/countrytag.h"
-#include "economy/population.h"
 #include "script/persistent.h"
 
 #include <cstdint>

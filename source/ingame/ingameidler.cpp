@@ -12,3 +12,11 @@ void CInGameIdler::ClearUnitSelection()
   for (CSelectable* unit : units)
     m_Selection.Remove(*unit);
 }
+
+void CInGameIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
+{
+  for (const SUpdateRequest& request : m_Requests)
+    if (request.kinds == kinds && request.provinceId == provinceId)
+      return;
+  m_Requests.push_back({kinds, provinceId});
+}

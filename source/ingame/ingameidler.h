@@ -30,8 +30,8 @@ public:
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
 
-  // Queues a refresh for the next frame.
-  void RequestUpdate(uint32_t kinds, int32_t provinceId) { m_Requests.push_back({kinds, provinceId}); }
+  // Queues a refresh for the next frame; one already queued is not queued twice.
+  void RequestUpdate(uint32_t kinds, int32_t provinceId);
   const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
 
   // Not owned; null until the screen has one.

@@ -363,10 +363,17 @@ TEST_F(ProvinceTest, SelectingAProvinceAsksTheScreenForARefresh)
   Province(1).SetIdler(&idler);
   CSelection selection;
   selection.Add(Province(1));
-  selection.Remove(Province(1));
-  ASSERT_EQ(idler.GetUpdateRequests().size(), 2u);
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 1u);
   EXPECT_EQ(idler.GetUpdateRequests()[0].kinds, 512u);
-  EXPECT_EQ(idler.GetUpdateRequests()[1].provinceId, 1);
+  EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, 1);
+  selection.Remove(Province(1));
+  EXPECT_EQ(idler.GetUpdateRequests().size(), 1u) << "the same refresh is owed once";
+  Province(2).SetIdler(&idler);
+  selection.Add(Province(2));
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 2u);
+  EXPECT_EQ(idler.GetUpdateRequests()[1].provinceId, 2);
+  selection.Clear();
   Province(1).SetIdler(nullptr);
+  Province(2).SetIdler(nullptr);
 }
 } // namespace
