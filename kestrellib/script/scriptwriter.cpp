@@ -334,6 +334,20 @@ void ScriptWriter::WriteMemberToken(int32_t key, int32_t value)
   WriteNewline();
 }
 
+void ScriptWriter::WriteElement(int32_t value)
+{
+  WriteIndent();
+  WriteToken(ScriptToken::FromInt(value));
+  WriteNewline();
+}
+
+void ScriptWriter::WriteElement(CFixedPoint value)
+{
+  WriteIndent();
+  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteNewline();
+}
+
 void ScriptWriter::WriteSize(const CPoint<int32_t>& size)
 {
   WriteKey(KEYWORD_SIZE);

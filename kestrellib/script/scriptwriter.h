@@ -85,6 +85,9 @@ public:
   void WriteMember(int32_t key, const CByteBlob& value);
   // The value is a token id (a keyword such as a type name).
   void WriteMemberToken(int32_t key, int32_t value);
+  // One element of a plain list, on a line of its own: the value as WriteMember writes it.
+  void WriteElement(int32_t value);
+  void WriteElement(CFixedPoint value);
   // "size" = { x = n y = n }, then one more newline.
   void WriteSize(const CPoint<int32_t>& size);
   void WriteFloatPoint(int32_t key, const CPoint<float>& point);

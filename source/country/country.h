@@ -1,27 +1,38 @@
-// CCountry and CCountryDataBase as far as the map model uses them: a country's tag, the provinces it owns
-// and controls, its owner areas and capital, its relations (war, military access) and neighbours, and its
-// AI; the country table by index and the look-up by tag. Until the country database is read, countries
-// and their state are put in by their owners.
+// CCountry as far as the game uses it so far: its tag and colours, its per-country lists (relations, spies,
+// neighbour flags), the provinces it owns and controls, its owner areas and capital, its neighbours and its
+// AI. CCountryDataBase: the country table, read from "countries.txt" and "country_colors.txt", with the
+// countries by index and the look-up of tags by their letters.
 #pragma once
 
 #include "ai/aistrategy.h"
 #include "core/list.h"
+#include "core/luaclass.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "espionage/spypresence.h"
+#include "gfx/color.h"
+#include "script/persistent.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class COwnerArea;
 class CProvince;
+class ScriptReader;
 
-// The relation of a country toward one other country.
+// The relation of a country toward one other country; the default one is the relation of no kind.
 class CDiplomacyStatus
 {
 public:
+  CDiplomacyStatus() = default;
+  explicit CDiplomacyStatus(const CCountryTag& target) : m_Target(target) {}
+
+  // The country the relation is toward.
+  const CCountryTag& GetTarget() const { return m_Target; }
   // The two fight each other.
-  bool IsAtWar() const { return m_War; }
+  bool HasWar() const { return m_War; }
   void SetWar(bool war) { m_War = war; }
   bool IsFightingWarTogether() const { return m_FightingTogether; }
   void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
@@ -29,21 +40,67 @@ public:
   void SetMilitaryAccess(bool access) { m_MilitaryAccess = access; }
 
 private:
+  CCountryTag m_Target;
   bool m_War = false;
   bool m_FightingTogether = false;
   bool m_MilitaryAccess = false;
 };
 
-class CCountry
+// A list of tags, such as a country's neighbours.
+class CCountryList : public CList<CCountryTag>
 {
 public:
-  explicit CCountry(const CCountryTag& tag) : m_Tag(tag) {}
+  // Whether the country of the tag is an enemy of any tag of the list, walked from its head.
+  bool IsEnemy(const CCountryTag& tag) const;
+};
+
+class CCountry : public CPersistent
+{
+public:
+  static constexpr int32_t COLOR_COUNT = 3;
+
+  // The country carries its own tag; its definition file is read afterwards through ReadFile.
+  explicit CCountry(const CCountryTag& tag);
   CCountry(const CCountry&) = delete;
   CCountry& operator=(const CCountry&) = delete;
-  virtual ~CCountry() = default;
+  ~CCountry() override;
 
   const CCountryTag& GetCountryTag() const { return m_Tag; }
-  bool IsRebels() const { return m_Tag.GetTag() == "REB"; }
+  bool IsRebels() const { return IsRebelTag(m_Tag); }
+
+  // The definition file: "color" so far; every other key is reported as unexpected.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Whether the definition file gave the country its colour.
+  bool HasColor() const { return m_HasColor; }
+  const CColor& GetColor() const { return m_Color; }
+  // The three colours of "country_colors.txt", 0 to 2; others are ignored (white is read).
+  const CColor& GetColor(int32_t index) const;
+  void SetColor(int32_t index, const CColor& color);
+
+  // Sizes the per-country lists to the table: one entry for every country, in index order. Called once
+  // for every country after all of them exist.
+  void InitPerCountryData();
+  // Appends the entries of one more country (the next index) to the per-country lists.
+  void AddPerCountryEntry(const CCountryTag& other);
+  // The per-country lists, by country index.
+  const std::vector<std::unique_ptr<CDiplomacyStatus>>& GetDiplomacyList() const { return m_Diplomacy; }
+  const std::vector<uint8_t>& GetNeighbourFlags() const { return m_NeighbourFlags; }
+  const std::vector<int32_t>& GetPerCountryValues() const { return m_PerCountryValues; }
+  const std::vector<CSpyPresence>& GetSpyPresenceList() const { return m_SpyPresence; }
+
+  // The relation toward the country of the tag. A tag outside the list reads the relation of no kind,
+  // and what is written through it is dropped: the list has the table's size, set up by the table.
+  const CDiplomacyStatus& GetRelation(const CCountryTag& other) const;
+  CDiplomacyStatus& GetRelation(const CCountryTag& other);
+  // Sets the war between this country and the other on both records.
+  void SetAtWarWith(const CCountryTag& other, bool war);
+  bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).HasWar(); }
+  // Never the own tag; else at war with it, or either tag is the rebels.
+  bool IsEnemy(const CCountryTag& other) const;
+  // The spies toward the country of the tag; null outside the list.
+  CSpyPresence* GetSpyPresence(const CCountryTag& target);
+  const CSpyPresence* GetSpyPresence(const CCountryTag& target) const;
+
   // Ids in the country's order.
   const CList<int32_t>& GetOwnedProvinces() const { return m_OwnedProvinces; }
   CList<int32_t>& GetOwnedProvinces() { return m_OwnedProvinces; }
@@ -60,20 +117,12 @@ public:
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
   COwnerArea* GetCapitalArea() const;
 
-  // The record toward the country of the tag; a tag outside the table reads a record of no relation.
-  const CDiplomacyStatus& GetRelation(const CCountryTag& other) const;
-  CDiplomacyStatus& GetRelation(const CCountryTag& other);
-  // Sets the war between this country and the other on both records.
-  void SetAtWarWith(const CCountryTag& other, bool war);
-  bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).IsAtWar(); }
-  // The other country differs and the two are at war, or either is the rebels.
-  bool IsEnemy(const CCountryTag& other) const;
   // Whether the country's units may enter the province: land it controls, land of no one, land of an
   // enemy, or land whose controller gives it military access.
   bool CanEnterProvince(const CProvince& province) const;
   // The tags of the countries bordering this one.
-  CList<CCountryTag>& GetNeighbours() { return m_Neighbours; }
-  const CList<CCountryTag>& GetNeighbours() const { return m_Neighbours; }
+  CCountryList& GetNeighbours() { return m_Neighbours; }
+  const CCountryList& GetNeighbours() const { return m_Neighbours; }
 
   bool HasAI() const { return m_AI != nullptr; }
   CTorAI* GetAI() const { return m_AI.get(); }
@@ -83,12 +132,18 @@ public:
 
 private:
   CCountryTag m_Tag;
+  CColor m_Color;
+  bool m_HasColor = false;
+  std::array<CColor, COLOR_COUNT> m_Colors;
+  std::vector<std::unique_ptr<CDiplomacyStatus>> m_Diplomacy;
+  std::vector<uint8_t> m_NeighbourFlags;
+  std::vector<int32_t> m_PerCountryValues;
+  std::vector<CSpyPresence> m_SpyPresence;
   CList<int32_t> m_OwnedProvinces;
   CList<int32_t> m_ControlledProvinces;
   CList<COwnerArea*> m_OwnerAreas;
   int32_t m_CapitalId = 0;
-  std::vector<CDiplomacyStatus> m_Relations;
-  CList<CCountryTag> m_Neighbours;
+  CCountryList m_Neighbours;
   std::unique_ptr<CTorAI> m_AI;
   CAIStrategy m_Strategy;
 };
@@ -96,23 +151,60 @@ private:
 class CCountryDataBase
 {
 public:
-  // Created on first use, holding the null country "---" at index 0.
+  static constexpr int32_t BUCKET_COUNT = 64;
+
+  // Created empty on first use.
   static CCountryDataBase* GetInstance();
+  // Deletes the table and its countries (application end); the next use creates an empty one.
+  static void DestroyInstance();
 
   // The countries by index, the null country first.
   int32_t GetCountryCount() const { return static_cast<int32_t>(m_Countries.size()); }
   // Null outside 0 .. count - 1.
   CCountry* GetCountry(int32_t index) const;
-  // The tag whose three letters equal the text's first three, ignoring letter case; "---" when none.
-  CCountryTag GetCountryByTag(const CString& text) const;
+  CCountry* GetCountry(const CCountryTag& tag) const { return GetCountry(tag.GetIndex()); }
+  // The registered tag whose letters equal the text's first three in any letter case; the null tag when
+  // none does or the text is shorter. "XXX" finds index 0.
+  CCountryTag GetCountryByTag(const char* text) const;
+  // Exchanges two entries of the country list and nothing else (the tag change).
+  void SwapCountries(int32_t first, int32_t second);
+  // The localised name and adjective, and the path of the definition file; empty outside the table.
+  const CString& GetCountryName(int32_t index) const;
+  const CString& GetCountryAdjective(int32_t index) const;
+  const CString& GetCountryFile(int32_t index) const;
 
-  // Appends a country with the next index.
-  CCountry* AddCountry(const CString& tag);
-  // Back to the null country alone.
+  // Fills the table from "countries.txt" (tag = definition file in the common folder): the null country,
+  // then one country per new tag, each reading its file, then their per-country lists; then the colour
+  // check. A table read before is replaced.
+  void ReadCountries(ScriptReader& reader);
+  // Gives the countries their three colours from "country_colors.txt".
+  void ReadColors(ScriptReader& reader);
+
+  // Appends a country with the next index, its lists sized to the table and every other country's grown
+  // by it; an empty table gets its null country first. For tools and tests that build a table by hand.
+  CCountry* AddCountry(const char* tag);
+  // Empties the table.
   void Clear();
 
 private:
-  CCountryDataBase();
+  CCountryDataBase() = default;
+
+  static int32_t GetBucket(const char* text);
+  // Appends a country to the list and its tag to the hash; the per-country lists are left alone.
+  CCountry* AppendCountry(const char* letters, const CString& name, const CString& adjective, const CString& file);
+  // The null country "---" at index 0, also found as "XXX".
+  CCountry* AppendNullCountry();
+  // Reads a country's definition file; one that cannot be opened is logged.
+  static void ReadCountryFile(CCountry& country, const CString& path);
 
   std::vector<std::unique_ptr<CCountry>> m_Countries;
+  std::array<std::vector<CCountryTag>, BUCKET_COUNT> m_Buckets;
+  std::vector<CString> m_Names;
+  std::vector<CString> m_Adjectives;
+  std::vector<CString> m_Files;
 };
+
+// The Lua classes "CCountryDataBase" (GetTag), "CCountry" (IsEnemy) and "CCountryList" (IsEnemy).
+const SLuaClass& GetCountryDataBaseLuaClass();
+const SLuaClass& GetCountryLuaClass();
+const SLuaClass& GetCountryListLuaClass();

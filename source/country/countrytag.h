@@ -1,27 +1,54 @@
-// CCountryTag: the three-letter tag of a country with the country's index into the country table. The
-// null tag "---" has index 0. So far a plain value: the country table gives tags their indices later.
+// CCountryTag: a country's three letters and its index in the country table, passed by value everywhere.
+// Identity is the index; the letters serve look-up, display, saving and the rebel test. The null tag "---"
+// with index 0 names no country.
 #pragma once
 
-#include "core/string.h"
+#include "core/luaclass.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class CCountry;
+class CString;
 
 class CCountryTag
 {
 public:
-  CCountryTag() = default;
-  CCountryTag(const CString& tag, int32_t index) : m_Tag(tag), m_Index(index) {}
+  // The null tag.
+  constexpr CCountryTag() = default;
+  // The first three characters of the text (fewer when it ends sooner) and the index.
+  CCountryTag(const char* text, int32_t index);
 
-  const CString& GetTag() const { return m_Tag; }
   int32_t GetIndex() const { return m_Index; }
+  // False only for index 0.
+  bool IsValid() const { return m_Index != 0; }
   bool IsNull() const { return m_Index == 0; }
-  // The country of the country table the index names; null when there is none.
+  // False for the rebels.
+  bool IsReal() const;
+  // The letters, terminated.
+  const char* GetTag() const { return m_Letters; }
+  // The country at the index in the country table; null outside the table.
   CCountry* GetCountry() const;
-  bool operator==(const CCountryTag& other) const { return m_Index == other.m_Index && m_Tag == other.m_Tag; }
+  // The localised name and adjective kept by the country table; empty outside the table.
+  CString GetName() const;
+  CString GetAdjective() const;
+
+  bool operator==(const CCountryTag& other) const { return m_Index == other.m_Index; }
 
 private:
-  CString m_Tag = "---";
+  char m_Letters[4] = {'-', '-', '-', '\0'};
   int32_t m_Index = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<CCountryTag>);
+
+// The one value every holder of "no country" uses.
+inline constexpr CCountryTag NULL_COUNTRY_TAG{};
+
+// The letters "REB", in any letter case: the rebels, whatever their index.
+bool IsRebelTag(const CCountryTag& tag);
+
+// The Lua classes "CCountryTag" (GetIndex, IsValid, IsReal, GetTag, GetCountry) and "CNullTag" (a constructor
+// without arguments that gives the null tag).
+const SLuaClass& GetCountryTagLuaClass();
+const SLuaClass& GetNullTagLuaClass();

@@ -1,5 +1,20 @@
 #include "economy/building.h"
 
+#include "modifier/modifierdefinition.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
+CBuilding::CBuilding(const CString& key, int32_t index, bool onMap)
+    : m_Key(key), m_Index(index), m_OnMap(onMap), m_ModifierDefinition(GetNullModifier())
+{
+}
+
+void CBuilding::SetModifier(CModifierDefinition* definition, CFixedPoint value)
+{
+  m_ModifierDefinition = definition != nullptr ? definition : GetNullModifier();
+  m_ModifierValue = value;
+}
+
 CBuildingDataBase* CBuildingDataBase::GetInstance()
 {
   static CBuildingDataBase instance;
@@ -29,9 +44,60 @@ CBuilding* CBuildingDataBase::AddBuilding(const CString& key, bool onMap)
   return m_Buildings.back().get();
 }
 
+void CBuildingDataBase::AddBaseBuildings()
+{
+  struct SBase
+  {
+    CBuilding* CBuildingDataBase::*type;
+    const char* key;
+    ModifierType modifier;
+  };
+  static constexpr SBase BASES[] = {
+      {&CBuildingDataBase::m_NavalBase, "naval_base", MODIFIER_NAVAL_CAPACITY},
+      {&CBuildingDataBase::m_AirBase, "air_base", MODIFIER_AIR_CAPACITY},
+      {&CBuildingDataBase::m_AntiAir, "anti_air", MODIFIER_LOCAL_ANTI_AIR},
+  };
+  for (const SBase& base : BASES)
+    if (!(this->*base.type)->IsValid())
+    {
+      this->*base.type = AddBuilding(base.key, true);
+      if (base.modifier < CModifierDefinition::GetCount())
+        (this->*base.type)->SetModifier(CModifierDefinition::Get(base.modifier), CFixedPoint(1));
+    }
+}
+
 void CBuildingDataBase::Clear()
 {
   m_Buildings.clear();
   m_Buildings.push_back(std::make_unique<CBuilding>("nobuilding", 0, false));
-  m_NavalBase = m_AirBase = m_Buildings.front().get();
+  m_NavalBase = m_AirBase = m_AntiAir = m_Buildings.front().get();
+}
+
+void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
+{
+  m_Max = max;
+  m_Current = current;
+}
+
+void CProvinceBuilding::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteElement(m_Current);
+  writer.WriteElement(m_Max);
+}
+
+void CProvinceBuilding::ReadFile(ScriptReader& reader)
+{
+  m_ElementsRead = 0;
+  CPersistent::ReadFile(reader);
+}
+
+void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (!reader.GetEqualsToken().IsType(TOKEN_NONE) || m_ElementsRead >= 2)
+  {
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  reader.ReadFixedPoint(m_ElementsRead == 0 ? m_Current : m_Max);
+  ++m_ElementsRead;
 }

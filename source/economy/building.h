@@ -1,18 +1,24 @@
-// Building types (industry, infrastructure, naval and air bases ...) as far as other subsystems use them:
-// key, index and the "onmap" flag, and the database that finds them by key and by index and names the
-// naval-base and air-base types. Until the building file is read, the types are put in by their owners.
+// Building types (industry, infrastructure, naval and air bases ...): key, index, the "onmap" flag and the
+// modifier one level of the type gives; the database that finds them by key and by index and names the
+// naval-base, air-base and anti-air types; and CProvinceBuilding, the levels of one type in one province.
+// Until the building file is read, the types are put in by their owners.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CModifierDefinition;
+class CProvince;
+
 class CBuilding
 {
 public:
-  CBuilding(const CString& key, int32_t index, bool onMap) : m_Key(key), m_Index(index), m_OnMap(onMap) {}
+  CBuilding(const CString& key, int32_t index, bool onMap);
 
   const CString& GetKey() const { return m_Key; }
   int32_t GetIndex() const { return m_Index; }
@@ -20,11 +26,17 @@ public:
   bool IsOnMap() const { return m_OnMap; }
   // False for the null building.
   bool IsValid() const { return m_Index != 0; }
+  // What one level gives: the modifier key (the null key until one is set) and its value.
+  CModifierDefinition* GetModifierDefinition() const { return m_ModifierDefinition; }
+  CFixedPoint GetModifierValue() const { return m_ModifierValue; }
+  void SetModifier(CModifierDefinition* definition, CFixedPoint value);
 
 private:
   CString m_Key;
   int32_t m_Index;
   bool m_OnMap;
+  CModifierDefinition* m_ModifierDefinition;
+  CFixedPoint m_ModifierValue;
 };
 
 class CBuildingDataBase
@@ -42,11 +54,17 @@ public:
   // Each the null building until set.
   CBuilding* GetNavalBaseBuilding() const { return m_NavalBase; }
   CBuilding* GetAirBaseBuilding() const { return m_AirBase; }
+  CBuilding* GetAntiAirBuilding() const { return m_AntiAir; }
 
   // Appends a type with the next index.
   CBuilding* AddBuilding(const CString& key, bool onMap);
   void SetNavalBaseBuilding(CBuilding* building) { m_NavalBase = building; }
   void SetAirBaseBuilding(CBuilding* building) { m_AirBase = building; }
+  void SetAntiAirBuilding(CBuilding* building) { m_AntiAir = building; }
+  // Until the building file is read: the naval-base, air-base and anti-air types ("naval_base", "air_base"
+  // and "anti_air", giving "naval_capacity", "air_capacity" and "local_anti_air" once the modifier keys
+  // exist), each appended only where the database names none.
+  void AddBaseBuildings();
   // Back to the null building alone.
   void Clear();
 
@@ -56,4 +74,36 @@ private:
   std::vector<std::unique_ptr<CBuilding>> m_Buildings;
   CBuilding* m_NavalBase = nullptr;
   CBuilding* m_AirBase = nullptr;
+  CBuilding* m_AntiAir = nullptr;
+};
+
+// The levels of one building type in one province: the built level (its maximum) and the current one,
+// which damage lowers and repair raises toward the maximum. Saved under the type's key as a block of the
+// two numbers, the current level first.
+class CProvinceBuilding : public CPersistent
+{
+public:
+  CProvinceBuilding(CBuilding* building, CProvince* province) : m_Building(building), m_Province(province) {}
+
+  CBuilding* GetBuilding() const { return m_Building; }
+  CProvince* GetProvince() const { return m_Province; }
+  CFixedPoint GetMax() const { return m_Max; }
+  CFixedPoint GetCurrent() const { return m_Current; }
+  void SetLevels(CFixedPoint max, CFixedPoint current);
+  void Clear() { SetLevels(CFixedPoint(), CFixedPoint()); }
+  // A level has been built.
+  bool IsBuilt() const { return m_Max > CFixedPoint(); }
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  // The elements of the block: the current level, then the built level; anything more is reported.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  void ReadFile(ScriptReader& reader) override;
+
+private:
+  CBuilding* m_Building;
+  CProvince* m_Province;
+  CFixedPoint m_Max;
+  CFixedPoint m_Current;
+  // Elements read of the current block.
+  int32_t m_ElementsRead = 0;
 };

@@ -1,8 +1,9 @@
-// CGoodsPool: a stockpile of the eleven goods, as far as the map model reads it. Until the economy runs,
-// the values are put in by their owners.
+// CGoodsPool: a stockpile of the eleven goods (a province's or a country's pool, a day's income), saved as a
+// block of one key per goods that is not 0.
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "script/persistent.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@ enum EGoods : int32_t
   GOODS_COUNT = 11,
 };
 
-class CGoodsPool
+class CGoodsPool : public CPersistent
 {
 public:
   // The value every good starts at.
@@ -33,14 +34,16 @@ public:
 
   CFixedPoint Get(int32_t goods) const { return m_Values[static_cast<size_t>(goods)]; }
   void Set(int32_t goods, CFixedPoint value) { m_Values[static_cast<size_t>(goods)] = value; }
+  void SetAllToMinimum() { m_Values.fill(GOODS_MINIMUM); }
   // A good other than supplies and fuel differs from the minimum.
-  bool HasResources() const
-  {
-    for (int32_t goods = GOODS_MONEY; goods < GOODS_COUNT; ++goods)
-      if (m_Values[static_cast<size_t>(goods)] != GOODS_MINIMUM)
-        return true;
-    return false;
-  }
+  bool HasResources() const;
+  // Any good is not 0: what a province writes a pool for.
+  bool HasAny() const;
+
+  // The goods that are not 0, by their keys, in the pool's own order (supplies, money, crude oil, fuel ...).
+  void WriteMembers(ScriptWriter& writer) const override;
+  // One goods key, a fixed-point value; other keys are left to the base.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   std::array<CFixedPoint, GOODS_COUNT> m_Values;

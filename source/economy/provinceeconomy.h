@@ -1,10 +1,11 @@
-// A province's economy as far as the map model reads it: its economy building and special building with
-// their levels, construction flags, income and loss, the province's services, income and free workers,
-// and the workers of its population. Until the economy runs, the values are put in by their owners.
+// A province's economy: its development index, its workers, services and income, and its economy building
+// and special building with their levels, construction flags, income and loss; saved with the province.
+// Until the economy runs, the buildings and figures are put in by their owners.
 #pragma once
 
 #include "core/fixedpoint.h"
 #include "country/countrytag.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,9 +41,35 @@ private:
   CCountryTag m_Country;
 };
 
-class CProvinceEconomy
+// The province's development index: its value, and whether anything has set it yet.
+class CDevelopmentIndex : public CPersistent
 {
 public:
+  CFixedPoint GetValue() const { return m_Value; }
+  bool IsSet() const { return m_Set; }
+  void SetValue(CFixedPoint value);
+  // The start value, not set.
+  void Reset(CFixedPoint value);
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  // "value", which also marks the index as set.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  CFixedPoint m_Value;
+  bool m_Set = false;
+};
+
+class CProvinceEconomy : public CPersistent
+{
+public:
+  explicit CProvinceEconomy(int32_t provinceId);
+
+  int32_t GetProvinceId() const { return m_Province; }
+  // Back to the start: no buildings, no workers, services or income; the development index at the defines'
+  // start value, not set.
+  void Reset();
+
   // "buildings"; null when the province has none.
   CEconomyBuilding* GetEconomyBuilding() const { return m_EconomyBuilding.get(); }
   void SetEconomyBuilding(std::unique_ptr<CEconomyBuilding> building) { m_EconomyBuilding = std::move(building); }
@@ -56,20 +83,32 @@ public:
   int32_t GetFreeWorkers() const { return m_FreeWorkers; }
   void SetFreeWorkers(int32_t workers) { m_FreeWorkers = workers; }
 
+  CFixedPoint GetDVI() const { return m_DevelopmentIndex.GetValue(); }
+  // Stores the value and marks the index as set.
+  void SetDVI(CFixedPoint value) { m_DevelopmentIndex.SetValue(value); }
+  bool IsDVISet() const { return m_DevelopmentIndex.IsSet(); }
+  // An economy whose development index does not follow the province's infrastructure.
+  bool IsDVIExcluded() const { return m_DVIExcluded; }
+  void SetDVIExcluded(bool excluded) { m_DVIExcluded = excluded; }
+  // What the economy sets up once the map is loaded; nothing until it runs.
+  bool NeedsInitAfterMapLoad() const { return false; }
+  void InitAfterMapLoad() {}
+
+  // "development_index", "province", "free_workers", "old_rgo_workers", then "services", "consumption",
+  // "income" and "service_workers" where they are above 0. The buildings are not saved yet.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
 private:
   std::unique_ptr<CEconomyBuilding> m_EconomyBuilding;
   std::unique_ptr<CEconomyBuilding> m_SpecialBuilding;
+  CDevelopmentIndex m_DevelopmentIndex;
   CFixedPoint m_Services;
+  CFixedPoint m_Consumption;
   CFixedPoint m_Income;
+  int32_t m_ServiceWorkers = 0;
+  int32_t m_OldRGOWorkers = -1;
   int32_t m_FreeWorkers = 0;
-};
-
-class CPopulationPyramid
-{
-public:
-  int32_t GetWorkers() const { return m_Workers; }
-  void SetWorkers(int32_t workers) { m_Workers = workers; }
-
-private:
-  int32_t m_Workers = 0;
+  int32_t m_Province;
+  bool m_DVIExcluded = false;
 };

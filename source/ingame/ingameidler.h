@@ -1,15 +1,25 @@
-// CInGameIdler: the in-game screen controller. So far what the map asks of it: the player's selection,
-// the camera and the map view's scroll offset.
+// CInGameIdler: the in-game screen controller. So far what the map and the provinces ask of it: the
+// player's selection, the camera, the map view's scroll offset and the refresh requests.
 #pragma once
 
 #include "core/point.h"
 #include "map/selectable.h"
+
+#include <cstdint>
+#include <vector>
 
 class CCamera;
 
 class CInGameIdler
 {
 public:
+  // A refresh the screen owes: what to refresh (bits) and the province it concerns (0 for none).
+  struct SUpdateRequest
+  {
+    uint32_t kinds;
+    int32_t provinceId;
+  };
+
   CInGameIdler() = default;
   CInGameIdler(const CInGameIdler&) = delete;
   CInGameIdler& operator=(const CInGameIdler&) = delete;
@@ -17,6 +27,12 @@ public:
 
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
+  // Drops the armies, navies and air units from the selection.
+  void ClearUnitSelection();
+
+  // Queues a refresh for the next frame; one already queued is not queued twice.
+  void RequestUpdate(uint32_t kinds, int32_t provinceId);
+  const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
 
   // Not owned; null until the screen has one.
   CCamera* GetCamera() const { return m_Camera; }
@@ -27,6 +43,7 @@ public:
 
 private:
   CSelection m_Selection;
+  std::vector<SUpdateRequest> m_Requests;
   CCamera* m_Camera = nullptr;
   CPoint<float> m_ScrollOffset;
 };

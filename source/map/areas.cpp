@@ -388,7 +388,7 @@ bool COwnerArea::BordersEnemy() const
     const CCountryTag other = neighbour->area->GetOwnerTag();
     if (other.GetIndex() == owner.GetIndex())
       continue;
-    if (owner.GetTag() == "REB" || other.GetTag() == "REB")
+    if (IsRebelTag(owner) || IsRebelTag(other))
       return true;
     if (country != nullptr && country->IsAtWarWith(other))
       return true;

@@ -421,7 +421,7 @@ struct SMapLoadResult
 
 // The start-up's map step: CreateMap with its fatal errors caught. On failure the error is logged (Error)
 // and there is no map; the program cannot go on and ends with a non-zero exit code. Until the building
-// database is read from its file, it names the naval-base and air-base types itself.
+// database is read from its file, it names the naval-base, air-base and anti-air types itself.
 SMapLoadResult LoadMap(CTorGraphics* loadingScreen);
 // The map, null before CreateMap and after its destruction.
 CMap* GetMap();

@@ -466,11 +466,7 @@ void CMap::CheckProvinceNames()
 
 SMapLoadResult LoadMap(CTorGraphics* loadingScreen)
 {
-  CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
-  if (!buildings->GetNavalBaseBuilding()->IsValid())
-    buildings->SetNavalBaseBuilding(buildings->AddBuilding("naval_base", true));
-  if (!buildings->GetAirBaseBuilding()->IsValid())
-    buildings->SetAirBaseBuilding(buildings->AddBuilding("air_base", true));
+  CBuildingDataBase::GetInstance()->AddBaseBuildings();
 
   SMapLoadResult result;
   std::string reason;

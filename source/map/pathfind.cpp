@@ -23,8 +23,6 @@ namespace
 {
 bool IsLand(const CProvince* province) { return province->GetTemplate()->IsLand(); }
 
-bool IsRebelTag(const CCountryTag& tag) { return tag.GetTag() == "REB"; }
-
 // The five whole days of the convoy factor: days count (hours − epoch) ÷ 24.
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 

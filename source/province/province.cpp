@@ -1,82 +1,537 @@
 #include "province/province.h"
 
+#include "audio/sound.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "economy/economybuildings.h"
+#include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "map/port.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
-CString CProvince::GetName() const { return m_Template != nullptr ? m_Template->GetName() : m_Name; }
-
 namespace
 {
+// What the in-game controller refreshes when a province is picked or dropped.
+constexpr uint32_t PROVINCE_REFRESH = 512;
+
+CTorDate Now() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
+
+// A tag written as its letters; unknown letters give the null tag.
+CCountryTag ReadTag(ScriptReader& reader)
+{
+  CString text;
+  if (!reader.ReadString(text))
+    return NULL_COUNTRY_TAG;
+  return CCountryDataBase::GetInstance()->GetCountryByTag(text);
+}
+
+// A value that must not be negative; a negative one is malformed and leaves the member as it was.
+bool ReadNotNegative(ScriptReader& reader, int32_t& out) { return reader.ReadInt(out, 0, INT32_MAX); }
+
+bool ReadNotNegative(ScriptReader& reader, CFixedPoint& out)
+{
+  CFixedPoint value;
+  if (!reader.ReadFixedPoint(value))
+    return false;
+  if (value < CFixedPoint())
+    return reader.ReportMalformed();
+  out = value;
+  return true;
+}
+
+void WriteTag(ScriptWriter& writer, int32_t key, const CCountryTag& tag) { writer.WriteMember(key, CString(tag.GetTag())); }
+
 // A province is in the list of its owner (or controller) alone.
 void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
 {
   if (from != nullptr)
     from->Remove(id);
-  if (to != nullptr)
+  if (to != nullptr && !to->Contains(id))
     to->Append(id);
+}
+
+CList<int32_t>* OwnedList(const CCountryTag& tag)
+{
+  CCountry* country = tag.GetCountry();
+  return country != nullptr && tag.IsValid() ? &country->GetOwnedProvinces() : nullptr;
+}
+
+CList<int32_t>* ControlledList(const CCountryTag& tag)
+{
+  CCountry* country = tag.GetCountry();
+  return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
 }
 } // namespace
 
-void CProvince::SetOwner(const CCountryTag& tag)
+// --- Construction, reset and destruction ---
+
+CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
+    : m_Id(id), m_Template(provinceTemplate), m_LastConvoyAttack(Now()), m_History(this), m_ProvinceModifier(this),
+      m_GuerrillasExpiry(Now()), m_RevealedSince(Now())
 {
-  if (tag == m_Owner)
-    return;
-  CCountry* old = m_Owner.GetCountry();
-  CCountry* now = tag.GetCountry();
-  MoveBetweenLists(m_Id, old != nullptr && !m_Owner.IsNull() ? &old->GetOwnedProvinces() : nullptr,
-                   now != nullptr && !tag.IsNull() ? &now->GetOwnedProvinces() : nullptr);
-  m_Owner = tag;
+  m_IsNorthern = m_Template != nullptr && m_Template->IsSouthern() ? 0 : 1;
+  if (m_Template != nullptr)
+    m_Template->SetProvince(this);
+  m_AirBase = std::make_unique<CUnitBaseProvince>(this);
+  m_NavalBase = std::make_unique<CUnitBaseProvince>(this);
+  m_Population = std::make_unique<CPopulationPyramid>(m_Id, 0);
+  m_Economy = std::make_unique<CProvinceEconomy>(m_Id);
+  Reset();
 }
 
-void CProvince::SetController(const CCountryTag& tag)
+namespace
 {
-  if (tag == m_Controller)
+CProvinceTemplate* TemplateOf(int32_t id)
+{
+  const CMap* map = GetMap();
+  return map != nullptr ? map->GetTemplate(id) : nullptr;
+}
+} // namespace
+
+CProvince::CProvince(int32_t id) : CProvince(id, TemplateOf(id)) {}
+
+CProvince::~CProvince()
+{
+  m_AirBase.reset();
+  m_NavalBase.reset();
+  m_Port.reset();
+  m_Population.reset();
+  m_Economy.reset();
+  m_OwnedModifierObjects.clear();
+  m_NavalBaseBuilding = m_BuildingRecord2 = m_BuildingRecord3 = nullptr;
+  m_Buildings.clear();
+}
+
+void CProvince::SCountryCaches::Clear()
+{
+  intelLevels.clear();
+  secondBytes.clear();
+  revealLevels.clear();
+  revealStarts.clear();
+  revealHours.clear();
+}
+
+void CProvince::Reset()
+{
+  m_Economy->Reset();
+  m_SupplyDistance = 0;
+  m_Capital = false;
+  SetSelected(false);
+  m_SearchVisited = false;
+  m_Nationalism = CFixedPoint();
+  m_Season = 0;
+  m_Flags.Clear();
+  m_Weather.Reset();
+  m_Drawn->SetAllToMinimum();
+  m_LastDrawn->SetAllToMinimum();
+  m_Throughput->SetAllToMinimum();
+  m_LastThroughput->SetAllToMinimum();
+  m_Pool.SetAllToMinimum();
+  m_OutOfSupplyDays = 0;
+  m_LastConvoyAttack = Now();
+  m_Infrastructure = CFixedPoint();
+  if (m_Buildings.empty())
+  {
+    const CBuildingDataBase* types = CBuildingDataBase::GetInstance();
+    for (int32_t index = 0; index < types->GetBuildingCount(); ++index)
+      m_Buildings.push_back(std::make_unique<CProvinceBuilding>(types->GetBuildingFromIndex(index), this));
+    m_NavalBaseBuilding = GetBuilding(types->GetNavalBaseBuilding());
+    m_BuildingRecord2 = GetBuilding(types->GetAirBaseBuilding());
+    m_BuildingRecord3 = GetBuilding(types->GetAntiAirBuilding());
+  }
+  for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
+    record->Clear();
+  m_SupplierProvince = 0;
+  m_SupplyLevel = 0;
+  m_RevoltType = nullptr;
+  m_RevoltSize = 0;
+  m_Points = 0;
+  m_OwnerArea = nullptr;
+  m_Pool.SetAllToMinimum();
+  m_WorkPool2.SetAllToMinimum();
+  m_CurrentProducing.SetAllToMinimum();
+  m_MaxProducing.SetAllToMinimum();
+  m_History.Clear();
+  m_Combats = 0;
+  m_Manpower = CFixedPoint();
+  // Through the lists, so that the countries and the map's arrays stay in step with the province.
+  MoveOwner(NULL_COUNTRY_TAG, false);
+  MoveController(NULL_COUNTRY_TAG);
+  m_RevoltRisk = CFixedPoint();
+  m_Blockaded = false;
+  m_Modifiers.clear();
+  m_OwnedModifierObjects.clear();
+  m_ProvinceModifier.Clear();
+  m_Cores.RemoveAll();
+  m_Units.RemoveAll();
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+  m_UnitOrderIndex = 0;
+  // These point at units and convoys too, which the game state deletes after a reset.
+  m_UnitOrder.clear();
+  m_UnitOrder2.clear();
+  m_Blockaders.RemoveAll();
+  m_Convoys.clear();
+  RebuildNeighbourhood();
+  m_AirBase->RemoveAllUnits();
+  m_NavalBase->RemoveAllUnits();
+  m_CountryCaches.Clear();
+  m_GuerrillasSender = NULL_COUNTRY_TAG;
+  m_GuerrillaFactor = -1;
+  m_Revealed = false;
+  m_Population->Clear();
+}
+
+void CProvince::RebuildNeighbourhood()
+{
+  m_Neighbourhood.clear();
+  const CMap* map = GetMap();
+  if (map == nullptr || m_Template == nullptr)
     return;
-  CCountry* old = m_Controller.GetCountry();
-  CCountry* now = tag.GetCountry();
-  MoveBetweenLists(m_Id, old != nullptr && !m_Controller.IsNull() ? &old->GetControlledProvinces() : nullptr,
-                   now != nullptr && !tag.IsNull() ? &now->GetControlledProvinces() : nullptr);
-  m_Controller = tag;
+  auto add = [this](CProvince* province)
+  {
+    if (province != nullptr &&
+        std::find(m_Neighbourhood.begin(), m_Neighbourhood.end(), province) == m_Neighbourhood.end())
+      m_Neighbourhood.push_back(province);
+  };
+  for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
+    add(map->GetProvince(adjacency.neighbour));
+  const size_t adjacent = m_Neighbourhood.size();
+  for (size_t i = 0; i < adjacent; ++i)
+    if (const CProvinceTemplate* next = m_Neighbourhood[i]->GetTemplate())
+      for (const CAdjacency& adjacency : next->GetAdjacencies())
+        add(map->GetProvince(adjacency.neighbour));
+}
+
+void CProvince::InitAfterMapLoad()
+{
+  m_CountryCaches.Clear();
+  const CMap* map = GetMap();
+  m_HourOffset = map != nullptr && map->GetWidth() > 0 && m_Template != nullptr
+                     ? m_Template->GetUnitPosition().x * 24 / map->GetWidth()
+                     : 0;
+  if (m_Template != nullptr && m_Template->IsLand() && m_Economy->NeedsInitAfterMapLoad())
+    m_Economy->InitAfterMapLoad();
+}
+
+void CProvince::SetName(const CString& name)
+{
+  if (m_Template != nullptr)
+    m_Template->SetName(name);
+}
+
+CString CProvince::GetName() const { return m_Template != nullptr ? m_Template->GetName() : CString(); }
+
+// --- Selection ---
+
+void CProvince::OnSelect(CSelection&)
+{
+  if (m_Idler != nullptr)
+    m_Idler->ClearUnitSelection();
+  GetSoundDevice()->PlayByName("click");
+  if (m_Idler != nullptr)
+    m_Idler->RequestUpdate(PROVINCE_REFRESH, m_Id);
+}
+
+void CProvince::OnDeselect()
+{
+  if (m_Idler != nullptr)
+    m_Idler->RequestUpdate(PROVINCE_REFRESH, m_Id);
+}
+
+// --- Saving and loading ---
+
+void CProvince::WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const
+{
+  if (pool.HasAny())
+    writer.WriteMember(key, pool);
+}
+
+void CProvince::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_FLAGS, m_Flags);
+  if (m_Owner.IsValid())
+    WriteTag(writer, KEYWORD_OWNER, m_Owner);
+  if (m_Controller.IsValid())
+    WriteTag(writer, KEYWORD_CONTROLLER, m_Controller);
+  for (const CCountryTag& core : m_Cores)
+    WriteTag(writer, KEYWORD_CORE, core);
+  if (m_Capital)
+    writer.WriteMember(KEYWORD_CAPITAL, true);
+  if (m_Manpower > CFixedPoint())
+    writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
+  if (m_RevoltRisk > CFixedPoint())
+    writer.WriteMember(KEYWORD_REVOLT_RISK, m_RevoltRisk);
+  for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
+    if (record->IsBuilt())
+      writer.WriteNamedObject(record->GetBuilding()->GetKey(), *record);
+  if (m_History.HasEntries())
+    writer.WriteMember(KEYWORD_HISTORY, m_History);
+  if (m_Template != nullptr && m_Template->IsLand() && m_Population->GetTotalPopulation() > 0)
+    writer.WriteMember(KEYWORD_POPULATION_PYRAMID, *m_Population);
+  writer.WriteMember(KEYWORD_POINTS, m_Points);
+  if (m_Nationalism != CFixedPoint())
+    writer.WriteMember(KEYWORD_NATIONALISM, m_Nationalism);
+  writer.WriteMember(KEYWORD_PROVINCE_ECONOMY, *m_Economy);
+  WriteGoodsPool(writer, KEYWORD_POOL, m_Pool);
+  WriteGoodsPool(writer, KEYWORD_THROUGHPUT, *m_Throughput);
+  WriteGoodsPool(writer, KEYWORD_LAST_THROUGHPUT, *m_LastThroughput);
+  WriteGoodsPool(writer, KEYWORD_DRAWN, *m_Drawn);
+  WriteGoodsPool(writer, KEYWORD_LAST_DRAWN, *m_LastDrawn);
+  WriteGoodsPool(writer, KEYWORD_CURRENT_PRODUCING, m_CurrentProducing);
+  WriteGoodsPool(writer, KEYWORD_MAX_PRODUCING, m_MaxProducing);
+  writer.WriteMember(KEYWORD_WEATHER, m_Weather);
+  if (m_LastConvoyAttack.GetYear() >= 2)
+    writer.WriteMember(KEYWORD_LAST_CONVOY_ATTACK, m_LastConvoyAttack);
+  if (m_OutOfSupplyDays > 0)
+    writer.WriteMember(KEYWORD_OUT_OF_SUPPLY_DAYS, m_OutOfSupplyDays);
+  if (m_GuerrillasSender.IsValid())
+  {
+    WriteTag(writer, KEYWORD_GUERRILLAS_SENDER, m_GuerrillasSender);
+    writer.WriteMember(KEYWORD_GUERRILLAS_EXPIRY, m_GuerrillasExpiry);
+  }
+  for (const std::unique_ptr<CPersistent>& modifier : m_Modifiers)
+    writer.WriteMember(KEYWORD_MODIFIER, *modifier);
+}
+
+void CProvince::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name) && m_Template != nullptr)
+      m_Template->SetName(name);
+    break;
+  }
+  case KEYWORD_HISTORY:
+    reader.ReadObject(m_History);
+    break;
+  case KEYWORD_MANPOWER:
+    reader.ReadFixedPoint(m_Manpower);
+    break;
+  case KEYWORD_OWNER:
+    ChangeOwner(ReadTag(reader), Now(), false, false);
+    break;
+  case KEYWORD_CONTROLLER:
+    ChangeController(ReadTag(reader), Now(), false, false, true);
+    break;
+  case KEYWORD_CAPITAL:
+  {
+    bool yes = false;
+    m_Capital = reader.GetValueToken().ToBool(yes) && yes;
+    break;
+  }
+  case KEYWORD_CORE:
+    AddCore(ReadTag(reader), false);
+    break;
+  case KEYWORD_REVOLT_RISK:
+    ReadNotNegative(reader, m_RevoltRisk);
+    break;
+  case KEYWORD_MODIFIER:
+    // Timed modifiers are dropped until the static modifiers they name exist; the block is passed over.
+    break;
+  case KEYWORD_FLAGS:
+    reader.ReadObject(m_Flags);
+    break;
+  case KEYWORD_POOL:
+    reader.ReadObject(m_Pool);
+    break;
+  case KEYWORD_CURRENT_PRODUCING:
+    reader.ReadObject(m_CurrentProducing);
+    break;
+  case KEYWORD_MAX_PRODUCING:
+    reader.ReadObject(m_MaxProducing);
+    break;
+  case KEYWORD_THROUGHPUT:
+    reader.ReadObject(*m_Throughput);
+    break;
+  case KEYWORD_LAST_THROUGHPUT:
+    reader.ReadObject(*m_LastThroughput);
+    break;
+  case KEYWORD_DRAWN:
+    reader.ReadObject(*m_Drawn);
+    break;
+  case KEYWORD_LAST_DRAWN:
+    reader.ReadObject(*m_LastDrawn);
+    break;
+  case KEYWORD_POINTS:
+    reader.ReadInt(m_Points);
+    break;
+  case KEYWORD_WEATHER:
+    reader.ReadObject(m_Weather);
+    break;
+  case KEYWORD_LAST_CONVOY_ATTACK:
+    reader.ReadDate(m_LastConvoyAttack);
+    break;
+  case KEYWORD_NATIONALISM:
+    reader.ReadFixedPoint(m_Nationalism);
+    break;
+  case KEYWORD_OUT_OF_SUPPLY_DAYS:
+    ReadNotNegative(reader, m_OutOfSupplyDays);
+    break;
+  case KEYWORD_POPULATION_PYRAMID:
+    reader.ReadObject(*m_Population);
+    break;
+  case KEYWORD_PROVINCE_ECONOMY:
+    reader.ReadObject(*m_Economy);
+    break;
+  case KEYWORD_GUERRILLAS_SENDER:
+  {
+    const CCountryTag sender = ReadTag(reader);
+    if (!m_GuerrillasSender.IsValid())
+      m_GuerrillasSender = sender;
+    break;
+  }
+  case KEYWORD_GUERRILLAS_EXPIRY:
+    reader.ReadDate(m_GuerrillasExpiry);
+    break;
+  default:
+    ReadBuilding(reader, key);
+    break;
+  }
+}
+
+void CProvince::ReadBuilding(ScriptReader& reader, int32_t key)
+{
+  const CBuilding* type = CBuildingDataBase::GetInstance()->GetBuilding(reader.GetKeyToken().GetString());
+  CProvinceBuilding* record = GetBuilding(type);
+  if (record == nullptr)
+  {
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  reader.ReadObject(*record);
+  if (type->GetModifierDefinition()->GetIndex() == MODIFIER_INFRASTRUCTURE)
+    m_Infrastructure = record->GetMax() * type->GetModifierValue();
+}
+
+void CProvince::AfterRead()
+{
+  if (m_Economy->IsDVIExcluded())
+    return;
+  static const CFixedPoint lowest = CFixedPoint::FromRaw(10);
+  const CFixedPoint infrastructure =
+      m_ProvinceModifier.GetValueFlexible(MODIFIER_INFRASTRUCTURE) *
+      (CFixedPoint(1) + m_ProvinceModifier.GetValueFlexible(MODIFIER_LOCAL_INFRASTRUCTURE) +
+       m_ProvinceModifier.GetValueFlexible(MODIFIER_GLOBAL_INFRASTRUCTURE));
+  m_Economy->SetDVI(std::clamp(infrastructure, lowest, CFixedPoint(1)));
+}
+
+// --- Owner, controller and cores ---
+
+void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
+{
+  if (owner == m_Owner)
+    return;
+  if (!skipCountryLists)
+    MoveBetweenLists(m_Id, OwnedList(m_Owner), OwnedList(owner));
+  m_Owner = owner;
+}
+
+void CProvince::MoveController(const CCountryTag& controller)
+{
+  if (controller == m_Controller)
+    return;
+  MoveBetweenLists(m_Id, ControlledList(m_Controller), ControlledList(controller));
+  m_Controller = controller;
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 }
 
-void CProvince::AddUnit(CUnit* unit)
+void CProvince::ChangeController(const CCountryTag& controller, const CTorDate&, bool, bool, bool)
 {
-  m_Units.Append(unit);
-  if (CMap* map = GetMap())
-    map->OnUnitsChanged(*this);
+  MoveController(controller);
 }
 
-void CProvince::RemoveUnit(CUnit* unit)
+void CProvince::ChangeOwner(const CCountryTag& owner, const CTorDate&, bool, bool skipCountryLists)
 {
-  m_Units.Remove(unit);
-  if (CMap* map = GetMap())
-    map->OnUnitsChanged(*this);
+  MoveOwner(owner, skipCountryLists);
 }
+
+void CProvince::SetOwner(const CCountryTag& tag) { ChangeOwner(tag, Now(), false, false); }
+
+void CProvince::SetController(const CCountryTag& tag) { ChangeController(tag, Now(), false, false, false); }
+
+void CProvince::AddCore(const CCountryTag& tag, bool)
+{
+  if (!HasCore(tag))
+    m_Cores.Append(tag);
+}
+
+bool CProvince::HasCore(const CCountryTag& tag) const { return m_Cores.Contains(tag); }
+
+// --- Buildings and ports ---
+
+CProvinceBuilding* CProvince::GetBuilding(const CBuilding* type) const
+{
+  if (type == nullptr || type->GetIndex() < 0 || static_cast<size_t>(type->GetIndex()) >= m_Buildings.size())
+    return nullptr;
+  return m_Buildings[static_cast<size_t>(type->GetIndex())].get();
+}
+
+namespace
+{
+// A distinguished type the database does not name (the null building's record) counts as none.
+bool IsBaseRecord(const CProvinceBuilding* record)
+{
+  return record != nullptr && record->GetBuilding()->IsValid();
+}
+} // namespace
+
+CFixedPoint CProvince::GetNavalBaseLevel() const
+{
+  return IsBaseRecord(m_NavalBaseBuilding) ? m_NavalBaseBuilding->GetCurrent() : CFixedPoint();
+}
+
+CFixedPoint CProvince::GetAirBaseLevel() const
+{
+  return IsBaseRecord(m_BuildingRecord2) ? m_BuildingRecord2->GetCurrent() : CFixedPoint();
+}
+
+CFixedPoint CProvince::GetAntiAirLevel() const
+{
+  return IsBaseRecord(m_BuildingRecord3) ? m_BuildingRecord3->GetCurrent() : CFixedPoint();
+}
+
+void CProvince::SetBaseLevel(CProvinceBuilding* record, CFixedPoint level)
+{
+  if (IsBaseRecord(record))
+    record->SetLevels(level, level);
+}
+
+void CProvince::SetNavalBaseLevel(CFixedPoint level) { SetBaseLevel(m_NavalBaseBuilding, level); }
+
+void CProvince::SetAirBaseLevel(CFixedPoint level) { SetBaseLevel(m_BuildingRecord2, level); }
+
+void CProvince::SetAntiAirLevel(CFixedPoint level) { SetBaseLevel(m_BuildingRecord3, level); }
+
+void CProvince::CreatePort(int32_t seaZoneId)
+{
+  if (m_Port == nullptr)
+    m_Port = std::make_unique<CPort>(this, seaZoneId);
+}
+
+int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }
 
 CEconomyBuilding* CProvince::GetSpecialBuilding() const
 {
-  CEconomyBuilding* building = m_Economy.GetSpecialBuilding();
+  CEconomyBuilding* building = m_Economy->GetSpecialBuilding();
   if (building == nullptr || building->GetTemplate() == nullptr ||
       building->GetTemplate()->GetKind() != KEYWORD_SPECIAL_BUILDING || !(building->GetCountry() == m_Controller))
     return nullptr;
   return building;
-}
-
-CMapProvince::CMapProvince(int32_t id) : CProvince(id, CString())
-{
-  CMap* map = GetMap();
-  m_Template = map != nullptr ? map->GetTemplate(id) : nullptr;
-  if (m_Template != nullptr)
-    m_Template->SetProvince(this);
 }
 
 COwnerArea* CProvince::GetOwnerArea() const
@@ -90,7 +545,7 @@ void CProvince::SetOwnerArea(COwnerArea* area)
     m_OwnerArea = area;
 }
 
-bool CProvince::HasUsablePort() const { return !m_Owner.IsNull() && HasPort() && m_NavalBaseLevel > 0; }
+bool CProvince::HasUsablePort() const { return !m_Owner.IsNull() && HasPort() && GetNavalBaseLevel() > 0; }
 
 bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 {
@@ -145,6 +600,22 @@ bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) c
   return false;
 }
 
+// --- Units, combats and intelligence ---
+
+void CProvince::AddUnit(CUnit* unit)
+{
+  m_Units.Append(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+}
+
+void CProvince::RemoveUnit(CUnit* unit)
+{
+  m_Units.Remove(unit);
+  if (CMap* map = GetMap())
+    map->OnUnitsChanged(*this);
+}
+
 bool CProvince::HasCombat(int32_t kind) const
 {
   return kind >= 0 && kind < 32 && (m_Combats & (1u << kind)) != 0;
@@ -164,8 +635,13 @@ int32_t CProvince::GetIntelLevel(const CCountryTag& tag) const
 {
   if (!CCurrentGameState::GetInstance()->IsFogOfWar())
     return 10;
-  const auto it = m_IntelLevels.find(tag.GetIndex());
-  return it != m_IntelLevels.end() ? it->second : 0;
+  const auto it = m_CountryCaches.intelLevels.find(tag.GetIndex());
+  return it != m_CountryCaches.intelLevels.end() ? it->second : 0;
+}
+
+void CProvince::SetIntelLevel(const CCountryTag& tag, int32_t level)
+{
+  m_CountryCaches.intelLevels[tag.GetIndex()] = static_cast<uint8_t>(std::clamp(level, 0, 255));
 }
 
 int32_t CProvince::GetDistance(int32_t id) const

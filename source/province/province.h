@@ -1,51 +1,89 @@
-// CProvince: the province of the running game, so far its id, its name and what the map model asks of
-// it: its template, the southern flag, its continent and regions, the in-game controller, its port and
-// bases, its owner, controller and owner area, its economy and population, its units, combats and
-// intelligence, and the sea-connection and strait tests.
+// CProvince: the game-state object of one map province: owner, controller and cores, buildings, economy and
+// population, pools, weather, flags, history, units and combats, the caches the map and the AI read, and its
+// save keys. It is persistent (saved with the game) and selectable on the map.
 // CMapProvince: the province object the world map creates for each id on top of its template.
 #pragma once
 
+#include "config/flags.h"
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "country/countrytag.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "economy/provinceeconomy.h"
+#include "history/provincehistory.h"
 #include "map/selectable.h"
+#include "map/weather.h"
+#include "modifier/provincemodifier.h"
+#include "province/unitbaseprovince.h"
+#include "script/id.h"
+#include "script/persistent.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
+class CBuilding;
 class CContinent;
-class COwnerArea;
-class CUnit;
+class CConvoy;
 class CInGameIdler;
+class COwnerArea;
+class CPort;
+class CProvinceBuilding;
 class CProvinceTemplate;
+class CRebelType;
 class CRegion;
+class CUnit;
 
-class CProvince : public CSelectable
+class CProvince : public CPersistent, public CSelectable
 {
 public:
-  CProvince(int32_t id, const CString& name) : m_Id(id), m_Name(name) {}
-  ~CProvince() override = default;
+  // On the template given (not owned; it may be null), which then points back at this province.
+  CProvince(int32_t id, CProvinceTemplate* provinceTemplate);
+  // On the world map's template of the id.
+  explicit CProvince(int32_t id);
+  ~CProvince() override;
 
   int32_t GetId() const { return m_Id; }
-  // The display name: the template's when there is one.
-  CString GetName() const override;
+  CProvinceTemplate* GetTemplate() const { return m_Template; }
+
+  // Puts every game-dependent member back to its start: a new game or a save is set up from here.
+  void Reset();
+  // The five per-country caches emptied, the local hour offset set and, for a land province, the economy
+  // set up once the map is loaded.
+  virtual void InitAfterMapLoad();
+  // Renames the province's template.
+  virtual void SetName(const CString& name);
+
+  // The save keys, each only where it holds something (flags, points, the economy and the weather always).
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A save key, or the key of a building type; anything else is left to the base.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // The economy's development index from the effective infrastructure.
+  void AfterRead() override;
 
   // The selectable part: a province is always selectable and takes no orders.
   int32_t GetSelectionKind() const override { return SELECTION_PROVINCE; }
   bool CanSelect() const override { return true; }
   CString GetTooltip() const override { return GetName(); }
-  void OnSelect(CSelection&) override {}
-  void OnDeselect() override {}
+  // The in-game controller drops its unit selection, the "click" sound plays unless it is playing, and the
+  // controller is asked to refresh the province.
+  void OnSelect(CSelection&) override;
+  // The controller is asked to refresh the province.
+  void OnDeselect() override;
   void ReceiveOrder(CProvince*, bool, bool) override {}
+  // The template's name; empty without a template.
+  CString GetName() const override;
 
-  CProvinceTemplate* GetTemplate() const { return m_Template; }
-  bool IsSouthern() const { return m_Southern; }
-  void SetSouthern(bool southern) { m_Southern = southern; }
+  // The hemisphere, from the side of the map's middle row the template's position lies on.
+  bool IsNorthern() const { return m_IsNorthern != 0; }
+  bool IsSouthern() const { return m_IsNorthern == 0; }
+  void SetSouthern(bool southern) { m_IsNorthern = southern ? 0 : 1; }
+  int32_t GetHourOffset() const { return m_HourOffset; }
   // Null when none.
   CContinent* GetContinent() const { return m_Continent; }
   void SetContinent(CContinent* continent) { m_Continent = continent; }
@@ -54,44 +92,82 @@ public:
   void AddRegion(CRegion* region) { m_Regions.push_back(region); }
   CInGameIdler* GetIdler() const { return m_Idler; }
   void SetIdler(CInGameIdler* idler) { m_Idler = idler; }
-  // The port towards a sea zone; so far only the sea zone's id is kept (0: no port).
-  void CreatePort(int32_t seaZoneId) { m_PortSeaZone = seaZoneId; }
-  bool HasPort() const { return m_PortSeaZone != 0; }
-  int32_t GetPortSeaZone() const { return m_PortSeaZone; }
+  // Every province within two adjacency steps, this one included, each once; made by Reset.
+  const std::vector<CProvince*>& GetNeighbourhood() const { return m_Neighbourhood; }
 
-  // The null tag for none. Setting one moves the id from the old country's list to the new one's.
+  // The port toward a sea zone, made once while the map loads its positions.
+  void CreatePort(int32_t seaZoneId);
+  bool HasPort() const { return m_Port != nullptr; }
+  CPort* GetPort() const { return m_Port.get(); }
+  // The sea zone's id; 0 without a port.
+  int32_t GetPortSeaZone() const;
+  CUnitBaseProvince& GetAirBase() { return *m_AirBase; }
+  CUnitBaseProvince& GetNavalBase() { return *m_NavalBase; }
+
+  // The null tag for none.
   const CCountryTag& GetOwner() const { return m_Owner; }
-  void SetOwner(const CCountryTag& tag);
   const CCountryTag& GetController() const { return m_Controller; }
+  // The controller change: the countries' lists of controlled provinces and the map's controller array
+  // follow. Nothing happens when the tag names the controller's country already.
+  void ChangeController(const CCountryTag& controller, const CTorDate& date, bool fullChange, bool rebuildAreas,
+                        bool keepGoods);
+  // The owner change: the countries' lists of owned provinces follow.
+  void ChangeOwner(const CCountryTag& owner, const CTorDate& date, bool recordHistory, bool skipCountryLists);
+  // The same as the editor does it: dated now, with nothing else happening.
+  void SetOwner(const CCountryTag& tag);
   void SetController(const CCountryTag& tag);
+  // The countries holding a core on the province, in the order added, each once.
+  const CList<CCountryTag>& GetCores() const { return m_Cores; }
+  void AddCore(const CCountryTag& tag, bool recordHistory);
+  bool HasCore(const CCountryTag& tag) const;
+  // Countries whose ships blockade the province.
+  const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
+  CList<CCountryTag>& GetBlockaders() { return m_Blockaders; }
+  const CCountryTag& GetGuerrillasSender() const { return m_GuerrillasSender; }
+  const CTorDate& GetGuerrillasExpiry() const { return m_GuerrillasExpiry; }
 
-  CProvinceEconomy& GetProvinceEconomy() { return m_Economy; }
-  const CProvinceEconomy& GetProvinceEconomy() const { return m_Economy; }
-  CPopulationPyramid& GetPopulation() { return m_Population; }
-  const CPopulationPyramid& GetPopulation() const { return m_Population; }
+  CProvinceEconomy& GetProvinceEconomy() { return *m_Economy; }
+  const CProvinceEconomy& GetProvinceEconomy() const { return *m_Economy; }
+  CPopulationPyramid& GetPopulation() { return *m_Population; }
+  const CPopulationPyramid& GetPopulation() const { return *m_Population; }
   // The economy's special building when it is of the special kind and listed for the controller; else null.
   CEconomyBuilding* GetSpecialBuilding() const;
   // Set while a special building given for a time stands in the province.
   bool HasTimedSpecialBuilding() const { return m_TimedSpecialBuilding; }
   void SetTimedSpecialBuilding(bool timed) { m_TimedSpecialBuilding = timed; }
+  CFlags& GetFlags() { return m_Flags; }
+  const CFlags& GetFlags() const { return m_Flags; }
+  CProvinceHistory& GetHistory() { return m_History; }
+  CWeather& GetWeather() { return m_Weather; }
+  const CWeather& GetWeather() const { return m_Weather; }
+  CProvinceModifier& GetProvinceModifier() { return m_ProvinceModifier; }
+  const CProvinceModifier& GetProvinceModifier() const { return m_ProvinceModifier; }
+  // Recomputes the province's modifiers; nothing contributes yet.
+  void UpdateModifiers() {}
 
   // The owner area the province belongs to: the null area when none. A null pointer is ignored.
   COwnerArea* GetOwnerArea() const;
   void SetOwnerArea(COwnerArea* area);
 
-  // Levels of the naval base, air base and anti-air buildings; 0 where there is none.
-  CFixedPoint GetNavalBaseLevel() const { return m_NavalBaseLevel; }
-  void SetNavalBaseLevel(CFixedPoint level) { m_NavalBaseLevel = level; }
-  CFixedPoint GetAirBaseLevel() const { return m_AirBaseLevel; }
-  void SetAirBaseLevel(CFixedPoint level) { m_AirBaseLevel = level; }
-  CFixedPoint GetAntiAirLevel() const { return m_AntiAirLevel; }
-  void SetAntiAirLevel(CFixedPoint level) { m_AntiAirLevel = level; }
+  // One record per building type, in the database's order; null for a type the province has no record of.
+  const std::vector<std::unique_ptr<CProvinceBuilding>>& GetBuildings() const { return m_Buildings; }
+  CProvinceBuilding* GetBuilding(const CBuilding* type) const;
+  // The usable (current) levels of the naval base, air base and anti-air buildings; 0 where there is none.
+  CFixedPoint GetNavalBaseLevel() const;
+  CFixedPoint GetAirBaseLevel() const;
+  CFixedPoint GetAntiAirLevel() const;
+  // Built and current level at once; nothing where the database names no such type.
+  void SetNavalBaseLevel(CFixedPoint level);
+  void SetAirBaseLevel(CFixedPoint level);
+  void SetAntiAirLevel(CFixedPoint level);
+  // The built level of the infrastructure building times what a level gives, as last read.
+  CFixedPoint GetInfrastructure() const { return m_Infrastructure; }
   // An owner, a port and a naval base above level 0.
   bool HasUsablePort() const;
   bool IsBlockaded() const { return m_Blockaded; }
   void SetBlockaded(bool blockaded) { m_Blockaded = blockaded; }
   // How good the port is: its naval base's level.
-  CFixedPoint GetPortRankValue() const { return m_NavalBaseLevel; }
+  CFixedPoint GetPortRankValue() const { return GetNavalBaseLevel(); }
   // A strait sea zone is closed to a country when the country controlling its paired land province is an
   // enemy of it. The pair is 0 for every other province.
   bool IsClosedStrait(const CCountryTag& tag) const;
@@ -105,12 +181,16 @@ public:
   // Both tell the map, which keeps the counts for the path searches.
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
+  // The display order of the province's units; not owned.
+  std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
+  std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
+  std::vector<CConvoy*>& GetConvoys() { return m_Convoys; }
   // kind: 1 land, 2 naval, 3 air.
   bool HasCombat(int32_t kind) const;
   void SetCombat(int32_t kind, bool running);
   // 10 when the fog of war is off, else the level stored for the country (0 when none is).
   int32_t GetIntelLevel(const CCountryTag& tag) const;
-  void SetIntelLevel(const CCountryTag& tag, int32_t level) { m_IntelLevels[tag.GetIndex()] = level; }
+  void SetIntelLevel(const CCountryTag& tag, int32_t level);
   const CTorDate& GetLastConvoyAttack() const { return m_LastConvoyAttack; }
   void SetLastConvoyAttack(const CTorDate& date) { m_LastConvoyAttack = date; }
   CGoodsPool& GetPool() { return m_Pool; }
@@ -120,39 +200,121 @@ public:
   int32_t GetDistance(int32_t id) const;
   int32_t GetDistanceTo(const CProvince* other) const;
 
-protected:
-  CProvinceTemplate* m_Template = nullptr;
-
 private:
+  // The five caches by country index.
+  struct SCountryCaches
+  {
+    std::map<int32_t, uint8_t> intelLevels;
+    std::map<int32_t, uint8_t> secondBytes;
+    std::map<int32_t, uint8_t> revealLevels;
+    std::map<int32_t, CTorDate> revealStarts;
+    std::map<int32_t, int32_t> revealHours;
+    void Clear();
+  };
+
+  // The controller or owner change of the country lists and the map's arrays.
+  void MoveController(const CCountryTag& controller);
+  void MoveOwner(const CCountryTag& owner, bool skipCountryLists);
+  // Every province within two adjacency steps.
+  void RebuildNeighbourhood();
+  void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
+  void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
+  // A key that names a building type: its record reads the block.
+  void ReadBuilding(ScriptReader& reader, int32_t key);
+
   // What the path searches read of every province they pass comes first, close to the template pointer.
   int32_t m_Id;
+  CProvinceTemplate* m_Template;
   CCountryTag m_Controller;
   CCountryTag m_Owner;
-  CString m_Name;
-  bool m_Southern = false;
-  CContinent* m_Continent = nullptr;
-  std::vector<CRegion*> m_Regions;
-  CInGameIdler* m_Idler = nullptr;
-  int32_t m_PortSeaZone = 0;
-  CProvinceEconomy m_Economy;
-  CPopulationPyramid m_Population;
-  bool m_TimedSpecialBuilding = false;
-  COwnerArea* m_OwnerArea = nullptr;
-  CFixedPoint m_NavalBaseLevel;
-  CFixedPoint m_AirBaseLevel;
-  CFixedPoint m_AntiAirLevel;
-  bool m_Blockaded = false;
-  int32_t m_StraitLandProvince = 0;
-  CList<CUnit*> m_Units;
   uint32_t m_Combats = 0;
-  std::map<int32_t, int32_t> m_IntelLevels;
+  CList<CUnit*> m_Units;
+  COwnerArea* m_OwnerArea = nullptr;
+  CProvinceBuilding* m_NavalBaseBuilding = nullptr;
+  CProvinceBuilding* m_BuildingRecord2 = nullptr;
+  CProvinceBuilding* m_BuildingRecord3 = nullptr;
+
+  CString m_HistoryFile;
+  std::unique_ptr<CPopulationPyramid> m_Population;
+  uint8_t m_IsNorthern = 1;
+  std::unique_ptr<CProvinceEconomy> m_Economy;
   CTorDate m_LastConvoyAttack;
+  int32_t m_OutOfSupplyDays = 0;
+  CFixedPoint m_Nationalism;
+  CFixedPoint m_RevoltRiskSuppression;
+  bool m_IsNight = false;
+  int32_t m_Season = 0;
+  int32_t m_Points = 0;
+  std::vector<CConvoy*> m_Convoys;
+  int32_t m_SupplierProvince = 0;
+  int32_t m_SupplyLevel = 0;
+  int32_t m_SupplyDistance = 0;
+  std::unique_ptr<CUnitBaseProvince> m_AirBase;
+  std::unique_ptr<CUnitBaseProvince> m_NavalBase;
+  CFixedPoint m_Infrastructure;
+  CRebelType* m_RevoltType = nullptr;
+  int32_t m_RevoltSize = 0;
+  CWeather m_Weather;
+  CString m_WeatherStateKey;
+  bool m_WeatherChanged = false;
+  CFlags m_Flags;
+  CProvinceHistory m_History;
+  CProvinceModifier m_ProvinceModifier;
+  // Made by UpdateModifiers; owned.
+  std::vector<std::unique_ptr<CModifier>> m_OwnedModifierObjects;
+  // The timed modifiers, owned; read as their own objects once the static modifiers exist.
+  std::vector<std::unique_ptr<CPersistent>> m_Modifiers;
+  std::vector<CProvince*> m_Neighbourhood;
   CGoodsPool m_Pool;
+  CGoodsPool m_WorkPool;
+  // drawn and throughput point into their two slots: the current period's, then the previous one's.
+  std::array<CGoodsPool, 2> m_DrawnSlots;
+  CGoodsPool* m_Drawn = &m_DrawnSlots[0];
+  CGoodsPool* m_LastDrawn = &m_DrawnSlots[1];
+  std::array<CGoodsPool, 2> m_ThroughputSlots;
+  CGoodsPool* m_Throughput = &m_ThroughputSlots[0];
+  CGoodsPool* m_LastThroughput = &m_ThroughputSlots[1];
+  CGoodsPool m_WorkPool2;
+  CGoodsPool m_CurrentProducing;
+  CGoodsPool m_MaxProducing;
+  bool m_Capital = false;
+  std::vector<CUnit*> m_UnitOrder;
+  std::vector<CUnit*> m_UnitOrder2;
+  int32_t m_UnitOrderIndex = 0;
+  std::vector<std::unique_ptr<CProvinceBuilding>> m_Buildings;
+  CFixedPoint m_Manpower;
+  CFixedPoint m_RevoltRisk;
+  CList<CCountryTag> m_Cores;
+  std::unique_ptr<CPort> m_Port;
+  std::vector<CRegion*> m_Regions;
+  CContinent* m_Continent = nullptr;
+  CCountryTag m_GuerrillasSender;
+  CTorDate m_GuerrillasExpiry;
+  int32_t m_GuerrillaFactor = -1;
+  bool m_Blockaded = false;
+  SCountryCaches m_CountryCaches;
+  CFixedPoint m_KnownRadarLevel;
+  bool m_SearchVisited = false;
+  CID m_TheatreId;
+  CFixedPoint m_LatitudeFactor;
+  int32_t m_HourOffset = 0;
+  CList<CCountryTag> m_Blockaders;
+  int32_t m_DevelopmentRatio = 0;
+  bool m_Revealed = false;
+  CTorDate m_RevealedSince;
+  int32_t m_RevealedHours = 0;
+
+  // Beside the record: the in-game controller, a special building given for a time, and the land province
+  // whose controller closes a strait sea zone.
+  CInGameIdler* m_Idler = nullptr;
+  bool m_TimedSpecialBuilding = false;
+  int32_t m_StraitLandProvince = 0;
 };
 
 class CMapProvince : public CProvince
 {
 public:
   // On the world map's template of the id, which then points back at this province.
-  explicit CMapProvince(int32_t id);
+  explicit CMapProvince(int32_t id) : CProvince(id) {}
+  ~CMapProvince() override = default;
 };

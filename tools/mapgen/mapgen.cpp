@@ -1,5 +1,5 @@
-// kestrel_mapgen: writes the map of the sample world (or of a larger world made of copies of it) into a
-// data folder (tools/mapgen/README.md).
+// kestrel_mapgen: writes the map and the countries of the sample world (or of a larger world made of copies
+// of it) into a data folder (tools/mapgen/README.md).
 //
 //   kestrel_mapgen [--scale N] <data folder>
 #include "worldgen.h"
@@ -15,7 +15,7 @@ namespace
 int Usage()
 {
   std::fprintf(stderr, "usage: kestrel_mapgen [--scale N] <data folder>\n"
-                       "  Writes map/ and localisation/map.csv into the data folder.\n"
+                       "  Writes map/, the countries in common/ and localisation/ into the data folder.\n"
                        "  --scale N  a world of N x N copies of the sample world (1 to %d; default 1)\n",
                MAX_WORLD_SCALE);
   return 2;

@@ -1,5 +1,6 @@
 // The map of the sample world (or of a larger world made of copies of it), written into a data folder:
-// map/default.map with every file it names, and localisation/map.csv with the map's names.
+// map/default.map with every file it names, the countries in common/, and localisation/map.csv and
+// localisation/countries.csv with the names.
 //
 // The sample world is one tile of 16 x 8 cells of 8 x 8 pixels. With --scale N the world is N x N tiles;
 // each tile has its own provinces, regions and continents, and the ocean on the tile's left and right edges
@@ -8,6 +9,7 @@
 
 #include "gfx/bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +193,25 @@ const STree TREES[] = {
 // 30 = every season; 16 = winter.
 const int HIGH_PRESSURE_ZONES[] = {2, 9};
 const int LOW_PRESSURE_ZONES[][2] = {{12, 30}, {13, 16}};
+
+// The sample world's countries, the rebels last. A larger world has a copy of the first four per tile, up
+// to MAX_COUNTRIES, under tags of their own ("Q" and two letters: no keyword begins with a "q").
+struct SCountry
+{
+  const char* tag;
+  const char* name;
+  const char* adjective;
+  const char* file;
+  int colour[3];
+};
+const SCountry COUNTRIES[] = {
+    {"WMA", "Westmarch", "Westmarcher", "westmarch", {150, 40, 40}},
+    {"LKL", "Lakeland League", "Lakelander", "lakeland", {40, 90, 160}},
+    {"EGT", "Eastgate Union", "Eastgater", "eastgate", {90, 140, 50}},
+    {"DUN", "Dunmere", "Dunmeric", "dunmere", {200, 170, 60}},
+};
+const SCountry REBELS = {"REB", "Rebels", "Rebel", "rebels", {60, 60, 60}};
+constexpr int MAX_COUNTRIES = 300;
 
 const char* const LANGUAGES = "ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;"
                               "PORTUGESE;RUSSIAN;FINNISH;";
@@ -550,17 +571,20 @@ void WriteTrees(const std::filesystem::path& folder)
   WriteText(folder / "trees.txt", f);
 }
 
-// Rows "KEY;text;text;...;", the same text in every language column.
+// A row "KEY;text;text;...;" of a localisation table, the same text in every language column.
+void TextRow(CTextFile& f, const std::string& key, const std::string& text)
+{
+  f << key << ";";
+  for (int i = 0; i < LANGUAGE_COUNT; ++i)
+    f << text << ";";
+  f.Line();
+}
+
 void WriteLocalisation(const CWorld& world, const std::filesystem::path& folder)
 {
   CTextFile f;
   f.Line(std::string("#CODE;") + LANGUAGES);
-  auto row = [&f](const std::string& key, const std::string& text) {
-    f << key << ";";
-    for (int i = 0; i < LANGUAGE_COUNT; ++i)
-      f << text << ";";
-    f.Line();
-  };
+  auto row = [&f](const std::string& key, const std::string& text) { TextRow(f, key, text); };
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (int local = 1; local <= LOCAL_PROVINCES; ++local)
       row("PROV" + std::to_string(world.GlobalId(tile, local)), world.Name(PROVINCES[local - 1].name, tile));
@@ -578,6 +602,81 @@ void WriteLocalisation(const CWorld& world, const std::filesystem::path& folder)
   for (const STerrain& t : TERRAINS)
     row(t.key, t.name);
   WriteText(folder / "map.csv", f);
+}
+
+// One of the world's countries: its tag, names, file and colours.
+struct SWorldCountry
+{
+  std::string tag;
+  std::string name;
+  std::string adjective;
+  std::string file;
+  int colour[3];
+};
+
+std::string Colour(const int rgb[3])
+{
+  return "{ " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]) + " }";
+}
+
+std::vector<SWorldCountry> MakeCountries(const CWorld& world)
+{
+  std::vector<SWorldCountry> countries;
+  const int perTile = static_cast<int>(std::size(COUNTRIES));
+  const int count = world.GetScale() == 1 ? perTile : std::min(MAX_COUNTRIES, world.GetTileCount() * perTile);
+  for (int i = 0; i < count; ++i)
+  {
+    const int tile = i / perTile;
+    const SCountry& c = COUNTRIES[i % std::size(COUNTRIES)];
+    SWorldCountry country;
+    if (world.GetScale() == 1)
+      country.tag = c.tag;
+    else
+      country.tag = std::string("Q") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26);
+    country.name = world.Name(c.name, tile);
+    country.adjective = world.Name(c.adjective, tile);
+    country.file = world.Key(c.file, tile);
+    for (int k = 0; k < 3; ++k)
+      country.colour[k] = (c.colour[k] + 37 * tile * (k + 1)) % 256;
+    countries.push_back(country);
+  }
+  countries.push_back({REBELS.tag, REBELS.name, REBELS.adjective, REBELS.file,
+                       {REBELS.colour[0], REBELS.colour[1], REBELS.colour[2]}});
+  return countries;
+}
+
+// common/countries.txt with a file per country in common/countries/, common/country_colors.txt (the own
+// colour, then a lighter and a darker one) and localisation/countries.csv.
+void WriteCountries(const CWorld& world, const std::filesystem::path& commonFolder,
+                    const std::filesystem::path& textFolder)
+{
+  std::error_code error;
+  std::filesystem::create_directories(commonFolder / "countries", error);
+  CTextFile list;
+  CTextFile colours;
+  CTextFile names;
+  names.Line(std::string("#CODE;") + LANGUAGES);
+  for (const SWorldCountry& country : MakeCountries(world))
+  {
+    list.Line(country.tag + " = \"countries/" + country.file + ".txt\"");
+    CTextFile file;
+    file.Line("color = " + Colour(country.colour));
+    WriteText(commonFolder / "countries" / (country.file + ".txt"), file);
+    int light[3];
+    int dark[3];
+    for (int k = 0; k < 3; ++k)
+    {
+      light[k] = country.colour[k] + (255 - country.colour[k]) / 2;
+      dark[k] = country.colour[k] / 2;
+    }
+    colours.Line(country.tag + " = { color1 = " + Colour(country.colour) + " color2 = " + Colour(light) +
+                 " color3 = " + Colour(dark) + " }");
+    TextRow(names, country.tag, country.name);
+    TextRow(names, country.tag + "_ADJ", country.adjective);
+  }
+  WriteText(commonFolder / "countries.txt", list);
+  WriteText(commonFolder / "country_colors.txt", colours);
+  WriteText(textFolder / "countries.csv", names);
 }
 
 } // namespace
@@ -603,6 +702,7 @@ int WriteWorld(const std::filesystem::path& target, int scale)
   WriteTerrainDefinitions(mapFolder);
   WriteTrees(mapFolder);
   WriteLocalisation(world, textFolder);
+  WriteCountries(world, target / "common", textFolder);
   return world.GetProvinceCount();
 }
 

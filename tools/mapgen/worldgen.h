@@ -1,5 +1,6 @@
 // Writes the map of the sample world, or of a world of scale x scale copies of it, into a data folder:
-// map/default.map with every file it names, and localisation/map.csv. The output is the same on every run.
+// map/default.map with every file it names, the countries in common/, and localisation/map.csv and
+// localisation/countries.csv. The output is the same on every run.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "map/pathfind.h"
 
 #include "country/country.h"
+#include "economy/building.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -67,6 +68,7 @@ protected:
     m_Neutral = countries->AddCountry("NEU")->GetCountryTag();
     m_Rebels = countries->AddCountry("REB")->GetCountryTag();
     m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+    CBuildingDataBase::GetInstance()->AddBaseBuildings();
   }
 
   void TearDown() override
@@ -76,6 +78,7 @@ protected:
     m_Map.reset();
     CCountryDataBase::GetInstance()->Clear();
     CCurrentGameState::DestroyInstance();
+    CBuildingDataBase::GetInstance()->Clear();
   }
 
   void Make(int32_t count, const std::vector<int32_t>& seas, int32_t width = 200)
@@ -380,7 +383,7 @@ TEST_F(PathMapTest, AGraphThatDoesNotHoldEveryProvinceGivesNoRoute)
 
   // The game now counts eight provinces; the seventh is none of the graph's.
   MapTestAccess::Define(*m_Map, 8, {});
-  CProvince beyond(7, "beyond");
+  CProvince beyond(7);
   EXPECT_FALSE(CPathFind().FindPath(&army, &Province(1), &beyond, path));
   EXPECT_FALSE(CPathFind().FindPath(&army, &beyond, &Province(3), path));
   EXPECT_TRUE(path.IsEmpty());

@@ -1,6 +1,7 @@
 #include "modifier/modifier.h"
 
 #include "application/logcategories.h"
+#include "map/provincetemplate.h"
 #include "modifier/provincemodifier.h"
 #include "modifiertest_local.h"
 #include "province/province.h"
@@ -303,7 +304,9 @@ TEST_F(ModifierTest, BreakdownNamesTheContributors)
   Set(&peace, MODIFIER_IC, 0.05);
   CNamedModifier coastal("Coastal");
   Set(&coastal, MODIFIER_IC, 0.1);
-  CProvince paris(1, "Paris");
+  CProvinceTemplate parisTemplate(1, 0);
+  parisTemplate.SetName("Paris");
+  CProvince paris(1, &parisTemplate);
   CProvinceModifier parisModifier(&paris);
   parisModifier.Add(coastal);
   CNamedModifier empty("Empty");

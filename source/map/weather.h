@@ -1,0 +1,27 @@
+// CWeather: the weather of one province, saved with it as its block "weather". So far its state key (what
+// the map shows: rain, snow, storm, clouds; empty for clear skies) and the number of steps it was advanced;
+// temperature, pressure, wind and the rest come with the weather model.
+#pragma once
+
+#include "core/string.h"
+#include "script/persistent.h"
+
+#include <cstdint>
+
+class CProvince;
+
+class CWeather : public CPersistent
+{
+public:
+  // Clear skies again; the steps taken are forgotten.
+  void Reset();
+  // One step of the province's weather.
+  void Update(const CProvince& province);
+
+  const CString& GetStateKey() const { return m_StateKey; }
+  int32_t GetUpdateCount() const { return m_UpdateCount; }
+
+private:
+  CString m_StateKey;
+  int32_t m_UpdateCount = 0;
+};

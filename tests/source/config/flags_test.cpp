@@ -1,0 +1,99 @@
+#include "config/flags.h"
+
+#include "script/keywords.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// The lines of the set's block, without indentation or line ends: "name=yes;" each.
+std::string Written(const CFlags& flags, bool binary = false)
+{
+  MemoryWriter out(binary);
+  flags.WriteMembers(out.Writer());
+  std::string text;
+  for (const char c : out.Bytes())
+    if (c == '\n')
+      text += ';';
+    else if (c != '\r' && c != '\t')
+      text += c;
+  return text;
+}
+
+void Read(CFlags& flags, const std::string& text, bool binary = false)
+{
+  auto reader = MakeReader(text, binary);
+  flags.ReadFile(*reader);
+}
+
+TEST(FlagsTest, NamesMatchInAnyLetterCaseAndKeepTheCaseTheyWereFirstGiven)
+{
+  CFlags flags;
+  EXPECT_FALSE(flags.IsFlagSet("war_started"));
+  EXPECT_EQ(flags.ClearFlag("war_started"), nullptr) << "clearing makes no entry";
+  EXPECT_FALSE(flags.IsFlagSet("war_started"));
+  EXPECT_EQ(Written(flags), "");
+
+  CFlag* flag = flags.SetFlag("War_Started");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_TRUE(flags.IsFlagSet("war_started"));
+  EXPECT_TRUE(flags.IsFlagSet("WAR_STARTED"));
+  EXPECT_EQ(flags.SetFlag("WAR_STARTED"), flag) << "the same entry";
+  EXPECT_EQ(Written(flags), "War_Started=yes;");
+
+  EXPECT_EQ(flags.ClearFlag("war_STARTED"), flag);
+  EXPECT_FALSE(flags.IsFlagSet("War_Started"));
+  EXPECT_EQ(Written(flags), "") << "a cleared entry is not written";
+  EXPECT_FALSE(flags.HasSetFlags());
+  EXPECT_EQ(flags.SetFlag(""), nullptr) << "an empty name is not stored";
+
+  flags.Clear();
+  EXPECT_EQ(flags.ClearFlag("war_started"), nullptr) << "Clear removes the entries";
+}
+
+TEST(FlagsTest, WrittenInTheOrderOfTheFoldedNames)
+{
+  CFlags flags;
+  for (const char* name : {"b", "ab", "a", "a2", "B2", "Ab1", "c", "a1"})
+    flags.SetFlag(name);
+  EXPECT_EQ(Written(flags), "a=yes;a1=yes;a2=yes;ab=yes;Ab1=yes;b=yes;B2=yes;c=yes;");
+}
+
+TEST(FlagsTest, ReadingSetsExactlyTheFlagsGivenYes)
+{
+  RecordingLog log({LOG_KESTREL_ERROR});
+  CFlags flags;
+  Read(flags, "first = yes\nsecond = no\nthird = 1\nFIRST_b = YES\nSecond = yes\nfirst = no\n}");
+  EXPECT_FALSE(flags.IsFlagSet("first")) << "a later line of the same name wins";
+  EXPECT_TRUE(flags.IsFlagSet("second"));
+  EXPECT_FALSE(flags.IsFlagSet("third"));
+  EXPECT_TRUE(flags.IsFlagSet("first_b"));
+  EXPECT_EQ(flags.ClearFlag("third")->GetName(), CString("third")) << "an entry that is not set";
+  EXPECT_EQ(Written(flags), "FIRST_b=yes;Second=yes;") << "the later line's name";
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(FlagsTest, ASetWrittenAndReadBackGivesTheSameBytesInBothForms)
+{
+  for (const bool binary : {false, true})
+  {
+    CFlags flags;
+    for (const char* name : {"Beta", "alpha", "gamma_ray", "Alpha2"})
+      flags.SetFlag(name);
+    flags.ClearFlag("gamma_ray");
+    MemoryWriter out(binary);
+    out.Writer().WriteMember(KEYWORD_FLAGS, flags);
+    CFlags copy;
+    auto reader = MakeReader(out.Bytes(), binary);
+    reader->NextToken();
+    reader->ReadObject(copy);
+    EXPECT_EQ(Written(copy, binary), Written(flags, binary)) << binary;
+    EXPECT_TRUE(copy.IsFlagSet("ALPHA2")) << binary;
+    EXPECT_FALSE(copy.IsFlagSet("gamma_ray")) << binary;
+  }
+}
+} // namespace

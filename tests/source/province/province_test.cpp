@@ -1,0 +1,379 @@
+#include "province/province.h"
+
+#include "application/logcategories.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
+#include "script/keywords.h"
+#include "source/map/maptestaccess.h"
+#include "state/currentgamestate.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string ReadFixture(const std::string& name)
+{
+  std::ifstream in(std::string(KESTREL_FIXTURES_DIR) + "/province/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The province as a save holds it: a block of its members.
+std::string Written(const CProvince& province, bool binary = false)
+{
+  MemoryWriter out(binary);
+  out.Writer().WriteMember(KEYWORD_PROVINCE, province);
+  return out.Bytes();
+}
+
+// The keys of the province's own members, in order.
+std::vector<std::string> TopLevelKeys(const std::string& text)
+{
+  std::vector<std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '\t' && line[0] != '{' && line[0] != '}' && line[0] != '\r')
+      keys.push_back(line.substr(0, line.find('=')));
+  return keys;
+}
+
+// A block as Written gives it.
+void ReadWritten(CProvince& province, const std::string& bytes, bool binary = false)
+{
+  auto reader = MakeReader(bytes, binary, "save.txt");
+  reader->NextToken();
+  reader->ReadObject(province);
+}
+
+// Members of a province in text form.
+void Read(CProvince& province, const std::string& members) { ReadWritten(province, "province = {\n" + members + "}\n"); }
+
+// A map of two land provinces and a sea zone, the building types of a game (the null building, the three
+// bases, industry and infrastructure, whose level gives half a point of infrastructure) and three countries.
+class ProvinceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CModifierDefinition::CreateAll();
+    CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+    buildings->AddBaseBuildings();
+    buildings->AddBuilding("industry", true);
+    buildings->AddBuilding("infrastructure", false)
+        ->SetModifier(CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE), CFixedPoint::FromRaw(500));
+    for (const char* tag : {"AAA", "BBB", "REB"})
+      CCountryDataBase::GetInstance()->AddCountry(tag);
+    m_Map = std::make_unique<CMap>();
+    MapTestAccess::Define(*m_Map, 4, {3});
+    MapTestAccess::SetProvinceIds(*m_Map, {"0123"});
+    m_Map->CreateProvinces();
+  }
+  void TearDown() override
+  {
+    m_Map.reset();
+    CCountryDataBase::DestroyInstance();
+    CBuildingDataBase::GetInstance()->Clear();
+    CCurrentGameState::DestroyInstance();
+    CModifierDefinition::DestroyAll();
+  }
+
+  CProvince& Province(int32_t id) { return *m_Map->GetProvince(id); }
+  static CCountryTag Tag(const char* text) { return CCountryDataBase::GetInstance()->GetCountryByTag(text); }
+  static const CBuilding* Type(const char* key) { return CBuildingDataBase::GetInstance()->GetBuilding(key); }
+
+  std::unique_ptr<CMap> m_Map;
+};
+
+// Everything a province saves, with a value that is written.
+const char* const FILLED =
+    "flags = { Visited = yes unseen = no }\n"
+    "owner = \"AAA\"\n"
+    "controller = \"bbb\"\n"
+    "core = \"AAA\"\n"
+    "core = \"BBB\"\n"
+    "core = \"AAA\"\n"
+    "capital = yes\n"
+    "manpower = 1.500\n"
+    "revolt_risk = 2.250\n"
+    "industry = { 2.000 3.000 }\n"
+    "infrastructure = { 1.000 4.000 }\n"
+    "population_pyramid = { population_distribution = { 100 200 300 } workers = 50 total = 600 }\n"
+    "points = 5\n"
+    "nationalism = 0.5\n"
+    "province_economy = { development_index = { value = 0.010 } province = 1 free_workers = 7 old_rgo_workers = 3"
+    " services = 1.5 income = 2.5 }\n"
+    "pool = { supplies = 1 money = -2 }\n"
+    "throughput = { fuel = 3 }\n"
+    "last_throughput = { metal = 4 }\n"
+    "drawn = { energy = 5 }\n"
+    "last_drawn = { uranium = 6 }\n"
+    "current_producing = { spies = 7 }\n"
+    "max_producing = { incomes = 8 crude_oil = 0.001 }\n"
+    "weather = { }\n"
+    "last_convoy_attack = \"1936.3.4.5\"\n"
+    "out_of_supply_days = 3\n"
+    "guerrillas_sender = \"BBB\"\n"
+    "guerrillas_expiry = \"1937.1.1.0\"\n";
+
+TEST_F(ProvinceTest, AnEmptyLandProvinceWritesItsFourAlwaysKeys)
+{
+  const std::string written = Written(Province(1));
+  EXPECT_EQ(written, ReadFixture("empty_land.txt"));
+  EXPECT_EQ(TopLevelKeys(written),
+            (std::vector<std::string>{"flags", "points", "province_economy", "weather"}));
+}
+
+TEST_F(ProvinceTest, AFilledProvinceReadsBackToTheSameBytesInBothForms)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CProvince& province = Province(1);
+  Read(province, FILLED);
+  ASSERT_EQ(log.Lines().size(), 0u) << log.FirstLines()[0];
+  EXPECT_EQ(province.GetOwner(), Tag("AAA"));
+  EXPECT_EQ(province.GetController(), Tag("BBB"));
+  EXPECT_EQ(province.GetCores().GetSize(), 2) << "each core once";
+  EXPECT_EQ(province.GetInfrastructure(), CFixedPoint(2)) << "4 levels of half a point";
+  EXPECT_EQ(province.GetBuilding(Type("industry"))->GetCurrent(), CFixedPoint(2)) << "the current level comes first";
+  EXPECT_EQ(province.GetBuilding(Type("industry"))->GetMax(), CFixedPoint(3));
+
+  const std::string text = Written(province);
+  EXPECT_EQ(TopLevelKeys(text),
+            (std::vector<std::string>{"flags", "owner", "controller", "core", "core", "capital", "manpower",
+                                      "revolt_risk", "industry", "infrastructure", "population_pyramid", "points",
+                                      "nationalism", "province_economy", "pool", "throughput", "last_throughput",
+                                      "drawn", "last_drawn", "current_producing", "max_producing", "weather",
+                                      "last_convoy_attack", "out_of_supply_days", "guerrillas_sender",
+                                      "guerrillas_expiry"}));
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Written(province, binary);
+    // A province of the same id that no map knows, on a land template of its own.
+    CProvinceTemplate freshTemplate(1, 0);
+    CProvince fresh(1, &freshTemplate);
+    ReadWritten(fresh, bytes, binary);
+    EXPECT_EQ(Written(fresh, binary), bytes) << (binary ? "binary" : "text");
+    EXPECT_EQ(fresh.GetOwner(), Tag("AAA")) << binary;
+    EXPECT_TRUE(fresh.GetFlags().IsFlagSet("visited")) << binary;
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ProvinceTest, ASeaProvinceNeverWritesItsPopulation)
+{
+  const std::string pyramid = "population_pyramid = { total = 500 }\n";
+  Read(Province(3), pyramid);
+  Read(Province(2), pyramid);
+  EXPECT_EQ(Province(3).GetPopulation().GetTotalPopulation(), 500);
+  EXPECT_EQ(Written(Province(3)).find("population_pyramid"), std::string::npos);
+  EXPECT_NE(Written(Province(2)).find("population_pyramid"), std::string::npos);
+}
+
+TEST_F(ProvinceTest, KeysAreWrittenOnlyWhenTheirConditionHolds)
+{
+  struct SCase
+  {
+    const char* read;
+    const char* key;
+    bool written;
+  };
+  const SCase cases[] = {
+      {"last_convoy_attack = \"1.12.31.23\"", "last_convoy_attack", false},
+      {"last_convoy_attack = \"2.1.1.0\"", "last_convoy_attack", true},
+      {"manpower = 0", "manpower", false},
+      {"out_of_supply_days = 0", "out_of_supply_days", false},
+      {"nationalism = -0.5", "nationalism", true},
+      {"capital = no", "capital", false},
+      {"capital = yes", "capital", true},
+      {"industry = { 1 0 }", "industry", false},
+      {"pool = { supplies = 0 }", "pool", false},
+      {"guerrillas_expiry = \"1940.1.1.0\"", "guerrillas_expiry", false},
+  };
+  for (const SCase& c : cases)
+  {
+    Province(1).Reset();
+    Read(Province(1), std::string(c.read) + "\n");
+    const std::vector<std::string> keys = TopLevelKeys(Written(Province(1)));
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), c.key) != keys.end(), c.written) << c.read;
+  }
+}
+
+TEST_F(ProvinceTest, ReadingKeysWithTheirOwnRules)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CProvince& province = Province(1);
+  Read(province, "guerrillas_sender = \"AAA\"\nguerrillas_sender = \"BBB\"\n");
+  EXPECT_EQ(province.GetGuerrillasSender(), Tag("AAA")) << "the first sender stays";
+
+  Read(province, "industry = { 1.000 2.000 }\n");
+  EXPECT_EQ(province.GetInfrastructure(), CFixedPoint()) << "only the infrastructure building sets it";
+  Read(province, "infrastructure = { 0 3.000 }\n");
+  EXPECT_EQ(province.GetInfrastructure(), CFixedPoint::FromRaw(1500));
+
+  Read(province, "name = \"Newholm\"\n");
+  EXPECT_EQ(province.GetName(), CString("Newholm"));
+  province.SetName("Oldholm");
+  EXPECT_EQ(m_Map->GetTemplate(1)->GetName(), CString("Oldholm"));
+
+  Read(province, "owner = \"ZZZ\"\ncore = \"ZZZ\"\n");
+  EXPECT_FALSE(province.GetOwner().IsValid()) << "an unknown tag gives the null tag";
+  EXPECT_TRUE(log.Lines().empty());
+
+  // A timed modifier is dropped, whole, without a report.
+  Read(province, "modifier = { modifier = something expiry = \"1937.1.1.0\" }\npoints = 4\n");
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_NE(Written(province).find("\npoints=4"), std::string::npos);
+
+  // A key nobody reads is reported; a negative count is malformed and leaves the member alone.
+  Read(province, "out_of_supply_days = 2\n");
+  Read(province, "barracks = { 1 1 }\nout_of_supply_days = -4\nrevolt_risk = -1\n");
+  const std::string report = log.Texts().empty() ? std::string() : log.Texts()[0];
+  EXPECT_NE(report.find("Unexpected"), std::string::npos) << report;
+  EXPECT_NE(report.find("barracks"), std::string::npos) << report;
+  EXPECT_NE(report.find("Malformed"), std::string::npos) << report;
+  EXPECT_NE(Written(province).find("\nout_of_supply_days=2"), std::string::npos);
+  EXPECT_EQ(Written(province).find("revolt_risk"), std::string::npos);
+}
+
+TEST_F(ProvinceTest, TheDevelopmentIndexFollowsTheEffectiveInfrastructureAfterARead)
+{
+  struct SCase
+  {
+    int32_t infrastructure;
+    int32_t local;
+    int32_t global;
+    int32_t index;
+  };
+  CProvince& province = Province(1);
+  for (const SCase& c : {SCase{500, 750, 750, 1000}, SCase{0, 0, 0, 10}, SCase{400, 250, 0, 500},
+                         SCase{1, 0, 0, 10}})
+  {
+    CProvinceModifier& modifier = province.GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({CFixedPoint::FromRaw(c.infrastructure), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(c.local), CModifierDefinition::Get(MODIFIER_LOCAL_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(c.global), CModifierDefinition::Get(MODIFIER_GLOBAL_INFRASTRUCTURE)});
+    Read(province, "points = 1\n");
+    EXPECT_EQ(province.GetProvinceEconomy().GetDVI().GetRaw(), c.index) << c.infrastructure;
+    EXPECT_TRUE(province.GetProvinceEconomy().IsDVISet());
+  }
+  province.GetProvinceEconomy().SetDVIExcluded(true);
+  province.GetProvinceEconomy().SetDVI(CFixedPoint(3));
+  province.AfterRead();
+  EXPECT_EQ(province.GetProvinceEconomy().GetDVI(), CFixedPoint(3)) << "an excluded economy keeps its index";
+}
+
+TEST_F(ProvinceTest, ResetKeepsOneBuildingRecordPerTypeAndEmptiesTheLists)
+{
+  CProvince& province = Province(1);
+  const int32_t types = CBuildingDataBase::GetInstance()->GetBuildingCount();
+  ASSERT_EQ(static_cast<int32_t>(province.GetBuildings().size()), types);
+  Read(province, FILLED);
+  province.SetNavalBaseLevel(CFixedPoint(2));
+  province.SetAntiAirLevel(CFixedPoint(1));
+  EXPECT_EQ(province.GetNavalBaseLevel(), CFixedPoint(2));
+  EXPECT_EQ(province.GetAirBaseLevel(), CFixedPoint()) << "each base its own record";
+  EXPECT_EQ(province.GetAntiAirLevel(), CFixedPoint(1));
+
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    province.Reset();
+    ASSERT_EQ(static_cast<int32_t>(province.GetBuildings().size()), types) << pass;
+    for (int32_t index = 0; index < types; ++index)
+    {
+      const CProvinceBuilding& record = *province.GetBuildings()[static_cast<size_t>(index)];
+      EXPECT_EQ(record.GetBuilding()->GetIndex(), index);
+      EXPECT_EQ(record.GetMax(), CFixedPoint());
+      EXPECT_EQ(record.GetCurrent(), CFixedPoint());
+    }
+  }
+  // The population goes back to the total it was loaded with; the economy keeps its workers and income.
+  EXPECT_EQ(TopLevelKeys(Written(province)),
+            (std::vector<std::string>{"flags", "population_pyramid", "points", "province_economy", "weather"}));
+  EXPECT_TRUE(Tag("AAA").GetCountry()->GetOwnedProvinces().IsEmpty());
+  EXPECT_EQ(m_Map->GetControllerIndices()[1], 0) << "the map's array follows";
+}
+
+TEST_F(ProvinceTest, UnitsDeletedAfterAResetLeaveNothingBehind)
+{
+  CProvince& province = Province(1);
+  std::vector<std::unique_ptr<CUnit>> units;
+  for (const CUnit::EKind kind : {CUnit::KIND_ARMY, CUnit::KIND_NAVY, CUnit::KIND_AIR})
+  {
+    units.push_back(std::make_unique<CUnit>(kind, Tag("AAA")));
+    units.back()->MoveTo(&province);
+    province.GetUnitOrder().push_back(units.back().get());
+    province.GetUnitOrder2().push_back(units.back().get());
+  }
+  province.GetAirBase().AddUnit(units[2].get());
+  province.GetNavalBase().AddUnit(units[1].get());
+  province.GetBlockaders().Append(Tag("BBB"));
+  EXPECT_EQ(m_Map->GetUnitCounts()[1], 3);
+
+  province.Reset();
+  EXPECT_EQ(province.GetNumberOfUnits(), 0);
+  EXPECT_EQ(m_Map->GetUnitCounts()[1], 0);
+  EXPECT_TRUE(province.GetUnitOrder().empty());
+  EXPECT_TRUE(province.GetUnitOrder2().empty());
+  EXPECT_TRUE(province.GetAirBase().GetUnits().IsEmpty());
+  EXPECT_TRUE(province.GetNavalBase().GetUnits().IsEmpty());
+  EXPECT_TRUE(province.GetBlockaders().IsEmpty());
+
+  units.clear();
+  // What walks the lists afterwards meets no unit that is gone.
+  province.Reset();
+  Written(province);
+  EXPECT_EQ(province.GetNumberOfUnits(), 0);
+}
+
+TEST_F(ProvinceTest, AMapProvinceStandsOnTheTemplateOfItsId)
+{
+  for (int32_t id = 0; id < m_Map->GetProvinceCount(); ++id)
+  {
+    EXPECT_EQ(Province(id).GetTemplate(), m_Map->GetTemplate(id));
+    EXPECT_EQ(m_Map->GetTemplate(id)->GetProvince(), &Province(id));
+    EXPECT_EQ(Province(id).GetProvinceEconomy().GetProvinceId(), id);
+    EXPECT_EQ(Province(id).GetPopulation().GetProvinceId(), id);
+    EXPECT_EQ(Province(id).GetAirBase().GetProvince(), &Province(id));
+  }
+  CProvinceTemplate other(2, 0);
+  CProvince standalone(2, &other);
+  EXPECT_EQ(other.GetProvince(), &standalone);
+  EXPECT_EQ(standalone.GetName(), other.GetName());
+}
+
+TEST_F(ProvinceTest, SelectingAProvinceAsksTheScreenForARefresh)
+{
+  CInGameIdler idler;
+  Province(1).SetIdler(&idler);
+  CSelection selection;
+  selection.Add(Province(1));
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 1u);
+  EXPECT_EQ(idler.GetUpdateRequests()[0].kinds, 512u);
+  EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, 1);
+  selection.Remove(Province(1));
+  EXPECT_EQ(idler.GetUpdateRequests().size(), 1u) << "the same refresh is owed once";
+  Province(2).SetIdler(&idler);
+  selection.Add(Province(2));
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 2u);
+  EXPECT_EQ(idler.GetUpdateRequests()[1].provinceId, 2);
+  selection.Clear();
+  Province(1).SetIdler(nullptr);
+  Province(2).SetIdler(nullptr);
+}
+} // namespace
