@@ -236,15 +236,18 @@ CSessionMessageReader::EResult CSessionMessageReader::Read(uint32_t address, uin
                                                            CString& gameName)
 {
   const auto* bytes = static_cast<const uint8_t*>(data);
+  if (bytes == nullptr)
+    length = 0;
   if (IsExpectingGameName(address, port))
   {
     Forget(address, port);
-    // Text without its terminating zero; anything after a zero byte is no part of it.
-    const auto* end = std::find(bytes, bytes + length, uint8_t{0});
+    // Text without its terminating zero; anything after a zero byte is no part of it, and a name longer
+    // than any text box holds is cut.
+    const auto* end = std::find(bytes, bytes + std::min(length, MAX_GAME_NAME), uint8_t{0});
     gameName = CString(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
     return RESULT_GAME_NAME;
   }
-  if (bytes == nullptr || length < SessionMessage::HEADER_SIZE)
+  if (length < SessionMessage::HEADER_SIZE)
   {
     SERVER_LOG(LOG_KESTREL_ERROR) << "Dropped a session message of " << length << " bytes from " << address << " "
                                   << port << ": shorter than its header" << std::endl;

@@ -94,6 +94,9 @@ bool ReadVersionPayload(const CByteBlob& payload, CVersion& version);
 class CSessionMessageReader
 {
 public:
+  // The longest game name taken; the rest of a longer one is dropped.
+  static constexpr uint32_t MAX_GAME_NAME = 255;
+
   enum EResult
   {
     RESULT_DROPPED,

@@ -179,13 +179,14 @@ TEST_F(SessionMessageTest, TheGameNameFollowsTheStatusWhateverItsLength)
   {
     const char* name;
     std::string bytes;
-    const char* gameName;
+    std::string gameName;
   } cases[] = {
       {"short", "Go", "Go"},
       {"empty", "", ""},
       {"as long as a header", "Twelve c", "Twelve c"},
       {"longer, reading as a tick message", std::string("\x05\0\0\0\x01\0\0\0 late", 13), "\x05"},
       {"a zero byte ends it", std::string("ab\0cd", 5), "ab"},
+      {"too long", std::string(300, 'n'), std::string(CSessionMessageReader::MAX_GAME_NAME, 'n')},
   };
   for (const auto& c : cases)
   {
@@ -197,7 +198,7 @@ TEST_F(SessionMessageTest, TheGameNameFollowsTheStatusWhateverItsLength)
     EXPECT_EQ(ReadPacket(reader, "Go", ADDRESS, PORT + 1).result, CSessionMessageReader::RESULT_DROPPED);
     const SRead name = ReadPacket(reader, c.bytes);
     ASSERT_EQ(name.result, CSessionMessageReader::RESULT_GAME_NAME);
-    EXPECT_EQ(name.gameName, c.gameName);
+    EXPECT_EQ(name.gameName.GetStdString(), c.gameName);
     EXPECT_FALSE(reader.IsExpectingGameName(ADDRESS, PORT));
     // Only the one packet after the status.
     EXPECT_EQ(ReadPacket(reader, c.bytes.substr(0, 4)).result, CSessionMessageReader::RESULT_DROPPED);
