@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ScriptReader;
 class ScriptWriter;
@@ -81,6 +82,9 @@ private:
   uint32_t m_Identity = 0;
   int32_t m_SenderMachineId = 0;
 };
+
+// Owned commands in the order they run.
+using CommandList = std::vector<std::unique_ptr<CCommand>>;
 
 // One prototype per command kind, found by its registered type. The table owns its prototypes.
 class CCommandPrototypeTable

@@ -366,14 +366,14 @@ void* IdRegistry::FindByName(const CString& name)
   return nullptr;
 }
 
-void IdRegistry::UnregisterName(const CString& name)
+void IdRegistry::UnregisterName(const CString& name, const void* object)
 {
   SRegistry& r = Registry();
   if (r.named == nullptr)
     return;
   for (auto it = r.named->rbegin(); it != r.named->rend(); ++it)
   {
-    if (it->first == name)
+    if (it->first == name && (object == nullptr || it->second == object))
     {
       r.named->erase(std::next(it).base());
       return;

@@ -125,8 +125,8 @@ public:
   static void RegisterName(const CString& name, void* object);
   // The first entry of the name, compared exactly.
   static void* FindByName(const CString& name);
-  // Removes the last entry of the name.
-  static void UnregisterName(const CString& name);
+  // Removes the last entry of the name; with an object, the last entry of the name that holds it.
+  static void UnregisterName(const CString& name, const void* object = nullptr);
 
 private:
   friend class CReferenceObject;

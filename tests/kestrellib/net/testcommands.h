@@ -1,6 +1,6 @@
 // Command kinds of the tests: a game command that adds to a counter, a control command, a target-asynchronous
-// command and one with a member of every value kind. SRegisteredCommands puts their prototypes in the
-// process's table for one test.
+// command, one with a member of every value kind and one that records its runs. SRegisteredCommands puts
+// their prototypes in the process's table for one test.
 #pragma once
 
 #include "core/byteblob.h"
@@ -8,6 +8,10 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+
+#include <functional>
+#include <set>
+#include <vector>
 
 // Adds its amount to a counter that all of its kind share.
 class CCounterCommand : public CCommand
@@ -109,6 +113,69 @@ public:
   }
 };
 
+// Records every execution in order. Its validity is decided when asked (a value in s_Refused is invalid),
+// so a command can be valid when posted and invalid when it is due; s_OnExecute runs inside Execute.
+class CRecordingCommand : public CCommand
+{
+public:
+  struct SRun
+  {
+    int32_t value;
+    uint16_t stamp;
+    uint32_t identity;
+    int32_t sender;
+    CString source;
+  };
+  static inline std::vector<SRun> s_Runs;
+  static inline std::set<int32_t> s_Refused;
+  static inline std::function<void(const CRecordingCommand&)> s_OnExecute;
+
+  int32_t value = 0;
+
+  explicit CRecordingCommand(int32_t value = 0, bool asynchronous = false)
+      : CCommand(KEYWORD_EVENT, asynchronous, 0, 0), value(value)
+  {
+  }
+  int32_t GetType() const override { return KEYWORD_EVENT; }
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override { return !s_Refused.contains(value); }
+  void Execute() override
+  {
+    s_Runs.push_back({value, GetTickStamp(), GetIdentity(), GetSenderMachineId(), GetSourceName()});
+    if (s_OnExecute)
+      s_OnExecute(*this);
+  }
+
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    CCommand::WriteMembers(writer);
+    writer.WriteMember(KEYWORD_VALUE, value);
+  }
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (key == KEYWORD_VALUE)
+      reader.ReadInt(value);
+    else
+      CCommand::ReadMember(reader, key);
+  }
+
+  // The values run so far, in order.
+  static std::vector<int32_t> Values()
+  {
+    std::vector<int32_t> values;
+    for (const SRun& run : s_Runs)
+      values.push_back(run.value);
+    return values;
+  }
+  static void Reset()
+  {
+    s_Runs.clear();
+    s_Refused.clear();
+    s_OnExecute = nullptr;
+  }
+};
+
 // The test kinds' prototypes in the process's table while it lives.
 struct SRegisteredCommands
 {
@@ -119,8 +186,14 @@ struct SRegisteredCommands
     table.Register(std::make_unique<CControlCommand>());
     table.Register(std::make_unique<CAsynchronousCommand>());
     table.Register(std::make_unique<CEveryMemberCommand>());
+    table.Register(std::make_unique<CRecordingCommand>());
+    CRecordingCommand::Reset();
   }
-  ~SRegisteredCommands() { GetCommandPrototypeTable().DeleteAll(); }
+  ~SRegisteredCommands()
+  {
+    GetCommandPrototypeTable().DeleteAll();
+    CRecordingCommand::Reset();
+  }
   SRegisteredCommands(const SRegisteredCommands&) = delete;
   SRegisteredCommands& operator=(const SRegisteredCommands&) = delete;
 };
