@@ -75,6 +75,8 @@ template <typename Read> bool ReadPayload(const CByteBlob& payload, const char* 
       failure = "a value does not read";
     else if (reader.PeekType() != TOKEN_END)
       failure = "bytes after the payload";
+    else if (reader.IsBad())
+      failure = "it holds what no writer produces";
     else if (file.GetPosition() != static_cast<int32_t>(bytes.GetSize()))
       failure = "its last record is cut short"; // the lexer takes a cut record for the end
     else
