@@ -1,6 +1,6 @@
 #include "core/byteblob.h"
 
-#include "files/codecs.h"
+#include "core/codecs.h"
 
 CByteBlob::CByteBlob(const void* data, uint32_t count) { Append(data, count); }
 

@@ -2,6 +2,7 @@
 
 #include "application/logcategories.h"
 #include "core/log.h"
+#include "files/filelogtarget.h"
 #include "files/virtualfilesystem.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "map/map.h"
 
+#include "app/systemsettings.h"
 #include "application/logcategories.h"
 #include "application/toridler.h"
 #include "audio/music.h"
@@ -17,7 +18,6 @@
 #include "script/scriptwriter.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 
 #include <iterator>
 #include <memory>
@@ -73,8 +73,17 @@ CString Joined(const CString& folder, const char* subFolder)
 
 CString GetBuildText() { return CString("Vak v0.85 ") + __DATE__ + " " + __TIME__; }
 
+CVersion GetDataVersionRecord()
+{
+  CVersion version("Vak 1.0");
+  version.SetExecutable(668);
+  version.SetData(667);
+  return version;
+}
+
 CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices)
-    : CApplication(system, settings, APPLICATION_TITLE, GetBuildText()), m_Devices(std::move(devices))
+    : CApplication(system, settings, APPLICATION_TITLE, GetBuildText(), GetDataVersionRecord()),
+      m_Devices(std::move(devices))
 {
   m_BuildVersion.SetMinValue(CFixedPoint::FromRaw(1010));
 }

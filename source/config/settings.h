@@ -2,7 +2,7 @@
 // keys join here as the subsystems that read them arrive.
 #pragma once
 
-#include "system/systemsettings.h"
+#include "app/systemsettings.h"
 
 class CSettings : public CSystemSettings
 {

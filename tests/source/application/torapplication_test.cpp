@@ -60,6 +60,8 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_EQ(setup.back(), "Testversion 4(settings)");
   EXPECT_NE(GetMap(), nullptr);
   EXPECT_EQ(application.GetVersion().GetName().GetString(), "Vak 1.0");
+  EXPECT_EQ(application.GetVersion().GetExecutable(), 668);
+  EXPECT_EQ(application.GetVersion().GetData(), 667);
 
   const std::vector<std::string> cursors = {
       "gfx/cursors/normal.cur",       "gfx/cursors/busy.ani",         "gfx/cursors/cant_move.cur",

@@ -1,4 +1,4 @@
-#include "system/systemsettings.h"
+#include "app/systemsettings.h"
 
 #include "core/exception.h"
 #include "core/log.h"
