@@ -133,7 +133,7 @@ void CApplication::ReadMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_NAME)
     reader.ReadString(m_Title);
   else
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
 }
 
 CGraphicsSettings& CApplication::GetGraphicsSettings() const { return m_Settings->GetGraphics(); }

@@ -7,7 +7,6 @@
 #include "app/idler.h"
 #include "app/version.h"
 #include "app/windowinterface.h"
-#include "core/observable.h"
 #include "core/point.h"
 #include "core/string.h"
 #include "script/persistent.h"
@@ -21,19 +20,7 @@ class CMouse;
 class CSystemSettings;
 class SystemInterface;
 
-class CApplicationObserver
-{
-public:
-  virtual ~CApplicationObserver() = default;
-};
-
-class CApplicationClassObservable
-{
-};
-
-using CApplicationObservable = CObservable<CApplicationObserver, CApplicationClassObservable>;
-
-class CApplication : public CPersistent, public CApplicationObservable
+class CApplication : public CPersistent
 {
 public:
   // Neither the system object (null: the installed one) nor the settings are owned. Makes the main window (hidden until InitDevices

@@ -94,7 +94,6 @@ public:
   bool ReadAll(CByteBlob& blob) override;
   // Exactly count bytes, or CFileException.
   bool Read(void* buffer, int32_t count) override;
-  bool ReadText(CByteBlob& blob) override { return true; }
   void WriteString(const CString& text) override;
   void WriteLong(int32_t value) override;
   void WriteByte(uint8_t value) override;

@@ -24,7 +24,7 @@ public:
   virtual bool NextToken() = 0;
   virtual bool IsBinary() const = 0;
 
-  // A copy of the next token, left to be consumed by the next NextToken; type 19 (end) when there is none.
+  // A copy of the next token, left to be consumed by the next NextToken; TOKEN_END when there is none.
   ScriptToken PeekToken();
   // The type of the token PeekToken would give, without copying the token.
   int32_t PeekTokenType();
@@ -130,12 +130,12 @@ public:
 
 private:
   bool ReadToken();
-  // A cut-off record is the end: the token becomes type 19 and no later call reads again.
+  // A cut-off record is the end: the token becomes TOKEN_END and no later call reads again.
   bool Truncated();
 
   bool m_Ended = false;
 };
 
 // Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens
-// (16-18) write nothing.
+// (TOKEN_NEWLINE, TOKEN_TAB, TOKEN_SPACE) write nothing.
 void WriteBinaryToken(FileStream& file, const ScriptToken& token);

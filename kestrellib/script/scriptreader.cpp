@@ -39,7 +39,7 @@ inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
 
 namespace
 {
-// The number fields of the block reads arrive as type 12; binary floats come as type 13.
+// The number fields of the block reads arrive as TOKEN_INTEGER; binary floats come as TOKEN_DECIMAL.
 bool IsNumberToken(const ScriptToken& token, bool floatAllowed)
 {
   return token.IsType(TOKEN_INTEGER) || (floatAllowed && token.IsType(TOKEN_DECIMAL));
@@ -210,10 +210,8 @@ bool ScriptReader::SkipToBlockEnd()
 void ScriptReader::SkipValue()
 {
   Record("Unexpected", m_Key);
-  SkipBlock();
+  SkipBlockTokens();
 }
-
-void ScriptReader::SkipBlock() { SkipBlockTokens(); }
 
 bool ScriptReader::SkipBlockTokens()
 {

@@ -2,12 +2,12 @@
 
 #include "app/systemsettings.h"
 #include "application/localisation.h"
-#include "application/logcategories.h"
 #include "application/logfiles.h"
 #include "config/directorysettings.h"
 #include "core/codepage.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"

@@ -3,7 +3,6 @@
 #include "map/map.h"
 
 #include "app/systemsettings.h"
-#include "application/logcategories.h"
 #include "application/toridler.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -12,6 +11,7 @@
 #include "core/list.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -157,7 +157,7 @@ void CTorApplication::ReadSoundDefinitions()
 {
   // The path as it is: a mod replaces single wave files, not the list.
   ScriptReader reader(new TextLexer(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false), true),
-                      "UNNAMED_SESSION", true);
+                      ScriptReader::FALLBACK_FILE_NAME, true);
   GetSoundDevice()->ReadSounds(reader);
 }
 

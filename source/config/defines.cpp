@@ -1,8 +1,8 @@
 #include "config/defines.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
 #include "script/keywords.h"
@@ -98,7 +98,7 @@ template <typename Store> void CDefines::ReadList(ScriptReader& reader, int32_t 
     {
       // Only plain values belong in the list; a block is passed whole.
       reader.ReportMalformed();
-      reader.SkipBlock();
+      reader.SkipBlockTokens();
     }
     else if (slot < slotCount)
       store(reader, slot);

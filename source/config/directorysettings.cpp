@@ -295,7 +295,7 @@ void CDirectorySettings::ReadMember(ScriptReader& reader, int32_t key)
   {
     // Mod files may carry keys for other tools; they are passed over without an error, or one extra key
     // would make the whole mod fail to load.
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
     return;
   }
   CString value;

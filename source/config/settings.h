@@ -1,5 +1,5 @@
 // CSettings: the game's settings, settings.txt as a whole. The engine's members come first; the game's own
-// keys join here as the subsystems that read them arrive.
+// keys join here as the code that reads them arrives.
 #pragma once
 
 #include "app/systemsettings.h"

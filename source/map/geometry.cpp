@@ -4,6 +4,7 @@
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "scene/camera.h"
 
 #include <algorithm>
 #include <cmath>

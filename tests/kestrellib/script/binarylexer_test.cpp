@@ -75,7 +75,7 @@ TEST(BinaryForm, MembersAreByteExact)
   EXPECT_EQ(Hex(Write({ScriptToken::FromBool(true), ScriptToken::FromBool(false)})), "0E 00 01 0E 00 00");
   EXPECT_EQ(Hex(Write({ScriptToken::FromUnsigned(4000000000u)})), "14 00 00 28 6B EE");
   EXPECT_EQ(Hex(Write({ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-2))})), "AD 01 FE FF FF FF FF FF FF FF");
-  // A type-12 token is written from its text: "1.5" becomes the integer 1.
+  // A TOKEN_INTEGER token is written from its text: "1.5" becomes the integer 1.
   EXPECT_EQ(Hex(Write({ScriptToken(TOKEN_INTEGER, "1.5")})), "0C 00 01 00 00 00");
   const std::string bytes = Write({ScriptToken::FromString(std::string(255, 'x').c_str())});
   EXPECT_EQ(Hex(bytes.substr(0, 4)), "0F 00 FF 00");
@@ -113,7 +113,7 @@ TEST(BinaryForm, ReadsBackAsTheFormSays)
       {TOKEN_DECIMAL, "-1.500"}, // a fixed-point value is exact
       {TOKEN_BOOL, "yes"},
       {TOKEN_BOOL, "no"},
-      {TOKEN_INTEGER, "4000000000"}, // unsigned comes back as type 12
+      {TOKEN_INTEGER, "4000000000"}, // unsigned comes back as TOKEN_INTEGER
       {TOKEN_FIXEDPOINT64, "-9000000000"},
       {KEYWORD_YES, "yes"}, // keywords carry their id only; the text is the table's
       {dynamic, "binary_test_good"},
@@ -177,7 +177,7 @@ TEST(BinaryForm, EveryTruncationEndsCleanly)
       EXPECT_EQ((SToken{lexer.GetToken().GetType(), lexer.GetToken().GetText()}), all[n]) << "cut " << cut;
       ++n;
     }
-    // A record cut inside its value ends the input as type 19; nothing more is read.
+    // A record cut inside its value ends the input as TOKEN_END; nothing more is read.
     EXPECT_FALSE(lexer.NextToken());
     EXPECT_FALSE(lexer.NextToken());
     EXPECT_LT(n, all.size());

@@ -1,8 +1,8 @@
 #include "application/torapplication.h"
 #include "map/map.h"
 
-#include "application/logcategories.h"
 #include "application/toridler.h"
+#include "log/logcategories.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "support/scriptio.h"

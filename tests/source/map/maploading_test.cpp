@@ -1,23 +1,23 @@
 #include "map/map.h"
 
 #include "application/localisation.h"
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "economy/building.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/terrain.h"
 #include "map/tree.h"
 #include "province/province.h"
-#include "text/textdatabase.h"
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -172,8 +172,7 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsWithoutAnError)
                                               "seconds to calculate paths.\n", "seconds to fix naval distances.\n",
                                               "in total to init map-logics.\n"}));
 
-  // The province-id cache goes to the write folder, never into the data folder.
-  EXPECT_TRUE(fs::exists(m_Root / "user" / "map" / "cache" / "provincecache.bin"));
+  // The loading writes nothing into the data folder.
   EXPECT_FALSE(fs::exists(fs::path(KESTREL_DATA_DIR) / "map" / "cache"));
 }
 

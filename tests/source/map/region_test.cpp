@@ -1,9 +1,9 @@
 #include "map/region.h"
 
-#include "application/logcategories.h"
 #include "core/byteblob.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/tree.h"
 #include "province/province.h"
