@@ -437,6 +437,26 @@ bool ScriptReader::LeaveValueBlock(bool good)
   return good;
 }
 
+ScriptReader::EElement ScriptReader::NextElement(bool& good)
+{
+  const int32_t type = PeekType();
+  if (type == TOKEN_END)
+    return EElement::ENDED;
+  if (type == TOKEN_CLOSE_BLOCK)
+  {
+    good = Malformed(m_Lexer->GetToken());
+    return EElement::ENDED;
+  }
+  m_Lexer->NextToken();
+  if (type == TOKEN_OPEN_BLOCK)
+  {
+    good = Malformed(m_Lexer->GetToken());
+    SkipToBlockEnd();
+    return EElement::NESTED;
+  }
+  return EElement::TOKEN;
+}
+
 bool ScriptReader::ReadNumberBlock(float* out, int count)
 {
   if (!EnterValueBlock())
@@ -444,20 +464,12 @@ bool ScriptReader::ReadNumberBlock(float* out, int count)
   bool good = true;
   for (int i = 0; i < count; ++i)
   {
-    const int32_t type = PeekType();
-    if (type == TOKEN_END || type == TOKEN_CLOSE_BLOCK)
-    {
-      good = type == TOKEN_END ? good : Malformed(m_Lexer->GetToken());
+    const EElement element = NextElement(good);
+    if (element == EElement::ENDED)
       break;
-    }
-    m_Lexer->NextToken();
-    const ScriptToken& token = m_Lexer->GetToken();
-    if (type == TOKEN_OPEN_BLOCK)
-    {
-      good = Malformed(token);
-      SkipToBlockEnd();
+    if (element == EElement::NESTED)
       continue;
-    }
+    const ScriptToken& token = m_Lexer->GetToken();
     const bool converted = token.ToFloat(out[i]);
     if (!converted || !IsNumberToken(token, true))
       good = Malformed(token);
@@ -479,25 +491,15 @@ template <typename Convert> bool ScriptReader::ReadPair(Convert convert)
   int number = 0;
   for (const int32_t expected : EXPECTED)
   {
-    const int32_t type = PeekType();
-    if (type == TOKEN_END)
+    const EElement element = NextElement(good);
+    if (element == EElement::ENDED)
       break;
-    if (type == TOKEN_CLOSE_BLOCK)
-    {
-      good = Malformed(m_Lexer->GetToken());
-      break;
-    }
-    m_Lexer->NextToken();
-    const ScriptToken& token = m_Lexer->GetToken();
-    if (type == TOKEN_OPEN_BLOCK)
-    {
-      good = Malformed(token);
-      SkipToBlockEnd();
+    if (element == EElement::NESTED)
       continue;
-    }
+    const ScriptToken& token = m_Lexer->GetToken();
     if (expected != 0)
     {
-      if (type != expected)
+      if (!token.IsType(expected))
         good = Malformed(token);
       continue;
     }

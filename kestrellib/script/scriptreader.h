@@ -160,6 +160,16 @@ private:
   // Records what stands before the block's closing brace as malformed and passes it and the brace; answers good,
   // or false when anything was too much.
   bool LeaveValueBlock(bool good);
+  // Takes the next element of a block of fixed length: ENDED when the block ends first (a closing brace is
+  // recorded as malformed, the end of the input is not), NESTED for a block (recorded and skipped);
+  // otherwise the element is the lexer's current token. A record clears good.
+  enum class EElement
+  {
+    TOKEN,
+    NESTED,
+    ENDED,
+  };
+  EElement NextElement(bool& good);
   bool ReadNumberBlock(float* out, int count);
   // { x = n y = n }, each number handed to convert.
   template <typename Convert> bool ReadPair(Convert convert);

@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "province/province.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 TEST(CountryTest, TheTableFindsTagsByTheirFirstThreeLettersInAnyCase)
 {
   CCountryDataBase* countries = CCountryDataBase::GetInstance();

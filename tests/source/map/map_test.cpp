@@ -9,6 +9,7 @@
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 bool LoggedContaining(const RecordingLog& log, uint32_t category, const std::string& part)
 {
   for (const SLoggedLine& line : log.Lines())

@@ -17,6 +17,7 @@
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
+#include "support/values.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +40,6 @@ std::vector<std::string> ErrorLines(const RecordingLog& log)
     if (line.category == LOG_ERROR || line.category == LOG_KESTREL_ERROR)
       lines.push_back(line.text);
   return lines;
-}
-
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
 }
 
 // A data folder searched after a write folder of its own, as the game mounts them; the folder is either
