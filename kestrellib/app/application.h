@@ -5,11 +5,11 @@
 #pragma once
 
 #include "app/idler.h"
-#include "app/version.h"
 #include "app/windowinterface.h"
 #include "core/point.h"
 #include "core/string.h"
 #include "script/persistent.h"
+#include "script/version.h"
 
 #include <cstdint>
 
