@@ -3,8 +3,8 @@
 // the world; otherwise it is generated into a temporary folder (tools/mapgen, --scale 29).
 #include "benchworld.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Codec throughput of the session: command packets written and read back (ReadCommandFromMessage), and
 // session messages encoded and decoded, on one core. Items per second are packets or messages.
-#include "app/version.h"
+#include "script/version.h"
 #include "net/command.h"
 #include "net/sessionmessage.h"
 #include "script/keywords.h"

@@ -16,6 +16,59 @@ function(kestrel_add_library name dir)
   add_library(${name} STATIC ${sources})
 endfunction()
 
+# One layer of the engine: a static library of the folder kestrellib/<folder> that sees its own headers and
+# those of the layers it depends on (theirs too), and no others: each folder lies alone under an include root
+# of its own, so "core/string.h" is found from anywhere above core while "app/application.h" is not found
+# from core. DEPENDS names the layers beneath it, LIBRARIES the outside libraries its headers need,
+# PRIVATE_LIBRARIES those only its sources use. A folder that is not there yet gives no library.
+function(kestrel_add_layer folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/kestrellib/${folder})
+  set_property(GLOBAL APPEND PROPERTY KESTREL_LAYER_FOLDERS ${folder})
+  if(NOT IS_DIRECTORY ${dir})
+    return()
+  endif()
+  set(name kestrellib_${folder})
+  kestrel_add_library(${name} kestrellib/${folder})
+  kestrel_include_root(${name} ${dir} layers/${folder})
+  foreach(below IN LISTS ARG_DEPENDS)
+    if(NOT TARGET kestrellib_${below})
+      message(FATAL_ERROR "Layer ${folder} depends on ${below}, which is not declared before it")
+    endif()
+    target_link_libraries(${name} PUBLIC kestrellib_${below})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES} PRIVATE ${ARG_PRIVATE_LIBRARIES})
+  set_property(GLOBAL APPEND PROPERTY KESTREL_LAYERS ${name})
+endfunction()
+
+# Gives target the include root <build>/<root>, in which dir alone appears under its own name.
+function(kestrel_include_root target dir root)
+  get_filename_component(leaf ${dir} NAME)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/${root})
+  file(CREATE_LINK ${dir} ${CMAKE_BINARY_DIR}/${root}/${leaf} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/${root})
+endfunction()
+
+# Every folder of kestrellib/ must be a declared layer, or its code would be built into nothing.
+function(kestrel_check_layers)
+  get_property(declared GLOBAL PROPERTY KESTREL_LAYER_FOLDERS)
+  file(GLOB entries RELATIVE ${CMAKE_SOURCE_DIR}/kestrellib ${CMAKE_SOURCE_DIR}/kestrellib/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/kestrellib/${entry} AND NOT entry IN_LIST declared)
+      message(FATAL_ERROR "kestrellib/${entry} is no engine layer: declare it in CMakeLists.txt with kestrel_add_layer")
+    endif()
+  endforeach()
+endfunction()
+
+# The libraries a program of tests or benchmarks links: the game, the platform and the Lua binding unit once
+# it holds code.
+function(kestrel_link_program target)
+  target_link_libraries(${target} PRIVATE kestrelgame kestrel_platform)
+  if(TARGET kestrel_lua)
+    target_link_libraries(${target} PRIVATE kestrel_lua)
+  endif()
+endfunction()
+
 # One test program per folder of tests/ that holds *_test.cpp files; the program is named after the
 # folder (tests/kestrellib/core -> test_kestrellib_core).
 function(kestrel_add_tests root)
@@ -33,8 +86,8 @@ function(kestrel_add_tests root)
     set(exe test_${suffix})
     file(GLOB sources CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${exe} ${sources})
-    target_link_libraries(${exe} PRIVATE kestrel_lua kestrelgame kestrel_platform GTest::gtest GTest::gtest_main
-                          GTest::gmock)
+    kestrel_link_program(${exe})
+    target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE ${root})
     target_compile_definitions(${exe} PRIVATE
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -53,8 +106,8 @@ function(kestrel_add_benchmarks root)
   foreach(b IN LISTS benches)
     get_filename_component(n ${b} NAME_WE)
     add_executable(bench_${n} ${b})
-    target_link_libraries(bench_${n} PRIVATE kestrel_lua kestrelgame kestrel_platform benchmark::benchmark
-                          benchmark::benchmark_main)
+    kestrel_link_program(bench_${n})
+    target_link_libraries(bench_${n} PRIVATE benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(bench_${n} PRIVATE
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
   endforeach()

@@ -8,6 +8,6 @@ add_custom_command(OUTPUT ${KESTREL_KEYWORD_TABLE}
   COMMAND kestrel_keywordgen ${KESTREL_KEYWORD_LIST} ${KESTREL_KEYWORD_TABLE}
   DEPENDS kestrel_keywordgen ${KESTREL_KEYWORD_LIST}
   COMMENT "Generating the keyword table")
-# Everything that links the engine may include the table, so the engine's dependents wait for it too.
+# Everything above the data language may include the table, so the layer's dependents wait for it too.
 add_custom_target(kestrel_keywords DEPENDS ${KESTREL_KEYWORD_TABLE})
-add_dependencies(kestrellib kestrel_keywords)
+add_dependencies(kestrellib_script kestrel_keywords)

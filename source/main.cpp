@@ -1,14 +1,17 @@
 // The program: kestrel [data directory] [-mod <mod name>]. It runs in the data directory ("data" of the
 // working folder unless one is given), so the data's files are found beside the per-user folder, which
 // takes every file the program writes.
+#include "app/asserthooks.h"
 #include "application/startup.h"
 #include "config/settings.h"
 #include "core/codepage.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
 #include "posix/instancelock.h"
+#include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
 #include "sdl/sdlassertdialog.h"
+#include "sdl/sdlinput.h"
 #include "sdl/sdlmusic.h"
 #include "sdl/sdlsound.h"
 #include "sdl/sdlwindow.h"
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
     ShowSdlErrorBox(text, ERROR_CAPTION);
     return EXIT_START_FAILED;
   }
-  if (!VirtualFileSystem::StartUp(argc > 0 ? argv[0] : nullptr))
+  if (!StartFileSystem(argc > 0 ? argv[0] : nullptr))
   {
     ShowSdlErrorBox("The file system could not start: the per-user folder cannot be created.", ERROR_CAPTION);
     return EXIT_START_FAILED;
@@ -74,7 +77,8 @@ int main(int argc, char** argv)
   }
   SetWindowInterface(windows.get());
   InstallSdlAssertDialog();
-  auto system = std::make_unique<SystemLayer>();
+  InstallAssertHooks();
+  auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());
   SetSystem(system.get());
   s_InstanceLock =
       std::make_unique<CInstanceLock>(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/exiting.h"
+#include "app/systemsettings.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/assert.h"
@@ -12,7 +13,6 @@
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 
 #include <bit>
 #include <cstdlib>
@@ -111,8 +111,9 @@ void CApplication::AfterRead()
 }
 
 CApplication::CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title,
-                           const CString& buildText)
-    : m_BuildVersion(buildText), m_DataVersion(buildText), m_CurrentIdler(new CNullIdler), m_Title(title),
+                           const CString& buildText, const CVersion& dataVersion)
+    : m_BuildVersion(buildText), m_DataVersion(buildText), m_InitDataVersion(dataVersion),
+      m_CurrentIdler(new CNullIdler), m_Title(title),
       m_System(system != nullptr ? system : GetSystem()), m_Mouse(new CNullMouse), m_Keyboard(new CNullKeyboard), m_Settings(settings)
 {
   KESTREL_ASSERT(settings != nullptr);
@@ -141,7 +142,7 @@ void CApplication::ReadMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_NAME)
     reader.ReadString(m_Title);
   else
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
 }
 
 CGraphicsSettings& CApplication::GetGraphicsSettings() const { return m_Settings->GetGraphics(); }
@@ -182,9 +183,9 @@ void CApplication::InitDevices()
   }
   m_Mouse->SetPosition({0, 0});
   m_Mouse->SetLimits(GetScreenSize());
-  m_DataVersion.SetName("Vak 1.0");
-  m_DataVersion.SetExecutable(668);
-  m_DataVersion.SetData(667);
+  m_DataVersion.SetName(m_InitDataVersion.GetName());
+  m_DataVersion.SetExecutable(m_InitDataVersion.GetExecutable());
+  m_DataVersion.SetData(m_InitDataVersion.GetData());
 }
 
 void CApplication::SetIdler(CIdler* idler)

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "app/idler.h"
-#include "app/version.h"
 #include "app/windowinterface.h"
 #include "core/point.h"
 #include "core/string.h"
-#include "gui/observable.h"
 #include "script/persistent.h"
+#include "script/version.h"
 
 #include <cstdint>
 
@@ -21,24 +20,14 @@ class CMouse;
 class CSystemSettings;
 class SystemInterface;
 
-class CApplicationObserver
-{
-public:
-  virtual ~CApplicationObserver() = default;
-};
-
-class CApplicationClassObservable
-{
-};
-
-using CApplicationObservable = CObservable<CApplicationObserver, CApplicationClassObservable>;
-
-class CApplication : public CPersistent, public CApplicationObservable
+class CApplication : public CPersistent
 {
 public:
   // Neither the system object (null: the installed one) nor the settings are owned. Makes the main window (hidden until InitDevices
-  // when windowed), a CNullIdler and null devices.
-  CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title, const CString& buildText);
+  // when windowed), a CNullIdler and null devices. dataVersion: the program's data version record, which
+  // InitDevices puts in force.
+  CApplication(SystemInterface* system, CSystemSettings* settings, const CString& title, const CString& buildText,
+               const CVersion& dataVersion);
   CApplication(const CApplication&) = delete;
   CApplication& operator=(const CApplication&) = delete;
   ~CApplication() override;
@@ -57,7 +46,7 @@ public:
   // The data version record.
   virtual const CVersion& GetVersion() const { return m_DataVersion; }
 
-  // Shows the window, makes the keyboard and mouse and sets the data version.
+  // Shows the window, makes the keyboard and mouse and sets the data version record given at construction.
   void InitDevices();
   // The application takes the controller; it becomes current after the frame that runs (or the next one).
   // A second request before the switch deletes the first controller unstarted.
@@ -101,6 +90,7 @@ private:
   void SendKey(int32_t key, uint32_t message);
   void SendMouseButton(int32_t action, int32_t button);
 
+  CVersion m_InitDataVersion;
   CIdler* m_CurrentIdler;
   bool m_SwitchPending = false;
   CString m_Title;

@@ -69,6 +69,14 @@ CMixerSound::SSlot* CMixerSound::LoadedSlot(int32_t slot)
   return (!s.voices.empty() && s.voices[0].data) ? &s : nullptr;
 }
 
+template <typename TAct> void CMixerSound::WithLoadedSlot(int32_t index, TAct act)
+{
+  CriticalSectionLock lock(m_Section);
+  const int32_t slot = SlotOf(index);
+  if (SSlot* s = LoadedSlot(slot))
+    act(slot, *s);
+}
+
 bool CMixerSound::LoadSound(int32_t index, CString file, int32_t multiVoice)
 {
   if (index < 0)
@@ -116,51 +124,45 @@ bool CMixerSound::LoadSound(int32_t index, CString file, int32_t multiVoice)
 
 void CMixerSound::UnloadSound(int32_t index)
 {
-  CriticalSectionLock lock(m_Section);
-  const int32_t slot = SlotOf(index);
-  SSlot* s = LoadedSlot(slot);
-  if (s == nullptr)
-    return;
-  for (SVoice& voice : s->voices)
-  {
-    voice.data.reset();
-    voice.audible = false;
-  }
-  m_FadeList.Remove(slot);
+  WithLoadedSlot(index, [this](int32_t slot, SSlot& s) {
+    for (SVoice& voice : s.voices)
+    {
+      voice.data.reset();
+      voice.audible = false;
+    }
+    m_FadeList.Remove(slot);
+  });
 }
 
 void CMixerSound::Play(int32_t index, int32_t loop, int32_t volume, int32_t extra)
 {
-  CriticalSectionLock lock(m_Section);
-  if (!m_Enabled || index < 0)
-    return;
-  const int32_t slot = SlotOf(index);
-  SSlot* s = LoadedSlot(slot);
-  if (s == nullptr)
-    return;
-  if (s->voices[0].state == STATE_FADING)
-    StopSlot(slot);
-  // The first free voice; when all are busy the first one starts over.
-  SVoice* voice = &s->voices[0];
-  for (SVoice& v : s->voices)
-  {
-    if (!v.audible)
+  WithLoadedSlot(index, [&](int32_t slot, SSlot& s) {
+    if (!m_Enabled)
+      return;
+    if (s.voices[0].state == STATE_FADING)
+      StopSlot(slot);
+    // The first free voice; when all are busy the first one starts over.
+    SVoice* voice = &s.voices[0];
+    for (SVoice& v : s.voices)
     {
-      voice = &v;
-      break;
+      if (!v.audible)
+      {
+        voice = &v;
+        break;
+      }
     }
-  }
-  const double level = static_cast<double>(voice->effectiveFactor) * volume;
-  if (level >= 0.0 && level <= 10000.0)
-    voice->attenuation = static_cast<int32_t>(level) - 10000;
-  else
-    KLOG(LOG_KESTREL_ERROR) << "Failed to set volume for sound " << slot << std::endl;
-  voice->position = 0.0;
-  voice->audible = true;
-  voice->loopingPlay = loop == 1;
-  voice->looping = loop == 1;
-  voice->state = STATE_PLAYING;
-  m_FadeList.Remove(slot);
+    const double level = static_cast<double>(voice->effectiveFactor) * volume;
+    if (level >= 0.0 && level <= 10000.0)
+      voice->attenuation = static_cast<int32_t>(level) - 10000;
+    else
+      KLOG(LOG_KESTREL_ERROR) << "Failed to set volume for sound " << slot << std::endl;
+    voice->position = 0.0;
+    voice->audible = true;
+    voice->loopingPlay = loop == 1;
+    voice->looping = loop == 1;
+    voice->state = STATE_PLAYING;
+    m_FadeList.Remove(slot);
+  });
 }
 
 void CMixerSound::StopSlot(int32_t slot)
@@ -181,69 +183,59 @@ void CMixerSound::Stop(int32_t index)
 
 void CMixerSound::FadeOut(int32_t index)
 {
-  CriticalSectionLock lock(m_Section);
-  const int32_t slot = SlotOf(index);
-  SSlot* s = LoadedSlot(slot);
-  if (s == nullptr)
-    return;
-  m_FadeList.Append(slot);
-  for (SVoice& voice : s->voices)
-    voice.state = STATE_FADING;
+  WithLoadedSlot(index, [this](int32_t slot, SSlot& s) {
+    m_FadeList.Append(slot);
+    for (SVoice& voice : s.voices)
+      voice.state = STATE_FADING;
+  });
 }
 
 void CMixerSound::Pause(int32_t index)
 {
-  CriticalSectionLock lock(m_Section);
-  const int32_t slot = SlotOf(index);
-  SSlot* s = LoadedSlot(slot);
-  if (s == nullptr)
-    return;
-  for (SVoice& voice : s->voices)
-  {
-    if (voice.audible)
+  WithLoadedSlot(index, [this](int32_t slot, SSlot& s) {
+    for (SVoice& voice : s.voices)
     {
-      voice.audible = false;
-      voice.state = STATE_PAUSED;
+      if (voice.audible)
+      {
+        voice.audible = false;
+        voice.state = STATE_PAUSED;
+      }
+      else
+      {
+        voice.state = STATE_STOPPED;
+      }
     }
-    else
-    {
-      voice.state = STATE_STOPPED;
-    }
-  }
-  m_FadeList.Remove(slot);
+    m_FadeList.Remove(slot);
+  });
 }
 
 void CMixerSound::Resume(int32_t index)
 {
-  CriticalSectionLock lock(m_Section);
-  SSlot* s = LoadedSlot(SlotOf(index));
-  if (s == nullptr)
-    return;
-  if (s->voices.size() > 1)
-  {
-    for (SVoice& voice : s->voices)
+  WithLoadedSlot(index, [](int32_t, SSlot& s) {
+    if (s.voices.size() > 1)
     {
-      if (voice.state == STATE_PAUSED)
+      for (SVoice& voice : s.voices)
       {
-        voice.audible = true;
-        voice.loopingPlay = voice.looping;
+        if (voice.state == STATE_PAUSED)
+        {
+          voice.audible = true;
+          voice.loopingPlay = voice.looping;
+        }
       }
+      return;
     }
-    return;
-  }
-  SVoice& voice = s->voices[0];
-  voice.audible = true;
-  voice.loopingPlay = voice.looping && voice.state == STATE_PAUSED;
+    SVoice& voice = s.voices[0];
+    voice.audible = true;
+    voice.loopingPlay = voice.looping && voice.state == STATE_PAUSED;
+  });
 }
 
 template <typename T> void CMixerSound::SetEveryVoice(int32_t index, T SVoice::*member, T value)
 {
-  CriticalSectionLock lock(m_Section);
-  SSlot* s = LoadedSlot(SlotOf(index));
-  if (s == nullptr)
-    return;
-  for (SVoice& voice : s->voices)
-    voice.*member = value;
+  WithLoadedSlot(index, [&](int32_t, SSlot& s) {
+    for (SVoice& voice : s.voices)
+      voice.*member = value;
+  });
 }
 
 void CMixerSound::SetFrequency(int32_t index, int32_t hertz)

@@ -113,6 +113,8 @@ private:
     std::vector<SVoice> voices;
   };
 
+  // Under the lock, calls act(slot, its SSlot) when the slot of the index holds a sound.
+  template <typename TAct> void WithLoadedSlot(int32_t index, TAct act);
   // Under the lock, gives every voice of an index's slot the value, if the slot holds a sound.
   template <typename T> void SetEveryVoice(int32_t index, T SVoice::*member, T value);
 

@@ -1,11 +1,8 @@
 #include "core/assert.h"
 
-#include "app/exiting.h"
 #include "core/criticalsection.h"
+#include "core/debugger.h"
 #include "core/log.h"
-#include "gfx/graphics.h"
-#include "gfx/graphicssettings.h"
-#include "system/debugger.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 namespace
 {
 AssertDialog* s_Dialog = nullptr;
+SAssertHooks s_Hooks;
 
 // Serialises the dialog: a second failing thread waits until the first box is closed.
 CriticalSection& AssertLock()
@@ -21,15 +19,13 @@ CriticalSection& AssertLock()
   return *lock;
 }
 
-bool IsFullScreen()
-{
-  return g_Graphics != nullptr && g_Graphics->GetGraphicsSettings() != nullptr &&
-         g_Graphics->GetGraphicsSettings()->IsFullScreen();
-}
+bool IsFullScreen() { return s_Hooks.isFullScreen != nullptr && s_Hooks.isFullScreen(); }
 } // namespace
 
 void SetAssertDialog(AssertDialog* dialog) { s_Dialog = dialog; }
 AssertDialog* GetAssertDialog() { return s_Dialog; }
+void SetAssertHooks(const SAssertHooks& hooks) { s_Hooks = hooks; }
+const SAssertHooks& GetAssertHooks() { return s_Hooks; }
 
 bool AssertFailed(const char* expression, const char* file, int line, bool* debugBreak, bool* ignoreFlag)
 {
@@ -63,7 +59,8 @@ bool AssertFailed(const char* expression, const char* file, int line, bool* debu
   case EAssertAnswer::ALWAYS_IGNORE:
     return true;
   case EAssertAnswer::ABORT:
-    SetExiting(true);
+    if (s_Hooks.onAbort != nullptr)
+      s_Hooks.onAbort();
     std::_Exit(ASSERT_ABORT_EXIT_CODE);
   case EAssertAnswer::IGNORE:
   case EAssertAnswer::NONE:

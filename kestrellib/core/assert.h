@@ -36,6 +36,18 @@ public:
 void SetAssertDialog(AssertDialog* dialog);
 AssertDialog* GetAssertDialog();
 
+// What a failed assertion needs to know from the layers above core; the application frame sets them
+// (InstallAssertHooks in app/asserthooks.h). A null member answers "no" and does nothing.
+struct SAssertHooks
+{
+  // True while the display is full screen: a box would hide behind it, so the failure is only logged.
+  bool (*isFullScreen)() = nullptr;
+  // Called when "Abort" is about to end the process.
+  void (*onAbort)() = nullptr;
+};
+void SetAssertHooks(const SAssertHooks& hooks);
+const SAssertHooks& GetAssertHooks();
+
 // "Abort" ends the process with this code: a failed program must not report success.
 constexpr int ASSERT_ABORT_EXIT_CODE = 3;
 

@@ -1,6 +1,6 @@
 #include "core/byteblob.h"
 
-#include "files/codecs.h"
+#include "core/codecs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,28 +2,15 @@
 
 #include "core/numberscan.h"
 #include "core/string.h"
-#include "script/keywords.h"
-#include "script/scriptreader.h"
-#include "script/scriptwriter.h"
-#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace
 {
 const int32_t MONTH_LENGTHS[CTorDate::MONTHS] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-const char* const MONTH_KEYS[CTorDate::MONTHS] = {"January",   "February", "March",    "April",
-                                                  "May",       "June",     "July",     "August",
-                                                  "September", "October",  "November", "December"};
-const char* const MONTH_SHORT_KEYS[CTorDate::MONTHS] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const DAY_KEYS[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-const char* const DAY_SHORT_KEYS[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 // The days before month m; months from 12 on count whole years first, so no month reads past the table.
 int64_t DaysBeforeMonth(int64_t month)
@@ -67,8 +54,6 @@ SFields Breakdown(int32_t hours)
 
 int64_t Sign(int32_t year) { return year < 0 ? -1 : 1; }
 int64_t Magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{value}; }
-
-CString Decimal(int64_t value) { return CString(std::to_string(value)); }
 } // namespace
 
 CTorDate CTorDate::FromText(const char* text)
@@ -164,144 +149,6 @@ CString CTorDate::ToFileNameText() const
   char buffer[64];
   std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d_%02d", f.year, f.month + 1, f.dayOfMonth + 1, f.hour);
   return CString(buffer);
-}
-
-CString CTorDate::ToLongText() const
-{
-  const SFields f = Breakdown(m_Hours);
-  return " " + Decimal(f.hour) + ":00, " + Decimal(f.dayOfMonth + 1) + " " +
-         GetMonthName(false).ToString(GetDisplayGrammar()) + ", " + Decimal(f.year);
-}
-
-CString CTorDate::ToDisplayText(bool shortMonth, bool withHour) const
-{
-  const SFields f = Breakdown(m_Hours);
-  CString text =
-      Decimal(f.year) + " " + GetMonthName(shortMonth).ToString(GetDisplayGrammar()) + " " + Decimal(f.dayOfMonth + 1);
-  if (withHour)
-    text += " " + Decimal(f.hour) + ":00";
-  return text;
-}
-
-LocalisedText CTorDate::GetMonthName(bool abbreviated) const
-{
-  const int32_t month = Breakdown(m_Hours).month;
-  return GetText(TEXT_TAG, abbreviated ? MONTH_SHORT_KEYS[month] : MONTH_KEYS[month]);
-}
-
-LocalisedText CTorDate::GetDayOfWeekName(bool abbreviated) const
-{
-  const int32_t day = GetDayOfWeek();
-  if (day < 0 || day > 6)
-    return GetText(TEXT_TAG, "");
-  return GetText(TEXT_TAG, abbreviated ? DAY_SHORT_KEYS[day] : DAY_KEYS[day]);
-}
-
-CString CTorDate::GetDayName(bool abbreviated) const
-{
-  return GetDayOfWeekName(abbreviated).ToString(GetDisplayGrammar());
-}
-
-CString CTorDate::Format(const CString& pattern) const { return Format(pattern, GetDisplayGrammar()); }
-
-CString CTorDate::Format(const CString& pattern, const STextGrammar& grammar) const
-{
-  const SFields f = Breakdown(m_Hours);
-  const std::string& source = pattern.GetStdString();
-  CString text;
-  size_t at = 0;
-  while (at < source.size())
-  {
-    const size_t start = source.find_first_not_of(" \t\r\n", at);
-    if (start == std::string::npos)
-      break;
-    size_t end = source.find_first_of(" \t\r\n", start);
-    if (end == std::string::npos)
-      end = source.size();
-    const std::string word = source.substr(start, end - start);
-    at = end;
-    if (word == "y" || word == "Y")
-      text += Decimal(Magnitude(f.year));
-    else if (word == "m" || word == "M")
-      text += Decimal(f.month + 1);
-    else if (word == "mw" || word == "MW")
-      text += GetMonthName(false).ToString(grammar);
-    else if (word == "mws" || word == "MWS")
-      text += GetMonthName(true).ToString(grammar);
-    else if (word == "d" || word == "D")
-      text += Decimal(f.dayOfMonth + 1);
-    else if (word == "dw" || word == "DW")
-      text += GetDayOfWeekName(false).ToString(grammar);
-    else if (word == "dws" || word == "DWS")
-      text += GetDayOfWeekName(true).ToString(grammar);
-    else if (word == "e" || word == "E")
-      text += f.year < 0 ? "BC" : "AD";
-    else if (word == "h" || word == "H")
-      text += Decimal(f.hour);
-    else if (word == "p" || word == "P")
-      text += f.hour <= 12 ? "AM" : "PM";
-    else if (word == "w" || word == "W")
-      text += " ";
-    else
-      text += CString(word);
-  }
-  return text;
-}
-
-void CTorDate::WriteMembers(ScriptWriter& writer) const
-{
-  if (writer.IsBinary())
-  {
-    writer.WriteMember(KEYWORD_LOWER, static_cast<uint32_t>(m_Hours));
-    writer.WriteMember(KEYWORD_UPPER, m_Hours < 0 ? 0xFFFFFFFFu : 0u);
-    return;
-  }
-  const SFields f = Breakdown(m_Hours);
-  writer.WriteMember(KEYWORD_YEAR, f.year);
-  writer.WriteMember(KEYWORD_MONTH, f.month);
-  writer.WriteMember(KEYWORD_DAY, f.dayOfMonth);
-}
-
-void CTorDate::ReadMember(ScriptReader& reader, int32_t key)
-{
-  // "upper" completes the value that "lower" began; the writer writes them in that order.
-  thread_local uint32_t s_Lower = 0;
-  int32_t value = 0;
-  uint32_t word = 0;
-  switch (key)
-  {
-  case KEYWORD_YEAR:
-    reader.ReadInt(value);
-    SetYear(value);
-    break;
-  case KEYWORD_MONTH:
-    reader.ReadInt(value);
-    if (value < 0 || value >= MONTHS)
-    {
-      reader.ReportMalformed();
-      break;
-    }
-    // The day goes first, or a day past the end of the new month would carry the date into the next one
-    // (31 January read as February would become 3 March); the block's "day" follows.
-    SetDayOfMonth(0);
-    SetMonth(value);
-    break;
-  case KEYWORD_DAY:
-    reader.ReadInt(value);
-    SetDayOfMonth(value);
-    break;
-  case KEYWORD_LOWER:
-    reader.ReadUInt(word);
-    s_Lower = word;
-    break;
-  case KEYWORD_UPPER:
-    reader.ReadUInt(word);
-    m_Hours = static_cast<int32_t>(s_Lower);
-    break;
-  default:
-    reader.SkipValue();
-    break;
-  }
 }
 
 int32_t GetMonthLength(int32_t month) { return month >= 0 && month < CTorDate::MONTHS ? MONTH_LENGTHS[month] : 0; }

@@ -74,6 +74,7 @@ public:
   CString ToText() const;
   // "%d_%02d_%02d_%02d", for file names.
   CString ToFileNameText() const;
+  // The texts with month and day names live one layer up, in text/datetext.cpp, where localised texts are.
   // " %d:00, %d %s, %d": hour, day, month name, year.
   CString ToLongText() const;
   // "%d %s %d %d:00" (year, month name, day, hour), or without the hour "%d %s %d".
@@ -90,6 +91,7 @@ public:
   CString Format(const CString& pattern, const STextGrammar& grammar) const;
   CString Format(const CString& pattern) const;
 
+  // The block form lives one layer up, in script/datepersistence.cpp, beside the reader and writer.
   // The date as the members of a block: in text form "year", "month" and "day" (month and day from 0, the
   // hour not written); in binary form the hours as "lower" and its sign word as "upper".
   void WriteMembers(ScriptWriter& writer) const;

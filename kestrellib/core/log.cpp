@@ -1,7 +1,5 @@
 #include "core/log.h"
 
-#include "files/filestream.h"
-
 #include <cstdio>
 #include <vector>
 
@@ -38,12 +36,6 @@ const LogCategory s_MessagingDebug(LOG_MESSAGING_DEBUG, "Messaging debug");
 const LogCategory s_ApplicationDebug(LOG_APPLICATION_DEBUG, "Application debug");
 const LogCategory s_KestrelError(LOG_KESTREL_ERROR, "Kestrel Error");
 const LogCategory s_TextWarnings(LOG_TEXT_WARNINGS, "Text warnings");
-
-std::string ShortFileName(const std::string& file)
-{
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? file : file.substr(slash + 1);
-}
 } // namespace
 
 LogCategory::LogCategory(uint32_t id, const char* name) : m_Id(id), m_Name(name) { RegisterLogCategory(this); }
@@ -175,9 +167,15 @@ LogWriter* LogRouter::FindBinding(uint32_t category) const
   return nullptr;
 }
 
+std::string ShortLogFileName(const std::string& file)
+{
+  const size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
 std::string DebuggerLogTarget::Format(uint32_t category, const std::string& file, int line, const std::string& text)
 {
-  const std::string position = ShortFileName(file) + ":" + std::to_string(line) + "]: ";
+  const std::string position = ShortLogFileName(file) + ":" + std::to_string(line) + "]: ";
   const LogCategory* registered = FindLogCategory(category);
   if (registered != nullptr)
     return registered->GetName() + "[" + position + text + "\n";
@@ -188,21 +186,4 @@ void DebuggerLogTarget::Write(uint32_t category, const std::string& file, int li
 {
   const std::string message = Format(category, file, line, text);
   std::fwrite(message.data(), 1, message.size(), stderr);
-}
-
-FileLogTarget::FileLogTarget(FileStream* file) : m_File(file) {}
-FileLogTarget::~FileLogTarget() = default;
-
-std::string FileLogTarget::Format(const std::string& file, int line, const std::string& text)
-{
-  return "[" + ShortFileName(file) + ":" + std::to_string(line) + "]: " + text;
-}
-
-void FileLogTarget::Write(uint32_t, const std::string& file, int line, const std::string& text)
-{
-  // A file cannot produce a call stack.
-  if (text == "CALL_STACK")
-    return;
-  m_File->WriteString(CString(Format(file, line, text)));
-  m_File->Flush();
 }

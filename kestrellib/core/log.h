@@ -128,6 +128,9 @@ private:
   std::unique_ptr<LogWriter> m_DefaultTarget;
 };
 
+// The file name after its last "/", as log lines show a position.
+std::string ShortLogFileName(const std::string& file);
+
 // Lines go to standard error, which stands in for the debugger output:
 // "<category name>[file:line]: text" plus a newline.
 class DebuggerLogTarget : public LogWriter
@@ -135,21 +138,4 @@ class DebuggerLogTarget : public LogWriter
 public:
   void Write(uint32_t category, const std::string& file, int line, const std::string& text) override;
   static std::string Format(uint32_t category, const std::string& file, int line, const std::string& text);
-};
-
-class FileStream;
-
-// Writes "[file:line]: text" to its file and flushes at once, so a crash loses no logged line.
-class FileLogTarget : public LogWriter
-{
-public:
-  // Takes ownership of an open file.
-  explicit FileLogTarget(FileStream* file);
-  ~FileLogTarget() override;
-
-  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override;
-  static std::string Format(const std::string& file, int line, const std::string& text);
-
-private:
-  std::unique_ptr<FileStream> m_File;
 };

@@ -69,7 +69,6 @@ public:
   uint8_t NextChar() override;
   bool ReadAll(CByteBlob& blob) override { return true; }
   bool Read(void* buffer, int32_t count) override { return true; }
-  bool ReadText(CByteBlob& blob) override { return true; }
   void WriteString(const CString& text) override {}
   void WriteLong(int32_t value) override {}
   void WriteByte(uint8_t value) override {}

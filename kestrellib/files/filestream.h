@@ -29,7 +29,8 @@ public:
   virtual uint8_t NextChar() = 0;
   virtual bool ReadAll(CByteBlob& blob) = 0;
   virtual bool Read(void* buffer, int32_t count) = 0;
-  virtual bool ReadText(CByteBlob& blob) = 0;
+  // The rest of the file as text into the blob's text; only disc files read it, the others answer true.
+  virtual bool ReadText(CByteBlob& blob) { return true; }
   virtual void WriteString(const CString& text) = 0;
   virtual void WriteLong(int32_t value) = 0;
   virtual void WriteByte(uint8_t value) = 0;

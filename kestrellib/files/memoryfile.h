@@ -17,7 +17,6 @@ public:
   uint8_t NextChar() override;
   bool ReadAll(CByteBlob& blob) override;
   bool Read(void* buffer, int32_t count) override;
-  bool ReadText(CByteBlob& blob) override { return true; }
   void WriteString(const CString& text) override;
   void WriteLong(int32_t value) override;
   void WriteByte(uint8_t value) override;

@@ -143,11 +143,19 @@ void SortNames(CArray<CString>& names)
   });
 }
 
+CString& UserFolderRoot()
+{
+  static CString root;
+  return root;
+}
+
 bool IsLive(PHYSFS_File* handle, uint32_t generation)
 {
   return handle != nullptr && generation == s_Generation && IsStarted();
 }
 } // namespace
+
+void SetUserFolderRoot(const CString& root) { UserFolderRoot() = root; }
 
 bool UserDocumentsFolder(const char* subFolder, std::string& utf8Path)
 {
@@ -165,7 +173,9 @@ bool UserDocumentsFolder(const char* subFolder, std::string& utf8Path)
       return false;
     base = std::filesystem::path(home) / ".local" / "share";
   }
-  std::filesystem::path folder = base / "Quillon";
+  std::filesystem::path folder = base;
+  if (!UserFolderRoot().IsEmpty())
+    folder /= ToSystemPath(UserFolderRoot());
   if (subFolder != nullptr && subFolder[0] != '\0')
     folder /= subFolder;
   std::error_code error;
@@ -194,17 +204,17 @@ bool VirtualFileSystem::Init(const char* programPath, const char* subFolder)
   return started;
 }
 
-bool VirtualFileSystem::StartUp(const char* programPath)
+bool VirtualFileSystem::StartUp(const char* programPath, const char* userFolder)
 {
   if (!Init(programPath, nullptr))
     return false;
   SetSearchPath(nullptr, 0, nullptr, true, true);
   const CString current(".");
   SetSearchPath(&current, 1, nullptr, false, true);
-  std::string userFolder;
-  if (!UserDocumentsFolder("Project Halyard", userFolder))
+  std::string folder;
+  if (!UserDocumentsFolder(userFolder, folder))
     return false;
-  const bool ok = MountAndSetWriteFolder(userFolder, true);
+  const bool ok = MountAndSetWriteFolder(folder, true);
   RefreshSearchPath();
   return ok;
 }

@@ -13,8 +13,11 @@
 
 struct PHYSFS_File;
 
-// The per-user folder: $XDG_DATA_HOME (or ~/.local/share) + "Quillon/" + the sub-folder, created with its
-// missing parents when absent. False when there is no home to build it in or it cannot be created.
+// The folder of the per-user data folder ($XDG_DATA_HOME, or ~/.local/share) that holds the program's
+// per-user folders; the program names it at its start. Empty (the start) puts them in the data folder itself.
+void SetUserFolderRoot(const CString& root);
+// The per-user folder: the per-user data folder + the root + the sub-folder, created with its missing
+// parents when absent. False when there is no home to build it in or it cannot be created.
 bool UserDocumentsFolder(const char* subFolder, std::string& utf8Path);
 // The same as engine text; empty on failure.
 CString UserDocumentsFolder(const char* subFolder);
@@ -25,9 +28,10 @@ public:
   // Starts the library (programPath may be null); with a sub-folder, makes the per-user folder the write
   // folder. False when the library did not start or the write folder could not be set.
   static bool Init(const char* programPath, const char* subFolder);
-  // The program's configuration: the per-user folder "Project Halyard" is the write folder and is searched
-  // first, then the current folder, then the program folder. Nothing is written outside the per-user folder.
-  static bool StartUp(const char* programPath);
+  // The program's configuration: its per-user folder (userFolder under the root) is the write folder and is
+  // searched first, then the current folder, then the program folder. Nothing is written outside the
+  // per-user folder.
+  static bool StartUp(const char* programPath, const char* userFolder);
   // Each mount goes to the front when prepend is set (the last one mounted is then searched first): the
   // program folder when asked, the folders in order, then the per-user folder of the sub-folder if given.
   static const CArray<CString>& SetSearchPath(const CString* folders, int32_t count, const char* subFolder,
@@ -88,7 +92,6 @@ public:
   bool ReadAll(CByteBlob& blob) override;
   // Exactly count bytes, or CFileException.
   bool Read(void* buffer, int32_t count) override;
-  bool ReadText(CByteBlob& blob) override { return true; }
   void WriteString(const CString& text) override;
   void WriteLong(int32_t value) override;
   void WriteByte(uint8_t value) override;

@@ -47,7 +47,7 @@ void CColor::ReadFile(ScriptReader& reader)
       *components[count] = ScaledComponent(value);
     ++count;
     if (reader.HasUnreadBlock())
-      reader.SkipBlock();
+      reader.SkipBlockTokens();
   }
   reader.Advance(); // the closing brace
   if (count < 3)

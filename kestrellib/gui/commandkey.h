@@ -2,7 +2,7 @@
 // procedure hands them on as key-down events instead of waiting for their character.
 #pragma once
 
-#include "gfx/keyevent.h"
+#include "system/keyevent.h"
 
 // Tab in any message; for key-down messages (WM_KEYDOWN and WM_SYSKEYDOWN) also Up, Down, Left and Right
 // (Left and Right alone, with Control or with Shift), Home, End, Page Up, Page Down, Delete without Shift,

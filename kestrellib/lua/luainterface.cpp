@@ -34,6 +34,33 @@ int LoadTextOnly(lua_State* state)
   return lua_gettop(state);
 }
 
+// The function of a Lua closure made by RegisterFunction, kept in its first upvalue.
+template <typename TFunction>
+TFunction UpvalueFunction(lua_State* state)
+{
+  return *static_cast<TFunction*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+int CallBoolFunction(lua_State* state)
+{
+  lua_pushboolean(state, UpvalueFunction<bool (*)()>(state)() ? 1 : 0);
+  return 1;
+}
+
+int CallTextFunction(lua_State* state)
+{
+  lua_pushstring(state, UpvalueFunction<CString (*)()>(state)().GetCharPtr());
+  return 1;
+}
+
+template <typename TFunction>
+void RegisterClosure(lua_State* state, const char* name, TFunction function, lua_CFunction call)
+{
+  *static_cast<TFunction*>(lua_newuserdata(state, sizeof(TFunction))) = function;
+  lua_pushcclosure(state, call, 1);
+  lua_setglobal(state, name);
+}
+
 void ReplaceWithTextOnlyLoad(lua_State* state, const char* name)
 {
   lua_getglobal(state, "load");
@@ -160,6 +187,16 @@ bool LuaInterface::RunFile(lua_State* state, const CString& path)
   // "@" makes Lua name the file in its messages as "path:line:".
   const CString text(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
   return RunText(state, text, "@" + path);
+}
+
+void LuaInterface::RegisterFunction(lua_State* state, const char* name, bool (*function)())
+{
+  RegisterClosure(state, name, function, CallBoolFunction);
+}
+
+void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString (*function)())
+{
+  RegisterClosure(state, name, function, CallTextFunction);
 }
 
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }

@@ -16,6 +16,10 @@ public:
   static bool RunFile(lua_State* state, const CString& path);
   // Runs a text chunk; errors are logged as for RunFile.
   static bool RunText(lua_State* state, const CString& text, const CString& chunkName);
+  // Makes name a global Lua function that answers what the function answers at the time of the call;
+  // arguments are ignored.
+  static void RegisterFunction(lua_State* state, const char* name, bool (*function)());
+  static void RegisterFunction(lua_State* state, const char* name, CString (*function)());
 };
 
 // Registers the Lua-visible API of the program on a new AI state, after the libraries were opened.

@@ -4,10 +4,10 @@
 // the commands it executed and copies of the control commands for machines that join later.
 #pragma once
 
-#include "app/version.h"
+#include "script/version.h"
 #include "core/byteblob.h"
 #include "core/string.h"
-#include "gui/observable.h"
+#include "core/observable.h"
 #include "net/sessionconfiguration.h"
 #include "net/sessionconnection.h"
 

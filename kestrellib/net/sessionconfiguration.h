@@ -2,7 +2,7 @@
 // the multiplayer screens show: its name, where to reach it, its kind and status, and its program's version.
 #pragma once
 
-#include "app/version.h"
+#include "script/version.h"
 #include "core/string.h"
 #include "script/persistent.h"
 

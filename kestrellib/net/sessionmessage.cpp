@@ -1,6 +1,6 @@
 #include "net/sessionmessage.h"
 
-#include "app/version.h"
+#include "script/version.h"
 #include "core/exception.h"
 #include "files/memoryfile.h"
 #include "net/net_local.h"
@@ -17,7 +17,6 @@
 namespace
 {
 // The name every payload reader gives its source.
-const char* const PAYLOAD_SOURCE = "UNNAMED_SESSION";
 
 void AppendLittleEndian(CByteBlob& blob, int32_t value)
 {
@@ -68,7 +67,7 @@ template <typename Read> bool ReadPayload(const CByteBlob& payload, const char* 
     CByteBlob bytes(payload);
     MemoryFile file(&bytes, false, FileStream::TYPE_BINARY, false);
     BinaryLexer lexer(&file, false);
-    ScriptReader reader(&lexer, PAYLOAD_SOURCE, false);
+    ScriptReader reader(&lexer, ScriptReader::FALLBACK_FILE_NAME, false);
     if (!read(reader))
       failure = "not the expected member";
     else if (reader.GetTotalErrorCount() != 0 || !reader.HasNoErrors())

@@ -1,5 +1,6 @@
 // CID: the typed id of game objects that scripts, saves and commands refer to. Ids from scripts have types
-// up to 4712; ids made while the game runs take the type 4712 + the number of the machine that made them.
+// up to SCRIPT_TYPE_LIMIT; ids made while the game runs take the type SCRIPT_TYPE_LIMIT + the number of the
+// machine that made them.
 // In the data language an id is a block of "id" (the number) and "type".
 // CReferenceObject and IdRegistry: objects entered under their ids in one process-wide registry, where
 // any code holding an id finds them.
@@ -88,8 +89,8 @@ private:
   CString m_Name;
 };
 
-// The registry: two tables of 8191 buckets, chosen by the id's type (run-time ids above 4712, script ids
-// up to 4712, machine 0's run-time ids included), the counter of run-time numbers and a list of named
+// The registry: two tables of 8191 buckets, chosen by the id's type (run-time ids above SCRIPT_TYPE_LIMIT,
+// script ids up to it, machine 0's run-time ids included), the counter of run-time numbers and a list of named
 // objects. Only the drawing of run-time numbers is locked; everything else belongs to the main thread.
 class IdRegistry
 {
@@ -109,7 +110,7 @@ public:
   static CReferenceObject* Find(const CID& id);
   // Puts this machine's counter back from an id read from a save; ids of other machines change nothing.
   static void RestoreCounter(const CID& id);
-  // ids[i] becomes (4712 + i, the highest number of that type entered); count ids.
+  // ids[i] becomes (SCRIPT_TYPE_LIMIT + i, the highest number of that type entered); count ids.
   static void CollectMaxIds(CID* ids, int32_t count);
   static void ClearRunTimeIds();
   // Back to the state before the first SetIdBase.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -340,7 +341,7 @@ inline const uint8_t* TextLexer::ReadFirst(const uint8_t* p, uint8_t& current, i
       p = m_Window + 64;
       continue;
     }
-    const int skipped = __builtin_ctzll(other);
+    const int skipped = std::countr_zero(other);
     const uint8_t* first = p + skipped;
     if (first == m_End)
     {
@@ -370,7 +371,7 @@ inline const uint8_t* TextLexer::FindWordEnd(const uint8_t* p)
     }
     const uint64_t ends = m_EndBits >> at;
     if (ends != 0)
-      return p + __builtin_ctzll(ends);
+      return p + std::countr_zero(ends);
     p = m_Window + 64;
   }
 }
@@ -384,6 +385,9 @@ inline int32_t TextLexer::ClassifyWord(const char* bytes, size_t length)
 
 inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
 {
+  // The two ends hold a word of up to 16 characters whole; a longer one is compared in SameWord's 32 bytes.
+  static_assert(sizeof(SWordEnds::head) + sizeof(SWordEnds::tail) == 16);
+  static_assert(WORD_TEXT == 32 && sizeof(SWordType::text) == WORD_TEXT);
   if (length > WORD_TEXT)
     return ClassifyName(m_Token.m_Text, length);
   if (!m_WordCache)
@@ -484,6 +488,7 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
       // The word is read from the input where 32 bytes are left: reading it back from the token's text just
       // written would wait for the copy.
       const char* bytes = text;
+      static_assert(sizeof(m_Token.m_Text) >= 32, "the fixed-size copy below needs the room");
       if (length <= 32 && end - start >= 32)
       {
         std::memcpy(text, start, 32); // a fixed size copies without a call; the text has room

@@ -153,5 +153,5 @@ private:
 };
 
 // Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens
-// (16-18) write nothing.
+// (TOKEN_NEWLINE, TOKEN_TAB, TOKEN_SPACE) write nothing.
 void WriteBinaryToken(FileStream& file, const ScriptToken& token);

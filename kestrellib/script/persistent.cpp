@@ -23,7 +23,7 @@ void CPersistent::ReadFile(ScriptReader& reader)
     ReadMember(reader, reader.GetKeyToken().GetType());
     // A block value the member reader left alone is passed whole: its members are not this object's.
     if (reader.HasUnreadBlock())
-      reader.SkipBlock();
+      reader.SkipBlockTokens();
   }
   reader.Advance(); // the "}" of a nested block, or the end of the input
   reader.EndObjectBlock();

@@ -41,7 +41,7 @@ inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
 
 namespace
 {
-// The number fields of the block reads arrive as type 12; binary floats come as type 13.
+// The number fields of the block reads arrive as TOKEN_INTEGER; binary floats come as TOKEN_DECIMAL.
 bool IsNumberToken(const ScriptToken& token, bool floatAllowed)
 {
   return token.IsType(TOKEN_INTEGER) || (floatAllowed && token.IsType(TOKEN_DECIMAL));
@@ -213,10 +213,8 @@ bool ScriptReader::SkipToBlockEnd()
 void ScriptReader::SkipValue()
 {
   Record("Unexpected", m_Key.GetString());
-  SkipBlock();
+  SkipBlockTokens();
 }
-
-void ScriptReader::SkipBlock() { SkipBlockTokens(); }
 
 bool ScriptReader::SkipBlockTokens()
 {
@@ -506,6 +504,26 @@ bool ScriptReader::LeaveValueBlock(bool good)
   return good;
 }
 
+ScriptReader::EElement ScriptReader::NextElement(bool& good)
+{
+  const int32_t type = PeekType();
+  if (type == TOKEN_END)
+    return EElement::ENDED;
+  if (type == TOKEN_CLOSE_BLOCK)
+  {
+    good = Malformed(m_Lexer->GetToken());
+    return EElement::ENDED;
+  }
+  m_Lexer->NextToken();
+  if (type == TOKEN_OPEN_BLOCK)
+  {
+    good = Malformed(m_Lexer->GetToken());
+    SkipToBlockEnd();
+    return EElement::NESTED;
+  }
+  return EElement::TOKEN;
+}
+
 bool ScriptReader::ReadNumberBlock(float* out, int count)
 {
   if (!EnterValueBlock())
@@ -513,20 +531,12 @@ bool ScriptReader::ReadNumberBlock(float* out, int count)
   bool good = true;
   for (int i = 0; i < count; ++i)
   {
-    const int32_t type = PeekType();
-    if (type == TOKEN_END || type == TOKEN_CLOSE_BLOCK)
-    {
-      good = type == TOKEN_END ? good : Malformed(m_Lexer->GetToken());
+    const EElement element = NextElement(good);
+    if (element == EElement::ENDED)
       break;
-    }
-    m_Lexer->NextToken();
-    const ScriptToken& token = m_Lexer->GetToken();
-    if (type == TOKEN_OPEN_BLOCK)
-    {
-      good = Malformed(token);
-      SkipToBlockEnd();
+    if (element == EElement::NESTED)
       continue;
-    }
+    const ScriptToken& token = m_Lexer->GetToken();
     const bool converted = token.ToFloat(out[i]);
     if (!converted || !IsNumberToken(token, true))
       good = Malformed(token);
@@ -548,25 +558,15 @@ template <typename Convert> bool ScriptReader::ReadPair(Convert convert)
   int number = 0;
   for (const int32_t expected : EXPECTED)
   {
-    const int32_t type = PeekType();
-    if (type == TOKEN_END)
+    const EElement element = NextElement(good);
+    if (element == EElement::ENDED)
       break;
-    if (type == TOKEN_CLOSE_BLOCK)
-    {
-      good = Malformed(m_Lexer->GetToken());
-      break;
-    }
-    m_Lexer->NextToken();
-    const ScriptToken& token = m_Lexer->GetToken();
-    if (type == TOKEN_OPEN_BLOCK)
-    {
-      good = Malformed(token);
-      SkipToBlockEnd();
+    if (element == EElement::NESTED)
       continue;
-    }
+    const ScriptToken& token = m_Lexer->GetToken();
     if (expected != 0)
     {
-      if (type != expected)
+      if (!token.IsType(expected))
         good = Malformed(token);
       continue;
     }

@@ -24,6 +24,9 @@ public:
   // Object blocks nest at most this deep: input from a file or a peer cannot exhaust the stack.
   static constexpr int32_t MAX_OBJECT_DEPTH = 256;
 
+  // The file name given where a reader's caller knows none better than its source's own.
+  static constexpr const char* FALLBACK_FILE_NAME = "UNNAMED_SESSION";
+
   // The lexer must not be null. fileName names the input where the lexer's source has no name.
   ScriptReader(Lexer* lexer, const CString& fileName, bool ownsLexer);
   ScriptReader(const ScriptReader&) = delete;
@@ -43,7 +46,7 @@ public:
   CString GetLocation() const;
 
   // The latest member read by NextToken. A member without "=" (an element of a plain list) leaves the
-  // equals and value tokens of type 0.
+  // equals and value tokens TOKEN_NONE.
   const ScriptToken& GetKeyToken() const { return m_Key; }
   const ScriptToken& GetEqualsToken() const { return m_Equals; }
   const ScriptToken& GetValueToken() const { return m_Value; }
@@ -57,7 +60,7 @@ public:
   // newline.
   CString GetErrorText(int32_t first = 0) const;
   void ClearErrors() { m_Errors.clear(); }
-  // Logs the errors from the first-th on as one report, on the categories 4096 and 5, and clears them;
+  // Logs the errors from the first-th on as one report, on LOG_KESTREL_ERROR and LOG_RANDOM, and clears them;
   // those recorded before stay for the enclosing block.
   void ReportErrors(int32_t first = 0);
 
@@ -77,10 +80,8 @@ public:
   bool Advance();
   // Records the key as "Unexpected" and skips the member's value: a block to its matching brace.
   void SkipValue();
-  // Skip the member's value when it is a block, to the brace that closes it (consumed); nested blocks and
-  // lists of any length are passed whole. SkipBlockTokens answers false when the input ended first (or
-  // the value is no block).
-  void SkipBlock();
+  // Skips the member's value when it is a block, to the brace that closes it (consumed); nested blocks and
+  // lists of any length are passed whole. False when the input ended first (or the value is no block).
   bool SkipBlockTokens();
   // The latest member's value is a block that no read has entered; CPersistent::ReadFile skips it, so a
   // member reader that ignores a block cannot make the block's members its parent's.
@@ -111,7 +112,6 @@ public:
   bool ReadBool(bool& out);
   // "%i": decimal, "0x" hexadecimal, leading-"0" octal.
   bool ReadInt(int32_t& out);
-  bool ReadIntValue(int32_t& out) { return ReadInt(out); }
   bool ReadUInt(uint32_t& out);
   bool ReadHex(uint32_t& out);
   // The low 16 bits; 0 on failure.
@@ -131,7 +131,7 @@ public:
   bool ReadFloat(float& out);
   // Thousandths: binary form the raw value, text form a decimal number ("1.5" is 1500).
   bool ReadFixedPoint(CFixedPoint& out);
-  // Binary form the raw value; text form a decimal number, or the raw value of a type-429 token.
+  // Binary form the raw value; text form a decimal number, or the raw value of a TOKEN_FIXEDPOINT64 token.
   bool ReadFixedPoint64(CFixedPoint64& out);
   // "%d.%d.%d.%d": year, month, day, hour.
   bool ReadDate(CTorDate& out);
@@ -177,6 +177,16 @@ private:
   // Records what stands before the block's closing brace as malformed and passes it and the brace; answers good,
   // or false when anything was too much.
   bool LeaveValueBlock(bool good);
+  // Takes the next element of a block of fixed length: ENDED when the block ends first (a closing brace is
+  // recorded as malformed, the end of the input is not), NESTED for a block (recorded and skipped);
+  // otherwise the element is the lexer's current token. A record clears good.
+  enum class EElement
+  {
+    TOKEN,
+    NESTED,
+    ENDED,
+  };
+  EElement NextElement(bool& good);
   bool ReadNumberBlock(float* out, int count);
   // { x = n y = n }, each number handed to convert.
   template <typename Convert> bool ReadPair(Convert convert);

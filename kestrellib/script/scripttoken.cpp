@@ -85,7 +85,6 @@ int32_t ScriptToken::ToInt() const
       PlainDecimal(m_Text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t ScriptToken::ToLong() const { return ToInt(); }
 
 int64_t ScriptToken::ToInt64() const
 {

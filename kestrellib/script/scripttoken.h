@@ -68,7 +68,6 @@ public:
   // Plain decimal: leading white space and one sign, up to the first non-digit; 0 without a number.
   // Values beyond 32 bits saturate.
   int32_t ToInt() const;
-  int32_t ToLong() const;
   // The same into 64 bits.
   int64_t ToInt64() const;
   // Scans in the manner of "%i" (decimal, 0x hexadecimal, leading-0 octal), "%lld", "%u", "%x" and "%f".
@@ -87,7 +86,7 @@ public:
   CFixedPoint ToFixedPoint() const;
   // The text as thousandths, scanned in the manner of "%i"; false, the output untouched, without a number.
   bool ParseFixedPoint(CFixedPoint& value) const;
-  // A type-429 token holds the raw value; any other holds a decimal number. Never fails.
+  // A TOKEN_FIXEDPOINT64 token holds the raw value; any other holds a decimal number. Never fails.
   CFixedPoint64 ToFixedPoint64() const;
 
 private:

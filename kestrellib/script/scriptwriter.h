@@ -70,7 +70,7 @@ public:
   void WriteMember(int32_t key, float value);
   // Text form "1.500"; binary form the raw thousandths.
   void WriteMember(int32_t key, CFixedPoint value);
-  // Text form "1.50000"; binary form all 64 bits of the raw value (token 429).
+  // Text form "1.50000"; binary form all 64 bits of the raw value (TOKEN_FIXEDPOINT64).
   void WriteMember(int32_t key, CFixedPoint64 value);
   // Text form between double quotes.
   void WriteMember(int32_t key, const CString& value);

@@ -1,9 +1,9 @@
 #include "system/highperformanceclock.h"
 
+#include "core/debugger.h"
 #include "core/exception.h"
 #include "core/list.h"
 #include "core/log.h"
-#include "system/debugger.h"
 
 namespace
 {

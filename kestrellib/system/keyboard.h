@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/array.h"
+#include "core/observable.h"
 #include "core/string.h"
-#include "gfx/keyevent.h"
-#include "gui/observable.h"
+#include "system/keyevent.h"
 #include "system/windowmessages.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/list.h"
+#include "core/observable.h"
 #include "core/point.h"
 #include "core/string.h"
-#include "gui/observable.h"
 #include "system/windowmessages.h"
 
 #include <cstdint>

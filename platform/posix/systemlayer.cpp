@@ -3,9 +3,7 @@
 #include "core/criticalsection.h"
 #include "core/log.h"
 #include "core/codepage.h"
-#include "posix/monotoniccounter.h"
 #include "posix/thread.h"
-#include "sdl/sdlinput.h"
 #include "system/highperformanceclock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -103,8 +101,6 @@ bool WriteAll(int fd, const char* data, size_t size)
   return true;
 }
 } // namespace
-
-SystemLayer::SystemLayer() : SystemLayer(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors()) {}
 
 SystemLayer::SystemLayer(PerformanceCounter* counter, KeyStateInterface* keyState, CursorInterface* cursors)
     : m_Counter(counter), m_KeyState(keyState), m_Cursors(cursors)

@@ -13,9 +13,8 @@ class PerformanceCounter;
 class SystemLayer : public SystemInterface
 {
 public:
-  // The platform's own counter, key state and cursors (SDL).
-  SystemLayer();
-  // Injected platform queries, not owned.
+  // The platform queries, not owned: the program gives the system's counter and the window layer's key
+  // state and cursors.
   SystemLayer(PerformanceCounter* counter, KeyStateInterface* keyState, CursorInterface* cursors);
   SystemLayer(const SystemLayer&) = delete;
   SystemLayer& operator=(const SystemLayer&) = delete;

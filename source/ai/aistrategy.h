@@ -1,5 +1,5 @@
 // The country AI as far as the map model uses it: the strategy's theatres and the AI object that forgets
-// an owner area when the area is destroyed. The AI itself comes with its own subsystem.
+// an owner area when the area is destroyed. The rest of the AI is not built yet.
 #pragma once
 
 #include "core/list.h"

@@ -1,9 +1,9 @@
 #include "application/localisation.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/byteblob.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "system/systeminterface.h"
 #include "text/textdatabase.h"
 

@@ -1,8 +1,9 @@
 #include "application/logfiles.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
+#include "files/filelogtarget.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 
 #include <cstdint>
 #include <memory>

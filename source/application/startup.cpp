@@ -1,14 +1,15 @@
 #include "application/startup.h"
 
+#include "app/systemsettings.h"
 #include "application/localisation.h"
-#include "application/logcategories.h"
 #include "application/logfiles.h"
 #include "config/directorysettings.h"
 #include "core/codepage.h"
 #include "core/log.h"
+#include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 #include "text/localisedtext.h"
 
 #include <cstring>
@@ -68,6 +69,12 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
     }
   }
   return line;
+}
+
+bool StartFileSystem(const char* programPath)
+{
+  SetUserFolderRoot(USER_FOLDER_ROOT);
+  return VirtualFileSystem::StartUp(programPath, USER_FOLDER);
 }
 
 std::unique_ptr<CTorApplication> StartGame(const SGameStart& start)

@@ -30,6 +30,13 @@ inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod
 
 SCommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// The game's per-user folder, under the per-user data folder: "Quillon/Project Halyard".
+inline constexpr const char* USER_FOLDER_ROOT = "Quillon";
+inline constexpr const char* USER_FOLDER = "Project Halyard";
+
+// Starts the virtual file system with the game's per-user folder as the write folder; false when it cannot.
+bool StartFileSystem(const char* programPath);
+
 struct SGameStart
 {
   // Installed with SetSystem already; not owned.

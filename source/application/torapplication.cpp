@@ -2,7 +2,7 @@
 
 #include "map/map.h"
 
-#include "application/logcategories.h"
+#include "app/systemsettings.h"
 #include "application/toridler.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -11,13 +11,13 @@
 #include "core/list.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 
 #include <iterator>
 #include <memory>
@@ -73,8 +73,17 @@ CString Joined(const CString& folder, const char* subFolder)
 
 CString GetBuildText() { return CString("Vak v0.85 ") + __DATE__ + " " + __TIME__; }
 
+CVersion GetDataVersionRecord()
+{
+  CVersion version("Vak 1.0");
+  version.SetExecutable(668);
+  version.SetData(667);
+  return version;
+}
+
 CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices)
-    : CApplication(system, settings, APPLICATION_TITLE, GetBuildText()), m_Devices(std::move(devices))
+    : CApplication(system, settings, APPLICATION_TITLE, GetBuildText(), GetDataVersionRecord()),
+      m_Devices(std::move(devices))
 {
   m_BuildVersion.SetMinValue(CFixedPoint::FromRaw(1010));
 }
@@ -148,7 +157,7 @@ void CTorApplication::ReadSoundDefinitions()
 {
   // The path as it is: a mod replaces single wave files, not the list.
   ScriptReader reader(new TextLexer(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false), true),
-                      "UNNAMED_SESSION", true);
+                      ScriptReader::FALLBACK_FILE_NAME, true);
   GetSoundDevice()->ReadSounds(reader);
 }
 

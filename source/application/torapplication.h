@@ -28,8 +28,10 @@ inline constexpr const char* APPLICATION_TITLE = "Marlgrave";
 // The file the start-up music plays.
 inline constexpr const char* START_UP_MUSIC = "music/ww3.mp3";
 
-// "Vak v0.85 " followed by the build's date ("Feb  1 2014") and time ("03:10:42").
+// "Vak v0.85 " followed by the build's date and time as the compiler gives them (__DATE__, __TIME__).
 CString GetBuildText();
+// The data version record the application puts in force when its devices start: "Vak 1.0", 668, 667.
+CVersion GetDataVersionRecord();
 
 class CTorApplication : public CApplication
 {

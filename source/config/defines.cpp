@@ -1,13 +1,12 @@
 #include "config/defines.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "lua/luatable.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
-
-#include <lua.hpp>
 
 #include <memory>
 
@@ -72,16 +71,6 @@ int32_t SectionOfKeyword(int32_t key)
     return -1;
   }
 }
-
-// Pushes table[key] and answers its type. Raw, so that no metamethod of a script can raise a Lua error
-// outside a protected call.
-int PushRawField(lua_State* state, int table, const char* key)
-{
-  table = lua_absindex(state, table);
-  lua_pushstring(state, key);
-  lua_rawget(state, table);
-  return lua_type(state, -1);
-}
 } // namespace
 
 const char* GetDefinesSectionName(int32_t section) { return IsSection(section) ? SECTIONS[section].name : ""; }
@@ -112,7 +101,7 @@ template <typename Store> void CDefines::ReadList(ScriptReader& reader, int32_t 
     {
       // Only plain values belong in the list; a block is passed whole.
       reader.ReportMalformed();
-      reader.SkipBlock();
+      reader.SkipBlockTokens();
     }
     else if (slot < slotCount)
       store(reader, slot);
@@ -177,19 +166,12 @@ CFixedPoint CDefines::GetValue(int32_t section, int32_t slot) const
 
 int32_t CDefines::GetMapProvince(int32_t slot) const { return slot >= 0 && slot < DEFINE_MAP_COUNT ? m_Map[slot] : 0; }
 
-bool CDefines::ReadText(lua_State* state, const char* key, CString& text)
+bool CDefines::ReadText(const LuaTable& defines, const char* key, CString& text)
 {
-  if (PushRawField(state, -1, key) != LUA_TSTRING)
-  {
-    lua_pop(state, 1);
-    KLOG(LOG_ERROR) << "Defines: \"" << key << "\" is missing or not a string." << std::endl;
-    return false;
-  }
-  size_t length = 0;
-  const char* value = lua_tolstring(state, -1, &length);
-  text = CString(value, length);
-  lua_pop(state, 1);
-  return true;
+  if (defines.GetString(key, text))
+    return true;
+  KLOG(LOG_ERROR) << "Defines: \"" << key << "\" is missing or not a string." << std::endl;
+  return false;
 }
 
 bool CDefines::ReadFromLua() { return ReadFromLua(GetLuaAIState()); }
@@ -198,11 +180,9 @@ bool CDefines::ReadFromLua(lua_State* state)
 {
   if (state == nullptr)
     return false;
-  const int top = lua_gettop(state);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  if (PushRawField(state, -1, "defines") != LUA_TTABLE)
+  const LuaTable defines = LuaTable::GetGlobal(state, "defines");
+  if (!defines.IsTable())
   {
-    lua_settop(state, top);
     KLOG(LOG_ERROR) << "Defines: there is no table \"defines\"." << std::endl;
     return false;
   }
@@ -211,23 +191,23 @@ bool CDefines::ReadFromLua(lua_State* state)
   CString text;
   for (auto [key, date] : {std::pair{"start_date", &m_StartDate}, std::pair{"end_date", &m_EndDate}})
   {
-    if (ReadText(state, key, text))
+    if (ReadText(defines, key, text))
       date->ParseText(text);
     else
       complete = false;
   }
-  complete &= ReadText(state, "land_combat", m_LandCombat);
-  complete &= ReadText(state, "naval_combat", m_NavalCombat);
-  complete &= ReadText(state, "air_combat", m_AirCombat);
-  complete &= ReadText(state, "bombing", m_Bombing);
-  complete &= ReadText(state, "base_militia", m_BaseMilitia);
+  complete &= ReadText(defines, "land_combat", m_LandCombat);
+  complete &= ReadText(defines, "naval_combat", m_NavalCombat);
+  complete &= ReadText(defines, "air_combat", m_AirCombat);
+  complete &= ReadText(defines, "bombing", m_Bombing);
+  complete &= ReadText(defines, "base_militia", m_BaseMilitia);
 
   for (int32_t section = 0; section < DEFINES_SECTION_COUNT; ++section)
   {
     const SSection& info = SECTIONS[section];
-    if (PushRawField(state, -1, info.name) != LUA_TTABLE)
+    const LuaTable values = defines.GetTable(info.name);
+    if (!values.IsTable())
     {
-      lua_pop(state, 1);
       KLOG(LOG_ERROR) << "Defines: there is no section \"" << info.name << "\"; its values are 0." << std::endl;
       complete = false;
       continue;
@@ -237,19 +217,15 @@ bool CDefines::ReadFromLua(lua_State* state)
     {
       if (info.keys[slot] == nullptr)
         continue;
-      // The type, not lua_isnumber: a string that reads as a number is no number here.
-      if (PushRawField(state, -1, info.keys[slot]) == LUA_TNUMBER)
-      {
-        if (section == DEFINES_MAP)
-          m_Map[slot] = static_cast<int32_t>(lua_tointeger(state, -1));
-        else
-          slots[slot] = CFixedPoint(lua_tonumber(state, -1));
-      }
-      lua_pop(state, 1);
+      // Numbers only: a string that reads as a number is no number here.
+      int64_t province = 0;
+      double number = 0.0;
+      if (section == DEFINES_MAP && values.GetInteger(info.keys[slot], province))
+        m_Map[slot] = static_cast<int32_t>(province);
+      else if (section != DEFINES_MAP && values.GetNumber(info.keys[slot], number))
+        slots[slot] = CFixedPoint(number);
     }
-    lua_pop(state, 1);
   }
-  lua_settop(state, top);
   return complete;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class LuaTable;
 struct lua_State;
 
 enum EDefinesSection : int32_t
@@ -73,7 +74,7 @@ private:
   const CFixedPoint* GetSlots(int32_t section) const;
   // A section's list, each element handed to store with its slot while slots remain.
   template <typename Store> void ReadList(ScriptReader& reader, int32_t slotCount, Store store);
-  bool ReadText(lua_State* state, const char* key, CString& text);
+  bool ReadText(const LuaTable& defines, const char* key, CString& text);
 
   CTorDate m_StartDate;
   CTorDate m_EndDate;

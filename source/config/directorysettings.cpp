@@ -5,11 +5,10 @@
 #include "files/discfile.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
+#include "lua/luainterface.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-
-#include <lua.hpp>
 
 #include <memory>
 #include <set>
@@ -56,32 +55,28 @@ void ListFolder(const CString& folder, bool recursive, CArray<CString>& paths, c
     paths.push_back(folder + "/" + name);
 }
 
-int HasCommonExtension(lua_State* state)
+bool HasCommonExtension()
 {
   const CDirectorySettings* settings = GetDirectorySettings();
-  lua_pushboolean(state, settings != nullptr && settings->GetModState(DATA_COMMON) != MOD_NONE);
-  return 1;
+  return settings != nullptr && settings->GetModState(DATA_COMMON) != MOD_NONE;
 }
 
-int GetCommonModDirectory(lua_State* state)
+CString GetCommonModDirectory()
 {
   const CDirectorySettings* settings = GetDirectorySettings();
-  lua_pushstring(state, settings != nullptr ? settings->GetModFolder(DATA_COMMON).GetCharPtr() : "");
-  return 1;
+  return settings != nullptr ? settings->GetModFolder(DATA_COMMON) : CString();
 }
 
-int GetModDirectory(lua_State* state)
+CString GetModDirectory()
 {
   const CDirectorySettings* settings = GetDirectorySettings();
-  lua_pushstring(state, settings != nullptr ? settings->GetModFolder(DATA_SCRIPT).GetCharPtr() : "");
-  return 1;
+  return settings != nullptr ? settings->GetModFolder(DATA_SCRIPT) : CString();
 }
 
-int HasUserExtension(lua_State* state)
+bool HasUserExtension()
 {
   const CDirectorySettings* settings = GetDirectorySettings();
-  lua_pushboolean(state, settings != nullptr && settings->GetModState(DATA_SCRIPT) == MOD_EXTEND);
-  return 1;
+  return settings != nullptr && settings->GetModState(DATA_SCRIPT) == MOD_EXTEND;
 }
 } // namespace
 
@@ -271,10 +266,10 @@ void DestroyDirectorySettings() { s_DirectorySettings.reset(); }
 
 void RegisterDirectorySettingsLua(lua_State* state)
 {
-  lua_register(state, "HasCommonExtension", HasCommonExtension);
-  lua_register(state, "GetCommonModDirectory", GetCommonModDirectory);
-  lua_register(state, "GetModDirectory", GetModDirectory);
-  lua_register(state, "HasUserExtension", HasUserExtension);
+  LuaInterface::RegisterFunction(state, "HasCommonExtension", HasCommonExtension);
+  LuaInterface::RegisterFunction(state, "GetCommonModDirectory", GetCommonModDirectory);
+  LuaInterface::RegisterFunction(state, "GetModDirectory", GetModDirectory);
+  LuaInterface::RegisterFunction(state, "HasUserExtension", HasUserExtension);
 }
 
 bool CDirectorySettings::ReadModFile(const CString& path)
@@ -300,7 +295,7 @@ void CDirectorySettings::ReadMember(ScriptReader& reader, int32_t key)
   {
     // Mod files may carry keys for other tools; they are passed over without an error, or one extra key
     // would make the whole mod fail to load.
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
     return;
   }
   CString value;

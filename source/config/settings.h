@@ -1,8 +1,8 @@
 // CSettings: the game's settings, settings.txt as a whole. The engine's members come first; the game's own
-// keys join here as the subsystems that read them arrive.
+// keys join here as the code that reads them arrives.
 #pragma once
 
-#include "system/systemsettings.h"
+#include "app/systemsettings.h"
 
 class CSettings : public CSystemSettings
 {

@@ -1,6 +1,6 @@
 #include "country/country.h"
 
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
@@ -21,7 +21,6 @@
 
 namespace
 {
-const char* const SESSION_NAME = "UNNAMED_SESSION";
 
 // Both tags "---" and "XXX" stand for index 0 in the data.
 bool IsNullCountryText(const char* text)
@@ -313,7 +312,7 @@ void CCountryDataBase::ReadCountryFile(CCountry& country, const CString& path)
 {
   try
   {
-    ScriptReader reader(new TextLexer(path), SESSION_NAME, true);
+    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
     country.ReadFile(reader);
   }
   catch (const CFileException&)

@@ -1,9 +1,9 @@
 // The world map's provinces, pixel table and adjacencies: which provinces border which, from the
 // province-id bitmap and from the adjacencies file.
-#include "application/logcategories.h"
 #include "core/log.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"

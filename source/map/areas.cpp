@@ -1,8 +1,8 @@
 #include "map/areas.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"

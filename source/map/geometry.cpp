@@ -1,12 +1,13 @@
 // The world map's geometry: a cylinder whose x wraps around and whose y does not. Distances between
 // provinces in quarter pixels, the naval-distance table, screen positions and surface heights.
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "core/fixedpoint.h"
 #include "core/integersqrt.h"
 #include "core/log.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "scene/camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,13 @@
 #include "map/map.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "country/countrytag.h"
 #include "files/filestream.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/bitmap.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
@@ -23,8 +24,6 @@
 namespace
 {
 CMap* g_Map = nullptr;
-
-const char* const SESSION_NAME = "UNNAMED_SESSION";
 
 bool SameList(const CList<int32_t>& a, const CList<int32_t>& b)
 {
@@ -54,12 +53,12 @@ CMap* CreateMap(CTorGraphics* loadingScreen)
 {
   auto map = std::make_unique<CMap>();
   map->SetLoadingScreen(loadingScreen);
-  ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), ScriptReader::FALLBACK_FILE_NAME, true);
   map->ReadFile(reader);
   return map.release();
 }
 
-CMap::CMap()
+CMap::CMap() : m_ViewCountry(std::make_unique<CCountryTag>())
 {
   g_Map = this;
   m_TreeByPalette.fill(-1);
@@ -67,7 +66,6 @@ CMap::CMap()
   m_CacheTimePath = ResolveMapPath("cache/time");
   m_NavalDistanceCachePath = ResolveMapPath("cache/navaldist.bin");
   m_ClimateCachePath = ResolveMapPath("cache/climate.bin");
-  m_ProvinceCachePath = ResolveMapPath("cache/provincecache.bin");
   m_Provinces.reserve(12000);
 }
 
@@ -107,6 +105,9 @@ void CMap::ClearLoadedTables()
   m_NavalDistances.clear();
   m_SeaIndexCount = 0;
 }
+
+const CCountryTag& CMap::GetViewCountry() const { return *m_ViewCountry; }
+void CMap::SetViewCountry(const CCountryTag& tag) { *m_ViewCountry = tag; }
 
 // --- "default.map" ---
 
@@ -269,7 +270,7 @@ bool CMap::Reload()
   bool read = true;
   try
   {
-    ScriptReader reader(new TextLexer(m_DefaultMapPath), SESSION_NAME, true);
+    ScriptReader reader(new TextLexer(m_DefaultMapPath), ScriptReader::FALLBACK_FILE_NAME, true);
     ReadFile(reader);
   }
   catch (const CException& exception)
@@ -360,7 +361,7 @@ bool CMap::SavePositions() const
 void CMap::LoadTerrainDefinitions()
 {
   RequireMapFileName(m_Definition.terrainDefinition, "terrain_definition");
-  ScriptReader reader(new TextLexer(m_Definition.terrainDefinition), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(m_Definition.terrainDefinition), ScriptReader::FALLBACK_FILE_NAME, true);
   ReadTerrainDefinitions(reader);
 }
 

@@ -8,9 +8,7 @@
 #include "core/list.h"
 #include "core/point.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "map/adjacencyrecord.h"
-#include "scene/camera.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -21,6 +19,7 @@
 
 class CBitmap;
 class CContinent;
+class CCountryTag;
 class CLineReader;
 class CInGameIdler;
 class CMapProvince;
@@ -31,6 +30,7 @@ class CTerrain;
 class CTerrainGraphical;
 class CTorGraphics;
 class CTree;
+struct CVector3;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
 // stored order, and the centre and terrain index of each, as the templates held them when the map last made
@@ -126,8 +126,6 @@ public:
   // file that cannot be opened or a bitmap that cannot be decoded throws CFileException naming the file;
   // errors in the script files are logged and the loading goes on.
   void Initialise();
-  // The caches are not kept yet: they are always rebuilt.
-  bool IsCacheOutOfDate() const { return true; }
   // Reads "default.map" again. Only the border cut-off and the tree value take effect: the province
   // arrays, bitmaps and caches were made from the rest, so a change there is logged as needing a restart.
   // False when the file cannot be read.
@@ -148,8 +146,7 @@ public:
   // The definitions file: the colour of each id and the colour buckets.
   void ReadDefinitions();
   void ReadDefinitions(CLineReader& reader);
-  // The province-id bitmap: made from the province bitmap's colours when the caches are rebuilt or it is
-  // missing, saved as "cache/provincecache.bin" in the write folder, then read from there.
+  // The province-id bitmap, made from the province bitmap's colours.
   void LoadProvinceBitmap();
   void LoadRiverBitmap();
   void LoadTrees();
@@ -293,8 +290,8 @@ public:
   int32_t GetTerrainSheetCount() const { return m_TerrainSheetCount; }
   bool IsRebuildingCaches() const { return m_Rebuilding; }
   bool IsReloading() const { return m_Reloading; }
-  const CCountryTag& GetViewCountry() const { return m_ViewCountry; }
-  void SetViewCountry(const CCountryTag& tag) { m_ViewCountry = tag; }
+  const CCountryTag& GetViewCountry() const;
+  void SetViewCountry(const CCountryTag& tag);
   int32_t GetMapMode() const { return m_MapMode; }
   void SetMapMode(int32_t mode) { m_MapMode = mode; }
   CRegion* GetMediterraneanRegion() const { return m_MediterraneanRegion; }
@@ -322,7 +319,6 @@ public:
   const CString& GetCacheTimePath() const { return m_CacheTimePath; }
   const CString& GetNavalDistanceCachePath() const { return m_NavalDistanceCachePath; }
   const CString& GetClimateCachePath() const { return m_ClimateCachePath; }
-  const CString& GetProvinceCachePath() const { return m_ProvinceCachePath; }
 
   // The loading screen CreateMap was given (not owned).
   void SetLoadingScreen(CTorGraphics* graphics) { m_LoadingScreen = graphics; }
@@ -347,7 +343,7 @@ private:
 
   // A loading step's bitmap file, which must have the given depth; throws CFileException otherwise.
   static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
-  // The terrain of one province (step 12 of the loading).
+  // The terrain of one province: the terrain bitmap under its unit position, or the vote of its pixels.
   void AssignTerrain(int32_t id);
   // Adds change to the sea count of the controller when the province of the id is a sea province.
   void CountSea(int32_t id, int32_t controllerIndex, int32_t change);
@@ -388,7 +384,7 @@ private:
   int32_t m_Height = 0;
   int32_t m_TerrainSheetCount = 0;
   bool m_Reloading = false;
-  CCountryTag m_ViewCountry;
+  std::unique_ptr<CCountryTag> m_ViewCountry;
   int32_t m_MapMode = 0;
   // Row-major, y × width + x.
   std::vector<CProvinceTemplate*> m_PixelTable;
@@ -403,7 +399,6 @@ private:
   CString m_CacheTimePath;
   CString m_NavalDistanceCachePath;
   CString m_ClimateCachePath;
-  CString m_ProvinceCachePath;
 };
 
 // Creates the map, reads "default.map" into it (its keys, then the loading) and answers it. The loading

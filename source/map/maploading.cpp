@@ -1,6 +1,5 @@
 // The world map's loading: every file "default.map" names, read in a fixed order with the checks, the
 // terrain of every province and the "Timing" lines; and the start-up's map step.
-#include "application/logcategories.h"
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "core/log.h"
@@ -8,6 +7,7 @@
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/bitmap.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/map.h"
 #include "map/map_local.h"
@@ -29,8 +29,6 @@
 
 namespace
 {
-const char* const SESSION_NAME = "UNNAMED_SESSION";
-
 double ClockSeconds()
 {
   CClock* clock = GetClock();
@@ -53,7 +51,8 @@ void CMap::Initialise()
 {
   ClearLoadedTables();
   MakeSeaFlags();
-  SetRebuildingCaches(IsCacheOutOfDate());
+  // The caches are not kept: every loading makes them again.
+  SetRebuildingCaches(true);
   const double start = ClockSeconds();
   double previous = start;
   auto timing = [&previous](double from, const char* text)
@@ -82,8 +81,7 @@ void CMap::Initialise()
   BuildPixelTable();
   timing(previous, "seconds to generate bounding boxes.");
 
-  // Without a cache of the adjacencies they come from the bitmap and the adjacencies file.
-  const bool adjacenciesComputed = true;
+  // The adjacencies come from the bitmap and the adjacencies file.
   ComputeAdjacencies();
   ReadAdjacencyFile();
 
@@ -102,9 +100,8 @@ void CMap::Initialise()
   ApplyClimate();
   const double pathsStart = ClockSeconds();
 
-  if (m_Rebuilding || adjacenciesComputed)
-    for (int32_t id = 1; id < static_cast<int32_t>(m_Templates.size()); ++id)
-      m_Templates[static_cast<size_t>(id)]->CalculateAdjacencyCosts();
+  for (int32_t id = 1; id < static_cast<int32_t>(m_Templates.size()); ++id)
+    m_Templates[static_cast<size_t>(id)]->CalculateAdjacencyCosts();
   timing(pathsStart, "seconds to calculate paths.");
 
   ComputeNavalDistances();
@@ -196,56 +193,33 @@ std::unique_ptr<CBitmap> CMap::LoadBitmapFile(const CString& path, int32_t bits,
 
 void CMap::LoadProvinceBitmap()
 {
-  m_ProvinceIds.reset();
-  std::unique_ptr<CBitmap> built;
-  if (m_Rebuilding || !VirtualFileSystem::Exists(m_ProvinceCachePath))
+  const std::unique_ptr<CBitmap> colours = LoadBitmapFile(m_Definition.provinces, 24, "provinces");
+  const int32_t width = colours->GetWidth();
+  const int32_t height = colours->GetHeight();
+  m_ProvinceIds = std::make_unique<CBitmap>(width, height, 16);
+  // Neighbouring pixels mostly share a colour: the last match is tried first.
+  uint32_t lastColour = 0;
+  int32_t lastId = 0;
+  for (int32_t y = 0; y < height; ++y)
   {
-    const std::unique_ptr<CBitmap> colours = LoadBitmapFile(m_Definition.provinces, 24, "provinces");
-    const int32_t width = colours->GetWidth();
-    const int32_t height = colours->GetHeight();
-    built = std::make_unique<CBitmap>(width, height, 16);
-    // Neighbouring pixels mostly share a colour: the last match is tried first.
-    uint32_t lastColour = 0;
-    int32_t lastId = 0;
-    for (int32_t y = 0; y < height; ++y)
+    const uint8_t* in = colours->GetPixelAddress(0, y);
+    uint8_t* out = m_ProvinceIds->GetPixelAddress(0, y);
+    for (int32_t x = 0; x < width; ++x, in += 3, out += 2)
     {
-      const uint8_t* in = colours->GetPixelAddress(0, y);
-      uint8_t* out = built->GetPixelAddress(0, y);
-      for (int32_t x = 0; x < width; ++x, in += 3, out += 2)
-      {
-        const uint32_t colour = in[2] * 65536u + in[1] * 256u + in[0];
-        int32_t id = 0;
-        if (colour == lastColour)
-          id = lastId;
-        else if (!IsNoProvinceColour(colour))
-          id = FindProvinceByColour(in[2], in[1], in[0]);
-        lastColour = colour;
-        lastId = id;
-        out[0] = static_cast<uint8_t>(id);
-        out[1] = static_cast<uint8_t>(id >> 8);
-      }
+      const uint32_t colour = in[2] * 65536u + in[1] * 256u + in[0];
+      int32_t id = 0;
+      if (colour == lastColour)
+        id = lastId;
+      else if (!IsNoProvinceColour(colour))
+        id = FindProvinceByColour(in[2], in[1], in[0]);
+      lastColour = colour;
+      lastId = id;
+      out[0] = static_cast<uint8_t>(id);
+      out[1] = static_cast<uint8_t>(id >> 8);
     }
-    std::vector<uint8_t> file;
-    if (built->Save(file))
-    {
-      try
-      {
-        VirtualFile cache(m_ProvinceCachePath, FileStream::TYPE_BINARY, true);
-        cache.WriteData(file.data(), static_cast<int32_t>(file.size()));
-      }
-      catch (const CException&)
-      {
-        // A cache that cannot be written is made again on the next start; this one keeps what it built.
-        m_ProvinceIds = std::move(built);
-      }
-    }
-    else
-      m_ProvinceIds = std::move(built);
   }
-  if (!m_ProvinceIds)
-    m_ProvinceIds = LoadBitmapFile(m_ProvinceCachePath, 16, "provinces");
-  m_Width = m_ProvinceIds->GetWidth();
-  m_Height = m_ProvinceIds->GetHeight();
+  m_Width = width;
+  m_Height = height;
 }
 
 void CMap::LoadRiverBitmap() { m_RiversBitmap = LoadBitmapFile(m_Definition.rivers, 8, "rivers"); }
@@ -259,7 +233,7 @@ void CMap::LoadClimateBitmap() { m_ClimateBitmap = LoadBitmapFile(m_Definition.c
 void CMap::LoadTrees()
 {
   RequireMapFileName(m_Definition.treeDefinition, "tree_definition");
-  ScriptReader reader(new TextLexer(m_Definition.treeDefinition), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(m_Definition.treeDefinition), ScriptReader::FALLBACK_FILE_NAME, true);
   ReadTrees(reader);
 }
 
@@ -279,7 +253,7 @@ void CMap::ReadTrees(ScriptReader& reader)
 void CMap::LoadContinents()
 {
   RequireMapFileName(m_Definition.continent, "continent");
-  ScriptReader reader(new TextLexer(m_Definition.continent), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(m_Definition.continent), ScriptReader::FALLBACK_FILE_NAME, true);
   ReadContinents(reader);
 }
 
@@ -300,7 +274,7 @@ void CMap::ReadContinents(ScriptReader& reader)
 void CMap::LoadRegions()
 {
   RequireMapFileName(m_Definition.region, "region");
-  ScriptReader reader(new TextLexer(m_Definition.region), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(m_Definition.region), ScriptReader::FALLBACK_FILE_NAME, true);
   ReadRegions(reader);
 }
 

@@ -1,8 +1,8 @@
 // The world map's positions file: where each province's units, name, city and buildings are drawn, and
 // the ports its naval bases open onto.
-#include "application/logcategories.h"
 #include "core/log.h"
 #include "economy/building.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
@@ -13,8 +13,6 @@
 
 namespace
 {
-const char* const SESSION_NAME = "UNNAMED_SESSION";
-
 CBuilding* BuildingOfKey(const ScriptToken& key)
 {
   CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
@@ -26,7 +24,7 @@ CBuilding* BuildingOfKey(const ScriptToken& key)
 void CMap::ReadPositions()
 {
   RequireMapFileName(m_Definition.positions, "positions");
-  ScriptReader reader(new TextLexer(m_Definition.positions), SESSION_NAME, true);
+  ScriptReader reader(new TextLexer(m_Definition.positions), ScriptReader::FALLBACK_FILE_NAME, true);
   ReadPositions(reader);
 }
 

@@ -1,10 +1,10 @@
 #include "map/provincetemplate.h"
 
-#include "application/logcategories.h"
 #include "core/assert.h"
 #include "core/log.h"
 #include "core/trigonometry.h"
 #include "economy/building.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "map/terrain.h"
 #include "province/province.h"

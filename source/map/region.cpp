@@ -1,9 +1,9 @@
 #include "map/region.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "log/logcategories.h"
 #include "map/map_local.h"
 #include "province/province.h"
 #include "script/keywords.h"

@@ -1,7 +1,7 @@
 #include "map/terrain.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "map/map_local.h"
 #include "script/keywords.h"

@@ -1,7 +1,7 @@
 #include "modifier/modifier.h"
 
-#include "application/logcategories.h"
 #include "core/log.h"
+#include "log/logcategories.h"
 #include "modifier/modifier_local.h"
 #include "modifier/provincemodifier.h"
 #include "province/province.h"
@@ -97,7 +97,7 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
     KLOG(LOG_ERROR) << "unknown modifier '" << reader.GetKeyToken().GetText() << "' in file " << reader.GetFileName()
                     << std::endl;
     // Reported above: passed whole without a second report.
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
     return;
   }
   // A key appended after this set was made.

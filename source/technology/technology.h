@@ -1,4 +1,4 @@
-// Technologies and technology folders as far as other subsystems look them up by key. Until the technology
+// Technologies and technology folders as far as other game code looks them up by key. Until the technology
 // files are read, the definitions are put in by their owners.
 #pragma once
 

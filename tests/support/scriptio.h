@@ -18,7 +18,7 @@ inline std::unique_ptr<ScriptReader> MakeReader(const std::string& bytes, bool b
   auto* file = new MemoryFile(blob, false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, true);
   file->SetName(name);
   Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(file, true)) : new TextLexer(file, true);
-  return std::make_unique<ScriptReader>(lexer, CString("UNNAMED_SESSION"), true);
+  return std::make_unique<ScriptReader>(lexer, ScriptReader::FALLBACK_FILE_NAME, true);
 }
 
 // A writer into a memory file; Bytes() gives what it wrote.

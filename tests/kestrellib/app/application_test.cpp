@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/exiting.h"
+#include "app/systemsettings.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "gfx/graphics.h"
@@ -8,7 +9,6 @@
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 
 #include "support/scriptio.h"
 
@@ -225,6 +225,16 @@ public:
   int preRuns = 0;
 };
 
+// The data version record the program gives; its minimum value is not put in force.
+CVersion DataVersion()
+{
+  CVersion version("Data 2");
+  version.SetExecutable(21);
+  version.SetData(20);
+  version.SetMinValue(CFixedPoint::FromRaw(5));
+  return version;
+}
+
 class ApplicationTest : public ::testing::Test
 {
 protected:
@@ -260,7 +270,7 @@ protected:
     m_Windows.quitPosted = false;
     m_Windows.queue.clear();
     SetExiting(false);
-    m_Application = std::make_unique<TestApplication>(&m_System, &m_Settings, "Title", "Build 1");
+    m_Application = std::make_unique<TestApplication>(&m_System, &m_Settings, "Title", "Build 1", DataVersion());
     return *m_Application;
   }
 
@@ -318,10 +328,10 @@ TEST_F(ApplicationTest, TheWindowWaitsHiddenUntilTheDevicesStart)
   EXPECT_EQ(Mouse().position, CPoint<int32_t>(0, 0));
   EXPECT_EQ(Mouse().limits, CPoint<int32_t>(1280, 800));
   const CVersion& version = application.GetVersion();
-  EXPECT_EQ(version.GetName().GetString(), "Vak 1.0");
-  EXPECT_EQ(version.GetExecutable(), 668);
-  EXPECT_EQ(version.GetData(), 667);
-  EXPECT_EQ(version.GetMinValue().GetRaw(), 0);
+  EXPECT_EQ(version.GetName().GetString(), "Data 2");
+  EXPECT_EQ(version.GetExecutable(), 21);
+  EXPECT_EQ(version.GetData(), 20);
+  EXPECT_EQ(version.GetMinValue().GetRaw(), 0); // the record's own is not taken
 
   m_Application.reset();
   EXPECT_EQ(GetApplication(), nullptr);

@@ -1,12 +1,10 @@
-#include "app/exiting.h"
 #include "core/assert.h"
-#include "gfx/graphics.h"
-#include "gfx/graphicssettings.h"
+#include "core/debugger.h"
 #include "support/recordinglog.h"
-#include "system/debugger.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 
 namespace
@@ -34,6 +32,10 @@ public:
 bool NoDebugger() { return false; }
 bool Debugger() { return true; }
 
+bool s_FullScreen = false;
+bool FullScreen() { return s_FullScreen; }
+void AnnounceAbort() { std::fputs("abort hook\n", stderr); }
+
 class AssertTest : public ::testing::Test
 {
 protected:
@@ -41,6 +43,7 @@ protected:
   void TearDown() override
   {
     SetAssertDialog(nullptr);
+    SetAssertHooks({});
     SetDebuggerCheck(nullptr);
   }
 
@@ -154,20 +157,21 @@ TEST_F(AssertTest, FullScreenOrNoDisplayShowsNothing)
 {
   ScriptedDialog dialog;
   SetAssertDialog(&dialog);
-  CGraphicsSettings settings;
+  SAssertHooks hooks;
+  hooks.isFullScreen = FullScreen;
+  SetAssertHooks(hooks);
   bool ignore = false;
   bool debugBreak = false;
-  {
-    settings.SetFullScreen(true);
-    CGraphics graphics(&settings);
-    EXPECT_TRUE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
-    EXPECT_TRUE(dialog.texts.empty());
-    EXPECT_EQ(ReportedFailures(log), 1);
 
-    settings.SetFullScreen(false);
-    EXPECT_FALSE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
-    EXPECT_EQ(dialog.texts.size(), 1u);
-  }
+  s_FullScreen = true;
+  EXPECT_TRUE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
+  EXPECT_TRUE(dialog.texts.empty());
+  EXPECT_EQ(ReportedFailures(log), 1);
+
+  s_FullScreen = false;
+  EXPECT_FALSE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
+  EXPECT_EQ(dialog.texts.size(), 1u);
+
   dialog.available = false;
   EXPECT_TRUE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
   EXPECT_EQ(dialog.texts.size(), 1u);
@@ -190,7 +194,7 @@ TEST_F(AssertTest, TextsKeepPercentAndNewlinesUnchanged)
   EXPECT_EQ(log.Lines()[0].text, dialog.texts[0] + "\n");
 }
 
-TEST_F(AssertTest, AbortSetsExitingAndEndsWithFailure)
+TEST_F(AssertTest, AbortCallsItsHookAndEndsWithFailure)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -198,11 +202,13 @@ TEST_F(AssertTest, AbortSetsExitingAndEndsWithFailure)
         ScriptedDialog dialog;
         dialog.answers = {EAssertAnswer::ABORT};
         SetAssertDialog(&dialog);
+        SAssertHooks hooks;
+        hooks.onAbort = AnnounceAbort;
+        SetAssertHooks(hooks);
         bool ignore = false;
         bool debugBreak = false;
         AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore);
         std::exit(0); // not reached
       },
-      ::testing::ExitedWithCode(ASSERT_ABORT_EXIT_CODE), "");
-  EXPECT_FALSE(IsExiting()); // only the ended child process had it set
+      ::testing::ExitedWithCode(ASSERT_ABORT_EXIT_CODE), "abort hook");
 }

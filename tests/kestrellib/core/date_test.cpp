@@ -1,12 +1,6 @@
 #include "core/date.h"
 
-#include "core/byteblob.h"
 #include "core/string.h"
-#include "script/persistent.h"
-#include "support/recordinglog.h"
-#include "support/scriptio.h"
-#include "text/localisedtext.h"
-#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +119,7 @@ TEST(CTorDateTest, CalendarFields)
   EXPECT_EQ(lastDay.ToText().GetString(), "1937.1.1.0");
 
   EXPECT_EQ(CTorDate::FromText("0.1.2").GetDayOfWeek(), 0);
-  EXPECT_EQ(CTorDate::FromText("0.1.2").GetDayName(false).GetString(), "Monday");
   EXPECT_EQ(CTorDate::Epoch().GetDayOfWeek(), -1);
-  EXPECT_EQ(CTorDate::Epoch().GetDayName(false).GetString(), "");
 
   const CTorDate history = CTorDate::GetHistoryStartDate();
   EXPECT_EQ(history.GetYear(), -1);
@@ -158,67 +150,6 @@ TEST(CTorDateTest, SettingFields)
   EXPECT_EQ(date.ToText().GetString(), "1940.4.4.9");
 }
 
-TEST(CTorDateTest, TextForms)
-{
-  const CTorDate date = CTorDate::FromText("1936.1.1.14");
-  EXPECT_EQ(date.ToFileNameText().GetString(), "1936_01_01_14");
-  EXPECT_EQ(date.ToLongText().GetString(), " 14:00, 1 January, 1936");
-  EXPECT_EQ(date.ToDisplayText(true, true).GetString(), "1936 Jan 1 14:00");
-  EXPECT_EQ(date.ToDisplayText(false, false).GetString(), "1936 January 1");
-  EXPECT_EQ(date.GetMonthName(true).ToString(STextGrammar{1, 0, 0, 0}).GetString(), "Jan");
-  EXPECT_EQ(date.GetDayName(true).GetString(), "Thu");
-}
-
-TEST(CTorDateTest, FormatPatterns)
-{
-  struct Case
-  {
-    const char* date;
-    const char* pattern;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"1936.1.1.14", "h :00 w d , w mw w y", "14:00 1, January 1936"},
-      {"1936.1.1.14", "dw  d , mw y", "Thursday1,January1936"},
-      {"1936.1.1.14", "mws dws M D H E W Y", "JanThu1114AD 1936"},
-      {"1936.2.3.4", "MW\tDWS\r\nMWS", "FebruaryTueFeb"},
-      {"1936.1.1.14", "Mw dW text", "MwdWtext"},
-      {"1936.1.1.14", "", ""},
-      {"1936.1.1.14", "  \t ", ""},
-      {"-1.1.1", "y w e", "1 BC"},
-      {"0.1.1", "dw", ""},
-      {"1936.1.1.0", "p", "AM"},
-      {"1936.1.1.12", "p", "AM"},
-      {"1936.1.1.13", "P", "PM"},
-      {"1936.1.1.23", "p", "PM"},
-  };
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(CTorDate::FromText(c.date).Format(c.pattern).GetString(), c.text);
-  }
-}
-
-TEST(CTorDateTest, NamesComeFromTheLocalisation)
-{
-  const std::string table = "January;January;janvier~janviers\xBDPLURAL;\n"
-                            "Jan;Jan;janv.;\n"
-                            "Thursday;Thursday;jeudi;\n";
-  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 2);
-  const STextGrammar french{2, 0, 0, 0};
-  const CTorDate date = CTorDate::FromText("1936.1.1.14");
-  EXPECT_EQ(date.GetMonthName(false).ToString(french).GetString(), "janvier");
-  EXPECT_EQ(date.GetMonthName(true).ToString(french).GetString(), "janv.");
-  EXPECT_EQ(date.GetDayOfWeekName(false).ToString(french).GetString(), "jeudi");
-  // Keys that no table holds show as themselves.
-  EXPECT_EQ(date.GetDayOfWeekName(true).ToString(french).GetString(), "Thu");
-  EXPECT_EQ(date.Format("dw w d w mw w y w h :00", french).GetString(), "jeudi 1 janvier 1936 14:00");
-  // The grammar reaches the names unchanged.
-  EXPECT_EQ(date.Format("mw", STextGrammar{2, 1, 0, 0}).GetString(), "janviers");
-  EXPECT_EQ(CTorDate::Epoch().GetDayOfWeekName(false).ToString(french).GetString(), "");
-  CreateTextDatabase(CByteBlob(), 1);
-}
-
 TEST(CTorDateTest, HoursAndMonthLengths)
 {
   const CTorDate date = CTorDate::FromText("1936.1.1.14");
@@ -232,82 +163,4 @@ TEST(CTorDateTest, HoursAndMonthLengths)
   EXPECT_EQ(GetMonthLength(1), 28);
   EXPECT_EQ(GetMonthLength(-1), 0);
   EXPECT_EQ(GetMonthLength(12), 0);
-}
-
-namespace
-{
-// A block holding one date, as a persistent object that owns a date reads and writes it.
-class CDateBlock : public CPersistent
-{
-public:
-  CTorDate date;
-  void WriteMembers(ScriptWriter& writer) const override { date.WriteMembers(writer); }
-  void ReadMember(ScriptReader& reader, int32_t key) override { date.ReadMember(reader, key); }
-};
-
-std::string Written(const CTorDate& date, bool binary)
-{
-  CDateBlock block;
-  block.date = date;
-  MemoryWriter memory(binary);
-  memory.Writer().WriteGameState(block);
-  return memory.Bytes();
-}
-
-// The date read into a block that held start; the reader's errors in errors.
-CTorDate ReadBack(const std::string& bytes, bool binary, const CTorDate& start = CTorDate(), CString* errors = nullptr)
-{
-  CDateBlock block;
-  block.date = start;
-  auto reader = MakeReader(bytes, binary);
-  block.ReadFile(*reader);
-  if (errors != nullptr)
-    *errors = reader->GetErrorText();
-  return block.date;
-}
-} // namespace
-
-TEST(CTorDateTest, BlockFormReadsBackInTextAndBinary)
-{
-  EXPECT_EQ(Written(CTorDate::FromText("1936.2.3.14"), false), "year=1936\nmonth=1\nday=2\n}\n");
-  for (const char* text : {"1936.1.1", "1936.12.31", "1936.2.28", "1.1.1", "-1.1.1", "0.1.1"})
-  {
-    SCOPED_TRACE(text);
-    const CTorDate date = CTorDate::FromText(text);
-    EXPECT_EQ(ReadBack(Written(date, false), false), date);
-    EXPECT_EQ(ReadBack(Written(date, true), true), date);
-  }
-  // The binary form keeps every hour, negative counts included; the text form has no hour.
-  for (int32_t hours : {60759374, CTorDate::FromText("-3.7.9").GetHours(), -5, INT32_MIN, INT32_MAX})
-  {
-    const CTorDate date = CTorDate::FromHours(hours);
-    EXPECT_EQ(ReadBack(Written(date, true), true), date) << hours;
-  }
-  EXPECT_EQ(ReadBack(Written(CTorDate::FromText("1936.2.3.14"), false), false).ToText().GetString(), "1936.2.3.0");
-}
-
-TEST(CTorDateTest, BlockFormIsReadIntoAnyDate)
-{
-  // A day past the end of the new month does not carry the date into the next one.
-  const CTorDate lastOfJanuary = CTorDate::FromText("1935.1.31");
-  EXPECT_EQ(ReadBack("year = 1936 month = 1 day = 4", false, lastOfJanuary).ToText().GetString(), "1936.2.5.0");
-
-  // Errors are reported once at the end of the block, which is then not finished; reading goes on.
-  RecordingLog log;
-  const auto reported = [&log](const char* text)
-  {
-    for (const SLoggedLine& line : log.Lines())
-      if (line.category == LOG_KESTREL_ERROR && line.text.find(text) != std::string::npos)
-        return true;
-    return false;
-  };
-  EXPECT_EQ(ReadBack("year = 1936 month = 12 day = 4", false).ToText().GetString(), "1936.1.5.0");
-  EXPECT_TRUE(reported("Malformed token: 12"));
-  log.Clear();
-  EXPECT_EQ(ReadBack("month = -1", false), CTorDate());
-  EXPECT_TRUE(reported("Malformed token: -1"));
-  log.Clear();
-  EXPECT_EQ(ReadBack("year = x1936 hour = 5 day = 2", false).ToText().GetString(), "0.1.3.0");
-  EXPECT_TRUE(reported("Malformed token: x1936"));
-  EXPECT_TRUE(reported("Unexpected token: hour"));
 }

@@ -1,5 +1,6 @@
 #include "core/array.h"
 #include "core/list.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@
 
 namespace
 {
-std::vector<int> Values(const CList<int>& list)
-{
-  std::vector<int> out;
-  for (int v : list)
-    out.push_back(v);
-  return out;
-}
-
 // Walks head to tail and back, checking the links agree with the count.
 void ExpectSound(const CList<int>& list)
 {

@@ -1,32 +1,13 @@
 #include "core/log.h"
-#include "files/discfile.h"
 
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace
 {
-class ThrowingFile : public DiscFile
-{
-public:
-  explicit ThrowingFile(const std::string& path) : DiscFile(CString(path), true) {}
-  void WriteString(const CString&) override { throw std::runtime_error("disc full"); }
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class LogTest : public ::testing::Test
 {
 protected:
@@ -85,29 +66,4 @@ TEST_F(LogTest, DebuggerFormat)
 {
   EXPECT_EQ(DebuggerLogTarget::Format(LOG_KESTREL_ERROR, "a/b/assert", 7, "x\n"), "Kestrel Error[assert:7]: x\n\n");
   EXPECT_EQ(DebuggerLogTarget::Format(123456, "a\\b", 1, ""), "UNKNOWN CATEGORY: 123456  [a\\b:1]: \n");
-}
-
-TEST_F(LogTest, FileTargetWritesPositionAndTextAndSkipsCallStack)
-{
-  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "log_test_file.log";
-  {
-    auto* router = new LogRouter;
-    router->SetDefaultTarget(new NullLogWriter);
-    FileLogTarget target(new DiscFile(CString(path.string()), FileStream::TYPE_TEXT, true));
-    router->BindCategory(3, &target);
-    SetLogWriter(router);
-    KLOG_AT("src/assert", 104, 3) << "failed" << std::endl;
-    KLOG_AT("assert", 105, 3) << "CALL_STACK";
-    EXPECT_EQ(ReadFile(path), "[assert:104]: failed\r\n"); // flushed at once
-    SetLogWriter(new NullLogWriter);
-  }
-  EXPECT_EQ(ReadFile(path), "[assert:104]: failed\r\n");
-}
-
-TEST_F(LogTest, FailingFileDoesNotEscapeTheLine)
-{
-  auto* router = new LogRouter;
-  router->SetDefaultTarget(new FileLogTarget(new ThrowingFile(testing::TempDir() + "/throwing.log")));
-  SetLogWriter(router);
-  EXPECT_NO_THROW(KLOG(3) << "lost" << std::endl);
 }

@@ -1,6 +1,6 @@
+#include "core/debugger.h"
 #include "core/zoralloca.h"
 #include "support/recordinglog.h"
-#include "system/debugger.h"
 
 #include <gtest/gtest.h>
 

@@ -83,10 +83,12 @@ protected:
       fs::create_directories(m_Root / folder);
     setenv("XDG_DATA_HOME", (m_Root / "home").c_str(), 1);
     fs::current_path(m_Root / "current");
+    SetUserFolderRoot("Studio");
   }
 
   void TearDown() override
   {
+    SetUserFolderRoot("");
     VirtualFileSystem::Shutdown();
     fs::current_path(m_PreviousFolder);
     SetEnv("XDG_DATA_HOME", m_PreviousDataHome);
@@ -116,8 +118,8 @@ protected:
 
 TEST_F(VirtualFileSystemTest, StartUpSearchesUserThenCurrentThenProgramFolder)
 {
-  ASSERT_TRUE(VirtualFileSystem::StartUp(nullptr));
-  const fs::path user = m_Root / "home" / "Quillon" / "Project Halyard";
+  ASSERT_TRUE(VirtualFileSystem::StartUp(nullptr, "Program"));
+  const fs::path user = m_Root / "home" / "Studio" / "Program";
   EXPECT_TRUE(fs::is_directory(user));
   EXPECT_EQ(VirtualFileSystem::GetWriteFolder(), CString(user.string()));
   const std::vector<std::string> searchPath = Names(VirtualFileSystem::GetSearchPath());
@@ -151,23 +153,25 @@ TEST_F(VirtualFileSystemTest, StartUpSearchesUserThenCurrentThenProgramFolder)
 TEST_F(VirtualFileSystemTest, InitWithSubFolderWritesToTheUserFolder)
 {
   ASSERT_TRUE(VirtualFileSystem::Init(nullptr, "Saves"));
-  const fs::path user = m_Root / "home" / "Quillon" / "Saves";
+  const fs::path user = m_Root / "home" / "Studio" / "Saves";
   EXPECT_EQ(VirtualFileSystem::GetWriteFolder(), CString(user.string()));
   const std::vector<std::string> searchPath =
       Names(VirtualFileSystem::SetSearchPath(nullptr, 0, "Other", false, false));
-  EXPECT_EQ(searchPath, (std::vector<std::string>{user.string(), (m_Root / "home" / "Quillon" / "Other").string()}));
+  EXPECT_EQ(searchPath, (std::vector<std::string>{user.string(), (m_Root / "home" / "Studio" / "Other").string()}));
 }
 
 TEST_F(VirtualFileSystemTest, UserFolderFallsBackToTheHomeFolder)
 {
   std::string path;
-  ASSERT_TRUE(UserDocumentsFolder("Project Halyard", path));
-  EXPECT_EQ(path, (m_Root / "home" / "Quillon" / "Project Halyard").string());
+  ASSERT_TRUE(UserDocumentsFolder("Program", path));
+  EXPECT_EQ(path, (m_Root / "home" / "Studio" / "Program").string());
 
   setenv("HOME", (m_Root / "h").c_str(), 1);
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(UserDocumentsFolder("x"), CString((m_Root / "h" / ".local" / "share" / "Quillon" / "x").string()));
-  EXPECT_TRUE(fs::is_directory(m_Root / "h" / ".local" / "share" / "Quillon" / "x"));
+  EXPECT_EQ(UserDocumentsFolder("x"), CString((m_Root / "h" / ".local" / "share" / "Studio" / "x").string()));
+  EXPECT_TRUE(fs::is_directory(m_Root / "h" / ".local" / "share" / "Studio" / "x"));
+  SetUserFolderRoot("");
+  EXPECT_EQ(UserDocumentsFolder("y"), CString((m_Root / "h" / ".local" / "share" / "y").string()));
 
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");

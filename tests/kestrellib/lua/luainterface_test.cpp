@@ -216,3 +216,25 @@ TEST_F(LuaInterfaceTest, EveryStateDrawsFromItsOwnGenerator)
   EXPECT_FALSE(Run("math.random(1, 2, 3)"));
   EXPECT_EQ(Errors().size(), 3u);
 }
+
+namespace
+{
+bool s_Flag = false;
+bool Flag() { return s_Flag; }
+CString s_Text;
+CString Text() { return s_Text; }
+} // namespace
+
+TEST_F(LuaInterfaceTest, RegisteredFunctionsAnswerAtTheTimeOfTheCall)
+{
+  LuaInterface::RegisterFunction(m_State, "Flag", Flag);
+  LuaInterface::RegisterFunction(m_State, "Text", Text);
+  s_Flag = false;
+  s_Text = "";
+  EXPECT_TRUE(Run("assert(Flag() == false and Text() == '')"));
+  s_Flag = true;
+  s_Text = "mod/m";
+  EXPECT_TRUE(Run("assert(Flag(1, 'ignored') == true and Text() == 'mod/m' and type(Text()) == 'string')"));
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(lua_gettop(m_State), 0);
+}

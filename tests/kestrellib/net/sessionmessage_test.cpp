@@ -1,6 +1,6 @@
 #include "net/sessionmessage.h"
 
-#include "app/version.h"
+#include "script/version.h"
 #include "kestrellib/net/testcommands.h"
 #include "support/recordinglog.h"
 

@@ -303,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(BothWays, TextLexerTest, ::testing::Values(false, true)
 
 namespace
 {
-// Both ways give the same results, tokens and lines for the text.
+// Both ways give the same results, tokens and lines for the text, and reach its end: every token takes a
+// byte at least.
 void ExpectBothWaysAgree(const std::string& text, const std::string& label)
 {
   StreamLexer through(text);
@@ -318,6 +319,7 @@ void ExpectBothWaysAgree(const std::string& text, const std::string& label)
     if (!more)
       return;
   }
+  FAIL() << label << ": more tokens than bytes";
 }
 } // namespace
 
@@ -335,7 +337,7 @@ TEST(TextLexer, BothWaysAgreeOnLongInput)
     const size_t count = random() % 60;
     for (size_t i = 0; i < count; ++i)
       text += pieces[random() % pieces.size()];
-    ExpectBothWaysAgree(text, "round " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(ExpectBothWaysAgree(text, "round " + std::to_string(round)));
   }
 }
 
@@ -356,19 +358,7 @@ TEST(TextLexer, BothWaysAgreeOnAnyInput)
       else
         text += alphabet[random() % alphabet.size()];
     }
-    StreamLexer through(text);
-    TextLexer inMemory(MemoryOf(text), true);
-    for (int guard = 0; guard < 1000; ++guard)
-    {
-      const bool a = through.NextToken();
-      const bool b = inMemory.NextToken();
-      ASSERT_EQ(a, b) << "round " << round;
-      ASSERT_EQ(through.GetToken().GetType(), inMemory.GetToken().GetType()) << "round " << round;
-      ASSERT_STREQ(through.GetToken().GetText(), inMemory.GetToken().GetText()) << "round " << round;
-      ASSERT_EQ(through.GetLine(), inMemory.GetLine()) << "round " << round;
-      if (!a)
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBothWaysAgree(text, "round " + std::to_string(round)));
   }
 }
 
@@ -381,20 +371,7 @@ TEST(TextLexer, BothWaysAgreeOnEveryByte)
   {
     const std::string c(1, static_cast<char>(b));
     for (const std::string& text : {"ab" + c + "cd" + filler + "ef", c + "word" + filler, "  " + c + filler + "\nz"})
-    {
-      StreamLexer through(text);
-      TextLexer inMemory(MemoryOf(text), true);
-      for (int guard = 0; guard < 100; ++guard)
-      {
-        const bool more = through.NextToken();
-        ASSERT_EQ(more, inMemory.NextToken()) << "byte " << b;
-        ASSERT_EQ(through.GetToken().GetType(), inMemory.GetToken().GetType()) << "byte " << b;
-        ASSERT_STREQ(through.GetToken().GetText(), inMemory.GetToken().GetText()) << "byte " << b;
-        ASSERT_EQ(through.GetLine(), inMemory.GetLine()) << "byte " << b;
-        if (!more)
-          break;
-      }
-    }
+      ASSERT_NO_FATAL_FAILURE(ExpectBothWaysAgree(text, "byte " + std::to_string(b)));
   }
 }
 

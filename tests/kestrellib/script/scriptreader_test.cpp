@@ -294,7 +294,7 @@ TEST(ScriptReader, FixedPointInTextAndBinary)
   EXPECT_TRUE(reader->ReadFixedPoint(value));
   EXPECT_EQ(value.GetRaw(), -250);
 
-  // Binary: the key "a" (37), "=", a type-12 record of 1500.
+  // Binary: the key "a" (37), "=", a TOKEN_INTEGER record of 1500.
   const std::string binary("\x25\x00\x01\x00\x0C\x00\xDC\x05\x00\x00", 10);
   reader = AtFirstMember(binary, true);
   EXPECT_TRUE(reader->ReadFixedPoint(value));
@@ -378,7 +378,7 @@ TEST(ScriptReader, SkippingGoesByBraceDepth)
 {
   // Plain lists of odd length, which a member-by-member skip would take for key = value pairs.
   auto reader = AtFirstMember("foo = { 1 2 3 list = { 4 5 6 } } bar = 3\n");
-  reader->SkipBlock();
+  reader->SkipBlockTokens();
   EXPECT_TRUE(reader->HasNoErrors());
   reader->NextToken();
   EXPECT_EQ(Key(*reader), "bar");

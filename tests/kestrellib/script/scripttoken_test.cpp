@@ -102,10 +102,7 @@ TEST(ScriptToken, PlainDecimal)
                {"99999999999", INT_MAX},
                {"-99999999999", INT_MIN}};
   for (const auto& c : cases)
-  {
     EXPECT_EQ(ScriptToken(TOKEN_INTEGER, c.text).ToInt(), c.value) << c.text;
-    EXPECT_EQ(ScriptToken(TOKEN_INTEGER, c.text).ToLong(), c.value) << c.text;
-  }
   EXPECT_EQ(ScriptToken(TOKEN_INTEGER, "-9000000000").ToInt64(), -9000000000LL);
 }
 

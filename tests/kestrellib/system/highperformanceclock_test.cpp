@@ -1,6 +1,6 @@
+#include "core/debugger.h"
 #include "core/exception.h"
 #include "support/recordinglog.h"
-#include "system/debugger.h"
 #include "system/highperformanceclock.h"
 
 #include <gtest/gtest.h>

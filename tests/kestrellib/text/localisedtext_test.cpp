@@ -159,38 +159,6 @@ TEST_F(LocalisedTextTest, NestedTextsAreDeepCopies)
   }
 }
 
-TEST_F(LocalisedTextTest, TableRows)
-{
-  Load("#FILE HEADER;comment;\n"
-       "A#B;hash inside;\n"
-       "DUP;first;\n"
-       "DUP;second;\n"
-       "EMPTY;;\n"
-       "SHORT\n"
-       "Text;lower;\n"
-       "TEXT;upper;\n"
-       "AFTER;after;\n"
-       "LAST;no line end;",
-       1);
-  EXPECT_FALSE(GetTextDatabase()->HasKey("#FILE HEADER"));
-  EXPECT_EQ(Render("A#B"), "hash inside");
-  EXPECT_EQ(Render("DUP"), "first");
-  EXPECT_EQ(Render("EMPTY"), "EMPTY");
-  EXPECT_EQ(Render("Text"), "lower");
-  EXPECT_EQ(Render("TEXT"), "upper");
-  EXPECT_EQ(Render("AFTER"), "after");
-  EXPECT_EQ(Render("LAST"), "LAST");
-
-  // The second language column; a row without it shows its key.
-  Load("KEY;English;French;\nONLY;English;\n", 2);
-  EXPECT_EQ(Render("KEY"), "French");
-  EXPECT_EQ(Render("ONLY"), "ONLY");
-
-  // Column 0 is the key itself.
-  Load("KEY;English;\n", 0);
-  EXPECT_EQ(Render("KEY"), "KEY");
-}
-
 TEST_F(LocalisedTextTest, FormsAreChosenByScore)
 {
   CTextEntry* entry = GetTextDatabase()->FindOrCreateEntry("BIG");

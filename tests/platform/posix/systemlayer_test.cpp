@@ -1,4 +1,5 @@
 #include "core/criticalsection.h"
+#include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -67,7 +68,7 @@ protected:
   }
 
   fs::path m_Root;
-  SystemLayer m_System;
+  SystemLayer m_System{GetMonotonicCounter(), nullptr, nullptr};
 };
 } // namespace
 
@@ -297,7 +298,7 @@ TEST(SystemLayerCpuSpeed, WaitsOneSecondOfTheCounter)
 
 TEST_F(SystemLayerTest, AffinityAndMemoryOfTheProcess)
 {
-  SystemLayer layer;
+  SystemLayer layer(GetMonotonicCounter(), nullptr, nullptr);
   const uint32_t mask = layer.GetProcessAffinityMask();
   ASSERT_NE(mask, 0u);
   EXPECT_GT(layer.GetMemoryInUse(), 0u);

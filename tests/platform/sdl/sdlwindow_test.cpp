@@ -2,10 +2,12 @@
 
 #include "app/application.h"
 #include "app/exiting.h"
+#include "app/systemsettings.h"
 #include "gui/inputevent.h"
+#include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
+#include "sdl/sdlinput.h"
 #include "support/recordinglog.h"
-#include "system/systemsettings.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,7 +101,7 @@ class SdlApplication : public CApplication
 {
 public:
   SdlApplication(SystemInterface* system, CSystemSettings* settings)
-      : CApplication(system, settings, "Kestrel test \xE9", "test build")
+      : CApplication(system, settings, "Kestrel test \xE9", "test build", CVersion("test data"))
   {
   }
   void Init() override { InitDevices(); }
@@ -130,7 +132,7 @@ protected:
     SdlWindowTest::TearDown();
   }
 
-  SystemLayer m_System;
+  SystemLayer m_System{GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors()};
   CSystemSettings m_Settings;
   std::unique_ptr<SdlApplication> m_Application;
   CountingIdler* m_Idler = nullptr;

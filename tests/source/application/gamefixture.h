@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/exiting.h"
+#include "app/systemsettings.h"
 #include "application/torapplication.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -18,7 +19,6 @@
 #include "support/testfolders.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "system/systemsettings.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>

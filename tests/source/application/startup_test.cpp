@@ -1,8 +1,8 @@
 #include "application/startup.h"
 
-#include "application/logcategories.h"
 #include "application/logfiles.h"
 #include "application/toridler.h"
+#include "log/logcategories.h"
 #include "source/application/gamefixture.h"
 #include "text/localisedtext.h"
 

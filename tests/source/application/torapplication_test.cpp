@@ -1,8 +1,8 @@
 #include "application/torapplication.h"
 #include "map/map.h"
 
-#include "application/logcategories.h"
 #include "application/toridler.h"
+#include "log/logcategories.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "support/scriptio.h"
@@ -60,6 +60,8 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_EQ(setup.back(), "Testversion 4(settings)");
   EXPECT_NE(GetMap(), nullptr);
   EXPECT_EQ(application.GetVersion().GetName().GetString(), "Vak 1.0");
+  EXPECT_EQ(application.GetVersion().GetExecutable(), 668);
+  EXPECT_EQ(application.GetVersion().GetData(), 667);
 
   const std::vector<std::string> cursors = {
       "gfx/cursors/normal.cur",       "gfx/cursors/busy.ani",         "gfx/cursors/cant_move.cur",

@@ -1,9 +1,9 @@
 #include "config/defines.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "script/keywords.h"
 #include "source/config/directorysettingsaccess.h"

@@ -1,7 +1,7 @@
 #include "country/country.h"
 
 #include "application/localisation.h"
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/byteblob.h"
 #include "files/virtualfilesystem.h"
@@ -10,6 +10,7 @@
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "text/textdatabase.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 std::string Letters(const CCountryTag& tag) { return tag.GetTag(); }
 
 TEST(CountryTagTest, AValueOfThreeLettersAndAnIndexWhoseIdentityIsTheIndex)
@@ -333,9 +326,9 @@ TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
-                                                      CString("UNNAMED_SESSION"), true));
+                                                      CString(ScriptReader::FALLBACK_FILE_NAME), true));
   table.ReadColors(*std::make_unique<ScriptReader>(new TextLexer(CString("common/country_colors.txt")),
-                                                   CString("UNNAMED_SESSION"), true));
+                                                   CString(ScriptReader::FALLBACK_FILE_NAME), true));
   EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{});
   ASSERT_GE(table.GetCountryCount(), 5) << "three or four countries and the rebels";
   EXPECT_TRUE(IsRebelTag(table.GetCountryByTag("REB")));

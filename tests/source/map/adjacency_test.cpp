@@ -1,9 +1,9 @@
-#include "application/logcategories.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
+#include "map/map.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-#include "map/map.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 
@@ -170,7 +170,7 @@ TEST_F(AdjacencyTest, TheSampleWorldsFileThroughTheMapFolder)
   const CString data(KESTREL_DATA_DIR);
   VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   {
-    ScriptReader reader(new TextLexer(CString("map/default.map")), "UNNAMED_SESSION", true);
+    ScriptReader reader(new TextLexer(CString("map/default.map")), ScriptReader::FALLBACK_FILE_NAME, true);
     m_Map.ReadDefinition(reader);
   }
   MapTestAccess::SetProvinceIds(m_Map, {"0"});

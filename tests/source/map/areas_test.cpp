@@ -1,6 +1,6 @@
 #include "map/areas.h"
 
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "source/map/maptestaccess.h"

@@ -1,13 +1,15 @@
 #include "map/map.h"
 
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
+#include "country/countrytag.h"
 #include "files/virtualfilesystem.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 bool LoggedContaining(const RecordingLog& log, uint32_t category, const std::string& part)
 {
   for (const SLoggedLine& line : log.Lines())
@@ -86,9 +80,10 @@ TEST(MapTest, DefaultsAndTheProvinceCountsRange)
   EXPECT_EQ(map.GetBorderCutoff(), 500.0f);
   EXPECT_EQ(map.GetTreeValue(), 400);
   EXPECT_EQ(map.GetViewCountry().GetTag(), CString("---"));
+  map.SetViewCountry(CCountryTag("GER", 3));
+  EXPECT_EQ(map.GetViewCountry(), CCountryTag("GER", 3));
   EXPECT_EQ(map.GetTreeIndexForPaletteIndex(0), -1);
   EXPECT_EQ(map.GetDefaultMapPath(), CString("map/default.map"));
-  EXPECT_EQ(map.GetProvinceCachePath(), CString("map/cache/provincecache.bin"));
 
   // Lenient integers: a leading number counts, text without one is 0; counts beyond 16-bit ids are refused.
   auto reader = MakeReader("max_provinces = \"12abc\" tree = xyz max_provinces = 70000 max_provinces = -3");
@@ -250,7 +245,7 @@ protected:
   static CMap* ReadMapKeys()
   {
     CMap* map = new CMap;
-    ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), "UNNAMED_SESSION", true);
+    ScriptReader reader(new TextLexer(map->GetDefaultMapPath()), ScriptReader::FALLBACK_FILE_NAME, true);
     map->ReadDefinition(reader);
     return map;
   }

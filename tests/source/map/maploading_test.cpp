@@ -1,24 +1,25 @@
 #include "map/map.h"
 
 #include "application/localisation.h"
-#include "application/logcategories.h"
 #include "config/directorysettings.h"
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "economy/building.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/terrain.h"
 #include "map/tree.h"
 #include "province/province.h"
-#include "text/textdatabase.h"
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
+#include "support/values.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,6 @@ std::vector<std::string> ErrorLines(const RecordingLog& log)
     if (line.category == LOG_ERROR || line.category == LOG_KESTREL_ERROR)
       lines.push_back(line.text);
   return lines;
-}
-
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
 }
 
 // A load as text: the setup lines it logged, then every province's terrain and its adjacency records in
@@ -195,8 +188,7 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsWithoutAnError)
                                               "seconds to calculate paths.\n", "seconds to fix naval distances.\n",
                                               "in total to init map-logics.\n"}));
 
-  // The province-id cache goes to the write folder, never into the data folder.
-  EXPECT_TRUE(fs::exists(m_Root / "user" / "map" / "cache" / "provincecache.bin"));
+  // The loading writes nothing into the data folder.
   EXPECT_FALSE(fs::exists(fs::path(KESTREL_DATA_DIR) / "map" / "cache"));
 }
 

@@ -12,6 +12,7 @@
 #include "state/currentgamestate.h"
 #include "support/golden.h"
 #include "support/literalpathfind.h"
+#include "support/values.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,6 @@
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 CFixedPoint Fixed(double value) { return CFixedPoint(value); }
 
 // A unit whose own entry test refuses the provinces it is told to.

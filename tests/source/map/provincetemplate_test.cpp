@@ -1,8 +1,8 @@
 #include "map/provincetemplate.h"
 
-#include "application/logcategories.h"
 #include "core/assert.h"
 #include "economy/building.h"
+#include "log/logcategories.h"
 #include "map/map.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"

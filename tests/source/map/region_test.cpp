@@ -1,9 +1,9 @@
 #include "map/region.h"
 
-#include "application/logcategories.h"
 #include "core/byteblob.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "log/logcategories.h"
 #include "map/continent.h"
 #include "map/tree.h"
 #include "province/province.h"
@@ -12,6 +12,7 @@
 #include "state/currentgamestate.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/values.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@
 
 namespace
 {
-std::vector<int32_t> Values(const CList<int32_t>& list)
-{
-  std::vector<int32_t> values;
-  for (const int32_t value : list)
-    values.push_back(value);
-  return values;
-}
-
 void LoadTexts(const std::string& rows)
 {
   const std::string table = "#CODE;ENGLISH;\n" + rows;

@@ -1,9 +1,9 @@
 #include "map/terrain.h"
 
-#include "application/logcategories.h"
 #include "files/virtualfilesystem.h"
-#include "script/lexer.h"
+#include "log/logcategories.h"
 #include "map/map.h"
+#include "script/lexer.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -242,7 +242,7 @@ TEST(SampleTerrainTest, CategoriesAndTheColourMapOfTheSampleWorld)
   {
     RecordingLog log;
     CMap map;
-    ScriptReader reader(new TextLexer(CString("map/default.map")), "UNNAMED_SESSION", true);
+    ScriptReader reader(new TextLexer(CString("map/default.map")), ScriptReader::FALLBACK_FILE_NAME, true);
     map.ReadDefinition(reader);
     map.LoadTerrainDefinitions();
     const char* const keys[] = {"plains", "forest", "hills", "mountain", "urban",

@@ -1,6 +1,6 @@
 #include "modifier/modifier.h"
 
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "modifier/provincemodifier.h"
 #include "modifiertest_local.h"

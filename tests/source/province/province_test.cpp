@@ -1,6 +1,6 @@
 #include "province/province.h"
 
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "ingame/ingameidler.h"

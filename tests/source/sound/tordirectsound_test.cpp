@@ -66,7 +66,7 @@ protected:
   // As the application reads the definitions: a reader on the file, handed to the current device.
   static void ReadSounds(FileStream* file)
   {
-    ScriptReader reader(new TextLexer(file, true), "UNNAMED_SESSION", true);
+    ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
     GetSoundDevice()->ReadSounds(reader);
   }
 

@@ -1,7 +1,8 @@
-#include "files/codecs.h"
+#include "core/codecs.h"
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -68,6 +69,33 @@ uint32_t EncodeGroups(char* output, const uint8_t* input, uint32_t count, const 
   }
   return written;
 }
+
+// The groups of a decoder's input, which must hold whole groups of groupDigits characters.
+uint32_t WholeGroups(uint32_t count, uint32_t groupDigits)
+{
+  if (count % groupDigits != 0)
+    throw std::runtime_error("Invalid source, size is not a multiple of " + std::to_string(groupDigits));
+  return count / groupDigits;
+}
+
+// Hands the table entries of each group of GroupDigits characters to decodeGroup(values, out, last), which
+// writes the group's groupBytes bytes at out and answers how many of them are real; answers their sum.
+template <uint32_t GroupDigits, typename TDecode>
+uint32_t DecodeGroups(uint8_t* output, const char* input, uint32_t count, const DecodeTable& table, uint32_t groupBytes,
+                      TDecode decodeGroup)
+{
+  CheckBuffers(output, input);
+  const uint32_t groups = WholeGroups(count, GroupDigits);
+  uint32_t real = 0;
+  for (uint32_t group = 0; group < groups; ++group)
+  {
+    std::array<uint32_t, GroupDigits> values;
+    for (uint32_t k = 0; k < GroupDigits; ++k)
+      values[k] = Lookup(table, input[group * GroupDigits + k]);
+    real += decodeGroup(values, output + group * groupBytes, group + 1 == groups);
+  }
+  return real;
+}
 } // namespace
 
 uint32_t HexEncodedSize(uint32_t count) { return count * 2; }
@@ -83,24 +111,14 @@ uint32_t HexEncode(char* output, const uint8_t* input, uint32_t count)
   return count * 2;
 }
 
-uint32_t HexDecodedSize(uint32_t count)
-{
-  if (count % 2 != 0)
-    throw std::runtime_error("Invalid source, size is not a multiple of 2");
-  return count / 2;
-}
+uint32_t HexDecodedSize(uint32_t count) { return WholeGroups(count, 2); }
 
 uint32_t HexDecode(uint8_t* output, const char* input, uint32_t count)
 {
-  CheckBuffers(output, input);
-  const uint32_t size = HexDecodedSize(count);
-  for (uint32_t i = 0; i < size; ++i)
-  {
-    const uint32_t high = Lookup(HEX_TABLE, input[2 * i]);
-    const uint32_t low = Lookup(HEX_TABLE, input[2 * i + 1]);
-    output[i] = static_cast<uint8_t>(high * 16 + low);
-  }
-  return size;
+  return DecodeGroups<2>(output, input, count, HEX_TABLE, 1, [](const auto& v, uint8_t* out, bool) {
+    *out = static_cast<uint8_t>(v[0] * 16 + v[1]);
+    return 1u;
+  });
 }
 
 uint32_t Base32EncodedSize(uint32_t count) { return (count + 4) / 5 * 8; }
@@ -110,42 +128,26 @@ uint32_t Base32Encode(char* output, const uint8_t* input, uint32_t count)
   return EncodeGroups(output, input, count, BASE32_DIGITS, 5, 5, BASE32_PAD);
 }
 
-uint32_t Base32DecodedSize(uint32_t count)
-{
-  if (count % 8 != 0)
-    throw std::runtime_error("Invalid source, size is not a multiple of 8");
-  return count / 8 * 5;
-}
+uint32_t Base32DecodedSize(uint32_t count) { return WholeGroups(count, 8) * 5; }
 
+// Lenient: characters outside the alphabet count as 255 and the arithmetic keeps what it gives.
 uint32_t Base32Decode(uint8_t* output, const char* input, uint32_t count)
 {
-  CheckBuffers(output, input);
-  Base32DecodedSize(count);
-  uint32_t real = 0;
-  for (uint32_t group = 0; group < count / 8; ++group)
-  {
-    uint32_t v[8];
-    for (int k = 0; k < 8; ++k)
-      v[k] = Lookup(BASE32_TABLE, input[group * 8 + k]);
+  return DecodeGroups<8>(output, input, count, BASE32_TABLE, 5, [](const auto& v, uint8_t* out, bool) {
     const auto [a, b, c, d, e, f, g, h] = v;
-    uint8_t* out = output + group * 5;
     out[0] = static_cast<uint8_t>(a * 8 + (b / 4 % 8));
     out[1] = static_cast<uint8_t>(b * 64 + ((c * 2) & 0x3E) + (d / 16 % 2));
     out[2] = static_cast<uint8_t>(d * 16 + (e / 2 % 16));
     out[3] = static_cast<uint8_t>(e * 128 + ((f * 4) & 0x7C) + (g / 8 % 4));
     out[4] = static_cast<uint8_t>(g * 32 + (h % 32));
     if (h != BASE32_PAD)
-      real += 5;
-    else if (f != BASE32_PAD)
-      real += 4;
-    else if (e != BASE32_PAD)
-      real += 3;
-    else if (c != BASE32_PAD)
-      real += 2;
-    else
-      real += 1;
-  }
-  return real;
+      return 5u;
+    if (f != BASE32_PAD)
+      return 4u;
+    if (e != BASE32_PAD)
+      return 3u;
+    return c != BASE32_PAD ? 2u : 1u;
+  });
 }
 
 uint32_t Base64EncodedSize(uint32_t count) { return (count + 2) / 3 * 4; }
@@ -155,40 +157,23 @@ uint32_t Base64Encode(char* output, const uint8_t* input, uint32_t count)
   return EncodeGroups(output, input, count, BASE64_DIGITS, 3, 6, BASE64_PAD);
 }
 
-uint32_t Base64DecodedSize(uint32_t count)
-{
-  if (count % 4 != 0)
-    throw std::runtime_error("Invalid source, size is not a multiple of 4");
-  return count / 4 * 3;
-}
+uint32_t Base64DecodedSize(uint32_t count) { return WholeGroups(count, 4) * 3; }
 
 uint32_t Base64Decode(uint8_t* output, const char* input, uint32_t count)
 {
-  CheckBuffers(output, input);
-  Base64DecodedSize(count);
-  const uint32_t groups = count / 4;
-  uint32_t real = 0;
-  for (uint32_t group = 0; group < groups; ++group)
-  {
-    uint32_t v[4];
-    for (int k = 0; k < 4; ++k)
-    {
-      v[k] = Lookup(BASE64_TABLE, input[group * 4 + k]);
-      if (v[k] == INVALID)
+  return DecodeGroups<4>(output, input, count, BASE64_TABLE, 3, [](const auto& v, uint8_t* out, bool last) {
+    for (const uint32_t value : v)
+      if (value == INVALID)
         throw std::runtime_error("Invalid source, character outside the alphabet");
-    }
     // Padding may only end the last group: "x===" and "xy=z" are refused.
-    const bool last = group + 1 == groups;
     const int pads = (v[3] == BASE64_PAD) + (v[2] == BASE64_PAD);
     if (v[0] == BASE64_PAD || v[1] == BASE64_PAD || (v[2] == BASE64_PAD && v[3] != BASE64_PAD) ||
         (pads > 0 && !last))
       throw std::runtime_error("Invalid source, misplaced padding");
     const uint32_t bits = (v[0] << 18) | (v[1] << 12) | ((v[2] & 0x3F) << 6) | (v[3] & 0x3F);
-    uint8_t* out = output + group * 3;
     out[0] = static_cast<uint8_t>(bits >> 16);
     out[1] = static_cast<uint8_t>(bits >> 8);
     out[2] = static_cast<uint8_t>(bits);
-    real += 3 - static_cast<uint32_t>(pads);
-  }
-  return real;
+    return 3u - static_cast<uint32_t>(pads);
+  });
 }

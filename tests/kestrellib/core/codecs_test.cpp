@@ -1,4 +1,4 @@
-#include "files/codecs.h"
+#include "core/codecs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "system/systemsettings.h"
+#include "app/systemsettings.h"
 
 #include "files/virtualfilesystem.h"
 #include "support/recordinglog.h"

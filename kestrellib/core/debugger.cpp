@@ -1,4 +1,4 @@
-#include "system/debugger.h"
+#include "core/debugger.h"
 
 #include <atomic>
 #include <cstdio>

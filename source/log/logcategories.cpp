@@ -1,4 +1,4 @@
-#include "application/logcategories.h"
+#include "log/logcategories.h"
 
 #include "core/log.h"
 

@@ -1,4 +1,4 @@
-#include "system/systemsettings.h"
+#include "app/systemsettings.h"
 
 #include "core/exception.h"
 #include "core/log.h"
@@ -40,7 +40,7 @@ void CSystemSettings::Load(const CString& path)
   {
     try
     {
-      ScriptReader reader(new TextLexer(path), CString("UNNAMED_SESSION"), true);
+      ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
       ReadFile(reader);
       // The reader's own report has cleared its list; its total still counts.
       if (reader.GetTotalErrorCount() > 0)
@@ -158,7 +158,7 @@ void CSystemSettings::ReadMember(ScriptReader& reader, int32_t key)
     break;
   default:
     // Passed whole, a block to its matching brace, and not recorded.
-    reader.SkipBlock();
+    reader.SkipBlockTokens();
     break;
   }
 }

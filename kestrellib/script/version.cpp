@@ -1,4 +1,4 @@
-#include "app/version.h"
+#include "script/version.h"
 
 #include "core/array.h"
 #include "core/list.h"

@@ -1,4 +1,4 @@
-#include "app/version.h"
+#include "script/version.h"
 
 #include "files/virtualfilesystem.h"
 #include "posix/monotoniccounter.h"
