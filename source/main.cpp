@@ -6,6 +6,8 @@
 #include "core/codepage.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
+#include "gl/gldirect3d.h"
+#include "gl/sdlglplatform.h"
 #include "posix/instancelock.h"
 #include "posix/systemlayer.h"
 #include "sdl/sdlassertdialog.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     return EXIT_START_FAILED;
   }
   SetWindowInterface(windows.get());
+  InstallGLDirect3D(std::make_shared<CSdlGLPlatform>());
   InstallSdlAssertDialog();
   auto system = std::make_unique<SystemLayer>();
   SetSystem(system.get());

@@ -10,7 +10,7 @@
 #include "core/string.h"
 #include "country/countrytag.h"
 #include "map/adjacencyrecord.h"
-#include "scene/camera.h"
+#include "gfx/vectormath.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -236,7 +236,7 @@ public:
   // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
   // camera and scroll offset; zeros without them.
   CPoint<int32_t> ScreenToMapPixel(float screenX, float screenY) const;
-  CVector3 ScreenToMapPoint(float screenX, float screenY) const;
+  Vector3 ScreenToMapPoint(float screenX, float screenY) const;
   // 0.02 over land, 0 over sea; a pixel of no province reads the template of id 0.
   float GetSurfaceHeight(int32_t x, int32_t y) const;
   float GetSurfaceHeight(float x, float y) const;
