@@ -266,6 +266,8 @@ CFixedFunctionProgram* CFixedFunctionCache::Get(const SFixedFunctionKey& key, st
 
 CFixedFunctionProgram::CFixedFunctionProgram(GLuint program) : m_Program(program)
 {
+  // Nothing is uploaded yet: no serial of the device matches.
+  m_Uploaded = {~0ull, ~0ull, ~0ull, ~0ull, ~0ull};
   m_Conventions.Find(program);
   auto find = [program](const char* name) { return glGetUniformLocation(program, name); };
   m_WorldViewProjection = find("k_WorldViewProjection");

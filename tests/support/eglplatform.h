@@ -1,6 +1,7 @@
 // Test helper: the OpenGL back end's platform on an EGL surfaceless display (Mesa's software renderer), so
 // rendering tests need no window. Contexts are OpenGL 3.3 core; the display modes are a list the test
-// sets (1024 × 768 at 60 Hz unless told otherwise).
+// sets (1024 × 768 at 60 Hz unless told otherwise). The display is the process's and stays initialised to
+// its end: terminating it unloads the driver, whose memory then shows as leaked.
 #pragma once
 
 #include "gl/glplatform.h"
@@ -17,24 +18,20 @@ class CEGLPlatform : public CGLPlatform
 public:
   CEGLPlatform()
   {
-    m_Display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (m_Display == EGL_NO_DISPLAY || eglInitialize(m_Display, nullptr, nullptr) != EGL_TRUE)
-    {
+    static const EGLDisplay display = [] {
+      EGLDisplay made = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      return made != EGL_NO_DISPLAY && eglInitialize(made, nullptr, nullptr) == EGL_TRUE ? made : EGL_NO_DISPLAY;
+    }();
+    m_Display = display;
+    if (m_Display == EGL_NO_DISPLAY)
       m_Error = "no surfaceless EGL display";
-      m_Display = EGL_NO_DISPLAY;
-      return;
-    }
-    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+    else if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
       m_Error = "EGL offers no OpenGL";
   }
   ~CEGLPlatform() override
   {
     if (m_Display != EGL_NO_DISPLAY)
-    {
       eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-      eglTerminate(m_Display);
-    }
-    eglReleaseThread();
   }
   CEGLPlatform(const CEGLPlatform&) = delete;
   CEGLPlatform& operator=(const CEGLPlatform&) = delete;
