@@ -262,6 +262,58 @@ TEST_F(GLDeviceTest, ALitTriangle)
   ExpectGoldenImage("gfx/device/lit_triangle.png", image);
 }
 
+TEST_F(GLDeviceTest, PointAndSpotLightsByRangeAttenuationAndCone)
+{
+  struct SLitVertex
+  {
+    float x, y, z, nx, ny, nz;
+  };
+  // A square over the whole target facing the viewer, lit at its corners (per vertex) by a light far in front
+  // of its centre: every corner sees the light almost straight ahead.
+  const SLitVertex square[4] = {{0, 0, 0, 0, 0, -1}, {64, 0, 0, 0, 0, -1}, {0, 48, 0, 0, 0, -1}, {64, 48, 0, 0, 0, -1}};
+  struct SCase
+  {
+    const char* name;
+    D3DLIGHTTYPE type;
+    D3DVECTOR direction;
+    float range, attenuation0;
+    int expected;
+  };
+  const SCase cases[] = {
+      {"point, in range", D3DLIGHT_POINT, {}, 5000.0f, 1.0f, 127},
+      {"point, beyond its range", D3DLIGHT_POINT, {}, 500.0f, 1.0f, 0},
+      {"point, halved by attenuation", D3DLIGHT_POINT, {}, 5000.0f, 2.0f, 64},
+      {"spot, inside its cone", D3DLIGHT_SPOT, {0, 0, 1}, 5000.0f, 1.0f, 127},
+      {"spot, turned away", D3DLIGHT_SPOT, {1, 0, 0}, 5000.0f, 1.0f, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    BeginPixelScene();
+    m_Device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    D3DMATERIAL9 material;
+    material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Device->SetMaterial(&material);
+    D3DLIGHT9 light;
+    light.Type = c.type;
+    light.Diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
+    light.Position = {32.0f, 24.0f, -1000.0f};
+    light.Direction = c.direction;
+    light.Range = c.range;
+    light.Attenuation0 = c.attenuation0;
+    light.Theta = 0.5f;
+    light.Phi = 1.0f;
+    light.Falloff = 1.0f;
+    m_Device->SetLight(3, &light);
+    m_Device->LightEnable(3, TRUE);
+    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(SLitVertex)), D3D_OK);
+    m_Device->EndScene();
+    const uint32_t pixel = Read().At(32, 24);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.expected, 2) << c.name;
+    EXPECT_EQ(pixel >> 24, 0xFFu) << c.name << ": the material's alpha";
+  }
+}
+
 TEST_F(GLDeviceTest, TextureFactorTintsByModulateAndAdd)
 {
   const uint32_t texel = 0xFF804020;
