@@ -111,6 +111,7 @@ public:
   CGLTexture(CGLDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool)
       : CTextureStorage(device, width, height, levels, usage, format, pool)
   {
+    device->Use();
     glGenTextures(1, &m_Name);
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, m_Name);
@@ -123,8 +124,10 @@ public:
   }
   ~CGLTexture() override
   {
-    if (m_Owner != nullptr)
-      glDeleteTextures(1, &m_Name);
+    if (m_Owner == nullptr)
+      return;
+    static_cast<CGLDevice*>(m_Owner)->Use();
+    glDeleteTextures(1, &m_Name);
   }
   void Orphan() override
   {
@@ -139,6 +142,7 @@ protected:
   {
     if (m_Owner == nullptr)
       return;
+    static_cast<CGLDevice*>(m_Owner)->Use();
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, m_Name);
     Upload(level, false);
@@ -180,6 +184,7 @@ template <class Storage, class Desc> class TGLBuffer : public Storage
 public:
   TGLBuffer(CGLDevice* device, const Desc& desc) : Storage(device, desc)
   {
+    device->Use();
     glGenBuffers(1, &m_Name);
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(desc.Size), this->GetBytes().data(), Usage());
@@ -188,6 +193,7 @@ public:
   {
     if (this->m_Owner != nullptr)
     {
+      static_cast<CGLDevice*>(this->m_Owner)->Use();
       static_cast<CGLDevice*>(this->m_Owner)->BufferDeleted(m_Name);
       glDeleteBuffers(1, &m_Name);
     }
@@ -206,6 +212,7 @@ protected:
   {
     if (this->m_Owner == nullptr || begin >= end)
       return;
+    static_cast<CGLDevice*>(this->m_Owner)->Use();
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
     const std::vector<uint8_t>& bytes = this->GetBytes();
     if (begin == 0 && end == bytes.size())
@@ -242,6 +249,8 @@ private:
 };
 } // namespace
 
+CGLContext* CGLDevice::s_Current = nullptr;
+
 CGLDevice::CGLDevice(CGLDirect3D* direct3d, UINT adapter, D3DDEVTYPE deviceType,
                      const D3DPRESENT_PARAMETERS& parameters, std::unique_ptr<CGLContext> context, int maxAnisotropy)
     : CDeviceBase(direct3d, adapter, deviceType, parameters), m_Context(std::move(context)),
@@ -251,7 +260,7 @@ CGLDevice::CGLDevice(CGLDirect3D* direct3d, UINT adapter, D3DDEVTYPE deviceType,
 
 CGLDevice::~CGLDevice()
 {
-  m_Context->MakeCurrent();
+  MakeCurrent();
   OrphanResources();
   m_Program = nullptr;
   m_Programs.Clear();
@@ -260,10 +269,19 @@ CGLDevice::~CGLDevice()
   glDeleteBuffers(1, &m_VertexStream.name);
   glDeleteBuffers(1, &m_IndexStream.name);
   glDeleteVertexArrays(1, &m_VertexArray);
+  m_Context.reset();
+  s_Current = nullptr;
+}
+
+void CGLDevice::MakeCurrent()
+{
+  m_Context->MakeCurrent();
+  s_Current = m_Context.get();
 }
 
 bool CGLDevice::Initialise(std::string& error)
 {
+  MakeCurrent();
   glGenVertexArrays(1, &m_VertexArray);
   glBindVertexArray(m_VertexArray);
   glGenSamplers(static_cast<GLsizei>(FIXED_FUNCTION_STAGES), m_Samplers);
@@ -358,6 +376,7 @@ void CGLDevice::BufferDeleted(GLuint name)
 
 void CGLDevice::ReadBackBuffer(std::vector<uint32_t>& pixels)
 {
+  Use();
   const GLsizei width = static_cast<GLsizei>(m_Parameters.BackBufferWidth);
   const GLsizei height = static_cast<GLsizei>(m_Parameters.BackBufferHeight);
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -375,6 +394,7 @@ HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
   if (parameters == nullptr || HasDefaultPoolResources())
     return D3DERR_INVALIDCALL;
+  Use();
   m_Context->SetFullScreen(parameters->Windowed == 0, parameters->BackBufferWidth, parameters->BackBufferHeight);
   UINT windowWidth = 0, windowHeight = 0;
   m_Context->GetDrawableSize(windowWidth, windowHeight);
@@ -399,6 +419,7 @@ HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 
 HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion)
 {
+  Use();
   if (m_InScene)
     return D3DERR_INVALIDCALL;
   UINT windowWidth = 0, windowHeight = 0;
@@ -452,7 +473,10 @@ void CGLDevice::SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ra
   CDeviceBase::SetGammaRamp(swapChain, flags, ramp);
   // A display that keeps no ramp (Xvfb) draws without one.
   if (swapChain == 0 && ramp != nullptr)
+  {
+    Use();
     m_Context->SetGammaRamp(*ramp);
+  }
 }
 
 HRESULT CGLDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -505,6 +529,7 @@ HRESULT CGLDevice::EndScene()
 
 HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
+  Use();
   if ((count != 0) != (rects != nullptr) ||
       ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && m_Parameters.EnableAutoDepthStencil == 0))
     return D3DERR_INVALIDCALL;
@@ -645,6 +670,7 @@ void CGLDevice::ApplyRenderStates()
 
 bool CGLDevice::PrepareDraw()
 {
+  Use();
   if (m_RenderStatesDirty)
   {
     ApplyRenderStates();

@@ -19,6 +19,12 @@ public:
 
   // Reads the back buffer: width × height A8R8G8B8 pixels, rows from the top.
   void ReadBackBuffer(std::vector<uint32_t>& pixels);
+  // Makes the device's context current when another one is (two devices on one thread).
+  void Use()
+  {
+    if (s_Current != m_Context.get())
+      MakeCurrent();
+  }
   // A buffer of the device was deleted: the vertex inputs no longer point at it.
   void BufferDeleted(GLuint name);
   // Programs made so far (a new combination of states makes one).
@@ -54,6 +60,11 @@ protected:
   void StateChanged(EState state, DWORD index) override;
 
 private:
+  void MakeCurrent();
+
+  // The context made current last by any device.
+  static CGLContext* s_Current;
+
   // A buffer that draws from memory are streamed through: written front to back, renewed when full.
   struct SStreamBuffer
   {

@@ -543,6 +543,32 @@ TEST_F(GLDeviceTest, BuffersIndexedDrawsAndMultisampling)
   indexBuffer->Release();
 }
 
+TEST_F(GLDeviceTest, TwoDevicesOnOneThreadEachDrawInTheirOwn)
+{
+  // A throw-away device made and released while another lives (as the adapter examination does).
+  D3DPRESENT_PARAMETERS parameters = Parameters();
+  parameters.BackBufferWidth = 16;
+  parameters.BackBufferHeight = 16;
+  IDirect3DDevice9* other = nullptr;
+  ASSERT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                     &other),
+            D3D_OK);
+  IDirect3DTexture9* texture = nullptr;
+  const uint32_t texel = 0xFF112233;
+  texture = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel);
+  other->BeginScene();
+  other->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+  other->EndScene();
+  EXPECT_EQ(other->Release(), 0u);
+  BeginPixelScene();
+  DrawTextured(texture, PixelQuad(3, 3, 1, 1));
+  m_Device->EndScene();
+  const SImage image = Read();
+  EXPECT_EQ(image.At(3, 3), texel);
+  EXPECT_EQ(image.At(0, 0), CLEAR);
+  texture->Release();
+}
+
 TEST_F(GLDeviceTest, TheAdapterIsTheRenderer)
 {
   D3DADAPTER_IDENTIFIER9 identifier;
@@ -582,5 +608,46 @@ TEST_F(GLDeviceTest, TheAdapterIsTheRenderer)
   EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_QUERY_VERTEXTEXTURE,
                                           D3DRTYPE_TEXTURE, D3DFMT_L8),
             D3DERR_NOTAVAILABLE);
+}
+
+// Every vertex format, lighting with each kind of light, and every stage operation over every argument:
+// the generated programs all compile and link.
+TEST_F(GLDeviceTest, EveryFixedFunctionCombinationBuilds)
+{
+  CFixedFunctionCache cache;
+  std::string log;
+  const bool textured[FIXED_FUNCTION_STAGES] = {true, false, true, false};
+  SDeviceState state;
+  state.SetDefaults(WIDTH, HEIGHT, true);
+  for (DWORD fvf : {0x002u, 0x012u, 0x042u, 0x052u, 0x102u, 0x112u, 0x142u, 0x152u})
+    for (DWORD specular : {FALSE, TRUE})
+    {
+      state.fvf = fvf;
+      state.renderStates[D3DRS_SPECULARENABLE] = specular;
+      state.lights.clear();
+      for (DWORD index = 0; index < 3; ++index)
+      {
+        state.lights[index].light.Type = static_cast<D3DLIGHTTYPE>(D3DLIGHT_POINT + index);
+        state.lights[index].enabled = true;
+      }
+      EXPECT_NE(cache.Get(SFixedFunctionKey::Make(state, textured), log), nullptr) << std::hex << fvf << "\n" << log;
+    }
+  state.fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+  state.renderStates[D3DRS_LIGHTING] = FALSE;
+  const DWORD operations[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
+  const DWORD arguments[] = {D3DTA_TEXTURE, D3DTA_CURRENT, D3DTA_DIFFUSE, D3DTA_TFACTOR,
+                             D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE};
+  for (DWORD stage = 0; stage < 2; ++stage)
+    for (DWORD operation : operations)
+      for (DWORD argument : arguments)
+      {
+        state.stageStates[stage][D3DTSS_COLOROP] = operation == D3DTOP_DISABLE && stage == 0 ? D3DTOP_MODULATE : operation;
+        state.stageStates[stage][D3DTSS_COLORARG1] = argument;
+        state.stageStates[stage][D3DTSS_ALPHAOP] = operation;
+        state.stageStates[stage][D3DTSS_ALPHAARG2] = argument;
+        EXPECT_NE(cache.Get(SFixedFunctionKey::Make(state, textured), log), nullptr)
+            << "stage " << stage << ", operation " << operation << ", argument " << argument << "\n" << log;
+      }
+  EXPECT_GT(cache.GetCount(), 40u);
 }
 } // namespace
