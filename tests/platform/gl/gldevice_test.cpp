@@ -216,6 +216,31 @@ TEST_F(GLDeviceTest, ViewportScissorAndClearTakeTopLeftCoordinates)
     }
 }
 
+TEST_F(GLDeviceTest, CullingByScreenWinding)
+{
+  // On screen (y down) the first triangle runs clockwise, the second counter-clockwise.
+  const SColouredVertex clockwise[3] = {{4, 4, 0, 0xFFFF0000}, {12, 4, 0, 0xFFFF0000}, {4, 12, 0, 0xFFFF0000}};
+  const SColouredVertex counter[3] = {{20, 4, 0, 0xFF00FF00}, {20, 12, 0, 0xFF00FF00}, {28, 4, 0, 0xFF00FF00}};
+  struct SCase
+  {
+    DWORD cull;
+    bool clockwiseDrawn, counterDrawn;
+  };
+  const SCase cases[] = {{D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true}};
+  for (const SCase& c : cases)
+  {
+    BeginPixelScene();
+    m_Device->SetRenderState(D3DRS_CULLMODE, c.cull);
+    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(SColouredVertex));
+    m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(SColouredVertex));
+    m_Device->EndScene();
+    const SImage image = Read();
+    EXPECT_EQ(image.At(5, 5) == 0xFFFF0000u, c.clockwiseDrawn) << "cull mode " << c.cull;
+    EXPECT_EQ(image.At(21, 5) == 0xFF00FF00u, c.counterDrawn) << "cull mode " << c.cull;
+  }
+}
+
 TEST_F(GLDeviceTest, ALitTriangle)
 {
   struct SLitVertex
