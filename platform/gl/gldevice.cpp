@@ -562,7 +562,6 @@ HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
     glStencilMask(0xFF);
     glClearStencil(static_cast<GLint>(stencil & 0xFF));
   }
-  glEnable(GL_SCISSOR_TEST);
   const DWORD pieces = count == 0 ? 1 : count;
   for (DWORD i = 0; i < pieces; ++i)
   {
@@ -572,6 +571,11 @@ HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
                std::min(area.bottom, rects[i].y2)};
     if (piece.right <= piece.left || piece.bottom <= piece.top)
       continue;
+    // A clear of the whole target goes without the scissor test: renderers clear that much fastest.
+    const bool whole = piece.left <= 0 && piece.top <= 0 &&
+                       piece.right >= static_cast<int32_t>(m_Parameters.BackBufferWidth) &&
+                       piece.bottom >= static_cast<int32_t>(m_Parameters.BackBufferHeight);
+    SetEnabled(GL_SCISSOR_TEST, !whole);
     glScissor(piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
     glClear(bits);
   }
@@ -717,11 +721,14 @@ bool CGLDevice::PrepareDraw()
                                        static_cast<float>(border & 0xFF) / 255.0f,
                                        static_cast<float>(border >> 24) / 255.0f};
       glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColour);
-      if (m_MaxAnisotropy > 0)
+      const DWORD anisotropy = anisotropic ? std::clamp<DWORD>(ss[D3DSAMP_MAXANISOTROPY], 1,
+                                                               static_cast<DWORD>(std::max(1, m_MaxAnisotropy)))
+                                           : 1;
+      // Set only when it changes: 1 is OpenGL's own default.
+      if (m_MaxAnisotropy > 0 && anisotropy != m_SamplerAnisotropy[stage])
       {
-        const DWORD wanted = anisotropic ? std::max<DWORD>(1, ss[D3DSAMP_MAXANISOTROPY]) : 1;
-        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY,
-                            static_cast<float>(std::min<DWORD>(wanted, static_cast<DWORD>(m_MaxAnisotropy))));
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
+        m_SamplerAnisotropy[stage] = anisotropy;
       }
       glBindSampler(stage, sampler);
     }

@@ -95,6 +95,7 @@ private:
   GLuint m_ResolveColourBuffer = 0;
   GLuint m_VertexArray = 0;
   GLuint m_Samplers[FIXED_FUNCTION_STAGES] = {};
+  DWORD m_SamplerAnisotropy[FIXED_FUNCTION_STAGES] = {1, 1, 1, 1};
   SStreamBuffer m_VertexStream;
   SStreamBuffer m_IndexStream;
   CFixedFunctionCache m_Programs;

@@ -151,8 +151,13 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
        "uniform vec4 k_Ambient;\n"
        "uniform vec4 k_LightDiffuse[8], k_LightSpecular[8], k_LightAmbient[8], k_LightAttenuation[8];\n"
        "uniform vec3 k_LightPosition[8], k_LightDirection[8], k_LightSpot[8];\n"
-       "out vec4 v_Diffuse;\n"
-       "out vec4 v_Specular;\n";
+       ;
+  // Without lighting or vertex colours the colour is opaque white, which the pixel stage knows itself.
+  const bool diffuseVaries = key.lighting || key.hasDiffuse;
+  if (diffuseVaries)
+    s << "out vec4 v_Diffuse;\n";
+  if (key.specular)
+    s << "out vec4 v_Specular;\n";
   for (int stage = 0; stage < key.stageCount; ++stage)
     s << "out vec2 v_TexCoord" << stage << ";\n";
   s << "void main()\n{\n"
@@ -166,7 +171,9 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
   const char* vertexColour = key.hasDiffuse ? "a_Diffuse" : "vec4(1.0)";
   if (!key.lighting)
   {
-    s << "  v_Diffuse = " << vertexColour << ";\n  v_Specular = vec4(0.0);\n}\n";
+    if (diffuseVaries)
+      s << "  v_Diffuse = " << vertexColour << ";\n";
+    s << "}\n";
     return s.str();
   }
   auto material = [&](uint8_t source, const char* uniform) {
@@ -215,7 +222,7 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
     s << "  }\n";
   }
   s << "  v_Diffuse = vec4(clamp(me.rgb + ma.rgb * ambient + md.rgb * diffuse, 0.0, 1.0), md.a);\n"
-    << "  v_Specular = vec4(clamp(ms.rgb * specular, 0.0, 1.0), 0.0);\n}\n";
+    << (key.specular ? "  v_Specular = vec4(clamp(ms.rgb * specular, 0.0, 1.0), 0.0);\n" : "") << "}\n";
   return s.str();
 }
 
@@ -223,7 +230,11 @@ std::string CFixedFunctionCache::PixelSource(const SFixedFunctionKey& key)
 {
   std::ostringstream s;
   s << "#version 330 core\n" << PIXEL_CONVENTIONS_GLSL;
-  s << "in vec4 v_Diffuse;\nin vec4 v_Specular;\n";
+  if (key.lighting || key.hasDiffuse)
+    s << "in vec4 v_Diffuse;\n";
+  else
+    s << "const vec4 v_Diffuse = vec4(1.0);\n";
+  s << (key.specular ? "in vec4 v_Specular;\n" : "const vec4 v_Specular = vec4(0.0);\n");
   for (int stage = 0; stage < key.stageCount; ++stage)
     s << "in vec2 v_TexCoord" << stage << ";\nuniform sampler2D k_Texture" << stage << ";\n";
   s << "uniform vec4 k_TextureFactor;\nout vec4 o_Color;\nvoid main()\n{\n  vec4 current = v_Diffuse;\n";
