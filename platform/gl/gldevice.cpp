@@ -556,7 +556,9 @@ HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
     glDepthMask(GL_TRUE);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
   }
-  if ((flags & D3DCLEAR_STENCIL) != 0)
+  // Depth alone would be a masked clear, much slower than one of depth and stencil together: while no
+  // stencil test has ever been on, nothing reads the stencil values, so they are cleared with the depth.
+  if ((flags & D3DCLEAR_STENCIL) != 0 || ((flags & D3DCLEAR_ZBUFFER) != 0 && !m_StencilUsed))
   {
     bits |= GL_STENCIL_BUFFER_BIT;
     glStencilMask(0xFF);
@@ -598,6 +600,11 @@ void CGLDevice::StateChanged(EState state, DWORD index)
     case D3DRS_TEXTUREFACTOR:
     case D3DRS_AMBIENT:
       ++m_Serials.colours;
+      break;
+    case D3DRS_STENCILENABLE:
+    case D3DRS_TWOSIDEDSTENCILMODE:
+      m_StencilUsed = m_StencilUsed || m_State.renderStates[index] != 0;
+      m_RenderStatesDirty = true;
       break;
     case D3DRS_LIGHTING:
     case D3DRS_SPECULARENABLE:

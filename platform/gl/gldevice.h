@@ -114,4 +114,6 @@ private:
   DWORD m_BoundFVF = ~0u;
   GLuint m_BoundIndices = 0;
   bool m_ReportedProgramFailure = false;
+  // Set once a stencil test is switched on; until then clears of depth take the stencil along.
+  bool m_StencilUsed = false;
 };
