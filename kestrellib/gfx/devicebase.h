@@ -112,13 +112,10 @@ public:
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
   HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
 
-  const SDeviceState& GetState() const { return m_State; }
-  const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_Parameters; }
   // What is bound: the resources' own classes of the back end, or null.
   CResourceLink* GetStageTexture(DWORD stage) const { return m_Textures[stage].link; }
   CResourceLink* GetStream() const { return m_Stream.link; }
   CResourceLink* GetIndexBuffer() const { return m_Indices.link; }
-  bool IsInScene() const { return m_InScene; }
 
   // Resources of the device come and go through these (CResourceLink does it).
   void Register(CResourceLink* resource);

@@ -27,8 +27,6 @@ public:
   }
   // A buffer of the device was deleted: the vertex inputs no longer point at it.
   void BufferDeleted(GLuint name);
-  // Programs made so far (a new combination of states makes one).
-  size_t GetProgramCount() const { return m_Programs.GetCount(); }
 
   HRESULT TestCooperativeLevel() override { return D3D_OK; }
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;

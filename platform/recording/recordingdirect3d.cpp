@@ -388,12 +388,6 @@ void CRecordingDevice::AllowReset()
     m_Loss = ELoss::Resettable;
 }
 
-int CRecordingDevice::GetResourceNumber(const IUnknown* resource) const
-{
-  const CNumbered* numbered = resource != nullptr ? dynamic_cast<const CNumbered*>(resource) : nullptr;
-  return numbered != nullptr ? numbered->GetNumber() : 0;
-}
-
 HRESULT CRecordingDevice::TestCooperativeLevel()
 {
   const HRESULT result = m_Loss == ELoss::None ? D3D_OK

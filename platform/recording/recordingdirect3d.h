@@ -61,7 +61,6 @@ public:
                               std::vector<SRecordedAdapter> adapters = {MakeAdapter()});
 
   CCallRecord& GetRecord() { return *m_Record; }
-  const std::shared_ptr<CCallRecord>& GetRecordPointer() const { return m_Record; }
   SRecordingScript& GetScript() { return m_Script; }
   std::vector<SRecordedAdapter>& GetAdapters() { return m_Adapters; }
 
@@ -99,8 +98,6 @@ public:
   void SimulateLoss();
   void AllowReset();
   CCallRecord& GetRecord() { return *m_Record; }
-  // The number the record gives a resource ("#3"); 0 for none.
-  int GetResourceNumber(const IUnknown* resource) const;
   int NextResourceNumber() { return ++m_LastResource; }
 
   HRESULT TestCooperativeLevel() override;
