@@ -20,6 +20,8 @@ pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 
 if(KESTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Golden images of the device tests.
+  find_package(PNG REQUIRED)
 endif()
 if(KESTREL_BUILD_BENCH)
   find_package(benchmark REQUIRED)

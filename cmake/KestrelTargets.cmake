@@ -87,7 +87,7 @@ function(kestrel_add_tests root)
     file(GLOB sources CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${exe} ${sources})
     kestrel_link_program(${exe})
-    target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock PNG::PNG)
     target_include_directories(${exe} PRIVATE ${root})
     target_compile_definitions(${exe} PRIVATE
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -7,6 +7,8 @@
 #include "core/codepage.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
+#include "gl/gldirect3d.h"
+#include "gl/sdlglplatform.h"
 #include "posix/instancelock.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
     return EXIT_START_FAILED;
   }
   SetWindowInterface(windows.get());
+  InstallGLDirect3D(std::make_shared<CSdlGLPlatform>());
   InstallSdlAssertDialog();
   InstallAssertHooks();
   auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());

@@ -193,13 +193,15 @@ bool CMap::ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY)
   const CCamera* camera = m_Idler != nullptr ? m_Idler->GetCamera() : nullptr;
   if (camera == nullptr)
     return false;
-  CVector3 nearPoint;
-  CVector3 farPoint;
-  const CMatrix world = CMatrix::Identity();
-  if (!UnprojectScreenPoint({screenX, screenY, 0.0f}, camera->GetViewport(), camera->GetProjectionMatrix(),
-                            camera->GetViewMatrix(), world, nearPoint) ||
-      !UnprojectScreenPoint({screenX, screenY, 1.0f}, camera->GetViewport(), camera->GetProjectionMatrix(),
-                            camera->GetViewMatrix(), world, farPoint))
+  const Vector3 nearScreen{screenX, screenY, 0.0f};
+  const Vector3 farScreen{screenX, screenY, 1.0f};
+  Vector3 nearPoint;
+  Vector3 farPoint;
+  const Matrix4 world;
+  if (D3DXVec3Unproject(&nearPoint, &nearScreen, &camera->GetViewport(), &camera->GetProjectionMatrix(),
+                        &camera->GetViewMatrix(), &world) == nullptr ||
+      D3DXVec3Unproject(&farPoint, &farScreen, &camera->GetViewport(), &camera->GetProjectionMatrix(),
+                        &camera->GetViewMatrix(), &world) == nullptr)
     return false;
   // The line through both points meets the map plane y = 0, unless it runs parallel to it.
   const float rise = farPoint.y - nearPoint.y;
@@ -225,7 +227,7 @@ CPoint<int32_t> CMap::ScreenToMapPixel(float screenX, float screenY) const
   return {x, y};
 }
 
-CVector3 CMap::ScreenToMapPoint(float screenX, float screenY) const
+Vector3 CMap::ScreenToMapPoint(float screenX, float screenY) const
 {
   float mapX = 0.0f;
   float mapY = 0.0f;

@@ -30,7 +30,7 @@ class CTerrain;
 class CTerrainGraphical;
 class CTorGraphics;
 class CTree;
-struct CVector3;
+struct Vector3;
 
 // The province graph as the path searches walk it, in flat arrays by province id: the adjacency records in
 // stored order, and the centre and terrain index of each, as the templates held them when the map last made
@@ -233,7 +233,7 @@ public:
   // The map pixel, or map position (x, 0, y), under a screen position, through the in-game controller's
   // camera and scroll offset; zeros without them.
   CPoint<int32_t> ScreenToMapPixel(float screenX, float screenY) const;
-  CVector3 ScreenToMapPoint(float screenX, float screenY) const;
+  Vector3 ScreenToMapPoint(float screenX, float screenY) const;
   // 0.02 over land, 0 over sea; a pixel of no province reads the template of id 0.
   float GetSurfaceHeight(int32_t x, int32_t y) const;
   float GetSurfaceHeight(float x, float y) const;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/point.h"
-#include "scene/camera.h"
+#include "gfx/vectormath.h"
 #include "script/persistent.h"
 
 class CMapPoint : public CPersistent
@@ -30,7 +30,7 @@ public:
   // Truncated towards zero (saturating at the ends of the 32-bit range).
   CPoint<int32_t> ToIntPoint() const;
   // The point lifted to the map's fixed height: (x, 0.52, y).
-  CVector3 ToVector() const { return {x, 0.52f, y}; }
+  Vector3 ToVector() const { return {x, 0.52f, y}; }
 
   // "x" and "y" as fixed-point values: floor(v × 1000 + 0.5) in single precision.
   void WriteMembers(ScriptWriter& writer) const override;

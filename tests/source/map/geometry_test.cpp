@@ -227,13 +227,13 @@ TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)
 
   // A camera at height 10 looking straight down, seeing world x and z from 0 to 100 on a 100 × 100 viewport.
   CCamera camera;
-  CMatrix view;
+  Matrix4 view;
   view.m[1][1] = 0.0f;
   view.m[1][2] = -1.0f;
   view.m[2][1] = 1.0f;
   view.m[2][2] = 0.0f;
   view.m[3][2] = 10.0f;
-  CMatrix projection;
+  Matrix4 projection;
   projection.m[0][0] = 1.0f / 50.0f;
   projection.m[1][1] = 1.0f / 50.0f;
   projection.m[2][2] = 1.0f / 20.0f;
@@ -248,7 +248,7 @@ TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)
   idler.SetCamera(&camera);
 
   // Screen (x, y) lies over world (x, 0, 100 - y); the map wraps both ways once.
-  const CVector3 point = map.ScreenToMapPoint(30.5f, 99.25f);
+  const Vector3 point = map.ScreenToMapPoint(30.5f, 99.25f);
   EXPECT_NEAR(point.x, 30.5f, 1e-3f);
   EXPECT_EQ(point.y, 0.0f);
   EXPECT_NEAR(point.z, 0.75f, 1e-3f);

@@ -56,7 +56,7 @@ TEST(MapPointTest, ConversionsAndEquality)
   EXPECT_EQ(CMapPoint(std::numeric_limits<float>::quiet_NaN(), -3e10f).ToIntPoint(),
             (CPoint<int32_t>(0, std::numeric_limits<int32_t>::min())));
   EXPECT_EQ(CMapPoint(CPoint<int32_t>(7, -8)), CMapPoint(7.0f, -8.0f));
-  const CVector3 lifted = CMapPoint(3.0f, 4.0f).ToVector();
+  const Vector3 lifted = CMapPoint(3.0f, 4.0f).ToVector();
   EXPECT_EQ(lifted.x, 3.0f);
   EXPECT_EQ(lifted.y, 0.52f);
   EXPECT_EQ(lifted.z, 4.0f);

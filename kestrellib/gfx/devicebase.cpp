@@ -1,0 +1,657 @@
+#include "gfx/devicebase.h"
+
+#include "gfx/pixelformat.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace
+{
+DWORD FloatBits(float value) { return std::bit_cast<DWORD>(value); }
+
+bool IsTransform(D3DTRANSFORMSTATETYPE state)
+{
+  return state == D3DTS_WORLD || state == D3DTS_VIEW || state == D3DTS_PROJECTION ||
+         (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7);
+}
+} // namespace
+
+void SDeviceState::SetDefaults(UINT width, UINT height, bool depthBuffer)
+{
+  std::fill(std::begin(renderStates), std::end(renderStates), 0u);
+  DWORD* rs = renderStates;
+  rs[D3DRS_ZENABLE] = depthBuffer ? D3DZB_TRUE : D3DZB_FALSE;
+  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+  rs[D3DRS_ZWRITEENABLE] = TRUE;
+  rs[D3DRS_LASTPIXEL] = TRUE;
+  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_FOGSTART] = FloatBits(0.0f);
+  rs[D3DRS_FOGEND] = FloatBits(1.0f);
+  rs[D3DRS_FOGDENSITY] = FloatBits(1.0f);
+  rs[D3DRS_STENCILFAIL] = 1;
+  rs[D3DRS_STENCILZFAIL] = 1;
+  rs[D3DRS_STENCILPASS] = 1;
+  rs[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_STENCILMASK] = 0xFFFFFFFF;
+  rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+  rs[D3DRS_CLIPPING] = TRUE;
+  rs[D3DRS_LIGHTING] = TRUE;
+  rs[D3DRS_COLORVERTEX] = TRUE;
+  rs[D3DRS_LOCALVIEWER] = TRUE;
+  rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+  rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+  rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+  rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+  rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
+  rs[D3DRS_POINTSIZE_MIN] = FloatBits(1.0f);
+  rs[D3DRS_POINTSCALE_A] = FloatBits(1.0f);
+  rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
+  rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_POINTSIZE_MAX] = FloatBits(64.0f);
+  rs[D3DRS_COLORWRITEENABLE] = 0xF;
+  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+  rs[D3DRS_BLENDFACTOR] = 0xFFFFFFFF;
+  rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+  rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+
+  for (DWORD stage = 0; stage < MAX_TEXTURE_STAGES; ++stage)
+  {
+    DWORD* ts = stageStates[stage];
+    std::fill(ts, ts + TEXTURE_STAGE_STATE_COUNT, 0u);
+    ts[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    ts[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+    ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    ts[D3DTSS_TEXCOORDINDEX] = stage;
+    ts[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+    ts[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+    ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+  }
+  for (DWORD sampler = 0; sampler < MAX_SAMPLERS; ++sampler)
+  {
+    DWORD* ss = samplerStates[sampler];
+    std::fill(ss, ss + SAMPLER_STATE_COUNT, 0u);
+    ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
+    ss[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+    ss[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+    ss[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
+    ss[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+    ss[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+    ss[D3DSAMP_MAXANISOTROPY] = 1;
+  }
+  world.SetIdentity();
+  view.SetIdentity();
+  projection.SetIdentity();
+  for (Matrix4& m : textureTransforms)
+    m.SetIdentity();
+  viewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
+  material = D3DMATERIAL9{};
+  lights.clear();
+  scissor = RECT{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  fvf = 0;
+  streamOffset = 0;
+  streamStride = 0;
+  for (int i = 0; i < 256; ++i)
+    gammaRamp.red[i] = gammaRamp.green[i] = gammaRamp.blue[i] = static_cast<WORD>(i * 257);
+}
+
+CDeviceBase::CDeviceBase(IDirect3D9* direct3d, UINT adapter, D3DDEVTYPE deviceType,
+                         const D3DPRESENT_PARAMETERS& parameters)
+    : m_Direct3D(direct3d), m_Adapter(adapter), m_DeviceType(deviceType), m_Parameters(parameters)
+{
+  m_Direct3D->AddRef();
+  m_State.SetDefaults(parameters.BackBufferWidth, parameters.BackBufferHeight, parameters.EnableAutoDepthStencil != 0);
+}
+
+CDeviceBase::~CDeviceBase()
+{
+  OrphanResources();
+  m_Direct3D->Release();
+}
+
+void CDeviceBase::Register(CResourceLink* resource) { m_Resources.push_back(resource); }
+
+void CDeviceBase::Unregister(CResourceLink* resource)
+{
+  std::erase(m_Resources, resource);
+  for (DWORD stage = 0; stage < MAX_SAMPLERS; ++stage)
+    if (m_Textures[stage].link == resource)
+    {
+      m_Textures[stage] = {};
+      StateChanged(EState::Texture, stage);
+    }
+  if (m_Stream.link == resource)
+  {
+    m_Stream = {};
+    StateChanged(EState::Vertices, 0);
+  }
+  if (m_Indices.link == resource)
+  {
+    m_Indices = {};
+    StateChanged(EState::Indices, 0);
+  }
+}
+
+bool CDeviceBase::HasDefaultPoolResources() const
+{
+  return std::any_of(m_Resources.begin(), m_Resources.end(),
+                     [](const CResourceLink* resource) { return resource->IsDefaultPool(); });
+}
+
+void CDeviceBase::OrphanResources()
+{
+  for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
+    texture = {};
+  m_Stream = {};
+  m_Indices = {};
+  const std::vector<CResourceLink*> resources = std::move(m_Resources);
+  m_Resources.clear();
+  for (CResourceLink* resource : resources)
+    resource->Orphan();
+}
+
+template <class Interface> HRESULT CDeviceBase::Bind(TBinding<Interface>& binding, Interface* object)
+{
+  CResourceLink* link = object != nullptr ? dynamic_cast<CResourceLink*>(object) : nullptr;
+  if (object != nullptr && (link == nullptr || link->GetOwner() != this))
+    return D3DERR_INVALIDCALL;
+  binding.object = object;
+  binding.link = link;
+  return D3D_OK;
+}
+
+void CDeviceBase::ResetState(const D3DPRESENT_PARAMETERS& parameters)
+{
+  m_Parameters = parameters;
+  for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
+    texture = {};
+  m_Stream = {};
+  m_Indices = {};
+  const D3DGAMMARAMP gamma = m_State.gammaRamp;
+  m_State.SetDefaults(parameters.BackBufferWidth, parameters.BackBufferHeight, parameters.EnableAutoDepthStencil != 0);
+  m_State.gammaRamp = gamma;
+  m_InScene = false;
+}
+
+void CDeviceBase::ResolveBackBufferSize(D3DPRESENT_PARAMETERS& parameters, UINT windowWidth, UINT windowHeight)
+{
+  if (parameters.BackBufferWidth == 0)
+    parameters.BackBufferWidth = std::max(1u, windowWidth);
+  if (parameters.BackBufferHeight == 0)
+    parameters.BackBufferHeight = std::max(1u, windowHeight);
+  if (parameters.BackBufferFormat == D3DFMT_UNKNOWN)
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+  if (parameters.BackBufferCount == 0)
+    parameters.BackBufferCount = 1;
+}
+
+HRESULT CDeviceBase::CheckDraw(D3DPRIMITIVETYPE type, UINT primitiveCount) const
+{
+  if (!m_InScene || VertexCountOf(type, 1) == 0)
+    return D3DERR_INVALIDCALL;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetDirect3D(IDirect3D9** direct3d)
+{
+  if (direct3d == nullptr)
+    return D3DERR_INVALIDCALL;
+  m_Direct3D->AddRef();
+  *direct3d = m_Direct3D;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetDeviceCaps(D3DCAPS9* caps) { return m_Direct3D->GetDeviceCaps(m_Adapter, m_DeviceType, caps); }
+
+HRESULT CDeviceBase::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode)
+{
+  if (swapChain != 0)
+    return D3DERR_INVALIDCALL;
+  return m_Direct3D->GetAdapterDisplayMode(m_Adapter, mode);
+}
+
+void CDeviceBase::SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp)
+{
+  if (swapChain == 0 && ramp != nullptr)
+    m_State.gammaRamp = *ramp;
+}
+
+void CDeviceBase::GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp)
+{
+  if (swapChain == 0 && ramp != nullptr)
+    *ramp = m_State.gammaRamp;
+}
+
+HRESULT CDeviceBase::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix)
+{
+  if (matrix == nullptr || !IsTransform(state))
+    return D3DERR_INVALIDCALL;
+  Matrix4* target = state == D3DTS_WORLD  ? &m_State.world
+                    : state == D3DTS_VIEW ? &m_State.view
+                    : state == D3DTS_PROJECTION ? &m_State.projection
+                                                : &m_State.textureTransforms[state - D3DTS_TEXTURE0];
+  *target = *matrix;
+  StateChanged(EState::Transform, state);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix)
+{
+  if (matrix == nullptr || !IsTransform(state))
+    return D3DERR_INVALIDCALL;
+  *matrix = state == D3DTS_WORLD        ? m_State.world
+            : state == D3DTS_VIEW       ? m_State.view
+            : state == D3DTS_PROJECTION ? m_State.projection
+                                        : m_State.textureTransforms[state - D3DTS_TEXTURE0];
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetViewport(const D3DVIEWPORT9* viewport)
+{
+  if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0 ||
+      viewport->X + viewport->Width > m_Parameters.BackBufferWidth ||
+      viewport->Y + viewport->Height > m_Parameters.BackBufferHeight)
+    return D3DERR_INVALIDCALL;
+  m_State.viewport = *viewport;
+  StateChanged(EState::Viewport, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetViewport(D3DVIEWPORT9* viewport)
+{
+  if (viewport == nullptr)
+    return D3DERR_INVALIDCALL;
+  *viewport = m_State.viewport;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetMaterial(const D3DMATERIAL9* material)
+{
+  if (material == nullptr)
+    return D3DERR_INVALIDCALL;
+  m_State.material = *material;
+  StateChanged(EState::Material, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetMaterial(D3DMATERIAL9* material)
+{
+  if (material == nullptr)
+    return D3DERR_INVALIDCALL;
+  *material = m_State.material;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetLight(DWORD index, const D3DLIGHT9* light)
+{
+  if (light == nullptr || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL)
+    return D3DERR_INVALIDCALL;
+  m_State.lights[index].light = *light;
+  StateChanged(EState::Light, index);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetLight(DWORD index, D3DLIGHT9* light)
+{
+  const auto found = m_State.lights.find(index);
+  if (light == nullptr || found == m_State.lights.end())
+    return D3DERR_INVALIDCALL;
+  *light = found->second.light;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::LightEnable(DWORD index, BOOL enable)
+{
+  auto found = m_State.lights.find(index);
+  if (found == m_State.lights.end())
+  {
+    // A light enabled before it was set is a white directional light along +z.
+    SDeviceLight light;
+    light.light.Type = D3DLIGHT_DIRECTIONAL;
+    light.light.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    light.light.Direction = {0.0f, 0.0f, 1.0f};
+    found = m_State.lights.emplace(index, light).first;
+  }
+  if (enable != 0 && !found->second.enabled)
+  {
+    DWORD enabled = 0;
+    for (const auto& entry : m_State.lights)
+      enabled += entry.second.enabled ? 1 : 0;
+    if (enabled >= MAX_ACTIVE_LIGHTS)
+      return D3DERR_INVALIDCALL;
+  }
+  found->second.enabled = enable != 0;
+  StateChanged(EState::Light, index);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetLightEnable(DWORD index, BOOL* enable)
+{
+  const auto found = m_State.lights.find(index);
+  if (enable == nullptr || found == m_State.lights.end())
+    return D3DERR_INVALIDCALL;
+  *enable = found->second.enabled ? TRUE : FALSE;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+  if (state >= RENDER_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  m_State.renderStates[state] = value;
+  StateChanged(EState::Render, state);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
+{
+  if (value == nullptr || state >= RENDER_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  *value = m_State.renderStates[state];
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
+{
+  if (stage >= MAX_TEXTURE_STAGES || type >= TEXTURE_STAGE_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  m_State.stageStates[stage][type] = value;
+  StateChanged(EState::Stage, stage);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value)
+{
+  if (value == nullptr || stage >= MAX_TEXTURE_STAGES || type >= TEXTURE_STAGE_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  *value = m_State.stageStates[stage][type];
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
+{
+  if (sampler >= MAX_SAMPLERS || type >= SAMPLER_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  m_State.samplerStates[sampler][type] = value;
+  StateChanged(EState::Sampler, sampler);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value)
+{
+  if (value == nullptr || sampler >= MAX_SAMPLERS || type >= SAMPLER_STATE_COUNT)
+    return D3DERR_INVALIDCALL;
+  *value = m_State.samplerStates[sampler][type];
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetScissorRect(const RECT* rect)
+{
+  if (rect == nullptr)
+    return D3DERR_INVALIDCALL;
+  m_State.scissor = *rect;
+  StateChanged(EState::Scissor, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetScissorRect(RECT* rect)
+{
+  if (rect == nullptr)
+    return D3DERR_INVALIDCALL;
+  *rect = m_State.scissor;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
+{
+  if (stage >= MAX_SAMPLERS || FAILED(Bind(m_Textures[stage], texture)))
+    return D3DERR_INVALIDCALL;
+  StateChanged(EState::Texture, stage);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
+{
+  if (texture == nullptr || stage >= MAX_SAMPLERS)
+    return D3DERR_INVALIDCALL;
+  *texture = m_Textures[stage].object;
+  if (*texture != nullptr)
+    (*texture)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetFVF(DWORD fvf)
+{
+  m_State.fvf = fvf;
+  StateChanged(EState::Vertices, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetFVF(DWORD* fvf)
+{
+  if (fvf == nullptr)
+    return D3DERR_INVALIDCALL;
+  *fvf = m_State.fvf;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)
+{
+  if (stream != 0 || FAILED(Bind(m_Stream, buffer)))
+    return D3DERR_INVALIDCALL;
+  m_State.streamOffset = offset;
+  m_State.streamStride = stride;
+  StateChanged(EState::Vertices, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride)
+{
+  if (stream != 0 || buffer == nullptr || offset == nullptr || stride == nullptr)
+    return D3DERR_INVALIDCALL;
+  *buffer = m_Stream.object;
+  if (*buffer != nullptr)
+    (*buffer)->AddRef();
+  *offset = m_State.streamOffset;
+  *stride = m_State.streamStride;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer)
+{
+  if (FAILED(Bind(m_Indices, buffer)))
+    return D3DERR_INVALIDCALL;
+  StateChanged(EState::Indices, 0);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetIndices(IDirect3DIndexBuffer9** buffer)
+{
+  if (buffer == nullptr)
+    return D3DERR_INVALIDCALL;
+  *buffer = m_Indices.object;
+  if (*buffer != nullptr)
+    (*buffer)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT CBufferBytes::Lock(UINT offset, UINT size, void** data, DWORD flags)
+{
+  if (data == nullptr || offset > m_Bytes.size() || (size != 0 && size > m_Bytes.size() - offset))
+    return D3DERR_INVALIDCALL;
+  const UINT end = size == 0 ? static_cast<UINT>(m_Bytes.size()) : offset + size;
+  if ((flags & D3DLOCK_READONLY) == 0)
+  {
+    m_Begin = m_Written ? std::min(m_Begin, offset) : offset;
+    m_End = m_Written ? std::max(m_End, end) : end;
+    m_Written = true;
+  }
+  ++m_Locks;
+  *data = m_Bytes.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT CBufferBytes::Unlock(bool& written, UINT& begin, UINT& end)
+{
+  written = false;
+  if (m_Locks == 0)
+    return D3DERR_INVALIDCALL;
+  if (--m_Locks == 0 && m_Written)
+  {
+    written = true;
+    begin = m_Begin;
+    end = m_End;
+    m_Written = false;
+  }
+  return D3D_OK;
+}
+
+HRESULT CVertexBufferStorage::GetDesc(D3DVERTEXBUFFER_DESC* desc)
+{
+  if (desc == nullptr)
+    return D3DERR_INVALIDCALL;
+  *desc = m_Desc;
+  return D3D_OK;
+}
+
+HRESULT CVertexBufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags)
+{
+  return m_Bytes.Lock(offset, size, data, flags);
+}
+
+HRESULT CVertexBufferStorage::Unlock()
+{
+  bool written = false;
+  UINT begin = 0, end = 0;
+  const HRESULT result = m_Bytes.Unlock(written, begin, end);
+  if (written)
+    Unlocked(begin, end);
+  return result;
+}
+
+HRESULT CIndexBufferStorage::GetDesc(D3DINDEXBUFFER_DESC* desc)
+{
+  if (desc == nullptr)
+    return D3DERR_INVALIDCALL;
+  *desc = m_Desc;
+  return D3D_OK;
+}
+
+HRESULT CIndexBufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags)
+{
+  return m_Bytes.Lock(offset, size, data, flags);
+}
+
+HRESULT CIndexBufferStorage::Unlock()
+{
+  bool written = false;
+  UINT begin = 0, end = 0;
+  const HRESULT result = m_Bytes.Unlock(written, begin, end);
+  if (written)
+    Unlocked(begin, end);
+  return result;
+}
+
+HRESULT CTextureStorage::CheckTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool)
+{
+  if (width == 0 || height == 0 || width > 16384 || height > 16384)
+    return D3DERR_INVALIDCALL;
+  if (!DescribeTextureFormat(format).supported)
+    return D3DERR_INVALIDCALL;
+  if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM)
+    return D3DERR_INVALIDCALL;
+  return D3D_OK;
+}
+
+CTextureStorage::CTextureStorage(CDeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage,
+                                 D3DFORMAT format, D3DPOOL pool)
+    : TDeviceResource(device), m_Width(width), m_Height(height), m_Usage(usage), m_Format(format), m_Pool(pool)
+{
+  const UINT full = FullLevelCount(width, height);
+  m_Levels.resize(levels == 0 || levels > full ? full : levels);
+  for (UINT level = 0; level < m_Levels.size(); ++level)
+    m_Levels[level].bytes.resize(static_cast<size_t>(LevelPitch(format, LevelSide(width, level))) *
+                                 LevelRows(format, LevelSide(height, level)));
+}
+
+HRESULT CTextureStorage::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc)
+{
+  if (desc == nullptr || level >= m_Levels.size())
+    return D3DERR_INVALIDCALL;
+  *desc = D3DSURFACE_DESC{m_Format, D3DRTYPE_SURFACE, m_Usage, m_Pool, D3DMULTISAMPLE_NONE, 0,
+                          LevelSide(m_Width, level), LevelSide(m_Height, level)};
+  return D3D_OK;
+}
+
+HRESULT CTextureStorage::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+  if (locked == nullptr || level >= m_Levels.size() || m_Levels[level].locked)
+    return D3DERR_INVALIDCALL;
+  const UINT width = LevelSide(m_Width, level), height = LevelSide(m_Height, level);
+  const STextureFormat format = DescribeTextureFormat(m_Format);
+  const UINT pitch = LevelPitch(m_Format, width);
+  size_t offset = 0;
+  if (rect != nullptr)
+  {
+    const int32_t side = static_cast<int32_t>(format.blockSide);
+    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+        rect->right > static_cast<int32_t>(width) || rect->bottom > static_cast<int32_t>(height) ||
+        rect->left % side != 0 || rect->top % side != 0)
+      return D3DERR_INVALIDCALL;
+    offset = static_cast<size_t>(rect->top / side) * pitch + static_cast<size_t>(rect->left / side) * format.blockBytes;
+  }
+  m_Levels[level].locked = true;
+  m_Levels[level].readOnly = (flags & D3DLOCK_READONLY) != 0;
+  locked->Pitch = static_cast<int32_t>(pitch);
+  locked->pBits = m_Levels[level].bytes.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT CTextureStorage::UnlockRect(UINT level)
+{
+  if (level >= m_Levels.size() || !m_Levels[level].locked)
+    return D3DERR_INVALIDCALL;
+  m_Levels[level].locked = false;
+  if (!m_Levels[level].readOnly)
+    Unlocked(level);
+  return D3D_OK;
+}
+
+HRESULT CSurfaceStorage::GetDesc(D3DSURFACE_DESC* desc)
+{
+  if (desc == nullptr)
+    return D3DERR_INVALIDCALL;
+  *desc = m_Desc;
+  return D3D_OK;
+}
+
+HRESULT CSurfaceStorage::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+  if (locked == nullptr || m_Locked || rect != nullptr || (m_Desc.Usage & D3DUSAGE_DEPTHSTENCIL) != 0)
+    return D3DERR_INVALIDCALL;
+  m_Pixels.assign(static_cast<size_t>(m_Desc.Width) * m_Desc.Height, 0);
+  if (!ReadPixels(m_Pixels))
+    return D3DERR_INVALIDCALL;
+  m_Locked = true;
+  locked->Pitch = static_cast<int32_t>(m_Desc.Width * 4);
+  locked->pBits = m_Pixels.data();
+  return D3D_OK;
+}
+
+HRESULT CSurfaceStorage::UnlockRect()
+{
+  if (!m_Locked)
+    return D3DERR_INVALIDCALL;
+  m_Locked = false;
+  return D3D_OK;
+}

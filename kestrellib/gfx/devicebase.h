@@ -1,0 +1,328 @@
+// What every back end of the device layer shares: reference counting, the device's state with the
+// interface's defaults and its Get* read-back, and resources that keep a copy of their bytes in memory so
+// that locks work alike everywhere. A back end derives its device from CDeviceBase and its resources from
+// the storage classes, and hears of changes through their hooks.
+#pragma once
+
+#include "gfx/device.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+template <class Interface> class TRefCounted : public Interface
+{
+public:
+  ULONG AddRef() override { return ++m_References; }
+  ULONG Release() override
+  {
+    const ULONG left = --m_References;
+    if (left == 0)
+      delete this;
+    return left;
+  }
+
+private:
+  ULONG m_References = 1;
+};
+
+constexpr DWORD MAX_SAMPLERS = 16;
+
+struct SDeviceLight
+{
+  D3DLIGHT9 light;
+  bool enabled = false;
+};
+
+// The device's state as Set* leaves it and Get* answers it.
+struct SDeviceState
+{
+  DWORD renderStates[RENDER_STATE_COUNT] = {};
+  DWORD stageStates[MAX_TEXTURE_STAGES][TEXTURE_STAGE_STATE_COUNT] = {};
+  DWORD samplerStates[MAX_SAMPLERS][SAMPLER_STATE_COUNT] = {};
+  Matrix4 world;
+  Matrix4 view;
+  Matrix4 projection;
+  Matrix4 textureTransforms[8];
+  D3DVIEWPORT9 viewport;
+  D3DMATERIAL9 material;
+  std::map<DWORD, SDeviceLight> lights;
+  RECT scissor;
+  DWORD fvf = 0;
+  UINT streamOffset = 0;
+  UINT streamStride = 0;
+  D3DGAMMARAMP gammaRamp;
+
+  // The interface's defaults for a back buffer of that size, with or without a depth buffer.
+  void SetDefaults(UINT width, UINT height, bool depthBuffer);
+};
+
+// A device whose state and read-back are kept here. Each Set* checks its arguments, stores the value and
+// tells the back end through StateChanged; the back end implements the rest.
+class CResourceLink;
+
+class CDeviceBase : public TRefCounted<IDirect3DDevice9>
+{
+public:
+  enum class EState
+  {
+    Render,
+    Stage,
+    Sampler,
+    Transform,
+    Viewport,
+    Material,
+    Light,
+    Scissor,
+    Texture,
+    Vertices,
+    Indices,
+  };
+
+  HRESULT GetDirect3D(IDirect3D9** direct3d) override;
+  HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+  HRESULT GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode) override;
+  void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) override;
+  void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) override;
+
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+  HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+  HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+  HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+  HRESULT GetMaterial(D3DMATERIAL9* material) override;
+  HRESULT SetLight(DWORD index, const D3DLIGHT9* light) override;
+  HRESULT GetLight(DWORD index, D3DLIGHT9* light) override;
+  HRESULT LightEnable(DWORD index, BOOL enable) override;
+  HRESULT GetLightEnable(DWORD index, BOOL* enable) override;
+  HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+  HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+  HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+  HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+  HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+  HRESULT SetScissorRect(const RECT* rect) override;
+  HRESULT GetScissorRect(RECT* rect) override;
+  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+  HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+  HRESULT SetFVF(DWORD fvf) override;
+  HRESULT GetFVF(DWORD* fvf) override;
+  HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
+  HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) override;
+  HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+  HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
+
+  // What is bound: the resources' own classes of the back end, or null.
+  CResourceLink* GetStageTexture(DWORD stage) const { return m_Textures[stage].link; }
+  CResourceLink* GetStream() const { return m_Stream.link; }
+  CResourceLink* GetIndexBuffer() const { return m_Indices.link; }
+
+  // Resources of the device come and go through these (CResourceLink does it).
+  void Register(CResourceLink* resource);
+  void Unregister(CResourceLink* resource);
+  // Reset fails while one lives.
+  bool HasDefaultPoolResources() const;
+
+protected:
+  // Holds a reference on the Direct3D object.
+  CDeviceBase(IDirect3D9* direct3d, UINT adapter, D3DDEVTYPE deviceType, const D3DPRESENT_PARAMETERS& parameters);
+  ~CDeviceBase() override;
+
+  // Resources left are told the device is going (their back-end objects go first); bindings are dropped.
+  // The back end's destructor calls it while it can still free what the resources hold.
+  void OrphanResources();
+  // Told after a Set* stored a value: the state, and the index (stage, sampler, light, transform) it changed.
+  virtual void StateChanged(EState state, DWORD index) {}
+  // Back to the defaults with new present parameters; textures, stream and indices are let go.
+  void ResetState(const D3DPRESENT_PARAMETERS& parameters);
+  // Checks a draw's common conditions: inside a scene, a known type.
+  HRESULT CheckDraw(D3DPRIMITIVETYPE type, UINT primitiveCount) const;
+  // Fills in a back-buffer size of 0 from the window's; the back end knows it.
+  static void ResolveBackBufferSize(D3DPRESENT_PARAMETERS& parameters, UINT windowWidth, UINT windowHeight);
+
+  IDirect3D9* m_Direct3D;
+  UINT m_Adapter;
+  D3DDEVTYPE m_DeviceType;
+  D3DPRESENT_PARAMETERS m_Parameters;
+  SDeviceState m_State;
+  bool m_InScene = false;
+
+private:
+  // A bound resource does not keep it alive: a resource that goes unbinds itself.
+  template <class Interface> struct TBinding
+  {
+    Interface* object = nullptr;
+    CResourceLink* link = nullptr;
+  };
+  template <class Interface> HRESULT Bind(TBinding<Interface>& binding, Interface* object);
+
+  TBinding<IDirect3DBaseTexture9> m_Textures[MAX_SAMPLERS];
+  TBinding<IDirect3DVertexBuffer9> m_Stream;
+  TBinding<IDirect3DIndexBuffer9> m_Indices;
+  std::vector<CResourceLink*> m_Resources;
+};
+
+// The tie of a resource to its device. The device does not outlive its last reference for its resources'
+// sake: when it goes first, the resources left are orphaned (their back-end objects freed, their bytes
+// kept) and answer D3DERR_INVALIDCALL where they would need it.
+class CResourceLink
+{
+public:
+  CResourceLink(const CResourceLink&) = delete;
+  CResourceLink& operator=(const CResourceLink&) = delete;
+  CDeviceBase* GetOwner() const { return m_Owner; }
+  // The device is going: free what belongs to it. The back end's resources override it and call this one.
+  virtual void Orphan() { m_Owner = nullptr; }
+  // Resources of the default pool must be gone before a reset.
+  virtual bool IsDefaultPool() const = 0;
+
+protected:
+  explicit CResourceLink(CDeviceBase* owner) : m_Owner(owner) { m_Owner->Register(this); }
+  virtual ~CResourceLink()
+  {
+    if (m_Owner != nullptr)
+      m_Owner->Unregister(this);
+  }
+
+  CDeviceBase* m_Owner;
+};
+
+template <class Interface> class TDeviceResource : public TRefCounted<Interface>, public CResourceLink
+{
+public:
+  HRESULT GetDevice(IDirect3DDevice9** device) override
+  {
+    if (device == nullptr || m_Owner == nullptr)
+      return D3DERR_INVALIDCALL;
+    m_Owner->AddRef();
+    *device = m_Owner;
+    return D3D_OK;
+  }
+
+protected:
+  explicit TDeviceResource(CDeviceBase* device) : CResourceLink(device) {}
+};
+
+// The bytes of a buffer, locked in place. Locks may nest; the range written since the first lock is handed
+// to Unlocked when the last one ends.
+class CBufferBytes
+{
+public:
+  explicit CBufferBytes(UINT size) : m_Bytes(size) {}
+  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
+  // True, with the range written, when the last lock ended with a write.
+  HRESULT Unlock(bool& written, UINT& begin, UINT& end);
+  const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
+  bool IsLocked() const { return m_Locks > 0; }
+
+private:
+  std::vector<uint8_t> m_Bytes;
+  int m_Locks = 0;
+  bool m_Written = false;
+  UINT m_Begin = 0;
+  UINT m_End = 0;
+};
+
+class CVertexBufferStorage : public TDeviceResource<IDirect3DVertexBuffer9>
+{
+public:
+  CVertexBufferStorage(CDeviceBase* device, const D3DVERTEXBUFFER_DESC& desc)
+      : TDeviceResource(device), m_Desc(desc), m_Bytes(desc.Size)
+  {
+  }
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+  bool IsDefaultPool() const override { return m_Desc.Pool == D3DPOOL_DEFAULT; }
+  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+  HRESULT Unlock() override;
+  const std::vector<uint8_t>& GetBytes() const { return m_Bytes.GetBytes(); }
+
+protected:
+  // The bytes from begin to end were written.
+  virtual void Unlocked(UINT begin, UINT end) {}
+
+  D3DVERTEXBUFFER_DESC m_Desc;
+  CBufferBytes m_Bytes;
+};
+
+class CIndexBufferStorage : public TDeviceResource<IDirect3DIndexBuffer9>
+{
+public:
+  CIndexBufferStorage(CDeviceBase* device, const D3DINDEXBUFFER_DESC& desc)
+      : TDeviceResource(device), m_Desc(desc), m_Bytes(desc.Size)
+  {
+  }
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+  bool IsDefaultPool() const override { return m_Desc.Pool == D3DPOOL_DEFAULT; }
+  HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
+  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+  HRESULT Unlock() override;
+  const std::vector<uint8_t>& GetBytes() const { return m_Bytes.GetBytes(); }
+  D3DFORMAT GetFormat() const { return m_Desc.Format; }
+
+protected:
+  virtual void Unlocked(UINT begin, UINT end) {}
+
+  D3DINDEXBUFFER_DESC m_Desc;
+  CBufferBytes m_Bytes;
+};
+
+// A 2D texture with its levels' bytes in its own format (DXT levels keep their blocks).
+class CTextureStorage : public TDeviceResource<IDirect3DTexture9>
+{
+public:
+  // levels 0 makes the full chain. Check the arguments with CheckTexture first.
+  CTextureStorage(CDeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                  D3DPOOL pool);
+  static HRESULT CheckTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool);
+
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+  bool IsDefaultPool() const override { return m_Pool == D3DPOOL_DEFAULT; }
+  DWORD GetLevelCount() override { return static_cast<DWORD>(m_Levels.size()); }
+  HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+  HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  HRESULT UnlockRect(UINT level) override;
+
+  UINT GetWidth() const { return m_Width; }
+  UINT GetHeight() const { return m_Height; }
+  D3DFORMAT GetFormat() const { return m_Format; }
+  const std::vector<uint8_t>& GetLevelBytes(UINT level) const { return m_Levels[level].bytes; }
+
+protected:
+  // A level's bytes changed.
+  virtual void Unlocked(UINT level) {}
+
+  struct SLevel
+  {
+    std::vector<uint8_t> bytes;
+    bool locked = false;
+    bool readOnly = false;
+  };
+  UINT m_Width;
+  UINT m_Height;
+  DWORD m_Usage;
+  D3DFORMAT m_Format;
+  D3DPOOL m_Pool;
+  std::vector<SLevel> m_Levels;
+};
+
+// A surface of the swap chain: the back buffer (A8R8G8B8; a read-only lock reads its pixels) or the depth
+// buffer (no locks).
+class CSurfaceStorage : public TDeviceResource<IDirect3DSurface9>
+{
+public:
+  CSurfaceStorage(CDeviceBase* device, const D3DSURFACE_DESC& desc) : TDeviceResource(device), m_Desc(desc) {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+  bool IsDefaultPool() const override { return true; }
+  HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  HRESULT UnlockRect() override;
+
+protected:
+  // Width × height A8R8G8B8 pixels, rows from the top; false when the surface cannot be read.
+  virtual bool ReadPixels(std::vector<uint32_t>& pixels) { return false; }
+
+  D3DSURFACE_DESC m_Desc;
+  std::vector<uint32_t> m_Pixels;
+  bool m_Locked = false;
+};

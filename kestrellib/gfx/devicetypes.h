@@ -1,0 +1,671 @@
+// The values, records and result codes of the device interface (gfx/device.h), with the numbers and names
+// of the Direct3D 9 interface the drawing code is written against. Only what the drawing code uses.
+#pragma once
+
+#include "gfx/vectormath.h"
+
+#include <cstdint>
+
+using HRESULT = int32_t;
+using DWORD = uint32_t;
+using UINT = uint32_t;
+using BOOL = int32_t;
+using WORD = uint16_t;
+using BYTE = uint8_t;
+using ULONG = uint32_t;
+using D3DCOLOR = uint32_t;
+// A window of the platform (the application's window handle).
+using HWND = void*;
+using HANDLE = void*;
+
+using D3DMATRIX = Matrix4;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+constexpr HRESULT MakeResult(uint32_t code) { return static_cast<HRESULT>(code); }
+constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result) { return result < 0; }
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT D3D_OK = 0;
+constexpr HRESULT E_FAIL = MakeResult(0x80004005);
+constexpr HRESULT E_NOTIMPL = MakeResult(0x80004001);
+constexpr HRESULT E_INVALIDARG = MakeResult(0x80070057);
+constexpr HRESULT E_OUTOFMEMORY = MakeResult(0x8007000E);
+constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeResult(0x88760818);
+constexpr HRESULT D3DERR_UNSUPPORTEDCOLOROPERATION = MakeResult(0x88760819);
+constexpr HRESULT D3DERR_UNSUPPORTEDTEXTUREFILTER = MakeResult(0x88760826);
+constexpr HRESULT D3DERR_DRIVERINTERNALERROR = MakeResult(0x88760827);
+constexpr HRESULT D3DERR_NOTFOUND = MakeResult(0x88760866);
+constexpr HRESULT D3DERR_MOREDATA = MakeResult(0x88760867);
+constexpr HRESULT D3DERR_DEVICELOST = MakeResult(0x88760868);
+constexpr HRESULT D3DERR_DEVICENOTRESET = MakeResult(0x88760869);
+constexpr HRESULT D3DERR_NOTAVAILABLE = MakeResult(0x8876086A);
+constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeResult(0x8876017C);
+constexpr HRESULT D3DERR_INVALIDDEVICE = MakeResult(0x8876086B);
+constexpr HRESULT D3DERR_INVALIDCALL = MakeResult(0x8876086C);
+constexpr HRESULT D3DERR_WASSTILLDRAWING = MakeResult(0x8876021C);
+constexpr HRESULT D3DXERR_INVALIDDATA = MakeResult(0x88760B59);
+
+constexpr UINT D3D_SDK_VERSION = 32;
+constexpr UINT D3DADAPTER_DEFAULT = 0;
+
+constexpr DWORD MakeFourCC(char a, char b, char c, char d)
+{
+  return static_cast<DWORD>(static_cast<uint8_t>(a)) | (static_cast<DWORD>(static_cast<uint8_t>(b)) << 8) |
+         (static_cast<DWORD>(static_cast<uint8_t>(c)) << 16) | (static_cast<DWORD>(static_cast<uint8_t>(d)) << 24);
+}
+
+enum D3DFORMAT : DWORD
+{
+  D3DFMT_UNKNOWN = 0,
+  D3DFMT_R8G8B8 = 20,
+  D3DFMT_A8R8G8B8 = 21,
+  D3DFMT_X8R8G8B8 = 22,
+  D3DFMT_R5G6B5 = 23,
+  D3DFMT_X1R5G5B5 = 24,
+  D3DFMT_A1R5G5B5 = 25,
+  D3DFMT_A4R4G4B4 = 26,
+  D3DFMT_A8 = 28,
+  D3DFMT_A2B10G10R10 = 31,
+  D3DFMT_A8B8G8R8 = 32,
+  D3DFMT_X8B8G8R8 = 33,
+  D3DFMT_A2R10G10B10 = 35,
+  D3DFMT_L8 = 50,
+  D3DFMT_D32 = 71,
+  D3DFMT_D24S8 = 75,
+  D3DFMT_D24X8 = 77,
+  D3DFMT_D16 = 80,
+  D3DFMT_VERTEXDATA = 100,
+  D3DFMT_INDEX16 = 101,
+  D3DFMT_INDEX32 = 102,
+  D3DFMT_DXT1 = MakeFourCC('D', 'X', 'T', '1'),
+  D3DFMT_DXT2 = MakeFourCC('D', 'X', 'T', '2'),
+  D3DFMT_DXT3 = MakeFourCC('D', 'X', 'T', '3'),
+  D3DFMT_DXT4 = MakeFourCC('D', 'X', 'T', '4'),
+  D3DFMT_DXT5 = MakeFourCC('D', 'X', 'T', '5'),
+};
+
+enum D3DRESOURCETYPE : DWORD
+{
+  D3DRTYPE_SURFACE = 1,
+  D3DRTYPE_VOLUME = 2,
+  D3DRTYPE_TEXTURE = 3,
+  D3DRTYPE_VOLUMETEXTURE = 4,
+  D3DRTYPE_CUBETEXTURE = 5,
+  D3DRTYPE_VERTEXBUFFER = 6,
+  D3DRTYPE_INDEXBUFFER = 7,
+};
+
+enum D3DPOOL : DWORD
+{
+  D3DPOOL_DEFAULT = 0,
+  D3DPOOL_MANAGED = 1,
+  D3DPOOL_SYSTEMMEM = 2,
+  D3DPOOL_SCRATCH = 3,
+};
+
+enum : DWORD
+{
+  D3DUSAGE_RENDERTARGET = 0x1,
+  D3DUSAGE_DEPTHSTENCIL = 0x2,
+  D3DUSAGE_WRITEONLY = 0x8,
+  D3DUSAGE_SOFTWAREPROCESSING = 0x10,
+  D3DUSAGE_DONOTCLIP = 0x20,
+  D3DUSAGE_POINTS = 0x40,
+  D3DUSAGE_DYNAMIC = 0x200,
+  D3DUSAGE_AUTOGENMIPMAP = 0x400,
+  D3DUSAGE_QUERY_VERTEXTEXTURE = 0x100000,
+};
+
+enum : DWORD
+{
+  D3DLOCK_DISCARD = 0x2000,
+  D3DLOCK_NOOVERWRITE = 0x1000,
+  D3DLOCK_NOSYSLOCK = 0x800,
+  D3DLOCK_READONLY = 0x10,
+  D3DLOCK_DONOTWAIT = 0x4000,
+  D3DLOCK_NO_DIRTY_UPDATE = 0x8000,
+};
+
+enum : DWORD
+{
+  D3DCLEAR_TARGET = 0x1,
+  D3DCLEAR_ZBUFFER = 0x2,
+  D3DCLEAR_STENCIL = 0x4,
+};
+
+// Flexible vertex formats: the parts of a vertex, in this order in memory.
+enum : DWORD
+{
+  D3DFVF_XYZ = 0x002,
+  D3DFVF_XYZRHW = 0x004,
+  D3DFVF_POSITION_MASK = 0x400E,
+  D3DFVF_NORMAL = 0x010,
+  D3DFVF_PSIZE = 0x020,
+  D3DFVF_DIFFUSE = 0x040,
+  D3DFVF_SPECULAR = 0x080,
+  D3DFVF_TEXCOUNT_MASK = 0xF00,
+  D3DFVF_TEXCOUNT_SHIFT = 8,
+  D3DFVF_TEX0 = 0x000,
+  D3DFVF_TEX1 = 0x100,
+  D3DFVF_TEX2 = 0x200,
+};
+
+enum D3DPRIMITIVETYPE : DWORD
+{
+  D3DPT_POINTLIST = 1,
+  D3DPT_LINELIST = 2,
+  D3DPT_LINESTRIP = 3,
+  D3DPT_TRIANGLELIST = 4,
+  D3DPT_TRIANGLESTRIP = 5,
+  D3DPT_TRIANGLEFAN = 6,
+};
+
+enum D3DTRANSFORMSTATETYPE : DWORD
+{
+  D3DTS_VIEW = 2,
+  D3DTS_PROJECTION = 3,
+  D3DTS_TEXTURE0 = 16,
+  D3DTS_TEXTURE7 = 23,
+  D3DTS_WORLD = 256,
+};
+
+enum D3DRENDERSTATETYPE : DWORD
+{
+  D3DRS_ZENABLE = 7,
+  D3DRS_FILLMODE = 8,
+  D3DRS_SHADEMODE = 9,
+  D3DRS_ZWRITEENABLE = 14,
+  D3DRS_ALPHATESTENABLE = 15,
+  D3DRS_LASTPIXEL = 16,
+  D3DRS_SRCBLEND = 19,
+  D3DRS_DESTBLEND = 20,
+  D3DRS_CULLMODE = 22,
+  D3DRS_ZFUNC = 23,
+  D3DRS_ALPHAREF = 24,
+  D3DRS_ALPHAFUNC = 25,
+  D3DRS_DITHERENABLE = 26,
+  D3DRS_ALPHABLENDENABLE = 27,
+  D3DRS_FOGENABLE = 28,
+  D3DRS_SPECULARENABLE = 29,
+  D3DRS_FOGCOLOR = 34,
+  D3DRS_FOGTABLEMODE = 35,
+  D3DRS_FOGSTART = 36,
+  D3DRS_FOGEND = 37,
+  D3DRS_FOGDENSITY = 38,
+  D3DRS_RANGEFOGENABLE = 48,
+  D3DRS_STENCILENABLE = 52,
+  D3DRS_STENCILFAIL = 53,
+  D3DRS_STENCILZFAIL = 54,
+  D3DRS_STENCILPASS = 55,
+  D3DRS_STENCILFUNC = 56,
+  D3DRS_STENCILREF = 57,
+  D3DRS_STENCILMASK = 58,
+  D3DRS_STENCILWRITEMASK = 59,
+  D3DRS_TEXTUREFACTOR = 60,
+  D3DRS_WRAP0 = 128,
+  D3DRS_CLIPPING = 136,
+  D3DRS_LIGHTING = 137,
+  D3DRS_AMBIENT = 139,
+  D3DRS_FOGVERTEXMODE = 140,
+  D3DRS_COLORVERTEX = 141,
+  D3DRS_LOCALVIEWER = 142,
+  D3DRS_NORMALIZENORMALS = 143,
+  D3DRS_DIFFUSEMATERIALSOURCE = 145,
+  D3DRS_SPECULARMATERIALSOURCE = 146,
+  D3DRS_AMBIENTMATERIALSOURCE = 147,
+  D3DRS_EMISSIVEMATERIALSOURCE = 148,
+  D3DRS_VERTEXBLEND = 151,
+  D3DRS_CLIPPLANEENABLE = 152,
+  D3DRS_POINTSIZE = 154,
+  D3DRS_POINTSIZE_MIN = 155,
+  D3DRS_POINTSPRITEENABLE = 156,
+  D3DRS_POINTSCALEENABLE = 157,
+  D3DRS_POINTSCALE_A = 158,
+  D3DRS_POINTSCALE_B = 159,
+  D3DRS_POINTSCALE_C = 160,
+  D3DRS_MULTISAMPLEANTIALIAS = 161,
+  D3DRS_MULTISAMPLEMASK = 162,
+  D3DRS_POINTSIZE_MAX = 166,
+  D3DRS_COLORWRITEENABLE = 168,
+  D3DRS_BLENDOP = 171,
+  D3DRS_SCISSORTESTENABLE = 174,
+  D3DRS_SLOPESCALEDEPTHBIAS = 175,
+  D3DRS_ANTIALIASEDLINEENABLE = 176,
+  D3DRS_TWOSIDEDSTENCILMODE = 185,
+  D3DRS_BLENDFACTOR = 193,
+  D3DRS_SRGBWRITEENABLE = 194,
+  D3DRS_DEPTHBIAS = 195,
+  D3DRS_SEPARATEALPHABLENDENABLE = 206,
+  D3DRS_SRCBLENDALPHA = 207,
+  D3DRS_DESTBLENDALPHA = 208,
+  D3DRS_BLENDOPALPHA = 209,
+};
+constexpr DWORD RENDER_STATE_COUNT = 210;
+
+enum D3DTEXTURESTAGESTATETYPE : DWORD
+{
+  D3DTSS_COLOROP = 1,
+  D3DTSS_COLORARG1 = 2,
+  D3DTSS_COLORARG2 = 3,
+  D3DTSS_ALPHAOP = 4,
+  D3DTSS_ALPHAARG1 = 5,
+  D3DTSS_ALPHAARG2 = 6,
+  D3DTSS_TEXCOORDINDEX = 11,
+  D3DTSS_TEXTURETRANSFORMFLAGS = 24,
+  D3DTSS_COLORARG0 = 26,
+  D3DTSS_ALPHAARG0 = 27,
+  D3DTSS_RESULTARG = 28,
+  D3DTSS_CONSTANT = 32,
+};
+constexpr DWORD TEXTURE_STAGE_STATE_COUNT = 33;
+
+enum D3DSAMPLERSTATETYPE : DWORD
+{
+  D3DSAMP_ADDRESSU = 1,
+  D3DSAMP_ADDRESSV = 2,
+  D3DSAMP_ADDRESSW = 3,
+  D3DSAMP_BORDERCOLOR = 4,
+  D3DSAMP_MAGFILTER = 5,
+  D3DSAMP_MINFILTER = 6,
+  D3DSAMP_MIPFILTER = 7,
+  D3DSAMP_MIPMAPLODBIAS = 8,
+  D3DSAMP_MAXMIPLEVEL = 9,
+  D3DSAMP_MAXANISOTROPY = 10,
+  D3DSAMP_SRGBTEXTURE = 11,
+};
+constexpr DWORD SAMPLER_STATE_COUNT = 14;
+
+// Texture stages and samplers the device keeps; lights it can enable at once.
+constexpr DWORD MAX_TEXTURE_STAGES = 8;
+constexpr DWORD MAX_ACTIVE_LIGHTS = 8;
+
+enum D3DTEXTUREOP : DWORD
+{
+  D3DTOP_DISABLE = 1,
+  D3DTOP_SELECTARG1 = 2,
+  D3DTOP_SELECTARG2 = 3,
+  D3DTOP_MODULATE = 4,
+  D3DTOP_MODULATE2X = 5,
+  D3DTOP_MODULATE4X = 6,
+  D3DTOP_ADD = 7,
+};
+
+enum : DWORD
+{
+  D3DTA_SELECTMASK = 0x0F,
+  D3DTA_DIFFUSE = 0x00,
+  D3DTA_CURRENT = 0x01,
+  D3DTA_TEXTURE = 0x02,
+  D3DTA_TFACTOR = 0x03,
+  D3DTA_SPECULAR = 0x04,
+  D3DTA_TEMP = 0x05,
+  D3DTA_COMPLEMENT = 0x10,
+  D3DTA_ALPHAREPLICATE = 0x20,
+};
+
+enum D3DTEXTUREFILTERTYPE : DWORD
+{
+  D3DTEXF_NONE = 0,
+  D3DTEXF_POINT = 1,
+  D3DTEXF_LINEAR = 2,
+  D3DTEXF_ANISOTROPIC = 3,
+};
+
+enum D3DTEXTUREADDRESS : DWORD
+{
+  D3DTADDRESS_WRAP = 1,
+  D3DTADDRESS_MIRROR = 2,
+  D3DTADDRESS_CLAMP = 3,
+  D3DTADDRESS_BORDER = 4,
+};
+
+enum D3DBLEND : DWORD
+{
+  D3DBLEND_ZERO = 1,
+  D3DBLEND_ONE = 2,
+  D3DBLEND_SRCCOLOR = 3,
+  D3DBLEND_INVSRCCOLOR = 4,
+  D3DBLEND_SRCALPHA = 5,
+  D3DBLEND_INVSRCALPHA = 6,
+  D3DBLEND_DESTALPHA = 7,
+  D3DBLEND_INVDESTALPHA = 8,
+  D3DBLEND_DESTCOLOR = 9,
+  D3DBLEND_INVDESTCOLOR = 10,
+};
+
+enum D3DBLENDOP : DWORD
+{
+  D3DBLENDOP_ADD = 1,
+};
+
+enum D3DCMPFUNC : DWORD
+{
+  D3DCMP_NEVER = 1,
+  D3DCMP_LESS = 2,
+  D3DCMP_EQUAL = 3,
+  D3DCMP_LESSEQUAL = 4,
+  D3DCMP_GREATER = 5,
+  D3DCMP_NOTEQUAL = 6,
+  D3DCMP_GREATEREQUAL = 7,
+  D3DCMP_ALWAYS = 8,
+};
+
+enum D3DCULL : DWORD
+{
+  D3DCULL_NONE = 1,
+  D3DCULL_CW = 2,
+  D3DCULL_CCW = 3,
+};
+
+enum D3DFILLMODE : DWORD
+{
+  D3DFILL_POINT = 1,
+  D3DFILL_WIREFRAME = 2,
+  D3DFILL_SOLID = 3,
+};
+
+enum D3DSHADEMODE : DWORD
+{
+  D3DSHADE_FLAT = 1,
+  D3DSHADE_GOURAUD = 2,
+};
+
+enum D3DZBUFFERTYPE : DWORD
+{
+  D3DZB_FALSE = 0,
+  D3DZB_TRUE = 1,
+};
+
+enum D3DMATERIALCOLORSOURCE : DWORD
+{
+  D3DMCS_MATERIAL = 0,
+  D3DMCS_COLOR1 = 1,
+  D3DMCS_COLOR2 = 2,
+};
+
+enum D3DFOGMODE : DWORD
+{
+  D3DFOG_NONE = 0,
+  D3DFOG_EXP = 1,
+  D3DFOG_EXP2 = 2,
+  D3DFOG_LINEAR = 3,
+};
+
+enum D3DLIGHTTYPE : DWORD
+{
+  D3DLIGHT_POINT = 1,
+  D3DLIGHT_SPOT = 2,
+  D3DLIGHT_DIRECTIONAL = 3,
+};
+
+enum D3DDEVTYPE : DWORD
+{
+  D3DDEVTYPE_HAL = 1,
+  D3DDEVTYPE_REF = 2,
+  D3DDEVTYPE_SW = 3,
+  D3DDEVTYPE_NULLREF = 4,
+};
+
+enum : DWORD
+{
+  D3DCREATE_FPU_PRESERVE = 0x2,
+  D3DCREATE_MULTITHREADED = 0x4,
+  D3DCREATE_PUREDEVICE = 0x10,
+  D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
+  D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40,
+  D3DCREATE_MIXED_VERTEXPROCESSING = 0x80,
+};
+
+enum D3DMULTISAMPLE_TYPE : DWORD
+{
+  D3DMULTISAMPLE_NONE = 0,
+  D3DMULTISAMPLE_NONMASKABLE = 1,
+  D3DMULTISAMPLE_2_SAMPLES = 2,
+  D3DMULTISAMPLE_4_SAMPLES = 4,
+  D3DMULTISAMPLE_8_SAMPLES = 8,
+  D3DMULTISAMPLE_16_SAMPLES = 16,
+};
+
+enum D3DSWAPEFFECT : DWORD
+{
+  D3DSWAPEFFECT_DISCARD = 1,
+  D3DSWAPEFFECT_FLIP = 2,
+  D3DSWAPEFFECT_COPY = 3,
+};
+
+enum D3DBACKBUFFER_TYPE : DWORD
+{
+  D3DBACKBUFFER_TYPE_MONO = 0,
+};
+
+enum : DWORD
+{
+  D3DPRESENT_INTERVAL_DEFAULT = 0,
+  D3DPRESENT_INTERVAL_ONE = 1,
+  D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000,
+  D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1,
+  D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2,
+  D3DSGR_NO_CALIBRATION = 0,
+  D3DSGR_CALIBRATE = 1,
+};
+
+// Device capabilities.
+enum : DWORD
+{
+  D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x10000,
+  D3DPTFILTERCAPS_MINFPOINT = 0x100,
+  D3DPTFILTERCAPS_MINFLINEAR = 0x200,
+  D3DPTFILTERCAPS_MINFANISOTROPIC = 0x400,
+  D3DPTFILTERCAPS_MIPFPOINT = 0x10000,
+  D3DPTFILTERCAPS_MIPFLINEAR = 0x20000,
+  D3DPTFILTERCAPS_MAGFPOINT = 0x1000000,
+  D3DPTFILTERCAPS_MAGFLINEAR = 0x2000000,
+  D3DPTFILTERCAPS_MAGFANISOTROPIC = 0x4000000,
+};
+
+constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) { return 0xFFFE0000 | (major << 8) | minor; }
+constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) { return 0xFFFF0000 | (major << 8) | minor; }
+
+struct D3DCOLORVALUE
+{
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 0.0f;
+  bool operator==(const D3DCOLORVALUE&) const = default;
+};
+
+struct D3DVECTOR
+{
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  bool operator==(const D3DVECTOR&) const = default;
+};
+
+struct D3DMATERIAL9
+{
+  D3DCOLORVALUE Diffuse;
+  D3DCOLORVALUE Ambient;
+  D3DCOLORVALUE Specular;
+  D3DCOLORVALUE Emissive;
+  float Power = 0.0f;
+  bool operator==(const D3DMATERIAL9&) const = default;
+};
+
+struct D3DLIGHT9
+{
+  D3DLIGHTTYPE Type = D3DLIGHT_DIRECTIONAL;
+  D3DCOLORVALUE Diffuse;
+  D3DCOLORVALUE Specular;
+  D3DCOLORVALUE Ambient;
+  D3DVECTOR Position;
+  D3DVECTOR Direction;
+  float Range = 0.0f;
+  float Falloff = 0.0f;
+  float Attenuation0 = 0.0f;
+  float Attenuation1 = 0.0f;
+  float Attenuation2 = 0.0f;
+  float Theta = 0.0f;
+  float Phi = 0.0f;
+  bool operator==(const D3DLIGHT9&) const = default;
+};
+
+struct RECT
+{
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  bool operator==(const RECT&) const = default;
+};
+
+struct D3DRECT
+{
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+};
+
+struct D3DLOCKED_RECT
+{
+  int32_t Pitch = 0;
+  void* pBits = nullptr;
+};
+
+struct D3DSURFACE_DESC
+{
+  D3DFORMAT Format = D3DFMT_UNKNOWN;
+  D3DRESOURCETYPE Type = D3DRTYPE_SURFACE;
+  DWORD Usage = 0;
+  D3DPOOL Pool = D3DPOOL_DEFAULT;
+  D3DMULTISAMPLE_TYPE MultiSampleType = D3DMULTISAMPLE_NONE;
+  DWORD MultiSampleQuality = 0;
+  UINT Width = 0;
+  UINT Height = 0;
+};
+
+struct D3DVERTEXBUFFER_DESC
+{
+  D3DFORMAT Format = D3DFMT_VERTEXDATA;
+  D3DRESOURCETYPE Type = D3DRTYPE_VERTEXBUFFER;
+  DWORD Usage = 0;
+  D3DPOOL Pool = D3DPOOL_DEFAULT;
+  UINT Size = 0;
+  DWORD FVF = 0;
+};
+
+struct D3DINDEXBUFFER_DESC
+{
+  D3DFORMAT Format = D3DFMT_INDEX16;
+  D3DRESOURCETYPE Type = D3DRTYPE_INDEXBUFFER;
+  DWORD Usage = 0;
+  D3DPOOL Pool = D3DPOOL_DEFAULT;
+  UINT Size = 0;
+};
+
+struct D3DDISPLAYMODE
+{
+  UINT Width = 0;
+  UINT Height = 0;
+  UINT RefreshRate = 0;
+  D3DFORMAT Format = D3DFMT_UNKNOWN;
+  bool operator==(const D3DDISPLAYMODE&) const = default;
+};
+
+struct D3DPRESENT_PARAMETERS
+{
+  UINT BackBufferWidth = 0;
+  UINT BackBufferHeight = 0;
+  D3DFORMAT BackBufferFormat = D3DFMT_UNKNOWN;
+  UINT BackBufferCount = 0;
+  D3DMULTISAMPLE_TYPE MultiSampleType = D3DMULTISAMPLE_NONE;
+  DWORD MultiSampleQuality = 0;
+  D3DSWAPEFFECT SwapEffect = D3DSWAPEFFECT_DISCARD;
+  HWND hDeviceWindow = nullptr;
+  BOOL Windowed = FALSE;
+  BOOL EnableAutoDepthStencil = FALSE;
+  D3DFORMAT AutoDepthStencilFormat = D3DFMT_UNKNOWN;
+  DWORD Flags = 0;
+  UINT FullScreen_RefreshRateInHz = 0;
+  UINT PresentationInterval = 0;
+};
+
+struct D3DGAMMARAMP
+{
+  WORD red[256] = {};
+  WORD green[256] = {};
+  WORD blue[256] = {};
+};
+
+struct GUID
+{
+  uint32_t Data1 = 0;
+  uint16_t Data2 = 0;
+  uint16_t Data3 = 0;
+  uint8_t Data4[8] = {};
+};
+
+struct D3DADAPTER_IDENTIFIER9
+{
+  char Driver[512] = {};
+  char Description[512] = {};
+  char DeviceName[32] = {};
+  int64_t DriverVersion = 0;
+  DWORD VendorId = 0;
+  DWORD DeviceId = 0;
+  DWORD SubSysId = 0;
+  DWORD Revision = 0;
+  GUID DeviceIdentifier;
+  DWORD WHQLLevel = 0;
+};
+
+// The capabilities the drawing code and the adapter examination read.
+struct D3DCAPS9
+{
+  D3DDEVTYPE DeviceType = D3DDEVTYPE_HAL;
+  UINT AdapterOrdinal = 0;
+  DWORD DevCaps = 0;
+  DWORD TextureFilterCaps = 0;
+  DWORD MaxTextureWidth = 0;
+  DWORD MaxTextureHeight = 0;
+  DWORD MaxAnisotropy = 0;
+  DWORD MaxTextureBlendStages = 0;
+  DWORD MaxSimultaneousTextures = 0;
+  DWORD MaxActiveLights = 0;
+  DWORD MaxVertexBlendMatrices = 0;
+  DWORD MaxVertexBlendMatrixIndex = 0;
+  float MaxPointSize = 0.0f;
+  DWORD MaxPrimitiveCount = 0;
+  DWORD MaxVertexIndex = 0;
+  DWORD MaxStreams = 0;
+  DWORD VertexShaderVersion = 0;
+  DWORD PixelShaderVersion = 0;
+  DWORD NumSimultaneousRTs = 0;
+};
+
+// The parts of a flexible vertex format: the stride and the byte offset of each part (−1 when absent).
+struct SVertexLayout
+{
+  UINT stride = 0;
+  int32_t position = -1;
+  int32_t normal = -1;
+  int32_t diffuse = -1;
+  int32_t specular = -1;
+  UINT textureSets = 0;
+  int32_t texture[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  // False for a format the device cannot draw (no position, pre-transformed, point sizes, texture sets of
+  // other than two coordinates).
+  bool supported = false;
+};
+SVertexLayout DescribeVertexFormat(DWORD fvf);
+
+// Bytes of one index; 0 for a format that is no index format.
+UINT IndexSize(D3DFORMAT format);
+// Vertices that count primitives of the type take; 0 for an unknown type.
+UINT VertexCountOf(D3DPRIMITIVETYPE type, UINT primitiveCount);

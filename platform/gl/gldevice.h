@@ -1,0 +1,117 @@
+// The device of the OpenGL back end (gldirect3d.h says what it does).
+#pragma once
+
+#include "gl/gldirect3d.h"
+#include "gl/glfixedfunction.h"
+#include "gl/glheaders.h"
+
+#include <memory>
+#include <string>
+
+class CGLDevice : public CDeviceBase
+{
+public:
+  CGLDevice(CGLDirect3D* direct3d, UINT adapter, D3DDEVTYPE deviceType, const D3DPRESENT_PARAMETERS& parameters,
+            std::unique_ptr<CGLContext> context, int maxAnisotropy);
+  ~CGLDevice() override;
+  // Makes the framebuffers and the streaming buffers; false with the reason.
+  bool Initialise(std::string& error);
+
+  // Reads the back buffer: width × height A8R8G8B8 pixels, rows from the top.
+  void ReadBackBuffer(std::vector<uint32_t>& pixels);
+  // Makes the device's context current when another one is (two devices on one thread).
+  void Use()
+  {
+    if (s_Current != m_Context.get())
+      MakeCurrent();
+  }
+  // A buffer of the device was deleted: the vertex inputs no longer point at it.
+  void BufferDeleted(GLuint name);
+
+  HRESULT TestCooperativeLevel() override { return D3D_OK; }
+  HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+  HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) override;
+  HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
+  HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
+  void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) override;
+
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                        IDirect3DTexture9** texture, HANDLE* shared) override;
+  HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                             HANDLE* shared) override;
+  HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
+                            HANDLE* shared) override;
+
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, UINT minIndex, UINT vertexCount,
+                               UINT startIndex, UINT primitiveCount) override;
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) override;
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
+                                 const void* indices, D3DFORMAT indexFormat, const void* vertices,
+                                 UINT stride) override;
+
+protected:
+  void StateChanged(EState state, DWORD index) override;
+
+private:
+  void MakeCurrent();
+
+  // The context made current last by any device.
+  static CGLContext* s_Current;
+
+  // A buffer that draws from memory are streamed through: written front to back, renewed when full.
+  struct SStreamBuffer
+  {
+    GLenum target = GL_ARRAY_BUFFER;
+    GLuint name = 0;
+    UINT size = 0;
+    UINT used = 0;
+  };
+
+  bool MakeFramebuffers(std::string& error);
+  void FreeFramebuffers();
+  // Copies the bytes into the stream, at a multiple of `align`; answers their offset.
+  UINT Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align);
+  // Prepares everything a draw needs but its vertices; false when the state cannot be drawn.
+  bool PrepareDraw();
+  void ApplyRenderStates();
+  // Points the vertex inputs at the buffer, stride and offset for the current vertex format.
+  void BindVertices(GLuint buffer, UINT offset, UINT stride);
+  // The multisampled back buffer resolved into the single-sampled one: the framebuffer to read from.
+  GLuint ResolvedFramebuffer();
+
+  std::unique_ptr<CGLContext> m_Context;
+  int m_MaxAnisotropy;
+  GLuint m_Framebuffer = 0;
+  GLuint m_ColourBuffer = 0;
+  GLuint m_DepthBuffer = 0;
+  GLuint m_ResolveFramebuffer = 0;
+  GLuint m_ResolveColourBuffer = 0;
+  GLuint m_VertexArray = 0;
+  GLuint m_Samplers[FIXED_FUNCTION_STAGES] = {};
+  DWORD m_SamplerAnisotropy[FIXED_FUNCTION_STAGES] = {1, 1, 1, 1};
+  SStreamBuffer m_VertexStream;
+  SStreamBuffer m_IndexStream;
+  CFixedFunctionCache m_Programs;
+  CFixedFunctionProgram* m_Program = nullptr;
+  CFixedFunctionProgram::SSerials m_Serials;
+
+  bool m_ProgramDirty = true;
+  bool m_RenderStatesDirty = true;
+  bool m_TexturesDirty = true;
+  bool m_SamplersDirty = true;
+  bool m_ViewportDirty = true;
+  // What the vertex inputs point at now.
+  GLuint m_BoundBuffer = 0;
+  UINT m_BoundOffset = ~0u;
+  UINT m_BoundStride = 0;
+  DWORD m_BoundFVF = ~0u;
+  GLuint m_BoundIndices = 0;
+  bool m_ReportedProgramFailure = false;
+  // Set once a stencil test is switched on; until then clears of depth take the stencil along.
+  bool m_StencilUsed = false;
+};

@@ -1,0 +1,15 @@
+// The OpenGL back end's platform on SDL: contexts on the program's SDL windows (or on a hidden window of
+// their own), the display modes of display 0, and the renderer's facts from a hidden probe window. SDL's
+// video part must be running (the window interface starts it).
+#pragma once
+
+#include "gl/glplatform.h"
+
+class CSdlGLPlatform : public CGLPlatform
+{
+public:
+  std::unique_ptr<CGLContext> CreateContext(HWND window, std::string& error) override;
+  std::vector<D3DDISPLAYMODE> GetDisplayModes() override;
+  D3DDISPLAYMODE GetCurrentDisplayMode() override;
+  bool ProbeRenderer(SGLFacts& facts) override;
+};

@@ -1,0 +1,305 @@
+#include "recording/recordingdirect3d.h"
+
+#include "support/golden.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+D3DPRESENT_PARAMETERS WindowedParameters()
+{
+  D3DPRESENT_PARAMETERS parameters;
+  parameters.BackBufferWidth = 640;
+  parameters.BackBufferHeight = 480;
+  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.Windowed = TRUE;
+  parameters.EnableAutoDepthStencil = TRUE;
+  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  parameters.Flags = D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL;
+  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  return parameters;
+}
+
+class RecordingDeviceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Record = std::make_shared<CCallRecord>();
+    m_Direct3D = new CRecordingDirect3D(m_Record);
+  }
+  void TearDown() override
+  {
+    if (m_Device != nullptr)
+      m_Device->Release();
+    m_Direct3D->Release();
+  }
+  CRecordingDevice* CreateDevice(D3DPRESENT_PARAMETERS parameters = WindowedParameters())
+  {
+    IDirect3DDevice9* device = nullptr;
+    EXPECT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                       &device),
+              D3D_OK);
+    m_Device = static_cast<CRecordingDevice*>(device);
+    return m_Device;
+  }
+
+  std::shared_ptr<CCallRecord> m_Record;
+  CRecordingDirect3D* m_Direct3D = nullptr;
+  CRecordingDevice* m_Device = nullptr;
+};
+
+TEST_F(RecordingDeviceTest, AFrameIsRecordedAsItsGoldenText)
+{
+  CRecordingDevice* device = CreateDevice();
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  texture->UnlockRect(0);
+  device->BeginScene();
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  Matrix4 projection;
+  D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, 640.0f, 480.0f, 0.0f, 0.0f, 1.0f);
+  device->SetTransform(D3DTS_PROJECTION, &projection);
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device->SetRenderState(D3DRS_ALPHAREF, 8);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  device->SetTexture(0, texture);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+  const float quad[4][5] = {{0, 0, 0, 0, 0}, {4, 0, 0, 1, 0}, {0, 4, 0, 0, 1}, {4, 4, 0, 1, 1}};
+  device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0]));
+  device->SetTexture(0, nullptr);
+  device->EndScene();
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  texture->Release();
+  ExpectGolden("gfx/device/recorded_frame.txt", m_Record->GetText());
+}
+
+TEST_F(RecordingDeviceTest, StatesReadBackWithTheInterfacesDefaults)
+{
+  CRecordingDevice* device = CreateDevice();
+  struct SCase
+  {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+  };
+  const SCase defaults[] = {{D3DRS_ZENABLE, D3DZB_TRUE},     {D3DRS_CULLMODE, D3DCULL_CCW},
+                            {D3DRS_LIGHTING, TRUE},          {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+                            {D3DRS_SRCBLEND, D3DBLEND_ONE},  {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+                            {D3DRS_ZFUNC, D3DCMP_LESSEQUAL}, {D3DRS_COLORWRITEENABLE, 0xF}};
+  for (const SCase& c : defaults)
+  {
+    DWORD value = 0;
+    ASSERT_EQ(device->GetRenderState(c.state, &value), D3D_OK);
+    EXPECT_EQ(value, c.value) << c.state;
+  }
+  DWORD value = 0;
+  device->GetTextureStageState(1, D3DTSS_COLOROP, &value);
+  EXPECT_EQ(value, static_cast<DWORD>(D3DTOP_DISABLE));
+  device->GetTextureStageState(2, D3DTSS_TEXCOORDINDEX, &value);
+  EXPECT_EQ(value, 2u);
+  device->GetSamplerState(3, D3DSAMP_ADDRESSU, &value);
+  EXPECT_EQ(value, static_cast<DWORD>(D3DTADDRESS_WRAP));
+  D3DVIEWPORT9 viewport;
+  device->GetViewport(&viewport);
+  EXPECT_EQ(viewport.Width, 640u);
+  EXPECT_EQ(viewport.Height, 480u);
+
+  // What is set reads back; arguments out of range are refused.
+  D3DMATERIAL9 material;
+  material.Diffuse = {0.5f, 0.25f, 1.0f, 1.0f};
+  material.Power = 8.0f;
+  device->SetMaterial(&material);
+  D3DMATERIAL9 readMaterial;
+  device->GetMaterial(&readMaterial);
+  EXPECT_EQ(readMaterial, material);
+  Matrix4 world;
+  D3DXMatrixTranslation(&world, 1, 2, 3);
+  device->SetTransform(D3DTS_WORLD, &world);
+  Matrix4 readWorld;
+  device->GetTransform(D3DTS_WORLD, &readWorld);
+  EXPECT_EQ(readWorld, world);
+  EXPECT_EQ(device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(RENDER_STATE_COUNT), 1), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->SetTextureStageState(MAX_TEXTURE_STAGES, D3DTSS_COLOROP, 1), D3DERR_INVALIDCALL);
+  const D3DVIEWPORT9 outside{600, 0, 100, 100, 0.0f, 1.0f};
+  EXPECT_EQ(device->SetViewport(&outside), D3DERR_INVALIDCALL) << "past the back buffer's right edge";
+
+  // Lights: a light enabled before it was set is a white directional one; a ninth at once is refused.
+  BOOL enabled = TRUE;
+  EXPECT_EQ(device->GetLightEnable(0, &enabled), D3DERR_INVALIDCALL);
+  for (DWORD index = 0; index < MAX_ACTIVE_LIGHTS; ++index)
+    EXPECT_EQ(device->LightEnable(index * 3, TRUE), D3D_OK);
+  EXPECT_EQ(device->LightEnable(100, TRUE), D3DERR_INVALIDCALL);
+  D3DLIGHT9 light;
+  ASSERT_EQ(device->GetLight(3, &light), D3D_OK);
+  EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+  EXPECT_EQ(light.Direction, (D3DVECTOR{0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(light.Diffuse.r, 1.0f);
+}
+
+TEST_F(RecordingDeviceTest, LocksKeepTheStoredBytes)
+{
+  CRecordingDevice* device = CreateDevice();
+  // A DXT3 level keeps its blocks: explicit alpha first, then the colour half.
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_DXT3, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  EXPECT_EQ(texture->GetLevelCount(), 4u) << "8 × 4 down to 1 × 1";
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(locked.Pitch, 32) << "two blocks of 16 bytes";
+  uint8_t blocks[32];
+  for (int i = 0; i < 32; ++i)
+    blocks[i] = static_cast<uint8_t>(i * 7);
+  std::memcpy(locked.pBits, blocks, sizeof(blocks));
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "a level is locked once";
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  const RECT secondBlock{4, 0, 8, 4};
+  ASSERT_EQ(texture->LockRect(0, &locked, &secondBlock, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(std::memcmp(locked.pBits, blocks + 16, 16), 0) << "the second block, stored as written";
+  texture->UnlockRect(0);
+  const RECT unaligned{2, 0, 4, 4};
+  EXPECT_EQ(texture->LockRect(0, &locked, &unaligned, 0), D3DERR_INVALIDCALL) << "DXT rectangles are whole blocks";
+  D3DSURFACE_DESC desc;
+  texture->GetLevelDesc(3, &desc);
+  EXPECT_EQ(desc.Width, 1u);
+  EXPECT_EQ(desc.Format, D3DFMT_DXT3);
+  texture->Release();
+
+  // Buffers: 16- and 32-bit indices, nested locks, a range past the end refused.
+  IDirect3DIndexBuffer9* indices = nullptr;
+  ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_MANAGED, &indices, nullptr),
+            D3D_OK);
+  void* data = nullptr;
+  ASSERT_EQ(indices->Lock(4, 8, &data, 0), D3D_OK);
+  const uint32_t written[2] = {7, 9};
+  std::memcpy(data, written, sizeof(written));
+  indices->Unlock();
+  ASSERT_EQ(indices->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(static_cast<uint32_t*>(data)[2], 9u);
+  indices->Unlock();
+  EXPECT_EQ(indices->Lock(8, 8, &data, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(indices->Unlock(), D3DERR_INVALIDCALL) << "nothing locked";
+  indices->Release();
+  EXPECT_EQ(device->CreateIndexBuffer(12, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &indices, nullptr), D3DERR_INVALIDCALL);
+}
+
+TEST_F(RecordingDeviceTest, ScriptedFailuresAndTheLostDevice)
+{
+  // Creation fails as scripted, then succeeds.
+  m_Direct3D->GetScript().createDevice = {D3DERR_NOTAVAILABLE};
+  D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+  IDirect3DDevice9* failed = reinterpret_cast<IDirect3DDevice9*>(1);
+  EXPECT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                     &failed),
+            D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(failed, nullptr);
+  CRecordingDevice* device = CreateDevice();
+
+  // Lost: Present and the cooperative level report it until a reset is allowed.
+  device->SimulateLoss();
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL) << "not while the device is lost";
+  device->AllowReset();
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+
+  // A default-pool resource still alive makes the reset fail; the back buffer counts too.
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL);
+  backBuffer->Release();
+  IDirect3DTexture9* managed = nullptr;
+  device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr);
+
+  // A scripted failure, then success; the device is as new afterwards.
+  m_Direct3D->GetScript().reset = {D3DERR_DEVICELOST};
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  EXPECT_EQ(device->Reset(&parameters), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  parameters.BackBufferWidth = 0;
+  EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+  EXPECT_EQ(parameters.BackBufferWidth, 1280u) << "a size of 0 takes the window's";
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  DWORD lighting = FALSE;
+  device->GetRenderState(D3DRS_LIGHTING, &lighting);
+  EXPECT_EQ(lighting, static_cast<DWORD>(TRUE));
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  managed->Release();
+}
+
+TEST_F(RecordingDeviceTest, BindingsAndLifetimes)
+{
+  CRecordingDevice* device = CreateDevice();
+  IDirect3DTexture9* texture = nullptr;
+  device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+  device->SetTexture(0, texture);
+  IDirect3DBaseTexture9* bound = nullptr;
+  device->GetTexture(0, &bound);
+  EXPECT_EQ(bound, texture);
+  bound->Release();
+  // A texture that goes is unbound; the device does not keep it alive.
+  texture->Release();
+  device->GetTexture(0, &bound);
+  EXPECT_EQ(bound, nullptr);
+
+  // A resource of another device cannot be bound.
+  CRecordingDirect3D* other = new CRecordingDirect3D(m_Record);
+  D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+  IDirect3DDevice9* otherDevice = nullptr;
+  other->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &otherDevice);
+  IDirect3DVertexBuffer9* foreign = nullptr;
+  otherDevice->CreateVertexBuffer(64, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &foreign, nullptr);
+  EXPECT_EQ(device->SetStreamSource(0, foreign, 0, 12), D3DERR_INVALIDCALL);
+
+  // A resource that outlives its device keeps its bytes but answers no device.
+  otherDevice->Release();
+  IDirect3DDevice9* owner = nullptr;
+  EXPECT_EQ(foreign->GetDevice(&owner), D3DERR_INVALIDCALL);
+  void* data = nullptr;
+  EXPECT_EQ(foreign->Lock(0, 0, &data, 0), D3D_OK);
+  foreign->Unlock();
+  foreign->Release();
+  other->Release();
+
+  // Draws need a scene.
+  const float triangle[3][3] = {};
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 12), D3DERR_INVALIDCALL);
+  device->BeginScene();
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 12), D3D_OK);
+  EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL) << "no stream";
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL) << "inside the scene";
+  device->EndScene();
+}
+
+TEST_F(RecordingDeviceTest, CountingModeCountsWithoutText)
+{
+  CRecordingDevice* device = CreateDevice();
+  m_Record->Clear();
+  m_Record->SetCounting(true);
+  device->BeginScene();
+  for (int i = 0; i < 10; ++i)
+    device->SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(i));
+  device->EndScene();
+  EXPECT_EQ(m_Record->GetCount(), 12u);
+  EXPECT_TRUE(m_Record->GetLines().empty());
+}
+
+TEST(DeviceTest, TheInstalledFactoryMakesTheDirect3DObject)
+{
+  EXPECT_EQ(Direct3DCreate9(D3D_SDK_VERSION), nullptr) << "nothing installed";
+  auto record = std::make_shared<CCallRecord>();
+  SetDirect3DFactory([record](UINT) { return new CRecordingDirect3D(record); });
+  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(direct3d, nullptr);
+  EXPECT_EQ(direct3d->GetAdapterCount(), 1u);
+  direct3d->Release();
+  SetDirect3DFactory({});
+}
+} // namespace
