@@ -18,6 +18,8 @@
 #include "state/idcounters.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
 #include "unit/subunit.h"
 
 #include <gtest/gtest.h>
@@ -523,5 +525,43 @@ TEST_F(ControllerTest, EveryProvinceWeighsItsOutputAgainstTheLargestAndTheAverag
     EXPECT_TRUE(province->GetConvoys().empty());
   State().SetProvinces(std::vector<CProvince*>());
   State().UpdateProvinceValues();
+}
+
+// --- What a test can put in ---
+
+class CountingClock : public CNullClock
+{
+public:
+  explicit CountingClock(int* starts) : m_Starts(starts) {}
+  void Start() override { ++*m_Starts; }
+
+private:
+  int* m_Starts;
+};
+
+class ClockSystem : public CNullSystem
+{
+public:
+  CClock* CreateClock() override { return new CountingClock(&starts); }
+  int starts = 0;
+};
+
+TEST_F(ControllerTest, TheClockComesFromTheSystemAndTheAISeedFromItsSource)
+{
+  ClockSystem system;
+  SetSystem(&system);
+  const int engineStarts = system.starts;
+  State().ReadGamePlaySettings();
+  EXPECT_NE(dynamic_cast<CountingClock*>(State().GetClock()), nullptr);
+  EXPECT_EQ(system.starts, engineStarts + 1) << "made and started";
+  CCurrentGameState::DestroyInstance();
+  SetSystem(nullptr);
+
+  CGameState::SetAISeedSource([] { return 4711; });
+  CSimpleRandom expected;
+  expected.Seed(4711);
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+  CGameState::SetAISeedSource(nullptr);
 }
 } // namespace
