@@ -90,7 +90,7 @@ public:
   // previous game survives (variables, queued unit deletions and the checksums included). The provinces,
   // countries, controllers, players and the game-play settings stay.
   void Reset();
-  // Reads the game-play settings file of the path into the game state as a piece of a save body; a missing
+  // Reads the game-play settings file of the path into the game state, its keys those of a save body; a missing
   // file is normal and reads nothing.
   void ReadGamePlaySettingsFile(const CString& path);
 
