@@ -11,6 +11,7 @@
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,7 @@ struct SPathWorld
       return;
     }
     map = result.map;
+    CCurrentGameState::GetInstance()->SetProvinces(*map);
     CCountryDataBase::GetInstance()->Clear();
     const CCountryTag tag = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
     for (int32_t id = 1; id < map->GetProvinceCount(); ++id)

@@ -146,6 +146,40 @@ public:
     }
   }
 
+  // Visits every stored value in key order: the folded keys compared byte by byte as signed characters, a
+  // key before the longer keys it begins. Iterative, since a long run of keys could be deeper than the call
+  // stack allows.
+  template <typename Visit> void ForEachValue(Visit&& visit) const
+  {
+    struct SStep
+    {
+      const Node* node;
+      bool visitHere;
+    };
+    std::vector<SStep> pending;
+    if (m_Root != nullptr)
+      pending.push_back({m_Root, false});
+    while (!pending.empty())
+    {
+      const SStep step = pending.back();
+      pending.pop_back();
+      if (step.visitHere)
+      {
+        if (step.node->value != nullptr)
+          visit(step.node->value);
+        continue;
+      }
+      // Taken off in the opposite order: the lower branch, the key ending here, the keys going on, the higher.
+      if (step.node->hi != nullptr)
+        pending.push_back({step.node->hi, false});
+      if (step.node->eq != nullptr)
+        pending.push_back({step.node->eq, false});
+      pending.push_back({step.node, true});
+      if (step.node->lo != nullptr)
+        pending.push_back({step.node->lo, false});
+    }
+  }
+
   bool IsEmpty() const { return m_Root == nullptr; }
   bool IsBulkMode() const { return m_BulkMode; }
   // Insert operations performed; replacing the value of an existing key counts again.

@@ -6,7 +6,6 @@
 
 #include <iterator>
 #include <utility>
-#include <vector>
 
 CFlags::~CFlags() { Clear(); }
 
@@ -48,52 +47,20 @@ void CFlags::Clear()
   CTernary<CFlag*>::Clear();
 }
 
-template <typename Visit> void CFlags::ForEach(Visit&& visit) const
-{
-  // In order: the lower branch, the name ending here, the names going on from here, the higher branch. A
-  // stack of pending steps, since a long run of names could be deeper than the call stack allows.
-  struct SStep
-  {
-    const Node* node;
-    bool visitHere;
-  };
-  std::vector<SStep> pending;
-  if (GetRoot() != nullptr)
-    pending.push_back({GetRoot(), false});
-  while (!pending.empty())
-  {
-    const SStep step = pending.back();
-    pending.pop_back();
-    if (step.visitHere)
-    {
-      if (step.node->value != nullptr)
-        visit(*step.node->value);
-      continue;
-    }
-    if (step.node->hi != nullptr)
-      pending.push_back({step.node->hi, false});
-    if (step.node->eq != nullptr)
-      pending.push_back({step.node->eq, false});
-    pending.push_back({step.node, true});
-    if (step.node->lo != nullptr)
-      pending.push_back({step.node->lo, false});
-  }
-}
-
 bool CFlags::HasSetFlags() const
 {
   bool any = false;
-  ForEach([&any](const CFlag& flag) { any = any || flag.IsSet(); });
+  ForEachValue([&any](const CFlag* flag) { any = any || flag->IsSet(); });
   return any;
 }
 
 void CFlags::WriteMembers(ScriptWriter& writer) const
 {
-  ForEach(
-      [&writer](const CFlag& flag)
+  ForEachValue(
+      [&writer](const CFlag* flag)
       {
-        if (flag.IsSet())
-          writer.WriteNamedToken(flag.GetName(), KEYWORD_YES);
+        if (flag->IsSet())
+          writer.WriteNamedToken(flag->GetName(), KEYWORD_YES);
       });
 }
 

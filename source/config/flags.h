@@ -51,8 +51,6 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
-  // Every entry in the tree's order.
-  template <typename Visit> void ForEach(Visit&& visit) const;
   CFlag* Put(const CString& name, bool set, bool rename);
 };
 

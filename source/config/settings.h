@@ -10,3 +10,5 @@ class CSettings : public CSystemSettings
 
 // The one settings object, made on first use and kept to the end of the process.
 CSettings* GetSettings();
+// The settings the running application was given; the one settings object while there is no application.
+const CSystemSettings& GetCurrentSettings();

@@ -109,6 +109,31 @@ void CCountry::SetColor(int32_t index, const CColor& color)
     m_Colors[static_cast<size_t>(index)] = color;
 }
 
+void CCountry::Reset()
+{
+  for (size_t index = 0; index < m_Diplomacy.size(); ++index)
+  {
+    const CCountryTag other = m_Diplomacy[index]->GetTarget();
+    *m_Diplomacy[index] = CDiplomacyStatus(other);
+    m_NeighbourFlags[index] = 0;
+    m_PerCountryValues[index] = 0;
+    m_SpyPresence[index] = StartSpyPresence(other);
+  }
+  m_CapitalId = 0;
+}
+
+CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const
+{
+  CSpyPresence presence(target, m_Tag);
+  // The country's spies at home hunt the others'.
+  if (target.GetIndex() == m_Tag.GetIndex())
+  {
+    presence.SetPriority(1);
+    presence.SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+  }
+  return presence;
+}
+
 void CCountry::InitPerCountryData()
 {
   const CCountryDataBase* countries = CCountryDataBase::GetInstance();
@@ -121,13 +146,7 @@ void CCountry::AddPerCountryEntry(const CCountryTag& other)
   m_Diplomacy.push_back(std::make_unique<CDiplomacyStatus>(other));
   m_NeighbourFlags.push_back(0);
   m_PerCountryValues.push_back(0);
-  m_SpyPresence.emplace_back(other, m_Tag);
-  // The country's spies at home hunt the others'.
-  if (other.GetIndex() == m_Tag.GetIndex())
-  {
-    m_SpyPresence.back().SetPriority(1);
-    m_SpyPresence.back().SetMission(SPYMISSION_COUNTER_ESPIONAGE);
-  }
+  m_SpyPresence.push_back(StartSpyPresence(other));
 }
 
 const CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other) const

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CInGameIdler;
 class COwnerArea;
 class CProvince;
 class ScriptReader;
@@ -77,6 +78,13 @@ public:
   const CColor& GetColor(int32_t index) const;
   void SetColor(int32_t index, const CColor& color);
 
+  // Back to the start of a game, as far as the country keeps it so far: its relations, neighbour flags,
+  // per-country values and spies toward every country as when the table was read, and no capital.
+  void Reset();
+  // The in-game screen controller while a game runs (not owned); null otherwise.
+  CInGameIdler* GetInGameIdler() const { return m_Idler; }
+  void SetInGameIdler(CInGameIdler* idler) { m_Idler = idler; }
+
   // Sizes the per-country lists to the table: one entry for every country, in index order. Called once
   // for every country after all of them exist.
   void InitPerCountryData();
@@ -131,6 +139,9 @@ public:
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
 private:
+  // The spies toward the target as a new game has them.
+  CSpyPresence StartSpyPresence(const CCountryTag& target) const;
+
   CCountryTag m_Tag;
   CColor m_Color;
   bool m_HasColor = false;
@@ -146,6 +157,7 @@ private:
   CCountryList m_Neighbours;
   std::unique_ptr<CTorAI> m_AI;
   CAIStrategy m_Strategy;
+  CInGameIdler* m_Idler = nullptr;
 };
 
 class CCountryDataBase

@@ -80,6 +80,10 @@ public:
   void SetServices(CFixedPoint services) { m_Services = services; }
   CFixedPoint GetIncome() const { return m_Income; }
   void SetIncome(CFixedPoint income) { m_Income = income; }
+  CFixedPoint GetConsumption() const { return m_Consumption; }
+  void SetConsumption(CFixedPoint consumption) { m_Consumption = consumption; }
+  // Services, consumption and income together: what the province is worth beside the others.
+  CFixedPoint GetOutputValue() const { return m_Services + m_Consumption + m_Income; }
   int32_t GetFreeWorkers() const { return m_FreeWorkers; }
   void SetFreeWorkers(int32_t workers) { m_FreeWorkers = workers; }
 

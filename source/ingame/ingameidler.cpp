@@ -1,5 +1,9 @@
 #include "ingame/ingameidler.h"
 
+#include "net/session.h"
+
+int32_t CInGameIdler::GetMachineId() const { return CSession::FIRST_MACHINE_ID; }
+
 void CInGameIdler::ClearUnitSelection()
 {
   std::vector<CSelectable*> units;

@@ -25,6 +25,9 @@ public:
   CInGameIdler& operator=(const CInGameIdler&) = delete;
   virtual ~CInGameIdler() = default;
 
+  // This machine's id in the session of the running game; so far always that of a new session.
+  int32_t GetMachineId() const;
+
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
   // Drops the armies, navies and air units from the selection.

@@ -7,6 +7,7 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 
 #include <algorithm>
 #include <vector>
@@ -283,7 +284,7 @@ int32_t COwnerArea::GetBestConvoyPort() const
   {
     if (port->IsBlockaded())
       continue;
-    if (IsGamePlayOptionSet(LOG_VAK_DEBUG))
+    if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
       KLOG(LOG_VAK_DEBUG) << "getbestconvoyport for " << GetOwnerTag().GetTag() << ": " << port->GetName()
                           << (port->GetPool().HasResources() ? " ok" : " ") << std::endl;
     return port->GetId();

@@ -72,6 +72,12 @@ public:
   void AddConvoy(CConvoy* convoy) { m_OutgoingConvoys.push_back(convoy); }
   void AddIncomingConvoy(CConvoy* convoy) { m_IncomingConvoys.push_back(convoy); }
   void RemoveConvoy(CConvoy* convoy);
+  // Forgets every convoy, before they enter the areas of their routes again.
+  void ClearConvoys()
+  {
+    m_OutgoingConvoys.clear();
+    m_IncomingConvoys.clear();
+  }
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }

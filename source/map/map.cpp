@@ -19,6 +19,7 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 
 
 namespace
@@ -83,6 +84,9 @@ CMap::~CMap()
 
 void CMap::ClearLoadedTables()
 {
+  // The game state finds provinces through a list of its own, which must not outlive them.
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->ForgetProvincesOf(*this);
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();
   m_Templates.clear();

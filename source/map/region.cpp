@@ -10,6 +10,7 @@
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "text/localisedtext.h"
 
 namespace
@@ -192,7 +193,7 @@ void CRegion::InitFreeWorkers()
   for (const int32_t id : m_Provinces)
     if (const CProvince* province = ProvinceOf(id))
       m_FreeWorkers += province->GetPopulation().GetWorkers();
-  if (IsGamePlayOptionSet(LOG_WORKFORCE))
+  if (IsLogCategoryEnabled(LOG_WORKFORCE))
     KLOG(LOG_WORKFORCE) << "CRegion::INITFreeWorkers " << GetName() << m_FreeWorkers << std::endl;
 }
 
@@ -202,7 +203,7 @@ void CRegion::UpdateFreeWorkers()
   for (const int32_t id : m_Provinces)
     if (const CProvince* province = ProvinceOf(id))
       m_FreeWorkers += province->GetProvinceEconomy().GetFreeWorkers();
-  if (IsGamePlayOptionSet(LOG_WORKFORCE))
+  if (IsLogCategoryEnabled(LOG_WORKFORCE))
     KLOG(LOG_WORKFORCE) << "CRegion::UPDATEFreeWorkers " << GetName() << m_FreeWorkers << std::endl;
 }
 

@@ -38,6 +38,7 @@ public:
 
   int32_t GetNumOfFactories() const { return m_NumberOfFactories; }
   int32_t GetFreeWorkers() const { return m_FreeWorkers; }
+  void SetFreeWorkers(int32_t workers) { m_FreeWorkers = workers; }
   // Provinces with an economy building, by its income minus loss, smallest first.
   const CList<int32_t>& GetFactoryProvinces() const { return m_FactoryProvinces; }
   // Services plus income of the provinces' economies.

@@ -224,6 +224,18 @@ void CProvince::InitAfterMapLoad()
     m_Economy->InitAfterMapLoad();
 }
 
+void CProvince::UpdateDevelopmentRatio(CFixedPoint upper, CFixedPoint lower)
+{
+  const CFixedPoint value = m_Economy->GetOutputValue();
+  const CFixedPoint half = CFixedPoint::FromRaw(500);
+  CFixedPoint ratio = half;
+  if (value < lower)
+    ratio = value / (lower * 2);
+  else if (value > lower)
+    ratio = value / (upper * 2) + half;
+  m_DevelopmentRatio = (ratio * 10).GetRaw();
+}
+
 void CProvince::SetName(const CString& name)
 {
   if (m_Template != nullptr)

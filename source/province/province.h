@@ -185,6 +185,8 @@ public:
   std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
   std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
   std::vector<CConvoy*>& GetConvoys() { return m_Convoys; }
+  // Forgets every convoy, before they enter the provinces of their routes again.
+  void ClearConvoys() { m_Convoys.clear(); }
   // kind: 1 land, 2 naval, 3 air.
   bool HasCombat(int32_t kind) const;
   void SetCombat(int32_t kind, bool running);
@@ -195,6 +197,12 @@ public:
   void SetLastConvoyAttack(const CTorDate& date) { m_LastConvoyAttack = date; }
   CGoodsPool& GetPool() { return m_Pool; }
   const CGoodsPool& GetPool() const { return m_Pool; }
+
+  // The economy's output against two bounds, times 10 in thousandths: below the lower bound the output over
+  // twice the lower, above it one half plus the output over twice the upper, at it one half (5.000).
+  void UpdateDevelopmentRatio(CFixedPoint upper, CFixedPoint lower);
+  // In thousandths.
+  int32_t GetDevelopmentRatio() const { return m_DevelopmentRatio; }
 
   // Map distances in quarter pixels.
   int32_t GetDistance(int32_t id) const;

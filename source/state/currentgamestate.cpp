@@ -1,14 +1,13 @@
 #include "state/currentgamestate.h"
 
-#include "map/map.h"
-#include "province/province.h"
+#include "country/country.h"
+#include "politics/faction.h"
 
-#include <set>
+#include <iterator>
 
 namespace
 {
 CCurrentGameState* g_GameState = nullptr;
-std::set<uint32_t> g_GamePlayOptions;
 } // namespace
 
 CCurrentGameState* CCurrentGameState::GetInstance()
@@ -26,24 +25,32 @@ void CCurrentGameState::DestroyInstance()
   g_GameState = nullptr;
 }
 
-int32_t CCurrentGameState::GetProvinceCount() const
+void CCurrentGameState::SetInGameIdler(CInGameIdler* idler)
 {
-  const CMap* map = GetMap();
-  return map != nullptr ? map->GetProvinceCount() : 0;
+  m_Idler = idler;
+  for (CCountry* country : m_Countries)
+    country->SetInGameIdler(idler);
 }
 
-CProvince* CCurrentGameState::GetProvince(int32_t id) const
+CFaction* CCurrentGameState::GetFactionByName(const CString& name) const
 {
-  const CMap* map = GetMap();
-  return map != nullptr ? map->GetProvince(id) : nullptr;
+  for (CFaction* faction : m_Factions)
+    if (faction->GetName() == name)
+      return faction;
+  return CNullFaction::GetInstance();
 }
 
-bool IsGamePlayOptionSet(uint32_t option) { return g_GamePlayOptions.count(option) != 0; }
-
-void SetGamePlayOption(uint32_t option, bool on)
+namespace
 {
-  if (on)
-    g_GamePlayOptions.insert(option);
-  else
-    g_GamePlayOptions.erase(option);
+const SLuaMember CURRENT_GAME_STATE_LUA_MEMBERS[] = {
+    {"GetInstance", "()", "CCurrentGameState::GetExisting: the game state, nil while there is none"},
+    {"GetAIRand", "(self)", "CCurrentGameState::GetAIRandom: the next integer of the AI's generator"},
+};
+} // namespace
+
+const SLuaClass& GetCurrentGameStateLuaClass()
+{
+  static const SLuaClass luaClass = {"CCurrentGameState", CURRENT_GAME_STATE_LUA_MEMBERS,
+                                     std::size(CURRENT_GAME_STATE_LUA_MEMBERS)};
+  return luaClass;
 }

@@ -1,44 +1,63 @@
-// CCurrentGameState: the single running game state. So far the in-game screen controller it holds, which
-// the map's selectable objects reach through it, the province table, the current date and the fog of war.
+// CCurrentGameState: the one running game state, made on first access, with what the front end and the
+// screens add to it: whether the game came from a save, the AI's stop switch, the tutorial chapter, whether
+// the game has started, and the fog of war.
 #pragma once
 
-#include "core/date.h"
+#include "core/luaclass.h"
+#include "state/gamestate.h"
 
 #include <cstdint>
 
-class CInGameIdler;
-class CProvince;
-
-class CCurrentGameState
+class CCurrentGameState : public CGameState
 {
 public:
   // Created on first access.
   static CCurrentGameState* GetInstance();
   // Null while no game state exists; never creates one.
   static CCurrentGameState* GetExisting();
+  // Deletes the game state (application end); the next access makes a new one.
   static void DestroyInstance();
 
-  // Not owned; null while no in-game screen controller runs.
-  CInGameIdler* GetInGameIdler() const { return m_InGameIdler; }
-  void SetInGameIdler(CInGameIdler* idler) { m_InGameIdler = idler; }
-
-  // The province table: the province objects of the world map by id, 0 to the count - 1. Null outside it.
-  int32_t GetProvinceCount() const;
-  CProvince* GetProvince(int32_t id) const;
-
-  const CTorDate& GetCurrentDate() const { return m_CurrentDate; }
-  void SetCurrentDate(const CTorDate& date) { m_CurrentDate = date; }
+  bool IsAIStopped() const { return m_AIStopped; }
+  void SetAIStopped(bool stopped) { m_AIStopped = stopped; }
+  int32_t GetTutorialChapter() const { return m_TutorialChapter; }
+  void SetTutorialChapter(int32_t chapter) { m_TutorialChapter = chapter; }
+  // Province and country operations skip their side effects while the history is applied before the start.
+  bool IsGameStarted() const { return m_GameStarted; }
+  void SetGameStarted(bool started) { m_GameStarted = started; }
+  bool IsLoadedFromSave() const { return m_LoadedFromSave; }
+  void SetLoadedFromSave() { m_LoadedFromSave = true; }
+  void ClearLoadedFromSave() { m_LoadedFromSave = false; }
+  bool IsMultiplayer() const { return m_Multiplayer; }
+  void SetMultiplayer(bool multiplayer) { m_Multiplayer = multiplayer; }
   // On by default: countries see into a province only as far as their intelligence reaches.
   bool IsFogOfWar() const { return m_FogOfWar; }
   void SetFogOfWar(bool fog) { m_FogOfWar = fog; }
 
+  // Not owned; null while no in-game screen controller runs. Setting it hands it to every country.
+  void SetInGameIdler(CInGameIdler* idler);
+  // The local country without a change of controllers (the tutorial).
+  void SetLocalCountry(const CCountryTag& tag) { m_LocalCountry = tag; }
+
+  CList<CWar*>& GetActiveWars() { return m_ActiveWars; }
+  CList<CWar*>& GetPreviousWars() { return m_PreviousWars; }
+  CFlags& GetGlobalFlags() { return m_GlobalFlags; }
+  CVariables& GetGlobalVariables() { return m_GlobalVariables; }
+  CSimpleRandom& GetAIRandomGenerator() { return m_AIRandom; }
+  // The next integer of the AI's own generator.
+  int32_t GetAIRandom() { return m_AIRandom.GetInteger(); }
+  CGraphStatistics& GetIncomeStatistics() { return *m_IncomeStatistics; }
+  CGraphStatistics& GetNationSizeStatistics() { return *m_NationSizeStatistics; }
+  CList<CFaction*>& GetFactions() { return m_Factions; }
+  // The first faction named exactly so; the null faction when none is.
+  CFaction* GetFactionByName(const CString& name) const;
+
 private:
-  CInGameIdler* m_InGameIdler = nullptr;
-  CTorDate m_CurrentDate;
+  CCurrentGameState() = default;
+  ~CCurrentGameState() override = default;
+
   bool m_FogOfWar = true;
 };
 
-// Whether the game-play option of the id is on; debug lines on the log categories of the same ids are
-// written only then.
-bool IsGamePlayOptionSet(uint32_t option);
-void SetGamePlayOption(uint32_t option, bool on);
+// The Lua class "CCurrentGameState": GetInstance (without creating the game state) and GetAIRand.
+const SLuaClass& GetCurrentGameStateLuaClass();

@@ -1,6 +1,6 @@
 // The map of the sample world (or of a larger world made of copies of it), written into a data folder:
-// map/default.map with every file it names, the countries in common/, and localisation/map.csv and
-// localisation/countries.csv with the names.
+// map/default.map with every file it names, the countries in common/, the region colours in
+// interface/colors.txt, and localisation/map.csv and localisation/countries.csv with the names.
 //
 // The sample world is one tile of 16 x 8 cells of 8 x 8 pixels. With --scale N the world is N x N tiles;
 // each tile has its own provinces, regions and continents, and the ocean on the tile's left and right edges
@@ -679,6 +679,34 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
   WriteText(textFolder / "countries.csv", names);
 }
 
+// interface/colors.txt: one colour per region with provinces, in the game's walk over the regions, so that
+// no two regions share one. Hues step by about the golden angle; integer arithmetic keeps the file the same
+// on every machine.
+void WriteRegionColours(const CWorld& world, const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  int regions = 0;
+  for (const SGroup& region : REGIONS)
+    if (!region.provinces.empty())
+      regions += world.GetTileCount();
+  CTextFile f;
+  constexpr int VALUE = 217;
+  constexpr int SATURATION = 153;
+  for (int i = 0; i < regions; ++i)
+  {
+    const int hue = i * 137 % 360;
+    const int sector = hue / 60;
+    const int fraction = hue % 60;
+    const int p = VALUE * (255 - SATURATION) / 255;
+    const int q = VALUE * (255 - SATURATION * fraction / 60) / 255;
+    const int t = VALUE * (255 - SATURATION * (60 - fraction) / 60) / 255;
+    const int rgb[6][3] = {{VALUE, t, p}, {q, VALUE, p}, {p, VALUE, t}, {p, q, VALUE}, {t, p, VALUE}, {VALUE, p, q}};
+    f.Line("color = " + Colour(rgb[sector]));
+  }
+  WriteText(folder / "colors.txt", f);
+}
+
 } // namespace
 
 int WriteWorld(const std::filesystem::path& target, int scale)
@@ -703,6 +731,7 @@ int WriteWorld(const std::filesystem::path& target, int scale)
   WriteTrees(mapFolder);
   WriteLocalisation(world, textFolder);
   WriteCountries(world, target / "common", textFolder);
+  WriteRegionColours(world, target / "interface");
   return world.GetProvinceCount();
 }
 

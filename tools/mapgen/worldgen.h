@@ -1,6 +1,7 @@
 // Writes the map of the sample world, or of a world of scale x scale copies of it, into a data folder:
-// map/default.map with every file it names, the countries in common/, and localisation/map.csv and
-// localisation/countries.csv. The output is the same on every run.
+// map/default.map with every file it names, the countries in common/, the region colours in
+// interface/colors.txt, and localisation/map.csv and localisation/countries.csv. The output is the same on
+// every run.
 #pragma once
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "map/theatre.h"
 #include "source/map/maptestaccess.h"
 #include "source/map/sampleworld.h"
+#include "support/logsettings.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
@@ -172,11 +173,12 @@ TEST_F(OwnerAreaTest, PortQueriesAndDistances)
 
   RecordingLog log;
   Province(5).SetBlockaded(false);
-  SetGamePlayOption(LOG_VAK_DEBUG, true);
-  EXPECT_EQ(mainland.GetBestConvoyPort(), 5);
-  Province(5).GetPool().Set(GOODS_METAL, CFixedPoint(4));
-  mainland.GetBestConvoyPort();
-  SetGamePlayOption(LOG_VAK_DEBUG, false);
+  {
+    const ScopedLogSettings debug("debug_log = yes");
+    EXPECT_EQ(mainland.GetBestConvoyPort(), 5);
+    Province(5).GetPool().Set(GOODS_METAL, CFixedPoint(4));
+    mainland.GetBestConvoyPort();
+  }
   EXPECT_TRUE(log.Contains("getbestconvoyport for WES: Millford \n"));
   EXPECT_TRUE(log.Contains("getbestconvoyport for WES: Millford ok\n"));
 }
@@ -237,6 +239,7 @@ TEST(OwnerAreaChainTest, AChainOfFiveThousandProvincesIsOneArea)
     CMap map;
     MapTestAccess::Define(map, LENGTH + 1, {});
     map.CreateProvinces();
+    CCurrentGameState::GetInstance()->SetProvinces(map);
     for (int32_t id = 1; id < LENGTH; ++id)
     {
       map.GetTemplate(id)->AddAdjacency({ADJACENCY_PLAIN, id + 1, 0, 0, 0});

@@ -10,7 +10,10 @@
 #include "map/terrain.h"
 #include "map/tree.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +78,8 @@ struct MapTestAccess
     Define(map, provinceCount, seaStarts);
     SetProvinceIds(map, rows);
     map.CreateProvinces();
+    // As the start-up does once the databases are loaded: the game state finds the provinces by id.
+    CCurrentGameState::GetInstance()->SetProvinces(map);
     map.SetRebuildingCaches(true);
     map.BuildPixelTable();
   }
@@ -84,6 +89,16 @@ struct MapTestAccess
   {
     for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
       map.GetTemplate(id)->CalculateCenter();
+  }
+
+  // A region at the position of the region list (the end for a position past it).
+  static CRegion* InsertRegion(CMap& map, size_t position, const char* key)
+  {
+    position = std::min(position, map.m_Regions.size());
+    CRegion* region = map.m_Regions.insert(map.m_Regions.begin() + static_cast<std::ptrdiff_t>(position),
+                                           std::make_unique<CRegion>(key))->get();
+    map.m_RegionIndex[CString(key).Hash() % CMap::REGION_BUCKET_COUNT].AddHead(region);
+    return region;
   }
 
   static CRegion* AddRegion(CMap& map, const char* key)

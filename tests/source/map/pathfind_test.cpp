@@ -80,6 +80,7 @@ protected:
     MapTestAccess::Define(*m_Map, count, seas);
     MapTestAccess::SetProvinceIds(*m_Map, {std::string(static_cast<size_t>(width), '0')});
     m_Map->CreateProvinces();
+    CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
     for (int32_t id = 1; id < count; ++id)
       Province(id).SetController(m_Own);
   }
@@ -926,6 +927,7 @@ TEST_F(SampleWorldTest, RoutesAsTheGoldenFileSays)
   const SMapLoadResult again = LoadMap(nullptr);
   ASSERT_NE(again.map, nullptr) << again.error;
   m_Map = again.map;
+  CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
   EXPECT_EQ(SampleWorldRoutes(*m_Map), first) << "the second load";
 }
 

@@ -10,6 +10,7 @@
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
+#include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/values.h"
@@ -234,10 +235,11 @@ TEST_F(RegionTest, DailyRecountsAndFreeWorkers)
   Region("named_region").InitFreeWorkers();
   EXPECT_EQ(Region("named_region").GetFreeWorkers(), 12);
   EXPECT_TRUE(log.Lines().empty()) << "the workforce log is off";
-  SetGamePlayOption(LOG_WORKFORCE, true);
-  Region("named_region").UpdateFreeWorkers();
-  Region("named_region").InitFreeWorkers();
-  SetGamePlayOption(LOG_WORKFORCE, false);
+  {
+    const ScopedLogSettings debug("debug_log = yes");
+    Region("named_region").UpdateFreeWorkers();
+    Region("named_region").InitFreeWorkers();
+  }
   EXPECT_TRUE(log.Contains("CRegion::UPDATEFreeWorkers The North7\n"));
   EXPECT_TRUE(log.Contains("CRegion::INITFreeWorkers The North12\n"));
 }

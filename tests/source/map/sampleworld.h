@@ -36,6 +36,7 @@ protected:
     const SMapLoadResult result = LoadMap(nullptr);
     ASSERT_NE(result.map, nullptr) << result.error;
     m_Map = result.map;
+    CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
   }
 
   void TearDown() override

@@ -1,0 +1,47 @@
+#include "diplomacy/organisation.h"
+
+namespace
+{
+CDiplomaticOrganisationTable* g_Table = nullptr;
+} // namespace
+
+CDiplomaticOrganisationTable::CDiplomaticOrganisationTable() { Clear(); }
+
+CDiplomaticOrganisationTable* CDiplomaticOrganisationTable::Get()
+{
+  if (g_Table == nullptr)
+    g_Table = new CDiplomaticOrganisationTable;
+  return g_Table;
+}
+
+void CDiplomaticOrganisationTable::Destroy()
+{
+  delete g_Table;
+  g_Table = nullptr;
+}
+
+const CDiplomaticOrganisationDefinition* CDiplomaticOrganisationTable::GetDefinition(uint32_t id) const
+{
+  const auto found = m_Definitions.find(id);
+  return found != m_Definitions.end() ? &found->second : nullptr;
+}
+
+void CDiplomaticOrganisationTable::AddDefinition(const CDiplomaticOrganisationDefinition& definition)
+{
+  if (definition.GetId() == 0)
+    return;
+  m_Definitions.insert_or_assign(definition.GetId(), definition);
+}
+
+void CDiplomaticOrganisationTable::Clear()
+{
+  m_Definitions.clear();
+  m_Definitions.emplace(0, CDiplomaticOrganisationDefinition(0, CString(), CString()));
+}
+
+CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDefinition& definition)
+    : m_Id(definition.GetId()), m_Tag(definition.GetTag()), m_OrgTag(definition.GetOrgTag())
+{
+}
+
+void CDiplomaticOrganisation::Reset() { m_Leader = NULL_COUNTRY_TAG; }

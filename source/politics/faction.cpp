@@ -1,0 +1,7 @@
+#include "politics/faction.h"
+
+CNullFaction* CNullFaction::GetInstance()
+{
+  static CNullFaction instance;
+  return &instance;
+}

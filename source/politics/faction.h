@@ -1,0 +1,54 @@
+// CFaction: an alliance bloc of countries, one per ideology group that has one. So far what the game state
+// asks of it: its name, its members and its reset. CNullFaction stands for "no faction".
+#pragma once
+
+#include "core/list.h"
+#include "core/string.h"
+#include "country/countrytag.h"
+
+class CFaction
+{
+public:
+  explicit CFaction(const CString& name) : m_Name(name) {}
+  CFaction(const CFaction&) = delete;
+  CFaction& operator=(const CFaction&) = delete;
+  virtual ~CFaction() = default;
+
+  // False only for the null faction.
+  virtual bool IsValid() const { return true; }
+  const CString& GetName() const { return m_Name; }
+  const CList<CCountryTag>& GetMembers() const { return m_Members; }
+  int32_t GetNumberOfMembers() const { return m_Members.GetSize(); }
+  void AddMember(const CCountryTag& tag)
+  {
+    if (!m_Members.Contains(tag))
+      m_Members.Append(tag);
+  }
+  // The first member; the null tag without members.
+  CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }
+  // Marks the faction as handled for the day; the game state's daily update clears it.
+  bool IsMarked() const { return m_Marked; }
+  void SetMarked(bool marked) { m_Marked = marked; }
+  // Back to the start of a game: no members, not marked.
+  virtual void Reset()
+  {
+    m_Members.RemoveAll();
+    m_Marked = false;
+  }
+
+private:
+  CString m_Name;
+  CList<CCountryTag> m_Members;
+  bool m_Marked = false;
+};
+
+class CNullFaction : public CFaction
+{
+public:
+  // The one null faction.
+  static CNullFaction* GetInstance();
+  bool IsValid() const override { return false; }
+
+private:
+  CNullFaction() : CFaction(CString()) {}
+};

@@ -1,0 +1,628 @@
+#include "state/gamestate.h"
+
+#include "log/logcategories.h"
+#include "combat/greatbattle.h"
+#include "config/defines.h"
+#include "config/directorysettings.h"
+#include "config/settings.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "diplomacy/war.h"
+#include "events/victoryconditions.h"
+#include "files/safename.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/color.h"
+#include "ingame/ingameidler.h"
+#include "ai/aistrategy.h"
+#include "ledger/graphstatistics.h"
+#include "map/areas.h"
+#include "map/continent.h"
+#include "map/map.h"
+#include "map/region.h"
+#include "orders/battleplan.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/rebelfaction.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "state/idcounters.h"
+#include "state/logswitches.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+#include "unit/subunit.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace
+{
+// The placeholder points of the income statistics' series.
+constexpr int32_t INCOME_PLACEHOLDER_POINTS = 100;
+
+std::function<int32_t()>& AISeedSource()
+{
+  static std::function<int32_t()> source;
+  return source;
+}
+
+int32_t CalendarSeconds() { return static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))); }
+
+// A define's value as a whole number: its thousandths divided by 1000, truncated.
+int32_t WholeDefine(ECountryDefine slot)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetCountry(slot).GetRaw() / 1000 : 0;
+}
+
+// Deletes what a list of owned pointers holds and empties it; the list is copied first, so that a
+// destructor that looks at the list finds it whole.
+template <typename T> void DeleteAll(CList<T*>& list)
+{
+  const CList<T*> copy = list;
+  list.RemoveAll();
+  for (T* object : copy)
+    delete object;
+}
+
+// At most three characters compared in any letter case; the end of either text ends the comparison, and
+// texts that end at different places differ.
+bool EqualsFirstThree(const CString& a, const CString& b)
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    const unsigned char x = ToUpperCp1252(static_cast<unsigned char>(a.GetAt(i)));
+    const unsigned char y = ToUpperCp1252(static_cast<unsigned char>(b.GetAt(i)));
+    if (x != y)
+      return false;
+    if (x == '\0')
+      return true;
+  }
+  return true;
+}
+
+// The colours of "colors.txt" in file order; an entry of another key is skipped as unexpected.
+std::vector<CColor> ReadColors(const CString& path)
+{
+  std::vector<CColor> colors;
+  try
+  {
+    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+    ReadFileMembers(reader, [&colors](ScriptReader& in, const ScriptToken& key)
+    {
+      if (!key.IsType(KEYWORD_COLOR))
+      {
+        in.SkipValue();
+        return;
+      }
+      const bool block = in.HasUnreadBlock();
+      CColor color;
+      in.ReadObject(color);
+      if (block)
+        colors.push_back(color);
+    });
+  }
+  catch (const CFileException& exception)
+  {
+    KLOG(LOG_ERROR) << "The region and continent colours cannot be read: " << exception.GetText() << std::endl;
+  }
+  return colors;
+}
+} // namespace
+
+// --- Construction and destruction ---
+
+CGameState::CGameState()
+    : m_IncomeStatistics(std::make_unique<CGraphStatistics>()),
+      m_NationSizeStatistics(std::make_unique<CGraphStatistics>()),
+      m_VictoryConditions(std::make_unique<CVictoryConditionManager>(
+          WholeDefine(DEFINE_COUNTRY_NUMBER_OF_VICTORY_CONDITIONS),
+          WholeDefine(DEFINE_COUNTRY_VICTORY_CONDITIONS_TO_WIN)))
+{
+  const std::function<int32_t()>& source = AISeedSource();
+  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+}
+
+CGameState::~CGameState()
+{
+  m_Diplomacy.Reset();
+  m_IncomeStatistics.reset();
+  m_NationSizeStatistics.reset();
+  m_VictoryConditions.reset();
+  DeleteAll(m_GreatBattles);
+  DeleteAll(m_BattlePlans);
+  DeleteAll(m_RebelFactions);
+  DeleteAll(m_PreviousWars);
+  DeleteAll(m_ActiveWars);
+  DeleteAll(m_AIs);
+  DeleteAll(m_SunkShips);
+}
+
+void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
+
+void CGameState::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_GAMEPLAYSETTINGS)
+    reader.ReadObject(m_GamePlaySettings);
+  else
+    CPersistent::ReadMember(reader, key);
+}
+
+// --- Start-up and reset ---
+
+void CGameState::ReadGamePlaySettings()
+{
+  m_Clock.reset(GetSystem()->CreateClock());
+  if (m_Clock != nullptr)
+    m_Clock->Start();
+
+  std::vector<CString> letters;
+  for (const CCountry* country : m_Countries)
+    letters.emplace_back(country->GetCountryTag().GetTag());
+  m_IncomeStatistics->AddPlaceholderSeries(INCOME_PLACEHOLDER_POINTS, letters);
+
+  if (m_Factions.IsEmpty())
+    for (const std::unique_ptr<CIdeologyGroup>& group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+      if (CFaction* faction = group->GetFaction())
+        m_Factions.Append(faction);
+
+  m_Idler = nullptr;
+  m_LoadedFromSave = false;
+  m_GameStarted = false;
+  m_TutorialChapter = 0;
+
+  const CMap* map = GetMap();
+  if (map != nullptr)
+    SetProvinces(*map);
+  else
+    SetProvinces(std::vector<CProvince*>());
+  SetCountries(*CCountryDataBase::GetInstance());
+  Reset();
+
+  m_DiplomaticOrganisations.clear();
+  for (const auto& [id, definition] : CDiplomaticOrganisationTable::Get()->GetDefinitions())
+  {
+    if (id == 0)
+      m_DiplomaticOrganisations[id] = std::make_unique<CNullDiplomaticOrganisation>(definition);
+    else
+      m_DiplomaticOrganisations[id] = std::make_unique<CDiplomaticOrganisation>(definition);
+  }
+
+  if (CMap* colouredMap = GetMap())
+    AssignColors(*colouredMap);
+
+  // The mod's name as given, not resolved: a mod keeps its own file or has none.
+  const CString& mod = GetCurrentSettings().GetModName();
+  if (mod.IsEmpty())
+  {
+    ReadGamePlaySettingsFile(GAME_PLAY_SETTINGS_FILE);
+  }
+  else if (!IsSafeFileName(mod))
+  {
+    KLOG(LOG_ERROR) << "Game-play settings of the mod \"" << mod << "\" refused: not a plain folder name" << std::endl;
+  }
+  else
+  {
+    ReadGamePlaySettingsFile("mod/" + mod + "/" + GAME_PLAY_SETTINGS_FILE);
+  }
+}
+
+void CGameState::ReadGamePlaySettingsFile(const CString& path)
+{
+  if (!VirtualFileSystem::Exists(path))
+    return;
+  try
+  {
+    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+    ReadFile(reader);
+  }
+  catch (const CFileException& exception)
+  {
+    KLOG(LOG_ERROR) << "The game-play settings cannot be read: " << exception.GetText() << std::endl;
+  }
+}
+
+void CGameState::Reset()
+{
+  m_SupplyDistancesOutdated = false;
+  m_LoadedFromSave = false;
+  m_OOSShown = false;
+  m_ClockSeconds = 0.0f;
+  m_Speed = 0;
+
+  DeleteAll(m_RebelFactions);
+  m_MajorList.RemoveAll();
+  m_NuclearList.RemoveAll();
+  for (auto& [id, organisation] : m_DiplomaticOrganisations)
+    organisation->Reset();
+  // The world market is made afresh on its next use once the economy keeps one.
+
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->Reset();
+  if (CMap* map = GetMap())
+    for (const std::unique_ptr<CRegion>& region : map->GetRegionList())
+      region->SetFreeWorkers(0);
+  for (CCountry* country : m_Countries)
+    country->Reset();
+  DeleteAll(m_SunkShips);
+  m_RegionsCounted = false;
+  m_LastPrideSinking = {nullptr, nullptr};
+  // Again: the countries' reset may have touched the provinces.
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->Reset();
+
+  m_Diplomacy.Reset();
+  m_CombatManager.Reset();
+  m_GlobalFlags.Clear();
+  m_WeatherManager.Reset();
+  m_KnowledgeUpdates.RemoveAll();
+  m_Surveillance.RemoveAll();
+  DeleteAll(m_BattlePlans);
+
+  // Units and their sub-units share the unit counter's numbers.
+  const int64_t unitCounter = GetUnitIdCounter();
+  for (int64_t number = 0; number <= unitCounter; ++number)
+    delete IdRegistry::Find(CID(UNIT_ID_TYPE, static_cast<uint32_t>(number)));
+  m_HourUnits.clear();
+  m_CombatManager.Reset();
+
+  // The wars leave their sides; the history keeps ended wars once it has a record of them.
+  for (CList<CWar*>* wars : {&m_ActiveWars, &m_PreviousWars})
+  {
+    for (CWar* war : *wars)
+    {
+      while (!war->GetAttackers().IsEmpty())
+        war->RemoveAttacker(war->GetAttackers().GetHeadData());
+      while (!war->GetDefenders().IsEmpty())
+        war->RemoveDefender(war->GetDefenders().GetHeadData());
+    }
+    DeleteAll(*wars);
+  }
+  m_DeletingUnit = false;
+
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    for (const CTorAI* ai : m_AIs)
+      KLOG(LOG_VAK_DEBUG) << "Deleting AI " << ai->GetCountryTag().GetName() << std::endl;
+  DeleteAll(m_AIs);
+  m_AIRanThisHour = false;
+
+  m_IncomeStatistics->Reset();
+  m_NationSizeStatistics->Reset();
+  for (CFaction* faction : m_Factions)
+    faction->Reset();
+  for (std::vector<const CReferenceObject*>& bucket : m_FiredEvents)
+    bucket.clear();
+  m_FiredEventCount = 0;
+  ResizeRequestLists();
+  // The provinces' allied-objective icons follow once the graphical map shows them.
+  m_MajorList.RemoveAll();
+  m_NuclearList.RemoveAll();
+  DeleteAll(m_GreatBattles);
+  m_LastBattleLosses.fill(0);
+
+  // Nothing of the previous game may reach the next: its variables, a queued id that a new unit would
+  // take once the counters start again, and the generator's position.
+  m_GlobalVariables.Clear();
+  m_UnitsToDelete.clear();
+  m_Checksums.fill(0);
+}
+
+void CGameState::ResizeRequestLists()
+{
+  const size_t count = m_Countries.size();
+  m_RequestsTo.clear();
+  m_RequestsFrom.clear();
+  m_RequestsTo.resize(count);
+  m_RequestsFrom.resize(count);
+}
+
+// --- Provinces and countries ---
+
+void CGameState::SetCountries(const CCountryDataBase& countries)
+{
+  m_Countries.clear();
+  m_Controllers.clear();
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+    m_Countries.push_back(countries.GetCountry(index));
+  m_Controllers.assign(m_Countries.size(), 0);
+}
+
+void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
+{
+  m_Provinces = provinces;
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->InitAfterMapLoad();
+  // Surplus entries go, new ones come empty.
+  m_RequestsTo.resize(m_Countries.size());
+  m_RequestsFrom.resize(m_Countries.size());
+}
+
+void CGameState::SetProvinces(const CMap& map)
+{
+  std::vector<CProvince*> provinces;
+  for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
+    provinces.push_back(map.GetProvince(id));
+  SetProvinces(provinces);
+}
+
+void CGameState::ForgetProvincesOf(const CMap& map)
+{
+  for (size_t id = 0; id < m_Provinces.size(); ++id)
+    if (m_Provinces[id] != nullptr && m_Provinces[id] == map.GetProvince(static_cast<int32_t>(id)))
+    {
+      m_Provinces.clear();
+      return;
+    }
+}
+
+void CGameState::InitProvincesAfterMapLoad()
+{
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->InitAfterMapLoad();
+}
+
+CProvince* CGameState::GetProvince(int32_t id) const
+{
+  return id >= 0 && static_cast<size_t>(id) < m_Provinces.size() ? m_Provinces[static_cast<size_t>(id)] : nullptr;
+}
+
+CCountry* CGameState::GetCountry(int32_t index) const
+{
+  return index >= 0 && static_cast<size_t>(index) < m_Countries.size() ? m_Countries[static_cast<size_t>(index)]
+                                                                       : nullptr;
+}
+
+// --- Players and controllers ---
+
+CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
+{
+  for (auto node = m_Players.GetHead(); node != nullptr; node = node->next)
+    if (!node->removed && node->value.GetMachineId() == machineId)
+      return node->value;
+  return m_DefaultPlayer;
+}
+
+CPlayer& CGameState::GetLocalPlayer()
+{
+  if (m_Idler == nullptr)
+    return m_DefaultPlayer;
+  return FindPlayerByMachine(m_Idler->GetMachineId());
+}
+
+void CGameState::AddPlayer(const CPlayer& player)
+{
+  m_Players.Append(player);
+  m_PlayersChanged = true;
+}
+
+void CGameState::RemovePlayer(const CPlayer& player)
+{
+  m_Players.Remove(player);
+  m_PlayersChanged = true;
+}
+
+void CGameState::ForgetMachine(int32_t machineId)
+{
+  for (CPlayer& player : m_Players)
+    if (player.GetMachineId() == machineId)
+      player.SetMachineId(-1);
+}
+
+void CGameState::ResetPlayers()
+{
+  m_Players.RemoveAll();
+  std::fill(m_Controllers.begin(), m_Controllers.end(), 0);
+  m_LocalCountry = NULL_COUNTRY_TAG;
+}
+
+int32_t CGameState::GetController(const CCountryTag& tag) const
+{
+  const int32_t index = tag.GetIndex();
+  return index >= 0 && static_cast<size_t>(index) < m_Controllers.size() ? m_Controllers[static_cast<size_t>(index)]
+                                                                          : 0;
+}
+
+void CGameState::SetController(const CCountryTag& tag, int32_t controller)
+{
+  const int32_t index = tag.GetIndex();
+  if (index < 0 || static_cast<size_t>(index) >= m_Controllers.size())
+    return;
+  m_Controllers[static_cast<size_t>(index)] = controller;
+  m_PlayersChanged = true;
+  if (controller == 1)
+    m_LocalCountry = tag;
+}
+
+bool CGameState::HasPlayersChanged()
+{
+  const bool changed = m_PlayersChanged;
+  m_PlayersChanged = false;
+  return changed;
+}
+
+void CGameState::AssignControllers()
+{
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+  {
+    const CCountryTag tag = m_Countries[index]->GetCountryTag();
+    bool held = false;
+    for (auto node = m_Players.GetHead(); node != nullptr && !held; node = node->next)
+      held = !node->removed && node->value.GetCountry().GetIndex() == static_cast<int32_t>(index);
+    if (held || m_Controllers[index] == 0)
+      continue;
+    m_Controllers[index] = 0;
+    KLOG(LOG_ERROR) << "Human controller set for " << tag.GetName() << ", human does not exist. AI takes over"
+                    << std::endl;
+  }
+}
+
+// --- Events, unit deletion, look-ups ---
+
+size_t CGameState::GetFiredEventBucket(const CID& id) { return id.Hash() % FIRED_EVENT_BUCKET_COUNT; }
+
+void CGameState::AddFiredEvent(const CReferenceObject* event)
+{
+  if (event == nullptr)
+    return;
+  std::vector<const CReferenceObject*>& bucket = m_FiredEvents[GetFiredEventBucket(event->GetId())];
+  bucket.insert(bucket.begin(), event);
+  ++m_FiredEventCount;
+}
+
+bool CGameState::IsEventFired(const CReferenceObject* event) const
+{
+  if (event == nullptr)
+    return false;
+  for (const CReferenceObject* entry : m_FiredEvents[GetFiredEventBucket(event->GetId())])
+    if (entry->GetId() == event->GetId())
+      return entry == event;
+  return false;
+}
+
+bool CGameState::PopUnitDeletion(CID& unit)
+{
+  if (m_UnitsToDelete.empty())
+    return false;
+  unit = m_UnitsToDelete.front();
+  m_UnitsToDelete.pop_front();
+  return true;
+}
+
+CDiplomaticOrganisation* CGameState::FindDiplomaticOrganisation(const CString& text) const
+{
+  for (const auto& [id, organisation] : m_DiplomaticOrganisations)
+    if (EqualsFirstThree(organisation->GetTag(), text) || EqualsFirstThree(organisation->GetOrgTag(), text))
+      return organisation.get();
+  return nullptr;
+}
+
+CDiplomaticOrganisation* CGameState::GetDiplomaticOrganisation(uint32_t id) const
+{
+  const auto found = m_DiplomaticOrganisations.find(id);
+  return found != m_DiplomaticOrganisations.end() ? found->second.get() : nullptr;
+}
+
+bool CGameState::IsWarNameUsed(const CString& name) const
+{
+  for (const CList<CWar*>* wars : {&m_ActiveWars, &m_PreviousWars})
+    for (const CWar* war : *wars)
+      if (war->GetName() == name)
+        return true;
+  return false;
+}
+
+// --- Map-wide updates ---
+
+void CGameState::AssignColors(CMap& map)
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  const CString path = directories != nullptr ? directories->ResolvePath(DATA_INTERFACE, COLORS_FILE)
+                                              : CString("interface/") + COLORS_FILE;
+  const std::vector<CColor> colors = ReadColors(path);
+  if (colors.empty())
+    return;
+  // When the colours run out, the next one takes the first again.
+  size_t next = 0;
+  for (const std::unique_ptr<CRegion>& region : map.GetRegionList())
+  {
+    if (region->GetProvinces().IsEmpty())
+      continue;
+    region->SetColor(colors[next]);
+    next = (next + 1) % colors.size();
+  }
+  next = 0;
+  for (const std::unique_ptr<CContinent>& continent : map.GetContinentList())
+  {
+    continent->SetColor(colors[next]);
+    next = (next + 1) % colors.size();
+  }
+}
+
+void CGameState::UpdateProvinceValues()
+{
+  int64_t sum = 0;
+  int64_t count = 0;
+  CFixedPoint largest;
+  for (const CProvince* province : m_Provinces)
+  {
+    if (province == nullptr)
+      continue;
+    const CFixedPoint value = province->GetProvinceEconomy().GetOutputValue();
+    sum += value.GetRaw();
+    largest = std::max(largest, value);
+    ++count;
+  }
+  if (count == 0)
+    return;
+  const CFixedPoint average = CFixedPoint::FromRaw(static_cast<int32_t>(sum / count));
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->UpdateDevelopmentRatio(largest, average);
+}
+
+void CGameState::UpdateConvoyAreas()
+{
+  for (CProvince* province : m_Provinces)
+  {
+    if (province == nullptr)
+      continue;
+    province->ClearConvoys();
+    if (COwnerArea* area = province->GetOwnerArea(); area->IsValid())
+      area->ClearConvoys();
+  }
+  // The countries' convoys enter their routes here once the countries keep convoys.
+}
+
+// --- Ledger, allied objectives, plain members ---
+
+CString CGameState::GetLedgerSlotText(int32_t index) const
+{
+  return index >= 0 && index < LEDGER_SLOT_COUNT ? m_LedgerSlotTexts[static_cast<size_t>(index)] : CString();
+}
+
+bool CGameState::IsLedgerSlotFlagSet(int32_t index) const
+{
+  return index >= 0 && index < LEDGER_SLOT_COUNT && m_LedgerSlotFlags[static_cast<size_t>(index)] == 1;
+}
+
+void CGameState::SetLedgerSlot(int32_t index, const CString& text, int32_t flag)
+{
+  if (index < 0 || index >= LEDGER_SLOT_COUNT)
+    return;
+  m_LedgerSlotTexts[static_cast<size_t>(index)] = text;
+  m_LedgerSlotFlags[static_cast<size_t>(index)] = flag != 0 ? 1 : 0;
+}
+
+CList<SAlliedObjectiveRequest>* CGameState::GetRequestsTo(int32_t countryIndex)
+{
+  return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_RequestsTo.size()
+             ? &m_RequestsTo[static_cast<size_t>(countryIndex)]
+             : nullptr;
+}
+
+CList<SAlliedObjectiveRequest>* CGameState::GetRequestsFrom(int32_t countryIndex)
+{
+  return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_RequestsFrom.size()
+             ? &m_RequestsFrom[static_cast<size_t>(countryIndex)]
+             : nullptr;
+}
+
+int32_t CGameState::GetLastBattleLoss(int32_t index) const
+{
+  return index >= 0 && index < LAST_BATTLE_LOSS_COUNT ? m_LastBattleLosses[static_cast<size_t>(index)] : 0;
+}
+
+void CGameState::SetLastBattleLoss(int32_t index, int32_t loss)
+{
+  if (index >= 0 && index < LAST_BATTLE_LOSS_COUNT)
+    m_LastBattleLosses[static_cast<size_t>(index)] = loss;
+}

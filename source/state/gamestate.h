@@ -1,0 +1,317 @@
+// CGameState: the running game: its date and clock, the world's provinces and countries as the game sees
+// them, who controls each country and the players, wars, rebel factions, factions, global flags and
+// variables, the diplomatic organisations, weather, diplomacy, combat, statistics, victory conditions and the
+// AI objects. CCurrentGameState (state/currentgamestate.h) is the one instance; it is reset and refilled for
+// every game and never replaced while the program runs.
+#pragma once
+
+#include "combat/combatmanager.h"
+#include "config/flags.h"
+#include "config/variables.h"
+#include "core/date.h"
+#include "core/list.h"
+#include "core/random.h"
+#include "core/string.h"
+#include "country/countrytag.h"
+#include "diplomacy/diplomacy.h"
+#include "map/weathermanager.h"
+#include "script/id.h"
+#include "script/persistent.h"
+#include "state/gameplaysettings.h"
+#include "state/player.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CBattlePlan;
+class CClock;
+class CCountry;
+class CCountryDataBase;
+class CDiplomaticOrganisation;
+class CFaction;
+class CGraphStatistics;
+class CGreatBattle;
+class CInGameIdler;
+class CMap;
+class CProvince;
+class CRebelFaction;
+class CSubUnit;
+class CTorAI;
+class CUnit;
+class CVictoryConditionManager;
+class CWar;
+
+// A request for help with a province: the province and the indexes of the countries that asked for it.
+struct SAlliedObjectiveRequest
+{
+  int32_t provinceId = 0;
+  CList<int32_t> countries;
+};
+
+class CGameState : public CPersistent
+{
+public:
+  static constexpr int32_t FIRED_EVENT_BUCKET_COUNT = 511;
+  static constexpr int32_t LEDGER_SLOT_COUNT = 50;
+  // Winner and loser of the last land battle, then of the last air and of the last naval battle.
+  static constexpr int32_t LAST_BATTLE_LOSS_COUNT = 6;
+  static constexpr int32_t CHECKSUM_COUNT = 2;
+  // The file that may preset the game-play settings, in the game's folder or the mod's.
+  static constexpr const char* GAME_PLAY_SETTINGS_FILE = "gameplaysettings.txt";
+  // The colours of the regions and continents, in the "interface" data kind.
+  static constexpr const char* COLORS_FILE = "colors.txt";
+
+  CGameState();
+  CGameState(const CGameState&) = delete;
+  CGameState& operator=(const CGameState&) = delete;
+  ~CGameState() override;
+
+  // The seed of the AI's own generator at construction: the calendar time in whole seconds unless a test
+  // installs another source; an empty function puts the calendar back.
+  static void SetAISeedSource(std::function<int32_t()> source);
+
+  // The save body's keys; so far "gameplaysettings" (the rest comes with the save body). Others are skipped
+  // as unexpected.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // --- Start-up and reset ---
+
+  // The start-up initialisation, once all databases are loaded: the clock, the statistics' placeholders,
+  // the factions, the provinces and countries, a reset, the diplomatic organisations, the region and
+  // continent colours, and last "gameplaysettings.txt" (the mod's alone when a mod is active).
+  void ReadGamePlaySettings();
+  // Empties the state of the game before a new game is set up or a save is read: every dynamic object is
+  // deleted, the provinces, countries, organisations, statistics and factions are reset, and nothing of the
+  // previous game survives (variables, queued unit deletions and the checksums included). The provinces,
+  // countries, controllers, players and the game-play settings stay.
+  void Reset();
+  // Reads the game-play settings file of the path into the game state, its keys those of a save body; a missing
+  // file is normal and reads nothing.
+  void ReadGamePlaySettingsFile(const CString& path);
+
+  // --- Provinces and countries ---
+
+  // The country table's countries by index, every controller the AI.
+  void SetCountries(const CCountryDataBase& countries);
+  // The provinces by id (null entries allowed), each set up after the map's loading; then the allied
+  // objective requests sized to the countries.
+  void SetProvinces(const std::vector<CProvince*>& provinces);
+  // The map's province objects, ids 0 to its count - 1.
+  void SetProvinces(const CMap& map);
+  // Empties the provinces when they are the map's, which is about to delete them.
+  void ForgetProvincesOf(const CMap& map);
+  // Every province's set-up after the map's loading again, in id order.
+  void InitProvincesAfterMapLoad();
+  int32_t GetProvinceCount() const { return static_cast<int32_t>(m_Provinces.size()); }
+  // Null outside 0 .. count - 1.
+  CProvince* GetProvince(int32_t id) const;
+  const std::vector<CProvince*>& GetProvinces() const { return m_Provinces; }
+  virtual int32_t GetCountryCount() const { return static_cast<int32_t>(m_Countries.size()); }
+  // Null outside 0 .. count - 1.
+  CCountry* GetCountry(int32_t index) const;
+  const std::vector<CCountry*>& GetCountries() const { return m_Countries; }
+
+  // --- Players and controllers ---
+
+  // The first player of this machine (the in-game controller's session tells which); the default player,
+  // whose automation is all off and whose country is the null tag, when there is none.
+  CPlayer& GetLocalPlayer();
+  // The first player of the machine; the default player when there is none.
+  CPlayer& FindPlayerByMachine(int32_t machineId);
+  const CList<CPlayer>& GetPlayers() const { return m_Players; }
+  void AddPlayer(const CPlayer& player);
+  // Removes the first player of the same machine, if any.
+  void RemovePlayer(const CPlayer& player);
+  // The players of the machine keep their entries without a machine (-1).
+  void ForgetMachine(int32_t machineId);
+  // No players, every country the AI's, no local country.
+  void ResetPlayers();
+  // 0 the AI, 1 the local player, any other value a remote player; 0 for a tag outside the table.
+  int32_t GetController(const CCountryTag& tag) const;
+  bool IsAIControlled(const CCountryTag& tag) const { return GetController(tag) == 0; }
+  // The local player (1) also becomes the local country. A tag outside the table changes nothing.
+  void SetController(const CCountryTag& tag, int32_t controller);
+  const std::vector<int32_t>& GetControllers() const { return m_Controllers; }
+  // Whether players or controllers changed since the last question.
+  bool HasPlayersChanged();
+  // When a game is launched: a human controller of a country no player holds goes back to the AI, with an
+  // error line each.
+  void AssignControllers();
+  const CCountryTag& GetLocalCountry() const { return m_LocalCountry; }
+
+  // --- Events, unit deletion, look-ups ---
+
+  // Events that fired, found by their ids: an event counts as fired only when the entry of its id holds
+  // this very object.
+  void AddFiredEvent(const CReferenceObject* event);
+  bool IsEventFired(const CReferenceObject* event) const;
+  int32_t GetFiredEventCount() const { return m_FiredEventCount; }
+
+  // Units are deleted at the end of the game hour, never on the spot: the ids wait here in order.
+  void QueueUnitDeletion(const CID& unit) { m_UnitsToDelete.push_back(unit); }
+  // The first id waiting; false when none is.
+  bool PopUnitDeletion(CID& unit);
+  int32_t GetQueuedUnitDeletionCount() const { return static_cast<int32_t>(m_UnitsToDelete.size()); }
+
+  // The first organisation, in ascending id, whose "tag", or else whose "orgtag", matches the text in its
+  // first three characters in any letter case; null when none does.
+  CDiplomaticOrganisation* FindDiplomaticOrganisation(const CString& text) const;
+  // Null for an id without an organisation.
+  CDiplomaticOrganisation* GetDiplomaticOrganisation(uint32_t id) const;
+  int32_t GetDiplomaticOrganisationCount() const { return static_cast<int32_t>(m_DiplomaticOrganisations.size()); }
+  // Whether a running or an ended war has exactly this name.
+  bool IsWarNameUsed(const CString& name) const;
+
+  // --- Map-wide updates ---
+
+  // Colours the map's regions that have provinces, then its continents, each walk from the first colour of
+  // "colors.txt" on and starting over when the colours run out.
+  void AssignColors(CMap& map);
+  // Hands every province the largest and the average of the provinces' economic values.
+  void UpdateProvinceValues();
+  // Every province and owner area forgets its convoys, which then enter the areas and provinces of their
+  // routes again.
+  void UpdateConvoyAreas();
+
+  // --- Ledger, allied objectives ---
+
+  // Empty outside 0 .. LEDGER_SLOT_COUNT - 1.
+  CString GetLedgerSlotText(int32_t index) const;
+  bool IsLedgerSlotFlagSet(int32_t index) const;
+  // The text, and the flag 1 when flag is not 0; nothing outside the slots.
+  void SetLedgerSlot(int32_t index, const CString& text, int32_t flag);
+  // The requests addressed to the country, and those it made; null for an index outside the countries.
+  CList<SAlliedObjectiveRequest>* GetRequestsTo(int32_t countryIndex);
+  CList<SAlliedObjectiveRequest>* GetRequestsFrom(int32_t countryIndex);
+  int32_t GetRequestListCount() const { return static_cast<int32_t>(m_RequestsTo.size()); }
+
+  // --- Plain members ---
+
+  CGamePlaySettings& GetGamePlaySettings() { return m_GamePlaySettings; }
+  const CGamePlaySettings& GetGamePlaySettings() const { return m_GamePlaySettings; }
+  const CTorDate& GetCurrentDate() const { return m_Date; }
+  void SetCurrentDate(const CTorDate& date) { m_Date = date; }
+  CClock* GetClock() const { return m_Clock.get(); }
+  float GetClockSeconds() const { return m_ClockSeconds; }
+  int32_t GetSpeed() const { return m_Speed; }
+  // The game generator's draw count and seed as last copied.
+  const std::array<int32_t, CHECKSUM_COUNT>& GetChecksums() const { return m_Checksums; }
+  void SetChecksums(int32_t drawCount, int32_t seed) { m_Checksums = {drawCount, seed}; }
+  CInGameIdler* GetInGameIdler() const { return m_Idler; }
+  CList<CTorAI*>& GetAIs() { return m_AIs; }
+  CWeatherManager& GetWeatherManager() { return m_WeatherManager; }
+  CDiplomacy& GetDiplomacy() { return m_Diplomacy; }
+  CCombatManager& GetCombatManager() { return m_CombatManager; }
+  CVictoryConditionManager& GetVictoryConditions() { return *m_VictoryConditions; }
+  CList<CRebelFaction*>& GetRebelFactions() { return m_RebelFactions; }
+  CList<CSubUnit*>& GetSunkShips() { return m_SunkShips; }
+  CList<CBattlePlan*>& GetBattlePlans() { return m_BattlePlans; }
+  CList<CGreatBattle*>& GetGreatBattles() { return m_GreatBattles; }
+  CList<int32_t>& GetKnowledgeUpdateList() { return m_KnowledgeUpdates; }
+  CList<CProvince*>& GetSurveillanceList() { return m_Surveillance; }
+  std::vector<CUnit*>& GetHourUnits() { return m_HourUnits; }
+  CList<CCountryTag>& GetMajorList() { return m_MajorList; }
+  CList<CCountryTag>& GetNuclearList() { return m_NuclearList; }
+  int32_t GetLastBattleLoss(int32_t index) const;
+  void SetLastBattleLoss(int32_t index, int32_t loss);
+  // The pride of a fleet sunk by gunfire and the ship credited with it; null when none.
+  CSubUnit* GetLastPrideSunk() const { return m_LastPrideSinking[0]; }
+  CSubUnit* GetLastPrideSinker() const { return m_LastPrideSinking[1]; }
+  void SetLastPrideSinking(CSubUnit* sunk, CSubUnit* sinker) { m_LastPrideSinking = {sunk, sinker}; }
+  bool AreRegionsCounted() const { return m_RegionsCounted; }
+  void SetRegionsCounted(bool counted) { m_RegionsCounted = counted; }
+  bool AreSupplyDistancesOutdated() const { return m_SupplyDistancesOutdated; }
+  void SetSupplyDistancesOutdated(bool outdated) { m_SupplyDistancesOutdated = outdated; }
+  int32_t GetSupplySetupPasses() const { return m_SupplySetupPasses; }
+  bool IsHourInProgress() const { return m_HourInProgress; }
+  bool IsDeletingUnit() const { return m_DeletingUnit; }
+  void SetDeletingUnit(bool deleting) { m_DeletingUnit = deleting; }
+  bool HasAIRunThisHour() const { return m_AIRanThisHour; }
+  void SetAIRanThisHour(bool ran) { m_AIRanThisHour = ran; }
+  bool IsOOSShown() const { return m_OOSShown; }
+  void SetOOSShown(bool shown) { m_OOSShown = shown; }
+  // Yearly updates since the game state was made; never saved or reset.
+  int32_t GetYearCounter() const { return m_YearCounter; }
+
+protected:
+  std::map<uint32_t, std::unique_ptr<CDiplomaticOrganisation>> m_DiplomaticOrganisations;
+  // Owned.
+  CList<CSubUnit*> m_SunkShips;
+  bool m_RegionsCounted = false;
+  std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
+  std::array<CSubUnit*, 2> m_LastPrideSinking{};
+  bool m_SupplyDistancesOutdated = false;
+  int32_t m_SupplySetupPasses = 1;
+  CList<CPlayer> m_Players;
+  CPlayer m_DefaultPlayer;
+  bool m_PlayersChanged = false;
+  CFlags m_GlobalFlags;
+  CVariables m_GlobalVariables;
+  std::unique_ptr<CClock> m_Clock;
+  bool m_HourInProgress = false;
+  std::array<int32_t, CHECKSUM_COUNT> m_Checksums{};
+  // Owned.
+  CList<CTorAI*> m_AIs;
+  CSimpleRandom m_AIRandom;
+  CWeatherManager m_WeatherManager;
+  CDiplomacy m_Diplomacy;
+  CCombatManager m_CombatManager;
+  // Not owned, by id.
+  std::vector<CProvince*> m_Provinces;
+  std::vector<CList<SAlliedObjectiveRequest>> m_RequestsTo;
+  std::vector<CList<SAlliedObjectiveRequest>> m_RequestsFrom;
+  // Not owned, by index: the country table's.
+  std::vector<CCountry*> m_Countries;
+  std::vector<int32_t> m_Controllers;
+  CTorDate m_Date;
+  float m_ClockSeconds = 0.0f;
+  CInGameIdler* m_Idler = nullptr;
+  int32_t m_Speed = 0;
+  std::deque<CID> m_UnitsToDelete;
+  // Owned.
+  CList<CWar*> m_ActiveWars;
+  CList<CWar*> m_PreviousWars;
+  CCountryTag m_LocalCountry;
+  // Each bucket's chain from its front: the latest entry first.
+  std::array<std::vector<const CReferenceObject*>, FIRED_EVENT_BUCKET_COUNT> m_FiredEvents;
+  int32_t m_FiredEventCount = 0;
+  bool m_DeletingUnit = false;
+  bool m_AIRanThisHour = false;
+  std::unique_ptr<CGraphStatistics> m_IncomeStatistics;
+  std::unique_ptr<CGraphStatistics> m_NationSizeStatistics;
+  int32_t m_YearCounter = 0;
+  // Owned.
+  CList<CRebelFaction*> m_RebelFactions;
+  bool m_OOSShown = false;
+  CGamePlaySettings m_GamePlaySettings;
+  std::array<CString, LEDGER_SLOT_COUNT> m_LedgerSlotTexts;
+  std::array<int32_t, LEDGER_SLOT_COUNT> m_LedgerSlotFlags{};
+  // Not owned: the ideology groups'.
+  CList<CFaction*> m_Factions;
+  bool m_Multiplayer = false;
+  CList<int32_t> m_KnowledgeUpdates;
+  CList<CProvince*> m_Surveillance;
+  std::unique_ptr<CVictoryConditionManager> m_VictoryConditions;
+  std::vector<CUnit*> m_HourUnits;
+  CList<CCountryTag> m_MajorList;
+  CList<CCountryTag> m_NuclearList;
+  // Owned.
+  CList<CGreatBattle*> m_GreatBattles;
+  CList<CBattlePlan*> m_BattlePlans;
+  // The current game state's own, here since the start-up and the reset clear them.
+  bool m_LoadedFromSave = false;
+  bool m_AIStopped = false;
+  int32_t m_TutorialChapter = 0;
+  bool m_GameStarted = false;
+
+private:
+  // Every request list emptied, one per country.
+  void ResizeRequestLists();
+  // A chain of the fired events: the id's hash modulo the bucket count.
+  static size_t GetFiredEventBucket(const CID& id);
+};

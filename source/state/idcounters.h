@@ -1,0 +1,34 @@
+// The counters of the ids the game hands out itself while it runs, saved with the game state: units and
+// their sub-units share one ("unit"), then leaders, rebel factions, convoys and theatres. Each holds the
+// number the next id takes.
+#pragma once
+
+#include "script/id.h"
+
+#include <cstdint>
+
+// The id types of the objects numbered by these counters.
+inline constexpr uint32_t LEADER_ID_TYPE = 37;
+inline constexpr uint32_t REBEL_FACTION_ID_TYPE = 39;
+inline constexpr uint32_t UNIT_ID_TYPE = 41;
+inline constexpr uint32_t CONVOY_ID_TYPE = 42;
+inline constexpr uint32_t THEATRE_ID_TYPE = 45;
+
+int32_t GetUnitIdCounter();
+void SetUnitIdCounter(int32_t next);
+int32_t GetLeaderIdCounter();
+void SetLeaderIdCounter(int32_t next);
+int32_t GetRebelIdCounter();
+void SetRebelIdCounter(int32_t next);
+int32_t GetConvoyIdCounter();
+void SetConvoyIdCounter(int32_t next);
+int32_t GetTheatreIdCounter();
+void SetTheatreIdCounter(int32_t next);
+
+// The id of the counter's number, after which the counter moves on by one.
+CID NewConvoyId();
+CID NewTheatreId();
+
+// The rebel faction, unit, convoy and theatre counters back to 1 before a game is set up or loaded; the
+// leaders keep theirs, since their numbers come from the data. The game state exists afterwards.
+void ResetIdCounters();
