@@ -42,25 +42,28 @@ size_t CountLines(const RecordingLog& log, const std::string& text)
 
 TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
 {
+  // A host listens: on the loopback address and any free port.
   const struct
   {
     int32_t kind;
+    const char* address;
+    int32_t port;
     int32_t state;
     int32_t sessionType;
     bool server;
     std::vector<int32_t> machines;
   } cases[] = {
-      {SESSION_KIND_CLIENT, SESSION_NOT_CONNECTED, SESSION_TYPE_CLIENT, false, {}},
-      {SESSION_KIND_HOST, SESSION_IN_GAME, SESSION_TYPE_HOST, true, {1}},
-      {SESSION_KIND_LOCAL, SESSION_IN_GAME, SESSION_TYPE_LOCAL, true, {}},
-      {SESSION_KIND_METASERVER, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
-      {7, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
-      {-1, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
+      {SESSION_KIND_CLIENT, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_CLIENT, false, {}},
+      {SESSION_KIND_HOST, "127.0.0.1", 0, SESSION_IN_GAME, SESSION_TYPE_HOST, true, {1}},
+      {SESSION_KIND_LOCAL, "10.0.0.1", 1700, SESSION_IN_GAME, SESSION_TYPE_LOCAL, true, {}},
+      {SESSION_KIND_METASERVER, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
+      {7, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
+      {-1, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.kind);
-    CSession session("game", "10.0.0.1", c.kind, 1700, 8, 100, 200, CVersion("v1"));
+    CSession session("game", c.address, c.kind, c.port, 8, 100, 200, CVersion("v1"));
     EXPECT_EQ(session.GetState(), c.state);
     EXPECT_EQ(session.GetSessionType(), c.sessionType);
     EXPECT_EQ(session.IsServer(), c.server);
@@ -77,8 +80,8 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
 
     const CSessionConfiguration& configuration = session.GetConfiguration();
     EXPECT_EQ(configuration.GetSessionName(), "game");
-    EXPECT_EQ(configuration.GetAddressText(), "10.0.0.1");
-    EXPECT_EQ(configuration.GetPort(), 1700);
+    EXPECT_EQ(configuration.GetAddressText(), c.address);
+    EXPECT_EQ(configuration.GetPort(), c.port);
     EXPECT_EQ(configuration.GetGameName(), "Default Game");
     EXPECT_EQ(configuration.GetAddress(), 0u);
     EXPECT_EQ(configuration.GetType(), 0);
@@ -86,8 +89,14 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
     EXPECT_EQ(configuration.GetStatus(), 1);
     EXPECT_EQ(configuration.GetVersion(), CVersion());
 
-    // Kinds without a transport of their own yet take nothing and connect nowhere.
-    if (c.kind != SESSION_KIND_LOCAL)
+    // The host is connected from the start; kinds without a transport of their own yet take nothing and
+    // connect nowhere.
+    if (c.kind == SESSION_KIND_HOST)
+    {
+      EXPECT_TRUE(session.Connect(0));
+      EXPECT_EQ(session.ConnectAndWait(1), SESSION_TYPE_HOST);
+    }
+    else if (c.kind != SESSION_KIND_LOCAL && c.kind != SESSION_KIND_CLIENT)
     {
       EXPECT_FALSE(session.PostCommand(std::make_unique<CRecordingCommand>(1)));
       EXPECT_FALSE(session.Connect(0));
