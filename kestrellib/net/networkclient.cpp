@@ -372,9 +372,10 @@ void CNetworkClient::Poll(int32_t rejoinPhase)
   m_Kicked = false;
   int result = 0;
   ENetEvent event;
+  const uint32_t start = Now();
   for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
   {
-    result = ServiceServer(event, GetServiceTimeout());
+    result = ServiceServer(event, TimeLeft(start, GetServiceTimeout()));
     if (result <= 0)
       break;
     if (session.GetState() == SESSION_BANNED)
@@ -385,11 +386,14 @@ void CNetworkClient::Poll(int32_t rejoinPhase)
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT)
     {
-      SERVER_LOG(LOG_KESTREL_ERROR) << "Server lost!" << std::endl;
-      session.SetConnectionLost();
       ClearPeerMachineId(event.peer);
       m_ServerPeer = nullptr;
       m_Requested = false;
+      // A host that kicked this machine lets it go at once: that is no lost connection.
+      if (m_Kicked)
+        break;
+      SERVER_LOG(LOG_KESTREL_ERROR) << "Server lost!" << std::endl;
+      session.SetConnectionLost();
       return;
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE)

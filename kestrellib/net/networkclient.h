@@ -16,7 +16,7 @@ class CClock;
 class CNetworkClient : public CSessionConnection
 {
 public:
-  // How long one service call of a poll waits for an event, in milliseconds: a poll lasts at least this.
+  // How long a poll takes events, in milliseconds: a poll lasts this long.
   static constexpr uint32_t CLIENT_SERVICE_TIMEOUT = 35;
   // Limits of Connect: the host's answer to the connection attempt, then a running state.
   static constexpr double CONNECT_SECONDS = 3.0;

@@ -139,9 +139,10 @@ void CNetworkServer::Poll(int32_t rejoinPhase)
   {
     ENetEvent event;
     int result = 0;
+    const uint32_t start = Now();
     for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
     {
-      result = enet_host_service(host, &event, GetServiceTimeout());
+      result = enet_host_service(host, &event, TimeLeft(start, GetServiceTimeout()));
       if (result <= 0)
         break;
       HandleEvent(event, rejoinPhase != 0);

@@ -164,6 +164,15 @@ void CSessionConnection::LimitHost(_ENetHost* host)
   host->maximumWaitingData = MAX_WAITING_DATA;
 }
 
+uint32_t CSessionConnection::Now() { return enet_time_get(); }
+
+uint32_t CSessionConnection::TimeLeft(uint32_t start, uint32_t timeout)
+{
+  // Unsigned: the clock's wrap-around gives the right difference.
+  const uint32_t elapsed = enet_time_get() - start;
+  return elapsed < timeout ? timeout - elapsed : 0;
+}
+
 void CSessionConnection::Send(const void* data, uint32_t length, int32_t peerIndex, bool reliable)
 {
   if (SendPacket(data, length, peerIndex, reliable))

@@ -153,6 +153,11 @@ protected:
   int32_t PeerIndexOf(const _ENetPeer* peer) const;
   // The packet and waiting-data limits on a host the transport made.
   static void LimitHost(_ENetHost* host);
+  // What is left, in milliseconds, of a wait of the time-out that began at start (ENet's clock). A poll waits
+  // for events until its service time-out has passed, however many come meanwhile: a stream of packets that
+  // never pauses cannot keep it from ending.
+  static uint32_t TimeLeft(uint32_t start, uint32_t timeout);
+  static uint32_t Now();
 
   std::vector<CSessionConfiguration> m_FoundGames;
   CommandList m_HeldCommands;

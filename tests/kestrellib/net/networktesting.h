@@ -358,7 +358,11 @@ inline uint32_t Loopback()
 class CSessionThread
 {
 public:
-  explicit CSessionThread(CSession* session) : m_Session(session), m_Thread([this] { Loop(); }) {}
+  // everyUpdate runs on the thread before each update.
+  explicit CSessionThread(CSession* session, std::function<void(CSession&)> everyUpdate = {})
+      : m_Session(session), m_EveryUpdate(std::move(everyUpdate)), m_Thread([this] { Loop(); })
+  {
+  }
   ~CSessionThread()
   {
     m_Stop = true;
@@ -395,12 +399,15 @@ private:
         ++m_Finished;
         m_Done.notify_all();
       }
+      if (m_EveryUpdate)
+        m_EveryUpdate(*m_Session);
       m_Session->ExecuteCommands();
       ++m_Updates;
     }
   }
 
   CSession* m_Session;
+  std::function<void(CSession&)> m_EveryUpdate;
   std::mutex m_Mutex;
   std::condition_variable m_Done;
   std::vector<std::function<void(CSession&)>> m_Tasks;
@@ -530,5 +537,94 @@ public:
   bool m_Connected = false;
   bool m_Disconnected = false;
   std::vector<SPacket> m_Received;
+};
+// A host made of a plain ENet host on a thread of its own: it answers a connection request with the
+// messages it is given and sends what the test asks, so a client's side can be driven message by message.
+class CFakeHost
+{
+public:
+  explicit CFakeHost(std::vector<CByteBlob> joinAnswer) : m_JoinAnswer(std::move(joinAnswer))
+  {
+    ENetAddress address{};
+    address.host = Loopback();
+    m_Host = enet_host_create(&address, 4, 2, 0, 0);
+    EXPECT_NE(m_Host, nullptr);
+    ENetAddress bound{};
+    enet_socket_get_address(m_Host->socket, &bound);
+    m_Port = bound.port;
+    m_Thread = std::thread([this] { Loop(); });
+  }
+  ~CFakeHost()
+  {
+    m_Stop = true;
+    m_Thread.join();
+    enet_host_destroy(m_Host);
+  }
+  CFakeHost(const CFakeHost&) = delete;
+  CFakeHost& operator=(const CFakeHost&) = delete;
+
+  uint16_t GetPort() const { return m_Port; }
+  // Queues a packet for the joined client.
+  void Send(int channel, const CByteBlob& bytes)
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Outgoing.emplace_back(channel, bytes);
+  }
+  void SendMessage(int32_t type, int32_t value) { Send(1, MakeSessionMessage(type, value)); }
+  std::vector<SPacket> Received() const
+  {
+    std::lock_guard lock(m_Mutex);
+    return m_Received;
+  }
+  bool IsClientGone() const { return m_Gone; }
+
+private:
+  void Loop()
+  {
+    while (!m_Stop)
+    {
+      std::vector<std::pair<int, CByteBlob>> outgoing;
+      {
+        std::lock_guard lock(m_Mutex);
+        outgoing.swap(m_Outgoing);
+      }
+      for (const auto& [channel, bytes] : outgoing)
+        if (m_Client != nullptr)
+          enet_peer_send(m_Client, static_cast<uint8_t>(channel),
+                         enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE));
+      ENetEvent event;
+      while (enet_host_service(m_Host, &event, 2) > 0)
+      {
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+          m_Gone = true;
+        if (event.type != ENET_EVENT_TYPE_RECEIVE)
+          continue;
+        const ENetPacket& packet = *event.packet;
+        const std::string bytes(packet.data, packet.data + packet.dataLength);
+        {
+          std::lock_guard lock(m_Mutex);
+          m_Received.push_back({event.channelID, bytes});
+        }
+        if (event.channelID == 1 && bytes.size() == 8 && bytes[0] == SESSION_MESSAGE_CONNECT)
+        {
+          m_Client = event.peer;
+          for (const CByteBlob& answer : m_JoinAnswer)
+            enet_peer_send(m_Client, 1, enet_packet_create(answer.GetData(), answer.GetSize(), ENET_PACKET_FLAG_RELIABLE));
+        }
+        enet_packet_destroy(event.packet);
+      }
+    }
+  }
+
+  std::vector<CByteBlob> m_JoinAnswer;
+  ENetHost* m_Host = nullptr;
+  ENetPeer* m_Client = nullptr;
+  uint16_t m_Port = 0;
+  mutable std::mutex m_Mutex;
+  std::vector<std::pair<int, CByteBlob>> m_Outgoing;
+  std::vector<SPacket> m_Received;
+  std::atomic<bool> m_Stop{false};
+  std::atomic<bool> m_Gone{false};
+  std::thread m_Thread;
 };
 } // namespace nettest
