@@ -225,6 +225,9 @@ TEST_F(NetworkClientTest, TheClientFollowsTheHostsMessages)
       {"application data", {{1, otherVersion}, {1, appBytes}}, [&] { return client->GetReceivedData().size() == 2; }},
       {"a version check against the first data", {{1, MakeSessionMessage(SESSION_MESSAGE_VERSION_CHECK, 0)}},
        [&] { return client->GetState() == SESSION_VERSION_DIFFERS; }},
+      {"a machine id leaves a session of another version as it is",
+       {{1, MakeSessionMessage(SESSION_MESSAGE_MACHINE_ID, 5)}},
+       [&] { return client->GetMachineId() == 5 && client->GetState() == SESSION_VERSION_DIFFERS; }},
       {"the end", {{1, MakeSessionMessage(SESSION_MESSAGE_ENDED, 0)}},
        [&] { return client->GetState() == SESSION_ENDED_BY_HOST; }},
   };
@@ -385,6 +388,19 @@ TEST_F(NetworkClientTest, BannedOtherVersionsAndClosedPortsDoNotJoin)
     EXPECT_EQ(client->GetState(), SESSION_NOT_CONNECTED);
     EXPECT_TRUE(m_Log.Contains("Connection Failed"));
   }
+}
+
+TEST_F(NetworkClientTest, AClientBuiltFromAConfigurationReachesItsHostByNumber)
+{
+  SHost host;
+  const CSessionConfiguration configuration("configured", "", host.port, "", Loopback(), SESSION_TYPE_CLIENT,
+                                            SESSION_KIND_CLIENT, 0, CVersion("test"));
+  CSession client(configuration);
+  EXPECT_EQ(client.GetAddress(), Loopback());
+  EXPECT_EQ(client.GetHostAddress(), Loopback());
+  ASSERT_TRUE(client.Connect(0));
+  EXPECT_EQ(client.GetState(), SESSION_AWAITING_GAME_STATE);
+  EXPECT_EQ(client.GetMachineId(), 2);
 }
 
 TEST_F(NetworkClientTest, AClientIgnoresEveryPeerButItsHost)

@@ -173,6 +173,11 @@ TEST_F(NetworkServerTest, NewcomersGetTheirIdsAndTheMachinesInOrder)
   EXPECT_EQ(m_Host->GetMachinePort(4), CSessionConnection::NO_MACHINE_PORT);
   const int32_t secondSlot = Server().FindConnectedPeer(Loopback(), second.GetPort());
   EXPECT_EQ(m_Host->GetLastJoinedPeer(), secondSlot);
+  // The peers time out as the session's scale says.
+  const ENetPeer& secondPeer = Server().GetHost()->peers[secondSlot];
+  EXPECT_EQ(secondPeer.timeoutMinimum, 30000u);
+  m_Host->SetTimeoutScale(2);
+  EXPECT_EQ(secondPeer.timeoutMaximum, 120000u);
   EXPECT_EQ(observer.events, (std::vector<int32_t>{SESSION_EVENT_CLIENT_ACCEPTED, SESSION_EVENT_CLIENT_ACCEPTED}));
   EXPECT_EQ(m_Log.Count("New Client Connected"), 2u);
 
@@ -380,7 +385,9 @@ TEST_F(NetworkServerTest, HostileInputIsLoggedAndDropped)
       packets.emplace_back(channel, std::string(whole.GetData(), whole.GetData() + length));
     return packets;
   };
+  // It claims to come from the host, whose country it acts for.
   CLoggedCommand forTheHost(8, false, 1);
+  forTheHost.SetSenderMachineId(1);
   const struct
   {
     const char* what;
