@@ -40,7 +40,7 @@ class CSessionConnection
 {
 public:
   static constexpr uint32_t CLIENT_BUCKET_COUNT = 511;
-  // How long one ENet service call may wait, in milliseconds.
+  // How long a poll takes events from ENet, in milliseconds.
   static constexpr uint32_t DEFAULT_SERVICE_TIMEOUT = 15;
   static constexpr uint32_t NO_MACHINE_ADDRESS = 0xFFFFFFFFu;
   static constexpr uint16_t NO_MACHINE_PORT = 0xFFFF;
@@ -177,8 +177,8 @@ private:
   std::array<std::vector<ClientRecord>, CLIENT_BUCKET_COUNT> m_Clients;
 };
 
-// The transport of the kinds whose network side is not built yet: it connects nowhere, deletes what is
-// posted and never has commands due.
+// The transport of the metaserver-facing kind until it is built, and of a session whose transport could not
+// be made: it connects nowhere, deletes what is posted and never has commands due.
 class COfflineConnection : public CSessionConnection
 {
 public:
