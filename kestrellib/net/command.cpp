@@ -159,6 +159,30 @@ std::unique_ptr<CCommand> ReadCommand(ScriptReader& reader)
   return command;
 }
 
+bool ReadCommandList(ScriptReader& reader, CommandList& commands)
+{
+  if (!reader.NextToken() || !reader.GetKeyToken().IsType(KEYWORD_COMMANDLIST) || !reader.HasUnreadBlock())
+    return false;
+  CommandList read;
+  while (!reader.AtBlockEnd())
+  {
+    // The commands after one that does not read cannot be told from its remains.
+    std::unique_ptr<CCommand> command = ReadCommand(reader);
+    if (command == nullptr)
+      return false;
+    read.push_back(std::move(command));
+  }
+  if (reader.PeekType() != TOKEN_CLOSE_BLOCK)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Command list ends before its closing brace in " << reader.GetFileName() << std::endl;
+    return false;
+  }
+  reader.Advance();
+  for (std::unique_ptr<CCommand>& command : read)
+    commands.push_back(std::move(command));
+  return true;
+}
+
 std::unique_ptr<CCommand> ReadCommandFromMessage(const CommandMessage& message)
 {
   std::string failure = "no command";

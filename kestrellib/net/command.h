@@ -46,6 +46,9 @@ public:
   virtual std::unique_ptr<CCommand> Clone(const CString& sourceName) const = 0;
   // Whether the command may run now; asked on every machine right before Execute.
   virtual bool IsValid() const = 0;
+  // Whether a client may send the kind target-asynchronously. Such a command runs on the host alone, so a
+  // kind that changes what every machine shares never may.
+  virtual bool CanTravelAsynchronously() const { return false; }
 
   // The key of the prototype table.
   int32_t GetRegisteredType() const { return m_RegisteredType; }
@@ -153,6 +156,10 @@ CByteBlob WriteCommandBytes(const CCommand& command);
 // clears its own errors, so the total count tells), or when the input ends before the command's closing
 // brace.
 std::unique_ptr<CCommand> ReadCommand(ScriptReader& reader);
+// The commands of a "commandlist" member: its key, "=" and a block of commands, each its type keyword and
+// block. All or nothing: an unknown kind, a command that does not read or a block cut short gives false and
+// leaves the list as it was.
+bool ReadCommandList(ScriptReader& reader, CommandList& commands);
 // ReadCommand over the message's bytes; the command's target is the sender. Hostile bytes give null, never
 // an exception.
 std::unique_ptr<CCommand> ReadCommandFromMessage(const CommandMessage& message);

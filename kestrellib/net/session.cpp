@@ -2,6 +2,9 @@
 
 #include "core/log.h"
 #include "net/localconnection.h"
+#include "net/networkclient.h"
+#include "net/networkserver.h"
+#include "net/sessionmessage.h"
 #include "script/id.h"
 
 #include <algorithm>
@@ -9,6 +12,10 @@
 namespace
 {
 constexpr int32_t CONFIGURED_CONNECTION_LIMIT = 10000;
+// How long a joiner that cannot read the host's game state waits for its leave to be acknowledged.
+constexpr int32_t LEAVE_TIMEOUT = 3000;
+// The replay of the host's control commands pumps the transport after this many.
+constexpr size_t REPLAY_PUMP_PERIOD = 5;
 
 int32_t SessionTypeOfKind(int32_t kind)
 {
@@ -53,8 +60,10 @@ CSession::CSession(const CString& sessionName, const CString& addressText, int32
 CSession::CSession(const CSessionConfiguration& configuration)
     : m_Name(configuration.GetSessionName()), m_Kind(configuration.GetBasicType()),
       m_SessionType(configuration.GetType()), m_AddressText(configuration.GetAddressText()),
-      m_Port(configuration.GetPort()), m_ConnectionLimit(CONFIGURED_CONNECTION_LIMIT), m_IncomingBandwidth(0),
-      m_OutgoingBandwidth(0), m_Configuration(configuration), m_Version(configuration.GetVersion())
+      m_Address(configuration.GetAddress()), m_Port(configuration.GetPort()),
+      m_ConnectionLimit(CONFIGURED_CONNECTION_LIMIT), m_IncomingBandwidth(0), m_OutgoingBandwidth(0),
+      m_NumericAddress(configuration.GetAddressText().IsEmpty()), m_Configuration(configuration),
+      m_Version(configuration.GetVersion())
 {
   IdRegistry::RegisterSession(m_Name, this);
   m_Registered = true;
@@ -64,15 +73,53 @@ CSession::CSession(const CSessionConfiguration& configuration)
 void CSession::Start()
 {
   m_Server = m_Kind == SESSION_KIND_HOST || m_Kind == SESSION_KIND_LOCAL;
-  // Until the network transports exist, the network kinds connect nowhere, as every other kind does.
-  if (m_Kind == SESSION_KIND_LOCAL)
-    m_Connection = std::make_unique<CLocalConnection>(this);
-  else
-    m_Connection = std::make_unique<COfflineConnection>(this);
-  if (m_Server)
+  MakeConnection();
+  if (m_Connection->HasFailed())
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Session \"" << m_Name << "\" is over: its transport could not be made" << std::endl;
+    SetState(SESSION_OVER);
+  }
+  else if (m_Server)
     SetState(SESSION_IN_GAME);
   if (m_Kind == SESSION_KIND_HOST)
     AddMachine(FIRST_MACHINE_ID);
+}
+
+void CSession::MakeConnection()
+{
+  const bool network = m_Kind == SESSION_KIND_CLIENT || m_Kind == SESSION_KIND_HOST;
+  if (network && (m_Port < 0 || m_Port > 0xFFFF))
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Session \"" << m_Name << "\": port " << m_Port << " is no port" << std::endl;
+    m_Connection = std::make_unique<COfflineConnection>(this, true);
+    return;
+  }
+  const auto port = static_cast<uint16_t>(m_Port);
+  switch (m_Kind)
+  {
+  case SESSION_KIND_CLIENT:
+    if (m_NumericAddress)
+      m_Connection = std::make_unique<CNetworkClient>(this, m_Address, port, m_IncomingBandwidth, m_OutgoingBandwidth);
+    else
+      m_Connection =
+          std::make_unique<CNetworkClient>(this, m_AddressText, port, m_IncomingBandwidth, m_OutgoingBandwidth);
+    break;
+  case SESSION_KIND_HOST:
+    if (m_NumericAddress)
+      m_Connection = std::make_unique<CNetworkServer>(this, m_Address, port, m_ConnectionLimit, m_IncomingBandwidth,
+                                                      m_OutgoingBandwidth);
+    else
+      m_Connection = std::make_unique<CNetworkServer>(this, m_AddressText, port, m_ConnectionLimit,
+                                                      m_IncomingBandwidth, m_OutgoingBandwidth);
+    break;
+  case SESSION_KIND_LOCAL:
+    m_Connection = std::make_unique<CLocalConnection>(this);
+    break;
+  default:
+    // The metaserver-facing kind is not built yet: it connects nowhere.
+    m_Connection = std::make_unique<COfflineConnection>(this);
+    break;
+  }
 }
 
 CSession::~CSession()
@@ -219,6 +266,92 @@ void CSession::SetState(int32_t state)
   default:
     break;
   }
+}
+
+// --- Joining a running game ---
+
+void CSession::RequestSynch()
+{
+  if (m_Executing)
+    return;
+  KLOG(LOG_KERNEL_RELEASE) << "REQUESTING SYNCH" << std::endl;
+  if (m_State != SESSION_AWAITING_GAME_STATE)
+    return;
+  // Consumed here: a later game state without a list must not replay this one.
+  const std::unique_ptr<CByteBlob> data = std::move(m_SynchData);
+  if (data == nullptr)
+  {
+    ExecuteHeldCommands();
+    SetState(SESSION_IN_GAME);
+    ExecuteCommands();
+    KLOG(LOG_KERNEL_RELEASE) << "Connected with previously empty gamestate" << std::endl;
+    return;
+  }
+  CommandList hostCommands;
+  if (!ReadCommandListPayload(*data, m_Name, hostCommands))
+  {
+    KLOG(LOG_KESTREL_ERROR) << "The game state from the host does not read: leaving the session" << std::endl;
+    m_Connection->Disconnect(LEAVE_TIMEOUT);
+    SetState(SESSION_OVER);
+    return;
+  }
+  for (std::unique_ptr<CCommand>& command : hostCommands)
+    m_ControlCommands.push_back(std::move(command));
+
+  ExecuteCommands();
+  // Indexes, not iterators: an update between two commands may add copies to the list.
+  const size_t count = m_ControlCommands.size();
+  for (size_t i = 0; i < count; ++i)
+  {
+    {
+      CExecutingScope executing(m_Executing);
+      m_ControlCommands[i]->Execute();
+    }
+    if ((i + 1) % REPLAY_PUMP_PERIOD == 0)
+      ExecuteCommands();
+  }
+  ExecuteHeldCommands();
+  SetState(SESSION_IN_GAME);
+  ExecuteCommands();
+  KLOG(LOG_KERNEL_RELEASE) << "REQUESTING SYNCHED" << std::endl;
+}
+
+void CSession::ExecuteHeldCommands()
+{
+  CommandList held = std::move(m_Connection->GetHeldCommands());
+  m_Connection->GetHeldCommands().clear();
+  for (std::unique_ptr<CCommand>& command : held)
+  {
+    bool valid = false;
+    {
+      CExecutingScope executing(m_Executing);
+      valid = command->IsValid();
+      if (valid)
+        command->Execute();
+    }
+    if (!valid)
+    {
+      KLOG(LOG_KESTREL_ERROR) << "Atempted to execute invalid order with stamp " << command->GetTickStamp()
+                              << std::endl;
+      continue;
+    }
+    NoteExecuted(command->GetIdentity());
+    if (command->IsControlCommand())
+      m_ControlCommands.push_back(std::move(command));
+  }
+}
+
+void CSession::AcceptHotJoin(int32_t peerIndex)
+{
+  KLOG(LOG_KERNEL_RELEASE) << "Accepted hotjoin, sending message" << std::endl;
+  const CByteBlob message = MakeSessionMessage(SESSION_MESSAGE_HOT_JOIN_ACCEPTED, 0);
+  m_Connection->Send(message.GetData(), message.GetSize(), peerIndex, true);
+}
+
+void CSession::HoldHotJoin(int32_t peerIndex)
+{
+  const CByteBlob message = MakeSessionMessage(SESSION_MESSAGE_HOT_JOIN_HELD, 0);
+  m_Connection->Send(message.GetData(), message.GetSize(), peerIndex, true);
 }
 
 void CSession::Tell(int32_t event)

@@ -212,10 +212,25 @@ public:
 
   CSessionConnection* GetConnection() const { return m_Connection.get(); }
 
+  // Tells every observer an event.
+  void Tell(int32_t event);
+
+  // The joining machine's replay, in state 6: the host's control commands without their validity check,
+  // pumping the transport after every 5th, then every command that reached this machine while it waited,
+  // in arrival order, each after its check; then the session runs (state 4). A list from the host that does
+  // not read ends the session (state 3) and leaves the host.
+  void RequestSynch();
+  // The host's answers to a machine that asks to join a running game: admitted (message 15) or held
+  // (message 16). The peer is a slot of the host, as GetLastJoinedPeer gives it.
+  void AcceptHotJoin(int32_t peerIndex);
+  void HoldHotJoin(int32_t peerIndex);
+
 private:
   // The steps both constructors share, once the configuration and the kind are known.
   void Start();
-  void Tell(int32_t event);
+  void MakeConnection();
+  // The commands that reached this machine while it waited to join, each once, after its check.
+  void ExecuteHeldCommands();
   void NoteExecuted(uint32_t identity);
   void ExecuteDueCommands();
   void ExecuteAsynchronousCommands();
@@ -248,6 +263,8 @@ private:
   uint32_t m_IncomingBandwidth;
   uint32_t m_OutgoingBandwidth;
   int32_t m_SearchFilter = 0;
+  // A session built from a configuration without address text reaches its host by number.
+  bool m_NumericAddress = false;
 
   CommandList m_ControlCommands;
   CSessionConfiguration m_Configuration;

@@ -117,6 +117,62 @@ bool CSessionConnection::SendPacket(const void* data, uint32_t length, int32_t p
   return false;
 }
 
+bool CSessionConnection::SendPacketTo(_ENetPeer* peer, uint8_t channel, const void* data, uint32_t length)
+{
+  if (peer == nullptr)
+    return false;
+  ENetPacket* packet = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
+  if (packet == nullptr)
+    return false;
+  if (enet_peer_send(peer, channel, packet) == 0)
+    return true;
+  if (packet->referenceCount == 0)
+    enet_packet_destroy(packet);
+  return false;
+}
+
+void CSessionConnection::SendToMembers(uint8_t channel, const CByteBlob& bytes)
+{
+  if (m_Host == nullptr)
+    return;
+  // One packet shared by every member; none took it when it is left without references.
+  ENetPacket* packet = enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
+  if (packet == nullptr)
+    return;
+  for (size_t i = 0; i < m_Host->peerCount; ++i)
+  {
+    ENetPeer& peer = m_Host->peers[i];
+    if (peer.state == ENET_PEER_STATE_CONNECTED && GetPeerMachineId(&peer) != nullptr)
+      enet_peer_send(&peer, channel, packet);
+  }
+  if (packet->referenceCount == 0)
+    enet_packet_destroy(packet);
+}
+
+int32_t CSessionConnection::PeerIndexOf(const _ENetPeer* peer) const
+{
+  if (m_Host == nullptr || peer < m_Host->peers || peer >= m_Host->peers + m_Host->peerCount)
+    return -1;
+  return static_cast<int32_t>(peer - m_Host->peers);
+}
+
+void CSessionConnection::LimitHost(_ENetHost* host)
+{
+  if (host == nullptr)
+    return;
+  host->maximumPacketSize = MAX_PACKET_SIZE;
+  host->maximumWaitingData = MAX_WAITING_DATA;
+}
+
+uint32_t CSessionConnection::Now() { return enet_time_get(); }
+
+uint32_t CSessionConnection::TimeLeft(uint32_t start, uint32_t timeout)
+{
+  // Unsigned: the clock's wrap-around gives the right difference.
+  const uint32_t elapsed = enet_time_get() - start;
+  return elapsed < timeout ? timeout - elapsed : 0;
+}
+
 void CSessionConnection::Send(const void* data, uint32_t length, int32_t peerIndex, bool reliable)
 {
   if (SendPacket(data, length, peerIndex, reliable))

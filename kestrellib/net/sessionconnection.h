@@ -9,6 +9,7 @@
 #include "net/sessionconfiguration.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,12 +40,22 @@ class CSessionConnection
 {
 public:
   static constexpr uint32_t CLIENT_BUCKET_COUNT = 511;
-  // How long one ENet service call may wait, in milliseconds.
+  // How long a poll takes events from ENet, in milliseconds.
   static constexpr uint32_t DEFAULT_SERVICE_TIMEOUT = 15;
   static constexpr uint32_t NO_MACHINE_ADDRESS = 0xFFFFFFFFu;
   static constexpr uint16_t NO_MACHINE_PORT = 0xFFFF;
-  // The channel of the session messages.
+  // The channels of commands and of the session messages.
+  static constexpr uint8_t COMMAND_CHANNEL = 0;
   static constexpr uint8_t MESSAGE_CHANNEL = 1;
+  static constexpr size_t CHANNEL_COUNT = 2;
+  // ENet takes at most this many peers per host.
+  static constexpr int32_t MAX_PEERS = 4095;
+  // The largest packet a network transport sends or takes, and the data a peer may keep waiting in it:
+  // far below ENet's 32 MiB, still enough for the game state of a long lobby.
+  static constexpr size_t MAX_PACKET_SIZE = 2 * 1024 * 1024;
+  static constexpr size_t MAX_WAITING_DATA = 4 * 1024 * 1024;
+  // Events one poll takes from ENet; the rest wait for the next poll.
+  static constexpr int32_t MAX_EVENTS_PER_POLL = 1024;
 
   explicit CSessionConnection(CSession* session);
   CSessionConnection(const CSessionConnection&) = delete;
@@ -53,6 +64,8 @@ public:
   virtual ~CSessionConnection();
 
   virtual void Initialize() { InitializeNetwork(); }
+  // The transport could not be made (a network host that could not listen): its session is over.
+  virtual bool HasFailed() const { return false; }
   virtual bool Connect(bool rejoin, int32_t argument) { return false; }
   virtual void Disconnect(int32_t argument) {}
   // Send to the connected peer with that address and port, reliably; nothing when no connected peer has
@@ -129,6 +142,22 @@ protected:
   void ApplyTimeoutScale(_ENetPeer* peer) const;
   // False when ENet refused the packet; nothing is logged.
   bool SendPacket(const void* data, uint32_t length, int32_t peerIndex, bool reliable);
+  // A reliable packet on a channel to one peer; false when ENet refused it (nothing is logged).
+  bool SendPacketTo(_ENetPeer* peer, uint8_t channel, const void* data, uint32_t length);
+  bool SendPacketTo(_ENetPeer* peer, uint8_t channel, const CByteBlob& bytes)
+  {
+    return SendPacketTo(peer, channel, bytes.GetData(), bytes.GetSize());
+  }
+  // A reliable packet on a channel to every connected peer that carries a machine id.
+  void SendToMembers(uint8_t channel, const CByteBlob& bytes);
+  int32_t PeerIndexOf(const _ENetPeer* peer) const;
+  // The packet and waiting-data limits on a host the transport made.
+  static void LimitHost(_ENetHost* host);
+  // What is left, in milliseconds, of a wait of the time-out that began at start (ENet's clock). A poll waits
+  // for events until its service time-out has passed, however many come meanwhile: a stream of packets that
+  // never pauses cannot keep it from ending.
+  static uint32_t TimeLeft(uint32_t start, uint32_t timeout);
+  static uint32_t Now();
 
   std::vector<CSessionConfiguration> m_FoundGames;
   CommandList m_HeldCommands;
@@ -148,15 +177,23 @@ private:
   std::array<std::vector<ClientRecord>, CLIENT_BUCKET_COUNT> m_Clients;
 };
 
-// The transport of the kinds whose network side is not built yet: it connects nowhere, deletes what is
-// posted and never has commands due.
+// The transport of the metaserver-facing kind until it is built, and of a session whose transport could not
+// be made: it connects nowhere, deletes what is posted and never has commands due.
 class COfflineConnection : public CSessionConnection
 {
 public:
-  using CSessionConnection::CSessionConnection;
+  // A failed one stands for a transport that could not be made.
+  explicit COfflineConnection(CSession* session, bool failed = false) : CSessionConnection(session), m_Failed(failed)
+  {
+  }
+
+  bool HasFailed() const override { return m_Failed; }
 
   bool Post(std::unique_ptr<CCommand> command) override { return false; }
   void Poll(int32_t rejoinPhase) override {}
   int32_t ConnectAndWait(int32_t secondsFactor) override { return 0; }
   void SendQueuedCommands() override {}
+
+private:
+  bool m_Failed;
 };

@@ -59,7 +59,8 @@ CByteBlob WithPayload(int32_t type, const CByteBlob& payload)
 
 // Reads one payload over a copy of its bytes; read answers whether its part read cleanly. Everything else
 // counts against it: a reader error, a payload cut short, bytes after the part.
-template <typename Read> bool ReadPayload(const CByteBlob& payload, const char* what, Read read)
+template <typename Read>
+bool ReadPayload(const CByteBlob& payload, const char* what, Read read, const CString& sourceName = ScriptReader::FALLBACK_FILE_NAME)
 {
   std::string failure;
   try
@@ -67,7 +68,7 @@ template <typename Read> bool ReadPayload(const CByteBlob& payload, const char* 
     CByteBlob bytes(payload);
     MemoryFile file(&bytes, false, FileStream::TYPE_BINARY, false);
     BinaryLexer lexer(&file, false);
-    ScriptReader reader(&lexer, ScriptReader::FALLBACK_FILE_NAME, false);
+    ScriptReader reader(&lexer, sourceName, false);
     if (!read(reader))
       failure = "not the expected member";
     else if (reader.GetTotalErrorCount() != 0 || !reader.HasNoErrors())
@@ -230,6 +231,17 @@ bool ReadVersionPayload(const CByteBlob& payload, CVersion& version)
   if (good)
     version = read;
   return good;
+}
+
+bool ReadCommandListPayload(const CByteBlob& payload, const CString& sourceName, CommandList& commands)
+{
+  CommandList read;
+  if (!ReadPayload(payload, "command list", [&](ScriptReader& reader) { return ReadCommandList(reader, read); },
+                   sourceName))
+    return false;
+  for (std::unique_ptr<CCommand>& command : read)
+    commands.push_back(std::move(command));
+  return true;
 }
 
 CSessionMessageReader::EResult CSessionMessageReader::Read(uint32_t address, uint16_t port, const void* data,

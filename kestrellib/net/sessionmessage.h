@@ -87,6 +87,9 @@ CByteBlob WriteVersionPayload(const CVersion& version);
 // untouched) for anything else: other keys, bad values, trailing bytes or a payload cut short.
 bool ReadNamePayload(const CByteBlob& payload, CString& name);
 bool ReadVersionPayload(const CByteBlob& payload, CVersion& version);
+// The host's control commands (ReadCommandList), read under the receiving session's name; nothing is
+// appended unless the whole list reads.
+bool ReadCommandListPayload(const CByteBlob& payload, const CString& sourceName, CommandList& commands);
 
 // Reads the packets of the message channel, peer by peer. A peer that sent a game-status message sends the
 // game name next, which is taken whatever its length; any other packet shorter than the header, or a

@@ -2,6 +2,7 @@
 
 #include "kestrellib/net/sessiontesting.h"
 #include "kestrellib/net/testcommands.h"
+#include "net/sessionmessage.h"
 #include "script/id.h"
 #include "support/recordinglog.h"
 
@@ -42,25 +43,28 @@ size_t CountLines(const RecordingLog& log, const std::string& text)
 
 TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
 {
+  // A host listens: on the loopback address and any free port.
   const struct
   {
     int32_t kind;
+    const char* address;
+    int32_t port;
     int32_t state;
     int32_t sessionType;
     bool server;
     std::vector<int32_t> machines;
   } cases[] = {
-      {SESSION_KIND_CLIENT, SESSION_NOT_CONNECTED, SESSION_TYPE_CLIENT, false, {}},
-      {SESSION_KIND_HOST, SESSION_IN_GAME, SESSION_TYPE_HOST, true, {1}},
-      {SESSION_KIND_LOCAL, SESSION_IN_GAME, SESSION_TYPE_LOCAL, true, {}},
-      {SESSION_KIND_METASERVER, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
-      {7, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
-      {-1, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
+      {SESSION_KIND_CLIENT, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_CLIENT, false, {}},
+      {SESSION_KIND_HOST, "127.0.0.1", 0, SESSION_IN_GAME, SESSION_TYPE_HOST, true, {1}},
+      {SESSION_KIND_LOCAL, "10.0.0.1", 1700, SESSION_IN_GAME, SESSION_TYPE_LOCAL, true, {}},
+      {SESSION_KIND_METASERVER, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
+      {7, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
+      {-1, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.kind);
-    CSession session("game", "10.0.0.1", c.kind, 1700, 8, 100, 200, CVersion("v1"));
+    CSession session("game", c.address, c.kind, c.port, 8, 100, 200, CVersion("v1"));
     EXPECT_EQ(session.GetState(), c.state);
     EXPECT_EQ(session.GetSessionType(), c.sessionType);
     EXPECT_EQ(session.IsServer(), c.server);
@@ -77,8 +81,8 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
 
     const CSessionConfiguration& configuration = session.GetConfiguration();
     EXPECT_EQ(configuration.GetSessionName(), "game");
-    EXPECT_EQ(configuration.GetAddressText(), "10.0.0.1");
-    EXPECT_EQ(configuration.GetPort(), 1700);
+    EXPECT_EQ(configuration.GetAddressText(), c.address);
+    EXPECT_EQ(configuration.GetPort(), c.port);
     EXPECT_EQ(configuration.GetGameName(), "Default Game");
     EXPECT_EQ(configuration.GetAddress(), 0u);
     EXPECT_EQ(configuration.GetType(), 0);
@@ -86,8 +90,14 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
     EXPECT_EQ(configuration.GetStatus(), 1);
     EXPECT_EQ(configuration.GetVersion(), CVersion());
 
-    // Kinds without a transport of their own yet take nothing and connect nowhere.
-    if (c.kind != SESSION_KIND_LOCAL)
+    // The host is connected from the start; kinds without a transport of their own yet take nothing and
+    // connect nowhere.
+    if (c.kind == SESSION_KIND_HOST)
+    {
+      EXPECT_TRUE(session.Connect(0));
+      EXPECT_EQ(session.ConnectAndWait(1), SESSION_TYPE_HOST);
+    }
+    else if (c.kind != SESSION_KIND_LOCAL && c.kind != SESSION_KIND_CLIENT)
     {
       EXPECT_FALSE(session.PostCommand(std::make_unique<CRecordingCommand>(1)));
       EXPECT_FALSE(session.Connect(0));
@@ -460,4 +470,167 @@ TEST_F(SessionTest, ReceivedDataOwnedObjectAndSearchFilter)
   EXPECT_FALSE(searching->IsSearchingLocalGames());
   EXPECT_TRUE(searching->UpdateLocalGameSearch().empty());
   searching->StopLocalGameSearch();
+}
+
+namespace
+{
+// The host's list of control commands as message 18 carries it.
+CByteBlob ListOf(const std::vector<int32_t>& values)
+{
+  CommandList commands;
+  for (const int32_t value : values)
+    commands.push_back(std::make_unique<CRecordingCommand>(value));
+  return WriteCommandListPayload(commands);
+}
+
+// A kind that no table holds.
+class CUnknownKindCommand : public CCommand
+{
+public:
+  CUnknownKindCommand() : CCommand(KEYWORD_DECISION, false, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_DECISION; }
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override { return true; }
+};
+
+// Marks every update of the session that follows a run: a run raises the connection-lost flag, which the next
+// update tells as event 3 (-1 in the trace); entering the running state shows as -2.
+class CReplayTrace : public CSessionInfoObserver
+{
+public:
+  explicit CReplayTrace(CSession& session) : m_Session(session)
+  {
+    session.AddObserver(this);
+    CRecordingCommand::s_OnExecute = [this](const CRecordingCommand& command)
+    {
+      trace.push_back(command.value);
+      m_Session.SetConnectionLost();
+    };
+  }
+  ~CReplayTrace() override { m_Session.RemoveObserver(this); }
+  void OnSessionInfo(int32_t event) override
+  {
+    if (event == SESSION_EVENT_CONNECTION_LOST)
+      trace.push_back(-1);
+    else if (event == SESSION_EVENT_STARTED)
+      trace.push_back(-2);
+  }
+
+  std::vector<int32_t> trace;
+
+private:
+  CSession& m_Session;
+};
+} // namespace
+
+TEST_F(SessionTest, AJoinerReplaysTheHostsListPumpingAfterEveryFifthThenRunsWhatArrived)
+{
+  RecordingLog log{LOG_KESTREL_ERROR, LOG_KERNEL_RELEASE};
+  std::unique_ptr<CSession> session = MakeLocalSession("joiner");
+  session->SetState(SESSION_AWAITING_GAME_STATE);
+  session->SetSynchData(std::make_unique<CByteBlob>(ListOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})));
+  CommandList& held = session->GetConnection()->GetHeldCommands();
+  held.push_back(std::make_unique<CRecordingCommand>(101));
+  held.push_back(Recording(102, 0, 77));
+  held.push_back(std::make_unique<CControlCommand>());
+  // The host's list runs without the check, what arrived meanwhile with it.
+  CRecordingCommand::s_Refused = {3, 102};
+  CReplayTrace replay(*session);
+  session->SetConnectionLost();
+
+  session->RequestSynch();
+  EXPECT_EQ(replay.trace, (std::vector<int32_t>{-1, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10, -1, 11, 12, 101, -2, -1}));
+  EXPECT_EQ(session->GetState(), SESSION_IN_GAME);
+  EXPECT_TRUE(session->GetConnection()->GetHeldCommands().empty());
+  // The list holds the host's commands and what arrived of the control kind.
+  const CommandList& controls = session->GetControlCommands();
+  ASSERT_EQ(controls.size(), 13u);
+  EXPECT_EQ(static_cast<const CRecordingCommand&>(*controls[11]).value, 12);
+  EXPECT_EQ(controls[11]->GetSourceName(), "joiner");
+  EXPECT_EQ(controls[12]->GetType(), KEYWORD_STARTGAME);
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "REQUESTING SYNCH");
+  EXPECT_EQ(lines.back(), "REQUESTING SYNCHED");
+  EXPECT_EQ(CountLines(log, "Atempted to execute invalid order with stamp 77"), 1u);
+
+  // The list is used up: a second request in a later wait replays nothing.
+  replay.trace.clear();
+  session->SetState(SESSION_AWAITING_GAME_STATE);
+  session->RequestSynch();
+  EXPECT_EQ(replay.trace, (std::vector<int32_t>{-2}));
+}
+
+TEST_F(SessionTest, ARequestRunsWhatArrivedEvenWithoutAListAndOnlyWhileAwaitingIt)
+{
+  const struct
+  {
+    const char* what;
+    int32_t state;
+    bool insideACommand;
+    std::vector<int32_t> runs;
+    int32_t stateAfter;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"no list", SESSION_AWAITING_GAME_STATE, false, {101}, SESSION_IN_GAME,
+       {"REQUESTING SYNCH", "Connected with previously empty gamestate"}},
+      {"not awaiting it", SESSION_CONNECTED, false, {}, SESSION_CONNECTED, {"REQUESTING SYNCH"}},
+      {"inside a command", SESSION_AWAITING_GAME_STATE, true, {0}, SESSION_AWAITING_GAME_STATE, {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CRecordingCommand::Reset();
+    std::unique_ptr<CSession> session = MakeLocalSession();
+    session->SetState(c.state);
+    session->GetConnection()->GetHeldCommands().push_back(std::make_unique<CRecordingCommand>(101));
+    RecordingLog log{LOG_KERNEL_RELEASE};
+    if (c.insideACommand)
+    {
+      CRecordingCommand::s_OnExecute = [&](const CRecordingCommand&) { session->RequestSynch(); };
+      DeliverAsynchronously(*session, Recording(0, 0));
+      session->ExecuteCommands();
+    }
+    else
+      session->RequestSynch();
+    EXPECT_EQ(CRecordingCommand::Values(), c.runs);
+    EXPECT_EQ(session->GetState(), c.stateAfter);
+    EXPECT_EQ(log.TrimmedTexts(), c.lines);
+  }
+}
+
+TEST_F(SessionTest, AListThatDoesNotReadEndsTheJoin)
+{
+  const CByteBlob list = ListOf({1, 2, 3});
+  CommandList unknown;
+  unknown.push_back(std::make_unique<CRecordingCommand>(1));
+  unknown.push_back(std::make_unique<CUnknownKindCommand>());
+  unknown.push_back(std::make_unique<CRecordingCommand>(2));
+  CByteBlob trailing = list;
+  trailing.Append(uint8_t{0});
+  std::vector<std::pair<std::string, CByteBlob>> cases{
+      {"an unknown kind", WriteCommandListPayload(unknown)},
+      {"a byte after the list", trailing},
+      {"another payload", WriteNamePayload("Ann")},
+  };
+  for (uint32_t length = 0; length < list.GetSize(); ++length)
+    cases.emplace_back("cut at " + std::to_string(length), CByteBlob(list.GetData(), length));
+  for (const auto& [what, payload] : cases)
+  {
+    SCOPED_TRACE(what);
+    CRecordingCommand::Reset();
+    RecordingLog log{LOG_KESTREL_ERROR, LOG_KERNEL_RELEASE};
+    std::unique_ptr<CSession> session = MakeLocalSession();
+    session->SetState(SESSION_AWAITING_GAME_STATE);
+    session->SetSynchData(std::make_unique<CByteBlob>(payload));
+    session->GetConnection()->GetHeldCommands().push_back(std::make_unique<CRecordingCommand>(101));
+    session->RequestSynch();
+    EXPECT_EQ(session->GetState(), SESSION_OVER);
+    EXPECT_TRUE(CRecordingCommand::s_Runs.empty());
+    EXPECT_TRUE(session->GetControlCommands().empty());
+    EXPECT_EQ(CountLines(log, "The game state from the host does not read: leaving the session"), 1u);
+    EXPECT_EQ(CountLines(log, "REQUESTING SYNCHED"), 0u);
+    EXPECT_FALSE(session->ExecuteCommands());
+  }
 }

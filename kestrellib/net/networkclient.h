@@ -1,0 +1,84 @@
+// CNetworkClient: the transport of a joining machine. It connects to one host, obtains a machine id, receives
+// the game state, the tick and the host's ordered stream of commands, and sends the commands posted here to
+// the host, which numbers them and sends them back to every machine: a command posted here runs here only
+// when it comes back. It takes nothing from any other peer.
+#pragma once
+
+#include "net/sessionconnection.h"
+#include "net/sessionmessage.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class CClock;
+
+class CNetworkClient : public CSessionConnection
+{
+public:
+  // How long a poll takes events, in milliseconds: a poll lasts this long.
+  static constexpr uint32_t CLIENT_SERVICE_TIMEOUT = 35;
+  // Limits of Connect: the host's answer to the connection attempt, then a running state.
+  static constexpr double CONNECT_SECONDS = 3.0;
+  static constexpr double JOIN_SECONDS = 30.0;
+  // The disconnect of ConnectAndWait waits at most this long for the host's answer.
+  static constexpr double QUERY_LEAVE_SECONDS = 30.0;
+
+  // The server as a host name or dotted address, or as a number (which also becomes the session's numeric
+  // address).
+  CNetworkClient(CSession* session, const CString& server, uint16_t port, uint32_t incomingBandwidth,
+                 uint32_t outgoingBandwidth);
+  CNetworkClient(CSession* session, uint32_t serverAddress, uint16_t port, uint32_t incomingBandwidth,
+                 uint32_t outgoingBandwidth);
+  ~CNetworkClient() override;
+
+  bool HasFailed() const override { return GetHost() == nullptr; }
+  // Blocks while it connects and asks for a machine id, pumping its own session, until the session runs or
+  // awaits the game state (or is banned, or has the wrong version): true. False, with "Connection Failed",
+  // when the host does not answer within 3 seconds or no such state comes within 30; false at once in a
+  // session whose version differs from the host's.
+  bool Connect(bool rejoin, int32_t argument) override;
+  // Leaves the host, waiting at most the milliseconds for its answer.
+  void Disconnect(int32_t milliseconds) override;
+  // A target-asynchronous command goes to the host at once, unstamped and unnumbered; any other is numbered
+  // and waits for the end of the next poll. Either is marked as this machine's.
+  bool Post(std::unique_ptr<CCommand> command) override;
+  void Poll(int32_t rejoinPhase) override;
+  // Asks the host for its version and session type without joining; the type (0 when none came).
+  int32_t ConnectAndWait(int32_t secondsFactor) override;
+  bool HasSentCommandsBefore(int32_t tick) override { return m_AllSent && m_LastSendTick < tick; }
+  uint32_t GetHostAddress() override { return m_ServerAddress; }
+  void SendQueuedCommands() override;
+
+  const CString& GetServerName() const { return m_ServerName; }
+
+private:
+  void CreateHost(uint32_t incomingBandwidth, uint32_t outgoingBandwidth);
+  // One service call that gives only the server peer's events: any other peer is reset and its packets
+  // dropped. Answers as enet_host_service does.
+  int ServiceServer(_ENetEvent& event, uint32_t timeout);
+  // Starts a connection attempt to the server; false when ENet had no slot for it.
+  bool ConnectTo(uint32_t address);
+  void DropServer();
+  // A session message during a poll.
+  void HandleMessage(const uint8_t* data, uint32_t length);
+  void HandleCommand(const uint8_t* data, uint32_t length);
+  void CheckVersion();
+  // Compares the host's version with the own; a different one sets state 14 and logs both.
+  void CompareVersion(const CVersion& received);
+  bool SendToServer(uint8_t channel, const CByteBlob& bytes);
+
+  CString m_ServerName;
+  uint32_t m_ServerAddress = 0;
+  _ENetPeer* m_ServerPeer = nullptr;
+  std::deque<std::unique_ptr<CCommand>> m_Queue;
+  CSessionMessageReader m_Reader;
+  std::unique_ptr<CClock> m_UpdateStopwatch;
+  uint32_t m_NextIdentity = 1;
+  int32_t m_LastSendTick = 0;
+  bool m_AllSent = true;
+  int32_t m_LastAnnouncedTick = 0;
+  // The connection request went out: the host's commands may come before its answer does.
+  bool m_Requested = false;
+  bool m_Kicked = false;
+};
