@@ -54,6 +54,7 @@ public:
   // The inverse of (world × view) takes the ray into the type's space. Normal mode: from the viewer along
   // the direction; probe mode: from the point (dirX, dirY, dirZ) straight down the view (or along z when
   // the view does not look down). The type's answer; 0.0 without a type, -1.0 when the matrix has no inverse.
+  // A null view counts as the identity.
   float PickDistance(float x, float y, const Matrix4* view, float dirX, float dirY, float dirZ, SPickRecord* record,
                      bool probe) override;
   bool SetTextureName(const CString& name) override;
