@@ -7,6 +7,15 @@ namespace
 {
 float ScaledComponent(float value) { return value > 1.0f ? value / 255.0f : value; }
 
+uint32_t ToByte(float value)
+{
+  if (!(value > 0.0f)) // NaN as well
+    return 0;
+  if (value >= 1.0f)
+    return 255;
+  return static_cast<uint32_t>(value * 255.0f);
+}
+
 bool IsNumber(const ScriptToken& token) { return token.IsType(TOKEN_INTEGER) || token.IsType(TOKEN_DECIMAL); }
 } // namespace
 
@@ -19,6 +28,11 @@ void CColor::Set(float red, float green, float blue, float alpha)
   m_Blue = blue;
   m_Alpha = alpha;
   UpdateFlag();
+}
+
+uint32_t CColor::ToArgb() const
+{
+  return ToByte(m_Alpha) << 24 | ToByte(m_Red) << 16 | ToByte(m_Green) << 8 | ToByte(m_Blue);
 }
 
 void CColor::UpdateFlag()

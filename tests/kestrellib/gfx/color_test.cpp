@@ -54,3 +54,27 @@ TEST(ColorTest, TheOpaqueWhiteFlagNeedsEveryComponentAbove0999)
   EXPECT_FALSE(colour.IsOpaqueWhite());
 }
 } // namespace
+
+namespace
+{
+TEST(ColorTest, ToArgbPacksEachComponentTimes255)
+{
+  struct SCase
+  {
+    float red, green, blue, alpha;
+    uint32_t argb;
+  };
+  const SCase cases[] = {
+      {1.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+      {0.0f, 0.0f, 0.0f, 0.0f, 0x00000000u},
+      {1.0f, 0.0f, 0.0f, 0.5f, 0x7FFF0000u}, // 127.5 truncated
+      {0.2f, 0.4f, 0.6f, 0.8f, 0xCC336699u},
+      {0.999f, 0.0f, 1.0f, 1.0f, 0xFFFE00FFu},
+      // Outside 0 to 1 a component takes its nearer end instead of spilling into its neighbours.
+      {1.5f, -0.5f, 2.0f, 1.0f, 0xFFFF00FFu},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(CColor(c.red, c.green, c.blue, c.alpha).ToArgb(), c.argb)
+        << c.red << " " << c.green << " " << c.blue << " " << c.alpha;
+}
+} // namespace
