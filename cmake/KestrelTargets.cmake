@@ -69,6 +69,15 @@ function(kestrel_link_program target)
   endif()
 endfunction()
 
+# The test script compiles the test and benchmark programs' own files with less optimisation than the code
+# they drive: most of a test build's time goes into those files, little of the tests' run time.
+function(kestrel_program_flags target)
+  if(KESTREL_PROGRAM_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${KESTREL_PROGRAM_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
+
 # One test program per folder of tests/ that holds *_test.cpp files; the program is named after the
 # folder (tests/kestrellib/core -> test_kestrellib_core).
 function(kestrel_add_tests root)
@@ -87,6 +96,7 @@ function(kestrel_add_tests root)
     file(GLOB sources CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${exe} ${sources})
     kestrel_link_program(${exe})
+    kestrel_program_flags(${exe})
     target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock PNG::PNG)
     target_include_directories(${exe} PRIVATE ${root})
     target_compile_definitions(${exe} PRIVATE
@@ -107,6 +117,7 @@ function(kestrel_add_benchmarks root)
     get_filename_component(n ${b} NAME_WE)
     add_executable(bench_${n} ${b})
     kestrel_link_program(bench_${n})
+    kestrel_program_flags(bench_${n})
     target_link_libraries(bench_${n} PRIVATE benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(bench_${n} PRIVATE
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")

@@ -41,3 +41,17 @@ private:
   MemoryFile m_File;
   ScriptWriter m_Writer;
 };
+
+// The members an object writes, as one line: each written line without indentation or line end, then ";".
+template <typename T> std::string WrittenMembers(const T& object, bool binary = false)
+{
+  MemoryWriter out(binary);
+  object.WriteMembers(out.Writer());
+  std::string text;
+  for (const char c : out.Bytes())
+    if (c == '\n')
+      text += ';';
+    else if (c != '\r' && c != '\t')
+      text += c;
+  return text;
+}

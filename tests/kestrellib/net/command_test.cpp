@@ -1,6 +1,7 @@
 #include "net/command.h"
 
 #include "kestrellib/net/testcommands.h"
+#include "support/binarytokens.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -26,22 +27,6 @@ CommandMessage Message(const std::string& bytes, uint32_t address = 0x0A000001, 
   return message;
 }
 
-// The binary records of the token form.
-std::string Id(int32_t id) { return {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8 & 0xFF)}; }
-std::string Int(int32_t value)
-{
-  std::string bytes = Id(TOKEN_INTEGER);
-  for (int shift = 0; shift < 32; shift += 8)
-    bytes += static_cast<char>(static_cast<uint32_t>(value) >> shift & 0xFF);
-  return bytes;
-}
-std::string Str(const std::string& text)
-{
-  return Id(TOKEN_STRING) + Id(static_cast<int32_t>(text.size())) + text;
-}
-std::string Member(int32_t key, const std::string& value) { return Id(key) + Id(TOKEN_EQUALS) + value; }
-const std::string OPEN = Id(TOKEN_OPEN_BLOCK);
-const std::string CLOSE = Id(TOKEN_CLOSE_BLOCK);
 
 std::string Repeated(const std::string& piece, int count)
 {
@@ -306,15 +291,7 @@ TEST_F(CommandTest, RandomPacketsGiveNoCommandOrAWellFormedOne)
   std::mt19937 random(20240611u);
   for (int packet = 0; packet < 20000; ++packet)
   {
-    std::string bytes;
-    const int parts = static_cast<int>(random() % 24);
-    for (int i = 0; i < parts; ++i)
-    {
-      if (random() % 4 == 0)
-        bytes += static_cast<char>(random() & 0xFF);
-      else
-        bytes += pieces[random() % pieces.size()];
-    }
+    const std::string bytes = RandomPacket(random, pieces, 24);
     SCOPED_TRACE(packet);
     ExpectNoneOrWellFormed(bytes);
     if (HasFatalFailure())

@@ -2,6 +2,7 @@
 
 #include "script/version.h"
 #include "kestrellib/net/testcommands.h"
+#include "support/binarytokens.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,6 @@ constexpr uint16_t PORT = 1634;
 std::string AsString(const CByteBlob& blob) { return std::string(blob.GetData(), blob.GetData() + blob.GetSize()); }
 CByteBlob AsBlob(const std::string& bytes) { return CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 
-// The binary records of the token form.
-std::string Id(int32_t id) { return {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8 & 0xFF)}; }
-std::string Int(int32_t value)
-{
-  std::string bytes = Id(TOKEN_INTEGER);
-  for (int shift = 0; shift < 32; shift += 8)
-    bytes += static_cast<char>(static_cast<uint32_t>(value) >> shift & 0xFF);
-  return bytes;
-}
-std::string Str(const std::string& text) { return Id(TOKEN_STRING) + Id(static_cast<int32_t>(text.size())) + text; }
-std::string Member(int32_t key, const std::string& value) { return Id(key) + Id(TOKEN_EQUALS) + value; }
-const std::string OPEN = Id(TOKEN_OPEN_BLOCK);
-const std::string CLOSE = Id(TOKEN_CLOSE_BLOCK);
 
 CVersion SampleVersion()
 {
@@ -347,15 +335,7 @@ TEST_F(SessionMessageTest, RandomPacketsAreReadOrDropped)
   CSessionMessageReader reader;
   for (int packet = 0; packet < 20000; ++packet)
   {
-    std::string bytes;
-    const int parts = static_cast<int>(random() % 12);
-    for (int i = 0; i < parts; ++i)
-    {
-      if (random() % 4 == 0)
-        bytes += static_cast<char>(random() & 0xFF);
-      else
-        bytes += pieces[random() % pieces.size()];
-    }
+    const std::string bytes = RandomPacket(random, pieces, 12);
     SCOPED_TRACE(packet);
     const uint16_t port = static_cast<uint16_t>(random() % 3);
     const SRead read = ReadPacket(reader, bytes, ADDRESS, port);

@@ -11,18 +11,7 @@
 namespace
 {
 // The lines of the set's block, without indentation or line ends: "name=yes;" each.
-std::string Written(const CFlags& flags, bool binary = false)
-{
-  MemoryWriter out(binary);
-  flags.WriteMembers(out.Writer());
-  std::string text;
-  for (const char c : out.Bytes())
-    if (c == '\n')
-      text += ';';
-    else if (c != '\r' && c != '\t')
-      text += c;
-  return text;
-}
+std::string Written(const CFlags& flags, bool binary = false) { return WrittenMembers(flags, binary); }
 
 void Read(CFlags& flags, const std::string& text, bool binary = false)
 {

@@ -11,18 +11,7 @@
 namespace
 {
 // The lines of the set's block, without indentation or line ends: "name=value;" each.
-std::string Written(const CVariables& variables, bool binary = false)
-{
-  MemoryWriter out(binary);
-  variables.WriteMembers(out.Writer());
-  std::string text;
-  for (const char c : out.Bytes())
-    if (c == '\n')
-      text += ';';
-    else if (c != '\r' && c != '\t')
-      text += c;
-  return text;
-}
+std::string Written(const CVariables& variables, bool binary = false) { return WrittenMembers(variables, binary); }
 
 TEST(VariablesTest, ReadingCreatesAnEntryOfZeroThatIsNeverWritten)
 {
