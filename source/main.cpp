@@ -2,13 +2,16 @@
 // working folder unless one is given), so the data's files are found beside the per-user folder, which
 // takes every file the program writes.
 #include "app/asserthooks.h"
+#include "application/intromovies.h"
 #include "application/startup.h"
 #include "config/settings.h"
 #include "core/codepage.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
+#include "gfx/trigtables.h"
 #include "gl/gldirect3d.h"
 #include "gl/sdlglplatform.h"
+#include "posix/childprocess.h"
 #include "posix/instancelock.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
@@ -19,10 +22,13 @@
 #include "sdl/sdlwindow.h"
 #include "sound/tordirectsound.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -45,9 +51,16 @@ CString ExecutableName()
   const int slash = path.ReverseFind('/');
   return slash >= 0 ? path.Mid(slash + 1, path.GetLength()) : path;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// An exception that nothing on its way caught (the start catches its own, once the logs are open): the
+// system object and the windows went with the unwinding, so the box is all there is.
+int EndOnException(const std::string& text)
+{
+  ShowSdlErrorBox(text.c_str(), ERROR_CAPTION);
+  return EXIT_START_FAILED;
+}
+
+int RunProgram(int argc, char** argv)
 {
   const SCommandLine commandLine = ParseCommandLine(argc, argv);
   if (!commandLine.error.IsEmpty())
@@ -70,6 +83,11 @@ int main(int argc, char** argv)
     return EXIT_START_FAILED;
   }
   VirtualFileSystem::SetErrorBox(ShowSdlErrorBox);
+  const char* player = std::getenv(MOVIE_PLAYER_VARIABLE);
+  PlayIntroMovies(player != nullptr ? player : "",
+                  [](const std::string& program, const std::vector<std::string>& arguments)
+                  { RunProgramAndWait(program, arguments); });
+  InitTrigTables();
 
   auto windows = std::make_unique<SdlWindowInterface>();
   if (!windows->IsStarted())
@@ -83,6 +101,7 @@ int main(int argc, char** argv)
   InstallAssertHooks();
   auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());
   SetSystem(system.get());
+  const float startTime = GetTime();
   s_InstanceLock =
       std::make_unique<CInstanceLock>(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");
 
@@ -94,15 +113,8 @@ int main(int argc, char** argv)
   start.devices.executable = ExecutableName();
   start.modName = commandLine.modName;
   start.secondInstance = !s_InstanceLock->IsFirstInstance();
-  std::unique_ptr<CTorApplication> application;
-  try
-  {
-    application = StartGame(start);
-  }
-  catch (const CException& exception)
-  {
-    windows->ShowMessageBox(exception.GetText(), ERROR_CAPTION);
-  }
+  start.startTime = startTime;
+  std::unique_ptr<CTorApplication> application = StartGame(start);
   if (application == nullptr)
   {
     SetWindowInterface(nullptr);
@@ -112,4 +124,25 @@ int main(int argc, char** argv)
   windows.release();
   system.release();
   RunGame(std::move(application));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  try
+  {
+    return RunProgram(argc, argv);
+  }
+  catch (const CException& exception)
+  {
+    return EndOnException(exception.GetText());
+  }
+  catch (const std::exception& exception)
+  {
+    return EndOnException(exception.what());
+  }
+  catch (...)
+  {
+    return EndOnException("Unknown error");
+  }
 }

@@ -45,6 +45,8 @@ public:
   virtual void PreRun() {}
   // The data version record.
   virtual const CVersion& GetVersion() const { return m_DataVersion; }
+  // Lets the program's sessions execute their due commands; every screen controller calls it once a frame.
+  virtual void UpdateSessions() {}
 
   // Shows the window, makes the keyboard and mouse and sets the data version record given at construction.
   void InitDevices();

@@ -46,6 +46,17 @@ public:
   // detection overrides it. Here it changes nothing.
   virtual void DetectAdapter() {}
 
+  // What the adapter offers, as the detection finds it (never read from or written to the file): video
+  // memory in MB and the pixel shader version as major × 256 + minor. Until the adapter is measured they
+  // hold the least the game starts with.
+  int32_t GetVideoMemory() const { return videoMemory; }
+  int32_t GetPixelShaderVersion() const { return pixelShaderVersion; }
+  void SetAdapterCapabilities(int32_t videoMemoryMegabytes, int32_t shaderVersion)
+  {
+    videoMemory = videoMemoryMegabytes;
+    pixelShaderVersion = shaderVersion;
+  }
+
 private:
   // A size below 1024 × 768 is raised, with a log line for each side.
   void SetCheckedSize(int32_t newWidth, int32_t newHeight);
@@ -62,4 +73,6 @@ private:
   bool shadows = false;
   float gamma = 50.0f;
   int32_t shadowSize = 2048;
+  int32_t videoMemory = 128;
+  int32_t pixelShaderVersion = 0x200;
 };

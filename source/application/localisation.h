@@ -10,5 +10,14 @@ class CDirectorySettings;
 inline constexpr const char* LOCALISATION_MISSING_TEXT = "The working directory doesn't seem to be correct.";
 inline constexpr const char* LOCALISATION_MISSING_CAPTION = "Error";
 
+// The seconds the start-up's timing lines report.
+struct SLocalisationTimes
+{
+  // Reading the tables into the blob.
+  float files = 0.0f;
+  // Building the text database from it.
+  float blob = 0.0f;
+};
+
 // False, with nothing loaded, when the joined tables hold no byte: the program cannot go on.
-bool LoadLocalisation(const CDirectorySettings& settings, int32_t language);
+bool LoadLocalisation(const CDirectorySettings& settings, int32_t language, SLocalisationTimes* times = nullptr);

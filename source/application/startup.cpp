@@ -1,34 +1,141 @@
 #include "application/startup.h"
 
 #include "app/systemsettings.h"
+#include "application/commandprototypes.h"
 #include "application/localisation.h"
 #include "application/logfiles.h"
 #include "config/directorysettings.h"
 #include "core/codepage.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
+#include "gfx/graphicssettings.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "script/id.h"
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace
 {
 constexpr const char* MOD_OPTION = "-mod";
+constexpr const char* ERROR_CAPTION = "Error";
+
+// Whether a box ending this start was shown.
+bool s_StartErrorShown = false;
 
 uint64_t MemoryInUseKilobytes(SystemInterface* system) { return system->GetMemoryInUse() / 1024; }
 
+// Seconds on the engine clock since the time given.
+float Since(float time) { return GetTime() - time; }
+
+// The mod of the command line; the settings name it only once it is loaded.
+void ApplyMod(const CString& name, CDirectorySettings& directories, CSystemSettings& settings)
+{
+  if (name.IsEmpty())
+    return;
+  if (directories.LoadMod(name))
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "\tMod: " << name << std::endl;
+    settings.SetModName(name);
+  }
+  else
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "\tFailed to load mod: " << name << std::endl;
+  }
+}
+
+// The localised texts with their memory and timing lines; false when there are none.
 bool LoadTexts(SystemInterface* system, const CDirectorySettings& directories, int32_t language)
 {
   const uint64_t before = MemoryInUseKilobytes(system);
-  KLOG(LOG_SETUP) << "Used RAM before Text.csv [" << before << " KB]" << std::endl;
-  if (!LoadLocalisation(directories, language))
+  const float start = GetTime();
+  KLOG(LOG_MEMORY) << "Used RAM before Text.csv [" << before << " KB]" << std::endl;
+  SLocalisationTimes times;
+  if (!LoadLocalisation(directories, language, &times))
     return false;
+  KLOG(LOG_TIMING) << "Loading text.csv took " << Since(start) << " seconds..." << std::endl;
   const uint64_t after = MemoryInUseKilobytes(system);
-  KLOG(LOG_SETUP) << "text.csv takes " << (after > before ? after - before : 0) << "KB memory." << std::endl;
+  KLOG(LOG_MEMORY) << "text.csv takes " << (after > before ? after - before : 0) << "KB memory." << std::endl;
+  KLOG(LOG_TIMING) << "Loading files took " << times.files << std::endl;
+  KLOG(LOG_TIMING) << "Loading blob took " << times.blob << std::endl;
   return true;
+}
+
+// Too little video memory only warns; without pixel shaders 2.0 the game cannot run.
+bool CheckGraphicsAdapter(const CGraphicsSettings& graphics)
+{
+  WindowInterface* windows = GetWindowInterface();
+  const int32_t memory = graphics.GetVideoMemory();
+  if (memory < ADVISED_VIDEO_MEMORY)
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "ERROR, 128MB of video memory is required, you have " << memory << "." << std::endl;
+    windows->ShowMessageBox("128MB of video memory is required to run this game!\n However the game will start but "
+                            "this may cause instability and reduced graphics preformance.",
+                            "Warning");
+  }
+  if (graphics.GetPixelShaderVersion() < REQUIRED_PIXEL_SHADER_VERSION)
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "ERROR, this game require PixelShader 2.0 or higher to run." << std::endl;
+    ShowStartErrorBox("This game require PixelShader 2.0 or higher to run.", ERROR_CAPTION);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
+{
+  RegisterGameLogCategories();
+  OpenLogFiles(start.secondInstance);
+  IdRegistry::SetIdBase(0, 1);
+  RegisterCommandPrototypes();
+  CSystemSettings& settings = *start.settings;
+  settings.Load("settings.txt");
+  SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
+  SetLuaRegistration(RegisterDirectorySettingsLua);
+  CDirectorySettings* directories = CreateDirectorySettings();
+  ApplyMod(start.modName, *directories, settings);
+  try
+  {
+    if (!LoadTexts(start.system, *directories, settings.GetGui().GetLanguage()))
+    {
+      ShowStartErrorBox(LOCALISATION_MISSING_TEXT, LOCALISATION_MISSING_CAPTION);
+      return nullptr;
+    }
+  }
+  catch (const CFileException& exception)
+  {
+    const CString text = "File exception: " + CString(exception.GetText());
+    KLOG(LOG_ERROR) << text << std::endl;
+    ShowStartErrorBox(text, "Error!");
+    return nullptr;
+  }
+  KLOG(LOG_KERNEL_RELEASE) << "Creating application..." << std::endl;
+  auto application = std::make_unique<CTorApplication>(start.system, start.settings, start.devices);
+  if (!CheckGraphicsAdapter(settings.GetGraphics()))
+    return nullptr;
+  KLOG(LOG_TIMING) << "\n***>  Total loadtime before app init " << Since(start.startTime) << " seconds.\n";
+  KLOG(LOG_KERNEL_RELEASE) << "Init Application..." << std::endl;
+  application->Init();
+  if (!application->GetStartError().IsEmpty())
+  {
+    ShowStartErrorBox(application->GetStartError(), ERROR_CAPTION);
+    return nullptr;
+  }
+  KLOG(LOG_TIMING) << "\n***>  Total loadtime after app init " << Since(start.startTime) << " seconds.\n";
+  return application;
+}
+
+// An exception that ends the start: logged, and shown unless its step showed it.
+void ReportStartFailure(const CString& text)
+{
+  KLOG(LOG_ERROR) << "The start failed: " << text << std::endl;
+  if (!s_StartErrorShown)
+    ShowStartErrorBox(text, ERROR_CAPTION);
 }
 } // namespace
 
@@ -79,36 +186,55 @@ bool StartFileSystem(const char* programPath)
 
 std::unique_ptr<CTorApplication> StartGame(const SGameStart& start)
 {
-  RegisterGameLogCategories();
-  OpenLogFiles(start.secondInstance);
-  CSystemSettings& settings = *start.settings;
-  settings.Load("settings.txt");
-  settings.SetModName(start.modName);
-  SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
-  SetLuaRegistration(RegisterDirectorySettingsLua);
-  CDirectorySettings* directories = CreateDirectorySettings();
-  if (!start.modName.IsEmpty())
-    directories->LoadMod(start.modName);
-  if (!LoadTexts(start.system, *directories, settings.GetGui().GetLanguage()))
+  s_StartErrorShown = false;
+  try
   {
-    GetWindowInterface()->ShowMessageBox(LOCALISATION_MISSING_TEXT, LOCALISATION_MISSING_CAPTION);
-    return nullptr;
+    return RunStartSteps(start);
   }
-  KLOG(LOG_SETUP) << "Creating application..." << std::endl;
-  auto application = std::make_unique<CTorApplication>(start.system, start.settings, start.devices);
-  KLOG(LOG_SETUP) << "Init Application..." << std::endl;
-  application->Init();
-  if (!application->GetStartError().IsEmpty())
+  catch (const CException& exception)
   {
-    GetWindowInterface()->ShowMessageBox(application->GetStartError(), "Error");
-    return nullptr;
+    ReportStartFailure(exception.GetText());
   }
-  return application;
+  catch (const std::exception& exception)
+  {
+    ReportStartFailure(exception.what());
+  }
+  catch (...)
+  {
+    ReportStartFailure("Unknown error");
+  }
+  return nullptr;
+}
+
+void ShowStartErrorBox(const CString& text, const CString& caption)
+{
+  s_StartErrorShown = true;
+  GetWindowInterface()->ShowMessageBox(text, caption);
+}
+
+int FinishGame(CTorApplication& application)
+{
+  try
+  {
+    application.GetSettings()->Save();
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.GetText() << std::endl;
+  }
+  catch (const std::exception& exception)
+  {
+    KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.what() << std::endl;
+  }
+  ClearCommandPrototypes();
+  return 0;
 }
 
 void RunGame(std::unique_ptr<CTorApplication> application)
 {
-  KLOG(LOG_SETUP) << "Run Application..." << std::endl;
+  KLOG(LOG_KERNEL_RELEASE) << "Run Application..." << std::endl;
   // The application lasts to the end of the process.
-  application.release()->Run();
+  CTorApplication* running = application.release();
+  running->RunLoop();
+  std::exit(FinishGame(*running));
 }

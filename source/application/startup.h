@@ -1,6 +1,7 @@
 // The program's start as the game takes it over: once the file system, the windows and the system object
-// are up, it opens the log files, reads the settings and the directory settings with the mod, loads the
-// texts and builds and initialises the application; then the application runs until the program ends.
+// are up, it opens the log files, registers the command kinds, reads the settings and the directory
+// settings with the mod, loads the texts, builds the application, checks the graphics adapter and
+// initialises the application; then the application runs, and at its end the settings are saved.
 #pragma once
 
 #include "application/torapplication.h"
@@ -47,11 +48,25 @@ struct SGameStart
   CString modName;
   // Another instance runs: its logs get the suffix "_client".
   bool secondInstance = false;
+  // The engine clock's time once the system object was installed, after the intro movies: the total load
+  // times count from it.
+  float startTime = 0.0f;
 };
 
-// Up to the application's Init. Null when the program cannot go on; the message was shown then, and the
-// program ends with EXIT_START_FAILED. Failures of the file layer (CFileException) pass out.
+// The least graphics adapter the game runs on, and the least it runs well on.
+inline constexpr int32_t REQUIRED_PIXEL_SHADER_VERSION = 0x200;
+inline constexpr int32_t ADVISED_VIDEO_MEMORY = 128;
+
+// Up to the application's Init. Null when the program cannot go on: the reason was logged and shown once
+// then, and the program ends with EXIT_START_FAILED. No exception leaves it.
 std::unique_ptr<CTorApplication> StartGame(const SGameStart& start);
 
-// Runs the application to the end of the process.
+// Shows a box that ends the start. A step that shows its own box before it passes an exception on shows it
+// here, so that the start's last handler shows none of its own.
+void ShowStartErrorBox(const CString& text, const CString& caption);
+
+// After the main loop: the settings saved (a failure is logged, not fatal) and the command kinds cleared.
+// The exit status.
+int FinishGame(CTorApplication& application);
+// Runs the application's main loop, finishes and ends the process.
 [[noreturn]] void RunGame(std::unique_ptr<CTorApplication> application);

@@ -1,7 +1,6 @@
 #include "application/torapplication.h"
 
-#include "map/map.h"
-
+#include "app/reloadregistry.h"
 #include "app/systemsettings.h"
 #include "application/toridler.h"
 #include "audio/music.h"
@@ -10,12 +9,19 @@
 #include "config/directorysettings.h"
 #include "core/list.h"
 #include "core/log.h"
+#include "core/random.h"
+#include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "net/session.h"
+#include "politics/ideology.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "application/gamereset.h"
+#include "system/clock.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 
@@ -58,6 +64,9 @@ constexpr SChecksumFolder CHECKSUM_FOLDERS[] = {
 
 constexpr const char* CHECKSUM_MAP_FILES[] = {"default.map", "cache/time", "cache/adjacencies.bin"};
 
+// The name the defines reload under.
+constexpr const char* DEFINES_RELOAD_NAME = "defines";
+
 const CDirectorySettings& Directories()
 {
   static const CDirectorySettings gameFolders;
@@ -86,6 +95,52 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
       m_Devices(std::move(devices))
 {
   m_BuildVersion.SetMinValue(CFixedPoint::FromRaw(1010));
+  m_Session = std::make_unique<CSession>(INITIAL_SESSION_NAME, INITIAL_SESSION_ADDRESS, SESSION_KIND_LOCAL,
+                                         INITIAL_SESSION_PORT, INITIAL_SESSION_CONNECTIONS, 0, 0, CVersion());
+  m_Clock.reset((system != nullptr ? system : GetSystem())->CreateClock());
+  if (m_Clock != nullptr)
+    m_Clock->Start();
+  m_DefinesReloader = std::make_unique<CDefinesReloader>();
+  ReloadRegistry::Add(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
+}
+
+CTorApplication::~CTorApplication()
+{
+  ReloadRegistry::Remove(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
+  m_DefinesReloader.reset();
+  m_Clock.reset();
+  m_Session.reset();
+  // Without a game state no province lies in an area, and no country has one.
+  if (CCurrentGameState::GetExisting() != nullptr)
+    ClearOwnerAreas();
+  ClearMusicDevice();
+  ClearSoundDevice();
+  // The databases the loading filled.
+  CIdeologyDataBase::DestroyInstance();
+  CCountryDataBase::DestroyInstance();
+  delete GetMap();
+  CCurrentGameState::DestroyInstance();
+}
+
+void CTorApplication::SetSession(CSession* session)
+{
+  if (session != m_Session.get())
+    m_Session.reset(session);
+}
+
+void CTorApplication::UpdateSessions()
+{
+  SetRandomModeFlag(false);
+  if (m_Session != nullptr)
+    m_Session->ExecuteCommands();
+  SetRandomModeFlag(true);
+  if (m_SecondSession != nullptr)
+    m_SecondSession->ExecuteCommands();
+}
+
+void CTorApplication::IncrementDataChecksum()
+{
+  m_BuildVersion.SetData(static_cast<int32_t>(static_cast<uint32_t>(m_BuildVersion.GetData()) + 1u));
 }
 
 void CTorApplication::Init()

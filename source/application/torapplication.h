@@ -1,13 +1,17 @@
-// CTorApplication: the game's application: its title and build text, its start-up (Init) and the data
-// checksum of the installation.
+// CTorApplication: the game's application: its title and build text, its start-up (Init), the data
+// checksum of the installation, the game's session and the lobby's, and the clock its start-up times with.
 #pragma once
 
 #include "app/application.h"
 #include "core/string.h"
 
 #include <functional>
+#include <memory>
 
+class CClock;
+class CDefinesReloader;
 class CMusic;
+class CSession;
 class CSound;
 
 // The devices the game asks the platform for: the game does not see the platform, so the program's start
@@ -33,10 +37,21 @@ CString GetBuildText();
 // The data version record the application puts in force when its devices start: "Vak 1.0", 668, 667.
 CVersion GetDataVersionRecord();
 
+// The game session's description as the application makes it: a local game.
+inline constexpr const char* INITIAL_SESSION_NAME = "InitialSession";
+inline constexpr const char* INITIAL_SESSION_ADDRESS = "NoAdress";
+inline constexpr int32_t INITIAL_SESSION_PORT = 666;
+inline constexpr int32_t INITIAL_SESSION_CONNECTIONS = 32;
+
 class CTorApplication : public CApplication
 {
 public:
+  // Also makes the clock (from the system), the local game session and the defines reloader, registered
+  // under "defines".
   CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices);
+  // Takes with it the reloader's registration, the session, the owner areas, the sound and music devices,
+  // the map and the game state.
+  ~CTorApplication() override;
 
   // The defines, the window and devices ("App Init"), the cursors, sound and music, the sound definitions,
   // the databases, the first screen controller and the data checksum. A database that cannot be loaded
@@ -48,6 +63,28 @@ public:
   // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
   // program file into the build version record, then logs the sum and appends the record's text.
   void CreateChecksum();
+  // The data number of the build version record one up (the end-of-game screen's doing).
+  void IncrementDataChecksum();
+
+  // The session the game's commands go through; owned.
+  CSession* GetSession() const { return m_Session.get(); }
+  // Deletes the current session unless it is the one given, and takes the new one.
+  void SetSession(CSession* session);
+  // The lobby's session; the lobby owns it. Null while not connected.
+  CSession* GetSecondSession() const { return m_SecondSession; }
+  void SetSecondSession(CSession* session) { m_SecondSession = session; }
+  // The game session's due commands with the random-mode flag at 0, then the lobby session's with it at 1;
+  // the flag stays 1.
+  void UpdateSessions() override;
+
+  // The lobby login's account, which the game set-up passes on when joining a game.
+  CString& GetVerifiedUser() { return m_VerifiedUser; }
+  CString& GetVerifiedPass() { return m_VerifiedPass; }
+  // Set when the settings turn the sound off (a negative master volume).
+  bool IsSoundDisabled() const { return m_SoundDisabled; }
+  void SetSoundDisabled(bool disabled) { m_SoundDisabled = disabled; }
+  // The application's own clock, running since the construction.
+  CClock* GetClock() const { return m_Clock.get(); }
 
 private:
   void LoadCursors();
@@ -57,4 +94,11 @@ private:
 
   SGameDevices m_Devices;
   CString m_StartError;
+  std::unique_ptr<CClock> m_Clock;
+  std::unique_ptr<CSession> m_Session;
+  CSession* m_SecondSession = nullptr;
+  CString m_VerifiedUser;
+  CString m_VerifiedPass;
+  bool m_SoundDisabled = false;
+  std::unique_ptr<CDefinesReloader> m_DefinesReloader;
 };

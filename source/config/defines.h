@@ -2,6 +2,7 @@
 // values. Game code reads them through the current defines by section and slot (config/defineskeys.h).
 #pragma once
 
+#include "app/reloadregistry.h"
 #include "config/defineskeys.h"
 #include "core/date.h"
 #include "core/fixedpoint.h"
@@ -108,11 +109,10 @@ bool LoadDefines();
 bool ReloadDefines();
 void DestroyDefines();
 
-// Told when the defines file changed.
-class CDefinesReloader
+// Told when the defines file changed; the application registers it under "defines".
+class CDefinesReloader : public CReloadDispatcher
 {
 public:
-  virtual ~CDefinesReloader() = default;
   // True when the defines were read afresh.
-  virtual bool OnFileChanged() { return ReloadDefines(); }
+  bool OnFileChanged() override { return ReloadDefines(); }
 };

@@ -59,7 +59,7 @@ CMap* CreateMap(CTorGraphics* loadingScreen)
   return map.release();
 }
 
-CMap::CMap() : m_ViewCountry(std::make_unique<CCountryTag>())
+CMap::CMap() : CReloadableInterface("default.map"), m_ViewCountry(std::make_unique<CCountryTag>())
 {
   g_Map = this;
   m_TreeByPalette.fill(-1);

@@ -4,6 +4,7 @@
 // except for the view country, the map mode, the in-game controller and the placement tool's positions.
 #pragma once
 
+#include "app/reloadregistry.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/point.h"
@@ -95,7 +96,8 @@ struct SMapDefinition
   float borderCutoff = 500.0f;
 };
 
-class CMap : public CPersistent
+// Registered for reloading under "default.map".
+class CMap : public CPersistent, public CReloadableInterface
 {
 public:
   static constexpr int32_t COLOUR_BUCKET_COUNT = 512;
@@ -130,6 +132,8 @@ public:
   // arrays, bitmaps and caches were made from the rest, so a change there is logged as needing a restart.
   // False when the file cannot be read.
   bool Reload();
+  // A reload asked for by name: Reload.
+  bool OnFileChanged() override { return Reload(); }
 
   // The in-game screen controller (not owned), also handed to every province object.
   void SetIdler(CInGameIdler* idler);

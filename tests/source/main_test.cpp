@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,6 +64,8 @@ protected:
       setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
+      for (const auto& [name, value] : m_Environment)
+        setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       const std::string program = m_Program.string();
       argv.push_back(const_cast<char*>(program.c_str()));
@@ -78,8 +81,8 @@ protected:
     return child;
   }
 
-  // Waits until the setup log says the main loop runs.
-  bool WaitUntilRunning(const std::string& log = "setup.log") const
+  // Waits until the system log says the main loop runs.
+  bool WaitUntilRunning(const std::string& log = "system.log") const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end)
@@ -108,6 +111,8 @@ protected:
 
   fs::path m_Program;
   fs::path m_Home;
+  // Set for the program besides its own.
+  std::vector<std::pair<std::string, std::string>> m_Environment;
 };
 } // namespace
 
@@ -122,7 +127,9 @@ TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameTwi
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     checksum = ReadFile(Logs() / "checksum.log");
-    fs::remove(Logs() / "setup.log");
+    fs::remove(Logs() / "system.log");
+    // The settings are saved at the end.
+    EXPECT_TRUE(fs::exists(m_Home / "Quillon" / "Project Halyard" / "settings.txt"));
   }
   EXPECT_NE(checksums[0].find("\"map/default.map: "), std::string::npos) << checksums[0];
   EXPECT_NE(checksums[0].find("\"kestrel: "), std::string::npos) << checksums[0];
@@ -133,7 +140,7 @@ TEST_F(ProgramTest, ASecondInstanceRunsWithItsOwnLogs)
 {
   const pid_t first = Start();
   ASSERT_TRUE(WaitUntilRunning());
-  fs::remove(Logs() / "setup.log");
+  fs::remove(Logs() / "system.log");
   const pid_t second = Start();
   ASSERT_TRUE(WaitUntilRunning());
   EXPECT_TRUE(fs::exists(Logs() / "combat_client.log"));
@@ -141,6 +148,23 @@ TEST_F(ProgramTest, ASecondInstanceRunsWithItsOwnLogs)
   EXPECT_FALSE(fs::exists(Logs() / "game_client.log"));
   EXPECT_EQ(WEXITSTATUS(Stop(second)), 0);
   EXPECT_EQ(WEXITSTATUS(Stop(first)), 0);
+}
+
+TEST_F(ProgramTest, TheIntroMoviesPlayBeforeTheLogsOpenEachToItsEnd)
+{
+  // A stand-in player noting its arguments, whether the log files are open yet, and its end.
+  const fs::path player = m_Home / "player";
+  const fs::path played = m_Home / "played";
+  std::ofstream(player) << "#!/bin/sh\necho \"$*\" >> '" << played.string() << "'\n[ -e '"
+                        << (Logs() / "system.log").string() << "' ] && echo logs open >> '" << played.string()
+                        << "'\nsleep 0.1\necho end >> '" << played.string() << "'\n";
+  fs::permissions(player, fs::perms::owner_all);
+  m_Environment = {{"KESTREL_MOVIE_PLAYER", player.string()}};
+  const pid_t child = Start();
+  ASSERT_TRUE(WaitUntilRunning());
+  EXPECT_EQ(WEXITSTATUS(Stop(child)), 0);
+  EXPECT_EQ(ReadFile(played), "movies/quillon.bik /C /I2 /R /D508 /B2\nend\n"
+                              "movies/game_intro.bik /C /I2 /R /D509 /B2\nend\n");
 }
 
 TEST_F(ProgramTest, BadStartsEndWithAnErrorStatus)

@@ -1,6 +1,10 @@
 #include "application/startup.h"
 
 #include "application/logfiles.h"
+#include "core/exception.h"
+#include "kestrellib/net/testcommands.h"
+#include "script/id.h"
+#include "support/scriptio.h"
 #include "application/toridler.h"
 #include "log/logcategories.h"
 #include "source/application/gamefixture.h"
@@ -8,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +61,30 @@ protected:
     return lines;
   }
 
+  // The lines that start with the text.
+  static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& text)
+  {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+      if (line.rfind(text, 0) == 0)
+        found.push_back(line);
+    return found;
+  }
+
+  // Whether the lines hold the texts in this order, other lines between them.
+  static bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts)
+  {
+    auto at = lines.begin();
+    for (const std::string& text : texts)
+    {
+      at = std::find(at, lines.end(), text);
+      if (at == lines.end())
+        return false;
+      ++at;
+    }
+    return true;
+  }
+
   SGameStart m_Start;
 };
 } // namespace
@@ -90,35 +121,168 @@ TEST_F(StartupTest, TheStartReadsSettingsAndTextsThenBuildsTheApplication)
 {
   Put("settings.txt", "gui = { language = l_french }\nmaster_volume = 10\n");
   Put("localisation/a.csv", "HELLO;Hello;Bonjour;\n");
-  Put("mod/m.mod", "");
-  m_Start.modName = "m";
   std::unique_ptr<CTorApplication> application = StartGame(m_Start);
   ASSERT_NE(application, nullptr);
   EXPECT_TRUE(m_Windows.boxes.empty());
   EXPECT_EQ(GetDisplayGrammar().language, 2);
-  EXPECT_EQ(m_Settings.GetModName().GetString(), "m");
-  EXPECT_EQ(GetDirectorySettings()->GetModName().GetString(), "m");
   EXPECT_TRUE(GetTextDatabase()->HasKey("HELLO"));
   EXPECT_NE(dynamic_cast<CBlankIdler*>(application->GetPendingIdler()), nullptr);
+  EXPECT_TRUE(IdRegistry::IsInitialized());
 
-  const std::vector<std::string> setup = LogFile("setup.log");
-  const std::vector<std::string> expected = {"Used RAM before Text.csv [1026 KB]",
-                                             "Blobing files",
-                                             "Init Text Database",
-                                             "Text Database Done",
-                                             setup.size() > 4 ? setup[4] : "",
-                                             "text.csv takes 2KB memory.",
-                                             "Creating application...",
-                                             "Init Application...",
-                                             "App Init",
-                                             "Cursors Defines",
-                                             "Sound..."};
-  ASSERT_GE(setup.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(setup.begin(), setup.begin() + expected.size()), expected);
-  EXPECT_EQ(setup[4].rfind("Loading text.csv took ", 0), 0u);
-  EXPECT_EQ(setup.back(), "Testversion 4(settings)");
-  EXPECT_EQ(LogFile("memory.log"), std::vector<std::string>{"Not compiled with _DEBUG. Memory usage info will be limited."});
+  // The start's own lines, each on its category, in order; the application's Init writes between them.
+  EXPECT_TRUE(InOrder(LogFile("system.log"), {"Blobing files", "Init Text Database", "Text Database Done",
+                                              "Creating application...", "Init Application..."}));
+  EXPECT_EQ(LogFile("memory.log"),
+            (std::vector<std::string>{"Not compiled with _DEBUG. Memory usage info will be limited.",
+                                      "Used RAM before Text.csv [1026 KB]", "text.csv takes 2KB memory."}));
+  const std::vector<std::string> times = LogFile("time.log");
+  const std::vector<std::string> expected = {"Loading text.csv took 0 seconds...",
+                                             "Loading files took 0",
+                                             "Loading blob took 0",
+                                             "",
+                                             "***>  Total loadtime before app init 0 seconds."};
+  ASSERT_GE(times.size(), expected.size() + 2);
+  EXPECT_EQ(std::vector<std::string>(times.begin(), times.begin() + expected.size()), expected);
+  EXPECT_EQ(std::vector<std::string>(times.end() - 2, times.end()),
+            (std::vector<std::string>{"", "***>  Total loadtime after app init 0 seconds."}));
+  EXPECT_TRUE(InOrder(LogFile("setup.log"), {"App Init", "Cursors Defines", "Sound..."}));
+  EXPECT_EQ(LogFile("setup.log").back(), "Testversion 4(settings)");
   EXPECT_NE(Written("logs/checksum.log").find("\"program.bin: 19268170\""), std::string::npos);
+}
+
+TEST_F(StartupTest, AModIsNamedInTheSettingsOnlyOnceItIsLoaded)
+{
+  struct SCase
+  {
+    const char* mod;
+    bool exists;
+    std::vector<std::string> logged;
+  };
+  const SCase cases[] = {
+      {"m", true, {"\tMod: m"}},
+      {"missing", false, {"\tFailed to load mod: missing"}},
+      {"", false, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    Put("localisation/a.csv", "HELLO;Hello;\n");
+    if (c.exists)
+      Put(std::string("mod/") + c.mod + ".mod", "");
+    m_Settings.SetModName(CString());
+    m_Start.modName = c.mod;
+    std::unique_ptr<CTorApplication> application = StartGame(m_Start);
+    ASSERT_NE(application, nullptr) << c.mod;
+    EXPECT_EQ(m_Settings.GetModName().GetString(), c.exists ? c.mod : "") << c.mod;
+    EXPECT_EQ(GetDirectorySettings()->GetModName().GetString(), c.exists ? c.mod : "") << c.mod;
+    std::vector<std::string> modLines;
+    for (const std::string& line : LogFile("system.log"))
+      if (line.find("od: ") != std::string::npos)
+        modLines.push_back(line);
+    EXPECT_EQ(modLines, c.logged) << c.mod;
+    application.reset();
+    SetLogWriter(new NullLogWriter);
+  }
+}
+
+TEST_F(StartupTest, TheGraphicsAdapterIsCheckedBeforeInit)
+{
+  struct SCase
+  {
+    int32_t videoMemory;
+    int32_t shaderVersion;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    std::vector<std::string> logged;
+    bool starts;
+  };
+  const std::string warning = "128MB of video memory is required to run this game!\n However the game will start "
+                              "but this may cause instability and reduced graphics preformance.";
+  const SCase cases[] = {
+      {128, 0x200, {}, {}, true},
+      {100, 0x300, {{"Warning", warning}}, {"ERROR, 128MB of video memory is required, you have 100."}, true},
+      {256, 0x1FF,
+       {{"Error", "This game require PixelShader 2.0 or higher to run."}},
+       {"ERROR, this game require PixelShader 2.0 or higher to run."},
+       false},
+  };
+  for (const SCase& c : cases)
+  {
+    Put("localisation/a.csv", "HELLO;Hello;\n");
+    m_Windows.boxes.clear();
+    m_Settings.GetGraphics().SetAdapterCapabilities(c.videoMemory, c.shaderVersion);
+    std::unique_ptr<CTorApplication> application = StartGame(m_Start);
+    EXPECT_EQ(application != nullptr, c.starts) << c.shaderVersion;
+    EXPECT_EQ(m_Windows.boxes, c.boxes) << c.videoMemory;
+    const std::vector<std::string> system = LogFile("system.log");
+    std::vector<std::string> errors;
+    for (const std::string& line : system)
+      if (line.rfind("ERROR", 0) == 0)
+        errors.push_back(line);
+    EXPECT_EQ(errors, c.logged);
+    // Init runs only on an adapter with the shaders.
+    EXPECT_EQ(std::find(system.begin(), system.end(), "Init Application...") != system.end(), c.starts);
+    EXPECT_EQ(LogFile("setup.log").empty(), !c.starts);
+    application.reset();
+    SetLogWriter(new NullLogWriter);
+  }
+}
+
+TEST_F(StartupTest, AnExceptionEndingTheStartIsLoggedAndShownOnce)
+{
+  struct SCase
+  {
+    std::function<CSound*()> createSound;
+    std::pair<std::string, std::string> box;
+    std::string error;
+  };
+  const SCase cases[] = {
+      {[]() -> CSound* { throw std::runtime_error("no sound card"); },
+       {"Error", "no sound card"},
+       "The start failed: no sound card"},
+      {[]() -> CSound* { throw 42; }, {"Error", "Unknown error"}, "The start failed: Unknown error"},
+      // A step that shows its own box before it passes the exception on.
+      {[]() -> CSound*
+       {
+         ShowStartErrorBox("Loading failed", "File exception!");
+         throw CFileException(1, "database", "broken");
+       },
+       {"File exception!", "Loading failed"},
+       "The start failed: Exception in: database, line: 1. Description: broken"},
+  };
+  for (const SCase& c : cases)
+  {
+    Put("localisation/a.csv", "HELLO;Hello;\n");
+    m_Windows.boxes.clear();
+    m_Start.devices.createSound = c.createSound;
+    EXPECT_EQ(StartGame(m_Start), nullptr);
+    EXPECT_EQ(m_Windows.boxes, (std::vector<std::pair<std::string, std::string>>{c.box}));
+    EXPECT_EQ(Starting(LogFile("error.log"), "The start failed"), std::vector<std::string>{c.error});
+    SetLogWriter(new NullLogWriter);
+  }
+}
+
+TEST_F(StartupTest, AtTheEndTheSettingsAreSavedAndTheCommandKindsCleared)
+{
+  Put("localisation/a.csv", "HELLO;Hello;\n");
+  std::unique_ptr<CTorApplication> application = StartGame(m_Start);
+  ASSERT_NE(application, nullptr);
+  ASSERT_TRUE(application->RunPass());
+  m_Settings.SetZoomSpeed(12.0f);
+  m_Windows.PostQuitMessage(0);
+  application->RunLoop();
+  GetCommandPrototypeTable().Register(std::make_unique<CCounterCommand>());
+  EXPECT_EQ(FinishGame(*application), 0);
+  EXPECT_EQ(GetCommandPrototypeTable().GetCount(), 0);
+  CSystemSettings saved;
+  saved.ReadFile(*MakeReader(Written("settings.txt")));
+  EXPECT_EQ(saved.GetZoomSpeed(), 12.0f);
+  EXPECT_TRUE(Starting(LogFile("error.log"), "The settings").empty());
+
+  // A settings file that cannot be written is reported; the program still ends well.
+  std::filesystem::remove(m_Root / "write" / "settings.txt");
+  std::filesystem::create_directories(m_Root / "write" / "settings.txt");
+  EXPECT_EQ(FinishGame(*application), 0);
+  EXPECT_EQ(Starting(LogFile("error.log"), "The settings").size(), 1u);
+  EXPECT_EQ(Starting(LogFile("error.log"), "The settings could not be saved: ").size(), 1u);
 }
 
 TEST_F(StartupTest, AMapThatCannotBeLoadedStopsTheStartNamingTheFile)
@@ -139,7 +303,7 @@ TEST_F(StartupTest, WithoutTextsTheProgramCannotGoOn)
   EXPECT_EQ(m_Windows.boxes,
             (std::vector<std::pair<std::string, std::string>>{
                 {"Error", "The working directory doesn't seem to be correct."}}));
-  EXPECT_EQ(LogFile("setup.log").back(), "Blobing files");
+  EXPECT_EQ(LogFile("system.log").back(), "Blobing files");
 }
 
 TEST_F(StartupTest, ASecondInstanceWritesItsOwnPerInstanceLogs)

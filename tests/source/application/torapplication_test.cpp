@@ -1,14 +1,23 @@
 #include "application/torapplication.h"
 #include "map/map.h"
 
+#include "app/reloadregistry.h"
 #include "application/toridler.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "kestrellib/net/testcommands.h"
 #include "log/logcategories.h"
+#include "map/areas.h"
+#include "net/localconnection.h"
+#include "net/session.h"
+#include "state/currentgamestate.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,4 +184,108 @@ TEST_F(TorApplicationTest, AModsFoldersCountWholeBesideOrInsteadOfTheGames)
                                       {"program.bin", ABC}}) +
                                "\"" + application.GetBuildVersion().ToString().GetString() + "\"\r\n";
   EXPECT_EQ(Written("logs/checksum.log"), expected);
+}
+
+TEST_F(TorApplicationTest, TheGameSessionRunsWithTheRandomModeOffAndTheLobbysWithItOn)
+{
+  SRegisteredCommands registered;
+  std::vector<std::pair<std::string, bool>> runs;
+  CRecordingCommand::s_OnExecute = [&runs](const CRecordingCommand& command)
+  { runs.emplace_back(command.GetSourceName().GetString(), GetRandomModeFlag()); };
+
+  CTorApplication& application = Make();
+  CSession* session = application.GetSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->GetName().GetString(), "InitialSession");
+  EXPECT_EQ(session->GetAddressText().GetString(), "NoAdress");
+  EXPECT_EQ(session->GetKind(), SESSION_KIND_LOCAL);
+  EXPECT_EQ(session->GetConfiguration().GetPort(), 666);
+  EXPECT_EQ(session->GetConnectionLimit(), 32);
+  EXPECT_TRUE(session->GetVersion().GetName().IsEmpty());
+  EXPECT_EQ(application.GetSecondSession(), nullptr);
+
+  // Every local session of the process gets the command: each runs it in its own pass.
+  CSession lobby("Lobby", "", SESSION_KIND_LOCAL, 0, 0, 0, 0, CVersion());
+  application.SetSecondSession(&lobby);
+  SetRandomModeFlag(false);
+  ASSERT_TRUE(session->PostCommand(std::make_unique<CRecordingCommand>(7)));
+  application.UpdateSessions();
+  EXPECT_EQ(runs, (std::vector<std::pair<std::string, bool>>{{"InitialSession", false}, {"Lobby", true}}));
+  EXPECT_TRUE(GetRandomModeFlag());
+
+  // The current session given again stays; another replaces it, and the first one's transport is gone.
+  application.SetSession(session);
+  EXPECT_EQ(application.GetSession(), session);
+  EXPECT_EQ(CLocalConnection::GetConnections().size(), 2u);
+  auto* next = new CSession("Next", "", SESSION_KIND_LOCAL, 0, 0, 0, 0, CVersion());
+  application.SetSession(next);
+  EXPECT_EQ(application.GetSession(), next);
+  EXPECT_EQ(CLocalConnection::GetConnections().size(), 2u);
+
+  // The screen controller standing for the front end pumps them once a frame.
+  application.SetIdler(new CBlankIdler);
+  ASSERT_TRUE(application.RunPass());
+  runs.clear();
+  ASSERT_TRUE(next->PostCommand(std::make_unique<CRecordingCommand>(8)));
+  ASSERT_TRUE(application.RunPass());
+  EXPECT_EQ(runs, (std::vector<std::pair<std::string, bool>>{{"Next", false}, {"Lobby", true}}));
+
+  // Missing sessions are passed over; the lobby's session is the lobby's to delete.
+  application.SetSecondSession(nullptr);
+  application.SetSession(nullptr);
+  runs.clear();
+  application.UpdateSessions();
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(CLocalConnection::GetConnections().size(), 1u);
+  SetRandomModeFlag(false);
+}
+
+TEST_F(TorApplicationTest, TheDefinesAreReloadedByNameWhileTheApplicationLives)
+{
+  std::filesystem::create_directories(m_Root / "data" / "common");
+  std::filesystem::copy_file(std::filesystem::path(KESTREL_DATA_DIR) / "common" / "defines.lua",
+                             m_Root / "data" / "common" / "defines.lua");
+  ASSERT_TRUE(LoadDefines());
+  const CDefines* first = GetDefines();
+  Make();
+  EXPECT_EQ(ReloadRegistry::GetCount("defines"), 1);
+  EXPECT_TRUE(ReloadChangedFile("defines"));
+  ASSERT_NE(GetDefines(), nullptr);
+  EXPECT_NE(GetDefines(), first);
+  EXPECT_EQ(GetDefines()->GetStartDate(), CTorDate::FromText("1936.1.1.1"));
+
+  // A script that fails keeps the defines, and the reload says so.
+  Put("common/defines.lua", "defines = {");
+  const CDefines* kept = GetDefines();
+  EXPECT_FALSE(ReloadChangedFile("defines"));
+  EXPECT_EQ(GetDefines(), kept);
+
+  m_Application.reset();
+  EXPECT_EQ(ReloadRegistry::GetCount("defines"), 0);
+  EXPECT_TRUE(ReloadChangedFile("defines"));
+}
+
+TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
+{
+  CTorApplication& application = Make();
+  application.Init();
+  ASSERT_NE(GetMap(), nullptr);
+  CCountryDataBase::GetInstance()->AddCountry("AAA");
+  CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  CCurrentGameState::GetInstance()->SetProvinces(*GetMap());
+  COwnerArea::BuildAllAreas();
+  application.GetVerifiedUser() = "ann";
+
+  // The data number counts one up, the checksum log stays as written.
+  const std::string log = Written("logs/checksum.log");
+  const int32_t data = application.GetBuildVersion().GetData();
+  application.IncrementDataChecksum();
+  EXPECT_EQ(application.GetBuildVersion().GetData(), data + 1);
+  EXPECT_EQ(Written("logs/checksum.log"), log);
+
+  m_Application.reset();
+  EXPECT_EQ(GetMap(), nullptr);
+  EXPECT_EQ(CCurrentGameState::GetExisting(), nullptr);
+  EXPECT_EQ(CCountryDataBase::GetInstance()->GetCountryCount(), 0);
+  CCountryDataBase::DestroyInstance();
 }

@@ -1,5 +1,6 @@
 #include "map/map.h"
 
+#include "app/reloadregistry.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "country/countrytag.h"
@@ -306,6 +307,21 @@ TEST_F(MapFileTest, AReloadAppliesOnlyWhatCanChangeWhileRunning)
   fs::remove(m_Root / "map" / "default.map");
   EXPECT_FALSE(map->Reload());
   EXPECT_EQ(map->GetProvinceCount(), 3);
+}
+
+TEST_F(MapFileTest, TheMapIsReloadedByTheNameOfItsFileWhileItLives)
+{
+  WriteMapFile("max_provinces = 3 border_cutoff = 500.0\n");
+  CMap* map = ReadMapKeys();
+  map->CreateProvinces();
+  EXPECT_EQ(ReloadRegistry::GetCount("default.map"), 1);
+  WriteMapFile("max_provinces = 3 border_cutoff = 250.0\n");
+  EXPECT_TRUE(ReloadChangedFile("default.map"));
+  EXPECT_EQ(map->GetBorderCutoff(), 250.0f);
+  fs::remove(m_Root / "map" / "default.map");
+  EXPECT_FALSE(ReloadChangedFile("default.map"));
+  delete map;
+  EXPECT_EQ(ReloadRegistry::GetCount("default.map"), 0);
 }
 
 TEST_F(MapFileTest, PositionsAreSavedToTheWriteFolder)

@@ -1,0 +1,7 @@
+#include "history/historydatabase.h"
+
+HistoryDatabase* GetHistoryDatabase()
+{
+  static HistoryDatabase database;
+  return &database;
+}

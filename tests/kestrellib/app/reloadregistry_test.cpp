@@ -1,0 +1,161 @@
+#include "app/reloadregistry.h"
+
+#include "system/systeminterface.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Files that exist on the disc as far as the registry asks.
+class DiscSystem : public CNullSystem
+{
+public:
+  bool FileExists(const CString& path) override { return files.contains(path.GetString()); }
+  std::set<std::string> files;
+};
+
+// Notes its name in a shared journal when told, and answers as set.
+class Listener : public CReloadDispatcher
+{
+public:
+  Listener(std::string name, std::vector<std::string>* journal, bool answer = true)
+      : m_Name(std::move(name)), m_Journal(journal), m_Answer(answer)
+  {
+  }
+  bool OnFileChanged() override
+  {
+    m_Journal->push_back(m_Name);
+    if (onChange)
+      onChange();
+    return m_Answer;
+  }
+  std::function<void()> onChange;
+
+private:
+  std::string m_Name;
+  std::vector<std::string>* m_Journal;
+  bool m_Answer;
+};
+
+class ReloadRegistryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { SetSystem(&m_System); }
+  void TearDown() override { SetSystem(nullptr); }
+
+  DiscSystem m_System;
+  std::vector<std::string> m_Journal;
+};
+} // namespace
+
+TEST_F(ReloadRegistryTest, EveryListenerIsToldInOrderAndAnyFailureFailsTheReload)
+{
+  Listener first("first", &m_Journal);
+  Listener second("second", &m_Journal, false);
+  Listener third("third", &m_Journal);
+  for (Listener* listener : {&first, &second, &third})
+    ReloadRegistry::Add("defines", listener);
+
+  EXPECT_FALSE(ReloadChangedFile("defines"));
+  EXPECT_EQ(m_Journal, (std::vector<std::string>{"first", "second", "third"}));
+
+  ReloadRegistry::Remove("defines", &second);
+  m_Journal.clear();
+  EXPECT_TRUE(ReloadChangedFile("defines"));
+  EXPECT_EQ(m_Journal, (std::vector<std::string>{"first", "third"}));
+
+  // Nobody under a name is no failure; names are compared exactly.
+  m_Journal.clear();
+  EXPECT_TRUE(ReloadChangedFile("nothing"));
+  EXPECT_TRUE(ReloadChangedFile("Defines"));
+  EXPECT_TRUE(m_Journal.empty());
+
+  ReloadRegistry::Remove("defines", &first);
+  ReloadRegistry::Remove("defines", &third);
+  EXPECT_EQ(ReloadRegistry::GetCount("defines"), 0);
+}
+
+TEST_F(ReloadRegistryTest, ARegistrationMadeTwiceIsToldTwiceAndRemovedOneAtATime)
+{
+  Listener twice("twice", &m_Journal);
+  ReloadRegistry::Add("default.map", &twice);
+  ReloadRegistry::Add("default.map", &twice);
+  EXPECT_TRUE(ReloadChangedFile("default.map"));
+  EXPECT_EQ(m_Journal.size(), 2u);
+
+  // A dispatcher or a name that is not there changes nothing.
+  Listener stranger("stranger", &m_Journal);
+  ReloadRegistry::Remove("default.map", &stranger);
+  ReloadRegistry::Remove("other.map", &twice);
+  EXPECT_EQ(ReloadRegistry::GetCount("default.map"), 2);
+
+  ReloadRegistry::Remove("default.map", &twice);
+  EXPECT_EQ(ReloadRegistry::GetCount("default.map"), 1);
+  ReloadRegistry::Remove("default.map", &twice);
+  EXPECT_EQ(ReloadRegistry::GetCount("default.map"), 0);
+  m_Journal.clear();
+  EXPECT_TRUE(ReloadChangedFile("default.map"));
+  EXPECT_TRUE(m_Journal.empty());
+}
+
+TEST_F(ReloadRegistryTest, GuiFilesAndScriptsAreNamedFromTheirDataFolderUnlessFoundAsGiven)
+{
+  struct SCase
+  {
+    const char* asked;
+    std::set<std::string> onDisc;
+    const char* told;
+  };
+  const SCase cases[] = {
+      {"menubar.gui", {}, "interface/menubar.gui"},
+      {"interface/menubar.gui", {"interface/menubar.gui"}, "interface/menubar.gui"},
+      {"menubar.gui", {"menubar.gui"}, "menubar.gui"},
+      {"ai_country.lua", {}, "script/ai_country.lua"},
+      {"script/ai_country.lua", {"script/ai_country.lua"}, "script/ai_country.lua"},
+      // A name with both is a GUI file.
+      {"x.lua.gui", {}, "interface/x.lua.gui"},
+      {"defines", {}, "defines"},
+      {"Interface/Menubar.GUI", {}, "Interface/Menubar.GUI"},
+  };
+  for (const SCase& c : cases)
+  {
+    m_System.files = c.onDisc;
+    Listener listener("told", &m_Journal);
+    ReloadRegistry::Add(c.told, &listener);
+    m_Journal.clear();
+    EXPECT_TRUE(ReloadChangedFile(c.asked));
+    EXPECT_EQ(m_Journal.size(), 1u) << c.asked;
+    ReloadRegistry::Remove(c.told, &listener);
+  }
+}
+
+TEST_F(ReloadRegistryTest, AnObjectRegistersForItsLifeAndMayLeaveWhileOthersRebuild)
+{
+  {
+    struct SReloadable : CReloadableInterface
+    {
+      SReloadable() : CReloadableInterface("interface/topbar.gui") {}
+      bool OnFileChanged() override { return true; }
+    } reloadable;
+    EXPECT_EQ(reloadable.GetReloadName().GetString(), "interface/topbar.gui");
+    EXPECT_EQ(ReloadRegistry::GetCount("interface/topbar.gui"), 1);
+  }
+  EXPECT_EQ(ReloadRegistry::GetCount("interface/topbar.gui"), 0);
+
+  // The first listener takes the second away: the second is not told, the third is.
+  Listener first("first", &m_Journal);
+  Listener second("second", &m_Journal, false);
+  Listener third("third", &m_Journal);
+  first.onChange = [&] { ReloadRegistry::Remove("defines", &second); };
+  for (Listener* listener : {&first, &second, &third})
+    ReloadRegistry::Add("defines", listener);
+  EXPECT_TRUE(ReloadChangedFile("defines"));
+  EXPECT_EQ(m_Journal, (std::vector<std::string>{"first", "third"}));
+  ReloadRegistry::Remove("defines", &first);
+  ReloadRegistry::Remove("defines", &third);
+}
