@@ -67,6 +67,8 @@ std::string Numbers(const float* values, size_t count, size_t row = 0)
   return text + ")";
 }
 
+std::string Refused(UINT count) { return "count " + std::to_string(count); }
+
 template <class T> float AsFloat(T value)
 {
   if constexpr (std::is_same_v<T, float>)
@@ -633,10 +635,12 @@ private:
     }
     if (m_BackEnd->IsRecording())
     {
+      // The values of a refused call are not read: the count may run beyond them.
       std::vector<float> shown;
-      for (UINT i = 0; values != nullptr && i < count; ++i)
+      for (UINT i = 0; result == D3D_OK && i < count; ++i)
         shown.push_back(AsFloat(values[i]));
-      Record(call, handle, index, count == 1 && !shown.empty() ? Number(shown[0]) : Numbers(shown.data(), shown.size()),
+      Record(call, handle, index,
+             result != D3D_OK ? Refused(count) : count == 1 ? Number(shown[0]) : Numbers(shown.data(), shown.size()),
              result);
     }
     return result;
@@ -673,9 +677,9 @@ private:
     if (m_BackEnd->IsRecording())
     {
       std::vector<float> shown;
-      for (UINT e = 0; vectors != nullptr && e < count; ++e)
+      for (UINT e = 0; result == D3D_OK && e < count; ++e)
         shown.insert(shown.end(), {vectors[e].x, vectors[e].y, vectors[e].z, vectors[e].w});
-      Record(call, handle, index, Numbers(shown.data(), shown.size(), 4), result);
+      Record(call, handle, index, result != D3D_OK ? Refused(count) : Numbers(shown.data(), shown.size(), 4), result);
     }
     return result;
   }
@@ -700,9 +704,9 @@ private:
     if (m_BackEnd->IsRecording())
     {
       std::vector<float> shown;
-      for (UINT e = 0; matrices != nullptr && e < count; ++e)
+      for (UINT e = 0; result == D3D_OK && e < count; ++e)
         shown.insert(shown.end(), &matrices[e].m[0][0], &matrices[e].m[0][0] + 16);
-      Record(call, handle, index, Numbers(shown.data(), shown.size(), 4), result);
+      Record(call, handle, index, result != D3D_OK ? Refused(count) : Numbers(shown.data(), shown.size(), 4), result);
     }
     return result;
   }
