@@ -250,6 +250,67 @@ TEST_F(GLEffectTest, ASamplerReadsTheDevicesStageTextureUntilTheEffectGivesItOne
   green->Release();
 }
 
+TEST_F(GLEffectTest, TheDeviceDrawsWithItsOwnProgramsAfterAPassAndEffectsDrawAfterAReset)
+{
+  struct SColouredVertex
+  {
+    float x, y, z;
+    D3DCOLOR colour;
+  };
+  auto fixedQuad = [this](float x, D3DCOLOR colour) {
+    const std::vector<SVertex> corners = PixelQuad(x, 4, 24, 24);
+    std::vector<SColouredVertex> quad;
+    for (const SVertex& corner : corners)
+      quad.push_back({corner.x, corner.y, corner.z, colour});
+    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(SColouredVertex)), D3D_OK);
+    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+  };
+  m_Device->SetTransform(D3DTS_PROJECTION, &m_Projection);
+  // An open pass left by End as well as one closed by EndPass.
+  for (const bool endPass : {true, false})
+  {
+    BeginScene();
+    ASSERT_EQ(m_Effect->SetTechnique("red"), D3D_OK);
+    UINT passes = 0;
+    ASSERT_EQ(m_Effect->Begin(&passes, 0), D3D_OK);
+    ASSERT_EQ(m_Effect->BeginPass(0), D3D_OK);
+    Draw(PixelQuad(4, 4, 24, 24));
+    if (endPass)
+    {
+      ASSERT_EQ(m_Effect->EndPass(), D3D_OK);
+    }
+    ASSERT_EQ(m_Effect->End(), D3D_OK);
+    fixedQuad(36, 0xFF00FF00);
+    m_Device->EndScene();
+    const SImage image = Read();
+    EXPECT_EQ(image.At(15, 15), 0xFFFF0000u) << endPass;
+    EXPECT_EQ(image.At(47, 15), 0xFF00FF00u) << endPass;
+  }
+
+  // A reset keeps what the effect built: the same effect draws on.
+  D3DPRESENT_PARAMETERS parameters;
+  parameters.BackBufferWidth = WIDTH;
+  parameters.BackBufferHeight = HEIGHT;
+  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.Windowed = TRUE;
+  parameters.EnableAutoDepthStencil = TRUE;
+  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  ASSERT_EQ(m_Effect->OnLostDevice(), D3D_OK);
+  ASSERT_EQ(m_Device->Reset(&parameters), D3D_OK);
+  ASSERT_EQ(m_Effect->OnResetDevice(), D3D_OK);
+  m_Device->SetTransform(D3DTS_PROJECTION, &m_Projection);
+  BeginScene();
+  fixedQuad(4, 0xFF0000FF);
+  DrawInTechnique("green", PixelQuad(36, 4, 24, 24));
+  m_Device->EndScene();
+  const SImage image = Read();
+  EXPECT_EQ(image.At(15, 15), 0xFF0000FFu);
+  EXPECT_EQ(image.At(47, 15), 0xFF00FF00u);
+}
+
 TEST_F(GLEffectTest, TheAlphaTestRunsOnTheColourAPassWrites)
 {
   const std::string text = "#include \"quad.fxh\"\nuniform float Alpha;\n"
