@@ -35,6 +35,8 @@ struct SFailure
   std::string text;
 };
 
+constexpr int MAX_LITERAL_DEPTH = 4;
+
 bool IsIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool IsIdentifierPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
@@ -390,9 +392,12 @@ private:
   }
 
   // Collects the numbers of a literal value: a number, true, false, or a constructor of such.
-  size_t ParseLiteral(size_t i, std::vector<double>& values, std::vector<size_t>& argumentSizes)
+  size_t ParseLiteral(size_t i, std::vector<double>& values, std::vector<size_t>& argumentSizes, int depth = 0)
   {
     const SToken& token = At(i);
+    // A file is data a mod may bring: no nesting it writes may exhaust the stack.
+    if (depth > MAX_LITERAL_DEPTH)
+      Fail(token, "constructors nest more than " + std::to_string(MAX_LITERAL_DEPTH) + " deep");
     if (token.text == "true" || token.text == "false")
     {
       values.push_back(token.text == "true" ? 1.0 : 0.0);
@@ -431,7 +436,7 @@ private:
     at += 2;
     while (!Is(at, ")"))
     {
-      at = ParseLiteral(at, inner, innerSizes);
+      at = ParseLiteral(at, inner, innerSizes, depth + 1);
       if (Is(at, ","))
         ++at;
       else

@@ -229,6 +229,8 @@ TEST(EffectParserTest, ErrorsNameTheSourceAndTheLine)
       {"uniform float a = b;\n" + entries,
        "main.fx(1): an initial value must be a literal: a number, true, false or a constructor of them"},
       {"uniform vec3 a = vec3(1.0, 2.0);\n" + entries, "main.fx(1): vec3 takes 3 numbers, not 2"},
+      {"uniform float a = float(float(float(float(float(float(1.0))))));\n" + entries,
+       "main.fx(1): constructors nest more than 4 deep"},
       {"uniform vec3 a = 1.0;\n" + entries, "main.fx(1): a takes 3 numbers, the initial value gives 1"},
       {"uniform float a[2] = 1.0;\n" + entries, "main.fx(1): a: only single numeric parameters take an initial value"},
       {"uniform float k_Time;\n" + entries, "main.fx(1): k_Time: names beginning with k_ belong to the runtime"},
