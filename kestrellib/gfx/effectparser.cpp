@@ -342,7 +342,7 @@ private:
       parameter.base = type->base;
       parameter.rows = type->rows;
       parameter.columns = type->columns;
-      for (const char* reserved : {"gl_", "a_", "k_"})
+      for (const char* reserved : {"gl_", "a_", "k_", "o_"})
         if (parameter.name.compare(0, std::char_traits<char>::length(reserved), reserved) == 0)
           Fail(nameToken, parameter.name + ": names beginning with " + reserved + " belong to the runtime");
       ++i;

@@ -25,7 +25,8 @@
 // arrays of them (`name[N]`, N a number); sampler2D, the texture parameters: the n-th sampler declared reads
 // texture unit n (at most 8). An initial value is a literal: a number, true or false, or a constructor of
 // them (`vec4(1.0)`, `mat4(1.0)`); arrays and samplers take none. A name declared twice must have one type.
-// Names beginning with "gl_", "a_" or "k_" belong to the runtime.
+// Names beginning with "gl_", "a_", "k_" or "o_", and main, DeviceToGL and DeviceAlphaTest, belong to the
+// runtime.
 //
 // Stages: the code is compiled for each stage with VERTEX_STAGE or PIXEL_STAGE defined, and VARYING
 // defined as `out` in the vertex stage and `in` in the pixel stage. The vertex stage's inputs are the

@@ -234,6 +234,7 @@ TEST(EffectParserTest, ErrorsNameTheSourceAndTheLine)
       {"uniform vec3 a = 1.0;\n" + entries, "main.fx(1): a takes 3 numbers, the initial value gives 1"},
       {"uniform float a[2] = 1.0;\n" + entries, "main.fx(1): a: only single numeric parameters take an initial value"},
       {"uniform float k_Time;\n" + entries, "main.fx(1): k_Time: names beginning with k_ belong to the runtime"},
+      {"uniform vec4 o_Color;\n" + entries, "main.fx(1): o_Color: names beginning with o_ belong to the runtime"},
       {"uniform float a;\nuniform vec2 a;\n" + entries, "main.fx(2): a is declared twice with different types"},
       {"uniform sampler2D s0, s1, s2, s3, s4, s5, s6, s7,\n s8;\n" + entries,
        "main.fx(2): s8: an effect has at most 8 samplers"},
