@@ -1,5 +1,6 @@
 #include "gfx/devicebase.h"
 
+#include "gfx/effectbackend.h"
 #include "gfx/pixelformat.h"
 
 #include <algorithm>
@@ -147,6 +148,8 @@ bool CDeviceBase::HasDefaultPoolResources() const
   return std::any_of(m_Resources.begin(), m_Resources.end(),
                      [](const CResourceLink* resource) { return resource->IsDefaultPool(); });
 }
+
+std::unique_ptr<CEffectBackEnd> CDeviceBase::CreateEffectBackEnd() { return nullptr; }
 
 void CDeviceBase::OrphanResources()
 {

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+class CEffectBackEnd;
 
 template <class Interface> class TRefCounted : public Interface
 {
@@ -122,6 +125,9 @@ public:
   void Unregister(CResourceLink* resource);
   // Reset fails while one lives.
   bool HasDefaultPoolResources() const;
+
+  // The back end's part of one effect (gfx/effectbackend.h); null from a back end that builds no effects.
+  virtual std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd();
 
 protected:
   // Holds a reference on the Direct3D object.

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "gfx/pixelformat.h"
+#include "gl/gleffect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -265,13 +266,34 @@ CGLDevice::~CGLDevice()
   m_Program = nullptr;
   m_Programs.Clear();
   FreeFramebuffers();
-  glDeleteSamplers(static_cast<GLsizei>(FIXED_FUNCTION_STAGES), m_Samplers);
+  glDeleteSamplers(static_cast<GLsizei>(BOUND_TEXTURE_UNITS), m_Samplers);
   glDeleteBuffers(1, &m_VertexStream.name);
   glDeleteBuffers(1, &m_IndexStream.name);
   glDeleteVertexArrays(1, &m_VertexArray);
   m_Context.reset();
   s_Current = nullptr;
 }
+
+void CGLDevice::SetEffectProgram(CGLEffectProgram* program)
+{
+  Use();
+  if (program == m_EffectProgram)
+    return;
+  m_EffectProgram = program;
+  if (program != nullptr)
+    glUseProgram(program->GetProgram());
+  // The fixed-function program is made current again at the next draw without an effect.
+  m_Program = nullptr;
+  m_ProgramDirty = true;
+}
+
+void CGLDevice::ClearEffectProgram(CGLEffectProgram* program)
+{
+  if (program == m_EffectProgram)
+    SetEffectProgram(nullptr);
+}
+
+std::unique_ptr<CEffectBackEnd> CGLDevice::CreateEffectBackEnd() { return std::make_unique<CGLEffectBackEnd>(this); }
 
 void CGLDevice::MakeCurrent()
 {
@@ -284,7 +306,7 @@ bool CGLDevice::Initialise(std::string& error)
   MakeCurrent();
   glGenVertexArrays(1, &m_VertexArray);
   glBindVertexArray(m_VertexArray);
-  glGenSamplers(static_cast<GLsizei>(FIXED_FUNCTION_STAGES), m_Samplers);
+  glGenSamplers(static_cast<GLsizei>(BOUND_TEXTURE_UNITS), m_Samplers);
   m_VertexStream = {GL_ARRAY_BUFFER, 0, VERTEX_STREAM_SIZE, 0};
   m_IndexStream = {GL_ELEMENT_ARRAY_BUFFER, 0, INDEX_STREAM_SIZE, 0};
   for (SStreamBuffer* stream : {&m_VertexStream, &m_IndexStream})
@@ -697,7 +719,7 @@ bool CGLDevice::PrepareDraw()
   }
   if (m_TexturesDirty)
   {
-    for (DWORD stage = 0; stage < FIXED_FUNCTION_STAGES; ++stage)
+    for (DWORD stage = 0; stage < BOUND_TEXTURE_UNITS; ++stage)
     {
       CResourceLink* link = GetStageTexture(stage);
       glActiveTexture(GL_TEXTURE0 + stage);
@@ -707,7 +729,7 @@ bool CGLDevice::PrepareDraw()
   }
   if (m_SamplersDirty)
   {
-    for (DWORD stage = 0; stage < FIXED_FUNCTION_STAGES; ++stage)
+    for (DWORD stage = 0; stage < BOUND_TEXTURE_UNITS; ++stage)
     {
       const DWORD* ss = m_State.samplerStates[stage];
       const GLuint sampler = m_Samplers[stage];
@@ -740,6 +762,11 @@ bool CGLDevice::PrepareDraw()
       glBindSampler(stage, sampler);
     }
     m_SamplersDirty = false;
+  }
+  if (m_EffectProgram != nullptr)
+  {
+    m_EffectProgram->UploadConventions(m_State, m_Serials.conventions);
+    return true;
   }
   if (m_ProgramDirty || m_Program == nullptr)
   {

@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 
+class CGLEffectProgram;
+
+// Units bound for draws: the fixed function's stages and the samplers of effects.
+constexpr DWORD BOUND_TEXTURE_UNITS = MAX_TEXTURE_STAGES;
+
 class CGLDevice : public CDeviceBase
 {
 public:
@@ -27,6 +32,12 @@ public:
   }
   // A buffer of the device was deleted: the vertex inputs no longer point at it.
   void BufferDeleted(GLuint name);
+  // Draws use the effect's program, made current here, until it is cleared; clearing a program that is not
+  // the one set changes nothing.
+  void SetEffectProgram(CGLEffectProgram* program);
+  void ClearEffectProgram(CGLEffectProgram* program);
+
+  std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd() override;
 
   HRESULT TestCooperativeLevel() override { return D3D_OK; }
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
@@ -92,12 +103,13 @@ private:
   GLuint m_ResolveFramebuffer = 0;
   GLuint m_ResolveColourBuffer = 0;
   GLuint m_VertexArray = 0;
-  GLuint m_Samplers[FIXED_FUNCTION_STAGES] = {};
-  DWORD m_SamplerAnisotropy[FIXED_FUNCTION_STAGES] = {1, 1, 1, 1};
+  GLuint m_Samplers[BOUND_TEXTURE_UNITS] = {};
+  DWORD m_SamplerAnisotropy[BOUND_TEXTURE_UNITS] = {1, 1, 1, 1, 1, 1, 1, 1};
   SStreamBuffer m_VertexStream;
   SStreamBuffer m_IndexStream;
   CFixedFunctionCache m_Programs;
   CFixedFunctionProgram* m_Program = nullptr;
+  CGLEffectProgram* m_EffectProgram = nullptr;
   CFixedFunctionProgram::SSerials m_Serials;
 
   bool m_ProgramDirty = true;

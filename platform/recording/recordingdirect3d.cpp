@@ -173,6 +173,8 @@ protected:
 };
 } // namespace
 
+std::string RecordedName(const IUnknown* resource) { return Name(resource); }
+
 void CCallRecord::Add(std::string line)
 {
   ++m_Count;

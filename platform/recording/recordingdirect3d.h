@@ -31,6 +31,9 @@ private:
   bool m_Counting = false;
 };
 
+// How the record names a resource of a recording device: "#number", "null", or "foreign".
+std::string RecordedName(const IUnknown* resource);
+
 struct SRecordedAdapter
 {
   D3DADAPTER_IDENTIFIER9 identifier;
@@ -139,6 +142,9 @@ public:
   HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
                                  const void* indices, D3DFORMAT indexFormat, const void* vertices,
                                  UINT stride) override;
+
+  // Accepts every program; the effect's calls join the record (recordingeffect.cpp).
+  std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd() override;
 
 private:
   enum class ELoss
