@@ -189,6 +189,9 @@ public:
   CList<SAlliedObjectiveRequest>* GetRequestsTo(int32_t countryIndex);
   CList<SAlliedObjectiveRequest>* GetRequestsFrom(int32_t countryIndex);
   int32_t GetRequestListCount() const { return static_cast<int32_t>(m_RequestsTo.size()); }
+  // Records that the requester asks the country for help at the province, once: in the country's requests
+  // and in the requester's. The indexes must be the country table's.
+  void AddAlliedObjective(int32_t provinceId, int32_t country, int32_t requester);
 
   // --- Plain members ---
 
