@@ -45,7 +45,11 @@ const ScriptToken NEWLINE(TOKEN_NEWLINE, "\n");
 // The name of the exceptions a load raises itself.
 constexpr const char* SAVE_GAME_SOURCE = "savegame";
 
-[[noreturn]] void ThrowLoad(int line, const char* what) { throw CFileException(line, SAVE_GAME_SOURCE, what); }
+// The save's name and the line where its reading stopped go with the reason.
+[[noreturn]] void ThrowLoad(int line, const ScriptReader& reader, const char* what)
+{
+  throw CFileException(line, SAVE_GAME_SOURCE, std::string(what) + ":" + reader.GetLocation().GetString());
+}
 
 // Hands each plain element of the member's block to visit with its place from 0. A member with "=" inside
 // is unexpected and a nested block malformed; each takes its place all the same.
@@ -625,11 +629,11 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     reader.ReadObject(*this);
     // Our readers end a block quietly at the end of the input: a save cut off inside one is caught here.
     if (reader.IsBad())
-      ThrowLoad(__LINE__, "the save holds what no writer produces");
+      ThrowLoad(__LINE__, reader, "the save holds what no writer produces");
     if (reader.GetLexer()->GetOpenBlockCount() > 0)
-      ThrowLoad(__LINE__, "the save ends inside a block");
+      ThrowLoad(__LINE__, reader, "the save ends inside a block");
     if (reader.PeekType() != TOKEN_END)
-      ThrowLoad(__LINE__, "a \"}\" that closes no block ends the save early");
+      ThrowLoad(__LINE__, reader, "a \"}\" that closes no block ends the save early");
   }
   catch (const CFileException& exception)
   {

@@ -409,7 +409,7 @@ TEST_F(SaveGameTest, ASaveCutOffInsideABlockFailsAndKeepsWhatWasRead)
     ASSERT_EQ(log.Lines().size(), 1u) << inBinary;
     const std::string line = log.TrimmedTexts()[0];
     EXPECT_EQ(line.rfind("Failed to load save file File exception: Exception in: savegame, line: ", 0), 0u) << line;
-    EXPECT_NE(line.find("Description: the save ends inside a block"), std::string::npos) << line;
+    EXPECT_NE(line.find("Description: the save ends inside a block: file: save line: "), std::string::npos) << line;
     EXPECT_EQ(State().GetCurrentDate().ToText(), CString("1937.5.6.7")) << inBinary;
     EXPECT_TRUE(State().GetGlobalFlags().IsFlagSet("armistice")) << inBinary;
     EXPECT_EQ(GetUnitIdCounter(), 7) << inBinary;
@@ -435,7 +435,12 @@ TEST_F(SaveGameTest, ASaveFileOnDiscLoadsInEitherForm)
     bool loads;
   };
   const std::string expected = Save(false);
+  // A text save on disc has CR LF line ends.
+  std::string crlf;
+  for (const char c : expected)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::vector<SCase> cases = {{"text.sav", expected, true},
+                                    {"crlf.sav", crlf, true},
                                     {"binary.sav", Save(true), true},
                                     {"empty.sav", "", true},
                                     {"cut.sav", expected.substr(0, expected.find("armistice")), false}};
