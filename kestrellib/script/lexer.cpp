@@ -530,6 +530,8 @@ bool TextLexer::NextToken()
     SStreamReader in{m_Source, m_CharPushedBack, m_EndKnownAhead};
     result = ReadToken(in);
   }
+  if (result)
+    CountBlock(m_Token.GetType());
   m_LastResult = result;
   return result;
 }
@@ -623,7 +625,9 @@ bool BinaryLexer::NextToken()
   }
   const bool result = ReadToken();
   m_LastResult = result;
-  if (!result)
+  if (result)
+    CountBlock(m_Token.GetType());
+  else
     m_Ended = true;
   return result;
 }

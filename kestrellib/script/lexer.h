@@ -45,6 +45,9 @@ public:
   // The latest read answered false and still made a token current: a one-character word that ends the
   // input. A peek shows that word rather than the end, so the readers keep it in every position.
   bool HasTokenAtEnd() const { return m_TokenAtEnd; }
+  // The blocks that the tokens read so far (a peeked one included) opened and did not close; a "}" that
+  // closes nothing is not counted. Above 0 once the input has ended: it ended inside a block, cut off.
+  int32_t GetOpenBlockCount() const { return m_OpenBlocks; }
   ScriptToken& GetToken() { return m_Token; }
   const ScriptToken& GetToken() const { return m_Token; }
   // The source's line (stays at its start in binary input).
@@ -57,6 +60,14 @@ protected:
 
   // Reads the next token and leaves it pushed back; answers its type.
   int32_t PeekNext();
+  // Counts a token read from the source, not one handed out again after a peek.
+  void CountBlock(int32_t type)
+  {
+    if (type == TOKEN_OPEN_BLOCK)
+      ++m_OpenBlocks;
+    else if (type == TOKEN_CLOSE_BLOCK && m_OpenBlocks > 0)
+      --m_OpenBlocks;
+  }
 
   FileStream* m_Source;
   int32_t m_LastResult = 0;
@@ -64,6 +75,7 @@ protected:
   bool m_PushedBack = false;
   bool m_TokenAtEnd = false;
   bool m_Bad = false;
+  int32_t m_OpenBlocks = 0;
   bool m_OwnsSource;
 };
 

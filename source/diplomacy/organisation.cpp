@@ -1,5 +1,10 @@
 #include "diplomacy/organisation.h"
 
+#include "country/country.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
 namespace
 {
 CDiplomaticOrganisationTable* g_Table = nullptr;
@@ -45,3 +50,47 @@ CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDe
 }
 
 void CDiplomaticOrganisation::Reset() { m_Leader = NULL_COUNTRY_TAG; }
+
+void CDiplomaticOrganisation::TakeSavedState(const CDiplomaticOrganisation& saved)
+{
+  Reset();
+  m_Leader = saved.m_Leader;
+}
+
+void CDiplomaticOrganisation::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, m_Id);
+  if (m_Leader.IsValid())
+    writer.WriteMember(KEYWORD_LEADER, CString(m_Leader.GetTag()));
+}
+
+void CDiplomaticOrganisation::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_ID:
+  {
+    uint32_t id = 0;
+    if (!reader.ReadUInt(id))
+      break;
+    if (CDiplomaticOrganisationTable::Get()->GetDefinition(id) == nullptr)
+    {
+      reader.ReportMalformed();
+      break;
+    }
+    m_Id = id;
+    m_ReadId = true;
+    break;
+  }
+  case KEYWORD_LEADER:
+  {
+    CString text;
+    if (reader.ReadString(text))
+      m_Leader = CCountryDataBase::GetInstance()->GetCountryByTag(text);
+    break;
+  }
+  default:
+    CPersistent::ReadMember(reader, key);
+    break;
+  }
+}

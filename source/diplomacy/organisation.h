@@ -1,6 +1,7 @@
 // Diplomatic organisations: the organisation table's definitions by id, and the organisation the game state
 // makes of each for the whole run. So far what the game state asks of them: the texts that name an
-// organisation ("tag" and "orgtag") and the reset of its state. The definition with id 0 is the null one.
+// organisation ("tag" and "orgtag"), its leader, the reset of its state and its block in a save. The
+// definition with id 0 is the null one.
 #pragma once
 
 #include "core/string.h"
@@ -65,9 +66,19 @@ public:
   void SetLeader(const CCountryTag& leader) { m_Leader = leader; }
   // Back to the start of a game: no leader.
   virtual void Reset();
+  // Reset, then the state of a game that the other organisation read from a save; id and texts stay.
+  void TakeSavedState(const CDiplomaticOrganisation& saved);
+
+  // "id", and "leader" while it has one.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // "id" only when the organisation table defines it (a save may come from a peer); "leader" as a tag.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Whether an "id" of the table was read: a block without one names no organisation.
+  bool HasReadId() const { return m_ReadId; }
 
 private:
   uint32_t m_Id;
+  bool m_ReadId = false;
   CString m_Tag;
   CString m_OrgTag;
   CCountryTag m_Leader;

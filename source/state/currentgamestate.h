@@ -34,6 +34,10 @@ public:
   bool IsFogOfWar() const { return m_FogOfWar; }
   void SetFogOfWar(bool fog) { m_FogOfWar = fog; }
 
+  // Loads the save of a path on disc, in text or binary form (LoadSaveGame); false, with an error line, when
+  // the file cannot be read or its body was not read whole.
+  bool LoadSaveFile(const CString& path);
+
   // Not owned; null while no in-game screen controller runs. Setting it hands it to every country.
   void SetInGameIdler(CInGameIdler* idler);
   // The local country without a change of controllers (the tutorial).

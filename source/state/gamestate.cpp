@@ -145,14 +145,6 @@ CGameState::~CGameState()
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
 
-void CGameState::ReadMember(ScriptReader& reader, int32_t key)
-{
-  if (key == KEYWORD_GAMEPLAYSETTINGS)
-    reader.ReadObject(m_GamePlaySettings);
-  else
-    CPersistent::ReadMember(reader, key);
-}
-
 // --- Start-up and reset ---
 
 void CGameState::ReadGamePlaySettings()
@@ -383,7 +375,7 @@ CCountry* CGameState::GetCountry(int32_t index) const
 
 // --- Players and controllers ---
 
-CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
+const CPlayer& CGameState::FindPlayerByMachine(int32_t machineId) const
 {
   for (auto node = m_Players.GetHead(); node != nullptr; node = node->next)
     if (!node->removed && node->value.GetMachineId() == machineId)
@@ -391,12 +383,19 @@ CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
   return m_DefaultPlayer;
 }
 
-CPlayer& CGameState::GetLocalPlayer()
+CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
+{
+  return const_cast<CPlayer&>(std::as_const(*this).FindPlayerByMachine(machineId));
+}
+
+const CPlayer& CGameState::GetLocalPlayer() const
 {
   if (m_Idler == nullptr)
     return m_DefaultPlayer;
   return FindPlayerByMachine(m_Idler->GetMachineId());
 }
+
+CPlayer& CGameState::GetLocalPlayer() { return const_cast<CPlayer&>(std::as_const(*this).GetLocalPlayer()); }
 
 void CGameState::AddPlayer(const CPlayer& player)
 {

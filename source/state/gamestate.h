@@ -75,9 +75,17 @@ public:
   // installs another source; an empty function puts the calendar back.
   static void SetAISeedSource(std::function<int32_t()> source);
 
-  // The save body's keys; so far "gameplaysettings" (the rest comes with the save body). Others are skipped
-  // as unexpected.
+  // The save body (state/savegame.cpp): the members in their fixed order; in a shared game (multiplayer)
+  // without the local player's automation.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // One member of the save body, in any order and number; a province id or a country tag as the key reads
+  // that province or country. Indexes, ids and counts out of their ranges are reported and dropped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Resets the game, then reads a save body from the reader: the game state is that of the save, every
+  // country has the in-game controller again and the game counts as loaded. False when the body was not read
+  // whole (a file exception, input no writer produces, a save cut off inside a block), with an error line;
+  // what was read stays, and no game may start from it.
+  bool LoadSaveGame(ScriptReader& reader);
 
   // --- Start-up and reset ---
 
@@ -121,8 +129,10 @@ public:
   // The first player of this machine (the in-game controller's session tells which); the default player,
   // whose automation is all off and whose country is the null tag, when there is none.
   CPlayer& GetLocalPlayer();
+  const CPlayer& GetLocalPlayer() const;
   // The first player of the machine; the default player when there is none.
   CPlayer& FindPlayerByMachine(int32_t machineId);
+  const CPlayer& FindPlayerByMachine(int32_t machineId) const;
   const CList<CPlayer>& GetPlayers() const { return m_Players; }
   void AddPlayer(const CPlayer& player);
   // Removes the first player of the same machine, if any.
@@ -189,6 +199,9 @@ public:
   CList<SAlliedObjectiveRequest>* GetRequestsTo(int32_t countryIndex);
   CList<SAlliedObjectiveRequest>* GetRequestsFrom(int32_t countryIndex);
   int32_t GetRequestListCount() const { return static_cast<int32_t>(m_RequestsTo.size()); }
+  // Records that the requester asks the country for help at the province, once: in the country's requests
+  // and in the requester's. The indexes must be the country table's.
+  void AddAlliedObjective(int32_t provinceId, int32_t country, int32_t requester);
 
   // --- Plain members ---
 
@@ -310,6 +323,8 @@ protected:
   bool m_GameStarted = false;
 
 private:
+  friend class CSaveBody;
+
   // Every request list emptied, one per country.
   void ResizeRequestLists();
   // A chain of the fired events: the id's hash modulo the bucket count.

@@ -235,6 +235,28 @@ TEST(BinaryForm, EveryTruncationEndsCleanly)
   }
 }
 
+TEST(BinaryForm, CountsTheBlocksTheInputLeavesOpen)
+{
+  const ScriptToken open(TOKEN_OPEN_BLOCK, "{");
+  const ScriptToken close(TOKEN_CLOSE_BLOCK, "}");
+  const std::string whole = Write({NAME, EQUALS, open, NAME, EQUALS, open, close, close});
+  // Cut at each record: after the first "{" one block is open, after the second two, and so on.
+  const std::vector<int32_t> openAfter = {0, 0, 1, 1, 1, 2, 1, 0};
+  for (size_t records = 0; records <= openAfter.size(); ++records)
+  {
+    BinaryLexer lexer(MemoryOf(whole.substr(0, records * 2)), true);
+    while (lexer.NextToken())
+    {
+    }
+    EXPECT_EQ(lexer.GetOpenBlockCount(), records == 0 ? 0 : openAfter[records - 1]) << records;
+  }
+  BinaryLexer stray(MemoryOf(Write({close, NAME, EQUALS, open})), true);
+  while (stray.NextToken())
+  {
+  }
+  EXPECT_EQ(stray.GetOpenBlockCount(), 1) << "a \"}\" that closes nothing is not counted";
+}
+
 TEST(BinaryForm, RandomBytesNeverReadOutOfBounds)
 {
   // The sanitizers watch the reads; each token must come from inside the input.

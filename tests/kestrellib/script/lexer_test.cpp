@@ -282,6 +282,35 @@ TEST_P(TextLexerTest, ConditionalReadTakesOnlyATokenOfTheType)
   EXPECT_FALSE(lexer.NextToken());
 }
 
+TEST_P(TextLexerTest, CountsTheBlocksTheInputLeavesOpen)
+{
+  struct SCase
+  {
+    const char* text;
+    int32_t open;
+  };
+  for (const SCase& c : {SCase{"a = { b = { c = 1 } }", 0}, SCase{"a = { b = { c = 1 }", 1}, SCase{"a = { b = {", 2},
+                         SCase{"} } a = {", 1}, SCase{"a = \"{ inside a string\" # {\n", 0}, SCase{"{", 1}})
+  {
+    std::unique_ptr<TextLexer> lexer = MakeLexer(c.text);
+    while (lexer->NextToken())
+    {
+    }
+    EXPECT_EQ(lexer->GetOpenBlockCount(), c.open) << c.text;
+  }
+  // A peeked "{" counts once, however often it is peeked and then read.
+  std::unique_ptr<TextLexer> lexer = MakeLexer("a = { }");
+  lexer->NextToken();
+  lexer->NextToken();
+  EXPECT_EQ(lexer->PeekTokenType(), TOKEN_OPEN_BLOCK);
+  EXPECT_EQ(lexer->PeekTokenType(), TOKEN_OPEN_BLOCK);
+  EXPECT_EQ(lexer->GetOpenBlockCount(), 1);
+  lexer->NextToken();
+  EXPECT_EQ(lexer->GetOpenBlockCount(), 1);
+  lexer->NextToken();
+  EXPECT_EQ(lexer->GetOpenBlockCount(), 0);
+}
+
 TEST_P(TextLexerTest, BuildsTheKeywordTable)
 {
   ReleaseKeywordTable();

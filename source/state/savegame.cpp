@@ -1,0 +1,681 @@
+// The save body of the game state: its members written in their fixed order, read back in any order and
+// number, and the loading of a save from a reader or a file on disc.
+#include "state/gamestate.h"
+
+#include "combat/greatbattle.h"
+#include "core/byteblob.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "events/victoryconditions.h"
+#include "files/discfile.h"
+#include "files/memoryfile.h"
+#include "ledger/graphstatistics.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/region.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "state/logswitches.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Reset deletes the objects of every unit id up to the unit counter: a save may not make that walk endless.
+constexpr int32_t MAX_UNIT_ID_COUNTER = 1 << 24;
+// The other counters only hand out numbers; this leaves them far from overflowing.
+constexpr int32_t MAX_ID_COUNTER = 1 << 30;
+// The run-time id types whose highest numbers the body keeps: from the registry's first run-time type on.
+constexpr int32_t RUN_TIME_ID_TYPES = 4711;
+constexpr int32_t GREAT_BATTLE_VALUES = 8;
+
+const ScriptToken SPACE(TOKEN_SPACE, " ");
+const ScriptToken NEWLINE(TOKEN_NEWLINE, "\n");
+
+// The name of the exceptions a load raises itself.
+constexpr const char* SAVE_GAME_SOURCE = "savegame";
+
+// The save's name and the line where its reading stopped go with the reason.
+[[noreturn]] void ThrowLoad(int line, const ScriptReader& reader, const char* what)
+{
+  throw CFileException(line, SAVE_GAME_SOURCE, std::string(what) + ":" + reader.GetLocation().GetString());
+}
+
+// Hands each plain element of the member's block to visit with its place from 0. A member with "=" inside
+// is unexpected and a nested block malformed; each takes its place all the same.
+template <typename Visit> void ReadElements(ScriptReader& reader, Visit&& visit)
+{
+  int32_t place = 0;
+  ReadBlockMembers(reader, [&visit, &place](ScriptReader& in, const ScriptToken&)
+  {
+    const int32_t at = place++;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
+      in.SkipValue();
+    else if (in.HasUnreadBlock())
+      in.ReportMalformed();
+    else
+      visit(in, at);
+  });
+}
+
+// A province key: decimal digits only, short enough for 32 bits.
+bool ReadProvinceKey(const char* text, int32_t& id)
+{
+  int32_t value = 0;
+  int32_t digits = 0;
+  for (; text[digits] != '\0'; ++digits)
+  {
+    if (text[digits] < '0' || text[digits] > '9' || digits == 9)
+      return false;
+    value = value * 10 + (text[digits] - '0');
+  }
+  id = value;
+  return digits > 0;
+}
+
+// Key, then the values of a block on one line, each followed by a blank in the text form.
+void WriteValueLine(ScriptWriter& writer, int32_t key, const std::vector<ScriptToken>& values)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  writer.WriteIndent();
+  for (const ScriptToken& value : values)
+  {
+    writer.WriteToken(value);
+    writer.WriteToken(SPACE);
+  }
+  writer.WriteToken(NEWLINE);
+  writer.EndBlock();
+}
+
+void WriteElements(ScriptWriter& writer, int32_t key, const std::vector<int32_t>& values)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  for (const int32_t value : values)
+    writer.WriteElement(value);
+  writer.EndBlock();
+}
+
+void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
+{
+  static const CPersistent empty;
+  writer.WriteMember(key, empty);
+}
+} // namespace
+
+// The members of the body, with the game state's own state at hand.
+class CSaveBody
+{
+public:
+  static void Write(const CGameState& state, ScriptWriter& writer);
+  static void ReadMember(CGameState& state, ScriptReader& reader, int32_t key);
+
+private:
+  static void WriteAlliedObjectives(const CGameState& state, ScriptWriter& writer);
+  static void WriteGreatBattle(const CGreatBattle& battle, ScriptWriter& writer);
+
+  // This machine's player entry; null when it has none (no game runs, or no player is of this machine).
+  static CPlayer* GetLocalPlayerEntry(CGameState& state);
+  static void ReadAutomation(CGameState& state, ScriptReader& reader);
+  static void ReadCounter(ScriptReader& reader, int32_t max, void (*set)(int32_t));
+  static void ReadDiplomaticOrganisation(CGameState& state, ScriptReader& reader);
+  static void ReadFreeWorkers(ScriptReader& reader);
+  static void ReadFiredEvents(CGameState& state, ScriptReader& reader);
+  static void ReadAlliedObjectives(CGameState& state, ScriptReader& reader);
+  static void ReadGreatBattle(CGameState& state, ScriptReader& reader);
+  static void ReadChecksums(CGameState& state, ScriptReader& reader);
+  static void ReadProvinceOrCountry(CGameState& state, ScriptReader& reader, int32_t key);
+};
+
+// --- Writing ---
+
+void CGameState::WriteMembers(ScriptWriter& writer) const { CSaveBody::Write(*this, writer); }
+
+void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
+{
+  writer.WriteMember(KEYWORD_DATE, state.m_Date);
+  writer.WriteMember(KEYWORD_PLAYER, CString(state.m_LocalCountry.GetTag()));
+  // Each machine has its own local player: in a shared game the automation stays with its machine.
+  if (!state.m_Multiplayer)
+  {
+    const CPlayer& player = state.GetLocalPlayer();
+    std::vector<int32_t> automation;
+    for (int32_t area = 0; area < CPlayer::AUTOMATION_AREA_COUNT; ++area)
+      automation.push_back(player.GetAutomation(area));
+    WriteElements(writer, KEYWORD_AI, automation);
+    writer.WriteMember(KEYWORD_AUTOMATE_TRADE, player.IsTradeAutomated());
+    writer.WriteMember(KEYWORD_AUTOMATE_SLIDERS, player.GetSlidersAutomation());
+  }
+  writer.WriteMember(KEYWORD_REBEL, GetRebelIdCounter());
+  writer.WriteMember(KEYWORD_CONVOY, GetConvoyIdCounter());
+  writer.WriteMember(KEYWORD_THEATRE, GetTheatreIdCounter());
+  writer.WriteMember(KEYWORD_UNIT, GetUnitIdCounter());
+  writer.WriteMember(KEYWORD_FLAGS, state.m_GlobalFlags);
+  writer.WriteMember(KEYWORD_VARIABLES, state.m_GlobalVariables);
+  writer.WriteMember(KEYWORD_GAMEPLAYSETTINGS, state.m_GamePlaySettings);
+  writer.WriteMember(KEYWORD_VICTORY_CONDITIONS, *state.m_VictoryConditions);
+  for (const auto& [id, organisation] : state.m_DiplomaticOrganisations)
+    writer.WriteMember(KEYWORD_DIPLOMATIC_ORGANISATION, *organisation);
+
+  // The highest number of each run-time id type, so that a loaded game goes on numbering after them. The
+  // ids that constructions hold for what they will make join once countries have constructions.
+  std::vector<CID> ids(RUN_TIME_ID_TYPES);
+  IdRegistry::CollectMaxIds(ids.data(), RUN_TIME_ID_TYPES);
+  for (const CID& id : ids)
+    if (id.GetNumber() > 0)
+      writer.WriteMember(KEYWORD_ID, id);
+  // Rebel factions are written once they are more than the list's placeholders.
+
+  std::vector<int32_t> workers;
+  if (const CMap* map = GetMap())
+    for (const std::unique_ptr<CRegion>& region : map->GetRegionList())
+      workers.push_back(region->GetFreeWorkers());
+  WriteElements(writer, KEYWORD_FREE_WORKERS, workers);
+
+  writer.WriteKey(KEYWORD_FIRED_EVENTS);
+  writer.BeginBlock();
+  for (const std::vector<const CReferenceObject*>& bucket : state.m_FiredEvents)
+    for (const CReferenceObject* event : bucket)
+      writer.WriteMember(KEYWORD_ID, event->GetId());
+  writer.EndBlock();
+
+  // The world market writes its block once the economy keeps one.
+  WriteEmptyBlock(writer, KEYWORD_WORLDMARKET);
+  for (size_t id = 1; id < state.m_Provinces.size(); ++id)
+    if (const CProvince* province = state.m_Provinces[id])
+      writer.WriteNamedObject(CString(static_cast<int32_t>(id)), *province);
+  for (size_t index = 1; index < state.m_Countries.size(); ++index)
+    writer.WriteNamedObject(CString(state.m_Countries[index]->GetCountryTag().GetTag()), *state.m_Countries[index]);
+  // Sunk ships, like wars and battle plans below, are written once they are more than placeholders.
+  WriteEmptyBlock(writer, KEYWORD_SUNK_SHIPS);
+  writer.WriteMember(KEYWORD_WEATHER, state.m_WeatherManager);
+  // A faction is written under its keyword once factions have one; a blank line follows the block.
+  WriteEmptyBlock(writer, KEYWORD_FACTION);
+  writer.WriteToken(NEWLINE);
+  writer.WriteMember(KEYWORD_DIPLOMACY, state.m_Diplomacy);
+  writer.WriteMember(KEYWORD_COMBAT, state.m_CombatManager);
+  writer.WriteMember(KEYWORD_INCOME_STATISTICS, *state.m_IncomeStatistics);
+  writer.WriteMember(KEYWORD_NATION_SIZE_STATISTICS, *state.m_NationSizeStatistics);
+  WriteAlliedObjectives(state, writer);
+  for (const CGreatBattle* battle : state.m_GreatBattles)
+    WriteGreatBattle(*battle, writer);
+
+  // The generator's position and the checksums last copied from it, so that a loaded or joining game
+  // draws and compares as the saved one would have.
+  writer.WriteMember(KEYWORD_SEED, GetRandomSeed());
+  writer.WriteMember(KEYWORD_COUNT, GetRandomCount());
+  WriteElements(writer, KEYWORD_CHECKSUM, std::vector<int32_t>(state.m_Checksums.begin(), state.m_Checksums.end()));
+}
+
+void CSaveBody::WriteAlliedObjectives(const CGameState& state, ScriptWriter& writer)
+{
+  bool any = false;
+  for (const CList<SAlliedObjectiveRequest>& requests : state.m_RequestsTo)
+    for (const SAlliedObjectiveRequest& request : requests)
+      any = any || !request.countries.IsEmpty();
+  if (!any)
+    return;
+  writer.WriteKey(KEYWORD_ALLIED_OBJECTIVES);
+  writer.BeginBlock();
+  // One triple a line: province, the country that asked, the country asked.
+  for (size_t asked = 0; asked < state.m_RequestsTo.size(); ++asked)
+    for (const SAlliedObjectiveRequest& request : state.m_RequestsTo[asked])
+      for (const int32_t requester : request.countries)
+      {
+        writer.WriteIndent();
+        for (const int32_t value : {request.provinceId, requester, static_cast<int32_t>(asked)})
+        {
+          writer.WriteToken(ScriptToken::FromInt(value));
+          writer.WriteToken(SPACE);
+        }
+        writer.WriteToken(NEWLINE);
+      }
+  writer.EndBlock();
+}
+
+void CSaveBody::WriteGreatBattle(const CGreatBattle& battle, ScriptWriter& writer)
+{
+  WriteValueLine(writer, KEYWORD_GREATBATTLE,
+                 {ScriptToken::FromInt(battle.GetCountryIndex()), ScriptToken::FromInt(battle.GetProvinceId()),
+                  ScriptToken(TOKEN_STRING, battle.GetDate().ToText()), ScriptToken::FromInt(battle.GetManpowerLost()),
+                  ScriptToken::FromInt(battle.GetMoneyLost()), ScriptToken::FromInt(battle.GetRegimentsDestroyed()),
+                  ScriptToken::FromInt(battle.GetAirWingsDestroyed()), ScriptToken::FromInt(battle.GetShipsLost())});
+}
+
+// --- Reading ---
+
+void CGameState::ReadMember(ScriptReader& reader, int32_t key) { CSaveBody::ReadMember(*this, reader, key); }
+
+void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_DATE:
+    reader.ReadDate(state.m_Date);
+    break;
+  case KEYWORD_PLAYER:
+    // The local country comes from the players and their controllers.
+    break;
+  case KEYWORD_AI:
+  case KEYWORD_CONTROLLER:
+    ReadAutomation(state, reader);
+    break;
+  case KEYWORD_AUTOMATE_TRADE:
+  {
+    bool automated = false;
+    CPlayer* player = GetLocalPlayerEntry(state);
+    if (reader.ReadBool(automated) && player != nullptr && !state.m_Multiplayer)
+      player->SetTradeAutomated(automated);
+    break;
+  }
+  case KEYWORD_AUTOMATE_SLIDERS:
+  {
+    int32_t setting = 0;
+    CPlayer* player = GetLocalPlayerEntry(state);
+    if (reader.ReadInt(setting, 0, CPlayer::MAX_SLIDERS_AUTOMATION) && player != nullptr && !state.m_Multiplayer)
+      player->SetSlidersAutomation(setting);
+    break;
+  }
+  case KEYWORD_REBEL:
+    ReadCounter(reader, MAX_ID_COUNTER, SetRebelIdCounter);
+    break;
+  case KEYWORD_CONVOY:
+    ReadCounter(reader, MAX_ID_COUNTER, SetConvoyIdCounter);
+    break;
+  case KEYWORD_THEATRE:
+    ReadCounter(reader, MAX_ID_COUNTER, SetTheatreIdCounter);
+    break;
+  case KEYWORD_UNIT:
+    ReadCounter(reader, MAX_UNIT_ID_COUNTER, SetUnitIdCounter);
+    break;
+  case KEYWORD_LEADER:
+    ReadCounter(reader, MAX_ID_COUNTER, SetLeaderIdCounter);
+    break;
+  case KEYWORD_FLAGS:
+    reader.ReadObject(state.m_GlobalFlags);
+    break;
+  case KEYWORD_VARIABLES:
+    reader.ReadObject(state.m_GlobalVariables);
+    break;
+  case KEYWORD_GAMEPLAYSETTINGS:
+    reader.ReadObject(state.m_GamePlaySettings);
+    break;
+  case KEYWORD_VICTORY_CONDITIONS:
+    reader.ReadObject(*state.m_VictoryConditions);
+    break;
+  case KEYWORD_DIPLOMATIC_ORGANISATION:
+    ReadDiplomaticOrganisation(state, reader);
+    break;
+  case KEYWORD_ID:
+  {
+    CID id;
+    if (reader.ReadId(id) && reader.CheckRange(id.GetNumber(), 0, INT32_MAX))
+      IdRegistry::RestoreCounter(id);
+    break;
+  }
+  case KEYWORD_FREE_WORKERS:
+    ReadFreeWorkers(reader);
+    break;
+  case KEYWORD_FIRED_EVENTS:
+    ReadFiredEvents(state, reader);
+    break;
+  case KEYWORD_REBEL_FACTION:
+  case KEYWORD_WORLDMARKET:
+  case KEYWORD_SUNK_SHIPS:
+  case KEYWORD_ACTIVE_WAR:
+  case KEYWORD_PREVIOUS_WAR:
+  case KEYWORD_BATTLE_PLAN:
+    // Read once their objects exist; until then the block is passed whole.
+    break;
+  case KEYWORD_WEATHER:
+    reader.ReadObject(state.m_WeatherManager);
+    break;
+  case KEYWORD_FACTION:
+    // Each key names a faction by its keyword; no faction has one yet.
+    ReadBlockMembers(reader, [](ScriptReader& in, const ScriptToken&) { in.SkipValue(); });
+    break;
+  case KEYWORD_DIPLOMACY:
+    reader.ReadObject(state.m_Diplomacy);
+    break;
+  case KEYWORD_COMBAT:
+    reader.ReadObject(state.m_CombatManager);
+    break;
+  case KEYWORD_INCOME_STATISTICS:
+    reader.ReadObject(*state.m_IncomeStatistics);
+    break;
+  case KEYWORD_NATION_SIZE_STATISTICS:
+    reader.ReadObject(*state.m_NationSizeStatistics);
+    break;
+  case KEYWORD_ALLIED_OBJECTIVES:
+    ReadAlliedObjectives(state, reader);
+    break;
+  case KEYWORD_GREATBATTLE:
+    ReadGreatBattle(state, reader);
+    break;
+  case KEYWORD_SEED:
+  {
+    int32_t seed = 0;
+    if (reader.ReadInt(seed, INT32_MIN, INT32_MAX))
+    {
+      SetRandomSeed(seed);
+      RestoreRandomState();
+    }
+    break;
+  }
+  case KEYWORD_COUNT:
+  {
+    int32_t count = 0;
+    if (reader.ReadInt(count, 0, MAX_RANDOM_COUNT))
+    {
+      SetRandomCount(count);
+      RestoreRandomState();
+    }
+    break;
+  }
+  case KEYWORD_CHECKSUM:
+    ReadChecksums(state, reader);
+    break;
+  case KEYWORD_AI_SEED:
+  {
+    int32_t seed = 0;
+    if (reader.ReadInt(seed, INT32_MIN, INT32_MAX))
+      state.m_AIRandom.Seed(seed);
+    break;
+  }
+  default:
+    ReadProvinceOrCountry(state, reader, key);
+    break;
+  }
+}
+
+CPlayer* CSaveBody::GetLocalPlayerEntry(CGameState& state)
+{
+  CPlayer& player = state.GetLocalPlayer();
+  return &player != &state.m_DefaultPlayer ? &player : nullptr;
+}
+
+void CSaveBody::ReadAutomation(CGameState& state, ScriptReader& reader)
+{
+  // Read and dropped in a shared game, as the body of one leaves it out.
+  CPlayer* player = state.m_Multiplayer ? nullptr : GetLocalPlayerEntry(state);
+  ReadElements(reader, [player](ScriptReader& in, int32_t area)
+  {
+    int32_t automated = 0;
+    if (area < CPlayer::AUTOMATION_AREA_COUNT && in.ReadInt(automated, 0, 1) && player != nullptr)
+      player->SetAutomation(area, automated);
+  });
+}
+
+void CSaveBody::ReadCounter(ScriptReader& reader, int32_t max, void (*set)(int32_t))
+{
+  int32_t next = 0;
+  if (reader.ReadInt(next, 1, max))
+    set(next);
+}
+
+void CSaveBody::ReadDiplomaticOrganisation(CGameState& state, ScriptReader& reader)
+{
+  const CDiplomaticOrganisationDefinition nameless(0, CString(), CString());
+  CDiplomaticOrganisation saved(nameless);
+  reader.ReadObject(saved);
+  // The id was checked against the organisation table; a block without one names no organisation.
+  if (!saved.HasReadId())
+    return;
+  std::unique_ptr<CDiplomaticOrganisation>& entry = state.m_DiplomaticOrganisations[saved.GetId()];
+  if (entry == nullptr)
+  {
+    const CDiplomaticOrganisationDefinition& definition =
+        *CDiplomaticOrganisationTable::Get()->GetDefinition(saved.GetId());
+    if (saved.GetId() == 0)
+      entry = std::make_unique<CNullDiplomaticOrganisation>(definition);
+    else
+      entry = std::make_unique<CDiplomaticOrganisation>(definition);
+  }
+  entry->TakeSavedState(saved);
+}
+
+void CSaveBody::ReadFreeWorkers(ScriptReader& reader)
+{
+  const CMap* map = GetMap();
+  const size_t regions = map != nullptr ? map->GetRegionList().size() : 0;
+  ReadElements(reader, [map, regions](ScriptReader& in, int32_t place)
+  {
+    int32_t workers = 0;
+    // Values beyond the map's regions have no region to go to.
+    if (static_cast<size_t>(place) >= regions || !in.ReadInt(workers, 0, INT32_MAX))
+      return;
+    CRegion& region = *map->GetRegionList()[static_cast<size_t>(place)];
+    region.SetFreeWorkers(workers);
+    if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+      KLOG(LOG_VAK_DEBUG) << "free workers reading " << region.GetName() << " " << workers << std::endl;
+  });
+}
+
+void CSaveBody::ReadFiredEvents(CGameState& state, ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [&state](ScriptReader& in, const ScriptToken& key)
+  {
+    if (!key.IsType(KEYWORD_ID))
+    {
+      in.SkipValue();
+      return;
+    }
+    CID id;
+    const CReferenceObject* event = in.ReadId(id) ? IdRegistry::Find(id) : nullptr;
+    if (event == nullptr)
+      return;
+    // Appended, not put in front: the chains keep the order they were written in.
+    state.m_FiredEvents[CGameState::GetFiredEventBucket(id)].push_back(event);
+    ++state.m_FiredEventCount;
+  });
+}
+
+void CSaveBody::ReadAlliedObjectives(CGameState& state, ScriptReader& reader)
+{
+  // Triples of province, the country that asked and the country asked; a triple with a value out of its
+  // range, or cut short, is dropped whole.
+  const int32_t lastProvince = state.GetProvinceCount() - 1;
+  const int32_t lastCountry = state.GetCountryCount() - 1;
+  std::vector<int32_t> values;
+  std::vector<bool> good;
+  ReadBlockMembers(reader, [&](ScriptReader& in, const ScriptToken&)
+  {
+    int32_t value = 0;
+    bool read = false;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
+      in.SkipValue();
+    else if (in.HasUnreadBlock())
+      in.ReportMalformed();
+    else if (values.size() % 3 == 0)
+      read = in.ReadInt(value, 0, lastProvince);
+    else
+      read = in.ReadInt(value, 1, lastCountry);
+    values.push_back(value);
+    good.push_back(read);
+  });
+  for (size_t i = 0; i + 2 < values.size(); i += 3)
+    if (good[i] && good[i + 1] && good[i + 2])
+      state.AddAlliedObjective(values[i], values[i + 2], values[i + 1]);
+  if (values.size() % 3 != 0)
+    reader.ReportMalformed();
+}
+
+void CSaveBody::ReadGreatBattle(CGameState& state, ScriptReader& reader)
+{
+  const int32_t lastProvince = state.GetProvinceCount() - 1;
+  const int32_t lastCountry = state.GetCountryCount() - 1;
+  CGreatBattle battle;
+  int32_t place = 0;
+  bool good = true;
+  // The first eight tokens, each taken as a text; anything after them is passed.
+  ReadBlockMembers(reader, [&](ScriptReader& in, const ScriptToken&)
+  {
+    const int32_t at = place++;
+    if (at >= GREAT_BATTLE_VALUES)
+      return;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
+    {
+      in.SkipValue();
+      good = false;
+      return;
+    }
+    if (in.HasUnreadBlock())
+    {
+      good = in.ReportMalformed();
+      return;
+    }
+    if (at == 2)
+    {
+      CTorDate date;
+      good = in.ReadDate(date) && good;
+      battle.SetDate(date);
+      return;
+    }
+    int32_t value = 0;
+    const bool read = at == 0   ? in.ReadPlainInt(value, 0, lastCountry)
+                      : at == 1 ? in.ReadPlainInt(value, 0, lastProvince)
+                                : in.ReadPlainInt(value, INT32_MIN, INT32_MAX);
+    good = read && good;
+    switch (at)
+    {
+    case 0:
+      battle.SetCountryIndex(value);
+      break;
+    case 1:
+      battle.SetProvinceId(value);
+      break;
+    case 3:
+      battle.SetManpowerLost(value);
+      break;
+    case 4:
+      battle.SetMoneyLost(value);
+      break;
+    case 5:
+      battle.SetRegimentsDestroyed(value);
+      break;
+    case 6:
+      battle.SetAirWingsDestroyed(value);
+      break;
+    default:
+      battle.SetShipsLost(value);
+      break;
+    }
+  });
+  if (place < GREAT_BATTLE_VALUES)
+    good = reader.ReportMalformed();
+  if (good)
+    state.m_GreatBattles.Append(new CGreatBattle(battle));
+}
+
+void CSaveBody::ReadChecksums(CGameState& state, ScriptReader& reader)
+{
+  ReadElements(reader, [&state](ScriptReader& in, int32_t place)
+  {
+    int32_t value = 0;
+    if (place < CGameState::CHECKSUM_COUNT && in.ReadInt(value, INT32_MIN, INT32_MAX))
+      state.m_Checksums[static_cast<size_t>(place)] = value;
+  });
+}
+
+void CSaveBody::ReadProvinceOrCountry(CGameState& state, ScriptReader& reader, int32_t key)
+{
+  const char* text = reader.GetKeyToken().GetText();
+  int32_t id = 0;
+  if (ReadProvinceKey(text, id) && id > 0 && id < state.GetProvinceCount())
+  {
+    if (CProvince* province = state.GetProvince(id))
+    {
+      reader.ReadObject(*province);
+      return;
+    }
+  }
+  else
+  {
+    const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(text);
+    if (tag.IsValid() && state.GetCountry(tag.GetIndex()) != nullptr)
+    {
+      // The country's block is passed whole until countries keep their game state in it.
+      return;
+    }
+  }
+  state.CPersistent::ReadMember(reader, key);
+}
+
+// --- Loading ---
+
+bool CGameState::LoadSaveGame(ScriptReader& reader)
+{
+  // The reset dates what it restarts (a province's last convoy attack) by the current date: the previous
+  // game's date would reach the loaded game where the save keeps no date of its own.
+  m_Date = CTorDate();
+  Reset();
+  ResetIdCounters();
+  m_LoadedFromSave = true;
+  for (CCountry* country : m_Countries)
+    country->SetInGameIdler(m_Idler);
+  try
+  {
+    reader.ReadObject(*this);
+    // Our readers end a block quietly at the end of the input: a save cut off inside one is caught here.
+    if (reader.IsBad())
+      ThrowLoad(__LINE__, reader, "the save holds what no writer produces");
+    if (reader.GetLexer()->GetOpenBlockCount() > 0)
+      ThrowLoad(__LINE__, reader, "the save ends inside a block");
+    if (reader.PeekType() != TOKEN_END)
+      ThrowLoad(__LINE__, reader, "a \"}\" that closes no block ends the save early");
+  }
+  catch (const CFileException& exception)
+  {
+    // What was read stays: the caller decides, and never starts a game from it.
+    KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+namespace
+{
+// Every save begins with its date: in the binary form with the two bytes of that keyword's id, which no
+// text begins with.
+bool IsBinarySave(const CByteBlob& bytes)
+{
+  return bytes.GetSize() >= 2 && bytes.GetData()[0] == (KEYWORD_DATE & 0xFF) &&
+         bytes.GetData()[1] == (KEYWORD_DATE >> 8);
+}
+} // namespace
+
+bool CCurrentGameState::LoadSaveFile(const CString& path)
+{
+  std::unique_ptr<ScriptReader> reader;
+  try
+  {
+    auto bytes = std::make_unique<CByteBlob>();
+    {
+      DiscFile file(path, FileStream::TYPE_BINARY, false);
+      file.ReadAll(*bytes);
+    }
+    const bool binary = IsBinarySave(*bytes);
+    auto* memory =
+        new MemoryFile(bytes.release(), false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, true);
+    memory->SetName(path);
+    Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(memory, true)) : new TextLexer(memory, true);
+    reader = std::make_unique<ScriptReader>(lexer, ScriptReader::FALLBACK_FILE_NAME, true);
+  }
+  catch (const CFileException& exception)
+  {
+    KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
+    return false;
+  }
+  return LoadSaveGame(*reader);
+}

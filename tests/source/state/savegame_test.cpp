@@ -1,0 +1,479 @@
+#include "state/gamestate.h"
+
+#include "combat/greatbattle.h"
+#include "core/random.h"
+#include "diplomacy/organisation.h"
+#include "economy/building.h"
+#include "ingame/ingameidler.h"
+#include "ledger/graphstatistics.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "province/province.h"
+#include "script/membervisitor.h"
+#include "source/state/statefixtures.h"
+#include "state/idcounters.h"
+#include "support/golden.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The keys of a body's top level, in order.
+std::vector<std::string> TopLevelKeys(const std::string& bytes, bool binary)
+{
+  std::vector<std::string> keys;
+  std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary);
+  ReadFileMembers(*reader, [&keys](ScriptReader&, const ScriptToken& key) { keys.emplace_back(key.GetText()); });
+  return keys;
+}
+
+bool HasKey(const std::vector<std::string>& keys, const std::string& key)
+{
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+int32_t Draw() { return RandomInteger(__FILE__, __LINE__); }
+
+// The sample world's countries and map after the start-up, with an organisation of the table beside the null
+// one and a player of this machine holding WMA in a running game.
+class SaveGameTest : public StateTest
+{
+protected:
+  void SetUp() override
+  {
+    StateTest::SetUp();
+    IdRegistry::SetIdBase(0, m_Idler.GetMachineId());
+    ReadSampleCountries();
+    ASSERT_NE(LoadSampleMap(), nullptr);
+    CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
+    State().ReadGamePlaySettings();
+    CPlayer player("Ann", m_Idler.GetMachineId());
+    player.SetCountry(Tag("WMA"));
+    State().AddPlayer(player);
+    State().SetController(Tag("WMA"), 1);
+    State().SetInGameIdler(&m_Idler);
+    for (int32_t id = 1; id < State().GetProvinceCount() && m_Land == 0; ++id)
+      if (State().GetProvince(id)->GetTemplate()->IsLand())
+        m_Land = id;
+    ASSERT_NE(m_Land, 0);
+  }
+
+  void TearDown() override
+  {
+    State().SetInGameIdler(nullptr);
+    m_Objects.clear();
+    ResetIdCounters();
+    SetLeaderIdCounter(1);
+    SetRandomSeed(0);
+    RestoreRandomState();
+    IdRegistry::Shutdown();
+    StateTest::TearDown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  static CPlayer& Player() { return State().GetLocalPlayer(); }
+
+  // An object entered in the id registry for the test's length.
+  const CReferenceObject* Register(const CID& id)
+  {
+    m_Objects.push_back(std::make_unique<CReferenceObject>(id));
+    return m_Objects.back().get();
+  }
+
+  // A game in progress, everything set through the operations the game uses.
+  void Fill()
+  {
+    CCurrentGameState& state = State();
+    // As a game's start leaves the provinces: each has read its history, which sets its development index.
+    for (CProvince* province : state.GetProvinces())
+      if (province != nullptr)
+        province->AfterRead();
+    state.SetCurrentDate(CTorDate::FromText("1937.5.6.7"));
+    Player().SetAutomation(CPlayer::AUTOMATION_TECHNOLOGY, 1);
+    Player().SetAutomation(CPlayer::AUTOMATION_NUCLEAR, 1);
+    Player().SetTradeAutomated(true);
+    Player().SetSlidersAutomation(3);
+    SetRebelIdCounter(4);
+    SetConvoyIdCounter(5);
+    SetTheatreIdCounter(6);
+    SetUnitIdCounter(7);
+    for (int i = 0; i < 3; ++i)
+      Register(IdRegistry::CreateId());
+    state.GetGlobalFlags().SetFlag("armistice");
+    state.GetGlobalVariables().SetVariable("tension", CFixedPoint(2.5));
+    state.GetGamePlaySettings().SetValues({3, 1});
+    state.GetDiplomaticOrganisation(3)->SetLeader(Tag("EGT"));
+    GetMap()->GetRegionList()[0]->SetFreeWorkers(120);
+    GetMap()->GetRegionList()[2]->SetFreeWorkers(7);
+    // Two events in one bucket: their chain keeps its order through a save.
+    state.AddFiredEvent(Register(CID(40, 12)));
+    state.AddFiredEvent(Register(CID(40, 12 + CGameState::FIRED_EVENT_BUCKET_COUNT)));
+
+    CProvince& province = *state.GetProvince(m_Land);
+    province.SetOwner(Tag("WMA"));
+    province.SetController(Tag("LKL"));
+    province.AddCore(Tag("WMA"), false);
+    province.AddCore(Tag("EGT"), false);
+    const CBuilding* airBase = CBuildingDataBase::GetInstance()->GetAirBaseBuilding();
+    province.GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint(1));
+    province.GetPool().Set(GOODS_SUPPLIES, CFixedPoint(12.5));
+    state.GetNationSizeStatistics().AddPoint("WMA", 4, 1937);
+
+    state.AddAlliedObjective(m_Land, Tag("LKL").GetIndex(), Tag("WMA").GetIndex());
+    state.AddAlliedObjective(m_Land, Tag("LKL").GetIndex(), Tag("EGT").GetIndex());
+    auto* battle = new CGreatBattle;
+    battle->SetCountryIndex(Tag("LKL").GetIndex());
+    battle->SetProvinceId(m_Land);
+    battle->SetDate(CTorDate::FromText("1937.4.2.13"));
+    battle->SetManpowerLost(12000);
+    battle->SetMoneyLost(340);
+    battle->SetRegimentsDestroyed(5);
+    battle->SetAirWingsDestroyed(2);
+    battle->SetShipsLost(1);
+    state.GetGreatBattles().Append(battle);
+
+    SetRandomSeed(4242);
+    RestoreRandomState();
+    for (int i = 0; i < 5; ++i)
+      Draw();
+    state.SetChecksums(GetRandomCount(), 777);
+  }
+
+  static std::string Save(bool binary)
+  {
+    MemoryWriter writer(binary);
+    writer.Writer().WriteGameState(State());
+    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    return writer.Bytes();
+  }
+
+  static bool Load(const std::string& bytes, bool binary)
+  {
+    std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
+    return State().LoadSaveGame(*reader);
+  }
+
+  // Another game in between: what a load must replace.
+  static void Scramble()
+  {
+    State().SetCurrentDate(CTorDate::FromText("1950.1.1.0"));
+    SetUnitIdCounter(99);
+    SetLeaderIdCounter(50);
+    IdRegistry::SetCounter(60);
+    SetRandomSeed(1);
+    RestoreRandomState();
+    State().SetChecksums(8, 9);
+    State().Reset();
+  }
+
+  CInGameIdler m_Idler;
+  int32_t m_Land = 0;
+  std::vector<std::unique_ptr<CReferenceObject>> m_Objects;
+};
+
+TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
+{
+  Fill();
+  const std::string text = Save(false);
+  const std::string binary = Save(true);
+  ExpectGolden("state/savegame_body.txt", text);
+  for (const bool inBinary : {false, true})
+  {
+    Scramble();
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load(inBinary ? binary : text, inBinary)) << inBinary;
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << inBinary;
+    EXPECT_EQ(Save(false), text) << inBinary;
+    EXPECT_EQ(Save(true), binary) << inBinary;
+    EXPECT_TRUE(State().IsLoadedFromSave());
+    EXPECT_EQ(State().GetCountry(1)->GetInGameIdler(), &m_Idler);
+    EXPECT_EQ(IdRegistry::GetCounter(), 3) << "the highest run-time number of this machine";
+    EXPECT_EQ(GetUnitIdCounter(), 7);
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), 1);
+    EXPECT_LT(State().GetProvince(m_Land)->GetLastConvoyAttack().GetYear(), 2) << "nothing dated by the game before";
+  }
+}
+
+TEST_F(SaveGameTest, ALoadedGameDrawsAndComparesAsTheSavedOne)
+{
+  Fill();
+  const std::string text = Save(false);
+  const std::string binary = Save(true);
+  const std::array<int32_t, CGameState::CHECKSUM_COUNT> checksums = State().GetChecksums();
+  std::vector<int32_t> next;
+  for (int i = 0; i < 700; ++i)
+    next.push_back(Draw());
+  for (const bool inBinary : {false, true})
+  {
+    Scramble();
+    ASSERT_TRUE(Load(inBinary ? binary : text, inBinary));
+    EXPECT_EQ(State().GetChecksums(), checksums) << inBinary;
+    EXPECT_EQ(GetRandomCount(), checksums[0]) << inBinary;
+    std::vector<int32_t> drawn;
+    for (int i = 0; i < 700; ++i)
+      drawn.push_back(Draw());
+    EXPECT_EQ(drawn, next) << inBinary << ": past a regeneration of the words too";
+  }
+
+  // A save of the older kind holds a seed alone: the generator starts from it.
+  ASSERT_TRUE(Load("seed = 4242\n", false));
+  SetRandomSeed(4242);
+  RestoreRandomState();
+  const int32_t first = Draw();
+  ASSERT_TRUE(Load("seed = 4242\n", false));
+  EXPECT_EQ(Draw(), first);
+}
+
+TEST_F(SaveGameTest, WhatTheBodyLeavesOut)
+{
+  const std::vector<std::string> keys = TopLevelKeys(Save(false), false);
+  EXPECT_FALSE(HasKey(keys, "allied_objectives")) << "no objectives, no member";
+  EXPECT_FALSE(HasKey(keys, "0")) << "province 0";
+  EXPECT_FALSE(HasKey(keys, "---")) << "country 0";
+  EXPECT_TRUE(HasKey(keys, "1"));
+  EXPECT_TRUE(HasKey(keys, "REB"));
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "diplomatic_organisation"), 2) << "the null one and ACC";
+  for (const char* key : {"ai", "automate_trade", "automate_sliders"})
+    EXPECT_TRUE(HasKey(keys, key)) << key;
+
+  State().SetMultiplayer(true);
+  for (const bool binary : {false, true})
+  {
+    const std::vector<std::string> shared = TopLevelKeys(Save(binary), binary);
+    for (const char* key : {"ai", "automate_trade", "automate_sliders"})
+      EXPECT_FALSE(HasKey(shared, key)) << key;
+    EXPECT_EQ(shared.size() + 3, keys.size());
+  }
+}
+
+TEST_F(SaveGameTest, TheLocalPlayersAutomationIsReadOnlyInAGameOfOne)
+{
+  const char* const body = "ai = { 1 1 0 0 0 0 0 1 }\nautomate_trade = yes\nautomate_sliders = 2\n";
+  const char* const older = "controller = { 0 0 0 1 }\n";
+  for (const bool multiplayer : {true, false})
+  {
+    State().SetMultiplayer(multiplayer);
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load(body, false));
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), multiplayer ? 0 : 1);
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), multiplayer ? 0 : 1);
+    EXPECT_EQ(Player().IsTradeAutomated(), !multiplayer);
+    EXPECT_EQ(Player().GetSlidersAutomation(), multiplayer ? 0 : 2);
+    ASSERT_TRUE(Load(older, false));
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_POLITICS), multiplayer ? 0 : 1);
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0) << "each value to its area";
+    EXPECT_TRUE(log.Lines().empty()) << "read and dropped, without a report";
+  }
+  // Without a game no player is of this machine: nothing reaches the default player.
+  State().SetMultiplayer(false);
+  State().SetInGameIdler(nullptr);
+  ASSERT_TRUE(Load(body, false));
+  EXPECT_EQ(State().GetLocalPlayer().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0);
+  EXPECT_FALSE(State().GetLocalPlayer().IsTradeAutomated());
+}
+
+TEST_F(SaveGameTest, OtherKeysAreProvincesThenCountriesAndTheRestIsReported)
+{
+  const std::string land = std::to_string(m_Land);
+  const std::string beyond = std::to_string(State().GetProvinceCount());
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("player = \"EGT\"\n0 = { owner = \"EGT\" }\n" + land + " = { owner = \"LKL\" }\n" + beyond +
+                       " = { owner = \"LKL\" }\nWMA = { color = { 1 2 3 } }\nZZZ = { }\nunknown_key = 4\n"
+                       "free_workers = { 5 6 7 8 9 10 11 12 13 }\n",
+                   false));
+  EXPECT_EQ(State().GetProvince(m_Land)->GetOwner(), Tag("LKL"));
+  EXPECT_TRUE(State().GetProvince(0)->GetOwner().IsNull()) << "a key 0 is no province";
+  EXPECT_EQ(State().GetLocalCountry(), Tag("WMA")) << "\"player\" is only read";
+  const auto& regions = GetMap()->GetRegionList();
+  EXPECT_EQ(regions.back()->GetFreeWorkers(), 4 + static_cast<int32_t>(regions.size())) << "values beyond go";
+  ASSERT_EQ(log.Lines().size(), 1u);
+  const std::string& report = log.Lines()[0].text;
+  const std::vector<std::string> unexpectedKeys = {"Unexpected token: 0,", "Unexpected token: " + beyond + ",",
+                                                   "Unexpected token: ZZZ,", "Unexpected token: unknown_key,"};
+  for (const std::string& unexpected : unexpectedKeys)
+    EXPECT_NE(report.find(unexpected), std::string::npos) << unexpected << " in " << report;
+  EXPECT_EQ(report.find("WMA"), std::string::npos) << "a country's block is its own";
+}
+
+TEST_F(SaveGameTest, ASecondOrganisationBlockOfAnIdReplacesTheContentOfTheFirst)
+{
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 leader = \"WMA\" }\n"
+                   "diplomatic_organisation = { id = 3 }\n"
+                   "diplomatic_organisation = { id = 0 leader = \"LKL\" }\n"
+                   "diplomatic_organisation = { id = 3 leader = \"EGT\" }\n"
+                   "diplomatic_organisation = { id = 77 leader = \"WMA\" }\n"
+                   "diplomatic_organisation = { leader = \"WMA\" }\n",
+                   false));
+  EXPECT_EQ(State().GetDiplomaticOrganisationCount(), 2) << "no organisation outside the table";
+  const CDiplomaticOrganisation& accord = *State().GetDiplomaticOrganisation(3);
+  EXPECT_EQ(accord.GetLeader(), Tag("EGT"));
+  EXPECT_EQ(accord.GetTag(), CString("ACC")) << "the table's texts stay";
+  EXPECT_TRUE(State().GetDiplomaticOrganisation(0)->IsNull());
+  EXPECT_EQ(State().GetDiplomaticOrganisation(0)->GetLeader(), Tag("LKL"));
+  EXPECT_EQ(log.Lines().size(), 1u) << "the id 77 the table lacks";
+
+  ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 leader = \"WMA\" }\ndiplomatic_organisation = { id = 3 }\n",
+                   false));
+  EXPECT_TRUE(State().GetDiplomaticOrganisation(3)->GetLeader().IsNull()) << "cleared before it takes the second";
+}
+
+TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
+{
+  const int32_t provinces = State().GetProvinceCount();
+  const int32_t countries = State().GetCountryCount();
+  const std::string land = std::to_string(m_Land);
+  struct SCase
+  {
+    std::string body;
+    int32_t objectives;
+    int32_t battles;
+    std::string reported;
+  };
+  const std::vector<SCase> cases = {
+      {"allied_objectives = { " + land + " 1 2 }", 1, 0, ""},
+      {"allied_objectives = { 99999 1 2 }", 0, 0, "99999 (allowed 0 to " + std::to_string(provinces - 1) + ")"},
+      {"allied_objectives = { " + land + " 500 2 " + land + " 1 3 }", 1, 0,
+       "500 (allowed 1 to " + std::to_string(countries - 1) + ")"},
+      {"allied_objectives = { " + land + " 1 0 }", 0, 0, "0 (allowed 1 to"},
+      {"allied_objectives = { " + land + " 1 2 " + land + " 3 }", 1, 0, "Malformed"},
+      {"allied_objectives = { " + land + " { 1 } 2 }", 0, 0, "Malformed"},
+      {"greatbattle = { 1 " + land + " 1937.1.2.3 10 20 30 40 50 }", 0, 1, ""},
+      {"greatbattle = { 1 " + land + " 1937.1.2.3 10 20 30 40 50 60 }", 0, 1, ""},
+      {"greatbattle = { 500 " + land + " 1937.1.2.3 10 20 30 40 50 }", 0, 0, "500 (allowed 0 to"},
+      {"greatbattle = { 1 99999 1937.1.2.3 10 20 30 40 50 }", 0, 0, "99999 (allowed 0 to"},
+      {"greatbattle = { 1 " + land + " 1937.1.2.3 10 }", 0, 0, "Malformed"},
+      {"greatbattle = { 1 " + land + " never 10 20 30 40 50 }", 0, 0, "Malformed token: never"},
+      {"unit = 99999999", 0, 0, "99999999 (allowed 1 to"},
+      {"count = -1", 0, 0, "-1 (allowed 0 to"},
+  };
+  for (const SCase& c : cases)
+  {
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load(c.body, false)) << c.body;
+    int32_t objectives = 0;
+    for (int32_t index = 0; index < countries; ++index)
+      for (const SAlliedObjectiveRequest& request : *State().GetRequestsTo(index))
+        objectives += request.countries.GetSize();
+    EXPECT_EQ(objectives, c.objectives) << c.body;
+    EXPECT_EQ(State().GetGreatBattles().GetSize(), c.battles) << c.body;
+    const std::string report = log.Lines().empty() ? std::string() : log.Lines()[0].text;
+    if (c.reported.empty())
+      EXPECT_TRUE(log.Lines().empty()) << c.body << ": " << report;
+    else
+      EXPECT_NE(report.find(c.reported), std::string::npos) << c.body << ": " << report;
+  }
+  ASSERT_TRUE(Load("unit = 99999999", false));
+  EXPECT_EQ(GetUnitIdCounter(), 1) << "the counter the load started with";
+}
+
+TEST_F(SaveGameTest, ASaveCutOffInsideABlockFailsAndKeepsWhatWasRead)
+{
+  Fill();
+  const std::string text = Save(false);
+  const std::string binary = Save(true);
+  // Cut inside the land province's block; in the binary form at a record boundary near the middle, where the
+  // provinces are, so that only the block structure tells.
+  const size_t textCut = text.find("\n" + std::to_string(m_Land) + "=\n{\n") + 12;
+  size_t binaryCut = binary.size() / 2;
+  for (;; --binaryCut)
+  {
+    ASSERT_GT(binaryCut, 0u);
+    RecordingLog quiet;
+    BinaryLexer lexer(new MemoryFile(new CByteBlob(binary.data(), static_cast<uint32_t>(binaryCut)), false,
+                                     FileStream::TYPE_BINARY, true),
+                      true);
+    while (lexer.NextToken())
+    {
+    }
+    if (!lexer.IsBad() && lexer.GetOpenBlockCount() > 0)
+      break;
+  }
+  for (const bool inBinary : {false, true})
+  {
+    Scramble();
+    RecordingLog log({LOG_ERROR});
+    const std::string cut = inBinary ? binary.substr(0, binaryCut) : text.substr(0, textCut);
+    EXPECT_FALSE(Load(cut, inBinary)) << inBinary;
+    ASSERT_EQ(log.Lines().size(), 1u) << inBinary;
+    const std::string line = log.TrimmedTexts()[0];
+    EXPECT_EQ(line.rfind("Failed to load save file File exception: Exception in: savegame, line: ", 0), 0u) << line;
+    EXPECT_NE(line.find("Description: the save ends inside a block: file: save line: "), std::string::npos) << line;
+    EXPECT_EQ(State().GetCurrentDate().ToText(), CString("1937.5.6.7")) << inBinary;
+    EXPECT_TRUE(State().GetGlobalFlags().IsFlagSet("armistice")) << inBinary;
+    EXPECT_EQ(GetUnitIdCounter(), 7) << inBinary;
+    EXPECT_EQ(State().GetGreatBattles().GetSize(), 0) << inBinary << ": written after the provinces";
+    EXPECT_TRUE(State().IsLoadedFromSave()) << "what was read stays";
+  }
+
+  // A brace that closes nothing, and input that no writer produces, leave a body unread too.
+  RecordingLog log({LOG_ERROR});
+  EXPECT_FALSE(Load("date = \"1937.1.1.0\"\n}\nunit = 5\n", false));
+  EXPECT_EQ(GetUnitIdCounter(), 1) << "nothing after the brace is read";
+  EXPECT_FALSE(Load(binary.substr(0, 4) + std::string("\xFF\x7F", 2), true)) << "a token id of no table";
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(SaveGameTest, ASaveFileOnDiscLoadsInEitherForm)
+{
+  Fill();
+  struct SCase
+  {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  const std::string expected = Save(false);
+  // A text save on disc has CR LF line ends.
+  std::string crlf;
+  for (const char c : expected)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::vector<SCase> cases = {{"text.sav", expected, true},
+                                    {"crlf.sav", crlf, true},
+                                    {"binary.sav", Save(true), true},
+                                    {"empty.sav", "", true},
+                                    {"cut.sav", expected.substr(0, expected.find("armistice")), false}};
+  for (const SCase& c : cases)
+  {
+    const std::filesystem::path path = m_Root / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    Scramble();
+    RecordingLog log({LOG_ERROR});
+    EXPECT_EQ(State().LoadSaveFile(CString(path.string())), c.loads) << c.name;
+    EXPECT_EQ(log.Lines().size(), c.loads ? 0u : 1u) << c.name;
+    if (c.loads && !c.bytes.empty())
+    {
+      EXPECT_EQ(Save(false), expected) << c.name;
+    }
+  }
+
+  RecordingLog log({LOG_ERROR});
+  const CString missing((m_Root / "missing.sav").string());
+  State().SetCurrentDate(CTorDate::FromText("1950.1.1.0"));
+  EXPECT_FALSE(State().LoadSaveFile(missing));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.TrimmedTexts()[0].rfind("Failed to load save file File exception: ", 0), 0u);
+  EXPECT_NE(log.TrimmedTexts()[0].find("Could not open file: " + missing.GetString()), std::string::npos);
+  EXPECT_EQ(State().GetCurrentDate().ToText(), CString("1950.1.1.0")) << "a file that cannot be read resets nothing";
+}
+
+TEST_F(SaveGameTest, FreeWorkersAreLoggedWhileTheDebugLogIsOn)
+{
+  const ScopedLogSettings debug("debug_log = yes");
+  RecordingLog log({LOG_VAK_DEBUG});
+  ASSERT_TRUE(Load("free_workers = { 3 }\n", false));
+  const std::string region = GetMap()->GetRegionList()[0]->GetName().GetString();
+  EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"free workers reading " + region + " 3"});
+}
+} // namespace
