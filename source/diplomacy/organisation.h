@@ -65,6 +65,9 @@ public:
   void SetLeader(const CCountryTag& leader) { m_Leader = leader; }
   // Back to the start of a game: no leader.
   virtual void Reset();
+  // The daily step (voting) and the yearly one; nothing until the organisations run.
+  virtual void DailyUpdate() {}
+  virtual void YearlyUpdate(int32_t argument) {}
 
 private:
   uint32_t m_Id;
