@@ -3,12 +3,6 @@
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
-void CTorIdler::Init(CMouse* mouse, CKeyboard* keyboard)
-{
-  m_Mouse = mouse;
-  m_Keyboard = keyboard;
-}
-
 void CBlankIdler::Update(bool)
 {
   if (m_Keyboard != nullptr)
