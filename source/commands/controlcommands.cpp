@@ -45,7 +45,11 @@ void CHourlyTickCommand::WriteMembers(ScriptWriter& writer) const
 void CHourlyTickCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_VALUE)
+  {
+    // A second "value" replaces the first: the list is the issuer's, never two of them run together.
+    m_Values.clear();
     ReadIntegerList(reader, m_Values);
+  }
   else
     CCommand::ReadMember(reader, key);
 }

@@ -98,6 +98,25 @@ TEST_F(ControlCommandsTest, TickWithoutValuesLeavesTheKeyOut)
   EXPECT_TRUE(dynamic_cast<const CHourlyTickCommand&>(*read).GetValues().empty());
 }
 
+// A second "value" in a tick's text replaces the first instead of running the two lists together.
+TEST_F(ControlCommandsTest, TickReadsTheLastValueListAlone)
+{
+  MemoryWriter text(false);
+  WriteCommand(text.Writer(), CHourlyTickCommand({11, 22}));
+  std::string bytes = text.Bytes();
+  const size_t from = bytes.find("value");
+  ASSERT_NE(from, std::string::npos) << bytes;
+  const size_t to = bytes.find('}', from) + 1;
+  std::string second = bytes.substr(from, to - from);
+  second.replace(second.find("11"), 2, "33");
+  second.replace(second.find("22"), 2, "44");
+  bytes.insert(to, " " + second);
+  auto reader = MakeReader(bytes);
+  std::unique_ptr<CCommand> read = ReadCommand(*reader);
+  ASSERT_NE(read, nullptr) << bytes;
+  EXPECT_EQ(dynamic_cast<const CHourlyTickCommand&>(*read).GetValues(), (std::vector<int32_t>{33, 44})) << bytes;
+}
+
 TEST_F(ControlCommandsTest, EveryKindSurvivesBinaryAndTextWithItsMembers)
 {
   CHourlyTickCommand tick({7, 8, 9});
