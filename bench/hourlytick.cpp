@@ -1,6 +1,6 @@
 // The game clock on the sample world (argument 0) and on the large generated world (argument 1, about
-// 10,900 provinces and 3,400 countries): one hourly tick as the session runs it, game days per second and a
-// headless year through the local session, one game hour a frame. Goals on the sample world: a tick well
+// 10,900 provinces and 300 countries): one hourly tick as the tick command runs it, game days per second and
+// a headless year through the local session, one game hour a frame. Goals on the sample world: a tick well
 // under 0.1 ms, a year under 5 s.
 #include "benchworld.h"
 
@@ -18,14 +18,18 @@
 
 namespace
 {
-// The world of the argument searched alone; the large one is generated (and the file system mounted) on its
-// first use.
+// The file system mounts the world of the argument alone, the sample world's data folder or the large world
+// (generated on its first use), with the large world's write folder and the world's own texts.
 void UseWorld(int64_t world)
 {
-  const CString folder = world == 0 ? CString(KESTREL_DATA_DIR) : CString(GetBenchWorld().folder.c_str());
-  GetBenchWorld();
+  const SBenchWorld& bench = GetBenchWorld();
+  const CString folder = world == 0 ? CString(KESTREL_DATA_DIR) : CString(bench.folder.c_str());
+  VirtualFileSystem::Shutdown();
+  VirtualFileSystem::Init(nullptr, nullptr);
   VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-  LoadLocalisation(*GetDirectorySettings(), 1);
+  VirtualFileSystem::SetWriteFolder(CString((bench.temporary / "user").string().c_str()), true);
+  DestroyDirectorySettings();
+  LoadLocalisation(*CreateDirectorySettings(), 1);
 }
 
 std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state)
