@@ -24,12 +24,15 @@ const std::vector<CLocalConnection*>& CLocalConnection::GetConnections() { retur
 
 bool CLocalConnection::Post(std::unique_ptr<CCommand> command)
 {
-  if (command == nullptr || !command->IsValid())
+  if (command == nullptr)
+    return false;
+  // Kinds judge a command by its sender, so the sender is stamped before the test.
+  command->SetSenderMachineId(GetSession()->GetMachineId());
+  if (!command->IsValid())
     return false;
   command->SetTickStamp(TickStampOf(GetSession()->GetCurrentTick()));
   if (!command->IsTargetAsynchronous())
     command->SetIdentity(m_NextIdentity++);
-  command->SetSenderMachineId(GetSession()->GetMachineId());
 
   CommandMessage message;
   message.bytes = WriteCommandBytes(*command);

@@ -4,12 +4,6 @@
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
-void CTorIdler::Init(CMouse* mouse, CKeyboard* keyboard)
-{
-  m_Mouse = mouse;
-  m_Keyboard = keyboard;
-}
-
 void CBlankIdler::Update(bool)
 {
   // Every controller lets the sessions run their commands once a frame.

@@ -4,6 +4,7 @@
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "diplomacy/diplomaticaction.h"
 #include "files/safename.h"
 #include "map/areas.h"
 #include "province/province.h"
@@ -83,7 +84,7 @@ bool CCountryList::IsEnemy(const CCountryTag& tag) const
 
 CCountry::CCountry(const CCountryTag& tag) : m_Tag(tag) {}
 
-CCountry::~CCountry() = default;
+CCountry::~CCountry() { ClearPendingActions(); }
 
 void CCountry::ReadMember(ScriptReader& reader, int32_t key)
 {
@@ -120,6 +121,34 @@ void CCountry::Reset()
     m_SpyPresence[index] = StartSpyPresence(other);
   }
   m_CapitalId = 0;
+  ClearPendingActions();
+  m_Units.RemoveAll();
+}
+
+void CCountry::AddUnit(CUnit* unit)
+{
+  if (unit != nullptr && !m_Units.Contains(unit))
+    m_Units.Append(unit);
+}
+
+void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
+{
+  if (action != nullptr)
+    m_PendingActions.Append(action.release());
+}
+
+void CCountry::ClearPendingActions()
+{
+  const CList<CDiplomaticAction*> actions = m_PendingActions;
+  m_PendingActions.RemoveAll();
+  for (CDiplomaticAction* action : actions)
+    delete action;
+}
+
+void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
+{
+  for (CUnit* unit : m_Units)
+    hourUnits.push_back(unit);
 }
 
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const

@@ -8,7 +8,9 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
+#include "core/fixedpoint.h"
 #include "country/countrytag.h"
+#include "economy/goodspool.h"
 #include "espionage/spypresence.h"
 #include "gfx/color.h"
 #include "script/persistent.h"
@@ -18,9 +20,11 @@
 #include <memory>
 #include <vector>
 
+class CDiplomaticAction;
 class CInGameIdler;
 class COwnerArea;
 class CProvince;
+class CUnit;
 class ScriptReader;
 
 // The relation of a country toward one other country; the default one is the relation of no kind.
@@ -79,7 +83,8 @@ public:
   void SetColor(int32_t index, const CColor& color);
 
   // Back to the start of a game, as far as the country keeps it so far: its relations, neighbour flags,
-  // per-country values and spies toward every country as when the table was read, and no capital.
+  // per-country values and spies toward every country as when the table was read, no capital, no pending
+  // actions, and no units in its list (the game state deletes them).
   void Reset();
   // The in-game screen controller while a game runs (not owned); null otherwise.
   CInGameIdler* GetInGameIdler() const { return m_Idler; }
@@ -132,6 +137,42 @@ public:
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }
 
+  // The country's units; not owned (the game state deletes them).
+  const CList<CUnit*>& GetUnits() const { return m_Units; }
+  // Appends once.
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+
+  // The country's prestige: the daily trading order ranks by it.
+  CFixedPoint GetPrestige() const { return m_Prestige; }
+  void SetPrestige(CFixedPoint prestige) { m_Prestige = prestige; }
+  // The stockpile ("pool"): the goods the country holds, its money among them.
+  CGoodsPool& GetStockpile() { return m_Stockpile; }
+  const CGoodsPool& GetStockpile() const { return m_Stockpile; }
+
+  // The diplomatic actions that wait for an answer, owned, in the order they came.
+  const CList<CDiplomaticAction*>& GetPendingActions() const { return m_PendingActions; }
+  // Appends the action.
+  void AddPendingAction(std::unique_ptr<CDiplomaticAction> action);
+  // Deletes every pending action.
+  void ClearPendingActions();
+
+  // --- The country's steps in the game state's updates; the country simulation fills them in ---
+
+  // The country's hourly step: appends each of its units to the hour's list.
+  void HourlyUpdate(std::vector<CUnit*>& hourUnits);
+  // Officer needs, then leaders' momentum.
+  void HourlyUnitUpdate() {}
+  void ResetDailyGoodsPools() {}
+  void ResetDailyTradePools() {}
+  void RefreshKnowledge() {}
+  void DailyPreUpdate() {}
+  void RefreshDiplomaticKnowledge() {}
+  void DailyUpdate() {}
+  void UpdateAvailableBudget() {}
+  void MonthlyUpdate() {}
+  void YearlyUpdate() {}
+
   bool HasAI() const { return m_AI != nullptr; }
   CTorAI* GetAI() const { return m_AI.get(); }
   void SetAI(std::unique_ptr<CTorAI> ai) { m_AI = std::move(ai); }
@@ -158,6 +199,10 @@ private:
   std::unique_ptr<CTorAI> m_AI;
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
+  CList<CUnit*> m_Units;
+  CFixedPoint m_Prestige;
+  CGoodsPool m_Stockpile;
+  CList<CDiplomaticAction*> m_PendingActions;
 };
 
 class CCountryDataBase

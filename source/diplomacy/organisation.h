@@ -75,6 +75,9 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Whether an "id" of the table was read: a block without one names no organisation.
   bool HasReadId() const { return m_ReadId; }
+  // The daily step (voting) and the yearly one; nothing until the organisations run.
+  virtual void DailyUpdate() {}
+  virtual void YearlyUpdate(int32_t argument) {}
 
 private:
   uint32_t m_Id;

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCountry;
 class CEconomyBuildingTemplate;
 
 class CEconomyBuilding
@@ -97,6 +99,21 @@ public:
   // What the economy sets up once the map is loaded; nothing until it runs.
   bool NeedsInitAfterMapLoad() const { return false; }
   void InitAfterMapLoad() {}
+
+  // --- The daily passes of the game state's update; the economy fills them in. Each does nothing for an
+  // economy without a building. ---
+  void DistributeRGO() {}
+  void DistributeWorkforce() {}
+  // country: the position of the province's country in the game state's country list.
+  void BeginDay(int32_t country) {}
+  // partners: the countries in the order the province's country prefers them; goods: one entry per goods
+  // template, shared by the country's provinces.
+  void FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
+  // position: the country's place in the day's trading order.
+  void MarketPass(int32_t position) {}
+  void SecondTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
+  // One entry per goods template: what the world market leaves the province's country of each.
+  void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance) {}
 
   // "development_index", "province", "free_workers", "old_rgo_workers", then "services", "consumption",
   // "income" and "service_workers" where they are above 0. The buildings are not saved yet.

@@ -1,6 +1,6 @@
 // CVictoryConditionManager: the victory conditions of a game, made by the game state from two defines: how
-// many conditions there are and how many of them win. So far only the two numbers; the conditions and their
-// daily check come with the events subsystem.
+// many conditions there are and how many of them win. So far only the two numbers and an empty daily check;
+// the conditions come with the events subsystem.
 #pragma once
 
 #include "script/persistent.h"
@@ -17,6 +17,8 @@ public:
 
   int32_t GetConditionCount() const { return m_ConditionCount; }
   int32_t GetConditionsToWin() const { return m_ConditionsToWin; }
+  // The daily check of the conditions; nothing until they exist.
+  void DailyUpdate() {}
 
 private:
   int32_t m_ConditionCount;

@@ -1,8 +1,57 @@
 #include "ingame/ingameidler.h"
 
 #include "net/session.h"
+#include "state/currentgamestate.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
 
-int32_t CInGameIdler::GetMachineId() const { return CSession::FIRST_MACHINE_ID; }
+CInGameIdler::CInGameIdler() = default;
+
+CInGameIdler::CInGameIdler(CSession* session) { SetSession(session); }
+
+CInGameIdler::~CInGameIdler() = default;
+
+void CInGameIdler::Update(bool)
+{
+  if (m_FrameClock == nullptr)
+  {
+    m_FrameClock.reset(GetSystem()->CreateClock());
+    m_FrameClock->Start();
+    m_LastFrameTime = m_FrameClock->GetTime();
+  }
+  const double now = m_FrameClock->GetTime();
+  const float seconds = static_cast<float>(now - m_LastFrameTime);
+  m_LastFrameTime = now;
+  UpdateFrame(seconds);
+}
+
+void CInGameIdler::UpdateFrame(float seconds)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  if (!m_Paused)
+    state->AdvanceClock(seconds);
+  state->TickAllAIs();
+}
+
+int32_t CInGameIdler::GetMachineId() const
+{
+  const CSession* session = GetSession();
+  return session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID;
+}
+
+void CInGameIdler::TogglePause(bool value, const CString&)
+{
+  if (!value)
+    m_Paused = !m_Paused;
+}
+
+void CInGameIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
+{
+  if (updateable != nullptr)
+    m_Updateables.push_back(std::move(updateable));
+}
 
 void CInGameIdler::ClearUnitSelection()
 {

@@ -1,16 +1,21 @@
-// CInGameIdler: the in-game screen controller. So far what the map and the provinces ask of it: the
-// player's selection, the camera, the map view's scroll offset and the refresh requests.
+// CInGameIdler: the in-game screen controller. So far: the session it runs the game on, the game clock fed
+// every frame, the pause, the dialogs it shows, and what the map and the provinces ask of it: the player's
+// selection, the camera, the map view's scroll offset and the refresh requests.
 #pragma once
 
 #include "core/point.h"
+#include "ingame/tordialog.h"
+#include "ingame/toridler.h"
 #include "map/selectable.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CCamera;
+class CClock;
 
-class CInGameIdler
+class CInGameIdler : public CTorIdler
 {
 public:
   // A refresh the screen owes: what to refresh (bits) and the province it concerns (0 for none).
@@ -20,13 +25,30 @@ public:
     int32_t provinceId;
   };
 
-  CInGameIdler() = default;
+  CInGameIdler();
+  // On the session of the game (not owned).
+  explicit CInGameIdler(CSession* session);
   CInGameIdler(const CInGameIdler&) = delete;
   CInGameIdler& operator=(const CInGameIdler&) = delete;
-  virtual ~CInGameIdler() = default;
+  ~CInGameIdler() override;
 
-  // This machine's id in the session of the running game; so far always that of a new session.
+  // One frame: the real seconds since the previous frame, measured on the engine clock, go to UpdateFrame.
+  // The session is pumped by whoever runs the frames.
+  void Update(bool frame) override;
+  // The game state's clock takes the seconds unless the game is paused; then the AIs have their turn.
+  void UpdateFrame(float seconds);
+
+  // This machine's id in the session of the running game; a new session's own id while there is none.
   int32_t GetMachineId() const;
+
+  bool IsPaused() const override { return m_Paused; }
+  // With value false the game pauses or resumes; the hard pause (value true) is not kept yet and changes
+  // nothing.
+  void TogglePause(bool value, const CString& playerName) override;
+
+  // Shown and updated every frame from now on; owned.
+  void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
+  const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
 
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
@@ -49,4 +71,9 @@ private:
   std::vector<SUpdateRequest> m_Requests;
   CCamera* m_Camera = nullptr;
   CPoint<float> m_ScrollOffset;
+  bool m_Paused = false;
+  std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  // Made on the first frame; the time of the previous frame.
+  std::unique_ptr<CClock> m_FrameClock;
+  double m_LastFrameTime = 0.0;
 };

@@ -1,42 +1,17 @@
 #include "ledger/graphstatistics.h"
 
 #include "core/random.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
-#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
 #include <algorithm>
 
-namespace
-{
-void WriteList(ScriptWriter& writer, int32_t key, const std::vector<int32_t>& values)
-{
-  writer.WriteKey(key);
-  writer.BeginBlock();
-  for (const int32_t value : values)
-    writer.WriteElement(value);
-  writer.EndBlock();
-}
-
-// The integers of a plain list block, appended.
-void ReadList(ScriptReader& reader, std::vector<int32_t>& values)
-{
-  ReadBlockMembers(reader, [&values](ScriptReader& in, const ScriptToken&)
-  {
-    int32_t value = 0;
-    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
-      in.SkipValue();
-    else if (in.ReadInt(value))
-      values.push_back(value);
-  });
-}
-} // namespace
-
 void SGraphStatisticsItem::WriteMembers(ScriptWriter& writer) const
 {
-  WriteList(writer, KEYWORD_LEDGER_DATA_Y, y);
-  WriteList(writer, KEYWORD_LEDGER_DATA_X, x);
+  WriteIntegerList(writer, KEYWORD_LEDGER_DATA_Y, y);
+  WriteIntegerList(writer, KEYWORD_LEDGER_DATA_X, x);
   writer.WriteMember(KEYWORD_NAME, name);
 }
 
@@ -48,10 +23,10 @@ void SGraphStatisticsItem::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadString(name);
     break;
   case KEYWORD_LEDGER_DATA_Y:
-    ReadList(reader, y);
+    ReadIntegerList(reader, y);
     break;
   case KEYWORD_LEDGER_DATA_X:
-    ReadList(reader, x);
+    ReadIntegerList(reader, x);
     break;
   default:
     CPersistent::ReadMember(reader, key);

@@ -1,5 +1,5 @@
 // CWeatherManager: the weather fronts of the map, saved with the game state. So far empty: the fronts and
-// their hourly step come with the weather.
+// what their hourly step does come with the weather.
 #pragma once
 
 #include "script/persistent.h"
@@ -9,4 +9,6 @@ class CWeatherManager : public CPersistent
 public:
   // Returns the map's weather to its start (a new game).
   void Reset() {}
+  // The hourly weather step of the whole map.
+  void Update() {}
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace
@@ -665,4 +666,35 @@ int32_t CProvince::GetDistance(int32_t id) const
 int32_t CProvince::GetDistanceTo(const CProvince* other) const
 {
   return other != nullptr ? GetDistance(other->GetId()) : 0;
+}
+
+// --- Day and night, supply bookkeeping ---
+
+namespace
+{
+int32_t g_GlobalHour = 0;
+int32_t g_GlobalMonth = 0;
+} // namespace
+
+void CProvince::SetGlobalTime(int32_t hour, int32_t month)
+{
+  g_GlobalHour = hour;
+  g_GlobalMonth = month;
+}
+
+int32_t CProvince::GetGlobalHour() { return g_GlobalHour; }
+
+int32_t CProvince::GetGlobalMonth() { return g_GlobalMonth; }
+
+void CProvince::SwapDrawnPools()
+{
+  std::swap(m_Drawn, m_LastDrawn);
+  m_Drawn->SetAllToMinimum();
+  m_Pool.SetAllToMinimum();
+}
+
+void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const
+{
+  supplies = CFixedPoint();
+  fuel = CFixedPoint();
 }

@@ -208,6 +208,30 @@ public:
   int32_t GetDistance(int32_t id) const;
   int32_t GetDistanceTo(const CProvince* other) const;
 
+  // The hour of the day (0 to 23) and the month (0 to 11) that all provinces' day and night follow; the
+  // game state's hourly update sets them from the date.
+  static void SetGlobalTime(int32_t hour, int32_t month);
+  static int32_t GetGlobalHour();
+  static int32_t GetGlobalMonth();
+
+  // The province whose pool supplies this one; 0 for none.
+  int32_t GetSupplierProvince() const { return m_SupplierProvince; }
+  // The day's supply bookkeeping starts: the drawn pools trade places, and the new drawn pool and the
+  // province's own pool go to their minimum.
+  void SwapDrawnPools();
+  const CGoodsPool& GetDrawnPool() const { return *m_Drawn; }
+  const CGoodsPool& GetLastDrawnPool() const { return *m_LastDrawn; }
+  // The supplies and fuel the units present need; none until the units are counted.
+  void DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const;
+
+  // --- The province's steps in the game state's updates; the provinces' own Parts fill them in ---
+  void HourlyUpdate() {}
+  // Blockades around a sea province with units, and a special building's hourly step.
+  void HourlyFollowUp() {}
+  void DailyUpdate() {}
+  void CheckEncirclement() {}
+  void MonthlyUpdate() {}
+
 private:
   // The five caches by country index.
   struct SCountryCaches

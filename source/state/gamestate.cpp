@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
+#include "economy/worldmarket.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -226,13 +227,15 @@ void CGameState::Reset()
   m_OOSShown = false;
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
+  m_TickPending = false;
 
   DeleteAll(m_RebelFactions);
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
   for (auto& [id, organisation] : m_DiplomaticOrganisations)
     organisation->Reset();
-  // The world market is made afresh on its next use once the economy keeps one.
+  // Made afresh on its next use.
+  CWorldMarket::DestroyInstance();
 
   for (CProvince* province : m_Provinces)
     if (province != nullptr)

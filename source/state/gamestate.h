@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CBattlePlan;
@@ -40,6 +41,7 @@ class CInGameIdler;
 class CMap;
 class CProvince;
 class CRebelFaction;
+class CSession;
 class CSubUnit;
 class CTorAI;
 class CUnit;
@@ -251,6 +253,65 @@ public:
   // Yearly updates since the game state was made; never saved or reset.
   int32_t GetYearCounter() const { return m_YearCounter; }
 
+  // --- Clock and hourly tick ---
+
+  static constexpr int32_t SPEED_COUNT = 5;
+  // The real seconds of one game hour at the speed (clamped into 0 .. SPEED_COUNT - 1).
+  static float GetSecondsPerHour(int32_t speed);
+  // The frame's real seconds: enough of them make the tick issuer post the next hourly tick (at most one a
+  // call, and none while the last one has not run).
+  void AdvanceClock(float seconds);
+  // Clamped into 0 .. SPEED_COUNT - 1; answers the speed stored.
+  int32_t SetSpeed(int32_t index);
+  // The game hour, on every machine, with the tick issuer's checksum list: the ping, the comparison of the
+  // checksums, the hourly update and the daily, monthly and yearly ones when the hour starts a new day,
+  // month or year, the queued unit deletions, then the end of the hour.
+  void HourlyTick(const std::vector<int32_t>& issuerChecksums);
+  // Every AI object's turn, once per game hour, in list order; none while the AI is stopped.
+  void TickAllAIs();
+  // The tick this machine posted has not run yet.
+  bool IsTickPending() const { return m_TickPending; }
+
+  // The updates of the hour, the day, the month and the year, run by HourlyTick.
+  void HourlyUpdate();
+  void DailyUpdate();
+  void MonthlyUpdate();
+  void YearlyUpdate();
+
+  // Takes the unit out of its country and its province and deletes it.
+  void DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat);
+
+  // Steps of the updates that their own Parts fill in.
+  void UpdateSupplyDistances();
+  void ExpireProvinceKnowledge() {}
+  void UpdateProvinceKnowledge() {}
+  void RecomputeProvinceKnowledge() {}
+  void UpdateMajorRating() {}
+  // The ids of the diplomatic organisations the country belongs to.
+  std::vector<uint32_t> CollectOrganisationsOf(const CCountry& country) const { return {}; }
+  // The trade partners in the order the country prefers them; the list keeps its order so far.
+  void OrderTradePartners(std::vector<CCountry*>& partners, const CCountry& country,
+                          const std::vector<uint32_t>& organisations) const
+  {
+  }
+
+  // Told every step the updates run, with the object's id or index (-1 for none), while set; for tests
+  // that check the order. An empty function stops it.
+  void SetUpdateTrace(std::function<void(const char* step, int32_t object)> trace) { m_UpdateTrace = std::move(trace); }
+
+  // The seconds the hourly updates spent in five of their stretches, for the debug overlay; never part of
+  // the game.
+  enum EUpdateStretch : int32_t
+  {
+    STRETCH_SUPPLY_DISTANCES = 0,
+    STRETCH_WEATHER = 1,
+    STRETCH_COUNTRIES = 2,
+    STRETCH_UNITS_AND_PROVINCES = 3,
+    STRETCH_COMBATS_AND_CONVOYS = 4,
+    STRETCH_COUNT = 5,
+  };
+  double GetUpdateSeconds(int32_t stretch) const;
+
 protected:
   std::map<uint32_t, std::unique_ptr<CDiplomaticOrganisation>> m_DiplomaticOrganisations;
   // Owned.
@@ -322,11 +383,34 @@ protected:
   int32_t m_TutorialChapter = 0;
   bool m_GameStarted = false;
 
+  // Beside the record: the tick this machine posted and has not run yet, the trace of the updates and the
+  // time they took.
+  bool m_TickPending = false;
+  std::function<void(const char*, int32_t)> m_UpdateTrace;
+  std::array<double, STRETCH_COUNT> m_UpdateSeconds{};
+
 private:
   friend class CSaveBody;
 
   // Every request list emptied, one per country.
   void ResizeRequestLists();
+  // The session of the in-game controller; null while there is none.
+  CSession* GetIdlerSession() const;
+  void Trace(const char* step, int32_t object = -1) const
+  {
+    if (m_UpdateTrace)
+      m_UpdateTrace(step, object);
+  }
+  // The issuer's list differs from this machine's: the lines, the generator's recorded seed, and once per
+  // game state the dialog and the pause.
+  void ReportOutOfSync(const std::vector<int32_t>& issuerChecksums);
+  void DeleteQueuedUnits();
+  // The land provinces the country controls, in its order.
+  template <typename Step> void ForEachControlledLandProvince(const CCountry& country, Step step) const;
+  // The daily production and trade of the economy buildings.
+  void RunDailyTrade();
+  // The seconds of the game state's clock, 0 without one.
+  double ClockTime() const;
   // A chain of the fired events: the id's hash modulo the bucket count.
   static size_t GetFiredEventBucket(const CID& id);
 };

@@ -22,6 +22,8 @@ void SetConvoyIdCounter(int32_t next) { g_ConvoyCounter = next; }
 int32_t GetTheatreIdCounter() { return g_TheatreCounter; }
 void SetTheatreIdCounter(int32_t next) { g_TheatreCounter = next; }
 
+CID NewUnitId() { return CID(UNIT_ID_TYPE, static_cast<uint32_t>(g_UnitCounter++)); }
+
 CID NewConvoyId() { return CID(CONVOY_ID_TYPE, static_cast<uint32_t>(g_ConvoyCounter++)); }
 
 CID NewTheatreId() { return CID(THEATRE_ID_TYPE, static_cast<uint32_t>(g_TheatreCounter++)); }

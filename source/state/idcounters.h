@@ -26,6 +26,7 @@ int32_t GetTheatreIdCounter();
 void SetTheatreIdCounter(int32_t next);
 
 // The id of the counter's number, after which the counter moves on by one.
+CID NewUnitId();
 CID NewConvoyId();
 CID NewTheatreId();
 

@@ -1,11 +1,13 @@
-// CUnit: a unit on the map as far as the map model asks of it: its kind, owner, location and state, the
-// strength, supply and fuel figures the path searches weigh, its movement modifiers by terrain and its own
-// entry test. Until the unit model exists, the figures are put in by their owners.
+// CUnit: a unit on the map as far as the map model and the game state ask of it: its kind, owner, location
+// and state, the strength, supply and fuel figures the path searches weigh, its movement modifiers by
+// terrain, its own entry test and its hourly steps. A unit is found by its id (type UNIT_ID_TYPE). Until the
+// unit model exists, the figures are put in by their owners.
 #pragma once
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "country/countrytag.h"
+#include "script/id.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -24,7 +26,7 @@ struct SUnitPathRules
   const std::type_info* unit = nullptr;
 };
 
-class CUnit
+class CUnit : public CReferenceObject
 {
 public:
   enum EKind : int32_t
@@ -34,11 +36,12 @@ public:
     KIND_AIR = 2,
   };
 
+  // Without an id until it is registered (RegisterId).
   CUnit(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
-  // Leaves its province's unit list.
-  virtual ~CUnit();
+  // Leaves its province's unit list and the id registry.
+  ~CUnit() override;
 
   bool IsArmy() const { return m_Kind == KIND_ARMY; }
   bool IsNavy() const { return m_Kind == KIND_NAVY; }
@@ -102,6 +105,12 @@ public:
   virtual SUnitPathRules GetPathRules() const;
   // Not in combat, not retreating, with sub-units, and its country an enemy of the province's controller.
   bool IsHostileTo(const CProvince* province) const;
+
+  // The unit's step of every game hour; nothing until the unit model runs.
+  virtual void HourlyUpdate() {}
+  // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
+  // objects exist.
+  virtual void UpdateCounterStyle() {}
 
 private:
   EKind m_Kind;

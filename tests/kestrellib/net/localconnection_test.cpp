@@ -116,6 +116,22 @@ TEST_F(LocalConnectionTest, NullAndInvalidCommandsNeverBecomeDue)
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// A kind that only its sender may post is judged with the posting machine as sender, whatever it claimed.
+TEST_F(LocalConnectionTest, APostIsJudgedWithThisMachineAsItsSender)
+{
+  std::unique_ptr<CSession> session = MakeLocalSession();
+  session->SetMachineId(4);
+  CRecordingCommand::s_OnlySender = 4;
+  auto claimed = std::make_unique<CRecordingCommand>(1);
+  claimed->SetSenderMachineId(9);
+  EXPECT_TRUE(session->PostCommand(std::move(claimed)));
+  CRecordingCommand::s_OnlySender = 5;
+  EXPECT_FALSE(session->PostCommand(std::make_unique<CRecordingCommand>(2)));
+  CRecordingCommand::s_OnlySender = 4;
+  session->ExecuteCommands();
+  EXPECT_EQ(CRecordingCommand::Values(), std::vector<int32_t>{1});
+}
+
 TEST_F(LocalConnectionTest, ConnectRunsTheSessionAndDisconnectStopsIt)
 {
   std::unique_ptr<CSession> session = MakeLocalSession();

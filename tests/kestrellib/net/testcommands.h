@@ -113,8 +113,9 @@ public:
   }
 };
 
-// Records every execution in order. Its validity is decided when asked (a value in s_Refused is invalid),
-// so a command can be valid when posted and invalid when it is due; s_OnExecute runs inside Execute.
+// Records every execution in order. Its validity is decided when asked (a value in s_Refused is invalid, and
+// so is any sender but s_OnlySender when that is set), so a command can be valid when posted and invalid
+// when it is due; s_OnExecute runs inside Execute.
 class CRecordingCommand : public CCommand
 {
 public:
@@ -128,6 +129,7 @@ public:
   };
   static inline std::vector<SRun> s_Runs;
   static inline std::set<int32_t> s_Refused;
+  static inline int32_t s_OnlySender = 0;
   static inline std::function<void(const CRecordingCommand&)> s_OnExecute;
 
   int32_t value = 0;
@@ -139,7 +141,10 @@ public:
   int32_t GetType() const override { return KEYWORD_EVENT; }
   bool IsControlCommand() const override { return false; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return !s_Refused.contains(value); }
+  bool IsValid() const override
+  {
+    return !s_Refused.contains(value) && (s_OnlySender == 0 || GetSenderMachineId() == s_OnlySender);
+  }
   void Execute() override
   {
     s_Runs.push_back({value, GetTickStamp(), GetIdentity(), GetSenderMachineId(), GetSourceName()});
@@ -172,6 +177,7 @@ public:
   {
     s_Runs.clear();
     s_Refused.clear();
+    s_OnlySender = 0;
     s_OnExecute = nullptr;
   }
 };

@@ -1,0 +1,86 @@
+// The game clock on the sample world (argument 0) and on the large generated world (argument 1, about
+// 10,900 provinces and 300 countries): one hourly tick as the tick command runs it, game days per second and
+// a headless year through the local session, one game hour a frame. Goals on the sample world: a tick well
+// under 0.1 ms, a year under 5 s.
+#include "benchworld.h"
+
+#include "application/headlessgame.h"
+#include "application/localisation.h"
+#include "commands/commandprototypes.h"
+#include "config/directorysettings.h"
+#include "files/virtualfilesystem.h"
+#include "state/currentgamestate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The file system mounts the world of the argument alone, the sample world's data folder or the large world
+// (generated on its first use), with the large world's write folder and the world's own texts.
+void UseWorld(int64_t world)
+{
+  const SBenchWorld& bench = GetBenchWorld();
+  const CString folder = world == 0 ? CString(KESTREL_DATA_DIR) : CString(bench.folder.c_str());
+  VirtualFileSystem::Shutdown();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
+  VirtualFileSystem::SetWriteFolder(CString((bench.temporary / "user").string().c_str()), true);
+  DestroyDirectorySettings();
+  LoadLocalisation(*CreateDirectorySettings(), 1);
+}
+
+std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state)
+{
+  UseWorld(state.range(0));
+  static const bool registered = (RegisterCommandPrototypes(), true);
+  (void)registered;
+  auto game = std::make_unique<CHeadlessGame>();
+  if (!game->IsLoaded())
+    state.SkipWithError(game->GetError().GetBuffer());
+  state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");
+  return game;
+}
+
+void BM_HourlyTick(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartGame(state);
+  CCurrentGameState& gameState = game->GetGameState();
+  for (auto _ : state)
+  {
+    const std::vector<int32_t> checksums(gameState.GetChecksums().begin(), gameState.GetChecksums().end());
+    gameState.HourlyTick(checksums);
+  }
+  state.counters["countries"] = gameState.GetCountryCount();
+  state.counters["provinces"] = gameState.GetProvinceCount();
+}
+BENCHMARK(BM_HourlyTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameDays(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartGame(state);
+  for (auto _ : state)
+    if (!game->AdvanceDays(1))
+      state.SkipWithError("the game stopped");
+  state.counters["days/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessYear(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    std::unique_ptr<CHeadlessGame> game = StartGame(state);
+    state.ResumeTiming();
+    if (!game->AdvanceDays(365))
+      state.SkipWithError("the game stopped");
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeadlessYear)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+} // namespace

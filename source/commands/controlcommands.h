@@ -1,0 +1,95 @@
+// The commands of the game clock: the hourly tick that the tick issuer posts, the ping that every machine
+// posts once a game hour, and the pause. Each writes the base members first, then its own.
+#pragma once
+
+#include "core/date.h"
+#include "core/string.h"
+#include "net/command.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Runs the game hour on every machine, carrying the issuer's checksum list.
+class CHourlyTickCommand : public CCommand
+{
+public:
+  CHourlyTickCommand();
+  explicit CHourlyTickCommand(std::vector<int32_t> values);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // Only the tick issuer's ticks run: its sender is the host (or the single-player session), machine 1.
+  bool IsValid() const override;
+  // The current game state's hourly tick with the carried list.
+  void Execute() override;
+
+  // "value" as a list, left out when empty.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const std::vector<int32_t>& GetValues() const { return m_Values; }
+
+private:
+  std::vector<int32_t> m_Values;
+};
+
+// The game date a machine has reached, posted by every machine once a game hour.
+class CClientPingCommand : public CCommand
+{
+public:
+  // The current game date (when a game state exists) and no machine.
+  CClientPingCommand();
+  CClientPingCommand(const CTorDate& date, int32_t machineId);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // A machine reports only its own date: the machine named is the sender.
+  bool IsValid() const override;
+  // The date goes to the player entry of the machine, unless that entry has no machine. What the tick issuer
+  // does about a player that lags behind comes with the lag handling.
+  void Execute() override;
+
+  // "date" as its hours, then "machineid".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CTorDate& GetDate() const { return m_Date; }
+  int32_t GetMachine() const { return m_MachineId; }
+
+private:
+  CTorDate m_Date;
+  int32_t m_MachineId = 0;
+};
+
+// Pauses or resumes the running game in a player's name; a control command, replayed to machines that join.
+class CPauseGame : public CCommand
+{
+public:
+  CPauseGame();
+  // value: the hard pause; option: only pause, never resume a paused game.
+  CPauseGame(const CString& playerName, bool value, bool option);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // A machine pauses only in the name of its own player.
+  bool IsValid() const override;
+  // With the option set, a paused game stays as it is; otherwise the in-game controller toggles its pause.
+  void Execute() override;
+
+  // "name", "value", "option".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CString& GetPlayerName() const { return m_Name; }
+  bool GetValue() const { return m_Value; }
+  bool GetOption() const { return m_Option; }
+
+private:
+  CString m_Name;
+  bool m_Value = false;
+  bool m_Option = false;
+};

@@ -1,0 +1,43 @@
+// CTorIdler: the base of the game's screen controllers: the application's devices, the session of the
+// running game, the pause, and the hooks the game state calls after every game hour, day, month and year.
+#pragma once
+
+#include "app/idler.h"
+#include "core/string.h"
+
+class CSession;
+
+class CTorIdler : public CIdler
+{
+public:
+  // Keeps the devices.
+  void Init(CMouse* mouse, CKeyboard* keyboard) override;
+  // The tooltip window joins these with the GUI.
+  void Start() override {}
+  void Stop() override {}
+
+  CMouse* GetMouse() const { return m_Mouse; }
+  CKeyboard* GetKeyboard() const { return m_Keyboard; }
+
+  // The session of the running game; not owned, null while there is none.
+  CSession* GetSession() const { return m_Session; }
+  void SetSession(CSession* session) { m_Session = session; }
+
+  // Only a controller that runs a game pauses it; the others are never paused.
+  virtual bool IsPaused() const { return false; }
+  // In the player's name: with value false a running game pauses and a paused one resumes.
+  virtual void TogglePause(bool value, const CString& playerName) {}
+
+  // Told by the game state after each game hour, day, month and year (after the updates of that time).
+  virtual void OnHourPassed() {}
+  virtual void OnDayPassed() {}
+  virtual void OnMonthPassed() {}
+  virtual void OnYearPassed() {}
+
+protected:
+  CMouse* m_Mouse = nullptr;
+  CKeyboard* m_Keyboard = nullptr;
+
+private:
+  CSession* m_Session = nullptr;
+};

@@ -1,0 +1,187 @@
+// The game clock: real time fed by the in-game controller, the hourly tick that the tick issuer posts and
+// every machine runs, the AIs' turn, and the deletion of units.
+#include "state/gamestate.h"
+
+#include "ai/aistrategy.h"
+#include "commands/controlcommands.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "state/logswitches.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr std::array<float, CGameState::SPEED_COUNT> SECONDS_PER_HOUR = {5.0f, 2.0f, 1.0f, 0.5f, 0.0001f};
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+} // namespace
+
+float CGameState::GetSecondsPerHour(int32_t speed)
+{
+  return SECONDS_PER_HOUR[static_cast<size_t>(std::clamp(speed, 0, SPEED_COUNT - 1))];
+}
+
+int32_t CGameState::SetSpeed(int32_t index)
+{
+  m_Speed = std::clamp(index, 0, SPEED_COUNT - 1);
+  return m_Speed;
+}
+
+CSession* CGameState::GetIdlerSession() const { return m_Idler != nullptr ? m_Idler->GetSession() : nullptr; }
+
+void CGameState::AdvanceClock(float seconds)
+{
+  m_ClockSeconds = static_cast<float>(static_cast<double>(m_ClockSeconds) + static_cast<double>(seconds));
+  if (m_HourInProgress || m_ClockSeconds < GetSecondsPerHour(m_Speed))
+    return;
+  CSession* session = GetIdlerSession();
+  if (session == nullptr || !session->IsServer())
+    return;
+  // A second tick before the first has run would carry the checksums of the hour before it, and every
+  // machine, this one included, would report the games out of sync.
+  if (m_TickPending)
+    return;
+  m_ClockSeconds = 0.0f;
+  m_TickPending = session->PostCommand(
+      std::make_unique<CHourlyTickCommand>(std::vector<int32_t>(m_Checksums.begin(), m_Checksums.end())));
+}
+
+void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
+{
+  m_TickPending = false;
+  m_HourInProgress = true;
+  const int32_t day = m_Date.GetDayOfMonth();
+  const int32_t month = m_Date.GetMonthOfYear();
+  const int32_t year = m_Date.GetYear();
+  m_Date.SetHours(m_Date.GetHours() + 1);
+
+  if (CSession* session = GetIdlerSession())
+    session->PostCommand(std::make_unique<CClientPingCommand>(m_Date, GetLocalPlayer().GetMachineId()));
+
+  if (!std::equal(m_Checksums.begin(), m_Checksums.end(), issuerChecksums.begin(), issuerChecksums.end()))
+    ReportOutOfSync(issuerChecksums);
+  m_Checksums = {GetRandomCount(), GetRandomSeed()};
+
+  HourlyUpdate();
+  if (m_Date.GetDayOfMonth() != day)
+  {
+    DailyUpdate();
+    Trace("CTorIdler::OnDayPassed");
+    if (m_Idler != nullptr)
+      m_Idler->OnDayPassed();
+  }
+  if (m_Date.GetMonthOfYear() != month)
+  {
+    MonthlyUpdate();
+    Trace("CTorIdler::OnMonthPassed");
+    if (m_Idler != nullptr)
+      m_Idler->OnMonthPassed();
+  }
+  if (m_Date.GetYear() != year)
+  {
+    YearlyUpdate();
+    Trace("CTorIdler::OnYearPassed");
+    if (m_Idler != nullptr)
+      m_Idler->OnYearPassed();
+  }
+  DeleteQueuedUnits();
+
+  Trace("CGameState::ExpireProvinceKnowledge");
+  ExpireProvinceKnowledge();
+  Trace("CGameState::UpdateProvinceKnowledge");
+  UpdateProvinceKnowledge();
+  for (const CCountry* country : m_Countries)
+    for (CUnit* unit : country->GetUnits())
+    {
+      Trace("CUnit::UpdateCounterStyle", static_cast<int32_t>(unit->GetId().GetNumber()));
+      unit->UpdateCounterStyle();
+    }
+  m_KnowledgeUpdates.RemoveAll();
+  Trace("CTorIdler::OnHourPassed");
+  if (m_Idler != nullptr)
+    m_Idler->OnHourPassed();
+  m_HourInProgress = false;
+}
+
+void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
+{
+  const bool debug = IsLogCategoryEnabled(LOG_VAK_DEBUG);
+  KLOG(LOG_ERROR) << "Games out of sync:" << std::endl;
+  if (debug)
+    KLOG(LOG_VAK_DEBUG) << "Games out of sync:" << std::endl;
+  for (size_t i = 0; i < m_Checksums.size(); ++i)
+  {
+    // An issuer's list shorter than this machine's lacks the entry: "none", and it differs.
+    const bool present = i < issuerChecksums.size();
+    const CString issuer = present ? CString(issuerChecksums[i]) : CString("none");
+    const bool differs = !present || issuerChecksums[i] != m_Checksums[i];
+    KLOG(LOG_ERROR) << "Checksum: " << i << " " << m_Checksums[i] << " : " << issuer << (differs ? " *" : "")
+                    << std::endl;
+  }
+  KLOG(LOG_ERROR) << "---" << std::endl;
+  KLOG(LOG_VAK_DEBUG) << "---" << std::endl;
+
+  // The generator is not reseeded here: only its recorded seed and draw count change.
+  if (issuerChecksums.size() >= CHECKSUM_COUNT)
+    SetRandomSeed(issuerChecksums[1]);
+
+  if (!m_OOSShown && m_Idler != nullptr)
+  {
+    auto dialog = std::make_unique<CTorDialog>(m_Idler, "DefaultInfoDialog");
+    dialog->SetTitle(Localised("OOS_TITLE"));
+    dialog->SetDescription(Localised("OOS_DESC"));
+    m_Idler->AddUpdateable(std::move(dialog));
+    // Pauses a running game and leaves a paused one paused: a plain toggle from two machines would cancel.
+    if (CSession* session = GetIdlerSession())
+      session->PostCommand(std::make_unique<CPauseGame>(GetLocalPlayer().GetName(), false, true));
+  }
+  m_OOSShown = true;
+}
+
+void CGameState::DeleteQueuedUnits()
+{
+  CID id;
+  while (PopUnitDeletion(id))
+  {
+    // A unit queued twice is gone the second time: its id finds nothing.
+    if (CUnit* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
+      DeleteUnit(unit, false, 0);
+  }
+}
+
+void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
+{
+  if (unit == nullptr)
+    return;
+  Trace("CGameState::DeleteUnit", static_cast<int32_t>(unit->GetId().GetNumber()));
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG(LOG_VAK_DEBUG) << "Deleting unit " << unit->GetName() << " " << unit->GetId().GetNumber() << " "
+                        << unit->GetId().GetType() << std::endl;
+  if (CCountry* country = unit->GetOwner().GetCountry())
+    country->RemoveUnit(unit);
+  unit->MoveTo(nullptr);
+  m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
+  m_DeletingUnit = true;
+  delete unit;
+  m_DeletingUnit = false;
+}
+
+void CGameState::TickAllAIs()
+{
+  // Stopped, the AI has no turn at all, not even the one before the first hour.
+  if (m_AIRanThisHour || m_AIStopped)
+    return;
+  for (CTorAI* ai : m_AIs)
+    ai->Tick();
+  m_AIRanThisHour = true;
+}

@@ -1,0 +1,452 @@
+// The hourly, daily, monthly and yearly updates: each walks the game state's lists in their order and runs
+// the steps of provinces, countries, regions, the economy, rebels, organisations and events in a fixed
+// order, the same on every machine.
+#include "state/gamestate.h"
+
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/organisation.h"
+#include "economy/economygoods.h"
+#include "economy/worldmarket.h"
+#include "events/eventmanager.h"
+#include "events/victoryconditions.h"
+#include "ingame/ingameidler.h"
+#include "ledger/graphstatistics.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/rebelfaction.h"
+#include "province/province.h"
+#include "system/clock.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+
+namespace
+{
+// The daily resource check names the country at this place of the list, when the list is that long.
+constexpr size_t RESOURCE_CHECK_POSITION = 181;
+
+int32_t IdOf(const CUnit* unit) { return static_cast<int32_t>(unit->GetId().GetNumber()); }
+
+// The map's regions, none without a map.
+const std::vector<std::unique_ptr<CRegion>>& Regions()
+{
+  static const std::vector<std::unique_ptr<CRegion>> none;
+  const CMap* map = GetMap();
+  return map != nullptr ? map->GetRegionList() : none;
+}
+} // namespace
+
+double CGameState::ClockTime() const { return m_Clock != nullptr ? m_Clock->GetTime() : 0.0; }
+
+double CGameState::GetUpdateSeconds(int32_t stretch) const
+{
+  return stretch >= 0 && stretch < STRETCH_COUNT ? m_UpdateSeconds[static_cast<size_t>(stretch)] : 0.0;
+}
+
+void CGameState::UpdateSupplyDistances() { m_SupplyDistancesOutdated = false; }
+
+template <typename Step> void CGameState::ForEachControlledLandProvince(const CCountry& country, Step step) const
+{
+  for (const int32_t id : country.GetControlledProvinces())
+  {
+    CProvince* province = GetProvince(id);
+    if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
+      step(*province);
+  }
+}
+
+// --- Hourly ---
+
+void CGameState::HourlyUpdate()
+{
+  Trace("CGameState::HourlyUpdate");
+  const int32_t hours = m_Date.GetHours() - CTorDate::EPOCH_HOURS;
+  CProvince::SetGlobalTime(hours % 24, m_Date.GetMonthOfYear());
+
+  double start = ClockTime();
+  if (m_SupplyDistancesOutdated)
+  {
+    Trace("CGameState::UpdateSupplyDistances");
+    UpdateSupplyDistances();
+  }
+  double now = ClockTime();
+  m_UpdateSeconds[STRETCH_SUPPLY_DISTANCES] += now - start;
+
+  start = now;
+  Trace("CWeatherManager::Update");
+  m_WeatherManager.Update();
+  now = ClockTime();
+  m_UpdateSeconds[STRETCH_WEATHER] += now - start;
+
+  start = now;
+  m_HourUnits.clear();
+  for (CCountry* country : m_Countries)
+  {
+    Trace("CCountry::HourlyUpdate", country->GetCountryTag().GetIndex());
+    country->HourlyUpdate(m_HourUnits);
+  }
+  now = ClockTime();
+  m_UpdateSeconds[STRETCH_COUNTRIES] += now - start;
+
+  start = now;
+  for (CUnit* unit : m_HourUnits)
+  {
+    Trace("CUnit::HourlyUpdate", IdOf(unit));
+    unit->HourlyUpdate();
+  }
+  for (CCountry* country : m_Countries)
+  {
+    Trace("CCountry::HourlyUnitUpdate", country->GetCountryTag().GetIndex());
+    country->HourlyUnitUpdate();
+  }
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      Trace("CProvince::HourlyUpdate", province->GetId());
+      province->HourlyUpdate();
+    }
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      Trace("CProvince::HourlyFollowUp", province->GetId());
+      province->HourlyFollowUp();
+    }
+  now = ClockTime();
+  m_UpdateSeconds[STRETCH_UNITS_AND_PROVINCES] += now - start;
+
+  m_AIRanThisHour = true;
+  start = now;
+  Trace("CCombatManager::HourlyUpdate");
+  m_CombatManager.HourlyUpdate(m_Idler);
+  Trace("CGameState::UpdateConvoyAreas");
+  UpdateConvoyAreas();
+  m_UpdateSeconds[STRETCH_COMBATS_AND_CONVOYS] += ClockTime() - start;
+
+  if (!m_AIStopped)
+  {
+    m_AIRanThisHour = false;
+    return;
+  }
+  // The AI is stopped (the tutorial): what waits for an AI country's answer is answered here. Only the tick
+  // issuer posts the answers, which every machine would otherwise post once each; every machine empties the
+  // lists alike.
+  const CSession* issuer = GetIdlerSession();
+  const bool issues = issuer != nullptr && issuer->IsServer();
+  for (size_t index = 0; index < m_Countries.size(); ++index)
+  {
+    if (m_Controllers[index] != 0)
+      continue;
+    CCountry* country = m_Countries[index];
+    if (issues)
+    {
+      const CInGameIdler* idler = country->GetInGameIdler() != nullptr ? country->GetInGameIdler() : m_Idler;
+      CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
+      for (CDiplomaticAction* action : country->GetPendingActions())
+      {
+        if (!action->RequiresAnswer() || action->GetType() != CDiplomaticAction::PROPOSE)
+          continue;
+        Trace("CDiplomaticAction::CreateCommand", country->GetCountryTag().GetIndex());
+        action->SetType(CDiplomaticAction::ACCEPT);
+        if (session != nullptr)
+          session->PostCommand(action->CreateCommand());
+      }
+    }
+    Trace("CCountry::ClearPendingActions", country->GetCountryTag().GetIndex());
+    country->ClearPendingActions();
+  }
+}
+
+// --- Daily ---
+
+void CGameState::DailyUpdate()
+{
+  Trace("CGameState::DailyUpdate");
+  KLOG(LOG_ERROR) << "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" << std::endl;
+  if (m_Countries.size() > RESOURCE_CHECK_POSITION)
+  {
+    const CCountry* country = m_Countries[RESOURCE_CHECK_POSITION];
+    KLOG(LOG_ERROR) << country->GetCountryTag().GetTag() << " now has money: "
+                    << CString(country->GetStockpile().Get(GOODS_MONEY), 3) << std::endl;
+  }
+
+  const std::vector<std::unique_ptr<CRegion>>& regions = Regions();
+  if (!m_RegionsCounted)
+  {
+    for (const std::unique_ptr<CRegion>& region : regions)
+    {
+      Trace("CRegion::UpdateFactoryCount", region->GetID());
+      region->UpdateFactoryCount();
+    }
+    m_RegionsCounted = true;
+  }
+  for (const std::unique_ptr<CRegion>& region : regions)
+  {
+    Trace("CRegion::InitFreeWorkers", region->GetID());
+    region->InitFreeWorkers();
+  }
+  Trace("CWorldMarket::BeginDay");
+  CWorldMarket::GetInstance()->BeginDay();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      Trace("CProvinceEconomy::DistributeRGO", province->GetId());
+      province->GetProvinceEconomy().DistributeRGO();
+    }
+  for (const std::unique_ptr<CRegion>& region : regions)
+  {
+    Trace("CRegion::UpdateFactoryProvinces", region->GetID());
+    region->UpdateFactoryProvinces();
+    for (const int32_t id : region->GetProvinces())
+      if (CProvince* province = GetProvince(id))
+      {
+        Trace("CProvinceEconomy::DistributeWorkforce", id);
+        province->GetProvinceEconomy().DistributeWorkforce();
+      }
+  }
+
+  RunDailyTrade();
+
+  const bool arcade = m_GamePlaySettings.GetMode() >= CGamePlaySettings::MODE_ARCADE;
+  if (!arcade && m_SupplyDistancesOutdated)
+  {
+    Trace("CGameState::UpdateSupplyDistances");
+    UpdateSupplyDistances();
+  }
+  for (CCountry* country : m_Countries)
+  {
+    Trace("CCountry::ResetDailyGoodsPools", country->GetCountryTag().GetIndex());
+    country->ResetDailyGoodsPools();
+  }
+  for (auto& [id, organisation] : m_DiplomaticOrganisations)
+  {
+    Trace("CDiplomaticOrganisation::DailyUpdate", static_cast<int32_t>(id));
+    organisation->DailyUpdate();
+  }
+  if (!arcade)
+  {
+    for (CProvince* province : m_Provinces)
+      if (province != nullptr)
+      {
+        Trace("CProvince::SwapDrawnPools", province->GetId());
+        province->SwapDrawnPools();
+      }
+    for (CProvince* province : m_Provinces)
+    {
+      if (province == nullptr)
+        continue;
+      Trace("CProvince::DumpSupplyInfo", province->GetId());
+      CFixedPoint supplies;
+      CFixedPoint fuel;
+      province->DumpSupplyInfo(supplies, fuel);
+      if (supplies <= CFixedPoint() && fuel <= CFixedPoint())
+        continue;
+      CProvince* supplier = province->GetSupplierProvince() > 0 ? GetProvince(province->GetSupplierProvince()) : nullptr;
+      for (CProvince* target : {province, supplier})
+      {
+        if (target == nullptr)
+          continue;
+        CGoodsPool& pool = target->GetPool();
+        pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + supplies);
+        pool.Set(GOODS_FUEL, pool.Get(GOODS_FUEL) + fuel);
+      }
+    }
+  }
+
+  const int32_t goodsCount = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
+  const CWorldMarket* market = CWorldMarket::GetInstance();
+  for (size_t index = 0; index < m_Countries.size(); ++index)
+  {
+    std::vector<CFixedPoint> balance(static_cast<size_t>(goodsCount));
+    for (int32_t goods = 0; goods < goodsCount; ++goods)
+    {
+      const SMarketFigures figures = market->GetMarketFigures(static_cast<int32_t>(index), goods);
+      balance[static_cast<size_t>(goods)] = std::max(CFixedPoint(), figures.plusFirst + figures.plusSecond - figures.minus);
+    }
+    ForEachControlledLandProvince(*m_Countries[index], [this, &balance](CProvince& province)
+    {
+      Trace("CProvinceEconomy::ApplyGoodsBalance", province.GetId());
+      province.GetProvinceEconomy().ApplyGoodsBalance(balance);
+    });
+  }
+
+  for (CCountry* country : m_Countries)
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    Trace("CCountry::ResetDailyTradePools", index);
+    country->ResetDailyTradePools();
+    Trace("CCountry::RefreshKnowledge", index);
+    country->RefreshKnowledge();
+    Trace("CCountry::DailyPreUpdate", index);
+    country->DailyPreUpdate();
+  }
+  Trace("CGameState::UpdateConvoyAreas");
+  UpdateConvoyAreas();
+  for (CCountry* country : m_Countries)
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    Trace("CCountry::RefreshDiplomaticKnowledge", index);
+    country->RefreshDiplomaticKnowledge();
+    Trace("CCountry::DailyUpdate", index);
+    country->DailyUpdate();
+  }
+  for (const std::unique_ptr<CIdeologyGroup>& group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+    if (CFaction* faction = group->GetFaction())
+    {
+      Trace("CFaction::SetMarked");
+      faction->SetMarked(false);
+    }
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      Trace("CProvince::DailyUpdate", province->GetId());
+      province->DailyUpdate();
+    }
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      Trace("CProvince::CheckEncirclement", province->GetId());
+      province->CheckEncirclement();
+    }
+  Trace("CWorldMarket::EndDay");
+  CWorldMarket::GetInstance()->EndDay();
+  for (CCountry* country : m_Countries)
+  {
+    Trace("CCountry::UpdateAvailableBudget", country->GetCountryTag().GetIndex());
+    country->UpdateAvailableBudget();
+  }
+  // A faction that ends during its move is gone before the events run.
+  const CList<CRebelFaction*> factions = m_RebelFactions;
+  for (CRebelFaction* faction : factions)
+  {
+    Trace("CRebelFaction::MoveUnits");
+    faction->MoveUnits();
+    if (faction->IsFinished())
+    {
+      m_RebelFactions.Remove(faction);
+      delete faction;
+    }
+  }
+  if (!m_AIStopped)
+  {
+    Trace("CEventManager::DailyUpdate");
+    CEventManager::GetInstance()->DailyUpdate();
+  }
+  Trace("CGameState::ExpireProvinceKnowledge");
+  ExpireProvinceKnowledge();
+  Trace("CGameState::RecomputeProvinceKnowledge");
+  RecomputeProvinceKnowledge();
+  Trace("CVictoryConditionManager::DailyUpdate");
+  m_VictoryConditions->DailyUpdate();
+  KLOG(LOG_ERROR) << "ENDING DAILY UPDATE" << std::endl;
+}
+
+void CGameState::RunDailyTrade()
+{
+  std::vector<CCountry*> trading = m_Countries;
+  for (size_t position = 0; position < trading.size(); ++position)
+    ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
+    {
+      Trace("CProvinceEconomy::BeginDay", province.GetId());
+      province.GetProvinceEconomy().BeginDay(static_cast<int32_t>(position));
+    });
+  // Highest prestige first; countries of equal prestige keep their index order on every machine.
+  std::stable_sort(trading.begin(), trading.end(),
+                   [](const CCountry* a, const CCountry* b) { return a->GetPrestige() > b->GetPrestige(); });
+
+  std::vector<CCountry*> partners = m_Countries;
+  std::vector<int32_t> goods(static_cast<size_t>(CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount()));
+  auto tradePass = [this, &trading, &partners, &goods](bool first)
+  {
+    for (CCountry* country : trading)
+    {
+      std::fill(goods.begin(), goods.end(), 0);
+      Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
+      const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
+      Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
+      OrderTradePartners(partners, *country, organisations);
+      ForEachControlledLandProvince(*country, [this, first, &partners, &goods](CProvince& province)
+      {
+        CProvinceEconomy& economy = province.GetProvinceEconomy();
+        if (first)
+        {
+          Trace("CProvinceEconomy::FirstTradePass", province.GetId());
+          economy.FirstTradePass(partners, goods);
+        }
+        else
+        {
+          Trace("CProvinceEconomy::SecondTradePass", province.GetId());
+          economy.SecondTradePass(partners, goods);
+        }
+      });
+    }
+  };
+  tradePass(true);
+  for (size_t position = 0; position < trading.size(); ++position)
+    ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
+    {
+      Trace("CProvinceEconomy::MarketPass", province.GetId());
+      province.GetProvinceEconomy().MarketPass(static_cast<int32_t>(position));
+    });
+  tradePass(false);
+}
+
+// --- Monthly and yearly ---
+
+void CGameState::MonthlyUpdate()
+{
+  Trace("CGameState::MonthlyUpdate");
+  for (size_t id = 1; id < m_Provinces.size(); ++id)
+    if (CProvince* province = m_Provinces[id])
+    {
+      Trace("CProvince::MonthlyUpdate", province->GetId());
+      province->MonthlyUpdate();
+    }
+  Trace("CGameState::UpdateMajorRating");
+  UpdateMajorRating();
+  Trace("CGameState::UpdateProvinceValues");
+  UpdateProvinceValues();
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+  {
+    Trace("CCountry::MonthlyUpdate", static_cast<int32_t>(index));
+    m_Countries[index]->MonthlyUpdate();
+  }
+  if (!m_AIStopped)
+  {
+    Trace("CEventManager::MonthlyUpdate");
+    CEventManager::GetInstance()->MonthlyUpdate();
+  }
+  for (CRebelFaction* faction : m_RebelFactions)
+  {
+    Trace("CRebelFaction::MonthlyUpdate");
+    faction->MonthlyUpdate();
+  }
+}
+
+void CGameState::YearlyUpdate()
+{
+  Trace("CGameState::YearlyUpdate");
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+  {
+    Trace("CCountry::YearlyUpdate", static_cast<int32_t>(index));
+    m_Countries[index]->YearlyUpdate();
+  }
+  const int32_t year = m_Date.GetYear();
+  for (const CCountry* country : m_Countries)
+  {
+    Trace("CGraphStatistics::AddPoint", country->GetCountryTag().GetIndex());
+    m_NationSizeStatistics->AddPoint(country->GetCountryTag().GetTag(), country->GetOwnedProvinces().GetSize(), year);
+  }
+  ++m_YearCounter;
+  for (auto& [id, organisation] : m_DiplomaticOrganisations)
+  {
+    Trace("CDiplomaticOrganisation::YearlyUpdate", static_cast<int32_t>(id));
+    organisation->YearlyUpdate(0);
+  }
+}

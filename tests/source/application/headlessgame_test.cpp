@@ -1,0 +1,63 @@
+#include "application/headlessgame.h"
+
+#include "core/random.h"
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "ingame/ingameidler.h"
+#include "net/session.h"
+#include "source/state/headlessfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using HeadlessGameTest = HeadlessTest;
+} // namespace
+
+TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
+{
+  SHeadlessGameOptions options;
+  options.seed = 77;
+  CHeadlessGame& game = Start(std::move(options));
+  CCurrentGameState& state = game.GetGameState();
+  EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.1.0");
+  EXPECT_TRUE(state.IsGameStarted());
+  EXPECT_EQ(state.GetInGameIdler(), &game.GetIdler());
+  EXPECT_EQ(game.GetIdler().GetSession(), &game.GetSession());
+  EXPECT_TRUE(game.GetSession().IsServer());
+  ASSERT_GE(state.GetCountryCount(), 5);
+  for (const CCountry* country : state.GetCountries())
+    EXPECT_EQ(country->GetInGameIdler(), &game.GetIdler());
+  EXPECT_EQ(state.GetControllers(), std::vector<int32_t>(static_cast<size_t>(state.GetCountryCount()), 0));
+  EXPECT_EQ(state.GetProvinceCount(), 14);
+  EXPECT_EQ(GetRandomSeed(), 77);
+  EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, AdvancesByHoursAndDaysOneHourAFrame)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  ASSERT_TRUE(game.AdvanceHours(5));
+  EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.1.5");
+  ASSERT_TRUE(game.AdvanceDays(2));
+  EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.3.5");
+  // At the fastest speed too.
+  state.SetSpeed(4);
+  ASSERT_TRUE(game.AdvanceHours(3));
+  EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.3.8");
+}
+
+TEST_F(HeadlessGameTest, AWorldWithoutAMapDoesNotLoad)
+{
+  // The file system again, with an empty folder alone.
+  ASSERT_TRUE(VirtualFileSystem::Shutdown());
+  ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+  const CString empty((m_Root / "over").string());
+  VirtualFileSystem::SetSearchPath(&empty, 1, nullptr, false, false);
+  CHeadlessGame game;
+  EXPECT_FALSE(game.IsLoaded());
+  EXPECT_NE(game.GetError().GetString().find("map"), std::string::npos) << game.GetError();
+}

@@ -1,0 +1,99 @@
+#include "ingame/ingameidler.h"
+
+#include "ai/aistrategy.h"
+#include "net/session.h"
+#include "script/version.h"
+#include "state/currentgamestate.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CCountingAI : public CTorAI
+{
+public:
+  explicit CCountingAI(int* ticks) : m_Ticks(ticks) {}
+  void Tick() override { ++*m_Ticks; }
+
+private:
+  int* m_Ticks;
+};
+
+// Reads one second later every time it is asked.
+class SteppingClock : public CNullClock
+{
+public:
+  double GetTime() override { return m_Time += 1.0; }
+
+private:
+  double m_Time = 0.0;
+};
+
+class SteppingSystem : public CNullSystem
+{
+public:
+  CClock* CreateClock() override { return new SteppingClock; }
+};
+
+class InGameIdlerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { State().SetInGameIdler(&m_Idler); }
+  void TearDown() override { CCurrentGameState::DestroyInstance(); }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+
+  CInGameIdler m_Idler;
+};
+} // namespace
+
+TEST_F(InGameIdlerTest, AFrameFeedsTheClockUnlessPausedAndGivesTheAIsTheirTurn)
+{
+  int ticks = 0;
+  State().GetAIs().Append(new CCountingAI(&ticks));
+  m_Idler.UpdateFrame(1.5f);
+  EXPECT_FLOAT_EQ(State().GetClockSeconds(), 1.5f);
+  EXPECT_EQ(ticks, 1);
+
+  m_Idler.TogglePause(false, "Ann");
+  ASSERT_TRUE(m_Idler.IsPaused());
+  State().SetAIRanThisHour(false);
+  m_Idler.UpdateFrame(2.0f);
+  EXPECT_FLOAT_EQ(State().GetClockSeconds(), 1.5f) << "a paused game's clock stands";
+  EXPECT_EQ(ticks, 2) << "the AIs still run";
+
+  m_Idler.TogglePause(true, "Ann");
+  EXPECT_TRUE(m_Idler.IsPaused()) << "the hard pause is not kept yet";
+  m_Idler.TogglePause(false, "Ann");
+  m_Idler.UpdateFrame(2.0f);
+  EXPECT_FLOAT_EQ(State().GetClockSeconds(), 3.5f);
+}
+
+TEST_F(InGameIdlerTest, AFrameMeasuresTheRealSecondsOnTheEngineClock)
+{
+  SteppingSystem system;
+  SetSystem(&system);
+  for (int frame = 0; frame < 3; ++frame)
+    m_Idler.Update(true);
+  EXPECT_FLOAT_EQ(State().GetClockSeconds(), 3.0f);
+  SetSystem(nullptr);
+}
+
+TEST_F(InGameIdlerTest, TheMachineIsTheSessionsAndDialogsAreKept)
+{
+  EXPECT_EQ(m_Idler.GetMachineId(), CSession::FIRST_MACHINE_ID) << "a new session's own id without a session";
+  CSession session("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0, CVersion());
+  session.SetMachineId(3);
+  m_Idler.SetSession(&session);
+  EXPECT_EQ(m_Idler.GetMachineId(), 3);
+  EXPECT_EQ(m_Idler.GetSession(), &session);
+
+  m_Idler.AddUpdateable(nullptr);
+  m_Idler.AddUpdateable(std::make_unique<CTorDialog>(&m_Idler, "DefaultInfoDialog"));
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const CTorDialog&>(*m_Idler.GetUpdateables()[0]).GetIdler(), &m_Idler);
+  m_Idler.SetSession(nullptr);
+}

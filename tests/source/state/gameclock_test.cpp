@@ -1,0 +1,373 @@
+#include "state/gamestate.h"
+
+#include "ai/aistrategy.h"
+#include "commands/controlcommands.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "diplomacy/diplomaticaction.h"
+#include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "source/state/headlessfixture.h"
+#include "state/idcounters.h"
+#include "support/recordinglog.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace
+{
+using GameClockTest = HeadlessTest;
+
+class CCountingAI : public CTorAI
+{
+public:
+  explicit CCountingAI(int* ticks) : m_Ticks(ticks) {}
+  void Tick() override { ++*m_Ticks; }
+
+private:
+  int* m_Ticks;
+};
+
+// The command an answered test action makes; counts its runs.
+class CAnswerCommand : public CCommand
+{
+public:
+  static inline int s_Runs = 0;
+  CAnswerCommand() : CCommand(KEYWORD_DIPLOMATICACTIONCOMMAND, false, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_DIPLOMATICACTIONCOMMAND; }
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override { return true; }
+  void Execute() override { ++s_Runs; }
+};
+
+// Tells its answer state when it is deleted.
+class CTestAction : public CDiplomaticAction
+{
+public:
+  CTestAction(bool requiresAnswer, EType* final) : m_RequiresAnswer(requiresAnswer), m_Final(final) {}
+  ~CTestAction() override { *m_Final = GetType(); }
+  bool RequiresAnswer() const override { return m_RequiresAnswer; }
+  std::unique_ptr<CCommand> CreateCommand() override { return std::make_unique<CAnswerCommand>(); }
+
+private:
+  bool m_RequiresAnswer;
+  EType* m_Final;
+};
+
+CUnit* AddUnit(CGameState& state, int32_t countryIndex, int32_t provinceId)
+{
+  CCountry& country = *state.GetCountry(countryIndex);
+  auto* unit = new CUnit(CUnit::KIND_ARMY, country.GetCountryTag());
+  unit->RegisterId(NewUnitId());
+  unit->MoveTo(state.GetProvince(provinceId));
+  country.AddUnit(unit);
+  return unit;
+}
+
+std::string DateText(const CGameState& state) { return state.GetCurrentDate().ToText().GetString(); }
+} // namespace
+
+TEST(GameClock, SpeedsAreClampedAndSetTheSecondsOfAnHour)
+{
+  struct SCase
+  {
+    int32_t asked;
+    int32_t stored;
+    float seconds;
+  };
+  const SCase cases[] = {{-3, 0, 5.0f}, {0, 0, 5.0f}, {1, 1, 2.0f}, {2, 2, 1.0f},
+                         {3, 3, 0.5f},  {4, 4, 0.0001f}, {7, 4, 0.0001f}};
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const SCase& test : cases)
+  {
+    EXPECT_EQ(state.SetSpeed(test.asked), test.stored) << test.asked;
+    EXPECT_EQ(state.GetSpeed(), test.stored);
+    EXPECT_EQ(CGameState::GetSecondsPerHour(state.GetSpeed()), test.seconds) << test.asked;
+  }
+  // A step beyond either end stays there.
+  EXPECT_EQ(state.SetSpeed(state.GetSpeed() + 1), 4);
+  state.SetSpeed(0);
+  EXPECT_EQ(state.SetSpeed(state.GetSpeed() - 1), 0);
+  CCurrentGameState::DestroyInstance();
+}
+
+TEST_F(GameClockTest, FramesPostOneTickWhenTheClockFillsAndNoneWhileOneIsPending)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const int32_t start = state.GetCurrentDate().GetHours();
+
+  // 7 seconds at speed 0: one tick, the accumulator emptied, the 2 seconds over lost.
+  game.RunFrame(7.0f);
+  EXPECT_TRUE(state.IsTickPending());
+  EXPECT_EQ(state.GetClockSeconds(), 0.0f);
+  EXPECT_EQ(state.GetCurrentDate().GetHours(), start);
+  game.RunFrame(4.9f);
+  EXPECT_EQ(state.GetCurrentDate().GetHours(), start + 1) << "the tick ran in the next frame";
+  EXPECT_FALSE(state.IsTickPending());
+  EXPECT_FLOAT_EQ(state.GetClockSeconds(), 4.9f);
+  game.RunFrame(0.1f);
+  EXPECT_TRUE(state.IsTickPending()) << "4.9 + 0.1 reach the 5 seconds of speed 0";
+
+  // Speed 4: however long the frame, one tick.
+  game.RunFrame(0.0f);
+  state.SetSpeed(4);
+  game.RunFrame(1000.0f);
+  EXPECT_EQ(state.GetClockSeconds(), 0.0f);
+  // Runs that tick, and the frame's millisecond posts the next.
+  game.RunFrame(0.001f);
+  EXPECT_EQ(state.GetCurrentDate().GetHours(), start + 3);
+
+  // While the last tick has not run, the clock posts none however much time it is fed.
+  ASSERT_TRUE(state.IsTickPending());
+  state.AdvanceClock(1.0f);
+  state.AdvanceClock(1.0f);
+  EXPECT_FLOAT_EQ(state.GetClockSeconds(), 2.0f);
+  game.RunFrame(0.0f);
+  EXPECT_EQ(state.GetCurrentDate().GetHours(), start + 4) << "one tick ran, not three";
+}
+
+TEST_F(GameClockTest, ASessionThatIsNotTheIssuerNeverPostsATick)
+{
+  SHeadlessGameOptions options;
+  options.session = std::make_unique<CSession>("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0,
+                                               CVersion());
+  CHeadlessGame& game = Start(std::move(options));
+  CCurrentGameState& state = game.GetGameState();
+  state.SetSpeed(4);
+  EXPECT_FALSE(game.AdvanceHours(1));
+  EXPECT_EQ(DateText(state), "1936.1.1.0");
+  EXPECT_FALSE(state.IsTickPending());
+  EXPECT_GT(state.GetClockSeconds(), 0.0f) << "nobody empties the accumulator there";
+}
+
+TEST_F(GameClockTest, TwentyFourHoursFromMidnightMakeOneDay)
+{
+  CHeadlessGame& game = Start();
+  StepRecorder steps(game.GetGameState(), [](const std::string& step) { return step.ends_with("lyUpdate") && step.starts_with("CGameState::"); });
+  ASSERT_TRUE(game.AdvanceHours(24));
+  EXPECT_EQ(DateText(game.GetGameState()), "1936.1.2.0");
+  EXPECT_EQ(steps.Count("CGameState::HourlyUpdate"), 24);
+  EXPECT_EQ(steps.Count("CGameState::DailyUpdate"), 1);
+  EXPECT_EQ(steps.Count("CGameState::MonthlyUpdate"), 0);
+  EXPECT_EQ(steps.Steps().back(), "CGameState::DailyUpdate") << "the new day starts with the last hour";
+}
+
+TEST_F(GameClockTest, TheLastHourOfTheYearRunsEveryUpdateThenTheDeletionsThenTheHourHook)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  state.SetCurrentDate(CTorDate::FromText("1936.12.31.23"));
+  CUnit* leaving = AddUnit(state, 1, 1);
+  AddUnit(state, 2, 6);
+  state.QueueUnitDeletion(leaving->GetId());
+  const int32_t years = state.GetYearCounter();
+
+  StepRecorder steps(state, [](const std::string& step)
+  {
+    return step.starts_with("CTorIdler::") || step.starts_with("CUnit::UpdateCounterStyle") ||
+           step.starts_with("CGameState::DeleteUnit") || step == "CGameState::HourlyUpdate" ||
+           step == "CGameState::DailyUpdate" || step == "CGameState::MonthlyUpdate" ||
+           step == "CGameState::YearlyUpdate" || step.ends_with("ProvinceKnowledge");
+  });
+  state.HourlyTick(std::vector<int32_t>(state.GetChecksums().begin(), state.GetChecksums().end()));
+  const std::vector<std::string> expected = {
+      "CGameState::HourlyUpdate",
+      "CGameState::DailyUpdate",
+      "CGameState::ExpireProvinceKnowledge",
+      "CGameState::RecomputeProvinceKnowledge",
+      "CTorIdler::OnDayPassed",
+      "CGameState::MonthlyUpdate",
+      "CTorIdler::OnMonthPassed",
+      "CGameState::YearlyUpdate",
+      "CTorIdler::OnYearPassed",
+      "CGameState::DeleteUnit 1",
+      "CGameState::ExpireProvinceKnowledge",
+      "CGameState::UpdateProvinceKnowledge",
+      "CUnit::UpdateCounterStyle 2",
+      "CTorIdler::OnHourPassed",
+  };
+  EXPECT_EQ(steps.Steps(), expected);
+  EXPECT_EQ(DateText(state), "1937.1.1.0");
+  EXPECT_EQ(state.GetYearCounter(), years + 1);
+  EXPECT_FALSE(state.IsHourInProgress());
+}
+
+TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  CUnit* unit = AddUnit(state, 1, 1);
+  const CID id = unit->GetId();
+  state.QueueUnitDeletion(id);
+  state.QueueUnitDeletion(id);
+  StepRecorder steps(state, [](const std::string& step) { return step.starts_with("CGameState::DeleteUnit"); });
+  ASSERT_TRUE(game.AdvanceHours(1));
+  EXPECT_EQ(steps.Steps(), std::vector<std::string>{"CGameState::DeleteUnit 1"});
+  EXPECT_EQ(IdRegistry::Find(id), nullptr);
+  EXPECT_TRUE(state.GetCountry(1)->GetUnits().IsEmpty());
+  EXPECT_EQ(state.GetProvince(1)->GetNumberOfUnits(), 0);
+  EXPECT_EQ(state.GetQueuedUnitDeletionCount(), 0);
+}
+
+TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPausedOnce)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  ASSERT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 1}));
+  RecordingLog log({LOG_ERROR});
+
+  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{5, 6}));
+  game.RunFrame(0.0f);
+  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 5 *",
+                                                         "Checksum: 1 1 : 6 *", "---"}));
+  ASSERT_EQ(game.GetIdler().GetUpdateables().size(), 1u);
+  const auto& dialog = dynamic_cast<const CTorDialog&>(*game.GetIdler().GetUpdateables()[0]);
+  EXPECT_EQ(dialog.GetWindowTemplate(), "DefaultInfoDialog");
+  EXPECT_EQ(dialog.GetTitle(), GetText(TEXT_TAG, "OOS_TITLE").ToString(GetDisplayGrammar()));
+  EXPECT_EQ(dialog.GetDescription(), GetText(TEXT_TAG, "OOS_DESC").ToString(GetDisplayGrammar()));
+  // The issuer's seed is recorded with a draw count of 0, and becomes this machine's list.
+  EXPECT_EQ(GetRandomSeed(), 6);
+  EXPECT_EQ(GetRandomCount(), 0);
+  EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 6}));
+  EXPECT_FALSE(game.GetIdler().IsPaused());
+  game.RunFrame(0.0f);
+  EXPECT_TRUE(game.GetIdler().IsPaused()) << "the pause runs in the next frame";
+
+  log.Clear();
+  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{5, 6}));
+  game.RunFrame(0.0f);
+  game.RunFrame(0.0f);
+  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 5 *",
+                                                         "Checksum: 1 6 : 6", "---"}));
+  EXPECT_EQ(game.GetIdler().GetUpdateables().size(), 1u);
+  EXPECT_EQ(game.GetSession().GetControlCommands().size(), 1u) << "one pause ran";
+  EXPECT_TRUE(game.GetIdler().IsPaused());
+  EXPECT_FALSE(game.AdvanceHours(1)) << "the game stays paused";
+
+  // A shorter list lacks an entry: it differs there, and the recorded seed stays.
+  log.Clear();
+  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{0}));
+  game.RunFrame(0.0f);
+  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 0",
+                                                         "Checksum: 1 6 : none *", "---"}));
+  EXPECT_EQ(GetRandomSeed(), 6);
+}
+
+TEST_F(GameClockTest, EachAITicksOncePerGameHourAndNeverWhileStopped)
+{
+  for (const bool stopped : {false, true})
+  {
+    SCOPED_TRACE(stopped ? "stopped" : "running");
+    CHeadlessGame& game = Start();
+    CCurrentGameState& state = game.GetGameState();
+    state.SetAIStopped(stopped);
+    int first = 0;
+    int second = 0;
+    state.GetAIs().Append(new CCountingAI(&first));
+    state.GetAIs().Append(new CCountingAI(&second));
+    const int32_t start = state.GetCurrentDate().GetHours();
+    // Five frames to the hour at speed 0.
+    for (int frame = 0; frame < 26; ++frame)
+      game.RunFrame(1.0f);
+    const int32_t hours = state.GetCurrentDate().GetHours() - start;
+    ASSERT_EQ(hours, 5);
+    EXPECT_EQ(first, stopped ? 0 : hours + 1) << "once before the first hour, then once after each";
+    EXPECT_EQ(second, first);
+  }
+}
+
+TEST_F(GameClockTest, WithTheAIStoppedTheIssuerAnswersPendingActionsOfAICountriesWithinTheHour)
+{
+  GetCommandPrototypeTable().Register(std::make_unique<CAnswerCommand>());
+  CAnswerCommand::s_Runs = 0;
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  state.SetAIStopped(true);
+  CCountry& ai = *state.GetCountry(1);
+  CCountry& human = *state.GetCountry(2);
+  state.SetController(human.GetCountryTag(), 1);
+  CDiplomaticAction::EType answered = CDiplomaticAction::DECLINE;
+  CDiplomaticAction::EType unanswered = CDiplomaticAction::DECLINE;
+  CDiplomaticAction::EType humans = CDiplomaticAction::DECLINE;
+  ai.AddPendingAction(std::make_unique<CTestAction>(true, &answered));
+  ai.AddPendingAction(std::make_unique<CTestAction>(false, &unanswered));
+  human.AddPendingAction(std::make_unique<CTestAction>(true, &humans));
+
+  ASSERT_TRUE(game.AdvanceHours(1));
+  EXPECT_TRUE(ai.GetPendingActions().IsEmpty());
+  EXPECT_EQ(answered, CDiplomaticAction::ACCEPT);
+  EXPECT_EQ(unanswered, CDiplomaticAction::PROPOSE);
+  EXPECT_EQ(human.GetPendingActions().GetSize(), 1) << "a player's country answers for itself";
+  game.RunFrame(0.0f);
+  EXPECT_EQ(CAnswerCommand::s_Runs, 1);
+
+  // With the AI running, the AI answers: the lists stay.
+  state.SetAIStopped(false);
+  ai.AddPendingAction(std::make_unique<CTestAction>(true, &answered));
+  ASSERT_TRUE(game.AdvanceHours(1));
+  EXPECT_EQ(ai.GetPendingActions().GetSize(), 1);
+  // The actions tell their states into this scope when deleted.
+  ai.ClearPendingActions();
+  human.ClearPendingActions();
+}
+
+TEST_F(GameClockTest, AMachineThatIsNotTheIssuerClearsPendingActionsWithoutAnswering)
+{
+  SHeadlessGameOptions options;
+  options.session = std::make_unique<CSession>("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0,
+                                               CVersion());
+  CHeadlessGame& game = Start(std::move(options));
+  CCurrentGameState& state = game.GetGameState();
+  state.SetAIStopped(true);
+  CDiplomaticAction::EType final = CDiplomaticAction::DECLINE;
+  state.GetCountry(1)->AddPendingAction(std::make_unique<CTestAction>(true, &final));
+  state.HourlyUpdate();
+  EXPECT_TRUE(state.GetCountry(1)->GetPendingActions().IsEmpty());
+  EXPECT_EQ(final, CDiplomaticAction::PROPOSE);
+}
+
+TEST_F(GameClockTest, EveryHourPingsThePlayersEntryWithTheNewDate)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  state.AddPlayer(CPlayer("Ann", game.GetSession().GetMachineId()));
+  ASSERT_TRUE(game.AdvanceHours(2));
+  game.RunFrame(0.0f);
+  EXPECT_EQ(state.GetLocalPlayer().GetLastPing().ToText(), "1936.1.1.2");
+}
+
+TEST_F(GameClockTest, TwoRunsFromOneSeedCompareEqualDayByDay)
+{
+  auto run = [this](int32_t seed)
+  {
+    SHeadlessGameOptions options;
+    options.seed = seed;
+    CHeadlessGame& game = Start(std::move(options));
+    std::vector<std::array<int32_t, 2>> days;
+    for (int day = 0; day < 30; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      days.push_back(game.GetGameState().GetChecksums());
+    }
+    return days;
+  };
+  RecordingLog log({LOG_ERROR});
+  const auto first = run(42);
+  const auto second = run(42);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.back()[1], 42);
+  EXPECT_NE(run(43), first);
+  for (const std::string& line : log.FirstLines())
+    EXPECT_NE(line, "Games out of sync:");
+}

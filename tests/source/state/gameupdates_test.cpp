@@ -1,0 +1,210 @@
+#include "state/gamestate.h"
+
+#include "country/country.h"
+#include "ledger/graphstatistics.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "politics/ideology.h"
+#include "politics/rebelfaction.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+#include "state/idcounters.h"
+#include "support/golden.h"
+#include "support/recordinglog.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Ends after its first daily move.
+class CEndingRebels : public CRebelFaction
+{
+public:
+  void MoveUnits() override { m_Moved = true; }
+  bool IsFinished() const override { return m_Moved; }
+
+private:
+  bool m_Moved = false;
+};
+
+// Reads one second later every time it is asked.
+class SteppingClock : public CNullClock
+{
+public:
+  double GetTime() override { return m_Time += 1.0; }
+
+private:
+  double m_Time = 0.0;
+};
+
+class SteppingSystem : public CNullSystem
+{
+public:
+  CClock* CreateClock() override { return new SteppingClock; }
+};
+
+class GameUpdatesTest : public HeadlessTest
+{
+protected:
+  // The sample world with owners, prestige (two ties), a unit, a faction and rebels that end on their
+  // first move.
+  CCurrentGameState& Prepare()
+  {
+    CIdeologyDataBase::GetInstance()->AddIdeologyGroup("group_one", "First Bloc");
+    CCurrentGameState& state = Start().GetGameState();
+    const int32_t owners[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 3}, {9, 4}};
+    for (const auto& [province, country] : owners)
+    {
+      const CCountryTag tag = state.GetCountry(country)->GetCountryTag();
+      state.GetProvince(province)->SetOwner(tag);
+      state.GetProvince(province)->SetController(tag);
+    }
+    const int32_t prestige[] = {0, 10, 30, 10, 30, 0};
+    for (int32_t index = 0; index < state.GetCountryCount(); ++index)
+      state.GetCountry(index)->SetPrestige(CFixedPoint::FromRaw(prestige[index] * 1000));
+    CCountry& westmarch = *state.GetCountry(1);
+    auto* unit = new CUnit(CUnit::KIND_ARMY, westmarch.GetCountryTag());
+    unit->RegisterId(NewUnitId());
+    unit->MoveTo(state.GetProvince(1));
+    westmarch.AddUnit(unit);
+    state.GetRebelFactions().Append(new CEndingRebels);
+    return state;
+  }
+};
+} // namespace
+
+// Each update's steps, in the order and under the conditions they run, on the sample world: provinces 0 to
+// 13 (0 the placeholder, 10 to 13 water), countries 0 to 5, five regions, the null organisation.
+TEST_F(GameUpdatesTest, EachUpdateRunsItsStepsInItsOrder)
+{
+  CCurrentGameState& state = Prepare();
+  ASSERT_EQ(state.GetCountryCount(), 6);
+  ASSERT_EQ(state.GetProvinceCount(), 14);
+  StepRecorder steps(state);
+  state.SetSupplyDistancesOutdated(true);
+  state.HourlyUpdate();
+  ExpectGolden("state/hourlyupdate.txt", steps.Text());
+
+  steps.Clear();
+  state.SetSupplyDistancesOutdated(true);
+  state.DailyUpdate();
+  ExpectGolden("state/dailyupdate.txt", steps.Text());
+  EXPECT_TRUE(state.GetRebelFactions().IsEmpty()) << "the rebels ended on their move";
+
+  steps.Clear();
+  state.MonthlyUpdate();
+  ExpectGolden("state/monthlyupdate.txt", steps.Text());
+
+  steps.Clear();
+  state.YearlyUpdate();
+  ExpectGolden("state/yearlyupdate.txt", steps.Text());
+}
+
+TEST_F(GameUpdatesTest, ArcadeModeLeavesTheDailySupplyWorkOut)
+{
+  struct SCase
+  {
+    int32_t mode;
+    bool dailyDistances;
+    bool pools;
+  };
+  const SCase cases[] = {{0, true, true}, {1, false, false}};
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.mode);
+    CCurrentGameState& state = Start().GetGameState();
+    state.GetGamePlaySettings().SetValues({2, test.mode});
+    StepRecorder steps(state);
+    state.SetSupplyDistancesOutdated(true);
+    state.DailyUpdate();
+    EXPECT_EQ(steps.Count("CGameState::UpdateSupplyDistances"), test.dailyDistances ? 1 : 0);
+    EXPECT_EQ(steps.Count("CProvince::SwapDrawnPools 1"), test.pools ? 1 : 0);
+    EXPECT_EQ(steps.Count("CProvince::DumpSupplyInfo 1"), test.pools ? 1 : 0);
+    // The hourly update recomputes them in either mode.
+    steps.Clear();
+    state.SetSupplyDistancesOutdated(true);
+    state.HourlyUpdate();
+    EXPECT_EQ(steps.Count("CGameState::UpdateSupplyDistances"), 1);
+    EXPECT_FALSE(state.AreSupplyDistancesOutdated());
+  }
+}
+
+TEST_F(GameUpdatesTest, RegionsAreCountedOnTheFirstDayAfterAStartOrAReset)
+{
+  CCurrentGameState& state = Start().GetGameState();
+  StepRecorder steps(state, [](const std::string& step) { return step.starts_with("CRegion::UpdateFactoryCount"); });
+  for (int day = 0; day < 2; ++day)
+    state.DailyUpdate();
+  EXPECT_EQ(steps.Steps().size(), 5u) << "each of the five regions once";
+  EXPECT_TRUE(state.AreRegionsCounted());
+  state.Reset();
+  state.DailyUpdate();
+  EXPECT_EQ(steps.Steps().size(), 10u);
+}
+
+TEST_F(GameUpdatesTest, TheDailyResourceCheckNamesThe182ndCountryWhenThereIsOne)
+{
+  CCurrentGameState& state = Start().GetGameState();
+  {
+    RecordingLog log({LOG_ERROR});
+    state.DailyUpdate();
+    EXPECT_EQ(log.FirstLines(),
+              (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY", "ENDING DAILY UPDATE"}));
+  }
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; table.GetCountryCount() < 182; ++i)
+  {
+    const char tag[] = {static_cast<char>('A' + i / 26 % 26), static_cast<char>('A' + i % 26), 'Q', '\0'};
+    table.AddCountry(tag);
+  }
+  state.SetCountries(table);
+  state.GetCountry(181)->GetStockpile().Set(GOODS_MONEY, CFixedPoint::FromRaw(12345));
+  RecordingLog log({LOG_ERROR});
+  state.DailyUpdate();
+  const std::string tag = state.GetCountry(181)->GetCountryTag().GetTag();
+  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY",
+                                                         tag + " now has money: 12.345", "ENDING DAILY UPDATE"}));
+}
+
+TEST_F(GameUpdatesTest, TheYearEntersEveryCountrysProvincesInTheStatisticsCountry0Too)
+{
+  CCurrentGameState& state = Prepare();
+  state.YearlyUpdate();
+  const auto& series = state.GetNationSizeStatistics().GetSeries();
+  ASSERT_EQ(series.size(), 6u);
+  EXPECT_EQ(series[0]->name, "---");
+  EXPECT_EQ(series[0]->y, std::vector<int32_t>{0});
+  EXPECT_EQ(series[2]->name, state.GetCountry(2)->GetCountryTag().GetTag());
+  EXPECT_EQ(series[2]->y, std::vector<int32_t>{3});
+  EXPECT_EQ(series[2]->x, std::vector<int32_t>{1936});
+}
+
+TEST_F(GameUpdatesTest, TheHourlyUpdatePublishesTheHourAndTheMonth)
+{
+  CCurrentGameState& state = Start().GetGameState();
+  state.SetCurrentDate(CTorDate::FromText("1936.3.5.7"));
+  state.HourlyUpdate();
+  EXPECT_EQ(CProvince::GetGlobalHour(), 7);
+  EXPECT_EQ(CProvince::GetGlobalMonth(), 2);
+}
+
+TEST_F(GameUpdatesTest, TheHourlyUpdateTimesFiveStretchesOnTheGameStatesClock)
+{
+  SteppingSystem system;
+  SetSystem(&system);
+  CCurrentGameState& state = Start().GetGameState();
+  state.HourlyUpdate();
+  state.HourlyUpdate();
+  for (int32_t stretch = 0; stretch < CGameState::STRETCH_COUNT; ++stretch)
+    EXPECT_EQ(state.GetUpdateSeconds(stretch), 2.0) << stretch;
+  EXPECT_EQ(state.GetUpdateSeconds(CGameState::STRETCH_COUNT), 0.0);
+  m_Game.reset();
+  SetSystem(nullptr);
+}
