@@ -285,7 +285,8 @@ bool TextureHandler::LoadTexture(int32_t index, bool cube)
     return false;
   D3DXIMAGE_INFO info;
   IDirect3DBaseTexture9* texture = nullptr;
-  const HRESULT result = CreateTexture(m_Device, m_ReadBuffer.get(), static_cast<UINT>(size), cube, false, info, texture);
+  const HRESULT result =
+      CreateTexture(m_Device, m_ReadBuffer.get(), static_cast<UINT>(size), cube, false, info, texture);
   if (FAILED(result))
   {
     LogFailure(path, result);
@@ -349,13 +350,21 @@ bool TextureHandler::IsTransparentAt(int32_t x, int32_t y, IDirect3DBaseTexture9
     return false;
   const uint32_t frames = std::max<uint32_t>(frameCount, 1);
   const uint32_t current = std::clamp<uint32_t>(frame, 1, frames);
-  // A texture padded to powers of two holds its frames in the image's width, not the level's.
+  // A texture padded to powers of two holds its frames in the image's size, not the level's; the padding is
+  // never drawn.
+  uint32_t width = desc.Width, height = desc.Height;
   const auto slot = m_SlotOfTexture.find(texture);
-  uint32_t width = slot != m_SlotOfTexture.end() ? m_Slots[slot->second].width : 0;
-  if (width == 0 || width > desc.Width)
-    width = desc.Width;
+  if (slot != m_SlotOfTexture.end())
+  {
+    const TextureEntry& entry = m_Slots[slot->second];
+    if (entry.width > 0 && entry.width <= desc.Width && entry.height > 0 && entry.height <= desc.Height)
+    {
+      width = entry.width;
+      height = entry.height;
+    }
+  }
   const int64_t frameWidth = width / frames;
-  if (x < 0 || y < 0 || x >= frameWidth || static_cast<uint32_t>(y) >= desc.Height)
+  if (x < 0 || y < 0 || x >= frameWidth || static_cast<uint32_t>(y) >= height)
     return true;
   const uint32_t column = (current - 1) * width / frames + static_cast<uint32_t>(x);
   const uint32_t row = static_cast<uint32_t>(y);

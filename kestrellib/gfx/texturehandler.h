@@ -89,7 +89,7 @@ public:
 
   // Whether the texel under the point has alpha 0 in a texture whose width holds frameCount frames side by
   // side; frame counts from 1 (0 counts as 1, above the count as the last). The frames divide the image's
-  // width as registered (the file's, not the padded level's). Points outside the frame answer true; textures
+  // size as registered (the file's, not the padded level's). Points outside the frame answer true; textures
   // that are not 2D, and formats without alpha, false.
   bool IsTransparentAt(int32_t x, int32_t y, IDirect3DBaseTexture9* texture, uint16_t frame, uint16_t frameCount) const;
 

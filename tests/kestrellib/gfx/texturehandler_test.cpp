@@ -191,11 +191,16 @@ TEST_F(TextureHandlerTest, TransparencyFollowsTheAlphaOfEachFrame)
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {25, 0}, {0, 20}, {500, 500}})
       EXPECT_TRUE(m_Handler->IsTransparentAt(x, y, texture, 2, 4)) << x << ", " << y;
   }
-  // One frame over the whole width; no texture; a format without alpha.
+  // One frame over the whole width; no texture.
   IDirect3DBaseTexture9* frames = m_Handler->GetTexture(m_Handler->GetIndex("gfx/frames.tga"));
   EXPECT_EQ(m_Handler->IsTransparentAt(60, 5, frames, 1, 1), tgaClear(60, 5));
   EXPECT_FALSE(m_Handler->IsTransparentAt(0, 0, nullptr, 1, 1));
-  EXPECT_FALSE(m_Handler->IsTransparentAt(0, 0, m_Handler->GetTexture(m_Handler->Find("gfx/rle24.tga")), 1, 1));
+  // A format without alpha is opaque over its image (6 x 3), the padding around it transparent.
+  IDirect3DBaseTexture9* opaque = m_Handler->GetTexture(m_Handler->Find("gfx/rle24.tga"));
+  EXPECT_FALSE(m_Handler->IsTransparentAt(0, 0, opaque, 1, 1));
+  EXPECT_FALSE(m_Handler->IsTransparentAt(5, 2, opaque, 1, 1));
+  EXPECT_TRUE(m_Handler->IsTransparentAt(6, 0, opaque, 1, 1));
+  EXPECT_TRUE(m_Handler->IsTransparentAt(0, 3, opaque, 1, 1));
 }
 
 TEST_F(TextureHandlerTest, ADdsBesideATgaIsLoadedUnderTheTgaName)
