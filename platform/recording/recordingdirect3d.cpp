@@ -123,6 +123,13 @@ private:
   CCallRecord& m_Record;
 };
 
+std::string LockedArea(const RECT* rect)
+{
+  return rect == nullptr ? std::string("all")
+                         : "(" + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
+                               std::to_string(rect->right) + " " + std::to_string(rect->bottom) + ")";
+}
+
 class CRecordingTexture : public CTextureStorage, public CNumbered
 {
 public:
@@ -138,11 +145,9 @@ public:
     std::string call;
     if (!m_Record.IsCounting())
     {
-      call = "LockRect(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ", ";
-      call += rect == nullptr ? std::string("all") : "(" + std::to_string(rect->left) + " " + std::to_string(rect->top) +
-                                                         " " + std::to_string(rect->right) + " " +
-                                                         std::to_string(rect->bottom) + ")";
-      call = Line(call + ", " + Hex(flags) + ")", result);
+      call = Line("LockRect(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ", " + LockedArea(rect) +
+                      ", " + Hex(flags) + ")",
+                  result);
     }
     m_Record.Add(std::move(call));
     return result;
@@ -159,13 +164,6 @@ public:
 private:
   CCallRecord& m_Record;
 };
-
-std::string LockedArea(const RECT* rect)
-{
-  return rect == nullptr ? std::string("all")
-                         : "(" + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
-                               std::to_string(rect->right) + " " + std::to_string(rect->bottom) + ")";
-}
 
 class CRecordingCubeTexture : public CCubeTextureStorage, public CNumbered
 {
