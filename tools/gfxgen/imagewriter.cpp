@@ -230,7 +230,7 @@ std::vector<uint8_t> WriteTGA(const SPicture& picture, const STgaOptions& option
   out.push_back(0); // no colour map
   out.push_back(options.runLength ? 10 : 2);
   for (int i = 0; i < 5; ++i)
-    out.push_back(0); // colour map specification
+    out.push_back(0); // colour map: first entry, length, entry size
   Put16(out, 0);      // origin x and y
   Put16(out, 0);
   Put16(out, picture.width);
