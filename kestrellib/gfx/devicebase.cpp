@@ -567,7 +567,7 @@ HRESULT CIndexBufferStorage::Unlock()
 
 HRESULT CTextureStorage::CheckTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool)
 {
-  if (width == 0 || height == 0 || width > 16384 || height > 16384)
+  if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
     return D3DERR_INVALIDCALL;
   if (!DescribeTextureFormat(format).supported)
     return D3DERR_INVALIDCALL;
@@ -576,58 +576,107 @@ HRESULT CTextureStorage::CheckTexture(UINT width, UINT height, D3DFORMAT format,
   return D3D_OK;
 }
 
-CTextureStorage::CTextureStorage(CDeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage,
-                                 D3DFORMAT format, D3DPOOL pool)
-    : TDeviceResource(device), m_Width(width), m_Height(height), m_Usage(usage), m_Format(format), m_Pool(pool)
+CLevelChain::CLevelChain(UINT width, UINT height, UINT depth, UINT levels, D3DFORMAT format)
+    : m_Width(width), m_Height(height), m_Depth(depth), m_Format(format)
 {
-  const UINT full = FullLevelCount(width, height);
+  const UINT full = FullLevelCount(std::max(width, depth), height);
   m_Levels.resize(levels == 0 || levels > full ? full : levels);
   for (UINT level = 0; level < m_Levels.size(); ++level)
-    m_Levels[level].bytes.resize(static_cast<size_t>(LevelPitch(format, LevelSide(width, level))) *
-                                 LevelRows(format, LevelSide(height, level)));
+    m_Levels[level].bytes.resize(static_cast<size_t>(LevelPitch(format, GetWidth(level))) *
+                                 LevelRows(format, GetHeight(level)) * GetDepth(level));
+}
+
+bool CLevelChain::Offset(UINT level, UINT left, UINT top, UINT front, size_t& offset) const
+{
+  const UINT side = DescribeTextureFormat(m_Format).blockSide;
+  if (left % side != 0 || top % side != 0)
+    return false;
+  const size_t pitch = LevelPitch(m_Format, GetWidth(level));
+  const size_t slice = pitch * LevelRows(m_Format, GetHeight(level));
+  offset = front * slice + top / side * pitch +
+           static_cast<size_t>(left / side) * DescribeTextureFormat(m_Format).blockBytes;
+  return true;
+}
+
+HRESULT CLevelChain::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+  if (locked == nullptr || level >= m_Levels.size() || m_Levels[level].locked)
+    return D3DERR_INVALIDCALL;
+  size_t offset = 0;
+  if (rect != nullptr)
+  {
+    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+        rect->right > static_cast<int32_t>(GetWidth(level)) || rect->bottom > static_cast<int32_t>(GetHeight(level)) ||
+        !Offset(level, static_cast<UINT>(rect->left), static_cast<UINT>(rect->top), 0, offset))
+      return D3DERR_INVALIDCALL;
+  }
+  m_Levels[level].locked = true;
+  m_Levels[level].readOnly = (flags & D3DLOCK_READONLY) != 0;
+  locked->Pitch = static_cast<int32_t>(LevelPitch(m_Format, GetWidth(level)));
+  locked->pBits = m_Levels[level].bytes.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT CLevelChain::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags)
+{
+  if (locked == nullptr || level >= m_Levels.size() || m_Levels[level].locked)
+    return D3DERR_INVALIDCALL;
+  size_t offset = 0;
+  if (box != nullptr)
+  {
+    if (box->Left >= box->Right || box->Top >= box->Bottom || box->Front >= box->Back || box->Right > GetWidth(level) ||
+        box->Bottom > GetHeight(level) || box->Back > GetDepth(level) ||
+        !Offset(level, box->Left, box->Top, box->Front, offset))
+      return D3DERR_INVALIDCALL;
+  }
+  m_Levels[level].locked = true;
+  m_Levels[level].readOnly = (flags & D3DLOCK_READONLY) != 0;
+  const UINT pitch = LevelPitch(m_Format, GetWidth(level));
+  locked->RowPitch = static_cast<int32_t>(pitch);
+  locked->SlicePitch = static_cast<int32_t>(pitch * LevelRows(m_Format, GetHeight(level)));
+  locked->pBits = m_Levels[level].bytes.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT CLevelChain::Unlock(UINT level, bool& written)
+{
+  written = false;
+  if (level >= m_Levels.size() || !m_Levels[level].locked)
+    return D3DERR_INVALIDCALL;
+  m_Levels[level].locked = false;
+  written = !m_Levels[level].readOnly;
+  return D3D_OK;
+}
+
+CTextureStorage::CTextureStorage(CDeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage,
+                                 D3DFORMAT format, D3DPOOL pool)
+    : TDeviceResource(device), m_Width(width), m_Height(height), m_Usage(usage), m_Format(format), m_Pool(pool),
+      m_Chain(width, height, 1, levels, format)
+{
 }
 
 HRESULT CTextureStorage::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc)
 {
-  if (desc == nullptr || level >= m_Levels.size())
+  if (desc == nullptr || level >= m_Chain.GetLevelCount())
     return D3DERR_INVALIDCALL;
-  *desc = D3DSURFACE_DESC{m_Format, D3DRTYPE_SURFACE, m_Usage, m_Pool, D3DMULTISAMPLE_NONE, 0,
-                          LevelSide(m_Width, level), LevelSide(m_Height, level)};
+  *desc = D3DSURFACE_DESC{
+      m_Format, D3DRTYPE_SURFACE, m_Usage, m_Pool, D3DMULTISAMPLE_NONE, 0, m_Chain.GetWidth(level),
+      m_Chain.GetHeight(level)};
   return D3D_OK;
 }
 
 HRESULT CTextureStorage::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
-  if (locked == nullptr || level >= m_Levels.size() || m_Levels[level].locked)
-    return D3DERR_INVALIDCALL;
-  const UINT width = LevelSide(m_Width, level), height = LevelSide(m_Height, level);
-  const STextureFormat format = DescribeTextureFormat(m_Format);
-  const UINT pitch = LevelPitch(m_Format, width);
-  size_t offset = 0;
-  if (rect != nullptr)
-  {
-    const int32_t side = static_cast<int32_t>(format.blockSide);
-    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
-        rect->right > static_cast<int32_t>(width) || rect->bottom > static_cast<int32_t>(height) ||
-        rect->left % side != 0 || rect->top % side != 0)
-      return D3DERR_INVALIDCALL;
-    offset = static_cast<size_t>(rect->top / side) * pitch + static_cast<size_t>(rect->left / side) * format.blockBytes;
-  }
-  m_Levels[level].locked = true;
-  m_Levels[level].readOnly = (flags & D3DLOCK_READONLY) != 0;
-  locked->Pitch = static_cast<int32_t>(pitch);
-  locked->pBits = m_Levels[level].bytes.data() + offset;
-  return D3D_OK;
+  return m_Chain.LockRect(level, locked, rect, flags);
 }
 
 HRESULT CTextureStorage::UnlockRect(UINT level)
 {
-  if (level >= m_Levels.size() || !m_Levels[level].locked)
-    return D3DERR_INVALIDCALL;
-  m_Levels[level].locked = false;
-  if (!m_Levels[level].readOnly)
+  bool written = false;
+  const HRESULT result = m_Chain.Unlock(level, written);
+  if (written)
     Unlocked(level);
-  return D3D_OK;
+  return result;
 }
 
 HRESULT CSurfaceStorage::GetDesc(D3DSURFACE_DESC* desc)

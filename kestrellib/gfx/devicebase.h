@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gfx/device.h"
+#include "gfx/pixelformat.h"
 
 #include <cstdint>
 #include <map>
@@ -273,6 +274,44 @@ protected:
   CBufferBytes m_Bytes;
 };
 
+// One chain of levels in a texture format with the lock state of each: a cube face, or a volume's levels.
+// Level k measures LevelSide(width, k) × LevelSide(height, k) × LevelSide(depth, k); DXT levels are rows of
+// 4 × 4 blocks, slice after slice.
+class CLevelChain
+{
+public:
+  // levels 0 makes the full chain.
+  CLevelChain(UINT width, UINT height, UINT depth, UINT levels, D3DFORMAT format);
+
+  UINT GetLevelCount() const { return static_cast<UINT>(m_Levels.size()); }
+  UINT GetWidth(UINT level) const { return LevelSide(m_Width, level); }
+  UINT GetHeight(UINT level) const { return LevelSide(m_Height, level); }
+  UINT GetDepth(UINT level) const { return LevelSide(m_Depth, level); }
+  const std::vector<uint8_t>& GetBytes(UINT level) const { return m_Levels[level].bytes; }
+
+  // The rectangle (null: all) of slice 0 of a level; block formats need rectangles on block bounds.
+  HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
+  HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags);
+  // written: the lock was not read-only, so the level may have changed.
+  HRESULT Unlock(UINT level, bool& written);
+
+private:
+  struct SLevel
+  {
+    std::vector<uint8_t> bytes;
+    bool locked = false;
+    bool readOnly = false;
+  };
+  // The byte offset of a corner within a level, or false when it is off the level or its blocks.
+  bool Offset(UINT level, UINT left, UINT top, UINT front, size_t& offset) const;
+
+  UINT m_Width;
+  UINT m_Height;
+  UINT m_Depth;
+  D3DFORMAT m_Format;
+  std::vector<SLevel> m_Levels;
+};
+
 // A 2D texture with its levels' bytes in its own format (DXT levels keep their blocks).
 class CTextureStorage : public TDeviceResource<IDirect3DTexture9>
 {
@@ -284,7 +323,7 @@ public:
 
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   bool IsDefaultPool() const override { return m_Pool == D3DPOOL_DEFAULT; }
-  DWORD GetLevelCount() override { return static_cast<DWORD>(m_Levels.size()); }
+  DWORD GetLevelCount() override { return m_Chain.GetLevelCount(); }
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
@@ -292,24 +331,18 @@ public:
   UINT GetWidth() const { return m_Width; }
   UINT GetHeight() const { return m_Height; }
   D3DFORMAT GetFormat() const { return m_Format; }
-  const std::vector<uint8_t>& GetLevelBytes(UINT level) const { return m_Levels[level].bytes; }
+  const std::vector<uint8_t>& GetLevelBytes(UINT level) const { return m_Chain.GetBytes(level); }
 
 protected:
   // A level's bytes changed.
   virtual void Unlocked(UINT level) {}
 
-  struct SLevel
-  {
-    std::vector<uint8_t> bytes;
-    bool locked = false;
-    bool readOnly = false;
-  };
   UINT m_Width;
   UINT m_Height;
   DWORD m_Usage;
   D3DFORMAT m_Format;
   D3DPOOL m_Pool;
-  std::vector<SLevel> m_Levels;
+  CLevelChain m_Chain;
 };
 
 // A surface of the swap chain: the back buffer (A8R8G8B8; a read-only lock reads its pixels) or the depth

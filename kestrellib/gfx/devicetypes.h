@@ -550,6 +550,45 @@ struct D3DSURFACE_DESC
   UINT Height = 0;
 };
 
+enum D3DCUBEMAP_FACES : DWORD
+{
+  D3DCUBEMAP_FACE_POSITIVE_X = 0,
+  D3DCUBEMAP_FACE_NEGATIVE_X = 1,
+  D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+  D3DCUBEMAP_FACE_NEGATIVE_Y = 3,
+  D3DCUBEMAP_FACE_POSITIVE_Z = 4,
+  D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
+};
+constexpr DWORD CUBE_FACE_COUNT = 6;
+
+struct D3DVOLUME_DESC
+{
+  D3DFORMAT Format = D3DFMT_UNKNOWN;
+  D3DRESOURCETYPE Type = D3DRTYPE_VOLUME;
+  DWORD Usage = 0;
+  D3DPOOL Pool = D3DPOOL_DEFAULT;
+  UINT Width = 0;
+  UINT Height = 0;
+  UINT Depth = 0;
+};
+
+struct D3DBOX
+{
+  UINT Left = 0;
+  UINT Top = 0;
+  UINT Right = 0;
+  UINT Bottom = 0;
+  UINT Front = 0;
+  UINT Back = 0;
+};
+
+struct D3DLOCKED_BOX
+{
+  int32_t RowPitch = 0;
+  int32_t SlicePitch = 0;
+  void* pBits = nullptr;
+};
+
 struct D3DVERTEXBUFFER_DESC
 {
   D3DFORMAT Format = D3DFMT_VERTEXDATA;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+// The largest side of a texture, and so of an image file read into one.
+constexpr UINT MAX_TEXTURE_SIDE = 16384;
+
 struct STextureFormat
 {
   // Bytes of one block; a block is one pixel, or 4 × 4 pixels for the DXT formats.

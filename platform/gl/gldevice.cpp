@@ -3,14 +3,13 @@
 #include "core/log.h"
 #include "gfx/pixelformat.h"
 #include "gl/gleffect.h"
+#include "gl/gltextures.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-// Textures are filled through this unit, so the stages' bindings stay as the device set them.
-constexpr GLenum UPLOAD_UNIT = GL_TEXTURE0 + 15;
 constexpr UINT VERTEX_STREAM_SIZE = 4 << 20;
 constexpr UINT INDEX_STREAM_SIZE = 1 << 20;
 
@@ -113,14 +112,8 @@ public:
       : CTextureStorage(device, width, height, levels, usage, format, pool)
   {
     device->Use();
-    glGenTextures(1, &m_Name);
-    glActiveTexture(UPLOAD_UNIT);
-    glBindTexture(GL_TEXTURE_2D, m_Name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_Levels.size()) - 1);
-    if (format == D3DFMT_X8R8G8B8)
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    for (UINT level = 0; level < m_Levels.size(); ++level)
+    m_Name = MakeGLTexture(GL_TEXTURE_2D, GetLevelCount(), format);
+    for (UINT level = 0; level < GetLevelCount(); ++level)
       Upload(level, true);
   }
   ~CGLTexture() override
@@ -144,36 +137,24 @@ protected:
     if (m_Owner == nullptr)
       return;
     static_cast<CGLDevice*>(m_Owner)->Use();
-    glActiveTexture(UPLOAD_UNIT);
+    glActiveTexture(TEXTURE_UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, m_Name);
     Upload(level, false);
   }
 
 private:
-  // DXT levels are decoded: the stored bytes stay as they are for locks.
   void Upload(UINT level, bool allocate)
   {
     const GLsizei width = static_cast<GLsizei>(LevelSide(m_Width, level));
     const GLsizei height = static_cast<GLsizei>(LevelSide(m_Height, level));
-    const std::vector<uint8_t>& bytes = m_Levels[level].bytes;
-    GLenum format = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    std::vector<uint32_t> decoded;
-    const void* pixels = bytes.data();
-    if (m_Format == D3DFMT_A8B8G8R8)
-    {
-      format = GL_RGBA;
-      type = GL_UNSIGNED_BYTE;
-    }
-    else if (m_Format == D3DFMT_DXT1 || m_Format == D3DFMT_DXT3 || m_Format == D3DFMT_DXT5)
-    {
-      decoded = DecodeDXT(m_Format, bytes.data(), static_cast<UINT>(width), static_cast<UINT>(height));
-      pixels = decoded.data();
-    }
+    const SGLPixels pixels(m_Format, GetLevelBytes(level), static_cast<UINT>(width), static_cast<UINT>(height), 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (allocate)
-      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, width, height, 0, format, type, pixels);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, width, height, 0, pixels.format, pixels.type,
+                   pixels.data);
     else
-      glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width, height, format, type, pixels);
+      glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width, height, pixels.format, pixels.type,
+                      pixels.data);
   }
 
   GLuint m_Name = 0;
@@ -721,9 +702,10 @@ bool CGLDevice::PrepareDraw()
   {
     for (DWORD stage = 0; stage < BOUND_TEXTURE_UNITS; ++stage)
     {
-      CResourceLink* link = GetStageTexture(stage);
+      // The stages sample 2D textures: a cube or volume texture bound to one is drawn as none.
+      const CGLTexture* texture = dynamic_cast<const CGLTexture*>(GetStageTexture(stage));
       glActiveTexture(GL_TEXTURE0 + stage);
-      glBindTexture(GL_TEXTURE_2D, link != nullptr ? static_cast<CGLTexture*>(link)->GetName() : 0);
+      glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
     }
     m_TexturesDirty = false;
   }
@@ -772,7 +754,7 @@ bool CGLDevice::PrepareDraw()
   {
     bool textured[FIXED_FUNCTION_STAGES];
     for (DWORD stage = 0; stage < FIXED_FUNCTION_STAGES; ++stage)
-      textured[stage] = GetStageTexture(stage) != nullptr;
+      textured[stage] = dynamic_cast<const CGLTexture*>(GetStageTexture(stage)) != nullptr;
     std::string log;
     CFixedFunctionProgram* program = m_Programs.Get(SFixedFunctionKey::Make(m_State, textured), log);
     if (program == nullptr)

@@ -1,6 +1,7 @@
 #include "recording/recordingdirect3d.h"
 
 #include "gfx/devicenames.h"
+#include "gfx/texturestorage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,13 @@ private:
   CCallRecord& m_Record;
 };
 
+std::string LockedArea(const RECT* rect)
+{
+  return rect == nullptr ? std::string("all")
+                         : "(" + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
+                               std::to_string(rect->right) + " " + std::to_string(rect->bottom) + ")";
+}
+
 class CRecordingTexture : public CTextureStorage, public CNumbered
 {
 public:
@@ -137,11 +145,9 @@ public:
     std::string call;
     if (!m_Record.IsCounting())
     {
-      call = "LockRect(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ", ";
-      call += rect == nullptr ? std::string("all") : "(" + std::to_string(rect->left) + " " + std::to_string(rect->top) +
-                                                         " " + std::to_string(rect->right) + " " +
-                                                         std::to_string(rect->bottom) + ")";
-      call = Line(call + ", " + Hex(flags) + ")", result);
+      call = Line("LockRect(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ", " + LockedArea(rect) +
+                      ", " + Hex(flags) + ")",
+                  result);
     }
     m_Record.Add(std::move(call));
     return result;
@@ -152,6 +158,77 @@ public:
     m_Record.Add(m_Record.IsCounting()
                      ? std::string()
                      : Line("UnlockRect(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ")", result));
+    return result;
+  }
+
+private:
+  CCallRecord& m_Record;
+};
+
+class CRecordingCubeTexture : public CCubeTextureStorage, public CNumbered
+{
+public:
+  CRecordingCubeTexture(CRecordingDevice* device, UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool)
+      : CCubeTextureStorage(device, edgeLength, levels, usage, format, pool), CNumbered(device->NextResourceNumber()),
+        m_Record(device->GetRecord())
+  {
+  }
+  HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override
+  {
+    const HRESULT result = CCubeTextureStorage::LockRect(face, level, locked, rect, flags);
+    m_Record.Add(m_Record.IsCounting() ? std::string()
+                                       : Line("LockRect(#" + std::to_string(GetNumber()) + ", face " +
+                                                  std::to_string(face) + ", " + std::to_string(level) + ", " +
+                                                  LockedArea(rect) + ", " + Hex(flags) + ")",
+                                              result));
+    return result;
+  }
+  HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override
+  {
+    const HRESULT result = CCubeTextureStorage::UnlockRect(face, level);
+    m_Record.Add(m_Record.IsCounting() ? std::string()
+                                       : Line("UnlockRect(#" + std::to_string(GetNumber()) + ", face " +
+                                                  std::to_string(face) + ", " + std::to_string(level) + ")",
+                                              result));
+    return result;
+  }
+
+private:
+  CCallRecord& m_Record;
+};
+
+class CRecordingVolumeTexture : public CVolumeTextureStorage, public CNumbered
+{
+public:
+  CRecordingVolumeTexture(CRecordingDevice* device, UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool)
+      : CVolumeTextureStorage(device, width, height, depth, levels, usage, format, pool),
+        CNumbered(device->NextResourceNumber()), m_Record(device->GetRecord())
+  {
+  }
+  HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) override
+  {
+    const HRESULT result = CVolumeTextureStorage::LockBox(level, locked, box, flags);
+    std::string call;
+    if (!m_Record.IsCounting())
+    {
+      call = "LockBox(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ", ";
+      call += box == nullptr ? std::string("all")
+                             : "(" + std::to_string(box->Left) + " " + std::to_string(box->Top) + " " +
+                                   std::to_string(box->Front) + " " + std::to_string(box->Right) + " " +
+                                   std::to_string(box->Bottom) + " " + std::to_string(box->Back) + ")";
+      call = Line(call + ", " + Hex(flags) + ")", result);
+    }
+    m_Record.Add(std::move(call));
+    return result;
+  }
+  HRESULT UnlockBox(UINT level) override
+  {
+    const HRESULT result = CVolumeTextureStorage::UnlockBox(level);
+    m_Record.Add(m_Record.IsCounting()
+                     ? std::string()
+                     : Line("UnlockBox(#" + std::to_string(GetNumber()) + ", " + std::to_string(level) + ")", result));
     return result;
   }
 
@@ -492,6 +569,45 @@ HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DW
   m_Record->Add(Line("CreateTexture(" + std::to_string(width) + ", " + std::to_string(height) + ", " +
                          std::to_string(levels) + ", " + Hex(usage) + ", " + FormatName(format) + ", " +
                          PoolName(pool) + ") = #" + std::to_string(number),
+                     result));
+  return result;
+}
+
+HRESULT CRecordingDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                                            D3DPOOL pool, IDirect3DCubeTexture9** texture, HANDLE* shared)
+{
+  HRESULT result =
+      texture != nullptr ? CCubeTextureStorage::CheckCubeTexture(edgeLength, format, pool) : D3DERR_INVALIDCALL;
+  int number = 0;
+  if (result == D3D_OK)
+  {
+    auto* made = new CRecordingCubeTexture(this, edgeLength, levels, usage, format, pool);
+    number = made->GetNumber();
+    *texture = made;
+  }
+  m_Record->Add(Line("CreateCubeTexture(" + std::to_string(edgeLength) + ", " + std::to_string(levels) + ", " +
+                         Hex(usage) + ", " + FormatName(format) + ", " + PoolName(pool) + ") = #" +
+                         std::to_string(number),
+                     result));
+  return result;
+}
+
+HRESULT CRecordingDevice::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                              D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                              HANDLE* shared)
+{
+  HRESULT result = texture != nullptr ? CVolumeTextureStorage::CheckVolumeTexture(width, height, depth, format, pool)
+                                      : D3DERR_INVALIDCALL;
+  int number = 0;
+  if (result == D3D_OK)
+  {
+    auto* made = new CRecordingVolumeTexture(this, width, height, depth, levels, usage, format, pool);
+    number = made->GetNumber();
+    *texture = made;
+  }
+  m_Record->Add(Line("CreateVolumeTexture(" + std::to_string(width) + ", " + std::to_string(height) + ", " +
+                         std::to_string(depth) + ", " + std::to_string(levels) + ", " + Hex(usage) + ", " +
+                         FormatName(format) + ", " + PoolName(pool) + ") = #" + std::to_string(number),
                      result));
   return result;
 }

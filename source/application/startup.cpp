@@ -1,7 +1,7 @@
 #include "application/startup.h"
 
 #include "app/systemsettings.h"
-#include "application/commandprototypes.h"
+#include "commands/commandprototypes.h"
 #include "application/localisation.h"
 #include "application/logfiles.h"
 #include "config/directorysettings.h"

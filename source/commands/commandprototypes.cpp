@@ -5,12 +5,18 @@
 
 #include <memory>
 
+namespace
+{
+template <typename... Kinds> void RegisterKinds(CCommandPrototypeTable& table)
+{
+  (table.Register(std::make_unique<Kinds>()), ...);
+}
+} // namespace
+
 void RegisterCommandPrototypes()
 {
-  CCommandPrototypeTable& table = GetCommandPrototypeTable();
-  table.Register(std::make_unique<CPauseGame>());
-  table.Register(std::make_unique<CHourlyTickCommand>());
-  table.Register(std::make_unique<CClientPingCommand>());
+  // Every command kind of the game is named here: a kind missing here can never be received.
+  RegisterKinds<CPauseGame, CHourlyTickCommand, CClientPingCommand>(GetCommandPrototypeTable());
 }
 
 void ClearCommandPrototypes() { GetCommandPrototypeTable().DeleteAll(); }

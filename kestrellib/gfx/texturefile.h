@@ -1,0 +1,72 @@
+// Textures made from image files in memory (DDS and TGA, gfx/imagefile.h), shaped like the D3DX functions the
+// drawing code calls. The texture takes the file's own format and its mip levels; levels are never made
+// and nothing is filtered. A side given as D3DX_DEFAULT (or 0) is raised to the next power of two, the image
+// lying at the top left and the rest transparent black; D3DX_DEFAULT_NONPOW2 and D3DX_FROM_FILE keep the
+// file's side. The image information reports the file's own size, levels and format.
+//
+// Failures: D3DXERR_INVALIDDATA for a file that cannot be read (cut short, damaged, of an unknown format or
+// a side above 16,384) or that is no cube map or volume when one is asked for; D3DERR_INVALIDCALL for what
+// the functions do not do (another format, an explicit size, a colour key); E_OUTOFMEMORY; else the device's
+// own result. The texture pointer is then null.
+#pragma once
+
+#include "gfx/device.h"
+
+constexpr UINT D3DX_DEFAULT = 0xFFFFFFFF;
+constexpr UINT D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFE;
+constexpr UINT D3DX_FROM_FILE = 0xFFFFFFFD;
+
+enum : DWORD
+{
+  D3DX_FILTER_NONE = 1,
+  D3DX_FILTER_POINT = 2,
+  D3DX_FILTER_LINEAR = 3,
+  D3DX_FILTER_TRIANGLE = 4,
+  D3DX_FILTER_BOX = 5,
+};
+
+enum D3DXIMAGE_FILEFORMAT : DWORD
+{
+  D3DXIFF_BMP = 0,
+  D3DXIFF_JPG = 1,
+  D3DXIFF_TGA = 2,
+  D3DXIFF_PNG = 3,
+  D3DXIFF_DDS = 4,
+};
+
+struct D3DXIMAGE_INFO
+{
+  UINT Width = 0;
+  UINT Height = 0;
+  UINT Depth = 0;
+  UINT MipLevels = 0;
+  D3DFORMAT Format = D3DFMT_UNKNOWN;
+  D3DRESOURCETYPE ResourceType = D3DRTYPE_TEXTURE;
+  D3DXIMAGE_FILEFORMAT ImageFileFormat = D3DXIFF_BMP;
+};
+
+// Left as it is: no format read here has a palette.
+struct PALETTEENTRY
+{
+  BYTE peRed = 0;
+  BYTE peGreen = 0;
+  BYTE peBlue = 0;
+  BYTE peFlags = 0;
+};
+
+// A 2D texture. A cube map gives its first face, a volume its first slice.
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD filter, DWORD mipFilter, D3DCOLOR colourKey, D3DXIMAGE_INFO* info,
+                                            PALETTEENTRY* palette, IDirect3DTexture9** texture);
+// Only from a file that is a cube map.
+HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT size,
+                                                UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                                DWORD filter, DWORD mipFilter, D3DCOLOR colourKey, D3DXIMAGE_INFO* info,
+                                                PALETTEENTRY* palette, IDirect3DCubeTexture9** texture);
+// Only from a file that is a volume.
+HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT width,
+                                                  UINT height, UINT depth, UINT mipLevels, DWORD usage,
+                                                  D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                                  D3DCOLOR colourKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                                  IDirect3DVolumeTexture9** texture);

@@ -1,0 +1,183 @@
+// kestrel_gfxgen: writes the image files of the texture tests into a folder (tests/fixtures/gfx/textures):
+// TGA and DDS textures under gfx/, and damaged copies of them. tools/gfxgen/README.md lists them.
+//
+//   kestrel_gfxgen <folder>
+//
+// The output is the same on every run.
+#include "imagewriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t FRAMES = 4;
+constexpr uint32_t FRAME_WIDTH = 25;
+constexpr uint32_t FRAME_HEIGHT = 20;
+
+bool Save(const std::filesystem::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+  const std::filesystem::path path = folder / "gfx" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file)
+  {
+    std::fprintf(stderr, "kestrel_gfxgen: cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Four frames of 25 × 20 side by side. Each frame has transparent texels in a pattern of its own (a band that
+// moves from frame to frame, a row, a diagonal lattice); the others have alphas that are multiples of 17 from
+// 17 up, so that DXT3 keeps them exactly and none becomes 0.
+SPicture FramesPicture()
+{
+  SPicture picture(FRAMES * FRAME_WIDTH, FRAME_HEIGHT);
+  for (uint32_t f = 0; f < FRAMES; ++f)
+    for (uint32_t y = 0; y < FRAME_HEIGHT; ++y)
+      for (uint32_t x = 0; x < FRAME_WIDTH; ++x)
+      {
+        const bool clear = (x + f * 6) % FRAME_WIDTH < 5 || y == f * 5 + 2 || (x + y) % (f + 3) == 0;
+        const uint32_t alpha = clear ? 0 : 17 * (1 + (x + 2 * y + 5 * f) % 15);
+        picture.At(f * FRAME_WIDTH + x, y) = alpha << 24 | (x * 10) << 16 | (y * 12) << 8 | (f * 60 + 15);
+      }
+  return picture;
+}
+
+// 20 × 12 pictures that the block encoder keeps exactly: each 4 × 4 block holds two colours that 16 bits hold,
+// in a checkerboard; the alphas suit the format.
+SPicture DxtSource(D3DFORMAT format)
+{
+  const uint32_t pairs[4][2] = {{0xFF0000, 0xFFFFFF}, {0x00FF00, 0x0000FF}, {0x000000, 0xFFFF00}, {0xFF00FF, 0x00FFFF}};
+  const uint32_t ramp[8] = {255, 0, 218, 182, 145, 109, 72, 36};
+  SPicture picture(20, 12);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const uint32_t block = (x / 4 + 2 * (y / 4)) % 4;
+      uint32_t colour = pairs[block][(x + y) % 2];
+      uint32_t alpha = 255;
+      if (format == D3DFMT_DXT1 && block == 3 && (x + y) % 2 == 1)
+        colour = alpha = 0;
+      if (format == D3DFMT_DXT3)
+        alpha = 17 * ((x * 5 + y * 3) % 16);
+      if (format == D3DFMT_DXT5)
+        alpha = ramp[(x + 3 * y) % 8];
+      picture.At(x, y) = alpha << 24 | colour;
+    }
+  return picture;
+}
+
+SDdsImage Single(D3DFORMAT format, const SPicture& picture) { return SDdsImage{format, D3DRTYPE_TEXTURE, {{picture}}}; }
+
+void PutDword(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size)
+{
+  bytes.resize(size);
+  return bytes;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2)
+  {
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder>\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  bool saved = true;
+  const auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes)
+  { saved = Save(folder, name, bytes) && saved; };
+
+  const SPicture frames = FramesPicture();
+  const std::vector<uint8_t> framesTga = WriteTGA(frames, {32, false, false});
+  const std::vector<uint8_t> framesDxt3 = WriteDDS(Single(D3DFMT_DXT3, frames));
+  save("frames.tga", framesTga);
+  save("frames_dxt3.dds", framesDxt3);
+
+  // A TGA file and a DDS file of the same name that differ in size and colour.
+  save("a.tga", WriteTGA(SPicture(8, 8, 0xFFFF0000), {32, false, false}));
+  const std::vector<uint8_t> aDds = WriteDDS(Single(D3DFMT_A8R8G8B8, SPicture(16, 4, 0xFF0000FF)));
+  save("a.dds", aDds);
+
+  for (const auto& [format, name] : {std::pair{D3DFMT_DXT1, "dxt1"}, {D3DFMT_DXT3, "dxt3"}, {D3DFMT_DXT5, "dxt5"}})
+  {
+    const SPicture source = DxtSource(format);
+    save(std::string(name) + "_source.tga", WriteTGA(source, {32, false, true}));
+    save(std::string(name) + ".dds", WriteDDS(Single(format, source)));
+  }
+
+  // 24 bits, run-length, first row at the top: runs and raw stretches.
+  SPicture runs(6, 3);
+  const uint32_t rows[3][6] = {{0xFF102030, 0xFF102030, 0xFF102030, 0xFF405060, 0xFF708090, 0xFF708090},
+                               {0xFFA0B0C0, 0xFFD0E0F0, 0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C},
+                               {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000}};
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 6; ++x)
+      runs.At(x, y) = rows[y][x];
+  save("rle24.tga", WriteTGA(runs, {24, true, true}));
+
+  // A8B8G8R8 with its full chain of levels, one colour per level.
+  SDdsImage mips{D3DFMT_A8B8G8R8, D3DRTYPE_TEXTURE, {}};
+  const uint32_t levelColours[4] = {0xFF112233, 0x80445566, 0x40778899, 0x00AABBCC};
+  for (uint32_t level = 0; level < 4; ++level)
+    mips.levels.push_back({SPicture(8u >> level, std::max(1u, 4u >> level), levelColours[level])});
+  save("mips.dds", WriteDDS(mips));
+
+  // A cube map of 8 × 8 faces with two levels in X8R8G8B8, each face and level its own colour.
+  SDdsImage sky{D3DFMT_X8R8G8B8, D3DRTYPE_CUBETEXTURE, {{}, {}}};
+  for (uint32_t face = 0; face < 6; ++face)
+  {
+    sky.levels[0].push_back(SPicture(8, 8, 0xFF000000u | (face * 40) << 16 | 0x80));
+    sky.levels[1].push_back(SPicture(4, 4, 0xFF000000u | (face * 40) << 8 | 0x08));
+  }
+  save("sky.dds", WriteDDS(sky));
+
+  // A DXT3 volume of 8 × 8 × 4 with two levels, each slice its own colour and alpha.
+  SDdsImage fog{D3DFMT_DXT3, D3DRTYPE_VOLUMETEXTURE, {{}, {}}};
+  for (uint32_t slice = 0; slice < 4; ++slice)
+    fog.levels[0].push_back(SPicture(8, 8, (slice * 4 + 3) * 17u << 24 | 0xFF0000u >> (8 * (slice % 3))));
+  for (uint32_t slice = 0; slice < 2; ++slice)
+    fog.levels[1].push_back(SPicture(4, 4, 0xFFFFFFFFu));
+  save("fog-VOLUME.dds", WriteDDS(fog));
+
+  // Damaged files.
+  save("truncated_frames.tga", Cut(framesTga, framesTga.size() - 100));
+  save("truncated_dxt3.dds", Cut(framesDxt3, framesDxt3.size() / 2));
+  std::vector<uint8_t> wrongMagic = aDds;
+  wrongMagic[3] = 'X';
+  save("wrongmagic.dds", wrongMagic);
+  std::vector<uint8_t> unknownFormat = aDds; // 16-bit red, green and blue in 5, 6 and 5 bits
+  PutDword(unknownFormat, 80, 0x40);
+  PutDword(unknownFormat, 88, 16);
+  PutDword(unknownFormat, 92, 0xF800);
+  PutDword(unknownFormat, 96, 0x07E0);
+  PutDword(unknownFormat, 100, 0x001F);
+  PutDword(unknownFormat, 104, 0);
+  save("unknownformat.dds", unknownFormat);
+  std::vector<uint8_t> wideDds = aDds;
+  PutDword(wideDds, 16, 40000);
+  save("wide40000.dds", wideDds);
+  std::vector<uint8_t> wideTga = WriteTGA(SPicture(8, 8, 0xFFFF0000), {32, false, false});
+  wideTga[12] = static_cast<uint8_t>(40000 & 0xFF);
+  wideTga[13] = static_cast<uint8_t>(40000 >> 8);
+  save("wide.tga", wideTga);
+  std::vector<uint8_t> missingLevels = aDds; // claims four levels, holds one
+  PutDword(missingLevels, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x8 | 0x20000);
+  PutDword(missingLevels, 28, 4);
+  save("missinglevels.dds", missingLevels);
+  save("flat-VOLUME.dds", aDds);
+  return saved ? 0 : 1;
+}
