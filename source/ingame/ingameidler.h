@@ -1,5 +1,6 @@
 // CInGameIdler: the in-game screen controller. So far what the map and the provinces ask of it: the
-// player's selection, the camera, the map view's scroll offset and the refresh requests.
+// player's selection, the render view the map is seen through, the map view's scroll offset and the
+// refresh requests.
 #pragma once
 
 #include "core/point.h"
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-class CCamera;
+class CRenderView;
 
 class CInGameIdler
 {
@@ -37,9 +38,10 @@ public:
   void RequestUpdate(uint32_t kinds, int32_t provinceId);
   const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
 
-  // Not owned; null until the screen has one.
-  CCamera* GetCamera() const { return m_Camera; }
-  void SetCamera(CCamera* camera) { m_Camera = camera; }
+  // The view whose camera and viewport turn screen positions into map positions. Not owned; null until the
+  // screen has one.
+  CRenderView* GetRenderView() const { return m_RenderView; }
+  void SetRenderView(CRenderView* view) { m_RenderView = view; }
   // The map view's scroll offset in map pixels.
   const CPoint<float>& GetMapScrollOffset() const { return m_ScrollOffset; }
   void SetMapScrollOffset(const CPoint<float>& offset) { m_ScrollOffset = offset; }
@@ -47,6 +49,6 @@ public:
 private:
   CSelection m_Selection;
   std::vector<SUpdateRequest> m_Requests;
-  CCamera* m_Camera = nullptr;
+  CRenderView* m_RenderView = nullptr;
   CPoint<float> m_ScrollOffset;
 };
