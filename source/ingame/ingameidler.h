@@ -1,6 +1,5 @@
 // CInGameIdler: the in-game screen controller. So far what the map and the provinces ask of it: the
-// player's selection, the render view the map is seen through, the map view's scroll offset and the
-// refresh requests.
+// player's selection, the camera, the map view's scroll offset and the refresh requests.
 #pragma once
 
 #include "core/point.h"
