@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-class CCamera;
 class CClock;
+class CRenderView;
 
 class CInGameIdler : public CTorIdler
 {
@@ -59,9 +59,10 @@ public:
   void RequestUpdate(uint32_t kinds, int32_t provinceId);
   const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
 
-  // Not owned; null until the screen has one.
-  CCamera* GetCamera() const { return m_Camera; }
-  void SetCamera(CCamera* camera) { m_Camera = camera; }
+  // The view whose camera and viewport turn screen positions into map positions. Not owned; null until the
+  // screen has one.
+  CRenderView* GetRenderView() const { return m_RenderView; }
+  void SetRenderView(CRenderView* view) { m_RenderView = view; }
   // The map view's scroll offset in map pixels.
   const CPoint<float>& GetMapScrollOffset() const { return m_ScrollOffset; }
   void SetMapScrollOffset(const CPoint<float>& offset) { m_ScrollOffset = offset; }
@@ -69,7 +70,7 @@ public:
 private:
   CSelection m_Selection;
   std::vector<SUpdateRequest> m_Requests;
-  CCamera* m_Camera = nullptr;
+  CRenderView* m_RenderView = nullptr;
   CPoint<float> m_ScrollOffset;
   bool m_Paused = false;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;

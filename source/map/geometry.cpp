@@ -7,7 +7,7 @@
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
-#include "scene/camera.h"
+#include "scene/renderview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,18 +190,20 @@ void CMap::ComputeNavalDistances()
 
 bool CMap::ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const
 {
-  const CCamera* camera = m_Idler != nullptr ? m_Idler->GetCamera() : nullptr;
-  if (camera == nullptr)
+  const CRenderView* view = m_Idler != nullptr ? m_Idler->GetRenderView() : nullptr;
+  if (view == nullptr)
     return false;
+  const CCamera& camera = view->GetCamera();
+  const D3DVIEWPORT9 viewport = view->GetViewport();
   const Vector3 nearScreen{screenX, screenY, 0.0f};
   const Vector3 farScreen{screenX, screenY, 1.0f};
   Vector3 nearPoint;
   Vector3 farPoint;
   const Matrix4 world;
-  if (D3DXVec3Unproject(&nearPoint, &nearScreen, &camera->GetViewport(), &camera->GetProjectionMatrix(),
-                        &camera->GetViewMatrix(), &world) == nullptr ||
-      D3DXVec3Unproject(&farPoint, &farScreen, &camera->GetViewport(), &camera->GetProjectionMatrix(),
-                        &camera->GetViewMatrix(), &world) == nullptr)
+  if (D3DXVec3Unproject(&nearPoint, &nearScreen, &viewport, &camera.GetProjectionMatrix(), &camera.GetViewMatrix(),
+                        &world) == nullptr ||
+      D3DXVec3Unproject(&farPoint, &farScreen, &viewport, &camera.GetProjectionMatrix(), &camera.GetViewMatrix(),
+                        &world) == nullptr)
     return false;
   // The line through both points meets the map plane y = 0, unless it runs parallel to it.
   const float rise = farPoint.y - nearPoint.y;

@@ -1,7 +1,7 @@
 #include "core/integersqrt.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
-#include "scene/camera.h"
+#include "scene/renderview.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 
@@ -225,27 +225,14 @@ TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)
   MapTestAccess::Build(map, 3, {2}, {std::string(32, '1') + std::string(32, '2'), std::string(64, '2')});
   EXPECT_EQ(map.ScreenToMapPixel(30.0f, 40.0f), (CPoint<int32_t>(0, 0))) << "no in-game controller";
 
-  // A camera at height 10 looking straight down, seeing world x and z from 0 to 100 on a 100 × 100 viewport.
-  CCamera camera;
-  Matrix4 view;
-  view.m[1][1] = 0.0f;
-  view.m[1][2] = -1.0f;
-  view.m[2][1] = 1.0f;
-  view.m[2][2] = 0.0f;
-  view.m[3][2] = 10.0f;
-  Matrix4 projection;
-  projection.m[0][0] = 1.0f / 50.0f;
-  projection.m[1][1] = 1.0f / 50.0f;
-  projection.m[2][2] = 1.0f / 20.0f;
-  projection.m[3][0] = -1.0f;
-  projection.m[3][1] = -1.0f;
-  camera.SetViewMatrix(view);
-  camera.SetProjectionMatrix(projection);
-  camera.SetViewport({0, 0, 100, 100, 0.0f, 1.0f});
+  // An orthographic view from height 10 straight down, up along +z, seeing world x and z from 0 to 100 on a
+  // 100 × 100 viewport.
+  CRenderView view({50.0f, 10.0f, 50.0f}, {50.0f, 0.0f, 50.0f}, {0.0f, 0.0f, 1.0f}, true, 100.0f, 100.0f, 1.0f, 20.0f,
+                   true, 0, 100u << 16 | 100u);
   CInGameIdler idler;
   map.SetIdler(&idler);
   EXPECT_EQ(map.ScreenToMapPixel(30.0f, 40.0f), (CPoint<int32_t>(0, 0))) << "a controller without a camera";
-  idler.SetCamera(&camera);
+  idler.SetRenderView(&view);
 
   // Screen (x, y) lies over world (x, 0, 100 - y); the map wraps both ways once.
   const Vector3 point = map.ScreenToMapPoint(30.5f, 99.25f);
@@ -258,6 +245,15 @@ TEST(ScreenToMapTest, ThroughTheCameraOntoTheMapPlane)
   EXPECT_EQ(map.ScreenToMapPixel(30.5f, 99.5f), (CPoint<int32_t>(55, 0))) << "x -9.5 truncates to -9 and wraps";
   idler.SetMapScrollOffset({0.0f, -100.0f});
   EXPECT_EQ(map.ScreenToMapPixel(30.5f, 50.0f), (CPoint<int32_t>(0, 0))) << "y -50 stays negative after a wrap";
+
+  // Through a perspective view the viewport's centre lies over the point looked at.
+  CRenderView perspective({20.0f, 30.0f, -20.0f}, {20.0f, 0.0f, 1.5f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.0f, 1.0f,
+                          500.0f, true, 10u << 16 | 10u, 100u << 16 | 100u);
+  idler.SetRenderView(&perspective);
+  idler.SetMapScrollOffset({0.0f, 0.0f});
+  const Vector3 centre = map.ScreenToMapPoint(60.0f, 60.0f);
+  EXPECT_NEAR(centre.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(centre.z, 1.5f, 1e-3f);
   map.SetIdler(nullptr);
 }
 
