@@ -3,6 +3,7 @@
 // threads), timed until the renderer has finished; and the same frame on the recording back end in its
 // counting mode, which is what the device layer itself costs.
 #include "../tests/support/eglplatform.h"
+#include "../tests/support/presentparameters.h"
 #include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
 #include "recording/recordingdirect3d.h"
@@ -25,19 +26,7 @@ struct SVertex
   float x, y, z, u, v;
 };
 
-D3DPRESENT_PARAMETERS Parameters()
-{
-  D3DPRESENT_PARAMETERS parameters;
-  parameters.BackBufferWidth = WIDTH;
-  parameters.BackBufferHeight = HEIGHT;
-  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  return parameters;
-}
+D3DPRESENT_PARAMETERS Parameters() { return WindowedBackBuffer(WIDTH, HEIGHT); }
 
 // A 32 × 32 texture whose alpha falls off from its centre, so the test drops its corners.
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device)

@@ -3,6 +3,7 @@
 // world matrix committed before each draw, as the scene renderer does per object (compare the device
 // benchmark's frame without an effect).
 #include "../tests/support/eglplatform.h"
+#include "../tests/support/presentparameters.h"
 #include "gfx/effect.h"
 #include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
@@ -58,13 +59,7 @@ public:
       return;
     }
     m_Direct3D = new CGLDirect3D(m_Platform);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = WIDTH;
-    parameters.BackBufferHeight = HEIGHT;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS parameters = WindowedBackBuffer(WIDTH, HEIGHT, false);
     if (FAILED(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                         &m_Device)))
     {

@@ -339,23 +339,28 @@ void CNetworkServer::HandleConnectionRequest(_ENetPeer* peer)
     SendMessage(peer, SESSION_MESSAGE_ADD_MACHINE, member);
   AddClient({machineId, peer->address.host, peer->address.port});
   session.AddMachine(machineId);
+  MakeMember(peer, machineId);
+  SendJoinState(peer);
+  session.SetLastJoinedPeer(PeerIndexOf(peer));
+  session.Tell(SESSION_EVENT_CLIENT_ACCEPTED);
+  Flush();
+  SERVER_LOG(LOG_KERNEL_RELEASE) << "New Client Connected" << std::endl;
+}
+
+void CNetworkServer::MakeMember(_ENetPeer* peer, int32_t machineId)
+{
   // A member from here on: what goes to every member reaches it too, and nothing sent before did.
   SetPeerMachineId(peer, machineId);
   SendMessageToMembers(SESSION_MESSAGE_ADD_MACHINE, machineId);
   if (m_Successor != 0)
   {
     SendMessageToMembers(SESSION_MESSAGE_SUCCESSOR, m_Successor);
-    SendMessageToMembers(SESSION_MESSAGE_SUCCESSOR_ADDRESS, static_cast<int32_t>(session.GetAddress()));
+    SendMessageToMembers(SESSION_MESSAGE_SUCCESSOR_ADDRESS, static_cast<int32_t>(GetSession()->GetAddress()));
   }
   else
     AnnounceSuccessor(peer->address.host, machineId);
-  SendMessage(peer, SESSION_MESSAGE_TICK_RESET, session.GetCurrentTick());
+  SendMessage(peer, SESSION_MESSAGE_TICK_RESET, GetSession()->GetCurrentTick());
   Flush();
-  SendJoinState(peer);
-  session.SetLastJoinedPeer(PeerIndexOf(peer));
-  session.Tell(SESSION_EVENT_CLIENT_ACCEPTED);
-  Flush();
-  SERVER_LOG(LOG_KERNEL_RELEASE) << "New Client Connected" << std::endl;
 }
 
 void CNetworkServer::SendJoinState(_ENetPeer* peer)
@@ -396,17 +401,7 @@ void CNetworkServer::HandleRejoinRequest(_ENetPeer* peer, int32_t machineId)
       SendMessage(peer, SESSION_MESSAGE_ADD_MACHINE, member);
   ForgetClient(machineId);
   AddClient({machineId, peer->address.host, peer->address.port});
-  SetPeerMachineId(peer, machineId);
-  SendMessageToMembers(SESSION_MESSAGE_ADD_MACHINE, machineId);
-  if (m_Successor != 0)
-  {
-    SendMessageToMembers(SESSION_MESSAGE_SUCCESSOR, m_Successor);
-    SendMessageToMembers(SESSION_MESSAGE_SUCCESSOR_ADDRESS, static_cast<int32_t>(session.GetAddress()));
-  }
-  else
-    AnnounceSuccessor(peer->address.host, machineId);
-  SendMessage(peer, SESSION_MESSAGE_TICK_RESET, session.GetCurrentTick());
-  Flush();
+  MakeMember(peer, machineId);
   ++m_RejoinCount;
 }
 

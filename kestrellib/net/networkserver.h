@@ -75,6 +75,8 @@ private:
   bool SendMessage(_ENetPeer* peer, int32_t type, int32_t value);
   // A session message to every member.
   void SendMessageToMembers(int32_t type, int32_t value);
+  // Gives a peer its id as a member: the members hear of it, the successor is announced, its tick reset.
+  void MakeMember(_ENetPeer* peer, int32_t machineId);
   // The game state and the commands due in this poll, to a newcomer.
   void SendJoinState(_ENetPeer* peer);
 

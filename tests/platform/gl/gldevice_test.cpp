@@ -3,6 +3,7 @@
 #include "gfx/pixelformat.h"
 #include "support/eglplatform.h"
 #include "support/goldenimage.h"
+#include "support/presentparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,8 @@ protected:
 
   static D3DPRESENT_PARAMETERS Parameters(D3DMULTISAMPLE_TYPE samples = D3DMULTISAMPLE_NONE)
   {
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = WIDTH;
-    parameters.BackBufferHeight = HEIGHT;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
+    D3DPRESENT_PARAMETERS parameters = WindowedBackBuffer(WIDTH, HEIGHT);
     parameters.MultiSampleType = samples;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     return parameters;
   }
 

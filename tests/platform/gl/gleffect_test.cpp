@@ -4,6 +4,7 @@
 #include "gfx/effect.h"
 #include "support/eglplatform.h"
 #include "support/goldenimage.h"
+#include "support/presentparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -66,15 +67,7 @@ protected:
     m_Platform = std::make_shared<CEGLPlatform>();
     ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
     m_Direct3D = new CGLDirect3D(m_Platform);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = WIDTH;
-    parameters.BackBufferHeight = HEIGHT;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS parameters = WindowedBackBuffer(WIDTH, HEIGHT);
     IDirect3DDevice9* device = nullptr;
     ASSERT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                        &device),
@@ -289,15 +282,7 @@ TEST_F(GLEffectTest, TheDeviceDrawsWithItsOwnProgramsAfterAPassAndEffectsDrawAft
   }
 
   // A reset keeps what the effect built: the same effect draws on.
-  D3DPRESENT_PARAMETERS parameters;
-  parameters.BackBufferWidth = WIDTH;
-  parameters.BackBufferHeight = HEIGHT;
-  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  D3DPRESENT_PARAMETERS parameters = WindowedBackBuffer(WIDTH, HEIGHT);
   ASSERT_EQ(m_Effect->OnLostDevice(), D3D_OK);
   ASSERT_EQ(m_Device->Reset(&parameters), D3D_OK);
   ASSERT_EQ(m_Effect->OnResetDevice(), D3D_OK);

@@ -5,6 +5,7 @@
 #include "gl/gldevice.h"
 #include "support/eglplatform.h"
 #include "support/goldenimage.h"
+#include "support/presentparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,7 @@ protected:
     m_Platform = std::make_shared<CEGLPlatform>();
     ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
     m_Direct3D = new CGLDirect3D(m_Platform);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = WIDTH;
-    parameters.BackBufferHeight = HEIGHT;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS parameters = WindowedBackBuffer(WIDTH, HEIGHT, false);
     IDirect3DDevice9* device = nullptr;
     ASSERT_EQ(
         m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),

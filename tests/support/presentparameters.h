@@ -1,0 +1,22 @@
+// Test helper: the presentation parameters of a windowed A8R8G8B8 back buffer that presents at once, with or
+// without a D24S8 depth-stencil buffer.
+#pragma once
+
+#include "gfx/device.h"
+
+inline D3DPRESENT_PARAMETERS WindowedBackBuffer(UINT width, UINT height, bool depthStencil = true)
+{
+  D3DPRESENT_PARAMETERS parameters;
+  parameters.BackBufferWidth = width;
+  parameters.BackBufferHeight = height;
+  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.Windowed = TRUE;
+  if (depthStencil)
+  {
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  }
+  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  return parameters;
+}
