@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "gfx/bitmap.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/map_local.h"
@@ -10,8 +11,11 @@
 #include "map/terrain.h"
 #include "province/province.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
-#include <set>
+#include <array>
+#include <memory>
 
 void CMap::CreateProvinces()
 {
@@ -64,39 +68,161 @@ void CMap::OnUnitsChanged(const CProvince& province)
     m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
 }
 
+namespace
+{
+// A band of rows of the province-id bitmap: the pixel count and the box (min x, min y, max x, max y) of every
+// id in it.
+struct SPixelBand
+{
+  int32_t firstRow = 0;
+  int32_t endRow = 0;
+  std::vector<int32_t> counts;
+  std::vector<std::array<int32_t, 4>> boxes;
+};
+
+// Bands of at least sixteen rows, at most sixty-four of them: the work of each is its own, and what they find
+// is joined in band order, so the result is that of one walk row by row whatever runs in parallel.
+std::vector<SPixelBand> MakeBands(int32_t height, size_t ids)
+{
+  const int32_t count = std::max(1, std::min(64, height / 16));
+  std::vector<SPixelBand> bands(static_cast<size_t>(count));
+  for (int32_t b = 0; b < count; ++b)
+  {
+    bands[static_cast<size_t>(b)].firstRow = static_cast<int32_t>(int64_t{height} * b / count);
+    bands[static_cast<size_t>(b)].endRow = static_cast<int32_t>(int64_t{height} * (b + 1) / count);
+    bands[static_cast<size_t>(b)].counts.assign(ids, 0);
+  }
+  return bands;
+}
+} // namespace
+
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
 {
-  for (int32_t y = 0; y < m_Height; ++y)
-    for (int32_t x = 0; x < m_Width; ++x)
+  if (m_PixelTable.size() != static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height))
+    return;
+  const size_t count = m_Templates.size();
+  std::vector<SPixelBand> bands = MakeBands(m_Height, count);
+  // The pixels of each id in each band, so that every band knows where its pixels go in the lists.
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
+                      {
+                        CProvinceTemplate* const* row = PixelRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                          if (const CProvinceTemplate* provinceTemplate = row[x])
+                            ++band.counts[static_cast<size_t>(provinceTemplate->GetId())];
+                      }
+                    });
+  // A list holds at most MAX_PROVINCE_PIXELS + 1 pixels; counts become each band's first place in the lists.
+  for (size_t id = 0; id < count; ++id)
+  {
+    int32_t total = 0;
+    for (SPixelBand& band : bands)
     {
-      CProvinceTemplate* provinceTemplate = GetPixelTemplate(x, y);
-      if (provinceTemplate == nullptr)
-        continue;
-      if (static_cast<int32_t>(provinceTemplate->GetPixels().size()) <= MAX_PROVINCE_PIXELS)
-        provinceTemplate->AddPixel({x, y});
-      else if (oversized != nullptr)
-        oversized->push_back(provinceTemplate->GetId());
+      const int32_t inBand = band.counts[id];
+      band.counts[id] = total;
+      total += inBand;
     }
+    if (total == 0)
+      continue;
+    std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
+    const int32_t kept = std::min(total, MAX_PROVINCE_PIXELS + 1);
+    pixels.assign(static_cast<size_t>(kept), CPoint<int32_t>{});
+    if (total > kept && oversized != nullptr)
+      oversized->push_back(static_cast<int32_t>(id));
+  }
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
+                      {
+                        CProvinceTemplate* const* row = PixelRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                          if (CProvinceTemplate* provinceTemplate = row[x])
+                          {
+                            std::vector<CPoint<int32_t>>& pixels = provinceTemplate->GetPixelList();
+                            const int32_t place = band.counts[static_cast<size_t>(provinceTemplate->GetId())]++;
+                            if (place < static_cast<int32_t>(pixels.size()))
+                              pixels[static_cast<size_t>(place)] = {x, y};
+                          }
+                      }
+                    });
 }
 
 void CMap::BuildPixelTable()
 {
+  const size_t count = m_Templates.size();
   m_PixelTable.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), nullptr);
-  for (int32_t y = 0; y < m_Height; ++y)
-    for (int32_t x = 0; x < m_Width; ++x)
+  std::vector<SPixelBand> bands = MakeBands(m_Height, count);
+  std::vector<CProvinceTemplate*> templates(count);
+  for (size_t id = 0; id < count; ++id)
+    templates[id] = m_Templates[id].get();
+  const int32_t rows = m_ProvinceIds ? std::min(m_Height, m_ProvinceIds->GetHeight()) : 0;
+  const int32_t columns = m_ProvinceIds ? std::min(m_Width, m_ProvinceIds->GetWidth()) : 0;
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      band.boxes.resize(count);
+                      for (int32_t y = band.firstRow; y < std::min(band.endRow, rows); ++y)
+                      {
+                        const uint8_t* row = m_ProvinceIds->GetPixelAddress(0, y);
+                        CProvinceTemplate** table = &m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width)];
+                        for (int32_t x = 0; x < columns; ++x)
+                        {
+                          const size_t id = row[2 * x] | row[2 * x + 1] << 8;
+                          // An id the definitions do not reach (a bitmap of another map) has no template and
+                          // stays empty.
+                          if (id == 0 || id >= count)
+                            continue;
+                          table[x] = templates[id];
+                          std::array<int32_t, 4>& box = band.boxes[id];
+                          if (band.counts[id]++ == 0)
+                            box = {x, y, x, y};
+                          else
+                          {
+                            box[0] = std::min(box[0], x);
+                            box[2] = std::max(box[2], x);
+                            box[3] = y;
+                          }
+                        }
+                      }
+                    });
+  for (size_t id = 1; id < count; ++id)
+  {
+    int32_t total = 0;
+    std::array<int32_t, 4> joined{};
+    for (const SPixelBand& band : bands)
     {
-      // An id the definitions do not reach (a cache of another map) has no template and stays empty.
-      CProvinceTemplate* provinceTemplate = GetProvinceIdAt(x, y) != 0 ? GetTemplate(GetProvinceIdAt(x, y)) : nullptr;
-      if (provinceTemplate == nullptr)
+      if (band.counts[id] == 0)
         continue;
-      m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)] = provinceTemplate;
-      provinceTemplate->CountPixel(x, y);
+      const std::array<int32_t, 4>& box = band.boxes[id];
+      joined = total == 0 ? box
+                          : std::array<int32_t, 4>{std::min(joined[0], box[0]), joined[1], std::max(joined[2], box[2]),
+                                                   box[3]};
+      total += band.counts[id];
     }
+    if (total == 0)
+      continue;
+    CProvinceTemplate& provinceTemplate = *m_Templates[id];
+    if (provinceTemplate.GetPixelCount() > 0)
+    {
+      // Pixels counted before widen the box as CountPixel would.
+      const int32_t* before = provinceTemplate.GetBoundingBox();
+      joined = {std::min(joined[0], before[0]), std::min(joined[1], before[1]),
+                std::max(joined[2], before[0] + before[2] - 1), std::max(joined[3], before[1] + before[3] - 1)};
+    }
+    const int32_t box[4] = {joined[0], joined[1], joined[2] - joined[0] + 1, joined[3] - joined[1] + 1};
+    provinceTemplate.SetPixelExtent(provinceTemplate.GetPixelCount() + total, box);
+  }
   if (!m_Rebuilding)
     return;
   std::vector<int32_t> oversized;
   CollectPixels(&oversized);
-  for (const int32_t id : std::set<int32_t>(oversized.begin(), oversized.end()))
+  for (const int32_t id : oversized)
     KLOG(LOG_ERROR) << "MAP error: Too large province " << id << std::endl;
 }
 

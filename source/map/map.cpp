@@ -9,6 +9,7 @@
 #include "gfx/bitmap.h"
 #include "log/logcategories.h"
 #include "map/continent.h"
+#include "map/mapcache.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -63,14 +64,20 @@ CMap::CMap() : m_ViewCountry(std::make_unique<CCountryTag>())
   g_Map = this;
   m_TreeByPalette.fill(-1);
   m_DefaultMapPath = ResolveMapPath("default.map");
-  m_CacheTimePath = ResolveMapPath("cache/time");
-  m_NavalDistanceCachePath = ResolveMapPath("cache/navaldist.bin");
-  m_ClimateCachePath = ResolveMapPath("cache/climate.bin");
+  // One cache folder per map: a mod's own map keeps its caches apart from the game's.
+  const int32_t slash = m_DefaultMapPath.ReverseFind('/');
+  m_CacheFolder = (slash >= 0 ? CString(m_DefaultMapPath, 0, slash + 1) : CString()) + "cache/";
+  m_CacheTimePath = m_CacheFolder + "time";
+  m_ProvinceCachePath = m_CacheFolder + "provincecache.bin";
+  m_AdjacencyCachePath = m_CacheFolder + "adjacencies.bin";
+  m_NavalDistanceCachePath = m_CacheFolder + "navaldist.bin";
+  m_ClimateCachePath = m_CacheFolder + "climate.bin";
   m_Provinces.reserve(12000);
 }
 
 CMap::~CMap()
 {
+  m_MapCache.reset();
   ClearLoadedTables();
   m_Colours.clear();
   m_ProvinceIds.reset();
@@ -328,6 +335,12 @@ void CMap::SetIdler(CInGameIdler* idler)
   for (const auto& province : m_Provinces)
     if (province)
       province->SetIdler(idler);
+}
+
+void CMap::MakeMapCache()
+{
+  m_MapCache.reset();
+  m_MapCache = std::make_unique<CMapCache>(*this);
 }
 
 void CMap::ReleaseBitmaps()

@@ -2,6 +2,7 @@
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "scene/camera.h"
+#include "source/map/generatedworld.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 
@@ -271,3 +272,18 @@ TEST(SurfaceHeightTest, LandIsRaisedAboveTheSea)
   EXPECT_EQ(map.GetSurfaceHeight(2.5f, 0.9f), 0.0f);
 }
 } // namespace
+
+// The searches of a generated world's sea zones and ports run in parallel; the table is the one they make one
+// after the other.
+TEST_F(GeneratedWorldTest, ParallelNavalSearchesGiveTheTableOfTheSearchesInOrder)
+{
+  MountWorld(5);
+  CMap* map = LoadWorld();
+  ASSERT_NE(map, nullptr);
+  const std::vector<uint16_t> parallel = map->GetNavalDistanceTable();
+  ASSERT_GT(map->GetSeaIndexCount(), 50);
+  EXPECT_GT(std::count_if(parallel.begin(), parallel.end(), [](uint16_t entry) { return entry != 0; }),
+            static_cast<std::ptrdiff_t>(parallel.size() / 2));
+  MapTestAccess::SearchNavalDistancesInOrder(*map);
+  EXPECT_TRUE(parallel == map->GetNavalDistanceTable());
+}

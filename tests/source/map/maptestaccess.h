@@ -11,6 +11,7 @@
 #include "map/tree.h"
 #include "province/province.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,13 @@ struct MapTestAccess
   static void AddTree(CMap& map, const char* key) { map.m_Trees.push_back(std::make_unique<CTree>(key)); }
 
   static void SetSeaIndexCount(CMap& map, int32_t count) { map.m_SeaIndexCount = count; }
+
+  // The naval-distance table made again by the searches one after the other, in template order.
+  static void SearchNavalDistancesInOrder(CMap& map)
+  {
+    std::fill(map.m_NavalDistances.begin(), map.m_NavalDistances.end(), uint16_t{0});
+    map.SearchNavalDistances(false);
+  }
 
   static bool HasTerrainBitmaps(const CMap& map)
   {
