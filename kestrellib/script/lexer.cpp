@@ -679,14 +679,12 @@ bool BinaryLexer::ReadToken()
     return Malformed("a token id cut off");
   const int32_t id = static_cast<int32_t>(bytes[0] | bytes[1] << 8);
   auto cutOff = [this, id] { return Malformed("the value of token id " + std::to_string(id) + " cut off"); };
-  char text[64];
   switch (id)
   {
   case TOKEN_INTEGER:
     if (!ReadBytes(bytes, 4))
       return cutOff();
-    std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(Little32(bytes)));
-    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    m_Token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(bytes)));
     return true;
   case TOKEN_DECIMAL:
   {
@@ -695,15 +693,15 @@ bool BinaryLexer::ReadToken()
     const uint32_t bits = Little32(bytes);
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    m_Token = ScriptToken(TOKEN_DECIMAL, text);
+    m_Token.SetDecimalValue(value);
     return true;
   }
   case TOKEN_BOOL:
     if (!ReadBytes(bytes, 1))
       return cutOff();
     // Only 0 is "no": a writer never sends anything but 0 and 1.
-    m_Token = ScriptToken(TOKEN_BOOL, bytes[0] != 0 ? "yes" : "no");
+    m_Token.SetType(TOKEN_BOOL);
+    m_Token.SetText(bytes[0] != 0 ? "yes" : "no", bytes[0] != 0 ? 3 : 2);
     return true;
   case TOKEN_STRING:
   {
@@ -723,28 +721,27 @@ bool BinaryLexer::ReadToken()
         return cutOff();
       length -= n;
     }
-    m_Token = ScriptToken(TOKEN_STRING, buffer, static_cast<size_t>(kept));
+    m_Token.SetType(TOKEN_STRING);
+    m_Token.SetText(buffer, static_cast<size_t>(kept));
     return true;
   }
   case TOKEN_UNSIGNED:
     if (!ReadBytes(bytes, 4))
       return cutOff();
-    std::snprintf(text, sizeof text, "%u", Little32(bytes));
-    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    m_Token.SetIntegerValue(TOKEN_INTEGER, Little32(bytes));
     return true;
   case TOKEN_FIXEDPOINT64:
   {
     if (!ReadBytes(bytes, 8))
       return cutOff();
     const uint64_t bits = Little32(bytes) | static_cast<uint64_t>(Little32(bytes + 4)) << 32;
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(static_cast<int64_t>(bits)));
-    m_Token = ScriptToken(TOKEN_FIXEDPOINT64, text);
+    m_Token.SetIntegerValue(TOKEN_FIXEDPOINT64, static_cast<int64_t>(bits));
     return true;
   }
   default:
     if (!IsWrittenBareId(id))
       return Malformed("token id " + std::to_string(id));
-    m_Token = ScriptToken(id, GetTokenName(id));
+    m_Token.SetNameOfType(id);
     return true;
   }
 }
