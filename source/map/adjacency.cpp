@@ -254,39 +254,46 @@ void CMap::ComputeAdjacencies()
 {
   static constexpr int32_t OFFSETS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   const int32_t count = static_cast<int32_t>(m_Templates.size());
-  std::vector<int32_t> handled;
+  // Each province's own scan: the ids its pixels touch, each once, in the order found. The scans only read the
+  // bitmap, so they run in parallel; the records are then made in id order, as one scan after the other would.
+  std::vector<std::vector<int32_t>> touched(static_cast<size_t>(count));
+  tbb::parallel_for(1, std::max(1, count),
+                    [&](int32_t id)
+                    {
+                      std::vector<int32_t>& found = touched[static_cast<size_t>(id)];
+                      ForEachPixel(*m_Templates[static_cast<size_t>(id)],
+                                   [&](int32_t x, int32_t y)
+                                   {
+                                     for (const auto& offset : OFFSETS)
+                                     {
+                                       int32_t nx = x + offset[0];
+                                       if (nx < 0)
+                                         nx += m_Width;
+                                       else if (nx >= m_Width)
+                                         nx -= m_Width;
+                                       const int32_t ny = y + offset[1];
+                                       if (ny < 0 || ny >= m_Height)
+                                         continue;
+                                       const int32_t neighbour = GetProvinceIdAt(nx, ny);
+                                       if (neighbour == 0 || neighbour == id || neighbour >= count ||
+                                           std::find(found.begin(), found.end(), neighbour) != found.end())
+                                         continue;
+                                       found.push_back(neighbour);
+                                     }
+                                   });
+                    });
   for (int32_t id = 1; id < count; ++id)
   {
     CProvinceTemplate& provinceTemplate = *m_Templates[static_cast<size_t>(id)];
-    handled.clear();
-    ForEachPixel(provinceTemplate,
-                 [&](int32_t x, int32_t y)
-                 {
-                   for (const auto& offset : OFFSETS)
-                   {
-                     int32_t nx = x + offset[0];
-                     if (nx < 0)
-                       nx += m_Width;
-                     else if (nx >= m_Width)
-                       nx -= m_Width;
-                     const int32_t ny = y + offset[1];
-                     if (ny < 0 || ny >= m_Height)
-                       continue;
-                     const int32_t neighbour = GetProvinceIdAt(nx, ny);
-                     if (neighbour == 0 || neighbour == id ||
-                         std::find(handled.begin(), handled.end(), neighbour) != handled.end())
-                       continue;
-                     CProvinceTemplate* other = GetTemplate(neighbour);
-                     if (other == nullptr)
-                       continue;
-                     if (!other->IsAdjacentTo(id))
-                     {
-                       other->AddAdjacency({ADJACENCY_PLAIN, id, 0, 0, 0});
-                       provinceTemplate.AddAdjacency({ADJACENCY_PLAIN, neighbour, 0, 0, 0});
-                     }
-                     handled.push_back(neighbour);
-                   }
-                 });
+    for (const int32_t neighbour : touched[static_cast<size_t>(id)])
+    {
+      CProvinceTemplate& other = *m_Templates[static_cast<size_t>(neighbour)];
+      if (!other.IsAdjacentTo(id))
+      {
+        other.AddAdjacency({ADJACENCY_PLAIN, id, 0, 0, 0});
+        provinceTemplate.AddAdjacency({ADJACENCY_PLAIN, neighbour, 0, 0, 0});
+      }
+    }
   }
   for (int32_t id = 0; id < count; ++id)
   {
