@@ -23,7 +23,6 @@ void CMap::CreateProvinces()
   m_SearchGraph = SSearchGraph();
   m_Provinces.clear();
   m_Templates.clear();
-  m_PixelTable.clear();
   const int32_t count = GetProvinceCount();
   m_Templates.reserve(static_cast<size_t>(count));
   for (int32_t id = 0; id < count; ++id)
@@ -77,7 +76,9 @@ struct SPixelBand
   int32_t firstRow = 0;
   int32_t endRow = 0;
   std::vector<int32_t> counts;
-  std::vector<std::array<int32_t, 4>> boxes;
+  // Set on an id's first pixel in the band, and read only where the count is not 0: left uninitialised, so
+  // that only the boxes of ids in the band touch memory.
+  std::unique_ptr<std::array<int32_t, 4>[]> boxes;
 };
 
 // Bands of at least sixteen rows, at most sixty-four of them: the work of each is its own, and what they find
@@ -98,7 +99,7 @@ std::vector<SPixelBand> MakeBands(int32_t height, size_t ids)
 
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
 {
-  if (m_PixelTable.size() != static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height))
+  if (!HasIdRows())
     return;
   const size_t count = m_Templates.size();
   std::vector<SPixelBand> bands = MakeBands(m_Height, count);
@@ -109,10 +110,10 @@ void CMap::CollectPixels(std::vector<int32_t>* oversized)
                       SPixelBand& band = bands[b];
                       for (int32_t y = band.firstRow; y < band.endRow; ++y)
                       {
-                        CProvinceTemplate* const* row = PixelRow(y);
+                        const uint8_t* row = IdRow(y);
                         for (int32_t x = 0; x < m_Width; ++x)
-                          if (const CProvinceTemplate* provinceTemplate = row[x])
-                            ++band.counts[static_cast<size_t>(provinceTemplate->GetId())];
+                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
+                            ++band.counts[id];
                       }
                     });
   // A list holds at most MAX_PROVINCE_PIXELS + 1 pixels; counts become each band's first place in the lists.
@@ -139,12 +140,12 @@ void CMap::CollectPixels(std::vector<int32_t>* oversized)
                       SPixelBand& band = bands[b];
                       for (int32_t y = band.firstRow; y < band.endRow; ++y)
                       {
-                        CProvinceTemplate* const* row = PixelRow(y);
+                        const uint8_t* row = IdRow(y);
                         for (int32_t x = 0; x < m_Width; ++x)
-                          if (CProvinceTemplate* provinceTemplate = row[x])
+                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
                           {
-                            std::vector<CPoint<int32_t>>& pixels = provinceTemplate->GetPixelList();
-                            const int32_t place = band.counts[static_cast<size_t>(provinceTemplate->GetId())]++;
+                            std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
+                            const int32_t place = band.counts[id]++;
                             if (place < static_cast<int32_t>(pixels.size()))
                               pixels[static_cast<size_t>(place)] = {x, y};
                           }
@@ -154,31 +155,25 @@ void CMap::CollectPixels(std::vector<int32_t>* oversized)
 
 void CMap::BuildPixelTable()
 {
+  // The table of each pixel's template is the id bitmap itself, read through the templates by id: a copy of
+  // pointers would cost eight bytes a pixel to fill on every start.
   const size_t count = m_Templates.size();
-  m_PixelTable.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), nullptr);
   std::vector<SPixelBand> bands = MakeBands(m_Height, count);
-  std::vector<CProvinceTemplate*> templates(count);
-  for (size_t id = 0; id < count; ++id)
-    templates[id] = m_Templates[id].get();
-  const int32_t rows = m_ProvinceIds ? std::min(m_Height, m_ProvinceIds->GetHeight()) : 0;
-  const int32_t columns = m_ProvinceIds ? std::min(m_Width, m_ProvinceIds->GetWidth()) : 0;
+  const bool hasRows = HasIdRows();
   tbb::parallel_for(size_t{0}, bands.size(),
                     [&](size_t b)
                     {
                       SPixelBand& band = bands[b];
-                      band.boxes.resize(count);
-                      for (int32_t y = band.firstRow; y < std::min(band.endRow, rows); ++y)
+                      band.boxes.reset(new std::array<int32_t, 4>[count]);
+                      for (int32_t y = band.firstRow; hasRows && y < band.endRow; ++y)
                       {
-                        const uint8_t* row = m_ProvinceIds->GetPixelAddress(0, y);
-                        CProvinceTemplate** table = &m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width)];
-                        for (int32_t x = 0; x < columns; ++x)
+                        const uint8_t* row = IdRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
                         {
-                          const size_t id = row[2 * x] | row[2 * x + 1] << 8;
-                          // An id the definitions do not reach (a bitmap of another map) has no template and
-                          // stays empty.
+                          const size_t id = IdInRow(row, x);
+                          // An id the definitions do not reach (a bitmap of another map) has no template.
                           if (id == 0 || id >= count)
                             continue;
-                          table[x] = templates[id];
                           std::array<int32_t, 4>& box = band.boxes[id];
                           if (band.counts[id]++ == 0)
                             box = {x, y, x, y};

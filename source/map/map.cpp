@@ -93,7 +93,6 @@ void CMap::ClearLoadedTables()
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();
   m_Templates.clear();
-  m_PixelTable.clear();
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
@@ -564,9 +563,18 @@ CProvinceTemplate* CMap::GetPixelTemplate(int32_t x, int32_t y) const
 {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
     return nullptr;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x);
-  return index < m_PixelTable.size() ? m_PixelTable[index] : nullptr;
+  if (!HasIdRows())
+    return nullptr;
+  const size_t id = IdInRow(IdRow(y), x);
+  return id != 0 && id < m_Templates.size() ? m_Templates[id].get() : nullptr;
 }
+
+bool CMap::HasIdRows() const
+{
+  return m_ProvinceIds && m_ProvinceIds->GetWidth() >= m_Width && m_ProvinceIds->GetHeight() >= m_Height;
+}
+
+const uint8_t* CMap::IdRow(int32_t y) const { return m_ProvinceIds->GetPixelAddress(0, y); }
 
 int32_t CMap::GetByteAt(const CBitmap* bitmap, int32_t x, int32_t y, int32_t fallback)
 {

@@ -362,10 +362,13 @@ private:
   // The pixels of every province, row by row, at most MAX_PROVINCE_PIXELS + 1 each; the ids that had
   // more go to oversized.
   void CollectPixels(std::vector<int32_t>* oversized);
-  // The pixel table's row y, which must exist.
-  CProvinceTemplate* const* PixelRow(int32_t y) const
+  // Whether the id bitmap covers the map's width and height; then IdRow(y) is its row y, and IdInRow(row, x)
+  // the id of the row's pixel x.
+  bool HasIdRows() const;
+  const uint8_t* IdRow(int32_t y) const;
+  static size_t IdInRow(const uint8_t* row, int32_t x)
   {
-    return &m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width)];
+    return size_t{row[2 * x]} | size_t{row[2 * x + 1]} << 8;
   }
   // Every pixel of the province, row by row: its list, or its bounding box when the list was capped.
   template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
@@ -427,8 +430,6 @@ private:
   bool m_Reloading = false;
   std::unique_ptr<CCountryTag> m_ViewCountry;
   int32_t m_MapMode = 0;
-  // Row-major, y × width + x.
-  std::vector<CProvinceTemplate*> m_PixelTable;
 
   SSearchGraph m_SearchGraph;
 
