@@ -5,6 +5,7 @@
 #include "core/integersqrt.h"
 #include "core/log.h"
 #include "ingame/ingameidler.h"
+#include "map/dynamicheap.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "scene/camera.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -121,12 +123,21 @@ struct SSeaSearch
 {
   std::vector<float> tentative;
   std::vector<bool> settled;
-  std::vector<std::pair<float, int32_t>> open;
+  // Length and index in one key: lengths are never negative, so their bits order as the lengths do.
+  TDynamicHeap<uint64_t, 4> open;
 };
 
+uint64_t SeaKey(float length, int32_t index)
+{
+  uint32_t bits;
+  std::memcpy(&bits, &length, sizeof bits);
+  return uint64_t{bits} << 32 | static_cast<uint32_t>(index);
+}
+
 // The shortest routes from the source, each reached index handed to reached(index, length) in the order the
-// search settles them. Lengths are added as floats: adding is monotonic, so the routes found are those a search
-// that relaxes until nothing improves would find, and so are the lengths.
+// search settles them, until reached answers false. Lengths are added as floats: adding is monotonic, so the
+// routes found are those a search that relaxes until nothing improves would find, and so are the lengths,
+// whatever order equal lengths leave the open list in.
 template <typename Reached>
 void SearchSeaRoutes(const SSeaGraph& graph, int32_t source, SSeaSearch& search, Reached&& reached)
 {
@@ -134,19 +145,18 @@ void SearchSeaRoutes(const SSeaGraph& graph, int32_t source, SSeaSearch& search,
   search.tentative.assign(count, 9999999.0f);
   search.settled.assign(count, false);
   search.tentative[static_cast<size_t>(source)] = 0.0f;
-  search.open.assign(1, {0.0f, source});
-  const auto later = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b)
-  { return a.first > b.first; };
-  while (!search.open.empty())
+  search.open.Clear();
+  search.open.Push(SeaKey(0.0f, source));
+  while (!search.open.IsEmpty())
   {
-    std::pop_heap(search.open.begin(), search.open.end(), later);
-    const auto [distance, at] = search.open.back();
-    search.open.pop_back();
+    const uint64_t key = search.open.Pop();
+    const int32_t at = static_cast<int32_t>(static_cast<uint32_t>(key));
     if (search.settled[static_cast<size_t>(at)])
       continue;
     search.settled[static_cast<size_t>(at)] = true;
-    if (at != source)
-      reached(at, distance);
+    const float distance = search.tentative[static_cast<size_t>(at)];
+    if (at != source && !reached(at, distance))
+      return;
     for (size_t e = graph.firstEdge[static_cast<size_t>(at)]; e < graph.firstEdge[static_cast<size_t>(at) + 1]; ++e)
     {
       const float next = distance + graph.edges[e].length;
@@ -154,8 +164,7 @@ void SearchSeaRoutes(const SSeaGraph& graph, int32_t source, SSeaSearch& search,
       if (next >= best)
         continue;
       best = next;
-      search.open.push_back({next, graph.edges[e].to});
-      std::push_heap(search.open.begin(), search.open.end(), later);
+      search.open.Push(SeaKey(next, graph.edges[e].to));
     }
   }
 }
@@ -241,15 +250,46 @@ void CMap::SearchNavalDistances(bool parallel)
     for (const int32_t source : graph.sources)
       SearchSeaRoutes(graph, source, search,
                       [&](int32_t at, float length)
-                      { table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length); });
+                      {
+                        table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length);
+                        return true;
+                      });
     return;
   }
   // The entry of a pair is the one the later of its two searches writes, since both reach each other: each
   // search writes the pairs it shares with earlier sources alone, so no two searches write one entry and the
-  // searches may run in any order, on any thread.
+  // searches may run in any order, on any thread. A search ends once it has written the entries of all the
+  // earlier sources it can reach, those of its connected part of the graph.
   std::vector<int32_t> order(static_cast<size_t>(count), -1);
   for (size_t k = 0; k < graph.sources.size(); ++k)
     order[static_cast<size_t>(graph.sources[k])] = static_cast<int32_t>(k);
+  std::vector<int32_t> part(static_cast<size_t>(count), -1);
+  int32_t parts = 0;
+  for (int32_t first = 0; first < count; ++first)
+  {
+    if (part[static_cast<size_t>(first)] >= 0)
+      continue;
+    std::vector<int32_t> stack{first};
+    part[static_cast<size_t>(first)] = parts;
+    while (!stack.empty())
+    {
+      const int32_t at = stack.back();
+      stack.pop_back();
+      for (size_t e = graph.firstEdge[static_cast<size_t>(at)]; e < graph.firstEdge[static_cast<size_t>(at) + 1]; ++e)
+        if (int32_t& to = part[static_cast<size_t>(graph.edges[e].to)]; to < 0)
+        {
+          to = parts;
+          stack.push_back(graph.edges[e].to);
+        }
+    }
+    ++parts;
+  }
+  std::vector<int32_t> earlierInPart(graph.sources.size());
+  {
+    std::vector<int32_t> seen(static_cast<size_t>(parts), 0);
+    for (size_t k = 0; k < graph.sources.size(); ++k)
+      earlierInPart[k] = seen[static_cast<size_t>(part[static_cast<size_t>(graph.sources[k])])]++;
+  }
   tbb::enumerable_thread_specific<SSeaSearch> searches;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, graph.sources.size()),
                     [&](const tbb::blocked_range<size_t>& range)
@@ -257,12 +297,17 @@ void CMap::SearchNavalDistances(bool parallel)
                       SSeaSearch& search = searches.local();
                       for (size_t k = range.begin(); k != range.end(); ++k)
                       {
+                        int32_t left = earlierInPart[k];
+                        if (left == 0)
+                          continue;
                         const int32_t source = graph.sources[k];
                         SearchSeaRoutes(graph, source, search,
                                         [&](int32_t at, float length)
                                         {
-                                          if (order[static_cast<size_t>(at)] < static_cast<int32_t>(k))
-                                            table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length);
+                                          if (order[static_cast<size_t>(at)] >= static_cast<int32_t>(k))
+                                            return true;
+                                          table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length);
+                                          return --left > 0;
                                         });
                       }
                     });
