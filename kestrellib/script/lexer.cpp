@@ -612,7 +612,10 @@ bool TextLexer::ReadToken(SStreamReader& in)
 
 BinaryLexer::BinaryLexer(const CString& path) : BinaryLexer(ReadWholeFile(path, FileStream::TYPE_BINARY), true) {}
 
-BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile) {}
+BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile)
+    : Lexer(file, ownsFile), m_Memory(dynamic_cast<MemoryFile*>(file))
+{
+}
 
 bool BinaryLexer::NextToken()
 {
@@ -630,7 +633,14 @@ bool BinaryLexer::NextToken()
 
 bool BinaryLexer::ReadBytes(void* buffer, int32_t count)
 {
-  if (!m_Source->Read(buffer, count))
+  if (m_Memory != nullptr)
+  {
+    const uint8_t* bytes = m_Memory->Take(count);
+    if (bytes == nullptr)
+      return false;
+    std::memcpy(buffer, bytes, static_cast<size_t>(count));
+  }
+  else if (!m_Source->Read(buffer, count))
     return false;
   m_Offset += static_cast<uint32_t>(count);
   return true;
