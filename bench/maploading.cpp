@@ -1,5 +1,6 @@
-// Map loading: the whole loading of the large generated world (about 10,900 provinces), with the time of
-// each stage taken from the map's "Timing" lines. KESTREL_BENCH_WORLD may name a data folder that holds
+// Map loading: the whole loading of the large generated world (about 10,900 provinces) as the start-up runs it
+// (the map, the renderer's cache and the stamp), at a first start and from the caches, with the time of each
+// stage taken from the map's "Timing" lines. KESTREL_BENCH_WORLD may name a data folder that holds
 // the world; otherwise it is generated into a temporary folder (tools/mapgen, --scale 29).
 #include "benchworld.h"
 
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -36,14 +38,29 @@ public:
   std::map<std::string, double> m_Seconds;
 };
 
-void BM_LoadMap(benchmark::State& state)
+// Loads the map once per iteration; with fromCaches the caches of a first load are read, otherwise each load
+// starts without any (a first start).
+void LoadMapTimed(benchmark::State& state, bool fromCaches)
 {
   const SBenchWorld& world = GetBenchWorld();
+  const std::filesystem::path caches = world.temporary / "user" / "map" / "cache";
+  std::filesystem::remove_all(caches);
+  if (fromCaches)
+  {
+    const SMapLoadResult first = LoadMap(nullptr);
+    delete first.map;
+  }
   auto* log = new TimingLog;
   SetLogWriter(log);
   int32_t provinces = 0;
   for (auto _ : state)
   {
+    if (!fromCaches)
+    {
+      state.PauseTiming();
+      std::filesystem::remove_all(caches);
+      state.ResumeTiming();
+    }
     const SMapLoadResult result = LoadMap(nullptr);
     if (result.map == nullptr)
     {
@@ -51,7 +68,14 @@ void BM_LoadMap(benchmark::State& state)
       break;
     }
     provinces = result.map->GetProvinceCount();
+    if (result.map->IsRebuildingCaches() == fromCaches)
+    {
+      state.SkipWithError(fromCaches ? "the caches were made again" : "the caches were read");
+      break;
+    }
+    state.PauseTiming();
     delete result.map;
+    state.ResumeTiming();
   }
   for (const auto& [stage, seconds] : log->m_Seconds)
     state.counters[stage] = benchmark::Counter(seconds / static_cast<double>(state.iterations()));
@@ -59,5 +83,10 @@ void BM_LoadMap(benchmark::State& state)
   state.SetLabel(world.folder);
   SetLogWriter(new NullLogWriter);
 }
-BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadMapFirstStart(benchmark::State& state) { LoadMapTimed(state, false); }
+BENCHMARK(BM_LoadMapFirstStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_LoadMapFromCaches(benchmark::State& state) { LoadMapTimed(state, true); }
+BENCHMARK(BM_LoadMapFromCaches)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 } // namespace

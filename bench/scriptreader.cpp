@@ -1,5 +1,6 @@
 // Script reader throughput: a large generated definition file of unit types read into persistent objects,
-// in text form and in the binary token form the script writer makes of the same objects.
+// in text form and in the binary token form the script writer makes of the same objects, which must read back
+// as the same values.
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
 #include "script/id.h"
@@ -199,6 +200,24 @@ const std::string& GeneratedBinary()
   return bytes;
 }
 
+// The objects read from the bytes, written back in the text form.
+std::string ReadBackAsText(const std::string& bytes, bool binary)
+{
+  CByteBlob in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  auto* file = new MemoryFile(&in, false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, false);
+  Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(file, true)) : new TextLexer(file, true);
+  ScriptReader reader(lexer, CString("common/units.txt"), true);
+  CUnitTypeDatabase database;
+  database.ReadFile(reader);
+  CByteBlob out;
+  {
+    MemoryFile text(&out, true, FileStream::TYPE_TEXT, false);
+    ScriptWriter writer(&text, false);
+    writer.WriteGameState(database);
+  }
+  return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
+}
+
 void ReadWhole(benchmark::State& state, const std::string& bytes, bool binary)
 {
   CByteBlob blob(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -222,6 +241,15 @@ void ReadWhole(benchmark::State& state, const std::string& bytes, bool binary)
 void BM_ScriptReaderText(benchmark::State& state) { ReadWhole(state, GeneratedText(), false); }
 BENCHMARK(BM_ScriptReaderText)->Unit(benchmark::kMillisecond);
 
-void BM_ScriptReaderBinary(benchmark::State& state) { ReadWhole(state, GeneratedBinary(), true); }
+void BM_ScriptReaderBinary(benchmark::State& state)
+{
+  // Both forms must read the same values, or the figures compare nothing.
+  if (ReadBackAsText(GeneratedBinary(), true) != ReadBackAsText(GeneratedText(), false))
+  {
+    state.SkipWithError("the binary form reads other values than the text form");
+    return;
+  }
+  ReadWhole(state, GeneratedBinary(), true);
+}
 BENCHMARK(BM_ScriptReaderBinary)->Unit(benchmark::kMillisecond);
 } // namespace

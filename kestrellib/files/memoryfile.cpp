@@ -64,14 +64,11 @@ bool MemoryFile::ReadAll(CByteBlob& blob)
 
 bool MemoryFile::Read(void* buffer, int32_t count)
 {
-  if (m_Blob == nullptr || count < 0 || m_Position < 0)
-    return false;
-  const int64_t left = static_cast<int64_t>(m_Blob->GetSize()) - m_Position;
-  if (left < count)
+  const uint8_t* bytes = Take(count);
+  if (bytes == nullptr)
     return false;
   if (count > 0)
-    std::memcpy(buffer, m_Blob->GetData() + m_Position, static_cast<size_t>(count));
-  m_Position += count;
+    std::memcpy(buffer, bytes, static_cast<size_t>(count));
   return true;
 }
 

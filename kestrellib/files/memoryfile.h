@@ -2,9 +2,10 @@
 // writing share one position counter.
 #pragma once
 
+#include "core/byteblob.h"
 #include "files/filestream.h"
 
-class MemoryFile : public FileStream
+class MemoryFile final : public FileStream
 {
 public:
   // A borrowed blob must outlive the file; an owned one is deleted with it. The wide form writes the
@@ -27,6 +28,17 @@ public:
 
   CByteBlob* GetBlob() const { return m_Blob; }
   int32_t GetPosition() const { return m_Position; }
+  // The next count bytes, which the position then passes, as Read would copy them; null, the position
+  // unchanged, where Read would fail.
+  const uint8_t* Take(int32_t count)
+  {
+    if (m_Blob == nullptr || count < 0 || m_Position < 0 ||
+        static_cast<int64_t>(m_Blob->GetSize()) - m_Position < count)
+      return nullptr;
+    const uint8_t* bytes = m_Blob->GetData() + m_Position;
+    m_Position += count;
+    return bytes;
+  }
   void SetName(const CString& name) { m_Name = name; }
 
 private:

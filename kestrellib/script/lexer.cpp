@@ -614,7 +614,10 @@ bool TextLexer::ReadToken(SStreamReader& in)
 
 BinaryLexer::BinaryLexer(const CString& path) : BinaryLexer(ReadWholeFile(path, FileStream::TYPE_BINARY), true) {}
 
-BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile) : Lexer(file, ownsFile) {}
+BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile)
+    : Lexer(file, ownsFile), m_Memory(dynamic_cast<MemoryFile*>(file))
+{
+}
 
 bool BinaryLexer::NextToken()
 {
@@ -634,7 +637,14 @@ bool BinaryLexer::NextToken()
 
 bool BinaryLexer::ReadBytes(void* buffer, int32_t count)
 {
-  if (!m_Source->Read(buffer, count))
+  if (m_Memory != nullptr)
+  {
+    const uint8_t* bytes = m_Memory->Take(count);
+    if (bytes == nullptr)
+      return false;
+    std::memcpy(buffer, bytes, static_cast<size_t>(count));
+  }
+  else if (!m_Source->Read(buffer, count))
     return false;
   m_Offset += static_cast<uint32_t>(count);
   return true;
@@ -683,14 +693,12 @@ bool BinaryLexer::ReadToken()
     return Malformed("a token id cut off");
   const int32_t id = static_cast<int32_t>(bytes[0] | bytes[1] << 8);
   auto cutOff = [this, id] { return Malformed("the value of token id " + std::to_string(id) + " cut off"); };
-  char text[64];
   switch (id)
   {
   case TOKEN_INTEGER:
     if (!ReadBytes(bytes, 4))
       return cutOff();
-    std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(Little32(bytes)));
-    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    m_Token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(bytes)));
     return true;
   case TOKEN_DECIMAL:
   {
@@ -699,15 +707,15 @@ bool BinaryLexer::ReadToken()
     const uint32_t bits = Little32(bytes);
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    m_Token = ScriptToken(TOKEN_DECIMAL, text);
+    m_Token.SetDecimalValue(value);
     return true;
   }
   case TOKEN_BOOL:
     if (!ReadBytes(bytes, 1))
       return cutOff();
     // Only 0 is "no": a writer never sends anything but 0 and 1.
-    m_Token = ScriptToken(TOKEN_BOOL, bytes[0] != 0 ? "yes" : "no");
+    m_Token.SetType(TOKEN_BOOL);
+    m_Token.SetText(bytes[0] != 0 ? "yes" : "no", bytes[0] != 0 ? 3 : 2);
     return true;
   case TOKEN_STRING:
   {
@@ -727,28 +735,27 @@ bool BinaryLexer::ReadToken()
         return cutOff();
       length -= n;
     }
-    m_Token = ScriptToken(TOKEN_STRING, buffer, static_cast<size_t>(kept));
+    m_Token.SetType(TOKEN_STRING);
+    m_Token.SetText(buffer, static_cast<size_t>(kept));
     return true;
   }
   case TOKEN_UNSIGNED:
     if (!ReadBytes(bytes, 4))
       return cutOff();
-    std::snprintf(text, sizeof text, "%u", Little32(bytes));
-    m_Token = ScriptToken(TOKEN_INTEGER, text);
+    m_Token.SetIntegerValue(TOKEN_INTEGER, Little32(bytes));
     return true;
   case TOKEN_FIXEDPOINT64:
   {
     if (!ReadBytes(bytes, 8))
       return cutOff();
     const uint64_t bits = Little32(bytes) | static_cast<uint64_t>(Little32(bytes + 4)) << 32;
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(static_cast<int64_t>(bits)));
-    m_Token = ScriptToken(TOKEN_FIXEDPOINT64, text);
+    m_Token.SetIntegerValue(TOKEN_FIXEDPOINT64, static_cast<int64_t>(bits));
     return true;
   }
   default:
     if (!IsWrittenBareId(id))
       return Malformed("token id " + std::to_string(id));
-    m_Token = ScriptToken(id, GetTokenName(id));
+    m_Token.SetNameOfType(id);
     return true;
   }
 }

@@ -140,6 +140,8 @@ private:
   uint64_t m_FeedBits = 0;
 };
 
+class MemoryFile;
+
 class BinaryLexer : public Lexer
 {
 public:
@@ -158,6 +160,8 @@ private:
   // becomes TOKEN_END and no later call reads again.
   bool Malformed(const std::string& what);
 
+  // The source when it is a memory file, whose bytes are taken in place rather than through a call per read.
+  MemoryFile* m_Memory;
   bool m_Ended = false;
   // Bytes read so far, and where the record being read starts.
   uint32_t m_Offset = 0;

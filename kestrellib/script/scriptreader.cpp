@@ -32,6 +32,13 @@ inline void ClearToken(ScriptToken& token)
 inline void ScriptReader::CopyToken(ScriptToken& to, const ScriptToken& from)
 {
   to.m_Type = from.m_Type;
+  to.m_Held = from.m_Held;
+  // A value is copied as it is held: its text is made, when at all, from the copy.
+  if (from.m_Held != ScriptToken::HELD_TEXT)
+  {
+    to.m_Integer = from.m_Integer;
+    return;
+  }
   uint64_t words[2];
   std::memcpy(words, from.m_Text, sizeof words);
   std::memcpy(to.m_Text, words, sizeof words);
@@ -314,7 +321,8 @@ bool ScriptReader::ReadBounded(int64_t& out, bool detectBase, int64_t min, int64
 {
   int64_t value = 0;
   bool outOfRange = false;
-  if (ScanInteger(Value().GetText(), detectBase, &value, &outOfRange) == 0)
+  // An integer the lexer holds as a value is what its digits read as.
+  if (!Value().GetIntegerValue(value) && ScanInteger(Value().GetText(), detectBase, &value, &outOfRange) == 0)
     return Malformed(Value());
   // A number beyond 64 bits is shown as written: its wrapped value could lie in the range.
   if (outOfRange)

@@ -1,9 +1,12 @@
 #include "script/scripttoken.h"
 
 #include "core/numberscan.h"
+#include "script/keywords.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -50,8 +53,45 @@ ScriptToken Formatted(int32_t type, const char* format, auto... values)
 }
 } // namespace
 
+void ScriptToken::ShowValue() const
+{
+  switch (m_Held)
+  {
+  case HELD_INTEGER:
+  {
+    const std::to_chars_result end = std::to_chars(m_Text, m_Text + MAX_TEXT, m_Integer);
+    *end.ptr = '\0';
+    break;
+  }
+  case HELD_DECIMAL:
+    std::snprintf(m_Text, sizeof m_Text, "%.3f", static_cast<double>(m_Decimal));
+    break;
+  case HELD_NAME:
+  {
+    const CString name = GetTokenName(static_cast<int32_t>(m_Integer));
+    const size_t length = std::min<size_t>(static_cast<size_t>(name.GetLength()), MAX_TEXT);
+    std::memcpy(m_Text, name.GetCharPtr(), length);
+    m_Text[length] = '\0';
+    break;
+  }
+  default:
+    break;
+  }
+  m_Held = HELD_TEXT;
+}
+
+bool ScriptToken::GetDecimalWholePart(int64_t& value) const
+{
+  // Below 16000 the thousandths the text shows fit a float exactly: "%.3f" rounds them as nearbyint does.
+  if (m_Held != HELD_DECIMAL || !(std::fabs(m_Decimal) < 16000.0f))
+    return false;
+  value = static_cast<int64_t>(std::nearbyint(static_cast<double>(m_Decimal) * 1000.0)) / 1000;
+  return true;
+}
+
 void ScriptToken::SetText(const char* text, size_t length)
 {
+  m_Held = HELD_TEXT;
   if (length > static_cast<size_t>(MAX_TEXT))
     length = MAX_TEXT;
   if (length > 0)
@@ -81,24 +121,46 @@ ScriptToken ScriptToken::FromFixedPoint64(CFixedPoint64 value)
 
 int32_t ScriptToken::ToInt() const
 {
+  int64_t held = 0;
+  if (GetIntegerValue(held) || GetDecimalWholePart(held))
+    return static_cast<int32_t>(std::clamp<int64_t>(held, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
   return static_cast<int32_t>(
-      PlainDecimal(m_Text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      PlainDecimal(GetText(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 
 int64_t ScriptToken::ToInt64() const
 {
-  return PlainDecimal(m_Text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+  int64_t held = 0;
+  if (GetIntegerValue(held) || GetDecimalWholePart(held))
+    return held;
+  return PlainDecimal(GetText(), std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
-bool ScriptToken::ToIntChecked(int32_t& value) const { return ::ScanInteger(m_Text, true, &value) != 0; }
+bool ScriptToken::ToIntChecked(int32_t& value) const
+{
+  // A number's digits read back as itself, its low 32 bits kept.
+  int64_t held = 0;
+  if (GetIntegerValue(held) || GetDecimalWholePart(held))
+  {
+    value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(held)));
+    return true;
+  }
+  return ::ScanInteger(GetText(), true, &value) != 0;
+}
 
-bool ScriptToken::ToInt64Checked(int64_t& value) const { return ::ScanInteger(m_Text, false, &value) != 0; }
+bool ScriptToken::ToInt64Checked(int64_t& value) const
+{
+  if (GetIntegerValue(value) || GetDecimalWholePart(value))
+    return true;
+  return ::ScanInteger(GetText(), false, &value) != 0;
+}
 
 bool ScriptToken::ToUnsignedChecked(uint32_t& value) const
 {
   int64_t wide = 0;
-  if (::ScanInteger(m_Text, false, &wide) == 0)
+  if (!ToInt64Checked(wide))
     return false;
   value = static_cast<uint32_t>(static_cast<uint64_t>(wide));
   return true;
@@ -107,7 +169,7 @@ bool ScriptToken::ToUnsignedChecked(uint32_t& value) const
 bool ScriptToken::ToHexChecked(uint32_t& value) const
 {
   uint64_t bits = 0;
-  if (!ScanHex(m_Text, bits))
+  if (!ScanHex(GetText(), bits))
     return false;
   value = static_cast<uint32_t>(bits);
   return true;
@@ -116,7 +178,7 @@ bool ScriptToken::ToHexChecked(uint32_t& value) const
 bool ScriptToken::ToUShortChecked(uint16_t& value) const
 {
   int64_t wide = 0;
-  if (::ScanInteger(m_Text, false, &wide) == 0)
+  if (!ToInt64Checked(wide))
   {
     value = 0;
     return false;
@@ -127,7 +189,22 @@ bool ScriptToken::ToUShortChecked(uint16_t& value) const
 
 bool ScriptToken::ToFloat(float& value) const
 {
-  const char* start = m_Text;
+  if (m_Held == HELD_INTEGER)
+  {
+    // The digits of an integer read as the nearest float, which the conversion gives too.
+    value = static_cast<float>(m_Integer);
+    return true;
+  }
+  if (m_Held == HELD_DECIMAL && std::fabs(m_Decimal) < 16000.0f)
+  {
+    // The text shows k thousandths, k below 2^24: k ÷ 1000 in double, then rounded to float, is the float
+    // nearest to k ÷ 1000, as reading the text gives (a double holds more than twice a float's digits). A
+    // negative value that shows as zero reads as -0.
+    const double thousandths = std::nearbyint(static_cast<double>(m_Decimal) * 1000.0);
+    value = thousandths == 0.0 ? (std::signbit(m_Decimal) ? -0.0f : 0.0f) : static_cast<float>(thousandths / 1000.0);
+    return true;
+  }
+  const char* start = GetText();
   while (IsBlank(*start))
     ++start;
   // The common decimal forms by the fast exact conversion; the rest (a plus sign, hexadecimal, out of range)
@@ -149,6 +226,10 @@ bool ScriptToken::ToFloat(float& value) const
 
 bool ScriptToken::ToBool(bool& value) const
 {
+  // No number is "yes" or "no".
+  if (m_Held == HELD_INTEGER || m_Held == HELD_DECIMAL)
+    return false;
+  GetText();
   auto equals = [this](const char* word)
   {
     size_t i = 0;
@@ -172,13 +253,13 @@ bool ScriptToken::ToBool(bool& value) const
 
 // The fixed-point texts are the engine's own conversions, so that the data language, the engine string and
 // the fixed-point type read and write numbers alike.
-CFixedPoint ScriptToken::ToFixedPoint() const { return CFixedPoint::FromText(m_Text); }
+CFixedPoint ScriptToken::ToFixedPoint() const { return CFixedPoint::FromText(GetText()); }
 
-bool ScriptToken::ParseFixedPoint(CFixedPoint& value) const { return CFixedPoint::ParseText(m_Text, &value); }
+bool ScriptToken::ParseFixedPoint(CFixedPoint& value) const { return CFixedPoint::ParseText(GetText(), &value); }
 
 CFixedPoint64 ScriptToken::ToFixedPoint64() const
 {
   if (m_Type == TOKEN_FIXEDPOINT64)
     return CFixedPoint64::FromRaw(ToInt64());
-  return CFixedPoint64::FromText(m_Text);
+  return CFixedPoint64::FromText(GetText());
 }

@@ -58,12 +58,47 @@ public:
   int32_t GetType() const { return m_Type; }
   void SetType(int32_t type) { m_Type = type; }
   bool IsType(int32_t type) const { return m_Type == type; }
-  const char* GetText() const { return m_Text; }
-  int GetLength() const { return static_cast<int>(std::strlen(m_Text)); }
-  CString GetString() const { return CString(m_Text); }
+  const char* GetText() const
+  {
+    if (m_Held != HELD_TEXT)
+      ShowValue();
+    return m_Text;
+  }
+  int GetLength() const { return static_cast<int>(std::strlen(GetText())); }
+  CString GetString() const { return CString(GetText()); }
   // Cut to MAX_TEXT characters; always terminated.
   void SetText(const char* text, size_t length);
   void SetText(const CString& text) { SetText(text.GetCharPtr(), static_cast<size_t>(text.GetLength())); }
+
+  // A token that holds its value rather than its text, as the binary lexer reads them: the text is made only
+  // when someone asks for it, and the conversions below give what they would give on that text. An integer
+  // shows as its decimal digits; a decimal as "%.3f" of the float; a name as the keyword name of the type.
+  void SetIntegerValue(int32_t type, int64_t value)
+  {
+    m_Type = type;
+    m_Held = HELD_INTEGER;
+    m_Integer = value;
+  }
+  void SetDecimalValue(float value)
+  {
+    m_Type = TOKEN_DECIMAL;
+    m_Held = HELD_DECIMAL;
+    m_Decimal = value;
+  }
+  void SetNameOfType(int32_t type)
+  {
+    m_Type = type;
+    m_Held = HELD_NAME;
+    m_Integer = type;
+  }
+  // The integer the token holds, when it holds one.
+  bool GetIntegerValue(int64_t& value) const
+  {
+    if (m_Held != HELD_INTEGER)
+      return false;
+    value = m_Integer;
+    return true;
+  }
 
   // Plain decimal: leading white space and one sign, up to the first non-digit; 0 without a number.
   // Values beyond 32 bits saturate.
@@ -93,7 +128,26 @@ private:
   friend class TextLexer;
   friend class ScriptReader;
 
+  enum : uint8_t
+  {
+    HELD_TEXT,
+    HELD_INTEGER,
+    HELD_DECIMAL,
+    HELD_NAME,
+  };
+  // Writes the text of the value held; the token holds its text from then on.
+  void ShowValue() const;
+  // The whole part of a decimal held, as its text "%.3f" reads as an integer, when the text need not be made
+  // to know it.
+  bool GetDecimalWholePart(int64_t& value) const;
+
   int32_t m_Type;
+  mutable uint8_t m_Held = HELD_TEXT;
+  union
+  {
+    int64_t m_Integer = 0;
+    float m_Decimal;
+  };
   // Every byte set: the readers copy texts in whole words, past the terminator.
-  char m_Text[MAX_TEXT + 1] = {};
+  mutable char m_Text[MAX_TEXT + 1] = {};
 };

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
+#include "gfx/bitmap.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/map_local.h"
@@ -10,8 +11,11 @@
 #include "map/terrain.h"
 #include "province/province.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
-#include <set>
+#include <array>
+#include <memory>
 
 void CMap::CreateProvinces()
 {
@@ -19,7 +23,6 @@ void CMap::CreateProvinces()
   m_SearchGraph = SSearchGraph();
   m_Provinces.clear();
   m_Templates.clear();
-  m_PixelTable.clear();
   const int32_t count = GetProvinceCount();
   m_Templates.reserve(static_cast<size_t>(count));
   for (int32_t id = 0; id < count; ++id)
@@ -64,39 +67,157 @@ void CMap::OnUnitsChanged(const CProvince& province)
     m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
 }
 
+namespace
+{
+// A band of rows of the province-id bitmap: the pixel count and the box (min x, min y, max x, max y) of every
+// id in it.
+struct SPixelBand
+{
+  int32_t firstRow = 0;
+  int32_t endRow = 0;
+  std::vector<int32_t> counts;
+  // Set on an id's first pixel in the band, and read only where the count is not 0: left uninitialised, so
+  // that only the boxes of ids in the band touch memory.
+  std::unique_ptr<std::array<int32_t, 4>[]> boxes;
+};
+
+// Bands of at least sixteen rows, at most sixty-four of them: the work of each is its own, and what they find
+// is joined in band order, so the result is that of one walk row by row whatever runs in parallel.
+std::vector<SPixelBand> MakeBands(int32_t height, size_t ids)
+{
+  const int32_t count = std::max(1, std::min(64, height / 16));
+  std::vector<SPixelBand> bands(static_cast<size_t>(count));
+  for (int32_t b = 0; b < count; ++b)
+  {
+    bands[static_cast<size_t>(b)].firstRow = static_cast<int32_t>(int64_t{height} * b / count);
+    bands[static_cast<size_t>(b)].endRow = static_cast<int32_t>(int64_t{height} * (b + 1) / count);
+    bands[static_cast<size_t>(b)].counts.assign(ids, 0);
+  }
+  return bands;
+}
+} // namespace
+
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
 {
-  for (int32_t y = 0; y < m_Height; ++y)
-    for (int32_t x = 0; x < m_Width; ++x)
+  if (!HasIdRows())
+    return;
+  const size_t count = m_Templates.size();
+  std::vector<SPixelBand> bands = MakeBands(m_Height, count);
+  // The pixels of each id in each band, so that every band knows where its pixels go in the lists.
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
+                      {
+                        const uint8_t* row = IdRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
+                            ++band.counts[id];
+                      }
+                    });
+  // A list holds at most MAX_PROVINCE_PIXELS + 1 pixels; counts become each band's first place in the lists.
+  for (size_t id = 0; id < count; ++id)
+  {
+    int32_t total = 0;
+    for (SPixelBand& band : bands)
     {
-      CProvinceTemplate* provinceTemplate = GetPixelTemplate(x, y);
-      if (provinceTemplate == nullptr)
-        continue;
-      if (static_cast<int32_t>(provinceTemplate->GetPixels().size()) <= MAX_PROVINCE_PIXELS)
-        provinceTemplate->AddPixel({x, y});
-      else if (oversized != nullptr)
-        oversized->push_back(provinceTemplate->GetId());
+      const int32_t inBand = band.counts[id];
+      band.counts[id] = total;
+      total += inBand;
     }
+    if (total == 0)
+      continue;
+    std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
+    const int32_t kept = std::min(total, MAX_PROVINCE_PIXELS + 1);
+    pixels.assign(static_cast<size_t>(kept), CPoint<int32_t>{});
+    if (total > kept && oversized != nullptr)
+      oversized->push_back(static_cast<int32_t>(id));
+  }
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
+                      {
+                        const uint8_t* row = IdRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
+                          {
+                            std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
+                            const int32_t place = band.counts[id]++;
+                            if (place < static_cast<int32_t>(pixels.size()))
+                              pixels[static_cast<size_t>(place)] = {x, y};
+                          }
+                      }
+                    });
 }
 
 void CMap::BuildPixelTable()
 {
-  m_PixelTable.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), nullptr);
-  for (int32_t y = 0; y < m_Height; ++y)
-    for (int32_t x = 0; x < m_Width; ++x)
+  // The table of each pixel's template is the id bitmap itself, read through the templates by id: a copy of
+  // pointers would cost eight bytes a pixel to fill on every start.
+  const size_t count = m_Templates.size();
+  std::vector<SPixelBand> bands = MakeBands(m_Height, count);
+  const bool hasRows = HasIdRows();
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      SPixelBand& band = bands[b];
+                      band.boxes.reset(new std::array<int32_t, 4>[count]);
+                      for (int32_t y = band.firstRow; hasRows && y < band.endRow; ++y)
+                      {
+                        const uint8_t* row = IdRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                        {
+                          const size_t id = IdInRow(row, x);
+                          // An id the definitions do not reach (a bitmap of another map) has no template.
+                          if (id == 0 || id >= count)
+                            continue;
+                          std::array<int32_t, 4>& box = band.boxes[id];
+                          if (band.counts[id]++ == 0)
+                            box = {x, y, x, y};
+                          else
+                          {
+                            box[0] = std::min(box[0], x);
+                            box[2] = std::max(box[2], x);
+                            box[3] = y;
+                          }
+                        }
+                      }
+                    });
+  for (size_t id = 1; id < count; ++id)
+  {
+    int32_t total = 0;
+    std::array<int32_t, 4> joined{};
+    for (const SPixelBand& band : bands)
     {
-      // An id the definitions do not reach (a cache of another map) has no template and stays empty.
-      CProvinceTemplate* provinceTemplate = GetProvinceIdAt(x, y) != 0 ? GetTemplate(GetProvinceIdAt(x, y)) : nullptr;
-      if (provinceTemplate == nullptr)
+      if (band.counts[id] == 0)
         continue;
-      m_PixelTable[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)] = provinceTemplate;
-      provinceTemplate->CountPixel(x, y);
+      const std::array<int32_t, 4>& box = band.boxes[id];
+      joined = total == 0 ? box
+                          : std::array<int32_t, 4>{std::min(joined[0], box[0]), joined[1], std::max(joined[2], box[2]),
+                                                   box[3]};
+      total += band.counts[id];
     }
+    if (total == 0)
+      continue;
+    CProvinceTemplate& provinceTemplate = *m_Templates[id];
+    if (provinceTemplate.GetPixelCount() > 0)
+    {
+      // Pixels counted before widen the box as CountPixel would.
+      const int32_t* before = provinceTemplate.GetBoundingBox();
+      joined = {std::min(joined[0], before[0]), std::min(joined[1], before[1]),
+                std::max(joined[2], before[0] + before[2] - 1), std::max(joined[3], before[1] + before[3] - 1)};
+    }
+    const int32_t box[4] = {joined[0], joined[1], joined[2] - joined[0] + 1, joined[3] - joined[1] + 1};
+    provinceTemplate.SetPixelExtent(provinceTemplate.GetPixelCount() + total, box);
+  }
   if (!m_Rebuilding)
     return;
   std::vector<int32_t> oversized;
   CollectPixels(&oversized);
-  for (const int32_t id : std::set<int32_t>(oversized.begin(), oversized.end()))
+  for (const int32_t id : oversized)
     KLOG(LOG_ERROR) << "MAP error: Too large province " << id << std::endl;
 }
 
@@ -128,39 +249,46 @@ void CMap::ComputeAdjacencies()
 {
   static constexpr int32_t OFFSETS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   const int32_t count = static_cast<int32_t>(m_Templates.size());
-  std::vector<int32_t> handled;
+  // Each province's own scan: the ids its pixels touch, each once, in the order found. The scans only read the
+  // bitmap, so they run in parallel; the records are then made in id order, as one scan after the other would.
+  std::vector<std::vector<int32_t>> touched(static_cast<size_t>(count));
+  tbb::parallel_for(1, std::max(1, count),
+                    [&](int32_t id)
+                    {
+                      std::vector<int32_t>& found = touched[static_cast<size_t>(id)];
+                      ForEachPixel(*m_Templates[static_cast<size_t>(id)],
+                                   [&](int32_t x, int32_t y)
+                                   {
+                                     for (const auto& offset : OFFSETS)
+                                     {
+                                       int32_t nx = x + offset[0];
+                                       if (nx < 0)
+                                         nx += m_Width;
+                                       else if (nx >= m_Width)
+                                         nx -= m_Width;
+                                       const int32_t ny = y + offset[1];
+                                       if (ny < 0 || ny >= m_Height)
+                                         continue;
+                                       const int32_t neighbour = GetProvinceIdAt(nx, ny);
+                                       if (neighbour == 0 || neighbour == id || neighbour >= count ||
+                                           std::find(found.begin(), found.end(), neighbour) != found.end())
+                                         continue;
+                                       found.push_back(neighbour);
+                                     }
+                                   });
+                    });
   for (int32_t id = 1; id < count; ++id)
   {
     CProvinceTemplate& provinceTemplate = *m_Templates[static_cast<size_t>(id)];
-    handled.clear();
-    ForEachPixel(provinceTemplate,
-                 [&](int32_t x, int32_t y)
-                 {
-                   for (const auto& offset : OFFSETS)
-                   {
-                     int32_t nx = x + offset[0];
-                     if (nx < 0)
-                       nx += m_Width;
-                     else if (nx >= m_Width)
-                       nx -= m_Width;
-                     const int32_t ny = y + offset[1];
-                     if (ny < 0 || ny >= m_Height)
-                       continue;
-                     const int32_t neighbour = GetProvinceIdAt(nx, ny);
-                     if (neighbour == 0 || neighbour == id ||
-                         std::find(handled.begin(), handled.end(), neighbour) != handled.end())
-                       continue;
-                     CProvinceTemplate* other = GetTemplate(neighbour);
-                     if (other == nullptr)
-                       continue;
-                     if (!other->IsAdjacentTo(id))
-                     {
-                       other->AddAdjacency({ADJACENCY_PLAIN, id, 0, 0, 0});
-                       provinceTemplate.AddAdjacency({ADJACENCY_PLAIN, neighbour, 0, 0, 0});
-                     }
-                     handled.push_back(neighbour);
-                   }
-                 });
+    for (const int32_t neighbour : touched[static_cast<size_t>(id)])
+    {
+      CProvinceTemplate& other = *m_Templates[static_cast<size_t>(neighbour)];
+      if (!other.IsAdjacentTo(id))
+      {
+        other.AddAdjacency({ADJACENCY_PLAIN, id, 0, 0, 0});
+        provinceTemplate.AddAdjacency({ADJACENCY_PLAIN, neighbour, 0, 0, 0});
+      }
+    }
   }
   for (int32_t id = 0; id < count; ++id)
   {

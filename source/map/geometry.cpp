@@ -5,14 +5,20 @@
 #include "core/integersqrt.h"
 #include "core/log.h"
 #include "ingame/ingameidler.h"
+#include "map/dynamicheap.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "scene/renderview.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -93,6 +99,80 @@ CFixedPoint CMap::GetNavalDistance(int32_t from, int32_t to) const
   return CFixedPoint::FromRaw(static_cast<int32_t>(m_NavalDistances[index]) * 1000);
 }
 
+namespace
+{
+// The graph of the provinces with a sea index, by index: each one's neighbours with a sea index, in adjacency
+// order, with the length between the centres; and the indices in template order, the order of the searches.
+struct SSeaGraph
+{
+  struct SEdge
+  {
+    int32_t to;
+    float length;
+  };
+  std::vector<size_t> firstEdge;
+  std::vector<SEdge> edges;
+  std::vector<int32_t> sources;
+  // Each index belongs to one template, and every edge has its way back of the same length: what one search
+  // reaches, reaches it back.
+  bool symmetric = true;
+};
+
+// Scratch of one search from a source.
+struct SSeaSearch
+{
+  std::vector<float> tentative;
+  std::vector<bool> settled;
+  // Length and index in one key: lengths are never negative, so their bits order as the lengths do.
+  TDynamicHeap<uint64_t, 4> open;
+};
+
+uint64_t SeaKey(float length, int32_t index)
+{
+  uint32_t bits;
+  std::memcpy(&bits, &length, sizeof bits);
+  return uint64_t{bits} << 32 | static_cast<uint32_t>(index);
+}
+
+// The shortest routes from the source, each reached index handed to reached(index, length) in the order the
+// search settles them, until reached answers false. Lengths are added as floats: adding is monotonic, so the
+// routes found are those a search that relaxes until nothing improves would find, and so are the lengths,
+// whatever order equal lengths leave the open list in.
+template <typename Reached>
+void SearchSeaRoutes(const SSeaGraph& graph, int32_t source, SSeaSearch& search, Reached&& reached)
+{
+  const size_t count = graph.firstEdge.size() - 1;
+  search.tentative.assign(count, 9999999.0f);
+  search.settled.assign(count, false);
+  search.tentative[static_cast<size_t>(source)] = 0.0f;
+  search.open.Clear();
+  search.open.Push(SeaKey(0.0f, source));
+  while (!search.open.IsEmpty())
+  {
+    const uint64_t key = search.open.Pop();
+    const int32_t at = static_cast<int32_t>(static_cast<uint32_t>(key));
+    if (search.settled[static_cast<size_t>(at)])
+      continue;
+    search.settled[static_cast<size_t>(at)] = true;
+    const float distance = search.tentative[static_cast<size_t>(at)];
+    if (at != source && !reached(at, distance))
+      return;
+    for (size_t e = graph.firstEdge[static_cast<size_t>(at)]; e < graph.firstEdge[static_cast<size_t>(at) + 1]; ++e)
+    {
+      const float next = distance + graph.edges[e].length;
+      float& best = search.tentative[static_cast<size_t>(graph.edges[e].to)];
+      if (next >= best)
+        continue;
+      best = next;
+      search.open.Push(SeaKey(next, graph.edges[e].to));
+    }
+  }
+}
+
+// A route longer than the 16-bit entry holds keeps the largest length rather than a wrapped one.
+uint16_t NavalEntry(float length) { return static_cast<uint16_t>(std::min(length, 65535.0f)); }
+} // namespace
+
 void CMap::ComputeNavalDistances()
 {
   const int32_t count = m_SeaIndexCount;
@@ -107,31 +187,30 @@ void CMap::ComputeNavalDistances()
     return;
   }
   m_NavalDistances.assign(static_cast<size_t>(entries), 0);
-  if (count == 0)
+  if (count == 0 || (!m_Rebuilding && ReadNavalDistanceCache()))
     return;
+  SearchNavalDistances(true);
+  WriteNavalDistanceCache();
+}
 
-  // The graph of the provinces with a sea index, by index: each one's neighbours with a sea index, in
-  // adjacency order, with the length between the centres.
-  struct SEdge
-  {
-    int32_t to;
-    float length;
-  };
-  std::vector<size_t> firstEdge(static_cast<size_t>(count) + 1, 0);
-  std::vector<SEdge> edges;
-  std::vector<int32_t> sources;
+void CMap::SearchNavalDistances(bool parallel)
+{
+  const int32_t count = m_SeaIndexCount;
+  SSeaGraph graph;
+  graph.firstEdge.assign(static_cast<size_t>(count) + 1, 0);
   std::vector<const CProvinceTemplate*> byIndex(static_cast<size_t>(count), nullptr);
   for (const auto& provinceTemplate : m_Templates)
   {
     const int32_t index = provinceTemplate->GetSeaIndex();
     if (index < 0 || index >= count)
       continue;
-    sources.push_back(index);
+    graph.sources.push_back(index);
+    graph.symmetric = graph.symmetric && byIndex[static_cast<size_t>(index)] == nullptr;
     byIndex[static_cast<size_t>(index)] = provinceTemplate.get();
   }
   for (int32_t index = 0; index < count; ++index)
   {
-    firstEdge[static_cast<size_t>(index)] = edges.size();
+    graph.firstEdge[static_cast<size_t>(index)] = graph.edges.size();
     const CProvinceTemplate* province = byIndex[static_cast<size_t>(index)];
     if (province == nullptr)
       continue;
@@ -140,52 +219,98 @@ void CMap::ComputeNavalDistances()
       const CProvinceTemplate* neighbour = GetTemplate(adjacency.neighbour);
       if (neighbour == nullptr || neighbour->GetSeaIndex() < 0 || neighbour->GetSeaIndex() >= count)
         continue;
-      edges.push_back(
-          {neighbour->GetSeaIndex(), static_cast<float>(IntegerSqrt(QuarterPixelsSquared(*province, *neighbour, m_Width)))});
+      graph.edges.push_back({neighbour->GetSeaIndex(), static_cast<float>(IntegerSqrt(
+                                                           QuarterPixelsSquared(*province, *neighbour, m_Width)))});
     }
   }
-  firstEdge[static_cast<size_t>(count)] = edges.size();
-
-  // Shortest routes from every source in template order, a later search overwriting the entries of the
-  // pairs it shares with an earlier one. Lengths are added as floats: adding is monotonic, so the routes
-  // found are those a search that relaxes until nothing improves would find, and so are the entries.
-  std::vector<float> tentative(static_cast<size_t>(count));
-  std::vector<bool> settled(static_cast<size_t>(count));
-  using SOpen = std::pair<float, int32_t>;
-  std::vector<SOpen> open;
-  const auto later = [](const SOpen& a, const SOpen& b) { return a.first > b.first; };
-  for (const int32_t source : sources)
+  graph.firstEdge[static_cast<size_t>(count)] = graph.edges.size();
+  if (graph.symmetric)
   {
-    std::fill(tentative.begin(), tentative.end(), 9999999.0f);
-    std::fill(settled.begin(), settled.end(), false);
-    tentative[static_cast<size_t>(source)] = 0.0f;
-    open.assign(1, {0.0f, source});
-    while (!open.empty())
-    {
-      std::pop_heap(open.begin(), open.end(), later);
-      const auto [distance, at] = open.back();
-      open.pop_back();
-      if (settled[static_cast<size_t>(at)])
-        continue;
-      settled[static_cast<size_t>(at)] = true;
-      if (at != source)
+    // Lengths are symmetric by their formula; the ways back must exist.
+    std::vector<std::pair<int32_t, int32_t>> ways;
+    ways.reserve(graph.edges.size());
+    for (int32_t from = 0; from < count; ++from)
+      for (size_t e = graph.firstEdge[static_cast<size_t>(from)]; e < graph.firstEdge[static_cast<size_t>(from) + 1]; ++e)
+        ways.emplace_back(from, graph.edges[e].to);
+    std::sort(ways.begin(), ways.end());
+    for (const auto& [from, to] : ways)
+      if (!std::binary_search(ways.begin(), ways.end(), std::make_pair(to, from)))
       {
-        // A route longer than the 16-bit entry holds keeps the largest length rather than a wrapped one.
-        m_NavalDistances[static_cast<size_t>(GetNavalDistanceIndex(source, at, count))] =
-            static_cast<uint16_t>(std::min(distance, 65535.0f));
+        graph.symmetric = false;
+        break;
       }
-      for (size_t e = firstEdge[static_cast<size_t>(at)]; e < firstEdge[static_cast<size_t>(at) + 1]; ++e)
-      {
-        const float reached = distance + edges[e].length;
-        float& best = tentative[static_cast<size_t>(edges[e].to)];
-        if (reached >= best)
-          continue;
-        best = reached;
-        open.push_back({reached, edges[e].to});
-        std::push_heap(open.begin(), open.end(), later);
-      }
-    }
   }
+
+  uint16_t* const table = m_NavalDistances.data();
+  if (!parallel || !graph.symmetric)
+  {
+    // Every source in template order, a later search overwriting the entries of the pairs it shares with an
+    // earlier one.
+    SSeaSearch search;
+    for (const int32_t source : graph.sources)
+      SearchSeaRoutes(graph, source, search,
+                      [&](int32_t at, float length)
+                      {
+                        table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length);
+                        return true;
+                      });
+    return;
+  }
+  // The entry of a pair is the one the later of its two searches writes, since both reach each other: each
+  // search writes the pairs it shares with earlier sources alone, so no two searches write one entry and the
+  // searches may run in any order, on any thread. A search ends once it has written the entries of all the
+  // earlier sources it can reach, those of its connected part of the graph.
+  std::vector<int32_t> order(static_cast<size_t>(count), -1);
+  for (size_t k = 0; k < graph.sources.size(); ++k)
+    order[static_cast<size_t>(graph.sources[k])] = static_cast<int32_t>(k);
+  std::vector<int32_t> part(static_cast<size_t>(count), -1);
+  int32_t parts = 0;
+  for (int32_t first = 0; first < count; ++first)
+  {
+    if (part[static_cast<size_t>(first)] >= 0)
+      continue;
+    std::vector<int32_t> stack{first};
+    part[static_cast<size_t>(first)] = parts;
+    while (!stack.empty())
+    {
+      const int32_t at = stack.back();
+      stack.pop_back();
+      for (size_t e = graph.firstEdge[static_cast<size_t>(at)]; e < graph.firstEdge[static_cast<size_t>(at) + 1]; ++e)
+        if (int32_t& to = part[static_cast<size_t>(graph.edges[e].to)]; to < 0)
+        {
+          to = parts;
+          stack.push_back(graph.edges[e].to);
+        }
+    }
+    ++parts;
+  }
+  std::vector<int32_t> earlierInPart(graph.sources.size());
+  {
+    std::vector<int32_t> seen(static_cast<size_t>(parts), 0);
+    for (size_t k = 0; k < graph.sources.size(); ++k)
+      earlierInPart[k] = seen[static_cast<size_t>(part[static_cast<size_t>(graph.sources[k])])]++;
+  }
+  tbb::enumerable_thread_specific<SSeaSearch> searches;
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, graph.sources.size()),
+                    [&](const tbb::blocked_range<size_t>& range)
+                    {
+                      SSeaSearch& search = searches.local();
+                      for (size_t k = range.begin(); k != range.end(); ++k)
+                      {
+                        int32_t left = earlierInPart[k];
+                        if (left == 0)
+                          continue;
+                        const int32_t source = graph.sources[k];
+                        SearchSeaRoutes(graph, source, search,
+                                        [&](int32_t at, float length)
+                                        {
+                                          if (order[static_cast<size_t>(at)] >= static_cast<int32_t>(k))
+                                            return true;
+                                          table[GetNavalDistanceIndex(source, at, count)] = NavalEntry(length);
+                                          return --left > 0;
+                                        });
+                      }
+                    });
 }
 
 bool CMap::ScreenToPlane(float screenX, float screenY, float& mapX, float& mapY) const

@@ -9,6 +9,7 @@
 #include "gfx/bitmap.h"
 #include "log/logcategories.h"
 #include "map/continent.h"
+#include "map/mapcache.h"
 #include "map/map_local.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -64,14 +65,20 @@ CMap::CMap() : CReloadableInterface("default.map"), m_ViewCountry(std::make_uniq
   g_Map = this;
   m_TreeByPalette.fill(-1);
   m_DefaultMapPath = ResolveMapPath("default.map");
-  m_CacheTimePath = ResolveMapPath("cache/time");
-  m_NavalDistanceCachePath = ResolveMapPath("cache/navaldist.bin");
-  m_ClimateCachePath = ResolveMapPath("cache/climate.bin");
+  // One cache folder per map: a mod's own map keeps its caches apart from the game's.
+  const int32_t slash = m_DefaultMapPath.ReverseFind('/');
+  m_CacheFolder = (slash >= 0 ? CString(m_DefaultMapPath, 0, slash + 1) : CString()) + "cache/";
+  m_CacheTimePath = m_CacheFolder + "time";
+  m_ProvinceCachePath = m_CacheFolder + "provincecache.bin";
+  m_AdjacencyCachePath = m_CacheFolder + "adjacencies.bin";
+  m_NavalDistanceCachePath = m_CacheFolder + "navaldist.bin";
+  m_ClimateCachePath = m_CacheFolder + "climate.bin";
   m_Provinces.reserve(12000);
 }
 
 CMap::~CMap()
 {
+  m_MapCache.reset();
   ClearLoadedTables();
   m_Colours.clear();
   m_ProvinceIds.reset();
@@ -90,7 +97,6 @@ void CMap::ClearLoadedTables()
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();
   m_Templates.clear();
-  m_PixelTable.clear();
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
@@ -334,6 +340,12 @@ void CMap::SetIdler(CInGameIdler* idler)
       province->SetIdler(idler);
 }
 
+void CMap::MakeMapCache()
+{
+  m_MapCache.reset();
+  m_MapCache = std::make_unique<CMapCache>(*this);
+}
+
 void CMap::ReleaseBitmaps()
 {
   for (const auto& provinceTemplate : m_Templates)
@@ -555,9 +567,18 @@ CProvinceTemplate* CMap::GetPixelTemplate(int32_t x, int32_t y) const
 {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
     return nullptr;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x);
-  return index < m_PixelTable.size() ? m_PixelTable[index] : nullptr;
+  if (!HasIdRows())
+    return nullptr;
+  const size_t id = IdInRow(IdRow(y), x);
+  return id != 0 && id < m_Templates.size() ? m_Templates[id].get() : nullptr;
 }
+
+bool CMap::HasIdRows() const
+{
+  return m_ProvinceIds && m_ProvinceIds->GetWidth() >= m_Width && m_ProvinceIds->GetHeight() >= m_Height;
+}
+
+const uint8_t* CMap::IdRow(int32_t y) const { return m_ProvinceIds->GetPixelAddress(0, y); }
 
 int32_t CMap::GetByteAt(const CBitmap* bitmap, int32_t x, int32_t y, int32_t fallback)
 {

@@ -23,6 +23,7 @@ class CContinent;
 class CCountryTag;
 class CLineReader;
 class CInGameIdler;
+class CMapCache;
 class CMapProvince;
 class CProvince;
 class CProvinceTemplate;
@@ -150,8 +151,9 @@ public:
   // The definitions file: the colour of each id and the colour buckets.
   void ReadDefinitions();
   void ReadDefinitions(CLineReader& reader);
-  // The province-id bitmap, made from the province bitmap's colours.
+  // The province-id bitmap: its cache, or made from the province bitmap's colours and cached.
   void LoadProvinceBitmap();
+  void MakeProvinceIds();
   void LoadRiverBitmap();
   void LoadTrees();
   void ReadTrees(ScriptReader& reader);
@@ -319,8 +321,33 @@ public:
   // The climate bitmap's byte; 0 outside it or without it.
   int32_t GetClimateAt(int32_t x, int32_t y) const;
 
+  // The caches live in the write folder, in the cache folder of the map's resolved folder: "map/cache/".
+  const CString& GetCacheFolder() const { return m_CacheFolder; }
+  // True when a cache must be made again: the stamp is missing, or one of the cache's source files is missing
+  // or newer than the stamp.
+  bool IsCacheOutOfDate() const;
+  // The stamp "time": the cache version, written once the map and its caches are loaded.
+  void WriteCacheVersion() const;
+  // The files the stamp stands for, in order: "default.map", the positions, the terrain definition, the
+  // province bitmap, the terrain bitmap, the definitions and the adjacencies file.
+  std::vector<CString> GetCacheSourceFiles() const;
+  // Those of the renderer's "map.bin": the positions, the province and terrain bitmaps, the definitions, the
+  // adjacencies, the terrain definition, the continents and the regions.
+  std::vector<CString> GetMapCacheSourceFiles() const;
+  // The caches: each read answers false, and leaves the map as it was, when its file is missing or is not what
+  // the map's counts require (one Error line); a cache that cannot be written is left for the next start.
+  bool ReadAdjacencyCache();
+  void WriteAdjacencyCache() const;
+  bool ReadNavalDistanceCache();
+  void WriteNavalDistanceCache() const;
+  // The renderer's map cache, made by MakeMapCache while the rivers bitmap is still held; null before.
+  CMapCache* GetMapCache() const { return m_MapCache.get(); }
+  void MakeMapCache();
+
   const CString& GetDefaultMapPath() const { return m_DefaultMapPath; }
   const CString& GetCacheTimePath() const { return m_CacheTimePath; }
+  const CString& GetProvinceCachePath() const { return m_ProvinceCachePath; }
+  const CString& GetAdjacencyCachePath() const { return m_AdjacencyCachePath; }
   const CString& GetNavalDistanceCachePath() const { return m_NavalDistanceCachePath; }
   const CString& GetClimateCachePath() const { return m_ClimateCachePath; }
 
@@ -330,11 +357,23 @@ public:
 private:
   friend struct MapTestAccess;
 
+  // Fills the zeroed naval-distance table by one shortest-route search per sea index, the searches in
+  // parallel when their results cannot depend on their order; the entries are those of the searches run one
+  // after the other in template order either way.
+  void SearchNavalDistances(bool parallel);
   // The byte of an 8-bit bitmap, or fallback outside it.
   static int32_t GetByteAt(const CBitmap* bitmap, int32_t x, int32_t y, int32_t fallback);
   // The pixels of every province, row by row, at most MAX_PROVINCE_PIXELS + 1 each; the ids that had
   // more go to oversized.
   void CollectPixels(std::vector<int32_t>* oversized);
+  // Whether the id bitmap covers the map's width and height; then IdRow(y) is its row y, and IdInRow(row, x)
+  // the id of the row's pixel x.
+  bool HasIdRows() const;
+  const uint8_t* IdRow(int32_t y) const;
+  static size_t IdInRow(const uint8_t* row, int32_t x)
+  {
+    return size_t{row[2 * x]} | size_t{row[2 * x + 1]} << 8;
+  }
   // Every pixel of the province, row by row: its list, or its bounding box when the list was capped.
   template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
   // The world position under a screen position on the map plane y = 0; false without a camera.
@@ -344,6 +383,11 @@ private:
   void ReadIntList(ScriptReader& reader, std::vector<int32_t>& list);
   // Empties every table the loading fills, so that a second loading cannot append to the first's.
   void ClearLoadedTables();
+
+  bool ReadProvinceCache();
+  void WriteProvinceCache() const;
+  bool ReadClimateCache(std::vector<int32_t>& values);
+  void WriteClimateCache(const std::vector<int32_t>& values) const;
 
   // A loading step's bitmap file, which must have the given depth; throws CFileException otherwise.
   static std::unique_ptr<CBitmap> LoadBitmapFile(const CString& path, int32_t bits, const char* key);
@@ -390,8 +434,6 @@ private:
   bool m_Reloading = false;
   std::unique_ptr<CCountryTag> m_ViewCountry;
   int32_t m_MapMode = 0;
-  // Row-major, y × width + x.
-  std::vector<CProvinceTemplate*> m_PixelTable;
 
   SSearchGraph m_SearchGraph;
 
@@ -399,8 +441,12 @@ private:
   CRegion* m_MediterraneanRegion = nullptr;
   CRegion* m_BlackSeaRegion = nullptr;
   CRegion* m_BalticSeaRegion = nullptr;
+  std::unique_ptr<CMapCache> m_MapCache;
   CString m_DefaultMapPath;
+  CString m_CacheFolder;
   CString m_CacheTimePath;
+  CString m_ProvinceCachePath;
+  CString m_AdjacencyCachePath;
   CString m_NavalDistanceCachePath;
   CString m_ClimateCachePath;
 };

@@ -51,8 +51,7 @@ void CMap::Initialise()
 {
   ClearLoadedTables();
   MakeSeaFlags();
-  // The caches are not kept: every loading makes them again.
-  SetRebuildingCaches(true);
+  SetRebuildingCaches(IsCacheOutOfDate());
   const double start = ClockSeconds();
   double previous = start;
   auto timing = [&previous](double from, const char* text)
@@ -81,9 +80,16 @@ void CMap::Initialise()
   BuildPixelTable();
   timing(previous, "seconds to generate bounding boxes.");
 
-  // The adjacencies come from the bitmap and the adjacencies file.
-  ComputeAdjacencies();
-  ReadAdjacencyFile();
+  // The adjacencies come from their cache, or from the bitmap and the adjacencies file.
+  bool adjacenciesComputed = false;
+  if (m_Rebuilding || !ReadAdjacencyCache())
+  {
+    if (!m_Rebuilding)
+      GatherPixelLists();
+    ComputeAdjacencies();
+    ReadAdjacencyFile();
+    adjacenciesComputed = true;
+  }
 
   AssignContinents();
   AssignRegions();
@@ -100,8 +106,12 @@ void CMap::Initialise()
   ApplyClimate();
   const double pathsStart = ClockSeconds();
 
-  for (int32_t id = 1; id < static_cast<int32_t>(m_Templates.size()); ++id)
-    m_Templates[static_cast<size_t>(id)]->CalculateAdjacencyCosts();
+  if (m_Rebuilding || adjacenciesComputed)
+  {
+    for (int32_t id = 1; id < static_cast<int32_t>(m_Templates.size()); ++id)
+      m_Templates[static_cast<size_t>(id)]->CalculateAdjacencyCosts();
+    WriteAdjacencyCache();
+  }
   timing(pathsStart, "seconds to calculate paths.");
 
   ComputeNavalDistances();
@@ -192,6 +202,15 @@ std::unique_ptr<CBitmap> CMap::LoadBitmapFile(const CString& path, int32_t bits,
 }
 
 void CMap::LoadProvinceBitmap()
+{
+  // The cache is read on every start; it is made when the caches are made again or it cannot be read.
+  if (!m_Rebuilding && ReadProvinceCache())
+    return;
+  MakeProvinceIds();
+  WriteProvinceCache();
+}
+
+void CMap::MakeProvinceIds()
 {
   const std::unique_ptr<CBitmap> colours = LoadBitmapFile(m_Definition.provinces, 24, "provinces");
   const int32_t width = colours->GetWidth();
@@ -401,11 +420,19 @@ void CMap::AssignTerrain(int32_t id)
 
 void CMap::ApplyClimate()
 {
-  LoadClimateBitmap();
+  // The climate bitmap's value at each unit point, from the cache or the bitmap.
+  std::vector<int32_t> values;
+  if (m_Rebuilding || !ReadClimateCache(values))
+  {
+    LoadClimateBitmap();
+    values.clear();
+    for (const auto& provinceTemplate : m_Templates)
+      values.push_back(GetClimateAt(provinceTemplate->GetUnitPosition().x, provinceTemplate->GetUnitPosition().y));
+    WriteClimateCache(values);
+  }
   for (const auto& provinceTemplate : m_Templates)
   {
-    const CPoint<int32_t>& unit = provinceTemplate->GetUnitPosition();
-    const int64_t value = GetClimateAt(unit.x, unit.y);
+    const int64_t value = values[static_cast<size_t>(provinceTemplate->GetId())];
     // 100 adds nothing; each step of the bitmap is 0.15 degrees.
     const int64_t shift = (value - 100) * 1000 * 150 / 1000;
     const CTerrain* terrain = provinceTemplate->GetTerrain();
@@ -447,6 +474,10 @@ SMapLoadResult LoadMap(CTorGraphics* loadingScreen)
   try
   {
     result.map = CreateMap(loadingScreen);
+    // Until the graphical map makes its world, the start-up makes the renderer's cache, and the stamp says
+    // that every cache is made.
+    result.map->MakeMapCache();
+    result.map->WriteCacheVersion();
     return result;
   }
   catch (const CException& exception)

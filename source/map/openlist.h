@@ -13,20 +13,22 @@
 class COpenList
 {
 public:
+  // Ids are province ids, below 2^16, and a search pushes each province at most once: at most 2^16 pushes
+  // between two clears.
+  static constexpr uint32_t MAX_ENTRIES = 1u << 16;
+
   // Empties the list and restarts the push count.
   void Clear()
   {
     m_Heap.Clear();
     m_Pending.clear();
-    m_Ids.clear();
+    m_Pushed = 0;
   }
   bool IsEmpty() const { return m_Heap.IsEmpty() && m_Pending.empty(); }
 
-  // At most 2^32 pushes between two clears.
   void Push(CFixedPoint f, int32_t id)
   {
-    m_Pending.push_back(KeyOf(f, m_Ids.size()));
-    m_Ids.push_back(id);
+    m_Pending.push_back(KeyOf(f, m_Pushed++, id));
   }
   // The id of the smallest f, of equal ones the last pushed, taken off the list; the list is not empty.
   [[gnu::always_inline]] int32_t Pop()
@@ -54,22 +56,22 @@ public:
         m_Heap.Push(key);
       m_Pending.clear();
     }
-    return m_Ids[~static_cast<uint32_t>(top)];
+    return static_cast<int32_t>(top & 0xFFFF);
   }
 
 private:
   // One key per entry, ordered as the entries leave under one unsigned compare: f in the high half, shifted
-  // so that unsigned order is signed order, and the complement of the push count in the low half, so that of
-  // equal f the later push is the smaller key. Keys are unique.
-  static uint64_t KeyOf(CFixedPoint f, size_t pushed)
+  // so that unsigned order is signed order, then the complement of the push count, so that of equal f the
+  // later push is the smaller key, and the id itself in the low sixteen bits, which spares a look-up of the
+  // id by its push on every pop. Keys are unique.
+  static uint64_t KeyOf(CFixedPoint f, uint32_t pushed, int32_t id)
   {
     return (uint64_t{static_cast<uint32_t>(f.GetRaw()) ^ 0x80000000u} << 32) |
-           uint64_t{~static_cast<uint32_t>(pushed)};
+           uint64_t{(~pushed & 0xFFFFu) << 16} | uint64_t{static_cast<uint32_t>(id) & 0xFFFFu};
   }
 
   TDynamicHeap<uint64_t, 4> m_Heap;
   // The keys pushed since the last pop, outside the heap.
   std::vector<uint64_t> m_Pending;
-  // The id of each push, by push count.
-  std::vector<int32_t> m_Ids;
+  uint32_t m_Pushed = 0;
 };

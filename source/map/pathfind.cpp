@@ -432,8 +432,9 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     return false;
   const CMap* map = GetMap();
   const int32_t count = CCurrentGameState::GetInstance()->GetProvinceCount();
+  // The open list holds province ids of 16 bits, as the map's bitmap does.
   if (map == nullptr || start->GetId() < 0 || start->GetId() >= count || target->GetId() < 0 ||
-      target->GetId() >= count)
+      target->GetId() >= count || count > static_cast<int32_t>(COpenList::MAX_ENTRIES))
     return false;
   // The templates' records, centres and terrains in flat arrays; a graph that does not hold every province of
   // the game (made for a smaller map, or not yet made) has no route to give.
@@ -569,7 +570,8 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CMap* map = GetMap();
   const int32_t count = state->GetProvinceCount();
-  if (map == nullptr || start->GetId() < 0 || start->GetId() >= count)
+  if (map == nullptr || start->GetId() < 0 || start->GetId() >= count ||
+      count > static_cast<int32_t>(COpenList::MAX_ENTRIES))
     return false;
   CScratchLease scratch(static_cast<size_t>(count));
   std::vector<SSearchScratch::SNode>& nodes = scratch->nodes;

@@ -57,6 +57,14 @@ public:
   void CountPixel(int32_t x, int32_t y);
   // Minimum x, minimum y, width, height.
   const int32_t* GetBoundingBox() const { return m_BoundingBox; }
+  // What CountPixel makes of count pixels whose box this is, at once; and the whole pixel list.
+  void SetPixelExtent(int32_t count, const int32_t box[4])
+  {
+    m_PixelCount = count;
+    for (int i = 0; i < 4; ++i)
+      m_BoundingBox[i] = box[i];
+  }
+  std::vector<CPoint<int32_t>>& GetPixelList() { return m_Pixels; }
 
   // Centre, size class, default positions; the pixels become relative to the centre.
   void CalculateCenter();

@@ -1,13 +1,18 @@
 #include "script/scripttoken.h"
 
+#include "script/keywords.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <new>
 #include <string>
+#include <vector>
 
 TEST(ScriptToken, MakingTokens)
 {
@@ -234,4 +239,83 @@ TEST(ScriptToken, FixedPoint64FromTextOrRaw)
                {TOKEN_INTEGER, "1.5e999", 49152}}; // an exponent cannot push the conversion out of range
   for (const auto& c : cases)
     EXPECT_EQ(ScriptToken(c.type, c.text).ToFixedPoint64().GetRaw(), c.raw) << c.text;
+}
+
+// A token that holds its number answers every conversion as the token of its text does: the binary lexer's
+// tokens read exactly as they read when the lexer still printed them.
+TEST(ScriptToken, HeldNumbersConvertAsTheirText)
+{
+  std::vector<ScriptToken> held;
+  for (const int64_t value : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{7}, int64_t{010}, int64_t{INT32_MAX},
+                              int64_t{INT32_MIN}, int64_t{UINT32_MAX}, int64_t{65537}, int64_t{-65537}, INT64_MAX,
+                              INT64_MIN, int64_t{1} << 40})
+    for (const int32_t type : {TOKEN_INTEGER, TOKEN_FIXEDPOINT64})
+    {
+      held.emplace_back();
+      held.back().SetIntegerValue(type, value);
+    }
+  const float decimals[] = {0.0f, -0.0f, 0.0625f, -0.0625f, 0.0005f, -0.0004f, 0.1f, 2.5f, -2.5f, 1.0e-30f,
+                            -1.0e-30f, 15999.999f, -15999.999f, 16000.0f, 16000.5f, 1.0e10f, -1.0e10f, 3.4e38f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+  for (const float value : decimals)
+  {
+    held.emplace_back();
+    held.back().SetDecimalValue(value);
+  }
+  std::mt19937 random(5);
+  for (int i = 0; i < 20000; ++i)
+  {
+    // Written values (thousandths), any bits, and plain values of the fast range.
+    const uint32_t bits = random();
+    float value;
+    if (i % 3 == 0)
+      value = static_cast<float>(static_cast<double>(static_cast<int32_t>(bits % 40000000) - 20000000) / 1000.0);
+    else if (i % 3 == 1)
+      std::memcpy(&value, &bits, sizeof value);
+    else
+      value = std::uniform_real_distribution<float>(-17000.0f, 17000.0f)(random);
+    held.emplace_back();
+    held.back().SetDecimalValue(value);
+  }
+  for (const ScriptToken& token : held)
+  {
+    // Every conversion on a fresh copy: asking for the text makes the copy a text token.
+    const ScriptToken shown(token.GetType(), ScriptToken(token).GetText());
+    const std::string what = shown.GetText();
+    EXPECT_EQ(ScriptToken(token).ToInt(), shown.ToInt()) << what;
+    EXPECT_EQ(ScriptToken(token).ToInt64(), shown.ToInt64()) << what;
+    int32_t i1 = 11, i2 = 11;
+    EXPECT_EQ(ScriptToken(token).ToIntChecked(i1), shown.ToIntChecked(i2)) << what;
+    EXPECT_EQ(i1, i2) << what;
+    int64_t l1 = 11, l2 = 11;
+    EXPECT_EQ(ScriptToken(token).ToInt64Checked(l1), shown.ToInt64Checked(l2)) << what;
+    EXPECT_EQ(l1, l2) << what;
+    uint32_t u1 = 11, u2 = 11;
+    EXPECT_EQ(ScriptToken(token).ToUnsignedChecked(u1), shown.ToUnsignedChecked(u2)) << what;
+    EXPECT_EQ(u1, u2) << what;
+    EXPECT_EQ(ScriptToken(token).ToHexChecked(u1), shown.ToHexChecked(u2)) << what;
+    EXPECT_EQ(u1, u2) << what;
+    uint16_t s1 = 11, s2 = 11;
+    EXPECT_EQ(ScriptToken(token).ToUShortChecked(s1), shown.ToUShortChecked(s2)) << what;
+    EXPECT_EQ(s1, s2) << what;
+    float f1 = 11.0f, f2 = 11.0f;
+    EXPECT_EQ(ScriptToken(token).ToFloat(f1), shown.ToFloat(f2)) << what;
+    uint32_t b1, b2;
+    std::memcpy(&b1, &f1, 4);
+    std::memcpy(&b2, &f2, 4);
+    EXPECT_EQ(b1, b2) << what;
+    bool y1 = false, y2 = false;
+    EXPECT_EQ(ScriptToken(token).ToBool(y1), shown.ToBool(y2)) << what;
+    EXPECT_EQ(ScriptToken(token).ToFixedPoint().GetRaw(), shown.ToFixedPoint().GetRaw()) << what;
+    CFixedPoint p1, p2;
+    EXPECT_EQ(ScriptToken(token).ParseFixedPoint(p1), shown.ParseFixedPoint(p2)) << what;
+    EXPECT_EQ(p1.GetRaw(), p2.GetRaw()) << what;
+    EXPECT_EQ(ScriptToken(token).ToFixedPoint64().GetRaw(), shown.ToFixedPoint64().GetRaw()) << what;
+    EXPECT_EQ(ScriptToken(token).GetLength(), shown.GetLength()) << what;
+  }
+  // A keyword shows its name.
+  ScriptToken name;
+  name.SetNameOfType(TOKEN_FIRST_KEYWORD);
+  EXPECT_STREQ(name.GetText(), GetTokenName(TOKEN_FIRST_KEYWORD));
 }

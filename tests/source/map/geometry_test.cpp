@@ -1,13 +1,16 @@
 #include "core/integersqrt.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
+#include "map/provincetemplate.h"
 #include "scene/renderview.h"
+#include "source/map/generatedworld.h"
 #include "source/map/maptestaccess.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -267,3 +270,53 @@ TEST(SurfaceHeightTest, LandIsRaisedAboveTheSea)
   EXPECT_EQ(map.GetSurfaceHeight(2.5f, 0.9f), 0.0f);
 }
 } // namespace
+
+// The searches of a generated world's sea zones and ports run in parallel; the table is the one they make one
+// after the other.
+TEST_F(GeneratedWorldTest, ParallelNavalSearchesGiveTheTableOfTheSearchesInOrder)
+{
+  MountWorld(5);
+  CMap* map = LoadWorld();
+  ASSERT_NE(map, nullptr);
+  const std::vector<uint16_t> parallel = map->GetNavalDistanceTable();
+  ASSERT_GT(map->GetSeaIndexCount(), 50);
+  EXPECT_GT(std::count_if(parallel.begin(), parallel.end(), [](uint16_t entry) { return entry != 0; }),
+            static_cast<std::ptrdiff_t>(parallel.size() / 2));
+  MapTestAccess::SearchNavalDistancesInOrder(*map);
+  EXPECT_TRUE(parallel == map->GetNavalDistanceTable());
+}
+
+// The pixel table is made in bands of rows in parallel: every province's pixel count and box are those of one
+// walk over the ids row by row.
+TEST_F(GeneratedWorldTest, PixelCountsAndBoxesInBandsAreThoseOfOneWalk)
+{
+  MountWorld(5);
+  const CMap* map = LoadWorld();
+  ASSERT_NE(map, nullptr);
+  const int32_t count = map->GetProvinceCount();
+  std::vector<int32_t> pixels(static_cast<size_t>(count), 0);
+  std::vector<std::array<int32_t, 4>> boxes(static_cast<size_t>(count));
+  for (int32_t y = 0; y < map->GetHeight(); ++y)
+    for (int32_t x = 0; x < map->GetWidth(); ++x)
+    {
+      const int32_t id = map->GetProvinceIdAt(x, y);
+      if (id <= 0 || id >= count)
+        continue;
+      std::array<int32_t, 4>& box = boxes[static_cast<size_t>(id)];
+      if (pixels[static_cast<size_t>(id)]++ == 0)
+        box = {x, y, x, y};
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+  ASSERT_GT(count, 300);
+  for (int32_t id = 1; id < count; ++id)
+  {
+    const CProvinceTemplate& provinceTemplate = *map->GetTemplate(id);
+    ASSERT_EQ(provinceTemplate.GetPixelCount(), pixels[static_cast<size_t>(id)]) << "province " << id;
+    if (pixels[static_cast<size_t>(id)] == 0)
+      continue;
+    const int32_t* box = provinceTemplate.GetBoundingBox();
+    const std::array<int32_t, 4>& walked = boxes[static_cast<size_t>(id)];
+    EXPECT_EQ((std::array<int32_t, 4>{box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1}), walked)
+        << "province " << id;
+  }
+}

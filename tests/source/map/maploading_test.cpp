@@ -200,6 +200,8 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsAsItsGoldenFileSays)
   std::string transcripts[2];
   for (std::string& transcript : transcripts)
   {
+    // Each load makes every cache, as a first start does.
+    fs::remove_all(m_Root / "user" / "map" / "cache");
     m_Log.Clear();
     const SMapLoadResult result = LoadMap(nullptr);
     ASSERT_NE(result.map, nullptr) << result.error;
@@ -208,6 +210,21 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsAsItsGoldenFileSays)
   }
   ExpectGolden("map/sampleworld_load.txt", transcripts[0]);
   EXPECT_EQ(transcripts[1], transcripts[0]) << "the second load";
+
+  // A load from the caches logs the same lines but the adjacencies' dump, which only a computation makes, and
+  // holds the same terrains and records.
+  m_Log.Clear();
+  const SMapLoadResult cached = LoadMap(nullptr);
+  ASSERT_NE(cached.map, nullptr) << cached.error;
+  EXPECT_FALSE(cached.map->IsRebuildingCaches());
+  std::string expected;
+  std::istringstream lines(transcripts[0]);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Adjacencies for ", 0) != 0)
+      expected += line + "\n";
+  EXPECT_EQ(LoadTranscript(m_Log, *cached.map), expected);
+  EXPECT_TRUE(ErrorLines(m_Log).empty());
+  delete cached.map;
 }
 
 TEST_F(MapLoadingTest, BrokenFilesGiveTheirErrorLinesAndTheLoadingGoesOn)

@@ -117,6 +117,13 @@ struct MapTestAccess
 
   static void SetSeaIndexCount(CMap& map, int32_t count) { map.m_SeaIndexCount = count; }
 
+  // The naval-distance table made again by the searches one after the other, in template order.
+  static void SearchNavalDistancesInOrder(CMap& map)
+  {
+    std::fill(map.m_NavalDistances.begin(), map.m_NavalDistances.end(), uint16_t{0});
+    map.SearchNavalDistances(false);
+  }
+
   static bool HasTerrainBitmaps(const CMap& map)
   {
     return map.m_TerrainBitmap || map.m_RiversBitmap || map.m_ClimateBitmap;

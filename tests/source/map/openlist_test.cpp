@@ -60,4 +60,24 @@ TEST(OpenListTest, PopsInTheOrderOfAPlainPriorityQueue)
   }
   EXPECT_GT(popped, 3000);
 }
+
+// A search on the largest map pushes every province id once: the full range of ids, the most pushes between
+// two clears, keeps its order and gives back every id whole.
+TEST(OpenListTest, EveryIdOfTheLargestMapOnceKeepsItsOrder)
+{
+  COpenList open;
+  for (int round = 0; round < 2; ++round)
+  {
+    open.Clear();
+    const int32_t count = static_cast<int32_t>(COpenList::MAX_ENTRIES);
+    for (int32_t id = 0; id < count; ++id)
+      open.Push(CFixedPoint::FromRaw(id % 3 - 1), id);
+    // Smallest f first; of equal f the later push, which here is the larger id.
+    for (int32_t f = -1; f <= 1; ++f)
+      for (int32_t id = count - 1; id >= 0; --id)
+        if (id % 3 - 1 == f)
+          ASSERT_EQ(open.Pop(), id) << "round " << round << ", f " << f;
+    EXPECT_TRUE(open.IsEmpty());
+  }
+}
 } // namespace
