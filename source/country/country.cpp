@@ -329,6 +329,19 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
       missions.push_back(presence.GetMission());
     }
     WriteIntegerList(writer, KEYWORD_SPY_PRIORITY, priorities);
+    writer.WriteKey(KEYWORD_SPY_ALLOCATION);
+    writer.BeginBlock();
+    for (const CSpyPresence& presence : m_SpyPresence)
+      writer.WriteElement(presence.GetAllocation());
+    writer.EndBlock();
+    writer.WriteKey(KEYWORD_SPY_DATE);
+    writer.BeginBlock();
+    for (const CSpyPresence& presence : m_SpyPresence)
+    {
+      writer.WriteIndent();
+      writer.Write(presence.GetDate().ToText());
+    }
+    writer.EndBlock();
     WriteIntegerList(writer, KEYWORD_SPY_MISSION, missions);
   }
   writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
@@ -531,6 +544,27 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
         return;
       if (CCountry* sharer = CCountryDataBase::GetInstance()->GetCountry(sharerIndex))
         sharer->ShareTechnology(value, *this);
+    });
+    return;
+  }
+  case KEYWORD_SPY_ALLOCATION:
+  case KEYWORD_SPY_DATE:
+  {
+    const bool allocation = key == KEYWORD_SPY_ALLOCATION;
+    ReadListElements(reader, [this, allocation](ScriptReader& in, int32_t at)
+    {
+      if (static_cast<size_t>(at) >= m_SpyPresence.size())
+      {
+        in.ReportMalformed();
+        return;
+      }
+      CSpyPresence& presence = m_SpyPresence[static_cast<size_t>(at)];
+      CFixedPoint share;
+      CTorDate date;
+      if (allocation && in.ReadFixedPoint(share))
+        presence.SetAllocation(share);
+      else if (!allocation && in.ReadDate(date))
+        presence.SetDate(date);
     });
     return;
   }

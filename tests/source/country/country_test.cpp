@@ -439,7 +439,10 @@ protected:
     country.SetEscorts(5);
     country.SetConvoys(9);
     country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("BBB"))->SetPriority(3);
-    country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"))->SetMission(SpyMission(6));
+    CSpyPresence* spies = country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"));
+    spies->SetMission(SpyMission(6));
+    spies->SetAllocation(CFixedPoint::FromRaw(1250));
+    spies->SetDate(CTorDate::FromText("1938.2.3.4"));
     country.SetSpyNameFile(CString("german"));
     country.SetSlidersInitialised(true);
     country.SetSkipNextUpkeep(false);
@@ -502,7 +505,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     else if (c != '\r' && c != '\t')
       text += c;
   for (const char* line : {"doomsday_clock=7", "research=;{;rifles=10;radar=40;}", "tech_goals=;{;tanks=3;rifles=1;}",
-                           "shared_technologies=;{;3;1;}", "election=no", "government_in_exile=yes", "mobilize=yes",
+                           "shared_technologies=;{;3;1;}", "spy_allocation=;{;0.000;0.000;0.000;1.250;}",
+                           "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
                            "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
                            "sliders_initialised=yes"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -565,6 +569,8 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "saved_templates = { Broken \"infantry\" Good = { \"armor\" } }\n"
                                       "spy_priority = { 0 1 2 3 3 3 3 }\n"
                                       "spy_mission = { 0 99 }\n"
+                                      "spy_allocation = { 0 -2.5 1 1 1 1 }\n"
+                                      "spy_date = { \"1940.1.1.0\" }\n"
                                       "historical_friends = { \"ZZZ\" \"BBB\" }\n"
                                       "BBB = { war = yes }\n"
                                       "dissent = 4.5\n");
@@ -576,6 +582,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(Letters(country.GetHistoricalFriends().GetHeadData()), "BBB");
   EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 2);
   EXPECT_EQ(country.GetSpyPresenceList().size(), 4u) << "entries past the table are reported, not stored";
+  EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetAllocation(), CFixedPoint())
+      << "a negative share is none";
+  EXPECT_EQ(country.GetSpyPresenceList()[0].GetDate(), CTorDate::FromText("1940.1.1.0"));
   EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetMission(), SPYMISSION_COUNTER_ESPIONAGE)
       << "a mission out of range leaves the record";
 
