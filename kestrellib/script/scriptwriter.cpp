@@ -384,6 +384,13 @@ void ScriptWriter::WriteNamedObject(const CString& name, const CPersistent& obje
   object.Write(*this);
 }
 
+void ScriptWriter::WriteNamedInt(const CString& name, int32_t value)
+{
+  WriteNameKey(name, true);
+  WriteToken(ScriptToken::FromInt(value));
+  WriteNewline();
+}
+
 void ScriptWriter::WriteNamedFixedPoint(const CString& name, CFixedPoint value)
 {
   WriteNameKey(name, true);

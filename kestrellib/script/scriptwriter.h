@@ -95,6 +95,7 @@ public:
 
   // Members whose key is a free text, not a keyword.
   void WriteNamedObject(const CString& name, const CPersistent& object);
+  void WriteNamedInt(const CString& name, int32_t value);
   void WriteNamedFixedPoint(const CString& name, CFixedPoint value);
   void WriteNamedFixedPoint64(const CString& name, CFixedPoint64 value);
   void WriteNamedToken(const CString& name, int32_t id);

@@ -7,13 +7,19 @@
 #include "diplomacy/diplomaticaction.h"
 #include "files/safename.h"
 #include "map/areas.h"
+#include "nuclear/doomsdayclock.h"
 #include "province/province.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "technology/technology.h"
 #include "text/localisedtext.h"
+#include "unit/subunitdefinition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +47,74 @@ bool ReadPlainText(ScriptReader& reader, CString& out)
 }
 
 CString LocalisedOrKey(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+constexpr CFixedPoint START_NEUTRALITY = CFixedPoint(50);
+
+// The pools the save carries by name, in the order they are written after "pool".
+struct SPoolKey
+{
+  int32_t key;
+  ECountryPool pool;
+};
+constexpr SPoolKey WRITTEN_FLOWS[] = {
+    {KEYWORD_HOME, POOL_HOME},
+    {KEYWORD_USAGE, POOL_USAGE},
+    {KEYWORD_TO, POOL_TO},
+    {KEYWORD_BACK, POOL_BACK},
+    {KEYWORD_CONVOYED_OUT, POOL_CONVOYED_OUT},
+    {KEYWORD_TRADED_FOR, POOL_TRADED_FOR},
+    {KEYWORD_TRADED_FOR_SANS_ALLIED, POOL_TRADED_FOR_SANS_ALLIED},
+    {KEYWORD_TRADED_AWAY, POOL_TRADED_AWAY},
+    {KEYWORD_TRADED_AWAY_SANS_ALLIED, POOL_TRADED_AWAY_SANS_ALLIED},
+};
+constexpr int32_t BATTLE_KEYS[] = {KEYWORD_LAND_BATTLES_FOUGHT, KEYWORD_AIR_BATTLES_FOUGHT,
+                                   KEYWORD_NAVAL_BATTLES_FOUGHT};
+constexpr int32_t AUTOMATION_KEYS[] = {KEYWORD_AUTO_MAINTAIN_CONVOY, KEYWORD_AUTO_SUPPLY_CONVOY,
+                                       KEYWORD_AUTO_RESOURCE_CONVOY, KEYWORD_AUTO_ASSIGN_LEADERS};
+
+void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  writer.EndBlock();
+}
+
+void WriteBalanceWindow(ScriptWriter& writer, int32_t key, const SBalanceWindow& window)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  writer.WriteElement(window.minimum);
+  writer.WriteElement(window.maximum);
+  writer.WriteElement(window.average);
+  writer.EndBlock();
+}
+
+// The elements of the current member's block, each handed over with its place; members with "=" and
+// nested blocks are reported and skipped.
+template <typename Visit> void ReadListElements(ScriptReader& reader, Visit&& visit)
+{
+  int32_t place = 0;
+  ReadBlockMembers(reader, [&visit, &place](ScriptReader& in, const ScriptToken&)
+  {
+    const int32_t at = place++;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE) || in.HasUnreadBlock())
+      in.ReportMalformed();
+    else
+      visit(in, at);
+  });
+}
+
+void ReadBalanceWindow(ScriptReader& reader, SBalanceWindow& window)
+{
+  ReadListElements(reader, [&window](ScriptReader& in, int32_t at)
+  {
+    CFixedPoint* const slots[] = {&window.minimum, &window.maximum, &window.average};
+    if (at >= 3)
+      in.ReportMalformed();
+    else
+      in.ReadFixedPoint(*slots[at]);
+  });
+}
 } // namespace
 
 // --- Tags ---
@@ -82,20 +156,440 @@ bool CCountryList::IsEnemy(const CCountryTag& tag) const
 
 // --- Countries ---
 
-CCountry::CCountry(const CCountryTag& tag) : m_Tag(tag) {}
+CCountry::CCountry(const CCountryTag& tag)
+    : m_Tag(tag), m_SpyNameFile("english"),
+      m_TechnologySharers(static_cast<size_t>(CTechnologyDataBase::GetInstance()->GetCategoryCount()), NULL_COUNTRY_TAG)
+{
+  Reset();
+}
+
+void CCountry::SetTechGoal(int32_t technology, int32_t priority)
+{
+  for (auto& goal : m_TechGoals)
+    if (goal.first == technology)
+    {
+      goal.second = priority;
+      return;
+    }
+  m_TechGoals.emplace_back(technology, priority);
+}
+
+void CCountry::ShareTechnology(int32_t category, CCountry& receiver)
+{
+  if (category < 0 || static_cast<size_t>(category) >= receiver.m_TechnologySharers.size())
+    return;
+  m_TechnologiesSharedOut.push_back({receiver.m_Tag, category});
+  const CCountryTag previous = receiver.m_TechnologySharers[static_cast<size_t>(category)];
+  if (previous.GetIndex() > 0)
+    if (CCountry* sharer = previous.GetCountry())
+      sharer->WithdrawSharedTechnologies(receiver);
+  receiver.m_TechnologySharers[static_cast<size_t>(category)] = m_Tag;
+}
+
+void CCountry::WithdrawSharedTechnologies(CCountry& receiver)
+{
+  for (;;)
+  {
+    const auto found = std::find_if(m_TechnologiesSharedOut.begin(), m_TechnologiesSharedOut.end(),
+                                     [&receiver](const STechnologyShare& share)
+                                     { return share.receiver.GetIndex() == receiver.m_Tag.GetIndex(); });
+    if (found == m_TechnologiesSharedOut.end())
+      return;
+    const size_t category = static_cast<size_t>(found->category);
+    m_TechnologiesSharedOut.erase(found);
+    if (category >= receiver.m_TechnologySharers.size() ||
+        receiver.m_TechnologySharers[category].GetIndex() != m_Tag.GetIndex())
+      return;
+    receiver.m_TechnologySharers[category] = NULL_COUNTRY_TAG;
+  }
+}
 
 CCountry::~CCountry() { ClearPendingActions(); }
 
+int32_t* CCountry::AddAreaKey(CList<int32_t>& keys, int32_t key)
+{
+  for (auto it = keys.begin(); it != keys.end(); ++it)
+    if (*it == key)
+      return &*it;
+  return &keys.Append(key)->value;
+}
+
+void CCountry::RebuildSavedTemplates()
+{
+  m_SavedTemplates.clear();
+  for (const auto& definition : m_DefaultTemplates)
+    m_SavedTemplates.push_back(std::make_unique<CDivisionTemplate>(*definition));
+  while (m_SavedTemplates.size() < static_cast<size_t>(MIN_SAVED_TEMPLATES))
+    m_SavedTemplates.push_back(std::make_unique<CDivisionTemplate>(
+        CString("PW_TEMPLATE_") + CString(static_cast<int32_t>(m_SavedTemplates.size()))));
+}
+
+void CCountry::ReadTemplateSet(std::vector<std::unique_ptr<CDivisionTemplate>>& target, ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [&target](ScriptReader& in, const ScriptToken& name)
+  {
+    // A name without "=" and a block would make the reader take whatever follows as the template.
+    if (in.GetEqualsToken().IsType(TOKEN_NONE) || !in.HasUnreadBlock())
+    {
+      in.ReportMalformed();
+      return;
+    }
+    auto divisionTemplate = std::make_unique<CDivisionTemplate>(name.GetString());
+    in.ReadObject(*divisionTemplate);
+    target.push_back(std::move(divisionTemplate));
+  });
+}
+
+void CCountry::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_DEFCON, m_Defcon);
+  writer.WriteMember(KEYWORD_DOOMSDAY_CLOCK, CDoomsdayClock::Get());
+  writer.WriteMember(KEYWORD_FLAGS, static_cast<const CPersistent&>(m_Flags));
+  writer.WriteMember(KEYWORD_VARIABLES, static_cast<const CPersistent&>(m_Variables));
+  writer.WriteMember(KEYWORD_CAPITAL, m_CapitalId);
+  writer.WriteMember(KEYWORD_ACTING_CAPITAL, m_ActingCapital);
+  if (m_GovernmentInExile)
+    writer.WriteMember(KEYWORD_GOVERNMENT_IN_EXILE, true);
+  writer.WriteMember(KEYWORD_POOL, GetPool(POOL_STOCKPILE));
+  for (const SPoolKey& flow : WRITTEN_FLOWS)
+    writer.WriteMember(flow.key, GetPool(flow.pool));
+  for (size_t kind = 0; kind < m_BattlesFought.size(); ++kind)
+    if (m_BattlesFought[kind] > 0)
+      writer.WriteMember(BATTLE_KEYS[kind], m_BattlesFought[kind]);
+  writer.WriteMember(KEYWORD_PRESTIGE, m_Prestige);
+  const CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
+  if (!m_Research.empty())
+  {
+    writer.WriteKey(KEYWORD_RESEARCH);
+    writer.BeginBlock();
+    for (const auto& [index, progress] : m_Research)
+      if (const CTechnology* technology = technologies->GetTechnology(index))
+        writer.WriteNamedInt(technology->GetKey(), progress);
+    writer.EndBlock();
+  }
+  if (!m_TechGoals.empty())
+  {
+    writer.WriteKey(KEYWORD_TECH_GOALS);
+    writer.BeginBlock();
+    for (const auto& [index, priority] : m_TechGoals)
+      if (const CTechnology* technology = technologies->GetTechnology(index))
+        writer.WriteNamedInt(technology->GetKey(), priority);
+    writer.EndBlock();
+  }
+  writer.WriteMember(KEYWORD_LAST_ELECTION, m_LastElection);
+  writer.WriteMember(KEYWORD_ELECTION, !m_NoElection);
+  if (m_LastRebelAcceptance.GetYear() > 1)
+    writer.WriteMember(KEYWORD_LAST_REBEL_ACCEPTANCE, m_LastRebelAcceptance);
+  writer.WriteMember(KEYWORD_WAR_EXHAUSTION, m_WarExhaustion);
+  writer.WriteMember(KEYWORD_DIPLO_INFLUENCE, m_DiploInfluence);
+  writer.WriteMember(KEYWORD_SPIESCAUGHT, m_SpiesCaught);
+  writer.WriteMember(KEYWORD_NEUTRALITY, m_Neutrality);
+  writer.WriteMember(KEYWORD_OFFICERS, m_Officers);
+  writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
+  writer.WriteMember(KEYWORD_NUKES, m_Nukes);
+  writer.WriteMember(KEYWORD_UPKEEP, m_Upkeep);
+  writer.WriteMember(KEYWORD_NATIONAL_STOCKPILE, GetPool(POOL_NATIONAL_STOCKPILE));
+  for (size_t index = 0; index < m_Automation.size(); ++index)
+    writer.WriteMember(AUTOMATION_KEYS[index], m_Automation[index]);
+  // No leaders or ministers serve yet: both blocks are written, empty.
+  WriteEmptyBlock(writer, KEYWORD_ACTIVE_LEADERS);
+  WriteEmptyBlock(writer, KEYWORD_MINISTERS);
+  writer.WriteKey(KEYWORD_SAVED_TEMPLATES);
+  writer.BeginBlock();
+  for (const auto& divisionTemplate : m_SavedTemplates)
+    writer.WriteNamedObject(divisionTemplate->GetName(), *divisionTemplate);
+  writer.EndBlock();
+  writer.WriteMember(KEYWORD_LAST_MISSION_CANCEL, m_LastMissionCancel);
+  if (!m_LastMission.IsEmpty() && m_LastMission != "no_mission")
+    writer.WriteMember(KEYWORD_LAST_MISSION, m_LastMission);
+  if (!m_HistoricalFriends.IsEmpty())
+  {
+    writer.WriteKey(KEYWORD_HISTORICAL_FRIENDS);
+    writer.BeginBlock();
+    for (const CCountryTag& friendTag : m_HistoricalFriends)
+    {
+      writer.WriteIndent();
+      writer.Write(CString(friendTag.GetTag()));
+    }
+    writer.EndBlock();
+  }
+  if (m_Mobilize)
+    writer.WriteMember(KEYWORD_MOBILIZE, true);
+  writer.WriteMember(KEYWORD_DISSENT, m_Dissent);
+  writer.WriteMember(KEYWORD_NATIONAL_UNITY, m_NationalUnity);
+  writer.WriteMember(KEYWORD_ESCORTS, m_Escorts);
+  writer.WriteMember(KEYWORD_CONVOYS, m_Convoys);
+  if (!m_SpyPresence.empty())
+  {
+    std::vector<int32_t> priorities;
+    std::vector<int32_t> missions;
+    for (const CSpyPresence& presence : m_SpyPresence)
+    {
+      priorities.push_back(presence.GetPriority());
+      missions.push_back(presence.GetMission());
+    }
+    WriteIntegerList(writer, KEYWORD_SPY_PRIORITY, priorities);
+    writer.WriteKey(KEYWORD_SPY_ALLOCATION);
+    writer.BeginBlock();
+    for (const CSpyPresence& presence : m_SpyPresence)
+      writer.WriteElement(presence.GetAllocation());
+    writer.EndBlock();
+    writer.WriteKey(KEYWORD_SPY_DATE);
+    writer.BeginBlock();
+    for (const CSpyPresence& presence : m_SpyPresence)
+    {
+      writer.WriteIndent();
+      writer.Write(presence.GetDate().ToText());
+    }
+    writer.EndBlock();
+    WriteIntegerList(writer, KEYWORD_SPY_MISSION, missions);
+  }
+  writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
+  std::vector<int32_t> shares;
+  for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
+    if (m_TechnologySharers[category].GetIndex() > 0)
+    {
+      shares.push_back(m_TechnologySharers[category].GetIndex());
+      shares.push_back(static_cast<int32_t>(category));
+    }
+  if (!shares.empty())
+    WriteIntegerList(writer, KEYWORD_SHARED_TECHNOLOGIES, shares);
+  // What the daily update carries from one day to the next, so that a loaded game goes on as it would have.
+  if (m_SlidersInitialised)
+    writer.WriteMember(KEYWORD_SLIDERS_INITIALISED, true);
+  if (!m_SkipNextUpkeep)
+    writer.WriteMember(KEYWORD_SKIP_NEXT_UPKEEP, false);
+  if (m_NextAlignmentDrift != CTorDate())
+    writer.WriteMember(KEYWORD_NEXT_ALIGNMENT_DRIFT, m_NextAlignmentDrift);
+  if (m_CarriedDayCosts != 0)
+    writer.WriteMember(KEYWORD_CARRIED_DAY_COSTS, m_CarriedDayCosts);
+  if (m_SupplyBalance != SBalanceWindow())
+    WriteBalanceWindow(writer, KEYWORD_SUPPLY_BALANCE_WINDOW, m_SupplyBalance);
+  if (m_MoneyBalance != SBalanceWindow())
+    WriteBalanceWindow(writer, KEYWORD_MONEY_BALANCE_WINDOW, m_MoneyBalance);
+}
+
 void CCountry::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (key != KEYWORD_COLOR)
+  for (const SPoolKey& flow : WRITTEN_FLOWS)
+    if (key == flow.key)
+    {
+      reader.ReadObject(GetPool(flow.pool));
+      return;
+    }
+  for (size_t kind = 0; kind < m_BattlesFought.size(); ++kind)
+    if (key == BATTLE_KEYS[kind])
+    {
+      reader.ReadInt(m_BattlesFought[kind], 0, INT32_MAX);
+      return;
+    }
+  for (size_t index = 0; index < m_Automation.size(); ++index)
+    if (key == AUTOMATION_KEYS[index])
+    {
+      reader.ReadBool(m_Automation[index]);
+      return;
+    }
+  switch (key)
   {
-    CPersistent::ReadMember(reader, key);
+  case KEYWORD_COLOR:
+  {
+    const bool block = reader.HasUnreadBlock();
+    reader.ReadObject(m_Color);
+    m_HasColor = m_HasColor || block;
+    if (block)
+      m_Colors[0] = m_Color;
     return;
   }
-  const bool block = reader.HasUnreadBlock();
-  reader.ReadObject(m_Color);
-  m_HasColor = m_HasColor || block;
+  case KEYWORD_COLOR2:
+  {
+    CColor color;
+    reader.ReadObject(color);
+    m_Colors[1] = color;
+    return;
+  }
+  case KEYWORD_DEFCON: reader.ReadInt(m_Defcon); return;
+  case KEYWORD_DOOMSDAY_CLOCK:
+  {
+    int32_t value = 0;
+    if (reader.ReadInt(value))
+      CDoomsdayClock::Set(value);
+    return;
+  }
+  case KEYWORD_FLAGS: reader.ReadObject(m_Flags); return;
+  case KEYWORD_VARIABLES: reader.ReadObject(m_Variables); return;
+  case KEYWORD_CAPITAL: reader.ReadInt(m_CapitalId, 0, INT32_MAX); return;
+  case KEYWORD_ACTING_CAPITAL: reader.ReadInt(m_ActingCapital, 0, INT32_MAX); return;
+  case KEYWORD_GOVERNMENT_IN_EXILE: reader.ReadBool(m_GovernmentInExile); return;
+  case KEYWORD_POOL: reader.ReadObject(GetPool(POOL_STOCKPILE)); return;
+  case KEYWORD_NATIONAL_STOCKPILE: reader.ReadObject(GetPool(POOL_NATIONAL_STOCKPILE)); return;
+  case KEYWORD_PRESTIGE: reader.ReadFixedPoint(m_Prestige); return;
+  case KEYWORD_LAST_ELECTION: reader.ReadDate(m_LastElection); return;
+  case KEYWORD_LAST_REBEL_ACCEPTANCE: reader.ReadDate(m_LastRebelAcceptance); return;
+  case KEYWORD_LAST_MISSION_CANCEL: reader.ReadDate(m_LastMissionCancel); return;
+  case KEYWORD_ELECTION:
+  {
+    bool election = true;
+    if (reader.ReadBool(election))
+      m_NoElection = !election;
+    return;
+  }
+  case KEYWORD_WAR_EXHAUSTION: reader.ReadFixedPoint(m_WarExhaustion); return;
+  case KEYWORD_DIPLO_INFLUENCE: reader.ReadFixedPoint(m_DiploInfluence); return;
+  case KEYWORD_SPIESCAUGHT: reader.ReadInt(m_SpiesCaught, 0, INT32_MAX); return;
+  case KEYWORD_DEFAULT_POPULATION_TEMPLATE: reader.ReadInt(m_DefaultPopulationTemplate); return;
+  case KEYWORD_NEUTRALITY: reader.ReadFixedPoint(m_Neutrality); return;
+  case KEYWORD_OFFICERS: reader.ReadFixedPoint(m_Officers); return;
+  case KEYWORD_MANPOWER:
+    if (reader.ReadFixedPoint(m_Manpower))
+      m_ExtraManpower = m_Manpower;
+    return;
+  case KEYWORD_NUKES: reader.ReadFixedPoint(m_Nukes); return;
+  case KEYWORD_UPKEEP: reader.ReadFixedPoint(m_Upkeep); return;
+  case KEYWORD_DISSENT: reader.ReadFixedPoint(m_Dissent); return;
+  case KEYWORD_NATIONAL_UNITY: reader.ReadFixedPoint(m_NationalUnity); return;
+  case KEYWORD_MOBILIZE: reader.ReadBool(m_Mobilize); return;
+  case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
+  case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, 0, INT32_MAX); return;
+  case KEYWORD_SPYNAMEFILE: reader.ReadString(m_SpyNameFile); return;
+  case KEYWORD_LAST_MISSION: reader.ReadString(m_LastMission); return;
+  case KEYWORD_ARMYGROUP:
+  case KEYWORD_CORPS:
+    return; // ignored: a block value is skipped whole by the caller
+  case KEYWORD_ACTIVE_LEADERS:
+    ReadBlockMembers(reader, [](ScriptReader& in, const ScriptToken& id)
+    {
+      // No leader exists yet, so every entry names one that is not found; its block is skipped whole.
+      KLOG(LOG_ERROR) << "Leader with ID " << id.GetText() << " not found. " << in.GetFileName()
+                      << " line: " << in.GetLine() << std::endl;
+    });
+    return;
+  case KEYWORD_MINISTERS:
+    // Ministers come with the politics databases; the ids of a save name none yet and are skipped.
+    ReadBlockMembers(reader, [](ScriptReader&, const ScriptToken&) {});
+    return;
+  case KEYWORD_SAVED_TEMPLATES:
+    m_SavedTemplates.clear();
+    ReadTemplateSet(m_SavedTemplates, reader);
+    return;
+  case KEYWORD_DEFAULT_TEMPLATES:
+    ReadTemplateSet(m_DefaultTemplates, reader);
+    RebuildSavedTemplates();
+    return;
+  case KEYWORD_HISTORICAL_FRIENDS:
+    m_HistoricalFriends.RemoveAll();
+    ReadListElements(reader, [this](ScriptReader& in, int32_t)
+    {
+      CString text;
+      if (!in.ReadString(text))
+        return;
+      // An unknown tag is left out rather than kept as no country.
+      const CCountryTag friendTag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetBuffer());
+      if (friendTag.IsValid() && friendTag.GetIndex() > 0)
+        m_HistoricalFriends.Append(friendTag);
+    });
+    return;
+  case KEYWORD_SPY_PRIORITY:
+  case KEYWORD_SPY_MISSION:
+  {
+    const bool priority = key == KEYWORD_SPY_PRIORITY;
+    ReadListElements(reader, [this, priority](ScriptReader& in, int32_t at)
+    {
+      if (static_cast<size_t>(at) >= m_SpyPresence.size())
+      {
+        in.ReportMalformed();
+        return;
+      }
+      CSpyPresence& presence = m_SpyPresence[static_cast<size_t>(at)];
+      int32_t value = 0;
+      if (priority && in.ReadInt(value, 0, CSpyPresence::MAX_SPY_PRIORITY))
+        presence.SetPriority(value);
+      else if (!priority && in.ReadInt(value, 0, SPYMISSION_MAX - 1))
+        presence.SetMission(static_cast<SpyMission>(value));
+    });
+    return;
+  }
+  case KEYWORD_RESEARCH:
+  case KEYWORD_TECH_GOALS:
+  {
+    const bool research = key == KEYWORD_RESEARCH;
+    ReadBlockMembers(reader, [this, research](ScriptReader& in, const ScriptToken& name)
+    {
+      // An unknown technology is skipped, never stored.
+      const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(name.GetString());
+      int32_t value = 0;
+      if (technology == nullptr || in.GetEqualsToken().IsType(TOKEN_NONE) || in.HasUnreadBlock() ||
+          !in.ReadInt(value))
+        return;
+      if (research)
+        m_Research[technology->GetIndex()] = value;
+      else
+        SetTechGoal(technology->GetIndex(), value);
+    });
+    return;
+  }
+  case KEYWORD_SHARED_TECHNOLOGIES:
+  {
+    int32_t sharerIndex = 0;
+    const int32_t countries = CCountryDataBase::GetInstance()->GetCountryCount();
+    const int32_t categories = static_cast<int32_t>(m_TechnologySharers.size());
+    ReadListElements(reader, [&](ScriptReader& in, int32_t at)
+    {
+      int32_t value = 0;
+      if (at % 2 == 0)
+      {
+        sharerIndex = in.ReadInt(value, 1, countries - 1) ? value : 0;
+        return;
+      }
+      if (!in.ReadInt(value, 0, categories - 1) || sharerIndex == 0)
+        return;
+      if (CCountry* sharer = CCountryDataBase::GetInstance()->GetCountry(sharerIndex))
+        sharer->ShareTechnology(value, *this);
+    });
+    return;
+  }
+  case KEYWORD_SPY_ALLOCATION:
+  case KEYWORD_SPY_DATE:
+  {
+    const bool allocation = key == KEYWORD_SPY_ALLOCATION;
+    ReadListElements(reader, [this, allocation](ScriptReader& in, int32_t at)
+    {
+      if (static_cast<size_t>(at) >= m_SpyPresence.size())
+      {
+        in.ReportMalformed();
+        return;
+      }
+      CSpyPresence& presence = m_SpyPresence[static_cast<size_t>(at)];
+      CFixedPoint share;
+      CTorDate date;
+      if (allocation && in.ReadFixedPoint(share))
+        presence.SetAllocation(share);
+      else if (!allocation && in.ReadDate(date))
+        presence.SetDate(date);
+    });
+    return;
+  }
+  case KEYWORD_SLIDERS_INITIALISED: reader.ReadBool(m_SlidersInitialised); return;
+  case KEYWORD_SKIP_NEXT_UPKEEP: reader.ReadBool(m_SkipNextUpkeep); return;
+  case KEYWORD_NEXT_ALIGNMENT_DRIFT: reader.ReadDate(m_NextAlignmentDrift); return;
+  case KEYWORD_CARRIED_DAY_COSTS: reader.ReadInt(m_CarriedDayCosts); return;
+  case KEYWORD_SUPPLY_BALANCE_WINDOW: ReadBalanceWindow(reader, m_SupplyBalance); return;
+  case KEYWORD_MONEY_BALANCE_WINDOW: ReadBalanceWindow(reader, m_MoneyBalance); return;
+  default: ReadOtherMember(reader, key); return;
+  }
+}
+
+void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
+{
+  const char* text = reader.GetKeyToken().GetText();
+  const CCountryTag other = std::strlen(text) == 3 ? CCountryDataBase::GetInstance()->GetCountryByTag(text) : CCountryTag();
+  if (other.IsValid() && other.GetIndex() > 0)
+  {
+    // The relation records read their own blocks once relations are saved; until then the block is passed.
+    return;
+  }
+  KLOG(LOG_ERROR) << "Unknown tag ==>'" << text << "'<==  in country file " << reader.GetFileName() << " # "
+                  << reader.GetLine() << std::endl;
+  CPersistent::ReadMember(reader, key);
 }
 
 const CColor& CCountry::GetColor(int32_t index) const
@@ -112,6 +606,53 @@ void CCountry::SetColor(int32_t index, const CColor& color)
 
 void CCountry::Reset()
 {
+  m_Upkeep = CFixedPoint();
+  m_SlidersInitialised = false;
+  m_DiploInfluence = CFixedPoint();
+  m_CostToday = 0;
+  m_CarriedDayCosts = 0;
+  m_Oob = CString();
+  m_SpiesCaught = 0;
+  m_OfficerRatio = CFixedPoint::One();
+  RebuildSavedTemplates();
+  m_SkipNextUpkeep = true;
+  m_Officers = CFixedPoint();
+  m_Mobilize = false;
+  m_GovernmentInExile = false;
+  m_Dissent = CFixedPoint();
+  m_ActingCapital = 0;
+  m_BattlesFought.fill(0);
+  m_Nukes = CFixedPoint();
+  m_Neutrality = START_NEUTRALITY;
+  m_NextAlignmentDrift = CTorDate();
+  m_HistoricalFriends.RemoveAll();
+  m_Automation.fill(true);
+  m_Flags.Clear();
+  m_Variables.Clear();
+  for (CGoodsPool& pool : m_Pools)
+    pool.SetAllToMinimum();
+  m_Escorts = 0;
+  m_Convoys = 0;
+  m_WarExhaustion = CFixedPoint();
+  m_Manpower = CFixedPoint();
+  m_MaxManpower = CFixedPoint();
+  m_ExtraManpower = CFixedPoint();
+  m_MissionText = CString();
+  m_LastMission = CString();
+  m_LastMissionCancel = CTorDate();
+  m_LastElection = CTorDate();
+  m_LastRebelAcceptance = CTorDate();
+  m_SupplyBalance = SBalanceWindow();
+  m_MoneyBalance = SBalanceWindow();
+  m_Defcon = 0;
+  m_NoElection = false;
+  m_NationalUnity = CFixedPoint();
+  m_Prestige = CFixedPoint();
+  m_Research.clear();
+  m_TechGoals.clear();
+  // Shares belong to a game: a second load would otherwise add to those of the first.
+  std::fill(m_TechnologySharers.begin(), m_TechnologySharers.end(), NULL_COUNTRY_TAG);
+  m_TechnologiesSharedOut.clear();
   for (size_t index = 0; index < m_Diplomacy.size(); ++index)
   {
     const CCountryTag other = m_Diplomacy[index]->GetTarget();

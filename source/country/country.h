@@ -1,6 +1,5 @@
-// CCountry as far as the game uses it so far: its tag and colours, its per-country lists (relations, spies,
-// neighbour flags), the provinces it owns and controls, its owner areas and capital, its neighbours and its
-// AI. CCountryDataBase: the country table, read from "countries.txt" and "country_colors.txt", with the
+// CCountry: the state of one country: its identity, politics, goods flows, per-country lists (relations,
+// spies, neighbour flags), provinces, units, division templates and AI, with its block of the save game. CCountryDataBase: the country table, read from "countries.txt" and "country_colors.txt", with the
 // countries by index and the look-up of tags by their letters.
 #pragma once
 
@@ -8,7 +7,11 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
+#include "core/date.h"
 #include "core/fixedpoint.h"
+#include "config/flags.h"
+#include "config/variables.h"
+#include "country/divisiontemplate.h"
 #include "country/countrytag.h"
 #include "economy/goodspool.h"
 #include "espionage/spypresence.h"
@@ -17,7 +20,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDiplomaticAction;
@@ -59,10 +64,52 @@ public:
   bool IsEnemy(const CCountryTag& tag) const;
 };
 
+// The country's goods pools, in their order; POOL_STOCKPILE is the "pool" of the save.
+enum ECountryPool : int32_t
+{
+  POOL_INCOME,
+  POOL_HOME,
+  POOL_CONVOYED_IN,
+  POOL_CONVOYED_OUT,
+  POOL_TRADED_AWAY,
+  POOL_TRADED_AWAY_SANS_ALLIED,
+  POOL_BOUGHT,
+  POOL_REPAID_AWAY,
+  POOL_DEBT_INCREASE,
+  POOL_TRADED_FOR,
+  POOL_TRADED_FOR_SANS_ALLIED,
+  POOL_CONVERTED_IN,
+  POOL_CONVERTED_OUT,
+  POOL_FROM_PUPPETS,
+  POOL_SENT_TO_MASTER,
+  POOL_RESERVED_FLOW,
+  POOL_USAGE,
+  POOL_TO,
+  POOL_BACK,
+  POOL_STOCKPILE,
+  POOL_CAPPED_FLOW,
+  POOL_NEEDS,
+  POOL_FROM_EXILES,
+  POOL_CONVOY_LEASING,
+  POOL_NATIONAL_STOCKPILE,
+  POOL_COUNT,
+};
+
+// A day's balance widens the window; every fifth day the average is taken and the window restarts.
+struct SBalanceWindow
+{
+  CFixedPoint minimum = CFixedPoint::FromRaw(10000000);
+  CFixedPoint maximum = CFixedPoint::FromRaw(-10000000);
+  CFixedPoint average;
+  bool operator==(const SBalanceWindow&) const = default;
+};
+
 class CCountry : public CPersistent
 {
 public:
   static constexpr int32_t COLOR_COUNT = 3;
+  // The working set of division templates is padded to this many.
+  static constexpr int32_t MIN_SAVED_TEMPLATES = 12;
 
   // The country carries its own tag; its definition file is read afterwards through ReadFile.
   explicit CCountry(const CCountryTag& tag);
@@ -73,8 +120,121 @@ public:
   const CCountryTag& GetCountryTag() const { return m_Tag; }
   bool IsRebels() const { return IsRebelTag(m_Tag); }
 
-  // The definition file: "color" so far; every other key is reported as unexpected.
+  // The country's block of the save game, in its fixed order; members at their reset value are left out
+  // where the format allows.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // One member of a save's country block or of a definition or history file. An unknown key is reported
+  // with file and line, and its value skipped whole.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // Keys of the owner and supplier areas the country takes part in. Add answers the entry holding the key
+  // (an existing one first); Remove whether it was there.
+  int32_t* AddOwnerAreaKey(int32_t key) { return AddAreaKey(m_OwnerAreaKeys, key); }
+  bool RemoveOwnerAreaKey(int32_t key) { return m_OwnerAreaKeys.Remove(key); }
+  int32_t* AddSupplierAreaKey(int32_t key) { return AddAreaKey(m_SupplierAreaKeys, key); }
+  bool RemoveSupplierAreaKey(int32_t key) { return m_SupplierAreaKeys.Remove(key); }
+  const CList<int32_t>& GetOwnerAreaKeys() const { return m_OwnerAreaKeys; }
+  const CList<int32_t>& GetSupplierAreaKeys() const { return m_SupplierAreaKeys; }
+
+  // Division templates: those of the definition (kept over resets) and the working set (at least twelve).
+  const std::vector<std::unique_ptr<CDivisionTemplate>>& GetDefaultTemplates() const { return m_DefaultTemplates; }
+  const std::vector<std::unique_ptr<CDivisionTemplate>>& GetSavedTemplates() const { return m_SavedTemplates; }
+  // Reads a block of entries (name = { sub-unit keys }) appended to the target. An entry without "=" and
+  // a block is reported and skipped.
+  void ReadTemplateSet(std::vector<std::unique_ptr<CDivisionTemplate>>& target, ScriptReader& reader);
+  // The working set becomes copies of the defaults, padded with empty "PW_TEMPLATE_<n>" to twelve.
+  void RebuildSavedTemplates();
+
+  // --- Research and shared technologies ---
+  // Progress by technology index, walked in index order.
+  const std::map<int32_t, int32_t>& GetResearch() const { return m_Research; }
+  void SetResearch(int32_t technology, int32_t progress) { m_Research[technology] = progress; }
+  // Priority by technology index, in the order the goals were set; a goal set again keeps its place.
+  const std::vector<std::pair<int32_t, int32_t>>& GetTechGoals() const { return m_TechGoals; }
+  void SetTechGoal(int32_t technology, int32_t priority);
+  // The country that shares each technology category with this one; the null tag for none.
+  const std::vector<CCountryTag>& GetTechnologySharers() const { return m_TechnologySharers; }
+  struct STechnologyShare
+  {
+    CCountryTag receiver;
+    int32_t category = 0;
+  };
+  const std::vector<STechnologyShare>& GetTechnologiesSharedOut() const { return m_TechnologiesSharedOut; }
+  // This country shares the category with the receiver, whose previous sharer of it withdraws its shares.
+  void ShareTechnology(int32_t category, CCountry& receiver);
+  // Takes back this country's shares to the receiver, as long as the receiver still has them from it.
+  void WithdrawSharedTechnologies(CCountry& receiver);
+
+  // --- Members of the save ---
+  CGoodsPool& GetPool(ECountryPool pool) { return m_Pools[static_cast<size_t>(pool)]; }
+  const CGoodsPool& GetPool(ECountryPool pool) const { return m_Pools[static_cast<size_t>(pool)]; }
+  CFlags& GetFlags() { return m_Flags; }
+  CVariables& GetVariables() { return m_Variables; }
+  int32_t GetDefcon() const { return m_Defcon; }
+  void SetDefcon(int32_t defcon) { m_Defcon = defcon; }
+  int32_t GetActingCapitalId() const { return m_ActingCapital; }
+  void SetActingCapitalId(int32_t id) { m_ActingCapital = id; }
+  bool IsGovernmentInExile() const { return m_GovernmentInExile; }
+  void SetGovernmentInExile(bool exile) { m_GovernmentInExile = exile; }
+  // Land, air and naval battles fought, 0 to 2.
+  int32_t GetBattlesFought(int32_t kind) const { return m_BattlesFought[static_cast<size_t>(kind)]; }
+  void SetBattlesFought(int32_t kind, int32_t count) { m_BattlesFought[static_cast<size_t>(kind)] = count; }
+  const CTorDate& GetLastElection() const { return m_LastElection; }
+  void SetLastElection(const CTorDate& date) { m_LastElection = date; }
+  const CTorDate& GetLastRebelAcceptance() const { return m_LastRebelAcceptance; }
+  void SetLastRebelAcceptance(const CTorDate& date) { m_LastRebelAcceptance = date; }
+  const CTorDate& GetLastMissionCancel() const { return m_LastMissionCancel; }
+  void SetLastMissionCancel(const CTorDate& date) { m_LastMissionCancel = date; }
+  bool HasNoElection() const { return m_NoElection; }
+  void SetNoElection(bool none) { m_NoElection = none; }
+  CFixedPoint GetWarExhaustion() const { return m_WarExhaustion; }
+  void SetWarExhaustion(CFixedPoint value) { m_WarExhaustion = value; }
+  CFixedPoint GetDiploInfluence() const { return m_DiploInfluence; }
+  void SetDiploInfluence(CFixedPoint value) { m_DiploInfluence = value; }
+  int32_t GetSpiesCaught() const { return m_SpiesCaught; }
+  void SetSpiesCaught(int32_t count) { m_SpiesCaught = count; }
+  CFixedPoint GetNeutrality() const { return m_Neutrality; }
+  void SetNeutrality(CFixedPoint value) { m_Neutrality = value; }
+  CFixedPoint GetOfficers() const { return m_Officers; }
+  void SetOfficers(CFixedPoint value) { m_Officers = value; }
+  CFixedPoint GetOfficerRatio() const { return m_OfficerRatio; }
+  CFixedPoint GetManpower() const { return m_Manpower; }
+  void SetManpower(CFixedPoint value) { m_Manpower = value; }
+  CFixedPoint GetExtraManpower() const { return m_ExtraManpower; }
+  CFixedPoint GetNukes() const { return m_Nukes; }
+  void SetNukes(CFixedPoint value) { m_Nukes = value; }
+  CFixedPoint GetUpkeep() const { return m_Upkeep; }
+  void SetUpkeep(CFixedPoint value) { m_Upkeep = value; }
+  CFixedPoint GetDissent() const { return m_Dissent; }
+  void SetDissent(CFixedPoint value) { m_Dissent = value; }
+  CFixedPoint GetNationalUnity() const { return m_NationalUnity; }
+  void SetNationalUnity(CFixedPoint value) { m_NationalUnity = value; }
+  bool IsMobilized() const { return m_Mobilize; }
+  void SetMobilized(bool mobilize) { m_Mobilize = mobilize; }
+  int32_t GetEscorts() const { return m_Escorts; }
+  void SetEscorts(int32_t count) { m_Escorts = count; }
+  int32_t GetConvoys() const { return m_Convoys; }
+  void SetConvoys(int32_t count) { m_Convoys = count; }
+  const CString& GetSpyNameFile() const { return m_SpyNameFile; }
+  void SetSpyNameFile(const CString& name) { m_SpyNameFile = name; }
+  const CString& GetLastMission() const { return m_LastMission; }
+  void SetLastMission(const CString& key) { m_LastMission = key; }
+  // The automation switches: maintain, supply and resource convoys, assign leaders (0 to 3).
+  bool GetAutomation(int32_t switchIndex) const { return m_Automation[static_cast<size_t>(switchIndex)]; }
+  void SetAutomation(int32_t switchIndex, bool on) { m_Automation[static_cast<size_t>(switchIndex)] = on; }
+  bool IsUpkeepSkippedNextDay() const { return m_SkipNextUpkeep; }
+  void SetSkipNextUpkeep(bool skip) { m_SkipNextUpkeep = skip; }
+  bool AreSlidersInitialised() const { return m_SlidersInitialised; }
+  void SetSlidersInitialised(bool initialised) { m_SlidersInitialised = initialised; }
+  int32_t GetCarriedDayCosts() const { return m_CarriedDayCosts; }
+  void SetCarriedDayCosts(int32_t costs) { m_CarriedDayCosts = costs; }
+  const CTorDate& GetNextAlignmentDrift() const { return m_NextAlignmentDrift; }
+  void SetNextAlignmentDrift(const CTorDate& date) { m_NextAlignmentDrift = date; }
+  SBalanceWindow& GetSupplyBalanceWindow() { return m_SupplyBalance; }
+  SBalanceWindow& GetMoneyBalanceWindow() { return m_MoneyBalance; }
+  const CList<CCountryTag>& GetHistoricalFriends() const { return m_HistoricalFriends; }
+  void AddHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Append(tag); }
+  bool IsColorSet() const { return m_HasColor; }
   // Whether the definition file gave the country its colour.
   bool HasColor() const { return m_HasColor; }
   const CColor& GetColor() const { return m_Color; }
@@ -82,9 +242,10 @@ public:
   const CColor& GetColor(int32_t index) const;
   void SetColor(int32_t index, const CColor& color);
 
-  // Back to the start of a game, as far as the country keeps it so far: its relations, neighbour flags,
-  // per-country values and spies toward every country as when the table was read, no capital, no pending
-  // actions, and no units in its list (the game state deletes them).
+  // Back to a country that has received no history, save or play: relations, neighbour flags, per-country
+  // values and spies as when the table was read (its own spies hunt at home), no capital, no pending
+  // actions, no units in its list (the game state deletes them), every goods pool empty, the working
+  // templates rebuilt from the defaults. The AI's hard strategy and the default templates are kept.
   void Reset();
   // The in-game screen controller while a game runs (not owned); null otherwise.
   CInGameIdler* GetInGameIdler() const { return m_Idler; }
@@ -147,8 +308,8 @@ public:
   CFixedPoint GetPrestige() const { return m_Prestige; }
   void SetPrestige(CFixedPoint prestige) { m_Prestige = prestige; }
   // The stockpile ("pool"): the goods the country holds, its money among them.
-  CGoodsPool& GetStockpile() { return m_Stockpile; }
-  const CGoodsPool& GetStockpile() const { return m_Stockpile; }
+  CGoodsPool& GetStockpile() { return GetPool(POOL_STOCKPILE); }
+  const CGoodsPool& GetStockpile() const { return GetPool(POOL_STOCKPILE); }
 
   // The diplomatic actions that wait for an answer, owned, in the order they came.
   const CList<CDiplomaticAction*>& GetPendingActions() const { return m_PendingActions; }
@@ -180,6 +341,9 @@ public:
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
 private:
+  static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
+  // "Other keys": a country tag's relation, then the politics groups, else the "Unknown tag" report.
+  void ReadOtherMember(ScriptReader& reader, int32_t key);
   // The spies toward the target as a new game has them.
   CSpyPresence StartSpyPresence(const CCountryTag& target) const;
 
@@ -201,8 +365,57 @@ private:
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
   CFixedPoint m_Prestige;
-  CGoodsPool m_Stockpile;
   CList<CDiplomaticAction*> m_PendingActions;
+
+  CList<int32_t> m_OwnerAreaKeys;
+  CList<int32_t> m_SupplierAreaKeys;
+  std::vector<std::unique_ptr<CDivisionTemplate>> m_DefaultTemplates;
+  std::vector<std::unique_ptr<CDivisionTemplate>> m_SavedTemplates;
+  std::array<CGoodsPool, POOL_COUNT> m_Pools;
+  CFlags m_Flags;
+  CVariables m_Variables;
+  int32_t m_Defcon = 0;
+  int32_t m_ActingCapital = 0;
+  bool m_GovernmentInExile = false;
+  std::array<int32_t, 3> m_BattlesFought{};
+  CTorDate m_LastElection;
+  CTorDate m_LastRebelAcceptance;
+  CTorDate m_LastMissionCancel;
+  bool m_NoElection = false;
+  CFixedPoint m_WarExhaustion;
+  CFixedPoint m_DiploInfluence;
+  int32_t m_SpiesCaught = 0;
+  CFixedPoint m_Neutrality;
+  CFixedPoint m_Officers;
+  CFixedPoint m_OfficerRatio;
+  CFixedPoint m_Manpower;
+  CFixedPoint m_MaxManpower;
+  CFixedPoint m_ExtraManpower;
+  CFixedPoint m_Nukes;
+  CFixedPoint m_Upkeep;
+  CFixedPoint m_Dissent;
+  CFixedPoint m_NationalUnity;
+  bool m_Mobilize = false;
+  int32_t m_Escorts = 0;
+  int32_t m_Convoys = 0;
+  int32_t m_DefaultPopulationTemplate = 1;
+  CString m_SpyNameFile;
+  CString m_LastMission;
+  CString m_MissionText;
+  std::array<bool, 4> m_Automation{};
+  bool m_SkipNextUpkeep = true;
+  bool m_SlidersInitialised = false;
+  int32_t m_CostToday = 0;
+  int32_t m_CarriedDayCosts = 0;
+  CTorDate m_NextAlignmentDrift;
+  SBalanceWindow m_SupplyBalance;
+  SBalanceWindow m_MoneyBalance;
+  CList<CCountryTag> m_HistoricalFriends;
+  CString m_Oob;
+  std::map<int32_t, int32_t> m_Research;
+  std::vector<std::pair<int32_t, int32_t>> m_TechGoals;
+  std::vector<CCountryTag> m_TechnologySharers;
+  std::vector<STechnologyShare> m_TechnologiesSharedOut;
 };
 
 class CCountryDataBase

@@ -2,6 +2,7 @@
 // the priority the owner gives them and their mission. Each country keeps one per country of the table.
 #pragma once
 
+#include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
 #include "country/countrytag.h"
@@ -31,6 +32,12 @@ public:
   void SetPriority(int32_t priority) { m_Priority = priority; }
   SpyMission GetMission() const { return m_Mission; }
   void SetMission(SpyMission mission) { m_Mission = mission; }
+  // The share of the spy budget the owner gives these spies, never negative.
+  CFixedPoint GetAllocation() const { return m_Allocation; }
+  void SetAllocation(CFixedPoint allocation) { m_Allocation = allocation < CFixedPoint() ? CFixedPoint() : allocation; }
+  // When the spies were last sent or changed; the unset date for never.
+  const CTorDate& GetDate() const { return m_Date; }
+  void SetDate(const CTorDate& date) { m_Date = date; }
 
 private:
   CCountryTag m_Target;
@@ -38,6 +45,8 @@ private:
   CFixedPoint m_Level;
   int32_t m_Priority = 0;
   SpyMission m_Mission = SPYMISSION_NONE;
+  CFixedPoint m_Allocation;
+  CTorDate m_Date;
 };
 
 // The Lua class "CSpyPresence": GetLevel, GetPriority, GetMission, the bounds MAX_SPY_LEVEL and

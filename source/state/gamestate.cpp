@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "nuclear/doomsdayclock.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
@@ -228,6 +229,8 @@ void CGameState::Reset()
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
   m_TickPending = false;
+  // Every country's block of a save sets the world's clock: a new game starts from the start value.
+  CDoomsdayClock::Reset();
 
   DeleteAll(m_RebelFactions);
   m_MajorList.RemoveAll();

@@ -603,9 +603,9 @@ void CSaveBody::ReadProvinceOrCountry(CGameState& state, ScriptReader& reader, i
   else
   {
     const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(text);
-    if (tag.IsValid() && state.GetCountry(tag.GetIndex()) != nullptr)
+    if (CCountry* country = tag.IsValid() ? state.GetCountry(tag.GetIndex()) : nullptr)
     {
-      // The country's block is passed whole until countries keep their game state in it.
+      reader.ReadObject(*country);
       return;
     }
   }

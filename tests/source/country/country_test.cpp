@@ -5,17 +5,22 @@
 #include "config/directorysettings.h"
 #include "core/byteblob.h"
 #include "files/virtualfilesystem.h"
+#include "nuclear/doomsdayclock.h"
 #include "province/province.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "text/textdatabase.h"
 #include "support/values.h"
+#include "technology/technology.h"
+#include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,7 +173,7 @@ TEST_F(CountryTableTest, MissingColorsAndUnreadableFilesAreReportedAndTheCountri
 {
   Put("common/colored.txt", "color = { 1 2 3 }\n");
   Put("common/plain.txt", "\n");
-  Put("common/odd.txt", "color = { 1 2 3 }\ncapital = 5\n");
+  Put("common/odd.txt", "color = { 1 2 3 }\ncapital_city = 5\n");
   RecordingLog log;
   Read("ONE = \"plain.txt\"\n"    // index 1: never checked
        "TWO = \"colored.txt\"\n"
@@ -180,12 +185,13 @@ TEST_F(CountryTableTest, MissingColorsAndUnreadableFilesAreReportedAndTheCountri
   ASSERT_EQ(Table().GetCountryCount(), 8) << "a country keeps its place whatever its file";
   EXPECT_EQ(Letters(Table().GetCountry(4)->GetCountryTag()), "FOU");
   EXPECT_EQ(Table().GetCountryFile(5), CString()) << "a refused path is not kept";
-  EXPECT_TRUE(Table().GetCountry(7)->HasColor()) << "the key it does not read yet is skipped";
+  EXPECT_TRUE(Table().GetCountry(7)->HasColor()) << "the key it does not know is skipped";
 
   const std::vector<std::string> errors = log.TrimmedTexts(LOG_ERROR);
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "Country file of FOU cannot be read: common/missing.txt",
                         "Country file of FIV refused: \"../outside.txt\"",
+                        "Unknown tag ==>'capital_city'<==  in country file common/odd.txt # 2",
                         "THR has no color defined. ",
                         "FOU has no color defined. ",
                         "FIV has no color defined. ",
@@ -193,7 +199,7 @@ TEST_F(CountryTableTest, MissingColorsAndUnreadableFilesAreReportedAndTheCountri
                     }));
   bool reportedKey = false;
   for (const std::string& line : log.FirstLines())
-    reportedKey = reportedKey || line.find("capital") != std::string::npos;
+    reportedKey = reportedKey || line.find("Unexpected token: capital_city") != std::string::npos;
   EXPECT_TRUE(reportedKey) << "a key a country does not read is reported";
 }
 
@@ -341,5 +347,297 @@ TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
     EXPECT_NE(tag.GetAdjective(), CString(tag.GetTag()) + "_ADJ") << "a localised adjective";
     EXPECT_FALSE(country.GetColor(0).IsOpaqueWhite()) << tag.GetTag();
   }
+}
+
+// --- The country record and its block ---
+
+// A table of three countries and four sub-unit types, without files.
+class CountryRecordTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CCountryDataBase::GetInstance()->Clear();
+    for (const char* key : {"infantry", "armor", "artillery", "militia"})
+      CSubUnitDataBase::GetInstance()->AddDefinition(CString(key));
+    CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
+    for (const char* key : {"rifles", "tanks", "radar"})
+      technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
+    for (const char* key : {"infantry_folder", "armour_folder"})
+      technologies->AddFolder(std::make_unique<CTechnologyFolder>(key, key));
+    for (const char* tag : {"AAA", "BBB", "CCC"})
+      CCountryDataBase::GetInstance()->AddCountry(tag);
+    CDoomsdayClock::Reset();
+  }
+  void TearDown() override
+  {
+    CCountryDataBase::DestroyInstance();
+    CSubUnitDataBase::GetInstance()->Clear();
+    CTechnologyDataBase::GetInstance()->Clear();
+    CDoomsdayClock::Reset();
+  }
+
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+
+  static std::string Block(const CCountry& country, bool binary)
+  {
+    MemoryWriter out(binary);
+    country.WriteMembers(out.Writer());
+    return out.Bytes();
+  }
+  // Reads the members into the country; the errors of the block go to the log.
+  static void ReadInto(CCountry& country, const std::string& bytes, bool binary = false,
+                       const char* name = "history/AAA.txt")
+  {
+    auto reader = MakeReader(bytes, binary, name);
+    country.ReadFile(*reader);
+  }
+
+  // Every member the block carries off its reset value.
+  static void Fill(CCountry& country)
+  {
+    country.SetDefcon(3);
+    CDoomsdayClock::Set(7);
+    country.GetFlags().SetFlag(CString("war_started"));
+    country.GetVariables().SetVariable(CString("score"), CFixedPoint::FromRaw(2500));
+    country.SetCapitalId(12);
+    country.SetActingCapitalId(13);
+    country.SetGovernmentInExile(true);
+    country.GetPool(POOL_STOCKPILE).Set(GOODS_MONEY, CFixedPoint::FromRaw(123456));
+    int32_t raw = 1;
+    for (const ECountryPool pool : {POOL_HOME, POOL_USAGE, POOL_TO, POOL_BACK, POOL_CONVOYED_OUT, POOL_TRADED_FOR,
+                                    POOL_TRADED_FOR_SANS_ALLIED, POOL_TRADED_AWAY, POOL_TRADED_AWAY_SANS_ALLIED,
+                                    POOL_NATIONAL_STOCKPILE})
+      country.GetPool(pool).Set(GOODS_FUEL, CFixedPoint::FromRaw(raw++ * 111));
+    for (int32_t kind = 0; kind < 3; ++kind)
+      country.SetBattlesFought(kind, kind + 4);
+    country.SetPrestige(CFixedPoint::FromRaw(-1500));
+    country.SetResearch(2, 40);
+    country.SetResearch(0, 10);
+    country.SetTechGoal(1, 3);
+    country.SetTechGoal(0, 1);
+    Country(3).ShareTechnology(1, country);
+    country.SetLastElection(CTorDate::FromText("1936.3.2.5"));
+    country.SetNoElection(true);
+    country.SetLastRebelAcceptance(CTorDate::FromText("1937.1.1.0"));
+    country.SetWarExhaustion(CFixedPoint::FromRaw(4200));
+    country.SetDiploInfluence(CFixedPoint::FromRaw(800));
+    country.SetSpiesCaught(2);
+    country.SetNeutrality(CFixedPoint::FromRaw(12345));
+    country.SetOfficers(CFixedPoint::FromRaw(999));
+    country.SetManpower(CFixedPoint::FromRaw(321000));
+    country.SetNukes(CFixedPoint::FromRaw(2000));
+    country.SetUpkeep(CFixedPoint::FromRaw(15));
+    country.SetAutomation(1, false);
+    country.SetAutomation(3, false);
+    country.SetLastMissionCancel(CTorDate::FromText("1938.6.1.0"));
+    country.SetLastMission(CString("mission_blitz"));
+    country.AddHistoricalFriend(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"));
+    country.SetMobilized(true);
+    country.SetDissent(CFixedPoint::FromRaw(7500));
+    country.SetNationalUnity(CFixedPoint::FromRaw(66000));
+    country.SetEscorts(5);
+    country.SetConvoys(9);
+    country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("BBB"))->SetPriority(3);
+    CSpyPresence* spies = country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"));
+    spies->SetMission(SpyMission(6));
+    spies->SetAllocation(CFixedPoint::FromRaw(1250));
+    spies->SetDate(CTorDate::FromText("1938.2.3.4"));
+    country.SetSpyNameFile(CString("german"));
+    country.SetSlidersInitialised(true);
+    country.SetSkipNextUpkeep(false);
+    country.SetNextAlignmentDrift(CTorDate::FromText("1939.1.5.0"));
+    country.SetCarriedDayCosts(44);
+    country.GetSupplyBalanceWindow() = SBalanceWindow{CFixedPoint(-3), CFixedPoint(8), CFixedPoint::FromRaw(2250)};
+    country.GetMoneyBalanceWindow().average = CFixedPoint(1);
+    ReadInto(country, "saved_templates = { \"Panzer\" = { \"armor\" \"infantry\" } }");
+  }
+};
+
+TEST_F(CountryRecordTest, AResetCountryEqualsANewOneAndWritesTheGoldenBlock)
+{
+  CCountry& country = Country(1);
+  const std::string fresh = Block(country, false);
+  ExpectGolden("country/country_reset.txt", fresh);
+
+  Fill(country);
+  ASSERT_NE(Block(country, false), fresh);
+  country.Reset();
+  CDoomsdayClock::Reset();
+  CCountry made(country.GetCountryTag());
+  made.InitPerCountryData();
+  made.SetSpyNameFile(CString("german"));
+  made.Reset();
+  for (const bool binary : {false, true})
+    EXPECT_EQ(Block(made, binary), Block(country, binary)) << binary;
+
+  EXPECT_EQ(country.GetNeutrality(), CFixedPoint(50));
+  EXPECT_EQ(country.GetOfficerRatio(), CFixedPoint::One());
+  EXPECT_TRUE(country.IsUpkeepSkippedNextDay());
+  for (int32_t index = 0; index < 4; ++index)
+    EXPECT_TRUE(country.GetAutomation(index)) << index;
+  EXPECT_EQ(country.GetSpyNameFile(), CString("german")) << "the name list is the definition's, kept";
+  const CSpyPresence* own = country.GetSpyPresence(country.GetCountryTag());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetPriority(), 1);
+  EXPECT_EQ(own->GetMission(), SPYMISSION_COUNTER_ESPIONAGE);
+  EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 0);
+}
+
+TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
+{
+  Fill(Country(1));
+  for (const bool binary : {false, true})
+  {
+    const std::string written = Block(Country(1), binary);
+    CCountry& other = Country(2);
+    other.Reset();
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ReadInto(other, written, binary, "save.eug");
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(Block(other, binary), written) << binary;
+    EXPECT_EQ(other.GetExtraManpower(), other.GetManpower()) << "reading the manpower sets the extra manpower";
+  }
+  std::string text;
+  for (const char c : Block(Country(1), false))
+    if (c == '\n')
+      text += ';';
+    else if (c != '\r' && c != '\t')
+      text += c;
+  for (const char* line : {"doomsday_clock=7", "research=;{;rifles=10;radar=40;}", "tech_goals=;{;tanks=3;rifles=1;}",
+                           "shared_technologies=;{;3;1;}", "spy_allocation=;{;0.000;0.000;0.000;1.250;}",
+                           "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
+                           "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
+                           "sliders_initialised=yes"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)
+{
+  struct SCase
+  {
+    int32_t defaults;
+    int32_t saved;
+    const char* firstPadding;
+  };
+  for (const SCase& c : {SCase{0, 12, "PW_TEMPLATE_0"}, SCase{3, 12, "PW_TEMPLATE_3"}, SCase{14, 14, nullptr}})
+  {
+    CCountry country(CCountryTag("DDD", 4));
+    std::string block = "default_templates = {\n";
+    for (int32_t index = 0; index < c.defaults; ++index)
+      block += "  T" + std::to_string(index) + " = { \"infantry\" \"unknown_unit\" \"armor\" }\n";
+    block += "}\n";
+    ReadInto(country, block);
+    country.Reset();
+    const auto& saved = country.GetSavedTemplates();
+    ASSERT_EQ(static_cast<int32_t>(saved.size()), c.saved) << c.defaults;
+    ASSERT_EQ(static_cast<int32_t>(country.GetDefaultTemplates().size()), c.defaults);
+    if (c.defaults > 0)
+    {
+      EXPECT_EQ(saved[0]->GetName(), CString("T0"));
+      ASSERT_EQ(saved[0]->GetSubUnits().size(), 2u) << "an unknown type is skipped";
+      EXPECT_EQ(saved[0]->GetSubUnits()[1]->GetKey(), CString("armor"));
+    }
+    if (c.firstPadding != nullptr)
+    {
+      EXPECT_EQ(saved[static_cast<size_t>(c.defaults)]->GetName(), CString(c.firstPadding));
+      EXPECT_EQ(saved.back()->GetName(), CString("PW_TEMPLATE_11"));
+      EXPECT_TRUE(saved.back()->GetSubUnits().empty());
+    }
+  }
+
+  // "saved_templates" replaces the working set; "default_templates" appends and rebuilds it.
+  CCountry& country = Country(1);
+  ReadInto(country, "saved_templates = { A = { \"militia\" } B = { } }");
+  ASSERT_EQ(country.GetSavedTemplates().size(), 2u);
+  EXPECT_EQ(country.GetSavedTemplates()[1]->GetName(), CString("B"));
+  ReadInto(country, "default_templates = { D1 = { } }\ndefault_templates = { D2 = { } }");
+  ASSERT_EQ(country.GetDefaultTemplates().size(), 2u);
+  ASSERT_EQ(country.GetSavedTemplates().size(), 12u);
+  EXPECT_EQ(country.GetSavedTemplates()[1]->GetName(), CString("D2"));
+  EXPECT_EQ(country.GetSavedTemplates()[2]->GetName(), CString("PW_TEMPLATE_2"));
+}
+
+TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
+{
+  CCountry& country = Country(1);
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  ReadInto(country,
+                                      "election = no\n"
+                                      "bogus_key = { a = { b } }\n"
+                                      "active_leaders = { 77 = { name = \"X\" } }\n"
+                                      "saved_templates = { Broken \"infantry\" Good = { \"armor\" } }\n"
+                                      "spy_priority = { 0 1 2 3 3 3 3 }\n"
+                                      "spy_mission = { 0 99 }\n"
+                                      "spy_allocation = { 0 -2.5 1 1 1 1 }\n"
+                                      "spy_date = { \"1940.1.1.0\" }\n"
+                                      "historical_friends = { \"ZZZ\" \"BBB\" }\n"
+                                      "BBB = { war = yes }\n"
+                                      "dissent = 4.5\n");
+  EXPECT_TRUE(country.HasNoElection());
+  EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(4500)) << "keys after the errors are read";
+  ASSERT_EQ(country.GetSavedTemplates().size(), 1u);
+  EXPECT_EQ(country.GetSavedTemplates()[0]->GetName(), CString("Good"));
+  ASSERT_EQ(country.GetHistoricalFriends().GetSize(), 1) << "an unknown tag is left out";
+  EXPECT_EQ(Letters(country.GetHistoricalFriends().GetHeadData()), "BBB");
+  EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 2);
+  EXPECT_EQ(country.GetSpyPresenceList().size(), 4u) << "entries past the table are reported, not stored";
+  EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetAllocation(), CFixedPoint())
+      << "a negative share is none";
+  EXPECT_EQ(country.GetSpyPresenceList()[0].GetDate(), CTorDate::FromText("1940.1.1.0"));
+  EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetMission(), SPYMISSION_COUNTER_ESPIONAGE)
+      << "a mission out of range leaves the record";
+
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
+                                      "Leader with ID 77 not found. history/AAA.txt line: 3"}));
+  std::string errors;
+  for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
+    errors += report + "\n";
+  for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3"})
+    EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
+}
+
+TEST_F(CountryRecordTest, ASharedCategoryHasOneSharerAndBadPairsAreReported)
+{
+  CCountry& receiver = Country(1);
+  Country(3).ShareTechnology(0, receiver);
+  Country(3).ShareTechnology(1, receiver);
+  Country(2).ShareTechnology(0, receiver);
+  EXPECT_EQ(Letters(receiver.GetTechnologySharers()[0]), "BBB");
+  EXPECT_TRUE(Country(3).GetTechnologiesSharedOut().empty()) << "the previous sharer takes back its shares";
+  EXPECT_TRUE(receiver.GetTechnologySharers()[1].IsNull()) << "both of them";
+  ASSERT_EQ(Country(2).GetTechnologiesSharedOut().size(), 1u);
+
+  receiver.Reset();
+  Country(2).Reset();
+  EXPECT_TRUE(receiver.GetTechnologySharers()[0].IsNull());
+  EXPECT_TRUE(Country(2).GetTechnologiesSharedOut().empty());
+
+  // Pairs of (sharer, category): index -1, the null country, category 999 and a half pair are refused.
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ReadInto(receiver, "shared_technologies = { -1 0 0 1 3 999 2 1 7 }\n"
+                     "research = { rifles = 5 unknown_tech = 6 }\n");
+  EXPECT_EQ(Letters(receiver.GetTechnologySharers()[1]), "BBB");
+  EXPECT_TRUE(receiver.GetTechnologySharers()[0].IsNull());
+  ASSERT_EQ(Country(3).GetTechnologiesSharedOut().size(), 0u);
+  EXPECT_EQ(receiver.GetResearch(), (std::map<int32_t, int32_t>{{0, 5}})) << "an unknown technology is left out";
+  ASSERT_EQ(log.Lines().size(), 1u);
+  for (const char* value : {"-1", "999", "7"})
+    EXPECT_NE(log.Lines()[0].text.find(value), std::string::npos) << value;
+}
+
+TEST_F(CountryRecordTest, AreaKeysAreKeptOnce)
+{
+  CCountry& country = Country(1);
+  int32_t* first = country.AddOwnerAreaKey(7);
+  EXPECT_EQ(country.AddOwnerAreaKey(7), first);
+  country.AddOwnerAreaKey(9);
+  EXPECT_EQ(country.GetOwnerAreaKeys().GetSize(), 2);
+  EXPECT_TRUE(country.RemoveOwnerAreaKey(7));
+  EXPECT_FALSE(country.RemoveOwnerAreaKey(7));
+  EXPECT_EQ(*country.AddSupplierAreaKey(3), 3);
+  EXPECT_TRUE(country.GetOwnerAreaKeys().Contains(9));
+  EXPECT_TRUE(country.RemoveSupplierAreaKey(3));
 }
 } // namespace

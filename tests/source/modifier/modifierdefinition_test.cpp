@@ -63,7 +63,7 @@ TEST_F(ModifierDefinitionTest, FixedKeysInSlotOrder)
   {
     const int32_t keyword = CModifierDefinition::Get(slot)->GetKeyword();
     EXPECT_GE(keyword, 11) << slot;
-    EXPECT_LT(keyword, 2109) << slot;
+    EXPECT_LT(keyword, TOKEN_FIRST_DYNAMIC) << slot;
   }
   EXPECT_EQ(CModifierDefinition::Get(MODIFIER_IC)->GetKeyword(), KEYWORD_IC);
   EXPECT_EQ(CModifierDefinition::FindByKeyword(KEYWORD_IC), CModifierDefinition::Get(MODIFIER_IC));
@@ -133,7 +133,7 @@ TEST_F(ModifierDefinitionTest, RegisteredKeysTakeTheNextSlots)
   EXPECT_FALSE(stockpile->HasPercentSign());
   EXPECT_EQ(CModifierDefinition::FindByName("oil_stockpile"), stockpile);
   EXPECT_EQ(stockpile->GetKeyword(), FindKeyword("oil_stockpile"));
-  EXPECT_GE(stockpile->GetKeyword(), 2109);
+  EXPECT_GE(stockpile->GetKeyword(), TOKEN_FIRST_DYNAMIC);
 
   CModifier after;
   EXPECT_EQ(after.GetSlotCount(), 106);

@@ -9,6 +9,7 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "nuclear/doomsdayclock.h"
 #include "province/province.h"
 #include "script/membervisitor.h"
 #include "source/state/statefixtures.h"
@@ -304,6 +305,16 @@ TEST_F(SaveGameTest, OtherKeysAreProvincesThenCountriesAndTheRestIsReported)
   for (const std::string& unexpected : unexpectedKeys)
     EXPECT_NE(report.find(unexpected), std::string::npos) << unexpected << " in " << report;
   EXPECT_EQ(report.find("WMA"), std::string::npos) << "a country's block is its own";
+}
+
+TEST_F(SaveGameTest, TheDoomsdayClockComesFromTheSaveAndRestartsWithTheNextGame)
+{
+  ASSERT_TRUE(Load("WMA = { doomsday_clock = 3 dissent = 2.5 }\n", false));
+  EXPECT_EQ(CDoomsdayClock::Get(), 3);
+  EXPECT_EQ(State().GetCountry(Tag("WMA").GetIndex())->GetDissent(), CFixedPoint::FromRaw(2500));
+  ASSERT_TRUE(Load("player = \"WMA\"\n", false));
+  EXPECT_EQ(CDoomsdayClock::Get(), CDoomsdayClock::START_VALUE) << "a save without the clock";
+  EXPECT_EQ(State().GetCountry(Tag("WMA").GetIndex())->GetDissent(), CFixedPoint()) << "the country was reset";
 }
 
 TEST_F(SaveGameTest, ASecondOrganisationBlockOfAnIdReplacesTheContentOfTheFirst)

@@ -1,0 +1,112 @@
+// Country blocks: 170 filled countries written into memory and read back into reset countries, in text and
+// in binary form (goal: under 0.1 s each way in text form on one core).
+#include "../tests/support/scriptio.h"
+#include "country/country.h"
+#include "unit/subunitdefinition.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+constexpr int32_t COUNTRIES = 170;
+
+std::string Tag(int32_t index)
+{
+  std::string tag(3, 'A');
+  tag[0] = static_cast<char>('A' + index / 26 % 26);
+  tag[1] = static_cast<char>('A' + index % 26);
+  tag[2] = 'X';
+  return tag;
+}
+
+struct SCountries
+{
+  SCountries()
+  {
+    CSubUnitDataBase* types = CSubUnitDataBase::GetInstance();
+    for (const char* key : {"infantry", "armor", "artillery", "militia", "cavalry", "marines"})
+      types->AddDefinition(CString(key));
+    CCountryDataBase* table = CCountryDataBase::GetInstance();
+    table->Clear();
+    for (int32_t index = 1; index <= COUNTRIES; ++index)
+      table->AddCountry(Tag(index).c_str());
+    std::string templates = "saved_templates = {\n";
+    for (int32_t index = 0; index < 12; ++index)
+      templates += "T" + std::to_string(index) + " = { \"infantry\" \"infantry\" \"artillery\" \"armor\" }\n";
+    templates += "}\n";
+    for (int32_t index = 1; index <= COUNTRIES; ++index)
+    {
+      CCountry& country = *table->GetCountry(index);
+      for (int32_t flag = 0; flag < 20; ++flag)
+        country.GetFlags().SetFlag(CString(("flag_" + std::to_string(flag)).c_str()));
+      for (int32_t variable = 0; variable < 10; ++variable)
+        country.GetVariables().SetVariable(CString(("var_" + std::to_string(variable)).c_str()), CFixedPoint(variable + 1));
+      for (int32_t pool = 0; pool < POOL_COUNT; ++pool)
+        for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+          country.GetPool(static_cast<ECountryPool>(pool)).Set(goods, CFixedPoint::FromRaw(index * 1000 + goods));
+      country.SetManpower(CFixedPoint(index));
+      country.SetDissent(CFixedPoint::FromRaw(index * 7));
+      auto reader = MakeReader(templates);
+      country.ReadFile(*reader);
+    }
+  }
+  static std::string Write(bool binary)
+  {
+    MemoryWriter out(binary);
+    CCountryDataBase* table = CCountryDataBase::GetInstance();
+    for (int32_t index = 1; index <= COUNTRIES; ++index)
+      out.Writer().WriteNamedObject(CString(Tag(index).c_str()), *table->GetCountry(index));
+    return out.Bytes();
+  }
+};
+
+SCountries& Countries()
+{
+  static SCountries countries;
+  return countries;
+}
+
+void BM_WriteCountries(benchmark::State& state)
+{
+  Countries();
+  const bool binary = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state)
+  {
+    const std::string written = SCountries::Write(binary);
+    bytes = written.size();
+    benchmark::DoNotOptimize(written.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ReadCountries(benchmark::State& state)
+{
+  Countries();
+  const bool binary = state.range(0) != 0;
+  const std::string written = SCountries::Write(binary);
+  CCountryDataBase* table = CCountryDataBase::GetInstance();
+  for (auto _ : state)
+  {
+    for (int32_t index = 1; index <= COUNTRIES; ++index)
+      table->GetCountry(index)->Reset();
+    auto reader = MakeReader(written, binary);
+    // Each block is "tag = { ... }": the tag's country reads it.
+    while (reader->NextToken())
+    {
+      CCountry* country = table->GetCountry(table->GetCountryByTag(reader->GetKeyToken().GetText()));
+      if (country == nullptr)
+      {
+        state.SkipWithError("a block of no country");
+        break;
+      }
+      reader->ReadObject(*country);
+    }
+  }
+}
+} // namespace
+
+BENCHMARK(BM_WriteCountries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCountries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,28 @@
+#include "country/divisiontemplate.h"
+
+#include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "script/scriptwriter.h"
+#include "unit/subunitdefinition.h"
+
+void CDivisionTemplate::Write(ScriptWriter& writer) const
+{
+  writer.BeginBlock();
+  for (const CSubUnitDefinition* definition : m_SubUnits)
+  {
+    writer.WriteIndent();
+    writer.Write(definition->GetKey());
+  }
+  writer.EndBlock();
+}
+
+void CDivisionTemplate::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (!reader.GetEqualsToken().IsType(TOKEN_NONE))
+  {
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  if (CSubUnitDefinition* definition = CSubUnitDataBase::GetInstance()->GetDefinition(CString(reader.GetKeyToken().GetText())))
+    m_SubUnits.push_back(definition);
+}
