@@ -38,6 +38,9 @@ constexpr const char* CUSTOM_MESSAGE_TYPES = "messagetypes_custom.txt";
 // The goods whose stockpile scripts can adjust, each by the key "<goods>_stockpile".
 constexpr const char* STOCKPILED_GOODS[] = {"supplies", "fuel", "uranium", "spies"};
 
+// The modifier keys were made by the loading (not by someone before it), so its end deletes them.
+bool s_OwnModifierKeys = false;
+
 class CStageRun
 {
 public:
@@ -141,6 +144,7 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&)
      {
        // The rule definitions come with the game rules.
+       s_OwnModifierKeys = CModifierDefinition::GetCount() == 0;
        CModifierDefinition::CreateAll();
        CreateStockpileModifiers();
      },
@@ -286,4 +290,7 @@ void DestroyGameDatabases()
   delete GetMap();
   CBuildingDataBase::GetInstance()->Clear();
   DestroyStaticModifiers();
+  if (s_OwnModifierKeys)
+    CModifierDefinition::DestroyAll();
+  s_OwnModifierKeys = false;
 }

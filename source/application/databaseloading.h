@@ -70,6 +70,6 @@ inline constexpr int32_t DATABASE_MAP_STAGE = 18;
 // a map that cannot be loaded, throw CFileException; what was loaded before stays.
 void LoadGameDatabases(const SDatabaseLoadHooks& hooks);
 
-// Deletes what the stages filled: the country table, the map, the building types, the static modifiers and
-// the history.
+// Deletes what the stages filled: the country table, the map, the building types, the static modifiers, the
+// history, and the modifier keys when the loading made them.
 void DestroyGameDatabases();

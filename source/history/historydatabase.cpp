@@ -13,6 +13,7 @@
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -67,6 +68,11 @@ void HistoryDatabase::LoadAll()
     return;
   CArray<CString> paths;
   directories->EnumerateFilesRecursive(DATA_HISTORY, PROVINCE_FOLDER, paths, ".txt");
+  // The mod's files first, each group in listing order.
+  const std::string modFolder = directories->GetModFolder(DATA_HISTORY).GetString() + "/";
+  if (modFolder.size() > 1)
+    std::stable_partition(paths.begin(), paths.end(),
+                          [&modFolder](const CString& path) { return path.GetStdString().rfind(modFolder, 0) == 0; });
   const CMap* map = GetMap();
   const int32_t count = map != nullptr ? map->GetProvinceCount() : 0;
   for (const CString& path : paths)
