@@ -5,7 +5,6 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
-#include "economy/goodspool.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -19,7 +18,6 @@
 #include "state/currentgamestate.h"
 
 #include <array>
-#include <iterator>
 
 namespace
 {

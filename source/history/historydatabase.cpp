@@ -2,7 +2,9 @@
 
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "core/string.h"
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/map.h"
@@ -22,6 +24,18 @@ namespace
 {
 constexpr const char* PROVINCE_FOLDER = "Provinces";
 constexpr const char* NO_COUNTRY = "XXX";
+
+// The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
+// its folder, at every file's opening.
+CString RealFolderName(const CDirectorySettings& directories, const char* name)
+{
+  CArray<CString> folders;
+  VirtualFileSystem::EnumerateDirectories(directories.GetBaseFolder(DATA_HISTORY), folders);
+  for (const CString& folder : folders)
+    if (EqualsAsciiCaseFolded(folder.GetStdString(), name))
+      return folder;
+  return name;
+}
 
 // The leading number of a file name ("123 - Name.txt"); 0 when it has none.
 int32_t ProvinceIdOfFile(const CString& path)
@@ -67,7 +81,7 @@ void HistoryDatabase::LoadAll()
   if (directories == nullptr)
     return;
   CArray<CString> paths;
-  directories->EnumerateFilesRecursive(DATA_HISTORY, PROVINCE_FOLDER, paths, ".txt");
+  directories->EnumerateFilesRecursive(DATA_HISTORY, RealFolderName(*directories, PROVINCE_FOLDER), paths, ".txt");
   // The mod's files first, each group in listing order.
   const std::string modFolder = directories->GetModFolder(DATA_HISTORY).GetString() + "/";
   if (modFolder.size() > 1)
