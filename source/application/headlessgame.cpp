@@ -1,43 +1,24 @@
 #include "application/headlessgame.h"
 
-#include "config/directorysettings.h"
+#include "application/databaseloading.h"
+#include "core/exception.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
 #include "events/eventmanager.h"
+#include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "net/session.h"
 #include "script/id.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "script/version.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 
 #include <utility>
 
-namespace
-{
-CString CommonPath(const char* file)
-{
-  const CDirectorySettings* directories = GetDirectorySettings();
-  return directories != nullptr ? directories->ResolvePath(DATA_COMMON, file) : CString("common/") + file;
-}
-
-void ReadCountries()
-{
-  CCountryDataBase& table = *CCountryDataBase::GetInstance();
-  {
-    ScriptReader reader(new TextLexer(CommonPath("countries.txt")), ScriptReader::FALLBACK_FILE_NAME, true);
-    table.ReadCountries(reader);
-  }
-  ScriptReader reader(new TextLexer(CommonPath("country_colors.txt")), ScriptReader::FALLBACK_FILE_NAME, true);
-  table.ReadColors(reader);
-}
-} // namespace
 
 CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move(options.session))
 {
@@ -52,17 +33,22 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   }
   ResetIdCounters();
 
-  const SMapLoadResult map = LoadMap(nullptr);
-  if (map.map == nullptr)
+  try
   {
-    m_Error = map.error;
+    LoadGameDatabases(SDatabaseLoadHooks());
+  }
+  catch (const CException& exception)
+  {
+    m_Error = exception.GetText().c_str();
     return;
   }
-  ReadCountries();
 
   CCurrentGameState& state = GetGameState();
-  state.ReadGamePlaySettings();
   state.SetCurrentDate(options.startDate);
+  state.ReadGamePlaySettings();
+  HistoryDatabase& history = *GetHistoryDatabase();
+  history.ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
+  history.ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), state.GetCurrentDate());
   SetRandomSeed(options.seed);
   SeedRandom();
   state.SetChecksums(GetRandomCount(), GetRandomSeed());
@@ -88,8 +74,7 @@ CHeadlessGame::~CHeadlessGame()
   CEventManager::DestroyInstance();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   COwnerArea::ClearAllAreas();
-  delete GetMap();
-  CCountryDataBase::DestroyInstance();
+  DestroyGameDatabases();
   m_Idler.reset();
   m_Session.reset();
   if (m_OwnsIdRegistry)

@@ -1,7 +1,8 @@
 // CHeadlessGame: a game run without window, GUI or sound, for tests and benchmarks. On the data folder
-// mounted in the virtual file system it loads the map and the countries, runs the game state's start-up,
-// seeds the game generator, puts an in-game controller on a session and starts the game; then it runs
-// frames: the session's due commands, then the controller's frame of a given length.
+// mounted in the virtual file system it loads the databases and the map, runs the game state's start-up and
+// the history up to the start date, seeds the game generator, puts an in-game controller on a session and
+// starts the game; then it runs frames: the session's due commands, then the controller's frame of a given
+// length.
 #pragma once
 
 #include "core/date.h"
@@ -32,7 +33,7 @@ public:
   explicit CHeadlessGame(SHeadlessGameOptions options = {});
   CHeadlessGame(const CHeadlessGame&) = delete;
   CHeadlessGame& operator=(const CHeadlessGame&) = delete;
-  // Ends the game and deletes what it loaded: the game state, its units, the map and the country table.
+  // Ends the game and deletes what it loaded: the game state, its units and the databases with the map.
   ~CHeadlessGame();
 
   // Whether the world loaded; else GetError says why.

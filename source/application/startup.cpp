@@ -121,11 +121,6 @@ std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
   KLOG(LOG_TIMING) << "\n***>  Total loadtime before app init " << Since(start.startTime) << " seconds.\n";
   KLOG(LOG_KERNEL_RELEASE) << "Init Application..." << std::endl;
   application->Init();
-  if (!application->GetStartError().IsEmpty())
-  {
-    ShowStartErrorBox(application->GetStartError(), ERROR_CAPTION);
-    return nullptr;
-  }
   KLOG(LOG_TIMING) << "\n***>  Total loadtime after app init " << Since(start.startTime) << " seconds.\n";
   return application;
 }

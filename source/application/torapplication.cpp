@@ -2,21 +2,27 @@
 
 #include "app/reloadregistry.h"
 #include "app/systemsettings.h"
+#include "application/databaseloading.h"
+#include "application/startup.h"
 #include "application/toridler.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
+#include "core/exception.h"
 #include "core/list.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
+#include "history/historydatabase.h"
+#include "map/convoyshipcount.h"
 #include "map/map.h"
 #include "net/session.h"
 #include "politics/ideology.h"
 #include "script/lexer.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -64,6 +70,15 @@ constexpr SChecksumFolder CHECKSUM_FOLDERS[] = {
 
 constexpr const char* CHECKSUM_MAP_FILES[] = {"default.map", "cache/time", "cache/adjacencies.bin"};
 
+// The volumes last handed to the devices in this process; -1 before the first.
+float s_LastEffectsVolume = -1.0f;
+float s_LastMusicVolume = -1.0f;
+
+constexpr const char* GRAPHICAL_CULTURE_FILE = "graphicalculturetype.txt";
+constexpr const char* BOOKMARK_FILE = "bookmarks.txt";
+constexpr const char* SPY_CARD_FILE = "spycards.txt";
+constexpr const char* ANIMATION_FOLDER = "gfx/dbg";
+
 // The name the defines reload under.
 constexpr const char* DEFINES_RELOAD_NAME = "defines";
 
@@ -97,7 +112,8 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
   m_BuildVersion.SetMinValue(CFixedPoint::FromRaw(1010));
   m_Session = std::make_unique<CSession>(INITIAL_SESSION_NAME, INITIAL_SESSION_ADDRESS, SESSION_KIND_LOCAL,
                                          INITIAL_SESSION_PORT, INITIAL_SESSION_CONNECTIONS, 0, 0, CVersion());
-  m_Clock.reset((system != nullptr ? system : GetSystem())->CreateClock());
+  m_MemorySystem = system != nullptr ? system : GetSystem();
+  m_Clock.reset(m_MemorySystem->CreateClock());
   if (m_Clock != nullptr)
     m_Clock->Start();
   m_DefinesReloader = std::make_unique<CDefinesReloader>();
@@ -117,8 +133,7 @@ CTorApplication::~CTorApplication()
   ClearSoundDevice();
   // The databases the loading filled.
   CIdeologyDataBase::DestroyInstance();
-  CCountryDataBase::DestroyInstance();
-  delete GetMap();
+  DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
 }
 
@@ -145,28 +160,142 @@ void CTorApplication::IncrementDataChecksum()
 
 void CTorApplication::Init()
 {
+  LoadAnimations();
+  const CDirectorySettings& directories = Directories();
+  const CString cultureFile = directories.ResolvePath(DATA_COMMON, GRAPHICAL_CULTURE_FILE);
+  const CString bookmarkFile = directories.ResolvePath(DATA_COMMON, BOOKMARK_FILE);
+
+  KLOG(LOG_KERNEL_RELEASE) << "Initialise Defines" << std::endl;
   LoadDefines();
-  KLOG(LOG_SETUP) << "App Init" << std::endl;
+  m_Stamp = ClockSeconds();
+  KLOG(LOG_KERNEL_RELEASE) << "App Init" << std::endl;
   InitDevices();
   LoadCursors();
+  LogMemory("Used RAM before sound&music [");
   StartSound();
-  ReadSoundDefinitions();
-  if (!LoadDatabases())
-    return;
+  LogTiming("Initiliasing Music & Sound");
+  LogMemory("Used RAM after sound init [");
+
+  // The graphics and the GUI come with their subsystems: their files are read and dropped meanwhile.
+  KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
+  KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
+  ReadAndDrop(cultureFile);
+  LogMemory("Used RAM CTorGraphics construction [");
+  for (const CString& path : ListInterfaceFiles(".gfx"))
+    ReadAndDrop(path);
+  LogTiming("Loading .gfx files ");
+  LogMemory("Used RAM after .gfx files [");
+  LogTiming("Initialise Graphics1");
+  LogTiming("Initialise Graphics2");
+  LogMemory("Used RAM after InitGraphics [");
+  for (const CString& path : ListInterfaceFiles(".gui"))
+  {
+    KLOG(LOG_SETUP) << "Loading GUI Definition File: " << path << std::endl;
+    ReadAndDrop(path);
+  }
+  LogMemory("Used RAM after GUI loaded [");
+  LogTiming("Loading GUI ");
+  LogMemory("Used RAM after GUI inited [");
+
+  LoadDatabases();
+  LogTiming("****> databases was total of ");
+  LoadEvents();
+  LogTiming("Loading Events ");
+  LoadSoundEffects();
+  LogTiming("Loading Soundeffects ");
+  // Flags are drawn by the graphics.
+  LogTiming("Loading Flags ");
+  SetUpWorld();
+  LogTiming("history execute ");
   SetIdler(new CBlankIdler);
+  LogTiming("Idler Initialised ");
   CreateChecksum();
+  ReadAndDrop(bookmarkFile);
+  ReadAndDrop(directories.ResolvePath(DATA_COMMON, SPY_CARD_FILE));
+  CConvoyShipCount::GetInstance()->ResetFromDefines();
 }
 
-// The databases in their fixed order; so far the map is the only one there is.
-bool CTorApplication::LoadDatabases()
+void CTorApplication::LoadDatabases()
 {
-  const SMapLoadResult map = LoadMap(nullptr);
-  if (map.map == nullptr)
+  SDatabaseLoadHooks hooks;
+  hooks.clock = [this] { return ClockSeconds(); };
+  hooks.memory = [this] { return MemoryKilobytes(); };
+  try
   {
-    m_StartError = map.error;
-    return false;
+    LoadGameDatabases(hooks);
   }
-  return true;
+  catch (const CFileException& exception)
+  {
+    const CString text = "File exception:\n" + CString(exception.GetText());
+    KLOG(LOG_ERROR) << text << std::endl;
+    ShowStartErrorBox(text, "File exception!");
+    throw;
+  }
+  catch (...)
+  {
+    const CString text = "Unknown error while loading files!\n";
+    KLOG(LOG_ERROR) << text << std::endl;
+    ShowStartErrorBox(text, "Unknown exception!");
+    throw;
+  }
+}
+
+void CTorApplication::LoadAnimations()
+{
+  // The animation list comes with the 3D objects; the files are only listed.
+  CArray<CString> names;
+  VirtualFileSystem::EnumerateFiles(ANIMATION_FOLDER, names, ".asset");
+}
+
+void CTorApplication::LoadEvents()
+{
+  CArray<CString> paths;
+  Directories().EnumerateFiles(DATA_EVENTS, "", paths, ".txt");
+  for (const CString& path : paths)
+    ReadAndDrop(path);
+}
+
+void CTorApplication::SetUpWorld()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  if (const CDefines* defines = GetDefines())
+    state.SetCurrentDate(defines->GetStartDate());
+  state.ReadGamePlaySettings();
+  HistoryDatabase& history = *GetHistoryDatabase();
+  history.ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
+  history.ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), state.GetCurrentDate());
+}
+
+CArray<CString> CTorApplication::ListInterfaceFiles(const char* suffix) const
+{
+  CArray<CString> paths;
+  Directories().EnumerateFiles(DATA_INTERFACE, "", paths, suffix);
+  return paths;
+}
+
+void CTorApplication::ReadAndDrop(const CString& path)
+{
+  ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+  ReadFileMembers(reader, [](ScriptReader&, const ScriptToken&) {});
+}
+
+double CTorApplication::ClockSeconds() const { return m_Clock != nullptr ? m_Clock->GetTime() : 0.0; }
+
+uint64_t CTorApplication::MemoryKilobytes() const
+{
+  return m_MemorySystem != nullptr ? m_MemorySystem->GetMemoryInUse() / 1024 : 0;
+}
+
+void CTorApplication::LogTiming(const char* text)
+{
+  const double now = ClockSeconds();
+  KLOG(LOG_TIMING) << text << "<" << now - m_Stamp << ">" << std::endl;
+  m_Stamp = now;
+}
+
+void CTorApplication::LogMemory(const char* text) const
+{
+  KLOG(LOG_MEMORY) << text << MemoryKilobytes() << " KB]" << std::endl;
 }
 
 void CTorApplication::LoadCursors()
@@ -174,32 +303,49 @@ void CTorApplication::LoadCursors()
   CList<CString> files;
   for (const char* file : CURSOR_FILES)
     files.Append(Directories().ResolvePath(DATA_GFX, file));
-  KLOG(LOG_SETUP) << "Cursors Defines" << std::endl;
   GetMouse()->LoadCursors(files);
   GetMouse()->SetCursor(BUSY_CURSOR);
   // Twice: once for the count the window's creation took away.
   GetWindowInterface()->ShowCursor(true);
   GetWindowInterface()->ShowCursor(true);
+  KLOG(LOG_KERNEL_RELEASE) << "Cursors Defines" << std::endl;
 }
 
 void CTorApplication::StartSound()
 {
-  KLOG(LOG_SETUP) << "Sound..." << std::endl;
-  if (CMusic* music = m_Devices.createMusic ? m_Devices.createMusic() : nullptr)
-    SetMusicDevice(music);
-  if (CSound* sound = m_Devices.createSound ? m_Devices.createSound() : nullptr)
+  KLOG(LOG_KERNEL_RELEASE) << "Sound..." << std::endl;
+  const CSystemSettings& settings = *GetSettings();
+  if (settings.GetMasterVolume() < 0.0f)
   {
-    SetSoundDevice(sound);
+    KLOG(LOG_SETUP) << "Sound disabled (mastervolume is set to a negative value in settings.txt)." << std::endl;
+    m_SoundDisabled = true;
+    SetMusicDevice(new CNullMusic);
+    SetSoundDevice(new CNullSound);
   }
   else
   {
-    SetSoundDevice(new CNullSound);
-    KLOG(LOG_SETUP) << "Failed to initialize sound. Sound card not installed." << std::endl;
+    if (CMusic* music = m_Devices.createMusic ? m_Devices.createMusic() : nullptr)
+      SetMusicDevice(music);
+    if (CSound* sound = m_Devices.createSound ? m_Devices.createSound() : nullptr)
+    {
+      SetSoundDevice(sound);
+    }
+    else
+    {
+      SetSoundDevice(new CNullSound);
+      KLOG(LOG_SETUP) << "Failed to initialize sound. Sound card not installed." << std::endl;
+    }
   }
-  const CSystemSettings& settings = *GetSettings();
   const double master = static_cast<double>(settings.GetMasterVolume()) * 0.01;
-  GetSoundDevice()->SetEffectsVolume(static_cast<float>(settings.GetSoundEffectsVolume() * 0.01 * master));
-  GetMusicDevice()->SetVolumeFraction(static_cast<float>(settings.GetMusicVolume() * 0.01 * master));
+  const float effects = static_cast<float>(settings.GetSoundEffectsVolume() * 0.01 * master);
+  const float music = static_cast<float>(settings.GetMusicVolume() * 0.01 * master);
+  // Only what differs from the volumes last handed over in this process.
+  if (effects != s_LastEffectsVolume)
+    GetSoundDevice()->SetEffectsVolume(effects);
+  if (music != s_LastMusicVolume)
+    GetMusicDevice()->SetVolumeFraction(music);
+  s_LastEffectsVolume = effects;
+  s_LastMusicVolume = music;
   GetSoundDevice()->UpdateFades(GetTime());
   if (settings.GetMasterVolume() > 0.0f)
   {
@@ -208,12 +354,18 @@ void CTorApplication::StartSound()
   }
 }
 
-void CTorApplication::ReadSoundDefinitions()
+void CTorApplication::LoadSoundEffects()
 {
   // The path as it is: a mod replaces single wave files, not the list.
   ScriptReader reader(new TextLexer(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false), true),
                       ScriptReader::FALLBACK_FILE_NAME, true);
   GetSoundDevice()->ReadSounds(reader);
+}
+
+void ResetAppliedVolumes()
+{
+  s_LastEffectsVolume = -1.0f;
+  s_LastMusicVolume = -1.0f;
 }
 
 void CTorApplication::CreateChecksum()
@@ -240,7 +392,7 @@ void CTorApplication::CreateChecksum()
   for (const char* file : CHECKSUM_MAP_FILES)
     version.AddFileChecksum(directories.ResolvePath(DATA_MAP, file));
   version.AddFileChecksum(m_Devices.executable);
-  KLOG(LOG_SETUP) << "Creating checksum for all files took " << GetTime() - start << " seconds." << std::endl;
+  KLOG(LOG_TIMING) << "Creating checksum for all files took " << GetTime() - start << " seconds." << std::endl;
   KLOG(LOG_SETUP) << "Checksum is " << version.ToString() << "    " << version.GetData() << std::endl;
   KLOG(LOG_SETUP) << "Testversion 4(settings)" << std::endl;
   ScriptWriter log(new VirtualFile(CHECKSUM_LOG, FileStream::TYPE_TEXT, true, "+"), true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "core/array.h"
 #include "core/string.h"
 
 #include <functional>
@@ -43,6 +44,9 @@ inline constexpr const char* INITIAL_SESSION_ADDRESS = "NoAdress";
 inline constexpr int32_t INITIAL_SESSION_PORT = 666;
 inline constexpr int32_t INITIAL_SESSION_CONNECTIONS = 32;
 
+// The volumes last handed to the sound and music devices are forgotten (tests that start anew).
+void ResetAppliedVolumes();
+
 class CTorApplication : public CApplication
 {
 public:
@@ -53,12 +57,14 @@ public:
   // the map and the game state.
   ~CTorApplication() override;
 
-  // The defines, the window and devices ("App Init"), the cursors, sound and music, the sound definitions,
-  // the databases, the first screen controller and the data checksum. A database that cannot be loaded
-  // stops the start here and leaves its reason in GetStartError.
+  // The defines, the window ("App Init"), the cursors, sound and music, the graphics' and GUI's files, the
+  // databases, the events, the sound effects, the world at the start date from the history, the front end
+  // (pending), the data checksum, the bookmarks and spy cards. A database that cannot be loaded throws
+  // after its box was shown.
   void Init() override;
-  // Empty when the start went through.
-  const CString& GetStartError() const { return m_StartError; }
+  // Every database in its order (databaseloading.h), inside the handler that logs and shows a failure before
+  // passing it on: "File exception!" for a file, "Unknown exception!" for anything else.
+  void LoadDatabases();
 
   // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
   // program file into the build version record, then logs the sum and appends the record's text.
@@ -87,13 +93,26 @@ public:
   CClock* GetClock() const { return m_Clock.get(); }
 
 private:
+  void LoadAnimations();
   void LoadCursors();
   void StartSound();
-  void ReadSoundDefinitions();
-  bool LoadDatabases();
+  void LoadEvents();
+  void LoadSoundEffects();
+  // The game state at the start date, started up, with the history executed up to that date.
+  void SetUpWorld();
+  CArray<CString> ListInterfaceFiles(const char* suffix) const;
+  static void ReadAndDrop(const CString& path);
+  double ClockSeconds() const;
+  uint64_t MemoryKilobytes() const;
+  // text + "<" + seconds since the last stamp + ">" (Timing); renews the stamp.
+  void LogTiming(const char* text);
+  // text + working set + " KB]" (Memory).
+  void LogMemory(const char* text) const;
 
   SGameDevices m_Devices;
-  CString m_StartError;
+  // The system object the application was made with, asked for the working set.
+  SystemInterface* m_MemorySystem = nullptr;
+  double m_Stamp = 0.0;
   std::unique_ptr<CClock> m_Clock;
   std::unique_ptr<CSession> m_Session;
   CSession* m_SecondSession = nullptr;

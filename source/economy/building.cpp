@@ -1,12 +1,78 @@
 #include "economy/building.h"
 
+#include "core/log.h"
+#include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "text/localisedtext.h"
+
+namespace
+{
+// Anything but "yes" leaves the flag false.
+bool ReadYes(ScriptReader& reader)
+{
+  CString text;
+  return reader.ReadString(text) && text == "yes";
+}
+} // namespace
 
 CBuilding::CBuilding(const CString& key, int32_t index, bool onMap)
     : m_Key(key), m_Index(index), m_OnMap(onMap), m_ModifierDefinition(GetNullModifier())
 {
+  if (index != 0)
+  {
+    GetDynamicToken(key, true);
+    m_Name = GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+  }
+}
+
+void CBuilding::ReadBlockMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_COST:
+    reader.ReadFixedPoint(m_Cost);
+    return;
+  case KEYWORD_TIME:
+    reader.ReadInt(m_Time, 0, 100000);
+    return;
+  case KEYWORD_CAPITAL:
+    m_Capital = ReadYes(reader);
+    return;
+  case KEYWORD_PORT:
+    m_Port = ReadYes(reader);
+    return;
+  case KEYWORD_MAX_LEVEL:
+    reader.ReadInt(m_MaxLevel, 0, 100000);
+    return;
+  case KEYWORD_ON_COMPLETION:
+    reader.ReadString(m_OnCompletion);
+    return;
+  case KEYWORD_COMPLETION_SIZE:
+    reader.ReadFixedPoint(m_CompletionSize);
+    return;
+  case KEYWORD_ONMAP:
+    m_OnMap = ReadYes(reader);
+    return;
+  case KEYWORD_VISIBILITY:
+    m_Visibility = ReadYes(reader);
+    return;
+  case KEYWORD_ORIENTATION:
+    m_Orientation = ReadYes(reader);
+    return;
+  default:
+    break;
+  }
+  if (CModifierDefinition* definition = CModifierDefinition::FindByKeyword(key))
+  {
+    CFixedPoint value;
+    if (reader.ReadFixedPoint(value))
+      SetModifier(definition, value);
+  }
+  // Any other key: the block's reading passes over its value.
 }
 
 void CBuilding::SetModifier(CModifierDefinition* definition, CFixedPoint value)
@@ -64,6 +130,29 @@ void CBuildingDataBase::AddBaseBuildings()
       if (base.modifier < CModifierDefinition::GetCount())
         (this->*base.type)->SetModifier(CModifierDefinition::Get(base.modifier), CFixedPoint(1));
     }
+}
+
+void CBuildingDataBase::Load(ScriptReader& reader)
+{
+  Clear();
+  ReadFileMembers(reader, [this](ScriptReader& in, const ScriptToken& keyToken)
+  {
+    CBuilding* building = AddBuilding(keyToken.GetString(), false);
+    ReadBlockMembers(in, [building](ScriptReader& block, const ScriptToken& member)
+    { building->ReadBlockMember(block, member.GetType()); });
+    const CModifierDefinition* modifier = building->GetModifierDefinition();
+    if (modifier == GetNullModifier())
+      return;
+    if (modifier->GetIndex() == MODIFIER_AIR_CAPACITY)
+      m_AirBase = building;
+    else if (modifier->GetIndex() == MODIFIER_NAVAL_CAPACITY)
+      m_NavalBase = building;
+    else if (modifier->GetIndex() == MODIFIER_LOCAL_ANTI_AIR)
+      m_AntiAir = building;
+  });
+  for (const auto& building : m_Buildings)
+    KLOG(LOG_SETUP) << "Building #" << building->GetIndex() << " tag = " << building->GetKey()
+                    << " name = " << building->GetName() << std::endl;
 }
 
 void CBuildingDataBase::Clear()

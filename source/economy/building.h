@@ -1,7 +1,7 @@
 // Building types (industry, infrastructure, naval and air bases ...): key, index, the "onmap" flag and the
 // modifier one level of the type gives; the database that finds them by key and by index and names the
-// naval-base, air-base and anti-air types; and CProvinceBuilding, the levels of one type in one province.
-// Until the building file is read, the types are put in by their owners.
+// naval-base, air-base and anti-air types (by their modifiers), read from "buildings.txt"; and
+// CProvinceBuilding, the levels of one type in one province.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -18,6 +18,7 @@ class CProvince;
 class CBuilding
 {
 public:
+  // The key becomes a keyword of the data language, so other files can name the type.
   CBuilding(const CString& key, int32_t index, bool onMap);
 
   const CString& GetKey() const { return m_Key; }
@@ -31,12 +32,41 @@ public:
   CFixedPoint GetModifierValue() const { return m_ModifierValue; }
   void SetModifier(CModifierDefinition* definition, CFixedPoint value);
 
+  // The localised text of the key, taken when the type was made.
+  const CString& GetName() const { return m_Name; }
+  CFixedPoint GetCost() const { return m_Cost; }
+  int32_t GetBaseBuildTime() const { return m_Time; }
+  bool IsCapital() const { return m_Capital; }
+  bool NeedsPort() const { return m_Port; }
+  int32_t GetMaxLevel() const { return m_MaxLevel; }
+  const CString& GetOnCompletion() const { return m_OnCompletion; }
+  CFixedPoint GetCompletionSize() const { return m_CompletionSize; }
+  bool IsVisible() const { return m_Visibility; }
+  bool HasOrientation() const { return m_Orientation; }
+
+  // One key of the type's block in "buildings.txt"; a modifier key sets the type's one modifier (a later one
+  // replaces it); any other key is passed over without a message. Flags are true only for "yes".
+  void ReadBlockMember(ScriptReader& reader, int32_t key);
+
+  // The highest built level when the file gives none.
+  static constexpr int32_t DEFAULT_MAX_LEVEL = 99;
+
 private:
   CString m_Key;
+  CString m_Name;
   int32_t m_Index;
   bool m_OnMap;
   CModifierDefinition* m_ModifierDefinition;
   CFixedPoint m_ModifierValue;
+  CFixedPoint m_Cost;
+  int32_t m_Time = 0;
+  bool m_Capital = false;
+  bool m_Port = false;
+  int32_t m_MaxLevel = DEFAULT_MAX_LEVEL;
+  CString m_OnCompletion;
+  CFixedPoint m_CompletionSize;
+  bool m_Visibility = false;
+  bool m_Orientation = false;
 };
 
 class CBuildingDataBase
@@ -67,6 +97,10 @@ public:
   void AddBaseBuildings();
   // Back to the null building alone.
   void Clear();
+  // The types of "buildings.txt" after the null building, one per top-level member in file order; the last
+  // type of each base modifier becomes the naval-base, air-base or anti-air type. Logs one "Building #" line
+  // per type, the null building first.
+  void Load(ScriptReader& reader);
 
 private:
   CBuildingDataBase();

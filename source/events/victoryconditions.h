@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class ScriptReader;
+
 class CVictoryConditionManager : public CPersistent
 {
 public:
@@ -19,6 +21,8 @@ public:
   int32_t GetConditionsToWin() const { return m_ConditionsToWin; }
   // The daily check of the conditions; nothing until they exist.
   void DailyUpdate() {}
+  // The factions' aims ("faction_aims.txt"): read through and dropped until the conditions exist.
+  void ReadFactionAims(ScriptReader& reader);
 
 private:
   int32_t m_ConditionCount;

@@ -1,5 +1,172 @@
 #include "history/historydatabase.h"
 
+#include "config/directorysettings.h"
+#include "core/log.h"
+#include "core/string.h"
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/map.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* PROVINCE_FOLDER = "Provinces";
+constexpr const char* NO_COUNTRY = "XXX";
+
+// The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
+// its folder, at every file's opening.
+CString RealFolderName(const CDirectorySettings& directories, const char* name)
+{
+  CArray<CString> folders;
+  VirtualFileSystem::EnumerateDirectories(directories.GetBaseFolder(DATA_HISTORY), folders);
+  for (const CString& folder : folders)
+    if (EqualsAsciiCaseFolded(folder.GetStdString(), name))
+      return folder;
+  return name;
+}
+
+// The leading number of a file name ("123 - Name.txt"); 0 when it has none.
+int32_t ProvinceIdOfFile(const CString& path)
+{
+  const std::string text = path.GetString();
+  const size_t slash = text.find_last_of('/');
+  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+  int64_t id = 0;
+  size_t i = 0;
+  for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && id < 1000000; ++i)
+    id = id * 10 + (name[i] - '0');
+  return i == 0 ? 0 : static_cast<int32_t>(id);
+}
+
+bool IsDateKey(const CString& key)
+{
+  const char* text = key.GetBuffer();
+  const char* digits = text[0] == '-' ? text + 1 : text;
+  return std::isdigit(static_cast<unsigned char>(digits[0])) != 0 && std::strchr(text, '.') != nullptr;
+}
+
+// The change a key names, or -1.
+int32_t ChangeOfKey(int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_OWNER:
+    return HistoryDatabase::CHANGE_OWNER;
+  case KEYWORD_CONTROLLER:
+    return HistoryDatabase::CHANGE_CONTROLLER;
+  case KEYWORD_ADD_CORE:
+    return HistoryDatabase::CHANGE_ADD_CORE;
+  default:
+    return -1;
+  }
+}
+} // namespace
+
+void HistoryDatabase::LoadAll()
+{
+  Clear();
+  const CDirectorySettings* directories = GetDirectorySettings();
+  if (directories == nullptr)
+    return;
+  CArray<CString> paths;
+  directories->EnumerateFilesRecursive(DATA_HISTORY, RealFolderName(*directories, PROVINCE_FOLDER), paths, ".txt");
+  // The mod's files first, each group in listing order.
+  const std::string modFolder = directories->GetModFolder(DATA_HISTORY).GetString() + "/";
+  if (modFolder.size() > 1)
+    std::stable_partition(paths.begin(), paths.end(),
+                          [&modFolder](const CString& path) { return path.GetStdString().rfind(modFolder, 0) == 0; });
+  const CMap* map = GetMap();
+  const int32_t count = map != nullptr ? map->GetProvinceCount() : 0;
+  for (const CString& path : paths)
+  {
+    const int32_t id = ProvinceIdOfFile(path);
+    if (id > 0 && id < count)
+      LoadProvinceFile(id, path);
+  }
+}
+
+void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
+{
+  ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+  auto readChange = [this, province](ScriptReader& in, const ScriptToken& key, const CTorDate& date)
+  {
+    const int32_t change = ChangeOfKey(key.GetType());
+    CString tag;
+    // Other keys of the history wait for their subsystems.
+    if (change < 0 || !in.ReadString(tag))
+      return;
+    m_Entries.push_back({province, date, static_cast<EChange>(change), tag});
+  };
+  ReadFileMembers(reader, [&readChange](ScriptReader& in, const ScriptToken& key)
+  {
+    const CString text = key.GetString();
+    if (!IsDateKey(text))
+    {
+      readChange(in, key, CTorDate::GetHistoryStartDate());
+      return;
+    }
+    const CTorDate date = CTorDate::FromText(text.GetBuffer());
+    ReadBlockMembers(in, [&readChange, &date](ScriptReader& block, const ScriptToken& member)
+    { readChange(block, member, date); });
+  });
+}
+
+void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
+{
+  KLOG(LOG_GAME) << "Executing History from " << from.ToText() << " to " << to.ToText() << std::endl;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const bool fromStart = from == CTorDate::GetHistoryStartDate();
+  for (const SEntry& entry : m_Entries)
+  {
+    const bool after = entry.date > from || (fromStart && entry.date == from);
+    if (!after || entry.date > to)
+      continue;
+    CProvince* province = state->GetProvince(entry.province);
+    if (province == nullptr)
+      continue;
+    CCountryTag tag;
+    if (entry.tag != NO_COUNTRY)
+    {
+      tag = countries.GetCountryByTag(entry.tag.GetBuffer());
+      if (!tag.IsValid())
+      {
+        KLOG(LOG_ERROR) << "Unknown countrytag " << entry.tag << " in the history of province #" << entry.province
+                        << std::endl;
+        continue;
+      }
+    }
+    switch (entry.change)
+    {
+    case CHANGE_OWNER:
+      province->SetOwner(tag);
+      province->SetController(tag);
+      break;
+    case CHANGE_CONTROLLER:
+      province->SetController(tag);
+      break;
+    case CHANGE_ADD_CORE:
+      if (tag.IsValid())
+        province->AddCore(tag, false);
+      break;
+    }
+  }
+  COwnerArea::ClearAllAreas();
+  COwnerArea::BuildAllAreas();
+}
+
 HistoryDatabase* GetHistoryDatabase()
 {
   static HistoryDatabase database;

@@ -1,19 +1,48 @@
-// HistoryDatabase: the history files of countries, provinces, diplomacy, wars and leaders, applied between
-// two dates to set the world up for its start date. Until the history files are read it holds nothing, and
-// applying it changes nothing.
+// HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
+// far the province files of "history/Provinces": their owners, controllers and cores, undated or dated.
 #pragma once
 
 #include "core/date.h"
+#include "core/string.h"
+
+#include <cstdint>
+#include <vector>
 
 class HistoryDatabase
 {
 public:
-  // Deletes every loaded history container.
-  void Clear() {}
-  // Reads the history folders.
-  void LoadAll() {}
-  // Applies the entries dated from the first date up to the second.
-  void ExecuteHistory(const CTorDate& from, const CTorDate& to) {}
+  enum EChange : int32_t
+  {
+    CHANGE_OWNER,
+    CHANGE_CONTROLLER,
+    CHANGE_ADD_CORE,
+  };
+
+  struct SEntry
+  {
+    int32_t province;
+    // Undated entries carry the history's start date, so the first pass applies them.
+    CTorDate date;
+    EChange change;
+    // "XXX" for none.
+    CString tag;
+  };
+
+  // Deletes every loaded entry.
+  void Clear() { m_Entries.clear(); }
+  // Reads the province files of "history/Provinces" and its sub-folders (a mod's files first): a file
+  // "123 - Name.txt" is province 123; names without a province id in the map's range are passed over.
+  void LoadAll();
+  // Reads one province's file.
+  void LoadProvinceFile(int32_t province, const CString& path);
+  // Applies, in file order, the entries dated after the first date up to the second (from the history's
+  // start date on, the undated ones too), then rebuilds the owner areas.
+  void ExecuteHistory(const CTorDate& from, const CTorDate& to);
+
+  const std::vector<SEntry>& GetEntries() const { return m_Entries; }
+
+private:
+  std::vector<SEntry> m_Entries;
 };
 
 // Created on first use.

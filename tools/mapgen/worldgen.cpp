@@ -707,6 +707,154 @@ void WriteRegionColours(const CWorld& world, const std::filesystem::path& folder
   WriteText(folder / "colors.txt", f);
 }
 
+// The static modifiers the game applies by name, with a value each so that their effect shows.
+const char* const STATIC_MODIFIERS[][2] = {
+    {"war", "war_exhaustion = 0.1"},
+    {"peace", "war_exhaustion = -0.5"},
+    {"war_exhaustion", "global_revolt_risk = 1"},
+    {"total_blockaded", "ic = -0.25"},
+    {"overseas", "local_revolt_risk = 1"},
+    {"coastal", "local_manpower_modifier = 0.05"},
+    {"non_coastal", "local_manpower_modifier = 0"},
+    {"coastal_sea", "attrition = 1"},
+    {"no_adjacent_controlled", "local_revolt_risk = 2"},
+    {"out_of_supply", "attrition = 5"},
+    {"blockaded", "ic = -0.1"},
+    {"land_province", "attrition = 0"},
+    {"sea_zone", "attrition = 1"},
+    {"non_core", "local_manpower_modifier = -0.5"},
+    {"manpower", "global_manpower_modifier = 0.01"},
+    {"guerrillas_support", "local_partisan_support = 0.1"},
+    {"guerrillas_conquer", "local_partisan_support = 0.2"},
+    {"nationalism", "local_revolt_risk = 0.5"},
+    {"revolt_risk", "local_revolt_risk = 1"},
+    {"land_maintenance", "supply_consumption = 0.1"},
+    {"naval_maintenance", "supply_consumption = 0.1"},
+    {"base_values", "research_efficiency = 1"},
+    {"very_easy_player", "industrial_efficiency = 0.2"},
+    {"easy_player", "industrial_efficiency = 0.1"},
+    {"hard_player", "industrial_efficiency = -0.1"},
+    {"very_hard_player", "industrial_efficiency = -0.2"},
+    {"very_easy_ai", "industrial_efficiency = -0.2"},
+    {"easy_ai", "industrial_efficiency = -0.1"},
+    {"hard_ai", "industrial_efficiency = 0.1"},
+    {"very_hard_ai", "industrial_efficiency = 0.2"},
+    {"disrupt_production", "industrial_efficiency = -0.05"},
+    {"disrupt_research", "research_efficiency = -0.05"},
+    {"spy_lower_national_unity", "national_unity = -1"},
+    {"spy_raise_national_unity", "national_unity = 1"},
+    {"spy_lower_neutrality", "neutrality = -1"},
+    {"spy_support_resistance", "partisan_efficiency = 0.1"},
+    {"dissent", "industrial_efficiency = -0.01"},
+    {"dissent_nonlinear", "industrial_efficiency = -0.02"},
+    {"national_unity", "org_regain = 0.01"},
+    {"neutrality", "threat_impact = -0.01"},
+    {"initial_mobilization", "global_manpower_modifier = 0.1"},
+    {"momentum_country_unity", "national_unity = 0.1"},
+    {"momentum_first_time", "national_unity = 0.2"},
+    {"momentum_temporary_trait", "land_organisation = 0.1"},
+    {"superior_leader", "land_organisation = 0.05"},
+    {"doomsday_clock", "threat_impact = 0.1"},
+};
+
+// The building types: infrastructure, the naval and air bases, anti-air and radar.
+const char* const BUILDINGS[] = {
+    "infrastructure = { cost = 1 time = 180 max_level = 10 infrastructure = 0.1 }",
+    "naval_base = { cost = 1 time = 360 max_level = 10 port = yes onmap = yes naval_capacity = 1 }",
+    "air_base = { cost = 1 time = 360 max_level = 10 onmap = yes air_capacity = 1 }",
+    "anti_air = { cost = 0.5 time = 120 max_level = 10 local_anti_air = 1 }",
+    "radar_station = { cost = 0.5 time = 180 max_level = 10 onmap = yes radar_level = 1 }",
+};
+
+// The other definition files of the common folder, each minimal but valid; their databases come later.
+const char* const COMMON_FILES[][2] = {
+    {"technology.txt", "folder = { name = general_folder }"},
+    {"event_modifiers.txt", "harvest_festival = { national_unity = 0.5 }\r\nstrike = { ic = -0.1 }"},
+    {"governments.txt", "democracy = { }"},
+    {"triggered_modifiers.txt", "great_power = { potential = { } trigger = { } prestige = 1 }"},
+    {"on_actions.txt", "on_new_year = { }"},
+    {"rebel_types.txt", "separatists = { }"},
+    {"faction_aims.txt", "neutral_aims = { }"},
+    {"unit_upgrades.txt", "infantry_upgrade = { }"},
+    {"minister_types.txt", "head_of_state = { }"},
+    {"government_positions.txt", "head_of_government = { }"},
+    {"ideologies.txt", "centre = { neutral = { } }"},
+    {"laws.txt", "conscription_law = { volunteer_army = { } }"},
+    {"traits.txt", "steady = { }"},
+    {"combat_events.txt", "shock = { }"},
+    {"occupation_policies.txt", "full_administration = { }"},
+    {"economy_buildings.txt", "farm = { }"},
+    {"goods.txt", "grain = { }"},
+    {"population_templates.txt", "rural = { }"},
+    {"population_demands.txt", "basic = { }"},
+    {"national_ideas.txt", "isolationism = { }"},
+    {"policies.txt", "trade_policy = { free_trade = { } }"},
+    {"organisation_actions.txt", "invite = { }"},
+    {"organisations.txt", "northern_pact = { }"},
+    {"graphicalculturetype.txt", "westerngfx = { }"},
+    {"bookmarks.txt", "bookmark = { name = \"START\" date = 1936.1.1 }"},
+    {"spycards.txt", "sabotage = { }"},
+};
+
+// The countries of one tile in the world's country list; the whole list wraps around for the tiles past it.
+std::string TileCountry(const std::vector<SWorldCountry>& countries, int tile, int local)
+{
+  const int count = static_cast<int>(countries.size()) - 1; // the rebels last
+  return countries[static_cast<size_t>((tile * 4 + local) % count)].tag;
+}
+
+// The sample world's land provinces to their owners: Westmarch 1-2, Lakeland 3-5, Eastgate 6-8, Dunmere 9.
+int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
+
+// The definition files the databases are read from, and a history file per land province: its owner and
+// core undated, a second core in 1935 and a change of owner in 1945 (after the start).
+void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::path common = target / "common";
+  std::filesystem::create_directories(common, error);
+  for (const auto& file : COMMON_FILES)
+  {
+    CTextFile f;
+    f.Line(file[1]);
+    WriteText(common / file[0], f);
+  }
+  CTextFile statics;
+  for (const auto& modifier : STATIC_MODIFIERS)
+    statics.Line(std::string(modifier[0]) + " = { " + modifier[1] + " }");
+  WriteText(common / "static_modifiers.txt", statics);
+  CTextFile buildings;
+  for (const char* building : BUILDINGS)
+    buildings.Line(building);
+  WriteText(common / "buildings.txt", buildings);
+
+  std::filesystem::create_directories(target / "interface", error);
+  CTextFile messages;
+  messages.Line("MESSAGE_DEFAULT = { popup = no log = yes }");
+  WriteText(target / "interface" / "messagetypes.txt", messages);
+
+  const std::filesystem::path history = target / "history" / "provinces";
+  std::filesystem::remove_all(history, error);
+  std::filesystem::create_directories(history, error);
+  const std::vector<SWorldCountry> countries = MakeCountries(world);
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (int local = 1; local <= LOCAL_PROVINCES; ++local)
+    {
+      const SProvince& province = PROVINCES[local - 1];
+      if (province.kind != LAND)
+        continue;
+      const std::string owner = TileCountry(countries, tile, LocalOwner(local));
+      const std::string next = TileCountry(countries, tile, (LocalOwner(local) + 1) % 4);
+      CTextFile f;
+      f.Line("owner = " + owner);
+      f.Line("add_core = " + owner);
+      f.Line("1935.1.1 = { add_core = " + next + " }");
+      f.Line("1945.1.1 = { owner = " + next + " }");
+      WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
+                f);
+    }
+}
+
 } // namespace
 
 int WriteWorld(const std::filesystem::path& target, int scale)
@@ -732,6 +880,7 @@ int WriteWorld(const std::filesystem::path& target, int scale)
   WriteLocalisation(world, textFolder);
   WriteCountries(world, target / "common", textFolder);
   WriteRegionColours(world, target / "interface");
+  WriteDatabaseFiles(world, target);
   return world.GetProvinceCount();
 }
 

@@ -6,6 +6,8 @@
 #include "app/application.h"
 #include "app/exiting.h"
 #include "app/systemsettings.h"
+#include "application/databaseloading.h"
+#include "application/localisation.h"
 #include "application/torapplication.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -15,6 +17,7 @@
 #include "files/virtualfilesystem.h"
 #include "lua/luainterface.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
 #include "system/mouse.h"
@@ -127,15 +130,33 @@ protected:
     m_Devices.executable = "program.bin";
     Put("program.bin", "abc");
     Put("interface/sound.sfx", "click = { file = \"click.wav\" }\n");
-    // The start-up loads the map: the sample world's.
-    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "map", m_Root / "data" / "map",
-                          std::filesystem::copy_options::recursive);
+    ResetAppliedVolumes();
+  }
+
+  // What Init loads: the sample world's databases, map and history. Its texts stay out, so that each test
+  // names its own, and so do its sound effects.
+  void CopySampleWorld()
+  {
+    for (const char* folder : {"common", "history", "interface", "map"})
+      std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  }
+
+  // The sample world with its texts in force, for an Init without the start before it.
+  void CopySampleWorldWithTexts()
+  {
+    CopySampleWorld();
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "localisation", m_Root / "data" / "localisation",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    ASSERT_TRUE(LoadLocalisation(*GetDirectorySettings(), 1));
+    m_Log.Clear();
   }
 
   void TearDown() override
   {
     m_Application.reset();
-    delete GetMap();
+    DestroyGameDatabases();
+    CModifierDefinition::DestroyAll();
     SetWindowInterface(nullptr);
     ClearSoundDevice();
     ClearMusicDevice();

@@ -50,7 +50,7 @@ TEST_F(HeadlessGameTest, AdvancesByHoursAndDaysOneHourAFrame)
   EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.3.8");
 }
 
-TEST_F(HeadlessGameTest, AWorldWithoutAMapDoesNotLoad)
+TEST_F(HeadlessGameTest, AWorldWithoutItsFilesDoesNotLoad)
 {
   // The file system again, with an empty folder alone.
   ASSERT_TRUE(VirtualFileSystem::Shutdown());
@@ -59,5 +59,6 @@ TEST_F(HeadlessGameTest, AWorldWithoutAMapDoesNotLoad)
   VirtualFileSystem::SetSearchPath(&empty, 1, nullptr, false, false);
   CHeadlessGame game;
   EXPECT_FALSE(game.IsLoaded());
-  EXPECT_NE(game.GetError().GetString().find("map"), std::string::npos) << game.GetError();
+  // The first stage that opens a file stops the loading.
+  EXPECT_NE(game.GetError().GetString().find("ideologies.txt"), std::string::npos) << game.GetError();
 }

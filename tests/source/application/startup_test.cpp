@@ -1,9 +1,11 @@
 #include "application/startup.h"
 
+#include "application/databaseloading.h"
 #include "application/logfiles.h"
 #include "core/exception.h"
 #include "kestrellib/net/testcommands.h"
 #include "script/id.h"
+#include "support/golden.h"
 #include "support/scriptio.h"
 #include "application/toridler.h"
 #include "log/logcategories.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +36,7 @@ protected:
   void SetUp() override
   {
     GameTest::SetUp();
+    CopySampleWorld();
     m_Start.system = &m_System;
     m_Start.settings = &m_Settings;
     m_Start.devices = m_Devices;
@@ -131,8 +135,11 @@ TEST_F(StartupTest, TheStartReadsSettingsAndTextsThenBuildsTheApplication)
 
   // The start's own lines, each on its category, in order; the application's Init writes between them.
   EXPECT_TRUE(InOrder(LogFile("system.log"), {"Blobing files", "Init Text Database", "Text Database Done",
-                                              "Creating application...", "Init Application..."}));
-  EXPECT_EQ(LogFile("memory.log"),
+                                              "Creating application...", "Init Application...",
+                                              "Initialise Defines", "App Init", "Cursors Defines", "Sound..."}));
+  const std::vector<std::string> memory = LogFile("memory.log");
+  ASSERT_GE(memory.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(memory.begin(), memory.begin() + 3),
             (std::vector<std::string>{"Not compiled with _DEBUG. Memory usage info will be limited.",
                                       "Used RAM before Text.csv [1026 KB]", "text.csv takes 2KB memory."}));
   const std::vector<std::string> times = LogFile("time.log");
@@ -145,7 +152,6 @@ TEST_F(StartupTest, TheStartReadsSettingsAndTextsThenBuildsTheApplication)
   EXPECT_EQ(std::vector<std::string>(times.begin(), times.begin() + expected.size()), expected);
   EXPECT_EQ(std::vector<std::string>(times.end() - 2, times.end()),
             (std::vector<std::string>{"", "***>  Total loadtime after app init 0 seconds."}));
-  EXPECT_TRUE(InOrder(LogFile("setup.log"), {"App Init", "Cursors Defines", "Sound..."}));
   EXPECT_EQ(LogFile("setup.log").back(), "Testversion 4(settings)");
   EXPECT_NE(Written("logs/checksum.log").find("\"program.bin: 19268170\""), std::string::npos);
 }
@@ -285,15 +291,109 @@ TEST_F(StartupTest, AtTheEndTheSettingsAreSavedAndTheCommandKindsCleared)
   EXPECT_EQ(Starting(LogFile("error.log"), "The settings could not be saved: ").size(), 1u);
 }
 
-TEST_F(StartupTest, AMapThatCannotBeLoadedStopsTheStartNamingTheFile)
+TEST_F(StartupTest, ADefinitionFileThatCannotBeReadStopsTheStartWithOneBox)
 {
-  Put("localisation/a.csv", "HELLO;Hello;\n");
-  std::filesystem::remove(m_Root / "data" / "map" / "provinces.bmp");
-  EXPECT_EQ(StartGame(m_Start), nullptr);
-  ASSERT_EQ(m_Windows.boxes.size(), 1u);
-  EXPECT_EQ(m_Windows.boxes[0].first, "Error");
-  EXPECT_EQ(m_Windows.boxes[0].second.rfind("The map cannot be loaded: ", 0), 0u);
-  EXPECT_NE(m_Windows.boxes[0].second.find("map/provinces.bmp"), std::string::npos);
+  struct SCase
+  {
+    const char* removed;
+    const char* named;
+  };
+  const SCase cases[] = {
+      {"common/countries.txt", "common/countries.txt"},
+      {"map/provinces.bmp", "map/provinces.bmp"},
+  };
+  for (const SCase& c : cases)
+  {
+    CopySampleWorld();
+    Put("localisation/a.csv", "HELLO;Hello;\n");
+    m_Windows.boxes.clear();
+    std::filesystem::remove(m_Root / "data" / c.removed);
+    EXPECT_EQ(StartGame(m_Start), nullptr) << c.removed;
+    ASSERT_EQ(m_Windows.boxes.size(), 1u) << c.removed;
+    EXPECT_EQ(m_Windows.boxes[0].first, "File exception!");
+    EXPECT_EQ(m_Windows.boxes[0].second.rfind("File exception:\n", 0), 0u) << m_Windows.boxes[0].second;
+    EXPECT_NE(m_Windows.boxes[0].second.find(c.named), std::string::npos) << m_Windows.boxes[0].second;
+    const std::string errors = Written("logs/error.log");
+    EXPECT_NE(errors.find("File exception:"), std::string::npos) << c.removed;
+    EXPECT_NE(errors.find(c.named), std::string::npos) << c.removed;
+    // The database stages stopped there: no front end, no checksum.
+    EXPECT_TRUE(Starting(LogFile("setup.log"), "Testversion").empty());
+    SetLogWriter(new NullLogWriter);
+    DestroyGameDatabases();
+  }
+}
+
+TEST_F(StartupTest, ThePlayersMessageTypesFollowTheDefaultsAndAModsLawsServeBothPasses)
+{
+  // A folder where a file is expected exists but cannot be read: the first such file read stops the start
+  // and is named, which shows the order of the reads.
+  struct SCase
+  {
+    std::vector<const char*> unreadable;
+    std::vector<const char*> files;
+    bool withMod;
+    const char* named; // null: the start goes through
+  };
+  const SCase cases[] = {
+      {{}, {}, false, nullptr},
+      {{"data/messagetypes_custom.txt"}, {}, false, "messagetypes_custom.txt"},
+      {{"data/messagetypes_custom.txt", "data/interface/messagetypes.txt"}, {}, false, "interface/messagetypes.txt"},
+      // The mod's laws serve both passes: the game's file is never opened.
+      {{"data/common/laws.txt"}, {"mod/m/common/laws.txt"}, true, nullptr},
+      {{"data/mod/m/common/laws.txt"}, {}, true, "mod/m/common/laws.txt"},
+  };
+  int run = 0;
+  for (const SCase& c : cases)
+  {
+    // A folder of its own per case: the next case starts from the sample world again.
+    SCOPED_TRACE(run++);
+    std::filesystem::remove_all(m_Root / "data");
+    std::filesystem::create_directories(m_Root / "data");
+    CopySampleWorld();
+    Put("interface/sound.sfx", "");
+    Put("program.bin", "abc");
+    Put("localisation/a.csv", "HELLO;Hello;\n");
+    for (const char* path : c.unreadable)
+    {
+      std::filesystem::remove(m_Root / path);
+      std::filesystem::create_directories(m_Root / path / "folder");
+    }
+    for (const char* path : c.files)
+      Put(path, "conscription_law = { }\n");
+    if (c.withMod)
+      Put("mod/m.mod", "extend = \"common\"\n");
+    m_Start.modName = c.withMod ? "m" : "";
+    m_Settings.SetModName(CString());
+    m_Windows.boxes.clear();
+    std::unique_ptr<CTorApplication> application = StartGame(m_Start);
+    EXPECT_EQ(application != nullptr, c.named == nullptr);
+    if (c.named != nullptr)
+    {
+      ASSERT_EQ(m_Windows.boxes.size(), 1u);
+      EXPECT_NE(m_Windows.boxes[0].second.find(c.named), std::string::npos) << m_Windows.boxes[0].second;
+    }
+    application.reset();
+    SetLogWriter(new NullLogWriter);
+    DestroyGameDatabases();
+  }
+}
+
+TEST_F(StartupTest, TheLogsOfAStartEqualTheirGoldenFiles)
+{
+  std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "localisation", m_Root / "data" / "localisation",
+                        std::filesystem::copy_options::recursive);
+  std::unique_ptr<CTorApplication> application = StartGame(m_Start);
+  ASSERT_NE(application, nullptr);
+  EXPECT_NE(dynamic_cast<CBlankIdler*>(application->GetPendingIdler()), nullptr);
+  for (const char* name : {"system.log", "setup.log", "time.log", "memory.log"})
+  {
+    std::string text;
+    for (const std::string& line : LogFile(name))
+      // The build's own date and the checksum of the build's files vary; the lines stay.
+      text += line.rfind("Checksum is ", 0) == 0 ? "Checksum is ...\n" : line + "\n";
+    ExpectGolden(std::string("application/start_") + name, text);
+  }
+  EXPECT_TRUE(LogFile("error.log").empty());
 }
 
 TEST_F(StartupTest, WithoutTextsTheProgramCannotGoOn)

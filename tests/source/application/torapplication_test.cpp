@@ -7,7 +7,11 @@
 #include "country/country.h"
 #include "kestrellib/net/testcommands.h"
 #include "log/logcategories.h"
+#include "economy/building.h"
 #include "map/areas.h"
+#include "map/convoyshipcount.h"
+#include "modifier/staticmodifier.h"
+#include "province/province.h"
 #include "net/localconnection.h"
 #include "net/session.h"
 #include "state/currentgamestate.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,18 +59,34 @@ TEST_F(TorApplicationTest, TheApplicationNamesItselfAndItsBuild)
 
 TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
 {
+  CopySampleWorldWithTexts();
   m_Settings.ReadFile(*MakeReader("master_volume = 50 sound_fx_volume = 80 music_volume = 100"));
   CTorApplication& application = Make();
   EXPECT_EQ(m_Windows.cursorCount, -1);
   application.Init();
 
-  // The devices, then the map's loading lines, then the checksum.
+  const std::vector<std::string> system = Logged(LOG_KERNEL_RELEASE);
+  ASSERT_GE(system.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(system.begin(), system.begin() + 6),
+            (std::vector<std::string>{"Initialise Defines", "App Init", "Cursors Defines", "Sound...",
+                                      "Initialise Graphics...", "Graphics Done"}));
+  // The databases in their order, then the checksum.
   const std::vector<std::string> setup = Logged(LOG_SETUP);
-  ASSERT_GE(setup.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(setup.begin(), setup.begin() + 3),
-            (std::vector<std::string>{"App Init", "Cursors Defines", "Sound..."}));
-  EXPECT_EQ(setup[3].rfind("Tree #0 name = ", 0), 0u);
-  EXPECT_EQ(setup[setup.size() - 3].rfind("Creating checksum for all files took ", 0), 0u);
+  std::vector<std::string> stages;
+  for (const std::string& line : setup)
+    if (line.find("Initialized") != std::string::npos)
+      stages.push_back(line);
+  EXPECT_EQ(stages, (std::vector<std::string>{
+                        "IdeologyDataBase Initialized", "LawDataBase Initialized",
+                        "TechnologyDatabase Phase #1 Initialized", "Static Modifiers Initialized",
+                        "MinisterTypeDataBase Initialized", "GovernmentPositionDataBase Initialized",
+                        "BuildingDatabase Initialized", "GovernmentDatabase Initialized", "Map Initialized",
+                        "CSubUnitDataBase  Initialized", "CombatEvents Modifiers Initialized",
+                        "TechnologyDatabase Phase #2 Initialized", "IdeasDataBase Initialized",
+                        "PolicyDataBase Initialized", "CountryDatabase Initialized",
+                        "Historical Models Initialized", "Traits Modifiers Initialized",
+                        "OccupationPolicyDataBase Initialized", "Triggered Modifiers Initialized",
+                        "On Actions Initialized", "Rebel Types Initialized", "History Initialized"}));
   EXPECT_EQ(setup.back(), "Testversion 4(settings)");
   EXPECT_NE(GetMap(), nullptr);
   EXPECT_EQ(application.GetVersion().GetName().GetString(), "Vak 1.0");
@@ -91,20 +112,91 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_NE(dynamic_cast<CBlankIdler*>(application.GetPendingIdler()), nullptr);
   EXPECT_TRUE(application.IsIdlerSwitchPending());
   EXPECT_NE(GetDefines(), nullptr);
+  EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
+            GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
+  EXPECT_TRUE(Logged(LOG_ERROR).empty());
 }
 
-TEST_F(TorApplicationTest, WithoutSoundOutputTheNullDeviceAndSilenceWithoutMasterVolume)
+TEST_F(TorApplicationTest, TheWorldStartsAtTheStartDateWithTheHistoryUpToIt)
 {
-  m_Devices.createSound = [] { return static_cast<CSound*>(nullptr); };
-  m_Settings.ReadFile(*MakeReader("master_volume = 0"));
+  CopySampleWorldWithTexts();
+  // Highmoor's file as the sample world has it, with a tag no country has.
+  Put("history/provinces/2 - Highmoor.txt",
+      "owner = WMA\r\nadd_core = WMA\r\nadd_core = NOP\r\n1935.1.1 = { add_core = LKL controller = LKL }\r\n"
+      "1945.1.1 = { owner = LKL }\r\n");
+  // Names that give no province of the map.
+  Put("history/provinces/0 - Nowhere.txt", "owner = LKL\r\n");
+  Put("history/provinces/999 - Beyond.txt", "owner = LKL\r\n");
+  Put("history/provinces/sub/9 - Dunmere.txt", "controller = XXX\r\n");
   Make().Init();
-  EXPECT_NE(dynamic_cast<CNullSound*>(GetSoundDevice()), nullptr);
-  const std::vector<std::string> setup = Logged(LOG_SETUP);
-  ASSERT_GE(setup.size(), 4u);
-  EXPECT_EQ(setup[3], "Failed to initialize sound. Sound card not installed.");
-  EXPECT_TRUE(m_Journal.played.empty());
-  EXPECT_EQ(m_Journal.starts, 0);
-  EXPECT_EQ(m_Journal.music, std::vector<float>{0.0f});
+
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  EXPECT_EQ(state.GetCurrentDate(), GetDefines()->GetStartDate());
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const CCountryTag wma = countries.GetCountryByTag("WMA");
+  const CCountryTag lkl = countries.GetCountryByTag("LKL");
+  const CProvince& highmoor = *state.GetProvince(2);
+  EXPECT_EQ(highmoor.GetOwner(), wma);
+  EXPECT_EQ(highmoor.GetController(), lkl);
+  EXPECT_TRUE(highmoor.HasCore(wma));
+  EXPECT_TRUE(highmoor.HasCore(lkl));
+  // Westmark: owner and controller from the undated owner; the change of 1945 waits.
+  const CProvince& westmark = *state.GetProvince(1);
+  EXPECT_EQ(westmark.GetOwner(), wma);
+  EXPECT_EQ(westmark.GetController(), wma);
+  EXPECT_EQ(westmark.GetCores().GetSize(), 2);
+  // "XXX" is no country; the sub-folder is read too.
+  EXPECT_EQ(state.GetProvince(9)->GetController(), CCountryTag());
+  EXPECT_FALSE(state.GetProvince(9)->GetOwner() == CCountryTag());
+  EXPECT_EQ(state.GetProvince(10)->GetOwner(), CCountryTag());
+  EXPECT_NE(state.GetProvince(1)->GetOwnerArea(), nullptr);
+
+  const std::vector<std::string> errors = Logged(LOG_ERROR);
+  EXPECT_EQ(errors, std::vector<std::string>{"Unknown countrytag NOP in the history of province #2"});
+  const std::vector<std::string> game = Logged(LOG_GAME);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from -1.1.1.0 to 2.1.1.0"), 1);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from 2.1.1.0 to 1936.1.1.1"), 1);
+}
+
+TEST_F(TorApplicationTest, TheSoundDevicesFollowTheMasterVolume)
+{
+  struct SCase
+  {
+    const char* settings;
+    bool soundCard;
+    std::vector<std::string> setup;
+    std::vector<float> music;
+    bool nullMusic;
+  };
+  const SCase cases[] = {
+      // Without a sound card the music device stays; no master volume, no music.
+      {"master_volume = 0", false, {"Failed to initialize sound. Sound card not installed."}, {0.0f}, false},
+      // A negative master volume: the null devices, without asking for the real ones.
+      {"master_volume = -1", true, {"Sound disabled (mastervolume is set to a negative value in settings.txt)."}, {},
+       true},
+  };
+  CopySampleWorld();
+  for (const SCase& c : cases)
+  {
+    ResetAppliedVolumes();
+    m_Journal = SDeviceJournal();
+    m_Log.Clear();
+    if (!c.soundCard)
+      m_Devices.createSound = [] { return static_cast<CSound*>(nullptr); };
+    m_Settings.ReadFile(*MakeReader(c.settings));
+    Make().Init();
+    EXPECT_NE(dynamic_cast<CNullSound*>(GetSoundDevice()), nullptr) << c.settings;
+    EXPECT_EQ(dynamic_cast<GameRecordingMusic*>(GetMusicDevice()) == nullptr, c.nullMusic) << c.settings;
+    const std::vector<std::string> setup = Logged(LOG_SETUP);
+    ASSERT_FALSE(setup.empty());
+    EXPECT_EQ(std::vector<std::string>(setup.begin(), setup.begin() + 1), c.setup) << c.settings;
+    EXPECT_TRUE(m_Journal.played.empty()) << c.settings;
+    EXPECT_EQ(m_Journal.starts, 0);
+    EXPECT_EQ(m_Journal.music, c.music) << c.settings;
+    EXPECT_EQ(m_Application->IsSoundDisabled(), c.nullMusic);
+    m_Application.reset();
+    DestroyGameDatabases();
+  }
 }
 
 TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
@@ -153,8 +245,9 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
   const std::string log = Written("logs/checksum.log");
   EXPECT_EQ(log, walked + "\"" + version.ToString().GetString() + "\"\r\n");
   const std::vector<std::string> setup = Logged(LOG_SETUP);
-  ASSERT_EQ(setup.size(), 3u);
-  EXPECT_EQ(setup[1], "Checksum is " + version.ToString().GetString() + "    " + std::to_string(version.GetData()));
+  ASSERT_EQ(setup.size(), 2u);
+  EXPECT_EQ(Logged(LOG_TIMING).size(), 1u);
+  EXPECT_EQ(setup[0], "Checksum is " + version.ToString().GetString() + "    " + std::to_string(version.GetData()));
 
   // The log starts afresh; the same data gives the same log.
   Make().CreateChecksum();
@@ -267,13 +360,13 @@ TEST_F(TorApplicationTest, TheDefinesAreReloadedByNameWhileTheApplicationLives)
 
 TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
 {
+  CopySampleWorld();
   CTorApplication& application = Make();
   application.Init();
   ASSERT_NE(GetMap(), nullptr);
-  CCountryDataBase::GetInstance()->AddCountry("AAA");
-  CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
-  CCurrentGameState::GetInstance()->SetProvinces(*GetMap());
-  COwnerArea::BuildAllAreas();
+  ASSERT_GT(CCountryDataBase::GetInstance()->GetCountryCount(), 1);
+  ASSERT_GT(CStaticModifierTable::BUCKET_COUNT, 0u);
+  ASSERT_GT(GetStaticModifiers()->GetCount(), 0);
   application.GetVerifiedUser() = "ann";
 
   // The data number counts one up, the checksum log stays as written.
@@ -287,5 +380,7 @@ TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
   EXPECT_EQ(GetMap(), nullptr);
   EXPECT_EQ(CCurrentGameState::GetExisting(), nullptr);
   EXPECT_EQ(CCountryDataBase::GetInstance()->GetCountryCount(), 0);
+  EXPECT_EQ(GetStaticModifiers()->GetCount(), 0);
+  EXPECT_EQ(CBuildingDataBase::GetInstance()->GetBuildingCount(), 1);
   CCountryDataBase::DestroyInstance();
 }

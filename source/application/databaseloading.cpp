@@ -1,0 +1,294 @@
+#include "application/databaseloading.h"
+
+#include "config/directorysettings.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "events/victoryconditions.h"
+#include "files/virtualfilesystem.h"
+#include "history/historydatabase.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "modifier/modifierdefinition.h"
+#include "modifier/staticmodifier.h"
+#include "script/lexer.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+
+#include <array>
+
+namespace
+{
+constexpr const char* FILE_NAMES[DB_FILE_COUNT] = {
+    "technology.txt",         "static_modifiers.txt",     "event_modifiers.txt",  "buildings.txt",
+    "governments.txt",        "countries.txt",            "country_colors.txt",   "triggered_modifiers.txt",
+    "on_actions.txt",         "rebel_types.txt",          "faction_aims.txt",     "unit_upgrades.txt",
+    "minister_types.txt",     "government_positions.txt", "ideologies.txt",       "laws.txt",
+    "traits.txt",             "combat_events.txt",        "occupation_policies.txt", "economy_buildings.txt",
+    "goods.txt",              "population_templates.txt", "population_demands.txt", "national_ideas.txt",
+    "policies.txt",           "organisation_actions.txt", "organisations.txt",
+};
+
+constexpr const char* MESSAGE_TYPES = "interface/messagetypes.txt";
+constexpr const char* CUSTOM_MESSAGE_TYPES = "messagetypes_custom.txt";
+// The goods whose stockpile scripts can adjust, each by the key "<goods>_stockpile".
+constexpr const char* STOCKPILED_GOODS[] = {"supplies", "fuel", "uranium", "spies"};
+
+// The modifier keys were made by the loading (not by someone before it), so its end deletes them.
+bool s_OwnModifierKeys = false;
+
+class CStageRun
+{
+public:
+  explicit CStageRun(const SDatabaseLoadHooks& hooks) : m_Hooks(hooks) {}
+
+  double Clock() const { return m_Hooks.clock ? m_Hooks.clock() : 0.0; }
+  uint64_t Memory() const { return m_Hooks.memory ? m_Hooks.memory() : 0; }
+  void Screen(const char* key) const
+  {
+    if (key != nullptr && m_Hooks.loadingScreen)
+      m_Hooks.loadingScreen(key);
+  }
+  void Timing(const char* text)
+  {
+    const double now = Clock();
+    KLOG(LOG_TIMING) << text << now - m_Stamp << ">" << std::endl;
+    m_Stamp = now;
+  }
+  void TakeStamp() { m_Stamp = Clock(); }
+  const CString& Path(EDatabaseFile file) const { return m_Paths[file]; }
+  void ResolvePaths()
+  {
+    const CDirectorySettings* directories = GetDirectorySettings();
+    for (int32_t i = 0; i < DB_FILE_COUNT; ++i)
+      m_Paths[static_cast<size_t>(i)] = directories != nullptr ? directories->ResolvePath(DATA_COMMON, FILE_NAMES[i])
+                                                                : CString("common/") + FILE_NAMES[i];
+  }
+  CTorGraphics* Graphics() const { return m_Hooks.graphics; }
+
+private:
+  const SDatabaseLoadHooks& m_Hooks;
+  std::array<CString, DB_FILE_COUNT> m_Paths;
+  double m_Stamp = 0.0;
+};
+
+// A fresh reader per file, gone when its loader returns.
+template <typename Load> void ReadWith(const CString& path, Load&& load)
+{
+  ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+  load(reader);
+}
+
+// A stand-in for a database whose subsystem has not come yet: the file is read through, its keys not
+// reported (faults of its syntax are), and dropped.
+void ReadDropped(const CString& path)
+{
+  ReadWith(path, [](ScriptReader& reader) { ReadFileMembers(reader, [](ScriptReader&, const ScriptToken&) {}); });
+}
+
+void ReadDroppedFolder(int32_t kind, const char* subFolder)
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  if (directories == nullptr)
+    return;
+  CArray<CString> paths;
+  directories->EnumerateFiles(kind, subFolder, paths, ".txt");
+  for (const CString& path : paths)
+    ReadDropped(path);
+}
+
+void CreateStockpileModifiers()
+{
+  for (const char* goods : STOCKPILED_GOODS)
+  {
+    const CString name = CString(goods) + "_stockpile";
+    bool exists = false;
+    for (int32_t i = CModifierDefinition::GetCount(); i-- > MODIFIER_FIXED_COUNT && !exists;)
+      exists = CModifierDefinition::Get(i)->GetNameKey() == name;
+    if (!exists)
+      CModifierDefinition::Register(CreateAppendedModifierDefinition(name));
+  }
+}
+
+enum ELine : int32_t
+{
+  LINE_NONE,
+  LINE_SETUP,
+  LINE_GROWTH,
+};
+
+struct SStage
+{
+  void (*load)(CStageRun& run);
+  ELine line;
+  const char* text;
+  // A timing line after the stage's own line; null for none.
+  const char* timing;
+};
+
+#define STAND_IN(file) [](CStageRun& run) { ReadDropped(run.Path(file)); }
+
+const SStage STAGES[DATABASE_STAGE_COUNT] = {
+    // 1
+    {[](CStageRun& run) { run.ResolvePaths(); }, LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       run.Screen("LOADING_DATABASES");
+       KLOG(LOG_MEMORY) << "Used RAM before databases loaded [" << run.Memory() << " KB]" << std::endl;
+     },
+     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun&)
+     {
+       // The rule definitions come with the game rules.
+       s_OwnModifierKeys = CModifierDefinition::GetCount() == 0;
+       CModifierDefinition::CreateAll();
+       CreateStockpileModifiers();
+     },
+     LINE_NONE, nullptr, nullptr},
+    {STAND_IN(DB_IDEOLOGIES), LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
+    // 5
+    {STAND_IN(DB_LAWS), LINE_SETUP, "LawDataBase Initialized", nullptr},
+    {STAND_IN(DB_TECHNOLOGY), LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       CStaticModifierTable& table = *GetStaticModifiers();
+       ReadWith(run.Path(DB_STATIC_MODIFIERS), [&table](ScriptReader& reader) { ReadStaticModifiers(table, reader); });
+       ReadWith(run.Path(DB_EVENT_MODIFIERS), [&table](ScriptReader& reader) { ReadStaticModifiers(table, reader); });
+     },
+     LINE_SETUP, "Static Modifiers Initialized", nullptr},
+    {STAND_IN(DB_ORGANISATION_ACTIONS), LINE_NONE, nullptr, nullptr},
+    {STAND_IN(DB_MINISTER_TYPES), LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
+    // 10
+    {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
+    {STAND_IN(DB_GOODS), LINE_GROWTH, "Economy goods templates initialized [", nullptr},
+    {STAND_IN(DB_ECONOMY_BUILDINGS), LINE_GROWTH, "Economy building templates initialized [", nullptr},
+    {STAND_IN(DB_POPULATION_DEMANDS), LINE_GROWTH, "Population demands initialized [", nullptr},
+    {[](CStageRun& run)
+     { ReadWith(run.Path(DB_BUILDINGS), [](ScriptReader& reader) { CBuildingDataBase::GetInstance()->Load(reader); }); },
+     LINE_SETUP, "BuildingDatabase Initialized", nullptr},
+    // 15
+    {STAND_IN(DB_GOVERNMENTS), LINE_SETUP, "GovernmentDatabase Initialized", nullptr},
+    {[](CStageRun&)
+     {
+       // The default file as it is; the player's own settings, when present, override it.
+       ReadDropped(MESSAGE_TYPES);
+       if (VirtualFileSystem::Exists(CUSTOM_MESSAGE_TYPES))
+         ReadDropped(CUSTOM_MESSAGE_TYPES);
+     },
+     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run) { run.Timing("Loading Databases <"); }, LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       KLOG(LOG_MEMORY) << "Used RAM before Map Logics [" << run.Memory() << " KB]" << std::endl;
+       run.Screen("INIT_MAP_LOGIC");
+       CreateMap(run.Graphics());
+       KLOG(LOG_SETUP) << "Map Initialized" << std::endl;
+       run.Screen("LOADING_DATABASES2");
+     },
+     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       ReadDropped(run.Path(DB_UNIT_UPGRADES));
+       ReadDroppedFolder(DATA_UNITS, "");
+     },
+     LINE_SETUP, "CSubUnitDataBase  Initialized", nullptr},
+    // 20
+    {STAND_IN(DB_COMBAT_EVENTS), LINE_SETUP, "CombatEvents Modifiers Initialized", nullptr},
+    {[](CStageRun&) { ReadDroppedFolder(DATA_TECHNOLOGIES, ""); }, LINE_SETUP,
+     "TechnologyDatabase Phase #2 Initialized", nullptr},
+    {[](CStageRun& run) { run.Timing("units&techh database <"); }, LINE_NONE, nullptr, nullptr},
+    {STAND_IN(DB_NATIONAL_IDEAS), LINE_SETUP, "IdeasDataBase Initialized", nullptr},
+    {STAND_IN(DB_POLICIES), LINE_SETUP, "PolicyDataBase Initialized", nullptr},
+    // 25
+    {STAND_IN(DB_LAWS), LINE_NONE, nullptr, nullptr},
+    {STAND_IN(DB_POLICIES), LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       CCountryDataBase& table = *CCountryDataBase::GetInstance();
+       ReadWith(run.Path(DB_COUNTRIES), [&table](ScriptReader& reader) { table.ReadCountries(reader); });
+       ReadWith(run.Path(DB_COUNTRY_COLORS), [&table](ScriptReader& reader) { table.ReadColors(reader); });
+     },
+     LINE_SETUP, "CountryDatabase Initialized", "country database <"},
+    {STAND_IN(DB_ORGANISATIONS), LINE_GROWTH, "Organisations initialized [", nullptr},
+    {STAND_IN(DB_POPULATION_TEMPLATES), LINE_GROWTH, "Population templates initialized [", nullptr},
+    // 30
+    {[](CStageRun&) { ReadDroppedFolder(DATA_UNITS, "models"); }, LINE_SETUP, "Historical Models Initialized",
+     nullptr},
+    {STAND_IN(DB_TRAITS), LINE_SETUP, "Traits Modifiers Initialized", nullptr},
+    {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
+    {STAND_IN(DB_TRIGGERED_MODIFIERS), LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
+    {STAND_IN(DB_ON_ACTIONS), LINE_SETUP, "On Actions Initialized", nullptr},
+    // 35
+    {[](CStageRun&)
+     {
+       CArray<CString> names;
+       VirtualFileSystem::EnumerateFiles("music", names, ".txt");
+       for (const CString& name : names)
+         ReadDropped("music/" + name);
+     },
+     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun&)
+     {
+       ReadDroppedFolder(DATA_MISSIONS, "");
+       ReadDroppedFolder(DATA_DECISIONS, "");
+     },
+     LINE_NONE, nullptr, nullptr},
+    {STAND_IN(DB_REBEL_TYPES), LINE_SETUP, "Rebel Types Initialized", nullptr},
+    {[](CStageRun& run) { run.Timing("final pass of databases <"); }, LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       run.Screen("LOADING_HISTORY");
+       GetHistoryDatabase()->LoadAll();
+     },
+     LINE_SETUP, "History Initialized", "Loading History Database <"},
+    // 40
+    {[](CStageRun& run)
+     {
+       CVictoryConditionManager& conditions = CCurrentGameState::GetInstance()->GetVictoryConditions();
+       ReadWith(run.Path(DB_FACTION_AIMS), [&conditions](ScriptReader& reader) { conditions.ReadFactionAims(reader); });
+     },
+     LINE_NONE, nullptr, nullptr},
+};
+
+#undef STAND_IN
+} // namespace
+
+const char* GetDatabaseFileName(EDatabaseFile file) { return FILE_NAMES[file]; }
+
+void LoadGameDatabases(const SDatabaseLoadHooks& hooks)
+{
+  CStageRun run(hooks);
+  run.TakeStamp();
+  int32_t number = 0;
+  for (const SStage& stage : STAGES)
+  {
+    ++number;
+    const uint64_t before = run.Memory();
+    stage.load(run);
+    if (stage.line == LINE_SETUP)
+      KLOG(LOG_SETUP) << stage.text << std::endl;
+    else if (stage.line == LINE_GROWTH)
+    {
+      const uint64_t after = run.Memory();
+      KLOG(LOG_MEMORY) << stage.text << (after > before ? after - before : 0) << "KB]" << std::endl;
+    }
+    if (stage.timing != nullptr)
+      run.Timing(stage.timing);
+    if (hooks.stageDone)
+      hooks.stageDone(number);
+  }
+}
+
+void DestroyGameDatabases()
+{
+  GetHistoryDatabase()->Clear();
+  CCountryDataBase::DestroyInstance();
+  delete GetMap();
+  CBuildingDataBase::GetInstance()->Clear();
+  DestroyStaticModifiers();
+  if (s_OwnModifierKeys)
+    CModifierDefinition::DestroyAll();
+  s_OwnModifierKeys = false;
+}
