@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "net/session.h"
@@ -151,6 +152,7 @@ void CTorApplication::Init()
   LoadCursors();
   StartSound();
   ReadSoundDefinitions();
+  CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   if (!LoadDatabases())
     return;
   SetIdler(new CBlankIdler);
