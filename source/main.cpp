@@ -2,12 +2,14 @@
 // working folder unless one is given), so the data's files are found beside the per-user folder, which
 // takes every file the program writes.
 #include "app/asserthooks.h"
+#include "app/windowinterface.h"
 #include "application/intromovies.h"
 #include "application/startup.h"
 #include "config/settings.h"
 #include "core/codepage.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
+#include "gfx/graphicssettings.h"
 #include "gfx/trigtables.h"
 #include "gl/gldirect3d.h"
 #include "gl/sdlglplatform.h"
@@ -15,6 +17,7 @@
 #include "posix/instancelock.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
+#include "scene/graphics.h"
 #include "sdl/sdlassertdialog.h"
 #include "sdl/sdlinput.h"
 #include "sdl/sdlmusic.h"
@@ -60,6 +63,20 @@ int EndOnException(const std::string& text)
   return EXIT_START_FAILED;
 }
 
+// The graphics' ways to the windows: the detection's probe window, cursor, box and end; the device window's
+// moves.
+void InstallGraphicsHooks()
+{
+  SAdapterDetectionHooks& detection = GetAdapterDetectionHooks();
+  detection.createProbeWindow = CreateSdlProbeWindow;
+  detection.destroyProbeWindow = DestroySdlProbeWindow;
+  detection.showCursor = [](bool show) { GetWindowInterface()->ShowCursor(show); };
+  detection.showMessageBox = [](const CString& text, const CString& caption)
+  { GetWindowInterface()->ShowMessageBox(text, caption); };
+  detection.fatalExit = [](int status) { std::_Exit(status); };
+  GetGraphicsHooks().moveWindow = MoveSdlWindow;
+}
+
 int RunProgram(int argc, char** argv)
 {
   const SCommandLine commandLine = ParseCommandLine(argc, argv);
@@ -97,6 +114,7 @@ int RunProgram(int argc, char** argv)
   }
   SetWindowInterface(windows.get());
   InstallGLDirect3D(std::make_shared<CSdlGLPlatform>());
+  InstallGraphicsHooks();
   InstallSdlAssertDialog();
   InstallAssertHooks();
   auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());

@@ -5,7 +5,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/assert.h"
-#include "gfx/graphics.h"
+#include "scene/graphics.h"
 #include "gui/commandkey.h"
 #include "gui/inputevent.h"
 #include "script/keywords.h"

@@ -2,7 +2,7 @@
 
 #include "app/exiting.h"
 #include "core/assert.h"
-#include "gfx/graphics.h"
+#include "scene/graphics.h"
 #include "gfx/graphicssettings.h"
 
 namespace

@@ -61,6 +61,8 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion)
 
 void SetDirect3DFactory(Direct3DFactory factory) { InstalledFactory() = std::move(factory); }
 
+bool HasDirect3DFactory() { return static_cast<bool>(InstalledFactory()); }
+
 const char* DXGetErrorString(HRESULT result)
 {
   const SResultText* text = FindResult(result);

@@ -186,6 +186,8 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 using Direct3DFactory = std::function<IDirect3D9*(UINT sdkVersion)>;
 // An empty factory uninstalls.
 void SetDirect3DFactory(Direct3DFactory factory);
+// False in a run without graphics (no back end installed).
+bool HasDirect3DFactory();
 
 // The symbolic name of a result code ("D3DERR_DEVICELOST"), and a sentence on what it means; for a code
 // the table lacks, "Unknown" and a sentence naming the code in hexadecimal.

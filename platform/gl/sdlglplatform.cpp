@@ -145,3 +145,27 @@ bool CSdlGLPlatform::ProbeRenderer(SGLFacts& facts)
     SDL_GL_MakeCurrent(previousWindow, previousContext);
   return probed;
 }
+
+HWND CreateSdlProbeWindow(const char* title, int32_t width, int32_t height)
+{
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    return nullptr;
+  return SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+void DestroySdlProbeWindow(HWND window)
+{
+  if (window != nullptr)
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+}
+
+void MoveSdlWindow(HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen)
+{
+  auto* sdlWindow = static_cast<SDL_Window*>(window);
+  if (sdlWindow == nullptr)
+    return;
+  // SDL places and sizes the client area; the frame is the window manager's.
+  SDL_SetWindowSize(sdlWindow, width, height);
+  if (!fullScreen)
+    SDL_SetWindowPosition(sdlWindow, x, y);
+}

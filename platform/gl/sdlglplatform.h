@@ -13,3 +13,10 @@ public:
   D3DDISPLAYMODE GetCurrentDisplayMode() override;
   bool ProbeRenderer(SGLFacts& facts) override;
 };
+
+// The adapter detection's probe window: hidden, OpenGL-capable, never shown; null when none can be made.
+HWND CreateSdlProbeWindow(const char* title, int32_t width, int32_t height);
+void DestroySdlProbeWindow(HWND window);
+// Moves the window: full screen, to the display's corner with that size; windowed, its client area to
+// (x, y) with that size.
+void MoveSdlWindow(HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen);

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "script/id.h"
@@ -222,6 +223,7 @@ int FinishGame(CTorApplication& application)
     KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.what() << std::endl;
   }
   ClearCommandPrototypes();
+  DestroyTorGraphics();
   return 0;
 }
 

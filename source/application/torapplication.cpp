@@ -15,8 +15,9 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
-#include "log/logcategories.h"
+#include "graphics/torgraphics.h"
 #include "history/historydatabase.h"
+#include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "map/map.h"
 #include "net/session.h"
@@ -176,8 +177,9 @@ void CTorApplication::Init()
   LogTiming("Initiliasing Music & Sound");
   LogMemory("Used RAM after sound init [");
 
-  // The graphics and the GUI come with their subsystems: their files are read and dropped meanwhile.
+  // The GUI and the graphics' files come with their subsystems: they are read and dropped meanwhile.
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
+  CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
   ReadAndDrop(cultureFile);
   LogMemory("Used RAM CTorGraphics construction [");

@@ -2,6 +2,7 @@
 // termination request as the window system would end it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -181,4 +182,23 @@ TEST_F(ProgramTest, BadStartsEndWithAnErrorStatus)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << arguments[0];
   }
+}
+
+TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
+{
+  // Windowed at a size the virtual screen lists.
+  const fs::path folder = m_Home / "Quillon" / "Project Halyard";
+  fs::create_directories(folder);
+  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 1024 y = 768 }\r\n\tfullScreen = no\r\n}\r\n";
+  const pid_t child = Start();
+  ASSERT_TRUE(WaitUntilRunning());
+  const int status = Stop(child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string system = ReadFile(Logs() / "system.log");
+  system.erase(std::remove(system.begin(), system.end(), '\r'), system.end());
+  for (const char* line : {"Graphic Adapters: \n", "Succeeded to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING].\n",
+                           "Direct3D Created\n", "\tFullscreen=no\n\tResolution=1024x768\n", "Done creating device.\n"})
+    EXPECT_NE(system.find(line), std::string::npos) << line;
+  EXPECT_NE(ReadFile(Logs() / "debug.log").find("Textures still loaded when Graphics exists:"), std::string::npos);
 }

@@ -4,7 +4,8 @@
 #include "app/systemsettings.h"
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "gfx/graphics.h"
+#include "scene/graphics.h"
+#include "support/recordingbackend.h"
 #include "gui/inputevent.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -355,8 +356,12 @@ TEST_F(ApplicationTest, TheLoopRunsFramesUntilQuitAndSleepsLongerWhileTheDeviceI
   EXPECT_FALSE(application.RunPass());
   EXPECT_EQ(frames, 5);
 
-  CGraphics graphics(&m_Settings.GetGraphics());
-  graphics.SetDeviceAvailable(false);
+  // A present that finds the device lost makes it unavailable.
+  RecordingBackEnd backEnd;
+  CGraphics graphics(nullptr, &m_Settings.GetGraphics());
+  static_cast<CRecordingDevice*>(graphics.GetDevice())->SimulateLoss();
+  graphics.Present();
+  ASSERT_FALSE(graphics.IsDeviceAvailable());
   TestApplication& second = Started();
   m_System.sleeps.clear();
   second.RunPass();

@@ -2,7 +2,8 @@
 
 #include "app/exiting.h"
 #include "core/assert.h"
-#include "gfx/graphics.h"
+#include "scene/graphics.h"
+#include "support/recordingbackend.h"
 #include "gfx/graphicssettings.h"
 #include "support/recordinglog.h"
 
@@ -49,7 +50,8 @@ TEST_F(AssertHooksTest, AFullScreenDeviceKeepsTheBoxAway)
   EXPECT_EQ(dialog.asked, 1);
   {
     settings.SetFullScreen(true);
-    CGraphics graphics(&settings);
+    RecordingBackEnd backEnd;
+    CGraphics graphics(nullptr, &settings);
     EXPECT_TRUE(AssertFailed("x", "f.cpp", 1, &debugBreak, &ignore));
     EXPECT_EQ(dialog.asked, 1);
 

@@ -127,7 +127,7 @@ TEST_F(SystemSettingsTest, ChoicesOutsideTheirRangeNameTheirKey)
   } cases[] = {
       {"adapter=16", &CGraphicsSettings::GetAdapter, 0, "adapter = 16 (allowed 0 to 15)"},
       {"adapter=-1", &CGraphicsSettings::GetAdapter, 0, "adapter = -1 (allowed 0 to 15)"},
-      {"multi_sampling=17", &CGraphicsSettings::GetMultiSampling, 0, "multi_sampling = 17 (allowed 0 to 16)"},
+      {"multi_sampling=17", &CGraphicsSettings::GetConfiguredMultiSampling, 0, "multi_sampling = 17 (allowed 0 to 16)"},
       {"anisotropic_filtering=4294967312", &CGraphicsSettings::GetAnisotropicFiltering, 0,
        "anisotropic_filtering = 4294967312 (allowed 0 to 16)"},
   };
@@ -214,7 +214,7 @@ TEST_F(SystemSettingsTest, SavedFileMatchesTheGoldenAndReadsBack)
   EXPECT_EQ(graphics.GetShadowSize(), 1024);
   EXPECT_EQ(graphics.GetGamma(), 45.5f);
   EXPECT_EQ(graphics.GetRefreshRate(), 75);
-  EXPECT_EQ(graphics.GetMultiSampling(), 4);
+  EXPECT_EQ(graphics.GetConfiguredMultiSampling(), 4);
   EXPECT_EQ(graphics.GetAnisotropicFiltering(), 8);
   EXPECT_FALSE(graphics.IsVSync());
   EXPECT_EQ(read.GetMasterVolume(), 40.0f);

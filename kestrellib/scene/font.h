@@ -1,0 +1,18 @@
+// CFont: a font the graphics object keeps by name in its font tables. Drawing and measuring come with the
+// bitmap and TrueType fonts.
+#pragma once
+
+#include "core/string.h"
+#include "script/persistent.h"
+
+class CFont : public CPersistent
+{
+public:
+  explicit CFont(const CString& name = CString()) : m_Name(name) {}
+
+  const CString& GetName() const { return m_Name; }
+  void SetName(const CString& name) { m_Name = name; }
+
+private:
+  CString m_Name;
+};

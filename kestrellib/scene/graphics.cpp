@@ -1,0 +1,480 @@
+#include "scene/graphics.h"
+
+#include "core/log.h"
+#include "gfx/effect.h"
+#include "gfx/graphicssettings.h"
+#include "scene/2dobject.h"
+#include "scene/light.h"
+#include "scene/renderview.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+CGraphics* g_Graphics = nullptr;
+
+namespace
+{
+constexpr int32_t WINDOW_CORNER = 30;
+constexpr uint32_t RETRY_WAIT_MILLISECONDS = 100;
+constexpr D3DCOLOR OPAQUE_BLACK = 0xFF000000;
+constexpr D3DCOLOR OPAQUE_WHITE = 0xFFFFFFFF;
+
+uint32_t PackSize(int32_t width, int32_t height)
+{
+  return (static_cast<uint32_t>(width) & 0xFFFF) | (static_cast<uint32_t>(height) << 16);
+}
+} // namespace
+
+SGraphicsHooks& GetGraphicsHooks()
+{
+  static SGraphicsHooks hooks;
+  return hooks;
+}
+
+CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
+    : m_Fonts(NAME_TABLE_BUCKETS), m_BitmapFonts(NAME_TABLE_BUCKETS), m_SpriteTypes(NAME_TABLE_BUCKETS),
+      m_LightTypes(NAME_TABLE_BUCKETS), m_ScreenWidth(settings->GetWidth()), m_ScreenHeight(settings->GetHeight()),
+      m_Fullscreen(settings->IsFullScreen()), m_Settings(settings), m_ObjectTypes(NAME_TABLE_BUCKETS)
+{
+  m_DrawList2d.reserve(LIST_RESERVE_2D);
+  m_PickCandidates2d.reserve(LIST_RESERVE_2D);
+  m_Drawn2dObjects.reserve(LIST_RESERVE_2D);
+  m_Root2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
+  m_OverlayRoot2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
+  m_DeviceAvailable = true;
+
+  g_Graphics = this;
+  m_Window = window;
+
+  m_Direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+  KLOG(LOG_KERNEL_RELEASE) << "Direct3D Created" << std::endl;
+  m_Clock = GetSystem()->CreateClock();
+  if (m_Clock != nullptr)
+    m_Clock->Start();
+  // No device layer at all ends like a device that cannot be made; what was made goes first.
+  if (m_Direct3D != nullptr)
+    CreateDevice();
+  if (m_Device == nullptr)
+  {
+    const UINT adapterCount = m_Direct3D != nullptr ? m_Direct3D->GetAdapterCount() : 0;
+    Shutdown();
+    CGraphicsSettings::EndWithoutDevice(adapterCount);
+  }
+
+  IDirect3DDevice9* device = m_Device;
+  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_BackBuffer);
+  device->GetDepthStencilSurface(&m_DepthStencil);
+  m_TextureHandler.SetDevice(device);
+  m_AnimationHandler.SetDevice(device, m_Settings);
+  SetDefaultStates();
+
+  D3DDISPLAYMODE mode;
+  if (SUCCEEDED(m_Direct3D->GetAdapterDisplayMode(static_cast<UINT>(m_Adapter), &mode)))
+    SetFormatBits(mode.Format);
+  device->GetDeviceCaps(&m_Caps);
+  D3DXCreateEffectPool(&m_EffectPool);
+  std::fill(std::begin(m_AmbientColor), std::end(m_AmbientColor), 0.0f);
+
+  // Shadows are created with the shadow maps; until then the player's setting is left as it is.
+
+  SetGamma(m_Settings->GetGamma() / 50.0f);
+
+  m_DefaultView = new CRenderView(static_cast<uint32_t>(m_ScreenWidth), static_cast<uint32_t>(m_ScreenHeight));
+  const Matrix4 identity = Matrix4::Identity();
+  device->SetTransform(D3DTS_WORLD, &identity);
+  device->SetTransform(D3DTS_VIEW, &identity);
+  device->SetTransform(D3DTS_PROJECTION, &m_DefaultView->GetCamera().GetProjectionMatrix());
+  const D3DVIEWPORT9 viewport = m_DefaultView->GetViewport();
+  device->SetViewport(&viewport);
+
+  device->BeginScene();
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, OPAQUE_BLACK, 1.0f, 0);
+  device->EndScene();
+  Present();
+  m_ClipRect = RECT{};
+}
+
+void CGraphics::CreateDevice()
+{
+  CGraphicsSettings& settings = *m_Settings;
+  D3DDISPLAYMODE desktop;
+  if (FAILED(m_Direct3D->GetAdapterDisplayMode(0, &desktop)))
+    desktop = {static_cast<UINT>(CGraphicsSettings::MIN_WIDTH), static_cast<UINT>(CGraphicsSettings::MIN_HEIGHT), 0,
+               D3DFMT_X8R8G8B8};
+  const int32_t desktopWidth = static_cast<int32_t>(desktop.Width);
+  const int32_t desktopHeight = static_cast<int32_t>(desktop.Height);
+
+  settings.BuildResolutionList(m_Direct3D);
+  settings.ValidateResolution(m_ScreenWidth, m_ScreenHeight, settings.GetWidth(), settings.GetHeight(), false);
+  if (m_ScreenWidth != settings.GetWidth() || m_ScreenHeight != settings.GetHeight())
+  {
+    settings.SetSize(m_ScreenWidth, m_ScreenHeight);
+    const SGraphicsHooks& hooks = GetGraphicsHooks();
+    if (hooks.moveWindow)
+    {
+      if (m_Fullscreen)
+        hooks.moveWindow(m_Window, 0, 0, m_ScreenWidth, m_ScreenHeight, true);
+      else
+        hooks.moveWindow(m_Window, WINDOW_CORNER, WINDOW_CORNER, m_ScreenWidth, m_ScreenHeight, false);
+    }
+  }
+
+  BuildPresentParameters();
+
+  const int32_t samples = settings.GetMultiSampling();
+  if (samples >= 2)
+  {
+    m_PresentParameters.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(samples);
+    KLOG(LOG_KERNEL_RELEASE) << "Using multisampling: " << samples << std::endl;
+  }
+  else
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "Not using multisampling." << std::endl;
+  }
+  m_PresentParameters.MultiSampleQuality = 0;
+
+  m_Adapter = settings.GetAdapter();
+  {
+    std::ostringstream line;
+    line << (settings.GetVertexProcessing() == D3DCREATE_HARDWARE_VERTEXPROCESSING
+                 ? "Creating device with: D3DCREATE_HARDWARE_VERTEXPROCESSING\n"
+                 : "Creating device with: D3DCREATE_SOFTWARE_VERTEXPROCESSING\n");
+    if (m_Fullscreen)
+      line << "\tFullscreen=yes\n"
+           << "\tRefreshRate=" << m_PresentParameters.FullScreen_RefreshRateInHz << "\n";
+    else
+      line << "\tFullscreen=no\n";
+    line << "\tResolution=" << m_ScreenWidth << "x" << m_ScreenHeight << "\n";
+    KLOG(LOG_KERNEL_RELEASE) << line.str() << std::endl;
+  }
+
+  bool referenceDevice = false;
+  const UINT adapterCount = m_Direct3D->GetAdapterCount();
+  for (UINT i = 0; i < adapterCount && !referenceDevice; ++i)
+  {
+    D3DADAPTER_IDENTIFIER9 identifier;
+    if (FAILED(m_Direct3D->GetAdapterIdentifier(i, 0, &identifier)) ||
+        std::strstr(identifier.Description, "PerfHUD") == nullptr)
+      continue;
+    referenceDevice = true;
+    KLOG(LOG_KERNEL_RELEASE) << "NVIDIA NVPerfHUD found... Using D3DDEVTYPE_REF." << std::endl;
+    m_Adapter = static_cast<int32_t>(i);
+    const HRESULT result = m_Direct3D->CreateDevice(i, D3DDEVTYPE_REF, m_Window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                                    &m_PresentParameters, &m_Device);
+    KLOG(LOG_KERNEL_RELEASE) << "hr: " << static_cast<int32_t>(result) << std::endl;
+  }
+  if (referenceDevice)
+  {
+    // The reference device is all there is to try.
+  }
+  else if (settings.IsDebugMonitor())
+  {
+    m_Adapter = 1;
+    m_Direct3D->CreateDevice(1, D3DDEVTYPE_HAL, m_Window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &m_PresentParameters,
+                             &m_Device);
+  }
+  else
+  {
+    const DWORD flags = settings.GetVertexProcessing();
+    D3DPRESENT_PARAMETERS parameters = m_PresentParameters;
+    HRESULT result =
+        m_Direct3D->CreateDevice(static_cast<UINT>(m_Adapter), D3DDEVTYPE_HAL, m_Window, flags, &parameters, &m_Device);
+    if (SUCCEEDED(result))
+      m_PresentParameters = parameters;
+    else if (m_Fullscreen)
+    {
+      KLOG(LOG_KERNEL_RELEASE) << "Failed!  Trying desktop resolution: " << desktopWidth << "x" << desktopHeight
+                               << "  and default refresh." << std::endl;
+      KLOG(LOG_KESTREL_ERROR) << "Failed!  Trying desktop resolution and default refresh!" << std::endl;
+      const SGraphicsHooks& hooks = GetGraphicsHooks();
+      if (hooks.sleep)
+        hooks.sleep(RETRY_WAIT_MILLISECONDS);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_WAIT_MILLISECONDS));
+      settings.ValidateResolution(m_ScreenWidth, m_ScreenHeight, desktopWidth, desktopHeight, true);
+      settings.SetSize(m_ScreenWidth, m_ScreenHeight);
+      m_PresentParameters.BackBufferWidth = static_cast<UINT>(m_ScreenWidth);
+      m_PresentParameters.BackBufferHeight = static_cast<UINT>(m_ScreenHeight);
+      m_PresentParameters.FullScreen_RefreshRateInHz = static_cast<UINT>(settings.GetRefreshRate());
+      parameters = m_PresentParameters;
+      if (SUCCEEDED(m_Direct3D->CreateDevice(static_cast<UINT>(m_Adapter), D3DDEVTYPE_HAL, m_Window, flags,
+                                             &parameters, &m_Device)))
+        m_PresentParameters = parameters;
+    }
+  }
+
+  if (m_Device != nullptr)
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "Done creating device.\n" << std::endl;
+    if (m_PresentParameters.FullScreen_RefreshRateInHz != 0)
+      settings.SetRefreshRate(static_cast<int32_t>(m_PresentParameters.FullScreen_RefreshRateInHz));
+  }
+}
+
+void CGraphics::BuildPresentParameters()
+{
+  m_PresentParameters = D3DPRESENT_PARAMETERS{};
+  m_PresentParameters.hDeviceWindow = m_Window;
+  if (m_Fullscreen)
+  {
+    m_PresentParameters.Windowed = FALSE;
+    m_PresentParameters.BackBufferWidth = static_cast<UINT>(m_ScreenWidth);
+    m_PresentParameters.BackBufferHeight = static_cast<UINT>(m_ScreenHeight);
+    m_Settings->SelectRefreshRate();
+    m_PresentParameters.FullScreen_RefreshRateInHz = static_cast<UINT>(m_Settings->GetRefreshRate());
+  }
+  else
+  {
+    m_PresentParameters.Windowed = TRUE;
+  }
+  m_PresentParameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+  m_PresentParameters.BackBufferCount = 1;
+  m_PresentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  m_PresentParameters.PresentationInterval =
+      m_Settings->IsVSync() ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+  m_PresentParameters.EnableAutoDepthStencil = TRUE;
+  m_PresentParameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  m_PresentParameters.Flags = D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL;
+}
+
+void CGraphics::SetFormatBits(D3DFORMAT format)
+{
+  struct SBits
+  {
+    D3DFORMAT format;
+    int32_t red, green, blue, alpha, bytes;
+  };
+  static constexpr SBits TABLE[] = {
+      {D3DFMT_A8R8G8B8, 8, 8, 8, 8, 4},   {D3DFMT_X8R8G8B8, 8, 8, 8, 0, 4},       {D3DFMT_R5G6B5, 5, 6, 5, 0, 2},
+      {D3DFMT_X1R5G5B5, 5, 5, 5, 0, 2},   {D3DFMT_A1R5G5B5, 5, 5, 5, 1, 2},       {D3DFMT_A2R10G10B10, 10, 10, 10, 2, 4},
+  };
+  m_RedBits = m_GreenBits = m_BlueBits = m_AlphaBits = m_BytesPerPixel = 0;
+  for (const SBits& bits : TABLE)
+    if (bits.format == format)
+    {
+      m_RedBits = bits.red;
+      m_GreenBits = bits.green;
+      m_BlueBits = bits.blue;
+      m_AlphaBits = bits.alpha;
+      m_BytesPerPixel = bits.bytes;
+    }
+}
+
+CGraphics::~CGraphics() { Shutdown(); }
+
+void CGraphics::Shutdown()
+{
+  if (m_ShutDown)
+    return;
+  m_ShutDown = true;
+  delete m_Clock;
+  m_Clock = nullptr;
+  for (CLight* light : m_Lights)
+    delete light;
+  m_Lights.RemoveAll();
+  for (C2dObject* object : m_Owned2dObjects)
+    delete object;
+
+  m_Fonts.DeleteAll();
+  m_Fonts.Clear();
+  m_BitmapFonts.DeleteAll();
+  m_BitmapFonts.Clear();
+  m_SpriteTypes.DeleteAll();
+  m_SpriteTypes.Clear();
+  m_ObjectTypes.DeleteAll();
+  m_ObjectTypes.Clear();
+  m_LightTypes.DeleteAll();
+  m_LightTypes.Clear();
+  m_Owned2dObjects.clear();
+
+  delete m_DefaultView;
+  m_DefaultView = nullptr;
+  m_CurrentView = nullptr;
+
+  KLOG(LOG_APPLICATION_DEBUG) << "Textures still loaded when Graphics exists:\n" << std::endl;
+  m_TextureHandler.WriteReport();
+  m_TextureHandler.ReleaseAll();
+
+  if (m_BackBuffer != nullptr)
+    m_BackBuffer->Release();
+  if (m_DepthStencil != nullptr)
+    m_DepthStencil->Release();
+  m_BackBuffer = m_DepthStencil = nullptr;
+  if (m_EffectPool != nullptr)
+    m_EffectPool->Release();
+  m_EffectPool = nullptr;
+  if (m_Device != nullptr)
+    m_Device->Release();
+  m_Device = nullptr;
+  if (m_Direct3D != nullptr)
+    m_Direct3D->Release();
+  m_Direct3D = nullptr;
+  if (g_Graphics == this)
+    g_Graphics = nullptr;
+
+  m_LostDeviceInterfaces.clear();
+  delete m_Root2d;
+  delete m_OverlayRoot2d;
+  m_Root2d = m_OverlayRoot2d = nullptr;
+  m_DrawList2d.clear();
+  m_PickCandidates2d.clear();
+  m_Drawn2dObjects.clear();
+}
+
+CPersistent* CGraphics::CreateElement(ScriptReader& reader, int32_t key) { return CFactory::CreateElement(reader, key); }
+
+void CGraphics::GetScreenSize(CPoint<int32_t>& size) const
+{
+  size.x = m_ScreenWidth;
+  size.y = m_ScreenHeight;
+}
+
+CFont* CGraphics::FindFont(const CString& name) const
+{
+  if (CFont* font = m_Fonts.Find(name))
+    return font;
+  return m_BitmapFonts.Find(name);
+}
+
+void CGraphics::SetColorBlendStates(D3DCOLOR color, bool multiply, bool textured)
+{
+  IDirect3DDevice9* device = m_Device;
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, color);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  if (textured)
+  {
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+  }
+  else
+  {
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+  }
+  if (multiply)
+  {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  }
+  else
+  {
+    device->SetTextureStageState(textured ? 1 : 0, D3DTSS_COLOROP, D3DTOP_ADD);
+  }
+}
+
+void CGraphics::RestoreBlendStates()
+{
+  IDirect3DDevice9* device = m_Device;
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, OPAQUE_WHITE);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+}
+
+void CGraphics::Present()
+{
+  ++m_FrameCount;
+  if (!m_DeviceAvailable || m_Device == nullptr)
+    return;
+  if (m_Device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
+    m_DeviceAvailable = false;
+}
+
+bool CGraphics::CheckDevice()
+{
+  // The loss protocol (release, reset, rebuild) comes with the device reset; until then a device that is
+  // not ready leaves the frame undrawn.
+  m_DeviceAvailable = m_Device != nullptr && m_Device->TestCooperativeLevel() == D3D_OK;
+  return m_DeviceAvailable;
+}
+
+void CGraphics::RemoveLostDeviceInterface(CLostDeviceInterface* holder)
+{
+  const auto found = std::find(m_LostDeviceInterfaces.begin(), m_LostDeviceInterfaces.end(), holder);
+  if (found != m_LostDeviceInterfaces.end())
+    m_LostDeviceInterfaces.erase(found);
+}
+
+void CGraphics::SetDefaultStates()
+{
+  IDirect3DDevice9* device = m_Device;
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
+  device->SetRenderState(D3DRS_ALPHAREF, 8);
+  device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  D3DMATERIAL9 material;
+  material.Diffuse = material.Ambient = material.Specular = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+  material.Emissive = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
+  material.Power = 1.0f;
+  device->SetMaterial(&material);
+  device->SetRenderState(D3DRS_FILLMODE, m_Wireframe ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  for (DWORD stage = 0; stage < 4; ++stage)
+  {
+    device->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  }
+  for (DWORD stage = 1; stage < 4; ++stage)
+  {
+    device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  }
+}
+
+void CGraphics::SetWireframe(bool on)
+{
+  m_Wireframe = on;
+  if (m_Device != nullptr)
+    m_Device->SetRenderState(D3DRS_FILLMODE, on ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+}
+
+void CGraphics::SetGamma(float gamma)
+{
+  gamma = std::clamp(gamma, 0.1f, 1.9f);
+  const int64_t step = static_cast<int64_t>(gamma * 65535.0);
+  D3DGAMMARAMP ramp;
+  for (int64_t i = 0; i < 256; ++i)
+  {
+    const WORD value = static_cast<WORD>(std::clamp<int64_t>(i * step / 255, 0, 65535));
+    ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;
+  }
+  if (m_Device != nullptr)
+    m_Device->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+}
+
+void CGraphics::SetAmbientColor(float r, float g, float b, float a)
+{
+  m_AmbientColor[0] = r;
+  m_AmbientColor[1] = g;
+  m_AmbientColor[2] = b;
+  m_AmbientColor[3] = a;
+}

@@ -1,0 +1,170 @@
+// CGraphics: the one graphics object, reached through g_Graphics: the Direct3D object and the device, the
+// present parameters, the texture, effect and animation registries, the name tables the graphics
+// description files fill, the two 2D layers, the default view and the lost-device registry. The game
+// derives its own (CTorGraphics).
+#pragma once
+
+#include "core/list.h"
+#include "core/point.h"
+#include "core/string.h"
+#include "core/stringhashtable.h"
+#include "gfx/device.h"
+#include "gfx/effecthandler.h"
+#include "gfx/texturehandler.h"
+#include "scene/animationhandler.h"
+#include "scene/font.h"
+#include "scene/lostdevice.h"
+#include "scene/objecttype.h"
+#include "script/persistent.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class C2dObject;
+class CClock;
+class CGraphicsSettings;
+class CLight;
+class CRenderView;
+class ID3DXEffect;
+class ID3DXEffectPool;
+
+// What the graphics object needs of the layers above: moving the device window (full screen: to (0, 0)
+// with the size; windowed: its client area to (30, 30) with the size) and waiting before a second device
+// creation. Without a move nothing moves; without a wait the thread sleeps.
+struct SGraphicsHooks
+{
+  std::function<void(HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen)> moveWindow;
+  std::function<void(uint32_t milliseconds)> sleep;
+};
+SGraphicsHooks& GetGraphicsHooks();
+
+class CGraphics : public CFactory, public CPersistent
+{
+public:
+  static constexpr int32_t NAME_TABLE_BUCKETS = 511;
+  static constexpr size_t LIST_RESERVE_2D = 2048;
+
+  // Becomes g_Graphics and creates the device on the window with the settings (neither is owned). Ends the
+  // process (status 1, after the error box) when no device can be made at all.
+  CGraphics(HWND window, CGraphicsSettings* settings);
+  CGraphics(const CGraphics&) = delete;
+  CGraphics& operator=(const CGraphics&) = delete;
+  // Runs Shutdown.
+  ~CGraphics() override;
+
+  // The object types of the description files' keywords; none here yet beyond the factory's skip.
+  CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
+  // Writes the camera and light parameters of the current view into an effect.
+  virtual void SetCameraConstants(ID3DXEffect* effect) {}
+  // Called after the simple objects of a view are drawn.
+  virtual void OnObjectsDrawn() {}
+  // The graphics object is never saved.
+  void Write(ScriptWriter& writer) const override {}
+
+  // Everything the object holds goes, the device last but one, the registries last; g_Graphics is cleared.
+  void Shutdown();
+
+  void GetScreenSize(CPoint<int32_t>& size) const;
+  CGraphicsSettings* GetGraphicsSettings() const { return m_Settings; }
+  // In the font tables: TrueType fonts first, then bitmap fonts; null when neither has the name.
+  CFont* FindFont(const CString& name) const;
+  // The fixed-function tint: colour as ARGB, multiplied or added, with or without the texture.
+  void SetColorBlendStates(D3DCOLOR color, bool multiply, bool textured);
+  void RestoreBlendStates();
+
+  // Counts the frame; presents while the device is available. A lost device makes it unavailable.
+  void Present();
+  // True when the frame may be drawn: the device answers D3D_OK (it is then available again).
+  bool CheckDevice();
+  bool IsDeviceAvailable() const { return m_DeviceAvailable; }
+  void AddLostDeviceInterface(CLostDeviceInterface* holder) { m_LostDeviceInterfaces.push_back(holder); }
+  // The first entry of that holder; nothing when it is not registered.
+  void RemoveLostDeviceInterface(CLostDeviceInterface* holder);
+  bool WasDeviceReset() const { return m_DeviceWasReset; }
+  void SetDeviceReset(bool reset) { m_DeviceWasReset = reset; }
+  void SetDefaultStates();
+  void SetWireframe(bool on);
+  bool IsWireframe() const { return m_Wireframe; }
+  // gamma is clamped to 0.1 to 1.9; 1.0 gives the identity ramp.
+  void SetGamma(float gamma);
+  void SetAmbientColor(float r, float g, float b, float a);
+  uint32_t GetFrameCount() const { return m_FrameCount; }
+
+  IDirect3D9* GetDirect3D() const { return m_Direct3D; }
+  IDirect3DDevice9* GetDevice() const { return m_Device; }
+  const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_PresentParameters; }
+  const D3DCAPS9& GetCaps() const { return m_Caps; }
+  int32_t GetAdapter() const { return m_Adapter; }
+  int32_t GetBytesPerPixel() const { return m_BytesPerPixel; }
+  const float* GetAmbientColor() const { return m_AmbientColor; }
+  TextureHandler& GetTextureHandler() { return m_TextureHandler; }
+  EffectHandler& GetEffectHandler() { return m_EffectHandler; }
+  AnimationHandler& GetAnimationHandler() { return m_AnimationHandler; }
+  C2dObject* GetRoot2d() const { return m_Root2d; }
+  C2dObject* GetOverlayRoot2d() const { return m_OverlayRoot2d; }
+  CRenderView* GetDefaultView() const { return m_DefaultView; }
+  CRenderView* GetCurrentView() const { return m_CurrentView; }
+  StringHashTable<CFont>& GetFonts() { return m_Fonts; }
+  StringHashTable<CFont>& GetBitmapFonts() { return m_BitmapFonts; }
+  StringHashTable<CObjectType>& GetSpriteTypes() { return m_SpriteTypes; }
+  StringHashTable<CObjectType>& GetLightTypes() { return m_LightTypes; }
+  StringHashTable<CObjectType>& GetObjectTypes() { return m_ObjectTypes; }
+  CList<CLight*>& GetLights() { return m_Lights; }
+  std::vector<C2dObject*>& GetOwned2dObjects() { return m_Owned2dObjects; }
+
+private:
+  // The device as the settings ask for it, with the fallbacks; null when none could be made.
+  void CreateDevice();
+  void BuildPresentParameters();
+  void SetFormatBits(D3DFORMAT format);
+
+  HWND m_Window;
+  IDirect3DSurface9* m_BackBuffer = nullptr;
+  IDirect3DSurface9* m_DepthStencil = nullptr;
+  std::vector<C2dObject*> m_PickCandidates2d;
+  std::vector<C2dObject*> m_Drawn2dObjects;
+  IDirect3D9* m_Direct3D = nullptr;
+  IDirect3DDevice9* m_Device = nullptr;
+  int32_t m_Adapter = 0;
+  int32_t m_RedBits = 0;
+  int32_t m_GreenBits = 0;
+  int32_t m_BlueBits = 0;
+  int32_t m_AlphaBits = 0;
+  int32_t m_BytesPerPixel = 0;
+  float m_FramesPerSecond = 0.0f;
+  StringHashTable<CFont> m_Fonts;
+  StringHashTable<CFont> m_BitmapFonts;
+  StringHashTable<CObjectType> m_SpriteTypes;
+  StringHashTable<CObjectType> m_LightTypes;
+  std::vector<C2dObject*> m_Owned2dObjects;
+  std::vector<C2dObject*> m_DrawList2d;
+  CList<CLight*> m_Lights;
+  TextureHandler m_TextureHandler;
+  AnimationHandler m_AnimationHandler;
+  D3DCAPS9 m_Caps;
+  int32_t m_ScreenWidth;
+  int32_t m_ScreenHeight;
+  bool m_Fullscreen;
+  ID3DXEffectPool* m_EffectPool = nullptr;
+  float m_AmbientColor[4] = {};
+  C2dObject* m_Root2d = nullptr;
+  C2dObject* m_OverlayRoot2d = nullptr;
+  bool m_Wireframe = false;
+  CGraphicsSettings* m_Settings;
+  bool m_ShadowsSupported = false;
+  CRenderView* m_DefaultView = nullptr;
+  CRenderView* m_CurrentView = nullptr;
+  uint32_t m_FrameCount = 0;
+  std::vector<CLostDeviceInterface*> m_LostDeviceInterfaces;
+  bool m_DeviceAvailable = true;
+  D3DPRESENT_PARAMETERS m_PresentParameters;
+  bool m_DeviceWasReset = false;
+  RECT m_ClipRect = {};
+  StringHashTable<CObjectType> m_ObjectTypes;
+  EffectHandler m_EffectHandler;
+  CClock* m_Clock = nullptr;
+  bool m_ShutDown = false;
+};
+
+extern CGraphics* g_Graphics;
