@@ -63,3 +63,17 @@ inline const SBenchWorld& GetBenchWorld()
   static const SBenchWorld world;
   return world;
 }
+
+// The file system mounts one world alone, the sample world of data/ or the large world (generated on its
+// first use), with the large world's write folder and the world's own texts.
+inline void MountBenchWorld(bool large)
+{
+  const SBenchWorld& bench = GetBenchWorld();
+  const CString folder = large ? CString(bench.folder.c_str()) : CString(KESTREL_DATA_DIR);
+  VirtualFileSystem::Shutdown();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
+  VirtualFileSystem::SetWriteFolder(CString((bench.temporary / "user").string().c_str()), true);
+  DestroyDirectorySettings();
+  LoadLocalisation(*CreateDirectorySettings(), 1);
+}

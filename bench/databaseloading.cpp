@@ -22,18 +22,6 @@
 
 namespace
 {
-void UseWorld(int64_t world)
-{
-  const SBenchWorld& bench = GetBenchWorld();
-  const CString folder = world == 0 ? CString(KESTREL_DATA_DIR) : CString(bench.folder.c_str());
-  VirtualFileSystem::Shutdown();
-  VirtualFileSystem::Init(nullptr, nullptr);
-  VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-  VirtualFileSystem::SetWriteFolder(CString((bench.temporary / "user").string().c_str()), true);
-  DestroyDirectorySettings();
-  LoadLocalisation(*CreateDirectorySettings(), 1);
-}
-
 double Now()
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -41,7 +29,7 @@ double Now()
 
 void BM_LoadDatabases(benchmark::State& state)
 {
-  UseWorld(state.range(0));
+  MountBenchWorld(state.range(0) != 0);
   SetLogWriter(new NullLogWriter);
   std::array<double, DATABASE_STAGE_COUNT + 1> seconds{};
   double history = 0.0;

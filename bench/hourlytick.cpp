@@ -18,23 +18,10 @@
 
 namespace
 {
-// The file system mounts the world of the argument alone, the sample world's data folder or the large world
-// (generated on its first use), with the large world's write folder and the world's own texts.
-void UseWorld(int64_t world)
-{
-  const SBenchWorld& bench = GetBenchWorld();
-  const CString folder = world == 0 ? CString(KESTREL_DATA_DIR) : CString(bench.folder.c_str());
-  VirtualFileSystem::Shutdown();
-  VirtualFileSystem::Init(nullptr, nullptr);
-  VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-  VirtualFileSystem::SetWriteFolder(CString((bench.temporary / "user").string().c_str()), true);
-  DestroyDirectorySettings();
-  LoadLocalisation(*CreateDirectorySettings(), 1);
-}
 
 std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state)
 {
-  UseWorld(state.range(0));
+  MountBenchWorld(state.range(0) != 0);
   static const bool registered = (RegisterCommandPrototypes(), true);
   (void)registered;
   auto game = std::make_unique<CHeadlessGame>();
