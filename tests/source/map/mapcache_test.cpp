@@ -11,6 +11,7 @@
 #include "source/map/generatedworld.h"
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
+#include "source/map/mountedworldtest.h"
 #include "support/recordinglog.h"
 #include "text/textdatabase.h"
 
@@ -105,35 +106,10 @@ void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A data folder searched after a write folder of its own, as the game mounts them.
-class MapCacheTest : public ::testing::Test
+class MapCacheTest : public MountedWorldTest
 {
 protected:
-  void SetUp() override
-  {
-    m_Root = fs::path(testing::TempDir()) / ("mapcache_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root / "user");
-  }
-
-  void TearDown() override
-  {
-    delete GetMap();
-    CreateTextDatabase(CByteBlob(), 1);
-    CBuildingDataBase::GetInstance()->Clear();
-    DestroyDirectorySettings();
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
-  }
-
-  void Mount(const fs::path& data)
-  {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString folder(data.string());
-    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "user").string()), true));
-    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
-  }
+  MapCacheTest() : MountedWorldTest("mapcache_test") {}
 
   // Loads the map (deleting the one before) and answers its snapshot; empty when it could not be loaded.
   std::string Load()
@@ -147,7 +123,6 @@ protected:
 
   fs::path Cache(const char* name) const { return m_Root / "user" / "map" / "cache" / name; }
 
-  fs::path m_Root;
   RecordingLog m_Log;
 };
 

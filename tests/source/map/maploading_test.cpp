@@ -16,6 +16,7 @@
 #include "province/province.h"
 #include "source/map/mapfolder.h"
 #include "source/map/maptestaccess.h"
+#include "source/map/mountedworldtest.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/values.h"
@@ -65,38 +66,16 @@ std::string LoadTranscript(const RecordingLog& log, const CMap& map)
   return text.str();
 }
 
-// A data folder searched after a write folder of its own, as the game mounts them; the folder is either
-// the sample world of data/ or one the test writes.
-class MapLoadingTest : public ::testing::Test
+// The mounted folder is either the sample world of data/ or one the test writes.
+class MapLoadingTest : public MountedWorldTest
 {
 protected:
+  MapLoadingTest() : MountedWorldTest("maploading_test") {}
+
   void SetUp() override
   {
-    m_Root = fs::path(testing::TempDir()) / ("maploading_test_" + std::to_string(getpid()));
-    fs::remove_all(m_Root);
+    MountedWorldTest::SetUp();
     fs::create_directories(m_Root / "data");
-    fs::create_directories(m_Root / "user");
-  }
-
-  void TearDown() override
-  {
-    delete GetMap();
-    // Other tests read the names as their keys and put in their own building types.
-    CreateTextDatabase(CByteBlob(), 1);
-    CBuildingDataBase::GetInstance()->Clear();
-    DestroyDirectorySettings();
-    VirtualFileSystem::Shutdown();
-    fs::remove_all(m_Root);
-  }
-
-  void Mount(const fs::path& data)
-  {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString folder(data.string());
-    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "user").string()), true));
-    CDirectorySettings* settings = CreateDirectorySettings();
-    ASSERT_TRUE(LoadLocalisation(*settings, 1));
   }
 
   // edit changes the written map folder before the loading.
@@ -110,7 +89,6 @@ protected:
     return LoadMap(nullptr);
   }
 
-  fs::path m_Root;
   RecordingLog m_Log;
 };
 
