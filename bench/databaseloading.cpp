@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
+#include "map/areas.h"
 #include "modifier/modifierdefinition.h"
 #include "state/currentgamestate.h"
 
@@ -63,6 +64,7 @@ void BM_LoadDatabases(benchmark::State& state)
     history += Now() - start;
 
     state.PauseTiming();
+    COwnerArea::ClearAllAreas();
     CCurrentGameState::DestroyInstance();
     DestroyGameDatabases();
     CModifierDefinition::DestroyAll();
