@@ -6,6 +6,16 @@
 
 class CSettings : public CSystemSettings
 {
+public:
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // Past years of the countries' statistics are merged into one entry per year (on unless turned off).
+  bool IsStatisticsCompression() const { return m_StatisticsCompression; }
+  void SetStatisticsCompression(bool on) { m_StatisticsCompression = on; }
+
+private:
+  bool m_StatisticsCompression = true;
 };
 
 // The one settings object, made on first use and kept to the end of the process.

@@ -2,10 +2,12 @@
 
 #include "log/logcategories.h"
 #include "config/directorysettings.h"
+#include "config/settings.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticaction.h"
 #include "files/safename.h"
+#include "graphics/graphicalculturetype.h"
 #include "map/areas.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
@@ -22,8 +24,10 @@
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace
@@ -206,6 +210,22 @@ void CCountry::WithdrawSharedTechnologies(CCountry& receiver)
 
 CCountry::~CCountry() { ClearPendingActions(); }
 
+void CCountry::ReadFile(ScriptReader& reader)
+{
+  CPersistent::ReadFile(reader);
+  EnsureGraphicalCulture();
+}
+
+void CCountry::AfterRead() { EnsureGraphicalCulture(); }
+
+void CCountry::EnsureGraphicalCulture()
+{
+  if (m_GraphicalCulture != nullptr)
+    return;
+  m_GraphicalCulture = &CGraphicalCultureType::GetGeneric();
+  KLOG(LOG_ERROR) << "No gfxculturetype set for " << m_Tag.GetTag() << std::endl;
+}
+
 int32_t* CCountry::AddAreaKey(CList<int32_t>& keys, int32_t key)
 {
   for (auto it = keys.begin(); it != keys.end(); ++it)
@@ -278,6 +298,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   }
   writer.WriteMember(KEYWORD_LAST_ELECTION, m_LastElection);
   writer.WriteMember(KEYWORD_ELECTION, !m_NoElection);
+  for (const auto& entry : m_RemoveFow)
+    writer.WriteMember(KEYWORD_REMOVE_FOW, *entry);
   if (m_LastRebelAcceptance.GetYear() > 1)
     writer.WriteMember(KEYWORD_LAST_REBEL_ACCEPTANCE, m_LastRebelAcceptance);
   writer.WriteMember(KEYWORD_WAR_EXHAUSTION, m_WarExhaustion);
@@ -354,6 +376,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     }
   if (!shares.empty())
     WriteIntegerList(writer, KEYWORD_SHARED_TECHNOLOGIES, shares);
+  if (!m_CountryLoss.empty())
+    WriteCountryLoss(writer);
   // What the daily update carries from one day to the next, so that a loaded game goes on as it would have.
   if (m_SlidersInitialised)
     writer.WriteMember(KEYWORD_SLIDERS_INITIALISED, true);
@@ -367,6 +391,88 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteBalanceWindow(writer, KEYWORD_SUPPLY_BALANCE_WINDOW, m_SupplyBalance);
   if (m_MoneyBalance != SBalanceWindow())
     WriteBalanceWindow(writer, KEYWORD_MONEY_BALANCE_WINDOW, m_MoneyBalance);
+}
+
+namespace
+{
+// The averaged counters of one written loss entry, one number per line.
+class CLossValues : public CPersistent
+{
+public:
+  explicit CLossValues(const std::array<int32_t, SLossRecord::COUNTER_COUNT>& values) : m_Values(values) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    for (const int32_t value : m_Values)
+      writer.WriteElement(value);
+  }
+
+private:
+  std::array<int32_t, SLossRecord::COUNTER_COUNT> m_Values;
+};
+} // namespace
+
+void CCountry::WriteCountryLoss(ScriptWriter& writer) const
+{
+  // Months of past years are written as one averaged entry per year when the settings ask for it; the
+  // record itself stays as it is.
+  const bool compress = GetSettings()->IsStatisticsCompression();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t currentYear = state != nullptr ? state->GetCurrentDate().GetYear() : 0;
+  struct SSum
+  {
+    std::array<int64_t, SLossRecord::COUNTER_COUNT> sums{};
+    int64_t count = 0;
+  };
+  std::map<int32_t, SSum> merged;
+  for (const auto& [period, record] : m_CountryLoss)
+  {
+    const int32_t year = period / 100;
+    SSum& sum = merged[compress && year < currentYear ? year * 100 : period];
+    for (size_t i = 0; i < sum.sums.size(); ++i)
+      sum.sums[i] += record.counters[i];
+    ++sum.count;
+  }
+  writer.WriteKey(KEYWORD_COUNTRYLOSS);
+  writer.BeginBlock();
+  for (const auto& [period, sum] : merged)
+  {
+    std::array<int32_t, SLossRecord::COUNTER_COUNT> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+      values[i] = static_cast<int32_t>(sum.sums[i] / std::max<int64_t>(sum.count, 1));
+    writer.WriteNamedObject(CString(period), CLossValues(values));
+  }
+  writer.EndBlock();
+}
+
+void CCountry::ReadCountryLoss(ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& name)
+  {
+    if (in.GetEqualsToken().IsType(TOKEN_NONE) || !in.HasUnreadBlock())
+    {
+      in.ReportMalformed();
+      return;
+    }
+    // The name token is the reader's own and changes while the values are read.
+    const std::string key = name.GetText();
+    std::vector<int32_t> values;
+    ReadIntegerList(in, values);
+    const char* text = key.c_str();
+    const char* end = text + key.size();
+    int32_t period = 0;
+    const auto [stop, error] = std::from_chars(text, end, period);
+    if (error != std::errc() || stop != end)
+    {
+      KLOG(LOG_ERROR) << "Bad loss period ==>'" << text << "'<==  in " << in.GetFileName() << " # " << in.GetLine()
+                      << std::endl;
+      return;
+    }
+    // Numbers past the five counters are passed over; what is read adds to a record already there.
+    SLossRecord record;
+    for (size_t i = 0; i < record.counters.size() && i < values.size(); ++i)
+      record.counters[i] = values[i];
+    m_CountryLoss[period].Add(record);
+  });
 }
 
 void CCountry::ReadMember(ScriptReader& reader, int32_t key)
@@ -451,6 +557,23 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
   case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, 0, INT32_MAX); return;
   case KEYWORD_SPYNAMEFILE: reader.ReadString(m_SpyNameFile); return;
+  case KEYWORD_COUNTRYLOSS: ReadCountryLoss(reader); return;
+  case KEYWORD_REMOVE_FOW:
+  {
+    auto entry = std::make_unique<CCountryDate>();
+    reader.ReadObject(*entry);
+    m_RemoveFow.push_back(std::move(entry));
+    return;
+  }
+  case KEYWORD_GRAPHICAL_CULTURE:
+  {
+    // An unknown type is passed over without a message; AfterRead supplies one.
+    CString name;
+    if (reader.ReadString(name))
+      if (const CGraphicalCultureType* culture = CGraphicalCultureType::Find(name.GetBuffer()))
+        m_GraphicalCulture = culture;
+    return;
+  }
   case KEYWORD_LAST_MISSION: reader.ReadString(m_LastMission); return;
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS:
@@ -650,6 +773,8 @@ void CCountry::Reset()
   m_Prestige = CFixedPoint();
   m_Research.clear();
   m_TechGoals.clear();
+  m_CountryLoss.clear();
+  m_RemoveFow.clear();
   // Shares belong to a game: a second load would otherwise add to those of the first.
   std::fill(m_TechnologySharers.begin(), m_TechnologySharers.end(), NULL_COUNTRY_TAG);
   m_TechnologiesSharedOut.clear();

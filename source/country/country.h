@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai/aistrategy.h"
+#include "combat/lossrecord.h"
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
@@ -12,6 +13,7 @@
 #include "config/flags.h"
 #include "config/variables.h"
 #include "country/divisiontemplate.h"
+#include "country/countrydate.h"
 #include "country/countrytag.h"
 #include "economy/goodspool.h"
 #include "espionage/spypresence.h"
@@ -26,6 +28,7 @@
 #include <vector>
 
 class CDiplomaticAction;
+class CGraphicalCultureType;
 class CInGameIdler;
 class COwnerArea;
 class CProvince;
@@ -126,6 +129,10 @@ public:
   // One member of a save's country block or of a definition or history file. An unknown key is reported
   // with file and line, and its value skipped whole.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Reads the block; a country still without a graphical culture then takes "Generic", also when the block
+  // had errors (AfterRead is left out then).
+  void ReadFile(ScriptReader& reader) override;
+  void AfterRead() override;
 
   // Keys of the owner and supplier areas the country takes part in. Add answers the entry holding the key
   // (an existing one first); Remove whether it was there.
@@ -232,8 +239,19 @@ public:
   void SetNextAlignmentDrift(const CTorDate& date) { m_NextAlignmentDrift = date; }
   SBalanceWindow& GetSupplyBalanceWindow() { return m_SupplyBalance; }
   SBalanceWindow& GetMoneyBalanceWindow() { return m_MoneyBalance; }
+  // The countries whose fog of war is lifted for this one, each until its date; owned.
+  const std::vector<std::unique_ptr<CCountryDate>>& GetRemoveFow() const { return m_RemoveFow; }
+  void AddRemoveFow(const CCountryTag& other, const CTorDate& until)
+  {
+    m_RemoveFow.push_back(std::make_unique<CCountryDate>(other, until));
+  }
+  // Losses by period: year x 100 + month index (0 to 11); a merged past year is keyed year x 100.
+  std::map<int32_t, SLossRecord>& GetCountryLoss() { return m_CountryLoss; }
+  const std::map<int32_t, SLossRecord>& GetCountryLoss() const { return m_CountryLoss; }
   const CList<CCountryTag>& GetHistoricalFriends() const { return m_HistoricalFriends; }
   void AddHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Append(tag); }
+  // The look of the country's units; null until a definition file or AfterRead gives one.
+  const CGraphicalCultureType* GetGraphicalCulture() const { return m_GraphicalCulture; }
   bool IsColorSet() const { return m_HasColor; }
   // Whether the definition file gave the country its colour.
   bool HasColor() const { return m_HasColor; }
@@ -346,10 +364,15 @@ private:
   void ReadOtherMember(ScriptReader& reader, int32_t key);
   // The spies toward the target as a new game has them.
   CSpyPresence StartSpyPresence(const CCountryTag& target) const;
+  void WriteCountryLoss(ScriptWriter& writer) const;
+  void ReadCountryLoss(ScriptReader& reader);
+  // "Generic", reported, for a country that has no graphical culture.
+  void EnsureGraphicalCulture();
 
   CCountryTag m_Tag;
   CColor m_Color;
   bool m_HasColor = false;
+  const CGraphicalCultureType* m_GraphicalCulture = nullptr;
   std::array<CColor, COLOR_COUNT> m_Colors;
   std::vector<std::unique_ptr<CDiplomacyStatus>> m_Diplomacy;
   std::vector<uint8_t> m_NeighbourFlags;
@@ -413,6 +436,8 @@ private:
   CList<CCountryTag> m_HistoricalFriends;
   CString m_Oob;
   std::map<int32_t, int32_t> m_Research;
+  std::map<int32_t, SLossRecord> m_CountryLoss;
+  std::vector<std::unique_ptr<CCountryDate>> m_RemoveFow;
   std::vector<std::pair<int32_t, int32_t>> m_TechGoals;
   std::vector<CCountryTag> m_TechnologySharers;
   std::vector<STechnologyShare> m_TechnologiesSharedOut;

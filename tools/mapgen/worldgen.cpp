@@ -661,6 +661,7 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
     list.Line(country.tag + " = \"countries/" + country.file + ".txt\"");
     CTextFile file;
     file.Line("color = " + Colour(country.colour));
+    file.Line("graphical_culture = Generic");
     WriteText(commonFolder / "countries" / (country.file + ".txt"), file);
     int light[3];
     int dark[3];

@@ -3,10 +3,13 @@
 #include "application/localisation.h"
 #include "log/logcategories.h"
 #include "config/directorysettings.h"
+#include "config/settings.h"
 #include "core/byteblob.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/graphicalculturetype.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -88,7 +92,7 @@ protected:
 TEST_F(CountryTableTest, TagsAreFoundByTheirFirstThreeLettersInAnyCase)
 {
   for (const char* file : {"germany", "france", "rebels", "other", "none"})
-    Put(std::string("common/countries/") + file + ".txt", "color = { 1 2 3 }\r\n");
+    Put(std::string("common/countries/") + file + ".txt", "color = { 1 2 3 }\r\ngraphical_culture = Generic\r\n");
   RecordingLog log({LOG_ERROR});
   Read("GER = \"countries/germany.txt\"\n"
        "FRA = \"countries/france.txt\"\n"
@@ -171,9 +175,9 @@ TEST_F(CountryTableTest, EveryCountryGetsOneEntryPerCountryInItsLists)
 
 TEST_F(CountryTableTest, MissingColorsAndUnreadableFilesAreReportedAndTheCountriesStay)
 {
-  Put("common/colored.txt", "color = { 1 2 3 }\n");
-  Put("common/plain.txt", "\n");
-  Put("common/odd.txt", "color = { 1 2 3 }\ncapital_city = 5\n");
+  Put("common/colored.txt", "color = { 1 2 3 }\ngraphical_culture = Generic\n");
+  Put("common/plain.txt", "graphical_culture = Generic\n");
+  Put("common/odd.txt", "color = { 1 2 3 }\ncapital_city = 5\ngraphical_culture = Generic\n");
   RecordingLog log;
   Read("ONE = \"plain.txt\"\n"    // index 1: never checked
        "TWO = \"colored.txt\"\n"
@@ -450,6 +454,10 @@ protected:
     country.SetCarriedDayCosts(44);
     country.GetSupplyBalanceWindow() = SBalanceWindow{CFixedPoint(-3), CFixedPoint(8), CFixedPoint::FromRaw(2250)};
     country.GetMoneyBalanceWindow().average = CFixedPoint(1);
+    country.AddRemoveFow(CCountryDataBase::GetInstance()->GetCountryByTag("BBB"), CTorDate::FromText("1938.4.1.0"));
+    country.AddRemoveFow(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"), CTorDate::FromText("1938.5.1.0"));
+    country.GetCountryLoss()[193602].counters = {1000, 2, 3, 4, 5};
+    country.GetCountryLoss()[193611].counters = {-7, 0, 0, 0, 2000000000};
     ReadInto(country, "saved_templates = { \"Panzer\" = { \"armor\" \"infantry\" } }");
   }
 };
@@ -492,6 +500,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     const std::string written = Block(Country(1), binary);
     CCountry& other = Country(2);
     other.Reset();
+    // A saved country has had its definition read, and the culture with it.
+    ReadInto(other, "graphical_culture = Generic");
     RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
     ReadInto(other, written, binary, "save.eug");
     EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
@@ -508,7 +518,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "shared_technologies=;{;3;1;}", "spy_allocation=;{;0.000;0.000;0.000;1.250;}",
                            "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
                            "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
-                           "sliders_initialised=yes"})
+                           "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
+                           "countryloss=;{;193602=;{;1000;2;3;4;5;};193611="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -572,6 +583,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "spy_allocation = { 0 -2.5 1 1 1 1 }\n"
                                       "spy_date = { \"1940.1.1.0\" }\n"
                                       "historical_friends = { \"ZZZ\" \"BBB\" }\n"
+                                      "remove_fow = { id = \"ZZZ\" date = \"1940.2.1.0\" }\n"
                                       "BBB = { war = yes }\n"
                                       "dissent = 4.5\n");
   EXPECT_TRUE(country.HasNoElection());
@@ -580,6 +592,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(country.GetSavedTemplates()[0]->GetName(), CString("Good"));
   ASSERT_EQ(country.GetHistoricalFriends().GetSize(), 1) << "an unknown tag is left out";
   EXPECT_EQ(Letters(country.GetHistoricalFriends().GetHeadData()), "BBB");
+  ASSERT_EQ(country.GetRemoveFow().size(), 1u);
+  EXPECT_EQ(Letters(country.GetRemoveFow()[0]->GetId()), "---") << "an unknown tag reads as no country";
+  EXPECT_EQ(country.GetRemoveFow()[0]->GetDate(), CTorDate::FromText("1940.2.1.0"));
   EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 2);
   EXPECT_EQ(country.GetSpyPresenceList().size(), 4u) << "entries past the table are reported, not stored";
   EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetAllocation(), CFixedPoint())
@@ -590,12 +605,109 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
 
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
-                                      "Leader with ID 77 not found. history/AAA.txt line: 3"}));
+                                      "Leader with ID 77 not found. history/AAA.txt line: 3",
+                                      "No gfxculturetype set for AAA"}))
+      << "a block with reported keys still gets its graphical culture";
   std::string errors;
   for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
     errors += report + "\n";
   for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3"})
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
+}
+
+TEST_F(CountryRecordTest, AMissingOrUnknownGraphicalCultureBecomesGenericWithItsLine)
+{
+  struct SCase
+  {
+    const char* block;
+    std::vector<std::string> lines;
+  };
+  const std::vector<SCase> cases = {
+      {"color = { 1 2 3 }\n", {"No gfxculturetype set for AAA"}},
+      {"graphical_culture = Generic\n", {}},
+      {"graphical_culture = \"westerngfx\"\n", {"No gfxculturetype set for AAA"}},
+      {"graphical_culture = Generic\nbogus = 1\n", {"Unknown tag ==>'bogus'<==  in country file history/AAA.txt # 2"}},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry country(Country(1).GetCountryTag());
+    ASSERT_EQ(country.GetGraphicalCulture(), nullptr);
+    RecordingLog log({LOG_ERROR});
+    ReadInto(country, c.block);
+    ASSERT_NE(country.GetGraphicalCulture(), nullptr) << c.block;
+    EXPECT_EQ(country.GetGraphicalCulture()->GetName(), CString("Generic")) << c.block;
+    EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.block;
+    // A later block (a save, a history file) keeps the culture without a new report.
+    ReadInto(country, "dissent = 1\n");
+    EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.block;
+    country.Reset();
+    EXPECT_NE(country.GetGraphicalCulture(), nullptr) << "a reset keeps the definition's culture";
+  }
+}
+
+using LossCounters = std::array<int32_t, SLossRecord::COUNTER_COUNT>;
+
+std::map<int32_t, LossCounters> LossCountersOf(const CCountry& country)
+{
+  std::map<int32_t, LossCounters> counters;
+  for (const auto& [period, record] : country.GetCountryLoss())
+    counters[period] = record.counters;
+  return counters;
+}
+
+TEST_F(CountryRecordTest, PastYearsOfLossesAreWrittenAsAveragesWhenCompressionIsOn)
+{
+  CCountry& country = Country(1);
+  country.GetCountryLoss()[193600].counters = {10, 20, 30, 40, 50};
+  country.GetCountryLoss()[193611].counters = {11, 21, 31, 41, 51};
+  country.GetCountryLoss()[193703].counters = {1, 2, 3, 4, 5};
+  const std::map<int32_t, LossCounters> kept = LossCountersOf(country);
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1937.5.1.0"));
+  struct SCase
+  {
+    bool compression;
+    std::map<int32_t, LossCounters> read;
+  };
+  const std::vector<SCase> cases = {
+      {true, {{193600, {10, 20, 30, 40, 50}}, {193703, {1, 2, 3, 4, 5}}}},
+      {false, kept},
+  };
+  for (const SCase& c : cases)
+    for (const bool binary : {false, true})
+    {
+      GetSettings()->SetStatisticsCompression(c.compression);
+      const std::string block = Block(country, binary);
+      EXPECT_EQ(LossCountersOf(country), kept) << "writing leaves the record alone";
+      CCountry& other = Country(2);
+      other.Reset();
+      ReadInto(other, block, binary);
+      EXPECT_EQ(LossCountersOf(other), c.read) << c.compression << binary;
+    }
+  GetSettings()->SetStatisticsCompression(true);
+  CCurrentGameState::DestroyInstance();
+}
+
+TEST_F(CountryRecordTest, LossEntriesAddUpAndBadOnesAreReportedWithoutShiftingTheRest)
+{
+  CCountry& country = Country(1);
+  RecordingLog log({LOG_ERROR});
+  ReadInto(country, "graphical_culture = Generic\n"
+                    "countryloss = {\n"
+                    "193600 = { 1 2 3 4 5 6 7 }\n"
+                    "193600 = { 1 1 1 1 1 }\n"
+                    "19x = { 1 }\n"
+                    "193601\n"
+                    "193702 = { 2147483647 }\n"
+                    "193702 = { 5 }\n"
+                    "}\n"
+                    "dissent = 2\n");
+  EXPECT_EQ(LossCountersOf(country), (std::map<int32_t, LossCounters>{{193600, {2, 3, 4, 5, 6}},
+                                                                       {193702, {INT32_MAX, 0, 0, 0, 0}}}))
+      << "numbers past five are passed over; a sum stays within range";
+  EXPECT_EQ(country.GetDissent(), CFixedPoint(2));
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Bad loss period ==>'19x'<==  in history/AAA.txt # 5"}));
+  country.Reset();
+  EXPECT_TRUE(country.GetCountryLoss().empty());
 }
 
 TEST_F(CountryRecordTest, ASharedCategoryHasOneSharerAndBadPairsAreReported)
