@@ -6,6 +6,8 @@
 #include "scene/2dobject.h"
 #include "scene/light.h"
 #include "scene/renderview.h"
+#include "script/keywords.h"
+#include "script/objectblock.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 CGraphics* g_Graphics = nullptr;
 
@@ -326,7 +329,135 @@ void CGraphics::Shutdown()
   m_Drawn2dObjects.clear();
 }
 
-CPersistent* CGraphics::CreateElement(ScriptReader& reader, int32_t key) { return CFactory::CreateElement(reader, key); }
+CPersistent* CGraphics::CreateElement(ScriptReader& reader, int32_t key)
+{
+  const auto maker = m_ElementMakers.find(key);
+  if (maker == m_ElementMakers.end() || !maker->second)
+    return CFactory::CreateElement(reader, key);
+  CPersistent* element = maker->second();
+  if (element != nullptr)
+    element->SetKeyword(key);
+  return element;
+}
+
+void CGraphics::RegisterElement(int32_t keyword, ElementMaker maker) { m_ElementMakers[keyword] = std::move(maker); }
+
+void CGraphics::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_FONTS:
+    ReadObjectBlockMember(reader, m_Fonts, *this);
+    break;
+  case KEYWORD_BITMAPFONTS:
+    ReadObjectBlockMember(reader, m_BitmapFonts, *this);
+    break;
+  case KEYWORD_SPRITETYPES:
+    ReadObjectBlockMember(reader, m_SpriteTypes, *this);
+    break;
+  case KEYWORD_OBJECTTYPES:
+    ReadObjectBlockMember(reader, m_ObjectTypes, *this);
+    break;
+  case KEYWORD_LIGHTTYPES:
+    ReadObjectBlockMember(reader, m_LightTypes, *this);
+    break;
+  default:
+    CPersistent::ReadMember(reader, key);
+    break;
+  }
+}
+
+namespace
+{
+void LoadType(CGraphics& graphics, CObjectType* type, CPartList* meshParts)
+{
+  type->SetLoaded(true);
+  type->Load(&graphics);
+  if (meshParts == nullptr)
+    return;
+  if (auto* type3d = dynamic_cast<C3dObjectType*>(type))
+    type3d->AddParts(*meshParts);
+}
+} // namespace
+
+void CGraphics::LoadAllObjectTypes()
+{
+  for (CObjectType* type : m_ObjectTypes)
+    if (type->GetLoadPhase() == CObjectType::LOAD_ANY && !type->IsLoaded())
+      LoadType(*this, type, &m_MeshPartTypes);
+  for (CObjectType* type : m_SpriteTypes)
+    if (type->GetLoadPhase() == CObjectType::LOAD_ANY && !type->IsLoaded())
+      LoadType(*this, type, nullptr);
+}
+
+void CGraphics::LoadObjectTypes(int32_t loadType)
+{
+  // Types without a load type belong to the start-up; BACKEND types to their instances.
+  if (loadType == CObjectType::LOAD_ANY || loadType == CObjectType::LOAD_BACKEND)
+    return;
+  for (CObjectType* type : m_SpriteTypes)
+    if (type->GetLoadPhase() == loadType && !type->IsLoaded())
+      LoadType(*this, type, nullptr);
+  for (CObjectType* type : m_ObjectTypes)
+    if (type->GetLoadPhase() == loadType && !type->IsLoaded())
+      LoadType(*this, type, &m_MeshPartTypes);
+}
+
+void CGraphics::UnloadObjectTypes(int32_t loadType)
+{
+  if (loadType == CObjectType::LOAD_ANY)
+    return;
+  for (StringHashTable<CObjectType>* table : {&m_SpriteTypes, &m_ObjectTypes})
+    for (CObjectType* type : *table)
+      if (type->GetLoadPhase() == loadType && type->IsLoaded())
+      {
+        type->SetLoaded(false);
+        type->Unload(this);
+      }
+}
+
+void CGraphics::AddObjectType(C3dObjectType* type)
+{
+  type->AddParts(m_MeshPartTypes);
+  m_ObjectTypes.Insert(type);
+}
+
+void CGraphics::RefreshTypes()
+{
+  for (CObjectType* type : m_ObjectTypes)
+    type->Refresh();
+  for (CObjectType* type : m_SpriteTypes)
+    type->Refresh();
+}
+
+void CGraphics::RemoveLightTypes(const std::vector<CString>& names)
+{
+  for (const CString& name : names)
+    if (CObjectType* type = m_LightTypes.Find(name))
+    {
+      m_LightTypes.Remove(name);
+      delete type;
+    }
+}
+
+void CGraphics::LoadTexture(const CString& fileName) { m_TextureHandler.Find(fileName); }
+
+IDirect3DTexture9* CGraphics::GetTexture(const CString& fileName, CPoint<int32_t>& size)
+{
+  const int32_t index = m_TextureHandler.Find(fileName);
+  if (index < 0 || index >= TextureHandler::SLOT_COUNT)
+  {
+    size.x = 0;
+    size.y = 0;
+    return nullptr;
+  }
+  uint32_t width = 0;
+  uint32_t height = 0;
+  m_TextureHandler.GetTextureSize(index, width, height);
+  size.x = static_cast<int32_t>(width);
+  size.y = static_cast<int32_t>(height);
+  return dynamic_cast<IDirect3DTexture9*>(m_TextureHandler.GetTexture(index));
+}
 
 void CGraphics::GetScreenSize(CPoint<int32_t>& size) const
 {

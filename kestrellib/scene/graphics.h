@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class C2dObject;
@@ -53,8 +54,39 @@ public:
   // Runs Shutdown.
   ~CGraphics() override;
 
-  // The object types of the description files' keywords; none here yet beyond the factory's skip.
+  // Makes one entry of a description file's block, not yet read.
+  using ElementMaker = std::function<CPersistent*()>;
+
+  // The new entry for a type keyword of a description file, carrying the keyword; an unknown keyword makes
+  // nothing and its value is skipped as "Unexpected".
   CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
+  // Adds or replaces the maker of a type keyword.
+  void RegisterElement(int32_t keyword, ElementMaker maker);
+  // The top-level blocks of a description file ("fonts", "bitmapfonts", "spriteTypes", "objectTypes",
+  // "lightTypes") into their tables; other keys are skipped as "Unexpected".
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // Once after the description files are read: every object type, then every sprite type, without a load
+  // type and not loaded yet is loaded; object types then add their mesh parts.
+  void LoadAllObjectTypes();
+  // Sprite types, then object types, of that load type: those not loaded are loaded (object types then add
+  // their mesh parts); UnloadObjectTypes unloads those loaded. Types without a load type are left alone, and
+  // BACKEND types load only through their instances.
+  void LoadObjectTypes(int32_t loadType);
+  void UnloadObjectTypes(int32_t loadType);
+  // Null when absent; of several of one name, the one read last.
+  CObjectType* FindSpriteType(const CString& name) const { return m_SpriteTypes.Find(name); }
+  CObjectType* FindObjectType(const CString& name) const { return m_ObjectTypes.Find(name); }
+  // Adds the type's mesh parts, then the type (owned from then on).
+  void AddObjectType(C3dObjectType* type);
+  // Object types, then sprite types, take up changed resources.
+  void RefreshTypes();
+  // Deletes the light types of those names.
+  void RemoveLightTypes(const std::vector<CString>& names);
+  void LoadTexture(const CString& fileName);
+  // The texture, found or loaded, with its size; null and 0 x 0 when it cannot be had.
+  IDirect3DTexture9* GetTexture(const CString& fileName, CPoint<int32_t>& size);
+  CPartList& GetMeshPartTypes() { return m_MeshPartTypes; }
   // Writes the camera and light parameters of the current view into an effect.
   virtual void SetCameraConstants(ID3DXEffect* effect) {}
   // Called after the simple objects of a view are drawn.
@@ -165,6 +197,8 @@ private:
   EffectHandler m_EffectHandler;
   CClock* m_Clock = nullptr;
   bool m_ShutDown = false;
+  std::unordered_map<int32_t, ElementMaker> m_ElementMakers;
+  CPartList m_MeshPartTypes;
 };
 
 extern CGraphics* g_Graphics;

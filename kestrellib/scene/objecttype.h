@@ -51,6 +51,8 @@ public:
   // Around a device reset: release and recreate default-pool resources.
   virtual void OnLostDevice() {}
   virtual void OnResetDevice() {}
+  // Takes up resources changed behind the type's back (the flag types' textures); nothing here.
+  virtual void Refresh() {}
 
   const CString& GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }

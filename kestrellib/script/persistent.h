@@ -33,6 +33,8 @@ public:
   virtual void AfterRead() {}
 
   int32_t GetKeyword() const { return m_Keyword; }
+  // The keyword token the object was made for.
+  void SetKeyword(int32_t keyword) { m_Keyword = keyword; }
 
 protected:
   int32_t m_Keyword = DEFAULT_KEYWORD;

@@ -177,16 +177,28 @@ void CTorApplication::Init()
   LogTiming("Initiliasing Music & Sound");
   LogMemory("Used RAM after sound init [");
 
-  // The GUI and the graphics' files come with their subsystems: they are read and dropped meanwhile.
+  // The GUI's files come with their subsystem: they are read and dropped meanwhile.
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
   ReadAndDrop(cultureFile);
   LogMemory("Used RAM CTorGraphics construction [");
   for (const CString& path : ListInterfaceFiles(".gfx"))
-    ReadAndDrop(path);
+  {
+    // A fault in one file is reported by its reader; the others are read all the same. Without a device
+    // (no graphics back end) the files are still checked.
+    if (g_Graphics == nullptr)
+    {
+      ReadAndDrop(path);
+      continue;
+    }
+    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+    g_Graphics->ReadFile(reader);
+  }
   LogTiming("Loading .gfx files ");
   LogMemory("Used RAM after .gfx files [");
+  if (g_Graphics != nullptr)
+    g_Graphics->LoadAllObjectTypes();
   LogTiming("Initialise Graphics1");
   LogTiming("Initialise Graphics2");
   LogMemory("Used RAM after InitGraphics [");

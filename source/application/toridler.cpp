@@ -1,6 +1,7 @@
 #include "application/toridler.h"
 
 #include "app/application.h"
+#include "scene/graphics.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
@@ -13,4 +14,12 @@ void CBlankIdler::Update(bool)
     m_Keyboard->Update();
   if (m_Mouse != nullptr)
     m_Mouse->Update();
+}
+
+void CBlankIdler::Start()
+{
+  if (g_Graphics == nullptr)
+    return;
+  g_Graphics->UnloadObjectTypes(CObjectType::LOAD_INGAME);
+  g_Graphics->LoadObjectTypes(CObjectType::LOAD_FRONTEND);
 }

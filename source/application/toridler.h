@@ -10,4 +10,6 @@ public:
   // Polls the keyboard and the mouse, as every controller does once a frame, so that released keys and the
   // cursor's moves are seen.
   void Update(bool frame) override;
+  // The front end draws with the FRONTEND types: the INGAME ones go first.
+  void Start() override;
 };

@@ -1,6 +1,7 @@
 #include "ingame/ingameidler.h"
 
 #include "net/session.h"
+#include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
@@ -72,4 +73,12 @@ void CInGameIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
     if (request.kinds == kinds && request.provinceId == provinceId)
       return;
   m_Requests.push_back({kinds, provinceId});
+}
+
+void CInGameIdler::Start()
+{
+  if (g_Graphics == nullptr)
+    return;
+  g_Graphics->UnloadObjectTypes(CObjectType::LOAD_FRONTEND);
+  g_Graphics->LoadObjectTypes(CObjectType::LOAD_INGAME);
 }

@@ -35,6 +35,8 @@ public:
   // One frame: the real seconds since the previous frame, measured on the engine clock, go to UpdateFrame.
   // The session is pumped by whoever runs the frames.
   void Update(bool frame) override;
+  // The game draws with the INGAME types: the FRONTEND ones go first.
+  void Start() override;
   // The game state's clock takes the seconds unless the game is paused; then the AIs have their turn.
   void UpdateFrame(float seconds);
 

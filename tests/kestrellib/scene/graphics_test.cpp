@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -92,6 +94,50 @@ struct SNamedFont : CFont
   ~SNamedFont() override { ++*deaths; }
   int* deaths;
 };
+
+// A font of a description file: its name only.
+struct SReadFont : CFont
+{
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    CString name;
+    if (key == KEYWORD_NAME && reader.ReadString(name))
+      SetName(name);
+    else if (key != KEYWORD_NAME)
+      CFont::ReadMember(reader, key);
+  }
+};
+
+// A type of a description file that records its loads, unloads, mesh parts and deletion.
+class CLoadRecordingType : public C3dObjectType
+{
+public:
+  explicit CLoadRecordingType(std::vector<std::string>* calls) : m_Calls(calls) {}
+  ~CLoadRecordingType() override { Record("delete"); }
+  void Load(CGraphics*) override { Record("load"); }
+  void Unload(CGraphics*) override { Record("unload"); }
+  void AddParts(CPartList&) override { Record("parts"); }
+
+private:
+  void Record(const char* what) { m_Calls->push_back(std::string(what) + " " + GetName().GetCharPtr()); }
+  std::vector<std::string>* m_Calls;
+};
+
+std::string ReadFixture(const char* name)
+{
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The test types under "spriteType" and "lightType", fonts under "font", then the fixture read.
+void ReadAllBlocks(CGraphics& graphics, std::vector<std::string>& calls)
+{
+  for (int32_t keyword : {KEYWORD_SPRITETYPE, KEYWORD_LIGHTTYPE})
+    graphics.RegisterElement(keyword, [&calls] { return new CLoadRecordingType(&calls); });
+  graphics.RegisterElement(KEYWORD_FONT, [] { return new SReadFont; });
+  auto reader = MakeReader(ReadFixture("gfx/allblocks.gfx"), false, "interface/allblocks.gfx");
+  graphics.ReadFile(*reader);
+}
 } // namespace
 
 TEST_F(GraphicsTest, WindowedCreationWithoutVsyncOrMultisampling)
@@ -354,4 +400,97 @@ TEST_F(GraphicsTest, FontsBeforeBitmapFontsAndShutdownDeletesTheTables)
       shutdown.push_back(line.text);
   ASSERT_FALSE(shutdown.empty());
   EXPECT_EQ(shutdown[0], "Textures still loaded when Graphics exists:\n\n");
+}
+
+TEST_F(GraphicsTest, DescriptionFileFillsEachTableAndReportsWhatItDoesNotKnow)
+{
+  CGraphicsSettings settings = Settings("fullScreen = no");
+  std::vector<std::string> calls;
+  RecordingLog log;
+  {
+    CGraphics graphics(Window(), &settings);
+    ReadAllBlocks(graphics, calls);
+    EXPECT_EQ(graphics.GetFonts().GetCount(), 1);
+    EXPECT_NE(graphics.GetFonts().Find("Loading_Font"), nullptr);
+    EXPECT_EQ(graphics.GetBitmapFonts().GetCount(), 1);
+    EXPECT_NE(graphics.GetBitmapFonts().Find("FPS_Font"), nullptr);
+    EXPECT_EQ(graphics.GetSpriteTypes().GetCount(), 2);
+    EXPECT_EQ(graphics.GetObjectTypes().GetCount(), 3);
+    EXPECT_EQ(graphics.GetLightTypes().GetCount(), 1);
+    EXPECT_EQ(graphics.FindObjectType("nothing"), nullptr);
+    EXPECT_EQ(graphics.FindObjectType("lost"), nullptr);
+    EXPECT_EQ(graphics.FindSpriteType("ship"), nullptr);
+    // A sprite keyword in the object block is an object type; the later of one name is found.
+    ASSERT_NE(graphics.FindObjectType("ship"), nullptr);
+    EXPECT_EQ(graphics.FindObjectType("ship")->GetLoadPhase(), CObjectType::LOAD_BACKEND);
+    EXPECT_EQ(graphics.FindObjectType("ship")->GetKeyword(), KEYWORD_SPRITETYPE);
+    ASSERT_NE(graphics.FindSpriteType("GFX_any"), nullptr);
+    EXPECT_EQ(graphics.FindSpriteType("GFX_any")->GetLoadPhase(), CObjectType::LOAD_ANY);
+    EXPECT_EQ(graphics.FindSpriteType("GFX_front")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
+  }
+  std::string reports;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.category == LOG_KESTREL_ERROR)
+      reports += line.text;
+  EXPECT_NE(reports.find("interface/allblocks.gfx"), std::string::npos) << reports;
+  EXPECT_NE(reports.find("Unexpected token: location, near line: 13"), std::string::npos) << reports;
+  EXPECT_NE(reports.find("Unexpected token: location, near line: 17"), std::string::npos) << reports;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "delete lost"), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "delete ship"), 2);
+  EXPECT_EQ(calls.size(), 6u);
+}
+
+TEST_F(GraphicsTest, TypesLoadAndUnloadByLoadTypeOnceEach)
+{
+  CGraphicsSettings settings = Settings("fullScreen = no");
+  std::vector<std::string> calls;
+  RecordingLog log;
+  CGraphics graphics(Window(), &settings);
+  ReadAllBlocks(graphics, calls);
+  struct SStep
+  {
+    const char* what;
+    int32_t loadType;
+    std::vector<std::string> calls;
+  };
+  const SStep steps[] = {
+      {"all", 0, {"load tree", "parts tree", "load GFX_any"}},
+      {"all", 0, {}},
+      {"load", 1, {"load GFX_front"}},
+      {"load", 1, {}},
+      {"unload", 3, {}},
+      {"load", 3, {"load ship", "parts ship"}},
+      {"load", 2, {}},
+      {"load", 0, {}},
+      {"unload", 0, {}},
+      {"unload", 2, {}},
+      {"unload", 1, {"unload GFX_front"}},
+      {"unload", 3, {"unload ship"}},
+      {"unload", 3, {}},
+  };
+  for (const SStep& step : steps)
+  {
+    calls.clear();
+    if (std::string(step.what) == "all")
+      graphics.LoadAllObjectTypes();
+    else if (std::string(step.what) == "load")
+      graphics.LoadObjectTypes(step.loadType);
+    else
+      graphics.UnloadObjectTypes(step.loadType);
+    EXPECT_EQ(calls, step.calls) << step.what << " " << step.loadType;
+  }
+  EXPECT_TRUE(graphics.FindSpriteType("GFX_any")->IsLoaded());
+  EXPECT_TRUE(graphics.FindObjectType("tree")->IsLoaded());
+  EXPECT_FALSE(graphics.FindObjectType("ship")->IsLoaded()); // BACKEND
+}
+
+TEST_F(GraphicsTest, TexturesThatCannotBeLoadedAreNullAndEmpty)
+{
+  CGraphicsSettings settings = Settings("fullScreen = no");
+  RecordingLog log;
+  CGraphics graphics(Window(), &settings);
+  CPoint<int32_t> size(5, 7);
+  EXPECT_EQ(graphics.GetTexture("gfx/none/missing.dds", size), nullptr);
+  EXPECT_EQ(size.x, 0);
+  EXPECT_EQ(size.y, 0);
 }
