@@ -12,6 +12,7 @@
 #include "map/areas.h"
 #include "map/map.h"
 #include "net/session.h"
+#include "province/province.h"
 #include "script/id.h"
 #include "script/version.h"
 #include "state/currentgamestate.h"
@@ -58,6 +59,15 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.InitProvincesAfterMapLoad();
   state.UpdateProvinceValues();
   state.UpdateConvoyAreas();
+  // The latitude first: day, night and season rest on it.
+  for (CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr)
+      continue;
+    province->UpdateLatitudeFactor();
+    province->UpdateNightFlag();
+    province->UpdateSeason();
+  }
   state.SetGameStarted(true);
 }
 

@@ -16,6 +16,7 @@
 #include "state/currentgamestate.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -87,6 +88,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
   m_NavalBase = std::make_unique<CUnitBaseProvince>(this);
   m_Population = std::make_unique<CPopulationPyramid>(m_Id, 0);
   m_Economy = std::make_unique<CProvinceEconomy>(m_Id);
+  SetGlobalTime(0, 0);
   Reset();
 }
 
@@ -685,6 +687,167 @@ void CProvince::SetGlobalTime(int32_t hour, int32_t month)
 int32_t CProvince::GetGlobalHour() { return g_GlobalHour; }
 
 int32_t CProvince::GetGlobalMonth() { return g_GlobalMonth; }
+
+namespace
+{
+// The day length's deviation from 12 hours at the poles, in thousandths of an hour, January first. The
+// jumps at June and December are as the game has always had them.
+constexpr std::array<int32_t, 12> DAY_LENGTH_DEVIATIONS = {-6000, -3000, 0,    3000,  6000,  12000,
+                                                           6000,  3000,  0,    -3000, -6000, -12000};
+constexpr std::array<int32_t, 12> MONTH_LENGTHS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Half a year, in thousandths of a day.
+constexpr int32_t SEASON_LENGTH = 183000;
+// No seasons below this latitude; the rest of the latitudes span the seasons' swing.
+constexpr CFixedPoint NO_SEASON_LATITUDE = CFixedPoint::FromRaw(250);
+constexpr CFixedPoint SEASON_LATITUDE_SPAN = CFixedPoint::FromRaw(750);
+
+struct SDayOfYear
+{
+  int32_t hour;
+  int32_t dayOfYear;
+  int32_t month;
+};
+
+// The hour, day of the year and month of a date in hours, counted from hour 0 of year 0 in years of 365
+// days.
+SDayOfYear BreakDown(int32_t hours)
+{
+  const int32_t n = static_cast<int32_t>(int64_t{hours} - CTorDate::EPOCH_HOURS);
+  SDayOfYear result{};
+  result.hour = n % 24;
+  const int32_t days = n / 24;
+  result.dayOfYear = days - static_cast<int32_t>(static_cast<int32_t>(days / 365.0) * 365.0);
+  result.month = static_cast<int32_t>(MONTH_LENGTHS.size()) - 1;
+  int32_t left = result.dayOfYear;
+  for (size_t i = 0; i < MONTH_LENGTHS.size(); ++i)
+  {
+    left -= MONTH_LENGTHS[i];
+    if (left < 0)
+    {
+      result.month = static_cast<int32_t>(i);
+      break;
+    }
+  }
+  return result;
+}
+} // namespace
+
+void CProvince::UpdateLatitudeFactor()
+{
+  const CMap* map = GetMap();
+  const int32_t half = map != nullptr ? map->GetHeight() / 2 : 0;
+  const int32_t y = m_Template != nullptr ? m_Template->GetUnitPosition().y : 0;
+  CFixedPoint factor = CFixedPoint::FromRaw(
+      CFixedPoint::DivideRaw(static_cast<int32_t>(int64_t{y - half} * 1000), int64_t{half} * 1000));
+  if (factor < CFixedPoint())
+    factor = -factor;
+  m_LatitudeFactor = factor;
+}
+
+CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
+{
+  const int32_t index = ((IsNorthern() ? month : month + 6) % 12 + 12) % 12;
+  return CFixedPoint::FromRaw(DAY_LENGTH_DEVIATIONS[static_cast<size_t>(index)]) * m_LatitudeFactor;
+}
+
+bool CProvince::IsNight() const
+{
+  const int32_t local = (m_HourOffset + g_GlobalHour + 12) % 24;
+  const CFixedPoint half = GetDayLengthDeviation(g_GlobalMonth) / CFixedPoint(2);
+  const int32_t span = half.GetRaw() / 1000 + 6;
+  return !(12 - span <= local && local <= 12 + span);
+}
+
+int32_t CProvince::GetSunsetHour() const
+{
+  const CFixedPoint half = (CFixedPoint(12) + GetDayLengthDeviation(g_GlobalMonth)) / CFixedPoint(2);
+  return half.GetRaw() / 1000 + 12;
+}
+
+int32_t CProvince::GetSunriseHour() const
+{
+  const CFixedPoint half = (CFixedPoint(12) + GetDayLengthDeviation(g_GlobalMonth)) / CFixedPoint(2);
+  return 12 - half.GetRaw() / 1000;
+}
+
+bool CProvince::IsNightAt(int32_t hours) const
+{
+  const SDayOfYear time = BreakDown(hours);
+  SetGlobalTime(time.hour, time.month);
+  return IsNight();
+}
+
+bool CProvince::UpdateNightFlag()
+{
+  m_IsNight = IsNightAt(Now().GetHours());
+  return m_IsNight;
+}
+
+void CProvince::UpdateSeason()
+{
+  m_Season = 2;
+  if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
+    return;
+  const bool north = IsNorthern();
+  const int32_t first = north ? 1 : 3;
+  const int32_t second = north ? 2 : 4;
+  const int32_t third = north ? 3 : 1;
+  const int32_t fourth = north ? 4 : 2;
+  const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
+  const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
+  const int32_t quarter = SEASON_LENGTH / 1000 / 2;
+  int32_t x = BreakDown(Now().GetHours()).dayOfYear - shift / 2;
+  if (x <= 0)
+  {
+    m_Season = fourth;
+    return;
+  }
+  x -= quarter;
+  if (x <= 0)
+  {
+    m_Season = first;
+    return;
+  }
+  x -= 365 - 2 * quarter - shift;
+  if (x <= 0)
+  {
+    m_Season = second;
+    return;
+  }
+  x -= quarter;
+  m_Season = x <= 0 ? third : fourth;
+}
+
+void CProvince::SetRevealed(const CTorDate& since, int32_t hours)
+{
+  m_Revealed = true;
+  m_RevealedSince = since;
+  m_RevealedHours = hours;
+}
+
+bool CProvince::TakeWeatherChanged()
+{
+  const bool changed = m_WeatherChanged;
+  m_WeatherChanged = false;
+  return changed;
+}
+
+void CProvince::HourlyUpdate()
+{
+  m_IsNight = IsNight();
+  if (g_GlobalHour % 3 == 0)
+    m_Weather.Update(*this);
+  if (m_Weather.GetStateKey() != m_WeatherStateKey)
+  {
+    m_WeatherChanged = true;
+    m_WeatherStateKey = m_Weather.GetStateKey();
+  }
+  if (m_Revealed)
+  {
+    if (int64_t{m_RevealedSince.GetHours()} + m_RevealedHours < Now().GetHours())
+      m_Revealed = false;
+  }
+}
 
 void CProvince::SwapDrawnPools()
 {

@@ -209,10 +209,37 @@ public:
   int32_t GetDistanceTo(const CProvince* other) const;
 
   // The hour of the day (0 to 23) and the month (0 to 11) that all provinces' day and night follow; the
-  // game state's hourly update sets them from the date.
+  // game state's hourly update sets them from the date, as do IsNightAt and UpdateNightFlag.
   static void SetGlobalTime(int32_t hour, int32_t month);
   static int32_t GetGlobalHour();
   static int32_t GetGlobalMonth();
+
+  // --- Day and night, seasons ---
+  // The distance of the template's row from the map's middle row, over half the map's height: 0 on the
+  // middle row, 1 at the top and bottom edges.
+  void UpdateLatitudeFactor();
+  CFixedPoint GetLatitudeFactor() const { return m_LatitudeFactor; }
+  // Night at the global hour and month, from the local hour and the month's day length at this latitude
+  // (months shifted by half a year in the south).
+  bool IsNight() const;
+  // The hours the day ends and starts in the global month. Truncated differently from IsNight, so for days
+  // shorter than 12 hours they may be an hour off its day span.
+  int32_t GetSunsetHour() const;
+  int32_t GetSunriseHour() const;
+  // The global hour and month become those of the date (in hours), then IsNight.
+  bool IsNightAt(int32_t hours) const;
+  // As IsNightAt with the current game date; the answer is kept for IsNightNow.
+  bool UpdateNightFlag();
+  bool IsNightNow() const { return m_IsNight; }
+  // 1 to 4 from the latitude and the day of the year (labels swapped in the south); 2 all year near the
+  // middle row.
+  void UpdateSeason();
+  int32_t GetSeason() const { return m_Season; }
+  // What a spy's reveal sets: the hourly update ends it once its hours have passed.
+  void SetRevealed(const CTorDate& since, int32_t hours);
+  bool IsRevealed() const { return m_Revealed; }
+  // Whether the weather's state changed since the last call; the flag is cleared.
+  bool TakeWeatherChanged();
 
   // The province whose pool supplies this one; 0 for none.
   int32_t GetSupplierProvince() const { return m_SupplierProvince; }
@@ -225,7 +252,8 @@ public:
   void DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const;
 
   // --- The province's steps in the game state's updates; the provinces' own Parts fill them in ---
-  void HourlyUpdate() {}
+  // The night flag, the weather every third global hour and its change flag, and the end of a reveal.
+  void HourlyUpdate();
   // Blockades around a sea province with units, and a special building's hourly step.
   void HourlyFollowUp() {}
   void DailyUpdate() {}
@@ -250,6 +278,8 @@ private:
   // Every province within two adjacency steps.
   void RebuildNeighbourhood();
   void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
+  // The day length's deviation from 12 hours in the month, in hours.
+  CFixedPoint GetDayLengthDeviation(int32_t month) const;
   void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
   // A key that names a building type: its record reads the block.
   void ReadBuilding(ScriptReader& reader, int32_t key);

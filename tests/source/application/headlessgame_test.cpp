@@ -5,6 +5,7 @@
 #include "files/virtualfilesystem.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "province/province.h"
 #include "source/state/headlessfixture.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,52 @@ TEST_F(HeadlessGameTest, AWorldWithoutItsFilesDoesNotLoad)
   EXPECT_FALSE(game.IsLoaded());
   // The first stage that opens a file stops the loading.
   EXPECT_NE(game.GetError().GetString().find("ideologies.txt"), std::string::npos) << game.GetError();
+}
+
+TEST_F(HeadlessGameTest, TheStartGivesEveryProvinceItsLatitudeNightAndSeason)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const int32_t now = state.GetCurrentDate().GetHours();
+  bool anyOffTheMiddle = false;
+  for (CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr)
+      continue;
+    const CFixedPoint latitude = province->GetLatitudeFactor();
+    EXPECT_GE(latitude.GetRaw(), 0) << province->GetId();
+    EXPECT_LE(latitude.GetRaw(), 1000) << province->GetId();
+    anyOffTheMiddle = anyOffTheMiddle || latitude > CFixedPoint::FromRaw(250);
+    EXPECT_EQ(province->IsNightNow(), province->IsNightAt(now)) << province->GetId();
+    EXPECT_GE(province->GetSeason(), 1) << province->GetId();
+    EXPECT_LE(province->GetSeason(), 4) << province->GetId();
+  }
+  EXPECT_TRUE(anyOffTheMiddle);
+}
+
+TEST_F(HeadlessGameTest, ProvincesUpdateTheirWeatherEveryThirdHourAndEndAReveal)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  CProvince& province = *state.GetProvince(1);
+  province.SetRevealed(state.GetCurrentDate(), 5);
+  std::vector<int32_t> updatedAt;
+  std::vector<bool> revealed;
+  int32_t count = province.GetWeather().GetUpdateCount();
+  for (int32_t hour = 0; hour < 24; ++hour)
+  {
+    ASSERT_TRUE(game.AdvanceHours(1));
+    if (province.GetWeather().GetUpdateCount() != count)
+    {
+      EXPECT_EQ(province.GetWeather().GetUpdateCount(), count + 1);
+      updatedAt.push_back(CProvince::GetGlobalHour());
+    }
+    count = province.GetWeather().GetUpdateCount();
+    EXPECT_EQ(province.IsNightNow(), province.IsNight()) << hour;
+    revealed.push_back(province.IsRevealed());
+  }
+  EXPECT_EQ(updatedAt, (std::vector<int32_t>{3, 6, 9, 12, 15, 18, 21, 0}));
+  // Revealed for its five hours and through the hour they end; gone the hour after.
+  EXPECT_EQ(std::vector<bool>(revealed.begin(), revealed.begin() + 7),
+            (std::vector<bool>{true, true, true, true, true, false, false}));
 }

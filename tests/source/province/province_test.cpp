@@ -376,4 +376,133 @@ TEST_F(ProvinceTest, SelectingAProvinceAsksTheScreenForARefresh)
   Province(1).SetIdler(nullptr);
   Province(2).SetIdler(nullptr);
 }
+
+// A map eight rows high: the middle row is row 4, so rows 0 and 8 lie at latitude 1, rows 2 and 6 at 0.5,
+// row 3 at 0.25 and row 4 at 0; rows from 4 down are southern.
+class DayAndNightTest : public ProvinceTest
+{
+protected:
+  void SetUp() override
+  {
+    ProvinceTest::SetUp();
+    MapTestAccess::SetProvinceIds(*m_Map, std::vector<std::string>(8, "0123"));
+  }
+
+  CProvince& AtRow(int32_t row)
+  {
+    CProvince& province = Province(1);
+    province.GetTemplate()->SetPosition(CPoint<int32_t>(0, row));
+    province.UpdateLatitudeFactor();
+    return province;
+  }
+
+  static void SetDate(const char* text) { CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText(text)); }
+};
+
+TEST_F(DayAndNightTest, TheLatitudeFactorIsTheDistanceFromTheMiddleRow)
+{
+  for (const auto& [row, raw] : std::vector<std::pair<int32_t, int32_t>>{
+           {0, 1000}, {1, 750}, {2, 500}, {3, 250}, {4, 0}, {6, 500}, {8, 1000}, {7, 750}})
+    EXPECT_EQ(AtRow(row).GetLatitudeFactor().GetRaw(), raw) << "row " << row;
+  // A map of one row has no middle to measure from: the quotient by zero, negated.
+  MapTestAccess::SetProvinceIds(*m_Map, {"0123"});
+  EXPECT_EQ(AtRow(0).GetLatitudeFactor().GetRaw(), 1);
+}
+
+TEST_F(DayAndNightTest, DayAndNightOverLatitudeMonthAndHemisphere)
+{
+  struct SCase
+  {
+    int32_t row;
+    int32_t month;
+    // 'D' for day at local hours 0 to 23.
+    const char* day;
+    int32_t sunrise;
+    int32_t sunset;
+  };
+  const SCase cases[] = {
+      {4, 0, "NNNNNNDDDDDDDDDDDDDNNNNN", 6, 18},
+      {4, 5, "NNNNNNDDDDDDDDDDDDDNNNNN", 6, 18},
+      {4, 11, "NNNNNNDDDDDDDDDDDDDNNNNN", 6, 18},
+      {0, 5, "DDDDDDDDDDDDDDDDDDDDDDDD", 0, 24},
+      {0, 11, "NNNNNNNNNNNNDNNNNNNNNNNN", 12, 12},
+      {0, 0, "NNNNNNNNNDDDDDDDNNNNNNNN", 9, 15},
+      {0, 2, "NNNNNNDDDDDDDDDDDDDNNNNN", 6, 18},
+      {0, 3, "NNNNNDDDDDDDDDDDDDDDNNNN", 5, 19},
+      // The south takes the month half a year on.
+      {8, 0, "NNNDDDDDDDDDDDDDDDDDDDNN", 3, 21},
+      {8, 5, "NNNNNNNNNNNNDNNNNNNNNNNN", 12, 12},
+      {2, 5, "NNNDDDDDDDDDDDDDDDDDDDNN", 3, 21},
+      // Short days: the sun hours truncate another sum than the day span, an hour apart at times.
+      {2, 0, "NNNNNNNDDDDDDDDDDDNNNNNN", 8, 16},
+      {2, 1, "NNNNNNDDDDDDDDDDDDDNNNNN", 7, 17},
+      {6, 11, "NNNDDDDDDDDDDDDDDDDDDDNN", 3, 21},
+  };
+  for (const SCase& c : cases)
+  {
+    CProvince& province = AtRow(c.row);
+    std::string day;
+    for (int32_t local = 0; local < 24; ++local)
+    {
+      // The hour offset is 0 in the first column: the local hour is 12 hours on from the global one.
+      CProvince::SetGlobalTime((local + 12) % 24, c.month);
+      day += province.IsNight() ? 'N' : 'D';
+    }
+    EXPECT_EQ(day, c.day) << "row " << c.row << " month " << c.month;
+    EXPECT_EQ(province.GetSunriseHour(), c.sunrise) << "row " << c.row << " month " << c.month;
+    EXPECT_EQ(province.GetSunsetHour(), c.sunset) << "row " << c.row << " month " << c.month;
+  }
+}
+
+TEST_F(DayAndNightTest, NightAtADateSetsTheGlobalHourAndMonthOfThatDate)
+{
+  CProvince& province = AtRow(0);
+  for (const char* text : {"1936.1.1.0", "1936.1.31.23", "1936.2.28.13", "1936.3.1.4", "1936.6.15.12",
+                           "1936.12.31.23", "1944.7.1.2"})
+  {
+    const CTorDate date = CTorDate::FromText(text);
+    CProvince::SetGlobalTime(-1, -1);
+    const bool night = province.IsNightAt(date.GetHours());
+    EXPECT_EQ(CProvince::GetGlobalHour(), date.GetHourOfDay()) << text;
+    EXPECT_EQ(CProvince::GetGlobalMonth(), date.GetMonthOfYear()) << text;
+    EXPECT_EQ(night, province.IsNight()) << text;
+  }
+  // The flag keeps the answer for the current date: midnight at local noon is day, noon is night in
+  // January at the pole's latitude.
+  SetDate("1936.1.1.0");
+  EXPECT_FALSE(province.UpdateNightFlag());
+  EXPECT_FALSE(province.IsNightNow());
+  SetDate("1936.1.1.12");
+  EXPECT_TRUE(province.UpdateNightFlag());
+  EXPECT_TRUE(province.IsNightNow());
+}
+
+TEST_F(DayAndNightTest, SeasonsFollowLatitudeAndTheDayOfTheYear)
+{
+  struct SCase
+  {
+    int32_t row;
+    int32_t dayOfYear;
+    int32_t season;
+  };
+  const SCase cases[] = {
+      // Near the middle row: always the second season.
+      {3, 0, 2}, {3, 100, 2}, {4, 300, 2}, {5, 0, 2},
+      // Latitude 1: 91 days of the fourth, 91 of the first, none of the second, 91 of the third.
+      {0, 0, 4}, {0, 91, 4}, {0, 92, 1}, {0, 182, 1}, {0, 183, 3}, {0, 273, 3}, {0, 274, 4}, {0, 364, 4},
+      // Latitude 0.5: a shift of 60 days.
+      {2, 30, 4}, {2, 31, 1}, {2, 121, 1}, {2, 122, 2}, {2, 244, 2}, {2, 245, 3}, {2, 335, 3}, {2, 336, 4},
+      // The south swaps the labels.
+      {6, 30, 2}, {6, 31, 3}, {6, 122, 4}, {6, 245, 1}, {8, 183, 1},
+  };
+  for (const SCase& c : cases)
+  {
+    CTorDate date = CTorDate::FromText("1936.1.1.0");
+    date.AddDays(c.dayOfYear);
+    CCurrentGameState::GetInstance()->SetCurrentDate(date);
+    CProvince& province = AtRow(c.row);
+    province.UpdateSeason();
+    EXPECT_EQ(province.GetSeason(), c.season) << "row " << c.row << " day " << c.dayOfYear;
+  }
+}
 } // namespace
