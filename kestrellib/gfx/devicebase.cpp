@@ -519,52 +519,6 @@ HRESULT CBufferBytes::Unlock(bool& written, UINT& begin, UINT& end)
   return D3D_OK;
 }
 
-HRESULT CVertexBufferStorage::GetDesc(D3DVERTEXBUFFER_DESC* desc)
-{
-  if (desc == nullptr)
-    return D3DERR_INVALIDCALL;
-  *desc = m_Desc;
-  return D3D_OK;
-}
-
-HRESULT CVertexBufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags)
-{
-  return m_Bytes.Lock(offset, size, data, flags);
-}
-
-HRESULT CVertexBufferStorage::Unlock()
-{
-  bool written = false;
-  UINT begin = 0, end = 0;
-  const HRESULT result = m_Bytes.Unlock(written, begin, end);
-  if (written)
-    Unlocked(begin, end);
-  return result;
-}
-
-HRESULT CIndexBufferStorage::GetDesc(D3DINDEXBUFFER_DESC* desc)
-{
-  if (desc == nullptr)
-    return D3DERR_INVALIDCALL;
-  *desc = m_Desc;
-  return D3D_OK;
-}
-
-HRESULT CIndexBufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags)
-{
-  return m_Bytes.Lock(offset, size, data, flags);
-}
-
-HRESULT CIndexBufferStorage::Unlock()
-{
-  bool written = false;
-  UINT begin = 0, end = 0;
-  const HRESULT result = m_Bytes.Unlock(written, begin, end);
-  if (written)
-    Unlocked(begin, end);
-  return result;
-}
-
 HRESULT CTextureStorage::CheckTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool)
 {
   if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)

@@ -230,48 +230,58 @@ private:
   UINT m_End = 0;
 };
 
-class CVertexBufferStorage : public TDeviceResource<IDirect3DVertexBuffer9>
+// A vertex or an index buffer: its description and its bytes.
+template <class Interface, class Desc, D3DRESOURCETYPE type> class TBufferStorage : public TDeviceResource<Interface>
 {
 public:
-  CVertexBufferStorage(CDeviceBase* device, const D3DVERTEXBUFFER_DESC& desc)
-      : TDeviceResource(device), m_Desc(desc), m_Bytes(desc.Size)
+  TBufferStorage(CDeviceBase* device, const Desc& desc)
+      : TDeviceResource<Interface>(device), m_Desc(desc), m_Bytes(desc.Size)
   {
   }
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+  D3DRESOURCETYPE GetType() override { return type; }
   bool IsDefaultPool() const override { return m_Desc.Pool == D3DPOOL_DEFAULT; }
-  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
-  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
-  HRESULT Unlock() override;
+  HRESULT GetDesc(Desc* desc) override
+  {
+    if (desc == nullptr)
+      return D3DERR_INVALIDCALL;
+    *desc = m_Desc;
+    return D3D_OK;
+  }
+  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override
+  {
+    return m_Bytes.Lock(offset, size, data, flags);
+  }
+  HRESULT Unlock() override
+  {
+    bool written = false;
+    UINT begin = 0, end = 0;
+    const HRESULT result = m_Bytes.Unlock(written, begin, end);
+    if (written)
+      Unlocked(begin, end);
+    return result;
+  }
   const std::vector<uint8_t>& GetBytes() const { return m_Bytes.GetBytes(); }
 
 protected:
   // The bytes from begin to end were written.
   virtual void Unlocked(UINT begin, UINT end) {}
 
-  D3DVERTEXBUFFER_DESC m_Desc;
+  Desc m_Desc;
   CBufferBytes m_Bytes;
 };
 
-class CIndexBufferStorage : public TDeviceResource<IDirect3DIndexBuffer9>
+class CVertexBufferStorage
+    : public TBufferStorage<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC, D3DRTYPE_VERTEXBUFFER>
 {
 public:
-  CIndexBufferStorage(CDeviceBase* device, const D3DINDEXBUFFER_DESC& desc)
-      : TDeviceResource(device), m_Desc(desc), m_Bytes(desc.Size)
-  {
-  }
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-  bool IsDefaultPool() const override { return m_Desc.Pool == D3DPOOL_DEFAULT; }
-  HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
-  HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
-  HRESULT Unlock() override;
-  const std::vector<uint8_t>& GetBytes() const { return m_Bytes.GetBytes(); }
+  using TBufferStorage::TBufferStorage;
+};
+
+class CIndexBufferStorage : public TBufferStorage<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC, D3DRTYPE_INDEXBUFFER>
+{
+public:
+  using TBufferStorage::TBufferStorage;
   D3DFORMAT GetFormat() const { return m_Desc.Format; }
-
-protected:
-  virtual void Unlocked(UINT begin, UINT end) {}
-
-  D3DINDEXBUFFER_DESC m_Desc;
-  CBufferBytes m_Bytes;
 };
 
 // One chain of levels in a texture format with the lock state of each: a cube face, or a volume's levels.
