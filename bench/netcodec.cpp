@@ -6,6 +6,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "support/testcommand.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,18 +15,12 @@
 namespace
 {
 // A command of the size of a typical order: a few numbers and a name besides the base members.
-class CBenchCommand : public CCommand
+class CBenchCommand : public TTestCommand<CBenchCommand, KEYWORD_DUMMY>
 {
 public:
   int32_t count = 0;
   uint32_t value = 0;
   CString text;
-
-  CBenchCommand() : CCommand(KEYWORD_DUMMY, false, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_DUMMY; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
 
   void WriteMembers(ScriptWriter& writer) const override
   {

@@ -12,8 +12,8 @@
 #include "net/sessionmessage.h"
 #include "posix/monotoniccounter.h"
 #include "script/keywords.h"
-#include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "support/testcommand.h"
 #include "system/highperformanceclock.h"
 #include "system/systeminterface.h"
 
@@ -98,16 +98,10 @@ std::atomic<int64_t> g_Executed{0};
 std::atomic<int64_t> g_HostExecuted{0};
 
 // A command that notes when it is written (sent), read (arrived) and executed, and by which machine.
-class CTracedCommand : public CCommand
+class CTracedCommand : public TValueCommand<CTracedCommand, KEYWORD_ACTION>
 {
 public:
-  int32_t value = 0;
-
-  explicit CTracedCommand(int32_t value = 0) : CCommand(KEYWORD_ACTION, false, 0, 0), value(value) {}
-  int32_t GetType() const override { return KEYWORD_ACTION; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
+  explicit CTracedCommand(int32_t value = 0) : TValueCommand(value) {}
   void Execute() override
   {
     ++g_Executed;
@@ -118,15 +112,7 @@ public:
   void WriteMembers(ScriptWriter& writer) const override
   {
     CTrace::Get().Add(SEvent::WRITTEN, value);
-    CCommand::WriteMembers(writer);
-    writer.WriteMember(KEYWORD_VALUE, value);
-  }
-  void ReadMember(ScriptReader& reader, int32_t key) override
-  {
-    if (key == KEYWORD_VALUE)
-      reader.ReadInt(value);
-    else
-      CCommand::ReadMember(reader, key);
+    TValueCommand::WriteMembers(writer);
   }
   void AfterRead() override { CTrace::Get().Add(SEvent::READ, value); }
 };

@@ -119,6 +119,8 @@ function(kestrel_add_benchmarks root)
     kestrel_link_program(bench_${n})
     kestrel_program_flags(bench_${n})
     target_link_libraries(bench_${n} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    # Benchmarks share the tests' helpers (tests/support/).
+    target_include_directories(bench_${n} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(bench_${n} PRIVATE
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
   endforeach()

@@ -11,6 +11,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "support/testcommand.h"
 #include "system/highperformanceclock.h"
 #include "system/systeminterface.h"
 
@@ -105,7 +106,7 @@ private:
 
 // A command that logs its runs under the machine that ran it. It is valid for everyone, or, with an owner,
 // only when its sender is that machine; with the flag it is a control command.
-class CLoggedCommand : public CCommand
+class CLoggedCommand : public TTestCommand<CLoggedCommand, KEYWORD_ACTION>
 {
 public:
   int32_t value = 0;
@@ -114,7 +115,7 @@ public:
 
   explicit CLoggedCommand(int32_t value = 0, bool control = false, int32_t owner = 0, bool asynchronous = false,
                           uint32_t address = 0, uint16_t port = 0)
-      : CCommand(KEYWORD_ACTION, asynchronous, address, port), value(value), owner(owner), control(control)
+      : TTestCommand(asynchronous, address, port), value(value), owner(owner), control(control)
   {
   }
   // The kind sent target-asynchronously, which it may not be.
@@ -123,9 +124,7 @@ public:
     return std::make_unique<CLoggedCommand>(value, false, 0, true, address, port);
   }
 
-  int32_t GetType() const override { return KEYWORD_ACTION; }
   bool IsControlCommand() const override { return control; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override { return owner == 0 || owner == GetSenderMachineId(); }
   void Execute() override { CRunLog::Get().Add(GetSourceName().GetString(), {value, GetIdentity(), GetSenderMachineId()}); }
 
@@ -158,45 +157,20 @@ public:
 };
 
 // A kind that may travel target-asynchronously; it logs its runs as CLoggedCommand does.
-class CDirectCommand : public CCommand
+class CDirectCommand : public TValueCommand<CDirectCommand, KEYWORD_TRIGGER>
 {
 public:
-  int32_t value = 0;
-
   explicit CDirectCommand(int32_t value = 0, uint32_t address = 0, uint16_t port = 0)
-      : CCommand(KEYWORD_TRIGGER, true, address, port), value(value)
+      : TValueCommand(value, true, address, port)
   {
   }
-  int32_t GetType() const override { return KEYWORD_TRIGGER; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
   bool CanTravelAsynchronously() const override { return true; }
   void Execute() override { CRunLog::Get().Add(GetSourceName().GetString(), {value, GetIdentity(), GetSenderMachineId()}); }
-
-  void WriteMembers(ScriptWriter& writer) const override
-  {
-    CCommand::WriteMembers(writer);
-    writer.WriteMember(KEYWORD_VALUE, value);
-  }
-  void ReadMember(ScriptReader& reader, int32_t key) override
-  {
-    if (key == KEYWORD_VALUE)
-      reader.ReadInt(value);
-    else
-      CCommand::ReadMember(reader, key);
-  }
 };
 
 // A control command of a kind no table holds: no machine can read it back.
-class CUnlistedCommand : public CCommand
+class CUnlistedCommand : public TTestCommand<CUnlistedCommand, KEYWORD_DECISION, true>
 {
-public:
-  CUnlistedCommand() : CCommand(KEYWORD_DECISION, false, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_DECISION; }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
 };
 
 // The two logged kinds in the process's table while it lives.

@@ -4,27 +4,22 @@
 #pragma once
 
 #include "core/byteblob.h"
-#include "net/command.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "support/testcommand.h"
 
 #include <functional>
 #include <set>
 #include <vector>
 
 // Adds its amount to a counter that all of its kind share.
-class CCounterCommand : public CCommand
+class CCounterCommand : public TTestCommand<CCounterCommand, KEYWORD_DUMMY>
 {
 public:
   static inline int32_t s_Counter = 0;
   int32_t amount = 1;
 
-  CCounterCommand() : CCommand(KEYWORD_DUMMY, false, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_DUMMY; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
   void Execute() override { s_Counter += amount; }
 
   void WriteMembers(ScriptWriter& writer) const override
@@ -41,29 +36,19 @@ public:
   }
 };
 
-class CControlCommand : public CCommand
+class CControlCommand : public TTestCommand<CControlCommand, KEYWORD_STARTGAME, true>
 {
-public:
-  CControlCommand() : CCommand(KEYWORD_STARTGAME, false, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_STARTGAME; }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
 };
 
 // Delivered at once to the peer it names.
-class CAsynchronousCommand : public CCommand
+class CAsynchronousCommand : public TTestCommand<CAsynchronousCommand, KEYWORD_KEEPALIVE>
 {
 public:
-  CAsynchronousCommand(uint32_t address = 0, uint16_t port = 0) : CCommand(KEYWORD_KEEPALIVE, true, address, port) {}
-  int32_t GetType() const override { return KEYWORD_KEEPALIVE; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
+  CAsynchronousCommand(uint32_t address = 0, uint16_t port = 0) : TTestCommand(true, address, port) {}
 };
 
 // One member of each token kind.
-class CEveryMemberCommand : public CCommand
+class CEveryMemberCommand : public TTestCommand<CEveryMemberCommand, KEYWORD_MESSAGE>
 {
 public:
   int32_t count = 0;
@@ -71,12 +56,6 @@ public:
   bool flag = false;
   CString text;
   CByteBlob data;
-
-  CEveryMemberCommand() : CCommand(KEYWORD_MESSAGE, false, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_MESSAGE; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  bool IsValid() const override { return true; }
 
   void WriteMembers(ScriptWriter& writer) const override
   {
@@ -116,7 +95,7 @@ public:
 // Records every execution in order. Its validity is decided when asked (a value in s_Refused is invalid, and
 // so is any sender but s_OnlySender when that is set), so a command can be valid when posted and invalid
 // when it is due; s_OnExecute runs inside Execute.
-class CRecordingCommand : public CCommand
+class CRecordingCommand : public TValueCommand<CRecordingCommand, KEYWORD_EVENT>
 {
 public:
   struct SRun
@@ -132,15 +111,7 @@ public:
   static inline int32_t s_OnlySender = 0;
   static inline std::function<void(const CRecordingCommand&)> s_OnExecute;
 
-  int32_t value = 0;
-
-  explicit CRecordingCommand(int32_t value = 0, bool asynchronous = false)
-      : CCommand(KEYWORD_EVENT, asynchronous, 0, 0), value(value)
-  {
-  }
-  int32_t GetType() const override { return KEYWORD_EVENT; }
-  bool IsControlCommand() const override { return false; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  explicit CRecordingCommand(int32_t value = 0, bool asynchronous = false) : TValueCommand(value, asynchronous) {}
   bool IsValid() const override
   {
     return !s_Refused.contains(value) && (s_OnlySender == 0 || GetSenderMachineId() == s_OnlySender);
@@ -150,19 +121,6 @@ public:
     s_Runs.push_back({value, GetTickStamp(), GetIdentity(), GetSenderMachineId(), GetSourceName()});
     if (s_OnExecute)
       s_OnExecute(*this);
-  }
-
-  void WriteMembers(ScriptWriter& writer) const override
-  {
-    CCommand::WriteMembers(writer);
-    writer.WriteMember(KEYWORD_VALUE, value);
-  }
-  void ReadMember(ScriptReader& reader, int32_t key) override
-  {
-    if (key == KEYWORD_VALUE)
-      reader.ReadInt(value);
-    else
-      CCommand::ReadMember(reader, key);
   }
 
   // The values run so far, in order.
