@@ -127,6 +127,29 @@ template <class Texture> void Release(Texture*& texture)
   texture->Release();
   texture = nullptr;
 }
+
+// What the loaders share: the arguments checked, the file read as a resource of the kind, and running out of
+// memory answered E_OUTOFMEMORY. make builds the texture from the file and answers the loader's result.
+template <class Texture, class Make>
+HRESULT LoadTexture(IDirect3DDevice9* device, const void* data, UINT dataSize, D3DFORMAT format, D3DCOLOR colourKey,
+                    D3DRESOURCETYPE kind, D3DXIMAGE_INFO* info, Texture** texture, Make make)
+{
+  if (device == nullptr || texture == nullptr)
+    return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  try
+  {
+    SImageFile image;
+    const HRESULT result = ReadFile(data, dataSize, format, colourKey, kind, image, info);
+    if (FAILED(result))
+      return result;
+    return make(image);
+  }
+  catch (const std::bad_alloc&)
+  {
+    return E_OUTOFMEMORY;
+  }
+}
 } // namespace
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT width,
@@ -134,43 +157,36 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
                                             DWORD filter, DWORD mipFilter, D3DCOLOR colourKey, D3DXIMAGE_INFO* info,
                                             PALETTEENTRY* palette, IDirect3DTexture9** texture)
 {
-  if (device == nullptr || texture == nullptr)
-    return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  try
-  {
-    SImageFile image;
-    HRESULT result = ReadFile(data, dataSize, format, colourKey, D3DRTYPE_TEXTURE, image, info);
-    if (FAILED(result))
-      return result;
-    UINT textureWidth = 0, textureHeight = 0;
-    if (!ResolveSide(width, image.width, textureWidth) || !ResolveSide(height, image.height, textureHeight))
-      return D3DERR_INVALIDCALL;
-    const UINT levels = ResolveLevels(mipLevels, image.levels);
-    IDirect3DTexture9* made = nullptr;
-    result = device->CreateTexture(textureWidth, textureHeight, levels, usage, image.format, pool, &made, nullptr);
-    if (FAILED(result))
-      return result;
-    for (UINT level = 0; level < made->GetLevelCount(); ++level)
-    {
-      D3DLOCKED_RECT locked;
-      result = made->LockRect(level, &locked, nullptr, 0);
-      if (FAILED(result))
+  return LoadTexture(
+      device, data, dataSize, format, colourKey, D3DRTYPE_TEXTURE, info, texture,
+      [&](const SImageFile& image)
       {
-        Release(made);
-        return result;
-      }
-      const SSize size{LevelSide(textureWidth, level), LevelSide(textureHeight, level), 1};
-      CopyLevel(image, 0, level, {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch), 0, size});
-      made->UnlockRect(level);
-    }
-    *texture = made;
-    return D3D_OK;
-  }
-  catch (const std::bad_alloc&)
-  {
-    return E_OUTOFMEMORY;
-  }
+        UINT textureWidth = 0, textureHeight = 0;
+        if (!ResolveSide(width, image.width, textureWidth) || !ResolveSide(height, image.height, textureHeight))
+          return D3DERR_INVALIDCALL;
+        const UINT levels = ResolveLevels(mipLevels, image.levels);
+        IDirect3DTexture9* made = nullptr;
+        HRESULT result =
+            device->CreateTexture(textureWidth, textureHeight, levels, usage, image.format, pool, &made, nullptr);
+        if (FAILED(result))
+          return result;
+        for (UINT level = 0; level < made->GetLevelCount(); ++level)
+        {
+          D3DLOCKED_RECT locked;
+          result = made->LockRect(level, &locked, nullptr, 0);
+          if (FAILED(result))
+          {
+            Release(made);
+            return result;
+          }
+          const SSize size{LevelSide(textureWidth, level), LevelSide(textureHeight, level), 1};
+          CopyLevel(image, 0, level,
+                    {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch), 0, size});
+          made->UnlockRect(level);
+        }
+        *texture = made;
+        return D3D_OK;
+      });
 }
 
 HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT size,
@@ -178,46 +194,37 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const 
                                                 DWORD filter, DWORD mipFilter, D3DCOLOR colourKey, D3DXIMAGE_INFO* info,
                                                 PALETTEENTRY* palette, IDirect3DCubeTexture9** texture)
 {
-  if (device == nullptr || texture == nullptr)
-    return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  try
-  {
-    SImageFile image;
-    HRESULT result = ReadFile(data, dataSize, format, colourKey, D3DRTYPE_CUBETEXTURE, image, info);
-    if (FAILED(result))
-      return result;
-    UINT edge = 0;
-    if (!ResolveSide(size, image.width, edge))
-      return D3DERR_INVALIDCALL;
-    IDirect3DCubeTexture9* made = nullptr;
-    result = device->CreateCubeTexture(edge, ResolveLevels(mipLevels, image.levels), usage, image.format, pool, &made,
-                                       nullptr);
-    if (FAILED(result))
-      return result;
-    for (UINT face = 0; face < CUBE_FACE_COUNT; ++face)
-      for (UINT level = 0; level < made->GetLevelCount(); ++level)
+  return LoadTexture(
+      device, data, dataSize, format, colourKey, D3DRTYPE_CUBETEXTURE, info, texture,
+      [&](const SImageFile& image)
       {
-        const auto cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
-        D3DLOCKED_RECT locked;
-        result = made->LockRect(cubeFace, level, &locked, nullptr, 0);
+        UINT edge = 0;
+        if (!ResolveSide(size, image.width, edge))
+          return D3DERR_INVALIDCALL;
+        IDirect3DCubeTexture9* made = nullptr;
+        HRESULT result = device->CreateCubeTexture(edge, ResolveLevels(mipLevels, image.levels), usage, image.format,
+                                                   pool, &made, nullptr);
         if (FAILED(result))
-        {
-          Release(made);
           return result;
-        }
-        const UINT side = LevelSide(edge, level);
-        CopyLevel(image, face, level,
-                  {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch), 0, {side, side, 1}});
-        made->UnlockRect(cubeFace, level);
-      }
-    *texture = made;
-    return D3D_OK;
-  }
-  catch (const std::bad_alloc&)
-  {
-    return E_OUTOFMEMORY;
-  }
+        for (UINT face = 0; face < CUBE_FACE_COUNT; ++face)
+          for (UINT level = 0; level < made->GetLevelCount(); ++level)
+          {
+            const auto cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
+            D3DLOCKED_RECT locked;
+            result = made->LockRect(cubeFace, level, &locked, nullptr, 0);
+            if (FAILED(result))
+            {
+              Release(made);
+              return result;
+            }
+            const UINT side = LevelSide(edge, level);
+            CopyLevel(image, face, level,
+                      {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch), 0, {side, side, 1}});
+            made->UnlockRect(cubeFace, level);
+          }
+        *texture = made;
+        return D3D_OK;
+      });
 }
 
 HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize, UINT width,
@@ -226,45 +233,36 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, cons
                                                   D3DCOLOR colourKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
                                                   IDirect3DVolumeTexture9** texture)
 {
-  if (device == nullptr || texture == nullptr)
-    return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  try
-  {
-    SImageFile image;
-    HRESULT result = ReadFile(data, dataSize, format, colourKey, D3DRTYPE_VOLUMETEXTURE, image, info);
-    if (FAILED(result))
-      return result;
-    UINT textureWidth = 0, textureHeight = 0, textureDepth = 0;
-    if (!ResolveSide(width, image.width, textureWidth) || !ResolveSide(height, image.height, textureHeight) ||
-        !ResolveSide(depth, image.depth, textureDepth))
-      return D3DERR_INVALIDCALL;
-    IDirect3DVolumeTexture9* made = nullptr;
-    result =
-        device->CreateVolumeTexture(textureWidth, textureHeight, textureDepth, ResolveLevels(mipLevels, image.levels),
-                                    usage, image.format, pool, &made, nullptr);
-    if (FAILED(result))
-      return result;
-    for (UINT level = 0; level < made->GetLevelCount(); ++level)
-    {
-      D3DLOCKED_BOX locked;
-      result = made->LockBox(level, &locked, nullptr, 0);
-      if (FAILED(result))
+  return LoadTexture(
+      device, data, dataSize, format, colourKey, D3DRTYPE_VOLUMETEXTURE, info, texture,
+      [&](const SImageFile& image)
       {
-        Release(made);
-        return result;
-      }
-      const SSize size = LevelSize({textureWidth, textureHeight, textureDepth}, level);
-      CopyLevel(image, 0, level,
-                {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.RowPitch),
-                 static_cast<size_t>(locked.SlicePitch), size});
-      made->UnlockBox(level);
-    }
-    *texture = made;
-    return D3D_OK;
-  }
-  catch (const std::bad_alloc&)
-  {
-    return E_OUTOFMEMORY;
-  }
+        UINT textureWidth = 0, textureHeight = 0, textureDepth = 0;
+        if (!ResolveSide(width, image.width, textureWidth) || !ResolveSide(height, image.height, textureHeight) ||
+            !ResolveSide(depth, image.depth, textureDepth))
+          return D3DERR_INVALIDCALL;
+        IDirect3DVolumeTexture9* made = nullptr;
+        HRESULT result = device->CreateVolumeTexture(textureWidth, textureHeight, textureDepth,
+                                                     ResolveLevels(mipLevels, image.levels), usage, image.format, pool,
+                                                     &made, nullptr);
+        if (FAILED(result))
+          return result;
+        for (UINT level = 0; level < made->GetLevelCount(); ++level)
+        {
+          D3DLOCKED_BOX locked;
+          result = made->LockBox(level, &locked, nullptr, 0);
+          if (FAILED(result))
+          {
+            Release(made);
+            return result;
+          }
+          const SSize size = LevelSize({textureWidth, textureHeight, textureDepth}, level);
+          CopyLevel(image, 0, level,
+                    {static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.RowPitch),
+                     static_cast<size_t>(locked.SlicePitch), size});
+          made->UnlockBox(level);
+        }
+        *texture = made;
+        return D3D_OK;
+      });
 }
