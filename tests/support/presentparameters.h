@@ -1,5 +1,5 @@
-// Test helper: the presentation parameters of a windowed A8R8G8B8 back buffer that presents at once, with or
-// without a D24S8 depth-stencil buffer.
+// Test helpers: the presentation parameters of a windowed A8R8G8B8 back buffer that presents at once, with or
+// without a D24S8 depth-stencil buffer; a device on the plainest windowed back buffer.
 #pragma once
 
 #include "gfx/device.h"
@@ -19,4 +19,16 @@ inline D3DPRESENT_PARAMETERS WindowedBackBuffer(UINT width, UINT height, bool de
   }
   parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   return parameters;
+}
+
+// Creates a device with hardware vertex processing on a windowed width × height A8R8G8B8 back buffer, every
+// other parameter at its default.
+inline HRESULT CreatePlainDevice(IDirect3D9* direct3d, IDirect3DDevice9** device, UINT width = 64, UINT height = 64)
+{
+  D3DPRESENT_PARAMETERS parameters;
+  parameters.BackBufferWidth = width;
+  parameters.BackBufferHeight = height;
+  parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+  parameters.Windowed = TRUE;
+  return direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, device);
 }

@@ -3,6 +3,7 @@
 #include "gfx/pixelformat.h"
 #include "imagewriter.h"
 #include "recording/recordingdirect3d.h"
+#include "support/presentparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,8 @@ protected:
   void SetUp() override
   {
     m_Direct3D = new CRecordingDirect3D(std::make_shared<CCallRecord>());
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = 64;
-    parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.Windowed = TRUE;
     IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(
-        m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
-        D3D_OK);
+    ASSERT_EQ(CreatePlainDevice(m_Direct3D, &device), D3D_OK);
     m_Device = device;
   }
   void TearDown() override

@@ -1,6 +1,7 @@
 #include "gfx/texturestorage.h"
 
 #include "recording/recordingdirect3d.h"
+#include "support/presentparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ protected:
   {
     m_Record = std::make_shared<CCallRecord>();
     m_Direct3D = new CRecordingDirect3D(m_Record);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = 64;
-    parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.Windowed = TRUE;
-    ASSERT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                       &m_Device),
-              D3D_OK);
+    ASSERT_EQ(CreatePlainDevice(m_Direct3D, &m_Device), D3D_OK);
     m_Record->Clear();
   }
   void TearDown() override
