@@ -392,6 +392,9 @@ TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
 TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLoaded)
 {
   CopySampleWorldWithTexts();
+  // The sample's own description file names its models.
+  std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx", m_Root / "data" / "gfx",
+                        std::filesystem::copy_options::recursive);
   Put("interface/base.gfx", "objectTypes = {\n\tspriteType = { name = \"shared\" }\n"
                             "\tspriteType = { name = \"fromGame\" }\n\tspriteType = { name = \"later\" loadType = \"INGAME\" }\n}\n");
   Put("mod/m.mod", "");
@@ -412,7 +415,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
 
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 5);
+  // The game's two files and the mod's.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 7);
+  EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
   // The mod's files are listed after the game's: its "shared" is the one found.
   ASSERT_NE(graphics->FindObjectType("shared"), nullptr);
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
@@ -420,6 +425,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::sort(loads.begin(), loads.end());
   EXPECT_EQ(loads, (std::vector<std::string>{"load fromGame", "load fromMod", "load shared", "parts fromGame",
                                              "parts fromMod", "parts shared"}));
+  EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
   bool reported = false;
   for (const SLoggedLine& line : m_Log.Lines())
