@@ -1,7 +1,11 @@
-// AnimationHandler: the graphics object's registry of animations. So far it only keeps the device and the
-// graphics settings it is given once the device exists; loading animation files comes with the animated
-// meshes.
+// AnimationHandler: the graphics object's registry of animations. So far it keeps the device and the
+// graphics settings it is given once the device exists, and the animation files asked for; reading them
+// comes with the animated meshes.
 #pragma once
+
+#include "core/string.h"
+
+#include <vector>
 
 class CGraphicsSettings;
 class IDirect3DDevice9;
@@ -17,8 +21,16 @@ public:
   }
   IDirect3DDevice9* GetDevice() const { return m_Device; }
   CGraphicsSettings* GetSettings() const { return m_Settings; }
+  // The animations of those names in the folder: noted as folder + name until they can be read.
+  void LoadAnimations(const CString& folder, const std::vector<CString>& names)
+  {
+    for (const CString& name : names)
+      m_Requested.push_back(folder + name);
+  }
+  const std::vector<CString>& GetRequested() const { return m_Requested; }
 
 private:
   IDirect3DDevice9* m_Device = nullptr;
   CGraphicsSettings* m_Settings = nullptr;
+  std::vector<CString> m_Requested;
 };

@@ -5,6 +5,7 @@
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
 #include "scene/light.h"
+#include "scene/meshtype.h"
 #include "scene/renderview.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
@@ -50,6 +51,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   m_Root2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
   m_OverlayRoot2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
   m_DeviceAvailable = true;
+  RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
 
   g_Graphics = this;
   m_Window = window;

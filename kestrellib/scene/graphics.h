@@ -86,6 +86,11 @@ public:
   void LoadTexture(const CString& fileName);
   // The texture, found or loaded, with its size; null and 0 x 0 when it cannot be had.
   IDirect3DTexture9* GetTexture(const CString& fileName, CPoint<int32_t>& size);
+  // Hands the folder and the names to the animation registry.
+  void LoadAnimations(const CString& folder, const std::vector<CString>& names)
+  {
+    m_AnimationHandler.LoadAnimations(folder, names);
+  }
   CPartList& GetMeshPartTypes() { return m_MeshPartTypes; }
   // Writes the camera and light parameters of the current view into an effect.
   virtual void SetCameraConstants(ID3DXEffect* effect) {}

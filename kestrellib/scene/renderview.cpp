@@ -46,7 +46,11 @@ Vector3 CRenderView::ScreenToViewPlane(const CPoint<int16_t>& point) const
 
 void CRenderView::UpdateFrustum()
 {
-  const Matrix4 viewProjection = m_Camera.GetViewMatrix() * m_Camera.GetProjectionMatrix();
+  ComputeFrustumPlanes(m_Camera.GetViewMatrix() * m_Camera.GetProjectionMatrix(), m_Planes);
+}
+
+void ComputeFrustumPlanes(const Matrix4& viewProjection, Plane planes[CCamera::FRUSTUM_PLANES])
+{
   // A matrix without an inverse leaves the identity: the planes then bound the clip volume itself.
   Matrix4 inverse;
   D3DXMatrixInverse(&inverse, nullptr, &viewProjection);
@@ -58,20 +62,20 @@ void CRenderView::UpdateFrustum()
   }
   // Wound so that the normals point into the volume as long as view × projection keeps the orientation, as
   // the left-handed perspective does.
-  D3DXPlaneFromPoints(&m_Planes[0], &c[0], &c[1], &c[2]); // near
-  D3DXPlaneFromPoints(&m_Planes[1], &c[6], &c[7], &c[5]); // far
-  D3DXPlaneFromPoints(&m_Planes[2], &c[2], &c[6], &c[4]); // left
-  D3DXPlaneFromPoints(&m_Planes[3], &c[7], &c[3], &c[5]); // right
-  D3DXPlaneFromPoints(&m_Planes[4], &c[2], &c[3], &c[6]); // top
-  D3DXPlaneFromPoints(&m_Planes[5], &c[1], &c[0], &c[4]); // bottom
+  D3DXPlaneFromPoints(&planes[0], &c[0], &c[1], &c[2]); // near
+  D3DXPlaneFromPoints(&planes[1], &c[6], &c[7], &c[5]); // far
+  D3DXPlaneFromPoints(&planes[2], &c[2], &c[6], &c[4]); // left
+  D3DXPlaneFromPoints(&planes[3], &c[7], &c[3], &c[5]); // right
+  D3DXPlaneFromPoints(&planes[4], &c[2], &c[3], &c[6]); // top
+  D3DXPlaneFromPoints(&planes[5], &c[1], &c[0], &c[4]); // bottom
   // A right-handed orthographic projection with its near plane before its far one mirrors depth, which
   // turns every normal outwards; turn them back, or nothing inside would count as in view.
   const Vector3 middle{0.0f, 0.0f, 0.5f};
   Vector3 centre;
   D3DXVec3TransformCoord(&centre, &middle, &inverse);
-  if (m_Planes[0].DotCoord(centre) < 0.0f)
-    for (Plane& plane : m_Planes)
-      plane = {-plane.a, -plane.b, -plane.c, -plane.d};
+  if (planes[0].DotCoord(centre) < 0.0f)
+    for (int i = 0; i < CCamera::FRUSTUM_PLANES; ++i)
+      planes[i] = {-planes[i].a, -planes[i].b, -planes[i].c, -planes[i].d};
 }
 
 bool CRenderView::IsSphereInView(const Vector3& centre, float radius) const

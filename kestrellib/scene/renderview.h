@@ -70,3 +70,7 @@ private:
   std::vector<CGraphicalObject*> m_Objects;
   Plane m_Planes[CCamera::FRUSTUM_PLANES];
 };
+
+// The planes through the corners of the clip volume of view × projection, normals pointing in: near, far,
+// left, right, top, bottom.
+void ComputeFrustumPlanes(const Matrix4& viewProjection, Plane planes[CCamera::FRUSTUM_PLANES]);

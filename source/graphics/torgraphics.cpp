@@ -1,6 +1,7 @@
 #include "graphics/torgraphics.h"
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -8,6 +9,12 @@ std::unique_ptr<CTorGraphics>& TheGraphics()
 {
   static std::unique_ptr<CTorGraphics> graphics;
   return graphics;
+}
+
+TorGraphicsMaker& TheMaker()
+{
+  static TorGraphicsMaker maker;
+  return maker;
 }
 } // namespace
 
@@ -24,9 +31,14 @@ CTorGraphics* CreateTorGraphics(HWND window, CGraphicsSettings& settings)
   graphics.reset();
   if (!HasDirect3DFactory())
     return nullptr;
-  graphics = std::make_unique<CTorGraphics>(window, &settings);
+  if (const TorGraphicsMaker& maker = TheMaker())
+    graphics.reset(maker(window, settings));
+  else
+    graphics = std::make_unique<CTorGraphics>(window, &settings);
   return graphics.get();
 }
+
+void SetTorGraphicsMaker(TorGraphicsMaker maker) { TheMaker() = std::move(maker); }
 
 CTorGraphics* GetTorGraphics() { return TheGraphics().get(); }
 

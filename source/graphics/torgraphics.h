@@ -5,6 +5,8 @@
 
 #include "scene/graphics.h"
 
+#include <functional>
+
 class CTorGraphics : public CGraphics
 {
 public:
@@ -19,6 +21,10 @@ public:
 // deleted first) and kept until DestroyTorGraphics. Null in a run without graphics (no device layer
 // installed).
 CTorGraphics* CreateTorGraphics(HWND window, CGraphicsSettings& settings);
+// What CreateTorGraphics makes the object with, in place of the constructor (tests supply their own types);
+// an empty maker restores the constructor.
+using TorGraphicsMaker = std::function<CTorGraphics*(HWND window, CGraphicsSettings& settings)>;
+void SetTorGraphicsMaker(TorGraphicsMaker maker);
 CTorGraphics* GetTorGraphics();
 // Shuts the graphics object down and deletes it; nothing when there is none.
 void DestroyTorGraphics();

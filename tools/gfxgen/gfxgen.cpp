@@ -87,13 +87,92 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size)
   bytes.resize(size);
   return bytes;
 }
+// The sample cube: 2 units wide around the origin, four corners a side with their own normal and texture
+// corners, two triangles a side wound clockwise seen from outside, one material naming its texture.
+std::string CubeXFile()
+{
+  struct SSide
+  {
+    int n[3];
+    int up[3];
+  };
+  const SSide sides[6] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
+                          {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
+  std::string positions, normals, coordinates, faces, normalFaces;
+  const int corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+  const char* uvs[4] = {"0.000000;0.000000;", "1.000000;0.000000;", "1.000000;1.000000;", "0.000000;1.000000;"};
+  for (int s = 0; s < 6; ++s)
+  {
+    const int* n = sides[s].n;
+    const int* v = sides[s].up;
+    // Right as the viewer outside sees it: up × forward, forward being −n (left-handed).
+    const int r[3] = {-(v[1] * n[2] - v[2] * n[1]), -(v[2] * n[0] - v[0] * n[2]), -(v[0] * n[1] - v[1] * n[0])};
+    for (int c = 0; c < 4; ++c)
+    {
+      char line[96];
+      std::snprintf(line, sizeof(line), "  %d.000000;%d.000000;%d.000000;", n[0] + corners[c][0] * r[0] +
+                    corners[c][1] * v[0], n[1] + corners[c][0] * r[1] + corners[c][1] * v[1],
+                    n[2] + corners[c][0] * r[2] + corners[c][1] * v[2]);
+      positions += line + std::string(s == 5 && c == 3 ? ";\n" : ",\n");
+      std::snprintf(line, sizeof(line), "  %d.000000;%d.000000;%d.000000;", n[0], n[1], n[2]);
+      normals += line + std::string(s == 5 && c == 3 ? ";\n" : ",\n");
+      coordinates += std::string("  ") + uvs[c] + (s == 5 && c == 3 ? ";\n" : ",\n");
+    }
+    const int b = s * 4;
+    for (int t = 0; t < 2; ++t)
+    {
+      char line[64];
+      if (t == 0)
+        std::snprintf(line, sizeof(line), "  3;%d,%d,%d;", b, b + 1, b + 2);
+      else
+        std::snprintf(line, sizeof(line), "  3;%d,%d,%d;", b, b + 2, b + 3);
+      const std::string end = s == 5 && t == 1 ? ";\n" : ",\n";
+      faces += line + end;
+      normalFaces += line + end;
+    }
+  }
+  std::string materialIndices;
+  for (int f = 0; f < 12; ++f)
+    materialIndices += std::string("  0") + (f == 11 ? ";;\n" : ",\n");
+  return "xof 0302txt 0032\n"
+         "// A cube of two units around the origin.\n"
+         "Frame Cube {\n FrameTransformMatrix {\n  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n }\n"
+         " Mesh CubeMesh {\n 24;\n" +
+         positions + " 12;\n" + faces + "  MeshNormals {\n  24;\n" + normals + "  12;\n" + normalFaces +
+         "  }\n  MeshTextureCoords {\n  24;\n" + coordinates + "  }\n  MeshMaterialList {\n  1;\n  12;\n" +
+         materialIndices +
+         "  Material {\n   1.000000;1.000000;1.000000;1.000000;;\n   8.000000;\n   0.200000;0.200000;0.200000;;\n"
+         "   0.000000;0.000000;0.000000;;\n   TextureFilename {\n    \"cube_diff.tga\";\n   }\n  }\n  }\n }\n}\n";
+}
+
+// The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
+// and its flat normal map.
+int WriteModels(const std::filesystem::path& folder)
+{
+  bool saved = true;
+  const std::string cube = CubeXFile();
+  saved = Save(folder, "models/cube.x", std::vector<uint8_t>(cube.begin(), cube.end())) && saved;
+  SPicture texture(64, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      const bool border = x < 4 || y < 4 || x >= 60 || y >= 60;
+      const bool light = ((x / 15) + (y / 15)) % 2 == 0;
+      texture.At(x, y) = border ? 0xFF303030 : light ? 0xFFE0C080 : 0xFF8090E0;
+    }
+  saved = Save(folder, "models/cube_diff.tga", WriteTGA(texture, {32, false, false})) && saved;
+  saved = Save(folder, "models/cubenormal.tga", WriteTGA(SPicture(64, 64, 0xFF8080FF), {32, false, false})) && saved;
+  return saved ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string(argv[1]) == "--models")
+    return WriteModels(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

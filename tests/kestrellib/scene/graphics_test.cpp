@@ -1,6 +1,7 @@
 #include "scene/graphics.h"
 
 #include "gfx/graphicssettings.h"
+#include "kestrellib/scene/loadrecordingtype.h"
 #include "script/keywords.h"
 #include "support/golden.h"
 #include "support/recordingbackend.h"
@@ -106,21 +107,6 @@ struct SReadFont : CFont
     else if (key != KEYWORD_NAME)
       CFont::ReadMember(reader, key);
   }
-};
-
-// A type of a description file that records its loads, unloads, mesh parts and deletion.
-class CLoadRecordingType : public C3dObjectType
-{
-public:
-  explicit CLoadRecordingType(std::vector<std::string>* calls) : m_Calls(calls) {}
-  ~CLoadRecordingType() override { Record("delete"); }
-  void Load(CGraphics*) override { Record("load"); }
-  void Unload(CGraphics*) override { Record("unload"); }
-  void AddParts(CPartList&) override { Record("parts"); }
-
-private:
-  void Record(const char* what) { m_Calls->push_back(std::string(what) + " " + GetName().GetCharPtr()); }
-  std::vector<std::string>* m_Calls;
 };
 
 std::string ReadFixture(const char* name)
@@ -493,4 +479,15 @@ TEST_F(GraphicsTest, TexturesThatCannotBeLoadedAreNullAndEmpty)
   EXPECT_EQ(graphics.GetTexture("gfx/none/missing.dds", size), nullptr);
   EXPECT_EQ(size.x, 0);
   EXPECT_EQ(size.y, 0);
+}
+
+TEST_F(GraphicsTest, AnimationsAreHandedToTheRegistry)
+{
+  CGraphicsSettings settings = Settings("fullScreen = no");
+  CGraphics graphics(Window(), &settings);
+  graphics.LoadAnimations("gfx/anims/", {"walk.x", "run.x"});
+  const std::vector<CString>& requested = graphics.GetAnimationHandler().GetRequested();
+  ASSERT_EQ(requested.size(), 2u);
+  EXPECT_EQ(requested[0], "gfx/anims/walk.x");
+  EXPECT_EQ(requested[1], "gfx/anims/run.x");
 }

@@ -17,6 +17,10 @@
 #include "state/currentgamestate.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
+#include "graphics/torgraphics.h"
+#include "kestrellib/scene/loadrecordingtype.h"
+#include "script/keywords.h"
+#include "support/recordingbackend.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +387,55 @@ TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
   EXPECT_EQ(GetStaticModifiers()->GetCount(), 0);
   EXPECT_EQ(CBuildingDataBase::GetInstance()->GetBuildingCount(), 1);
   CCountryDataBase::DestroyInstance();
+}
+
+TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLoaded)
+{
+  CopySampleWorldWithTexts();
+  // The sample's own description file names its models.
+  std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx", m_Root / "data" / "gfx",
+                        std::filesystem::copy_options::recursive);
+  Put("interface/base.gfx", "objectTypes = {\n\tspriteType = { name = \"shared\" }\n"
+                            "\tspriteType = { name = \"fromGame\" }\n\tspriteType = { name = \"later\" loadType = \"INGAME\" }\n}\n");
+  Put("mod/m.mod", "");
+  Put("mod/m/interface/mod.gfx", "objectTypes = {\n\tspriteType = { name = \"shared\" loadType = \"FRONTEND\" }\n"
+                                 "\tspriteType = { name = \"fromMod\" }\n}\nlightTypes = { oops }\n");
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*GetDirectorySettings(), "m", {{"extend", "interface"}}));
+  RecordingBackEnd backEnd;
+  std::vector<std::string> calls;
+  SetTorGraphicsMaker(
+      [&calls](HWND window, CGraphicsSettings& settings)
+      {
+        auto* graphics = new CTorGraphics(window, &settings);
+        graphics->RegisterElement(KEYWORD_SPRITETYPE, [&calls] { return new CLoadRecordingType(&calls); });
+        return graphics;
+      });
+  Make().Init();
+  SetTorGraphicsMaker({});
+
+  CTorGraphics* graphics = GetTorGraphics();
+  ASSERT_NE(graphics, nullptr);
+  // The game's two files and the mod's.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 7);
+  EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
+  // The mod's files are listed after the game's: its "shared" is the one found.
+  ASSERT_NE(graphics->FindObjectType("shared"), nullptr);
+  EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
+  std::vector<std::string> loads(calls.begin(), calls.end());
+  std::sort(loads.begin(), loads.end());
+  EXPECT_EQ(loads, (std::vector<std::string>{"load fromGame", "load fromMod", "load shared", "parts fromGame",
+                                             "parts fromMod", "parts shared"}));
+  EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
+  // The mod's broken file is reported and the start goes on.
+  bool reported = false;
+  for (const SLoggedLine& line : m_Log.Lines())
+    reported = reported || (line.category == LOG_KESTREL_ERROR &&
+                            line.text.find("oops") != std::string::npos &&
+                            line.text.find("\"mod/m/interface/mod.gfx\"") != std::string::npos);
+  EXPECT_TRUE(reported);
+  const std::vector<std::string> timing = Logged(LOG_TIMING);
+  EXPECT_EQ(std::count_if(timing.begin(), timing.end(),
+                          [](const std::string& line) { return line.rfind("Loading .gfx files <", 0) == 0; }),
+            1);
+  DestroyTorGraphics();
 }

@@ -1,9 +1,15 @@
 #include "application/toridler.h"
 
+#include "gfx/graphicssettings.h"
+#include "kestrellib/scene/loadrecordingtype.h"
+#include "support/recordingbackend.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -44,4 +50,19 @@ TEST(BlankIdler, KeepsTheDevicesAndPollsThemEachFrame)
   EXPECT_FALSE(keyboard.IsCtrlDown());
   EXPECT_EQ(mouse.updates, 1);
   idler.Stop();
+}
+
+TEST(BlankIdler, StartingUnloadsTheGamesTypesAndLoadsTheFrontEnds)
+{
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  std::vector<std::string> calls;
+  CGraphics graphics(nullptr, &settings);
+  ReadRecordingTypes(graphics, calls, TYPES_BY_LOAD_TYPE);
+  graphics.LoadObjectTypes(CObjectType::LOAD_INGAME);
+  calls.clear();
+  CBlankIdler idler;
+  idler.Start();
+  EXPECT_EQ(calls, (std::vector<std::string>{"unload game", "load front", "parts front"}));
 }

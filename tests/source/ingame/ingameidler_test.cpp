@@ -1,6 +1,9 @@
 #include "ingame/ingameidler.h"
 
 #include "ai/aistrategy.h"
+#include "gfx/graphicssettings.h"
+#include "kestrellib/scene/loadrecordingtype.h"
+#include "support/recordingbackend.h"
 #include "net/session.h"
 #include "script/version.h"
 #include "state/currentgamestate.h"
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -96,4 +101,18 @@ TEST_F(InGameIdlerTest, TheMachineIsTheSessionsAndDialogsAreKept)
   ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
   EXPECT_EQ(dynamic_cast<const CTorDialog&>(*m_Idler.GetUpdateables()[0]).GetIdler(), &m_Idler);
   m_Idler.SetSession(nullptr);
+}
+
+TEST_F(InGameIdlerTest, StartingUnloadsTheFrontEndsTypesAndLoadsTheGames)
+{
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  std::vector<std::string> calls;
+  CGraphics graphics(nullptr, &settings);
+  ReadRecordingTypes(graphics, calls, TYPES_BY_LOAD_TYPE);
+  graphics.LoadObjectTypes(CObjectType::LOAD_FRONTEND);
+  calls.clear();
+  m_Idler.Start();
+  EXPECT_EQ(calls, (std::vector<std::string>{"unload front", "load game", "parts game"}));
 }
