@@ -206,7 +206,13 @@ CGoodsPool& CCountry::GetPool()
   return GetStockpile();
 }
 
-const CGoodsPool& CCountry::GetPool() const { return const_cast<CCountry*>(this)->GetPool(); }
+const CGoodsPool& CCountry::GetPool() const
+{
+  if (!m_GovernmentInExile)
+    if (const CProvince* capital = GetActingCapitalLocation())
+      return capital->GetPool();
+  return GetStockpile();
+}
 
 CDistributionSetting* CCountry::GetProductionDistributionAt(int32_t index) const
 {

@@ -281,8 +281,9 @@ public:
   // The whole levels of the forts the province's modifiers give.
   int32_t GetFortLevel() const;
   int32_t GetCoastalFortLevel() const;
-  // What the province is worth in a war, and its front tests; the AI's weights of provinces fill them in.
-  int32_t GetWarValue() const { return 0; }
+  // What the province is worth in a war (never below 1), and its front tests; the AI's weights of provinces
+  // fill them in.
+  int32_t GetWarValue() const { return 1; }
   bool HasAdjacentEnemyOrCB(const CCountryTag&) const { return false; }
   bool IsFrontProvince(bool) const { return false; }
   // The size of the owner's first queued construction of the type here; 0 when none is queued.
