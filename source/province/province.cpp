@@ -715,7 +715,10 @@ bool CProvince::IsHQPresent() const
   return false;
 }
 
-int32_t CProvince::GetFortLevel() const { return m_ProvinceModifier.GetValueFlexible(MODIFIER_FORT_LEVEL).GetRaw() / 1000; }
+int32_t CProvince::GetFortLevel() const
+{
+  return m_ProvinceModifier.GetValueFlexible(MODIFIER_FORT_LEVEL).GetRaw() / 1000;
+}
 
 int32_t CProvince::GetCoastalFortLevel() const
 {
@@ -751,7 +754,10 @@ bool CProvince::HasShipsInPort() const
   return ships > 0;
 }
 
-bool CProvince::HasNavalBase() const { return IsBaseRecord(m_NavalBaseBuilding) && m_NavalBaseBuilding->GetMax() > CFixedPoint(); }
+bool CProvince::HasNavalBase() const
+{
+  return IsBaseRecord(m_NavalBaseBuilding) && m_NavalBaseBuilding->GetMax() > CFixedPoint();
+}
 
 // --- Day and night, supply bookkeeping ---
 
@@ -959,7 +965,7 @@ const SLuaMember PROVINCE_LUA_MEMBERS[] = {
     {"GetProvinceEconomy", "(self)", "CProvince::GetProvinceEconomy"},
     {"IsHQPresent", "(self)", "CProvince::IsHQPresent"},
     {"GetDistance", "(self, province id)", "CProvince::GetDistance"},
-    {"GetDistanceWeight", "(self, province id)", "CProvince::GetDistanceWeight: 1.000 for itself, 0 for any other distance"},
+    {"GetDistanceWeight", "(self, province id)", "CProvince::GetDistanceWeight: 1.000 at distance 0, else 0"},
     {"GetCoastalFortLevel", "(self)", "CProvince::GetCoastalFortLevel: whole levels"},
     {"GetFortLevel", "(self)", "CProvince::GetFortLevel: whole levels"},
     {"GetIntelLevel", "(self, tag)", "CProvince::GetIntelLevel"},

@@ -276,7 +276,10 @@ public:
   // 1 over (distance + 1) in whole numbers: 1.000 for the province itself, 0 for any other that lies apart.
   CFixedPoint GetDistanceWeight(int32_t id) const;
   int32_t GetDistanceSquared(int32_t id) const;
-  int32_t GetDistanceSquared(const CProvince* other) const { return other != nullptr ? GetDistanceSquared(other->m_Id) : 0; }
+  int32_t GetDistanceSquared(const CProvince* other) const
+  {
+    return other != nullptr ? GetDistanceSquared(other->m_Id) : 0;
+  }
   void GetNavalDistance(int32_t id, CFixedPoint& distance) const;
   // The whole levels of the forts the province's modifiers give.
   int32_t GetFortLevel() const;
