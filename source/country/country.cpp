@@ -1127,9 +1127,6 @@ const SLuaMember NULL_TAG_LUA_MEMBERS[] = {
 const SLuaMember COUNTRY_DATABASE_LUA_MEMBERS[] = {
     {"GetTag", "(text)", "CCountryDataBase::GetCountryByTag, the table created when needed"},
 };
-const SLuaMember COUNTRY_LUA_MEMBERS[] = {
-    {"IsEnemy", "(tag)", "CCountry::IsEnemy"},
-};
 const SLuaMember COUNTRY_LIST_LUA_MEMBERS[] = {
     {"IsEnemy", "(tag)", "CCountryList::IsEnemy"},
 };
@@ -1151,12 +1148,6 @@ const SLuaClass& GetCountryDataBaseLuaClass()
 {
   static const SLuaClass luaClass = {"CCountryDataBase", COUNTRY_DATABASE_LUA_MEMBERS,
                                      std::size(COUNTRY_DATABASE_LUA_MEMBERS)};
-  return luaClass;
-}
-
-const SLuaClass& GetCountryLuaClass()
-{
-  static const SLuaClass luaClass = {"CCountry", COUNTRY_LUA_MEMBERS, std::size(COUNTRY_LUA_MEMBERS)};
   return luaClass;
 }
 

@@ -10,6 +10,7 @@
 #include "core/string.h"
 #include "core/date.h"
 #include "core/fixedpoint.h"
+#include "core/point.h"
 #include "config/flags.h"
 #include "config/variables.h"
 #include "country/divisiontemplate.h"
@@ -18,6 +19,7 @@
 #include "economy/goodspool.h"
 #include "espionage/spypresence.h"
 #include "gfx/color.h"
+#include "modifier/modifier.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -27,8 +29,35 @@
 #include <utility>
 #include <vector>
 
+class CAlignment;
+class CBuilding;
+class CCommand;
+class CConstruction;
+class CController;
+class CConvoy;
 class CDiplomaticAction;
+class CDistributionSetting;
+class CFaction;
+class CGovernment;
+class CGovernmentPosition;
 class CGraphicalCultureType;
+class CIdeology;
+class CIdeologyData;
+class CLaw;
+class CLawGroup;
+class CMinister;
+class CNIdea;
+class CNIdeaGroup;
+class CNuclearForces;
+class CPolicy;
+class CPolicyGroup;
+class CRule;
+class CSpyCard;
+class CStrategicWarfare;
+class CSubUnitDefinition;
+class CTechnology;
+class CTechnologyStatus;
+class CTradeRoute;
 class CInGameIdler;
 class COwnerArea;
 class CProvince;
@@ -51,9 +80,12 @@ public:
   void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
   bool HasMilitaryAccess() const { return m_MilitaryAccess; }
   void SetMilitaryAccess(bool access) { m_MilitaryAccess = access; }
+  // The relation value, -200 to 200.
+  CFixedPoint GetValue() const { return m_Value; }
 
 private:
   CCountryTag m_Target;
+  CFixedPoint m_Value;
   bool m_War = false;
   bool m_FightingTogether = false;
   bool m_MilitaryAccess = false;
@@ -358,6 +390,239 @@ public:
   CAIStrategy& GetAIStrategy() { return m_Strategy; }
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
+  // --- Queries the scripts, the screens and the AI read (the Lua class "CCountry") ---
+  // Values that the country simulation and later subsystems compute stay at their start values until
+  // those come; queries computed by them answer what a country at the start of a game would.
+
+  // Identity, provinces and units.
+  // The country owns a province; controlling some, or having units, is not enough.
+  bool Exists() const { return m_OwnedProvinces.GetSize() > 0; }
+  const CList<int32_t>& GetCoreProvinces() const { return m_CoreProvinces; }
+  CList<int32_t>& GetCoreProvinces() { return m_CoreProvinces; }
+  int32_t GetNumberOfOwnedProvinces() const { return m_OwnedProvinces.GetSize(); }
+  int32_t GetNumberOfControlledProvinces() const { return m_ControlledProvinces.GetSize(); }
+  // The acting capital's id (the Lua "GetCapital"); the capital itself is GetCapitalId.
+  int32_t GetCapital() const { return m_ActingCapital; }
+  // The provinces of the two ids in the game state's table; null for none.
+  CProvince* GetCapitalLocation() const;
+  CProvince* GetActingCapitalLocation() const;
+  // Both acting capitals exist and lie on one continent.
+  bool GetAreActingCapitalsOnSameContinent(const CCountry* other) const;
+  int32_t GetTotalPopulation() const { return m_TotalPopulation; }
+  // The provinces of the country's air and naval bases; not owned.
+  const CList<CProvince*>& GetAirBases() const { return m_AirBases; }
+  CList<CProvince*>& GetAirBases() { return m_AirBases; }
+  const CList<CProvince*>& GetNavalBases() const { return m_NavalBases; }
+  CList<CProvince*>& GetNavalBases() { return m_NavalBases; }
+  int32_t GetNumOfAirfields() const { return m_AirBases.GetSize(); }
+  int32_t GetNumOfPorts() const { return m_NumberOfPorts; }
+  int32_t GetTotalPorts() const { return m_TotalPorts; }
+  // Null until the rules come with their definitions.
+  CRule* GetRules() const { return m_Rules; }
+  CModifier& GetGlobalModifier() { return m_GlobalModifier; }
+  const CModifier& GetGlobalModifier() const { return m_GlobalModifier; }
+  // What the country's commands go through; null until the game state hands one over. Not owned.
+  CController* GetController() const { return m_Controller; }
+  void SetController(CController* controller) { m_Controller = controller; }
+  // Posts the command to the session of the country's controller; without one it is dropped and logged.
+  void SessionPost(std::unique_ptr<CCommand> command) const;
+  // The ships of the country's navies, as a fixed-point count.
+  CFixedPoint GetNumberOfShips() const;
+
+  // Politics. The objects are null until the politics subsystem makes them.
+  CGovernment* GetGovernment() const { return m_Government; }
+  CIdeology* GetRulingIdeology() const { return m_RulingIdeology; }
+  CIdeologyData* AccessIdeologyOrganization() const { return m_IdeologyOrganization; }
+  CIdeologyData* AccessIdeologyPopularity() const { return m_IdeologyPopularity; }
+  // One per government position, by the position's index.
+  const std::vector<CMinister*>& GetMinisters() const { return m_Ministers; }
+  CMinister* GetMinister(const CGovernmentPosition& position) const;
+  const CList<CMinister*>& GetPossibleMinisters() const { return m_PossibleMinisters; }
+  const CList<CMinister*>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
+  // The entries by the group's index; null outside the table.
+  CLaw* GetLaw(const CLawGroup& group) const;
+  CLaw* GetLawFromIndex(int32_t index) const;
+  CNIdea* GetNIdea(const CNIdeaGroup& group) const;
+  CNIdea* GetNIdeaFromIndex(int32_t index) const;
+  CPolicy* GetPolicy(const CPolicyGroup& group) const;
+  CPolicy* GetPolicyFromIndex(int32_t index) const;
+  // Neutrality less the threat of the most threatening country; no threats are counted yet.
+  CFixedPoint GetEffectiveNeutrality() const { return m_Neutrality; }
+  CAlignment* GetAlignment() const { return m_Alignment; }
+  const CPoint<CFixedPoint>& GetAlignmentCord() const { return m_AlignmentCord; }
+  void SetAlignmentCord(const CPoint<CFixedPoint>& cord) { m_AlignmentCord = cord; }
+  // The null faction when the country belongs to none.
+  CFaction* GetFaction() const;
+  // Not owned; null leaves the country without a faction.
+  void SetFaction(CFaction* faction) { m_Faction = faction; }
+  // A faction is set and is a real one.
+  bool HasFaction() const;
+  // The country leads a faction that has members.
+  bool IsFactionLeader() const;
+  // How badly the war goes for the country; 0 until the desperation rules come.
+  CFixedPoint CalcDesperation() const { return CFixedPoint(); }
+
+  // Diplomacy and war.
+  const CList<CCountryTag>& GetAllies() const { return m_Allies; }
+  CList<CCountryTag>& GetAllies() { return m_Allies; }
+  int32_t GetNumOfAllies() const { return m_NumberOfAllies; }
+  const CList<CCountryTag>& GetVassals() const { return m_Vassals; }
+  CList<CCountryTag>& GetVassals() { return m_Vassals; }
+  int32_t GetNumberOfVassals() const { return m_NumberOfVassals; }
+  // The null tag for an independent country.
+  const CCountryTag& GetOverlord() const { return m_Overlord; }
+  // The Lua "IsPuppet" and "IsSubject" alike.
+  bool IsPuppet() const { return m_Puppet; }
+  const CCountryList& GetCurrentAtWarWith() const { return m_AtWarWith; }
+  CCountryList& GetCurrentAtWarWith() { return m_AtWarWith; }
+  bool IsAtWar() const { return m_AtWar; }
+  // The neighbour flag of the other's index; false outside the table.
+  bool IsNeighbour(const CCountryTag& other) const;
+  // Kept by the knowledge refresh; a tag outside the table is ignored.
+  void SetNeighbour(const CCountryTag& other, bool neighbour);
+  // Countries whose relation toward this one passes its influence test; none is counted yet.
+  int32_t CalculateNumberOfActiveInfluences() const { return 0; }
+  // The map distance between the two acting capitals, as a whole number; 0 when either is missing.
+  CFixedPoint GetDiplomaticDistance(const CCountryTag& other) const;
+  const CCountryTag& GetHighestThreat() const { return m_HighestThreat; }
+  // No pact is kept yet, so there is none to break.
+  bool CanBreakNAPWith(const CCountryTag&) const { return false; }
+  // Rebuilt on each call (a second call replaces what the first returned); empty until the puppet rules come.
+  CCountryList& GetPossiblePuppets();
+  bool CanCreatePuppet() { return !GetPossiblePuppets().IsEmpty(); }
+  CCountryList& GetPossibleLiberations();
+  bool MayLiberateCountries() { return !GetPossibleLiberations().IsEmpty(); }
+  // 0 for a government in exile, 1.000 without controlled provinces; otherwise the victory-point share
+  // lost, none until victory points are counted.
+  CFixedPoint GetSurrenderLevel() const;
+  // The six values the peace dialog keeps, added from 0 in order.
+  float GetPeaceTermTotalValue() const;
+  float GetPeaceTermValue(int32_t index) const;
+  bool HasIncomingTradeOffer() const { return false; }
+  // Refilled from the relations on each call; none are kept yet.
+  std::vector<CTradeRoute*>& AIGetTradeRoutes();
+  bool NeedConvoyToTradeWith(const CCountryTag&) const { return false; }
+  const CCountryList& GetSpyingOnUs() const { return m_SpyingOnUs; }
+  // Spies of priority 3 toward itself or any other real country ("XXX" and "REB" do not count).
+  bool IsHighSpyActivity() const;
+
+  // Military.
+  CFixedPoint GetMaxManpower() const { return m_MaxManpower; }
+  bool HasExtraManpowerLeft() const { return m_ExtraManpower > CFixedPoint(); }
+  CFixedPoint GetReinfManpowerNeeded() const { return m_ReinforcementNeed; }
+  CFixedPoint GetRequiredManpowerForPool() const { return m_PoolManpowerNeed; }
+  CFixedPoint GetRequiredManpowerForQueue() const { return m_QueueManpowerNeed; }
+  // 1 + the global modifier's reinforcement bonus.
+  CFixedPoint CalculateReinforcementMultiplier() const;
+  // Per sub-unit type index.
+  const std::vector<int32_t>& GetPooledSubUnitCounts() const { return m_PooledSubUnitCounts; }
+  const std::vector<int32_t>& GetProductionSubUnitCounts() const { return m_ProductionSubUnitCounts; }
+  const std::vector<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
+  const std::vector<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
+  // What the theatres report for the sub-unit type; nothing until the AI's theatres do.
+  int32_t GetSubUnitBuild(int32_t) const { return 0; }
+  bool HasFilledProdQueue() const { return m_ProductionQueueFilled; }
+  // The country's convoys; not owned. (GetConvoys is the spare transports, the Lua "GetTransports".)
+  const CList<CConvoy*>& GetConvoyList() const { return m_ConvoyList; }
+  int32_t GetTotalNeededTransports() const { return m_NeededTransports; }
+  int32_t GetTotalConvoyTransports() const { return m_ConvoyTransports; }
+  int32_t GetTotalNeededConvoyTransports() const { return m_NeededConvoyTransports; }
+  // Costs and times of convoys, escorts, buildings and units; 0 until the production rules come.
+  CFixedPoint GetConvoyBuildCost() const { return CFixedPoint(); }
+  CFixedPoint GetConvoyBuildTime() const { return CFixedPoint(); }
+  CFixedPoint GetEscortBuildCost() const { return CFixedPoint(); }
+  CFixedPoint GetEscortBuildTime() const { return CFixedPoint(); }
+  CFixedPoint GetBuildCost(const CBuilding*) const { return CFixedPoint(); }
+  CFixedPoint GetBuildCostIC(const CSubUnitDefinition*, int32_t, bool) const { return CFixedPoint(); }
+  CFixedPoint GetBuildCostMP(const CSubUnitDefinition*, bool) const { return CFixedPoint(); }
+  int32_t GetBuildTime(const CSubUnitDefinition*, int32_t) const { return 0; }
+  CFixedPoint GetMajorRating() const { return m_MajorRating; }
+  CFixedPoint GetMilitaryRating() const { return m_MilitaryRating; }
+  CFixedPoint GetEconomyRating() const { return m_EconomyRating; }
+  void SetEconomyRating(CFixedPoint rating) { m_EconomyRating = rating; }
+  CFixedPoint GetDiplomacyRating() const { return m_DiplomacyRating; }
+  bool IsMajor() const { return m_Major; }
+  // Also marks the flag as set explicitly.
+  void SetMajor(bool major)
+  {
+    m_Major = major;
+    m_MajorSet = true;
+  }
+  CNuclearForces* GetNuclearForces() const { return m_NuclearForces; }
+  const CCountryTag& GetNukeLauncher() const { return m_NukeLauncher; }
+  CStrategicWarfare* GetStrategicWarfare() const { return m_StrategicWarfare; }
+  const std::vector<CSpyCard*>& GetSpyCards() const { return m_SpyCards; }
+  // The spies of the pool GetPool gives, in whole spies.
+  int32_t GetNumberOfFreeSpies() const;
+
+  // Economy, production and research.
+  // The stock the country draws on: a government in exile's own stockpile, else the pool of its acting
+  // capital's province (the own stockpile while there is no such province).
+  CGoodsPool& GetPool();
+  const CGoodsPool& GetPool() const;
+  CGoodsPool& GetHomeProduced() { return GetPool(POOL_HOME); }
+  CGoodsPool& GetTotalProduced() { return GetPool(POOL_INCOME); }
+  CGoodsPool& GetConvoyedIn() { return GetPool(POOL_CONVOYED_IN); }
+  CGoodsPool& GetConvoyedOut() { return GetPool(POOL_CONVOYED_OUT); }
+  CGoodsPool& GetTradedFor() { return GetPool(POOL_TRADED_FOR); }
+  CGoodsPool& GetTradedForSansAlliedSupply() { return GetPool(POOL_TRADED_FOR_SANS_ALLIED); }
+  CGoodsPool& GetTradedAway() { return GetPool(POOL_TRADED_AWAY); }
+  CGoodsPool& GetTradedAwaySansAlliedSupply() { return GetPool(POOL_TRADED_AWAY_SANS_ALLIED); }
+  CGoodsPool& GetConvoyLeasing() { return GetPool(POOL_CONVOY_LEASING); }
+  // The day's goods figures and stockpile bounds; 0 until the goods accounting comes.
+  CFixedPoint GetDailyIncome(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetDailyExpense(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetDailyNeed(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetDailyBalance(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetMinStockpile(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetMaxStockpile(EGoods) const { return CFixedPoint(); }
+  CFixedPoint GetMoneyBalanceAverage() const { return m_MoneyBalance.average; }
+  CFixedPoint GetSupplyBalanceAverage() const { return m_SupplyBalance.average; }
+  CFixedPoint GetAvailableBudget() const { return m_AvailableBudget; }
+  // Shares of the gross product; 0 until it is computed (the Lua "GetGetConsumerRateInGDP" is the third).
+  CFixedPoint GetFactoryRateInGDP() const { return CFixedPoint(); }
+  CFixedPoint GetServicesRateInGDP() const { return CFixedPoint(); }
+  CFixedPoint GetConsumerRateInGDP() const { return CFixedPoint(); }
+  // Null outside the sliders.
+  CDistributionSetting* GetProductionDistributionAt(int32_t index) const;
+  // The production queue; not owned until the economy keeps it.
+  const CList<CConstruction*>& GetConstructions() const { return m_Constructions; }
+  CList<CConstruction*>& GetConstructions() { return m_Constructions; }
+  bool HasConstruction() const { return !m_Constructions.IsEmpty(); }
+  // Production rules not built yet: nothing may be queued, nothing is counted.
+  bool IsBuildingAllowed(const CBuilding*, const CProvince*) const { return false; }
+  int32_t GetNumOfEcoBuildings(int32_t) const { return 0; }
+  int32_t GetNumOfEcoBuildingsUnderConstruction(int32_t) const { return 0; }
+  // The entry of the building type's index; 0 outside the table.
+  CFixedPoint GetTotalCoreBuildingLevels(int32_t index) const;
+  CTechnologyStatus* GetTechnologyStatus() const { return m_TechnologyStatus; }
+  // Refilled on each call from the research in progress and the goals, in technology order and goal order;
+  // a technology index the database does not know is left out.
+  std::vector<CTechnology*>& GetCurrentResearch();
+  int32_t GetNumberOfCurrentResearch() const { return static_cast<int32_t>(m_Research.size()); }
+  std::vector<CTechnology*>& GetCurrentGoals();
+  // Research planning comes with the technology subsystem: no goal is planned or added yet.
+  int32_t ResearchGoals(int32_t) { return 0; }
+  void AddGoal(const CString&) {}
+  int32_t GetAllowedResearchSlots() const { return 100; }
+  int32_t GetNumOfTechnologiesDoneByFolder(const CString&) const { return 0; }
+  CFixedPoint GetPctOfTechnologiesDoneByFolder(const CString&) const { return CFixedPoint(); }
+
+  // Units waiting for deployment; not owned.
+  const CList<CUnit*>& GetDeployments() const { return m_Deployments; }
+  CFixedPoint GetBlockadeShare() const { return m_BlockadeShare; }
+  // Provinces of the country that the rebels control, and that they own.
+  int32_t GetRevolts() const { return m_Revolts; }
+  int32_t GetRebelOwnedProvinces() const { return m_RebelOwnedProvinces; }
+  // The country AI's value of a sub-unit type; 0 outside the table.
+  int32_t GetSubUnitTypeValue(int32_t type) const;
+
+  // When the country has no convoy transports: half its economy rating, in whole transports.
+  void InitTransportsFromEconomy();
+  // Upkeep and every item's upkeep to 0.
+  void ResetUpkeep();
+  const std::vector<CFixedPoint>& GetUpkeepByItem() const { return m_UpkeepByItem; }
+
 private:
   static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
   // "Other keys": a country tag's relation, then the politics groups, else the "Unknown tag" report.
@@ -441,7 +706,83 @@ private:
   std::vector<std::pair<int32_t, int32_t>> m_TechGoals;
   std::vector<CCountryTag> m_TechnologySharers;
   std::vector<STechnologyShare> m_TechnologiesSharedOut;
+
+  // What the queries read; the country simulation keeps them.
+  CList<int32_t> m_CoreProvinces;
+  int32_t m_TotalPopulation = 0;
+  CList<CProvince*> m_AirBases;
+  CList<CProvince*> m_NavalBases;
+  int32_t m_NumberOfPorts = 0;
+  int32_t m_TotalPorts = 0;
+  CRule* m_Rules = nullptr;
+  CModifier m_GlobalModifier;
+  CController* m_Controller = nullptr;
+  CGovernment* m_Government = nullptr;
+  CIdeology* m_RulingIdeology = nullptr;
+  CIdeologyData* m_IdeologyOrganization = nullptr;
+  CIdeologyData* m_IdeologyPopularity = nullptr;
+  std::vector<CMinister*> m_Ministers;
+  CList<CMinister*> m_PossibleMinisters;
+  CList<CMinister*> m_HistoricalMinisters;
+  std::vector<CLaw*> m_Laws;
+  std::vector<CNIdea*> m_NIdeas;
+  std::vector<CPolicy*> m_Policies;
+  CAlignment* m_Alignment = nullptr;
+  CPoint<CFixedPoint> m_AlignmentCord;
+  CFaction* m_Faction = nullptr;
+  CList<CCountryTag> m_Allies;
+  int32_t m_NumberOfAllies = 0;
+  CList<CCountryTag> m_Vassals;
+  int32_t m_NumberOfVassals = 0;
+  CCountryTag m_Overlord;
+  bool m_Puppet = false;
+  CCountryList m_AtWarWith;
+  bool m_AtWar = false;
+  CCountryTag m_HighestThreat;
+  CCountryList m_PossiblePuppets;
+  CCountryList m_PossibleLiberations;
+  std::array<float, 6> m_PeaceTerms{};
+  std::vector<CTradeRoute*> m_TradeRoutes;
+  CCountryList m_SpyingOnUs;
+  CFixedPoint m_ReinforcementNeed;
+  CFixedPoint m_PoolManpowerNeed;
+  CFixedPoint m_QueueManpowerNeed;
+  std::vector<int32_t> m_PooledSubUnitCounts;
+  std::vector<int32_t> m_ProductionSubUnitCounts;
+  std::vector<int32_t> m_DeployedSubUnitCounts;
+  std::vector<int32_t> m_TheatreSubUnitNeedCounts;
+  bool m_ProductionQueueFilled = false;
+  CList<CConvoy*> m_ConvoyList;
+  int32_t m_NeededTransports = 0;
+  int32_t m_ConvoyTransports = 0;
+  int32_t m_NeededConvoyTransports = 0;
+  CFixedPoint m_MajorRating;
+  CFixedPoint m_MilitaryRating;
+  CFixedPoint m_EconomyRating;
+  CFixedPoint m_DiplomacyRating;
+  bool m_Major = false;
+  bool m_MajorSet = false;
+  CNuclearForces* m_NuclearForces = nullptr;
+  CCountryTag m_NukeLauncher;
+  CStrategicWarfare* m_StrategicWarfare = nullptr;
+  std::vector<CSpyCard*> m_SpyCards;
+  CFixedPoint m_AvailableBudget;
+  std::vector<CDistributionSetting*> m_ProductionDistribution;
+  CList<CConstruction*> m_Constructions;
+  CTechnologyStatus* m_TechnologyStatus = nullptr;
+  std::vector<CTechnology*> m_CurrentResearch;
+  std::vector<CTechnology*> m_CurrentGoals;
+  std::vector<CFixedPoint> m_CoreBuildingLevels;
+  std::vector<CFixedPoint> m_UpkeepByItem;
+  CList<CUnit*> m_Deployments;
+  CFixedPoint m_BlockadeShare;
+  int32_t m_Revolts = 0;
+  int32_t m_RebelOwnedProvinces = 0;
+  std::vector<int32_t> m_SubUnitTypeValues;
 };
+
+// A unit that is not in combat: what the country's unit walks pick.
+bool IsUnitNotInCombat(const CUnit* unit);
 
 class CCountryDataBase
 {
@@ -499,7 +840,7 @@ private:
   std::vector<CString> m_Files;
 };
 
-// The Lua classes "CCountryDataBase" (GetTag), "CCountry" (IsEnemy) and "CCountryList" (IsEnemy).
+// The Lua classes "CCountryDataBase" (GetTag), "CCountry" (the country queries) and "CCountryList" (IsEnemy).
 const SLuaClass& GetCountryDataBaseLuaClass();
 const SLuaClass& GetCountryLuaClass();
 const SLuaClass& GetCountryListLuaClass();

@@ -64,3 +64,27 @@ void CGoodsPool::ReadMember(ScriptReader& reader, int32_t key)
     }
   CPersistent::ReadMember(reader, key);
 }
+
+namespace
+{
+constexpr SGoodsLuaConstant GOODS_LUA_CONSTANTS[] = {
+    {"_SUPPLIES_", GOODS_SUPPLIES}, {"_FUEL_", GOODS_FUEL},       {"_MONEY_", GOODS_MONEY},
+    {"_CRUDE_OIL_", GOODS_CRUDE_OIL}, {"_METAL_", GOODS_METAL},   {"_ENERGY_", GOODS_ENERGY},
+    {"_RARE_MATERIALS_", GOODS_RARE_MATERIALS}, {"_INCOME_", GOODS_INCOMES}, {"_GC_NUMOF_", GOODS_COUNT},
+};
+constexpr const char* GOODS_NAME_KEYS[GOODS_COUNT] = {
+    "SUPPLIES_IRO", "FUEL_IRO",         "MONEY_IRO",  "CRUDE_OIL_IRO", "METAL_IRO",  "ENERGY_IRO",
+    "RAREMAT_IRO",  "SATELLITES_SHORT", "URANIUM_IRO", "SPIES_IRO",    "INCOME_IRO",
+};
+} // namespace
+
+const SGoodsLuaConstant* GetGoodsLuaConstants(size_t* count)
+{
+  *count = std::size(GOODS_LUA_CONSTANTS);
+  return GOODS_LUA_CONSTANTS;
+}
+
+const char* GetGoodsNameKey(int32_t goods)
+{
+  return goods >= 0 && goods < GOODS_COUNT ? GOODS_NAME_KEYS[goods] : "";
+}

@@ -6,8 +6,11 @@
 #include "script/persistent.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+// The goods kinds, the indexes of every pool. Scripts see them as constants of the class "CGoodsPool"
+// (GetGoodsLuaConstants); satellites, uranium and spies have none. GOODS_COUNT is "_GC_NUMOF_".
 enum EGoods : int32_t
 {
   GOODS_SUPPLIES = 0,
@@ -23,6 +26,16 @@ enum EGoods : int32_t
   GOODS_INCOMES = 10,
   GOODS_COUNT = 11,
 };
+
+struct SGoodsLuaConstant
+{
+  const char* name;
+  EGoods goods;
+};
+// "_SUPPLIES_" to "_INCOME_" and "_GC_NUMOF_", in index order.
+const SGoodsLuaConstant* GetGoodsLuaConstants(size_t* count);
+// The localisation key of the goods kind's name ("SUPPLIES_IRO" ...); empty outside the eleven kinds.
+const char* GetGoodsNameKey(int32_t goods);
 
 class CGoodsPool : public CPersistent
 {

@@ -3,21 +3,25 @@
 #include "audio/sound.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/construction.h"
 #include "economy/economybuildings.h"
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/port.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -436,12 +440,17 @@ void CProvince::AfterRead()
 {
   if (m_Economy->IsDVIExcluded())
     return;
+  m_Economy->SetDVI(GetEffectiveInfrastructure());
+}
+
+CFixedPoint CProvince::GetEffectiveInfrastructure(const CModifier& modifiers)
+{
   static const CFixedPoint lowest = CFixedPoint::FromRaw(10);
   const CFixedPoint infrastructure =
-      m_ProvinceModifier.GetValueFlexible(MODIFIER_INFRASTRUCTURE) *
-      (CFixedPoint(1) + m_ProvinceModifier.GetValueFlexible(MODIFIER_LOCAL_INFRASTRUCTURE) +
-       m_ProvinceModifier.GetValueFlexible(MODIFIER_GLOBAL_INFRASTRUCTURE));
-  m_Economy->SetDVI(std::clamp(infrastructure, lowest, CFixedPoint(1)));
+      modifiers.GetValueFlexible(MODIFIER_INFRASTRUCTURE) *
+      (CFixedPoint::One() + modifiers.GetValueFlexible(MODIFIER_LOCAL_INFRASTRUCTURE) +
+       modifiers.GetValueFlexible(MODIFIER_GLOBAL_INFRASTRUCTURE));
+  return std::clamp(infrastructure, lowest, CFixedPoint::One());
 }
 
 // --- Owner, controller and cores ---
@@ -670,6 +679,86 @@ int32_t CProvince::GetDistanceTo(const CProvince* other) const
   return other != nullptr ? GetDistance(other->GetId()) : 0;
 }
 
+int32_t CProvince::GetDistanceSquared(int32_t id) const
+{
+  const CMap* map = GetMap();
+  return map != nullptr ? map->GetProvinceDistanceSquared(m_Id, id) : 0;
+}
+
+void CProvince::GetNavalDistance(int32_t id, CFixedPoint& distance) const
+{
+  const CMap* map = GetMap();
+  distance = map != nullptr ? map->GetNavalDistance(m_Id, id) : CFixedPoint();
+}
+
+CFixedPoint CProvince::GetDistanceWeight(int32_t id) const
+{
+  // Scripts rely on the whole-number quotient: only the province itself weighs anything.
+  const int32_t distance = std::max(GetDistance(id), 0);
+  return CFixedPoint(1 / (distance + 1));
+}
+
+// --- Queries ---
+
+bool CProvince::IsIsland() const { return m_Template != nullptr && m_Template->IsIsland(); }
+
+bool CProvince::IsCoastal() const { return m_Template != nullptr && m_Template->IsCoastal(); }
+
+bool CProvince::IsHQPresent() const
+{
+  const CCountry* controller = m_Controller.GetCountry();
+  if (controller == nullptr)
+    return false;
+  for (const CTheatre* theatre : controller->GetAIStrategy().GetTheatres())
+    if (theatre != nullptr && !theatre->GetProvinces().empty() && theatre->GetProvinces().front() == m_Id)
+      return true;
+  return false;
+}
+
+int32_t CProvince::GetFortLevel() const
+{
+  return m_ProvinceModifier.GetValueFlexible(MODIFIER_FORT_LEVEL).GetRaw() / 1000;
+}
+
+int32_t CProvince::GetCoastalFortLevel() const
+{
+  return m_ProvinceModifier.GetValueFlexible(MODIFIER_COASTAL_FORT_LEVEL).GetRaw() / 1000;
+}
+
+int32_t CProvince::GetCurrentConstructionLevel(const CBuilding* type) const
+{
+  const CCountry* owner = m_Owner.GetCountry();
+  if (owner == nullptr || type == nullptr)
+    return 0;
+  for (const CConstruction* construction : owner->GetConstructions())
+    if (construction != nullptr && construction->IsBuildingConstruction() && construction->GetProvince() == m_Id &&
+        construction->GetBuilding() == type)
+      return construction->GetSize();
+  return 0;
+}
+
+bool CProvince::HasBuilding(const CBuilding* type) const
+{
+  const CProvinceBuilding* record = GetBuilding(type);
+  return record != nullptr && record->GetMax() > CFixedPoint();
+}
+
+bool CProvince::HasShipsInPort() const
+{
+  if (m_Owner.IsNull() || !HasPort() || !HasNavalBase())
+    return false;
+  int32_t ships = 0;
+  for (const CUnit* unit : m_NavalBase->GetUnits())
+    if (unit != nullptr)
+      ships += unit->GetSubUnitCount();
+  return ships > 0;
+}
+
+bool CProvince::HasNavalBase() const
+{
+  return IsBaseRecord(m_NavalBaseBuilding) && m_NavalBaseBuilding->GetMax() > CFixedPoint();
+}
+
 // --- Day and night, supply bookkeeping ---
 
 namespace
@@ -860,4 +949,44 @@ void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const
 {
   supplies = CFixedPoint();
   fuel = CFixedPoint();
+}
+
+// --- Lua face ---
+
+namespace
+{
+// In the order the scripts' class registers them; "iterator" marks a list Lua walks.
+const SLuaMember PROVINCE_LUA_MEMBERS[] = {
+    {"GetRegion", "(self)", "CProvince::GetRegion: the first region, nil when none"},
+    {"GetWarValue", "(self)", "CProvince::GetWarValue"},
+    {"IsIsland", "(self)", "CProvince::IsIsland"},
+    {"IsCoastal", "(self)", "CProvince::IsCoastal"},
+    {"HasSpecialBuilding", "(self)", "CProvince::HasSpecialBuilding"},
+    {"GetProvinceEconomy", "(self)", "CProvince::GetProvinceEconomy"},
+    {"IsHQPresent", "(self)", "CProvince::IsHQPresent"},
+    {"GetDistance", "(self, province id)", "CProvince::GetDistance"},
+    {"GetDistanceWeight", "(self, province id)", "CProvince::GetDistanceWeight: 1.000 at distance 0, else 0"},
+    {"GetCoastalFortLevel", "(self)", "CProvince::GetCoastalFortLevel: whole levels"},
+    {"GetFortLevel", "(self)", "CProvince::GetFortLevel: whole levels"},
+    {"GetIntelLevel", "(self, tag)", "CProvince::GetIntelLevel"},
+    {"GetOwner", "(self)", "CProvince::GetOwner: a tag"},
+    {"GetController", "(self)", "CProvince::GetController: a tag"},
+    {"HasAdjacentEnemyOrCB", "(self, tag)", "CProvince::HasAdjacentEnemyOrCB"},
+    {"IsFrontProvince", "(self, boolean)", "CProvince::IsFrontProvince"},
+    {"GetCurrentConstructionLevel", "(self, CBuilding)", "CProvince::GetCurrentConstructionLevel"},
+    {"HasBuilding", "(self, CBuilding)", "CProvince::HasBuilding"},
+    {"GetBuilding", "(self, CBuilding)", "CProvince::GetBuilding: CProvinceBuilding"},
+    {"GetMaxInfrastructure", "(self)", "CProvince::GetMaxInfrastructure"},
+    {"GetInfrastructure", "(self)", "CProvince::GetEffectiveInfrastructure: within 0.010 and 1.000"},
+    {"GetContinent", "(self)", "CProvince::GetContinent"},
+    {"GetNumberOfUnits", "(self)", "CProvince::GetNumberOfUnits"},
+    {"GetUnits", "(self) iterator", "CProvince::GetUnits"},
+    {"GetProvinceID", "(self)", "CProvince::GetProvinceID"},
+};
+} // namespace
+
+const SLuaClass& GetProvinceLuaClass()
+{
+  static const SLuaClass luaClass = {"CProvince", PROVINCE_LUA_MEMBERS, std::size(PROVINCE_LUA_MEMBERS)};
+  return luaClass;
 }

@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "core/luaclass.h"
 #include "core/string.h"
 #include "country/countrytag.h"
 #include "economy/goodspool.h"
@@ -31,6 +32,7 @@ class CBuilding;
 class CContinent;
 class CConvoy;
 class CInGameIdler;
+class CModifier;
 class COwnerArea;
 class CPort;
 class CProvinceBuilding;
@@ -160,7 +162,8 @@ public:
   void SetNavalBaseLevel(CFixedPoint level);
   void SetAirBaseLevel(CFixedPoint level);
   void SetAntiAirLevel(CFixedPoint level);
-  // The built level of the infrastructure building times what a level gives, as last read.
+  // The built level of the infrastructure building times what a level gives, as last read (the Lua
+  // "GetMaxInfrastructure").
   CFixedPoint GetInfrastructure() const { return m_Infrastructure; }
   // An owner, a port and a naval base above level 0.
   bool HasUsablePort() const;
@@ -259,6 +262,81 @@ public:
   void DailyUpdate() {}
   void CheckEncirclement() {}
   void MonthlyUpdate() {}
+
+  // --- Queries the other subsystems and the scripts ask ---
+  int32_t GetProvinceID() const { return m_Id; }
+  // The first of the regions; null when the province lies in none.
+  CRegion* GetRegion() const { return m_Regions.empty() ? nullptr : m_Regions.front(); }
+  // The template's tests; false without a template.
+  bool IsIsland() const;
+  bool IsCoastal() const;
+  bool HasSpecialBuilding() const { return m_Economy->GetSpecialBuilding() != nullptr; }
+  // Whether a theatre of the controller has its headquarters here (the first of its provinces).
+  bool IsHQPresent() const;
+  // 1 over (distance + 1) in whole numbers: 1.000 for the province itself, 0 for any other that lies apart.
+  CFixedPoint GetDistanceWeight(int32_t id) const;
+  int32_t GetDistanceSquared(int32_t id) const;
+  int32_t GetDistanceSquared(const CProvince* other) const
+  {
+    return other != nullptr ? GetDistanceSquared(other->m_Id) : 0;
+  }
+  void GetNavalDistance(int32_t id, CFixedPoint& distance) const;
+  // The whole levels of the forts the province's modifiers give.
+  int32_t GetFortLevel() const;
+  int32_t GetCoastalFortLevel() const;
+  // What the province is worth in a war (never below 1), and its front tests; the AI's weights of provinces
+  // fill them in.
+  int32_t GetWarValue() const { return 1; }
+  bool HasAdjacentEnemyOrCB(const CCountryTag&) const { return false; }
+  bool IsFrontProvince(bool) const { return false; }
+  // The size of the owner's first queued construction of the type here; 0 when none is queued.
+  int32_t GetCurrentConstructionLevel(const CBuilding* type) const;
+  // The province's record of the type has a built (maximum) level above 0.
+  bool HasBuilding(const CBuilding* type) const;
+  bool HasNavalBase() const;
+  // An owner, a port, a built naval base and ships based there.
+  bool HasShipsInPort() const;
+  CFixedPoint GetMaxInfrastructure() const { return m_Infrastructure; }
+  // The infrastructure modifier raised by the local and global ones, kept within [0.010, 1.000]: what the
+  // economy, upkeep, supply and the scripts work with.
+  CFixedPoint GetEffectiveInfrastructure() const { return GetEffectiveInfrastructure(m_ProvinceModifier); }
+  static CFixedPoint GetEffectiveInfrastructure(const CModifier& modifiers);
+  bool IsOccupied() const { return m_Owner.GetIndex() != m_Controller.GetIndex(); }
+  bool HasController() const { return !m_Controller.IsNull(); }
+  const CCountryTag* GetControllerTag() const { return &m_Controller; }
+  CFixedPoint GetNationalism() const { return m_Nationalism; }
+  void SetNationalism(CFixedPoint nationalism) { m_Nationalism = nationalism; }
+  CGoodsPool& GetWorkPool2() { return m_WorkPool2; }
+  int32_t GetSupplyLevel() const { return m_SupplyLevel; }
+  bool IsOwnSupplier() const { return m_SupplierProvince == m_Id; }
+  int32_t GetPoints() const { return m_Points; }
+  void SetPoints(int32_t points) { m_Points = points; }
+  const CString& GetWeatherStateKey() const { return m_Weather.GetStateKey(); }
+  bool HasWeatherStateKey() const { return !m_WeatherStateKey.IsEmpty(); }
+  // The first sender stays until the support ends (the null tag again).
+  void SetGuerrillasSender(const CCountryTag& sender)
+  {
+    if (m_GuerrillasSender.IsNull())
+      m_GuerrillasSender = sender;
+  }
+  const CID& GetTheatreId() const { return m_TheatreId; }
+  void SetTheatreId(const CID& id) { m_TheatreId = id; }
+  void ClearRevealed() { m_Revealed = false; }
+  CFixedPoint GetBaseRevoltRisk() const { return m_RevoltRisk; }
+  CFixedPoint GetManpower() const { return m_Manpower; }
+  // The same for every province: what a script effect's manpower change is scaled by in its description.
+  static CFixedPoint GetManpowerMultiplier() { return CFixedPoint::One(); }
+  // The rebels of the revolt; the texts are not kept.
+  void SetRevolt(CRebelType* type, int32_t size, const CString&, const CString&)
+  {
+    m_RevoltType = type;
+    m_RevoltSize = size;
+  }
+  CRebelType* GetRevoltType() const { return m_RevoltType; }
+  int32_t GetRevoltSize() const { return m_RevoltSize; }
+  bool GetSearchVisited() const { return m_SearchVisited; }
+  void SetSearchVisited(bool visited) { m_SearchVisited = visited; }
+  void ResetUnitOrderIndex() { m_UnitOrderIndex = 0; }
 
 private:
   // The five caches by country index.
@@ -380,3 +458,6 @@ public:
   explicit CMapProvince(int32_t id) : CProvince(id) {}
   ~CMapProvince() override = default;
 };
+
+// The Lua class "CProvince": the province queries the scripts read, in their registration order.
+const SLuaClass& GetProvinceLuaClass();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -44,5 +46,26 @@ TEST(GoodsPoolTest, ReadsEveryGoodsKeyAndReportsOthers)
   EXPECT_TRUE(pool.HasResources()) << "spies are a resource";
   ASSERT_FALSE(log.Lines().empty());
   EXPECT_NE(log.Lines()[0].text.find("coal"), std::string::npos);
+}
+
+TEST(GoodsLuaConstantsTest, TheConstantsAndNameKeysOfTheGoodsKinds)
+{
+  size_t count = 0;
+  const SGoodsLuaConstant* constants = GetGoodsLuaConstants(&count);
+  std::vector<std::pair<std::string, int32_t>> actual;
+  for (size_t i = 0; i < count; ++i)
+    actual.emplace_back(constants[i].name, constants[i].goods);
+  const std::vector<std::pair<std::string, int32_t>> expected = {
+      {"_SUPPLIES_", 0}, {"_FUEL_", 1},   {"_MONEY_", 2},  {"_CRUDE_OIL_", 3}, {"_METAL_", 4},
+      {"_ENERGY_", 5},   {"_RARE_MATERIALS_", 6}, {"_INCOME_", 10}, {"_GC_NUMOF_", 11}};
+  EXPECT_EQ(actual, expected);
+
+  const std::vector<std::string> keys = {"SUPPLIES_IRO", "FUEL_IRO",         "MONEY_IRO",   "CRUDE_OIL_IRO",
+                                         "METAL_IRO",    "ENERGY_IRO",       "RAREMAT_IRO", "SATELLITES_SHORT",
+                                         "URANIUM_IRO",  "SPIES_IRO",        "INCOME_IRO"};
+  for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+    EXPECT_EQ(GetGoodsNameKey(goods), keys[static_cast<size_t>(goods)]) << goods;
+  EXPECT_STREQ(GetGoodsNameKey(GOODS_COUNT), "");
+  EXPECT_STREQ(GetGoodsNameKey(-1), "");
 }
 } // namespace

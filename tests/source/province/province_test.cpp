@@ -3,9 +3,11 @@
 #include "log/logcategories.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/construction.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -379,6 +382,191 @@ TEST_F(ProvinceTest, SelectingAProvinceAsksTheScreenForARefresh)
 
 // A map eight rows high: the middle row is row 4, so rows 0 and 8 lie at latitude 1, rows 2 and 6 at 0.5,
 // row 3 at 0.25 and row 4 at 0; rows from 4 down are southern.
+// --- Queries ---
+
+TEST_F(ProvinceTest, EffectiveInfrastructureStaysWithinItsBounds)
+{
+  struct SCase
+  {
+    int32_t infrastructure;
+    int32_t local;
+    int32_t global;
+    int32_t effective;
+  };
+  const SCase cases[] = {
+      {400, 250, 0, 500},       {500, 750, 750, 1000},  {5000, 0, 0, 1000},  {0, 0, 0, 10},
+      {-800, 0, 0, 10},         {800, -2000, 0, 10},    {9, 0, 0, 10},       {11, 0, 0, 11},
+      {2000000, 0, 0, 1000},
+  };
+  CProvince& province = Province(1);
+  for (const SCase& c : cases)
+  {
+    CProvinceModifier& modifier = province.GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({CFixedPoint::FromRaw(c.infrastructure), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(c.local), CModifierDefinition::Get(MODIFIER_LOCAL_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(c.global), CModifierDefinition::Get(MODIFIER_GLOBAL_INFRASTRUCTURE)});
+    const CFixedPoint effective = province.GetEffectiveInfrastructure();
+    EXPECT_EQ(effective.GetRaw(), c.effective) << c.infrastructure << " " << c.local;
+    EXPECT_GE(effective, CFixedPoint::FromRaw(10));
+    EXPECT_LE(effective, CFixedPoint::One());
+    EXPECT_EQ(CProvince::GetEffectiveInfrastructure(modifier), effective) << "one computation for every user";
+  }
+}
+
+TEST_F(ProvinceTest, DevelopmentRatioAgainstTheBoundsAndItsZeroDivisors)
+{
+  struct SCase
+  {
+    int32_t output;
+    int32_t upper;
+    int32_t lower;
+    int32_t ratio;
+  };
+  const SCase cases[] = {
+      {1000, 8000, 2000, 2500},  // below: 1 / 4 times 10
+      {2000, 8000, 2000, 5000},  // at the lower bound: one half
+      {4000, 8000, 2000, 7500},  // above: one half + 4 / 16
+      {-1000, 8000, 0, -10},     // below a lower bound of 0: -0.001 times 10
+      {1000, 0, 0, 4990},        // above with an upper bound of 0: 0.499 times 10
+  };
+  CProvince& province = Province(1);
+  for (const SCase& c : cases)
+  {
+    province.GetProvinceEconomy().SetIncome(CFixedPoint::FromRaw(c.output));
+    province.UpdateDevelopmentRatio(CFixedPoint::FromRaw(c.upper), CFixedPoint::FromRaw(c.lower));
+    EXPECT_EQ(province.GetDevelopmentRatio(), c.ratio) << c.output << " " << c.upper << " " << c.lower;
+  }
+}
+
+TEST_F(ProvinceTest, OnlyTheProvinceItselfHasADistanceWeight)
+{
+  MapTestAccess::SetProvinceIds(*m_Map, {"0000", "0123"});
+  m_Map->SetRebuildingCaches(true);
+  m_Map->BuildPixelTable();
+  MapTestAccess::CalculateCenters(*m_Map);
+  EXPECT_EQ(Province(1).GetDistanceWeight(1), CFixedPoint::One());
+  ASSERT_GT(Province(1).GetDistance(2), 0);
+  EXPECT_EQ(Province(1).GetDistanceWeight(2), CFixedPoint());
+  EXPECT_GT(Province(1).GetDistanceSquared(2), 0);
+}
+
+TEST_F(ProvinceTest, ConstructionLevelComesFromTheOwnersQueue)
+{
+  CProvince& province = Province(1);
+  const CBuilding* industry = Type("industry");
+  const CBuilding* infrastructure = Type("infrastructure");
+  CConstruction units(nullptr, 1, 9);
+  CConstruction elsewhere(industry, 2, 7);
+  CConstruction other(infrastructure, 1, 6);
+  CConstruction first(industry, 1, 3);
+  CConstruction second(industry, 1, 5);
+  CList<CConstruction*>& queue = Tag("AAA").GetCountry()->GetConstructions();
+  for (CConstruction* construction : {&units, &elsewhere, &other, &first, &second})
+    queue.Append(construction);
+
+  EXPECT_EQ(province.GetCurrentConstructionLevel(industry), 0) << "no owner";
+  province.SetOwner(Tag("AAA"));
+  EXPECT_EQ(province.GetCurrentConstructionLevel(industry), 3) << "the first one of the type here";
+  EXPECT_EQ(province.GetCurrentConstructionLevel(infrastructure), 6);
+  EXPECT_FALSE(province.HasBuilding(industry)) << "under construction is not built";
+  province.GetBuilding(industry)->SetLevels(CFixedPoint(1), CFixedPoint());
+  EXPECT_TRUE(province.HasBuilding(industry)) << "the maximum level decides";
+  province.SetOwner(Tag("BBB"));
+  EXPECT_EQ(province.GetCurrentConstructionLevel(industry), 0) << "another owner's queue";
+  queue.RemoveAll();
+}
+
+TEST_F(ProvinceTest, TheHeadquartersIsTheFirstProvinceOfAControllersTheatre)
+{
+  CProvince& province = Province(1);
+  CTheatre empty;
+  CTheatre second;
+  second.GetProvinces() = {2, 1};
+  CTheatre first;
+  first.GetProvinces() = {1, 2};
+  CList<CTheatre*>& theatres = Tag("AAA").GetCountry()->GetAIStrategy().GetTheatres();
+  theatres.Append(&empty);
+  theatres.Append(&second);
+  EXPECT_FALSE(province.IsHQPresent()) << "no controller";
+  province.SetController(Tag("AAA"));
+  EXPECT_FALSE(province.IsHQPresent()) << "only second in a theatre";
+  theatres.Append(&first);
+  EXPECT_TRUE(province.IsHQPresent());
+  province.SetController(Tag("BBB"));
+  EXPECT_FALSE(province.IsHQPresent()) << "the owner's theatres do not count";
+  theatres.RemoveAll();
+}
+
+TEST_F(ProvinceTest, SmallQueriesOfTheRecord)
+{
+  CProvince& province = Province(1);
+  EXPECT_EQ(province.GetRegion(), nullptr);
+  EXPECT_FALSE(province.HasController());
+  province.SetOwner(Tag("AAA"));
+  province.SetController(Tag("AAA"));
+  EXPECT_FALSE(province.IsOccupied());
+  province.SetController(Tag("BBB"));
+  EXPECT_TRUE(province.IsOccupied());
+  EXPECT_TRUE(province.HasController());
+  EXPECT_EQ(*province.GetControllerTag(), Tag("BBB"));
+
+  province.SetGuerrillasSender(Tag("AAA"));
+  province.SetGuerrillasSender(Tag("BBB"));
+  EXPECT_EQ(province.GetGuerrillasSender(), Tag("AAA")) << "the first sender stays";
+  province.Reset();
+  province.SetGuerrillasSender(Tag("BBB"));
+  EXPECT_EQ(province.GetGuerrillasSender(), Tag("BBB")) << "after a reset a new one may come";
+
+  CProvinceModifier& modifier = province.GetProvinceModifier();
+  modifier.AddValue({CFixedPoint::FromRaw(2750), CModifierDefinition::Get(MODIFIER_FORT_LEVEL)});
+  modifier.AddValue({CFixedPoint::FromRaw(999), CModifierDefinition::Get(MODIFIER_COASTAL_FORT_LEVEL)});
+  EXPECT_EQ(province.GetFortLevel(), 2);
+  EXPECT_EQ(province.GetCoastalFortLevel(), 0);
+  EXPECT_EQ(CProvince::GetManpowerMultiplier(), CFixedPoint::One());
+}
+
+TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
+{
+  CProvince& province = Province(2);
+  CUnit navy(CUnit::KIND_NAVY, Tag("AAA"));
+  navy.SetSubUnitCount(0);
+  province.GetNavalBase().AddUnit(&navy);
+  const auto step = [&](const char* what, const std::function<void()>& change, bool ships)
+  {
+    change();
+    EXPECT_EQ(province.HasShipsInPort(), ships) << what;
+  };
+  step("nothing yet", [] {}, false);
+  step("an owner", [&] { province.SetOwner(Tag("AAA")); }, false);
+  step("a port", [&] { province.CreatePort(3); }, false);
+  step("a built base", [&] { province.SetNavalBaseLevel(CFixedPoint(1)); }, false);
+  EXPECT_TRUE(province.HasNavalBase());
+  step("a navy with ships", [&] { navy.SetSubUnitCount(2); }, true);
+  step("no owner", [&] { province.SetOwner(NULL_COUNTRY_TAG); }, false);
+  province.GetNavalBase().RemoveUnit(&navy);
+}
+
+TEST(ProvinceLuaClassTest, TheNamesInRegistrationOrderWithTheirMembers)
+{
+  const SLuaClass& luaClass = GetProvinceLuaClass();
+  EXPECT_STREQ(luaClass.name, "CProvince");
+  std::ifstream in(std::string(KESTREL_FIXTURES_DIR) + "/province/province_lua_names.txt");
+  std::vector<std::string> expected;
+  std::string name;
+  std::string member;
+  while (in >> name >> member)
+    expected.push_back(name + " " + member);
+  ASSERT_EQ(expected.size(), 25u);
+  std::vector<std::string> actual;
+  for (size_t i = 0; i < luaClass.memberCount; ++i)
+  {
+    const std::string meaning = luaClass.members[i].meaning;
+    actual.push_back(std::string(luaClass.members[i].name) + " " + meaning.substr(0, meaning.find(": ")));
+  }
+  EXPECT_EQ(actual, expected);
+}
+
 class DayAndNightTest : public ProvinceTest
 {
 protected:
