@@ -211,7 +211,11 @@ void CGraphics::Draw2dList()
           current->EndPass();
           current->End();
         }
-        effect->SetTechnique(effect->GetTechniqueByName(technique.GetCharPtr()));
+        D3DXHANDLE handle = effect->GetTechniqueByName(technique.GetCharPtr());
+        if (handle == nullptr)
+          effect->FindNextValidTechnique(nullptr, &handle);
+        if (handle != nullptr)
+          effect->SetTechnique(handle);
         UINT passes = 0;
         effect->Begin(&passes, 0);
         effect->BeginPass(0);

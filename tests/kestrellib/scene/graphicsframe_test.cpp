@@ -147,6 +147,7 @@ TEST_F(GraphicsFrameTest, TwoDimensionalObjectsOpenTheirEffectOnlyOnAChange)
   Add2d(root, "b", m_Effect, "first");
   Add2d(root, "c", m_Effect, "first");
   Add2d(root, "d", m_Effect, "second");
+  Add2d(root, "e", m_Effect, "missing");
   Add2d(root, "plain");
   CMarked2d* clipped = Add2d(root, "clipped");
   clipped->SetClipping(true);
@@ -161,6 +162,9 @@ TEST_F(GraphicsFrameTest, TwoDimensionalObjectsOpenTheirEffectOnlyOnAChange)
       "SetTransform(D3DTS_WORLD", "SetTechnique(#" + number + ", first)", "Begin(#" + number, "BeginPass(#" + number, "Render(a)", "Render(b)",
       "Render(c)", "EndPass(#" + number, "End(#" + number, "SetTechnique(#" + number + ", second)",
       "Begin(#" + number, "BeginPass(#" + number, "Render(d)", "EndPass(#" + number, "End(#" + number,
+      // A technique the effect lacks falls back to its first valid one.
+      "SetTechnique(#" + number + ", first)", "Begin(#" + number, "BeginPass(#" + number, "Render(e)",
+      "EndPass(#" + number, "End(#" + number,
       "SetTransform(D3DTS_WORLD", "Render(plain)", "SetTransform(D3DTS_WORLD",
       "SetRenderState(D3DRS_SCISSORTESTENABLE, 1)", "SetScissorRect(", "Render(clipped)",
       "SetRenderState(D3DRS_SCISSORTESTENABLE, 0)"};
@@ -174,7 +178,7 @@ TEST_F(GraphicsFrameTest, TwoDimensionalObjectsOpenTheirEffectOnlyOnAChange)
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << i << ": " << lines[i] << " is not " << expected[i];
   EXPECT_NE(Lines({"SetScissorRect("})[0].find("10, 20, 30, 40"), std::string::npos) << Lines({"SetScissorRect("})[0];
-  EXPECT_EQ(CGraphics::GetRendered2dObjects(), 7);
+  EXPECT_EQ(CGraphics::GetRendered2dObjects(), 8);
 }
 
 TEST_F(GraphicsFrameTest, HiddenParentsPassTheirChildrenAndTheOverlayComesLast)
