@@ -21,6 +21,7 @@ constexpr uint32_t SCREEN = (1024u << 16) | 1280u;
 const char* const TWO_TECHNIQUES = R"(
 uniform mat4 ViewMatrix;
 uniform mat4 ProjectionMatrix;
+uniform mat4 WorldViewMatrix;
 #ifdef VERTEX_STAGE
 vec4 PlainVS() { return ProjectionMatrix * ViewMatrix * a_Position; }
 #endif
@@ -79,6 +80,7 @@ public:
   {
     m_Record.Add("Render(" + m_Name + ")");
   }
+  void Draw(CGraphics*, int32_t pass) override { m_Record.Add("Draw(" + m_Name + ", " + std::to_string(pass) + ")"); }
   bool IsDrawLast() const override { return drawLast; }
   bool IsTransparent() const override { return transparent; }
   bool drawLast = false;
@@ -249,6 +251,34 @@ TEST_F(GraphicsFrameTest, PartsAreBatchedByTextureAndViewsReachTheEffects)
   EXPECT_EQ(Lines({view_.c_str()}).size(), 1u) << m_BackEnd.record->GetText();
   EXPECT_EQ(Lines({projection.c_str()}).size(), 1u);
   EXPECT_EQ(CGraphics::GetRenderedObjects(), 5 * 1000 + 4);
+}
+
+TEST_F(GraphicsFrameTest, AnObjectListDrawsOnlyItsGeometryWithTheEffectGiven)
+{
+  CScene scene;
+  for (auto [name, textures] : {std::pair<const char*, std::vector<int32_t>>{"parts", {4, 1}}, {"simple", {}}})
+  {
+    auto* object = new CPartObject(*m_BackEnd.record, name, textures);
+    scene.AddObject(object);
+    scene.QueueForDrawing(object);
+  }
+  m_BackEnd.record->Clear();
+  m_Graphics->RenderObjectList(&scene, Matrix4::Identity(), Matrix4::Identity(), m_Effect, 3);
+
+  const std::string number = EffectNumber();
+  EXPECT_EQ(Lines({"SetMatrix(", "Draw(", "SetTexture(", "SetTechnique(", "SetRenderState("}),
+            (std::vector<std::string>{
+                "SetMatrix(#" + number + ", ProjectionMatrix, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1))",
+                "SetMatrix(#" + number + ", WorldViewMatrix, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1))", "Draw(simple, 3)",
+                "SetMatrix(#" + number + ", WorldViewMatrix, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1))",
+                "SetMatrix(#" + number + ", WorldViewMatrix, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1))"}))
+      << m_BackEnd.record->GetText();
+  EXPECT_EQ(Lines({"Update("}).size(), 0u) << "no per-frame hook in a geometry pass";
+
+  CScene empty;
+  m_BackEnd.record->Clear();
+  m_Graphics->RenderObjectList(&empty, Matrix4::Identity(), Matrix4::Identity(), m_Effect, 0);
+  EXPECT_TRUE(m_BackEnd.record->GetLines().empty());
 }
 
 TEST_F(GraphicsFrameTest, TheFrameRateIsMeasuredOverMoreThanASecond)
