@@ -38,6 +38,12 @@ public:
   // GetSize answers 0 by 0.
   void GetPosition(float& x, float& y) const override;
   bool IsActive() const override { return m_Active; }
+  void SetActive(bool active) { m_Active = active; }
+  // Whether the 2D passes descend into the children.
+  virtual bool AreChildrenVisible() const { return true; }
+  // Always a pick candidate while no blocking GUI window is up.
+  bool IsAlwaysPicked() const { return m_AlwaysPick; }
+  void SetAlwaysPicked(bool always) { m_AlwaysPick = always; }
 
   // As GetPosition with the height of the packed size (high half, signed).
   void GetPositionForSize(float& x, float& y, uint32_t packedSize) const;
@@ -62,6 +68,7 @@ private:
   uint16_t m_ScreenHeight;
   CString m_TextureName;
   bool m_Active = true;
+  bool m_AlwaysPick = false;
   int16_t m_FallbackWidth = 0;
   int16_t m_FallbackHeight = 0;
 };

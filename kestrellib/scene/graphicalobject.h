@@ -151,6 +151,8 @@ public:
   ID3DXEffect* GetEffectiveEffect() const;
   // The object's technique when it names one, else the type's when there is a type, else the object's empty one.
   const CString& GetEffectiveTechnique() const;
+  // The object's own technique name (empty: none), which overrides its parts' techniques.
+  const CString& GetTechniqueOverride() const { return m_Technique; }
   const Matrix4& GetLocalMatrix() const { return m_Local; }
   const Matrix4& GetWorldMatrix() const { return m_World; }
   void SetWorldMatrix(const Matrix4& m) { m_World = m; }

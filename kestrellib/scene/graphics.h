@@ -24,6 +24,10 @@
 
 class C2dObject;
 class CClock;
+class CGraphicalObject;
+class CScene;
+class CShaderMaterial;
+struct SRenderStateBlock;
 class CGraphicsSettings;
 class CLight;
 class CRenderView;
@@ -39,6 +43,15 @@ struct SGraphicsHooks
   std::function<void(uint32_t milliseconds)> sleep;
 };
 SGraphicsHooks& GetGraphicsHooks();
+
+// A triangle strip the main 2D pass draws after its objects.
+struct SStripRecord
+{
+  IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+  UINT stride = 0;
+  DWORD fvf = 0;
+  UINT vertexCount = 0;
+};
 
 class CGraphics : public CFactory, public CPersistent
 {
@@ -96,6 +109,64 @@ public:
   virtual void SetCameraConstants(ID3DXEffect* effect) {}
   // Called after the simple objects of a view are drawn.
   virtual void OnObjectsDrawn() {}
+  // Drawn between the overlay pass and the end of the frame while a loading screen is up.
+  virtual void ShowLoadingScreen() {}
+
+  // The frame. BeginScene resets both counters and, with clear, clears as Clear does.
+  void BeginScene(bool clear);
+  // Target, depth and stencil to opaque black, depth 1, stencil 0.
+  void Clear();
+  void ClearToColor(int32_t red, int32_t green, int32_t blue);
+  // Depth and stencil only.
+  void ClearDepth();
+  void EndScene();
+  // Draws the scene's draw list through the view; with ownScene inside a scene of its own. Counts the frame
+  // for the frame rate.
+  void RenderView(CRenderView* view, CScene* objects, bool ownScene);
+  // The main 2D layer (root2d), then the strips.
+  void RenderScene(bool ownScene);
+  // The overlay 2D layer; its objects join the main pass's pick lists.
+  void Render2d(bool ownScene);
+  // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list.
+  void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first);
+  // Draws the collected 2D objects, opening an effect only when the effect or the technique changes.
+  void Draw2dList();
+  void RenderObjects(CRenderView* view, CScene* objects);
+  // Geometry only, with one effect (may be null): no texture, technique or state is changed.
+  void RenderObjectList(CScene* objects, const Matrix4& view, const Matrix4& projection, ID3DXEffect* effect,
+                        int32_t pass);
+
+  // Program-wide counters of the frame, reset with every scene begun here.
+  static int32_t GetRenderedObjects() { return s_RenderedObjects; }
+  static int32_t GetRendered2dObjects() { return s_Rendered2dObjects; }
+  static void ResetRenderCounters()
+  {
+    s_RenderedObjects = 0;
+    s_Rendered2dObjects = 0;
+  }
+  // Milliseconds of a clock that only goes forward; the frame rate is measured on it.
+  using MillisecondClock = std::function<uint32_t()>;
+  void SetMillisecondClock(MillisecondClock clock) { m_Milliseconds = std::move(clock); }
+  float GetFramesPerSecond() const { return m_FramesPerSecond; }
+  void SetPickPoint(int32_t x, int32_t y)
+  {
+    m_PickX = x;
+    m_PickY = y;
+  }
+  // Set by the GUI manager while a blocking window is up: always-pick objects are then no candidates.
+  void SetGuiBlocking(bool blocking) { m_GuiBlocking = blocking; }
+  bool IsGuiBlocking() const { return m_GuiBlocking; }
+  const std::vector<C2dObject*>& GetDrawList2d() const { return m_DrawList2d; }
+  const std::vector<C2dObject*>& GetDrawn2dObjects() const { return m_Drawn2dObjects; }
+  const std::vector<C2dObject*>& GetPickCandidates2d() const { return m_PickCandidates2d; }
+  std::vector<SStripRecord>& GetStrips() { return m_Strips; }
+  void SetShadowValues(float first, float second)
+  {
+    m_ShadowValues[0] = first;
+    m_ShadowValues[1] = second;
+  }
+  const RECT& GetClipRect() const { return m_ClipRect; }
+  void SetClipRect(const RECT& rect) { m_ClipRect = rect; }
   // The graphics object is never saved.
   void Write(ScriptWriter& writer) const override {}
 
@@ -155,6 +226,17 @@ private:
   void CreateDevice();
   void BuildPresentParameters();
   void SetFormatBits(D3DFORMAT format);
+  // States both 2D passes start from.
+  void Setup2dPass();
+  using CPartPair = std::pair<CGraphicalObject*, CShaderMaterial*>;
+  // Draws one part of an object with the constant block (whose world matrix becomes the object's).
+  void DrawPart(CGraphicalObject* object, CShaderMaterial* part, SRenderStateBlock& block, bool ownTechnique);
+  // The states of the first step of a view, set again before its parts.
+  void SetViewStates();
+  uint32_t GetMilliseconds() const;
+
+  static inline int32_t s_RenderedObjects = 0;
+  static inline int32_t s_Rendered2dObjects = 0;
 
   HWND m_Window;
   IDirect3DSurface9* m_BackBuffer = nullptr;
@@ -204,6 +286,15 @@ private:
   bool m_ShutDown = false;
   std::unordered_map<int32_t, ElementMaker> m_ElementMakers;
   CPartList m_MeshPartTypes;
+  std::vector<SStripRecord> m_Strips;
+  int32_t m_PickX = 0;
+  int32_t m_PickY = 0;
+  bool m_GuiBlocking = false;
+  float m_ShadowValues[2] = {};
+  MillisecondClock m_Milliseconds;
+  uint32_t m_FramesCounted = 0;
+  uint32_t m_LastMeasurement = 0;
+  bool m_Measuring = false;
 };
 
 extern CGraphics* g_Graphics;

@@ -14,6 +14,7 @@ void CBlankIdler::Update(bool)
     m_Keyboard->Update();
   if (m_Mouse != nullptr)
     m_Mouse->Update();
+  DrawFrame(false, nullptr, nullptr);
 }
 
 void CBlankIdler::Start()

@@ -24,6 +24,8 @@ void CInGameIdler::Update(bool)
   const float seconds = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = now;
   UpdateFrame(seconds);
+  // Black until the map draws its terrain; no view shows a scene before the map has one.
+  DrawFrame(true, nullptr, nullptr);
 }
 
 void CInGameIdler::UpdateFrame(float seconds)

@@ -7,6 +7,9 @@
 
 class CSession;
 
+class CRenderView;
+class CScene;
+
 class CTorIdler : public CIdler
 {
 public:
@@ -35,6 +38,12 @@ public:
   virtual void OnYearPassed() {}
 
 protected:
+  // One frame on the graphics object, when there is one and its device is ready: the scene begun, cleared
+  // to black (front end) or to the colour (in game), each view with the scene it shows, the two 2D layers,
+  // the scene ended and presented.
+  void DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t red = 0, int32_t green = 0,
+                 int32_t blue = 0);
+
   CMouse* m_Mouse = nullptr;
   CKeyboard* m_Keyboard = nullptr;
 

@@ -66,3 +66,39 @@ TEST(BlankIdler, StartingUnloadsTheGamesTypesAndLoadsTheFrontEnds)
   idler.Start();
   EXPECT_EQ(calls, (std::vector<std::string>{"unload game", "load front", "parts front"}));
 }
+
+namespace
+{
+// The frame calls of the record, without their arguments past the first.
+std::vector<std::string> FrameCalls(const CCallRecord& record)
+{
+  std::vector<std::string> calls;
+  for (const std::string& line : record.GetLines())
+    for (const char* call : {"TestCooperativeLevel(", "BeginScene(", "Clear(", "EndScene(", "Present("})
+      if (line.rfind(call, 0) == 0)
+        calls.push_back(line.substr(0, line.find(',')));
+  return calls;
+}
+} // namespace
+
+TEST(BlankIdler, DrawsAFrameClearedToBlackWhileTheDeviceIsReady)
+{
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  CGraphics graphics(nullptr, &settings);
+  CBlankIdler idler;
+  backEnd.record->Clear();
+  idler.Update(true);
+  EXPECT_EQ(FrameCalls(*backEnd.record),
+            (std::vector<std::string>{"TestCooperativeLevel()", "BeginScene()", "Clear(0", "EndScene()", "Present()"}))
+      << backEnd.record->GetText();
+  EXPECT_NE(backEnd.record->GetText().find("Clear(0, 0x7, 0xFF000000, 1, 0)"), std::string::npos)
+      << backEnd.record->GetText();
+
+  static_cast<CRecordingDevice*>(graphics.GetDevice())->SimulateLoss();
+  backEnd.record->Clear();
+  idler.Update(true);
+  EXPECT_EQ(FrameCalls(*backEnd.record), (std::vector<std::string>{"TestCooperativeLevel() -> D3DERR_DEVICELOST"}))
+      << "a lost device skips the frame";
+}

@@ -1,0 +1,157 @@
+// A whole frame of the graphics object at 1024 × 768 on the OpenGL back end (Mesa's software renderer
+// through EGL; LP_NUM_THREADS sets its threads): 100 sample cubes over four textures in a render view and
+// 1,000 2D rectangles whose technique alternates every 100, timed until the renderer has finished
+// (goal: 10 ms at most on 8 cores).
+#include "../tests/support/eglplatform.h"
+#include "../tests/support/frameobjects.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/graphicssettings.h"
+#include "gfx/texturehandler.h"
+#include "gl/gldirect3d.h"
+#include "gl/glheaders.h"
+#include "scene/graphics.h"
+#include "scene/light.h"
+#include "scene/meshtype.h"
+#include "scene/renderview.h"
+#include "scene/scene.h"
+#include "scene/shadermaterial.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "files/memoryfile.h"
+#include "core/byteblob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t SCREEN = (768u << 16) | 1024u;
+constexpr int RECTANGLES = 1000;
+constexpr int CUBES = 100;
+constexpr int TEXTURES = 4;
+
+IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, uint32_t colour)
+{
+  IDirect3DTexture9* texture = nullptr;
+  device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+  D3DLOCKED_RECT locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  auto* pixels = static_cast<uint32_t*>(locked.pBits);
+  for (uint32_t i = 0; i < 16 * 16; ++i)
+    pixels[i] = (i / 16 + i) % 2 == 0 ? colour : 0xFF808080u;
+  texture->UnlockRect(0);
+  return texture;
+}
+
+void ReadType(CMeshType& type)
+{
+  const std::string text = "xFile = \"gfx/models/cube.x\" effectFile = \"gfx/FX/mesh.fx\"";
+  auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
+                              FileStream::TYPE_TEXT, true);
+  ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
+  type.ReadFile(reader);
+}
+
+void BM_Frame(benchmark::State& state)
+{
+  BuildKeywordTable();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  const CString folders[1] = {CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
+  auto platform = std::make_shared<CEGLPlatform>();
+  if (!platform->IsReady())
+  {
+    state.SkipWithError(platform->GetError().c_str());
+    return;
+  }
+  SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CGraphics graphics(nullptr, &settings);
+    IDirect3DDevice9* device = graphics.GetDevice();
+
+    std::vector<std::unique_ptr<CMeshType>> types;
+    const uint32_t colours[TEXTURES] = {0xFFC04040u, 0xFF40C040u, 0xFF4040C0u, 0xFFC0C040u};
+    for (int t = 0; t < TEXTURES; ++t)
+    {
+      types.push_back(std::make_unique<CMeshType>(&graphics.GetEffectHandler()));
+      ReadType(*types.back());
+      types.back()->Load(&graphics);
+      const int32_t index = graphics.GetTextureHandler().AddTexture(
+          CString(("bench" + std::to_string(t)).c_str()), MakeTexture(device, colours[t]), 16, 16);
+      if (CPartList* parts = types.back()->GetParts())
+        for (CShaderMaterial* part : *parts)
+          part->SetTextureIndex(0, index);
+    }
+    CScene scene;
+    CLight light;
+    light.SetLightType(3);
+    light.SetDirection(0.4f, -0.8f, 0.45f);
+    light.SetDiffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    light.SetAmbient(0.3f, 0.3f, 0.3f, 1.0f);
+    light.Show();
+    scene.AddLight(&light);
+    for (int i = 0; i < CUBES; ++i)
+    {
+      C3dObject* cube = types[static_cast<size_t>(i % TEXTURES)]->CreateInstance();
+      cube->SetTransform(0.0f, static_cast<float>(i) * 0.1f, 0.0f,
+                         {static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f, static_cast<float>(i / 10) * 3.0f});
+      cube->Show();
+      scene.AddObject(cube);
+    }
+    scene.Update();
+    scene.QueueAllObjects();
+    CRenderView view({0.0f, 20.0f, -20.0f}, {0.0f, 0.0f, 12.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 1.0f,
+                     200.0f, true, 0, SCREEN);
+
+    ID3DXEffect* effect = nullptr;
+    D3DXCreateEffect(device, QUAD_EFFECT, static_cast<UINT>(std::char_traits<char>::length(QUAD_EFFECT)), nullptr,
+                     nullptr, 0, nullptr, &effect, nullptr);
+    if (effect == nullptr)
+    {
+      state.SkipWithError("the rectangles' effect does not compile");
+      return;
+    }
+    std::vector<std::unique_ptr<CTestRectangle>> rectangles;
+    for (int i = 0; i < RECTANGLES; ++i)
+    {
+      rectangles.push_back(std::make_unique<CTestRectangle>(SCREEN, (i * 37) % 990, (i * 53) % 740, 32, 24,
+                                                            0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8),
+                                                            effect, (i / 100) % 2 == 0 ? "first" : "second"));
+      rectangles.back()->AttachTo(graphics.GetRoot2d());
+    }
+
+    auto frame = [&]
+    {
+      graphics.BeginScene(false);
+      graphics.Clear();
+      graphics.RenderView(&view, &scene, false);
+      graphics.RenderScene(false);
+      graphics.Render2d(false);
+      graphics.EndScene();
+      graphics.Present();
+      glFinish();
+    };
+    frame();
+    for (auto _ : state)
+      frame();
+    state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+    state.counters["objects2d"] = static_cast<double>(CGraphics::GetRendered2dObjects());
+    for (auto& rectangle : rectangles)
+      rectangle->Detach();
+    rectangles.clear();
+    effect->Release();
+    scene.Clear();
+    for (auto& type : types)
+      type->Unload(&graphics);
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

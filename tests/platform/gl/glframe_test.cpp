@@ -1,0 +1,156 @@
+// One whole frame of the graphics object drawn on the OpenGL back end: the lit sample cube and a simple
+// triangle in a render view, a see-through cube after them, a draw-last cube over everything without the
+// depth test, two rectangles of the main 2D layer and one of the overlay above them all.
+#include "gl/gldevice.h"
+
+#include "files/virtualfilesystem.h"
+#include "gfx/color.h"
+#include "gfx/graphicssettings.h"
+#include "scene/graphics.h"
+#include "scene/light.h"
+#include "scene/objecttype.h"
+#include "scene/renderview.h"
+#include "scene/scene.h"
+#include "script/keywords.h"
+#include "support/eglplatform.h"
+#include "support/frameobjects.h"
+#include "support/goldenimage.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr uint32_t WIDTH = 256;
+constexpr uint32_t HEIGHT = 192;
+constexpr uint32_t SCREEN = (768u << 16) | 1024u;
+
+std::string ReadData(const char* name)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class GLFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    BuildKeywordTable();
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString data(KESTREL_DATA_DIR);
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    m_Platform = std::make_shared<CEGLPlatform>();
+    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
+    std::shared_ptr<CEGLPlatform> platform = m_Platform;
+    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    m_Settings.SetFullScreen(true);
+    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
+    auto reader = MakeReader(ReadData("interface/core.gfx"), false, "interface/core.gfx");
+    m_Graphics->ReadFile(*reader);
+    m_Graphics->LoadAllObjectTypes();
+  }
+  void TearDown() override
+  {
+    m_Scene.reset();
+    for (C2dObject* object : m_Objects2d)
+      delete object;
+    m_Graphics.reset();
+    SetDirect3DFactory({});
+    VirtualFileSystem::Shutdown();
+  }
+
+  C3dObject* AddCube(const char* type, const Vector3& position)
+  {
+    auto* objectType = dynamic_cast<C3dObjectType*>(m_Graphics->FindObjectType(type));
+    EXPECT_NE(objectType, nullptr) << type;
+    if (objectType == nullptr)
+      return nullptr;
+    C3dObject* cube = objectType->CreateInstance();
+    cube->SetTransform(0.0f, 0.6f, 0.0f, position);
+    cube->Show();
+    Add3d(cube);
+    return cube;
+  }
+  void Add3d(C3dObject* object)
+  {
+    m_Scene->AddObject(object);
+    m_Scene->QueueForDrawing(object);
+  }
+  void Add2d(C2dObject* parent, C2dObject* object)
+  {
+    object->AttachTo(parent);
+    m_Objects2d.push_back(object);
+  }
+
+  std::shared_ptr<CEGLPlatform> m_Platform;
+  CGraphicsSettings m_Settings{1024, 768};
+  std::unique_ptr<CGraphics> m_Graphics;
+  std::unique_ptr<CScene> m_Scene = std::make_unique<CScene>();
+  std::vector<C2dObject*> m_Objects2d;
+};
+} // namespace
+
+TEST_F(GLFrameTest, AFrameOfViewAndBothLayers)
+{
+  CLight light;
+  light.SetLightType(3);
+  light.SetDirection(0.4f, -0.8f, 0.45f);
+  light.SetDiffuse(1.0f, 0.95f, 0.9f, 1.0f);
+  light.SetAmbient(0.25f, 0.25f, 0.3f, 1.0f);
+  light.Show();
+  m_Scene->AddLight(&light);
+
+  AddCube("cube", {-0.8f, 0.0f, 0.0f});
+  auto* triangle = new CTestTriangle(0xFF20C040);
+  triangle->SetTranslation({0.9f, 0.0f, 0.0f});
+  Add3d(triangle);
+  // See-through, in front of the lit cube's right half.
+  C3dObject* glass = AddCube("cube_plain", {-0.2f, 0.0f, -1.5f});
+  if (glass != nullptr)
+  {
+    glass->SetScale(0.25f);
+    glass->SetColor(CColor(0.3f, 0.4f, 1.0f, 0.5f), true);
+  }
+  // Far behind the others, yet drawn over them.
+  C3dObject* last = AddCube("cube", {0.2f, -0.6f, 6.0f});
+  if (last != nullptr)
+    last->SetDrawLast(true);
+  m_Scene->Update();
+
+  CRenderView view({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 3.14159265f / 4.0f,
+                   static_cast<float>(WIDTH) / static_cast<float>(HEIGHT), 0.1f, 100.0f, true, 0,
+                   HEIGHT << 16 | WIDTH);
+
+  Add2d(m_Graphics->GetRoot2d(), new CTestRectangle(SCREEN, 8, 8, 64, 24, 0xFFE0C020));
+  Add2d(m_Graphics->GetRoot2d(), new CTestRectangle(SCREEN, 40, 20, 64, 24, 0xFFC03030));
+  Add2d(m_Graphics->GetOverlayRoot2d(), new CTestRectangle(SCREEN, 90, 12, 40, 40, 0xFFF0F0F0));
+
+  m_Graphics->BeginScene(false);
+  m_Graphics->ClearToColor(0x20, 0x30, 0x40);
+  m_Graphics->RenderView(&view, m_Scene.get(), false);
+  m_Graphics->RenderScene(false);
+  m_Graphics->Render2d(false);
+  m_Graphics->EndScene();
+
+  std::vector<uint32_t> pixels;
+  static_cast<CGLDevice*>(m_Graphics->GetDevice())->ReadBackBuffer(pixels);
+  const UINT width = m_Graphics->GetPresentParameters().BackBufferWidth;
+  SImage image;
+  image.width = WIDTH;
+  image.height = HEIGHT;
+  for (uint32_t y = 0; y < HEIGHT; ++y)
+    for (uint32_t x = 0; x < WIDTH; ++x)
+      image.pixels.push_back(pixels[static_cast<size_t>(y) * width + x]);
+  // The overlay covers both rectangles of the main layer where they meet it.
+  EXPECT_EQ(image.At(100, 20) & 0xFFFFFF, 0xF0F0F0u);
+  EXPECT_EQ(image.At(50, 25) & 0xFFFFFF, 0xC03030u);
+  EXPECT_EQ(image.At(255, 191) & 0xFFFFFF, 0x203040u);
+  ExpectGoldenImage("gfx/frame/frame.png", image);
+  EXPECT_EQ(CGraphics::GetRenderedObjects(), 4 * 1000 + 4);
+}
