@@ -15,9 +15,19 @@
 #include "country/divisiontemplate.h"
 #include "country/countrydate.h"
 #include "country/countrytag.h"
+#include "economy/budgetslider.h"
+#include "economy/convoy.h"
+#include "economy/countrygdp.h"
 #include "economy/goodspool.h"
 #include "espionage/spypresence.h"
+#include "espionage/strategicwarfare.h"
+#include "events/activemission.h"
 #include "gfx/color.h"
+#include "nuclear/nuclearforces.h"
+#include "politics/alignment.h"
+#include "politics/ideologydata.h"
+#include "politics/politicsdatabase.h"
+#include "technology/technologystatus.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -29,8 +39,11 @@
 
 class CDiplomaticAction;
 class CGraphicalCultureType;
+class CIdeology;
 class CInGameIdler;
+class CLeader;
 class COwnerArea;
+class CPlayer;
 class CProvince;
 class CUnit;
 class ScriptReader;
@@ -129,9 +142,10 @@ public:
   // One member of a save's country block or of a definition or history file. An unknown key is reported
   // with file and line, and its value skipped whole.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // Reads the block; a country still without a graphical culture then takes "Generic", also when the block
-  // had errors (AfterRead is left out then).
+  // Reads the block, then AfterRead also when the block had errors.
   void ReadFile(ScriptReader& reader) override;
+  // A country still without a graphical culture takes "Generic"; the research state completes itself; under
+  // a real ruling ideology the popularity and the organisation are normalised.
   void AfterRead() override;
 
   // Keys of the owner and supplier areas the country takes part in. Add answers the entry holding the key
@@ -358,6 +372,69 @@ public:
   CAIStrategy& GetAIStrategy() { return m_Strategy; }
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
+  // --- Records of the country's subsystems, saved in its block (countryrecord.cpp) ---
+  CStrategicWarfare& GetStrategicWarfare() { return m_StrategicWarfare; }
+  CTechnologyStatus& GetTechnologyStatus() { return *m_Technology; }
+  const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
+  CCountryGDP& GetGDP() { return *m_GDP; }
+  const CCountryGDP& GetGDP() const { return *m_GDP; }
+  // The budget distribution sliders, by CBudgetSlider::EKind.
+  CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) { return *m_Distribution[static_cast<size_t>(kind)]; }
+  const CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) const { return *m_Distribution[static_cast<size_t>(kind)]; }
+  // One lock per slider, 0 for an unlocked one.
+  const std::vector<int32_t>& GetSliderLocks() const { return m_SliderLocks; }
+  void SetSliderLock(CBudgetSlider::EKind kind, int32_t lock) { m_SliderLocks[static_cast<size_t>(kind)] = lock; }
+  CIdeologyData& GetOrganization() { return m_Organization; }
+  CIdeologyData& GetPopularity() { return m_Popularity; }
+  // The ruling party's ideology, and the one the party drift favours; the null ideology for none.
+  const CIdeology& GetRulingIdeology() const { return *m_Ideology; }
+  void SetRulingIdeology(const CIdeology& ideology) { m_Ideology = &ideology; }
+  const CIdeology& GetDriftIdeology() const { return *m_DriftIdeology; }
+  void SetDriftIdeology(const CIdeology& ideology) { m_DriftIdeology = &ideology; }
+  CAlignment& GetAlignment() { return m_Alignment; }
+  CActiveMission& GetActiveMission() { return m_ActiveMission; }
+  // The strategies set by scripts (kept over a reset) and by events; GetAIStrategy is the AI's own.
+  CAIStrategy& GetHardStrategy() { return m_HardStrategy; }
+  CAIStrategy& GetEventStrategy() { return m_EventStrategy; }
+  CNuclearForces& GetNuclearForces() { return *m_NuclearForces; }
+  // The player controlling the country; null for none. The slider locks are saved for a controlled country.
+  const CPlayer* GetController() const { return m_Controller; }
+  void SetController(const CPlayer* controller) { m_Controller = controller; }
+  bool IsControlledByItsController() const;
+  // Progress by key: three values and a count.
+  struct SProgressRecord
+  {
+    std::array<CFixedPoint, 3> values{};
+    int32_t count = 0;
+    bool operator==(const SProgressRecord&) const = default;
+  };
+  std::map<int32_t, SProgressRecord>& GetProgressHistory() { return m_ProgressHistory; }
+  const std::map<int32_t, SProgressRecord>& GetProgressHistory() const { return m_ProgressHistory; }
+
+  // The country's convoys, owned; one read from a save takes its ships off the world's count.
+  const std::vector<std::unique_ptr<CConvoy>>& GetConvoyList() const { return m_ConvoyList; }
+  CConvoy& AddConvoy();
+
+  // The leaders serving the country; not owned.
+  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
+  // Appends once.
+  void AddActiveLeader(CLeader* leader);
+
+  // --- Politics: the null objects stand for none ---
+  const CPoliticsChoice& GetGovernment() const { return *m_Government; }
+  void SetGovernment(const CPoliticsChoice& government) { m_Government = &government; }
+  // The law, idea or policy of a group (LAW_GROUPS, IDEA_GROUPS, POLICY_GROUPS); the null choice outside.
+  const CPoliticsChoice& GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const;
+  void SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice);
+  // The minister in a government position; the null minister outside.
+  const CMinister& GetMinister(int32_t position) const;
+  void SetMinister(int32_t position, const CMinister& minister);
+  // The ministers the country may appoint; not owned.
+  const CList<CMinister*>& GetPossibleMinisters() const { return m_Ministers; }
+  void AddPossibleMinister(CMinister* minister);
+  // The ministers the country's history defines; owned.
+  const std::vector<std::unique_ptr<CMinister>>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
+
 private:
   static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
   // "Other keys": a country tag's relation, then the politics groups, else the "Unknown tag" report.
@@ -441,6 +518,52 @@ private:
   std::vector<std::pair<int32_t, int32_t>> m_TechGoals;
   std::vector<CCountryTag> m_TechnologySharers;
   std::vector<STechnologyShare> m_TechnologiesSharedOut;
+
+  // Rows of the block kept by the records' own code (countryrecord.cpp).
+  void WriteDistribution(ScriptWriter& writer) const;
+  void WriteSliderLocks(ScriptWriter& writer) const;
+  void WriteProgressHistory(ScriptWriter& writer) const;
+  // The records' keys; false for a key that is none of theirs.
+  bool ReadRecordMember(ScriptReader& reader, int32_t key);
+  void ReadDistribution(ScriptReader& reader);
+  void ReadSliderLocks(ScriptReader& reader);
+  void ReadProgressHistory(ScriptReader& reader);
+  void WritePolitics(ScriptWriter& writer) const;
+  void WriteActiveLeaders(ScriptWriter& writer) const;
+  void ReadActiveLeaders(ScriptReader& reader);
+  void WriteMinisterIds(ScriptWriter& writer) const;
+  // Ids of ministers (a save) or minister definitions (a history), entry by entry.
+  void ReadMinisters(ScriptReader& reader);
+  // Keys naming a law, idea or policy group or a government position; false for others.
+  bool ReadPoliticsMember(ScriptReader& reader, int32_t key);
+  // The records' part of the constructor and of Reset.
+  void CreateRecords();
+  void ResetRecords();
+
+  CStrategicWarfare m_StrategicWarfare;
+  std::unique_ptr<CTechnologyStatus> m_Technology;
+  std::unique_ptr<CCountryGDP> m_GDP;
+  std::vector<std::unique_ptr<CBudgetSlider>> m_Distribution;
+  std::vector<int32_t> m_SliderLocks;
+  CIdeologyData m_Organization;
+  CIdeologyData m_Popularity;
+  const CIdeology* m_Ideology = nullptr;
+  const CIdeology* m_DriftIdeology = nullptr;
+  CAlignment m_Alignment;
+  CActiveMission m_ActiveMission;
+  CAIStrategy m_HardStrategy;
+  CAIStrategy m_EventStrategy;
+  std::unique_ptr<CNuclearForces> m_NuclearForces;
+  std::map<int32_t, SProgressRecord> m_ProgressHistory;
+  const CPlayer* m_Controller = nullptr;
+  const CPoliticsChoice* m_Government = nullptr;
+  // Laws, ideas and policies by group index.
+  std::array<std::vector<const CPoliticsChoice*>, 3> m_PoliticsChoices;
+  std::vector<const CMinister*> m_MinistersByPosition;
+  CList<CMinister*> m_Ministers;
+  std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;
+  std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
+  CList<CLeader*> m_ActiveLeaders;
 };
 
 class CCountryDataBase
