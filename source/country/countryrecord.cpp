@@ -41,6 +41,14 @@ private:
   const CCountry::SProgressRecord& m_Record;
 };
 
+// The plain value of a member; false (reported) for a block or a member without "=".
+bool ReadPlainString(ScriptReader& reader, CString& out)
+{
+  if (reader.HasUnreadBlock() || reader.GetEqualsToken().IsType(TOKEN_NONE))
+    return reader.ReportMalformed();
+  return reader.ReadString(out);
+}
+
 // The decimal number that the whole text is; false otherwise.
 bool ParseKey(const std::string& text, int32_t& out)
 {
@@ -300,7 +308,7 @@ bool CCountry::ReadPoliticsMember(ScriptReader& reader, int32_t key)
     if (group == nullptr)
       continue;
     CString value;
-    if (!reader.ReadString(value))
+    if (!ReadPlainString(reader, value))
       return true;
     if (const CPoliticsChoice* choice = group->FindChoice(value))
       SetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(kind), group->GetIndex(), *choice);
@@ -336,7 +344,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DRIFT_IDEOLOGY:
   {
     CString name;
-    if (!reader.ReadString(name))
+    if (!ReadPlainString(reader, name))
       return true;
     // An unknown ideology is reported and leaves the member as it was.
     const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(name);
@@ -380,7 +388,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   {
     // An unknown government changes nothing.
     CString name;
-    if (reader.ReadString(name))
+    if (ReadPlainString(reader, name))
       if (const CPoliticsChoice* government = CPoliticsDataBase::GetInstance()->FindGovernment(name))
         m_Government = government;
     return true;

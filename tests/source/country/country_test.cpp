@@ -834,8 +834,10 @@ TEST_F(CountryRecordTest, PoliticsKeysAreLookedUpAndUnknownValuesAreReportedWith
                     "ministers = { 1002 4242 }\n"
                     "ministers = { 2001 = { name = \"Historic\" } }\n"
                     "ministers = { 2001 = { name = \"Read again\" } }\n"
+                    "government = { republic }\n"
+                    "press_law = { censored_press }\n"
                     "dissent = 1\n");
-  EXPECT_FALSE(country.GetGovernment().IsReal()) << "an unknown government changes nothing";
+  EXPECT_FALSE(country.GetGovernment().IsReal()) << "an unknown government, or a block, changes nothing";
   EXPECT_EQ(country.GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1).GetKey(), CString("free_press"))
       << "an unknown law leaves the one read before";
   EXPECT_FALSE(country.GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1).IsReal());
