@@ -401,6 +401,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteIntegerList(writer, KEYWORD_SPY_MISSION, missions);
   }
   writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
+  CSpyCard::WriteCards(writer, m_SpyCards);
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)

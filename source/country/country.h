@@ -19,6 +19,7 @@
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
 #include "economy/goodspool.h"
+#include "espionage/spycard.h"
 #include "espionage/spypresence.h"
 #include "espionage/strategicwarfare.h"
 #include "events/activemission.h"
@@ -415,6 +416,12 @@ public:
   const std::vector<std::unique_ptr<CConvoy>>& GetConvoyList() const { return m_ConvoyList; }
   CConvoy& AddConvoy();
 
+  // The country's spy cards, owned, in order; by name the last card of each name. A card placed in a country
+  // sets the mission of the spies there.
+  const std::vector<std::unique_ptr<CSpyCard>>& GetSpyCards() const { return m_SpyCards; }
+  CSpyCard* FindSpyCard(const CString& name) const;
+  void AddSpyCard(std::unique_ptr<CSpyCard> card);
+
   // The leaders serving the country; not owned.
   const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
   // Appends once.
@@ -564,6 +571,8 @@ private:
   std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;
   std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
   CList<CLeader*> m_ActiveLeaders;
+  std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
+  std::map<CString, CSpyCard*> m_SpyCardsByName;
 };
 
 class CCountryDataBase

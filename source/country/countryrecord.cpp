@@ -125,6 +125,25 @@ void CCountry::ResetRecords()
   m_Ministers.RemoveAll();
   m_ConvoyList.clear();
   m_ActiveLeaders.RemoveAll();
+  m_SpyCardsByName.clear();
+  m_SpyCards.clear();
+}
+
+CSpyCard* CCountry::FindSpyCard(const CString& name) const
+{
+  const auto found = m_SpyCardsByName.find(name);
+  return found != m_SpyCardsByName.end() ? found->second : nullptr;
+}
+
+void CCountry::AddSpyCard(std::unique_ptr<CSpyCard> card)
+{
+  if (card == nullptr)
+    return;
+  m_SpyCardsByName[card->GetName()] = card.get();
+  if (card->GetTarget().GetIndex() > 0)
+    if (CSpyPresence* spies = GetSpyPresence(card->GetTarget()))
+      spies->SetMission(static_cast<SpyMission>(CSpyCard::PLACED_MISSION));
+  m_SpyCards.push_back(std::move(card));
 }
 
 void CCountry::AddActiveLeader(CLeader* leader)
@@ -395,6 +414,10 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   }
   case KEYWORD_MINISTERS: ReadMinisters(reader); return true;
   case KEYWORD_ACTIVE_LEADERS: ReadActiveLeaders(reader); return true;
+  case KEYWORD_SPY_CARD:
+    for (std::unique_ptr<CSpyCard>& card : CSpyCard::ReadCards(reader))
+      AddSpyCard(std::move(card));
+    return true;
   case KEYWORD_LEADER:
   {
     // A typed id; one of no leader is passed over.

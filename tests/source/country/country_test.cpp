@@ -551,6 +551,11 @@ protected:
     m_Leaders[1]->SetRank(2);
     country.AddActiveLeader(m_Leaders[1].get());
     country.AddActiveLeader(m_Leaders[0].get());
+    auto placed = std::make_unique<CSpyCard>(CString("saboteur"));
+    placed->SetName(CString("Otto/Falcon"));
+    placed->Place(Country(2).GetCountryTag(), CTorDate::FromText("1938.9.1.0"));
+    country.AddSpyCard(std::move(placed));
+    country.AddSpyCard(std::make_unique<CSpyCard>(CString("agent")));
     CConvoy& convoy = country.AddConvoy();
     convoy.SetId(77);
     convoy.SetState(2);
@@ -657,6 +662,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
                            "mobilize=yes;alignment=;{;x=-12.000;y=33.000;};dissent=",
                            "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
+                           "spynamefile=\"german\";spy_card=;{;type=;{;\"saboteur\";\"agent\";};name=;{;\"Otto/Falcon\";"
+                           "\"\";};target=;{;\"BBB\";\"---\";};date=;{;\"1938.9.1.0\";\"1.1.1.0\";};};",
                            "progress_history=;{;17=;{;0.000;0.000;9.000;1.000;};1936=;{;1.000;2.500;-3.000;4.000;};};"
                            "countryloss=",
                            "drift_ideology=\"fascism\";",
@@ -728,10 +735,16 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "spy_date = { \"1940.1.1.0\" }\n"
                                       "historical_friends = { \"ZZZ\" \"BBB\" }\n"
                                       "remove_fow = { id = \"ZZZ\" date = \"1940.2.1.0\" }\n"
+                                      "spy_card = { type = { \"agent\" \"mole\" } name = { \"A/B\" \"C/D\" \"E/F\" } "
+                                      "target = { \"CCC\" \"ZZZ\" } }\n"
                                       "BBB = { war = yes }\n"
                                       "dissent = 4.5\n");
   EXPECT_TRUE(country.HasNoElection());
   EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(4500)) << "keys after the errors are read";
+  ASSERT_EQ(country.GetSpyCards().size(), 2u) << "a name without a card type makes no card";
+  EXPECT_EQ(country.FindSpyCard(CString("C/D")), country.GetSpyCards()[1].get());
+  EXPECT_TRUE(country.GetSpyCards()[1]->GetTarget().IsNull()) << "a target of no country places nothing";
+  EXPECT_EQ(country.GetSpyPresence(Country(3).GetCountryTag())->GetMission(), SpyMission(CSpyCard::PLACED_MISSION));
   EXPECT_EQ(Values(country.GetActiveLeaders()), (std::vector<CLeader*>{m_Leaders[0].get(), m_Leaders[1].get()}))
       << "a found leader reads its block; an id of another type names none";
   EXPECT_EQ(m_Leaders[0]->GetRank(), 4);
@@ -757,6 +770,8 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
                                       "Leader with ID 77 not found. history/AAA.txt line: 3",
+                                      "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 13",
+                                      "Spy card entries without a card type (1) in history/AAA.txt # 13",
                                       "No gfxculturetype set for AAA"}))
       << "a block with reported keys still gets its graphical culture";
   std::string errors;
