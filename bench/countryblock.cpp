@@ -72,6 +72,17 @@ struct SCountries
       country.SetRulingIdeology(*ideologies->GetIdeologyByIndex(1 + index % 6));
       country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(index));
       country.GetAlignment().SetPosition(CFixedPoint::FromRaw(index * 100), CFixedPoint::FromRaw(-index * 50));
+      for (int32_t card = 0; card < 3; ++card)
+      {
+        auto spyCard = std::make_unique<CSpyCard>(CString("agent"));
+        spyCard->SetName(CString(("Agent/" + std::to_string(card)).c_str()));
+        spyCard->Place(table->GetCountry(1 + (index + card) % COUNTRIES)->GetCountryTag(), CTorDate::FromText("1938.1.1.0"));
+        country.AddSpyCard(std::move(spyCard));
+      }
+      CConvoy& convoy = country.AddConvoy();
+      convoy.SetRoute(index, index + 1);
+      convoy.SetEscorts(2);
+      country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.1.1.0"), CFixedPoint(index));
       for (int32_t month = 0; month < 24; ++month)
         country.GetProgressHistory()[193600 + month] =
             CCountry::SProgressRecord{{CFixedPoint(month), CFixedPoint(index), CFixedPoint::FromRaw(month * index)}, month};
