@@ -77,13 +77,6 @@ constexpr int32_t BATTLE_KEYS[] = {KEYWORD_LAND_BATTLES_FOUGHT, KEYWORD_AIR_BATT
 constexpr int32_t AUTOMATION_KEYS[] = {KEYWORD_AUTO_MAINTAIN_CONVOY, KEYWORD_AUTO_SUPPLY_CONVOY,
                                        KEYWORD_AUTO_RESOURCE_CONVOY, KEYWORD_AUTO_ASSIGN_LEADERS};
 
-void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
-{
-  writer.WriteKey(key);
-  writer.BeginBlock();
-  writer.EndBlock();
-}
-
 void WriteBalanceWindow(ScriptWriter& writer, int32_t key, const SBalanceWindow& window)
 {
   writer.WriteKey(key);
