@@ -2,10 +2,13 @@
 // in binary form (goal: under 0.1 s each way in text form on one core).
 #include "../tests/support/scriptio.h"
 #include "country/country.h"
+#include "politics/ideology.h"
+#include "technology/technology.h"
 #include "unit/subunitdefinition.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -28,6 +31,15 @@ struct SCountries
     CSubUnitDataBase* types = CSubUnitDataBase::GetInstance();
     for (const char* key : {"infantry", "armor", "artillery", "militia", "cavalry", "marines"})
       types->AddDefinition(CString(key));
+    CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
+    for (int32_t index = 0; index < 40; ++index)
+    {
+      const CString key(("tech_" + std::to_string(index)).c_str());
+      technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
+    }
+    CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
+    for (const char* key : {"fascism", "democracy", "communism", "monarchism", "liberalism", "socialism"})
+      ideologies->AddIdeology(CString(key));
     CCountryDataBase* table = CCountryDataBase::GetInstance();
     table->Clear();
     for (int32_t index = 1; index <= COUNTRIES; ++index)
@@ -48,6 +60,32 @@ struct SCountries
           country.GetPool(static_cast<ECountryPool>(pool)).Set(goods, CFixedPoint::FromRaw(index * 1000 + goods));
       country.SetManpower(CFixedPoint(index));
       country.SetDissent(CFixedPoint::FromRaw(index * 7));
+      for (int32_t technology = 0; technology < 40; technology += 2)
+        country.GetTechnologyStatus().SetLevel(technology, 1 + technology % 3);
+      for (int32_t slider = 0; slider < CBudgetSlider::KIND_COUNT; ++slider)
+        country.GetSlider(static_cast<CBudgetSlider::EKind>(slider)).SetAmount(CFixedPoint64::FromRaw(4681));
+      for (int32_t ideology = 1; ideology < ideologies->GetIdeologyCount(); ++ideology)
+      {
+        country.GetPopularity().SetValue(ideology, CFixedPoint::FromRaw(ideology * 1000 + index));
+        country.GetOrganization().SetValue(ideology, CFixedPoint::FromRaw(ideology * 2000 + index));
+      }
+      country.SetRulingIdeology(*ideologies->GetIdeologyByIndex(1 + index % 6));
+      country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(index));
+      country.GetAlignment().SetPosition(CFixedPoint::FromRaw(index * 100), CFixedPoint::FromRaw(-index * 50));
+      for (int32_t card = 0; card < 3; ++card)
+      {
+        auto spyCard = std::make_unique<CSpyCard>(CString("agent"));
+        spyCard->SetName(CString(("Agent/" + std::to_string(card)).c_str()));
+        spyCard->Place(table->GetCountry(1 + (index + card) % COUNTRIES)->GetCountryTag(), CTorDate::FromText("1938.1.1.0"));
+        country.AddSpyCard(std::move(spyCard));
+      }
+      CConvoy& convoy = country.AddConvoy();
+      convoy.SetRoute(index, index + 1);
+      convoy.SetEscorts(2);
+      country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.1.1.0"), CFixedPoint(index));
+      for (int32_t month = 0; month < 24; ++month)
+        country.GetProgressHistory()[193600 + month] =
+            CCountry::SProgressRecord{{CFixedPoint(month), CFixedPoint(index), CFixedPoint::FromRaw(month * index)}, month};
       auto reader = MakeReader(templates);
       country.ReadFile(*reader);
     }

@@ -348,6 +348,13 @@ void ScriptWriter::WriteElement(CFixedPoint value)
   WriteNewline();
 }
 
+void ScriptWriter::WriteElement(CFixedPoint64 value)
+{
+  WriteIndent();
+  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteNewline();
+}
+
 void ScriptWriter::WriteSize(const CPoint<int32_t>& size)
 {
   WriteKey(KEYWORD_SIZE);

@@ -88,6 +88,7 @@ public:
   // One element of a plain list, on a line of its own: the value as WriteMember writes it.
   void WriteElement(int32_t value);
   void WriteElement(CFixedPoint value);
+  void WriteElement(CFixedPoint64 value);
   // "size" = { x = n y = n }, then one more newline.
   void WriteSize(const CPoint<int32_t>& size);
   void WriteFloatPoint(int32_t key, const CPoint<float>& point);

@@ -1,23 +1,46 @@
-// The country AI as far as the map model and the game state use it: the strategy's theatres, and the AI
-// object of a country, which forgets an owner area when the area is destroyed and takes its turn when the
-// game state runs the AIs. The rest of the AI is not built yet.
+// The country AI as far as the map model, the game state and the country record use it: a strategy bound to
+// a country with its theatres and the date of its last valuation, saved as its own block, and the AI object
+// of a country, which forgets an owner area when the area is destroyed and takes its turn when the game state
+// runs the AIs. The rest of the AI is not built yet.
 #pragma once
 
+#include "core/date.h"
 #include "core/list.h"
 #include "country/countrytag.h"
+#include "script/persistent.h"
 
 class COwnerArea;
 class CTheatre;
 
-class CAIStrategy
+class CAIStrategy : public CPersistent
 {
 public:
+  CAIStrategy() = default;
+  explicit CAIStrategy(const CCountryTag& tag) : m_Tag(tag) {}
+
+  const CCountryTag& GetCountryTag() const { return m_Tag; }
+  // When the valuations were last recomputed; the unset date before the first time.
+  const CTorDate& GetLastRecalculation() const { return m_LastRecalculation; }
+  void SetLastRecalculation(const CTorDate& date) { m_LastRecalculation = date; }
+  // Everything but the tag: no theatres, never recomputed.
+  void Clear()
+  {
+    m_Theatres.RemoveAll();
+    m_LastRecalculation = CTorDate();
+  }
+
+  // The date of the last valuation once there was one; the theatres are rebuilt, not saved.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
   const CList<CTheatre*>& GetTheatres() const { return m_Theatres; }
 
 private:
+  CCountryTag m_Tag;
   CList<CTheatre*> m_Theatres;
+  CTorDate m_LastRecalculation;
 };
 
 class CTorAI

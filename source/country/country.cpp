@@ -10,6 +10,7 @@
 #include "graphics/graphicalculturetype.h"
 #include "map/areas.h"
 #include "nuclear/doomsdayclock.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -75,13 +76,6 @@ constexpr int32_t BATTLE_KEYS[] = {KEYWORD_LAND_BATTLES_FOUGHT, KEYWORD_AIR_BATT
                                    KEYWORD_NAVAL_BATTLES_FOUGHT};
 constexpr int32_t AUTOMATION_KEYS[] = {KEYWORD_AUTO_MAINTAIN_CONVOY, KEYWORD_AUTO_SUPPLY_CONVOY,
                                        KEYWORD_AUTO_RESOURCE_CONVOY, KEYWORD_AUTO_ASSIGN_LEADERS};
-
-void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
-{
-  writer.WriteKey(key);
-  writer.BeginBlock();
-  writer.EndBlock();
-}
 
 void WriteBalanceWindow(ScriptWriter& writer, int32_t key, const SBalanceWindow& window)
 {
@@ -161,9 +155,11 @@ bool CCountryList::IsEnemy(const CCountryTag& tag) const
 // --- Countries ---
 
 CCountry::CCountry(const CCountryTag& tag)
-    : m_Tag(tag), m_SpyNameFile("english"),
-      m_TechnologySharers(static_cast<size_t>(CTechnologyDataBase::GetInstance()->GetCategoryCount()), NULL_COUNTRY_TAG)
+    : m_Tag(tag), m_Strategy(tag), m_SpyNameFile("english"),
+      m_TechnologySharers(static_cast<size_t>(CTechnologyDataBase::GetInstance()->GetCategoryCount()), NULL_COUNTRY_TAG),
+      m_StrategicWarfare(tag), m_HardStrategy(tag), m_EventStrategy(tag)
 {
+  CreateRecords();
   Reset();
 }
 
@@ -212,11 +208,23 @@ CCountry::~CCountry() { ClearPendingActions(); }
 
 void CCountry::ReadFile(ScriptReader& reader)
 {
+  const int32_t errors = reader.GetTotalErrorCount();
   CPersistent::ReadFile(reader);
-  EnsureGraphicalCulture();
+  // The base completes a block read without errors only; a country is completed whatever its block held.
+  if (reader.GetTotalErrorCount() != errors || reader.IsBad())
+    AfterRead();
 }
 
-void CCountry::AfterRead() { EnsureGraphicalCulture(); }
+void CCountry::AfterRead()
+{
+  EnsureGraphicalCulture();
+  m_Technology->AfterRead();
+  if (m_Ideology->IsReal())
+  {
+    m_Popularity.Normalise(m_Ideology);
+    m_Organization.Normalise(m_Ideology);
+  }
+}
 
 void CCountry::EnsureGraphicalCulture()
 {
@@ -270,12 +278,14 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ACTING_CAPITAL, m_ActingCapital);
   if (m_GovernmentInExile)
     writer.WriteMember(KEYWORD_GOVERNMENT_IN_EXILE, true);
+  writer.WriteMember(KEYWORD_STRATEGIC_WARFARE, m_StrategicWarfare);
   writer.WriteMember(KEYWORD_POOL, GetPool(POOL_STOCKPILE));
   for (const SPoolKey& flow : WRITTEN_FLOWS)
     writer.WriteMember(flow.key, GetPool(flow.pool));
   for (size_t kind = 0; kind < m_BattlesFought.size(); ++kind)
     if (m_BattlesFought[kind] > 0)
       writer.WriteMember(BATTLE_KEYS[kind], m_BattlesFought[kind]);
+  writer.WriteMember(KEYWORD_TECHNOLOGY, *m_Technology);
   writer.WriteMember(KEYWORD_PRESTIGE, m_Prestige);
   const CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
   if (!m_Research.empty())
@@ -305,25 +315,39 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_WAR_EXHAUSTION, m_WarExhaustion);
   writer.WriteMember(KEYWORD_DIPLO_INFLUENCE, m_DiploInfluence);
   writer.WriteMember(KEYWORD_SPIESCAUGHT, m_SpiesCaught);
+  WriteDistribution(writer);
+  writer.WriteMember(KEYWORD_ORGANIZATION, m_Organization);
+  writer.WriteMember(KEYWORD_POPULARITY, m_Popularity);
   writer.WriteMember(KEYWORD_NEUTRALITY, m_Neutrality);
   writer.WriteMember(KEYWORD_OFFICERS, m_Officers);
+  WritePolitics(writer);
+  writer.WriteMember(KEYWORD_IDEOLOGY, m_Ideology->GetKey());
   writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
   writer.WriteMember(KEYWORD_NUKES, m_Nukes);
+  writer.WriteMember(KEYWORD_PRODUCTION_TAX, m_GDP->GetTaxRate(CCountryGDP::PRODUCTION));
+  writer.WriteMember(KEYWORD_SERVICES_TAX, m_GDP->GetTaxRate(CCountryGDP::SERVICES));
+  writer.WriteMember(KEYWORD_CONSUMPTION_TAX, m_GDP->GetTaxRate(CCountryGDP::CONSUMPTION));
+  writer.WriteMember(KEYWORD_EXTRA_INCOME, m_GDP->GetExtraIncome());
   writer.WriteMember(KEYWORD_UPKEEP, m_Upkeep);
   writer.WriteMember(KEYWORD_NATIONAL_STOCKPILE, GetPool(POOL_NATIONAL_STOCKPILE));
   for (size_t index = 0; index < m_Automation.size(); ++index)
     writer.WriteMember(AUTOMATION_KEYS[index], m_Automation[index]);
-  // No leaders or ministers serve yet: both blocks are written, empty.
-  WriteEmptyBlock(writer, KEYWORD_ACTIVE_LEADERS);
-  WriteEmptyBlock(writer, KEYWORD_MINISTERS);
+  WriteActiveLeaders(writer);
+  WriteMinisterIds(writer);
   writer.WriteKey(KEYWORD_SAVED_TEMPLATES);
   writer.BeginBlock();
   for (const auto& divisionTemplate : m_SavedTemplates)
     writer.WriteNamedObject(divisionTemplate->GetName(), *divisionTemplate);
   writer.EndBlock();
+  if (m_ActiveMission.IsActive())
+    writer.WriteMember(KEYWORD_ACTIVE_MISSION, m_ActiveMission);
   writer.WriteMember(KEYWORD_LAST_MISSION_CANCEL, m_LastMissionCancel);
   if (!m_LastMission.IsEmpty() && m_LastMission != "no_mission")
     writer.WriteMember(KEYWORD_LAST_MISSION, m_LastMission);
+  writer.WriteMember(KEYWORD_AI_HARD_STRATEGY, m_HardStrategy);
+  writer.WriteMember(KEYWORD_AI_EVENT_STRATEGY, m_EventStrategy);
+  writer.WriteMember(KEYWORD_AI, m_Strategy);
+  WriteSliderLocks(writer);
   if (!m_HistoricalFriends.IsEmpty())
   {
     writer.WriteKey(KEYWORD_HISTORICAL_FRIENDS);
@@ -337,10 +361,13 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   }
   if (m_Mobilize)
     writer.WriteMember(KEYWORD_MOBILIZE, true);
+  writer.WriteMember(KEYWORD_ALIGNMENT, m_Alignment);
   writer.WriteMember(KEYWORD_DISSENT, m_Dissent);
   writer.WriteMember(KEYWORD_NATIONAL_UNITY, m_NationalUnity);
   writer.WriteMember(KEYWORD_ESCORTS, m_Escorts);
   writer.WriteMember(KEYWORD_CONVOYS, m_Convoys);
+  for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
+    writer.WriteMember(KEYWORD_CONVOY, *convoy);
   if (!m_SpyPresence.empty())
   {
     std::vector<int32_t> priorities;
@@ -367,6 +394,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteIntegerList(writer, KEYWORD_SPY_MISSION, missions);
   }
   writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
+  CSpyCard::WriteCards(writer, m_SpyCards);
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)
@@ -376,6 +404,15 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     }
   if (!shares.empty())
     WriteIntegerList(writer, KEYWORD_SHARED_TECHNOLOGIES, shares);
+  if (m_NuclearForces->HasHistoryToWrite())
+  {
+    writer.WriteKey(KEYWORD_NUCLEAR_HISTORY);
+    writer.BeginBlock();
+    m_NuclearForces->WriteHistory(writer);
+    writer.EndBlock();
+  }
+  if (!m_ProgressHistory.empty())
+    WriteProgressHistory(writer);
   if (!m_CountryLoss.empty())
     WriteCountryLoss(writer);
   // What the daily update carries from one day to the next, so that a loaded game goes on as it would have.
@@ -391,6 +428,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteBalanceWindow(writer, KEYWORD_SUPPLY_BALANCE_WINDOW, m_SupplyBalance);
   if (m_MoneyBalance != SBalanceWindow())
     WriteBalanceWindow(writer, KEYWORD_MONEY_BALANCE_WINDOW, m_MoneyBalance);
+  if (m_DriftIdeology->IsReal())
+    writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
 }
 
 namespace
@@ -477,6 +516,8 @@ void CCountry::ReadCountryLoss(ScriptReader& reader)
 
 void CCountry::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (ReadRecordMember(reader, key))
+    return;
   for (const SPoolKey& flow : WRITTEN_FLOWS)
     if (key == flow.key)
     {
@@ -578,18 +619,6 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS:
     return; // ignored: a block value is skipped whole by the caller
-  case KEYWORD_ACTIVE_LEADERS:
-    ReadBlockMembers(reader, [](ScriptReader& in, const ScriptToken& id)
-    {
-      // No leader exists yet, so every entry names one that is not found; its block is skipped whole.
-      KLOG(LOG_ERROR) << "Leader with ID " << id.GetText() << " not found. " << in.GetFileName()
-                      << " line: " << in.GetLine() << std::endl;
-    });
-    return;
-  case KEYWORD_MINISTERS:
-    // Ministers come with the politics databases; the ids of a save name none yet and are skipped.
-    ReadBlockMembers(reader, [](ScriptReader&, const ScriptToken&) {});
-    return;
   case KEYWORD_SAVED_TEMPLATES:
     m_SavedTemplates.clear();
     ReadTemplateSet(m_SavedTemplates, reader);
@@ -710,6 +739,8 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
     // The relation records read their own blocks once relations are saved; until then the block is passed.
     return;
   }
+  if (ReadPoliticsMember(reader, key))
+    return;
   KLOG(LOG_ERROR) << "Unknown tag ==>'" << text << "'<==  in country file " << reader.GetFileName() << " # "
                   << reader.GetLine() << std::endl;
   CPersistent::ReadMember(reader, key);
@@ -789,6 +820,7 @@ void CCountry::Reset()
   m_CapitalId = 0;
   ClearPendingActions();
   m_Units.RemoveAll();
+  ResetRecords();
 }
 
 void CCountry::AddUnit(CUnit* unit)

@@ -16,10 +16,21 @@
 #include "country/divisiontemplate.h"
 #include "country/countrydate.h"
 #include "country/countrytag.h"
+#include "economy/budgetslider.h"
+#include "economy/convoy.h"
+#include "economy/countrygdp.h"
 #include "economy/goodspool.h"
+#include "espionage/spycard.h"
 #include "espionage/spypresence.h"
+#include "espionage/strategicwarfare.h"
+#include "events/activemission.h"
 #include "gfx/color.h"
 #include "modifier/modifier.h"
+#include "nuclear/nuclearforces.h"
+#include "politics/alignment.h"
+#include "politics/ideologydata.h"
+#include "politics/politicsdatabase.h"
+#include "technology/technologystatus.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -29,37 +40,23 @@
 #include <utility>
 #include <vector>
 
-class CAlignment;
 class CBuilding;
 class CCommand;
 class CConstruction;
 class CController;
-class CConvoy;
 class CDiplomaticAction;
 class CDistributionSetting;
 class CFaction;
-class CGovernment;
-class CGovernmentPosition;
 class CGraphicalCultureType;
 class CIdeology;
-class CIdeologyData;
-class CLaw;
-class CLawGroup;
-class CMinister;
-class CNIdea;
-class CNIdeaGroup;
-class CNuclearForces;
-class CPolicy;
-class CPolicyGroup;
 class CRule;
-class CSpyCard;
-class CStrategicWarfare;
 class CSubUnitDefinition;
 class CTechnology;
-class CTechnologyStatus;
 class CTradeRoute;
 class CInGameIdler;
+class CLeader;
 class COwnerArea;
+class CPlayer;
 class CProvince;
 class CUnit;
 class ScriptReader;
@@ -161,9 +158,10 @@ public:
   // One member of a save's country block or of a definition or history file. An unknown key is reported
   // with file and line, and its value skipped whole.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // Reads the block; a country still without a graphical culture then takes "Generic", also when the block
-  // had errors (AfterRead is left out then).
+  // Reads the block, then AfterRead also when the block had errors.
   void ReadFile(ScriptReader& reader) override;
+  // A country still without a graphical culture takes "Generic"; the research state completes itself; under
+  // a real ruling ideology the popularity and the organisation are normalised.
   void AfterRead() override;
 
   // Keys of the owner and supplier areas the country takes part in. Add answers the entry holding the key
@@ -429,28 +427,33 @@ public:
   // The ships of the country's navies, as a fixed-point count.
   CFixedPoint GetNumberOfShips() const;
 
-  // Politics. The objects are null until the politics subsystem makes them.
-  CGovernment* GetGovernment() const { return m_Government; }
-  CIdeology* GetRulingIdeology() const { return m_RulingIdeology; }
-  CIdeologyData* AccessIdeologyOrganization() const { return m_IdeologyOrganization; }
-  CIdeologyData* AccessIdeologyPopularity() const { return m_IdeologyPopularity; }
-  // One per government position, by the position's index.
-  const std::vector<CMinister*>& GetMinisters() const { return m_Ministers; }
-  CMinister* GetMinister(const CGovernmentPosition& position) const;
-  const CList<CMinister*>& GetPossibleMinisters() const { return m_PossibleMinisters; }
-  const CList<CMinister*>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
-  // The entries by the group's index; null outside the table.
-  CLaw* GetLaw(const CLawGroup& group) const;
-  CLaw* GetLawFromIndex(int32_t index) const;
-  CNIdea* GetNIdea(const CNIdeaGroup& group) const;
-  CNIdea* GetNIdeaFromIndex(int32_t index) const;
-  CPolicy* GetPolicy(const CPolicyGroup& group) const;
-  CPolicy* GetPolicyFromIndex(int32_t index) const;
+  // Politics: the records are below (GetGovernment, GetRulingIdeology, GetOrganization, GetPopularity,
+  // GetMinister, GetPossibleMinisters, GetHistoricalMinisters).
+  // One per government position, by the position's index; the null minister for an empty one.
+  const std::vector<const CMinister*>& GetMinisters() const { return m_MinistersByPosition; }
+  // The law, idea or policy of the group, by the group or its index; the null choice outside the table.
+  const CPoliticsChoice& GetLaw(const CPoliticsGroup& group) const { return GetLawFromIndex(group.GetIndex()); }
+  const CPoliticsChoice& GetLawFromIndex(int32_t index) const
+  {
+    return GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, index);
+  }
+  const CPoliticsChoice& GetNIdea(const CPoliticsGroup& group) const { return GetNIdeaFromIndex(group.GetIndex()); }
+  const CPoliticsChoice& GetNIdeaFromIndex(int32_t index) const
+  {
+    return GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, index);
+  }
+  const CPoliticsChoice& GetPolicy(const CPoliticsGroup& group) const
+  {
+    return GetPolicyFromIndex(group.GetIndex());
+  }
+  const CPoliticsChoice& GetPolicyFromIndex(int32_t index) const
+  {
+    return GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, index);
+  }
   // Neutrality less the threat of the most threatening country; no threats are counted yet.
   CFixedPoint GetEffectiveNeutrality() const { return m_Neutrality; }
-  CAlignment* GetAlignment() const { return m_Alignment; }
-  const CPoint<CFixedPoint>& GetAlignmentCord() const { return m_AlignmentCord; }
-  void SetAlignmentCord(const CPoint<CFixedPoint>& cord) { m_AlignmentCord = cord; }
+  // The alignment record's position, as a point.
+  CPoint<CFixedPoint> GetAlignmentCord() const { return {m_Alignment.GetX(), m_Alignment.GetY()}; }
   // The null faction when the country belongs to none.
   CFaction* GetFaction() const;
   // Not owned; null leaves the country without a faction.
@@ -522,8 +525,7 @@ public:
   // What the theatres report for the sub-unit type; nothing until the AI's theatres do.
   int32_t GetSubUnitBuild(int32_t) const { return 0; }
   bool HasFilledProdQueue() const { return m_ProductionQueueFilled; }
-  // The country's convoys; not owned. (GetConvoys is the spare transports, the Lua "GetTransports".)
-  const CList<CConvoy*>& GetConvoyList() const { return m_ConvoyList; }
+  // (GetConvoyList, below, is the convoys; GetConvoys is the spare transports, the Lua "GetTransports".)
   int32_t GetTotalNeededTransports() const { return m_NeededTransports; }
   int32_t GetTotalConvoyTransports() const { return m_ConvoyTransports; }
   int32_t GetTotalNeededConvoyTransports() const { return m_NeededConvoyTransports; }
@@ -548,10 +550,7 @@ public:
     m_Major = major;
     m_MajorSet = true;
   }
-  CNuclearForces* GetNuclearForces() const { return m_NuclearForces; }
   const CCountryTag& GetNukeLauncher() const { return m_NukeLauncher; }
-  CStrategicWarfare* GetStrategicWarfare() const { return m_StrategicWarfare; }
-  const std::vector<CSpyCard*>& GetSpyCards() const { return m_SpyCards; }
   // The spies of the pool GetPool gives, in whole spies.
   int32_t GetNumberOfFreeSpies() const;
 
@@ -595,7 +594,6 @@ public:
   int32_t GetNumOfEcoBuildingsUnderConstruction(int32_t) const { return 0; }
   // The entry of the building type's index; 0 outside the table.
   CFixedPoint GetTotalCoreBuildingLevels(int32_t index) const;
-  CTechnologyStatus* GetTechnologyStatus() const { return m_TechnologyStatus; }
   // Refilled on each call from the research in progress and the goals, in technology order and goal order;
   // a technology index the database does not know is left out.
   std::vector<CTechnology*>& GetCurrentResearch();
@@ -622,6 +620,80 @@ public:
   // Upkeep and every item's upkeep to 0.
   void ResetUpkeep();
   const std::vector<CFixedPoint>& GetUpkeepByItem() const { return m_UpkeepByItem; }
+
+  // --- Records of the country's subsystems, saved in its block (countryrecord.cpp) ---
+  CStrategicWarfare& GetStrategicWarfare() { return m_StrategicWarfare; }
+  const CStrategicWarfare& GetStrategicWarfare() const { return m_StrategicWarfare; }
+  CTechnologyStatus& GetTechnologyStatus() { return *m_Technology; }
+  const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
+  CCountryGDP& GetGDP() { return *m_GDP; }
+  const CCountryGDP& GetGDP() const { return *m_GDP; }
+  // The budget distribution sliders, by CBudgetSlider::EKind.
+  CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) { return *m_Distribution[static_cast<size_t>(kind)]; }
+  const CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) const { return *m_Distribution[static_cast<size_t>(kind)]; }
+  // One lock per slider, 0 for an unlocked one.
+  const std::vector<int32_t>& GetSliderLocks() const { return m_SliderLocks; }
+  void SetSliderLock(CBudgetSlider::EKind kind, int32_t lock) { m_SliderLocks[static_cast<size_t>(kind)] = lock; }
+  CIdeologyData& GetOrganization() { return m_Organization; }
+  const CIdeologyData& GetOrganization() const { return m_Organization; }
+  CIdeologyData& GetPopularity() { return m_Popularity; }
+  const CIdeologyData& GetPopularity() const { return m_Popularity; }
+  // The ruling party's ideology, and the one the party drift favours; the null ideology for none.
+  const CIdeology& GetRulingIdeology() const { return *m_Ideology; }
+  void SetRulingIdeology(const CIdeology& ideology) { m_Ideology = &ideology; }
+  const CIdeology& GetDriftIdeology() const { return *m_DriftIdeology; }
+  void SetDriftIdeology(const CIdeology& ideology) { m_DriftIdeology = &ideology; }
+  CAlignment& GetAlignment() { return m_Alignment; }
+  const CAlignment& GetAlignment() const { return m_Alignment; }
+  CActiveMission& GetActiveMission() { return m_ActiveMission; }
+  // The strategies set by scripts (kept over a reset) and by events; GetAIStrategy is the AI's own.
+  CAIStrategy& GetHardStrategy() { return m_HardStrategy; }
+  CAIStrategy& GetEventStrategy() { return m_EventStrategy; }
+  CNuclearForces& GetNuclearForces() { return *m_NuclearForces; }
+  const CNuclearForces& GetNuclearForces() const { return *m_NuclearForces; }
+  // The player controlling the country; null for none. The slider locks are saved for a controlled country.
+  const CPlayer* GetControllingPlayer() const { return m_ControllingPlayer; }
+  void SetControllingPlayer(const CPlayer* player) { m_ControllingPlayer = player; }
+  bool IsControlledByItsController() const;
+  // Progress by key: three values and a count.
+  struct SProgressRecord
+  {
+    std::array<CFixedPoint, 3> values{};
+    int32_t count = 0;
+    bool operator==(const SProgressRecord&) const = default;
+  };
+  std::map<int32_t, SProgressRecord>& GetProgressHistory() { return m_ProgressHistory; }
+  const std::map<int32_t, SProgressRecord>& GetProgressHistory() const { return m_ProgressHistory; }
+
+  // The country's convoys, owned; one read from a save takes its ships off the world's count.
+  const std::vector<std::unique_ptr<CConvoy>>& GetConvoyList() const { return m_ConvoyList; }
+  CConvoy& AddConvoy();
+
+  // The country's spy cards, owned, in order; by name the last card of each name. A card placed in a country
+  // sets the mission of the spies there.
+  const std::vector<std::unique_ptr<CSpyCard>>& GetSpyCards() const { return m_SpyCards; }
+  CSpyCard* FindSpyCard(const CString& name) const;
+  void AddSpyCard(std::unique_ptr<CSpyCard> card);
+
+  // The leaders serving the country; not owned.
+  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
+  // Appends once.
+  void AddActiveLeader(CLeader* leader);
+
+  // --- Politics: the null objects stand for none ---
+  const CPoliticsChoice& GetGovernment() const { return *m_Government; }
+  void SetGovernment(const CPoliticsChoice& government) { m_Government = &government; }
+  // The law, idea or policy of a group (LAW_GROUPS, IDEA_GROUPS, POLICY_GROUPS); the null choice outside.
+  const CPoliticsChoice& GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const;
+  void SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice);
+  // The minister in a government position; the null minister outside.
+  const CMinister& GetMinister(int32_t position) const;
+  void SetMinister(int32_t position, const CMinister& minister);
+  // The ministers the country may appoint; not owned.
+  const CList<CMinister*>& GetPossibleMinisters() const { return m_Ministers; }
+  void AddPossibleMinister(CMinister* minister);
+  // The ministers the country's history defines; owned.
+  const std::vector<std::unique_ptr<CMinister>>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
 
 private:
   static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
@@ -717,18 +789,6 @@ private:
   CRule* m_Rules = nullptr;
   CModifier m_GlobalModifier;
   CController* m_Controller = nullptr;
-  CGovernment* m_Government = nullptr;
-  CIdeology* m_RulingIdeology = nullptr;
-  CIdeologyData* m_IdeologyOrganization = nullptr;
-  CIdeologyData* m_IdeologyPopularity = nullptr;
-  std::vector<CMinister*> m_Ministers;
-  CList<CMinister*> m_PossibleMinisters;
-  CList<CMinister*> m_HistoricalMinisters;
-  std::vector<CLaw*> m_Laws;
-  std::vector<CNIdea*> m_NIdeas;
-  std::vector<CPolicy*> m_Policies;
-  CAlignment* m_Alignment = nullptr;
-  CPoint<CFixedPoint> m_AlignmentCord;
   CFaction* m_Faction = nullptr;
   CList<CCountryTag> m_Allies;
   int32_t m_NumberOfAllies = 0;
@@ -752,7 +812,6 @@ private:
   std::vector<int32_t> m_DeployedSubUnitCounts;
   std::vector<int32_t> m_TheatreSubUnitNeedCounts;
   bool m_ProductionQueueFilled = false;
-  CList<CConvoy*> m_ConvoyList;
   int32_t m_NeededTransports = 0;
   int32_t m_ConvoyTransports = 0;
   int32_t m_NeededConvoyTransports = 0;
@@ -762,14 +821,10 @@ private:
   CFixedPoint m_DiplomacyRating;
   bool m_Major = false;
   bool m_MajorSet = false;
-  CNuclearForces* m_NuclearForces = nullptr;
   CCountryTag m_NukeLauncher;
-  CStrategicWarfare* m_StrategicWarfare = nullptr;
-  std::vector<CSpyCard*> m_SpyCards;
   CFixedPoint m_AvailableBudget;
   std::vector<CDistributionSetting*> m_ProductionDistribution;
   CList<CConstruction*> m_Constructions;
-  CTechnologyStatus* m_TechnologyStatus = nullptr;
   std::vector<CTechnology*> m_CurrentResearch;
   std::vector<CTechnology*> m_CurrentGoals;
   std::vector<CFixedPoint> m_CoreBuildingLevels;
@@ -779,6 +834,53 @@ private:
   int32_t m_Revolts = 0;
   int32_t m_RebelOwnedProvinces = 0;
   std::vector<int32_t> m_SubUnitTypeValues;
+  // Rows of the block kept by the records' own code (countryrecord.cpp).
+  void WriteDistribution(ScriptWriter& writer) const;
+  void WriteSliderLocks(ScriptWriter& writer) const;
+  void WriteProgressHistory(ScriptWriter& writer) const;
+  // The records' keys; false for a key that is none of theirs.
+  bool ReadRecordMember(ScriptReader& reader, int32_t key);
+  void ReadDistribution(ScriptReader& reader);
+  void ReadSliderLocks(ScriptReader& reader);
+  void ReadProgressHistory(ScriptReader& reader);
+  void WritePolitics(ScriptWriter& writer) const;
+  void WriteActiveLeaders(ScriptWriter& writer) const;
+  void ReadActiveLeaders(ScriptReader& reader);
+  void WriteMinisterIds(ScriptWriter& writer) const;
+  // Ids of ministers (a save) or minister definitions (a history), entry by entry.
+  void ReadMinisters(ScriptReader& reader);
+  // Keys naming a law, idea or policy group or a government position; false for others.
+  bool ReadPoliticsMember(ScriptReader& reader, int32_t key);
+  // The records' part of the constructor and of Reset.
+  void CreateRecords();
+  void ResetRecords();
+
+  CStrategicWarfare m_StrategicWarfare;
+  std::unique_ptr<CTechnologyStatus> m_Technology;
+  std::unique_ptr<CCountryGDP> m_GDP;
+  std::vector<std::unique_ptr<CBudgetSlider>> m_Distribution;
+  std::vector<int32_t> m_SliderLocks;
+  CIdeologyData m_Organization;
+  CIdeologyData m_Popularity;
+  const CIdeology* m_Ideology = nullptr;
+  const CIdeology* m_DriftIdeology = nullptr;
+  CAlignment m_Alignment;
+  CActiveMission m_ActiveMission;
+  CAIStrategy m_HardStrategy;
+  CAIStrategy m_EventStrategy;
+  std::unique_ptr<CNuclearForces> m_NuclearForces;
+  std::map<int32_t, SProgressRecord> m_ProgressHistory;
+  const CPlayer* m_ControllingPlayer = nullptr;
+  const CPoliticsChoice* m_Government = nullptr;
+  // Laws, ideas and policies by group index.
+  std::array<std::vector<const CPoliticsChoice*>, 3> m_PoliticsChoices;
+  std::vector<const CMinister*> m_MinistersByPosition;
+  CList<CMinister*> m_Ministers;
+  std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;
+  std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
+  CList<CLeader*> m_ActiveLeaders;
+  std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
+  std::map<CString, CSpyCard*> m_SpyCardsByName;
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

@@ -7,7 +7,6 @@
 #include "net/command.h"
 #include "net/session.h"
 #include "politics/faction.h"
-#include "politics/politicsgroup.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -64,23 +63,6 @@ CFixedPoint CCountry::GetNumberOfShips() const
 }
 
 // --- Politics ---
-
-CMinister* CCountry::GetMinister(const CGovernmentPosition& position) const
-{
-  return EntryAt(m_Ministers, position.GetIndex());
-}
-
-CLaw* CCountry::GetLaw(const CLawGroup& group) const { return GetLawFromIndex(group.GetIndex()); }
-
-CLaw* CCountry::GetLawFromIndex(int32_t index) const { return EntryAt(m_Laws, index); }
-
-CNIdea* CCountry::GetNIdea(const CNIdeaGroup& group) const { return GetNIdeaFromIndex(group.GetIndex()); }
-
-CNIdea* CCountry::GetNIdeaFromIndex(int32_t index) const { return EntryAt(m_NIdeas, index); }
-
-CPolicy* CCountry::GetPolicy(const CPolicyGroup& group) const { return GetPolicyFromIndex(group.GetIndex()); }
-
-CPolicy* CCountry::GetPolicyFromIndex(int32_t index) const { return EntryAt(m_Policies, index); }
 
 CFaction* CCountry::GetFaction() const
 {
@@ -290,19 +272,19 @@ const SLuaMember COUNTRY_LUA_MEMBERS[] = {
     {"GetGlobalModifier", "(self)", "CCountry::GetGlobalModifier: CModifier"},
     {"GetStrategy", "(self)", "CCountry::GetAIStrategy: CAIStrategy"},
     {"SessionPost", "(self, CCommand)", "CCountry::SessionPost: posts to the controller's session"},
-    {"GetGovernment", "(self)", "CCountry::GetGovernment: CGovernment"},
+    {"GetGovernment", "(self)", "CCountry::GetGovernment: the government's CPoliticsChoice"},
     {"GetRulingIdeology", "(self)", "CCountry::GetRulingIdeology: CIdeology"},
-    {"AccessIdeologyOrganization", "(self)", "CCountry::AccessIdeologyOrganization: CIdeologyData"},
-    {"AccessIdeologyPopularity", "(self)", "CCountry::AccessIdeologyPopularity: CIdeologyData"},
+    {"AccessIdeologyOrganization", "(self)", "CCountry::GetOrganization: CIdeologyData"},
+    {"AccessIdeologyPopularity", "(self)", "CCountry::GetPopularity: CIdeologyData"},
     {"GetMinisters", "(self) iterator", "CCountry::GetMinisters: by government position"},
-    {"GetMinister", "(self, CGovernmentPosition)", "CCountry::GetMinister"},
+    {"GetMinister", "(self, position index)", "CCountry::GetMinister"},
     {"GetPossibleMinisters", "(self) iterator", "CCountry::GetPossibleMinisters"},
     {"GetHistoricalMinisters", "(self) iterator", "CCountry::GetHistoricalMinisters"},
-    {"GetLaw", "(self, CLawGroup)", "CCountry::GetLaw"},
+    {"GetLaw", "(self, CPoliticsGroup)", "CCountry::GetLaw: CPoliticsChoice"},
     {"GetLawFromIndex", "(self, number)", "CCountry::GetLawFromIndex"},
-    {"GetNIdea", "(self, CNIdeaGroup)", "CCountry::GetNIdea"},
+    {"GetNIdea", "(self, CPoliticsGroup)", "CCountry::GetNIdea: CPoliticsChoice"},
     {"GetNIdeaFromIndex", "(self, number)", "CCountry::GetNIdeaFromIndex"},
-    {"GetPolicy", "(self, CPolicyGroup)", "CCountry::GetPolicy"},
+    {"GetPolicy", "(self, CPoliticsGroup)", "CCountry::GetPolicy: CPoliticsChoice"},
     {"GetPolicyFromIndex", "(self, number)", "CCountry::GetPolicyFromIndex"},
     {"GetLastElectionDate", "(self)", "CCountry::GetLastElection: a date"},
     {"GetDissent", "(self)", "CCountry::GetDissent: percent"},
@@ -390,7 +372,7 @@ const SLuaMember COUNTRY_LUA_MEMBERS[] = {
     {"GetNuclearForces", "(self)", "CCountry::GetNuclearForces: CNuclearForces"},
     {"GetNukeLauncher", "(self)", "CCountry::GetNukeLauncher: a tag"},
     {"GetStrategicWarfare", "(self)", "CCountry::GetStrategicWarfare: CStrategicWarfare"},
-    {"GetSpyCards", "(self)", "CCountry::GetSpyCards"},
+    {"GetSpyCards", "(self)", "CCountry::GetSpyCards: owned, in order"},
     {"GetNumberOfFreeSpies", "(self)", "CCountry::GetNumberOfFreeSpies: whole spies"},
     {"GetPool", "(self)", "CCountry::GetPool: CGoodsPool"},
     {"GetHomeProduced", "(self)", "CCountry::GetHomeProduced: CGoodsPool"},

@@ -1,11 +1,12 @@
-// The ideology database as far as the game state asks of it so far: the ideology groups, each with the
-// faction it may have. The groups themselves come with the politics subsystem; until then the database is
-// empty unless a group is added by hand.
+// The ideology database as far as the game state and the countries ask of it so far: the ideology groups,
+// each with the faction it may have, and the ideologies by index, the null ideology first. Both come with
+// the politics subsystem; until then they are added by hand.
 #pragma once
 
 #include "core/string.h"
 #include "politics/faction.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,22 @@ private:
   std::unique_ptr<CFaction> m_Faction;
 };
 
+// A party ideology; the null ideology (index 0, no key) stands for none.
+class CIdeology
+{
+public:
+  CIdeology(const CString& key, int32_t index) : m_Key(key), m_Index(index) {}
+
+  const CString& GetKey() const { return m_Key; }
+  int32_t GetIndex() const { return m_Index; }
+  // False only for the null ideology.
+  bool IsReal() const { return m_Index > 0; }
+
+private:
+  CString m_Key;
+  int32_t m_Index;
+};
+
 class CIdeologyDataBase
 {
 public:
@@ -34,10 +51,22 @@ public:
   // In the order they were made.
   const std::vector<std::unique_ptr<CIdeologyGroup>>& GetIdeologyGroups() const { return m_Groups; }
   CIdeologyGroup* AddIdeologyGroup(const CString& key, const CString& factionName);
-  void Clear() { m_Groups.clear(); }
+
+  // The ideologies by index, the null ideology at 0.
+  int32_t GetIdeologyCount() const { return static_cast<int32_t>(m_Ideologies.size()); }
+  // Null outside the database.
+  const CIdeology* GetIdeologyByIndex(int32_t index) const;
+  // Exact key; null when none has it. The empty key finds the null ideology.
+  const CIdeology* GetIdeology(const CString& key) const;
+  const CIdeology& GetNullIdeology() const { return *m_Ideologies.front(); }
+  // Appends an ideology with the next index; a key already there gives the existing one.
+  const CIdeology* AddIdeology(const CString& key);
+  // Leaves the null ideology alone.
+  void Clear();
 
 private:
-  CIdeologyDataBase() = default;
+  CIdeologyDataBase();
 
   std::vector<std::unique_ptr<CIdeologyGroup>> m_Groups;
+  std::vector<std::unique_ptr<CIdeology>> m_Ideologies;
 };

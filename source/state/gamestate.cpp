@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
@@ -231,6 +232,8 @@ void CGameState::Reset()
   m_TickPending = false;
   // Every country's block of a save sets the world's clock: a new game starts from the start value.
   CDoomsdayClock::Reset();
+  // A save's convoys take their ships off the world's count: each game starts from the full count.
+  CConvoyShipCount::GetInstance()->ResetFromDefines();
 
   DeleteAll(m_RebelFactions);
   m_MajorList.RemoveAll();

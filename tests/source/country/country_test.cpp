@@ -7,9 +7,13 @@
 #include "core/byteblob.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/graphicalculturetype.h"
+#include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -17,6 +21,7 @@
 #include "text/textdatabase.h"
 #include "support/values.h"
 #include "technology/technology.h"
+#include "unit/leader.h"
 #include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
@@ -369,19 +374,59 @@ protected:
       technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
     for (const char* key : {"infantry_folder", "armour_folder"})
       technologies->AddFolder(std::make_unique<CTechnologyFolder>(key, key));
+    for (const char* key : {"fascism", "democracy", "communism"})
+      CIdeologyDataBase::GetInstance()->AddIdeology(CString(key));
+    // The first group of each kind and the first position are never saved.
+    CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+    politics->AddGovernment(CString("republic"));
+    politics->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("economic_law"))->AddChoice(CString("free_market"));
+    CPoliticsGroup* press = politics->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
+    press->AddChoice(CString("free_press"));
+    press->AddChoice(CString("censored_press"));
+    politics->AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("first_idea_group"));
+    politics->AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("national_culture"))->AddChoice(CString("warrior_culture"));
+    politics->AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("first_policy_group"));
+    politics->AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("freedom"))->AddChoice(CString("open_society"));
+    for (const char* key : {"head_of_state", "head_of_government", "foreign_minister"})
+      politics->AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    IdRegistry::SetIdBase(0, 1);
+    m_Ministers[0] = std::make_unique<CMinister>(1001);
+    m_Ministers[1] = std::make_unique<CMinister>(1002);
+    m_Leaders[0] = std::make_unique<CLeader>(501, 3, 10);
+    m_Leaders[1] = std::make_unique<CLeader>(502, 1, 0);
     for (const char* tag : {"AAA", "BBB", "CCC"})
       CCountryDataBase::GetInstance()->AddCountry(tag);
     CDoomsdayClock::Reset();
+    m_Players[0].SetCountry(Country(1).GetCountryTag());
+    m_Players[1].SetCountry(Country(2).GetCountryTag());
   }
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    CIdeologyDataBase::DestroyInstance();
+    CPoliticsDataBase::DestroyInstance();
+    for (std::unique_ptr<CMinister>& minister : m_Ministers)
+      minister.reset();
+    for (std::unique_ptr<CLeader>& leader : m_Leaders)
+      leader.reset();
+    IdRegistry::Shutdown();
     CSubUnitDataBase::GetInstance()->Clear();
     CTechnologyDataBase::GetInstance()->Clear();
     CDoomsdayClock::Reset();
   }
 
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static const CIdeology& Ideology(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(CString(key)); }
+
+  static const CPoliticsChoice& Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, const char* key)
+  {
+    return *CPoliticsDataBase::GetInstance()->GetGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
+  }
+
+  // The players of countries 1 and 2.
+  std::array<CPlayer, 2> m_Players;
+  std::array<std::unique_ptr<CMinister>, 2> m_Ministers;
+  std::array<std::unique_ptr<CLeader>, 2> m_Leaders;
 
   static std::string Block(const CCountry& country, bool binary)
   {
@@ -398,7 +443,7 @@ protected:
   }
 
   // Every member the block carries off its reset value.
-  static void Fill(CCountry& country)
+  void Fill(CCountry& country)
   {
     country.SetDefcon(3);
     CDoomsdayClock::Set(7);
@@ -459,6 +504,68 @@ protected:
     country.GetCountryLoss()[193602].counters = {1000, 2, 3, 4, 5};
     country.GetCountryLoss()[193611].counters = {-7, 0, 0, 0, 2000000000};
     ReadInto(country, "saved_templates = { \"Panzer\" = { \"armor\" \"infantry\" } }");
+    FillRecords(country);
+  }
+  // The records of the other subsystems.
+  void FillRecords(CCountry& country)
+  {
+    country.GetStrategicWarfare().SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(-250));
+    country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(1500));
+    country.GetTechnologyStatus().SetLevel(1, 2);
+    country.GetTechnologyStatus().SetLevel(2, 1);
+    country.GetSlider(CBudgetSlider::RESEARCH).SetAmount(CFixedPoint64::FromRaw(12000));
+    country.GetSlider(CBudgetSlider::PRODUCTION).SetAmount(CFixedPoint64::FromRaw(20768));
+    country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
+    country.GetOrganization().SetValue(Ideology("communism").GetIndex(), CFixedPoint(70));
+    country.GetPopularity().SetValue(Ideology("fascism").GetIndex(), CFixedPoint::FromRaw(12500));
+    country.GetPopularity().SetValue(Ideology("democracy").GetIndex(), CFixedPoint::FromRaw(87500));
+    country.SetRulingIdeology(Ideology("democracy"));
+    country.SetDriftIdeology(Ideology("fascism"));
+    country.GetGDP().SetTaxRate(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(12000));
+    country.GetGDP().SetTaxRate(CCountryGDP::SERVICES, CFixedPoint::FromRaw(13000));
+    country.GetGDP().SetTaxRate(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(14000));
+    country.GetGDP().SetExtraIncome(CFixedPoint::FromRaw(-500));
+    country.GetActiveMission().Set(CString("mission_conquer"), Country(3).GetCountryTag(),
+                                   CTorDate::FromText("1938.3.1.0"));
+    country.GetEventStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.2.0"));
+    country.GetAIStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.3.0"));
+    const size_t player = country.GetCountryTag().GetIndex() == 1 ? 0 : 1;
+    country.SetControllingPlayer(&m_Players[player]);
+    country.SetSliderLock(CBudgetSlider::UPGRADE, 1);
+    country.GetAlignment().SetPosition(CFixedPoint::FromRaw(-12000), CFixedPoint::FromRaw(33000));
+    country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.7.16.0"), CFixedPoint(1));
+    country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.8.6.0"), CFixedPoint(3));
+    country.GetProgressHistory()[1936] = CCountry::SProgressRecord{{CFixedPoint(1), CFixedPoint::FromRaw(2500), CFixedPoint(-3)}, 4};
+    country.SetGovernment(*CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic")));
+    country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 0, Choice(CPoliticsDataBase::LAW_GROUPS, 0, "free_market"));
+    country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, "censored_press"));
+    country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 1,
+                              Choice(CPoliticsDataBase::IDEA_GROUPS, 1, "warrior_culture"));
+    country.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1,
+                              Choice(CPoliticsDataBase::POLICY_GROUPS, 1, "open_society"));
+    country.SetMinister(0, *m_Ministers[0]);
+    country.SetMinister(2, *m_Ministers[1]);
+    country.AddPossibleMinister(m_Ministers[1].get());
+    country.AddPossibleMinister(m_Ministers[0].get());
+    m_Leaders[1]->SetName(CString("Second"));
+    m_Leaders[1]->SetRank(2);
+    country.AddActiveLeader(m_Leaders[1].get());
+    country.AddActiveLeader(m_Leaders[0].get());
+    auto placed = std::make_unique<CSpyCard>(CString("saboteur"));
+    placed->SetName(CString("Otto/Falcon"));
+    placed->Place(Country(2).GetCountryTag(), CTorDate::FromText("1938.9.1.0"));
+    country.AddSpyCard(std::move(placed));
+    country.AddSpyCard(std::make_unique<CSpyCard>(CString("agent")));
+    CConvoy& convoy = country.AddConvoy();
+    convoy.SetId(77);
+    convoy.SetState(2);
+    convoy.SetRoute(4, 9);
+    convoy.SetTransports(5);
+    convoy.SetEscorts(1);
+    convoy.SetCarriesGoods(GOODS_SUPPLIES, true);
+    convoy.SetCarriesGoods(GOODS_METAL, true);
+    country.AddConvoy();
+    country.GetProgressHistory()[17] = CCountry::SProgressRecord{{CFixedPoint(), CFixedPoint(), CFixedPoint(9)}, 1};
   }
 };
 
@@ -469,12 +576,14 @@ TEST_F(CountryRecordTest, AResetCountryEqualsANewOneAndWritesTheGoldenBlock)
   ExpectGolden("country/country_reset.txt", fresh);
 
   Fill(country);
+  country.GetHardStrategy().SetLastRecalculation(CTorDate::FromText("1937.9.9.0"));
   ASSERT_NE(Block(country, false), fresh);
   country.Reset();
   CDoomsdayClock::Reset();
   CCountry made(country.GetCountryTag());
   made.InitPerCountryData();
   made.SetSpyNameFile(CString("german"));
+  made.GetHardStrategy().SetLastRecalculation(CTorDate::FromText("1937.9.9.0"));
   made.Reset();
   for (const bool binary : {false, true})
     EXPECT_EQ(Block(made, binary), Block(country, binary)) << binary;
@@ -490,16 +599,27 @@ TEST_F(CountryRecordTest, AResetCountryEqualsANewOneAndWritesTheGoldenBlock)
   EXPECT_EQ(own->GetPriority(), 1);
   EXPECT_EQ(own->GetMission(), SPYMISSION_COUNTER_ESPIONAGE);
   EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 0);
+  EXPECT_EQ(country.GetHardStrategy().GetLastRecalculation(), CTorDate::FromText("1937.9.9.0"))
+      << "the scripts' strategy is kept";
+  EXPECT_EQ(country.GetAIStrategy().GetLastRecalculation(), CTorDate());
+  EXPECT_EQ(country.GetEventStrategy().GetLastRecalculation(), CTorDate());
+  EXPECT_EQ(country.GetControllingPlayer(), nullptr);
+  EXPECT_FALSE(country.GetActiveMission().IsActive());
+  EXPECT_EQ(country.GetTechnologyStatus().GetKnownCount(), 0);
 }
 
 TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
 {
   Fill(Country(1));
+  const int32_t ships = CConvoyShipCount::GetInstance()->GetCount();
   for (const bool binary : {false, true})
   {
     const std::string written = Block(Country(1), binary);
     CCountry& other = Country(2);
     other.Reset();
+    // The same player's country on the loading machine.
+    other.SetControllingPlayer(&m_Players[0]);
+    m_Players[0].SetCountry(other.GetCountryTag());
     // A saved country has had its definition read, and the culture with it.
     ReadInto(other, "graphical_culture = Generic");
     RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
@@ -507,6 +627,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
     EXPECT_EQ(Block(other, binary), written) << binary;
     EXPECT_EQ(other.GetExtraManpower(), other.GetManpower()) << "reading the manpower sets the extra manpower";
+    EXPECT_EQ(other.GetTechnologyStatus().GetKnownCount(), 2) << "the research state completes itself";
+    EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), ships - 5) << "the read convoy takes its ships";
+    CConvoyShipCount::GetInstance()->Add(5);
+    m_Players[0].SetCountry(Country(1).GetCountryTag());
   }
   std::string text;
   for (const char c : Block(Country(1), false))
@@ -519,7 +643,32 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
                            "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
                            "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
-                           "countryloss=;{;193602=;{;1000;2;3;4;5;};193611="})
+                           "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
+                           "acting_capital=13;government_in_exile=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
+                           "strat_allies_impact=-0.250;strat_bomb_impact=1.500;};pool=",
+                           "naval_battles_fought=6;technology=;{;tanks=2;radar=1;};prestige=",
+                           "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
+                           "organization=;{;fascism=0.000;democracy=30.000;communism=70.000;};popularity=;{;"
+                           "fascism=12.500;democracy=87.500;communism=0.000;};neutrality=",
+                           "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
+                           "national_culture=warrior_culture;freedom=open_society;ideology=\"democracy\";manpower=",
+                           "auto_assign_leaders=no;active_leaders=;{;502=;{;name=\"Second\";rank=2;skill=1;experience=0;};"
+                           "501=;{;name=\"\";rank=0;skill=3;experience=10;};};ministers=;{;1002;1001;};saved_templates=",
+                           "nukes=2.000;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
+                           "extra_income=-0.500;upkeep=",
+                           "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"
+                           "last_mission_cancel=",
+                           "ai_hard_strategy=;{;};ai_event_strategy=;{;date=\"1938.1.2.0\";};ai=;{;date=\"1938.1.3.0\";};"
+                           "slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
+                           "mobilize=yes;alignment=;{;x=-12.000;y=33.000;};dissent=",
+                           "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
+                           "spynamefile=\"german\";spy_card=;{;type=;{;\"saboteur\";\"agent\";};name=;{;\"Otto/Falcon\";"
+                           "\"\";};target=;{;\"BBB\";\"---\";};date=;{;\"1938.9.1.0\";\"1.1.1.0\";};};",
+                           "progress_history=;{;17=;{;0.000;0.000;9.000;1.000;};1936=;{;1.000;2.500;-3.000;4.000;};};"
+                           "countryloss=",
+                           "drift_ideology=\"fascism\";",
+                           "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;convoys=5;escorts=1;supplies=yes;metal=yes;};"
+                           "convoy=;{;id=0;status=0;start=0;end=0;convoys=0;escorts=0;};spy_priority="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -576,7 +725,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   ReadInto(country,
                                       "election = no\n"
                                       "bogus_key = { a = { b } }\n"
-                                      "active_leaders = { 77 = { name = \"X\" } }\n"
+                                      "active_leaders = { 77 = { name = \"X\" } 501 = { rank = 4 } }\n"
+                                      "leader = { id = 502 type = 37 }\n"
+                                      "leader = { id = 502 type = 38 }\n"
                                       "saved_templates = { Broken \"infantry\" Good = { \"armor\" } }\n"
                                       "spy_priority = { 0 1 2 3 3 3 3 }\n"
                                       "spy_mission = { 0 99 }\n"
@@ -584,10 +735,23 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "spy_date = { \"1940.1.1.0\" }\n"
                                       "historical_friends = { \"ZZZ\" \"BBB\" }\n"
                                       "remove_fow = { id = \"ZZZ\" date = \"1940.2.1.0\" }\n"
+                                      "spy_card = { type = { \"agent\" \"mole\" } name = { \"A/B\" \"C/D\" \"E/F\" } "
+                                      "target = { \"CCC\" \"ZZZ\" } }\n"
                                       "BBB = { war = yes }\n"
                                       "dissent = 4.5\n");
   EXPECT_TRUE(country.HasNoElection());
   EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(4500)) << "keys after the errors are read";
+  ASSERT_EQ(country.GetSpyCards().size(), 2u) << "a name without a card type makes no card";
+  EXPECT_EQ(country.FindSpyCard(CString("C/D")), country.GetSpyCards()[1].get());
+  EXPECT_TRUE(country.GetSpyCards()[1]->GetTarget().IsNull()) << "a target of no country places nothing";
+  EXPECT_EQ(country.GetSpyPresence(Country(3).GetCountryTag())->GetMission(), SpyMission(CSpyCard::PLACED_MISSION));
+  EXPECT_EQ(Values(country.GetActiveLeaders()), (std::vector<CLeader*>{m_Leaders[0].get(), m_Leaders[1].get()}))
+      << "a found leader reads its block; an id of another type names none";
+  EXPECT_EQ(m_Leaders[0]->GetRank(), 4);
+  m_Leaders[0]->SetSkill(9);
+  m_Leaders[0]->RestoreStartValues();
+  EXPECT_EQ(m_Leaders[0]->GetRank(), 0);
+  EXPECT_EQ(m_Leaders[0]->GetSkill(), 3);
   ASSERT_EQ(country.GetSavedTemplates().size(), 1u);
   EXPECT_EQ(country.GetSavedTemplates()[0]->GetName(), CString("Good"));
   ASSERT_EQ(country.GetHistoricalFriends().GetSize(), 1) << "an unknown tag is left out";
@@ -606,6 +770,8 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
                                       "Leader with ID 77 not found. history/AAA.txt line: 3",
+                                      "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 13",
+                                      "Spy card entries without a card type (1) in history/AAA.txt # 13",
                                       "No gfxculturetype set for AAA"}))
       << "a block with reported keys still gets its graphical culture";
   std::string errors;
@@ -613,6 +779,104 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
     errors += report + "\n";
   for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3"})
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
+}
+
+TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheParties)
+{
+  CCountry& country = Country(1);
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  ReadInto(country, "graphical_culture = Generic\n"
+                    "distribution = { 50.0 -1 0.25 0 0 0 0 0.5 }\n"
+                    "slider_locks = { 1 0 1 0 0 0 0 1 1 }\n"
+                    "ideology = \"anarchism\"\n"
+                    "ideology = \"democracy\"\n"
+                    "popularity = { fascism = 10 democracy = 20 bogus = 5 communism = 0.001 }\n"
+                    "organization = { }\n"
+                    "technology = { rifles = 3 unknown_tech = 4 tanks = -2 }\n"
+                    "progress_history = { 12 = { 1 2 3 } x = { 1 2 3 4 } 5 = { 1 2 3 4 } 6 }\n"
+                    "nuclear_history = { bogus = 1 nukes = { date = \"1945.1.1.0\" value = 2 } }\n"
+                    "dissent = 3\n");
+  EXPECT_EQ(country.GetDissent(), CFixedPoint(3)) << "keys after the errors are read";
+  struct SSlider
+  {
+    CBudgetSlider::EKind kind;
+    int64_t raw;
+  };
+  for (const SSlider& c : {SSlider{CBudgetSlider::INFRASTRUCTURE, 16384}, SSlider{CBudgetSlider::INVESTMENT, 0},
+                           SSlider{CBudgetSlider::UPGRADE, 8192}, SSlider{CBudgetSlider::PRODUCTION, 0}})
+    EXPECT_EQ(country.GetSlider(c.kind).GetAmount().GetRaw(), c.raw) << "a percentage is a share, below none is none";
+  EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0})) << "one lock per slider";
+  EXPECT_EQ(country.GetRulingIdeology().GetKey(), CString("democracy"));
+  // 10 : 20 : 0.001 rescaled to 100, what the rescaling loses given to the ruling party.
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("fascism").GetIndex()), CFixedPoint::FromRaw(33332));
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("democracy").GetIndex()), CFixedPoint::FromRaw(66665));
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("communism").GetIndex()), CFixedPoint::FromRaw(3));
+  EXPECT_EQ(country.GetOrganization().GetValue(Ideology("democracy").GetIndex()), CFixedPoint(100))
+      << "an empty organisation goes to the ruling party";
+  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(0), 3);
+  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(1), 0) << "a negative level is refused";
+  EXPECT_EQ(country.GetTechnologyStatus().GetKnownCount(), 1) << "completed although the block had errors";
+  ASSERT_EQ(country.GetProgressHistory().size(), 1u);
+  EXPECT_EQ(country.GetProgressHistory().at(5),
+            (CCountry::SProgressRecord{{CFixedPoint(1), CFixedPoint(2), CFixedPoint(3)}, 4}))
+      << "the fourth value is the count";
+  ASSERT_EQ(country.GetNuclearForces().GetHistory().size(), 1u);
+  EXPECT_EQ(country.GetNuclearForces().GetHistory()[0].nukes, CFixedPoint(2));
+
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{"Too many slider locks (9) in history/AAA.txt # 3",
+                                      "Bad progress entry ==>'12'<==  in history/AAA.txt # 9",
+                                      "Bad progress entry ==>'x'<==  in history/AAA.txt # 9"}));
+  std::string errors;
+  for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
+    errors += report + "\n";
+  for (const char* reported : {"0.5", "anarchism", "bogus", "-2", "6"})
+    EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
+}
+
+TEST_F(CountryRecordTest, PoliticsKeysAreLookedUpAndUnknownValuesAreReportedWithTheirLine)
+{
+  CCountry& country = Country(1);
+  RecordingLog log({LOG_ERROR});
+  ReadInto(country, "graphical_culture = Generic\n"
+                    "government = dictatorship\n"
+                    "press_law = free_press\n"
+                    "press_law = secret_press\n"
+                    "national_culture = peaceful_culture\n"
+                    "freedom = closed_society\n"
+                    "head_of_government = 1001\n"
+                    "foreign_minister = 4242\n"
+                    "ministers = { 1002 4242 }\n"
+                    "ministers = { 2001 = { name = \"Historic\" } }\n"
+                    "ministers = { 2001 = { name = \"Read again\" } }\n"
+                    "government = { republic }\n"
+                    "press_law = { censored_press }\n"
+                    "dissent = 1\n");
+  EXPECT_FALSE(country.GetGovernment().IsReal()) << "an unknown government, or a block, changes nothing";
+  EXPECT_EQ(country.GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1).GetKey(), CString("free_press"))
+      << "an unknown law leaves the one read before";
+  EXPECT_FALSE(country.GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1).IsReal());
+  EXPECT_EQ(&country.GetMinister(1), m_Ministers[0].get());
+  EXPECT_FALSE(country.GetMinister(2).IsReal());
+  EXPECT_EQ(Values(country.GetPossibleMinisters()), std::vector<CMinister*>{m_Ministers[1].get()})
+      << "an id of no minister is passed over";
+  ASSERT_EQ(country.GetHistoricalMinisters().size(), 1u) << "a minister defined again is not made twice";
+  EXPECT_EQ(country.GetHistoricalMinisters()[0]->GetName(), CString("Read again"));
+  EXPECT_EQ(CMinister::Find(2001), country.GetHistoricalMinisters()[0].get());
+  EXPECT_EQ(country.GetDissent(), CFixedPoint(1));
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{
+                                    "Unknown law ==>'secret_press'<==  in history/AAA.txt # 4",
+                                    "Unknown idea ==>'peaceful_culture'<==  in history/AAA.txt # 5",
+                                    "Unknown idea ==>'closed_society'<==  in history/AAA.txt # 6",
+                                    "Unknown minister ==>'4242'<==  in history/AAA.txt # 8",
+                                }));
+
+  // A save's ids read the same whatever the file is called.
+  country.Reset();
+  EXPECT_FALSE(country.GetMinister(1).IsReal());
+  EXPECT_TRUE(country.GetPossibleMinisters().IsEmpty());
+  ReadInto(country, "ministers = { 1001 }\n", false, "save games/game.vak");
+  EXPECT_EQ(Values(country.GetPossibleMinisters()), std::vector<CMinister*>{m_Ministers[0].get()});
 }
 
 TEST_F(CountryRecordTest, AMissingOrUnknownGraphicalCultureBecomesGenericWithItsLine)

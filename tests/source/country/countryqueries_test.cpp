@@ -6,7 +6,7 @@
 #include "map/continent.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
-#include "politics/politicsgroup.h"
+#include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
@@ -246,16 +246,17 @@ TEST_F(CountryQueriesTest, SurrenderLevelAndReinforcementMultiplier)
 TEST_F(CountryQueriesTest, PoliticalTablesAnswerNullOutsideThem)
 {
   const CCountry& country = Country("AAA");
+  const CPoliticsChoice* none = &CPoliticsDataBase::GetNullChoice();
   for (int32_t index : {-1, 0, 5})
   {
-    EXPECT_EQ(country.GetLawFromIndex(index), nullptr);
-    EXPECT_EQ(country.GetNIdeaFromIndex(index), nullptr);
-    EXPECT_EQ(country.GetPolicyFromIndex(index), nullptr);
+    EXPECT_EQ(&country.GetLawFromIndex(index), none);
+    EXPECT_EQ(&country.GetNIdeaFromIndex(index), none);
+    EXPECT_EQ(&country.GetPolicyFromIndex(index), none);
     EXPECT_EQ(country.GetProductionDistributionAt(index), nullptr);
     EXPECT_EQ(country.GetTotalCoreBuildingLevels(index), CFixedPoint());
   }
-  EXPECT_EQ(country.GetLaw(CLawGroup(2)), nullptr);
-  EXPECT_EQ(country.GetMinister(CGovernmentPosition(0)), nullptr);
+  EXPECT_EQ(&country.GetLaw(CPoliticsGroup(CString("group"), 0, 2)), none);
+  EXPECT_EQ(&country.GetMinister(0), &CMinister::GetNull());
 }
 
 TEST_F(CountryQueriesTest, ACommandGoesToTheControllersSession)

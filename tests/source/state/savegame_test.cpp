@@ -7,6 +7,7 @@
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
+#include "map/convoyshipcount.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "nuclear/doomsdayclock.h"
@@ -307,14 +308,27 @@ TEST_F(SaveGameTest, OtherKeysAreProvincesThenCountriesAndTheRestIsReported)
   EXPECT_EQ(report.find("WMA"), std::string::npos) << "a country's block is its own";
 }
 
-TEST_F(SaveGameTest, TheDoomsdayClockComesFromTheSaveAndRestartsWithTheNextGame)
+TEST_F(SaveGameTest, TheDoomsdayClockAndTheConvoyShipsComeFromTheSaveAndRestartWithTheNextGame)
 {
-  ASSERT_TRUE(Load("WMA = { doomsday_clock = 3 dissent = 2.5 }\n", false));
-  EXPECT_EQ(CDoomsdayClock::Get(), 3);
-  EXPECT_EQ(State().GetCountry(Tag("WMA").GetIndex())->GetDissent(), CFixedPoint::FromRaw(2500));
+  CConvoyShipCount& ships = *CConvoyShipCount::GetInstance();
+  ships.ResetFromDefines();
+  const int32_t start = ships.GetCount();
+  // The convoys of a save hold their ships: a second load must not take them off again.
+  for (int32_t load = 0; load < 2; ++load)
+  {
+    ASSERT_TRUE(Load("WMA = { doomsday_clock = 3 dissent = 2.5 convoy = { id = 4 convoys = 6 } }\n"
+                     "EGT = { convoy = { convoys = 2 } convoy = { convoys = 1 escorts = 1 } }\n",
+                     false));
+    EXPECT_EQ(CDoomsdayClock::Get(), 3);
+    EXPECT_EQ(State().GetCountry(Tag("WMA").GetIndex())->GetDissent(), CFixedPoint::FromRaw(2500));
+    EXPECT_EQ(State().GetCountry(Tag("EGT").GetIndex())->GetConvoyList().size(), 2u);
+    EXPECT_EQ(ships.GetCount(), start - 9) << load;
+  }
   ASSERT_TRUE(Load("player = \"WMA\"\n", false));
   EXPECT_EQ(CDoomsdayClock::Get(), CDoomsdayClock::START_VALUE) << "a save without the clock";
+  EXPECT_EQ(ships.GetCount(), start);
   EXPECT_EQ(State().GetCountry(Tag("WMA").GetIndex())->GetDissent(), CFixedPoint()) << "the country was reset";
+  EXPECT_TRUE(State().GetCountry(Tag("EGT").GetIndex())->GetConvoyList().empty());
 }
 
 TEST_F(SaveGameTest, ASecondOrganisationBlockOfAnIdReplacesTheContentOfTheFirst)

@@ -1,0 +1,508 @@
+// The country's records of other subsystems (budget sliders and gross product, research state, ideologies,
+// government, laws, ideas, policies and ministers, alignment, missions, AI strategies, nuclear forces,
+// strategic warfare, progress history): their creation, reset, rows of the save block and reading.
+#include "country/country.h"
+
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "map/convoyshipcount.h"
+#include "politics/ideology.h"
+#include "script/integerlist.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "script/scriptwriter.h"
+#include "state/player.h"
+#include "unit/leader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace
+{
+// A share above the whole budget is read as a percentage.
+constexpr CFixedPoint64 PERCENT_LIMIT = CBudgetSlider::FULL_SHARE;
+
+// The four values of a progress entry; the count is written as a fixed-point number.
+class CProgressValues : public CPersistent
+{
+public:
+  explicit CProgressValues(const CCountry::SProgressRecord& record) : m_Record(record) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    for (const CFixedPoint value : m_Record.values)
+      writer.WriteElement(value);
+    writer.WriteElement(CFixedPoint(m_Record.count));
+  }
+
+private:
+  const CCountry::SProgressRecord& m_Record;
+};
+
+// The plain value of a member; false (reported) for a block or a member without "=".
+bool ReadPlainString(ScriptReader& reader, CString& out)
+{
+  if (reader.HasUnreadBlock() || reader.GetEqualsToken().IsType(TOKEN_NONE))
+    return reader.ReportMalformed();
+  return reader.ReadString(out);
+}
+
+// The decimal number that the whole text is; false otherwise.
+bool ParseKey(const std::string& text, int32_t& out)
+{
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && stop == end;
+}
+} // namespace
+
+void CCountry::CreateRecords()
+{
+  m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
+  m_GDP = std::make_unique<CCountryGDP>(m_Tag);
+  m_NuclearForces = std::make_unique<CNuclearForces>(m_Tag);
+  m_Distribution.resize(CBudgetSlider::KIND_COUNT);
+  auto make = [this](CBudgetSlider::EKind kind) -> CBudgetSlider&
+  {
+    m_Distribution[static_cast<size_t>(kind)] = std::make_unique<CBudgetSlider>(kind, m_Tag);
+    return *m_Distribution[static_cast<size_t>(kind)];
+  };
+  make(CBudgetSlider::INFRASTRUCTURE);
+  CBudgetSlider& investment = make(CBudgetSlider::INVESTMENT);
+  investment.SetFirstSetting(2);
+  investment.SetSecondSetting(4);
+  make(CBudgetSlider::UPGRADE).SetSecondFlag(true);
+  make(CBudgetSlider::REINFORCEMENT).SetSecondFlag(true);
+  CBudgetSlider& production = make(CBudgetSlider::PRODUCTION);
+  production.SetSecondFlag(true);
+  production.SetFirstSetting(1);
+  make(CBudgetSlider::RESEARCH).SetFirstFlag(true);
+  CBudgetSlider& expenses = make(CBudgetSlider::EXPENSES);
+  expenses.SetFirstFlag(true);
+  expenses.SetSecondFlag(true);
+  m_SliderLocks.assign(m_Distribution.size(), 0);
+  const CIdeology& none = CIdeologyDataBase::GetInstance()->GetNullIdeology();
+  m_Ideology = &none;
+  m_DriftIdeology = &none;
+  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+  for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
+    m_PoliticsChoices[kind].assign(
+        static_cast<size_t>(politics->GetGroupCount(static_cast<CPoliticsDataBase::EGroupKind>(kind))),
+        &CPoliticsDataBase::GetNullChoice());
+  m_MinistersByPosition.assign(static_cast<size_t>(politics->GetGroupCount(CPoliticsDataBase::POSITIONS)),
+                               &CMinister::GetNull());
+  m_Government = &CPoliticsDataBase::GetNullChoice();
+}
+
+void CCountry::ResetRecords()
+{
+  m_StrategicWarfare.Clear();
+  m_Alignment.Reset();
+  m_ActiveMission = CActiveMission();
+  // The scripts' strategy stays; the AI's own and the events' are cleared.
+  m_Strategy.Clear();
+  m_EventStrategy.Clear();
+  for (const std::unique_ptr<CBudgetSlider>& slider : m_Distribution)
+    slider->SetAmount(CFixedPoint64());
+  std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
+  m_Technology->Reset();
+  m_GDP->RestoreDefaults();
+  m_NuclearForces->Reset();
+  m_ProgressHistory.clear();
+  m_Popularity.Clear();
+  // What a history or a save gives; a reset country equals a new one without it.
+  m_Organization.Clear();
+  const CIdeology& none = CIdeologyDataBase::GetInstance()->GetNullIdeology();
+  m_Ideology = &none;
+  m_DriftIdeology = &none;
+  m_ControllingPlayer = nullptr;
+  m_Government = &CPoliticsDataBase::GetNullChoice();
+  for (std::vector<const CPoliticsChoice*>& choices : m_PoliticsChoices)
+    std::fill(choices.begin(), choices.end(), &CPoliticsDataBase::GetNullChoice());
+  std::fill(m_MinistersByPosition.begin(), m_MinistersByPosition.end(), &CMinister::GetNull());
+  m_Ministers.RemoveAll();
+  m_ConvoyList.clear();
+  m_ActiveLeaders.RemoveAll();
+  m_SpyCardsByName.clear();
+  m_SpyCards.clear();
+}
+
+CSpyCard* CCountry::FindSpyCard(const CString& name) const
+{
+  const auto found = m_SpyCardsByName.find(name);
+  return found != m_SpyCardsByName.end() ? found->second : nullptr;
+}
+
+void CCountry::AddSpyCard(std::unique_ptr<CSpyCard> card)
+{
+  if (card == nullptr)
+    return;
+  m_SpyCardsByName[card->GetName()] = card.get();
+  if (card->GetTarget().GetIndex() > 0)
+    if (CSpyPresence* spies = GetSpyPresence(card->GetTarget()))
+      spies->SetMission(static_cast<SpyMission>(CSpyCard::PLACED_MISSION));
+  m_SpyCards.push_back(std::move(card));
+}
+
+void CCountry::AddActiveLeader(CLeader* leader)
+{
+  if (leader != nullptr && !m_ActiveLeaders.Contains(leader))
+    m_ActiveLeaders.Append(leader);
+}
+
+void CCountry::WriteActiveLeaders(ScriptWriter& writer) const
+{
+  // Written also when empty.
+  writer.WriteKey(KEYWORD_ACTIVE_LEADERS);
+  writer.BeginBlock();
+  for (const CLeader* leader : m_ActiveLeaders)
+    writer.WriteNamedObject(CString(static_cast<int32_t>(leader->GetId().GetNumber())), *leader);
+  writer.EndBlock();
+}
+
+void CCountry::ReadActiveLeaders(ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& entry)
+  {
+    const std::string text = entry.GetText();
+    uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    CLeader* leader = error == std::errc() && stop == end ? CLeader::Find(number) : nullptr;
+    if (leader == nullptr || in.GetEqualsToken().IsType(TOKEN_NONE) || !in.HasUnreadBlock())
+    {
+      // The entry's block is skipped whole.
+      KLOG(LOG_ERROR) << "Leader with ID " << text << " not found. " << in.GetFileName() << " line: " << in.GetLine()
+                      << std::endl;
+      return;
+    }
+    in.ReadObject(*leader);
+    AddActiveLeader(leader);
+  });
+}
+
+CConvoy& CCountry::AddConvoy()
+{
+  m_ConvoyList.push_back(std::make_unique<CConvoy>(m_Tag));
+  return *m_ConvoyList.back();
+}
+
+const CPoliticsChoice& CCountry::GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const
+{
+  if (kind < 0 || static_cast<size_t>(kind) >= m_PoliticsChoices.size() || group < 0 ||
+      static_cast<size_t>(group) >= m_PoliticsChoices[static_cast<size_t>(kind)].size())
+    return CPoliticsDataBase::GetNullChoice();
+  return *m_PoliticsChoices[static_cast<size_t>(kind)][static_cast<size_t>(group)];
+}
+
+void CCountry::SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice)
+{
+  if (kind >= 0 && static_cast<size_t>(kind) < m_PoliticsChoices.size() && group >= 0 &&
+      static_cast<size_t>(group) < m_PoliticsChoices[static_cast<size_t>(kind)].size())
+    m_PoliticsChoices[static_cast<size_t>(kind)][static_cast<size_t>(group)] = &choice;
+}
+
+const CMinister& CCountry::GetMinister(int32_t position) const
+{
+  return position >= 0 && static_cast<size_t>(position) < m_MinistersByPosition.size()
+             ? *m_MinistersByPosition[static_cast<size_t>(position)]
+             : CMinister::GetNull();
+}
+
+void CCountry::SetMinister(int32_t position, const CMinister& minister)
+{
+  if (position >= 0 && static_cast<size_t>(position) < m_MinistersByPosition.size())
+    m_MinistersByPosition[static_cast<size_t>(position)] = &minister;
+}
+
+void CCountry::AddPossibleMinister(CMinister* minister)
+{
+  if (minister != nullptr && !m_Ministers.Contains(minister))
+    m_Ministers.Append(minister);
+}
+
+bool CCountry::IsControlledByItsController() const
+{
+  return m_ControllingPlayer != nullptr && m_ControllingPlayer->GetCountry().GetIndex() == m_Tag.GetIndex();
+}
+
+void CCountry::WriteDistribution(ScriptWriter& writer) const
+{
+  if (m_Distribution.empty())
+    return;
+  writer.WriteKey(KEYWORD_DISTRIBUTION);
+  writer.BeginBlock();
+  for (const std::unique_ptr<CBudgetSlider>& slider : m_Distribution)
+    writer.WriteElement(slider->GetAmount());
+  writer.EndBlock();
+}
+
+void CCountry::WriteSliderLocks(ScriptWriter& writer) const
+{
+  if (IsControlledByItsController() && !m_SliderLocks.empty())
+    WriteIntegerList(writer, KEYWORD_SLIDER_LOCKS, m_SliderLocks);
+}
+
+void CCountry::WriteProgressHistory(ScriptWriter& writer) const
+{
+  writer.WriteKey(KEYWORD_PROGRESS_HISTORY);
+  writer.BeginBlock();
+  for (const auto& [key, record] : m_ProgressHistory)
+    writer.WriteNamedObject(CString(key), CProgressValues(record));
+  writer.EndBlock();
+}
+
+void CCountry::WritePolitics(ScriptWriter& writer) const
+{
+  if (m_Government->IsReal())
+    writer.WriteMemberToken(KEYWORD_GOVERNMENT, m_Government->GetToken());
+  // The first position and the first group of each kind are never written.
+  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+  const auto& positions = politics->GetGroups(CPoliticsDataBase::POSITIONS);
+  for (size_t position = 1; position < m_MinistersByPosition.size() && position < positions.size(); ++position)
+    if (m_MinistersByPosition[position]->IsReal())
+      writer.WriteMember(positions[position]->GetToken(), m_MinistersByPosition[position]->GetId().GetNumber());
+  for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
+  {
+    const auto& groups = politics->GetGroups(static_cast<CPoliticsDataBase::EGroupKind>(kind));
+    for (size_t group = 1; group < m_PoliticsChoices[kind].size() && group < groups.size(); ++group)
+      if (m_PoliticsChoices[kind][group]->IsReal())
+        writer.WriteMemberToken(groups[group]->GetToken(), m_PoliticsChoices[kind][group]->GetToken());
+  }
+}
+
+void CCountry::WriteMinisterIds(ScriptWriter& writer) const
+{
+  // One id a line, without the separator tokens that would shift what follows when read back.
+  writer.WriteKey(KEYWORD_MINISTERS);
+  writer.BeginBlock();
+  for (const CMinister* minister : m_Ministers)
+    writer.WriteElement(static_cast<int32_t>(minister->GetId().GetNumber()));
+  writer.EndBlock();
+}
+
+void CCountry::ReadMinisters(ScriptReader& reader)
+{
+  // Saves list ids, history files define ministers: what each entry holds decides, not the file's name.
+  ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& entry)
+  {
+    uint32_t number = 0;
+    const std::string text = entry.GetText();
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    const bool definition = !in.GetEqualsToken().IsType(TOKEN_NONE);
+    if (error != std::errc() || stop != end || number == 0 || (definition && !in.HasUnreadBlock()))
+    {
+      in.ReportMalformed();
+      return;
+    }
+    if (!definition)
+    {
+      // An id no minister has is passed over.
+      AddPossibleMinister(CMinister::Find(number));
+      return;
+    }
+    // A minister defined again is read into the one already made.
+    for (const std::unique_ptr<CMinister>& minister : m_HistoricalMinisters)
+      if (minister->GetId().GetNumber() == number)
+      {
+        in.ReadObject(*minister);
+        return;
+      }
+    auto minister = std::make_unique<CMinister>(number);
+    in.ReadObject(*minister);
+    m_HistoricalMinisters.push_back(std::move(minister));
+  });
+}
+
+bool CCountry::ReadPoliticsMember(ScriptReader& reader, int32_t key)
+{
+  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+  static constexpr const char* UNKNOWN[] = {"Unknown law ==>'", "Unknown idea ==>'", "Unknown idea ==>'"};
+  for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
+  {
+    const CPoliticsGroup* group = politics->FindGroup(static_cast<CPoliticsDataBase::EGroupKind>(kind), key);
+    if (group == nullptr)
+      continue;
+    CString value;
+    if (!ReadPlainString(reader, value))
+      return true;
+    if (const CPoliticsChoice* choice = group->FindChoice(value))
+      SetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(kind), group->GetIndex(), *choice);
+    else
+      KLOG(LOG_ERROR) << UNKNOWN[kind] << value << "'<==  in " << reader.GetFileName() << " # " << reader.GetLine()
+                      << std::endl;
+    return true;
+  }
+  const CPoliticsGroup* position = politics->FindGroup(CPoliticsDataBase::POSITIONS, key);
+  if (position == nullptr)
+    return false;
+  uint32_t number = 0;
+  const bool read = reader.GetEqualsToken().IsType(TOKEN_NONE) || reader.HasUnreadBlock() ? false : reader.ReadUInt(number);
+  const CMinister* minister = read ? CMinister::Find(number) : nullptr;
+  if (minister != nullptr)
+    SetMinister(position->GetIndex(), *minister);
+  else
+    KLOG(LOG_ERROR) << "Unknown minister ==>'" << reader.GetValueToken().GetText() << "'<==  in "
+                    << reader.GetFileName() << " # " << reader.GetLine() << std::endl;
+  return true;
+}
+
+bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_STRATEGIC_WARFARE: reader.ReadObject(m_StrategicWarfare); return true;
+  case KEYWORD_TECHNOLOGY: reader.ReadObject(*m_Technology); return true;
+  case KEYWORD_DISTRIBUTION: ReadDistribution(reader); return true;
+  case KEYWORD_ORGANIZATION: reader.ReadObject(m_Organization); return true;
+  case KEYWORD_POPULARITY: reader.ReadObject(m_Popularity); return true;
+  case KEYWORD_IDEOLOGY:
+  case KEYWORD_DRIFT_IDEOLOGY:
+  {
+    CString name;
+    if (!ReadPlainString(reader, name))
+      return true;
+    // An unknown ideology is reported and leaves the member as it was.
+    const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(name);
+    if (ideology == nullptr)
+      reader.ReportMalformed();
+    else
+      (key == KEYWORD_IDEOLOGY ? m_Ideology : m_DriftIdeology) = ideology;
+    return true;
+  }
+  case KEYWORD_PRODUCTION_TAX:
+  case KEYWORD_SERVICES_TAX:
+  case KEYWORD_CONSUMPTION_TAX:
+  {
+    const CCountryGDP::ESector sector = key == KEYWORD_PRODUCTION_TAX ? CCountryGDP::PRODUCTION
+                                        : key == KEYWORD_SERVICES_TAX ? CCountryGDP::SERVICES
+                                                                      : CCountryGDP::CONSUMPTION;
+    CFixedPoint rate;
+    if (reader.ReadFixedPoint(rate))
+      m_GDP->SetTaxRate(sector, rate);
+    return true;
+  }
+  case KEYWORD_EXTRA_INCOME:
+  {
+    CFixedPoint income;
+    if (reader.ReadFixedPoint(income))
+      m_GDP->SetExtraIncome(income);
+    return true;
+  }
+  case KEYWORD_ACTIVE_MISSION: reader.ReadObject(m_ActiveMission); return true;
+  case KEYWORD_AI_HARD_STRATEGY: reader.ReadObject(m_HardStrategy); return true;
+  case KEYWORD_AI_EVENT_STRATEGY: reader.ReadObject(m_EventStrategy); return true;
+  case KEYWORD_AI: reader.ReadObject(m_Strategy); return true;
+  case KEYWORD_SLIDER_LOCKS: ReadSliderLocks(reader); return true;
+  case KEYWORD_ALIGNMENT: reader.ReadObject(m_Alignment); return true;
+  case KEYWORD_NUCLEAR_HISTORY:
+    ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& entry)
+                     { m_NuclearForces->ReadHistoryEntry(in, entry.GetType()); });
+    return true;
+  case KEYWORD_PROGRESS_HISTORY: ReadProgressHistory(reader); return true;
+  case KEYWORD_GOVERNMENT:
+  {
+    // An unknown government changes nothing.
+    CString name;
+    if (ReadPlainString(reader, name))
+      if (const CPoliticsChoice* government = CPoliticsDataBase::GetInstance()->FindGovernment(name))
+        m_Government = government;
+    return true;
+  }
+  case KEYWORD_MINISTERS: ReadMinisters(reader); return true;
+  case KEYWORD_ACTIVE_LEADERS: ReadActiveLeaders(reader); return true;
+  case KEYWORD_SPY_CARD:
+    for (std::unique_ptr<CSpyCard>& card : CSpyCard::ReadCards(reader))
+      AddSpyCard(std::move(card));
+    return true;
+  case KEYWORD_LEADER:
+  {
+    // A typed id; one of no leader is passed over.
+    CID id;
+    if (reader.ReadId(id) && id.GetType() == CLeader::ID_TYPE)
+      AddActiveLeader(CLeader::Find(id.GetNumber()));
+    return true;
+  }
+  case KEYWORD_CONVOY:
+  {
+    CConvoy& convoy = AddConvoy();
+    reader.ReadObject(convoy);
+    CConvoyShipCount::GetInstance()->Add(-convoy.GetTransports());
+    return true;
+  }
+  default: return false;
+  }
+}
+
+void CCountry::ReadDistribution(ScriptReader& reader)
+{
+  size_t place = 0;
+  ReadBlockMembers(reader, [this, &place](ScriptReader& in, const ScriptToken&)
+  {
+    const size_t at = place++;
+    CFixedPoint64 share;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE) || in.HasUnreadBlock() || at >= m_Distribution.size())
+    {
+      in.ReportMalformed();
+      return;
+    }
+    if (!in.ReadFixedPoint64(share))
+      return;
+    if (share.GetRaw() < 0)
+      share = CFixedPoint64();
+    else if (share.GetRaw() > PERCENT_LIMIT.GetRaw())
+      share = CFixedPoint64::FromRaw(share.GetRaw() / 100);
+    m_Distribution[at]->SetAmount(share);
+  });
+}
+
+void CCountry::ReadSliderLocks(ScriptReader& reader)
+{
+  std::vector<int32_t> locks;
+  ReadIntegerList(reader, locks);
+  if (locks.size() > m_SliderLocks.size())
+  {
+    KLOG(LOG_ERROR) << "Too many slider locks (" << locks.size() << ") in " << reader.GetFileName() << " # "
+                    << reader.GetLine() << std::endl;
+    locks.resize(m_SliderLocks.size());
+  }
+  std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
+  std::copy(locks.begin(), locks.end(), m_SliderLocks.begin());
+}
+
+void CCountry::ReadProgressHistory(ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& name)
+  {
+    if (in.GetEqualsToken().IsType(TOKEN_NONE) || !in.HasUnreadBlock())
+    {
+      in.ReportMalformed();
+      return;
+    }
+    // The name token is the reader's own and changes while the values are read.
+    const std::string text = name.GetText();
+    std::vector<CFixedPoint> values;
+    ReadBlockMembers(in, [&values](ScriptReader& list, const ScriptToken&)
+    {
+      CFixedPoint value;
+      if (!list.GetEqualsToken().IsType(TOKEN_NONE) || list.HasUnreadBlock())
+        list.ReportMalformed();
+      else if (list.ReadFixedPoint(value))
+        values.push_back(value);
+    });
+    int32_t key = 0;
+    if (!ParseKey(text, key) || values.size() != 4)
+    {
+      KLOG(LOG_ERROR) << "Bad progress entry ==>'" << text << "'<==  in " << in.GetFileName() << " # "
+                      << in.GetLine() << std::endl;
+      return;
+    }
+    SProgressRecord record;
+    std::copy(values.begin(), values.begin() + 3, record.values.begin());
+    record.count = values[3].GetRaw() / 1000;
+    m_ProgressHistory[key] = record;
+  });
+}

@@ -1,0 +1,55 @@
+// CBudgetSlider: one of a country's seven budget distribution sliders: its share of the budget as a 64-bit
+// amount with 15 fraction bits, kept within its limits by its setter, and the settings its kind gives it.
+// What each kind spends its share on comes with the economy's daily step.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "country/countrytag.h"
+
+#include <cstdint>
+
+class CBudgetSlider
+{
+public:
+  // The sliders' places in a country's distribution.
+  enum EKind : int32_t
+  {
+    INFRASTRUCTURE = 0,
+    INVESTMENT = 1,
+    UPGRADE = 2,
+    REINFORCEMENT = 3,
+    EXPENSES = 4,
+    RESEARCH = 5,
+    PRODUCTION = 6,
+    KIND_COUNT = 7,
+  };
+  // The whole budget.
+  static constexpr CFixedPoint64 FULL_SHARE = CFixedPoint64::FromRaw(int64_t{1} << 15);
+
+  CBudgetSlider(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
+
+  EKind GetKind() const { return m_Kind; }
+  const CCountryTag& GetOwner() const { return m_Owner; }
+
+  CFixedPoint64 GetAmount() const { return m_Amount; }
+  // Kept within the limits: nothing below none, nothing above the whole budget.
+  void SetAmount(CFixedPoint64 amount);
+
+  bool GetFirstFlag() const { return m_FirstFlag; }
+  void SetFirstFlag(bool flag) { m_FirstFlag = flag; }
+  bool GetSecondFlag() const { return m_SecondFlag; }
+  void SetSecondFlag(bool flag) { m_SecondFlag = flag; }
+  int32_t GetFirstSetting() const { return m_FirstSetting; }
+  void SetFirstSetting(int32_t setting) { m_FirstSetting = setting; }
+  int32_t GetSecondSetting() const { return m_SecondSetting; }
+  void SetSecondSetting(int32_t setting) { m_SecondSetting = setting; }
+
+private:
+  EKind m_Kind;
+  CCountryTag m_Owner;
+  CFixedPoint64 m_Amount;
+  bool m_FirstFlag = false;
+  bool m_SecondFlag = false;
+  int32_t m_FirstSetting = 0;
+  int32_t m_SecondSetting = 0;
+};

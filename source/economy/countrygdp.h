@@ -1,0 +1,35 @@
+// CCountryGDP: a country's gross-product record: its three base tax rates and its extra income, saved with
+// the country. The day's sector bases and the shares derived from them come with the income step.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "country/countrytag.h"
+
+class CCountryGDP
+{
+public:
+  enum ESector : int32_t
+  {
+    PRODUCTION = 0,
+    SERVICES = 1,
+    CONSUMPTION = 2,
+    SECTOR_COUNT = 3,
+  };
+
+  // With the default rates.
+  explicit CCountryGDP(const CCountryTag& owner);
+
+  const CCountryTag& GetOwner() const { return m_Owner; }
+  CFixedPoint GetTaxRate(ESector sector) const { return m_TaxRates[static_cast<size_t>(sector)]; }
+  void SetTaxRate(ESector sector, CFixedPoint rate) { m_TaxRates[static_cast<size_t>(sector)] = rate; }
+  CFixedPoint GetExtraIncome() const { return m_ExtraIncome; }
+  void SetExtraIncome(CFixedPoint income) { m_ExtraIncome = income; }
+
+  // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income.
+  void RestoreDefaults();
+
+private:
+  CCountryTag m_Owner;
+  CFixedPoint m_TaxRates[SECTOR_COUNT];
+  CFixedPoint m_ExtraIncome;
+};

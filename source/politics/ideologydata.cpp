@@ -1,0 +1,80 @@
+#include "politics/ideologydata.h"
+
+#include "politics/ideology.h"
+#include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "script/scriptwriter.h"
+
+#include <algorithm>
+
+CFixedPoint CIdeologyData::GetValue(int32_t ideology) const
+{
+  return ideology >= 0 && static_cast<size_t>(ideology) < m_Values.size() ? m_Values[static_cast<size_t>(ideology)]
+                                                                          : CFixedPoint();
+}
+
+void CIdeologyData::SetValue(int32_t ideology, CFixedPoint value)
+{
+  if (ideology < 0)
+    return;
+  if (static_cast<size_t>(ideology) >= m_Values.size())
+    m_Values.resize(static_cast<size_t>(ideology) + 1);
+  m_Values[static_cast<size_t>(ideology)] = value;
+}
+
+void CIdeologyData::Normalise(const CIdeology* ruling)
+{
+  int64_t total = 0;
+  for (const CFixedPoint value : m_Values)
+    total += value.GetRaw();
+  if (total == TOTAL.GetRaw())
+    return;
+  if (total <= 0)
+  {
+    if (ruling != nullptr && ruling->IsReal())
+    {
+      m_Values.clear();
+      SetValue(ruling->GetIndex(), TOTAL);
+    }
+    return;
+  }
+  int64_t sum = 0;
+  size_t largest = 0;
+  for (size_t index = 0; index < m_Values.size(); ++index)
+  {
+    m_Values[index] = CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{m_Values[index].GetRaw()} * TOTAL.GetRaw() / total));
+    sum += m_Values[index].GetRaw();
+    if (m_Values[index] > m_Values[largest])
+      largest = index;
+  }
+  // What the truncation lost goes to the ruling ideology (else the largest value), so that the total is
+  // exact and a second normalisation changes nothing.
+  const size_t rest = ruling != nullptr && ruling->IsReal() ? static_cast<size_t>(ruling->GetIndex()) : largest;
+  SetValue(static_cast<int32_t>(rest), GetValue(static_cast<int32_t>(rest)) + CFixedPoint::FromRaw(static_cast<int32_t>(TOTAL.GetRaw() - sum)));
+}
+
+void CIdeologyData::WriteMembers(ScriptWriter& writer) const
+{
+  const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
+  for (int32_t index = 1; index < ideologies->GetIdeologyCount(); ++index)
+    writer.WriteNamedFixedPoint(ideologies->GetIdeologyByIndex(index)->GetKey(), GetValue(index));
+}
+
+void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(CString(reader.GetKeyToken().GetText()));
+  CFixedPoint value;
+  if (ideology == nullptr || !ideology->IsReal())
+    CPersistent::ReadMember(reader, key);
+  else if (reader.ReadFixedPoint(value))
+    SetValue(ideology->GetIndex(), value);
+}
+
+bool CIdeologyData::operator==(const CIdeologyData& other) const
+{
+  const size_t count = std::max(m_Values.size(), other.m_Values.size());
+  for (size_t index = 0; index < count; ++index)
+    if (GetValue(static_cast<int32_t>(index)) != other.GetValue(static_cast<int32_t>(index)))
+      return false;
+  return true;
+}

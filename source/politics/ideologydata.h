@@ -1,0 +1,37 @@
+// CIdeologyData: one value per party ideology, such as a country's party popularity or organisation, 100.000
+// in total once normalised; saved as a block of ideology key = value, in the database's order.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "script/persistent.h"
+
+#include <cstdint>
+#include <vector>
+
+class CIdeology;
+
+class CIdeologyData : public CPersistent
+{
+public:
+  static constexpr CFixedPoint TOTAL = CFixedPoint(100);
+
+  // 0 for an ideology it holds nothing for.
+  CFixedPoint GetValue(int32_t ideology) const;
+  // Ignored for an index below 0.
+  void SetValue(int32_t ideology, CFixedPoint value);
+  // Every value 0.
+  void Clear() { m_Values.clear(); }
+  // Rescales the values to exactly TOTAL; values that already make it are left as they are. With nothing
+  // to rescale the ruling ideology, when a real one is given, takes the whole.
+  void Normalise(const CIdeology* ruling = nullptr);
+
+  // Every real ideology of the database, its key and its value.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An ideology's key and a value; an unknown key is reported and skipped.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  bool operator==(const CIdeologyData& other) const;
+
+private:
+  std::vector<CFixedPoint> m_Values;
+};

@@ -1,0 +1,82 @@
+#include "politics/politicsdatabase.h"
+
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
+namespace
+{
+CPoliticsDataBase* g_PoliticsDataBase = nullptr;
+} // namespace
+
+const CPoliticsChoice* CPoliticsGroup::AddChoice(const CString& key)
+{
+  if (const CPoliticsChoice* existing = FindChoice(key))
+    return existing;
+  m_Choices.push_back(std::make_unique<CPoliticsChoice>(key, GetDynamicToken(key, true)));
+  return m_Choices.back().get();
+}
+
+const CPoliticsChoice* CPoliticsGroup::FindChoice(const CString& key) const
+{
+  for (const std::unique_ptr<CPoliticsChoice>& choice : m_Choices)
+    if (choice->GetKey() == key)
+      return choice.get();
+  return nullptr;
+}
+
+CPoliticsDataBase* CPoliticsDataBase::GetInstance()
+{
+  if (g_PoliticsDataBase == nullptr)
+    g_PoliticsDataBase = new CPoliticsDataBase;
+  return g_PoliticsDataBase;
+}
+
+void CPoliticsDataBase::DestroyInstance()
+{
+  delete g_PoliticsDataBase;
+  g_PoliticsDataBase = nullptr;
+}
+
+const CPoliticsChoice& CPoliticsDataBase::GetNullChoice()
+{
+  static const CPoliticsChoice none;
+  return none;
+}
+
+CPoliticsGroup* CPoliticsDataBase::AddGroup(EGroupKind kind, const CString& key)
+{
+  std::vector<std::unique_ptr<CPoliticsGroup>>& groups = m_Groups[static_cast<size_t>(kind)];
+  groups.push_back(std::make_unique<CPoliticsGroup>(key, GetDynamicToken(key, true), static_cast<int32_t>(groups.size())));
+  return groups.back().get();
+}
+
+const CPoliticsGroup* CPoliticsDataBase::FindGroup(EGroupKind kind, int32_t token) const
+{
+  for (const std::unique_ptr<CPoliticsGroup>& group : GetGroups(kind))
+    if (group->GetToken() == token)
+      return group.get();
+  return nullptr;
+}
+
+const CMinister& CMinister::GetNull()
+{
+  static const CMinister none;
+  return none;
+}
+
+CMinister* CMinister::Find(uint32_t number)
+{
+  return dynamic_cast<CMinister*>(IdRegistry::Find(CID(ID_TYPE, number)));
+}
+
+void CMinister::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(KEYWORD_NAME, GetName()); }
+
+void CMinister::ReadMember(ScriptReader& reader, int32_t key)
+{
+  CString name;
+  if (key == KEYWORD_NAME && reader.ReadString(name))
+    SetName(name);
+  else if (key != KEYWORD_NAME)
+    CPersistent::ReadMember(reader, key);
+}

@@ -1,0 +1,112 @@
+// The politics databases as far as the country record asks of them so far: the governments, the government
+// positions, and the law, national-idea and policy groups with their choices, each known by its key, which is
+// also its token in the data language; and the ministers, found by their typed ids. A null object stands for
+// none of each. The definitions and their effects come with the politics subsystem; until then they are
+// added by hand.
+#pragma once
+
+#include "core/string.h"
+#include "script/id.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A government, a law, a national idea or a policy.
+class CPoliticsChoice
+{
+public:
+  CPoliticsChoice() = default;
+  CPoliticsChoice(const CString& key, int32_t token) : m_Key(key), m_Token(token) {}
+
+  const CString& GetKey() const { return m_Key; }
+  // The key's token; 0 for the null choice.
+  int32_t GetToken() const { return m_Token; }
+  bool IsReal() const { return m_Token != 0; }
+
+private:
+  CString m_Key;
+  int32_t m_Token = 0;
+};
+
+// A law group, a national-idea group, a policy group or a government position, with its choices.
+class CPoliticsGroup
+{
+public:
+  CPoliticsGroup(const CString& key, int32_t token, int32_t index) : m_Key(key), m_Token(token), m_Index(index) {}
+
+  const CString& GetKey() const { return m_Key; }
+  int32_t GetToken() const { return m_Token; }
+  // The place in its database; the first (0) is never saved.
+  int32_t GetIndex() const { return m_Index; }
+  const CPoliticsChoice* AddChoice(const CString& key);
+  // Exact key; null when the group has none of it.
+  const CPoliticsChoice* FindChoice(const CString& key) const;
+
+private:
+  CString m_Key;
+  int32_t m_Token;
+  int32_t m_Index;
+  std::vector<std::unique_ptr<CPoliticsChoice>> m_Choices;
+};
+
+class CPoliticsDataBase
+{
+public:
+  enum EGroupKind : int32_t
+  {
+    LAW_GROUPS = 0,
+    IDEA_GROUPS = 1,
+    POLICY_GROUPS = 2,
+    POSITIONS = 3,
+    GROUP_KIND_COUNT = 4,
+  };
+
+  // Created empty on first use.
+  static CPoliticsDataBase* GetInstance();
+  static void DestroyInstance();
+
+  // The null government, law, idea and policy.
+  static const CPoliticsChoice& GetNullChoice();
+
+  const CPoliticsChoice* AddGovernment(const CString& key) { return m_Governments.AddChoice(key); }
+  const CPoliticsChoice* FindGovernment(const CString& key) const { return m_Governments.FindChoice(key); }
+
+  // The groups of a kind, in definition order.
+  CPoliticsGroup* AddGroup(EGroupKind kind, const CString& key);
+  const std::vector<std::unique_ptr<CPoliticsGroup>>& GetGroups(EGroupKind kind) const
+  {
+    return m_Groups[static_cast<size_t>(kind)];
+  }
+  int32_t GetGroupCount(EGroupKind kind) const { return static_cast<int32_t>(GetGroups(kind).size()); }
+  // The group of the kind whose key is the token; null when none.
+  const CPoliticsGroup* FindGroup(EGroupKind kind, int32_t token) const;
+
+private:
+  CPoliticsDataBase() : m_Governments(CString("governments"), 0, 0) {}
+
+  CPoliticsGroup m_Governments;
+  std::vector<std::unique_ptr<CPoliticsGroup>> m_Groups[GROUP_KIND_COUNT];
+};
+
+// A minister, found by its id of type ID_TYPE; the null minister (the null id) stands for none.
+class CMinister : public CReferenceObject
+{
+public:
+  static constexpr uint32_t ID_TYPE = 38;
+
+  // The null minister.
+  CMinister() = default;
+  // Entered under (ID_TYPE, number).
+  explicit CMinister(uint32_t number) : CReferenceObject(CID(ID_TYPE, number)) {}
+
+  static const CMinister& GetNull();
+  // The minister entered under (ID_TYPE, number); null when there is none.
+  static CMinister* Find(uint32_t number);
+
+  bool IsReal() const { return !GetId().IsNull(); }
+
+  // "name"; the id is the block's key.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+};
