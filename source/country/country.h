@@ -453,6 +453,10 @@ public:
   CString GetName() const;
   // Whether the first fog-of-war entry naming the country lasts beyond today.
   bool IsFogOfWarRemovedFor(int32_t otherIndex) const;
+  // The share of blockaded or lost ports among the owned ports with a naval base of level 1 or more in the
+  // acting capital's area or on its continent; 0 without such ports. Stored and answered.
+  CFixedPoint UpdateBlockadedPortShare();
+  CFixedPoint GetBlockadedPortShare() const { return m_BlockadedPortShare; }
 
   // The diplomatic actions that wait for an answer, owned, in the order they came. They belong to this
   // machine: only a country with an AI object or the local player's keeps them.
@@ -485,6 +489,7 @@ private:
   int32_t m_NumOfAllies = 0;
   int32_t m_NumOfVassals = 0;
   CFixedPoint m_DiplomacyRating;
+  CFixedPoint m_BlockadedPortShare;
 
 public:
 

@@ -79,6 +79,7 @@ void CCountry::ResetRelations()
   m_NumOfAllies = 0;
   m_NumOfVassals = 0;
   m_DiplomacyRating = CFixedPoint();
+  m_BlockadedPortShare = CFixedPoint();
 }
 
 bool CCountry::IsNeighbour(const CCountryTag& other) const
