@@ -885,13 +885,6 @@ COwnerArea* CCountry::GetCapitalArea() const
   return capital->GetOwnerArea();
 }
 
-bool CCountry::CanEnterProvince(const CProvince& province) const
-{
-  const CCountryTag& controller = province.GetController();
-  return controller.IsNull() || controller.GetIndex() == m_Tag.GetIndex() || IsEnemy(controller) ||
-         GetRelation(controller).HasMilitaryAccess();
-}
-
 // --- The table ---
 
 namespace

@@ -365,9 +365,12 @@ public:
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
   COwnerArea* GetCapitalArea() const;
 
-  // Whether the country's units may enter the province: land it controls, land of no one, land of an
-  // enemy, or land whose controller gives it military access.
+  // Whether the country's units may enter the province: not a strait its enemies close; by the wars with
+  // its owner or controller (a limited defensive war only where it defends); the sea; land of a friend,
+  // access counting; land of no one; for the rebels anything (country/reachability.cpp).
   bool CanEnterProvince(const CProvince& province) const;
+  // The same with straits open.
+  bool CanEnterProvinceIgnoringStraits(const CProvince& province) const;
   // The tags of the countries bordering this one.
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }
