@@ -68,6 +68,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
     province->UpdateNightFlag();
     province->UpdateSeason();
   }
+  for (const CCountry* country : state.GetCountries())
+    CProvince::UpdateBlockadesOf(country->GetCountryTag());
   state.SetGameStarted(true);
 }
 

@@ -819,6 +819,7 @@ void CCountry::Reset()
   }
   m_CapitalId = 0;
   ClearPendingActions();
+  ResetRelations();
   m_Units.RemoveAll();
   ResetRecords();
 }
@@ -827,20 +828,6 @@ void CCountry::AddUnit(CUnit* unit)
 {
   if (unit != nullptr && !m_Units.Contains(unit))
     m_Units.Append(unit);
-}
-
-void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
-{
-  if (action != nullptr)
-    m_PendingActions.Append(action.release());
-}
-
-void CCountry::ClearPendingActions()
-{
-  const CList<CDiplomaticAction*> actions = m_PendingActions;
-  m_PendingActions.RemoveAll();
-  for (CDiplomaticAction* action : actions)
-    delete action;
 }
 
 void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
@@ -928,13 +915,6 @@ COwnerArea* CCountry::GetCapitalArea() const
   if (m_CapitalId == 0 || capital == nullptr || !capital->GetOwnerArea()->IsValid())
     return nullptr;
   return capital->GetOwnerArea();
-}
-
-bool CCountry::CanEnterProvince(const CProvince& province) const
-{
-  const CCountryTag& controller = province.GetController();
-  return controller.IsNull() || controller.GetIndex() == m_Tag.GetIndex() || IsEnemy(controller) ||
-         GetRelation(controller).HasMilitaryAccess();
 }
 
 // --- The table ---

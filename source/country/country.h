@@ -41,6 +41,7 @@
 #include <vector>
 
 class CBuilding;
+class CCasusBelli;
 class CCommand;
 class CConstruction;
 class CController;
@@ -49,15 +50,18 @@ class CDistributionSetting;
 class CFaction;
 class CGraphicalCultureType;
 class CIdeology;
+class COccupationPolicy;
 class CRule;
 class CSubUnitDefinition;
 class CTechnology;
 class CTradeRoute;
+class CWar;
 class CInGameIdler;
 class CLeader;
 class COwnerArea;
 class CPlayer;
 class CProvince;
+class CTechnology;
 class CUnit;
 class ScriptReader;
 
@@ -77,15 +81,63 @@ public:
   void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
   bool HasMilitaryAccess() const { return m_MilitaryAccess; }
   void SetMilitaryAccess(bool access) { m_MilitaryAccess = access; }
-  // The relation value, -200 to 200.
+
+  // --- Relation value, threat, alliance, war, claims, diplomats and occupation ---
+  static constexpr CFixedPoint MAX_VALUE = CFixedPoint(200);
+  // The relation value, -200 to +200; setting it marks the status changed.
   CFixedPoint GetValue() const { return m_Value; }
+  void SetValue(CFixedPoint value);
+  bool IsChanged() const { return m_Changed; }
+  void SetChanged(bool changed) { m_Changed = changed; }
+  // The threat the target poses to the country.
+  CFixedPoint GetThreat() const { return m_Threat; }
+  void SetThreat(CFixedPoint threat) { m_Threat = threat; }
+  bool HasAlliance() const { return m_Alliance; }
+  void SetAlliance(bool alliance) { m_Alliance = alliance; }
+  // The war the two fight, not owned; null for none, and also while only the war flag is set. Setting one
+  // sets the war flag, setting none clears it.
+  CWar* GetWar() const { return m_WarObject; }
+  void SetWarObject(CWar* war)
+  {
+    m_WarObject = war;
+    m_War = war != nullptr;
+  }
+  // A claim on the target: the flag set, or claims registered.
+  bool HasCasusBelli() const { return m_CasusBelliFlag || m_CasusBelliCount > 0; }
+  bool GetCasusBelliFlag() const { return m_CasusBelliFlag; }
+  void SetCasusBelliFlag(bool flag) { m_CasusBelliFlag = flag; }
+  int32_t GetCasusBelliCount() const { return m_CasusBelliCount; }
+  // The claims registered against the target, not owned (the game state's diplomacy holds them).
+  const CList<CCasusBelli*>& GetCasusBelli() const { return m_CasusBelli; }
+  // Appends the claim and raises the count.
+  void AddCasusBelli(CCasusBelli* claim)
+  {
+    m_CasusBelli.Append(claim);
+    ++m_CasusBelliCount;
+  }
+  // The date up to which a diplomat sent to the target is under way.
+  const CTorDate& GetLastSendDiplomatDate() const { return m_DiplomatDate; }
+  void SetLastSendDiplomatDate(const CTorDate& date) { m_DiplomatDate = date; }
+  // The occupation policy held toward the target, not owned; null for none.
+  const COccupationPolicy* GetOccupationPolicy() const { return m_OccupationPolicy; }
+  void SetOccupationPolicy(const COccupationPolicy* policy) { m_OccupationPolicy = policy; }
 
 private:
   CCountryTag m_Target;
-  CFixedPoint m_Value;
   bool m_War = false;
   bool m_FightingTogether = false;
   bool m_MilitaryAccess = false;
+
+  CFixedPoint m_Value;
+  bool m_Changed = false;
+  CFixedPoint m_Threat;
+  bool m_Alliance = false;
+  CWar* m_WarObject = nullptr;
+  bool m_CasusBelliFlag = false;
+  int32_t m_CasusBelliCount = 0;
+  CList<CCasusBelli*> m_CasusBelli;
+  CTorDate m_DiplomatDate;
+  const COccupationPolicy* m_OccupationPolicy = nullptr;
 };
 
 // A list of tags, such as a country's neighbours.
@@ -339,9 +391,12 @@ public:
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
   COwnerArea* GetCapitalArea() const;
 
-  // Whether the country's units may enter the province: land it controls, land of no one, land of an
-  // enemy, or land whose controller gives it military access.
+  // Whether the country's units may enter the province: not a strait its enemies close; by the wars with
+  // its owner or controller (a limited defensive war only where it defends); the sea; land of a friend,
+  // access counting; land of no one; for the rebels anything (country/reachability.cpp).
   bool CanEnterProvince(const CProvince& province) const;
+  // The same with straits open.
+  bool CanEnterProvinceIgnoringStraits(const CProvince& province) const;
   // The tags of the countries bordering this one.
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }
@@ -359,12 +414,84 @@ public:
   CGoodsPool& GetStockpile() { return GetPool(POOL_STOCKPILE); }
   const CGoodsPool& GetStockpile() const { return GetPool(POOL_STOCKPILE); }
 
-  // The diplomatic actions that wait for an answer, owned, in the order they came.
+  // --- Relations, wars and pending diplomatic actions (country/relations.cpp, country/pendingactions.cpp) ---
+
+  // The overlord, the subject flag, the faction, the allies, the vassals, the wars and the neighbour flags are
+  // kept with the queries below ("Diplomacy and war").
+
+  // Whether the other counts as a friend: itself, its overlord or subject, a fellow subject, a fellow faction
+  // member, allied to it or fighting beside it, and with includeAccess also one it gives military access.
+  // The null tag is the friend of every country without an overlord.
+  bool IsFriend(const CCountryTag& other, bool includeAccess) const;
+  // Itself, its overlord or subjects, and for a subject its fellow subjects; never the null tag or "REB".
+  bool IsSameRealm(const CCountryTag& other) const;
+  // The same realm, or fighting a war beside it (an alliance alone is not enough).
+  bool IsAlliedOrCobelligerent(const CCountryTag& other) const;
+  // Empties the list, then appends the game's countries of the same realm or fighting beside this one, in
+  // index order, the country itself among them.
+  CList<CCountryTag>& GetAlliesAndCobelligerents(CList<CCountryTag>& out) const;
+  // Whether the other is in the list of allies.
+  bool CalculateIsAllied(const CCountryTag& other) const;
+  // Both sides take this side's value plus the delta, within -200 and +200.
+  void AddRelationValue(const CCountryTag& other, CFixedPoint delta);
+  // Registers a claim on the other, dated today, in both the relation and the game state's diplomacy;
+  // nothing against itself or a tag outside the table.
+  void AddCasusBelli(const CCountryTag& other);
+  // A diplomat sent on the date is under way for seven days after it.
+  void SetDiplomatEnroute(int32_t otherIndex, const CTorDate& date);
+  CTorDate GetDiplomatEnrouteDate(int32_t otherIndex) const;
+  // Until the current date passes the en-route date.
+  bool HasDiplomatEnroute(const CCountryTag& other) const;
+  // Whether a neighbour in a faction is at war (with limitedOnly, a limited war) with the faction's leader.
+  bool IsNeighbourToFactionHostile(const CFaction* faction, bool limitedOnly) const;
+  bool HasNeighborInFaction(const CFaction* faction) const;
+  // The means over the whole diplomacy table, the null country and the country itself included.
+  CFixedPoint GetAverageRelationValue() const;
+  CFixedPoint GetAverageThreat() const;
+  // Computes, stores and answers the diplomacy rating.
+  CFixedPoint CalcDiplomacyRatingValue();
+  // The highest neutrality at which this country may declare war on the other; never below 0.
+  CFixedPoint GetMaxNeutralityForWarWith(int32_t otherIndex) const;
+  // The technology this country shares with the country; null for none.
+  CTechnology* GetSharedTechnology(const CCountry& country) const;
+  bool HasNavalSuperiority() const;
+  // At war with the other, which controls nothing and whose capital this country controls.
+  bool CanAnnex(const CCountryTag& other) const;
+  // The localised name of the country's tag.
+  CString GetName() const;
+  // Whether the first fog-of-war entry naming the country lasts beyond today.
+  bool IsFogOfWarRemovedFor(int32_t otherIndex) const;
+  // The share of blockaded or lost ports among the owned ports with a naval base of level 1 or more in the
+  // acting capital's area or on its continent; 0 without such ports. Stored and answered.
+  CFixedPoint UpdateBlockadedPortShare();
+  CFixedPoint GetBlockadedPortShare() const { return m_BlockadedPortShare; }
+
+  // The diplomatic actions that wait for an answer, owned, in the order they came. They belong to this
+  // machine: only a country with an AI object or the local player's keeps them.
   const CList<CDiplomaticAction*>& GetPendingActions() const { return m_PendingActions; }
-  // Appends the action.
+  // Dates the action today and appends it; for any other country the action is deleted.
   void AddPendingAction(std::unique_ptr<CDiplomaticAction> action);
+  // Whether a "peace_action" of the country waits.
+  bool HasPendingPeaceFrom(int32_t actorIndex) const;
   // Deletes every pending action.
   void ClearPendingActions();
+  // The list becomes exactly the actions given, in their order, each once; the others are deleted, and
+  // given actions that were not pending are taken over. An empty list clears.
+  void KeepPendingActions(const CList<CDiplomaticAction*>& keep);
+  // Appends the actions the diplomacy screen offers against the target, in their fixed order, leaving out
+  // those not available.
+  std::vector<std::unique_ptr<CDiplomaticAction>>& GetDiplomaticActions(
+      const CCountryTag& target, std::vector<std::unique_ptr<CDiplomaticAction>>& out) const;
+
+private:
+  // The relation toward the country of the index; null outside the table.
+  CDiplomacyStatus* FindRelation(int32_t index) const;
+  // Back to no overlord, faction, allies or wars (Reset).
+  void ResetRelations();
+
+  CFixedPoint m_BlockadedPortShare;
+
+public:
 
   // --- The country's steps in the game state's updates; the country simulation fills them in ---
 
@@ -456,7 +583,7 @@ public:
   CPoint<CFixedPoint> GetAlignmentCord() const { return {m_Alignment.GetX(), m_Alignment.GetY()}; }
   // The null faction when the country belongs to none.
   CFaction* GetFaction() const;
-  // Not owned; null leaves the country without a faction.
+  // Not owned; null leaves the country without a faction (GetFaction then gives the null faction).
   void SetFaction(CFaction* faction) { m_Faction = faction; }
   // A faction is set and is a real one.
   bool HasFaction() const;
@@ -468,14 +595,19 @@ public:
   // Diplomacy and war.
   const CList<CCountryTag>& GetAllies() const { return m_Allies; }
   CList<CCountryTag>& GetAllies() { return m_Allies; }
-  int32_t GetNumOfAllies() const { return m_NumberOfAllies; }
+  // The stored counts, kept by the country's knowledge refresh.
+  int32_t GetNumOfAllies() const { return m_NumOfAllies; }
+  void SetNumOfAllies(int32_t count) { m_NumOfAllies = count; }
   const CList<CCountryTag>& GetVassals() const { return m_Vassals; }
   CList<CCountryTag>& GetVassals() { return m_Vassals; }
-  int32_t GetNumberOfVassals() const { return m_NumberOfVassals; }
+  int32_t GetNumOfVassals() const { return m_NumOfVassals; }
+  void SetNumOfVassals(int32_t count) { m_NumOfVassals = count; }
   // The null tag for an independent country.
   const CCountryTag& GetOverlord() const { return m_Overlord; }
-  // The Lua "IsPuppet" and "IsSubject" alike.
+  void SetOverlord(const CCountryTag& overlord) { m_Overlord = overlord; }
+  // Set while the country is a puppet or other subject of its overlord: the Lua "IsPuppet" and "IsSubject".
   bool IsPuppet() const { return m_Puppet; }
+  void SetPuppet(bool puppet) { m_Puppet = puppet; }
   const CCountryList& GetCurrentAtWarWith() const { return m_AtWarWith; }
   CCountryList& GetCurrentAtWarWith() { return m_AtWarWith; }
   bool IsAtWar() const { return m_AtWar; }
@@ -791,9 +923,9 @@ private:
   CController* m_Controller = nullptr;
   CFaction* m_Faction = nullptr;
   CList<CCountryTag> m_Allies;
-  int32_t m_NumberOfAllies = 0;
+  int32_t m_NumOfAllies = 0;
   CList<CCountryTag> m_Vassals;
-  int32_t m_NumberOfVassals = 0;
+  int32_t m_NumOfVassals = 0;
   CCountryTag m_Overlord;
   bool m_Puppet = false;
   CCountryList m_AtWarWith;

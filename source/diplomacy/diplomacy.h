@@ -1,12 +1,30 @@
 // CDiplomacy: the game state's holder of the diplomatic relations made during a game, saved with it. So far
-// empty: the relations come with their subsystem.
+// the casus belli claims that countries register.
 #pragma once
 
+#include "core/list.h"
+#include "diplomacy/relation.h"
 #include "script/persistent.h"
+
+#include <cstdint>
+#include <memory>
 
 class CDiplomacy : public CPersistent
 {
 public:
-  // Empties the relations (a new game).
-  void Reset() {}
+  CDiplomacy() = default;
+  CDiplomacy(const CDiplomacy&) = delete;
+  CDiplomacy& operator=(const CDiplomacy&) = delete;
+  ~CDiplomacy() override { Reset(); }
+
+  // Takes the relation, appended after those made before. The flag's meaning belongs to the relation
+  // subsystem; so far it changes nothing.
+  void AddRelation(std::unique_ptr<CRelation> relation, int32_t flag);
+  // Owned, in the order they were added.
+  const CList<CRelation*>& GetRelations() const { return m_Relations; }
+  // Deletes the relations (a new game).
+  void Reset();
+
+private:
+  CList<CRelation*> m_Relations;
 };

@@ -1,4 +1,5 @@
-// CWar: a war, running or ended, as far as the game state keeps it so far: its name and its two sides.
+// CWar: a war, running or ended, as far as the game state and the relation queries keep it so far: its name,
+// its two sides, whether it is limited, and the countries a limited defensive war defends.
 #pragma once
 
 #include "core/list.h"
@@ -23,8 +24,24 @@ public:
   void RemoveAttacker(const CCountryTag& tag) { m_Attackers.Remove(tag); }
   void RemoveDefender(const CCountryTag& tag) { m_Defenders.Remove(tag); }
 
+  // A limited war ("limited"); a limited defensive war ("is_def_limited") with the countries it defends
+  // ("limited_defended").
+  bool IsLimited() const { return m_Limited; }
+  void SetLimited(bool limited) { m_Limited = limited; }
+  bool IsDefensiveLimited() const { return m_DefensiveLimited; }
+  void SetDefensiveLimited(bool limited) { m_DefensiveLimited = limited; }
+  const CList<CCountryTag>& GetLimitedDefended() const { return m_LimitedDefended; }
+  void AddLimitedDefended(const CCountryTag& tag)
+  {
+    if (!m_LimitedDefended.Contains(tag))
+      m_LimitedDefended.Append(tag);
+  }
+
 private:
   CString m_Name;
   CList<CCountryTag> m_Attackers;
   CList<CCountryTag> m_Defenders;
+  bool m_Limited = false;
+  bool m_DefensiveLimited = false;
+  CList<CCountryTag> m_LimitedDefended;
 };

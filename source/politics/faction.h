@@ -1,7 +1,9 @@
 // CFaction: an alliance bloc of countries, one per ideology group that has one. So far what the game state
-// asks of it: its name, its members and its reset. CNullFaction stands for "no faction".
+// and the relation queries ask of it: its name, its members, the neutrality bonus for war of its members
+// and its reset. CNullFaction stands for "no faction".
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "country/countrytag.h"
@@ -26,6 +28,10 @@ public:
   }
   // The first member; the null tag without members.
   CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }
+  // Added to the highest neutrality at which a member may declare war; 0 until the faction definitions
+  // give one, always 0 for the null faction.
+  virtual CFixedPoint GetNeutralityForWarBonus() const { return m_NeutralityForWarBonus; }
+  void SetNeutralityForWarBonus(CFixedPoint bonus) { m_NeutralityForWarBonus = bonus; }
   // Marks the faction as handled for the day; the game state's daily update clears it.
   bool IsMarked() const { return m_Marked; }
   void SetMarked(bool marked) { m_Marked = marked; }
@@ -40,6 +46,7 @@ private:
   CString m_Name;
   CList<CCountryTag> m_Members;
   bool m_Marked = false;
+  CFixedPoint m_NeutralityForWarBonus;
 };
 
 class CNullFaction : public CFaction
@@ -48,6 +55,7 @@ public:
   // The one null faction.
   static CNullFaction* GetInstance();
   bool IsValid() const override { return false; }
+  CFixedPoint GetNeutralityForWarBonus() const override { return CFixedPoint(); }
 
 private:
   CNullFaction() : CFaction(CString()) {}

@@ -169,6 +169,12 @@ public:
   bool HasUsablePort() const;
   bool IsBlockaded() const { return m_Blockaded; }
   void SetBlockaded(bool blockaded) { m_Blockaded = blockaded; }
+  // Blockaded when ships of the controller's enemies lie in the port's sea zone, listing their countries
+  // once each; then the owner's share of blockaded ports follows. A province without owner, port or naval
+  // base is not blockaded and keeps its last list (province/blockade.cpp).
+  void UpdateBlockade();
+  // Every province the country owns, in its list's order.
+  static void UpdateBlockadesOf(const CCountryTag& tag);
   // How good the port is: its naval base's level.
   CFixedPoint GetPortRankValue() const { return GetNavalBaseLevel(); }
   // A strait sea zone is closed to a country when the country controlling its paired land province is an

@@ -26,6 +26,8 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -154,8 +156,9 @@ void CGameState::HourlyUpdate()
           continue;
         Trace("CDiplomaticAction::CreateCommand", country->GetCountryTag().GetIndex());
         action->SetType(CDiplomaticAction::ACCEPT);
-        if (session != nullptr)
-          session->PostCommand(action->CreateCommand());
+        std::unique_ptr<CCommand> command = action->CreateCommand();
+        if (session != nullptr && command != nullptr)
+          session->PostCommand(std::move(command));
       }
     }
     Trace("CCountry::ClearPendingActions", country->GetCountryTag().GetIndex());

@@ -90,3 +90,12 @@ int32_t GetEnemyNavalStrength(const CList<CUnit*>& units, const CCountryTag& tag
       strength += unit->GetEquipmentStrength().GetRaw();
   return static_cast<int32_t>(strength / 1000 / 1000);
 }
+
+int32_t GetTotalNumOfWarShips(const CList<CUnit*>& units)
+{
+  int32_t ships = 0;
+  for (const CUnit* unit : units)
+    if (unit->IsNavy())
+      ships += unit->GetSubUnitCount();
+  return ships;
+}

@@ -139,6 +139,9 @@ private:
 // (at war with it, or either of them the rebels), divided by 1000 toward zero.
 int32_t GetEnemyNavalStrength(const CList<CUnit*>& units, const CCountryTag& tag);
 
+// The ships of the list's fleets: every navy's sub-units.
+int32_t GetTotalNumOfWarShips(const CList<CUnit*>& units);
+
 // The path rules of a unit class, read off the entry test it declares or inherits.
 template <typename Unit> SUnitPathRules UnitPathRulesOf()
 {

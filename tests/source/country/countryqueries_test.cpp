@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -324,5 +325,16 @@ TEST(CountryLuaClassTest, TheNamesAndTheirMembersAreTheCheckedInList)
   }
   EXPECT_EQ(functions.size(), 162u) << "two names share their function";
 }
+
+// The relation queries the table names are real members of the country, with the arguments their callers pass.
+static_assert(std::is_same_v<decltype(&CCountry::IsFriend), bool (CCountry::*)(const CCountryTag&, bool) const>);
+static_assert(std::is_same_v<decltype(&CCountry::CalculateIsAllied), bool (CCountry::*)(const CCountryTag&) const>);
+static_assert(std::is_same_v<decltype(&CCountry::HasDiplomatEnroute), bool (CCountry::*)(const CCountryTag&) const>);
+static_assert(
+    std::is_same_v<decltype(&CCountry::HasNeighborInFaction), bool (CCountry::*)(const CFaction*) const>);
+static_assert(std::is_same_v<decltype(&CCountry::IsNeighbourToFactionHostile),
+                             bool (CCountry::*)(const CFaction*, bool) const>);
+static_assert(
+    std::is_same_v<decltype(&CCountry::GetMaxNeutralityForWarWith), CFixedPoint (CCountry::*)(int32_t) const>);
 
 } // namespace

@@ -771,6 +771,8 @@ TEST_F(PolicyTest, HeapSearchesFollowTheirOwnRules)
   EXPECT_TRUE(search.FindAccessPath(m_Own, &Province(4), &Province(5), path));
   EXPECT_EQ(Values(path), (std::vector<int32_t>{1, 5}));
   path.RemoveAll();
+  // Land of no one is open to all: the enemy owns it too.
+  Province(5).SetOwner(m_Enemy);
   Province(5).SetController(m_Enemy);
   m_Own.GetCountry()->SetAtWarWith(m_Enemy, false);
   EXPECT_FALSE(search.FindLandAccessPath(m_Own, &Province(4), &Province(5), path)) << "no access to enemy land";

@@ -297,6 +297,8 @@ TEST_F(GameClockTest, WithTheAIStoppedTheIssuerAnswersPendingActionsOfAICountrie
   CCountry& ai = *state.GetCountry(1);
   CCountry& human = *state.GetCountry(2);
   state.SetController(human.GetCountryTag(), 1);
+  // The issuer holds the AI objects of the computer's countries.
+  ai.SetAI(std::make_unique<CTorAI>(ai.GetCountryTag()));
   CDiplomaticAction::EType answered = CDiplomaticAction::DECLINE;
   CDiplomaticAction::EType unanswered = CDiplomaticAction::DECLINE;
   CDiplomaticAction::EType humans = CDiplomaticAction::DECLINE;
@@ -331,7 +333,10 @@ TEST_F(GameClockTest, AMachineThatIsNotTheIssuerClearsPendingActionsWithoutAnswe
   CCurrentGameState& state = game.GetGameState();
   state.SetAIStopped(true);
   CDiplomaticAction::EType final = CDiplomaticAction::DECLINE;
+  // With an AI object, so that the country keeps the action.
+  state.GetCountry(1)->SetAI(std::make_unique<CTorAI>(state.GetCountry(1)->GetCountryTag()));
   state.GetCountry(1)->AddPendingAction(std::make_unique<CTestAction>(true, &final));
+  ASSERT_EQ(state.GetCountry(1)->GetPendingActions().GetSize(), 1);
   state.HourlyUpdate();
   EXPECT_TRUE(state.GetCountry(1)->GetPendingActions().IsEmpty());
   EXPECT_EQ(final, CDiplomaticAction::PROPOSE);

@@ -1,0 +1,149 @@
+// The diplomatic actions a country waits to see answered, and those the diplomacy screen offers it against
+// another country. Pending actions belong to the machine that holds them: nothing of them reaches the game
+// except the commands their answers post.
+#include "country/country.h"
+
+#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticactions.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+enum EExtraSetting : int32_t
+{
+  EXTRA_NONE,
+  EXTRA_LIMITED_DEFENSIVE,
+  EXTRA_CALL_ALLY,
+  EXTRA_EXPEDITION_MODE_1,
+  EXTRA_EXPEDITION_MODE_0,
+};
+
+struct SOfferedAction
+{
+  int32_t keyword;
+  int32_t value;
+  EExtraSetting extra;
+};
+
+// The actions the diplomacy screen offers, in the order it shows them.
+constexpr SOfferedAction OFFERED_ACTIONS[] = {
+    {KEYWORD_RECOGNITION, 0, EXTRA_NONE},
+    {KEYWORD_DECLAREWAR, 1, EXTRA_NONE},
+    {KEYWORD_LIMITED_WAR, 0, EXTRA_NONE},
+    {KEYWORD_LIMITED_DEFENSIVE_WAR, 0, EXTRA_LIMITED_DEFENSIVE},
+    {KEYWORD_NEGOTIATIONS, 0, EXTRA_NONE},
+    {KEYWORD_CALLACTION, 0, EXTRA_CALL_ALLY},
+    {KEYWORD_SEND_EXPEDITION, 1, EXTRA_NONE},
+    {KEYWORD_SEND_EXPEDITION, 0, EXTRA_EXPEDITION_MODE_1},
+    {KEYWORD_SEND_EXPEDITION, 0, EXTRA_EXPEDITION_MODE_0},
+    {KEYWORD_SHARE_TECHNOLOGY, 1, EXTRA_NONE},
+    {KEYWORD_SHARE_TECHNOLOGY, 0, EXTRA_NONE},
+    {KEYWORD_PEACE_ACTION, 1, EXTRA_NONE},
+    {KEYWORD_ALLIANCEACTION, 0, EXTRA_NONE},
+    {KEYWORD_ALLIANCEACTION, 1, EXTRA_NONE},
+    {KEYWORD_NAP, 0, EXTRA_NONE},
+    {KEYWORD_NAP, 1, EXTRA_NONE},
+    {KEYWORD_GUARANTEEACTION, 1, EXTRA_NONE},
+    {KEYWORD_MILACCESS, 0, EXTRA_NONE},
+    {KEYWORD_MILACCESS, 1, EXTRA_NONE},
+    {KEYWORD_OFFERMILACCESS, 0, EXTRA_NONE},
+    {KEYWORD_OFFERMILACCESS, 1, EXTRA_NONE},
+    {KEYWORD_INFLUENCE_LEADERS, 1, EXTRA_NONE},
+    {KEYWORD_INFLUENCE_LEADERS, 0, EXTRA_NONE},
+    {KEYWORD_EMBARGO_ACTION, 1, EXTRA_NONE},
+    {KEYWORD_EMBARGO_ACTION, 0, EXTRA_NONE},
+};
+
+// The count field of an expeditionary force offered by mode.
+constexpr int32_t EXPEDITION_OFFER_COUNT = 3;
+
+// The call to arms picks its ally before anything else; a limited defensive war takes its flag before its
+// value becomes 1, and then lists the countries it defends.
+void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
+{
+  auto* call = dynamic_cast<CCallAllyAction*>(&action);
+  if (offer.extra == EXTRA_CALL_ALLY && call != nullptr)
+    call->PrepareAlly();
+  action.SetValue(offer.value);
+  if (auto* war = dynamic_cast<CDeclareWarAction*>(&action); offer.extra == EXTRA_LIMITED_DEFENSIVE && war != nullptr)
+  {
+    war->SetLimitedDefensive(true);
+    war->SetValue(1);
+    war->GenerateDefendedList();
+  }
+  auto* expedition = dynamic_cast<CSendExpeditionaryForceAction*>(&action);
+  if ((offer.extra == EXTRA_EXPEDITION_MODE_1 || offer.extra == EXTRA_EXPEDITION_MODE_0) && expedition != nullptr)
+  {
+    expedition->SetExpeditionMode(offer.extra == EXTRA_EXPEDITION_MODE_1 ? 1 : 0);
+    expedition->SetCount(EXPEDITION_OFFER_COUNT);
+  }
+}
+} // namespace
+
+void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
+{
+  if (action == nullptr)
+    return;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CCountryTag& local = state->GetLocalCountry();
+  // Only this machine's AI and its player answer actions; anyone else's copy would never be handled.
+  if (!HasAI() && (local.GetIndex() == 0 || local.GetIndex() != m_Tag.GetIndex()))
+    return;
+  action->SetDate(state->GetCurrentDate());
+  m_PendingActions.Append(action.release());
+}
+
+bool CCountry::HasPendingPeaceFrom(int32_t actorIndex) const
+{
+  for (const CDiplomaticAction* action : m_PendingActions)
+    if (action->GetKeyword() == KEYWORD_PEACE_ACTION && action->GetActor().GetIndex() == actorIndex)
+      return true;
+  return false;
+}
+
+void CCountry::ClearPendingActions()
+{
+  const CList<CDiplomaticAction*> actions = m_PendingActions;
+  m_PendingActions.RemoveAll();
+  for (CDiplomaticAction* action : actions)
+    delete action;
+}
+
+void CCountry::KeepPendingActions(const CList<CDiplomaticAction*>& keep)
+{
+  if (keep.IsEmpty())
+  {
+    ClearPendingActions();
+    return;
+  }
+  const CList<CDiplomaticAction*> pending = m_PendingActions;
+  m_PendingActions.RemoveAll();
+  for (CDiplomaticAction* action : pending)
+    if (!keep.Contains(action))
+      delete action;
+  // Each once: a list that named an action twice would otherwise have it deleted twice.
+  for (CDiplomaticAction* action : keep)
+    if (action != nullptr && !m_PendingActions.Contains(action))
+      m_PendingActions.Append(action);
+}
+
+std::vector<std::unique_ptr<CDiplomaticAction>>& CCountry::GetDiplomaticActions(
+    const CCountryTag& target, std::vector<std::unique_ptr<CDiplomaticAction>>& out) const
+{
+  for (const SOfferedAction& offer : OFFERED_ACTIONS)
+  {
+    std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(offer.keyword);
+    if (action == nullptr)
+      continue;
+    action->SetActor(m_Tag);
+    action->SetRecipient(target);
+    ApplyOffer(*action, offer);
+    if (action->GetAvailability(nullptr) > 0)
+      out.push_back(std::move(action));
+  }
+  return out;
+}

@@ -1,0 +1,75 @@
+// Where a country's reach ends: the provinces its units may enter and its ports' blockades.
+#include "country/country.h"
+
+#include "diplomacy/war.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+CFixedPoint CCountry::UpdateBlockadedPortShare()
+{
+  const CGameState& state = *CCurrentGameState::GetInstance();
+  const CProvince* capital = m_ActingCapital != 0 ? state.GetProvince(m_ActingCapital) : nullptr;
+  int32_t ports = 0;
+  int32_t lost = 0;
+  if (capital != nullptr)
+    for (const int32_t id : m_OwnedProvinces)
+    {
+      const CProvince* province = state.GetProvince(id);
+      if (province == nullptr || province->GetOwner().IsNull() || !province->HasPort() ||
+          province->GetNavalBaseLevel() < 1)
+        continue;
+      const COwnerArea* area = capital->GetOwnerArea();
+      const bool inArea = area->IsValid() && province->GetOwnerArea() == area;
+      const CContinent* continent = capital->GetContinent();
+      const bool onContinent = continent != nullptr && province->GetContinent() == continent;
+      if (!inArea && !onContinent)
+        continue;
+      ++ports;
+      if (province->IsBlockaded() || !(province->GetController() == province->GetOwner()))
+        ++lost;
+    }
+  m_BlockadedPortShare =
+      ports > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{lost} * 1000 / ports)) : CFixedPoint();
+  return m_BlockadedPortShare;
+}
+
+namespace
+{
+bool IsLimitedDefensive(const CWar* war) { return war != nullptr && war->IsDefensiveLimited(); }
+} // namespace
+
+bool CCountry::CanEnterProvince(const CProvince& province) const
+{
+  if (province.IsClosedStrait(m_Tag))
+    return false;
+  return CanEnterProvinceIgnoringStraits(province);
+}
+
+bool CCountry::CanEnterProvinceIgnoringStraits(const CProvince& province) const
+{
+  const CCountryTag& owner = province.GetOwner();
+  const CCountryTag& controller = province.GetController();
+  const CDiplomacyStatus& towardOwner = GetRelation(owner);
+  if (towardOwner.HasWar())
+    return !IsLimitedDefensive(towardOwner.GetWar());
+  const CDiplomacyStatus& towardController = GetRelation(controller);
+  if (towardController.HasWar())
+  {
+    const CWar* war = towardController.GetWar();
+    return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
+  }
+  // A limited defensive war lets the defender into the land it defends while its owner holds it.
+  for (const CCountryTag& enemy : m_AtWarWith)
+  {
+    const CWar* war = GetRelation(enemy).GetWar();
+    if (IsLimitedDefensive(war) && war->GetLimitedDefended().Contains(owner) && controller == owner)
+      return true;
+  }
+  if (province.GetTemplate() == nullptr || !province.GetTemplate()->IsLand())
+    return true;
+  if (IsFriend(controller, true) || IsFriend(owner, true))
+    return true;
+  return owner.GetIndex() == 0 || IsRebels();
+}

@@ -1,0 +1,15 @@
+#include "diplomacy/diplomacy.h"
+
+void CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation, int32_t flag)
+{
+  if (relation != nullptr)
+    m_Relations.Append(relation.release());
+}
+
+void CDiplomacy::Reset()
+{
+  const CList<CRelation*> relations = m_Relations;
+  m_Relations.RemoveAll();
+  for (CRelation* relation : relations)
+    delete relation;
+}

@@ -1,0 +1,149 @@
+#include "country/country.h"
+
+#include "diplomacy/war.h"
+#include "source/map/sampleworld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The asking country and five others on the sample world: Highmoor (2) is land, the Middle Sea (11) a sea
+// zone whose strait pairs with Amberton (3).
+class CanEnterProvinceTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleWorldTest::SetUp();
+    for (const char* letters : {"ASK", "OWN", "CTL", "DEF", "NEU", "REB"})
+      m_Tags.push_back(AddCountry(letters));
+  }
+
+  CCountryTag Tag(const char* letters) const
+  {
+    for (const CCountryTag& tag : m_Tags)
+      if (std::string(tag.GetTag()) == letters)
+        return tag;
+    return NULL_COUNTRY_TAG;
+  }
+  CCountry& Country(const char* letters) const { return *Tag(letters).GetCountry(); }
+  void Hold(int32_t id, const char* owner, const char* controller)
+  {
+    Province(id).SetOwner(Tag(owner));
+    Province(id).SetController(Tag(controller));
+  }
+  // A limited defensive war of the asking country against the other, defending the countries named.
+  void LimitedDefensiveWar(const char* other, std::initializer_list<const char*> defended)
+  {
+    m_War->SetDefensiveLimited(true);
+    for (const char* letters : defended)
+      m_War->AddLimitedDefended(Tag(letters));
+    Country("ASK").GetRelation(Tag(other)).SetWarObject(m_War.get());
+    Country("ASK").GetCurrentAtWarWith().Append(Tag(other));
+  }
+
+  std::vector<CCountryTag> m_Tags;
+  std::unique_ptr<CWar> m_War;
+};
+
+TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t province;
+    std::function<void()> setUp;
+    bool enters;
+  };
+  const SCase cases[] = {
+      {"land of no one", 2, [&] { Hold(2, "---", "---"); }, true},
+      {"a stranger's land", 2, [&] { Hold(2, "NEU", "NEU"); }, false},
+      {"a stranger's sea", 11, [&] { Hold(11, "NEU", "NEU"); }, true},
+      {"its own land", 2, [&] { Hold(2, "ASK", "ASK"); }, true},
+      {"the land of an enemy", 2,
+       [&]
+       {
+         Hold(2, "OWN", "OWN");
+         Country("ASK").SetAtWarWith(Tag("OWN"), true);
+       },
+       true},
+      {"the land of a limited defensive war's enemy", 2,
+       [&]
+       {
+         Hold(2, "OWN", "OWN");
+         LimitedDefensiveWar("OWN", {});
+       },
+       false},
+      {"defended land held by the enemy", 2,
+       [&]
+       {
+         Hold(2, "DEF", "CTL");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       true},
+      {"undefended land held by the enemy", 2,
+       [&]
+       {
+         Hold(2, "NEU", "CTL");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       false},
+      {"defended land its owner holds", 2,
+       [&]
+       {
+         Hold(2, "DEF", "DEF");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       true},
+      {"defended land a third holds", 2,
+       [&]
+       {
+         Hold(2, "DEF", "NEU");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       false},
+      {"an ally's land", 2,
+       [&]
+       {
+         Hold(2, "NEU", "NEU");
+         Country("NEU").GetRelation(Tag("ASK")).SetAlliance(true);
+       },
+       true},
+      {"land with access", 2,
+       [&]
+       {
+         Hold(2, "NEU", "NEU");
+         Country("ASK").GetRelation(Tag("NEU")).SetMilitaryAccess(true);
+       },
+       true},
+      {"a stranger's land the rebels hold", 2, [&] { Hold(2, "NEU", "REB"); }, false},
+      {"a closed strait", 11,
+       [&]
+       {
+         Hold(3, "CTL", "CTL");
+         Country("CTL").SetAtWarWith(Tag("ASK"), true);
+         Province(11).SetStraitLandProvince(3);
+       },
+       false},
+  };
+  for (const SCase& c : cases)
+  {
+    for (const CCountryTag& tag : m_Tags)
+      tag.GetCountry()->Reset();
+    m_War = std::make_unique<CWar>(CString("war"));
+    Province(11).SetStraitLandProvince(0);
+    c.setUp();
+    EXPECT_EQ(Country("ASK").CanEnterProvince(Province(c.province)), c.enters) << c.name;
+  }
+  // Straits aside, the strait is the sea; the rebels go anywhere.
+  EXPECT_TRUE(Country("ASK").CanEnterProvinceIgnoringStraits(Province(11)));
+  Hold(2, "NEU", "NEU");
+  EXPECT_TRUE(Country("REB").CanEnterProvince(Province(2)));
+  EXPECT_FALSE(Country("ASK").CanEnterProvince(Province(2)));
+}
+} // namespace
