@@ -12,6 +12,7 @@
 #include "scene/shadermaterial.h"
 #include "script/keywords.h"
 #include "support/eglplatform.h"
+#include "support/glsampledata.h"
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,7 @@ class GLMeshTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    m_Platform = std::make_shared<CEGLPlatform>();
-    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
-    std::shared_ptr<CEGLPlatform> platform = m_Platform;
-    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(m_Platform));
     // Full screen takes the settings' size; the pictures are the viewport's corner of it.
     m_Settings.SetFullScreen(true);
     m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
