@@ -5,7 +5,9 @@
 #include "gfx/device.h"
 #include "recording/recordingdirect3d.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,17 @@ public:
   ~RecordingBackEnd() { SetDirect3DFactory({}); }
   RecordingBackEnd(const RecordingBackEnd&) = delete;
   RecordingBackEnd& operator=(const RecordingBackEnd&) = delete;
+
+  // The recorded lines that start with one of the prefixes, in order.
+  std::vector<std::string> LinesStartingWith(std::initializer_list<const char*> prefixes) const
+  {
+    std::vector<std::string> lines;
+    for (const std::string& line : record->GetLines())
+      for (const char* prefix : prefixes)
+        if (line.rfind(prefix, 0) == 0)
+          lines.push_back(line);
+    return lines;
+  }
 
   // The calls of every Direct3D object made, in order.
   std::shared_ptr<CCallRecord> record = std::make_shared<CCallRecord>();

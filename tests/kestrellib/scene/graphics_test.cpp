@@ -67,12 +67,7 @@ protected:
   // The record's lines that start with one of the prefixes.
   std::vector<std::string> Calls(std::initializer_list<const char*> prefixes) const
   {
-    std::vector<std::string> lines;
-    for (const std::string& line : m_BackEnd.record->GetLines())
-      for (const char* prefix : prefixes)
-        if (line.rfind(prefix, 0) == 0)
-          lines.push_back(line);
-    return lines;
+    return m_BackEnd.LinesStartingWith(prefixes);
   }
 
   RecordingBackEnd m_BackEnd;

@@ -124,15 +124,10 @@ protected:
     m_Objects2d.push_back(object);
     return object;
   }
-  // The record's lines from the first that starts with `from`, keeping those that start with a prefix.
+  // The record's lines that start with one of the prefixes.
   std::vector<std::string> Lines(std::initializer_list<const char*> prefixes) const
   {
-    std::vector<std::string> lines;
-    for (const std::string& line : m_BackEnd.record->GetLines())
-      for (const char* prefix : prefixes)
-        if (line.rfind(prefix, 0) == 0)
-          lines.push_back(line);
-    return lines;
+    return m_BackEnd.LinesStartingWith(prefixes);
   }
   const std::string& EffectNumber() const { return m_EffectNumber; }
 

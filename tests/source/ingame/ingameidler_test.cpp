@@ -125,12 +125,8 @@ TEST_F(InGameIdlerTest, AFrameIsClearedToBlackBeforeBothLayers)
   CGraphics graphics(nullptr, &settings);
   backEnd.record->Clear();
   m_Idler.Update(true);
-  std::vector<std::string> calls;
-  for (const std::string& line : backEnd.record->GetLines())
-    for (const char* call : {"TestCooperativeLevel(", "BeginScene(", "Clear(", "SetRenderState(D3DRS_ZWRITEENABLE, 0",
-                             "EndScene(", "Present("})
-      if (line.rfind(call, 0) == 0)
-        calls.push_back(line);
+  const std::vector<std::string> calls = backEnd.LinesStartingWith(
+      {"TestCooperativeLevel(", "BeginScene(", "Clear(", "SetRenderState(D3DRS_ZWRITEENABLE, 0", "EndScene(", "Present("});
   EXPECT_EQ(calls, (std::vector<std::string>{"TestCooperativeLevel()", "BeginScene()", "Clear(0, 0x7, 0xFF000000, 1, 0)",
                                              "SetRenderState(D3DRS_ZWRITEENABLE, 0)", "EndScene()", "Present()"}))
       << backEnd.record->GetText();
