@@ -1,0 +1,121 @@
+#include "map/areapath.h"
+
+#include "country/country.h"
+#include "map/areas.h"
+#include "map/dynamicheap.h"
+#include "province/province.h"
+
+#include <deque>
+#include <unordered_set>
+
+namespace
+{
+constexpr float CLOSED = -1.0f;
+
+// Whether the asking country may enter the area's first province.
+bool MayEnterFirstProvince(const CCountryTag& asker, const CProvince& first)
+{
+  const CCountry* country = asker.GetCountry();
+  return country != nullptr && country->CanEnterProvince(first);
+}
+
+// One step of a search: the area reached, the cost of getting there and the step before (null next to the start).
+class CNode
+{
+public:
+  CNode(COwnerArea* area, float cost, const CNode* parent) : m_Area(area), m_Cost(cost), m_Parent(parent) {}
+
+  COwnerArea* GetArea() const { return m_Area; }
+  float GetCost() const { return m_Cost; }
+  const CNode* GetParent() const { return m_Parent; }
+  // Costs are compared in double, so every machine orders equal floats alike.
+  double GetHeapKey() const { return m_Cost; }
+
+private:
+  COwnerArea* m_Area;
+  float m_Cost;
+  const CNode* m_Parent;
+};
+
+bool IsClosed(float cost) { return !(cost >= 0.0f); }
+} // namespace
+
+float CAreaCostCallback::Cost(const COwnerArea&) const { return 1.0f; }
+
+float CAccessAreaCostCallback::Cost(const COwnerArea& area) const
+{
+  const CProvince* first = area.GetFirstProvince();
+  if (first == nullptr)
+    return CLOSED;
+  return MayEnterFirstProvince(m_Asker, *first) ? 1.0f : CLOSED;
+}
+
+float CSafeAreaCostCallback::Cost(const COwnerArea& area) const
+{
+  const CCountryTag owner = area.GetOwnerTag();
+  if (owner.GetIndex() != m_Asker.GetIndex())
+  {
+    const CCountry* asker = m_Asker.GetCountry();
+    const bool atWar = asker != nullptr && asker->GetRelation(owner).HasWar();
+    if (atWar || IsRebelTag(owner) || IsRebelTag(m_Asker))
+      return CLOSED;
+  }
+  return CAccessAreaCostCallback::Cost(area);
+}
+
+float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
+{
+  const CProvince* first = area.GetFirstProvince();
+  if (first == nullptr || first->GetOwner().GetIndex() == 0)
+    return CLOSED;
+  if (MayEnterFirstProvince(m_Asker, *first))
+    return 1.0f;
+  return m_Asker.GetIndex() == first->GetOwner().GetIndex() ? 0.0f : 2.0f;
+}
+
+bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
+{
+  if (start == target)
+    return true;
+  // The nodes live until the search ends, whatever its outcome; a deque keeps their addresses.
+  std::deque<CNode> nodes;
+  std::unordered_set<const COwnerArea*> visited{start};
+  CDynamicHeap<CNode> open;
+  auto push = [&](COwnerArea* area, float cost, const CNode* parent)
+  {
+    open.Push(&nodes.emplace_back(area, cost, parent));
+    visited.insert(area);
+  };
+
+  // Next to the start the target is priced like any other area.
+  for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
+  {
+    const float cost = callback.Cost(*neighbour->area);
+    if (!IsClosed(cost))
+      push(neighbour->area, cost, nullptr);
+  }
+
+  while (!open.IsEmpty())
+  {
+    const CNode* node = open.Pop();
+    if (node->GetArea() == target)
+    {
+      for (; node != nullptr; node = node->GetParent())
+        path.AddHead(node->GetArea());
+      return true;
+    }
+    for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+    {
+      COwnerArea* area = neighbour->area;
+      if (visited.contains(area))
+        continue;
+      float step = callback.Cost(*area);
+      if (area == target)
+        step = 0.0f;
+      else if (IsClosed(step))
+        continue;
+      push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+    }
+  }
+  return false;
+}

@@ -1,0 +1,53 @@
+// The area path search: whether, and by which owner areas, a country gets from one area to another. A best-first
+// search over the areas' neighbour records; a cost callback prices each area it considers, a negative price
+// closing the area. An area is judged as a whole by its first province.
+#pragma once
+
+#include "core/list.h"
+#include "country/countrytag.h"
+
+class COwnerArea;
+
+// Every area costs 1.
+class CAreaCostCallback
+{
+public:
+  virtual ~CAreaCostCallback() = default;
+  // A negative cost, or not a number, means the area may not be entered.
+  virtual float Cost(const COwnerArea& area) const;
+};
+
+// Open where the asking country may enter the area's first province; an empty area is closed.
+class CAccessAreaCostCallback : public CAreaCostCallback
+{
+public:
+  explicit CAccessAreaCostCallback(const CCountryTag& asker) : m_Asker(asker) {}
+  float Cost(const COwnerArea& area) const override;
+
+protected:
+  CCountryTag m_Asker;
+};
+
+// As access, and closed besides where the area's owner is another country the asker is at war with, or either
+// of the two is the rebels.
+class CSafeAreaCostCallback : public CAccessAreaCostCallback
+{
+public:
+  explicit CSafeAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
+  float Cost(const COwnerArea& area) const override;
+};
+
+// For the AI's plans: 1 where the asker may enter, 0 where it owns the first province but may not enter, 2
+// elsewhere; closed only for an empty area or a first province without owner.
+class CMilAccessAreaCostCallback : public CAccessAreaCostCallback
+{
+public:
+  explicit CMilAccessAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
+  float Cost(const COwnerArea& area) const override;
+};
+
+// True when the target can be reached from the start. The areas after the start up to the target, in travelling
+// order, then go to the front of the path; nothing is added when the start is the target or on failure. An
+// area counts as visited once pushed, so the first route to reach it fixes its cost; next to the start the
+// callback alone decides, further on the target is entered at no cost.
+bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path);

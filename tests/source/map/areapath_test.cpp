@@ -1,0 +1,249 @@
+#include "map/areapath.h"
+
+#include "diplomacy/war.h"
+#include "map/areas.h"
+#include "source/map/sampleworld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Areas by letter, joined by hand; the callback prices them from a table (1 for an area not in it) and
+// counts its questions.
+class AreaGraph : public CAreaCostCallback
+{
+public:
+  COwnerArea* operator[](char name)
+  {
+    std::unique_ptr<COwnerArea>& area = m_Areas[name];
+    if (area == nullptr)
+    {
+      area = std::make_unique<COwnerArea>();
+      m_Names[area.get()] = name;
+    }
+    return area.get();
+  }
+  // One-way links, in the order given.
+  void Link(char from, const std::string& to)
+  {
+    for (const char name : to)
+      (*this)[from]->AdjustNeighbour((*this)[name], 1);
+  }
+  void SetCost(char name, float cost) { m_Costs[(*this)[name]] = cost; }
+  float Cost(const COwnerArea& area) const override
+  {
+    ++m_Asked[m_Names.at(&area)];
+    const auto cost = m_Costs.find(&area);
+    return cost != m_Costs.end() ? cost->second : 1.0f;
+  }
+  std::string Names(const CList<COwnerArea*>& path) const
+  {
+    std::string names;
+    for (const COwnerArea* area : path)
+      names += m_Names.at(area);
+    return names;
+  }
+  int Asked(char name) const { return m_Asked.contains(name) ? m_Asked.at(name) : 0; }
+
+private:
+  std::map<char, std::unique_ptr<COwnerArea>> m_Areas;
+  std::map<const COwnerArea*, char> m_Names;
+  std::map<const COwnerArea*, float> m_Costs;
+  mutable std::map<char, int> m_Asked;
+};
+
+TEST(FindAreaPathTest, RoutesOverTheNeighbourRecords)
+{
+  constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+  struct SCase
+  {
+    const char* name;
+    std::vector<std::pair<char, std::string>> links;
+    std::vector<std::pair<char, float>> costs;
+    bool found;
+    const char* path;
+  };
+  const SCase cases[] = {
+      {"one step", {{'S', "T"}}, {}, true, "T"},
+      {"the target next to the start is priced like any other area", {{'S', "T"}}, {{'T', -1.0f}}, false, ""},
+      {"a blocked neighbour of the start is reached through another area at no cost",
+       {{'S', "TA"}, {'A', "T"}},
+       {{'T', -1.0f}, {'A', 3.0f}},
+       true,
+       "AT"},
+      {"only through blocked areas", {{'S', "AB"}, {'A', "T"}, {'B', "T"}}, {{'A', -1.0f}, {'B', -0.5f}}, false, ""},
+      {"a cost that is not a number blocks", {{'S', "A"}, {'A', "T"}}, {{'A', NOT_A_NUMBER}}, false, ""},
+      {"the cheaper area first", {{'S', "AB"}, {'A', "T"}, {'B', "T"}}, {{'A', 2.0f}}, true, "BT"},
+      // Equal costs leave the heap in its cells' order: the first pushed first.
+      {"ties go to the area pushed first", {{'S', "AB"}, {'A', "T"}, {'B', "T"}}, {}, true, "AT"},
+      {"ties go to the area pushed first, reversed", {{'S', "BA"}, {'A', "T"}, {'B', "T"}}, {}, true, "BT"},
+      // C is visited when the start pushes it at 3; the cheaper way through A does not replace it.
+      {"the first route to an area fixes it",
+       {{'S', "AC"}, {'A', "C"}, {'C', "T"}},
+       {{'C', 3.0f}},
+       true,
+       "CT"},
+      {"zero costs are no blocks", {{'S', "A"}, {'A', "B"}, {'B', "T"}}, {{'A', 0.0f}, {'B', 0.0f}}, true, "ABT"},
+      {"no way out", {{'A', "T"}}, {}, false, ""},
+  };
+  for (const SCase& c : cases)
+  {
+    AreaGraph graph;
+    for (const auto& [from, to] : c.links)
+      graph.Link(from, to);
+    for (const auto& [name, cost] : c.costs)
+      graph.SetCost(name, cost);
+    CList<COwnerArea*> path;
+    EXPECT_EQ(FindAreaPath(graph['S'], graph['T'], graph, path), c.found) << c.name;
+    EXPECT_EQ(graph.Names(path), c.path) << c.name;
+  }
+}
+
+TEST(FindAreaPathTest, StartIsTargetAndThePathGoesToTheFrontOfTheList)
+{
+  AreaGraph graph;
+  graph.Link('S', "A");
+  graph.Link('A', "T");
+  CList<COwnerArea*> path;
+  path.Append(graph['X']);
+  EXPECT_TRUE(FindAreaPath(graph['S'], graph['S'], graph, path));
+  EXPECT_EQ(graph.Names(path), "X");
+  EXPECT_EQ(graph.Asked('A'), 0) << "no area is priced when there is nowhere to go";
+
+  EXPECT_TRUE(FindAreaPath(graph['S'], graph['T'], graph, path));
+  EXPECT_EQ(graph.Names(path), "ATX");
+}
+
+TEST(FindAreaPathTest, EveryConsideredAreaIsPricedOnceAndTheTargetAlwaysAsked)
+{
+  // The target is asked from the first ring and again from A, where its own price no longer counts.
+  AreaGraph graph;
+  graph.Link('S', "TAB");
+  graph.Link('A', "BT");
+  graph.SetCost('T', -1.0f);
+  graph.SetCost('B', -1.0f);
+  CList<COwnerArea*> path;
+  EXPECT_TRUE(FindAreaPath(graph['S'], graph['T'], graph, path));
+  EXPECT_EQ(graph.Names(path), "AT");
+  EXPECT_EQ(graph.Asked('T'), 2);
+  EXPECT_EQ(graph.Asked('A'), 1);
+  EXPECT_EQ(graph.Asked('B'), 2) << "a blocked area stays unvisited and is asked again from the next area";
+}
+
+// The callbacks on the sample world: the west's mainland (1 to 5), the east (9, 6, 8) and Frosthold (7).
+class AreaCostCallbackTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleWorldTest::SetUp();
+    m_Asker = AddCountry("ASK");
+    m_Other = AddCountry("OTH");
+    m_Rebels = AddCountry("REB");
+    m_Empty = std::make_unique<COwnerArea>();
+  }
+  void TearDown() override
+  {
+    m_Empty.reset();
+    SampleWorldTest::TearDown();
+  }
+
+  CCountry& Asker() { return *m_Asker.GetCountry(); }
+
+  CCountryTag m_Asker;
+  CCountryTag m_Other;
+  CCountryTag m_Rebels;
+  std::unique_ptr<COwnerArea> m_Empty;
+  std::unique_ptr<CWar> m_War;
+};
+
+TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> setUp;
+    // Access, safe and military access.
+    float access;
+    float safe;
+    float military;
+  };
+  // The area asked about is the mainland's (its first province Westmark, 1), or the empty one.
+  const SCase cases[] = {
+      {"own land", [&] { Give(m_Asker, {1, 2, 3, 4, 5}); }, 1.0f, 1.0f, 1.0f},
+      {"a stranger's land", [&] { Give(m_Other, {1, 2, 3, 4, 5}); }, -1.0f, -1.0f, 2.0f},
+      {"military access",
+       [&]
+       {
+         Give(m_Other, {1, 2, 3, 4, 5});
+         Asker().GetRelation(m_Other).SetMilitaryAccess(true);
+       },
+       1.0f, 1.0f, 1.0f},
+      {"an enemy's land is open but not safe",
+       [&]
+       {
+         Give(m_Other, {1, 2, 3, 4, 5});
+         Asker().SetAtWarWith(m_Other, true);
+       },
+       1.0f, -1.0f, 1.0f},
+      {"rebel land", [&] { Give(m_Rebels, {1, 2, 3, 4, 5}); }, -1.0f, -1.0f, 2.0f},
+      {"land without owner is blocked for the military access alone",
+       [&]
+       {
+         for (const int32_t id : {1, 2, 3, 4, 5})
+           Province(id).SetController(m_Other);
+       },
+       1.0f, 1.0f, -1.0f},
+      {"own land held by an enemy of a limited defensive war",
+       [&]
+       {
+         Give(m_Asker, {1, 2, 3, 4, 5});
+         for (const int32_t id : {1, 2, 3, 4, 5})
+           Province(id).SetController(m_Other);
+         m_War = std::make_unique<CWar>(CString("war"));
+         m_War->SetDefensiveLimited(true);
+         Asker().GetRelation(m_Other).SetWarObject(m_War.get());
+       },
+       -1.0f, -1.0f, 0.0f},
+  };
+  for (const SCase& c : cases)
+  {
+    for (const int32_t id : {1, 2, 3, 4, 5})
+    {
+      Province(id).SetOwner(NULL_COUNTRY_TAG);
+      Province(id).SetController(NULL_COUNTRY_TAG);
+    }
+    Asker().Reset();
+    c.setUp();
+    COwnerArea::BuildAllAreas();
+    const COwnerArea& area = *Province(1).GetOwnerArea();
+    ASSERT_TRUE(area.IsValid()) << c.name;
+    EXPECT_EQ(CAccessAreaCostCallback(m_Asker).Cost(area), c.access) << c.name;
+    EXPECT_EQ(CSafeAreaCostCallback(m_Asker).Cost(area), c.safe) << c.name;
+    EXPECT_EQ(CMilAccessAreaCostCallback(m_Asker).Cost(area), c.military) << c.name;
+    EXPECT_EQ(CAreaCostCallback().Cost(area), 1.0f) << c.name;
+  }
+  // An empty area is closed.
+  EXPECT_EQ(CAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
+  EXPECT_EQ(CSafeAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
+  EXPECT_EQ(CMilAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
+}
+
+TEST_F(AreaCostCallbackTest, TheRebelsAreSafeNowhereAbroad)
+{
+  Give(m_Other, {1, 2, 3, 4, 5});
+  Give(m_Rebels, {7});
+  COwnerArea::BuildAllAreas();
+  // The rebels may enter any land, but no foreign area is safe for them; their own is.
+  EXPECT_EQ(CAccessAreaCostCallback(m_Rebels).Cost(*Province(1).GetOwnerArea()), 1.0f);
+  EXPECT_EQ(CSafeAreaCostCallback(m_Rebels).Cost(*Province(1).GetOwnerArea()), -1.0f);
+  EXPECT_EQ(CSafeAreaCostCallback(m_Rebels).Cost(*Province(7).GetOwnerArea()), 1.0f);
+}
+} // namespace
