@@ -818,6 +818,9 @@ void CCountry::Reset()
     m_SpyPresence[index] = StartSpyPresence(other);
   }
   m_CapitalId = 0;
+  m_History.Clear();
+  for (CList<int32_t>& list : m_InfrastructureLists)
+    list.RemoveAll();
   ClearPendingActions();
   ResetRelations();
   m_Units.RemoveAll();
@@ -832,6 +835,7 @@ void CCountry::AddUnit(CUnit* unit)
 
 void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
 {
+  UpdateActingCapital();
   for (CUnit* unit : m_Units)
     hourUnits.push_back(unit);
 }
@@ -911,8 +915,8 @@ const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
 
 COwnerArea* CCountry::GetCapitalArea() const
 {
-  const CProvince* capital = CCurrentGameState::GetInstance()->GetProvince(m_CapitalId);
-  if (m_CapitalId == 0 || capital == nullptr || !capital->GetOwnerArea()->IsValid())
+  const CProvince* capital = CCurrentGameState::GetInstance()->GetProvince(m_ActingCapital);
+  if (m_ActingCapital == 0 || capital == nullptr || !capital->GetOwnerArea()->IsValid())
     return nullptr;
   return capital->GetOwnerArea();
 }

@@ -25,6 +25,7 @@
 #include "espionage/strategicwarfare.h"
 #include "events/activemission.h"
 #include "gfx/color.h"
+#include "history/countryhistory.h"
 #include "modifier/modifier.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
@@ -386,7 +387,7 @@ public:
   // Appends without a test for a duplicate.
   void AddOwnerArea(COwnerArea* area) { m_OwnerAreas.Append(area); }
   void RemoveOwnerArea(COwnerArea* area) { m_OwnerAreas.Remove(area); }
-  // The capital province's id, 0 for none, and the owner area that holds it (null when it is in none).
+  // The capital province's id, 0 for none, and the owner area of the acting capital (null when it is in none).
   int32_t GetCapitalId() const { return m_CapitalId; }
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
   COwnerArea* GetCapitalArea() const;
@@ -397,6 +398,39 @@ public:
   bool CanEnterProvince(const CProvince& province) const;
   // The same with straits open.
   bool CanEnterProvinceIgnoringStraits(const CProvince& province) const;
+
+  // --- Reach over the owner areas, capitals and supply sources (country/reachability.cpp, country/capital.cpp) ---
+  // Whether the country's units get from one province to the other over the owner areas: never from or to a
+  // province in no area, always inside one area, else by the area path search through areas whose first
+  // province they may enter (with safe, none of a country at war with this one, nor the rebels').
+  bool CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const;
+  // The capital and the acting capital: an id outside 1 .. provinces - 1 is stored as 0. With record, the
+  // capital's move is dated today in the country's history.
+  void SetCapital(int32_t id, bool recordHistory);
+  void SetActingCapital(int32_t id);
+  // The first capital of the history; the capital while the history names none.
+  int32_t GetHistoricalCapital() const;
+  // The seat of government follows the country's fortunes: back to the historical capital in peace, else kept
+  // while controlled, else the leader's while the country controls nothing in another's faction, else the
+  // best-scored province.
+  void UpdateActingCapital();
+  // Walks the neighbouring areas once each (visited grows) for the province from which the country's province
+  // is supplied; 0 for none. The asker is the country the search is for, null at the outset (this country).
+  int32_t FindSupplySource(const CProvince& province, std::vector<const COwnerArea*>& visited,
+                           const CCountry* asker) const;
+  // Refills the two lists of the controlled provinces by effective infrastructure, highest first, equal ones in
+  // the order of the controlled list: the provinces the player gave priority, then the others.
+  void SortProvincesByInfrastructure();
+  const CList<int32_t>& GetPriorityProvincesByInfrastructure() const { return m_InfrastructureLists[0]; }
+  const CList<int32_t>& GetProvincesByInfrastructure() const { return m_InfrastructureLists[1]; }
+  CCountryHistory& GetHistory() { return m_History; }
+  const CCountryHistory& GetHistory() const { return m_History; }
+
+private:
+  std::array<CList<int32_t>, 2> m_InfrastructureLists;
+  CCountryHistory m_History{this};
+
+public:
   // The tags of the countries bordering this one.
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }
@@ -495,7 +529,8 @@ public:
 
   // --- The country's steps in the game state's updates; the country simulation fills them in ---
 
-  // The country's hourly step: appends each of its units to the hour's list.
+  // The country's hourly step: the acting capital follows the country's provinces; each of its units is
+  // appended to the hour's list.
   void HourlyUpdate(std::vector<CUnit*>& hourUnits);
   // Officer needs, then leaders' momentum.
   void HourlyUnitUpdate() {}
@@ -506,7 +541,8 @@ public:
   void RefreshDiplomaticKnowledge() {}
   void DailyUpdate() {}
   void UpdateAvailableBudget() {}
-  void MonthlyUpdate() {}
+  // The blockaded-port share and the infrastructure lists.
+  void MonthlyUpdate();
   void YearlyUpdate() {}
 
   bool HasAI() const { return m_AI != nullptr; }
@@ -636,7 +672,9 @@ public:
   bool HasIncomingTradeOffer() const { return false; }
   // Refilled from the relations on each call; none are kept yet.
   std::vector<CTradeRoute*>& AIGetTradeRoutes();
-  bool NeedConvoyToTradeWith(const CCountryTag&) const { return false; }
+  // Trade with a country that is no neighbour needs convoys unless the acting capitals share a continent or
+  // their areas border each other; always when either acting capital lies in no area.
+  bool NeedConvoyToTradeWith(const CCountryTag& other) const;
   const CCountryList& GetSpyingOnUs() const { return m_SpyingOnUs; }
   // Spies of priority 3 toward itself or any other real country ("XXX" and "REB" do not count).
   bool IsHighSpyActivity() const;

@@ -2,6 +2,7 @@
 #include "country/country.h"
 
 #include "diplomacy/war.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -72,4 +73,18 @@ bool CCountry::CanEnterProvinceIgnoringStraits(const CProvince& province) const
   if (IsFriend(controller, true) || IsFriend(owner, true))
     return true;
   return owner.GetIndex() == 0 || IsRebels();
+}
+
+bool CCountry::CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const
+{
+  COwnerArea* start = from.GetOwnerArea();
+  COwnerArea* target = to.GetOwnerArea();
+  if (!start->IsValid() || !target->IsValid())
+    return false;
+  if (start == target)
+    return true;
+  CList<COwnerArea*> path;
+  if (safe)
+    return FindAreaPath(start, target, CSafeAreaCostCallback(m_Tag), path);
+  return FindAreaPath(start, target, CAccessAreaCostCallback(m_Tag), path);
 }

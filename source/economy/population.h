@@ -24,6 +24,10 @@ public:
   // The bands, youngest first, and their total.
   void SetBands(const std::vector<int32_t>& bands);
 
+  // The people of fighting age the armed forces may draw on. None until the population templates give the
+  // bands their ages.
+  int32_t CalcManpower() const { return 0; }
+
   // Every band 0, no epidemic, no workers; the total back to the one the pyramid was loaded with.
   void Clear();
 

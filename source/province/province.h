@@ -252,6 +252,12 @@ public:
 
   // The province whose pool supplies this one; 0 for none.
   int32_t GetSupplierProvince() const { return m_SupplierProvince; }
+  // The steps by which the supply level was carried here.
+  int32_t GetSupplyDistance() const { return m_SupplyDistance; }
+  void SetSupplyDistance(int32_t distance) { m_SupplyDistance = distance; }
+  // The player's priority mark from the province view: such provinces head the country's infrastructure lists.
+  bool IsPriority() const { return m_Priority; }
+  void SetPriority(bool priority) { m_Priority = priority; }
   // The day's supply bookkeeping starts: the drawn pools trade places, and the new drawn pool and the
   // province's own pool go to their minimum.
   void SwapDrawnPools();
@@ -450,11 +456,12 @@ private:
   CTorDate m_RevealedSince;
   int32_t m_RevealedHours = 0;
 
-  // Beside the record: the in-game controller, a special building given for a time, and the land province
-  // whose controller closes a strait sea zone.
+  // Beside the record: the in-game controller, a special building given for a time, the land province
+  // whose controller closes a strait sea zone, and the player's priority mark.
   CInGameIdler* m_Idler = nullptr;
   bool m_TimedSpecialBuilding = false;
   int32_t m_StraitLandProvince = 0;
+  bool m_Priority = false;
 };
 
 class CMapProvince : public CProvince

@@ -66,7 +66,7 @@ bool CUnit::MayEnter(const CProvince* province) const
   if (m_Missile)
   {
     const CCountry* country = m_Owner.GetCountry();
-    return country != nullptr && country->CanEnterProvince(*province);
+    return country != nullptr && country->CanEnterProvinceIgnoringStraits(*province);
   }
   return m_Location != nullptr && province->GetController().GetIndex() == m_Location->GetController().GetIndex();
 }

@@ -99,7 +99,7 @@ public:
   void SetTerrainMovementModifier(int32_t terrainIndex, CFixedPoint modifier);
 
   // The unit's own entry test: the province has the controller of the unit's current province; a missile
-  // enters where its country may.
+  // enters where its country may, a closed strait too.
   virtual bool MayEnter(const CProvince* province) const;
   // Every unit class answers UnitPathRulesOf<itself>().
   virtual SUnitPathRules GetPathRules() const;

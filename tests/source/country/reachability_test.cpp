@@ -146,4 +146,66 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
   EXPECT_TRUE(Country("REB").CanEnterProvince(Province(2)));
   EXPECT_FALSE(Country("ASK").CanEnterProvince(Province(2)));
 }
+
+// The asker holds the west's mainland (1 to 5) and Frosthold (7); the east (9, 6, 8) lies between them.
+class CanReachProvinceTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleWorldTest::SetUp();
+    m_Asker = AddCountry("ASK");
+    m_East = AddCountry("EAS");
+    Give(m_Asker, {1, 2, 3, 4, 5, 7});
+    Give(m_East, {9, 6, 8});
+    COwnerArea::BuildAllAreas();
+  }
+  CCountry& Asker() { return *m_Asker.GetCountry(); }
+
+  CCountryTag m_Asker;
+  CCountryTag m_East;
+};
+
+TEST_F(CanReachProvinceTest, InsideOneAreaAlwaysOutsideEveryAreaNever)
+{
+  // Westmark to Millford needs no search: the asker could not leave its area through any other one.
+  for (const bool safe : {false, true})
+  {
+    EXPECT_TRUE(Asker().CanReachProvince(Province(1), Province(5), safe));
+    EXPECT_TRUE(Asker().CanReachProvince(Province(6), Province(8), safe)) << "inside a stranger's area too";
+    // Sea zones lie in the one null area, and it leads nowhere.
+    EXPECT_FALSE(Asker().CanReachProvince(Province(11), Province(11), safe));
+    EXPECT_FALSE(Asker().CanReachProvince(Province(1), Province(11), safe));
+    EXPECT_FALSE(Asker().CanReachProvince(Province(12), Province(1), safe));
+  }
+}
+
+TEST_F(CanReachProvinceTest, AcrossAreasByAccessOrInSafety)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> setUp;
+    bool reaches;
+    bool safely;
+  };
+  const SCase cases[] = {
+      {"a stranger's land in the way", [] {}, false, false},
+      {"military access", [&] { Asker().GetRelation(m_East).SetMilitaryAccess(true); }, true, true},
+      {"an enemy's land in the way", [&] { Asker().SetAtWarWith(m_East, true); }, true, false},
+      {"an ally's land in the way", [&] { m_East.GetCountry()->GetRelation(m_Asker).SetAlliance(true); }, true,
+       true},
+  };
+  for (const SCase& c : cases)
+  {
+    Asker().Reset();
+    m_East.GetCountry()->Reset();
+    c.setUp();
+    EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(7), false), c.reaches) << c.name;
+    EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(7), true), c.safely) << c.name;
+    // Next to the start the target's area is priced like any other.
+    EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(6), false), c.reaches) << c.name;
+    EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(6), true), c.safely) << c.name;
+  }
+}
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(OwnerAreaTest, PortsAirBasesAndTheLandlockedAndSupplyFlags)
   Province(1).SetAirBaseLevel(CFixedPoint::FromRaw(2500));
   Province(2).SetAirBaseLevel(CFixedPoint::FromRaw(900));
   Province(4).SetAirBaseLevel(CFixedPoint(2));
-  m_West.GetCountry()->SetCapitalId(7);
+  m_West.GetCountry()->SetActingCapitalId(7);
   COwnerArea::BuildAllAreas();
 
   COwnerArea& mainland = AreaOf(1);
@@ -131,7 +131,7 @@ TEST_F(OwnerAreaTest, PortsAirBasesAndTheLandlockedAndSupplyFlags)
   EXPECT_EQ(mainland.GetFirstFreePort(), 5);
   EXPECT_EQ(mainland.GetMainPortId(), 3);
 
-  // The capital alone in its area makes it a supply source, however late it joined.
+  // The acting capital alone in its area makes it a supply source, however late it joined.
   EXPECT_TRUE(AreaOf(7).IsLandlocked());
   EXPECT_TRUE(AreaOf(7).HasSupplySource());
   EXPECT_TRUE(AreaOf(9).IsLandlocked());
