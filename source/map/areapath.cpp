@@ -5,8 +5,9 @@
 #include "map/dynamicheap.h"
 #include "province/province.h"
 
+#include <cstdint>
 #include <deque>
-#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -38,6 +39,67 @@ private:
 };
 
 bool IsClosed(float cost) { return !(cost >= 0.0f); }
+
+// The areas a search has pushed: a set of pointers open-addressed in one block, which a search over thousands
+// of areas fills without an allocation per area.
+class CVisitedAreas
+{
+public:
+  CVisitedAreas() : m_Slots(INITIAL_SLOTS, nullptr) {}
+
+  bool Contains(const COwnerArea* area) const
+  {
+    for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
+    {
+      if (m_Slots[slot] == area)
+        return true;
+      if (m_Slots[slot] == nullptr)
+        return false;
+    }
+  }
+  void Insert(const COwnerArea* area)
+  {
+    if (2 * (m_Count + 1) > m_Slots.size())
+      Grow();
+    if (Place(area))
+      ++m_Count;
+  }
+
+private:
+  static constexpr size_t INITIAL_SLOTS = 256;
+
+  size_t Mask() const { return m_Slots.size() - 1; }
+  size_t SlotOf(const COwnerArea* area) const
+  {
+    // Fibonacci hashing of the address; membership alone is asked, so no order depends on it.
+    const uint64_t bits = reinterpret_cast<uintptr_t>(area);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
+  }
+  bool Place(const COwnerArea* area)
+  {
+    for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
+    {
+      if (m_Slots[slot] == area)
+        return false;
+      if (m_Slots[slot] == nullptr)
+      {
+        m_Slots[slot] = area;
+        return true;
+      }
+    }
+  }
+  void Grow()
+  {
+    std::vector<const COwnerArea*> old(m_Slots.size() * 2, nullptr);
+    old.swap(m_Slots);
+    for (const COwnerArea* area : old)
+      if (area != nullptr)
+        Place(area);
+  }
+
+  std::vector<const COwnerArea*> m_Slots;
+  size_t m_Count = 0;
+};
 } // namespace
 
 float CAreaCostCallback::Cost(const COwnerArea&) const { return 1.0f; }
@@ -79,12 +141,13 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
     return true;
   // The nodes live until the search ends, whatever its outcome; a deque keeps their addresses.
   std::deque<CNode> nodes;
-  std::unordered_set<const COwnerArea*> visited{start};
+  CVisitedAreas visited;
+  visited.Insert(start);
   CDynamicHeap<CNode> open;
   auto push = [&](COwnerArea* area, float cost, const CNode* parent)
   {
     open.Push(&nodes.emplace_back(area, cost, parent));
-    visited.insert(area);
+    visited.Insert(area);
   };
 
   // Next to the start the target is priced like any other area.
@@ -107,7 +170,7 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
     for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
     {
       COwnerArea* area = neighbour->area;
-      if (visited.contains(area))
+      if (visited.Contains(area))
         continue;
       float step = callback.Cost(*area);
       if (area == target)

@@ -137,6 +137,32 @@ TEST(FindAreaPathTest, EveryConsideredAreaIsPricedOnceAndTheTargetAlwaysAsked)
   EXPECT_EQ(graph.Asked('B'), 2) << "a blocked area stays unvisited and is asked again from the next area";
 }
 
+TEST(FindAreaPathTest, ALongChainAndAWideFan)
+{
+  // Thousands of areas: the way along a chain, then around a fan of dead ends whose hub leads on.
+  constexpr int32_t COUNT = 3000;
+  std::vector<std::unique_ptr<COwnerArea>> areas;
+  for (int32_t i = 0; i < COUNT; ++i)
+    areas.push_back(std::make_unique<COwnerArea>());
+  for (int32_t i = 0; i + 1 < COUNT / 2; ++i)
+    areas[i]->AdjustNeighbour(areas[i + 1].get(), 1);
+  COwnerArea* hub = areas[COUNT / 2 - 1].get();
+  for (int32_t i = COUNT / 2; i < COUNT; ++i)
+  {
+    hub->AdjustNeighbour(areas[i].get(), 1);
+    areas[i]->AdjustNeighbour(hub, 1);
+  }
+  CList<COwnerArea*> path;
+  const CAreaCostCallback everywhere;
+  EXPECT_TRUE(FindAreaPath(areas.front().get(), areas.back().get(), everywhere, path));
+  ASSERT_EQ(path.GetSize(), COUNT / 2);
+  EXPECT_EQ(path.GetHeadData(), areas[1].get());
+  EXPECT_EQ(path.GetTailData(), areas.back().get());
+  path.RemoveAll();
+  EXPECT_FALSE(FindAreaPath(areas.back().get(), areas.front().get(), everywhere, path)) << "the chain runs one way";
+  EXPECT_TRUE(path.IsEmpty());
+}
+
 // The callbacks on the sample world: the west's mainland (1 to 5), the east (9, 6, 8) and Frosthold (7).
 class AreaCostCallbackTest : public SampleWorldTest
 {
