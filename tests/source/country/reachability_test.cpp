@@ -2,6 +2,7 @@
 
 #include "diplomacy/war.h"
 #include "source/map/sampleworld.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,11 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
     c.setUp();
     EXPECT_EQ(Country("ASK").CanEnterProvince(Province(c.province)), c.enters) << c.name;
   }
-  // Straits aside, the strait is the sea; the rebels go anywhere.
+  // Straits aside, the strait is the sea, and so it is for the units' own entry test; the rebels go anywhere.
   EXPECT_TRUE(Country("ASK").CanEnterProvinceIgnoringStraits(Province(11)));
+  CUnit missile(CUnit::KIND_AIR, Tag("ASK"));
+  missile.SetMissile(true);
+  EXPECT_TRUE(missile.MayEnter(&Province(11)));
   Hold(2, "NEU", "NEU");
   EXPECT_TRUE(Country("REB").CanEnterProvince(Province(2)));
   EXPECT_FALSE(Country("ASK").CanEnterProvince(Province(2)));
