@@ -1,7 +1,9 @@
-// Country blocks: 170 filled countries written into memory and read back into reset countries, in text and
-// in binary form (goal: under 0.1 s each way in text form on one core).
+// Country blocks: 170 filled countries, each with a relation toward every country and a production queue,
+// written into memory and read back into reset countries, in text and in binary form (goal: under 0.1 s each
+// way in text form on one core).
 #include "../tests/support/scriptio.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "politics/ideology.h"
 #include "technology/technology.h"
 #include "unit/subunitdefinition.h"
@@ -79,6 +81,11 @@ struct SCountries
         spyCard->Place(table->GetCountry(1 + (index + card) % COUNTRIES)->GetCountryTag(), CTorDate::FromText("1938.1.1.0"));
         country.AddSpyCard(std::move(spyCard));
       }
+      // As in a game where every country owns land: a relation block toward each.
+      for (int32_t other = 1; other <= COUNTRIES; ++other)
+        country.GetRelation(table->GetCountry(other)->GetCountryTag()).SetValue(CFixedPoint::FromRaw((index - other) * 500));
+      for (int32_t size = 1; size <= 3; ++size)
+        country.EnqueueConstruction(std::make_unique<CConstruction>(nullptr, 0, size));
       CConvoy& convoy = country.AddConvoy();
       convoy.SetRoute(index, index + 1);
       convoy.SetEscorts(2);

@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticaction.h"
+#include "economy/construction.h"
 #include "files/safename.h"
 #include "graphics/graphicalculturetype.h"
 #include "map/areas.h"
@@ -22,6 +23,7 @@
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
+#include "unit/deployment.h"
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
@@ -204,7 +206,13 @@ void CCountry::WithdrawSharedTechnologies(CCountry& receiver)
   }
 }
 
-CCountry::~CCountry() { ClearPendingActions(); }
+CCountry::~CCountry()
+{
+  ClearPendingActions();
+  // The units are the game state's to delete; the production queue is the country's own.
+  for (CConstruction* construction : m_Constructions)
+    delete construction;
+}
 
 void CCountry::ReadFile(ScriptReader& reader)
 {
@@ -330,9 +338,14 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_EXTRA_INCOME, m_GDP->GetExtraIncome());
   writer.WriteMember(KEYWORD_UPKEEP, m_Upkeep);
   writer.WriteMember(KEYWORD_NATIONAL_STOCKPILE, GetPool(POOL_NATIONAL_STOCKPILE));
+  WriteConstructions(writer);
   for (size_t index = 0; index < m_Automation.size(); ++index)
     writer.WriteMember(AUTOMATION_KEYS[index], m_Automation[index]);
   WriteActiveLeaders(writer);
+  WriteUnits(writer);
+  WriteDeployments(writer);
+  WriteRelations(writer);
+  WriteDiplomaticActions(writer);
   WriteMinisterIds(writer);
   writer.WriteKey(KEYWORD_SAVED_TEMPLATES);
   writer.BeginBlock();
@@ -430,6 +443,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteBalanceWindow(writer, KEYWORD_MONEY_BALANCE_WINDOW, m_MoneyBalance);
   if (m_DriftIdeology->IsReal())
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
+  WritePendingLeaders(writer);
 }
 
 namespace
@@ -734,9 +748,9 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
 {
   const char* text = reader.GetKeyToken().GetText();
   const CCountryTag other = std::strlen(text) == 3 ? CCountryDataBase::GetInstance()->GetCountryByTag(text) : CCountryTag();
-  if (other.IsValid() && other.GetIndex() > 0)
+  if (other.IsValid() && other.GetIndex() > 0 && static_cast<size_t>(other.GetIndex()) < m_Diplomacy.size())
   {
-    // The relation records read their own blocks once relations are saved; until then the block is passed.
+    reader.ReadObject(*m_Diplomacy[static_cast<size_t>(other.GetIndex())]);
     return;
   }
   if (ReadPoliticsMember(reader, key))
@@ -823,7 +837,7 @@ void CCountry::Reset()
     list.RemoveAll();
   ClearPendingActions();
   ResetRelations();
-  m_Units.RemoveAll();
+  ResetQueues();
   ResetRecords();
 }
 

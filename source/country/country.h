@@ -46,6 +46,7 @@ class CCasusBelli;
 class CCommand;
 class CConstruction;
 class CController;
+class CDeployment;
 class CDiplomaticAction;
 class CDistributionSetting;
 class CFaction;
@@ -67,7 +68,7 @@ class CUnit;
 class ScriptReader;
 
 // The relation of a country toward one other country; the default one is the relation of no kind.
-class CDiplomacyStatus
+class CDiplomacyStatus : public CPersistent
 {
 public:
   CDiplomacyStatus() = default;
@@ -122,6 +123,16 @@ public:
   // The occupation policy held toward the target, not owned; null for none.
   const COccupationPolicy* GetOccupationPolicy() const { return m_OccupationPolicy; }
   void SetOccupationPolicy(const COccupationPolicy* policy) { m_OccupationPolicy = policy; }
+
+  // --- The relation's block in its country's save ---
+  // Whether anything the block carries differs from a cleared record.
+  bool HasSavedState() const;
+  // "value", "threat", "alliance", "war", "military_access", "casus_belli" (the flag; the claims are the
+  // game state's diplomacy's) and "date" (the diplomat's), each only off its cleared value. The war object,
+  // the fighting-together flag and the occupation policy come from the wars and the occupation rules.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A value outside -200 .. +200 is kept within them; reading marks nothing changed.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   CCountryTag m_Target;
@@ -345,8 +356,9 @@ public:
 
   // Back to a country that has received no history, save or play: relations, neighbour flags, per-country
   // values and spies as when the table was read (its own spies hunt at home), no capital, no pending
-  // actions, no units in its list (the game state deletes them), every goods pool empty, the working
-  // templates rebuilt from the defaults. The AI's hard strategy and the default templates are kept.
+  // actions; its units deleted (through the game state while there is one), its deployments and production
+  // queue deleted; every goods pool empty, the working templates rebuilt from the defaults. The AI's hard
+  // strategy and the default templates are kept.
   void Reset();
   // The in-game screen controller while a game runs (not owned); null otherwise.
   CInGameIdler* GetInGameIdler() const { return m_Idler; }
@@ -435,7 +447,8 @@ public:
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }
 
-  // The country's units; not owned (the game state deletes them).
+  // The country's units, attached ones among them; Reset deletes them (through the game state while there
+  // is one), the destructor leaves them to the game state.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   // Appends once.
   void AddUnit(CUnit* unit);
@@ -754,7 +767,7 @@ public:
   CFixedPoint GetConsumerRateInGDP() const { return CFixedPoint(); }
   // Null outside the sliders.
   CDistributionSetting* GetProductionDistributionAt(int32_t index) const;
-  // The production queue; not owned until the economy keeps it.
+  // The production queue, owned (Reset and the destructor delete it; see EnqueueConstruction).
   const CList<CConstruction*>& GetConstructions() const { return m_Constructions; }
   CList<CConstruction*>& GetConstructions() { return m_Constructions; }
   bool HasConstruction() const { return !m_Constructions.IsEmpty(); }
@@ -776,8 +789,6 @@ public:
   int32_t GetNumOfTechnologiesDoneByFolder(const CString&) const { return 0; }
   CFixedPoint GetPctOfTechnologiesDoneByFolder(const CString&) const { return CFixedPoint(); }
 
-  // Units waiting for deployment; not owned.
-  const CList<CUnit*>& GetDeployments() const { return m_Deployments; }
   CFixedPoint GetBlockadeShare() const { return m_BlockadeShare; }
   // Provinces of the country that the rebels control, and that they own.
   int32_t GetRevolts() const { return m_Revolts; }
@@ -999,7 +1010,6 @@ private:
   std::vector<CTechnology*> m_CurrentGoals;
   std::vector<CFixedPoint> m_CoreBuildingLevels;
   std::vector<CFixedPoint> m_UpkeepByItem;
-  CList<CUnit*> m_Deployments;
   CFixedPoint m_BlockadeShare;
   int32_t m_Revolts = 0;
   int32_t m_RebelOwnedProvinces = 0;
@@ -1051,6 +1061,39 @@ private:
   CList<CLeader*> m_ActiveLeaders;
   std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
   std::map<CString, CSpyCard*> m_SpyCardsByName;
+
+  // --- Production queue, units, deployments, relations, diplomatic actions and pending leaders in the
+  //     save block (countryrecord.cpp) ---
+public:
+  // Appends the construction to the production queue, which owns it.
+  void EnqueueConstruction(std::unique_ptr<CConstruction> construction);
+  // Units and buildings waiting for deployment, owned, in the order they came.
+  const std::vector<std::unique_ptr<CDeployment>>& GetDeployments() const { return m_Deployments; }
+  void AddDeployment(std::unique_ptr<CDeployment> deployment);
+  // Leaders waiting for their start date; not owned. Reset gives each its start values back.
+  const CList<CLeader*>& GetPendingLeaders() const { return m_PendingLeaders; }
+  // Appends once.
+  void AddPendingLeader(CLeader* leader);
+
+private:
+  // Row by row: constructions, units, deployments, relations, diplomatic actions.
+  void WriteConstructions(ScriptWriter& writer) const;
+  void WriteUnits(ScriptWriter& writer) const;
+  void WriteDeployments(ScriptWriter& writer) const;
+  void WriteRelations(ScriptWriter& writer) const;
+  void WriteDiplomaticActions(ScriptWriter& writer) const;
+  void WritePendingLeaders(ScriptWriter& writer) const;
+  // Keys of constructions, units, deployments and diplomatic actions, and "pending_leaders"; false for others.
+  bool ReadQueueMember(ScriptReader& reader, int32_t key);
+  void ReadUnit(ScriptReader& reader, int32_t kind);
+  void ReadPendingLeaders(ScriptReader& reader);
+  // Deletes the unit and those below it, through the game state when there is one.
+  void DeleteUnitTree(CUnit* unit);
+  // The part of Reset and of the destructor for the members above.
+  void ResetQueues();
+
+  std::vector<std::unique_ptr<CDeployment>> m_Deployments;
+  CList<CLeader*> m_PendingLeaders;
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

@@ -1,9 +1,13 @@
 // The country's records of other subsystems (budget sliders and gross product, research state, ideologies,
 // government, laws, ideas, policies and ministers, alignment, missions, AI strategies, nuclear forces,
-// strategic warfare, progress history): their creation, reset, rows of the save block and reading.
+// strategic warfare, progress history, the production queue, units, deployments, relations, diplomatic
+// actions and pending leaders): their creation, reset, rows of the save block and reading.
 #include "country/country.h"
 
 #include "core/log.h"
+#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticaction.h"
+#include "economy/construction.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "politics/ideology.h"
@@ -13,8 +17,11 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "state/player.h"
+#include "unit/deployment.h"
 #include "unit/leader.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -433,7 +440,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     CConvoyShipCount::GetInstance()->Add(-convoy.GetTransports());
     return true;
   }
-  default: return false;
+  default: return ReadQueueMember(reader, key);
   }
 }
 
@@ -505,4 +512,240 @@ void CCountry::ReadProgressHistory(ScriptReader& reader)
     record.count = values[3].GetRaw() / 1000;
     m_ProgressHistory[key] = record;
   });
+}
+
+// --- Relations ---
+
+bool CDiplomacyStatus::HasSavedState() const
+{
+  return m_Value.GetRaw() != 0 || m_Threat.GetRaw() != 0 || m_Alliance || m_War || m_MilitaryAccess ||
+         m_CasusBelliFlag || m_DiplomatDate != CTorDate();
+}
+
+void CDiplomacyStatus::WriteMembers(ScriptWriter& writer) const
+{
+  if (m_Value.GetRaw() != 0)
+    writer.WriteMember(KEYWORD_VALUE, m_Value);
+  if (m_Threat.GetRaw() != 0)
+    writer.WriteMember(KEYWORD_THREAT, m_Threat);
+  if (m_Alliance)
+    writer.WriteMember(KEYWORD_ALLIANCE, true);
+  if (m_War)
+    writer.WriteMember(KEYWORD_WAR, true);
+  if (m_MilitaryAccess)
+    writer.WriteMember(KEYWORD_MILITARY_ACCESS, true);
+  if (m_CasusBelliFlag)
+    writer.WriteMember(KEYWORD_CASUS_BELLI, true);
+  if (m_DiplomatDate != CTorDate())
+    writer.WriteMember(KEYWORD_DATE, m_DiplomatDate);
+}
+
+void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_VALUE:
+  {
+    CFixedPoint value;
+    if (reader.ReadFixedPoint(value))
+      m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
+    return;
+  }
+  case KEYWORD_THREAT: reader.ReadFixedPoint(m_Threat); return;
+  case KEYWORD_ALLIANCE: reader.ReadBool(m_Alliance); return;
+  case KEYWORD_WAR: reader.ReadBool(m_War); return;
+  case KEYWORD_MILITARY_ACCESS: reader.ReadBool(m_MilitaryAccess); return;
+  case KEYWORD_CASUS_BELLI: reader.ReadBool(m_CasusBelliFlag); return;
+  case KEYWORD_DATE: reader.ReadDate(m_DiplomatDate); return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+void CCountry::WriteRelations(ScriptWriter& writer) const
+{
+  const CCountryDataBase* table = CCountryDataBase::GetInstance();
+  for (size_t index = 1; index < m_Diplomacy.size(); ++index)
+  {
+    const CCountry* target = table->GetCountry(static_cast<int32_t>(index));
+    const CDiplomacyStatus& status = *m_Diplomacy[index];
+    // Toward a country without provinces (a government in exile) only what differs from a cleared record.
+    if (target != nullptr && (target->Exists() || status.HasSavedState()))
+      writer.WriteNamedObject(CString(target->GetCountryTag().GetTag()), status);
+  }
+}
+
+// --- Production queue, units, deployments, diplomatic actions and pending leaders ---
+
+void CCountry::EnqueueConstruction(std::unique_ptr<CConstruction> construction)
+{
+  if (construction != nullptr)
+    m_Constructions.Append(construction.release());
+}
+
+void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
+{
+  if (deployment != nullptr)
+    m_Deployments.push_back(std::move(deployment));
+}
+
+void CCountry::AddPendingLeader(CLeader* leader)
+{
+  if (leader != nullptr && !m_PendingLeaders.Contains(leader))
+    m_PendingLeaders.Append(leader);
+}
+
+void CCountry::DeleteUnitTree(CUnit* unit)
+{
+  m_Units.Remove(unit);
+  while (!unit->GetChildren().IsEmpty())
+    DeleteUnitTree(unit->GetChildren().GetHeadData());
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->DeleteUnit(unit, false, 0);
+  else
+    delete unit;
+}
+
+void CCountry::ResetQueues()
+{
+  for (CLeader* leader : m_PendingLeaders)
+    leader->RestoreStartValues();
+  m_PendingLeaders.RemoveAll();
+  while (!m_Units.IsEmpty())
+    DeleteUnitTree(m_Units.GetHeadData());
+  m_Deployments.clear();
+  const CList<CConstruction*> constructions = m_Constructions;
+  m_Constructions.RemoveAll();
+  for (CConstruction* construction : constructions)
+    delete construction;
+}
+
+void CCountry::WriteConstructions(ScriptWriter& writer) const
+{
+  for (const CConstruction* construction : m_Constructions)
+    writer.WriteMember(construction->GetKeyword(), *construction);
+}
+
+void CCountry::WriteUnits(ScriptWriter& writer) const
+{
+  for (const CUnit* unit : m_Units)
+    unit->SetWritten(false);
+  for (const CUnit* unit : m_Units)
+  {
+    // Attached units are written inside their parents, units on a carrier with the carrier.
+    if (!unit->IsTopLevel() || unit->IsCarriedByBase())
+      continue;
+    const CUnit* written = unit;
+    if (unit->IsArmy() && unit->IsTransported())
+    {
+      // Troops carried by air or by another country's fleet are not written; those on an own fleet are
+      // written with the fleet.
+      const CUnit* carrier = unit->GetTransportingUnit();
+      if (unit->IsAirTransported() || !carrier->IsNavy() || carrier->GetOwner().GetIndex() != unit->GetOwner().GetIndex())
+        continue;
+      written = carrier;
+    }
+    else if (!unit->IsArmy() && !unit->IsNavy() && !unit->IsAir())
+      continue;
+    if (written->IsWritten())
+      continue;
+    written->SetWritten(true);
+    writer.WriteMember(written->GetKindToken(), *written);
+  }
+}
+
+void CCountry::WriteDeployments(ScriptWriter& writer) const
+{
+  for (const std::unique_ptr<CDeployment>& deployment : m_Deployments)
+    writer.WriteMember(deployment->GetKeyword(), *deployment);
+}
+
+void CCountry::WriteDiplomaticActions(ScriptWriter& writer) const
+{
+  for (const CDiplomaticAction* action : m_PendingActions)
+    writer.WriteMember(action->GetKeyword(), *action);
+}
+
+void CCountry::WritePendingLeaders(ScriptWriter& writer) const
+{
+  if (m_PendingLeaders.IsEmpty())
+    return;
+  std::vector<int32_t> ids;
+  for (const CLeader* leader : m_PendingLeaders)
+    ids.push_back(static_cast<int32_t>(leader->GetId().GetNumber()));
+  WriteIntegerList(writer, KEYWORD_PENDING_LEADERS, ids);
+}
+
+void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
+{
+  auto* unit = new CUnit(static_cast<CUnit::EKind>(kind), m_Tag);
+  unit->SetLoading(true);
+  reader.ReadObject(*unit);
+  unit->SetLoading(false);
+  if (!unit->IsTopLevel())
+    m_Units.Append(unit);
+  else if (unit->GetLocation() != nullptr)
+    AddUnit(unit);
+  else
+    // A unit without a place is dropped with what it holds.
+    DeleteUnitTree(unit);
+}
+
+void CCountry::ReadPendingLeaders(ScriptReader& reader)
+{
+  std::vector<int32_t> ids;
+  ReadIntegerList(reader, ids);
+  for (const int32_t id : ids)
+  {
+    CLeader* leader = id > 0 ? CLeader::Find(static_cast<uint32_t>(id)) : nullptr;
+    if (leader != nullptr)
+      AddPendingLeader(leader);
+    else
+      KLOG(LOG_ERROR) << "Leader with ID " << id << " not found. " << reader.GetFileName()
+                      << " line: " << reader.GetLine() << std::endl;
+  }
+}
+
+bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
+{
+  CUnit::EKind kind = CUnit::KIND_ARMY;
+  if (CUnit::GetKindOfToken(key, kind))
+  {
+    ReadUnit(reader, kind);
+    return true;
+  }
+  if (CConstruction::IsConstructionKeyword(key))
+  {
+    std::unique_ptr<CConstruction> construction = CConstruction::Create(key);
+    CConstruction& read = *construction;
+    // A building construction is queued first, the others once read; a military one completes itself.
+    if (key == KEYWORD_BUILDING_CONSTRUCTION)
+    {
+      EnqueueConstruction(std::move(construction));
+      reader.ReadObject(read);
+    }
+    else
+    {
+      reader.ReadObject(read);
+      EnqueueConstruction(std::move(construction));
+    }
+    return true;
+  }
+  if (std::unique_ptr<CDeployment> deployment = CDeployment::Create(key, m_Tag))
+  {
+    reader.ReadObject(*deployment);
+    AddDeployment(std::move(deployment));
+    return true;
+  }
+  if (key == KEYWORD_PENDING_LEADERS)
+  {
+    ReadPendingLeaders(reader);
+    return true;
+  }
+  if (std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(key))
+  {
+    reader.ReadObject(*action);
+    m_PendingActions.Append(action.release());
+    return true;
+  }
+  return false;
 }

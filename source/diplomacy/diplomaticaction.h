@@ -1,18 +1,19 @@
 // CDiplomaticAction: one diplomatic step of a country toward another: its kind (a type keyword), actor,
-// recipient, date and value, its answer state, its availability test, whether it wants an answer, and the
-// command that carries it out. The kinds' own records, tests and executions come with the diplomatic actions.
+// recipient, date and value, its answer state, its availability test, whether it wants an answer, the
+// command that carries it out, and its block of the country's save (written under its kind keyword). The kinds' own records, tests and executions come with the diplomatic actions.
 #pragma once
 
 #include "core/date.h"
 #include "country/countrytag.h"
 #include "net/command.h"
+#include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
 
 class CString;
 
-class CDiplomaticAction
+class CDiplomaticAction : public CPersistent
 {
 public:
   // The step of the exchange: a proposal, or the addressee's refusal or acceptance of it.
@@ -24,16 +25,15 @@ public:
   };
 
   // An action of no kind (keyword 0).
-  CDiplomaticAction() = default;
+  CDiplomaticAction() { SetKeyword(0); }
   // An action of the kind of the type keyword, between the null tags.
-  explicit CDiplomaticAction(int32_t keyword) : m_Keyword(keyword) {}
+  explicit CDiplomaticAction(int32_t keyword) { SetKeyword(keyword); }
   CDiplomaticAction(const CDiplomaticAction&) = delete;
   CDiplomaticAction& operator=(const CDiplomaticAction&) = delete;
-  virtual ~CDiplomaticAction() = default;
+  ~CDiplomaticAction() override = default;
 
   EType GetType() const { return m_Type; }
   void SetType(EType type) { m_Type = type; }
-  int32_t GetKeyword() const { return m_Keyword; }
   const CCountryTag& GetActor() const { return m_Actor; }
   void SetActor(const CCountryTag& actor) { m_Actor = actor; }
   const CCountryTag& GetRecipient() const { return m_Recipient; }
@@ -53,9 +53,17 @@ public:
   // A new command that carries the action out, for the caller to post; null while the kind has none.
   virtual std::unique_ptr<CCommand> CreateCommand() = 0;
 
+  // "type", "actor" and "recipient" (the tags' letters), "date" and "value"; kinds add their own.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A type outside the three steps and a tag that names no country are reported and leave the member.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+protected:
+  // A tag's letters into the tag; a text naming no country is reported and leaves it.
+  static void ReadTag(ScriptReader& reader, CCountryTag& tag);
+
 private:
   EType m_Type = PROPOSE;
-  int32_t m_Keyword = 0;
   CCountryTag m_Actor;
   CCountryTag m_Recipient;
   CTorDate m_Date;

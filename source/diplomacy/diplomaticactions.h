@@ -31,6 +31,10 @@ public:
   void GenerateDefendedList() { m_DefendedListGenerated = true; }
   bool IsDefendedListGenerated() const { return m_DefendedListGenerated; }
 
+  // Also "is_def_limited" when set.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
 private:
   bool m_LimitedDefensive = false;
   bool m_DefendedListGenerated = false;
@@ -47,6 +51,10 @@ public:
   void PrepareAlly() { m_Prepared = true; }
   bool IsPrepared() const { return m_Prepared; }
 
+  // Also the ally called, under "ally", once there is one.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
 private:
   CCountryTag m_Third;
   bool m_Prepared = false;
@@ -60,6 +68,10 @@ public:
   void SetExpeditionMode(int32_t mode) { m_Mode = mode; }
   int32_t GetCount() const { return m_Count; }
   void SetCount(int32_t count) { m_Count = count; }
+
+  // Also the mode under "status" and the count under "count".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   int32_t m_Mode = 0;

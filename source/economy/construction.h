@@ -1,23 +1,35 @@
-// CConstruction: one entry of a country's production queue. So far what the provinces and the country
-// queries read of it: the province it is built in, the building type it builds (none for units) and its
-// size; the production queue's own rules come with the economy.
+// CConstruction: one entry of a country's production queue, of one of four kinds, each saved under its own
+// keyword ("building_construction", "military_construction", "convoy_construction",
+// "economy_building_construction"): the province it is built in, the building type it builds (none for
+// units), its size and the id that what it makes will take. The production queue's own rules come with the
+// economy.
 #pragma once
 
+#include "script/id.h"
+#include "script/persistent.h"
+
 #include <cstdint>
+#include <memory>
 
 class CBuilding;
 
-class CConstruction
+class CConstruction : public CPersistent
 {
 public:
+  // A construction of the kind of the keyword, building nothing; null for any other keyword.
+  static std::unique_ptr<CConstruction> Create(int32_t keyword);
+  // Whether the keyword names a kind of construction.
+  static bool IsConstructionKeyword(int32_t keyword);
+
   // A building construction of the type in the province; a null type makes a construction of units.
   CConstruction(const CBuilding* building, int32_t provinceId, int32_t size)
       : m_Building(building), m_Province(provinceId), m_Size(size)
   {
+    SetKeyword(building != nullptr ? BuildingKeyword() : MilitaryKeyword());
   }
   CConstruction(const CConstruction&) = delete;
   CConstruction& operator=(const CConstruction&) = delete;
-  virtual ~CConstruction() = default;
+  ~CConstruction() override = default;
 
   bool IsBuildingConstruction() const { return m_Building != nullptr; }
   // Null for a construction of units.
@@ -26,9 +38,24 @@ public:
   void SetProvince(int32_t provinceId) { m_Province = provinceId; }
   // The levels (or units) it builds, a whole number.
   int32_t GetSize() const { return m_Size; }
+  // The id that what it makes takes: the save's "id" members count it among the ids handed out.
+  const CID& GetMadeId() const { return m_MadeId; }
+  void SetMadeId(const CID& id) { m_MadeId = id; }
+
+  // "id" (when set), "building" (the type's key, when there is one), "province" and "size".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A building key that names no type, and a province outside the game's, are reported and leave the
+  // member as it was.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // A military construction completes itself once read; the other kinds need nothing.
+  void AfterRead() override {}
 
 private:
+  static int32_t BuildingKeyword();
+  static int32_t MilitaryKeyword();
+
   const CBuilding* m_Building;
   int32_t m_Province;
   int32_t m_Size;
+  CID m_MadeId;
 };

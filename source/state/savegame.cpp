@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "economy/construction.h"
 #include "events/victoryconditions.h"
 #include "files/discfile.h"
 #include "files/memoryfile.h"
@@ -168,10 +169,18 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   for (const auto& [id, organisation] : state.m_DiplomaticOrganisations)
     writer.WriteMember(KEYWORD_DIPLOMATIC_ORGANISATION, *organisation);
 
-  // The highest number of each run-time id type, so that a loaded game goes on numbering after them. The
-  // ids that constructions hold for what they will make join once countries have constructions.
+  // The highest number of each run-time id type, so that a loaded game goes on numbering after them; the ids
+  // that constructions hold for what they will make count among them.
   std::vector<CID> ids(RUN_TIME_ID_TYPES);
   IdRegistry::CollectMaxIds(ids.data(), RUN_TIME_ID_TYPES);
+  for (const CCountry* country : state.m_Countries)
+    for (const CConstruction* construction : country->GetConstructions())
+    {
+      const CID& made = construction->GetMadeId();
+      const int64_t slot = static_cast<int64_t>(made.GetType()) - IdRegistry::SCRIPT_TYPE_LIMIT;
+      if (slot >= 0 && slot < RUN_TIME_ID_TYPES && made.GetNumber() > ids[static_cast<size_t>(slot)].GetNumber())
+        ids[static_cast<size_t>(slot)] = made;
+    }
   for (const CID& id : ids)
     if (id.GetNumber() > 0)
       writer.WriteMember(KEYWORD_ID, id);

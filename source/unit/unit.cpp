@@ -4,11 +4,26 @@
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/unitbase.h"
+
+namespace
+{
+constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARMY, KEYWORD_DIVISION, KEYWORD_NAVY,
+                                                    KEYWORD_AIR};
+} // namespace
 
 CUnit::~CUnit()
 {
   if (m_Location != nullptr)
     m_Location->RemoveUnit(this);
+  DetachFromParent();
+  for (CUnit* child : m_Children)
+    child->m_Parent = nullptr;
 }
 
 void CUnit::MoveTo(CProvince* province)
@@ -98,4 +113,98 @@ int32_t GetTotalNumOfWarShips(const CList<CUnit*>& units)
     if (unit->IsNavy())
       ships += unit->GetSubUnitCount();
   return ships;
+}
+
+// --- Kind, hierarchy, carriers and the save block ---
+
+int32_t CUnit::GetKindToken() const
+{
+  return m_Kind >= 0 && m_Kind < KIND_COUNT ? KIND_TOKENS[m_Kind] : 0;
+}
+
+bool CUnit::GetKindOfToken(int32_t keyword, EKind& kind)
+{
+  for (int32_t index = 0; index < KIND_COUNT; ++index)
+    if (KIND_TOKENS[index] == keyword)
+    {
+      kind = static_cast<EKind>(index);
+      return true;
+    }
+  return false;
+}
+
+void CUnit::SetParent(CUnit* parent)
+{
+  if (parent == m_Parent)
+    return;
+  // A unit never becomes its own ancestor.
+  for (const CUnit* above = parent; above != nullptr; above = above->m_Parent)
+    if (above == this)
+      return;
+  if (m_Parent != nullptr)
+    m_Parent->m_Children.Remove(this);
+  m_Parent = parent;
+  if (m_Parent != nullptr)
+    m_Parent->m_Children.Append(this);
+}
+
+bool CUnit::IsCarriedByBase() const
+{
+  return m_Base != nullptr && m_Base->IsCarrier() && m_Base->GetUnits().Contains(const_cast<CUnit*>(this));
+}
+
+void CUnit::WriteMembers(ScriptWriter& writer) const
+{
+  CReferenceObject::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_NAME, GetName());
+  writer.WriteMember(KEYWORD_LOCATION, m_Location != nullptr ? m_Location->GetId() : 0);
+  writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
+  for (const CUnit* child : m_Children)
+    writer.WriteMember(child->GetKindToken(), *child);
+}
+
+void CUnit::ReadMember(ScriptReader& reader, int32_t key)
+{
+  EKind kind = KIND_ARMY;
+  if (GetKindOfToken(key, kind))
+  {
+    auto* child = new CUnit(kind, m_Owner);
+    child->SetLoading(true);
+    child->SetParent(this);
+    reader.ReadObject(*child);
+    child->SetLoading(false);
+    // An attached unit is listed by its country as it is; the country deletes it with its others.
+    if (CCountry* country = m_Owner.GetCountry())
+      country->AddUnit(child);
+    else
+      delete child;
+    return;
+  }
+  switch (key)
+  {
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      SetName(name);
+    return;
+  }
+  case KEYWORD_LOCATION:
+  {
+    const CGameState* state = CCurrentGameState::GetExisting();
+    const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
+    int32_t id = 0;
+    if (reader.ReadInt(id, 0, last > 0 ? last : 0))
+      MoveTo(id > 0 && state != nullptr ? state->GetProvince(id) : nullptr);
+    return;
+  }
+  case KEYWORD_SIZE: reader.ReadInt(m_SubUnits, 0, INT32_MAX); return;
+  default: CReferenceObject::ReadMember(reader, key); return;
+  }
+}
+
+void CUnit::AfterRead()
+{
+  RegisterId(GetId().IsNull() ? NewUnitId() : GetId());
+  m_Loading = false;
 }

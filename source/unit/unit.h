@@ -1,7 +1,8 @@
-// CUnit: a unit on the map as far as the map model and the game state ask of it: its kind, owner, location
-// and state, the strength, supply and fuel figures the path searches weigh, its movement modifiers by
-// terrain, its own entry test and its hourly steps. A unit is found by its id (type UNIT_ID_TYPE). Until the
-// unit model exists, the figures are put in by their owners.
+// CUnit: a unit on the map as far as the map model, the game state and the country's save block ask of it:
+// its kind, owner, location and state, the strength, supply and fuel figures the path searches weigh, its
+// movement modifiers by terrain, its own entry test and its hourly steps, its place in the unit hierarchy,
+// what carries it, and its block. A unit is found by its id (type UNIT_ID_TYPE). Until the unit model exists,
+// the figures are put in by their owners.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -16,6 +17,7 @@
 
 class CProvince;
 class CProvinceTemplate;
+class CUnitBase;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
 // Stated by each unit class for itself through UnitPathRulesOf; the search trusts it for an object of the
@@ -29,21 +31,26 @@ struct SUnitPathRules
 class CUnit : public CReferenceObject
 {
 public:
+  // The theatre, army and division are land units.
   enum EKind : int32_t
   {
-    KIND_ARMY = 0,
-    KIND_NAVY = 1,
-    KIND_AIR = 2,
+    KIND_THEATRE = 0,
+    KIND_ARMY = 1,
+    KIND_DIVISION = 2,
+    KIND_NAVY = 3,
+    KIND_AIR = 4,
+    KIND_COUNT = 5,
   };
 
   // Without an id until it is registered (RegisterId).
   CUnit(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
-  // Leaves its province's unit list and the id registry.
+  // Leaves its province's unit list, its parent, its children (which become top-level) and the id registry.
   ~CUnit() override;
 
-  bool IsArmy() const { return m_Kind == KIND_ARMY; }
+  // A land unit of any of the three land kinds.
+  bool IsArmy() const { return m_Kind <= KIND_DIVISION; }
   bool IsNavy() const { return m_Kind == KIND_NAVY; }
   bool IsAir() const { return m_Kind == KIND_AIR; }
   // The air unit a nuclear missile strike creates.
@@ -112,6 +119,47 @@ public:
   // objects exist.
   virtual void UpdateCounterStyle() {}
 
+  // --- Kind, hierarchy, carriers and the save block ---
+  EKind GetUnitKind() const { return m_Kind; }
+  void SetUnitKind(EKind kind) { m_Kind = kind; }
+  // The kind's keyword: "theatre", "army", "division", "navy" or "air".
+  int32_t GetKindToken() const;
+  // The kind of a kind keyword; false for any other key.
+  static bool GetKindOfToken(int32_t keyword, EKind& kind);
+  void SetOwner(const CCountryTag& owner) { m_Owner = owner; }
+  // Null for a top-level unit. Setting a parent detaches the unit from the one before and appends it to
+  // the new one's children.
+  CUnit* GetParent() const { return m_Parent; }
+  bool IsTopLevel() const { return m_Parent == nullptr; }
+  const CList<CUnit*>& GetChildren() const { return m_Children; }
+  void SetParent(CUnit* parent);
+  void DetachFromParent() { SetParent(nullptr); }
+  // The unit that carries this one (a fleet, or an air unit for air-carried troops); null for none.
+  CUnit* GetTransportingUnit() const { return m_Transport; }
+  bool IsTransported() const { return m_Transport != nullptr; }
+  bool IsAirTransported() const { return m_Transport != nullptr && m_Transport->IsAir(); }
+  void SetTransportingUnit(CUnit* transport) { m_Transport = transport; }
+  // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
+  CUnitBase* GetBase() const { return m_Base; }
+  void SetBase(CUnitBase* base) { m_Base = base; }
+  // Based on a carrier that lists it: such a unit is written with its carrier.
+  bool IsCarriedByBase() const;
+  // Set while its country's block is written, so that a unit is written once.
+  bool IsWritten() const { return m_Written; }
+  void SetWritten(bool written) const { m_Written = written; }
+  // Set while the unit is read from a save or a history file.
+  bool IsLoading() const { return m_Loading; }
+  void SetLoading(bool loading) { m_Loading = loading; }
+
+  // "id", "name", "location" (the province id, 0 for none), "size" (the sub-units) and the children under
+  // their kind keywords. The owner and the kind come from where the block stands.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A child block makes a unit of its kind, attached to this one and owned by this one's owner, which lists
+  // it; a location outside the game state's provinces is reported and leaves none.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Enters the unit under the id it read (a new one for none) and ends loading.
+  void AfterRead() override;
+
 private:
   EKind m_Kind;
   CCountryTag m_Owner;
@@ -133,6 +181,14 @@ private:
   CFixedPoint m_Fuel;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
+
+  // Hierarchy, carriers and the save block.
+  CUnit* m_Parent = nullptr;
+  CList<CUnit*> m_Children;
+  CUnit* m_Transport = nullptr;
+  CUnitBase* m_Base = nullptr;
+  mutable bool m_Written = false;
+  bool m_Loading = false;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag

@@ -5,6 +5,10 @@
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/byteblob.h"
+#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticactions.h"
+#include "economy/building.h"
+#include "economy/construction.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/graphicalculturetype.h"
 #include "map/convoyshipcount.h"
@@ -12,7 +16,9 @@
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
+#include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "state/player.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
@@ -21,8 +27,11 @@
 #include "text/textdatabase.h"
 #include "support/values.h"
 #include "technology/technology.h"
+#include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <gtest/gtest.h>
 
@@ -360,13 +369,27 @@ TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 
 // --- The country record and its block ---
 
-// A table of three countries and four sub-unit types, without files.
+// A carrier: the air units it lists are written with it.
+class CCarrierBase : public CUnitBase
+{
+public:
+  bool IsCarrier() const override { return true; }
+};
+
+// A table of three countries and four sub-unit types, without files, and a game state of five provinces.
 class CountryRecordTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     CCountryDataBase::GetInstance()->Clear();
+    for (int32_t id = 0; id <= 4; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    std::vector<CProvince*> provinces;
+    for (const std::unique_ptr<CProvince>& province : m_Provinces)
+      provinces.push_back(province.get());
+    CCurrentGameState::GetInstance()->SetProvinces(provinces);
+    m_Industry = CBuildingDataBase::GetInstance()->AddBuilding(CString("industry"), false);
     for (const char* key : {"infantry", "armor", "artillery", "militia"})
       CSubUnitDataBase::GetInstance()->AddDefinition(CString(key));
     CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
@@ -402,6 +425,13 @@ protected:
   }
   void TearDown() override
   {
+    // The countries delete their units, deployments and production queues.
+    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
+      Country(index).Reset();
+    CCurrentGameState::DestroyInstance();
+    m_Provinces.clear();
+    CBuildingDataBase::GetInstance()->Clear();
+    ResetIdCounters();
     CCountryDataBase::DestroyInstance();
     CIdeologyDataBase::DestroyInstance();
     CPoliticsDataBase::DestroyInstance();
@@ -423,6 +453,9 @@ protected:
     return *CPoliticsDataBase::GetInstance()->GetGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
   }
 
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  const CBuilding* m_Industry = nullptr;
+  CCarrierBase m_Carrier;
   // The players of countries 1 and 2.
   std::array<CPlayer, 2> m_Players;
   std::array<std::unique_ptr<CMinister>, 2> m_Ministers;
@@ -566,6 +599,96 @@ protected:
     convoy.SetCarriesGoods(GOODS_METAL, true);
     country.AddConvoy();
     country.GetProgressHistory()[17] = CCountry::SProgressRecord{{CFixedPoint(), CFixedPoint(), CFixedPoint(9)}, 1};
+    FillQueues(country);
+  }
+
+  // A unit of the country, entered under a new unit id; the country deletes it.
+  static CUnit* AddUnit(CCountry& country, CUnit::EKind kind, const char* name, int32_t province, CUnit* parent)
+  {
+    auto* unit = new CUnit(kind, country.GetCountryTag());
+    unit->RegisterId(NewUnitId());
+    unit->SetName(CString(name));
+    unit->MoveTo(CCurrentGameState::GetInstance()->GetProvince(province));
+    unit->SetParent(parent);
+    country.AddUnit(unit);
+    return unit;
+  }
+  // The production queue, units of the five kinds, deployments, relations, diplomatic actions and pending
+  // leaders.
+  void FillQueues(CCountry& country)
+  {
+    auto factory = std::make_unique<CConstruction>(m_Industry, 2, 3);
+    factory->SetMadeId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 44));
+    country.EnqueueConstruction(std::move(factory));
+    for (const int32_t keyword : {KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION,
+                                  KEYWORD_ECONOMY_BUILDING_CONSTRUCTION})
+      country.EnqueueConstruction(CConstruction::Create(keyword));
+
+    // A country with a province: the relation toward it is written also when cleared.
+    m_Provinces[4]->SetOwner(country.GetCountryTag());
+    m_Carrier.RemoveAllUnits();
+    CUnit* theatre = AddUnit(country, CUnit::KIND_THEATRE, "Western Theatre", 1, nullptr);
+    CUnit* army = AddUnit(country, CUnit::KIND_ARMY, "First Army", 1, theatre);
+    AddUnit(country, CUnit::KIND_DIVISION, "Second Infantry", 2, army)->SetSubUnitCount(3);
+    AddUnit(country, CUnit::KIND_DIVISION, "Third Armour", 2, army);
+    CUnit* fleet = AddUnit(country, CUnit::KIND_NAVY, "Home Fleet", 3, nullptr);
+    fleet->SetSubUnitCount(4);
+    AddUnit(country, CUnit::KIND_AIR, "First Wing", 1, nullptr);
+    // Troops on an own fleet are written with the fleet; by air or on another country's fleet, not at all;
+    // a wing on a carrier with the carrier.
+    AddUnit(country, CUnit::KIND_DIVISION, "Marines", 3, nullptr)->SetTransportingUnit(fleet);
+    CUnit* wing = AddUnit(country, CUnit::KIND_AIR, "Transport Wing", 1, nullptr);
+    AddUnit(country, CUnit::KIND_DIVISION, "Airborne", 1, nullptr)->SetTransportingUnit(wing);
+    CUnit* foreign = AddUnit(Country(3), CUnit::KIND_NAVY, "Foreign Fleet", 3, nullptr);
+    AddUnit(country, CUnit::KIND_DIVISION, "Passengers", 3, nullptr)->SetTransportingUnit(foreign);
+    CUnit* onDeck = AddUnit(country, CUnit::KIND_AIR, "Deck Wing", 3, nullptr);
+    onDeck->SetBase(&m_Carrier);
+    m_Carrier.AddUnit(onDeck);
+
+    auto waiting = std::make_unique<CUnitDeployment>(country.GetCountryTag());
+    waiting->SetId(8);
+    auto reserve = std::make_unique<CUnit>(CUnit::KIND_DIVISION, country.GetCountryTag());
+    reserve->RegisterId(NewUnitId());
+    reserve->SetName(CString("Fourth Reserve"));
+    waiting->SetUnit(std::move(reserve));
+    country.AddDeployment(std::move(waiting));
+    auto building = std::make_unique<CBuildingDeployment>(country.GetCountryTag());
+    building->SetId(9);
+    building->SetInPool(true);
+    building->SetBuilding(m_Industry);
+    country.AddDeployment(std::move(building));
+
+    // Countries 2 and 3 own no province: only relations off their cleared values are written toward them.
+    CDiplomacyStatus& second = country.GetRelation(Country(2).GetCountryTag());
+    second.SetValue(CFixedPoint::FromRaw(-35500));
+    second.SetThreat(CFixedPoint(12));
+    second.SetAlliance(true);
+    second.SetMilitaryAccess(true);
+    CDiplomacyStatus& third = country.GetRelation(Country(3).GetCountryTag());
+    third.SetWar(true);
+    third.SetCasusBelliFlag(true);
+    third.SetLastSendDiplomatDate(CTorDate::FromText("1938.7.1.0"));
+
+    CList<CDiplomaticAction*> actions;
+    auto addAction = [&](int32_t keyword, const CCountryTag& recipient)
+    {
+      std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(keyword);
+      action->SetActor(country.GetCountryTag());
+      action->SetRecipient(recipient);
+      action->SetDate(CTorDate::FromText("1938.8.2.3"));
+      actions.Append(action.get());
+      return action.release();
+    };
+    addAction(KEYWORD_LIMITED_DEFENSIVE_WAR, Country(3).GetCountryTag());
+    static_cast<CCallAllyAction*>(addAction(KEYWORD_CALLACTION, Country(2).GetCountryTag()))
+        ->SetThird(Country(3).GetCountryTag());
+    auto* expedition = static_cast<CSendExpeditionaryForceAction*>(addAction(KEYWORD_SEND_EXPEDITION, NULL_COUNTRY_TAG));
+    expedition->SetExpeditionMode(2);
+    expedition->SetCount(5);
+    addAction(KEYWORD_NAP, Country(2).GetCountryTag())->SetType(CDiplomaticAction::ACCEPT);
+    country.KeepPendingActions(actions);
+
+    country.AddPendingLeader(m_Leaders[1].get());
   }
 };
 
@@ -604,17 +727,35 @@ TEST_F(CountryRecordTest, AResetCountryEqualsANewOneAndWritesTheGoldenBlock)
   EXPECT_EQ(country.GetAIStrategy().GetLastRecalculation(), CTorDate());
   EXPECT_EQ(country.GetEventStrategy().GetLastRecalculation(), CTorDate());
   EXPECT_EQ(country.GetControllingPlayer(), nullptr);
+  EXPECT_TRUE(country.GetUnits().IsEmpty()) << "the units are deleted";
+  EXPECT_TRUE(country.GetDeployments().empty());
+  EXPECT_TRUE(country.GetConstructions().IsEmpty());
+  EXPECT_TRUE(country.GetPendingActions().IsEmpty());
+  EXPECT_TRUE(country.GetPendingLeaders().IsEmpty());
+  EXPECT_EQ(m_Leaders[1]->GetRank(), 0) << "a pending leader takes back its start values";
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(1)->GetUnits().GetSize(), 0);
   EXPECT_FALSE(country.GetActiveMission().IsActive());
   EXPECT_EQ(country.GetTechnologyStatus().GetKnownCount(), 0);
 }
 
 TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
 {
-  Fill(Country(1));
-  const int32_t ships = CConvoyShipCount::GetInstance()->GetCount();
+  std::string text;
   for (const bool binary : {false, true})
   {
+    Country(1).Reset();
+    Fill(Country(1));
+    const int32_t ships = CConvoyShipCount::GetInstance()->GetCount();
     const std::string written = Block(Country(1), binary);
+    for (const char c : binary ? std::string() : written)
+    {
+      if (c == '\n')
+        text += ';';
+      else if (c != '\r' && c != '\t')
+        text += c;
+    }
+    // As in a game loaded after another: the units' ids are free again.
+    Country(1).Reset();
     CCountry& other = Country(2);
     other.Reset();
     // The same player's country on the loading machine.
@@ -631,13 +772,15 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), ships - 5) << "the read convoy takes its ships";
     CConvoyShipCount::GetInstance()->Add(5);
     m_Players[0].SetCountry(Country(1).GetCountryTag());
+    EXPECT_EQ(other.GetUnits().GetSize(), 7) << "four units in a tree, a fleet and two wings";
+    EXPECT_EQ(other.GetConstructions().GetSize(), 4);
+    EXPECT_EQ(other.GetPendingActions().GetSize(), 4);
+    ASSERT_EQ(other.GetDeployments().size(), 2u);
+    const auto* waiting = dynamic_cast<const CUnitDeployment*>(other.GetDeployments()[0].get());
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(waiting->GetUnit(), nullptr);
+    EXPECT_EQ(waiting->GetUnit()->GetName(), CString("Fourth Reserve"));
   }
-  std::string text;
-  for (const char c : Block(Country(1), false))
-    if (c == '\n')
-      text += ';';
-    else if (c != '\r' && c != '\t')
-      text += c;
   for (const char* line : {"doomsday_clock=7", "research=;{;rifles=10;radar=40;}", "tech_goals=;{;tanks=3;rifles=1;}",
                            "shared_technologies=;{;3;1;}", "spy_allocation=;{;0.000;0.000;0.000;1.250;}",
                            "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
@@ -653,7 +796,25 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
                            "national_culture=warrior_culture;freedom=open_society;ideology=\"democracy\";manpower=",
                            "auto_assign_leaders=no;active_leaders=;{;502=;{;name=\"Second\";rank=2;skill=1;experience=0;};"
-                           "501=;{;name=\"\";rank=0;skill=3;experience=10;};};ministers=;{;1002;1001;};saved_templates=",
+                           "501=;{;name=\"\";rank=0;skill=3;experience=10;};};theatre=",
+                           "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
+                           "building=\"industry\";province=2;size=3;};military_construction=;{;province=0;size=0;};"
+                           "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;size=0;};"
+                           "auto_maintain_convoy=",
+                           "name=\"Western Theatre\";location=1;size=1;army=;{;id=;{;id=2;type=41;};name=\"First Army\";"
+                           "location=1;size=1;division=;{;id=;{;id=3;type=41;};name=\"Second Infantry\";location=2;size=3;};"
+                           "division=;{;id=;{;id=4;type=41;};name=\"Third Armour\";location=2;size=1;};};};navy=;{;id=;{;id=5;"
+                           "type=41;};name=\"Home Fleet\";location=3;size=4;};air=;{;id=;{;id=6;type=41;};name=\"First Wing\";"
+                           "location=1;size=1;};air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";location=1;size=1;};"
+                           "unit_deployment=;{;id=8;division=;{;id=;{;id=13;type=41;};name=\"Fourth Reserve\";location=0;size=1;};};"
+                           "building_deployment=;{;id=9;pool=yes;building=\"industry\";};AAA=;{;};BBB=;{;value=-35.500;"
+                           "threat=12.000;alliance=yes;military_access=yes;};CCC=;{;war=yes;casus_belli=yes;date=\"1938.7.1.0\";};"
+                           "limited_defensive_war=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=1;"
+                           "is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";"
+                           "value=0;ally=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
+                           "date=\"1938.8.2.3\";value=0;status=2;count=5;};nap=;{;type=2;",
+                           "};ministers=;{;1002;1001;};saved_templates=",
+                           "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
                            "nukes=2.000;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
                            "extra_income=-0.500;upkeep=",
                            "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"
@@ -670,6 +831,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;convoys=5;escorts=1;supplies=yes;metal=yes;};"
                            "convoy=;{;id=0;status=0;start=0;end=0;convoys=0;escorts=0;};spy_priority="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+  for (const char* notWritten : {"Marines", "Airborne", "Passengers", "Deck Wing", "Foreign Fleet"})
+    EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;
 }
 
 TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)
@@ -738,6 +901,14 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "spy_card = { type = { \"agent\" \"mole\" } name = { \"A/B\" \"C/D\" \"E/F\" } "
                                       "target = { \"CCC\" \"ZZZ\" } }\n"
                                       "BBB = { war = yes }\n"
+                                      "army = { name = \"Lost\" location = 99 division = { location = 1 } }\n"
+                                      "navy = 3\n"
+                                      "air = { name = \"Kept\" location = 2 }\n"
+                                      "building_construction = { building = \"bogus\" province = 2 size = 1 }\n"
+                                      "unit_deployment = { id = 3 bogus = 1 }\n"
+                                      "CCC = { value = 500 war = yes }\n"
+                                      "pending_leaders = { 502 78 }\n"
+                                      "declarewar = { actor = \"QQQ\" recipient = \"CCC\" type = 7 }\n"
                                       "dissent = 4.5\n");
   EXPECT_TRUE(country.HasNoElection());
   EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(4500)) << "keys after the errors are read";
@@ -766,18 +937,35 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(country.GetSpyPresenceList()[0].GetDate(), CTorDate::FromText("1940.1.1.0"));
   EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetMission(), SPYMISSION_COUNTER_ESPIONAGE)
       << "a mission out of range leaves the record";
+  ASSERT_EQ(country.GetUnits().GetSize(), 1) << "units without a place are dropped with what they hold";
+  EXPECT_EQ(country.GetUnits().GetHeadData()->GetName(), CString("Kept"));
+  ASSERT_EQ(country.GetConstructions().GetSize(), 1);
+  EXPECT_EQ(country.GetConstructions().GetHeadData()->GetBuilding(), nullptr) << "an unknown type is none";
+  EXPECT_EQ(country.GetConstructions().GetHeadData()->GetProvince(), 2);
+  ASSERT_EQ(country.GetDeployments().size(), 1u);
+  EXPECT_EQ(country.GetDeployments()[0]->GetId(), 3);
+  EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetValue(), CFixedPoint(200)) << "kept within bounds";
+  EXPECT_TRUE(country.IsAtWarWith(Country(3).GetCountryTag()));
+  EXPECT_EQ(Values(country.GetPendingLeaders()), std::vector<CLeader*>{m_Leaders[1].get()});
+  ASSERT_EQ(country.GetPendingActions().GetSize(), 1);
+  const CDiplomaticAction& action = *country.GetPendingActions().GetHeadData();
+  EXPECT_TRUE(action.GetActor().IsNull()) << "an unknown tag leaves the member";
+  EXPECT_EQ(Letters(action.GetRecipient()), "CCC");
+  EXPECT_EQ(action.GetType(), CDiplomaticAction::PROPOSE);
 
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
                                       "Leader with ID 77 not found. history/AAA.txt line: 3",
                                       "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 13",
                                       "Spy card entries without a card type (1) in history/AAA.txt # 13",
+                                      "Leader with ID 78 not found. history/AAA.txt line: 21",
                                       "No gfxculturetype set for AAA"}))
       << "a block with reported keys still gets its graphical culture";
   std::string errors;
   for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
     errors += report + "\n";
-  for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3"})
+  for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3",
+                                "Malformed token: bogus", "Unexpected token: bogus", "Malformed token: QQQ", "7"})
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
 }
 

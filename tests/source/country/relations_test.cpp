@@ -401,14 +401,14 @@ TEST_F(RelationsTest, NavalSuperiorityWeighsTheFleetsOfAllEnemies)
   for (const SCase& c : cases)
   {
     ResetCountries();
-    std::vector<std::unique_ptr<CUnit>> units;
-    auto fleet = [&units](CUnit::EKind kind, int32_t ships, const CCountryTag& tag)
+    // The countries delete their units when they are reset.
+    auto fleet = [](CUnit::EKind kind, int32_t ships, const CCountryTag& tag)
     {
       if (ships == 0)
         return;
-      units.push_back(std::make_unique<CUnit>(kind, tag));
-      units.back()->SetSubUnitCount(ships);
-      tag.GetCountry()->AddUnit(units.back().get());
+      auto* unit = new CUnit(kind, tag);
+      unit->SetSubUnitCount(ships);
+      tag.GetCountry()->AddUnit(unit);
     };
     fleet(CUnit::KIND_NAVY, c.own, Tag(1));
     fleet(CUnit::KIND_ARMY, 50, Tag(1));

@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "diplomacy/organisation.h"
 #include "economy/building.h"
+#include "economy/construction.h"
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
@@ -129,6 +130,10 @@ protected:
     province.AddCore(Tag("EGT"), false);
     const CBuilding* airBase = CBuildingDataBase::GetInstance()->GetAirBaseBuilding();
     province.GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint(1));
+    // The id a construction will give what it makes counts among this machine's numbers.
+    auto construction = std::make_unique<CConstruction>(airBase, m_Land, 1);
+    construction->SetMadeId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + static_cast<uint32_t>(m_Idler.GetMachineId()), 5));
+    Tag("WMA").GetCountry()->EnqueueConstruction(std::move(construction));
     province.GetPool().Set(GOODS_SUPPLIES, CFixedPoint(12.5));
     state.GetNationSizeStatistics().AddPoint("WMA", 4, 1937);
 
@@ -200,7 +205,7 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Save(true), binary) << inBinary;
     EXPECT_TRUE(State().IsLoadedFromSave());
     EXPECT_EQ(State().GetCountry(1)->GetInGameIdler(), &m_Idler);
-    EXPECT_EQ(IdRegistry::GetCounter(), 3) << "the highest run-time number of this machine";
+    EXPECT_EQ(IdRegistry::GetCounter(), 5) << "the highest run-time number of this machine, a construction's";
     EXPECT_EQ(GetUnitIdCounter(), 7);
     EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), 1);
     EXPECT_LT(State().GetProvince(m_Land)->GetLastConvoyAttack().GetYear(), 2) << "nothing dated by the game before";
