@@ -195,8 +195,7 @@ void COwnerArea::BuildFrom(CProvince* seed)
       join(neighbour);
   }
   // Once every province points here, so that a capital anywhere in the area counts.
-  RebuildPortLists();
-  UpdatePortFlags();
+  RefreshPorts();
 }
 
 void COwnerArea::RebuildAlliedAreas() {}
@@ -244,11 +243,42 @@ void COwnerArea::Leave(CProvince* province)
     delete area;
     return;
   }
-  // The remaining provinces name the controller they share, even when the caller's old tag is wrong.
-  if (area->m_Provinces.GetSize() > 1)
+  // The remaining provinces name the controller they share, even when the caller's old tag is wrong. A
+  // split of an area that stays whole changes nothing, so it is spared when a short walk shows that.
+  if (area->m_Provinces.GetSize() > 1 && !area->KeepsTogetherAround(province))
     area->Split(area->GetOwnerTag());
   area->RefreshPorts();
   area->BuildBorders();
+}
+
+bool COwnerArea::KeepsTogetherAround(const CProvince* gone) const
+{
+  // Long enough to go round the ring of provinces about one province; beyond it the split decides.
+  constexpr size_t WALK_LIMIT = 48;
+  std::vector<const CProvince*> ends;
+  ForEachNeighbour(gone,
+                   [this, &ends](const CProvince* neighbour)
+                   {
+                     if (neighbour->GetOwnerArea() == this &&
+                         std::find(ends.begin(), ends.end(), neighbour) == ends.end())
+                       ends.push_back(neighbour);
+                   });
+  if (ends.size() <= 1)
+    return true;
+  std::vector<const CProvince*> reached{ends.front()};
+  size_t found = 1;
+  for (size_t next = 0; next < reached.size() && found < ends.size(); ++next)
+    ForEachNeighbour(reached[next],
+                     [this, &reached, &ends, &found](const CProvince* neighbour)
+                     {
+                       if (neighbour->GetOwnerArea() != this || reached.size() >= WALK_LIMIT ||
+                           std::find(reached.begin(), reached.end(), neighbour) != reached.end())
+                         return;
+                       reached.push_back(neighbour);
+                       if (std::find(ends.begin(), ends.end(), neighbour) != ends.end())
+                         ++found;
+                     });
+  return found == ends.size();
 }
 
 COwnerArea* COwnerArea::Join(CProvince* province, CCountry& controller)
@@ -454,10 +484,40 @@ void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
 
 // --- Ports and flags ---
 
+// RebuildPortLists and UpdatePortFlags in one pass: the updates of large areas spend most of their time here.
 void COwnerArea::RefreshPorts()
 {
-  RebuildPortLists();
-  UpdatePortFlags();
+  m_Ports.RemoveAll();
+  m_AirBases.RemoveAll();
+  m_Landlocked = true;
+  m_SupplySource = false;
+  int32_t askedController = -1;
+  for (CProvince* province : m_Provinces)
+  {
+    if (FileBases(province))
+    {
+      m_Landlocked = false;
+      m_SupplySource = true;
+    }
+    // Whether this is the controller's capital area depends on the controller alone.
+    const CCountryTag& controller = province->GetController();
+    if (m_SupplySource || controller.GetIndex() == askedController)
+      continue;
+    askedController = controller.GetIndex();
+    const CCountry* country = controller.GetCountry();
+    if (country != nullptr && !controller.IsNull() && country->GetCapitalArea() == this)
+      m_SupplySource = true;
+  }
+}
+
+bool COwnerArea::FileBases(CProvince* province)
+{
+  const bool port = province->HasUsablePort();
+  if (port)
+    InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
+  if (province->GetAirBaseLevel().GetTruncated() > 0)
+    InsertByValue(m_AirBases, province, [](const CProvince* p) { return p->GetAirBaseLevel().GetTruncated(); });
+  return port;
 }
 
 void COwnerArea::RebuildPortLists()
@@ -465,12 +525,7 @@ void COwnerArea::RebuildPortLists()
   m_Ports.RemoveAll();
   m_AirBases.RemoveAll();
   for (CProvince* province : m_Provinces)
-  {
-    if (province->HasUsablePort())
-      InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
-    if (province->GetAirBaseLevel().GetTruncated() > 0)
-      InsertByValue(m_AirBases, province, [](const CProvince* p) { return p->GetAirBaseLevel().GetTruncated(); });
-  }
+    FileBases(province);
 }
 
 void COwnerArea::UpdatePortFlags()

@@ -139,11 +139,16 @@ private:
   int32_t GetNeighbourWeight(const COwnerArea* area) const;
   // The province leaves its area, which is split or destroyed as its remaining provinces require.
   static void Leave(CProvince* province);
+  // Whether the area's provinces next to the one that left reach one another in a short walk through the
+  // area, so that it cannot have fallen apart; false leaves the answer to a split.
+  bool KeepsTogetherAround(const CProvince* gone) const;
   // The province joins the area of its new controller next to it, merging every such area it links; a new
   // area when there is none. Answers the area.
   static COwnerArea* Join(CProvince* province, CCountry& controller);
   // Port lists and flags once every province points to its area, so that a capital counts where it lies.
   void RefreshPorts();
+  // Enters the province in the port and air-base lists where it qualifies; answers whether it is a port.
+  bool FileBases(CProvince* province);
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;

@@ -459,6 +459,38 @@ TEST_F(DrawnAreaWorldTest, EveryUpdateEndsAsAFreshBuildWithTheNamedAreasKept)
   }
 }
 
+// A ring of a hundred provinces: the two neighbours of a province that leaves are joined only the long way
+// round, and once a second province leaves the ring falls into two parts.
+TEST_F(DrawnAreaWorldTest, ARingStaysWholeUntilCutTwice)
+{
+  Draw(100, 1, {{1, 100}}, {});
+  Lay(std::string(100, 'A'), false);
+  COwnerArea::BuildAllAreas();
+  COwnerArea* ring = AreaOf(1);
+  auto change = [this](int32_t id, char letter)
+  {
+    const CCountryTag old = Province(id).GetController();
+    Province(id).SetController(TagOf(letter));
+    COwnerArea::UpdateForProvince(&Province(id), TagOf(letter), old);
+  };
+  change(30, 'B');
+  EXPECT_EQ(AreaOf(31), ring);
+  EXPECT_EQ(AreaOf(29), ring);
+  EXPECT_EQ(ring->GetProvinceCount(), 99);
+  change(80, 'C');
+  EXPECT_EQ(AreaOf(1), ring) << "the part with the first province";
+  EXPECT_EQ(ring->GetProvinceCount(), 49);
+  EXPECT_EQ(TagOf('A').GetCountry()->GetOwnerAreas().GetTailData(), AreaOf(50));
+  std::string updated = DescribeAreas();
+  ASSERT_EQ(updated, DescribeFreshAreas());
+  change(80, 'A');
+  change(30, 'A');
+  ASSERT_EQ(TagOf('A').GetCountry()->GetOwnerAreas().GetSize(), 1);
+  EXPECT_EQ(AreaOf(1)->GetProvinceCount(), 100);
+  updated = DescribeAreas();
+  EXPECT_EQ(updated, DescribeFreshAreas());
+}
+
 // Many changes in a row on a grid tied across by extra links: the areas stay sound after each change and
 // equal a fresh build after every tenth, and after a long run without a check.
 TEST_F(DrawnAreaWorldTest, AWalkOfRandomChangesStaysEqualToAFreshBuild)
