@@ -25,6 +25,17 @@ bool IsLand(const CProvince* province)
 
 bool IsFree(const CProvince* province) { return !province->GetOwnerArea()->IsValid(); }
 
+// The neighbours of the province in adjacency order, every kind included.
+template <typename Visit> void ForEachNeighbour(const CProvince* province, Visit&& visit)
+{
+  const CProvinceTemplate* provinceTemplate = province->GetTemplate();
+  if (provinceTemplate == nullptr)
+    return;
+  for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+    if (CProvince* neighbour = ProvinceOf(adjacency.neighbour))
+      visit(neighbour);
+}
+
 // Every country of the table, in table order.
 template <typename Visit> void ForEachCountry(Visit&& visit)
 {
@@ -139,6 +150,7 @@ void COwnerArea::BuildAllAreas()
             continue;
           auto* area = new COwnerArea;
           area->BuildFrom(province);
+          area->BuildBorders();
           country.AddOwnerArea(area);
         }
       });
@@ -183,8 +195,235 @@ void COwnerArea::BuildFrom(CProvince* seed)
       join(neighbour);
   }
   // Once every province points here, so that a capital anywhere in the area counts.
-  RebuildPortLists();
-  UpdatePortFlags();
+  RefreshPorts();
+}
+
+void COwnerArea::RebuildAlliedAreas() {}
+
+void COwnerArea::RebuildSupplierAreas() {}
+
+void COwnerArea::BuildBorders() {}
+
+// --- Updates ---
+
+void COwnerArea::UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag)
+{
+  if (province == nullptr)
+    return;
+  const bool inArea = province->GetOwnerArea()->IsValid();
+  if (oldTag.GetIndex() == newTag.GetIndex() && inArea)
+    return;
+  // Whatever old tag the caller names, a province never stays listed in an area it no longer points to.
+  if (inArea)
+    Leave(province);
+  CCountry* controller = newTag.IsNull() ? nullptr : newTag.GetCountry();
+  if (controller != nullptr && IsLand(province))
+    Join(province, *controller);
+}
+
+void COwnerArea::Leave(CProvince* province)
+{
+  COwnerArea* area = province->GetOwnerArea();
+  ForEachNeighbour(province,
+                   [area](const CProvince* neighbour)
+                   {
+                     COwnerArea* other = neighbour->GetOwnerArea();
+                     if (!other->IsValid() || other == area)
+                       return;
+                     area->AdjustNeighbour(other, -1);
+                     other->AdjustNeighbour(area, -1);
+                   });
+  area->m_Provinces.Remove(province);
+  province->SetOwnerArea(CNullOwnerArea::GetInstance());
+  if (area->m_Provinces.IsEmpty())
+  {
+    for (const SNeighbour* neighbour : area->m_Neighbours)
+      neighbour->area->RemoveNeighbour(area);
+    area->ClearNeighbours();
+    delete area;
+    return;
+  }
+  // The remaining provinces name the controller they share, even when the caller's old tag is wrong. A
+  // split of an area that stays whole changes nothing, so it is spared when a short walk shows that.
+  if (area->m_Provinces.GetSize() > 1 && !area->KeepsTogetherAround(province))
+    area->Split(area->GetOwnerTag());
+  area->RefreshPorts();
+  area->BuildBorders();
+}
+
+bool COwnerArea::KeepsTogetherAround(const CProvince* gone) const
+{
+  // Long enough to go round the ring of provinces about one province; beyond it the split decides.
+  constexpr size_t WALK_LIMIT = 48;
+  std::vector<const CProvince*> ends;
+  ForEachNeighbour(gone,
+                   [this, &ends](const CProvince* neighbour)
+                   {
+                     if (neighbour->GetOwnerArea() == this &&
+                         std::find(ends.begin(), ends.end(), neighbour) == ends.end())
+                       ends.push_back(neighbour);
+                   });
+  if (ends.size() <= 1)
+    return true;
+  std::vector<const CProvince*> reached{ends.front()};
+  size_t found = 1;
+  for (size_t next = 0; next < reached.size() && found < ends.size(); ++next)
+    ForEachNeighbour(reached[next],
+                     [this, &reached, &ends, &found](const CProvince* neighbour)
+                     {
+                       if (neighbour->GetOwnerArea() != this || reached.size() >= WALK_LIMIT ||
+                           std::find(reached.begin(), reached.end(), neighbour) != reached.end())
+                         return;
+                       reached.push_back(neighbour);
+                       if (std::find(ends.begin(), ends.end(), neighbour) != ends.end())
+                         ++found;
+                     });
+  return found == ends.size();
+}
+
+COwnerArea* COwnerArea::Join(CProvince* province, CCountry& controller)
+{
+  const int32_t index = controller.GetCountryTag().GetIndex();
+  COwnerArea* joined = nullptr;
+  ForEachNeighbour(province,
+                   [index, &joined](const CProvince* neighbour)
+                   {
+                     COwnerArea* area = neighbour->GetOwnerArea();
+                     if (neighbour->GetController().GetIndex() != index || !area->IsValid() || area == joined)
+                       return;
+                     if (joined == nullptr)
+                     {
+                       joined = area;
+                       return;
+                     }
+                     // The larger area takes the smaller in; on equal counts the one met first stays.
+                     COwnerArea* kept = area->GetProvinceCount() > joined->GetProvinceCount() ? area : joined;
+                     COwnerArea* taken = kept == area ? joined : area;
+                     kept->Absorb(taken);
+                     for (const SNeighbour* record : kept->m_Neighbours)
+                       record->area->RemoveNeighbour(taken);
+                     kept->RemoveNeighbour(taken);
+                     delete taken;
+                     joined = kept;
+                   });
+  const bool created = joined == nullptr;
+  if (created)
+    joined = new COwnerArea;
+  if (!joined->m_Provinces.Contains(province))
+    joined->m_Provinces.Append(province);
+  province->SetOwnerArea(joined);
+  ForEachNeighbour(province,
+                   [joined](const CProvince* neighbour)
+                   {
+                     COwnerArea* other = neighbour->GetOwnerArea();
+                     if (!other->IsValid() || other == joined)
+                       return;
+                     joined->AdjustNeighbour(other, 1);
+                     other->AdjustNeighbour(joined, 1);
+                   });
+  if (created)
+    controller.AddOwnerArea(joined);
+  joined->RefreshPorts();
+  joined->BuildBorders();
+  return joined;
+}
+
+void COwnerArea::Absorb(COwnerArea* other)
+{
+  if (other == nullptr || other == this || !other->IsValid())
+    return;
+  for (CProvince* province : other->m_Provinces)
+  {
+    m_Provinces.Append(province);
+    province->SetOwnerArea(this);
+  }
+  other->m_Provinces.RemoveAll();
+  for (const SNeighbour* neighbour : other->m_Neighbours)
+  {
+    COwnerArea* area = neighbour->area;
+    if (area == this)
+      continue;
+    AdjustNeighbour(area, neighbour->weight);
+    area->AdjustNeighbour(this, area->GetNeighbourWeight(other));
+    area->RemoveNeighbour(other);
+  }
+  other->ClearNeighbours();
+  RefreshPorts();
+}
+
+void COwnerArea::Split(const CCountryTag& controller)
+{
+  if (m_Provinces.IsEmpty())
+    return;
+  const int32_t index = controller.GetIndex();
+  std::vector<CProvince*> members;
+  members.reserve(static_cast<size_t>(m_Provinces.GetSize()));
+  for (CProvince* province : m_Provinces)
+  {
+    members.push_back(province);
+    province->SetOwnerArea(CNullOwnerArea::GetInstance());
+  }
+  auto isOurs = [index](const CProvince* province)
+  { return province->GetController().GetIndex() == index && IsFree(province); };
+
+  // What the first province still reaches stays in this area.
+  std::vector<CProvince*> queue{members.front()};
+  members.front()->SetOwnerArea(this);
+  for (size_t next = 0; next < queue.size(); ++next)
+    ForEachNeighbour(queue[next],
+                     [this, &queue, &isOurs](CProvince* neighbour)
+                     {
+                       if (!isOurs(neighbour) || !IsLand(neighbour))
+                         return;
+                       neighbour->SetOwnerArea(this);
+                       queue.push_back(neighbour);
+                     });
+
+  // Every province left over starts a new area of everything it reaches; the weights toward the areas
+  // around it move from this area to the new one.
+  CCountry* country = controller.GetCountry();
+  for (CProvince* seed : members)
+  {
+    if (!IsFree(seed))
+      continue;
+    auto* part = new COwnerArea;
+    std::vector<CProvince*> stack;
+    auto take = [this, part, &stack](CProvince* province)
+    {
+      province->SetOwnerArea(part);
+      m_Provinces.Remove(province);
+      part->m_Provinces.Append(province);
+      stack.push_back(province);
+    };
+    take(seed);
+    while (!stack.empty())
+    {
+      CProvince* top = stack.back();
+      stack.pop_back();
+      ForEachNeighbour(top,
+                       [this, part, &take, &isOurs](CProvince* neighbour)
+                       {
+                         COwnerArea* area = neighbour->GetOwnerArea();
+                         if (area == this || !IsLand(neighbour))
+                           return;
+                         if (isOurs(neighbour))
+                         {
+                           take(neighbour);
+                           return;
+                         }
+                         if (!area->IsValid() || area == part)
+                           return;
+                         part->AdjustNeighbour(area, 1);
+                         area->AdjustNeighbour(part, 1);
+                         AdjustNeighbour(area, -1);
+                         area->AdjustNeighbour(this, -1);
+                       });
+    }
+    part->RefreshPorts();
+    part->BuildBorders();
+    if (country != nullptr)
+      country->AddOwnerArea(part);
+  }
 }
 
 // --- Neighbours ---
@@ -202,6 +441,25 @@ void COwnerArea::BuildNeighbours()
       if (area->IsValid() && area != this)
         AdjustNeighbour(area, 1);
     }
+}
+
+void COwnerArea::RemoveNeighbour(const COwnerArea* area)
+{
+  for (SNeighbour* neighbour : m_Neighbours)
+    if (neighbour->area == area)
+    {
+      m_Neighbours.Remove(neighbour);
+      delete neighbour;
+      return;
+    }
+}
+
+int32_t COwnerArea::GetNeighbourWeight(const COwnerArea* area) const
+{
+  for (const SNeighbour* neighbour : m_Neighbours)
+    if (neighbour->area == area)
+      return neighbour->weight;
+  return 0;
 }
 
 void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
@@ -226,17 +484,48 @@ void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
 
 // --- Ports and flags ---
 
+// RebuildPortLists and UpdatePortFlags in one pass: the updates of large areas spend most of their time here.
+void COwnerArea::RefreshPorts()
+{
+  m_Ports.RemoveAll();
+  m_AirBases.RemoveAll();
+  m_Landlocked = true;
+  m_SupplySource = false;
+  int32_t askedController = -1;
+  for (CProvince* province : m_Provinces)
+  {
+    if (FileBases(province))
+    {
+      m_Landlocked = false;
+      m_SupplySource = true;
+    }
+    // Whether this is the controller's capital area depends on the controller alone.
+    const CCountryTag& controller = province->GetController();
+    if (m_SupplySource || controller.GetIndex() == askedController)
+      continue;
+    askedController = controller.GetIndex();
+    const CCountry* country = controller.GetCountry();
+    if (country != nullptr && !controller.IsNull() && country->GetCapitalArea() == this)
+      m_SupplySource = true;
+  }
+}
+
+bool COwnerArea::FileBases(CProvince* province)
+{
+  const bool port = province->HasUsablePort();
+  if (port)
+    InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
+  if (province->GetAirBaseLevel().GetTruncated() > 0)
+    InsertByValue(m_AirBases, province, [](const CProvince* p) { return p->GetAirBaseLevel().GetTruncated(); });
+  return port;
+}
+
 void COwnerArea::RebuildPortLists()
 {
   m_Ports.RemoveAll();
   m_AirBases.RemoveAll();
   for (CProvince* province : m_Provinces)
-  {
-    if (province->HasUsablePort())
-      InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
-    if (province->GetAirBaseLevel().GetTruncated() > 0)
-      InsertByValue(m_AirBases, province, [](const CProvince* p) { return p->GetAirBaseLevel().GetTruncated(); });
-  }
+    FileBases(province);
 }
 
 void COwnerArea::UpdatePortFlags()

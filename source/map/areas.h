@@ -14,6 +14,7 @@
 
 class CAlliedArea;
 class CConvoy;
+class CCountry;
 class CProvince;
 class CSupplierArea;
 
@@ -47,6 +48,14 @@ public:
   static void BuildAllAreas();
   // Every province to the null area; every country's areas destroyed.
   static void ClearAllAreas();
+  // Brings the areas in line after the province's controller changed from the old tag to the new one,
+  // touching only the province's neighbourhood and the area it left. With equal tags it only gives an area
+  // to a land province that has none (a province whose buildings changed).
+  static void UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag);
+  // The allied and supplier groupings over the owner areas; their callers rebuild them whole after changes
+  // of control. No grouping is kept yet: both leave every area without one.
+  static void RebuildAlliedAreas();
+  static void RebuildSupplierAreas();
 
   // The controller of the first province; "---" for an empty area.
   CCountryTag GetOwnerTag() const;
@@ -102,6 +111,15 @@ public:
   // A neighbouring area of another owner that this owner is at war with, or of the rebels or held by them.
   bool BordersEnemy() const;
 
+  // Takes over every province and neighbour link of the other area of the same owner, which is left empty
+  // for the caller to destroy.
+  void Absorb(COwnerArea* other);
+  // After a province left the area: the connected part that holds the first province stays here, every
+  // other part becomes a new area at the end of the controller's list.
+  void Split(const CCountryTag& controller);
+  // The land border and coast groups, made afresh whenever the area is built or changed. None are kept yet.
+  void BuildBorders();
+
   // The building blocks of the area operations. BuildFrom fills the area from the seed in depth-first
   // order along the adjacencies; the walk keeps its own stack, so a long chain of provinces is no risk.
   void BuildFrom(CProvince* seed);
@@ -116,6 +134,21 @@ public:
 
 private:
   void ClearNeighbours();
+  // Drops the record for the area, whatever its weight.
+  void RemoveNeighbour(const COwnerArea* area);
+  int32_t GetNeighbourWeight(const COwnerArea* area) const;
+  // The province leaves its area, which is split or destroyed as its remaining provinces require.
+  static void Leave(CProvince* province);
+  // Whether the area's provinces next to the one that left reach one another in a short walk through the
+  // area, so that it cannot have fallen apart; false leaves the answer to a split.
+  bool KeepsTogetherAround(const CProvince* gone) const;
+  // The province joins the area of its new controller next to it, merging every such area it links; a new
+  // area when there is none. Answers the area.
+  static COwnerArea* Join(CProvince* province, CCountry& controller);
+  // Port lists and flags once every province points to its area, so that a capital counts where it lies.
+  void RefreshPorts();
+  // Enters the province in the port and air-base lists where it qualifies; answers whether it is a port.
+  bool FileBases(CProvince* province);
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;

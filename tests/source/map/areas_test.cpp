@@ -5,6 +5,7 @@
 #include "map/theatre.h"
 #include "source/map/maptestaccess.h"
 #include "source/map/sampleworld.h"
+#include "support/areapicture.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 
@@ -12,7 +13,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -261,5 +266,261 @@ TEST(OwnerAreaChainTest, AChainOfFiveThousandProvincesIsOneArea)
   }
   CCountryDataBase::GetInstance()->Clear();
   CCurrentGameState::DestroyInstance();
+}
+
+// Each change starts from a fresh build and must end where a fresh build of the new controllers ends: the
+// sample world's strait and impassable crags, a port and both capitals.
+TEST_F(OwnerAreaTest, UpdatesCarryPortsCapitalsAndWeightsAsAFreshBuildWould)
+{
+  Province(5).SetNavalBaseLevel(CFixedPoint(1));
+  Province(2).SetAirBaseLevel(CFixedPoint(2));
+  m_West.GetCountry()->SetCapitalId(1);
+  m_East.GetCountry()->SetCapitalId(6);
+  struct SChange
+  {
+    int32_t province;
+    CCountryTag controller;
+  };
+  const std::vector<SChange> changes = {
+      {6, m_West}, // the capital taken: its old area is no supply source any more
+      {6, m_East}, // and retaken
+      {5, m_East}, // the port and its air base pass to a new area of the other side
+      {3, m_East}, // across the strait into Dunmere's area, cutting the west in two
+      {9, m_West}, // the strait again, the other way
+      {7, m_East}, // Frosthold's only area goes
+      {1, CCountryTag()},
+      {2, m_East},
+  };
+  COwnerArea::BuildAllAreas();
+  for (const SChange& change : changes)
+  {
+    SCOPED_TRACE(change.province);
+    CProvince& province = Province(change.province);
+    const CCountryTag old = province.GetController();
+    province.SetController(change.controller);
+    COwnerArea::UpdateForProvince(&province, change.controller, old);
+    const std::string updated = DescribeAreas();
+    EXPECT_EQ(updated, DescribeFreshAreas());
+  }
+}
+
+// A drawn grid of land provinces with sea zones along its edge, and three countries "AAA", "BBB" and "CCC".
+// Provinces list their neighbours left, right, above, below, then any extra links, then their sea zones.
+class DrawnAreaWorldTest : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    COwnerArea::ClearAllAreas();
+    m_Map.reset();
+    CCountryDataBase::GetInstance()->Clear();
+    CCurrentGameState::DestroyInstance();
+  }
+
+  void Draw(int32_t columns, int32_t rows, const std::vector<std::pair<int32_t, int32_t>>& extraLinks,
+            const std::vector<std::vector<int32_t>>& seaCoasts)
+  {
+    CCountryDataBase::GetInstance()->Clear();
+    m_Tags.clear();
+    for (const char* tag : {"AAA", "BBB", "CCC"})
+      m_Tags.push_back(CCountryDataBase::GetInstance()->AddCountry(tag)->GetCountryTag());
+    m_Land = columns * rows;
+    std::vector<int32_t> seas;
+    for (size_t k = 0; k < seaCoasts.size(); ++k)
+      seas.push_back(m_Land + 1 + static_cast<int32_t>(k));
+    m_Map = std::make_unique<CMap>();
+    MapTestAccess::Define(*m_Map, m_Land + 1 + static_cast<int32_t>(seas.size()), seas);
+    m_Map->CreateProvinces();
+    CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
+    auto link = [this](int32_t from, int32_t to)
+    { m_Map->GetTemplate(from)->AddAdjacency({ADJACENCY_PLAIN, to, 0, 0, 0}); };
+    for (int32_t id = 1; id <= m_Land; ++id)
+    {
+      const int32_t x = (id - 1) % columns;
+      const int32_t y = (id - 1) / columns;
+      if (x > 0)
+        link(id, id - 1);
+      if (x + 1 < columns)
+        link(id, id + 1);
+      if (y > 0)
+        link(id, id - columns);
+      if (y + 1 < rows)
+        link(id, id + columns);
+    }
+    for (const auto& [from, to] : extraLinks)
+    {
+      link(from, to);
+      link(to, from);
+    }
+    for (size_t k = 0; k < seaCoasts.size(); ++k)
+      for (const int32_t coast : seaCoasts[k])
+      {
+        link(coast, seas[k]);
+        link(seas[k], coast);
+      }
+  }
+
+  CProvince& Province(int32_t id) { return *m_Map->GetProvince(id); }
+  COwnerArea* AreaOf(int32_t id) { return Province(id).GetOwnerArea(); }
+  // 'A' to 'C' name the countries, anything else no controller.
+  CCountryTag TagOf(char letter) const
+  {
+    return letter >= 'A' && letter <= 'C' ? m_Tags[static_cast<size_t>(letter - 'A')] : CCountryTag();
+  }
+
+  // The controllers of the land provinces by id, handed out from the first id or from the last: a
+  // country's first province seeds its first area.
+  void Lay(const std::string& layout, bool fromTheLast)
+  {
+    for (int32_t id = 1; id < m_Map->GetProvinceCount(); ++id)
+      Province(id).SetController(CCountryTag());
+    COwnerArea::ClearAllAreas();
+    for (int32_t k = 0; k < m_Land; ++k)
+    {
+      const int32_t id = fromTheLast ? m_Land - k : k + 1;
+      Province(id).SetController(TagOf(layout[static_cast<size_t>(id - 1)]));
+    }
+  }
+
+  std::unique_ptr<CMap> m_Map;
+  std::vector<CCountryTag> m_Tags;
+  int32_t m_Land = 0;
+};
+
+//  1  2  3  4
+//  5  6  7  8   13 (a sea zone off 4, 8 and 12)
+//  9 10 11 12
+TEST_F(DrawnAreaWorldTest, EveryUpdateEndsAsAFreshBuildWithTheNamedAreasKept)
+{
+  Draw(4, 3, {}, {{4, 8, 12}});
+  struct SCase
+  {
+    const char* name;
+    const char* layout;
+    bool fromTheLast;
+    int32_t province;
+    char controller;
+    // The old tag the caller names; '?' for the province's own.
+    char namedOld;
+    // {a, b}: the area that held a before the update holds b afterwards.
+    std::vector<std::pair<int32_t, int32_t>> kept;
+    // Provinces whose area is last in its controller's list afterwards.
+    std::vector<int32_t> last;
+  };
+  const std::vector<SCase> cases = {
+      {"no area of the new controller next to it: a new one at the end", "AAAAAAAAAAAB", false, 1, 'B', '?',
+       {{2, 2}, {2, 5}}, {1}},
+      {"a merge keeps the larger area, met second", "BABBAAABAAAA", false, 2, 'B', '?', {{3, 2}, {3, 1}, {5, 5}}, {}},
+      {"equal counts keep the area met first", "BABAAAAAAAAA", false, 2, 'B', '?', {{1, 2}, {1, 3}}, {}},
+      {"a chain of merges from the area met first; the old area had only this province", "ABAABABAABAA", false, 6,
+       'B', '?', {{5, 6}, {5, 7}, {5, 2}, {5, 10}, {1, 1}, {3, 3}}, {}},
+      {"a split keeps the part with the first province; two areas merge", "AAAABBABAAAA", false, 7, 'B', '?',
+       {{1, 1}, {1, 4}, {6, 7}, {6, 8}}, {9}},
+      {"a split keeps the part with the first province, handed out last", "AAAABBABAAAA", true, 7, 'B', '?',
+       {{12, 12}, {12, 9}, {6, 7}, {6, 8}}, {1}},
+      {"a junction cut into four parts next to no area of the new controller", "BABBAAABBABB", false, 6, 'B', '?',
+       {{2, 2}, {1, 1}, {3, 11}}, {10, 6}},
+      {"the last province of an area", "BBBABBBBBBBB", false, 4, 'B', '?', {{1, 4}}, {}},
+      {"the last province of an area to a country without one", "BBBABBBBBBBB", false, 4, 'C', '?', {{1, 1}}, {4}},
+      {"an old area keeping one province is not split", "AABBBBBBBBBB", false, 2, 'B', '?', {{1, 1}, {3, 2}}, {}},
+      {"to no controller", "AAAAAAAAAAAA", false, 6, '-', '?', {{1, 1}, {1, 12}}, {}},
+      {"to no controller, cutting the area", "AAAABBABAAAA", false, 7, '-', '?', {{1, 1}, {6, 5}}, {9}},
+      {"a sea zone", "AAAAAAAAAAAA", false, 13, 'A', '?', {{4, 4}}, {}},
+      {"equal tags for a province with an area", "AAAAAAAAAAAA", false, 6, 'A', '?', {{6, 6}}, {}},
+      {"equal tags give a province without an area one", "AAAAA-AAAAAA", false, 6, 'A', 'A', {{1, 6}}, {}},
+      {"an old tag of no controller for a province in an area", "AAAAAAAAAAAA", false, 6, 'B', '-', {{1, 1}}, {6}},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    Lay(test.layout, test.fromTheLast);
+    COwnerArea::BuildAllAreas();
+    std::map<int32_t, COwnerArea*> before;
+    for (const auto& [from, to] : test.kept)
+      before[from] = AreaOf(from);
+
+    CProvince& province = Province(test.province);
+    const CCountryTag old = test.namedOld == '?' ? province.GetController() : TagOf(test.namedOld);
+    const CCountryTag controller = TagOf(test.controller);
+    province.SetController(controller);
+    COwnerArea::UpdateForProvince(&province, controller, old);
+
+    for (const auto& [from, to] : test.kept)
+      EXPECT_EQ(AreaOf(to), before[from]) << "the area of " << from << " should hold " << to;
+    for (const int32_t id : test.last)
+    {
+      const CCountry* country = Province(id).GetController().GetCountry();
+      ASSERT_NE(country, nullptr);
+      ASSERT_FALSE(country->GetOwnerAreas().IsEmpty());
+      EXPECT_EQ(country->GetOwnerAreas().GetTailData(), AreaOf(id)) << id;
+    }
+    const std::string updated = DescribeAreas();
+    EXPECT_EQ(updated, DescribeFreshAreas());
+  }
+}
+
+// A ring of a hundred provinces: the two neighbours of a province that leaves are joined only the long way
+// round, and once a second province leaves the ring falls into two parts.
+TEST_F(DrawnAreaWorldTest, ARingStaysWholeUntilCutTwice)
+{
+  Draw(100, 1, {{1, 100}}, {});
+  Lay(std::string(100, 'A'), false);
+  COwnerArea::BuildAllAreas();
+  COwnerArea* ring = AreaOf(1);
+  auto change = [this](int32_t id, char letter)
+  {
+    const CCountryTag old = Province(id).GetController();
+    Province(id).SetController(TagOf(letter));
+    COwnerArea::UpdateForProvince(&Province(id), TagOf(letter), old);
+  };
+  change(30, 'B');
+  EXPECT_EQ(AreaOf(31), ring);
+  EXPECT_EQ(AreaOf(29), ring);
+  EXPECT_EQ(ring->GetProvinceCount(), 99);
+  change(80, 'C');
+  EXPECT_EQ(AreaOf(1), ring) << "the part with the first province";
+  EXPECT_EQ(ring->GetProvinceCount(), 49);
+  EXPECT_EQ(TagOf('A').GetCountry()->GetOwnerAreas().GetTailData(), AreaOf(50));
+  std::string updated = DescribeAreas();
+  ASSERT_EQ(updated, DescribeFreshAreas());
+  change(80, 'A');
+  change(30, 'A');
+  ASSERT_EQ(TagOf('A').GetCountry()->GetOwnerAreas().GetSize(), 1);
+  EXPECT_EQ(AreaOf(1)->GetProvinceCount(), 100);
+  updated = DescribeAreas();
+  EXPECT_EQ(updated, DescribeFreshAreas());
+}
+
+// Many changes in a row on a grid tied across by extra links: the areas stay sound after each change and
+// equal a fresh build after every tenth, and after a long run without a check.
+TEST_F(DrawnAreaWorldTest, AWalkOfRandomChangesStaysEqualToAFreshBuild)
+{
+  Draw(6, 5, {{1, 8}, {3, 22}, {6, 25}, {12, 17}, {14, 27}, {19, 30}}, {{1, 2, 3, 4, 5, 6}, {25, 26, 27, 28, 29, 30}});
+  Lay("AABBCCAABBCCAAB-CC--BBCCAABBCC", false);
+  COwnerArea::BuildAllAreas();
+  std::mt19937 random(29);
+  const auto provinces = static_cast<uint32_t>(m_Map->GetProvinceCount() - 1);
+  auto change = [this, &random, provinces]
+  {
+    CProvince& province = Province(1 + static_cast<int32_t>(random() % provinces));
+    const CCountryTag controller = TagOf("ABC-"[random() % 4]);
+    const CCountryTag old = province.GetController();
+    province.SetController(controller);
+    COwnerArea::UpdateForProvince(&province, controller, old);
+  };
+  for (int32_t step = 1; step <= 600; ++step)
+  {
+    change();
+    const std::string updated = DescribeAreas();
+    ASSERT_EQ(updated.find("fault"), std::string::npos) << "step " << step << "\n" << updated;
+    if (step % 10 == 0)
+    {
+      ASSERT_EQ(updated, DescribeFreshAreas()) << "step " << step;
+    }
+  }
+  for (int32_t step = 0; step < 400; ++step)
+    change();
+  const std::string updated = DescribeAreas();
+  EXPECT_EQ(updated, DescribeFreshAreas());
 }
 } // namespace

@@ -1,0 +1,125 @@
+// The owner areas of the whole map as text that does not depend on which area object holds which group, so
+// that areas kept up to date province by province can be compared with a fresh build:
+//   "AAA [1 2 5] ports [5] air [] landlocked no supply yes"   one line per area, the ids sorted
+//   "1 -> 6: 2"                                                 one line per neighbour record
+// An area is named by its smallest province id. Broken links between provinces, areas and countries
+// (a province listed by an area it does not point to, an area missing from its owner's list, an empty
+// area, a record for an area nobody lists) add lines that begin with "fault".
+#pragma once
+
+#include "country/country.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace areapicture
+{
+inline std::string IdList(const CList<CProvince*>& provinces)
+{
+  std::vector<int32_t> ids;
+  for (const CProvince* province : provinces)
+    ids.push_back(province->GetId());
+  std::sort(ids.begin(), ids.end());
+  std::string text = "[";
+  for (size_t i = 0; i < ids.size(); ++i)
+    text += (i == 0 ? "" : " ") + std::to_string(ids[i]);
+  return text + "]";
+}
+} // namespace areapicture
+
+inline std::string DescribeAreas()
+{
+  using areapicture::IdList;
+  std::vector<std::string> areaLines;
+  std::vector<std::string> faults;
+  std::map<const COwnerArea*, int32_t> names;
+  std::map<const CProvince*, const COwnerArea*> listedIn;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+  {
+    const CCountry& country = *countries.GetCountry(index);
+    const std::string tag = country.GetCountryTag().GetTag();
+    for (const COwnerArea* area : country.GetOwnerAreas())
+    {
+      if (names.count(area) != 0)
+        faults.push_back("fault: an area listed twice, " + tag);
+      if (!area->IsValid() || area->GetProvinces().IsEmpty())
+      {
+        faults.push_back("fault: an empty or null area in the list of " + tag);
+        continue;
+      }
+      int32_t smallest = INT32_MAX;
+      for (const CProvince* province : area->GetProvinces())
+      {
+        smallest = std::min(smallest, province->GetId());
+        const std::string id = std::to_string(province->GetId());
+        if (province->GetOwnerArea() != area)
+          faults.push_back("fault: " + id + " is listed by an area it does not point to");
+        if (province->GetController().GetIndex() != index)
+          faults.push_back("fault: " + id + " lies in an area of " + tag + ", its controller is " +
+                           province->GetController().GetTag());
+        if (province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
+          faults.push_back("fault: sea zone " + id + " lies in an area");
+        if (!listedIn.emplace(province, area).second)
+          faults.push_back("fault: " + id + " is listed by two areas");
+      }
+      names[area] = smallest;
+      areaLines.push_back(tag + " " + IdList(area->GetProvinces()) + " ports " + IdList(area->GetPorts()) + " air " +
+                          IdList(area->GetAirBases()) + " landlocked " + (area->IsLandlocked() ? "yes" : "no") +
+                          " supply " + (area->HasSupplySource() ? "yes" : "no"));
+    }
+  }
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (int32_t id = 0; id < state.GetProvinceCount(); ++id)
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (province == nullptr)
+      continue;
+    const bool pointsToArea = province->GetOwnerArea()->IsValid();
+    if (pointsToArea && listedIn.count(province) == 0)
+      faults.push_back("fault: " + std::to_string(id) + " points to an area that does not list it");
+    if (!pointsToArea && province->GetController().IsValid() && province->GetTemplate() != nullptr &&
+        province->GetTemplate()->IsLand())
+      faults.push_back("fault: land province " + std::to_string(id) + " with a controller lies in no area");
+  }
+  std::vector<std::string> weightLines;
+  for (const auto& [area, name] : names)
+  {
+    std::set<const COwnerArea*> seen;
+    for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
+    {
+      const auto other = names.find(neighbour->area);
+      if (other == names.end())
+      {
+        faults.push_back("fault: area " + std::to_string(name) + " keeps a record for an area nobody lists");
+        continue;
+      }
+      if (neighbour->area == area || neighbour->weight <= 0 || !seen.insert(neighbour->area).second)
+        faults.push_back("fault: area " + std::to_string(name) + " keeps a record for itself, twice or at 0");
+      weightLines.push_back(std::to_string(name) + " -> " + std::to_string(other->second) + ": " +
+                            std::to_string(neighbour->weight));
+    }
+  }
+  std::sort(areaLines.begin(), areaLines.end());
+  std::sort(weightLines.begin(), weightLines.end());
+  std::string text;
+  for (const auto* lines : {&faults, &areaLines, &weightLines})
+    for (const std::string& line : *lines)
+      text += line + "\n";
+  return text;
+}
+
+// The picture of a fresh build of every area. The areas kept so far are destroyed.
+inline std::string DescribeFreshAreas()
+{
+  COwnerArea::BuildAllAreas();
+  return DescribeAreas();
+}
