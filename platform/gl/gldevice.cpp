@@ -121,10 +121,12 @@ public:
     if (m_Owner == nullptr)
       return;
     static_cast<CGLDevice*>(m_Owner)->Use();
+    static_cast<CGLDevice*>(m_Owner)->TextureDeleted(m_Name);
     glDeleteTextures(1, &m_Name);
   }
   void Orphan() override
   {
+    static_cast<CGLDevice*>(m_Owner)->TextureDeleted(m_Name);
     glDeleteTextures(1, &m_Name);
     m_Name = 0;
     CTextureStorage::Orphan();
@@ -366,6 +368,14 @@ GLuint CGLDevice::ResolvedFramebuffer()
   return m_ResolveFramebuffer;
 }
 
+void CGLDevice::TextureDeleted(GLuint name)
+{
+  // Deleting a bound texture binds none in its place.
+  for (GLuint& bound : m_BoundTextures)
+    if (bound == name)
+      bound = 0;
+}
+
 void CGLDevice::BufferDeleted(GLuint name)
 {
   if (m_BoundBuffer == name)
@@ -390,7 +400,7 @@ void CGLDevice::ReadBackBuffer(std::vector<uint32_t>& pixels)
   // The rows are stored top first, so they come out upright.
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-  m_RenderStatesDirty = true;
+  ForgetAppliedStates();
 }
 
 HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
@@ -411,7 +421,8 @@ HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
     return D3DERR_NOTAVAILABLE;
   }
   m_Context->SetSwapInterval(parameters->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-  m_ProgramDirty = m_RenderStatesDirty = m_TexturesDirty = m_SamplersDirty = m_ViewportDirty = true;
+  m_ProgramDirty = m_TexturesDirty = m_SamplersDirty = m_ViewportDirty = true;
+  ForgetAppliedStates();
   ++m_Serials.transforms;
   ++m_Serials.material;
   ++m_Serials.lights;
@@ -444,7 +455,7 @@ HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND win
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   m_Context->SwapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-  m_RenderStatesDirty = true;
+  ForgetAppliedStates();
   return D3D_OK;
 }
 
@@ -584,7 +595,7 @@ HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
     glScissor(piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
     glClear(bits);
   }
-  m_RenderStatesDirty = true;
+  ForgetAppliedStates();
   return D3D_OK;
 }
 
@@ -663,23 +674,62 @@ void CGLDevice::StateChanged(EState state, DWORD index)
 void CGLDevice::ApplyRenderStates()
 {
   const DWORD* rs = m_State.renderStates;
-  SetEnabled(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
-  glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
-  const bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_DepthBuffer != 0;
-  SetEnabled(GL_DEPTH_TEST, depth);
-  glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
-  glDepthMask(rs[D3DRS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+  SAppliedStates wanted;
+  wanted.blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+  wanted.sourceBlend = BlendFactor(rs[D3DRS_SRCBLEND]);
+  wanted.destinationBlend = BlendFactor(rs[D3DRS_DESTBLEND]);
+  wanted.depthTest = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_DepthBuffer != 0;
+  wanted.depthFunction = CompareFunction(rs[D3DRS_ZFUNC]);
+  wanted.depthWrite = rs[D3DRS_ZWRITEENABLE] != 0;
   // Rows are stored upside down for OpenGL, which turns the device's clockwise into its counter-clockwise.
-  SetEnabled(GL_CULL_FACE, rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW);
-  glCullFace(rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK);
+  wanted.cull = rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW;
+  wanted.cullFace = rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK;
   const DWORD fill = rs[D3DRS_FILLMODE];
-  glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_WIREFRAME ? GL_LINE : fill == D3DFILL_POINT ? GL_POINT : GL_FILL);
-  const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-  glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-  SetEnabled(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+  wanted.polygonMode = fill == D3DFILL_WIREFRAME ? GL_LINE : fill == D3DFILL_POINT ? GL_POINT : GL_FILL;
+  wanted.colourMask = rs[D3DRS_COLORWRITEENABLE] & 0xF;
+  wanted.scissorTest = rs[D3DRS_SCISSORTESTENABLE] != 0;
   const RECT& scissor = m_State.scissor;
-  glScissor(scissor.left, scissor.top, std::max(0, scissor.right - scissor.left),
-            std::max(0, scissor.bottom - scissor.top));
+  wanted.scissor[0] = scissor.left;
+  wanted.scissor[1] = scissor.top;
+  wanted.scissor[2] = std::max(0, scissor.right - scissor.left);
+  wanted.scissor[3] = std::max(0, scissor.bottom - scissor.top);
+
+  // Only what differs from the context's state goes out: draws of 2D objects set states one at a time.
+  const SAppliedStates& had = m_Applied;
+  const bool all = !m_AppliedKnown;
+  if (all || wanted.blend != had.blend)
+    SetEnabled(GL_BLEND, wanted.blend);
+  if (all || wanted.sourceBlend != had.sourceBlend || wanted.destinationBlend != had.destinationBlend)
+    glBlendFunc(wanted.sourceBlend, wanted.destinationBlend);
+  if (all || wanted.depthTest != had.depthTest)
+    SetEnabled(GL_DEPTH_TEST, wanted.depthTest);
+  if (all || wanted.depthFunction != had.depthFunction)
+    glDepthFunc(wanted.depthFunction);
+  if (all || wanted.depthWrite != had.depthWrite)
+    glDepthMask(wanted.depthWrite ? GL_TRUE : GL_FALSE);
+  if (all || wanted.cull != had.cull)
+    SetEnabled(GL_CULL_FACE, wanted.cull);
+  if (all || wanted.cullFace != had.cullFace)
+    glCullFace(wanted.cullFace);
+  if (all || wanted.polygonMode != had.polygonMode)
+    glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
+  if (all || wanted.colourMask != had.colourMask)
+  {
+    const DWORD mask = wanted.colourMask;
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+  }
+  if (all || wanted.scissorTest != had.scissorTest)
+    SetEnabled(GL_SCISSOR_TEST, wanted.scissorTest);
+  if (all || !std::equal(std::begin(wanted.scissor), std::end(wanted.scissor), std::begin(had.scissor)))
+    glScissor(wanted.scissor[0], wanted.scissor[1], wanted.scissor[2], wanted.scissor[3]);
+  m_Applied = wanted;
+  m_AppliedKnown = true;
+}
+
+void CGLDevice::ForgetAppliedStates()
+{
+  m_RenderStatesDirty = true;
+  m_AppliedKnown = false;
 }
 
 bool CGLDevice::PrepareDraw()
@@ -704,8 +754,13 @@ bool CGLDevice::PrepareDraw()
     {
       // The stages sample 2D textures: a cube or volume texture bound to one is drawn as none.
       const CGLTexture* texture = dynamic_cast<const CGLTexture*>(GetStageTexture(stage));
+      const GLuint name = texture != nullptr ? texture->GetName() : 0;
+      // Binding again what a unit holds still makes the renderer take on new fragment state.
+      if (name == m_BoundTextures[stage])
+        continue;
       glActiveTexture(GL_TEXTURE0 + stage);
-      glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
+      glBindTexture(GL_TEXTURE_2D, name);
+      m_BoundTextures[stage] = name;
     }
     m_TexturesDirty = false;
   }

@@ -32,6 +32,8 @@ public:
   }
   // A buffer of the device was deleted: the vertex inputs no longer point at it.
   void BufferDeleted(GLuint name);
+  // A 2D texture of the device was deleted: no unit holds it any more.
+  void TextureDeleted(GLuint name);
   // Draws use the effect's program, made current here, until it is cleared; clearing a program that is not
   // the one set changes nothing.
   void SetEffectProgram(CGLEffectProgram* program);
@@ -94,7 +96,10 @@ private:
   UINT Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align);
   // Prepares everything a draw needs but its vertices; false when the state cannot be drawn.
   bool PrepareDraw();
+  // Hands the render states to the context: only those that differ from what it was given last.
   void ApplyRenderStates();
+  // The context's states were changed behind ApplyRenderStates: it gives them all again next time.
+  void ForgetAppliedStates();
   // Points the vertex inputs at the buffer, stride and offset for the current vertex format.
   void BindVertices(GLuint buffer, UINT offset, UINT stride);
   // The multisampled back buffer resolved into the single-sampled one: the framebuffer to read from.
@@ -119,6 +124,24 @@ private:
 
   bool m_ProgramDirty = true;
   bool m_RenderStatesDirty = true;
+  // The context's states as ApplyRenderStates left them.
+  struct SAppliedStates
+  {
+    bool blend = false;
+    GLenum sourceBlend = 0;
+    GLenum destinationBlend = 0;
+    bool depthTest = false;
+    GLenum depthFunction = 0;
+    bool depthWrite = false;
+    bool cull = false;
+    GLenum cullFace = 0;
+    GLenum polygonMode = 0;
+    DWORD colourMask = 0;
+    bool scissorTest = false;
+    GLint scissor[4] = {};
+  };
+  SAppliedStates m_Applied;
+  bool m_AppliedKnown = false;
   bool m_TexturesDirty = true;
   bool m_SamplersDirty = true;
   bool m_ViewportDirty = true;
@@ -128,6 +151,8 @@ private:
   UINT m_BoundStride = 0;
   DWORD m_BoundFVF = ~0u;
   GLuint m_BoundIndices = 0;
+  // The 2D texture each unit holds.
+  GLuint m_BoundTextures[BOUND_TEXTURE_UNITS] = {};
   bool m_ReportedProgramFailure = false;
   // Set once a stencil test is switched on; until then clears of depth take the stencil along.
   bool m_StencilUsed = false;

@@ -80,11 +80,18 @@ public:
       D3DXMatrixOrthoRH(&projection, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()),
                         0.0f, 1.0f);
       const Matrix4 transform = *world * projection;
-      effect->SetMatrix(effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix"), &transform);
+      // The handles are looked up once per effect, as the engine's materials do, not by name each draw.
+      if (effect != m_HandlesOf)
+      {
+        m_Transform = effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix");
+        m_QuadColour = effect->GetParameterByName(nullptr, "QuadColor");
+        m_HandlesOf = effect;
+      }
+      effect->SetMatrix(m_Transform, &transform);
       const Vector4 colour{static_cast<float>((m_Colour >> 16) & 0xFF) / 255.0f,
                            static_cast<float>((m_Colour >> 8) & 0xFF) / 255.0f,
                            static_cast<float>(m_Colour & 0xFF) / 255.0f, 1.0f};
-      effect->SetVector(effect->GetParameterByName(nullptr, "QuadColor"), &colour);
+      effect->SetVector(m_QuadColour, &colour);
       effect->CommitChanges();
     }
     else
@@ -97,6 +104,9 @@ private:
   float m_Width;
   float m_Height;
   D3DCOLOR m_Colour;
+  ID3DXEffect* m_HandlesOf = nullptr;
+  D3DXHANDLE m_Transform = nullptr;
+  D3DXHANDLE m_QuadColour = nullptr;
 };
 
 // A simple 3D object (no parts): one triangle of a colour in its own x-y plane, size 1, unlit.

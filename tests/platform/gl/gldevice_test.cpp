@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -207,6 +208,41 @@ TEST_F(GLDeviceTest, ViewportScissorAndClearTakeTopLeftCoordinates)
         expected = 0xFF0000FF;
       ASSERT_EQ(image.At(x, y), expected) << "at " << x << ", " << y;
     }
+}
+
+// The device hands the context only the states and textures that changed since its last draw; whatever
+// changes the context behind that (a clear, a read-back, a deleted texture) must not leave a stale record.
+TEST_F(GLDeviceTest, StatesAndTexturesHoldOverClearsReadBacksAndDeletedTextures)
+{
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
+  IDirect3DTexture9* first = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &red);
+  BeginPixelScene();
+  m_Device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  // Red (1) and alpha (8) written only.
+  m_Device->SetRenderState(D3DRS_COLORWRITEENABLE, 1 | 8);
+  const RECT scissor{0, 0, 32, 48};
+  m_Device->SetScissorRect(&scissor);
+  m_Device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  DrawTextured(first, PixelQuad(0, 0, 4, 4));
+  // The clear writes every channel inside the scissor rectangle; the draw after it writes red again.
+  ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR, 1.0f, 0), D3D_OK);
+  DrawTextured(first, PixelQuad(0, 0, 64, 16));
+  // The read-back switches the scissor test off; the draw after it is clipped all the same.
+  Read();
+  DrawTextured(first, PixelQuad(0, 16, 64, 16));
+  // The texture goes while bound; the one made next (a renderer may give it the old name) is drawn with.
+  first->Release();
+  m_Device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  IDirect3DTexture9* second = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &green);
+  DrawTextured(second, PixelQuad(0, 32, 64, 16));
+  m_Device->EndScene();
+  second->Release();
+
+  const SImage image = Read();
+  for (const auto& [x, y, expected] :
+       {std::tuple{0u, 0u, 0xFFFF3040u}, {31u, 15u, 0xFFFF3040u}, {0u, 16u, 0xFFFF3040u}, {31u, 31u, 0xFFFF3040u},
+        {0u, 32u, green}, {31u, 47u, green}, {32u, 0u, CLEAR}, {32u, 20u, CLEAR}, {63u, 40u, CLEAR}})
+    EXPECT_EQ(image.At(x, y), expected) << "at " << x << ", " << y;
 }
 
 TEST_F(GLDeviceTest, CullingByScreenWinding)
