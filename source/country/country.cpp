@@ -818,6 +818,7 @@ void CCountry::Reset()
     m_SpyPresence[index] = StartSpyPresence(other);
   }
   m_CapitalId = 0;
+  m_RadarProvinces.RemoveAll();
   ClearPendingActions();
   ResetRelations();
   m_Units.RemoveAll();
@@ -907,6 +908,19 @@ CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target)
 const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
 {
   return const_cast<CCountry*>(this)->GetSpyPresence(target);
+}
+
+void CCountry::AddRadarProvince(int32_t id)
+{
+  if (!m_RadarProvinces.Contains(id))
+    m_RadarProvinces.Append(id);
+  CCurrentGameState::GetInstance()->UpdateAll(id, "country.cpp", __LINE__);
+}
+
+void CCountry::RemoveRadarProvince(int32_t id)
+{
+  m_RadarProvinces.Remove(id);
+  CCurrentGameState::GetInstance()->UpdateAll(id, "country.cpp", __LINE__);
 }
 
 COwnerArea* CCountry::GetCapitalArea() const

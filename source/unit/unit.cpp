@@ -8,16 +8,16 @@
 CUnit::~CUnit()
 {
   if (m_Location != nullptr)
-    m_Location->RemoveUnit(this);
+    m_Location->RemoveUnit(this, false);
 }
 
 void CUnit::MoveTo(CProvince* province)
 {
   if (m_Location != nullptr)
-    m_Location->RemoveUnit(this);
+    m_Location->RemoveUnit(this, false);
   m_Location = province;
   if (m_Location != nullptr)
-    m_Location->AddUnit(this);
+    m_Location->AddUnit(this, false);
 }
 
 void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maximum)
@@ -72,6 +72,22 @@ bool CUnit::MayEnter(const CProvince* province) const
 }
 
 SUnitPathRules CUnit::GetPathRules() const { return UnitPathRulesOf<CUnit>(); }
+
+int32_t CUnit::GetUnitKind() const
+{
+  if (m_UnitKind >= 0)
+    return m_UnitKind;
+  return IsNavy() ? 3 : IsAir() ? 4 : 1;
+}
+
+bool CUnit::IsInTheField() const
+{
+  if (IsAir())
+    return !m_AtBase;
+  if (IsNavy())
+    return m_Location == nullptr || m_Location->GetTemplate() == nullptr || !m_Location->GetTemplate()->IsLand();
+  return !m_Transported && !m_AirTransported;
+}
 
 bool CUnit::IsHostileTo(const CProvince* province) const
 {

@@ -106,6 +106,22 @@ public:
   // Not in combat, not retreating, with sub-units, and its country an enemy of the province's controller.
   bool IsHostileTo(const CProvince* province) const;
 
+  // --- What a province's display order of its units reads ---
+  // The kinds the display order sorts by, lower first: 0 theatre, 1 army, 2 division, 3 navy, 4 air. By
+  // default army, navy or air as the unit is one.
+  int32_t GetUnitKind() const;
+  void SetUnitKind(int32_t kind) { m_UnitKind = kind; }
+  // An air unit standing at its base.
+  bool IsAtBase() const { return m_AtBase; }
+  void SetAtBase(bool atBase) { m_AtBase = atBase; }
+  // An army carried by a fleet, or by an air unit.
+  bool IsTransported() const { return m_Transported; }
+  void SetTransported(bool transported) { m_Transported = transported; }
+  bool IsAirTransported() const { return m_AirTransported; }
+  void SetAirTransported(bool transported) { m_AirTransported = transported; }
+  // Not an air unit at its base, a fleet in port (in a land province) or a carried army.
+  bool IsInTheField() const;
+
   // The unit's step of every game hour; nothing until the unit model runs.
   virtual void HourlyUpdate() {}
   // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
@@ -133,6 +149,12 @@ private:
   CFixedPoint m_Fuel;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
+
+  // The display order's: -1 for the kind's default.
+  int32_t m_UnitKind = -1;
+  bool m_AtBase = false;
+  bool m_Transported = false;
+  bool m_AirTransported = false;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag
