@@ -835,6 +835,7 @@ void CCountry::Reset()
   m_History.Clear();
   for (CList<int32_t>& list : m_InfrastructureLists)
     list.RemoveAll();
+  m_RadarProvinces.RemoveAll();
   ClearPendingActions();
   ResetRelations();
   ResetQueues();
@@ -925,6 +926,19 @@ CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target)
 const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
 {
   return const_cast<CCountry*>(this)->GetSpyPresence(target);
+}
+
+void CCountry::AddRadarProvince(int32_t id)
+{
+  if (!m_RadarProvinces.Contains(id))
+    m_RadarProvinces.Append(id);
+  CCurrentGameState::GetInstance()->UpdateAll(id, "country.cpp", __LINE__);
+}
+
+void CCountry::RemoveRadarProvince(int32_t id)
+{
+  m_RadarProvinces.Remove(id);
+  CCurrentGameState::GetInstance()->UpdateAll(id, "country.cpp", __LINE__);
 }
 
 COwnerArea* CCountry::GetCapitalArea() const

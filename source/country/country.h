@@ -393,6 +393,11 @@ public:
   CList<int32_t>& GetOwnedProvinces() { return m_OwnedProvinces; }
   const CList<int32_t>& GetControlledProvinces() const { return m_ControlledProvinces; }
   CList<int32_t>& GetControlledProvinces() { return m_ControlledProvinces; }
+  // The controlled provinces with a radar level above 0, each once; every change asks for a knowledge
+  // update of the province.
+  const CList<int32_t>& GetRadarProvinces() const { return m_RadarProvinces; }
+  void AddRadarProvince(int32_t id);
+  void RemoveRadarProvince(int32_t id);
 
   // The owner areas of the provinces the country controls; not owned.
   const CList<COwnerArea*>& GetOwnerAreas() const { return m_OwnerAreas; }
@@ -898,6 +903,7 @@ private:
   std::vector<CSpyPresence> m_SpyPresence;
   CList<int32_t> m_OwnedProvinces;
   CList<int32_t> m_ControlledProvinces;
+  CList<int32_t> m_RadarProvinces;
   CList<COwnerArea*> m_OwnerAreas;
   int32_t m_CapitalId = 0;
   CCountryList m_Neighbours;

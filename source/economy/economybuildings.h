@@ -4,12 +4,14 @@
 #pragma once
 
 #include "core/string.h"
+#include "modifier/modifier.h"
 #include "script/keywords.h"
 
 #include <cstdint>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class CEconomyBuildingTemplate
 {
@@ -25,12 +27,16 @@ public:
   const CString& GetName() const { return m_Name; }
   int32_t GetKind() const { return m_Kind; }
   int32_t GetIndex() const { return m_Index; }
+  // What the building gives the province it stands in; null for nothing.
+  const CModifier* GetModifier() const { return m_Modifier.get(); }
+  void SetModifier(std::unique_ptr<CModifier> modifier) { m_Modifier = std::move(modifier); }
 
 private:
   CString m_Key;
   CString m_Name;
   int32_t m_Kind;
   int32_t m_Index;
+  std::unique_ptr<CModifier> m_Modifier;
 };
 
 class CEconomyBuildingTemplateDataBase

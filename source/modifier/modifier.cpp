@@ -57,7 +57,14 @@ CModifier::CModifier()
   Clear();
 }
 
-CModifier::CModifier(const CModifier& other) : CModifier() { Assign(other); }
+CModifier::CModifier(const CModifier& other) : CPersistent(other), m_Values(other.m_Values)
+{
+  // The values straight from the other: the province modifiers copy static modifiers on every recompute.
+  m_Flexible.SetOwner(this);
+  Resize();
+  if (!other.m_Flexible.IsEmpty())
+    m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
+}
 
 CModifier& CModifier::operator=(const CModifier& other)
 {
@@ -75,6 +82,9 @@ CFixedPoint CModifier::ValueAt(int32_t slot) const
 void CModifier::Resize()
 {
   const int32_t count = CModifierDefinition::GetCount();
+  if (GetSlotCount() >= count)
+    return;
+  m_Values.reserve(static_cast<size_t>(count));
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
 }
@@ -122,7 +132,7 @@ void CModifier::Assign(const CModifier& other)
   if (&other == this)
     return;
   Resize();
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
   {
     SModifierValue& entry = m_Values[static_cast<size_t>(slot)];
     entry.value = other.ValueAt(slot);
@@ -137,7 +147,7 @@ void CModifier::Assign(const CModifier& other)
 void CModifier::Add(const CModifier& other)
 {
   Resize();
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
     m_Values[static_cast<size_t>(slot)].value += other.ValueAt(slot);
   m_Contributors.Append(const_cast<CModifier*>(&other));
   m_Flexible.Add(other.m_Flexible);
@@ -146,7 +156,7 @@ void CModifier::Add(const CModifier& other)
 void CModifier::Subtract(const CModifier& other)
 {
   Resize();
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
     m_Values[static_cast<size_t>(slot)].value -= other.ValueAt(slot);
   m_Contributors.Remove(const_cast<CModifier*>(&other));
   m_Flexible.Subtract(other.m_Flexible);
@@ -155,7 +165,7 @@ void CModifier::Subtract(const CModifier& other)
 void CModifier::Multiply(const CModifier& other)
 {
   Resize();
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
     m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
   m_Contributors.Append(const_cast<CModifier*>(&other));
 }
@@ -186,7 +196,7 @@ CString CModifier::BuildTooltip(int32_t maxLines) const
   CString text;
   int32_t lines = 0;
   bool first = true;
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
   {
     const CFixedPoint value = ValueAt(slot);
     if (value == CFixedPoint())
@@ -287,7 +297,7 @@ CFixedPoint CModifier::GetWeightedAverage(int32_t, int32_t, float x) const
   const CFixedPoint scale(x);
   int64_t sum = 0;
   int64_t count = 0;
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
   {
     const CFixedPoint value = ValueAt(slot);
     if (value == CFixedPoint())
@@ -313,7 +323,7 @@ CFixedPoint CModifier::GetWeightedAverage(int32_t, int32_t, float x) const
 CFixedPoint CModifier::GetWeightedSum(int32_t, int32_t) const
 {
   CFixedPoint sum;
-  for (int32_t slot = 0; slot < CModifierDefinition::GetCount(); ++slot)
+  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
   {
     const CFixedPoint value = ValueAt(slot);
     if (value == CFixedPoint())

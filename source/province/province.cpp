@@ -176,11 +176,14 @@ void CProvince::Reset()
   MoveController(NULL_COUNTRY_TAG);
   m_RevoltRisk = CFixedPoint();
   m_Blockaded = false;
+  m_KnownRadarLevel = CFixedPoint();
   m_Modifiers.clear();
   m_OwnedModifierObjects.clear();
   m_ProvinceModifier.Clear();
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
+  if (m_Port != nullptr)
+    m_Port->RemoveAllUnits();
   if (CMap* map = GetMap())
     map->OnUnitsChanged(*this);
   m_UnitOrderIndex = 0;
@@ -319,7 +322,7 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     WriteTag(writer, KEYWORD_GUERRILLAS_SENDER, m_GuerrillasSender);
     writer.WriteMember(KEYWORD_GUERRILLAS_EXPIRY, m_GuerrillasExpiry);
   }
-  for (const std::unique_ptr<CPersistent>& modifier : m_Modifiers)
+  for (const std::unique_ptr<CTimedModifier>& modifier : m_Modifiers)
     writer.WriteMember(KEYWORD_MODIFIER, *modifier);
 }
 
@@ -359,8 +362,14 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     ReadNotNegative(reader, m_RevoltRisk);
     break;
   case KEYWORD_MODIFIER:
-    // Timed modifiers are dropped until the static modifiers they name exist; the block is passed over.
+  {
+    // Kept only with its static modifier: a key the table lacks names nothing to apply.
+    auto timed = std::make_unique<CTimedModifier>();
+    reader.ReadObject(*timed);
+    if (timed->GetModifier() != nullptr)
+      m_Modifiers.push_back(std::move(timed));
     break;
+  }
   case KEYWORD_FLAGS:
     reader.ReadObject(m_Flags);
     break;
@@ -625,20 +634,6 @@ bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) c
 }
 
 // --- Units, combats and intelligence ---
-
-void CProvince::AddUnit(CUnit* unit)
-{
-  m_Units.Append(unit);
-  if (CMap* map = GetMap())
-    map->OnUnitsChanged(*this);
-}
-
-void CProvince::RemoveUnit(CUnit* unit)
-{
-  m_Units.Remove(unit);
-  if (CMap* map = GetMap())
-    map->OnUnitsChanged(*this);
-}
 
 bool CProvince::HasCombat(int32_t kind) const
 {

@@ -18,6 +18,7 @@
 #include "map/selectable.h"
 #include "map/weather.h"
 #include "modifier/provincemodifier.h"
+#include "modifier/timedmodifier.h"
 #include "province/unitbaseprovince.h"
 #include "script/id.h"
 #include "script/persistent.h"
@@ -144,8 +145,6 @@ public:
   const CWeather& GetWeather() const { return m_Weather; }
   CProvinceModifier& GetProvinceModifier() { return m_ProvinceModifier; }
   const CProvinceModifier& GetProvinceModifier() const { return m_ProvinceModifier; }
-  // Recomputes the province's modifiers; nothing contributes yet.
-  void UpdateModifiers() {}
 
   // The owner area the province belongs to: the null area when none. A null pointer is ignored.
   COwnerArea* GetOwnerArea() const;
@@ -187,9 +186,6 @@ public:
   // The units standing in the province; not owned.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   int32_t GetNumberOfUnits() const { return m_Units.GetSize(); }
-  // Both tell the map, which keeps the counts for the path searches.
-  void AddUnit(CUnit* unit);
-  void RemoveUnit(CUnit* unit);
   // The display order of the province's units; not owned.
   std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
   std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
@@ -350,6 +346,37 @@ public:
   void SetSearchVisited(bool visited) { m_SearchVisited = visited; }
   void ResetUnitOrderIndex() { m_UnitOrderIndex = 0; }
 
+  // --- Modifiers (province/provincemodifiers.cpp) ---
+  // The province modifier summed afresh from buildings, special building, situation, manpower,
+  // nationalism, timed modifiers and revolt risk; expired timed modifiers go, and the controller's radar
+  // list follows the radar level.
+  void UpdateModifiers();
+  // The static modifier of the name for the days given (negative: for ever), then the sum afresh. A name
+  // the table lacks is an error line and adds nothing.
+  void AddTimedModifier(const CString& name, int32_t days);
+  const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_Modifiers; }
+  // The radar level the controller's radar list was last brought in step with.
+  CFixedPoint GetKnownRadarLevel() const { return m_KnownRadarLevel; }
+  // The stored base revolt risk until the revolt risk is computed.
+  CFixedPoint CalcRevoltRisk() const { return m_RevoltRisk; }
+
+  // --- Units, buildings and convoys (province/provinceunits.cpp) ---
+  // Into the unit list (and a fleet in a land province into its port) unless display_only; then into the
+  // display order: the field's units sorted, the others in arrival order. The map is told of changes.
+  void AddUnit(CUnit* unit, bool displayOnly);
+  // The reverse; the unit shown on top stays the same where it can.
+  void RemoveUnit(CUnit* unit, bool displayOnly);
+  // The index into the field's units of the one shown on top of the stack.
+  int32_t GetUnitOrderIndex() const { return m_UnitOrderIndex; }
+  void SetUnitOrderIndex(int32_t index) { m_UnitOrderIndex = index; }
+  // Built and current level of the type; the infrastructure follows its building. With update, the owner
+  // areas where the infrastructure rose from below 0.200 to above 0.100, and the modifiers. A naval base
+  // where there is no port is an error line and builds nothing.
+  void BuildBuilding(CBuilding* type, CFixedPoint level, bool update);
+  // Convoys whose route passes here, in the order they came; not owned. Removing takes out every entry.
+  void AddConvoy(CConvoy* convoy) { m_Convoys.push_back(convoy); }
+  void RemoveConvoy(CConvoy* convoy);
+
 private:
   // The five caches by country index.
   struct SCountryCaches
@@ -414,8 +441,8 @@ private:
   CProvinceModifier m_ProvinceModifier;
   // Made by UpdateModifiers; owned.
   std::vector<std::unique_ptr<CModifier>> m_OwnedModifierObjects;
-  // The timed modifiers, owned; read as their own objects once the static modifiers exist.
-  std::vector<std::unique_ptr<CPersistent>> m_Modifiers;
+  // The timed modifiers, owned; each with its static modifier.
+  std::vector<std::unique_ptr<CTimedModifier>> m_Modifiers;
   std::vector<CProvince*> m_Neighbourhood;
   CGoodsPool m_Pool;
   CGoodsPool m_WorkPool;

@@ -505,6 +505,20 @@ bool CGameState::PopUnitDeletion(CID& unit)
   return true;
 }
 
+void CGameState::UpdateAll(int32_t provinceId, const char* caller, int32_t line)
+{
+  if (provinceId > 0)
+  {
+    m_KnowledgeUpdates.Append(provinceId);
+    return;
+  }
+  if (provinceId != -1)
+    return;
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG(LOG_VAK_DEBUG) << "--------UPDATE ALL------- called by: " << caller << "  " << line << std::endl;
+  m_KnowledgeUpdates.AddHead(-1);
+}
+
 CDiplomaticOrganisation* CGameState::FindDiplomaticOrganisation(const CString& text) const
 {
   for (const auto& [id, organisation] : m_DiplomaticOrganisations)

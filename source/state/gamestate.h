@@ -228,6 +228,10 @@ public:
   CList<CBattlePlan*>& GetBattlePlans() { return m_BattlePlans; }
   CList<CGreatBattle*>& GetGreatBattles() { return m_GreatBattles; }
   CList<int32_t>& GetKnowledgeUpdateList() { return m_KnowledgeUpdates; }
+  // Asks the hour's end to bring the countries' knowledge of a province up to date: an id above 0 joins
+  // the list; -1 asks for every province and goes to the front (with a debug line naming the caller); any
+  // other value asks nothing.
+  void UpdateAll(int32_t provinceId, const char* caller, int32_t line);
   CList<CProvince*>& GetSurveillanceList() { return m_Surveillance; }
   std::vector<CUnit*>& GetHourUnits() { return m_HourUnits; }
   CList<CCountryTag>& GetMajorList() { return m_MajorList; }

@@ -20,7 +20,7 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 CUnit::~CUnit()
 {
   if (m_Location != nullptr)
-    m_Location->RemoveUnit(this);
+    m_Location->RemoveUnit(this, false);
   DetachFromParent();
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
@@ -29,10 +29,10 @@ CUnit::~CUnit()
 void CUnit::MoveTo(CProvince* province)
 {
   if (m_Location != nullptr)
-    m_Location->RemoveUnit(this);
+    m_Location->RemoveUnit(this, false);
   m_Location = province;
   if (m_Location != nullptr)
-    m_Location->AddUnit(this);
+    m_Location->AddUnit(this, false);
 }
 
 void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maximum)
@@ -87,6 +87,15 @@ bool CUnit::MayEnter(const CProvince* province) const
 }
 
 SUnitPathRules CUnit::GetPathRules() const { return UnitPathRulesOf<CUnit>(); }
+
+bool CUnit::IsInTheField() const
+{
+  if (IsAir())
+    return !m_AtBase;
+  if (IsNavy())
+    return m_Location == nullptr || m_Location->GetTemplate() == nullptr || !m_Location->GetTemplate()->IsLand();
+  return !IsTransported();
+}
 
 bool CUnit::IsHostileTo(const CProvince* province) const
 {

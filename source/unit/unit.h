@@ -113,6 +113,13 @@ public:
   // Not in combat, not retreating, with sub-units, and its country an enemy of the province's controller.
   bool IsHostileTo(const CProvince* province) const;
 
+  // --- What a province's display order of its units reads ---
+  // An air unit standing at its base.
+  bool IsAtBase() const { return m_AtBase; }
+  void SetAtBase(bool atBase) { m_AtBase = atBase; }
+  // Not an air unit at its base, a fleet in port (in a land province) or a carried army.
+  bool IsInTheField() const;
+
   // The unit's step of every game hour; nothing until the unit model runs.
   virtual void HourlyUpdate() {}
   // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
@@ -189,6 +196,9 @@ private:
   CUnitBase* m_Base = nullptr;
   mutable bool m_Written = false;
   bool m_Loading = false;
+
+  // An air unit standing at its base; set by the unit model.
+  bool m_AtBase = false;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag

@@ -237,8 +237,9 @@ TEST_F(ProvinceTest, ReadingKeysWithTheirOwnRules)
   EXPECT_FALSE(province.GetOwner().IsValid()) << "an unknown tag gives the null tag";
   EXPECT_TRUE(log.Lines().empty());
 
-  // A timed modifier is dropped, whole, without a report.
-  Read(province, "modifier = { modifier = something expiry = \"1937.1.1.0\" }\npoints = 4\n");
+  // A timed modifier naming no static modifier is dropped, whole, without a report.
+  Read(province, "modifier = { modifier = something date = \"1937.1.1.0\" }\npoints = 4\n");
+  EXPECT_TRUE(province.GetTimedModifiers().empty());
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_NE(Written(province).find("\npoints=4"), std::string::npos);
 

@@ -1,0 +1,165 @@
+// The province modifier: the sum of what modifies the province, recomputed from scratch, and the timed
+// modifiers scripts give it.
+#include "province/province.h"
+
+#include "core/log.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "economy/economybuildings.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "modifier/staticmodifier.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace
+{
+// Log lines of the province's operations name the province's source.
+constexpr std::string_view PROVINCE_SOURCE = "province";
+
+CStaticModifier* Named(EStaticModifierName name) { return GetStaticModifiers()->GetNamed(name); }
+
+bool IsCountry(const CCountryTag& tag) { return tag.IsValid() && tag.GetCountry() != nullptr; }
+} // namespace
+
+void CProvince::UpdateModifiers()
+{
+  CProvinceModifier& sum = m_ProvinceModifier;
+  sum.Clear();
+  m_OwnedModifierObjects.clear();
+
+  // A static modifier the table lacks is skipped.
+  auto add = [&sum](const CModifier* modifier)
+  {
+    if (modifier != nullptr)
+      sum.Add(*modifier);
+  };
+  auto addNamed = [&add](EStaticModifierName name) { add(Named(name)); };
+  auto addScaled = [this, &sum](EStaticModifierName name, CFixedPoint factor)
+  {
+    const CStaticModifier* modifier = Named(name);
+    if (modifier == nullptr)
+      return;
+    auto copy = std::make_unique<CStaticModifier>(*modifier);
+    copy->Scale(factor);
+    sum.Add(*copy);
+    m_OwnedModifierObjects.push_back(std::move(copy));
+  };
+
+  for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
+    if (record->GetMax() > CFixedPoint())
+    {
+      const CBuilding* type = record->GetBuilding();
+      sum.AddValue({type->GetModifierValue() * record->GetCurrent(), type->GetModifierDefinition()});
+    }
+
+  if (const CEconomyBuilding* special = m_Economy->GetSpecialBuilding())
+    if (special->GetTemplate() != nullptr)
+      add(special->GetTemplate()->GetModifier());
+
+  // Away from the controller's acting capital: overseas, and cut off without a free port of its own area.
+  // Without an acting capital the capital's area is the null area and its continent none.
+  const CCountry* controller = IsCountry(m_Controller) ? m_Controller.GetCountry() : nullptr;
+  const CProvince* capital = controller != nullptr ? controller->GetActingCapitalLocation() : nullptr;
+  const COwnerArea* capitalArea = capital != nullptr ? capital->GetOwnerArea() : CNullOwnerArea::GetInstance();
+  const CContinent* capitalContinent = capital != nullptr ? capital->GetContinent() : nullptr;
+  COwnerArea* area = GetOwnerArea();
+  if (area != capitalArea && m_Continent != capitalContinent)
+  {
+    addNamed(STATIC_OVERSEAS);
+    const bool ownPort = !m_Owner.IsNull() && HasPort() && HasNavalBase();
+    if (!ownPort && area->GetFirstFreePort() == 0)
+      addNamed(STATIC_BLOCKADED);
+  }
+
+  if (!m_Owner.IsNull() && !HasCore(m_Owner) && m_Controller == m_Owner)
+    addNamed(STATIC_NON_CORE);
+
+  const bool land = m_Template != nullptr && m_Template->IsLand();
+  if (m_Template != nullptr && m_Template->IsCoastal())
+    addNamed(STATIC_COASTAL);
+  else if (land)
+    addNamed(STATIC_NON_COASTAL);
+  else if (m_Template != nullptr && m_Template->IsCoastalSea())
+    addNamed(STATIC_COASTAL_SEA);
+
+  bool adjacentControlled = false;
+  if (controller != nullptr && m_Template != nullptr)
+    if (const CMap* map = GetMap())
+      for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
+      {
+        const CProvince* neighbour = map->GetProvince(adjacency.neighbour);
+        if (neighbour != nullptr && neighbour != this && neighbour->m_Controller == m_Controller)
+        {
+          adjacentControlled = true;
+          break;
+        }
+      }
+  if (!adjacentControlled && !m_Owner.IsNull())
+    addNamed(STATIC_NO_ADJACENT_CONTROLLED);
+
+  // An occupier's occupation policy joins here once the occupation policies exist.
+
+  if (m_Blockaded)
+    addNamed(STATIC_BLOCKADED);
+  addNamed(land ? STATIC_LAND_PROVINCE : STATIC_SEA_ZONE);
+  if (m_Manpower > CFixedPoint())
+    addScaled(STATIC_MANPOWER, m_Manpower);
+  if (m_Nationalism != CFixedPoint() && !HasCore(m_Controller) && m_Owner == m_Controller)
+    addScaled(STATIC_NATIONALISM, m_Nationalism);
+
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  std::erase_if(m_Modifiers, [&now](const std::unique_ptr<CTimedModifier>& timed) { return timed->HasExpired(now); });
+  for (const std::unique_ptr<CTimedModifier>& timed : m_Modifiers)
+    add(timed->GetModifier());
+
+  // The controller lists the province for its radar exactly while the level is above 0.
+  if (!m_Owner.IsNull())
+  {
+    const CFixedPoint radar = sum.GetValueFlexible(MODIFIER_RADAR_LEVEL);
+    if (radar != m_KnownRadarLevel)
+    {
+      if (IsCountry(m_Controller))
+      {
+        CCountry* radarOwner = m_Controller.GetCountry();
+        const bool listed = radarOwner->GetRadarProvinces().Contains(m_Id);
+        if (radar > CFixedPoint() && !listed)
+          radarOwner->AddRadarProvince(m_Id);
+        else if (radar <= CFixedPoint() && listed)
+          radarOwner->RemoveRadarProvince(m_Id);
+      }
+      m_KnownRadarLevel = radar;
+      CCurrentGameState::GetInstance()->UpdateAll(-1, "province.cpp", __LINE__);
+    }
+  }
+
+  const CFixedPoint minimum = std::max(sum.GetValueFlexible(MODIFIER_MINIMUM_REVOLT_RISK), CFixedPoint());
+  const CFixedPoint revoltRisk =
+      std::max(CalcRevoltRisk() * (CFixedPoint::One() + sum.GetValueFlexible(MODIFIER_LOCAL_REVOLT_RISK_PERCENTAGE)),
+               minimum);
+  if (revoltRisk > CFixedPoint())
+    addScaled(STATIC_REVOLT_RISK, revoltRisk);
+}
+
+void CProvince::AddTimedModifier(const CString& name, int32_t days)
+{
+  CStaticModifier* modifier = FindStaticModifier(*GetStaticModifiers(), name);
+  if (modifier == nullptr)
+  {
+    KLOG_AT(PROVINCE_SOURCE, __LINE__, LOG_ERROR)
+        << "No static modifier " << name << " to give " << GetName() << " [" << m_Id << "]" << std::endl;
+    return;
+  }
+  CTorDate date = CCurrentGameState::GetInstance()->GetCurrentDate();
+  if (days < 0)
+    date.SetYear(1);
+  else
+    date.AddDays(days);
+  m_Modifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
+  UpdateModifiers();
+}
