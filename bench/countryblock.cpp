@@ -64,8 +64,8 @@ struct SCountries
       country.SetDissent(CFixedPoint::FromRaw(index * 7));
       for (int32_t technology = 0; technology < 40; technology += 2)
         country.GetTechnologyStatus().SetLevel(technology, 1 + technology % 3);
-      for (int32_t slider = 0; slider < CBudgetSlider::KIND_COUNT; ++slider)
-        country.GetSlider(static_cast<CBudgetSlider::EKind>(slider)).SetAmount(CFixedPoint64::FromRaw(4681));
+      for (int32_t slider = 0; slider < CDistributionSetting::KIND_COUNT; ++slider)
+        country.GetSlider(static_cast<CDistributionSetting::EKind>(slider)).SetAmount(CFixedPoint64::FromRaw(4681));
       for (int32_t ideology = 1; ideology < ideologies->GetIdeologyCount(); ++ideology)
       {
         country.GetPopularity().SetValue(ideology, CFixedPoint::FromRaw(ideology * 1000 + index));

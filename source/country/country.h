@@ -16,7 +16,7 @@
 #include "country/divisiontemplate.h"
 #include "country/countrydate.h"
 #include "country/countrytag.h"
-#include "economy/budgetslider.h"
+#include "economy/distributionsetting.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
 #include "economy/goodspool.h"
@@ -48,7 +48,6 @@ class CConstruction;
 class CController;
 class CDeployment;
 class CDiplomaticAction;
-class CDistributionSetting;
 class CFaction;
 class CGraphicalCultureType;
 class CIdeology;
@@ -814,12 +813,12 @@ public:
   const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
   CCountryGDP& GetGDP() { return *m_GDP; }
   const CCountryGDP& GetGDP() const { return *m_GDP; }
-  // The budget distribution sliders, by CBudgetSlider::EKind.
-  CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) { return *m_Distribution[static_cast<size_t>(kind)]; }
-  const CBudgetSlider& GetSlider(CBudgetSlider::EKind kind) const { return *m_Distribution[static_cast<size_t>(kind)]; }
+  // The budget distribution sliders, by CDistributionSetting::EKind.
+  CDistributionSetting& GetSlider(CDistributionSetting::EKind kind) { return *m_Distribution[static_cast<size_t>(kind)]; }
+  const CDistributionSetting& GetSlider(CDistributionSetting::EKind kind) const { return *m_Distribution[static_cast<size_t>(kind)]; }
   // One lock per slider, 0 for an unlocked one.
   const std::vector<int32_t>& GetSliderLocks() const { return m_SliderLocks; }
-  void SetSliderLock(CBudgetSlider::EKind kind, int32_t lock) { m_SliderLocks[static_cast<size_t>(kind)] = lock; }
+  void SetSliderLock(CDistributionSetting::EKind kind, int32_t lock) { m_SliderLocks[static_cast<size_t>(kind)] = lock; }
   CIdeologyData& GetOrganization() { return m_Organization; }
   const CIdeologyData& GetOrganization() const { return m_Organization; }
   CIdeologyData& GetPopularity() { return m_Popularity; }
@@ -1010,7 +1009,6 @@ private:
   bool m_MajorSet = false;
   CCountryTag m_NukeLauncher;
   CFixedPoint m_AvailableBudget;
-  std::vector<CDistributionSetting*> m_ProductionDistribution;
   CList<CConstruction*> m_Constructions;
   std::vector<CTechnology*> m_CurrentResearch;
   std::vector<CTechnology*> m_CurrentGoals;
@@ -1044,7 +1042,7 @@ private:
   CStrategicWarfare m_StrategicWarfare;
   std::unique_ptr<CTechnologyStatus> m_Technology;
   std::unique_ptr<CCountryGDP> m_GDP;
-  std::vector<std::unique_ptr<CBudgetSlider>> m_Distribution;
+  std::vector<std::unique_ptr<CDistributionSetting>> m_Distribution;
   std::vector<int32_t> m_SliderLocks;
   CIdeologyData m_Organization;
   CIdeologyData m_Popularity;

@@ -198,7 +198,9 @@ const CGoodsPool& CCountry::GetPool() const
 
 CDistributionSetting* CCountry::GetProductionDistributionAt(int32_t index) const
 {
-  return EntryAt(m_ProductionDistribution, index);
+  if (index < 0 || index >= static_cast<int32_t>(m_Distribution.size()))
+    return nullptr;
+  return m_Distribution[static_cast<size_t>(index)].get();
 }
 
 CFixedPoint CCountry::GetTotalCoreBuildingLevels(int32_t index) const

@@ -30,7 +30,7 @@
 namespace
 {
 // A share above the whole budget is read as a percentage.
-constexpr CFixedPoint64 PERCENT_LIMIT = CBudgetSlider::FULL_SHARE;
+constexpr CFixedPoint64 PERCENT_LIMIT = CDistributionSetting::FULL_SHARE;
 
 // The four values of a progress entry; the count is written as a fixed-point number.
 class CProgressValues : public CPersistent
@@ -70,23 +70,23 @@ void CCountry::CreateRecords()
   m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
   m_GDP = std::make_unique<CCountryGDP>(m_Tag);
   m_NuclearForces = std::make_unique<CNuclearForces>(m_Tag);
-  m_Distribution.resize(CBudgetSlider::KIND_COUNT);
-  auto make = [this](CBudgetSlider::EKind kind) -> CBudgetSlider&
+  m_Distribution.resize(CDistributionSetting::KIND_COUNT);
+  auto make = [this](CDistributionSetting::EKind kind) -> CDistributionSetting&
   {
-    m_Distribution[static_cast<size_t>(kind)] = std::make_unique<CBudgetSlider>(kind, m_Tag);
+    m_Distribution[static_cast<size_t>(kind)] = std::make_unique<CDistributionSetting>(kind, m_Tag);
     return *m_Distribution[static_cast<size_t>(kind)];
   };
-  make(CBudgetSlider::INFRASTRUCTURE);
-  CBudgetSlider& investment = make(CBudgetSlider::INVESTMENT);
+  make(CDistributionSetting::INFRASTRUCTURE);
+  CDistributionSetting& investment = make(CDistributionSetting::INVESTMENT);
   investment.SetFirstSetting(2);
   investment.SetSecondSetting(4);
-  make(CBudgetSlider::UPGRADE).SetSecondFlag(true);
-  make(CBudgetSlider::REINFORCEMENT).SetSecondFlag(true);
-  CBudgetSlider& production = make(CBudgetSlider::PRODUCTION);
+  make(CDistributionSetting::UPGRADE).SetSecondFlag(true);
+  make(CDistributionSetting::REINFORCEMENT).SetSecondFlag(true);
+  CDistributionSetting& production = make(CDistributionSetting::PRODUCTION);
   production.SetSecondFlag(true);
   production.SetFirstSetting(1);
-  make(CBudgetSlider::RESEARCH).SetFirstFlag(true);
-  CBudgetSlider& expenses = make(CBudgetSlider::EXPENSES);
+  make(CDistributionSetting::RESEARCH).SetFirstFlag(true);
+  CDistributionSetting& expenses = make(CDistributionSetting::EXPENSES);
   expenses.SetFirstFlag(true);
   expenses.SetSecondFlag(true);
   m_SliderLocks.assign(m_Distribution.size(), 0);
@@ -111,7 +111,7 @@ void CCountry::ResetRecords()
   // The scripts' strategy stays; the AI's own and the events' are cleared.
   m_Strategy.Clear();
   m_EventStrategy.Clear();
-  for (const std::unique_ptr<CBudgetSlider>& slider : m_Distribution)
+  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     slider->SetAmount(CFixedPoint64());
   std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
   m_Technology->Reset();
@@ -241,7 +241,7 @@ void CCountry::WriteDistribution(ScriptWriter& writer) const
     return;
   writer.WriteKey(KEYWORD_DISTRIBUTION);
   writer.BeginBlock();
-  for (const std::unique_ptr<CBudgetSlider>& slider : m_Distribution)
+  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     writer.WriteElement(slider->GetAmount());
   writer.EndBlock();
 }

@@ -546,8 +546,8 @@ protected:
     country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(1500));
     country.GetTechnologyStatus().SetLevel(1, 2);
     country.GetTechnologyStatus().SetLevel(2, 1);
-    country.GetSlider(CBudgetSlider::RESEARCH).SetAmount(CFixedPoint64::FromRaw(12000));
-    country.GetSlider(CBudgetSlider::PRODUCTION).SetAmount(CFixedPoint64::FromRaw(20768));
+    country.GetSlider(CDistributionSetting::RESEARCH).SetAmount(CFixedPoint64::FromRaw(12000));
+    country.GetSlider(CDistributionSetting::PRODUCTION).SetAmount(CFixedPoint64::FromRaw(20768));
     country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
     country.GetOrganization().SetValue(Ideology("communism").GetIndex(), CFixedPoint(70));
     country.GetPopularity().SetValue(Ideology("fascism").GetIndex(), CFixedPoint::FromRaw(12500));
@@ -564,7 +564,7 @@ protected:
     country.GetAIStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.3.0"));
     const size_t player = country.GetCountryTag().GetIndex() == 1 ? 0 : 1;
     country.SetControllingPlayer(&m_Players[player]);
-    country.SetSliderLock(CBudgetSlider::UPGRADE, 1);
+    country.SetSliderLock(CDistributionSetting::UPGRADE, 1);
     country.GetAlignment().SetPosition(CFixedPoint::FromRaw(-12000), CFixedPoint::FromRaw(33000));
     country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.7.16.0"), CFixedPoint(1));
     country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.8.6.0"), CFixedPoint(3));
@@ -987,11 +987,11 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
   EXPECT_EQ(country.GetDissent(), CFixedPoint(3)) << "keys after the errors are read";
   struct SSlider
   {
-    CBudgetSlider::EKind kind;
+    CDistributionSetting::EKind kind;
     int64_t raw;
   };
-  for (const SSlider& c : {SSlider{CBudgetSlider::INFRASTRUCTURE, 16384}, SSlider{CBudgetSlider::INVESTMENT, 0},
-                           SSlider{CBudgetSlider::UPGRADE, 8192}, SSlider{CBudgetSlider::PRODUCTION, 0}})
+  for (const SSlider& c : {SSlider{CDistributionSetting::INFRASTRUCTURE, 16384}, SSlider{CDistributionSetting::INVESTMENT, 0},
+                           SSlider{CDistributionSetting::UPGRADE, 8192}, SSlider{CDistributionSetting::PRODUCTION, 0}})
     EXPECT_EQ(country.GetSlider(c.kind).GetAmount().GetRaw(), c.raw) << "a percentage is a share, below none is none";
   EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0})) << "one lock per slider";
   EXPECT_EQ(country.GetRulingIdeology().GetKey(), CString("democracy"));

@@ -253,11 +253,15 @@ TEST_F(CountryQueriesTest, PoliticalTablesAnswerNullOutsideThem)
     EXPECT_EQ(&country.GetLawFromIndex(index), none);
     EXPECT_EQ(&country.GetNIdeaFromIndex(index), none);
     EXPECT_EQ(&country.GetPolicyFromIndex(index), none);
-    EXPECT_EQ(country.GetProductionDistributionAt(index), nullptr);
     EXPECT_EQ(country.GetTotalCoreBuildingLevels(index), CFixedPoint());
   }
   EXPECT_EQ(&country.GetLaw(CPoliticsGroup(CString("group"), 0, 2)), none);
   EXPECT_EQ(&country.GetMinister(0), &CMinister::GetNull());
+  // The budget sliders are the record's own, null outside the seven.
+  EXPECT_EQ(country.GetProductionDistributionAt(-1), nullptr);
+  EXPECT_EQ(country.GetProductionDistributionAt(CDistributionSetting::KIND_COUNT), nullptr);
+  EXPECT_EQ(country.GetProductionDistributionAt(CDistributionSetting::PRODUCTION),
+            &country.GetSlider(CDistributionSetting::PRODUCTION));
 }
 
 TEST_F(CountryQueriesTest, ACommandGoesToTheControllersSession)

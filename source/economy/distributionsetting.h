@@ -1,5 +1,6 @@
-// CBudgetSlider: one of a country's seven budget distribution sliders: its share of the budget as a 64-bit
-// amount with 15 fraction bits, kept within its limits by its setter, and the settings its kind gives it.
+// CDistributionSetting: one of a country's seven budget distribution sliders: its share of the budget as a
+// 64-bit amount with 15 fraction bits, kept within its limits by its setter, and the settings its kind gives
+// it.
 // What each kind spends its share on comes with the economy's daily step.
 #pragma once
 
@@ -8,7 +9,7 @@
 
 #include <cstdint>
 
-class CBudgetSlider
+class CDistributionSetting
 {
 public:
   // The sliders' places in a country's distribution.
@@ -26,7 +27,7 @@ public:
   // The whole budget.
   static constexpr CFixedPoint64 FULL_SHARE = CFixedPoint64::FromRaw(int64_t{1} << 15);
 
-  CBudgetSlider(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
+  CDistributionSetting(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
 
   EKind GetKind() const { return m_Kind; }
   const CCountryTag& GetOwner() const { return m_Owner; }
