@@ -4,7 +4,7 @@
 // column of copies. Only UpdateForProvince is timed. Before timing, a round of changes over every border
 // province, there and back, must leave the areas as a fresh build makes them.
 // KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
-#include "benchworld.h"
+#include "benchmap.h"
 
 #include "country/country.h"
 #include "map/areas.h"
@@ -43,15 +43,9 @@ struct SBorderWorld
 
   SBorderWorld()
   {
-    GetBenchWorld();
-    const SMapLoadResult result = LoadMap(nullptr);
-    if (result.map == nullptr)
-    {
-      error = result.error.GetBuffer();
+    map = LoadBenchMap(error);
+    if (map == nullptr)
       return;
-    }
-    map = result.map;
-    CCurrentGameState::GetInstance()->SetProvinces(*map);
   }
 
   bool IsLand(int32_t id) const { return map->GetTemplate(id) != nullptr && map->GetTemplate(id)->IsLand(); }

@@ -2,7 +2,7 @@
 // holding all land. Every route is first checked against the search as written down (a sorted chain and
 // fresh arrays per search): the engine's search must find exactly the same routes, only faster.
 // KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
-#include "benchworld.h"
+#include "benchmap.h"
 
 #include "../tests/support/literalpathfind.h"
 #include "country/country.h"
@@ -59,15 +59,9 @@ struct SPathWorld
 
   SPathWorld()
   {
-    GetBenchWorld();
-    const SMapLoadResult result = LoadMap(nullptr);
-    if (result.map == nullptr)
-    {
-      error = result.error.GetBuffer();
+    map = LoadBenchMap(error);
+    if (map == nullptr)
       return;
-    }
-    map = result.map;
-    CCurrentGameState::GetInstance()->SetProvinces(*map);
     CCountryDataBase::GetInstance()->Clear();
     const CCountryTag tag = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
     for (int32_t id = 1; id < map->GetProvinceCount(); ++id)

@@ -3,7 +3,7 @@
 // the land falls into a few thousand areas; the asking country has military access to seven countries of eight,
 // and must go round the others. KESTREL_BENCH_WORLD may name a data folder that holds the world
 // (bench/maploading.cpp).
-#include "benchworld.h"
+#include "benchmap.h"
 
 #include "country/country.h"
 #include "map/areas.h"
@@ -40,15 +40,9 @@ struct SReachWorld
 
   SReachWorld()
   {
-    GetBenchWorld();
-    const SMapLoadResult result = LoadMap(nullptr);
-    if (result.map == nullptr)
-    {
-      error = result.error.GetBuffer();
+    map = LoadBenchMap(error);
+    if (map == nullptr)
       return;
-    }
-    map = result.map;
-    CCurrentGameState::GetInstance()->SetProvinces(*map);
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.Clear();
     asker = table.AddCountry("ASK");
