@@ -104,6 +104,17 @@ CBuilding* CBuildingDataBase::GetBuilding(const CString& key) const
   return nullptr;
 }
 
+void CBuildingDataBase::ReadBuilding(ScriptReader& reader, const CBuilding*& building) const
+{
+  CString name;
+  if (!reader.ReadString(name))
+    return;
+  if (const CBuilding* found = GetBuilding(name))
+    building = found;
+  else
+    reader.ReportMalformed();
+}
+
 CBuilding* CBuildingDataBase::AddBuilding(const CString& key, bool onMap)
 {
   m_Buildings.push_back(std::make_unique<CBuilding>(key, GetBuildingCount(), onMap));

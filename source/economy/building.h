@@ -80,6 +80,8 @@ public:
   CBuilding* GetBuildingFromIndex(int32_t index) const;
   // The last type with the key (exact comparison), or null; never the null building.
   CBuilding* GetBuilding(const CString& key) const;
+  // Reads a building's key into building; an unknown key is reported as malformed and leaves it as it was.
+  void ReadBuilding(ScriptReader& reader, const CBuilding*& building) const;
   CBuilding* GetNullBuilding() const { return m_Buildings.front().get(); }
   // Each the null building until set.
   CBuilding* GetNavalBaseBuilding() const { return m_NavalBase; }

@@ -48,17 +48,7 @@ void CConstruction::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_ID: reader.ReadId(m_MadeId); return;
-  case KEYWORD_BUILDING:
-  {
-    CString name;
-    if (!reader.ReadString(name))
-      return;
-    if (const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(name))
-      m_Building = building;
-    else
-      reader.ReportMalformed();
-    return;
-  }
+  case KEYWORD_BUILDING: CBuildingDataBase::GetInstance()->ReadBuilding(reader, m_Building); return;
   case KEYWORD_PROVINCE:
   {
     const CGameState* state = CCurrentGameState::GetExisting();

@@ -84,11 +84,5 @@ void CBuildingDeployment::ReadMember(ScriptReader& reader, int32_t key)
     CDeployment::ReadMember(reader, key);
     return;
   }
-  CString name;
-  if (!reader.ReadString(name))
-    return;
-  if (const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(name))
-    m_Building = building;
-  else
-    reader.ReportMalformed();
+  CBuildingDataBase::GetInstance()->ReadBuilding(reader, m_Building);
 }
