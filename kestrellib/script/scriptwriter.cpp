@@ -44,6 +44,27 @@ CString Shortened(const CString& text)
   return shown;
 }
 
+void WriteTextTo(FileStream& file, const char* text, size_t length)
+{
+  // Only newlines need the file's line-end translation; a wide file converts every character itself.
+  if (file.IsWide())
+    file.WriteString(CString(text, length));
+  else
+    file.WriteData(text, static_cast<int32_t>(length));
+}
+
+// A fixed-point value: thousandths in binary, the decimal text in text form (no token between).
+void WriteFixedPointTo(FileStream& file, bool binary, CFixedPoint value)
+{
+  if (binary)
+  {
+    WriteBinaryToken(file, ScriptToken::FromInt(value.GetRaw()));
+    return;
+  }
+  const CString text = value.ToScriptText();
+  WriteTextTo(file, text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
+}
+
 FileStream* OpenDiscFile(const CString& path, bool encoded, bool binary)
 {
   const int32_t type = binary ? FileStream::TYPE_BINARY : (encoded ? FileStream::TYPE_WIDE : FileStream::TYPE_TEXT);
@@ -84,27 +105,11 @@ void ScriptWriter::Refuse(const CString& value, const char* reason)
 
 // --- Tokens and layout ---
 
-void ScriptWriter::WriteText(const char* text, size_t length)
-{
-  // Only newlines need the file's line-end translation; a wide file converts every character itself.
-  if (m_File->IsWide())
-    m_File->WriteString(CString(text, length));
-  else
-    m_File->WriteData(text, static_cast<int32_t>(length));
-}
+void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_File, text, length); }
 
 void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
 
-void ScriptWriter::WriteFixedPoint(CFixedPoint value)
-{
-  if (m_Binary)
-  {
-    WriteToken(ScriptToken::FromInt(value.GetRaw()));
-    return;
-  }
-  const CString text = value.ToScriptText();
-  WriteText(text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
-}
+
 
 void ScriptWriter::WriteToken(const ScriptToken& token)
 {
@@ -300,7 +305,7 @@ void ScriptWriter::WriteMember(int32_t key, float value)
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 {
   WriteKey(key);
-  WriteFixedPoint(value);
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 
@@ -368,7 +373,7 @@ void ScriptWriter::WriteElement(int32_t value)
 void ScriptWriter::WriteElement(CFixedPoint value)
 {
   WriteIndent();
-  WriteFixedPoint(value);
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 
@@ -425,7 +430,7 @@ void ScriptWriter::WriteNamedInt(const CString& name, int32_t value)
 void ScriptWriter::WriteNamedFixedPoint(const CString& name, CFixedPoint value)
 {
   WriteNameKey(name, true);
-  WriteFixedPoint(value);
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 

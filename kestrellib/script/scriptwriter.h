@@ -112,8 +112,6 @@ public:
 private:
   void WriteText(const char* text, size_t length);
   void WriteNewline();
-  // A fixed-point value: thousandths in binary, the decimal text in text form.
-  void WriteFixedPoint(CFixedPoint value);
   void Refuse(const CString& value, const char* reason);
   // The token of a string value; an empty one when the value cannot be written faithfully.
   ScriptToken StringToken(const CString& value, bool quoted);
