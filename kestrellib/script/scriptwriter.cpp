@@ -28,8 +28,14 @@ bool IsBareWord(const CString& text)
   for (int i = 0; i < text.GetLength(); ++i)
   {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c <= ' ' || c == 0x7F || std::strchr("!\"#(),;={}", c) != nullptr)
+    switch (c)
+    {
+    case 0x7F: case '!': case '"': case '#': case '(': case ')': case ',': case ';': case '=': case '{': case '}':
       return false;
+    default:
+      if (c <= ' ')
+        return false;
+    }
   }
   return true;
 }
