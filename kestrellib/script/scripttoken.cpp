@@ -51,6 +51,7 @@ ScriptToken Formatted(int32_t type, const char* format, auto... values)
   const int n = std::snprintf(buffer, sizeof buffer, format, values...);
   return ScriptToken(type, buffer, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
 }
+
 // Integers are the commonest written values: their digits without the formatted-print machinery.
 ScriptToken Digits(int32_t type, auto value)
 {

@@ -115,8 +115,6 @@ void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_F
 
 void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
 
-
-
 void ScriptWriter::WriteToken(const ScriptToken& token)
 {
   if (m_Binary)
