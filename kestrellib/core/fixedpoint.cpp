@@ -4,6 +4,7 @@
 #include "core/numberscan.h"
 #include "core/string.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -241,16 +242,20 @@ CFixedPoint CFixedPoint::Pow(CFixedPoint base, CFixedPoint exponent)
 
 CString CFixedPoint::ToScriptText() const
 {
+  // Written often (every saved number): digits by hand, not through the formatted-print machinery.
   const int32_t q = m_Raw / 1000;
   const int32_t r = m_Raw % 1000;
   char buffer[32];
-  if (r >= 0)
-    std::snprintf(buffer, sizeof(buffer), "%d.%03d", q, r);
-  else if (q != 0)
-    std::snprintf(buffer, sizeof(buffer), "%d.%03d", q, -r);
-  else
-    std::snprintf(buffer, sizeof(buffer), "-%d.%03d", 0, -r);
-  return CString(buffer);
+  char* end = buffer;
+  if (r < 0 && q == 0)
+    *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof(buffer), q).ptr;
+  const int32_t fraction = r < 0 ? -r : r;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  return CString(buffer, static_cast<size_t>(end - buffer));
 }
 
 // The decimals are taken as a field of three digits filled up with zeros; a character that is no digit

@@ -51,6 +51,14 @@ ScriptToken Formatted(int32_t type, const char* format, auto... values)
   const int n = std::snprintf(buffer, sizeof buffer, format, values...);
   return ScriptToken(type, buffer, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
 }
+
+// Integers are the commonest written values: their digits without the formatted-print machinery.
+ScriptToken Digits(int32_t type, auto value)
+{
+  char buffer[24];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return ScriptToken(type, buffer, static_cast<size_t>(end - buffer));
+}
 } // namespace
 
 void ScriptToken::ShowValue() const
@@ -99,14 +107,14 @@ void ScriptToken::SetText(const char* text, size_t length)
   m_Text[length] = '\0';
 }
 
-ScriptToken ScriptToken::FromInt(int32_t value) { return Formatted(TOKEN_INTEGER, "%d", value); }
+ScriptToken ScriptToken::FromInt(int32_t value) { return Digits(TOKEN_INTEGER, value); }
 
 ScriptToken ScriptToken::FromInt64(int64_t value)
 {
-  return Formatted(TOKEN_INTEGER, "%lld", static_cast<long long>(value));
+  return Digits(TOKEN_INTEGER, value);
 }
 
-ScriptToken ScriptToken::FromUnsigned(uint32_t value) { return Formatted(TOKEN_UNSIGNED, "%u", value); }
+ScriptToken ScriptToken::FromUnsigned(uint32_t value) { return Digits(TOKEN_UNSIGNED, value); }
 
 ScriptToken ScriptToken::FromFloat(float value) { return Formatted(TOKEN_DECIMAL, "%f", static_cast<double>(value)); }
 
@@ -116,7 +124,7 @@ ScriptToken ScriptToken::FromFixedPoint(CFixedPoint value) { return ScriptToken(
 
 ScriptToken ScriptToken::FromFixedPoint64(CFixedPoint64 value)
 {
-  return Formatted(TOKEN_FIXEDPOINT64, "%lld", static_cast<long long>(value.GetRaw()));
+  return Digits(TOKEN_FIXEDPOINT64, value.GetRaw());
 }
 
 int32_t ScriptToken::ToInt() const

@@ -16,7 +16,6 @@
 namespace
 {
 const ScriptToken NEWLINE(TOKEN_NEWLINE, "\n");
-const ScriptToken TAB(TOKEN_TAB, "\t");
 const ScriptToken EQUALS(TOKEN_EQUALS, "=");
 const ScriptToken OPEN_BLOCK(TOKEN_OPEN_BLOCK, "{");
 const ScriptToken CLOSE_BLOCK(TOKEN_CLOSE_BLOCK, "}");
@@ -29,8 +28,14 @@ bool IsBareWord(const CString& text)
   for (int i = 0; i < text.GetLength(); ++i)
   {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c <= ' ' || c == 0x7F || std::strchr("!\"#(),;={}", c) != nullptr)
+    switch (c)
+    {
+    case 0x7F: case '!': case '"': case '#': case '(': case ')': case ',': case ';': case '=': case '{': case '}':
       return false;
+    default:
+      if (c <= ' ')
+        return false;
+    }
   }
   return true;
 }
@@ -43,6 +48,27 @@ CString Shortened(const CString& text)
     if (static_cast<unsigned char>(shown[i]) < ' ')
       shown[i] = '?';
   return shown;
+}
+
+void WriteTextTo(FileStream& file, const char* text, size_t length)
+{
+  // Only newlines need the file's line-end translation; a wide file converts every character itself.
+  if (file.IsWide())
+    file.WriteString(CString(text, length));
+  else
+    file.WriteData(text, static_cast<int32_t>(length));
+}
+
+// A fixed-point value: thousandths in binary, the decimal text in text form (no token between).
+void WriteFixedPointTo(FileStream& file, bool binary, CFixedPoint value)
+{
+  if (binary)
+  {
+    WriteBinaryToken(file, ScriptToken::FromInt(value.GetRaw()));
+    return;
+  }
+  const CString text = value.ToScriptText();
+  WriteTextTo(file, text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
 }
 
 FileStream* OpenDiscFile(const CString& path, bool encoded, bool binary)
@@ -85,14 +111,7 @@ void ScriptWriter::Refuse(const CString& value, const char* reason)
 
 // --- Tokens and layout ---
 
-void ScriptWriter::WriteText(const char* text, size_t length)
-{
-  // Only newlines need the file's line-end translation; a wide file converts every character itself.
-  if (m_File->IsWide())
-    m_File->WriteString(CString(text, length));
-  else
-    m_File->WriteData(text, static_cast<int32_t>(length));
-}
+void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_File, text, length); }
 
 void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
 
@@ -106,8 +125,11 @@ void ScriptWriter::WriteToken(const ScriptToken& token)
   switch (token.GetType())
   {
   case TOKEN_NEWLINE:
-    m_File->WriteString(CString("\n"));
+  {
+    static const CString LINE_END("\n");
+    m_File->WriteString(LINE_END);
     return;
+  }
   case TOKEN_FIXEDPOINT64:
   {
     // The text holds the raw value; the text form shows the number. The keyword of the same id stays a word.
@@ -134,7 +156,16 @@ void ScriptWriter::WriteTokenRepeated(const ScriptToken& token, int32_t count)
     WriteToken(token);
 }
 
-void ScriptWriter::Indent(int32_t count) { WriteTokenRepeated(TAB, count); }
+void ScriptWriter::Indent(int32_t count)
+{
+  // The binary form keeps no layout; the text form takes the tabs in one piece rather than one by one.
+  if (m_Binary)
+    return;
+  static constexpr char TABS[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  constexpr int32_t PIECE = static_cast<int32_t>(sizeof TABS) - 1;
+  for (; count > 0; count -= PIECE)
+    WriteText(TABS, static_cast<size_t>(std::min(count, PIECE)));
+}
 
 void ScriptWriter::WriteIndent()
 {
@@ -149,7 +180,7 @@ void ScriptWriter::WriteKey(int32_t key)
   if (m_Binary)
     WriteToken(ScriptToken(key, name));
   else if (IsBareWord(name))
-    WriteToken(ScriptToken(TOKEN_STRING, name));
+    WriteText(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
   else
   {
     Refuse(CString(key), "the token id has no name");
@@ -162,8 +193,10 @@ void ScriptWriter::WriteNameKey(const CString& name, bool indent)
 {
   if (indent)
     WriteIndent();
-  if (m_Binary || IsBareWord(name))
+  if (m_Binary)
     WriteToken(StringToken(name, false));
+  else if (IsBareWord(name))
+    WriteText(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
   else
   {
     Refuse(name, "a name must be one word");
@@ -276,7 +309,7 @@ void ScriptWriter::WriteMember(int32_t key, float value)
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 {
   WriteKey(key);
-  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 
@@ -344,7 +377,7 @@ void ScriptWriter::WriteElement(int32_t value)
 void ScriptWriter::WriteElement(CFixedPoint value)
 {
   WriteIndent();
-  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 
@@ -401,7 +434,7 @@ void ScriptWriter::WriteNamedInt(const CString& name, int32_t value)
 void ScriptWriter::WriteNamedFixedPoint(const CString& name, CFixedPoint value)
 {
   WriteNameKey(name, true);
-  WriteToken(m_Binary ? ScriptToken::FromInt(value.GetRaw()) : ScriptToken::FromFixedPoint(value));
+  WriteFixedPointTo(*m_File, m_Binary, value);
   WriteNewline();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,16 @@ TEST(CFixedPointTest, ScriptTextOfThousandths)
                         {INT32_MAX, "2147483.647"}};
   for (const Case& c : cases)
     EXPECT_EQ(Raw(c.raw).ToScriptText().GetString(), c.text);
+  // The digits written by hand match the formatted print of the same thousandths across the whole range.
+  for (const int32_t raw : SpreadOfRawValues())
+  {
+    const int32_t whole = raw / 1000;
+    const int32_t fraction = raw % 1000;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%s%d.%03d", fraction < 0 && whole == 0 ? "-" : "", whole,
+                  fraction < 0 ? -fraction : fraction);
+    ASSERT_EQ(Raw(raw).ToScriptText().GetString(), expected) << raw;
+  }
 }
 
 TEST(CFixedPointTest, ParsingDataFileNumbers)
