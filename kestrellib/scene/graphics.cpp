@@ -509,16 +509,22 @@ void CGraphics::SetColorBlendStates(D3DCOLOR color, bool multiply, bool textured
   }
 }
 
-void CGraphics::RestoreBlendStates()
+void CGraphics::SetModulatingFirstStage()
 {
   IDirect3DDevice9* device = m_Device;
-  device->SetRenderState(D3DRS_TEXTUREFACTOR, OPAQUE_WHITE);
   device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
   device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
   device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
   device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+}
+
+void CGraphics::RestoreBlendStates()
+{
+  IDirect3DDevice9* device = m_Device;
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, OPAQUE_WHITE);
+  SetModulatingFirstStage();
   device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
   device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
   device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

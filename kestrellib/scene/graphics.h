@@ -233,6 +233,8 @@ private:
   void DrawPart(CGraphicalObject* object, CShaderMaterial* part, SRenderStateBlock& block, bool ownTechnique);
   // The states of the first step of a view, set again before its parts.
   void SetViewStates();
+  // The first texture stage multiplies texture and current colour and alpha.
+  void SetModulatingFirstStage();
   uint32_t GetMilliseconds() const;
 
   static inline int32_t s_RenderedObjects = 0;

@@ -150,6 +150,13 @@ CReferenceObject::~CReferenceObject()
 
 void CReferenceObject::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(KEYWORD_ID, m_Id); }
 
+void CReferenceObject::ReadName(ScriptReader& reader)
+{
+  CString name;
+  if (reader.ReadString(name))
+    m_Name = name;
+}
+
 void CReferenceObject::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key != KEYWORD_ID)

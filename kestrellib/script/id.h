@@ -72,6 +72,8 @@ public:
   // "id" reads the id without entering it; an entry under the old id is removed first, so that AfterRead
   // can enter the object under the new one.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Reads a "name" value into the name; a value that is no string leaves it as it was.
+  void ReadName(ScriptReader& reader);
 
   // Gives the object the wanted id and enters it. The null id, or an id of a type above 100 that another
   // object holds, is replaced by a new run-time id; a repeated id is reported.

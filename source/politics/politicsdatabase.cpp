@@ -74,9 +74,8 @@ void CMinister::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(KE
 
 void CMinister::ReadMember(ScriptReader& reader, int32_t key)
 {
-  CString name;
-  if (key == KEYWORD_NAME && reader.ReadString(name))
-    SetName(name);
-  else if (key != KEYWORD_NAME)
+  if (key == KEYWORD_NAME)
+    ReadName(reader);
+  else
     CPersistent::ReadMember(reader, key);
 }

@@ -33,13 +33,7 @@ void CLeader::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_NAME:
-  {
-    CString name;
-    if (reader.ReadString(name))
-      SetName(name);
-    return;
-  }
+  case KEYWORD_NAME: ReadName(reader); return;
   case KEYWORD_RANK: reader.ReadInt(m_Rank, 0, INT32_MAX); return;
   case KEYWORD_SKILL: reader.ReadInt(m_Skill, 0, INT32_MAX); return;
   case KEYWORD_EXPERIENCE: reader.ReadInt(m_Experience, 0, INT32_MAX); return;

@@ -191,13 +191,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   }
   switch (key)
   {
-  case KEYWORD_NAME:
-  {
-    CString name;
-    if (reader.ReadString(name))
-      SetName(name);
-    return;
-  }
+  case KEYWORD_NAME: ReadName(reader); return;
   case KEYWORD_LOCATION:
   {
     const CGameState* state = CCurrentGameState::GetExisting();
