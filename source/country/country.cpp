@@ -836,6 +836,8 @@ void CCountry::Reset()
   for (CList<int32_t>& list : m_InfrastructureLists)
     list.RemoveAll();
   m_RadarProvinces.RemoveAll();
+  m_SiloProvinces.RemoveAll();
+  m_AreaChanged = false;
   ClearPendingActions();
   ResetRelations();
   ResetQueues();

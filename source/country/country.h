@@ -447,6 +447,30 @@ private:
   CCountryHistory m_History{this};
 
 public:
+  // --- Control changes of provinces (country/provincelists.cpp) ---
+  // The provinces whose special buildings count as the country's silos, each once.
+  const CList<int32_t>& GetSiloProvinces() const { return m_SiloProvinces; }
+  void AddSiloProvince(int32_t id);
+  void RemoveSiloProvince(int32_t id) { m_SiloProvinces.Remove(id); }
+  // Set when the owner areas of the country or next to it changed; the country's own steps use and clear it.
+  bool IsAreaChanged() const { return m_AreaChanged; }
+  void SetAreaChanged(bool changed) { m_AreaChanged = changed; }
+  // The province leaves both infrastructure lists; the month's sort puts it back where it belongs.
+  void RemoveFromInfrastructureLists(int32_t id);
+  // Appends the province to the second list unless it is there.
+  void AppendToInfrastructureList(int32_t id);
+  // The country's knowledge of the world after its provinces changed; so far it only counts its calls.
+  void UpdateKnowledge();
+  int32_t GetKnowledgeUpdateCount() const { return m_KnowledgeUpdates; }
+  // The country leaves its faction, which loses it as a member.
+  void LeaveFaction();
+
+private:
+  CList<int32_t> m_SiloProvinces;
+  bool m_AreaChanged = false;
+  int32_t m_KnowledgeUpdates = 0;
+
+public:
   // The tags of the countries bordering this one.
   CCountryList& GetNeighbours() { return m_Neighbours; }
   const CCountryList& GetNeighbours() const { return m_Neighbours; }

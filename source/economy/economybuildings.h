@@ -30,6 +30,9 @@ public:
   // What the building gives the province it stands in; null for nothing.
   const CModifier* GetModifier() const { return m_Modifier.get(); }
   void SetModifier(std::unique_ptr<CModifier> modifier) { m_Modifier = std::move(modifier); }
+  // "on_occupy_destroy": the building is destroyed when its province changes controller.
+  bool IsDestroyedOnOccupy() const { return m_DestroyedOnOccupy; }
+  void SetDestroyedOnOccupy(bool destroyed) { m_DestroyedOnOccupy = destroyed; }
 
 private:
   CString m_Key;
@@ -37,6 +40,7 @@ private:
   int32_t m_Kind;
   int32_t m_Index;
   std::unique_ptr<CModifier> m_Modifier;
+  bool m_DestroyedOnOccupy = false;
 };
 
 class CEconomyBuildingTemplateDataBase

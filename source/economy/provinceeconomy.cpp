@@ -4,6 +4,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "unit/subunit.h"
 
 namespace
 {
@@ -39,6 +40,12 @@ void CDevelopmentIndex::ReadMember(ScriptReader& reader, int32_t key)
   else if (reader.ReadFixedPoint(m_Value))
     m_Set = true;
 }
+
+CEconomyBuilding::CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate) : m_Template(buildingTemplate) {}
+
+CEconomyBuilding::~CEconomyBuilding() = default;
+
+void CEconomyBuilding::SetStoredMissile(std::unique_ptr<CSubUnit> missile) { m_StoredMissile = std::move(missile); }
 
 CProvinceEconomy::CProvinceEconomy(int32_t provinceId) : m_Province(provinceId) { Reset(); }
 

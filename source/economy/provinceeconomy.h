@@ -13,11 +13,13 @@
 
 class CCountry;
 class CEconomyBuildingTemplate;
+class CSubUnit;
 
 class CEconomyBuilding
 {
 public:
-  explicit CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate) : m_Template(buildingTemplate) {}
+  explicit CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate);
+  ~CEconomyBuilding();
 
   // Never null for a building of a province.
   CEconomyBuildingTemplate* GetTemplate() const { return m_Template; }
@@ -33,6 +35,13 @@ public:
   // The country a special building is listed for; the null tag for none.
   const CCountryTag& GetCountry() const { return m_Country; }
   void SetCountry(const CCountryTag& tag) { m_Country = tag; }
+  // A special building's stored missile (owned; null for none) and its count of stored missiles.
+  CSubUnit* GetStoredMissile() const { return m_StoredMissile.get(); }
+  void SetStoredMissile(std::unique_ptr<CSubUnit> missile);
+  CFixedPoint GetStoredCount() const { return m_StoredCount; }
+  void SetStoredCount(CFixedPoint count) { m_StoredCount = count; }
+  // A special building's step of every game hour; nothing until the economy runs it.
+  void HourlyUpdate() {}
 
 private:
   CEconomyBuildingTemplate* m_Template;
@@ -41,6 +50,8 @@ private:
   CFixedPoint m_Income;
   CFixedPoint m_Loss;
   CCountryTag m_Country;
+  std::unique_ptr<CSubUnit> m_StoredMissile;
+  CFixedPoint m_StoredCount;
 };
 
 // The province's development index: its value, and whether anything has set it yet.

@@ -1,25 +1,51 @@
 // CProvinceHistory: the dated history entries of one province (owner, controller, cores, buildings ...),
-// saved with the province as its block "history". The entries come with the history files; until then the
-// history holds none and reads its block's members as unexpected.
+// saved with the province as its block "history". So far it keeps what play records (COwnerChange "owner",
+// CControllerChange "controller"); writing and reading the entries come with the history files.
 #pragma once
 
-#include "script/persistent.h"
+#include "core/string.h"
+#include "history/historycontainer.h"
+#include "script/keywords.h"
 
 #include <cstdint>
 
 class CProvince;
 
-class CProvinceHistory : public CPersistent
+// A change of the province's owner or controller to the country of the tag text.
+class CProvinceTagChange : public CHistoryEntry
+{
+public:
+  const CString& GetTag() const { return m_Tag; }
+  void SetTag(const CString& tag) { m_Tag = tag; }
+
+protected:
+  explicit CProvinceTagChange(int32_t keyword) : CHistoryEntry(keyword) {}
+
+private:
+  CString m_Tag;
+};
+
+class COwnerChange : public CProvinceTagChange
+{
+public:
+  COwnerChange() : CProvinceTagChange(KEYWORD_OWNER) {}
+};
+
+class CControllerChange : public CProvinceTagChange
+{
+public:
+  CControllerChange() : CProvinceTagChange(KEYWORD_CONTROLLER) {}
+};
+
+class CProvinceHistory : public CHistoryContainer
 {
 public:
   explicit CProvinceHistory(CProvince* province) : m_Province(province) {}
 
   CProvince* GetProvince() const { return m_Province; }
-  bool HasEntries() const { return m_EntryCount > 0; }
-  int32_t GetEntryCount() const { return m_EntryCount; }
-  void Clear() { m_EntryCount = 0; }
+  bool HasEntries() const { return !GetEntries().empty(); }
+  int32_t GetEntryCount() const { return static_cast<int32_t>(GetEntries().size()); }
 
 private:
   CProvince* m_Province;
-  int32_t m_EntryCount = 0;
 };

@@ -57,6 +57,17 @@ public:
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
 
+  // --- The screen's panels ---
+  // The panels registered with the screen; none until the screen builds them.
+  int32_t GetPanelCount() const { return m_PanelCount; }
+  void SetPanelCount(int32_t count) { m_PanelCount = count; }
+  // While a blocking dialog runs, the panels are left alone.
+  bool IsBlocking() const { return m_Blocking; }
+  void SetBlocking(bool blocking) { m_Blocking = blocking; }
+  // The sixth panel (the player's own territory) is redrawn on the next frame; counted until the panel exists.
+  void FlagSixthPanel() { ++m_SixthPanelRefreshes; }
+  int32_t GetSixthPanelRefreshes() const { return m_SixthPanelRefreshes; }
+
   // Queues a refresh for the next frame; one already queued is not queued twice.
   void RequestUpdate(uint32_t kinds, int32_t provinceId);
   const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
@@ -71,6 +82,9 @@ public:
 
 private:
   CSelection m_Selection;
+  int32_t m_PanelCount = 0;
+  bool m_Blocking = false;
+  int32_t m_SixthPanelRefreshes = 0;
   std::vector<SUpdateRequest> m_Requests;
   CRenderView* m_RenderView = nullptr;
   CPoint<float> m_ScrollOffset;

@@ -26,8 +26,20 @@ public:
   const std::vector<SHistoryEntry>& GetHistory() const { return m_History; }
   void AddHistory(const CTorDate& date, CFixedPoint nukes) { m_History.push_back({date, nukes}); }
   bool HasHistoryToWrite() const { return !m_History.empty(); }
-  // No history.
-  void Reset() { m_History.clear(); }
+  // No history, no silo strength, no missiles.
+  void Reset()
+  {
+    m_History.clear();
+    m_SiloStrength = CFixedPoint();
+    m_ICBMs = 0;
+  }
+
+  // What the silos of captured or lost provinces add or take; no monthly record is made here. Kept until
+  // nuclear warfare works with them.
+  CFixedPoint GetSiloStrength() const { return m_SiloStrength; }
+  void AddSiloStrength(CFixedPoint strength) { m_SiloStrength = m_SiloStrength + strength; }
+  int32_t GetICBMs() const { return m_ICBMs; }
+  void AddICBMs(int32_t count) { m_ICBMs += count; }
 
   // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }.
   void WriteHistory(ScriptWriter& writer) const;
@@ -37,4 +49,6 @@ public:
 private:
   CCountryTag m_Owner;
   std::vector<SHistoryEntry> m_History;
+  CFixedPoint m_SiloStrength;
+  int32_t m_ICBMs = 0;
 };

@@ -26,6 +26,7 @@ public:
     if (!m_Members.Contains(tag))
       m_Members.Append(tag);
   }
+  void RemoveMember(const CCountryTag& tag) { m_Members.Remove(tag); }
   // The first member; the null tag without members.
   CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }
   // Added to the highest neutrality at which a member may declare war; 0 until the faction definitions

@@ -1,6 +1,13 @@
-// CRebelFaction: rebels of one cause rising in a group of provinces. So far only what the game state keeps
-// of it: the factions it owns and deletes with the game, and their steps, empty until the rebels run.
+// CRebelFaction: rebels of one cause rising in a group of provinces. So far what the game state and the
+// control changes keep of it: the provinces it holds or claims and the rebel units that belong to it, and
+// its steps, empty until the rebels run.
 #pragma once
+
+#include "core/list.h"
+
+#include <cstdint>
+
+class CUnit;
 
 class CRebelFaction
 {
@@ -15,4 +22,26 @@ public:
   // The faction has ended and may be deleted.
   virtual bool IsFinished() const { return false; }
   virtual void MonthlyUpdate() {}
+
+  // Province ids, each once, in the order taken.
+  const CList<int32_t>& GetProvinces() const { return m_Provinces; }
+  bool HasProvince(int32_t id) const { return m_Provinces.Contains(id); }
+  void AddProvince(int32_t id)
+  {
+    if (!m_Provinces.Contains(id))
+      m_Provinces.Append(id);
+  }
+  void ForgetProvince(int32_t id) { m_Provinces.Remove(id); }
+  // The faction's units; not owned.
+  bool HasUnit(const CUnit* unit) const { return m_Units.Contains(const_cast<CUnit*>(unit)); }
+  void AddUnit(CUnit* unit)
+  {
+    if (!m_Units.Contains(unit))
+      m_Units.Append(unit);
+  }
+  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+
+private:
+  CList<int32_t> m_Provinces;
+  CList<CUnit*> m_Units;
 };

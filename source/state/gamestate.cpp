@@ -13,6 +13,7 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
+#include "events/onactions.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -23,6 +24,7 @@
 #include "map/areas.h"
 #include "map/continent.h"
 #include "map/map.h"
+#include "map/mapnames.h"
 #include "map/region.h"
 #include "orders/battleplan.h"
 #include "politics/faction.h"
@@ -242,6 +244,9 @@ void CGameState::Reset()
     organisation->Reset();
   // Made afresh on its next use.
   CWorldMarket::DestroyInstance();
+  // The records the control changes leave for subsystems still to come.
+  COnActionTable::Get()->ClearFired();
+  ClearInvalidatedMapNames();
 
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
@@ -503,6 +508,22 @@ bool CGameState::PopUnitDeletion(CID& unit)
   unit = m_UnitsToDelete.front();
   m_UnitsToDelete.pop_front();
   return true;
+}
+
+CRebelFaction* CGameState::FindRebelFactionOfProvince(int32_t provinceId) const
+{
+  for (CRebelFaction* faction : m_RebelFactions)
+    if (faction->HasProvince(provinceId))
+      return faction;
+  return nullptr;
+}
+
+CRebelFaction* CGameState::FindRebelFactionOfUnit(const CUnit* unit) const
+{
+  for (CRebelFaction* faction : m_RebelFactions)
+    if (faction->HasUnit(unit))
+      return faction;
+  return nullptr;
 }
 
 void CGameState::UpdateAll(int32_t provinceId, const char* caller, int32_t line)

@@ -224,6 +224,9 @@ public:
   CCombatManager& GetCombatManager() { return m_CombatManager; }
   CVictoryConditionManager& GetVictoryConditions() { return *m_VictoryConditions; }
   CList<CRebelFaction*>& GetRebelFactions() { return m_RebelFactions; }
+  // The first rebel faction that holds or claims the province, or that the unit belongs to; null for none.
+  CRebelFaction* FindRebelFactionOfProvince(int32_t provinceId) const;
+  CRebelFaction* FindRebelFactionOfUnit(const CUnit* unit) const;
   CList<CSubUnit*>& GetSunkShips() { return m_SunkShips; }
   CList<CBattlePlan*>& GetBattlePlans() { return m_BattlePlans; }
   CList<CGreatBattle*>& GetGreatBattles() { return m_GreatBattles; }

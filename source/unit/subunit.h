@@ -1,12 +1,22 @@
-// CSubUnit: a regiment, ship or wing of a unit. So far only what the game state keeps of it: the ships
-// sunk during a game, which it owns and deletes with the game.
+// CSubUnit: a regiment, ship, wing or stored missile of a unit or a building. So far what the game state and
+// the buildings keep of it: its definition, and the ships sunk during a game, which the game state owns and
+// deletes with the game.
 #pragma once
+
+class CSubUnitDefinition;
 
 class CSubUnit
 {
 public:
   CSubUnit() = default;
+  // Of the definition (not owned; null for none).
+  explicit CSubUnit(const CSubUnitDefinition* definition) : m_Definition(definition) {}
   CSubUnit(const CSubUnit&) = delete;
   CSubUnit& operator=(const CSubUnit&) = delete;
   virtual ~CSubUnit() = default;
+
+  const CSubUnitDefinition* GetDefinition() const { return m_Definition; }
+
+private:
+  const CSubUnitDefinition* m_Definition = nullptr;
 };

@@ -2,6 +2,7 @@
 // per-type lists have one entry per type. Until the unit definitions are read, types are added by hand.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
 
 #include <cstdint>
@@ -15,10 +16,23 @@ public:
   const CString& GetKey() const { return m_Key; }
   // The place in the database.
   int32_t GetIndex() const { return m_Index; }
+  // "nuclear", "nuclear_attack" and "range" of the definition: what a stored missile adds to its silo.
+  bool IsNuclear() const { return m_Nuclear; }
+  CFixedPoint GetNuclearAttack() const { return m_NuclearAttack; }
+  CFixedPoint GetRange() const { return m_Range; }
+  void SetNuclear(bool nuclear, CFixedPoint attack, CFixedPoint range)
+  {
+    m_Nuclear = nuclear;
+    m_NuclearAttack = attack;
+    m_Range = range;
+  }
 
 private:
   CString m_Key;
   int32_t m_Index;
+  bool m_Nuclear = false;
+  CFixedPoint m_NuclearAttack;
+  CFixedPoint m_Range;
 };
 
 class CSubUnitDataBase

@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"

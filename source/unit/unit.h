@@ -8,9 +8,11 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "country/countrytag.h"
+#include "orders/rebaseorder.h"
 #include "script/id.h"
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -167,7 +169,22 @@ public:
   // Enters the unit under the id it read (a new one for none) and ends loading.
   void AfterRead() override;
 
+  // --- Control changes: movement, orders and displacement (unit/unitorders.cpp) ---
+  // Under way to another province.
+  bool IsMoving() const { return m_Moving; }
+  void SetMoving(bool moving) { m_Moving = moving; }
+  // What the unit has been told to do; null for none. A new order replaces (and deletes) the one before.
+  const COrder* GetOrder() const { return m_Order.get(); }
+  void SetOrder(std::unique_ptr<COrder> order);
+  // Standing where its country may no longer go; rebel units are never displaced.
+  bool IsDisplaced() const { return m_Displaced; }
+  void SetDisplaced(bool displaced);
+
 private:
+  bool m_Moving = false;
+  std::unique_ptr<COrder> m_Order;
+  bool m_Displaced = false;
+
   EKind m_Kind;
   CCountryTag m_Owner;
   bool m_Missile = false;

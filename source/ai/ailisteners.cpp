@@ -1,0 +1,41 @@
+#include "ai/ailisteners.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+struct SListener
+{
+  int32_t handle;
+  int32_t kind;
+  AIListener listener;
+};
+
+std::vector<SListener>& Listeners()
+{
+  static std::vector<SListener> listeners;
+  return listeners;
+}
+} // namespace
+
+int32_t AddAIListener(int32_t kind, AIListener listener)
+{
+  static int32_t nextHandle = 0;
+  Listeners().push_back({++nextHandle, kind, std::move(listener)});
+  return nextHandle;
+}
+
+void RemoveAIListener(int32_t handle)
+{
+  std::erase_if(Listeners(), [handle](const SListener& entry) { return entry.handle == handle; });
+}
+
+void NotifyAIListeners(int32_t kind, CCountry* country, CProvince* province)
+{
+  // A listener may add or remove listeners: the call walks a copy.
+  const std::vector<SListener> listeners = Listeners();
+  for (const SListener& entry : listeners)
+    if (entry.kind == kind)
+      entry.listener(country, province);
+}

@@ -1,0 +1,22 @@
+// The AI's listeners for what happens to the world, called in the order they were added: kind 22 a province's
+// controller changed (with the old controller), kind 23 its owner changed (with the old owner).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class CCountry;
+class CProvince;
+
+enum EAINotification : int32_t
+{
+  AI_NOTIFY_CONTROLLER_CHANGED = 22,
+  AI_NOTIFY_OWNER_CHANGED = 23,
+};
+
+using AIListener = std::function<void(CCountry* country, CProvince* province)>;
+
+// Answers a handle for RemoveAIListener.
+int32_t AddAIListener(int32_t kind, AIListener listener);
+void RemoveAIListener(int32_t handle);
+void NotifyAIListeners(int32_t kind, CCountry* country, CProvince* province);

@@ -1,0 +1,7 @@
+#include "events/onactions.h"
+
+COnActionTable* COnActionTable::Get()
+{
+  static COnActionTable table;
+  return &table;
+}
