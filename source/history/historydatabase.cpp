@@ -150,12 +150,12 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
     }
     switch (entry.change)
     {
+    // Replayed changes move lists, areas and policies, but no goods or units, and write no history.
     case CHANGE_OWNER:
-      province->SetOwner(tag);
-      province->SetController(tag);
+      province->Conquer(tag, entry.date, false, false, false);
       break;
     case CHANGE_CONTROLLER:
-      province->SetController(tag);
+      province->ChangeController(tag, entry.date, false, false, false);
       break;
     case CHANGE_ADD_CORE:
       if (tag.IsValid())

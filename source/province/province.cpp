@@ -297,8 +297,8 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
     if (record->IsBuilt())
       writer.WriteNamedObject(record->GetBuilding()->GetKey(), *record);
-  if (m_History.HasEntries())
-    writer.WriteMember(KEYWORD_HISTORY, m_History);
+  // The history's entries are written once their format comes with the history files; an empty block
+  // would only differ from what a load gives back.
   if (m_Template != nullptr && m_Template->IsLand() && m_Population->GetTotalPopulation() > 0)
     writer.WriteMember(KEYWORD_POPULATION_PYRAMID, *m_Population);
   writer.WriteMember(KEYWORD_POINTS, m_Points);
@@ -478,24 +478,13 @@ void CProvince::MoveController(const CCountryTag& controller)
   if (controller == m_Controller)
     return;
   MoveBetweenLists(m_Id, ControlledList(m_Controller), ControlledList(controller));
+  // The radar list is the controller's: the old one loses the province.
+  if (CCountry* country = m_Controller.IsValid() ? m_Controller.GetCountry() : nullptr)
+    country->RemoveRadarProvince(m_Id);
   m_Controller = controller;
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 }
-
-void CProvince::ChangeController(const CCountryTag& controller, const CTorDate&, bool, bool, bool)
-{
-  MoveController(controller);
-}
-
-void CProvince::ChangeOwner(const CCountryTag& owner, const CTorDate&, bool, bool skipCountryLists)
-{
-  MoveOwner(owner, skipCountryLists);
-}
-
-void CProvince::SetOwner(const CCountryTag& tag) { ChangeOwner(tag, Now(), false, false); }
-
-void CProvince::SetController(const CCountryTag& tag) { ChangeController(tag, Now(), false, false, false); }
 
 void CProvince::AddCore(const CCountryTag& tag, bool)
 {

@@ -31,6 +31,7 @@
 
 class CBuilding;
 class CContinent;
+class CCountry;
 class CConvoy;
 class CInGameIdler;
 class CModifier;
@@ -110,15 +111,7 @@ public:
   // The null tag for none.
   const CCountryTag& GetOwner() const { return m_Owner; }
   const CCountryTag& GetController() const { return m_Controller; }
-  // The controller change: the countries' lists of controlled provinces and the map's controller array
-  // follow. Nothing happens when the tag names the controller's country already.
-  void ChangeController(const CCountryTag& controller, const CTorDate& date, bool fullChange, bool rebuildAreas,
-                        bool keepGoods);
-  // The owner change: the countries' lists of owned provinces follow.
-  void ChangeOwner(const CCountryTag& owner, const CTorDate& date, bool recordHistory, bool skipCountryLists);
-  // The same as the editor does it: dated now, with nothing else happening.
-  void SetOwner(const CCountryTag& tag);
-  void SetController(const CCountryTag& tag);
+  // The controller and owner changes are in the block "Control and ownership changes" below.
   // The countries holding a core on the province, in the order added, each once.
   const CList<CCountryTag>& GetCores() const { return m_Cores; }
   void AddCore(const CCountryTag& tag, bool recordHistory);
@@ -266,7 +259,7 @@ public:
   // The night flag, the weather every third global hour and its change flag, and the end of a reveal.
   void HourlyUpdate();
   // Blockades around a sea province with units, and a special building's hourly step.
-  void HourlyFollowUp() {}
+  void HourlyFollowUp();
   void DailyUpdate() {}
   void CheckEncirclement() {}
   void MonthlyUpdate() {}
@@ -376,6 +369,46 @@ public:
   // Convoys whose route passes here, in the order they came; not owned. Removing takes out every entry.
   void AddConvoy(CConvoy* convoy) { m_Convoys.push_back(convoy); }
   void RemoveConvoy(CConvoy* convoy);
+
+  // --- Control and ownership changes (province/controllerchange.cpp) ---
+  // The controller change: nothing for the controller's own country, nor for an unowned province once the
+  // game has started. The country and map lists, radar and silo lists, blockade, owner areas (all of them
+  // afresh with rebuildAreas), occupation policy, supplier and the refresh requests follow every change;
+  // fullChange adds what a player sees: goods (unless keepGoods), enemy air units and ships sent away, a
+  // history entry, the old controller's acting capital and the on-actions.
+  void ChangeController(const CCountryTag& controller, const CTorDate& date, bool fullChange, bool rebuildAreas,
+                        bool keepGoods);
+  // The owner change: the countries' lists of owned provinces follow (unless skipCountryLists); a province
+  // without a controller gets the owner as controller. Never to the rebels.
+  void ChangeOwner(const CCountryTag& owner, const CTorDate& date, bool recordHistory, bool skipCountryLists);
+  // The changes as history replay and the developer console make them: dated now, nothing a player sees.
+  void SetOwner(const CCountryTag& tag);
+  void SetController(const CCountryTag& tag);
+  // An army of the occupier takes the province: control goes to the occupier, up its chain of warring
+  // overlords, to its faction's leader for a government in exile, back to an ally owner, or to an ally
+  // holding a neighbour; then knowledge, areas and modifiers follow.
+  void Occupy(const CCountryTag& occupier);
+  // Control and ownership pass for good; nationalism starts, units that may not stay are displaced, and in a
+  // running game the timed modifiers go.
+  void Conquer(const CCountryTag& owner, const CTorDate& date, bool fullChange, bool rebuildAreas, bool keepGoods);
+  // The guerrilla support ends once expired (unless the rebels hold the province); a sender that now
+  // controls the province loses its guerrilla modifiers.
+  void UpdateGuerrillas();
+  void SetGuerrillasExpiry(const CTorDate& date) { m_GuerrillasExpiry = date; }
+  // Every neighbour of a sea zone updates its blockade; nothing for a land province.
+  void UpdateNeighbourBlockades();
+  // After a change of control: the supply distances are recomputed in the next hour.
+  void UpdateSupplierProvince();
+
+private:
+  void MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry);
+  void ShareGoods(CCountry* oldCountry, CCountry* newCountry);
+  void RebaseEnemyUnits(CUnitBaseProvince& base, CProvince* target, const CCountryTag& newTag, bool air);
+  void MoveRadarListing(CCountry* oldCountry, CCountry* newCountry);
+  void SettleOccupationPolicy(CCountry& newCountry, const CCountryTag& oldTag);
+  void MarkAreasChanged(const CCountryTag& oldTag, const CCountryTag& newTag) const;
+  // Tests of the owner areas set the controller alone and update the areas themselves.
+  friend struct ProvinceTestAccess;
 
 private:
   // The five caches by country index.

@@ -62,6 +62,9 @@ protected:
 TEST_F(CountryQueriesTest, ACountryExistsOnlyWhileItOwnsAProvince)
 {
   CCountry& country = Country("AAA");
+  // Occupied: a province without an owner would take its controller as owner.
+  Province(1).SetOwner(Tag("BBB"));
+  Province(2).SetOwner(Tag("BBB"));
   Province(1).SetController(Tag("AAA"));
   Province(2).SetController(Tag("AAA"));
   CUnit army(CUnit::KIND_ARMY, Tag("AAA"));

@@ -219,12 +219,22 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
          Asker().SetAtWarWith(m_Other, true);
        },
        1.0f, -1.0f, 1.0f},
-      {"rebel land", [&] { Give(m_Rebels, {1, 2, 3, 4, 5}); }, -1.0f, -1.0f, 2.0f},
+      // The rebels never own: they hold another's land.
+      {"rebel land",
+       [&]
+       {
+         Give(m_Other, {1, 2, 3, 4, 5});
+         for (const int32_t id : {1, 2, 3, 4, 5})
+           Province(id).SetController(m_Rebels);
+       },
+       -1.0f, -1.0f, 2.0f},
+      // An unowned province would take its controller as owner: the owner goes afterwards.
       {"land without owner is blocked for the military access alone",
        [&]
        {
+         Give(m_Other, {1, 2, 3, 4, 5});
          for (const int32_t id : {1, 2, 3, 4, 5})
-           Province(id).SetController(m_Other);
+           Province(id).SetOwner(NULL_COUNTRY_TAG);
        },
        1.0f, 1.0f, -1.0f},
       {"own land held by an enemy of a limited defensive war",

@@ -6,6 +6,7 @@
 #include "source/map/maptestaccess.h"
 #include "source/map/sampleworld.h"
 #include "support/areapicture.h"
+#include "support/provincetestaccess.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 
@@ -297,7 +298,7 @@ TEST_F(OwnerAreaTest, UpdatesCarryPortsCapitalsAndWeightsAsAFreshBuildWould)
     SCOPED_TRACE(change.province);
     CProvince& province = Province(change.province);
     const CCountryTag old = province.GetController();
-    province.SetController(change.controller);
+    ProvinceTestAccess::SetController(province, change.controller);
     COwnerArea::UpdateForProvince(&province, change.controller, old);
     const std::string updated = DescribeAreas();
     EXPECT_EQ(updated, DescribeFreshAreas());
@@ -442,7 +443,7 @@ TEST_F(DrawnAreaWorldTest, EveryUpdateEndsAsAFreshBuildWithTheNamedAreasKept)
     CProvince& province = Province(test.province);
     const CCountryTag old = test.namedOld == '?' ? province.GetController() : TagOf(test.namedOld);
     const CCountryTag controller = TagOf(test.controller);
-    province.SetController(controller);
+    ProvinceTestAccess::SetController(province, controller);
     COwnerArea::UpdateForProvince(&province, controller, old);
 
     for (const auto& [from, to] : test.kept)
@@ -470,7 +471,7 @@ TEST_F(DrawnAreaWorldTest, ARingStaysWholeUntilCutTwice)
   auto change = [this](int32_t id, char letter)
   {
     const CCountryTag old = Province(id).GetController();
-    Province(id).SetController(TagOf(letter));
+    ProvinceTestAccess::SetController(Province(id), TagOf(letter));
     COwnerArea::UpdateForProvince(&Province(id), TagOf(letter), old);
   };
   change(30, 'B');
@@ -505,7 +506,7 @@ TEST_F(DrawnAreaWorldTest, AWalkOfRandomChangesStaysEqualToAFreshBuild)
     CProvince& province = Province(1 + static_cast<int32_t>(random() % provinces));
     const CCountryTag controller = TagOf("ABC-"[random() % 4]);
     const CCountryTag old = province.GetController();
-    province.SetController(controller);
+    ProvinceTestAccess::SetController(province, controller);
     COwnerArea::UpdateForProvince(&province, controller, old);
   };
   for (int32_t step = 1; step <= 600; ++step)

@@ -585,7 +585,10 @@ protected:
          {{1, 2, 2}, {1, 5, 2, ADJACENCY_SEA, 6}, {1, 4, 2}, {4, 3, 2}, {3, 6, 2}, {1, 3, 2},
           {2, 5, 2, ADJACENCY_IMPASSABLE}, {3, 7, 2}});
     Province(2).SetController(m_Enemy);
+    // Held by the neutral country, owned by no one: an unowned province takes its controller as owner, so
+    // the owner goes afterwards.
     Province(5).SetController(m_Neutral);
+    Province(5).SetOwner(NULL_COUNTRY_TAG);
     Province(2).SetOwner(m_Enemy);
     Template(4).SetLinkedProvinceId(3);
   }

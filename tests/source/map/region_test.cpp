@@ -82,11 +82,12 @@ protected:
                              false, "region.txt");
     m_Map.ReadRegions(*reader);
     m_Map.AssignRegions();
-    for (int32_t id = 1; id <= 5; ++id)
-      Province(id).SetController(m_First);
-    // The owner's order reaches the second region first.
+    // The owner's order reaches the second region first; an owner change gives control too.
     for (const int32_t id : {3, 1, 2, 4})
       Province(id).SetOwner(m_First);
+    // Held by the first, owned by no one: an unowned province takes its controller as owner.
+    Province(5).SetController(m_First);
+    Province(5).SetOwner(NULL_COUNTRY_TAG);
   }
 
   void TearDown() override
