@@ -1,20 +1,53 @@
 #include "application/headlessgame.h"
 
+#include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "events/onactions.h"
 #include "files/virtualfilesystem.h"
+#include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
+#include "lua/luainterface.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
+#include "support/areapicture.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
 using HeadlessGameTest = HeadlessTest;
+
+// Each country whose owned or controlled list is not exactly the provinces whose tag names it, each id once.
+std::string ListFaults(const CCurrentGameState& state)
+{
+  std::string faults;
+  for (const CCountry* country : state.GetCountries())
+  {
+    const CCountryTag& tag = country->GetCountryTag();
+    if (tag.IsNull())
+      continue;
+    for (const bool owned : {true, false})
+    {
+      std::vector<int32_t> listed = Values(owned ? country->GetOwnedProvinces() : country->GetControlledProvinces());
+      std::sort(listed.begin(), listed.end());
+      std::vector<int32_t> held;
+      for (const CProvince* province : state.GetProvinces())
+        if (province != nullptr && (owned ? province->GetOwner() : province->GetController()) == tag)
+          held.push_back(province->GetId());
+      if (listed != held)
+        faults += std::string(tag.GetTag()) + (owned ? " owned " : " controlled ") +
+                  ::testing::PrintToString(listed) + " for " + ::testing::PrintToString(held) + "\n";
+    }
+  }
+  return faults;
+}
 } // namespace
 
 TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
@@ -110,4 +143,64 @@ TEST_F(HeadlessGameTest, ProvincesUpdateTheirWeatherEveryThirdHourAndEndAReveal)
   // Revealed for its five hours and through the hour they end; gone the hour after.
   EXPECT_EQ(std::vector<bool>(revealed.begin(), revealed.begin() + 7),
             (std::vector<bool>{true, true, true, true, true, false, false}));
+}
+
+TEST_F(HeadlessGameTest, AfterAConquestAndAnOccupationTheListsAndAreasStayInStepForAMonth)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const CCountryTag westmarch = countries.GetCountryByTag("WMA");
+  const CCountryTag lakeland = countries.GetCountryByTag("LKL");
+  const CCountryTag eastgate = countries.GetCountryByTag("EGT");
+  ASSERT_EQ(state.GetProvince(3)->GetOwner(), lakeland);
+  ASSERT_EQ(state.GetProvince(9)->GetOwner(), countries.GetCountryByTag("DUN"));
+  EXPECT_EQ(ListFaults(state), "");
+  EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
+
+  // A peace hands Dunmere to Eastgate; Westmarch, at war with Lakeland, takes Amberton.
+  state.GetProvince(9)->Conquer(eastgate, state.GetCurrentDate(), true, false, false);
+  westmarch.GetCountry()->SetAtWarWith(lakeland, true);
+  state.GetProvince(3)->Occupy(westmarch);
+  ASSERT_EQ(state.GetProvince(9)->GetOwner(), eastgate);
+  ASSERT_EQ(state.GetProvince(3)->GetController(), westmarch);
+  ASSERT_EQ(state.GetProvince(3)->GetOwner(), lakeland);
+
+  ASSERT_TRUE(game.AdvanceDays(30));
+  EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.31.0");
+  EXPECT_EQ(ListFaults(state), "");
+  EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
+  EXPECT_EQ(state.GetProvince(3)->GetController(), westmarch);
+}
+
+TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAPlayerSees)
+{
+  // The defines of the sample world, as the application's start-up loads them.
+  struct SDefines
+  {
+    SDefines() { EXPECT_TRUE(LoadDefines()); }
+    ~SDefines()
+    {
+      DestroyDefines();
+      CloseLuaAIState();
+    }
+  } defines;
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const CCountryTag lakeland = countries.GetCountryByTag("LKL");
+  COnActionTable::Get()->ClearFired();
+
+  // Every province's history passes it on 1945.1.1; Westmark goes to Lakeland.
+  GetHistoryDatabase()->ExecuteHistory(state.GetCurrentDate(), CTorDate::FromText("1946.1.1.0"));
+
+  CProvince& westmark = *state.GetProvince(1);
+  EXPECT_EQ(westmark.GetOwner(), lakeland);
+  EXPECT_EQ(westmark.GetController(), lakeland);
+  EXPECT_EQ(westmark.GetNationalism(), GetDefines()->GetCountry(DEFINE_COUNTRY_YEARS_OF_NATIONALISM));
+  EXPECT_GT(westmark.GetNationalism(), CFixedPoint());
+  EXPECT_FALSE(westmark.GetHistory().HasEntries());
+  EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
+  EXPECT_EQ(ListFaults(state), "");
+  EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
 }
