@@ -1,0 +1,98 @@
+// Full controller changes on the large generated world (about 10,900 provinces): the provinces along the
+// borders of the strips pass to the neighbouring strip's country and back, as an army's occupation makes
+// them (goods shared, no area rebuild), each with its area update. Laid as two strips (an owner area of half
+// the world) and as 29. The records a change leaves for subsystems still to come (history entries, fired
+// on-actions, invalidated map names) are emptied between iterations, outside the timing. Before timing, a
+// round of changes over every border province, there and back, must leave the country lists and the areas
+// as they should be.
+#include "borderworld.h"
+
+#include "events/onactions.h"
+#include "map/mapnames.h"
+#include "state/currentgamestate.h"
+#include "support/areapicture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+void Change(const SFlip& flip, bool over)
+{
+  const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
+  flip.province->ChangeController(over ? flip.away : flip.home, date, true, false, false);
+}
+
+void ClearRecords(const SBorderWorld& world)
+{
+  for (const SFlip& flip : world.flips)
+    flip.province->GetHistory().Clear();
+  COnActionTable::Get()->ClearFired();
+  ClearInvalidatedMapNames();
+}
+
+// Every controlled province stands once in its controller's list.
+bool ListsHold(const SBorderWorld& world)
+{
+  int32_t listed = 0;
+  for (const CCountryTag& tag : world.countries)
+    for (const int32_t id : tag.GetCountry()->GetControlledProvinces())
+    {
+      ++listed;
+      if (!(world.map->GetProvince(id)->GetController() == tag))
+        return false;
+    }
+  int32_t controlled = 0;
+  for (int32_t id = 1; id < world.map->GetProvinceCount(); ++id)
+    controlled += world.map->GetProvince(id)->HasController() ? 1 : 0;
+  return listed == controlled;
+}
+
+void Check(SBorderWorld& world)
+{
+  for (const bool over : {true, false})
+  {
+    for (const SFlip& flip : world.flips)
+      Change(flip, over);
+    if (!ListsHold(world))
+      world.error = "a province is missing from its controller's list or listed by another";
+    else if (DescribeAreas() != DescribeFreshAreas())
+      world.error = "the areas after the changes differ from a fresh build";
+  }
+  ClearRecords(world);
+}
+
+void BM_FullControllerChangesAlongTheBorders(benchmark::State& state)
+{
+  SBorderWorld& world = GetBorderWorld();
+  if (world.Lay(static_cast<int32_t>(state.range(0))) && world.error.empty())
+    Check(world);
+  if (!world.error.empty())
+  {
+    state.SkipWithError(world.error.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  size_t k = 0;
+  for (auto _ : state)
+  {
+    const SFlip& flip = world.flips[k];
+    const Clock::time_point start = Clock::now();
+    Change(flip, true);
+    Change(flip, false);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    k = (k + 1) % world.flips.size();
+    if (k == 0)
+      ClearRecords(world);
+  }
+  ClearRecords(world);
+  // Two changes per iteration.
+  state.SetItemsProcessed(2 * state.iterations());
+  state.counters["border_provinces"] = static_cast<double>(world.flips.size());
+  state.counters["largest_area"] = world.largestArea;
+}
+BENCHMARK(BM_FullControllerChangesAlongTheBorders)->Arg(2)->Arg(29)->UseManualTime()->Unit(benchmark::kMicrosecond);
+} // namespace
