@@ -6,7 +6,9 @@
 #include "core/string.h"
 #include "country/countrytag.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct CEventScope
@@ -29,13 +31,23 @@ public:
     bool all;
     CEventScope scope;
   };
-  void FireAll(const CString& name, const CEventScope& scope) { m_Fired.push_back({name, true, scope}); }
-  void Fire(const CString& name, const CEventScope& scope) { m_Fired.push_back({name, false, scope}); }
+  void FireAll(const CString& name, const CEventScope& scope) { Record({name, true, scope}); }
+  void Fire(const CString& name, const CEventScope& scope) { Record({name, false, scope}); }
+  // The latest firings, at most RECORD_LIMIT of them.
   const std::vector<SFired>& GetFired() const { return m_Fired; }
+  static constexpr size_t RECORD_LIMIT = 4096;
   // The game state's reset empties the record.
   void ClearFired() { m_Fired.clear(); }
 
 private:
   COnActionTable() = default;
+  // A long game changes hands often: the oldest half of the record goes when it is full.
+  void Record(SFired fired)
+  {
+    if (m_Fired.size() >= RECORD_LIMIT)
+      m_Fired.erase(m_Fired.begin(), m_Fired.begin() + RECORD_LIMIT / 2);
+    m_Fired.push_back(std::move(fired));
+  }
+
   std::vector<SFired> m_Fired;
 };

@@ -9,6 +9,7 @@
 
 // The name of the tag's country is placed afresh before it is drawn again.
 void InvalidateMapName(const CCountryTag& tag);
-// The country indexes invalidated, in order; the game state's reset empties the record.
+// The country indexes invalidated, the latest at most 4096 in order; the game state's reset empties the
+// record.
 const std::vector<int32_t>& GetInvalidatedMapNames();
 void ClearInvalidatedMapNames();

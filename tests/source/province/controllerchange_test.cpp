@@ -124,12 +124,12 @@ protected:
   {
     m_Heard.emplace_back();
     std::vector<std::string>* heard = &m_Heard.back();
-    m_Listeners.push_back(AddAIListener(kind,
-                                        [heard](CCountry* country, CProvince* province)
-                                        {
-                                          heard->push_back(std::string(country != nullptr ? country->GetCountryTag().GetTag() : "none") +
-                                                           ":" + std::to_string(province->GetId()));
-                                        }));
+    auto listener = [heard](CCountry* country, CProvince* province)
+    {
+      const std::string tag = country != nullptr ? country->GetCountryTag().GetTag() : "none";
+      heard->push_back(tag + ":" + std::to_string(province->GetId()));
+    };
+    m_Listeners.push_back(AddAIListener(kind, listener));
     return *heard;
   }
   int32_t HistoryEntries(int32_t id) { return Province(id).GetHistory().GetEntryCount(); }
@@ -293,7 +293,13 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
   };
   // Millford (5) lies nearer to Amberton than Westmark (1).
   const SCase cases[] = {
-      {"the nearest air base", CUnit::KIND_AIR, [&](CUnit&) { West().GetAirBases().Append(&Province(1)); West().GetAirBases().Append(&Province(5)); }, 5, true, false},
+      {"the nearest air base", CUnit::KIND_AIR,
+       [&](CUnit&)
+       {
+         West().GetAirBases().Append(&Province(1));
+         West().GetAirBases().Append(&Province(5));
+       },
+       5, true, false},
       {"a faction member's base", CUnit::KIND_AIR,
        [&](CUnit&)
        {
@@ -311,7 +317,8 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
       {"no base, idle", CUnit::KIND_AIR, [](CUnit&) {}, 0, false, true},
       {"no base, moving", CUnit::KIND_AIR, [](CUnit& unit) { unit.SetMoving(true); }, 0, false, false},
       {"no base, fighting", CUnit::KIND_AIR, [](CUnit& unit) { unit.SetInCombat(true); }, 0, false, false},
-      {"ships to the nearest naval base", CUnit::KIND_NAVY, [&](CUnit&) { West().GetNavalBases().Append(&Province(5)); }, 5, true, false},
+      {"ships to the nearest naval base", CUnit::KIND_NAVY,
+       [&](CUnit&) { West().GetNavalBases().Append(&Province(5)); }, 5, true, false},
   };
   for (const SCase& c : cases)
   {
@@ -602,7 +609,8 @@ TEST_F(ControllerChangeTest, BuildingsDestroyedOnOccupationGoWithAnyChange)
   economy.SetSpecialBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("bunker")));
   economy.GetSpecialBuilding()->SetCountry(m_West);
   West().AddSiloProvince(4);
-  Province(5).GetProvinceEconomy().SetEconomyBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("farm")));
+  Province(5).GetProvinceEconomy().SetEconomyBuilding(
+      std::make_unique<CEconomyBuilding>(templates.FindTemplate("farm")));
 
   Province(4).ChangeController(m_East, Today(), false, false, false);
   Province(5).ChangeController(m_East, Today(), false, false, false);
