@@ -388,6 +388,25 @@ TEST_F(ControllerChangeTest, AnUnownedProvinceTakenBeforeTheStartGetsThatOwnerAf
   EXPECT_EQ(HistoryEntries(9), 0);
 }
 
+TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepTheGoods)
+{
+  State().SetGameStarted(true);
+  West().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+  Province(3).Reset();
+  auto reader = MakeReader("province = {\nowner = WES\ncontroller = EAS\n}\n");
+  reader->NextToken();
+  reader->ReadObject(Province(3));
+
+  EXPECT_EQ(Province(3).GetOwner(), m_West);
+  EXPECT_EQ(Province(3).GetController(), m_East);
+  EXPECT_TRUE(West().GetOwnedProvinces().Contains(3));
+  EXPECT_FALSE(West().GetControlledProvinces().Contains(3));
+  EXPECT_TRUE(East().GetControlledProvinces().Contains(3));
+  EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
+  EXPECT_EQ(HistoryEntries(3), 0);
+  EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
+}
+
 TEST_F(ControllerChangeTest, AnOwnerChangeKeepsTheListsAndGivesAProvinceWithoutControllerOne)
 {
   Province(2).ChangeOwner(m_Rebels, Today(), true, false);
