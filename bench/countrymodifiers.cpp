@@ -98,14 +98,19 @@ void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
       country->GetTechnologyStatus().SetLevel(technologies.GetTechnology(CString(("bench_technology_" + std::to_string(t)).c_str()))->GetIndex(), LEVELS);
   }
 
+  // 0: both, as a game day runs them; 1: the rebuild alone; 2: the refresh alone.
+  const int64_t part = state.range(0);
   for (auto _ : state)
     for (CCountry* country : gameState.GetCountries())
     {
-      country->RecomputeModifiers();
-      country->UpdateKnowledge();
+      if (part != 2)
+        country->RecomputeModifiers();
+      if (part != 1)
+        country->UpdateKnowledge();
     }
   state.counters["countries"] = countries;
+  state.counters["slots"] = CModifierDefinition::GetCount();
   state.counters["sources"] = static_cast<double>(gameState.GetCountry(1)->GetGlobalModifier().GetContributors().GetSize());
 }
-BENCHMARK(BM_RebuildAndRefreshEveryCountry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAndRefreshEveryCountry)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 } // namespace
