@@ -33,6 +33,13 @@ public:
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  // The strategy's valuation: a recording stand-in until the AI is built, touching no game state. The count
+  // of calls and the mark are neither saved nor checksummed.
+  void Recalculate() { ++m_RecalculationCount; }
+  int32_t GetRecalculationCount() const { return m_RecalculationCount; }
+  bool IsRecalculated() const { return m_Recalculated; }
+  void SetRecalculated(bool recalculated) { m_Recalculated = recalculated; }
+
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
   const CList<CTheatre*>& GetTheatres() const { return m_Theatres; }
@@ -41,6 +48,8 @@ private:
   CCountryTag m_Tag;
   CList<CTheatre*> m_Theatres;
   CTorDate m_LastRecalculation;
+  int32_t m_RecalculationCount = 0;
+  bool m_Recalculated = false;
 };
 
 class CTorAI

@@ -71,6 +71,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   for (const CCountry* country : state.GetCountries())
     CProvince::UpdateBlockadesOf(country->GetCountryTag());
   state.SetGameStarted(true);
+  // Every machine starts the game here, so the flag turns on at the same game moment everywhere.
+  state.SetActiveFlag(true);
 }
 
 CHeadlessGame::~CHeadlessGame()

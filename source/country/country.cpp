@@ -330,6 +330,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_OFFICERS, m_Officers);
   WritePolitics(writer);
   writer.WriteMember(KEYWORD_IDEOLOGY, m_Ideology->GetKey());
+  WriteTimedModifiers(writer);
   writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
   writer.WriteMember(KEYWORD_NUKES, m_Nukes);
   writer.WriteMember(KEYWORD_PRODUCTION_TAX, m_GDP->GetTaxRate(CCountryGDP::PRODUCTION));
@@ -530,7 +531,7 @@ void CCountry::ReadCountryLoss(ScriptReader& reader)
 
 void CCountry::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (ReadRecordMember(reader, key))
+  if (ReadRecordMember(reader, key) || ReadTimedModifier(reader, key))
     return;
   for (const SPoolKey& flow : WRITTEN_FLOWS)
     if (key == flow.key)
@@ -782,6 +783,7 @@ void CCountry::Reset()
   m_Oob = CString();
   m_SpiesCaught = 0;
   m_OfficerRatio = CFixedPoint::One();
+  ResetModifiers();
   RebuildSavedTemplates();
   m_SkipNextUpkeep = true;
   m_Officers = CFixedPoint();

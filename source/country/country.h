@@ -16,6 +16,7 @@
 #include "country/divisiontemplate.h"
 #include "country/countrydate.h"
 #include "country/countrytag.h"
+#include "diplomacy/nap.h"
 #include "economy/distributionsetting.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
@@ -27,6 +28,8 @@
 #include "gfx/color.h"
 #include "history/countryhistory.h"
 #include "modifier/modifier.h"
+#include "modifier/staticmodifier.h"
+#include "modifier/timedmodifier.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/ideologydata.h"
@@ -38,6 +41,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,6 +127,22 @@ public:
   const COccupationPolicy* GetOccupationPolicy() const { return m_OccupationPolicy; }
   void SetOccupationPolicy(const COccupationPolicy* policy) { m_OccupationPolicy = policy; }
 
+  // --- Guarantees, dependencies and pacts as the knowledge refresh reads them (not saved yet) ---
+  bool IsGuaranteed() const { return m_Guaranteed; }
+  void SetGuaranteed(bool guaranteed) { m_Guaranteed = guaranteed; }
+  bool HasDependency() const { return m_Dependency; }
+  // The target is the dependant, the second party, of the dependency.
+  bool IsTargetDependencySecond() const { return m_Dependency && m_TargetIsDependant; }
+  void SetDependency(bool dependency, bool targetIsDependant)
+  {
+    m_Dependency = dependency;
+    m_TargetIsDependant = dependency && targetIsDependant;
+  }
+  // The non-aggression pact with the target; null for none.
+  CNap* GetNap() { return m_Nap ? &*m_Nap : nullptr; }
+  const CNap* GetNap() const { return m_Nap ? &*m_Nap : nullptr; }
+  void SetNap(std::optional<CNap> nap) { m_Nap = std::move(nap); }
+
   // --- The relation's block in its country's save ---
   // Whether anything the block carries differs from a cleared record.
   bool HasSavedState() const;
@@ -149,6 +169,10 @@ private:
   CList<CCasusBelli*> m_CasusBelli;
   CTorDate m_DiplomatDate;
   const COccupationPolicy* m_OccupationPolicy = nullptr;
+  bool m_Guaranteed = false;
+  bool m_Dependency = false;
+  bool m_TargetIsDependant = false;
+  std::optional<CNap> m_Nap;
 };
 
 // A list of tags, such as a country's neighbours.
@@ -459,7 +483,7 @@ public:
   void RemoveFromInfrastructureLists(int32_t id);
   // Appends the province to the second list unless it is there.
   void AppendToInfrastructureList(int32_t id);
-  // The country's knowledge of the world after its provinces changed; so far it only counts its calls.
+  // Refreshes the country's knowledge of the world and its pacts; counts its calls for the callers' checks.
   void UpdateKnowledge();
   int32_t GetKnowledgeUpdateCount() const { return m_KnowledgeUpdates; }
   // The country leaves its faction, which loses it as a member.
@@ -577,9 +601,7 @@ public:
   void HourlyUnitUpdate() {}
   void ResetDailyGoodsPools() {}
   void ResetDailyTradePools() {}
-  void RefreshKnowledge() {}
   void DailyPreUpdate() {}
-  void RefreshDiplomaticKnowledge() {}
   void DailyUpdate() {}
   void UpdateAvailableBudget() {}
   // The blockaded-port share and the infrastructure lists.
@@ -1122,6 +1144,117 @@ private:
 
   std::vector<std::unique_ptr<CDeployment>> m_Deployments;
   CList<CLeader*> m_PendingLeaders;
+  // --- Country modifiers (countrymodifiers.cpp) and the knowledge refresh (knowledge.cpp) ---
+public:
+  // Rebuilds the global modifier from the country's own sources, clearing it first; expired timed modifiers
+  // go on the way.
+  void UpdateModifiers();
+  // Clear, UpdateModifiers, then RecalcGlobalModifier.
+  void RecomputeModifiers();
+  // Adds the sources kept outside the rebuild: the extra modifiers, in order.
+  void RecalcGlobalModifier();
+  // The owned provinces' manpower times (1 + the global manpower modifier); stored and answered.
+  CFixedPoint RecalcMaxManpower();
+  // Appends a timed modifier of the static modifier named key, or a flexible one carrying value under the key
+  // when the table has none; a negative day count never ends. Then recomputes; answers RecalcMaxManpower.
+  CFixedPoint AddTimedModifier(const CString& key, int32_t days, CFixedPoint value);
+  // Destroys every timed modifier applying the static modifier. The total keeps the values until the next
+  // recomputation but no longer lists the destroyed modifiers among its sources.
+  void RemoveTimedModifier(const CStaticModifier* modifier);
+  // Starts or ends the mobilisation; anything else does nothing.
+  void Mobilize(bool on);
+  // The staged game start's filling of empty law, idea and policy slots (from group 1 on), each with the first
+  // choice of its group whose condition the country meets; recomputes when any was filled.
+  void FillEmptyPolicySlots();
+  // Owned, in the order added.
+  const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_TimedModifiers; }
+  // Research decay by technology category, summed over the ministers' types by the rebuild.
+  const std::vector<CFixedPoint>& GetCategoryDecay() const { return m_CategoryDecay; }
+  // Modifiers added on top of every rebuild; not owned. Remove answers whether it was there.
+  void AddExtraModifier(CModifier* modifier) { m_ExtraModifiers.Append(modifier); }
+  bool RemoveExtraModifier(CModifier* modifier) { return m_ExtraModifiers.Remove(modifier); }
+  const CStaticModifier& GetAttritionModifier() const { return m_AttritionModifier; }
+  // The factor of "dissent_nonlinear" for the dissent and the two defines, in thousandths: 0 at no dissent,
+  // 100.000 at full dissent. An offset of 0, or one that leaves no positive base, gives 0 with an error line
+  // (once for the same faulty pair).
+  static CFixedPoint CalcNonlinearDissentFactor(CFixedPoint dissent, CFixedPoint value, CFixedPoint offset);
+  // The factor of "neutrality": neutrality less the highest threat's threat, not below 0, divided by 100.
+  CFixedPoint CalcNeutralityFactor() const;
+
+  // Rebuilds the derived lists and counters about the country and its relations; nothing for index 0 and the
+  // rebels.
+  void RefreshKnowledge();
+  // Re-evaluates the pacts the country made and, every ten days or more, its AI strategy.
+  void RefreshPactsAndStrategy();
+  // Unit sizes, needed officers and land brigades of the country's units, then the officer ratio.
+  void RecountUnits();
+  void UpdateOfficerRatio();
+  const CList<CCountryTag>& GetWarAllies() const { return m_WarAllies; }
+  const CList<CCountryTag>& GetFriendlyCountries() const { return m_FriendlyCountries; }
+  const CList<CCountryTag>& GetAlliesAtWarNearby() const { return m_AlliesAtWarNearby; }
+  const CList<CCountryTag>& GetGuaranteePartners() const { return m_GuaranteePartners; }
+  // By country index; 0 outside the table.
+  CFixedPoint GetBorderShare(int32_t countryIndex) const;
+  CFixedPoint GetControlledPoints() const { return m_ControlledPoints; }
+  CFixedPoint GetOwnedPoints() const { return m_OwnedPoints; }
+  int32_t GetWarValueTotal() const { return m_WarValueTotal; }
+  CFixedPoint GetPortManpower() const { return m_PortManpower; }
+  int32_t GetNaviesInCombat() const { return m_NaviesInCombat; }
+  int32_t GetBattlesOnHostileGround() const { return m_BattlesOnHostileGround; }
+  int32_t GetBattlesOnOwnGround() const { return m_BattlesOnOwnGround; }
+  int32_t GetAirUnitsOnMissions() const { return m_AirUnitsOnMissions; }
+  CFixedPoint GetOccupiedCoreShare() const { return m_OccupiedCoreShare; }
+  int32_t GetUnitCount() const { return m_UnitCount; }
+  CFixedPoint GetUnitSizeTotal() const { return m_UnitSizeTotal; }
+  CFixedPoint GetNeededOfficers() const { return m_NeededOfficers; }
+  int32_t GetLandBrigadeCount() const { return m_LandBrigadeCount; }
+  // The units waiting for their first deployment, counted with the country's own; not owned.
+  CList<CUnit*>& GetUnitsToDeploy() { return m_UnitsToDeploy; }
+  void SetHighestThreat(const CCountryTag& tag) { m_HighestThreat = tag; }
+  void SetAtWar(bool atWar) { m_AtWar = atWar; }
+
+private:
+  // The timed modifiers' part of Reset.
+  void ResetModifiers();
+  // Each timed modifier that has its modifier, as "flexible_timed" or "modifier".
+  void WriteTimedModifiers(ScriptWriter& writer) const;
+  // "modifier" and "flexible_timed": kept when the modifier read has its static modifier; false for other keys.
+  bool ReadTimedModifier(ScriptReader& reader, int32_t key);
+  // Into the own copy: the named static modifier scaled by the factor; nothing when the table lacks it.
+  void AddScaledCopy(CStaticModifier& copy, EStaticModifierName name, CFixedPoint factor);
+
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
+  CStaticModifier m_AttritionModifier{CString("attrition_mod")};
+  CStaticModifier m_WarExhaustionModifier;
+  CStaticModifier m_DissentModifier;
+  CStaticModifier m_DissentNonlinearModifier;
+  CStaticModifier m_NationalUnityModifier;
+  CStaticModifier m_NeutralityModifier;
+  CStaticModifier m_DoomsdayClockModifier;
+  std::vector<CFixedPoint> m_CategoryDecay;
+  CList<CModifier*> m_ExtraModifiers;
+
+  CList<CCountryTag> m_WarAllies;
+  CList<CCountryTag> m_FriendlyCountries;
+  CList<CCountryTag> m_AlliesAtWarNearby;
+  CList<CCountryTag> m_GuaranteePartners;
+  std::vector<CFixedPoint> m_BorderShare;
+  CFixedPoint m_ControlledPoints;
+  CFixedPoint m_OwnedPoints;
+  int32_t m_WarValueTotal = 0;
+  CFixedPoint m_PortManpower;
+  int32_t m_NaviesInCombat = 0;
+  int32_t m_BattlesOnHostileGround = 0;
+  int32_t m_BattlesOnOwnGround = 0;
+  int32_t m_AirUnitsOnMissions = 0;
+  CFixedPoint m_OccupiedCoreShare;
+  int32_t m_UnitCount = 0;
+  int32_t m_FurtherCounter = 0;
+  CFixedPoint m_UnitSizeTotal;
+  CFixedPoint m_NeededOfficers;
+  int32_t m_LandBrigadeCount = 0;
+  CList<CUnit*> m_UnitsToDeploy;
+  // --- end of the country modifiers and knowledge refresh ---
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

@@ -49,7 +49,20 @@ CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDe
 {
 }
 
-void CDiplomaticOrganisation::Reset() { m_Leader = NULL_COUNTRY_TAG; }
+void CDiplomaticOrganisation::Reset()
+{
+  m_Leader = NULL_COUNTRY_TAG;
+  m_Members.clear();
+}
+
+void CDiplomaticOrganisation::SetMember(int32_t countryIndex, bool member)
+{
+  if (countryIndex < 0)
+    return;
+  if (static_cast<size_t>(countryIndex) >= m_Members.size())
+    m_Members.resize(static_cast<size_t>(countryIndex) + 1, false);
+  m_Members[static_cast<size_t>(countryIndex)] = member;
+}
 
 void CDiplomaticOrganisation::TakeSavedState(const CDiplomaticOrganisation& saved)
 {

@@ -6,10 +6,12 @@
 
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "modifier/modifier.h"
 #include "script/persistent.h"
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class CDiplomaticOrganisationDefinition
 {
@@ -64,6 +66,16 @@ public:
   // The null tag while the organisation has no leader.
   const CCountryTag& GetLeader() const { return m_Leader; }
   void SetLeader(const CCountryTag& leader) { m_Leader = leader; }
+  // Membership by country index; false outside the bits set.
+  bool IsMember(int32_t countryIndex) const
+  {
+    return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_Members.size() &&
+           m_Members[static_cast<size_t>(countryIndex)];
+  }
+  void SetMember(int32_t countryIndex, bool member);
+  // What membership adds to a member country's total.
+  CModifier& GetModifier() { return m_Modifier; }
+  const CModifier& GetModifier() const { return m_Modifier; }
   // Back to the start of a game: no leader.
   virtual void Reset();
   // Reset, then the state of a game that the other organisation read from a save; id and texts stay.
@@ -85,6 +97,8 @@ private:
   CString m_Tag;
   CString m_OrgTag;
   CCountryTag m_Leader;
+  std::vector<bool> m_Members;
+  CModifier m_Modifier;
 };
 
 // The organisation of the definition with id 0: named by nothing, a member of nothing.

@@ -162,6 +162,13 @@ void CModifier::Subtract(const CModifier& other)
   m_Flexible.Subtract(other.m_Flexible);
 }
 
+void CModifier::ForgetContributor(const CModifier* contributor)
+{
+  while (m_Contributors.Remove(const_cast<CModifier*>(contributor)))
+  {
+  }
+}
+
 void CModifier::Multiply(const CModifier& other)
 {
   Resize();

@@ -65,6 +65,9 @@ public:
   CFlexibleModifier& GetFlexibleModifier() { return m_Flexible; }
   const CFlexibleModifier& GetFlexibleModifier() const { return m_Flexible; }
   const CList<CModifier*>& GetContributors() const { return m_Contributors; }
+  // Forgets every contributor entry of the modifier and keeps the values: for an owner that destroys a
+  // source before its next rebuild.
+  void ForgetContributor(const CModifier* contributor);
 
   // The display name of the modifier itself; empty here.
   virtual CString GetName() const;

@@ -7,6 +7,9 @@
 #include "core/list.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "modifier/modifier.h"
+
+class CStaticModifier;
 
 class CFaction
 {
@@ -33,6 +36,12 @@ public:
   // give one, always 0 for the null faction.
   virtual CFixedPoint GetNeutralityForWarBonus() const { return m_NeutralityForWarBonus; }
   void SetNeutralityForWarBonus(CFixedPoint bonus) { m_NeutralityForWarBonus = bonus; }
+  // The faction's own modifier, which its members add to their totals.
+  CModifier& GetFactionModifier() { return m_FactionModifier; }
+  const CModifier& GetFactionModifier() const { return m_FactionModifier; }
+  // The static modifier the faction names for the subjects of its members; null for none.
+  CStaticModifier* GetModifier() const { return m_Modifier; }
+  void SetModifier(CStaticModifier* modifier) { m_Modifier = modifier; }
   // Marks the faction as handled for the day; the game state's daily update clears it.
   bool IsMarked() const { return m_Marked; }
   void SetMarked(bool marked) { m_Marked = marked; }
@@ -48,6 +57,8 @@ private:
   CList<CCountryTag> m_Members;
   bool m_Marked = false;
   CFixedPoint m_NeutralityForWarBonus;
+  CModifier m_FactionModifier;
+  CStaticModifier* m_Modifier = nullptr;
 };
 
 class CNullFaction : public CFaction

@@ -5,12 +5,18 @@
 // added by hand.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
+#include "modifier/modifier.h"
 #include "script/id.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
+
+class CCountry;
 
 // A government, a law, a national idea or a policy.
 class CPoliticsChoice
@@ -24,9 +30,19 @@ public:
   int32_t GetToken() const { return m_Token; }
   bool IsReal() const { return m_Token != 0; }
 
+  // What the choice adds to its country's total.
+  CModifier& GetModifier() { return m_Modifier; }
+  const CModifier& GetModifier() const { return m_Modifier; }
+  // Whether a country may take the choice; without a condition it always may.
+  using Condition = std::function<bool(const CCountry&)>;
+  bool IsConditionMet(const CCountry& country) const { return !m_Condition || m_Condition(country); }
+  void SetCondition(Condition condition) { m_Condition = std::move(condition); }
+
 private:
   CString m_Key;
   int32_t m_Token = 0;
+  CModifier m_Modifier;
+  Condition m_Condition;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.
@@ -40,6 +56,8 @@ public:
   // The place in its database; the first (0) is never saved.
   int32_t GetIndex() const { return m_Index; }
   const CPoliticsChoice* AddChoice(const CString& key);
+  // The choices in definition order.
+  const std::vector<std::unique_ptr<CPoliticsChoice>>& GetChoices() const { return m_Choices; }
   // Exact key; null when the group has none of it.
   const CPoliticsChoice* FindChoice(const CString& key) const;
 
@@ -89,6 +107,29 @@ private:
   std::vector<std::unique_ptr<CPoliticsGroup>> m_Groups[GROUP_KIND_COUNT];
 };
 
+// A minister's type in a government position: a modifier with a research decay per technology category.
+class CMinisterType : public CModifier
+{
+public:
+  // 0 outside the categories given.
+  CFixedPoint GetDecay(int32_t category) const
+  {
+    return category >= 0 && static_cast<size_t>(category) < m_Decay.size() ? m_Decay[static_cast<size_t>(category)]
+                                                                           : CFixedPoint();
+  }
+  void SetDecay(int32_t category, CFixedPoint decay)
+  {
+    if (category < 0)
+      return;
+    if (static_cast<size_t>(category) >= m_Decay.size())
+      m_Decay.resize(static_cast<size_t>(category) + 1);
+    m_Decay[static_cast<size_t>(category)] = decay;
+  }
+
+private:
+  std::vector<CFixedPoint> m_Decay;
+};
+
 // A minister, found by its id of type ID_TYPE; the null minister (the null id) stands for none.
 class CMinister : public CReferenceObject
 {
@@ -105,8 +146,18 @@ public:
   static CMinister* Find(uint32_t number);
 
   bool IsReal() const { return !GetId().IsNull(); }
+  // The minister's type in the position of the index; null when it has none there. Not owned.
+  const CMinisterType* GetPersonality(int32_t position) const
+  {
+    const auto found = m_Personalities.find(position);
+    return found != m_Personalities.end() ? found->second : nullptr;
+  }
+  void SetPersonality(int32_t position, const CMinisterType* type) { m_Personalities[position] = type; }
 
   // "name"; the id is the block's key.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  std::map<int32_t, const CMinisterType*> m_Personalities;
 };

@@ -176,6 +176,11 @@ public:
   // Null for an id without an organisation.
   CDiplomaticOrganisation* GetDiplomaticOrganisation(uint32_t id) const;
   int32_t GetDiplomaticOrganisationCount() const { return static_cast<int32_t>(m_DiplomaticOrganisations.size()); }
+  // By ascending id.
+  const std::map<uint32_t, std::unique_ptr<CDiplomaticOrganisation>>& GetDiplomaticOrganisations() const
+  {
+    return m_DiplomaticOrganisations;
+  }
   // Whether a running or an ended war has exactly this name.
   bool IsWarNameUsed(const CString& name) const;
 
@@ -255,6 +260,10 @@ public:
   void SetDeletingUnit(bool deleting) { m_DeletingUnit = deleting; }
   bool HasAIRunThisHour() const { return m_AIRanThisHour; }
   void SetAIRanThisHour(bool ran) { m_AIRanThisHour = ran; }
+  // On from the game start that every machine runs until the next reset; off after construction. The AI
+  // strategy's recalculation and the throttled pact updates wait for it.
+  bool GetActiveFlag() const { return m_ActiveFlag; }
+  void SetActiveFlag(bool active) { m_ActiveFlag = active; }
   bool IsOOSShown() const { return m_OOSShown; }
   void SetOOSShown(bool shown) { m_OOSShown = shown; }
   // Yearly updates since the game state was made; never saved or reset.
@@ -324,6 +333,7 @@ protected:
   // Owned.
   CList<CSubUnit*> m_SunkShips;
   bool m_RegionsCounted = false;
+  bool m_ActiveFlag = false;
   std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
   std::array<CSubUnit*, 2> m_LastPrideSinking{};
   bool m_SupplyDistancesOutdated = false;

@@ -294,8 +294,8 @@ void CGameState::DailyUpdate()
   for (CCountry* country : m_Countries)
   {
     const int32_t index = country->GetCountryTag().GetIndex();
-    Trace("CCountry::RefreshDiplomaticKnowledge", index);
-    country->RefreshDiplomaticKnowledge();
+    Trace("CCountry::RefreshPactsAndStrategy", index);
+    country->RefreshPactsAndStrategy();
     Trace("CCountry::DailyUpdate", index);
     country->DailyUpdate();
   }

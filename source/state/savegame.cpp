@@ -650,6 +650,9 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
     return false;
   }
+  // The totals are not saved: every country's is rebuilt from what was read before the first hour runs.
+  for (CCountry* country : m_Countries)
+    country->RecomputeModifiers();
   return true;
 }
 

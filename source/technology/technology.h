@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "modifier/modifier.h"
 
 #include <cstdint>
 #include <map>
@@ -19,11 +20,25 @@ public:
   // The place in the database: what saves and sorted walks go by.
   int32_t GetIndex() const { return m_Index; }
   void SetIndex(int32_t index) { m_Index = index; }
+  // What reaching the level (from 1) adds to its country's total; null for a level without one.
+  const CModifier* GetLevelModifier(int32_t level) const
+  {
+    const auto found = m_LevelModifiers.find(level);
+    return found != m_LevelModifiers.end() ? found->second.get() : nullptr;
+  }
+  CModifier& AddLevelModifier(int32_t level)
+  {
+    std::unique_ptr<CModifier>& modifier = m_LevelModifiers[level];
+    if (modifier == nullptr)
+      modifier = std::make_unique<CModifier>();
+    return *modifier;
+  }
 
 private:
   CString m_Key;
   CString m_Name;
   int32_t m_Index = 0;
+  std::map<int32_t, std::unique_ptr<CModifier>> m_LevelModifiers;
 };
 
 // A technology category (the country's per-category lists have one entry each).

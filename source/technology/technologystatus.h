@@ -21,6 +21,8 @@ public:
   void SetLevel(int32_t technology, int32_t level);
   // The number of technologies with a level, brought up to date by AfterRead and every change.
   int32_t GetKnownCount() const { return m_KnownCount; }
+  // The levels by technology index, as far as any is set.
+  const std::vector<int32_t>& GetLevels() const { return m_Levels; }
 
   // Nothing researched.
   void Reset();

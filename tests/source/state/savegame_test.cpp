@@ -11,6 +11,7 @@
 #include "map/convoyshipcount.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "modifier/staticmodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
 #include "script/membervisitor.h"
@@ -504,6 +505,22 @@ TEST_F(SaveGameTest, FreeWorkersAreLoggedWhileTheDebugLogIsOn)
   RecordingLog log({LOG_VAK_DEBUG});
   ASSERT_TRUE(Load("free_workers = { 3 }\n", false));
   const std::string region = GetMap()->GetRegionList()[0]->GetName().GetString();
-  EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"free workers reading " + region + " 3"});
+  // The countries' rebuild after the load traces its steps on the same category.
+  std::vector<std::string> texts = log.TrimmedTexts();
+  std::erase_if(texts, [](const std::string& text) { return text.starts_with("BREAKING "); });
+  EXPECT_EQ(texts, std::vector<std::string>{"free workers reading " + region + " 3"});
 }
 } // namespace
+
+TEST_F(SaveGameTest, EveryCountrysTotalIsRebuiltFromWhatTheLoadRead)
+{
+  ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("plague = { ic = 1 }\n"));
+  const CStaticModifier* plague = FindStaticModifier(*GetStaticModifiers(), CString("plague"));
+  ASSERT_TRUE(Load("WMA = { modifier = { modifier = \"plague\" date = \"1.1.1.0\" } }\n", false));
+  const CCountry& country = *State().GetCountry(Tag("WMA").GetIndex());
+  ASSERT_EQ(country.GetTimedModifiers().size(), 1u);
+  EXPECT_TRUE(country.GetGlobalModifier().GetContributors().Contains(const_cast<CStaticModifier*>(plague)));
+  EXPECT_FALSE(State().GetCountry(Tag("EGT").GetIndex())->GetGlobalModifier().GetContributors().IsEmpty())
+      << "the countries without timed modifiers too";
+  DestroyStaticModifiers();
+}

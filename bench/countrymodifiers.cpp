@@ -1,0 +1,116 @@
+// Country modifiers and knowledge: one game day's rebuild of the global modifier and refresh of what every
+// country of the large generated world knows, as the headless game starts it, with a synthetic load per
+// country of 20 politics sources and 300 technology levels that carry modifiers. Goal: under 10 ms per
+// game day on one core.
+#include "benchworld.h"
+
+#include "application/headlessgame.h"
+#include "commands/commandprototypes.h"
+#include "country/country.h"
+#include "modifier/modifierdefinition.h"
+#include "politics/politicsdatabase.h"
+#include "state/currentgamestate.h"
+#include "technology/technology.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int32_t LAW_GROUPS = 7;
+constexpr int32_t IDEA_GROUPS = 7;
+constexpr int32_t POLICY_GROUPS = 6;
+constexpr int32_t TECHNOLOGIES = 100;
+constexpr int32_t LEVELS = 3;
+
+// A few slots of every source move, as real definitions do.
+void Fill(CModifier& modifier, int32_t seed)
+{
+  const int32_t slots = CModifierDefinition::GetCount();
+  if (slots == 0)
+    return;
+  for (int32_t k = 0; k < 3; ++k)
+  {
+    const int32_t slot = (seed * 7 + k * 13) % slots;
+    modifier.AddValue({CFixedPoint::FromRaw(50 + seed % 17), CModifierDefinition::Get(slot)});
+  }
+}
+
+// The groups exist before the game makes its countries, which size their politics slots to them.
+void AddPoliticsGroups()
+{
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  const std::pair<CPoliticsDataBase::EGroupKind, int32_t> kinds[] = {{CPoliticsDataBase::LAW_GROUPS, LAW_GROUPS},
+                                                                     {CPoliticsDataBase::IDEA_GROUPS, IDEA_GROUPS},
+                                                                     {CPoliticsDataBase::POLICY_GROUPS, POLICY_GROUPS}};
+  for (const auto& [kind, count] : kinds)
+    for (int32_t group = politics.GetGroupCount(kind); group < count; ++group)
+    {
+      const std::string key = "bench_group_" + std::to_string(kind) + "_" + std::to_string(group);
+      politics.AddGroup(kind, CString(key.c_str()))->AddChoice(CString((key + "_choice").c_str()));
+    }
+}
+
+void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
+{
+  MountBenchWorld(true);
+  static const bool registered = (RegisterCommandPrototypes(), true);
+  (void)registered;
+  AddPoliticsGroups();
+  const auto game = std::make_unique<CHeadlessGame>();
+  if (!game->IsLoaded())
+  {
+    state.SkipWithError(game->GetError().GetBuffer());
+    return;
+  }
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  int32_t seed = 0;
+  for (const CPoliticsDataBase::EGroupKind kind :
+       {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+    for (const std::unique_ptr<CPoliticsGroup>& group : politics.GetGroups(kind))
+      for (const std::unique_ptr<CPoliticsChoice>& choice : group->GetChoices())
+        Fill(choice->GetModifier(), ++seed);
+  CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  for (int32_t t = 0; t < TECHNOLOGIES; ++t)
+  {
+    const std::string key = "bench_technology_" + std::to_string(t);
+    technologies.AddTechnology(std::make_unique<CTechnology>(key.c_str(), key.c_str()));
+    CTechnology& technology = *technologies.GetTechnology(CString(key.c_str()));
+    for (int32_t level = 1; level <= LEVELS; ++level)
+      Fill(technology.AddLevelModifier(level), ++seed);
+  }
+
+  CCurrentGameState& gameState = game->GetGameState();
+  int32_t countries = 0;
+  for (CCountry* country : gameState.GetCountries())
+  {
+    if (country->GetCountryTag().GetIndex() == 0 || country->IsRebels())
+      continue;
+    ++countries;
+    for (const CPoliticsDataBase::EGroupKind kind :
+         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+      for (const std::unique_ptr<CPoliticsGroup>& group : politics.GetGroups(kind))
+        if (!group->GetChoices().empty())
+          country->SetPoliticsChoice(kind, group->GetIndex(), *group->GetChoices().front());
+    for (int32_t t = 0; t < TECHNOLOGIES; ++t)
+      country->GetTechnologyStatus().SetLevel(technologies.GetTechnology(CString(("bench_technology_" + std::to_string(t)).c_str()))->GetIndex(), LEVELS);
+  }
+
+  // 0: both, as a game day runs them; 1: the rebuild alone; 2: the refresh alone.
+  const int64_t part = state.range(0);
+  for (auto _ : state)
+    for (CCountry* country : gameState.GetCountries())
+    {
+      if (part != 2)
+        country->RecomputeModifiers();
+      if (part != 1)
+        country->UpdateKnowledge();
+    }
+  state.counters["countries"] = countries;
+  state.counters["slots"] = CModifierDefinition::GetCount();
+  state.counters["sources"] = static_cast<double>(gameState.GetCountry(1)->GetGlobalModifier().GetContributors().GetSize());
+}
+BENCHMARK(BM_RebuildAndRefreshEveryCountry)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+} // namespace

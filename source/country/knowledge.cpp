@@ -1,0 +1,394 @@
+// What a country knows about itself and its relations, rebuilt from the world: neighbours and border shares,
+// allies, war allies, vassals, guarantees, spies, the highest threat, bases, ports, battles and building
+// totals; then its pacts and its AI strategy.
+#include "country/country.h"
+
+#include "config/defines.h"
+#include "core/log.h"
+#include "economy/building.h"
+#include "economy/construction.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr std::string_view COUNTRY_SOURCE = "country";
+
+// Threats at or below this never make a country the most threatening one.
+constexpr CFixedPoint NO_THREAT = CFixedPoint::FromRaw(-1000000);
+
+// The order kinds that send an air unit on a mission.
+bool IsAirMissionOrder(int32_t orderType)
+{
+  switch (orderType)
+  {
+  case KEYWORD_STRATEGIC_BOMB:
+  case KEYWORD_AIR_SUPERIORITY:
+  case KEYWORD_GROUND_ATTACK:
+  case KEYWORD_INTERDICTION:
+  case KEYWORD_LOGISTICAL_STRIKE:
+  case KEYWORD_RUNWAY_CRATERING:
+  case KEYWORD_INSTALLATION_STRIKE:
+  case KEYWORD_NAVAL_STRIKE:
+  case KEYWORD_PORT_STRIKE:
+  case KEYWORD_BOMB_CONVOY:
+    return true;
+  default:
+    return false;
+  }
+}
+
+int64_t Raw(CFixedPoint value) { return value.GetRaw(); }
+CFixedPoint FromRaw64(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(raw)); }
+
+// The other countries a country's walks visit: not itself, not the null country, not the rebels, and only
+// countries that own a province.
+bool IsPartner(const CCountry& self, const CCountry* other)
+{
+  return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && !other->IsRebels() &&
+         other->Exists();
+}
+} // namespace
+
+CFixedPoint CCountry::GetBorderShare(int32_t countryIndex) const
+{
+  return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_BorderShare.size()
+             ? m_BorderShare[static_cast<size_t>(countryIndex)]
+             : CFixedPoint();
+}
+
+void CCountry::RefreshKnowledge()
+{
+  if (m_Tag.GetIndex() == 0 || IsRebels())
+    return;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t countryCount = state.GetCountryCount();
+
+  // 1. Back to nothing known.
+  m_ControlledPoints = CFixedPoint();
+  m_OwnedPoints = CFixedPoint();
+  m_Revolts = 0;
+  m_RebelOwnedProvinces = 0;
+  m_UnitCount = 0;
+  m_Neighbours.RemoveAll();
+  m_Allies.RemoveAll();
+  // The counts follow their lists, which start empty every time.
+  m_NumOfAllies = 0;
+  m_NumOfVassals = 0;
+  m_WarAllies.RemoveAll();
+  m_WarAllies.Append(m_Tag);
+  m_FriendlyCountries.RemoveAll();
+  m_AlliesAtWarNearby.RemoveAll();
+  m_Vassals.RemoveAll();
+  m_GuaranteePartners.RemoveAll();
+  m_AirBases.RemoveAll();
+  m_NavalBases.RemoveAll();
+  m_SpyingOnUs.RemoveAll();
+  m_FurtherCounter = 0;
+  m_HighestThreat = NULL_COUNTRY_TAG;
+  std::fill(m_NeighbourFlags.begin(), m_NeighbourFlags.end(), uint8_t{0});
+  m_BorderShare.assign(static_cast<size_t>(std::max(countryCount, 0)), CFixedPoint());
+  m_PortManpower = CFixedPoint();
+  m_TotalPorts = 0;
+  m_NumberOfPorts = 0;
+  m_WarValueTotal = 0;
+  m_NaviesInCombat = 0;
+  m_BattlesOnHostileGround = 0;
+  m_BattlesOnOwnGround = 0;
+  m_AirUnitsOnMissions = 0;
+  m_OccupiedCoreShare = CFixedPoint();
+  m_CoreBuildingLevels.assign(static_cast<size_t>(CBuildingDataBase::GetInstance()->GetBuildingCount()), CFixedPoint());
+
+  // 2. Usage accounting.
+  const bool usage = state.GetGamePlaySettings().GetMode() >= 1;
+  CGoodsPool& used = GetPool(POOL_USAGE);
+  if (usage)
+    used.SetAllToMinimum();
+  auto addNeeds = [&used](const CUnit& unit)
+  {
+    if (unit.GetSupplyConsumption() > CFixedPoint())
+      used.Set(GOODS_SUPPLIES, used.Get(GOODS_SUPPLIES) + unit.GetSupplyConsumption());
+    if (unit.GetFuelConsumption() > CFixedPoint())
+      used.Set(GOODS_FUEL, used.Get(GOODS_FUEL) + unit.GetFuelConsumption());
+  };
+
+  // 3. Units. An army's battle is the one in its province: each is counted once.
+  std::vector<int32_t> battles;
+  for (const CUnit* unit : m_Units)
+  {
+    if (usage)
+      addNeeds(*unit);
+    if (unit->IsAir() && IsAirMissionOrder(unit->GetOrderType()))
+    {
+      ++m_AirUnitsOnMissions;
+      continue;
+    }
+    if (unit->IsNavy() && unit->IsInCombat())
+      ++m_NaviesInCombat;
+    else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
+    {
+      const CProvince& battle = *unit->GetLocation();
+      if (std::find(battles.begin(), battles.end(), battle.GetId()) != battles.end())
+        continue;
+      battles.push_back(battle.GetId());
+      const CCountryTag& owner = battle.GetOwner();
+      const CCountry* ownerCountry = owner.IsValid() ? owner.GetCountry() : nullptr;
+      const bool hostile = (ownerCountry != nullptr && ownerCountry != this && ownerCountry->IsAtWarWith(m_Tag)) ||
+                           IsRebels() || IsRebelTag(owner);
+      ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
+    }
+  }
+
+  // 4. The units waiting for deployment need their goods too.
+  if (usage)
+    for (const CUnit* unit : m_UnitsToDeploy)
+      addNeeds(*unit);
+
+  // 5. Owned provinces.
+  const CProvince* capital = GetActingCapitalLocation();
+  const COwnerArea* capitalArea = capital != nullptr ? capital->GetOwnerArea() : CNullOwnerArea::GetInstance();
+  const CContinent* capitalContinent = capital != nullptr ? capital->GetContinent() : nullptr;
+  int64_t borderTotal = 0;
+  for (const int32_t id : m_OwnedProvinces)
+  {
+    CProvince* province = state.GetProvince(id);
+    if (province == nullptr)
+      continue;
+    if (IsRebelTag(province->GetOwner()))
+      ++m_RebelOwnedProvinces;
+    // Held by the rebels: the count the revolt conditions read.
+    if (IsRebelTag(province->GetController()))
+      ++m_Revolts;
+    m_OwnedPoints += CFixedPoint(province->GetPoints());
+    if (province->HasCore(m_Tag))
+      for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
+        if (building != nullptr && building->GetBuilding() != nullptr)
+        {
+          const size_t type = static_cast<size_t>(building->GetBuilding()->GetIndex());
+          if (type < m_CoreBuildingLevels.size())
+            m_CoreBuildingLevels[type] += building->GetMax();
+        }
+    m_WarValueTotal += province->GetWarValue();
+
+    if (province->GetController().IsValid() && province->HasPort() && province->GetNavalBaseLevel() > CFixedPoint())
+    {
+      ++m_TotalPorts;
+      const bool sameArea = province->GetOwnerArea() == capitalArea;
+      if (sameArea)
+        ++m_NumberOfPorts;
+      int64_t manpower = Raw(province->GetManpower());
+      if (!sameArea)
+        manpower = manpower * 1000 / 4000;
+      else if (province->GetContinent() != capitalContinent)
+        manpower = manpower * 1000 / 20000;
+      m_PortManpower = FromRaw64(Raw(m_PortManpower) + manpower * 1000 / 2000);
+    }
+
+    if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+      {
+        const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
+        if (neighbour == nullptr)
+          continue;
+        const CCountryTag& other = neighbour->GetController();
+        if (other != neighbour->GetOwner() || other == m_Tag || other.GetIndex() <= 0 ||
+            other.GetIndex() >= countryCount)
+          continue;
+        const size_t index = static_cast<size_t>(other.GetIndex());
+        if (index < m_NeighbourFlags.size() && m_NeighbourFlags[index] == 0)
+        {
+          m_Neighbours.Append(other);
+          m_NeighbourFlags[index] = 1;
+        }
+        m_BorderShare[index] += CFixedPoint::One();
+        borderTotal += 1000;
+      }
+  }
+
+  // 6. Shares of the border, truncated.
+  if (borderTotal > 0)
+    for (CFixedPoint& share : m_BorderShare)
+      share = FromRaw64(Raw(share) * 1000 / borderTotal);
+
+  // 7. Buildings under construction in our cores.
+  for (const CConstruction* construction : m_Constructions)
+  {
+    if (!construction->IsBuildingConstruction())
+      continue;
+    const CProvince* site = state.GetProvince(construction->GetProvince());
+    if (site != nullptr && !site->HasCore(m_Tag))
+      continue;
+    const size_t type = static_cast<size_t>(construction->GetBuilding()->GetIndex());
+    if (type < m_CoreBuildingLevels.size())
+      m_CoreBuildingLevels[type] += CFixedPoint::One();
+  }
+
+  // 8. Controlled provinces.
+  for (const int32_t id : m_ControlledProvinces)
+  {
+    CProvince* province = state.GetProvince(id);
+    if (province == nullptr)
+      continue;
+    m_ControlledPoints += CFixedPoint(province->GetPoints());
+    if (province->GetNavalBaseLevel() > CFixedPoint())
+      m_NavalBases.Append(province);
+    if (province->GetAirBaseLevel() > CFixedPoint())
+      m_AirBases.Append(province);
+  }
+
+  // 9. The other countries.
+  const CFaction* faction = GetFaction();
+  const bool logWarAllies = IsLogCategoryEnabled(LOG_AI);
+  CFixedPoint highestThreat = NO_THREAT;
+  for (int32_t index = 0; index < countryCount; ++index)
+  {
+    CCountry* other = state.GetCountry(index);
+    if (!IsPartner(*this, other))
+      continue;
+    const CCountryTag& tag = other->GetCountryTag();
+    const CDiplomacyStatus& relation = GetRelation(tag);
+    if (const CSpyPresence* spies = other->GetSpyPresence(m_Tag); spies != nullptr && spies->GetLevel() > CFixedPoint())
+      m_SpyingOnUs.Append(tag);
+    if (relation.HasAlliance())
+    {
+      ++m_NumOfAllies;
+      m_Allies.Append(tag);
+    }
+    if (relation.IsFightingWarTogether() && !relation.HasWar())
+    {
+      if (logWarAllies)
+        KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_AI)
+            << "RefreshKnowledge warallies " << m_Tag.GetTag() << " " << tag.GetTag() << std::endl;
+      m_WarAllies.Append(tag);
+    }
+    if (relation.IsGuaranteed())
+      m_GuaranteePartners.Append(tag);
+    if (relation.IsTargetDependencySecond())
+    {
+      ++m_NumOfVassals;
+      m_Vassals.Append(tag);
+    }
+    if (!relation.HasAlliance() && !relation.HasDependency() &&
+        (!faction->IsValid() || !faction->GetMembers().Contains(tag)))
+    {
+      if (relation.GetThreat() > highestThreat)
+      {
+        highestThreat = relation.GetThreat();
+        m_HighestThreat = tag;
+      }
+      continue;
+    }
+    m_FriendlyCountries.Append(tag);
+  }
+
+  // 10. The rest of the faction.
+  if (faction->IsValid())
+    for (const CCountryTag& member : faction->GetMembers())
+      if (member != m_Tag && !m_Allies.Contains(member))
+      {
+        m_Allies.Append(member);
+        ++m_NumOfAllies;
+      }
+
+  // 11. Allies at war near us, of at least half our weight.
+  const int64_t halfRating = Raw(m_MajorRating) * 1000 / 2000;
+  for (const CCountryTag& ally : m_Allies)
+  {
+    const CCountry* country = ally.GetCountry();
+    if (country != nullptr && !country->IsGovernmentInExile() && GetAreActingCapitalsOnSameContinent(country) &&
+        Raw(country->GetMajorRating()) >= halfRating && country->IsAtWar())
+      m_AlliesAtWarNearby.Append(ally);
+  }
+
+  // 12. How much of our core land others hold.
+  int64_t cores = 0;
+  int64_t occupied = 0;
+  for (const int32_t id : m_CoreProvinces)
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (province == nullptr || province->GetOwner() != m_Tag)
+      continue;
+    cores += 1000;
+    if (province->GetController() != m_Tag && province->GetController().IsValid())
+      occupied += 1000;
+  }
+  m_OccupiedCoreShare = cores > 0 ? FromRaw64(occupied * 1000 / cores) : CFixedPoint();
+
+  // 13.
+  RecountUnits();
+}
+
+void CCountry::RefreshPactsAndStrategy()
+{
+  if (m_Tag.GetIndex() == 0 || IsRebels())
+    return;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool active = state.GetActiveFlag();
+  const CTorDate& now = state.GetCurrentDate();
+  const bool pactDay = now.GetDayOfYear() % 7 == 0;
+  for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
+  {
+    const CCountry* other = state.GetCountry(index);
+    if (!IsPartner(*this, other))
+      continue;
+    CNap* nap = GetRelation(other->GetCountryTag()).GetNap();
+    if (nap != nullptr && nap->GetFirstParty() == m_Tag && (pactDay || nap->GetValue() < 0 || !active))
+      nap->Update();
+  }
+  const int32_t days = now.GetTotalDays() - m_Strategy.GetLastRecalculation().GetTotalDays();
+  if (active && days > 9)
+  {
+    m_Strategy.Recalculate();
+    m_Strategy.SetRecalculated(true);
+  }
+  // The diplomacy screen's row of the country is refreshed here once that screen exists.
+}
+
+void CCountry::UpdateKnowledge()
+{
+  ++m_KnowledgeUpdates;
+  RefreshKnowledge();
+  RefreshPactsAndStrategy();
+}
+
+void CCountry::RecountUnits()
+{
+  m_UnitSizeTotal = CFixedPoint();
+  m_NeededOfficers = CFixedPoint();
+  m_LandBrigadeCount = 0;
+  // Nothing is lent between countries yet; the sub-unit types' officer needs come with the unit model.
+  auto count = [this](const CUnit& unit)
+  {
+    m_UnitSizeTotal += CFixedPoint(unit.GetSubUnitCount());
+    if (unit.IsArmy())
+      m_LandBrigadeCount += unit.GetSubUnitCount();
+  };
+  for (const CUnit* unit : m_Units)
+    count(*unit);
+  for (const CUnit* unit : m_UnitsToDeploy)
+    count(*unit);
+  UpdateOfficerRatio();
+}
+
+void CCountry::UpdateOfficerRatio()
+{
+  if (m_NeededOfficers <= CFixedPoint())
+  {
+    m_OfficerRatio = CFixedPoint::One();
+    return;
+  }
+  const CDefines* defines = GetDefines();
+  const CFixedPoint ratio = m_Officers / m_NeededOfficers;
+  const CFixedPoint cap = defines != nullptr ? defines->GetMilitary(DEFINE_MILITARY_MAX_OFFICERS) : ratio;
+  m_OfficerRatio = std::min(ratio, cap);
+}

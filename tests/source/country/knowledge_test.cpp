@@ -1,0 +1,290 @@
+#include "country/country.h"
+
+#include "economy/building.h"
+#include "map/areas.h"
+#include "map/continent.h"
+#include "map/provincetemplate.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "support/scriptio.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum : int32_t
+{
+  AAA = 1,
+  BBB = 2,
+  CCC = 3,
+  DDD = 4,
+  REB = 5,
+};
+
+// A small world: AAA's capital 1 and its provinces 5, 7, 8 and 9; BBB's 2 and 3 border 1; CCC owns 4 (held
+// by DDD) and 6, which borders 5; DDD owns 10. Ports with naval bases at 5 (capital's area and continent),
+// 7 (capital's area, other continent) and 8 (other area), each with 8 manpower; rebels hold 9.
+class KnowledgeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CBuildingDataBase::GetInstance()->AddBaseBuildings();
+    CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    table.Clear();
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "REB"})
+      table.AddCountry(letters);
+    State().SetCountries(table);
+    for (int32_t id = 0; id <= 10; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    std::vector<CProvince*> provinces;
+    for (const std::unique_ptr<CProvince>& province : m_Provinces)
+      provinces.push_back(province.get());
+    State().SetProvinces(provinces);
+    State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+
+    const int32_t owners[] = {0, AAA, BBB, BBB, CCC, AAA, CCC, AAA, AAA, AAA, DDD};
+    const int32_t controllers[] = {0, AAA, BBB, BBB, DDD, AAA, CCC, AAA, AAA, REB, DDD};
+    for (int32_t id = 1; id <= 10; ++id)
+    {
+      Province(id).SetOwner(Tag(owners[id]));
+      Province(id).SetController(Tag(controllers[id]));
+      Province(id).SetContinent(&m_Europe);
+      Province(id).SetOwnerArea(&m_Home);
+    }
+    for (const auto& [from, to] : {std::pair{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 1}, {2, 1}})
+    {
+      CAdjacency adjacency;
+      adjacency.neighbour = to;
+      m_Templates[static_cast<size_t>(from)]->AddAdjacency(adjacency);
+    }
+    for (const int32_t port : {5, 7, 8})
+    {
+      Province(port).CreatePort(100 + port);
+      Province(port).SetNavalBaseLevel(CFixedPoint(1));
+      Province(port).ReadFile(*MakeReader("manpower = 8.000"));
+    }
+    Province(7).SetContinent(&m_America);
+    Province(8).SetOwnerArea(&m_Away);
+    Country(AAA).SetActingCapitalId(1);
+  }
+
+  void TearDown() override
+  {
+    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
+      Country(index).Reset();
+    CCurrentGameState::DestroyInstance();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CCountryDataBase::DestroyInstance();
+    CBuildingDataBase::GetInstance()->Clear();
+  }
+
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
+  CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
+  static std::vector<std::string> Tags(const CList<CCountryTag>& list)
+  {
+    std::vector<std::string> tags;
+    for (const CCountryTag& tag : list)
+      tags.emplace_back(tag.GetTag());
+    return tags;
+  }
+  static CDiplomacyStatus& Relation(int32_t from, int32_t to) { return Country(from).GetRelation(Tag(to)); }
+
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  CContinent m_Europe{CString("europe")};
+  CContinent m_America{CString("america")};
+  COwnerArea m_Home;
+  COwnerArea m_Away;
+};
+} // namespace
+
+TEST_F(KnowledgeTest, NeighboursAreListedOnceAndBorderSharesAreTruncatedShares)
+{
+  CCountry& country = Country(AAA);
+  country.RefreshKnowledge();
+  country.RefreshKnowledge();
+  EXPECT_EQ(Tags(country.GetNeighbours()), (std::vector<std::string>{"BBB", "CCC"}));
+  EXPECT_TRUE(country.IsNeighbour(Tag(BBB)));
+  EXPECT_FALSE(country.IsNeighbour(Tag(DDD))) << "it holds 4 without owning it";
+  EXPECT_EQ(country.GetBorderShare(BBB), CFixedPoint::FromRaw(666));
+  EXPECT_EQ(country.GetBorderShare(CCC), CFixedPoint::FromRaw(333));
+  CFixedPoint sum;
+  for (int32_t index = 0; index < 5; ++index)
+    sum += country.GetBorderShare(index);
+  EXPECT_LE(sum, CFixedPoint::One());
+}
+
+TEST_F(KnowledgeTest, PortsWeighTheirManpowerByTheirDistanceFromTheCapital)
+{
+  CCountry& country = Country(AAA);
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetTotalPorts(), 3);
+  EXPECT_EQ(country.GetNumOfPorts(), 2) << "those in the capital's area";
+  // A half of 8, a fortieth of 8 and an eighth of 8.
+  EXPECT_EQ(country.GetPortManpower(), CFixedPoint::FromRaw(4000 + 200 + 1000));
+  EXPECT_EQ(country.GetNavalBases().GetSize(), 3);
+}
+
+TEST_F(KnowledgeTest, RebelsCountWhereTheyHoldOurProvincesAndTheRebelsAndTheNullCountryAreLeftAlone)
+{
+  CCountry& country = Country(AAA);
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetRevolts(), 1);
+  EXPECT_EQ(country.GetRebelOwnedProvinces(), 0);
+  for (const int32_t untouched : {0, static_cast<int32_t>(REB)})
+  {
+    CCountry& other = Country(untouched);
+    other.SetNumOfAllies(3);
+    other.GetNeighbours().Append(Tag(BBB));
+    other.RefreshKnowledge();
+    other.UpdateKnowledge();
+    EXPECT_EQ(other.GetNumOfAllies(), 3) << untouched;
+    EXPECT_EQ(other.GetNeighbours().GetSize(), 1) << untouched;
+    EXPECT_TRUE(other.GetWarAllies().IsEmpty()) << untouched;
+  }
+}
+
+TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
+{
+  CCountry& country = Country(AAA);
+  Relation(AAA, BBB).SetFightingWarTogether(true);
+  Relation(AAA, CCC).SetFightingWarTogether(true);
+  country.SetAtWarWith(Tag(CCC), true);
+  Relation(AAA, DDD).SetAlliance(true);
+  country.RefreshKnowledge();
+  EXPECT_EQ(Tags(country.GetWarAllies()), (std::vector<std::string>{"AAA", "BBB"}));
+  EXPECT_EQ(Tags(country.GetAllies()), std::vector<std::string>{"DDD"});
+  EXPECT_EQ(Tags(country.GetFriendlyCountries()), std::vector<std::string>{"DDD"});
+
+  // A faction member that is also an ally is listed once.
+  CFaction faction(CString("axis"));
+  for (const int32_t member : {static_cast<int32_t>(AAA), static_cast<int32_t>(DDD), static_cast<int32_t>(BBB)})
+    faction.AddMember(Tag(member));
+  country.SetFaction(&faction);
+  country.RefreshKnowledge();
+  EXPECT_EQ(Tags(country.GetAllies()), (std::vector<std::string>{"DDD", "BBB"}));
+  EXPECT_EQ(country.GetNumOfAllies(), 2);
+  country.SetFaction(nullptr);
+}
+
+TEST_F(KnowledgeTest, TheHighestThreatMustExceedMinusAThousand)
+{
+  struct SCase
+  {
+    int32_t bbb;
+    int32_t ccc;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {-1000000, -1000000, "---"}, {-1000000, -999999, "CCC"}, {5000, 5000, "BBB"}, {5000, 5001, "CCC"},
+  };
+  CCountry& country = Country(AAA);
+  Relation(AAA, DDD).SetThreat(CFixedPoint(-1000));
+  for (const SCase& c : cases)
+  {
+    Relation(AAA, BBB).SetThreat(CFixedPoint::FromRaw(c.bbb));
+    Relation(AAA, CCC).SetThreat(CFixedPoint::FromRaw(c.ccc));
+    country.RefreshKnowledge();
+    EXPECT_STREQ(country.GetHighestThreat().GetTag(), c.expected) << c.bbb << " " << c.ccc;
+  }
+  Relation(AAA, DDD).SetAlliance(true);
+  Relation(AAA, DDD).SetThreat(CFixedPoint(9000));
+  country.RefreshKnowledge();
+  EXPECT_STREQ(country.GetHighestThreat().GetTag(), "CCC") << "an ally is no threat";
+}
+
+TEST_F(KnowledgeTest, PactsAreReEvaluatedWeeklyWhenNegativeOrWhileInactiveAndTheStrategyAfterNineDays)
+{
+  CCountry& country = Country(AAA);
+  Relation(AAA, BBB).SetNap(CNap(Tag(AAA), Tag(BBB), 0));
+  Relation(AAA, CCC).SetNap(CNap(Tag(CCC), Tag(AAA), -1)); // made by the other side: never ours to update
+  struct SCase
+  {
+    const char* date;
+    int32_t value;
+    bool active;
+    bool updated;
+  };
+  CTorDate weekDay = CTorDate::FromText("1938.1.1.0");
+  while (weekDay.GetDayOfYear() % 7 != 0)
+    weekDay.AddDays(1);
+  CTorDate otherDay = weekDay;
+  otherDay.AddDays(1);
+  const std::string week = weekDay.ToText().GetBuffer();
+  const std::string other = otherDay.ToText().GetBuffer();
+  const SCase cases[] = {
+      {week.c_str(), 0, true, true},  {other.c_str(), 0, true, false}, {other.c_str(), -1, true, true},
+      {other.c_str(), 0, false, true},
+  };
+  for (const SCase& c : cases)
+  {
+    State().SetCurrentDate(CTorDate::FromText(c.date));
+    State().SetActiveFlag(c.active);
+    Relation(AAA, BBB).GetNap()->SetValue(c.value);
+    const int32_t before = Relation(AAA, BBB).GetNap()->GetUpdateCount();
+    country.RefreshPactsAndStrategy();
+    EXPECT_EQ(Relation(AAA, BBB).GetNap()->GetUpdateCount() - before, c.updated ? 1 : 0) << c.date << " " << c.value;
+  }
+  EXPECT_EQ(Relation(AAA, CCC).GetNap()->GetUpdateCount(), 0);
+
+  struct SStrategyCase
+  {
+    int32_t daysSince;
+    bool active;
+    bool recalculated;
+  };
+  for (const SStrategyCase& c : {SStrategyCase{9, true, false}, {10, true, true}, {30, false, false}})
+  {
+    CTorDate last = State().GetCurrentDate();
+    last.AddDays(-c.daysSince);
+    country.GetAIStrategy().SetLastRecalculation(last);
+    State().SetActiveFlag(c.active);
+    const int32_t before = country.GetAIStrategy().GetRecalculationCount();
+    country.RefreshPactsAndStrategy();
+    EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount() - before, c.recalculated ? 1 : 0) << c.daysSince;
+  }
+  State().SetActiveFlag(false);
+}
+
+TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
+{
+  std::vector<std::unique_ptr<CUnit>> units;
+  auto unit = [&](CUnit::EKind kind, int32_t at, bool combat, int32_t order)
+  {
+    units.push_back(std::make_unique<CUnit>(kind, Tag(AAA)));
+    units.back()->MoveTo(&Province(at));
+    units.back()->SetInCombat(combat);
+    units.back()->SetOrderType(order);
+    Country(AAA).AddUnit(units.back().get());
+  };
+  Country(AAA).SetAtWarWith(Tag(BBB), true);
+  unit(CUnit::KIND_DIVISION, 2, true, 0);
+  unit(CUnit::KIND_DIVISION, 2, true, 0); // the same battle
+  unit(CUnit::KIND_DIVISION, 1, true, 0);
+  unit(CUnit::KIND_DIVISION, 9, true, 0); // our province, held by the rebels: our own ground
+  unit(CUnit::KIND_NAVY, 5, true, 0);
+  unit(CUnit::KIND_AIR, 1, true, KEYWORD_AIR_SUPERIORITY);
+  unit(CUnit::KIND_AIR, 1, false, 0);
+  CCountry& country = Country(AAA);
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetBattlesOnHostileGround(), 1);
+  EXPECT_EQ(country.GetBattlesOnOwnGround(), 2);
+  EXPECT_EQ(country.GetNaviesInCombat(), 1);
+  EXPECT_EQ(country.GetAirUnitsOnMissions(), 1);
+  for (const std::unique_ptr<CUnit>& entry : units)
+    Country(AAA).RemoveUnit(entry.get());
+}
