@@ -354,7 +354,7 @@ TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPau
   }
 }
 
-TEST_F(TwoMachineTest, AClientsHourlyTickOrPingInAnotherMachinesNameRunsOnNoMachine)
+TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsOnNoMachine)
 {
   // While the game is paused no tick of the host's runs: an hour that passes is the client's tick.
   static const CTorDate FORGED = CTorDate::FromText("1990.1.1.0");
@@ -374,6 +374,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingInAnotherMachinesNameRunsOnNoMach
     if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(client).GetLastPing() == MARKER; }))
       report.Fail("the client's own ping never ran");
     report.notes["ended at"] = DateText(game);
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
@@ -388,10 +389,13 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingInAnotherMachinesNameRunsOnNoMach
     report.notes["paused at"] = DateText(game);
     session.PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{777, 777}));
     session.PostCommand(std::make_unique<CClientPingCommand>(FORGED, HOST_MACHINE));
+    // Would resume the game.
+    session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
     session.PostCommand(std::make_unique<CClientPingCommand>(MARKER, session.GetMachineId()));
     if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(session.GetMachineId()).GetLastPing() == MARKER; }))
       report.Fail("its own ping never ran");
     report.notes["ended at"] = DateText(game);
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
   };
@@ -402,9 +406,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingInAnotherMachinesNameRunsOnNoMach
   {
     EXPECT_EQ(Note(*report, "paused at"), "1936.1.1.4");
     EXPECT_EQ(Note(*report, "ended at"), "1936.1.1.4");
+    EXPECT_EQ(Note(*report, "paused"), "yes");
     EXPECT_EQ(Note(*report, "host's ping forged"), "no");
     EXPECT_EQ(Note(*report, "out of sync reports"), "0");
   }
-  // The host refused both on arrival and sent them on to no one.
-  EXPECT_EQ(Note(run.host, "refused"), "2");
+  // The host refused the three on arrival and sent them on to no one.
+  EXPECT_EQ(Note(run.host, "refused"), "3");
 }
