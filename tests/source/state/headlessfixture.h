@@ -128,6 +128,7 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
     for (const auto& [day, checksums] : report->days)
       days.push_back(day);
   std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
   for (const int32_t day : days)
   {
     const auto ofHost = host.days.find(day);
@@ -167,7 +168,8 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 class TwoMachineTest : public HeadlessTest
 {
 protected:
-  // One machine's part, run once the players are recorded.
+  // One machine's part, run before the first hour: both machines have recorded the players, the client has
+  // entered the game and the host has seen it do so.
   using MachineScript = std::function<void(CHeadlessGame& game, SMachineReport& report)>;
 
   static constexpr int32_t HOST_MACHINE = CSession::FIRST_MACHINE_ID;
