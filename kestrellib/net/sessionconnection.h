@@ -121,6 +121,9 @@ public:
   void SetTimeoutScale(uint32_t scale);
   uint32_t GetTimeoutScale() const { return m_TimeoutScale; }
   uint32_t GetServiceTimeout() const { return m_ServiceTimeout; }
+  // How long a poll waits for events, in milliseconds. A headless game that runs its frames back to back
+  // shortens it; a frame of the real game is as long as the wait.
+  void SetServiceTimeout(uint32_t milliseconds) { m_ServiceTimeout = milliseconds; }
 
   CSession* GetSession() const { return m_Session; }
   _ENetHost* GetHost() const { return m_Host; }
@@ -134,7 +137,6 @@ protected:
   // Takes the host; a previous one is destroyed.
   void SetHost(_ENetHost* host);
   void SetPort(uint16_t port) { m_Port = port; }
-  void SetServiceTimeout(uint32_t milliseconds) { m_ServiceTimeout = milliseconds; }
   // Sends what the host queued.
   void Flush();
   // The peer slot of an index; null outside the host's slots.

@@ -22,7 +22,6 @@ void CCountry::AppendToInfrastructureList(int32_t id)
     m_InfrastructureLists[1].Append(id);
 }
 
-
 void CCountry::LeaveFaction()
 {
   if (!HasFaction())

@@ -1,22 +1,30 @@
 #include "application/headlessgame.h"
 
+#include "commands/controlcommands.h"
 #include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticaction.h"
+#include "economy/goodspool.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "script/keywords.h"
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
+#include "support/recordinglog.h"
 #include "support/values.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +55,66 @@ std::string ListFaults(const CCurrentGameState& state)
     }
   }
   return faults;
+}
+
+// What each machine keeps for itself by design, and so stays out of the checksums:
+// - the local player: the game state's "player", the country this machine's player plays (a shared game
+//   writes no automation of the local player);
+// - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
+//   keyword of its kind;
+// - the AI's own data: none of it is in the save blocks (the AI objects write nothing, and the seed of the
+//   AI's generator is never written).
+// Asked inside a machine's process, where the game exists.
+SChecksumExclusions MachineLocalMembers()
+{
+  std::vector<int32_t> actionKinds;
+  for (int32_t key = TOKEN_FIRST_KEYWORD; key <= TOKEN_LAST_KEYWORD; ++key)
+    if (DiplomaticActionFactory(key) != nullptr)
+      actionKinds.push_back(key);
+  SChecksumExclusions exclusions;
+  exclusions.gameStateKeys = {KEYWORD_PLAYER};
+  exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
+  { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
+  return exclusions;
+}
+
+std::string DateText(const CHeadlessGame& game) { return game.GetGameState().GetCurrentDate().ToText().GetCharPtr(); }
+
+const CTorDate START = CTorDate::FromText("1936.1.1.0");
+
+int32_t HoursSinceStart(const CHeadlessGame& game)
+{
+  return game.GetGameState().GetCurrentDate().GetHours() - START.GetHours();
+}
+
+CTorDate HoursAfterStart(int32_t hours)
+{
+  CTorDate date = START;
+  date.SetHours(date.GetHours() + hours);
+  return date;
+}
+
+// The machine's note of the name; "(none)" when it noted none.
+std::string Note(const SMachineReport& report, const std::string& name)
+{
+  const auto found = report.notes.find(name);
+  return found != report.notes.end() ? found->second : "(none)";
+}
+
+int32_t CountPauses(const CHeadlessGame& game)
+{
+  int32_t pauses = 0;
+  for (const std::unique_ptr<CCommand>& command : game.GetSession().GetControlCommands())
+    pauses += command->GetType() == KEYWORD_PAUSEGAME ? 1 : 0;
+  return pauses;
+}
+
+int32_t CountLines(const RecordingLog& log, const std::string& start)
+{
+  int32_t count = 0;
+  for (const std::string& line : log.FirstLines())
+    count += line.starts_with(start) ? 1 : 0;
+  return count;
 }
 } // namespace
 
@@ -203,4 +271,238 @@ TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAP
   EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
   EXPECT_EQ(ListFaults(state), "");
   EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
+}
+
+TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMachineKeepsForItself)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const SChecksumExclusions nothingLeftOut;
+  const CCountryTag lakeland = CCountryDataBase::GetInstance()->GetCountryByTag("LKL");
+  struct SCase
+  {
+    const char* what;
+    std::function<void()> change;
+    // The objects whose checksums change, with the machine-local members left out and with nothing left out.
+    std::vector<std::string> changed;
+    std::vector<std::string> changedWithEverything;
+  };
+  const SCase cases[] = {
+      {"nothing", [] {}, {}, {}},
+      {"the local player's country", [&] { state.SetController(lakeland, 1); }, {}, {"game state"}},
+      {"a pending action of the local country",
+       [&] { lakeland.GetCountry()->AddPendingAction(DiplomaticActionFactory(KEYWORD_NAP)); }, {}, {"country LKL"}},
+      {"a province's points", [&] { state.GetProvince(3)->SetPoints(7); }, {"province 3"}, {"province 3"}},
+      {"a draw from the game generator and a country's flag",
+       [&]
+       {
+         NextRandom(KESTREL_RANDOM_LOCATION);
+         lakeland.GetCountry()->GetFlags().SetFlag("checked");
+       },
+       {"game state", "country LKL"}, {"game state", "country LKL"}},
+  };
+  const auto differing = [](const std::vector<SObjectChecksum>& before, const std::vector<SObjectChecksum>& after)
+  {
+    std::vector<std::string> names;
+    EXPECT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+    {
+      EXPECT_EQ(before[i].name, after[i].name);
+      if (before[i].value != after[i].value)
+        names.push_back(before[i].name);
+    }
+    return names;
+  };
+  for (const SCase& test : cases)
+  {
+    const std::vector<SObjectChecksum> before = ComputeObjectChecksums(state, machineLocal);
+    const std::vector<SObjectChecksum> beforeAll = ComputeObjectChecksums(state, nothingLeftOut);
+    test.change();
+    EXPECT_EQ(differing(before, ComputeObjectChecksums(state, machineLocal)), test.changed) << test.what;
+    EXPECT_EQ(differing(beforeAll, ComputeObjectChecksums(state, nothingLeftOut)), test.changedWithEverything)
+        << test.what;
+  }
+  // One checksum for the game state's own members, then each province by id and each country by index.
+  const std::vector<SObjectChecksum> checksums = ComputeObjectChecksums(state, machineLocal);
+  ASSERT_EQ(checksums.size(), 1u + 13u + static_cast<size_t>(state.GetCountryCount() - 1));
+  EXPECT_EQ(checksums[0].name, "game state");
+  EXPECT_EQ(checksums[1].name, "province 1");
+  EXPECT_EQ(checksums[13].name, "province 13");
+  EXPECT_EQ(checksums[14].name, std::string("country ") + state.GetCountry(1)->GetCountryTag().GetTag());
+}
+
+// --- Two machines in step ---
+
+TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
+{
+  constexpr int32_t DAYS = 60;
+  const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_ERROR});
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  ASSERT_EQ(run.client.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "out of sync reports"), "0");
+  EXPECT_EQ(Note(run.client, "out of sync reports"), "0");
+  // The game state, every province and every country, each on its own.
+  std::vector<std::string> names;
+  for (const SObjectChecksum& checksum : run.host.days.at(DAYS))
+    names.push_back(checksum.name);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "game state");
+  for (const char* name : {"province 1", "province 13", "country WMA", "country LKL", "country REB"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamingTheCountry)
+{
+  constexpr int32_t DAYS = 10;
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [](int32_t day)
+    {
+      if (day != 10)
+        return;
+      CGoodsPool& stockpile = CCountryDataBase::GetInstance()->GetCountry(
+          CCountryDataBase::GetInstance()->GetCountryByTag("EGT"))->GetStockpile();
+      stockpile.Set(GOODS_MONEY, stockpile.Get(GOODS_MONEY) + CFixedPoint::FromRaw(1));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "day 10: country EGT");
+}
+
+TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPausesBothOnce)
+{
+  constexpr int32_t HOUR_LIMIT = 240;
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_ERROR});
+    for (int32_t hour = 0; hour < HOUR_LIMIT && !game.GetIdler().IsPaused(); ++hour)
+      game.AdvanceHours(1);
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses run"] = std::to_string(CountPauses(game));
+    report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_ERROR});
+    // The first hour this machine ends after it joined, whichever that is.
+    int32_t drawHour = -1;
+    game.SetHourEndHandler([&game, &report, &log, &drawHour]
+    {
+      const int32_t hour = HoursSinceStart(game);
+      if (drawHour < 0)
+      {
+        drawHour = hour;
+        NextRandom(KESTREL_RANDOM_LOCATION);
+      }
+      else if (CountLines(log, "Games out of sync:") > 0 && report.notes.count("reported after") == 0)
+        report.notes["reported after"] = std::to_string(hour - drawHour);
+    });
+    game.AdvanceTo(HoursAfterStart(HOUR_LIMIT));
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses run"] = std::to_string(CountPauses(game));
+    for (const std::string& line : log.FirstLines())
+      if (!report.lines.empty() || line == "Games out of sync:")
+        report.lines.push_back(line);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(Note(run.client, "reported after"), "2");
+  // The client's own lines: its count of draws is one ahead of the host's, the seed the same.
+  ASSERT_GE(run.client.lines.size(), 4u);
+  EXPECT_EQ(run.client.lines[0], "Games out of sync:");
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_match(run.client.lines[1], counts, std::regex("Checksum: 0 (\\d+) : (\\d+) \\*")))
+      << run.client.lines[1];
+  EXPECT_EQ(std::stoi(counts[1].str()), std::stoi(counts[2].str()) + 1);
+  EXPECT_EQ(run.client.lines[2], "Checksum: 1 1 : 1");
+  EXPECT_EQ(run.client.lines[3], "---");
+  EXPECT_EQ(Note(run.host, "out of sync reports"), "0");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "paused"), "yes");
+    EXPECT_EQ(Note(*report, "pauses run"), "1");
+  }
+}
+
+TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsOnNoMachine)
+{
+  // While the game is paused no tick of the host's runs: an hour that passes is the client's tick.
+  static const CTorDate FORGED = CTorDate::FromText("1990.1.1.0");
+  static const CTorDate MARKER = CTorDate::FromText("1999.1.1.0");
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    const CGameState& state = game.GetGameState();
+    const int32_t client = game.GetSession().GetMachines()[1];
+    if (!game.AdvanceTo(HoursAfterStart(3)))
+      report.Fail("stopped at " + DateText(game));
+    game.GetSession().PostCommand(std::make_unique<CPauseGame>("Host", false, true));
+    if (!game.RunFramesUntil([&game] { return game.GetIdler().IsPaused(); }))
+      report.Fail("never paused");
+    report.notes["paused at"] = DateText(game);
+    // The client's own ping, sent after the forged ones, has run: they had their turn before it.
+    if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(client).GetLastPing() == MARKER; }))
+      report.Fail("the client's own ping never ran");
+    report.notes["ended at"] = DateText(game);
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
+    report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
+    report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_ERROR});
+    const CGameState& state = game.GetGameState();
+    CSession& session = game.GetSession();
+    if (!game.RunFramesUntil([&game] { return game.GetIdler().IsPaused(); }))
+      report.Fail("never paused");
+    report.notes["paused at"] = DateText(game);
+    session.PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{777, 777}));
+    session.PostCommand(std::make_unique<CClientPingCommand>(FORGED, HOST_MACHINE));
+    // Would resume the game.
+    session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    session.PostCommand(std::make_unique<CClientPingCommand>(MARKER, session.GetMachineId()));
+    if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(session.GetMachineId()).GetLastPing() == MARKER; }))
+      report.Fail("its own ping never ran");
+    report.notes["ended at"] = DateText(game);
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
+    report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "paused at"), "1936.1.1.4");
+    EXPECT_EQ(Note(*report, "ended at"), "1936.1.1.4");
+    EXPECT_EQ(Note(*report, "paused"), "yes");
+    EXPECT_EQ(Note(*report, "host's ping forged"), "no");
+    EXPECT_EQ(Note(*report, "out of sync reports"), "0");
+  }
+  // The host refused the three on arrival and sent them on to no one.
+  EXPECT_EQ(Note(run.host, "refused"), "3");
 }

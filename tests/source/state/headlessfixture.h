@@ -1,5 +1,6 @@
 // Test fixtures of the game's run: a headless game on the sample world (mounted as StateTest mounts it) with
-// the command kinds registered, and a recorder of the steps the updates run.
+// the command kinds registered, a recorder of the steps the updates run, and two machines of one network game
+// in processes of their own with their checksums day by day.
 #pragma once
 
 #include "application/headlessgame.h"
@@ -8,9 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -83,4 +95,312 @@ private:
   CGameState& m_State;
   std::function<bool(const std::string&)> m_Keep;
   std::vector<std::string> m_Steps;
+};
+
+// --- Two machines in step ---
+
+// What one machine of a two-machine game reported from its process.
+struct SMachineReport
+{
+  // The checksums after each day, by the day's number from 1.
+  std::map<int32_t, std::vector<SObjectChecksum>> days;
+  // What the machine's script noted, by name.
+  std::map<std::string, std::string> notes;
+  // Lines the machine's script kept, in order.
+  std::vector<std::string> lines;
+  // Why the machine could not play its part; empty when it could.
+  std::string failure;
+
+  void Fail(const std::string& why)
+  {
+    if (failure.empty())
+      failure = why;
+  }
+};
+
+// The day, from 1, whose checksums differ first between the two machines, as "day 3: country WMA, province 7"
+// (the objects in the order the save writes them); empty when every day agrees. A day that only one machine
+// reached differs on "every object".
+inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineReport& client)
+{
+  std::vector<int32_t> days;
+  for (const SMachineReport* report : {&host, &client})
+    for (const auto& [day, checksums] : report->days)
+      days.push_back(day);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  for (const int32_t day : days)
+  {
+    const auto ofHost = host.days.find(day);
+    const auto ofClient = client.days.find(day);
+    if (ofHost == host.days.end() || ofClient == client.days.end())
+      return "day " + std::to_string(day) + ": every object";
+    std::vector<std::string> differing;
+    std::map<std::string, uint64_t> clientValues;
+    for (const SObjectChecksum& checksum : ofClient->second)
+      clientValues[checksum.name] = checksum.value;
+    for (const SObjectChecksum& checksum : ofHost->second)
+    {
+      const auto found = clientValues.find(checksum.name);
+      if (found == clientValues.end() || found->second != checksum.value)
+        differing.push_back(checksum.name);
+      if (found != clientValues.end())
+        clientValues.erase(found);
+    }
+    for (const SObjectChecksum& checksum : ofClient->second)
+      if (clientValues.count(checksum.name) != 0)
+        differing.push_back(checksum.name);
+    if (differing.empty())
+      continue;
+    std::string text = "day " + std::to_string(day) + ":";
+    for (size_t i = 0; i < differing.size(); ++i)
+      text += (i == 0 ? " " : ", ") + differing[i];
+    return text;
+  }
+  return {};
+}
+
+// Runs a host and a client of one game on 127.0.0.1 in two processes forked from the test, each loading the
+// sample world: the host listens on a port the system finds free and tells it the test, then the client
+// joins. Before the first hour both record the same two players, "Host" of machine 1 playing WMA and "Client"
+// of the machine the host gave the client playing LKL; the rest are computer countries. Then each runs its
+// script. A process still running when the limit passes is killed by its process id.
+class TwoMachineTest : public HeadlessTest
+{
+protected:
+  // One machine's part, run before the first hour: both machines have recorded the players, the client has
+  // entered the game and the host has seen it do so.
+  using MachineScript = std::function<void(CHeadlessGame& game, SMachineReport& report)>;
+
+  static constexpr int32_t HOST_MACHINE = CSession::FIRST_MACHINE_ID;
+  static constexpr std::chrono::seconds RUN_LIMIT{90};
+
+  struct SRun
+  {
+    SMachineReport host;
+    SMachineReport client;
+  };
+
+  // The two reports; a machine that failed or overran its bound says so in its report's failure.
+  SRun RunTwoMachines(const MachineScript& host, const MachineScript& client)
+  {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + RUN_LIMIT;
+    const std::filesystem::path hostPath = m_Root / "host.report";
+    const std::filesystem::path clientPath = m_Root / "client.report";
+    int portPipe[2];
+    if (pipe(portPipe) != 0)
+      return Failed("no pipe for the port");
+    std::fflush(nullptr);
+    const pid_t hostPid = fork();
+    if (hostPid == 0)
+    {
+      close(portPipe[0]);
+      RunMachine(true, 0, host, hostPath, portPipe[1]);
+    }
+    close(portPipe[1]);
+    uint16_t port = 0;
+    const bool portRead = hostPid > 0 && ReadPort(portPipe[0], deadline, port);
+    close(portPipe[0]);
+    // A host that never told its port has nothing more to give.
+    if (hostPid > 0 && !portRead)
+      kill(hostPid, SIGKILL);
+    pid_t clientPid = -1;
+    if (portRead)
+    {
+      std::fflush(nullptr);
+      clientPid = fork();
+      if (clientPid == 0)
+        RunMachine(false, port, client, clientPath, -1);
+    }
+    SRun run;
+    const std::string hostEnd = Await(hostPid, deadline);
+    const std::string clientEnd = clientPid > 0 ? Await(clientPid, deadline) : "never started: no port from the host";
+    run.host = ReadReport(hostPath);
+    run.client = ReadReport(clientPath);
+    if (!hostEnd.empty())
+      run.host.failure = "host " + hostEnd + (run.host.failure.empty() ? "" : "; " + run.host.failure);
+    if (!clientEnd.empty())
+      run.client.failure = "client " + clientEnd + (run.client.failure.empty() ? "" : "; " + run.client.failure);
+    return run;
+  }
+
+  // Records the checksums at the end of the hour that starts each day from the game's start, up to the last
+  // day; the hook, when given, runs first, with the day's number.
+  static void RecordDays(CHeadlessGame& game, SMachineReport& report, const SChecksumExclusions& exclusions,
+                         int32_t lastDay, std::function<void(int32_t day)> hook = nullptr)
+  {
+    const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+    game.SetHourEndHandler([&game, &report, exclusions, lastDay, hook, start]
+    {
+      const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      const int32_t day = hours / 24;
+      if (hours % 24 != 0 || day < 1 || day > lastDay)
+        return;
+      if (hook)
+        hook(day);
+      report.days[day] = ComputeObjectChecksums(game.GetGameState(), exclusions);
+    });
+  }
+
+private:
+  static SRun Failed(const std::string& why)
+  {
+    SRun run;
+    run.host.failure = why;
+    run.client.failure = why;
+    return run;
+  }
+
+  static bool ReadPort(int fd, std::chrono::steady_clock::time_point deadline, uint16_t& port)
+  {
+    using std::chrono::milliseconds;
+    const milliseconds left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waiting{fd, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) != 1)
+      return false;
+    return read(fd, &port, sizeof port) == static_cast<ssize_t>(sizeof port) && port != 0;
+  }
+
+  // Empty when the process ended by itself with status 0; else how it ended. One still running at the
+  // deadline is killed.
+  static std::string Await(pid_t pid, std::chrono::steady_clock::time_point deadline)
+  {
+    if (pid <= 0)
+      return "could not be started";
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+    {
+      if (std::chrono::steady_clock::now() >= deadline)
+      {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return "overran its bound of " + std::to_string(RUN_LIMIT.count()) + " s and was killed";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      return {};
+    if (WIFSIGNALED(status))
+      return "died of signal " + std::to_string(WTERMSIG(status));
+    return "exited with status " + std::to_string(WEXITSTATUS(status));
+  }
+
+  // The child's whole life: it never returns to the test.
+  [[noreturn]] static void RunMachine(bool isHost, uint16_t port, const MachineScript& script,
+                                      const std::filesystem::path& reportPath, int portFd)
+  {
+    SMachineReport report;
+    {
+      SHeadlessGameOptions options;
+      options.session = std::make_unique<CSession>(isHost ? "host" : "client", "127.0.0.1",
+                                                   isHost ? SESSION_KIND_HOST : SESSION_KIND_CLIENT, port, 32, 0, 0,
+                                                   CVersion());
+      // Frames back to back: a poll waits a millisecond for the other machine, not a frame's length.
+      options.session->GetConnection()->SetServiceTimeout(1);
+      CHeadlessGame game(std::move(options));
+      if (!game.IsLoaded())
+        report.Fail("the world did not load: " + std::string(game.GetError().GetCharPtr()));
+      else if (isHost)
+        PlayHost(game, script, report, portFd);
+      else
+        PlayClient(game, script, report);
+      WriteReport(reportPath, report);
+    }
+    _exit(0);
+  }
+
+  static std::vector<SHeadlessPlayer> Players(int32_t clientMachine)
+  {
+    return {{"Host", HOST_MACHINE, "WMA"}, {"Client", clientMachine, "LKL"}};
+  }
+
+  static void PlayHost(CHeadlessGame& game, const MachineScript& script, SMachineReport& report, int portFd)
+  {
+    CSession& session = game.GetSession();
+    const uint16_t port = session.GetPort();
+    const bool told = write(portFd, &port, sizeof port) == static_cast<ssize_t>(sizeof port);
+    close(portFd);
+    if (!told || !game.WaitForClient())
+    {
+      report.Fail("no client joined");
+      return;
+    }
+    game.RecordPlayers(Players(session.GetMachines()[1]));
+    if (!game.WaitForPlayers())
+    {
+      report.Fail("the client did not enter the game");
+      return;
+    }
+    script(game, report);
+    game.SetHourEndHandler(nullptr);
+    // The client leaves once it has run its part: until then it may still need what this machine sends.
+    if (!game.RunFramesUntil([&session] { return session.GetMachines().size() == 1; }))
+      report.Fail("the client did not leave");
+  }
+
+  static void PlayClient(CHeadlessGame& game, const MachineScript& script, SMachineReport& report)
+  {
+    if (!game.ConnectToHost())
+    {
+      report.Fail("could not join the host");
+      return;
+    }
+    game.RecordPlayers(Players(game.GetSession().GetMachineId()));
+    if (!game.EnterGame())
+    {
+      report.Fail("could not enter the game");
+      return;
+    }
+    script(game, report);
+    game.SetHourEndHandler(nullptr);
+    game.Leave();
+  }
+
+  // One entry a line: "day N", then "  name<TAB>checksum" per object; "note name<TAB>value"; "line text";
+  // "failure text".
+  static void WriteReport(const std::filesystem::path& path, const SMachineReport& report)
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& [day, checksums] : report.days)
+    {
+      out << "day " << day << "\n";
+      for (const SObjectChecksum& checksum : checksums)
+        out << "  " << checksum.name << "\t" << checksum.value << "\n";
+    }
+    for (const auto& [name, value] : report.notes)
+      out << "note " << name << "\t" << value << "\n";
+    for (const std::string& line : report.lines)
+      out << "line " << line << "\n";
+    if (!report.failure.empty())
+      out << "failure " << report.failure << "\n";
+  }
+
+  static SMachineReport ReadReport(const std::filesystem::path& path)
+  {
+    SMachineReport report;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+      report.failure = "wrote no report";
+      return report;
+    }
+    std::string text;
+    int32_t day = 0;
+    while (std::getline(in, text))
+    {
+      const size_t tab = text.find('\t');
+      if (text.starts_with("day "))
+        day = std::stoi(text.substr(4));
+      else if (text.starts_with("  ") && tab != std::string::npos)
+        report.days[day].push_back({text.substr(2, tab - 2), std::stoull(text.substr(tab + 1))});
+      else if (text.starts_with("note ") && tab != std::string::npos)
+        report.notes[text.substr(5, tab - 5)] = text.substr(tab + 1);
+      else if (text.starts_with("line "))
+        report.lines.push_back(text.substr(5));
+      else if (text.starts_with("failure "))
+        report.failure = text.substr(8);
+    }
+    return report;
+  }
 };
