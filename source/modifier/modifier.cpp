@@ -57,7 +57,8 @@ CModifier::CModifier()
   Clear();
 }
 
-CModifier::CModifier(const CModifier& other) : CPersistent(other), m_Values(other.m_Values)
+CModifier::CModifier(const CModifier& other)
+    : CPersistent(other), m_Values(other.m_Values), m_Used(other.m_Used), m_IsUsed(other.m_IsUsed)
 {
   // The values straight from the other: the province modifiers copy static modifiers on every recompute.
   m_Flexible.SetOwner(this);
@@ -79,14 +80,50 @@ CFixedPoint CModifier::ValueAt(int32_t slot) const
   return slot >= 0 && slot < GetSlotCount() ? m_Values[static_cast<size_t>(slot)].value : CFixedPoint();
 }
 
-void CModifier::Resize()
+int32_t CModifier::FitKeys()
 {
   const int32_t count = CModifierDefinition::GetCount();
   if (GetSlotCount() >= count)
-    return;
+    return count;
   m_Values.reserve(static_cast<size_t>(count));
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
+  m_IsUsed.resize(m_Values.size(), 0);
+  return count;
+}
+
+void CModifier::Resize() { FitKeys(); }
+
+void CModifier::MarkUsed(int32_t slot)
+{
+  uint8_t& used = m_IsUsed[static_cast<size_t>(slot)];
+  if (used != 0)
+    return;
+  used = 1;
+  m_Used.push_back(slot);
+}
+
+void CModifier::ClearUsed()
+{
+  for (const int32_t slot : m_Used)
+  {
+    m_Values[static_cast<size_t>(slot)].value = CFixedPoint();
+    m_IsUsed[static_cast<size_t>(slot)] = 0;
+  }
+  // The capacity stays for the next rebuild.
+  m_Used.clear();
+}
+
+void CModifier::RebuildUsed()
+{
+  m_Used.clear();
+  for (int32_t slot = 0; slot < GetSlotCount(); ++slot)
+  {
+    const bool used = m_Values[static_cast<size_t>(slot)].value != CFixedPoint();
+    m_IsUsed[static_cast<size_t>(slot)] = used ? 1 : 0;
+    if (used)
+      m_Used.push_back(slot);
+  }
 }
 
 void CModifier::ReadMember(ScriptReader& reader, int32_t key)
@@ -115,14 +152,16 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
     Resize();
   const int32_t slot = definition->GetIndex();
   if (slot >= 0 && slot < GetSlotCount())
+  {
     reader.ReadFixedPoint(m_Values[static_cast<size_t>(slot)].value);
+    MarkUsed(slot);
+  }
 }
 
 void CModifier::Clear()
 {
   Resize();
-  for (SModifierValue& entry : m_Values)
-    entry.value = CFixedPoint();
+  ClearUsed();
   m_Flexible.Clear();
   m_Contributors.RemoveAll();
 }
@@ -139,42 +178,85 @@ void CModifier::Assign(const CModifier& other)
     if (slot < other.GetSlotCount())
       entry.key = other.m_Values[static_cast<size_t>(slot)].key;
   }
+  RebuildUsed();
   m_Flexible.Clear();
   m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
   m_Flexible.SetOwner(this);
 }
 
+void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
+{
+  if (&other == this)
+  {
+    Scale(factor);
+    return;
+  }
+  Resize();
+  ClearUsed();
+  const int32_t slots = GetSlotCount();
+  for (const int32_t slot : other.m_Used)
+  {
+    if (slot >= slots)
+      continue;
+    const SModifierValue& from = other.m_Values[static_cast<size_t>(slot)];
+    SModifierValue& entry = m_Values[static_cast<size_t>(slot)];
+    entry.key = from.key;
+    entry.value = from.value * factor;
+    if (entry.value != CFixedPoint())
+      MarkUsed(slot);
+  }
+  if (!m_Flexible.IsEmpty() || !other.m_Flexible.IsEmpty())
+  {
+    m_Flexible.Clear();
+    m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
+  }
+}
+
 void CModifier::Add(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value += other.ValueAt(slot);
+  const int32_t slots = FitKeys();
+  for (const int32_t slot : other.m_Used)
+  {
+    const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
+    if (value == CFixedPoint() || slot >= slots)
+      continue;
+    m_Values[static_cast<size_t>(slot)].value += value;
+    MarkUsed(slot);
+  }
   m_Contributors.Append(const_cast<CModifier*>(&other));
   m_Flexible.Add(other.m_Flexible);
 }
 
 void CModifier::Subtract(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value -= other.ValueAt(slot);
+  const int32_t slots = FitKeys();
+  for (const int32_t slot : other.m_Used)
+  {
+    const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
+    if (value == CFixedPoint() || slot >= slots)
+      continue;
+    m_Values[static_cast<size_t>(slot)].value -= value;
+    MarkUsed(slot);
+  }
   m_Contributors.Remove(const_cast<CModifier*>(&other));
   m_Flexible.Subtract(other.m_Flexible);
 }
 
 void CModifier::Multiply(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
+  const int32_t slots = FitKeys();
+  // A slot of 0 here stays 0.
+  for (const int32_t slot : m_Used)
+    if (slot < slots)
+      m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
   m_Contributors.Append(const_cast<CModifier*>(&other));
 }
 
 void CModifier::Scale(CFixedPoint factor)
 {
   Resize();
-  for (SModifierValue& entry : m_Values)
-    entry.value *= factor;
+  for (const int32_t slot : m_Used)
+    m_Values[static_cast<size_t>(slot)].value *= factor;
 }
 
 void CModifier::AddValue(const SModifierValue& value)
@@ -182,7 +264,10 @@ void CModifier::AddValue(const SModifierValue& value)
   Resize();
   const int32_t slot = value.key != nullptr ? value.key->GetIndex() : -1;
   if (slot >= 0 && slot < GetSlotCount())
+  {
     m_Values[static_cast<size_t>(slot)].value += value.value;
+    MarkUsed(slot);
+  }
 }
 
 CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const { return ValueAt(slot); }

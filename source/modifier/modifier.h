@@ -1,7 +1,8 @@
 // CModifier: a modifier value set. One fixed-point value per modifier key in slot order, a flexible
 // modifier for values under free text keys, and the list of the value sets added into it, which the
 // breakdown tooltips name. Definitions that carry modifiers derive from it; countries and provinces keep
-// totals that they rebuild by clearing and adding.
+// totals that they rebuild by clearing and adding. A set holds a few values among a hundred keys, so the
+// arithmetic walks only the slots that were ever given a value.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -49,6 +50,9 @@ public:
   void Multiply(const CModifier& other);
   // Slot values only.
   void Scale(CFixedPoint factor);
+  // As Assign followed by Scale, without walking every slot: the other's values times the factor and its
+  // flexible values (unscaled); contributors and icon stay as they were.
+  void AssignScaled(const CModifier& other, CFixedPoint factor);
   void AddValue(const SModifierValue& value);
   // Gives the set a slot for every key appended since it was made.
   void Resize();
@@ -85,10 +89,22 @@ public:
 private:
   // 0 for a slot this set does not have yet.
   CFixedPoint ValueAt(int32_t slot) const;
+  // Resize, answering the key count.
+  int32_t FitKeys();
+  // Lists the slot among those that may hold a value.
+  void MarkUsed(int32_t slot);
+  // Every listed slot back to 0 and the list emptied.
+  void ClearUsed();
+  // Lists exactly the slots whose value is not 0.
+  void RebuildUsed();
 
   CFlexibleModifier m_Flexible;
   // Not owned.
   CList<CModifier*> m_Contributors;
   std::vector<SModifierValue> m_Values;
+  // Every slot whose value may be other than 0, each once, in the order first given a value; a slot with a
+  // value of 0 may be among them. m_IsUsed flags them by slot.
+  std::vector<int32_t> m_Used;
+  std::vector<uint8_t> m_IsUsed;
   int32_t m_Icon = 0;
 };
