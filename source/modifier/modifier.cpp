@@ -164,6 +164,46 @@ void CModifier::Clear()
   ClearUsed();
   m_Flexible.Clear();
   m_Contributors.RemoveAll();
+  m_Rebuilding = false;
+  m_Rewrite = nullptr;
+}
+
+void CModifier::BeginRebuild()
+{
+  Resize();
+  ClearUsed();
+  m_Flexible.Clear();
+  m_Rebuilding = true;
+  m_Rewrite = m_Contributors.GetHead();
+  m_Rewritten = 0;
+}
+
+void CModifier::FinishRebuild()
+{
+  if (!m_Rebuilding)
+    return;
+  while (m_Contributors.GetSize() > m_Rewritten)
+    m_Contributors.RemoveTail();
+  m_Rebuilding = false;
+  m_Rewrite = nullptr;
+}
+
+void CModifier::AppendContributor(const CModifier& contributor)
+{
+  auto* entry = const_cast<CModifier*>(&contributor);
+  if (!m_Rebuilding)
+  {
+    m_Contributors.Append(entry);
+    return;
+  }
+  if (m_Rewrite != nullptr)
+  {
+    m_Rewrite->value = entry;
+    m_Rewrite = m_Rewrite->next;
+  }
+  else
+    m_Contributors.Append(entry);
+  ++m_Rewritten;
 }
 
 void CModifier::Assign(const CModifier& other)
@@ -223,12 +263,14 @@ void CModifier::Add(const CModifier& other)
     m_Values[static_cast<size_t>(slot)].value += value;
     MarkUsed(slot);
   }
-  m_Contributors.Append(const_cast<CModifier*>(&other));
+  AppendContributor(other);
   m_Flexible.Add(other.m_Flexible);
 }
 
 void CModifier::Subtract(const CModifier& other)
 {
+  // Forgetting an entry needs the list as it is.
+  FinishRebuild();
   const int32_t slots = FitKeys();
   for (const int32_t slot : other.m_Used)
   {
@@ -249,7 +291,7 @@ void CModifier::Multiply(const CModifier& other)
   for (const int32_t slot : m_Used)
     if (slot < slots)
       m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
-  m_Contributors.Append(const_cast<CModifier*>(&other));
+  AppendContributor(other);
 }
 
 void CModifier::Scale(CFixedPoint factor)

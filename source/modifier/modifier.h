@@ -40,6 +40,11 @@ public:
 
   // Every value 0, flexible values and contributors gone (the contributors themselves untouched).
   void Clear();
+  // Clear for a total rebuilt at once by adding: the contributor entries stay and the adds that follow
+  // rewrite them in order, so a total rebuilt from as many sources allocates nothing. FinishRebuild drops
+  // the entries not rewritten; the contributor list is read only after it.
+  void BeginRebuild();
+  void FinishRebuild();
   // Copies the values and the flexible values; contributors and icon stay as they were.
   void Assign(const CModifier& other);
   // Adds the other's values and remembers it as a contributor.
@@ -89,6 +94,8 @@ public:
 private:
   // 0 for a slot this set does not have yet.
   CFixedPoint ValueAt(int32_t slot) const;
+  // Appends, or rewrites the next entry during a rebuild.
+  void AppendContributor(const CModifier& contributor);
   // Resize, answering the key count.
   int32_t FitKeys();
   // Lists the slot among those that may hold a value.
@@ -101,6 +108,10 @@ private:
   CFlexibleModifier m_Flexible;
   // Not owned.
   CList<CModifier*> m_Contributors;
+  // During a rebuild: the next entry to rewrite (null once past the end) and the entries written so far.
+  CList<CModifier*>::Node* m_Rewrite = nullptr;
+  int32_t m_Rewritten = 0;
+  bool m_Rebuilding = false;
   std::vector<SModifierValue> m_Values;
   // Every slot whose value may be other than 0, each once, in the order first given a value; a slot with a
   // value of 0 may be among them. m_IsUsed flags them by slot.

@@ -30,7 +30,7 @@ bool IsCountry(const CCountryTag& tag) { return tag.IsValid() && tag.GetCountry(
 void CProvince::UpdateModifiers()
 {
   CProvinceModifier& sum = m_ProvinceModifier;
-  sum.Clear();
+  sum.BeginRebuild();
 
   // A static modifier the table lacks is skipped.
   auto add = [&sum](const CModifier* modifier)
@@ -159,6 +159,7 @@ void CProvince::UpdateModifiers()
                minimum);
   if (revoltRisk > CFixedPoint())
     addScaled(STATIC_REVOLT_RISK, revoltRisk);
+  sum.FinishRebuild();
   m_OwnedModifierObjects.resize(scaledCount);
 }
 
