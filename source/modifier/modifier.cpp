@@ -58,7 +58,7 @@ CModifier::CModifier()
 }
 
 CModifier::CModifier(const CModifier& other)
-    : CPersistent(other), m_Values(other.m_Values), m_Used(other.m_Used), m_IsUsed(other.m_IsUsed)
+    : CPersistent(other), m_Values(other.m_Values), m_Used(other.m_Used)
 {
   // The values straight from the other: the province modifiers copy static modifiers on every recompute.
   m_Flexible.SetOwner(this);
@@ -88,42 +88,23 @@ int32_t CModifier::FitKeys()
   m_Values.reserve(static_cast<size_t>(count));
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
-  m_IsUsed.resize(m_Values.size(), 0);
   return count;
 }
 
 void CModifier::Resize() { FitKeys(); }
 
-void CModifier::MarkUsed(int32_t slot)
-{
-  uint8_t& used = m_IsUsed[static_cast<size_t>(slot)];
-  if (used != 0)
-    return;
-  used = 1;
-  m_Used.push_back(slot);
-}
-
 void CModifier::ClearUsed()
 {
-  for (const int32_t slot : m_Used)
-  {
-    m_Values[static_cast<size_t>(slot)].value = CFixedPoint();
-    m_IsUsed[static_cast<size_t>(slot)] = 0;
-  }
-  // The capacity stays for the next rebuild.
-  m_Used.clear();
+  m_Used.ForEach([this](int32_t slot) { m_Values[static_cast<size_t>(slot)].value = CFixedPoint(); });
+  m_Used.ClearAll();
 }
 
 void CModifier::RebuildUsed()
 {
-  m_Used.clear();
+  m_Used.ClearAll();
   for (int32_t slot = 0; slot < GetSlotCount(); ++slot)
-  {
-    const bool used = m_Values[static_cast<size_t>(slot)].value != CFixedPoint();
-    m_IsUsed[static_cast<size_t>(slot)] = used ? 1 : 0;
-    if (used)
-      m_Used.push_back(slot);
-  }
+    if (m_Values[static_cast<size_t>(slot)].value != CFixedPoint())
+      m_Used.Set(slot);
 }
 
 void CModifier::ReadMember(ScriptReader& reader, int32_t key)
@@ -154,7 +135,7 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
   if (slot >= 0 && slot < GetSlotCount())
   {
     reader.ReadFixedPoint(m_Values[static_cast<size_t>(slot)].value);
-    MarkUsed(slot);
+    m_Used.Set(slot);
   }
 }
 
@@ -234,17 +215,17 @@ void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
   Resize();
   ClearUsed();
   const int32_t slots = GetSlotCount();
-  for (const int32_t slot : other.m_Used)
+  other.m_Used.ForEach([&](int32_t slot)
   {
     if (slot >= slots)
-      continue;
+      return;
     const SModifierValue& from = other.m_Values[static_cast<size_t>(slot)];
     SModifierValue& entry = m_Values[static_cast<size_t>(slot)];
     entry.key = from.key;
     entry.value = from.value * factor;
     if (entry.value != CFixedPoint())
-      MarkUsed(slot);
-  }
+      m_Used.Set(slot);
+  });
   if (!m_Flexible.IsEmpty() || !other.m_Flexible.IsEmpty())
   {
     m_Flexible.Clear();
@@ -255,14 +236,14 @@ void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
 void CModifier::Add(const CModifier& other)
 {
   const int32_t slots = FitKeys();
-  for (const int32_t slot : other.m_Used)
+  other.m_Used.ForEach([&](int32_t slot)
   {
     const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
     if (value == CFixedPoint() || slot >= slots)
-      continue;
+      return;
     m_Values[static_cast<size_t>(slot)].value += value;
-    MarkUsed(slot);
-  }
+    m_Used.Set(slot);
+  });
   AppendContributor(other);
   m_Flexible.Add(other.m_Flexible);
 }
@@ -272,14 +253,14 @@ void CModifier::Subtract(const CModifier& other)
   // Forgetting an entry needs the list as it is.
   FinishRebuild();
   const int32_t slots = FitKeys();
-  for (const int32_t slot : other.m_Used)
+  other.m_Used.ForEach([&](int32_t slot)
   {
     const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
     if (value == CFixedPoint() || slot >= slots)
-      continue;
+      return;
     m_Values[static_cast<size_t>(slot)].value -= value;
-    MarkUsed(slot);
-  }
+    m_Used.Set(slot);
+  });
   m_Contributors.Remove(const_cast<CModifier*>(&other));
   m_Flexible.Subtract(other.m_Flexible);
 }
@@ -288,17 +269,18 @@ void CModifier::Multiply(const CModifier& other)
 {
   const int32_t slots = FitKeys();
   // A slot of 0 here stays 0.
-  for (const int32_t slot : m_Used)
+  m_Used.ForEach([&](int32_t slot)
+  {
     if (slot < slots)
       m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
+  });
   AppendContributor(other);
 }
 
 void CModifier::Scale(CFixedPoint factor)
 {
   Resize();
-  for (const int32_t slot : m_Used)
-    m_Values[static_cast<size_t>(slot)].value *= factor;
+  m_Used.ForEach([&](int32_t slot) { m_Values[static_cast<size_t>(slot)].value *= factor; });
 }
 
 void CModifier::AddValue(const SModifierValue& value)
@@ -308,7 +290,7 @@ void CModifier::AddValue(const SModifierValue& value)
   if (slot >= 0 && slot < GetSlotCount())
   {
     m_Values[static_cast<size_t>(slot)].value += value.value;
-    MarkUsed(slot);
+    m_Used.Set(slot);
   }
 }
 

@@ -12,6 +12,9 @@
 #include "modifier/modifierdefinition.h"
 #include "script/persistent.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -98,12 +101,59 @@ private:
   void AppendContributor(const CModifier& contributor);
   // Resize, answering the key count.
   int32_t FitKeys();
-  // Lists the slot among those that may hold a value.
-  void MarkUsed(int32_t slot);
-  // Every listed slot back to 0 and the list emptied.
+  // Every flagged slot back to 0 and the flags cleared.
   void ClearUsed();
-  // Lists exactly the slots whose value is not 0.
+  // Flags exactly the slots whose value is not 0.
   void RebuildUsed();
+
+  // A bit per slot. The fixed keys' bits are kept in the set itself, appended keys' beyond them.
+  class CSlotBits
+  {
+  public:
+    void Set(int32_t slot)
+    {
+      const auto word = static_cast<size_t>(slot / 64);
+      const uint64_t bit = uint64_t{1} << (slot % 64);
+      if (word < INLINE_WORDS)
+      {
+        m_Inline[word] |= bit;
+        return;
+      }
+      if (m_More.size() <= word - INLINE_WORDS)
+        m_More.resize(word - INLINE_WORDS + 1, 0);
+      m_More[word - INLINE_WORDS] |= bit;
+    }
+    void ClearAll()
+    {
+      m_Inline.fill(0);
+      std::fill(m_More.begin(), m_More.end(), 0);
+    }
+    // Each set slot in ascending order.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+      for (size_t word = 0; word < INLINE_WORDS; ++word)
+        VisitWord(word, m_Inline[word], visit);
+      for (size_t word = 0; word < m_More.size(); ++word)
+        VisitWord(word + INLINE_WORDS, m_More[word], visit);
+    }
+
+  private:
+    static constexpr size_t INLINE_WORDS = 2;
+
+    template <typename Visit>
+    static void VisitWord(size_t word, uint64_t bits, Visit& visit)
+    {
+      while (bits != 0)
+      {
+        visit(static_cast<int32_t>(word * 64) + std::countr_zero(bits));
+        bits &= bits - 1;
+      }
+    }
+
+    std::array<uint64_t, INLINE_WORDS> m_Inline{};
+    std::vector<uint64_t> m_More;
+  };
 
   CFlexibleModifier m_Flexible;
   // Not owned.
@@ -113,9 +163,7 @@ private:
   int32_t m_Rewritten = 0;
   bool m_Rebuilding = false;
   std::vector<SModifierValue> m_Values;
-  // Every slot whose value may be other than 0, each once, in the order first given a value; a slot with a
-  // value of 0 may be among them. m_IsUsed flags them by slot.
-  std::vector<int32_t> m_Used;
-  std::vector<uint8_t> m_IsUsed;
+  // Every slot whose value may be other than 0 (a slot that returned to 0 may stay flagged).
+  CSlotBits m_Used;
   int32_t m_Icon = 0;
 };
