@@ -583,8 +583,9 @@ int32_t COwnerArea::GetBestConvoyPort() const
 
 int32_t COwnerArea::GetFirstFreePort() const
 {
+  // The two flags first: most provinces have no port.
   for (const CProvince* province : m_Provinces)
-    if (province->HasUsablePort() && !province->IsBlockaded())
+    if (province->HasPort() && !province->IsBlockaded() && province->HasUsablePort())
       return province->GetId();
   return 0;
 }

@@ -57,7 +57,8 @@ CModifier::CModifier()
   Clear();
 }
 
-CModifier::CModifier(const CModifier& other) : CPersistent(other), m_Values(other.m_Values)
+CModifier::CModifier(const CModifier& other)
+    : CPersistent(other), m_Values(other.m_Values), m_Used(other.m_Used)
 {
   // The values straight from the other: the province modifiers copy static modifiers on every recompute.
   m_Flexible.SetOwner(this);
@@ -79,14 +80,31 @@ CFixedPoint CModifier::ValueAt(int32_t slot) const
   return slot >= 0 && slot < GetSlotCount() ? m_Values[static_cast<size_t>(slot)].value : CFixedPoint();
 }
 
-void CModifier::Resize()
+int32_t CModifier::FitKeys()
 {
   const int32_t count = CModifierDefinition::GetCount();
   if (GetSlotCount() >= count)
-    return;
+    return count;
   m_Values.reserve(static_cast<size_t>(count));
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});
+  return count;
+}
+
+void CModifier::Resize() { FitKeys(); }
+
+void CModifier::ClearUsed()
+{
+  m_Used.ForEach([this](int32_t slot) { m_Values[static_cast<size_t>(slot)].value = CFixedPoint(); });
+  m_Used.ClearAll();
+}
+
+void CModifier::RebuildUsed()
+{
+  m_Used.ClearAll();
+  for (int32_t slot = 0; slot < GetSlotCount(); ++slot)
+    if (m_Values[static_cast<size_t>(slot)].value != CFixedPoint())
+      m_Used.Set(slot);
 }
 
 void CModifier::ReadMember(ScriptReader& reader, int32_t key)
@@ -115,16 +133,58 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
     Resize();
   const int32_t slot = definition->GetIndex();
   if (slot >= 0 && slot < GetSlotCount())
+  {
     reader.ReadFixedPoint(m_Values[static_cast<size_t>(slot)].value);
+    m_Used.Set(slot);
+  }
 }
 
 void CModifier::Clear()
 {
   Resize();
-  for (SModifierValue& entry : m_Values)
-    entry.value = CFixedPoint();
+  ClearUsed();
   m_Flexible.Clear();
   m_Contributors.RemoveAll();
+  m_Rebuilding = false;
+  m_Rewrite = nullptr;
+}
+
+void CModifier::BeginRebuild()
+{
+  Resize();
+  ClearUsed();
+  m_Flexible.Clear();
+  m_Rebuilding = true;
+  m_Rewrite = m_Contributors.GetHead();
+  m_Rewritten = 0;
+}
+
+void CModifier::FinishRebuild()
+{
+  if (!m_Rebuilding)
+    return;
+  while (m_Contributors.GetSize() > m_Rewritten)
+    m_Contributors.RemoveTail();
+  m_Rebuilding = false;
+  m_Rewrite = nullptr;
+}
+
+void CModifier::AppendContributor(const CModifier& contributor)
+{
+  auto* entry = const_cast<CModifier*>(&contributor);
+  if (!m_Rebuilding)
+  {
+    m_Contributors.Append(entry);
+    return;
+  }
+  if (m_Rewrite != nullptr)
+  {
+    m_Rewrite->value = entry;
+    m_Rewrite = m_Rewrite->next;
+  }
+  else
+    m_Contributors.Append(entry);
+  ++m_Rewritten;
 }
 
 void CModifier::Assign(const CModifier& other)
@@ -139,25 +199,68 @@ void CModifier::Assign(const CModifier& other)
     if (slot < other.GetSlotCount())
       entry.key = other.m_Values[static_cast<size_t>(slot)].key;
   }
+  RebuildUsed();
   m_Flexible.Clear();
   m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
   m_Flexible.SetOwner(this);
 }
 
+void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
+{
+  if (&other == this)
+  {
+    Scale(factor);
+    return;
+  }
+  Resize();
+  ClearUsed();
+  const int32_t slots = GetSlotCount();
+  other.m_Used.ForEach([&](int32_t slot)
+  {
+    if (slot >= slots)
+      return;
+    const SModifierValue& from = other.m_Values[static_cast<size_t>(slot)];
+    SModifierValue& entry = m_Values[static_cast<size_t>(slot)];
+    entry.key = from.key;
+    entry.value = from.value * factor;
+    if (entry.value != CFixedPoint())
+      m_Used.Set(slot);
+  });
+  if (!m_Flexible.IsEmpty() || !other.m_Flexible.IsEmpty())
+  {
+    m_Flexible.Clear();
+    m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
+  }
+}
+
 void CModifier::Add(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value += other.ValueAt(slot);
-  m_Contributors.Append(const_cast<CModifier*>(&other));
+  const int32_t slots = FitKeys();
+  other.m_Used.ForEach([&](int32_t slot)
+  {
+    const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
+    if (value == CFixedPoint() || slot >= slots)
+      return;
+    m_Values[static_cast<size_t>(slot)].value += value;
+    m_Used.Set(slot);
+  });
+  AppendContributor(other);
   m_Flexible.Add(other.m_Flexible);
 }
 
 void CModifier::Subtract(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value -= other.ValueAt(slot);
+  // Forgetting an entry needs the list as it is.
+  FinishRebuild();
+  const int32_t slots = FitKeys();
+  other.m_Used.ForEach([&](int32_t slot)
+  {
+    const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
+    if (value == CFixedPoint() || slot >= slots)
+      return;
+    m_Values[static_cast<size_t>(slot)].value -= value;
+    m_Used.Set(slot);
+  });
   m_Contributors.Remove(const_cast<CModifier*>(&other));
   m_Flexible.Subtract(other.m_Flexible);
 }
@@ -171,17 +274,20 @@ void CModifier::ForgetContributor(const CModifier* contributor)
 
 void CModifier::Multiply(const CModifier& other)
 {
-  Resize();
-  for (int32_t slot = 0, slots = CModifierDefinition::GetCount(); slot < slots; ++slot)
-    m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
-  m_Contributors.Append(const_cast<CModifier*>(&other));
+  const int32_t slots = FitKeys();
+  // A slot of 0 here stays 0.
+  m_Used.ForEach([&](int32_t slot)
+  {
+    if (slot < slots)
+      m_Values[static_cast<size_t>(slot)].value *= other.ValueAt(slot);
+  });
+  AppendContributor(other);
 }
 
 void CModifier::Scale(CFixedPoint factor)
 {
   Resize();
-  for (SModifierValue& entry : m_Values)
-    entry.value *= factor;
+  m_Used.ForEach([&](int32_t slot) { m_Values[static_cast<size_t>(slot)].value *= factor; });
 }
 
 void CModifier::AddValue(const SModifierValue& value)
@@ -189,7 +295,10 @@ void CModifier::AddValue(const SModifierValue& value)
   Resize();
   const int32_t slot = value.key != nullptr ? value.key->GetIndex() : -1;
   if (slot >= 0 && slot < GetSlotCount())
+  {
     m_Values[static_cast<size_t>(slot)].value += value.value;
+    m_Used.Set(slot);
+  }
 }
 
 CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const { return ValueAt(slot); }

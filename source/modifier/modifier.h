@@ -1,7 +1,8 @@
 // CModifier: a modifier value set. One fixed-point value per modifier key in slot order, a flexible
 // modifier for values under free text keys, and the list of the value sets added into it, which the
 // breakdown tooltips name. Definitions that carry modifiers derive from it; countries and provinces keep
-// totals that they rebuild by clearing and adding.
+// totals that they rebuild by clearing and adding. A set holds a few values among a hundred keys, so the
+// arithmetic walks only the slots that were ever given a value.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -11,6 +12,9 @@
 #include "modifier/modifierdefinition.h"
 #include "script/persistent.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +43,11 @@ public:
 
   // Every value 0, flexible values and contributors gone (the contributors themselves untouched).
   void Clear();
+  // Clear for a total rebuilt at once by adding: the contributor entries stay and the adds that follow
+  // rewrite them in order, so a total rebuilt from as many sources allocates nothing. FinishRebuild drops
+  // the entries not rewritten; the contributor list is read only after it.
+  void BeginRebuild();
+  void FinishRebuild();
   // Copies the values and the flexible values; contributors and icon stay as they were.
   void Assign(const CModifier& other);
   // Adds the other's values and remembers it as a contributor.
@@ -49,6 +58,9 @@ public:
   void Multiply(const CModifier& other);
   // Slot values only.
   void Scale(CFixedPoint factor);
+  // As Assign followed by Scale, without walking every slot: the other's values times the factor and its
+  // flexible values (unscaled); contributors and icon stay as they were.
+  void AssignScaled(const CModifier& other, CFixedPoint factor);
   void AddValue(const SModifierValue& value);
   // Gives the set a slot for every key appended since it was made.
   void Resize();
@@ -88,10 +100,73 @@ public:
 private:
   // 0 for a slot this set does not have yet.
   CFixedPoint ValueAt(int32_t slot) const;
+  // Appends, or rewrites the next entry during a rebuild.
+  void AppendContributor(const CModifier& contributor);
+  // Resize, answering the key count.
+  int32_t FitKeys();
+  // Every flagged slot back to 0 and the flags cleared.
+  void ClearUsed();
+  // Flags exactly the slots whose value is not 0.
+  void RebuildUsed();
+
+  // A bit per slot. The fixed keys' bits are kept in the set itself, appended keys' beyond them.
+  class CSlotBits
+  {
+  public:
+    void Set(int32_t slot)
+    {
+      const auto word = static_cast<size_t>(slot / 64);
+      const uint64_t bit = uint64_t{1} << (slot % 64);
+      if (word < INLINE_WORDS)
+      {
+        m_Inline[word] |= bit;
+        return;
+      }
+      if (m_More.size() <= word - INLINE_WORDS)
+        m_More.resize(word - INLINE_WORDS + 1, 0);
+      m_More[word - INLINE_WORDS] |= bit;
+    }
+    void ClearAll()
+    {
+      m_Inline.fill(0);
+      std::fill(m_More.begin(), m_More.end(), 0);
+    }
+    // Each set slot in ascending order.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+      for (size_t word = 0; word < INLINE_WORDS; ++word)
+        VisitWord(word, m_Inline[word], visit);
+      for (size_t word = 0; word < m_More.size(); ++word)
+        VisitWord(word + INLINE_WORDS, m_More[word], visit);
+    }
+
+  private:
+    static constexpr size_t INLINE_WORDS = 2;
+
+    template <typename Visit>
+    static void VisitWord(size_t word, uint64_t bits, Visit& visit)
+    {
+      while (bits != 0)
+      {
+        visit(static_cast<int32_t>(word * 64) + std::countr_zero(bits));
+        bits &= bits - 1;
+      }
+    }
+
+    std::array<uint64_t, INLINE_WORDS> m_Inline{};
+    std::vector<uint64_t> m_More;
+  };
 
   CFlexibleModifier m_Flexible;
   // Not owned.
   CList<CModifier*> m_Contributors;
+  // During a rebuild: the next entry to rewrite (null once past the end) and the entries written so far.
+  CList<CModifier*>::Node* m_Rewrite = nullptr;
+  int32_t m_Rewritten = 0;
+  bool m_Rebuilding = false;
   std::vector<SModifierValue> m_Values;
+  // Every slot whose value may be other than 0 (a slot that returned to 0 may stay flagged).
+  CSlotBits m_Used;
   int32_t m_Icon = 0;
 };

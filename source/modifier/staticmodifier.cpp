@@ -68,6 +68,13 @@ CString CStaticModifier::GetName() const { return Localised(m_Key); }
 
 CString CStaticModifier::GetDescription() const { return Localised("desc_" + m_Key); }
 
+void CStaticModifier::AssignScaled(const CStaticModifier& other, CFixedPoint factor)
+{
+  if (&other != this)
+    m_Key = other.m_Key;
+  CModifier::AssignScaled(other, factor);
+}
+
 const char* GetStaticModifierName(EStaticModifierName name) { return NAMES[name]; }
 
 CStaticModifierTable::CStaticModifierTable() = default;

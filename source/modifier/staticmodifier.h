@@ -20,6 +20,10 @@ public:
   explicit CStaticModifier(const CString& key) : m_Key(key) {}
 
   const CString& GetKey() const { return m_Key; }
+  // Becomes what a copy of the other scaled by the factor would be: its key, its values times the factor,
+  // its flexible values; icon and contributors stay. Totals rebuilt often keep their scaled copies this way.
+  using CModifier::AssignScaled;
+  void AssignScaled(const CStaticModifier& other, CFixedPoint factor);
   // The localised text of the key.
   CString GetName() const override;
   // The localised text of "desc_" + key.

@@ -30,8 +30,7 @@ bool IsCountry(const CCountryTag& tag) { return tag.IsValid() && tag.GetCountry(
 void CProvince::UpdateModifiers()
 {
   CProvinceModifier& sum = m_ProvinceModifier;
-  sum.Clear();
-  m_OwnedModifierObjects.clear();
+  sum.BeginRebuild();
 
   // A static modifier the table lacks is skipped.
   auto add = [&sum](const CModifier* modifier)
@@ -40,15 +39,31 @@ void CProvince::UpdateModifiers()
       sum.Add(*modifier);
   };
   auto addNamed = [&add](EStaticModifierName name) { add(Named(name)); };
-  auto addScaled = [this, &sum](EStaticModifierName name, CFixedPoint factor)
+  // The total names its scaled sources, so the province owns scaled copies; they are kept from one recompute
+  // to the next and rewritten in place.
+  size_t scaledCount = 0;
+  auto addScaled = [this, &sum, &scaledCount](EStaticModifierName name, CFixedPoint factor)
   {
     const CStaticModifier* modifier = Named(name);
     if (modifier == nullptr)
       return;
-    auto copy = std::make_unique<CStaticModifier>(*modifier);
-    copy->Scale(factor);
+    CStaticModifier* copy = nullptr;
+    if (scaledCount < m_OwnedModifierObjects.size())
+      copy = dynamic_cast<CStaticModifier*>(m_OwnedModifierObjects[scaledCount].get());
+    if (copy != nullptr)
+      copy->AssignScaled(*modifier, factor);
+    else
+    {
+      auto made = std::make_unique<CStaticModifier>(*modifier);
+      made->Scale(factor);
+      copy = made.get();
+      if (scaledCount < m_OwnedModifierObjects.size())
+        m_OwnedModifierObjects[scaledCount] = std::move(made);
+      else
+        m_OwnedModifierObjects.push_back(std::move(made));
+    }
+    ++scaledCount;
     sum.Add(*copy);
-    m_OwnedModifierObjects.push_back(std::move(copy));
   };
 
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
@@ -144,6 +159,8 @@ void CProvince::UpdateModifiers()
                minimum);
   if (revoltRisk > CFixedPoint())
     addScaled(STATIC_REVOLT_RISK, revoltRisk);
+  sum.FinishRebuild();
+  m_OwnedModifierObjects.resize(scaledCount);
 }
 
 void CProvince::AddTimedModifier(const CString& name, int32_t days)

@@ -9,6 +9,8 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -455,4 +457,155 @@ TEST_F(ModifierTest, ASetMadeBeforeAKeyWasAppendedReadsIt)
   ASSERT_EQ(before.GetSlotCount(), 106);
   EXPECT_EQ(before.GetValueFlexible(static_cast<ModifierType>(105)).GetRaw(), 300);
   EXPECT_EQ(before.GetEntry(105).key, CModifierDefinition::Get(105));
+}
+
+TEST_F(ModifierTest, ArithmeticAgreesWithSlotBySlotArithmeticWhateverTheSlotsHeldBefore)
+{
+  // Values that return to 0, are scaled, multiplied and copied in every order: each set is checked against
+  // plain arrays after every step.
+  constexpr int32_t SETS = 3;
+  constexpr int32_t SLOTS = 105;
+  using Values = std::array<CFixedPoint, SLOTS>;
+  std::array<CModifier, SETS> sets;
+  std::array<Values, SETS> expected{};
+  std::mt19937 random(20261217);
+  auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+  // A few slots, so that values meet, cancel and come back.
+  const int32_t slots[] = {0, 1, 7, 43, 63, 64, 104};
+  const int32_t raws[] = {-1500, -1, 0, 1, 250, 1000, 2000};
+  for (int32_t step = 0; step < 3000; ++step)
+  {
+    const int32_t a = pick(SETS);
+    int32_t b = pick(SETS - 1);
+    if (b >= a)
+      ++b;
+    const CFixedPoint factor = CFixedPoint::FromRaw(raws[pick(7)]);
+    const int32_t operation = pick(9);
+    switch (operation)
+    {
+    case 0:
+    case 1:
+    {
+      const int32_t slot = slots[pick(7)];
+      sets[a].AddValue({factor, CModifierDefinition::Get(slot)});
+      expected[a][slot] += factor;
+      break;
+    }
+    case 2:
+      sets[a].Add(sets[b]);
+      for (int32_t slot = 0; slot < SLOTS; ++slot)
+        expected[a][slot] += expected[b][slot];
+      break;
+    case 3:
+      sets[a].Subtract(sets[b]);
+      for (int32_t slot = 0; slot < SLOTS; ++slot)
+        expected[a][slot] -= expected[b][slot];
+      break;
+    case 4:
+      sets[a].Multiply(sets[b]);
+      for (int32_t slot = 0; slot < SLOTS; ++slot)
+        expected[a][slot] *= expected[b][slot];
+      break;
+    case 5:
+      sets[a].Scale(factor);
+      for (CFixedPoint& value : expected[a])
+        value *= factor;
+      break;
+    case 6:
+      sets[a].Assign(sets[b]);
+      expected[a] = expected[b];
+      break;
+    case 7:
+      sets[a].AssignScaled(sets[b], factor);
+      for (int32_t slot = 0; slot < SLOTS; ++slot)
+        expected[a][slot] = expected[b][slot] * factor;
+      break;
+    default:
+      if (pick(4) == 0)
+      {
+        sets[a].Clear();
+        expected[a] = Values{};
+      }
+      else
+      {
+        // A copy carries on as the original would.
+        CModifier copy(sets[b]);
+        copy.Scale(factor);
+        sets[a] = copy;
+        for (int32_t slot = 0; slot < SLOTS; ++slot)
+          expected[a][slot] = expected[b][slot] * factor;
+      }
+      break;
+    }
+    for (int32_t set = 0; set < SETS; ++set)
+      for (int32_t slot = 0; slot < SLOTS; ++slot)
+        ASSERT_EQ(sets[set].GetEntry(slot).value.GetRaw(), expected[set][slot].GetRaw())
+            << "step " << step << ", operation " << operation << ", set " << set << ", slot " << slot;
+  }
+}
+
+TEST_F(ModifierTest, ARebuildRewritesTheContributorsInTheOrderAdded)
+{
+  CNamedModifier peace("Peace");
+  Set(&peace, MODIFIER_IC, 0.5);
+  CNamedModifier war("War");
+  Set(&war, MODIFIER_IC, 1);
+  war.GetFlexibleModifier().AddValue("x", CFixedPoint(0.1));
+  CNamedModifier coastal("Coastal");
+  Set(&coastal, MODIFIER_ATTRITION, 2);
+  auto names = [](const CModifier& total)
+  {
+    std::vector<std::string> out;
+    for (const CModifier* contributor : total.GetContributors())
+      out.push_back(contributor->GetName().GetCharPtr());
+    return out;
+  };
+
+  CModifier total;
+  total.Add(peace);
+  total.Add(war);
+  struct SCase
+  {
+    const char* name;
+    std::vector<const CModifier*> added;
+    std::vector<std::string> contributors;
+    double ic;
+  };
+  const SCase cases[] = {
+      {"fewer", {&coastal}, {"Coastal"}, 0},
+      {"more", {&war, &coastal, &peace, &war}, {"War", "Coastal", "Peace", "War"}, 2.5},
+      {"as many", {&peace, &peace, &coastal, &war}, {"Peace", "Peace", "Coastal", "War"}, 2},
+      {"none", {}, {}, 0},
+      {"from none", {&war}, {"War"}, 1},
+  };
+  for (const SCase& c : cases)
+  {
+    total.BeginRebuild();
+    EXPECT_EQ(total.GetValueFlexible(MODIFIER_IC), CFixedPoint()) << c.name;
+    EXPECT_TRUE(total.GetFlexibleModifier().IsEmpty()) << c.name;
+    for (const CModifier* modifier : c.added)
+      total.Add(*modifier);
+    total.FinishRebuild();
+    EXPECT_EQ(names(total), c.contributors) << c.name;
+    EXPECT_EQ(total.GetContributors().GetSize(), static_cast<int32_t>(c.contributors.size())) << c.name;
+    EXPECT_EQ(total.GetValueFlexible(MODIFIER_IC), CFixedPoint(c.ic)) << c.name;
+  }
+  EXPECT_EQ(total.GetValue("x"), CFixedPoint(0.1));
+  EXPECT_EQ(total.GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString(), "War: \xA7G+1.00\xA7!");
+
+  // Taking a contributor away or clearing in the middle of a rebuild sees the list as rebuilt so far.
+  total.BeginRebuild();
+  total.Add(peace);
+  total.Add(coastal);
+  total.Subtract(peace);
+  total.Add(war);
+  total.FinishRebuild();
+  EXPECT_EQ(names(total), (std::vector<std::string>{"Coastal", "War"}));
+  EXPECT_EQ(total.GetValueFlexible(MODIFIER_IC), CFixedPoint(1));
+  total.BeginRebuild();
+  total.Add(peace);
+  total.Clear();
+  total.Add(coastal);
+  total.FinishRebuild();
+  EXPECT_EQ(names(total), (std::vector<std::string>{"Coastal"}));
 }

@@ -68,3 +68,30 @@ TEST_F(StaticModifierTest, KeysSharingABucketAreKeptApart)
   }
   EXPECT_EQ(GetStaticModifierName(STATIC_SUPERIOR_LEADER), std::string("superior_leader"));
 }
+
+TEST_F(StaticModifierTest, AScaledAssignmentIsAScaledCopy)
+{
+  Read("manpower = { icon = 3 local_manpower = 1 ic = -0.5 flexible_modifier = { x = { value = 0.2 } } }\n"
+       "nationalism = { local_revolt_risk = 0.5 }\n");
+  const CStaticModifier& manpower = *FindStaticModifier(*GetStaticModifiers(), "manpower");
+  const CStaticModifier& nationalism = *FindStaticModifier(*GetStaticModifiers(), "nationalism");
+  CStaticModifier copy(manpower);
+  copy.Scale(CFixedPoint(2.5));
+
+  CStaticModifier reused(nationalism);
+  reused.AssignScaled(manpower, CFixedPoint(2.5));
+  EXPECT_EQ(reused.GetKey(), CString("manpower"));
+  EXPECT_EQ(reused.GetIcon(), copy.GetIcon());
+  for (int32_t slot = 0; slot < copy.GetSlotCount(); ++slot)
+    EXPECT_EQ(reused.GetEntry(slot).value, copy.GetEntry(slot).value) << slot;
+  EXPECT_EQ(reused.GetValueFlexible(MODIFIER_LOCAL_MANPOWER), CFixedPoint(2.5));
+  EXPECT_EQ(reused.GetValue("x"), CFixedPoint(0.2)) << "flexible values are not scaled";
+  EXPECT_EQ(reused.GetFlexibleModifier().GetContributions().GetSize(), 1);
+
+  // And back: the flexible values go with the values.
+  reused.AssignScaled(nationalism, CFixedPoint(2));
+  EXPECT_EQ(reused.GetKey(), CString("nationalism"));
+  EXPECT_EQ(reused.GetValueFlexible(MODIFIER_LOCAL_REVOLT_RISK), CFixedPoint(1));
+  EXPECT_EQ(reused.GetValueFlexible(MODIFIER_LOCAL_MANPOWER), CFixedPoint());
+  EXPECT_EQ(reused.GetValue("x"), CFixedPoint());
+}

@@ -12,6 +12,7 @@
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/values.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -383,5 +385,122 @@ TEST_F(ProvinceModifiersTest, TheControllerListsTheProvinceForItsRadarWhileItsLe
   Province(2).BuildBuilding(Type("radar_station"), CFixedPoint(2), true);
   EXPECT_TRUE(m_West.GetCountry()->GetRadarProvinces().IsEmpty());
   EXPECT_EQ(Province(2).GetKnownRadarLevel(), CFixedPoint());
+}
+// Every source and the total as the tooltips show them: each contributor in order with its own values, each
+// value of the total with its breakdown, each flexible key with its breakdown, and the full tooltip.
+std::string Describe(const CProvince& province)
+{
+  auto escaped = [](const CString& text)
+  {
+    std::string out;
+    for (const char c : std::string(text.GetCharPtr()))
+      out += c == '\xA7' ? std::string("~") : c == '\n' ? std::string(" / ") : std::string(1, c);
+    return out;
+  };
+  auto values = [](const CModifier& modifier)
+  {
+    std::string out;
+    for (int32_t slot = 0; slot < modifier.GetSlotCount(); ++slot)
+      if (modifier.GetEntry(slot).value != CFixedPoint())
+        out += " " + std::string(modifier.GetEntry(slot).key->GetNameKey().GetCharPtr()) + "=" +
+               std::to_string(modifier.GetEntry(slot).value.GetRaw());
+    for (const CFlexibleModifierEntry* entry : modifier.GetFlexibleModifier().GetContributions())
+      out += " " + std::string(entry->GetKey().GetCharPtr()) + "~" + std::to_string(entry->GetValue().GetRaw());
+    return out;
+  };
+  const CProvinceModifier& sum = province.GetProvinceModifier();
+  std::string out = "[" + std::to_string(province.GetId()) + "] " + province.GetName().GetCharPtr() + "\n";
+  for (const CModifier* source : sum.GetContributors())
+  {
+    const auto* named = dynamic_cast<const CStaticModifier*>(source);
+    out += "  from " + (named != nullptr ? std::string(named->GetKey().GetCharPtr()) : std::string("(unnamed)")) +
+           " \"" + escaped(source->GetName()) + "\" icon " + std::to_string(source->GetIcon()) + " contributors " +
+           std::to_string(source->GetContributors().GetSize()) + ":" + values(*source) + "\n";
+  }
+  out += "  total " + std::to_string(sum.GetSlotCount()) + " slots:" + values(sum) + "\n";
+  for (int32_t slot = 0; slot < sum.GetSlotCount(); ++slot)
+    for (const int32_t factor : {1, 3})
+    {
+      const CString text = sum.GetValueBreakdownText(slot, CFixedPoint(factor));
+      if (!text.IsEmpty())
+        out += "  " + std::string(CModifierDefinition::Get(slot)->GetNameKey().GetCharPtr()) + " x" +
+               std::to_string(factor) + ": " + escaped(text) + "\n";
+    }
+  std::set<std::string> keys;
+  for (const CFlexibleModifierEntry* entry : sum.GetFlexibleModifier().GetContributions())
+    keys.insert(entry->GetKey().GetCharPtr());
+  for (const std::string& key : keys)
+    out += "  flexible " + key + ": " + escaped(sum.GetFlexibleBreakdownText(CString(key.c_str()), CFixedPoint(1))) +
+           "\n";
+  out += "  tooltip: " + escaped(sum.BuildFullTooltip()) + "\n";
+  return out;
+}
+
+TEST_F(ProvinceModifiersTest, RecomputingTheWholeWorldGivesTheRecordedTotalsContributorsAndBreakdowns)
+{
+  // Sources with several values each, sharing keys, with icons and flexible values.
+  ReadStaticModifiers(*GetStaticModifiers(),
+                      *MakeReader("overseas = { local_revolt_risk = 1 ic = -0.1 }\n"
+                                  "blockaded = { ic = -0.25 attrition = 2 flexible_modifier = { rocketry_cost = { "
+                                  "type = technology_cost value = 0.1 } } }\n"
+                                  "non_core = { local_manpower_modifier = -0.5 local_revolt_risk = 0.5 }\n"
+                                  "coastal = { icon = 4 local_manpower_modifier = 0.05 infrastructure = 0.05 }\n"
+                                  "non_coastal = { attrition = 1 }\n"
+                                  "coastal_sea = { attrition = 1 naval_capacity = 0.5 }\n"
+                                  "no_adjacent_controlled = { local_revolt_risk = 2 }\n"
+                                  "land_province = { attrition = 0.5 local_manpower = 0.1 }\n"
+                                  "manpower = { local_manpower = 1 global_manpower_modifier = 0.01 }\n"
+                                  "nationalism = { local_revolt_risk = 0.5 local_revolt_risk_percentage = 0.1 }\n"
+                                  "revolt_risk = { icon = 2 global_revolt_risk = 1 local_revolt_risk = 0.25 "
+                                  "flexible_modifier = { x = { value = 0.2 } } }\n"
+                                  "unrest = { local_revolt_risk_percentage = 0.5 radar_level = 0.5 }\n"
+                                  "fever = { attrition = 2 flexible_modifier = { x = { value = -0.1 } } }\n"));
+  Give(m_East, {6, 7});
+  m_East.GetCountry()->SetActingCapitalId(6);
+  Province(1).AddCore(m_West, false);
+  Province(2).SetController(m_East);
+  Province(2).SetNationalism(CFixedPoint::FromRaw(300));
+  Read(Province(3), "manpower = 2.500\n");
+  Province(3).SetNationalism(CFixedPoint::FromRaw(400));
+  Province(3).CreatePort(11);
+  Province(3).SetNavalBaseLevel(CFixedPoint(1));
+  Province(3).SetBlockaded(true);
+  Province(3).BuildBuilding(Type("infrastructure"), CFixedPoint(2), false);
+  Province(3).AddTimedModifier("fever", 0);
+  Read(Province(4), "revolt_risk = 2\n");
+  Province(4).AddTimedModifier("unrest", -1);
+  Province(4).BuildBuilding(Type("radar_station"), CFixedPoint(1), false);
+  CEconomyBuildingTemplate shipyard("shipyard", "Shipyard", KEYWORD_SPECIAL_BUILDING);
+  auto special = std::make_unique<CModifier>();
+  special->AddValue({CFixedPoint(4), CModifierDefinition::Get(MODIFIER_NAVAL_CAPACITY)});
+  shipyard.SetModifier(std::move(special));
+  Province(5).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CEconomyBuilding>(&shipyard));
+  Read(Province(7), "manpower = 1\nrevolt_risk = 1\n");
+  Province(7).AddTimedModifier("fever", -1);
+  Province(7).AddTimedModifier("unrest", 5);
+  COwnerArea::BuildAllAreas();
+
+  auto recompute = [this](const char* title)
+  {
+    std::string out = std::string("== ") + title + "\n";
+    for (int32_t id = 1; id < m_Map->GetProvinceCount(); ++id)
+      Province(id).UpdateModifiers();
+    for (int32_t id = 1; id < m_Map->GetProvinceCount(); ++id)
+      out += Describe(Province(id));
+    return out;
+  };
+  std::string text = recompute("first");
+  text += recompute("again");
+  // The sources change: scaled ones come and go, the 0-day timed one ends, the occupation ends.
+  Read(Province(3), "manpower = 0\n");
+  Read(Province(5), "manpower = 1.250\nrevolt_risk = 3\n");
+  Province(5).SetNationalism(CFixedPoint::FromRaw(200));
+  Province(2).SetController(m_West);
+  Province(3).SetBlockaded(false);
+  LaterBy(1);
+  COwnerArea::BuildAllAreas();
+  text += recompute("changed");
+  ExpectGolden("province/provincemodifiers_world.txt", text);
+  Province(5).GetProvinceEconomy().SetSpecialBuilding(nullptr);
 }
 } // namespace
