@@ -267,6 +267,8 @@ void CModifier::Subtract(const CModifier& other)
 
 void CModifier::ForgetContributor(const CModifier* contributor)
 {
+  // Removing entries needs the list as it is, not half rewritten.
+  FinishRebuild();
   while (m_Contributors.Remove(const_cast<CModifier*>(contributor)))
   {
   }
