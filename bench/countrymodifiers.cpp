@@ -109,6 +109,9 @@ void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
         country->UpdateKnowledge();
     }
   state.counters["countries"] = countries;
+  // The generated world has more countries than a real game's about 170; the time per country scales it.
+  state.counters["per_country"] =
+      benchmark::Counter(countries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["slots"] = CModifierDefinition::GetCount();
   state.counters["sources"] = static_cast<double>(gameState.GetCountry(1)->GetGlobalModifier().GetContributors().GetSize());
 }
