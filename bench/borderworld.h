@@ -13,6 +13,8 @@
 #include "map/provincetemplate.h"
 #include "province/province.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -99,4 +101,19 @@ inline SBorderWorld& GetBorderWorld()
 {
   static SBorderWorld world;
   return world;
+}
+
+// The world laid out in the benchmark's number of strips and checked once by `check` after each new layout;
+// null, with the benchmark skipped, when either failed.
+template <typename Check> SBorderWorld* PrepareBorderWorld(benchmark::State& state, Check check)
+{
+  SBorderWorld& world = GetBorderWorld();
+  if (world.Lay(static_cast<int32_t>(state.range(0))) && world.error.empty())
+    check(world);
+  if (!world.error.empty())
+  {
+    state.SkipWithError(world.error.c_str());
+    return nullptr;
+  }
+  return &world;
 }

@@ -67,14 +67,10 @@ void Check(SBorderWorld& world)
 
 void BM_FullControllerChangesAlongTheBorders(benchmark::State& state)
 {
-  SBorderWorld& world = GetBorderWorld();
-  if (world.Lay(static_cast<int32_t>(state.range(0))) && world.error.empty())
-    Check(world);
-  if (!world.error.empty())
-  {
-    state.SkipWithError(world.error.c_str());
+  SBorderWorld* laid = PrepareBorderWorld(state, Check);
+  if (laid == nullptr)
     return;
-  }
+  SBorderWorld& world = *laid;
   using Clock = std::chrono::steady_clock;
   size_t k = 0;
   for (auto _ : state)
