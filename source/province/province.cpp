@@ -159,6 +159,9 @@ void CProvince::Reset()
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
     record->Clear();
   m_SupplierProvince = 0;
+  m_DailySupplyDemand = CFixedPoint();
+  m_DailyFuelDemand = CFixedPoint();
+  m_SupplyThroughput = CFixedPoint(4);
   m_SupplyLevel = 0;
   m_RevoltType = nullptr;
   m_RevoltSize = 0;
