@@ -1265,6 +1265,10 @@ public:
   // What a convoy should still carry to the province: from its main supply province's daily demand and
   // stock, then bounded by the supply throughput of the owner areas on the way.
   void CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedPoint& supplies, CFixedPoint& fuel) const;
+  // The day's step of the country's spies in every country that owns a province: cards whose action has run
+  // its days are carried out and removed, the mission's daily effect where no card is pending (and the
+  // mission is not the placed-card one), then the update of the country's own record unless it hunts at home.
+  void UpdateSpyMissions();
   // --- end of the stockpiles and the daily spy step ---
 };
 

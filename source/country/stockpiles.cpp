@@ -121,7 +121,8 @@ void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedP
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   line(__LINE__, "**CalcWantedSupplyConvoyCapacity ", province.GetName());
   // A province without a supplier (or with one outside the table) has nothing to be shipped to it.
-  const CProvince* main = province.GetSupplierProvince() > 0 ? state.GetProvince(province.GetSupplierProvince()) : nullptr;
+  const int32_t mainId = province.GetSupplierProvince();
+  const CProvince* main = mainId > 0 ? state.GetProvince(mainId) : nullptr;
   if (main == nullptr)
   {
     supplies = CFixedPoint();

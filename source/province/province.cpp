@@ -194,6 +194,7 @@ void CProvince::Reset()
   m_UnitOrder.clear();
   m_UnitOrder2.clear();
   m_Blockaders.RemoveAll();
+  m_CountryTags.RemoveAll();
   m_Convoys.clear();
   RebuildNeighbourhood();
   m_AirBase->RemoveAllUnits();

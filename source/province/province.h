@@ -119,6 +119,9 @@ public:
   // Countries whose ships blockade the province.
   const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
   CList<CCountryTag>& GetBlockaders() { return m_Blockaders; }
+  // Countries that keep spy cards aimed at the province; a card carried out takes its country off.
+  const CList<CCountryTag>& GetCountryTagList() const { return m_CountryTags; }
+  CList<CCountryTag>& GetCountryTagList() { return m_CountryTags; }
   const CCountryTag& GetGuerrillasSender() const { return m_GuerrillasSender; }
   const CTorDate& GetGuerrillasExpiry() const { return m_GuerrillasExpiry; }
 
@@ -527,6 +530,7 @@ private:
   CFixedPoint m_LatitudeFactor;
   int32_t m_HourOffset = 0;
   CList<CCountryTag> m_Blockaders;
+  CList<CCountryTag> m_CountryTags;
   int32_t m_DevelopmentRatio = 0;
   bool m_Revealed = false;
   CTorDate m_RevealedSince;

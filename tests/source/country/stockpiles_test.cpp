@@ -139,7 +139,8 @@ protected:
 TEST_F(StockpilesTest, OnlySuppliesAndFuelHaveLimits)
 {
   AddUnit(5000, 3000);
-  for (const int32_t goods : {-1, int32_t{GOODS_MONEY}, int32_t{GOODS_CRUDE_OIL}, int32_t{GOODS_INCOMES}, int32_t{GOODS_COUNT}})
+  for (const int32_t goods :
+       {-1, int32_t{GOODS_MONEY}, int32_t{GOODS_CRUDE_OIL}, int32_t{GOODS_INCOMES}, int32_t{GOODS_COUNT}})
   {
     EXPECT_EQ(Country(AAA).GetMinStockpile(goods), CFixedPoint()) << goods;
     EXPECT_EQ(Country(AAA).GetMaxStockpile(goods), CFixedPoint::FromRaw(-1000)) << goods;
