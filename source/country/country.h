@@ -801,13 +801,11 @@ public:
   CGoodsPool& GetTradedAway() { return GetPool(POOL_TRADED_AWAY); }
   CGoodsPool& GetTradedAwaySansAlliedSupply() { return GetPool(POOL_TRADED_AWAY_SANS_ALLIED); }
   CGoodsPool& GetConvoyLeasing() { return GetPool(POOL_CONVOY_LEASING); }
-  // The day's goods figures and stockpile bounds; 0 until the goods accounting comes.
+  // The day's goods figures; 0 until the goods accounting comes. The stockpile bounds are below (stockpiles.cpp).
   CFixedPoint GetDailyIncome(EGoods) const { return CFixedPoint(); }
   CFixedPoint GetDailyExpense(EGoods) const { return CFixedPoint(); }
   CFixedPoint GetDailyNeed(EGoods) const { return CFixedPoint(); }
   CFixedPoint GetDailyBalance(EGoods) const { return CFixedPoint(); }
-  CFixedPoint GetMinStockpile(EGoods) const { return CFixedPoint(); }
-  CFixedPoint GetMaxStockpile(EGoods) const { return CFixedPoint(); }
   CFixedPoint GetMoneyBalanceAverage() const { return m_MoneyBalance.average; }
   CFixedPoint GetSupplyBalanceAverage() const { return m_SupplyBalance.average; }
   CFixedPoint GetAvailableBudget() const { return m_AvailableBudget; }
@@ -1255,6 +1253,23 @@ private:
   int32_t m_LandBrigadeCount = 0;
   CList<CUnit*> m_UnitsToDeploy;
   // --- end of the country modifiers and knowledge refresh ---
+
+  // --- Stockpiles and supply needs (stockpiles.cpp), the daily spy step (spymissions.cpp) ---
+public:
+  // The daily use of all units of supplies (goods 0) or fuel (goods 1), scaled by "UNITS_GOODS_USAGE" and the
+  // minimum stockpile modifier; 0 for any other goods.
+  CFixedPoint GetMinStockpile(int32_t goods) const;
+  // The storage the controlled provinces' infrastructure allows, never below GetMinStockpile; -1.000 (no
+  // limit) for goods other than supplies and fuel.
+  CFixedPoint GetMaxStockpile(int32_t goods) const;
+  // What a convoy should still carry to the province: from its main supply province's daily demand and
+  // stock, then bounded by the supply throughput of the owner areas on the way.
+  void CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedPoint& supplies, CFixedPoint& fuel) const;
+  // The day's step of the country's spies in every country that owns a province: cards whose action has run
+  // its days are carried out and removed, the mission's daily effect where no card is pending (and the
+  // mission is not the placed-card one), then the update of the country's own record unless it hunts at home.
+  void UpdateSpyMissions();
+  // --- end of the stockpiles and the daily spy step ---
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

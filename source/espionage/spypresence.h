@@ -5,15 +5,41 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
+#include "core/string.h"
 #include "country/countrytag.h"
 
 #include <cstdint>
+#include <vector>
+
+class CCountry;
+class CSpyPresence;
 
 enum SpyMission : int32_t
 {
   SPYMISSION_NONE = 0,
   SPYMISSION_COUNTER_ESPIONAGE = 1,
   SPYMISSION_MAX = 15,
+};
+
+// What carrying out a card, a mission's day and the update of a country's record about itself do belongs to
+// espionage's own rules; until they come each call only reaches the effects installed here (none by default).
+class ISpyEffects
+{
+public:
+  virtual ~ISpyEffects() = default;
+  virtual void ExecuteCard(CSpyPresence& record, int32_t position, CCountry& actor, CCountry& target) = 0;
+  virtual void ApplyMissionDay(CSpyPresence& record, CCountry& actor, CCountry& target) = 0;
+  virtual void UpdateMission(CSpyPresence& record, CCountry& actor, CCountry& target) = 0;
+};
+
+// A spy card waiting to be carried out: its number, its name (with the number, the key of its action), the day
+// it was started and the province it aims at.
+struct SPendingSpyCard
+{
+  int32_t number = 0;
+  CString name;
+  CTorDate start;
+  int32_t province = 0;
 };
 
 class CSpyPresence
@@ -40,6 +66,20 @@ public:
   const CTorDate& GetDate() const { return m_Date; }
   void SetDate(const CTorDate& date) { m_Date = date; }
 
+  // The pending cards, in the order started.
+  const std::vector<SPendingSpyCard>& GetPendingCards() const { return m_Cards; }
+  // The numbers of the pending cards, in order.
+  std::vector<int32_t> GetCards() const;
+  void AddCard(const SPendingSpyCard& card) { m_Cards.push_back(card); }
+  // Nothing for a position outside the list.
+  void RemoveCardAt(int32_t position);
+  // Through the installed effects; nothing without them.
+  void ExecuteCard(int32_t position, CCountry& actor, CCountry& target);
+  void ApplyMissionDay(CCountry& actor, CCountry& target);
+  void UpdateMission(CCountry& actor, CCountry& target);
+  // Not owned; null for none.
+  static void SetEffects(ISpyEffects* effects);
+
 private:
   CCountryTag m_Target;
   CCountryTag m_Owner;
@@ -48,6 +88,7 @@ private:
   SpyMission m_Mission = SPYMISSION_NONE;
   CFixedPoint m_Allocation;
   CTorDate m_Date;
+  std::vector<SPendingSpyCard> m_Cards;
 };
 
 // The Lua class "CSpyPresence": GetLevel, GetPriority, GetMission, the bounds MAX_SPY_LEVEL and

@@ -159,6 +159,9 @@ void CProvince::Reset()
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
     record->Clear();
   m_SupplierProvince = 0;
+  m_DailySupplyDemand = CFixedPoint();
+  m_DailyFuelDemand = CFixedPoint();
+  m_SupplyThroughput = CFixedPoint(4);
   m_SupplyLevel = 0;
   m_RevoltType = nullptr;
   m_RevoltSize = 0;
@@ -191,6 +194,7 @@ void CProvince::Reset()
   m_UnitOrder.clear();
   m_UnitOrder2.clear();
   m_Blockaders.RemoveAll();
+  m_CountryTags.RemoveAll();
   m_Convoys.clear();
   RebuildNeighbourhood();
   m_AirBase->RemoveAllUnits();

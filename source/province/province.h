@@ -119,6 +119,9 @@ public:
   // Countries whose ships blockade the province.
   const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
   CList<CCountryTag>& GetBlockaders() { return m_Blockaders; }
+  // Countries that keep spy cards aimed at the province; a card carried out takes its country off.
+  const CList<CCountryTag>& GetCountryTagList() const { return m_CountryTags; }
+  CList<CCountryTag>& GetCountryTagList() { return m_CountryTags; }
   const CCountryTag& GetGuerrillasSender() const { return m_GuerrillasSender; }
   const CTorDate& GetGuerrillasExpiry() const { return m_GuerrillasExpiry; }
 
@@ -241,6 +244,7 @@ public:
 
   // The province whose pool supplies this one; 0 for none.
   int32_t GetSupplierProvince() const { return m_SupplierProvince; }
+  void SetSupplierProvince(int32_t id) { m_SupplierProvince = id; }
   // The steps by which the supply level was carried here.
   int32_t GetSupplyDistance() const { return m_SupplyDistance; }
   void SetSupplyDistance(int32_t distance) { m_SupplyDistance = distance; }
@@ -254,6 +258,18 @@ public:
   const CGoodsPool& GetLastDrawnPool() const { return *m_LastDrawn; }
   // The supplies and fuel the units present need; none until the units are counted.
   void DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const;
+  // The supplies and fuel the province's supply network asks for each day, and what one convoy carries
+  // through it. The supply model computes them; until then they are set by their owners (throughput starts
+  // at 4.000).
+  CFixedPoint GetDailySupplyDemand() const { return m_DailySupplyDemand; }
+  CFixedPoint GetDailyFuelDemand() const { return m_DailyFuelDemand; }
+  void SetDailyDemands(CFixedPoint supplies, CFixedPoint fuel)
+  {
+    m_DailySupplyDemand = supplies;
+    m_DailyFuelDemand = fuel;
+  }
+  CFixedPoint GetSupplyThroughput() const { return m_SupplyThroughput; }
+  void SetSupplyThroughput(CFixedPoint throughput) { m_SupplyThroughput = throughput; }
 
   // --- The province's steps in the game state's updates; the provinces' own Parts fill them in ---
   // The night flag, the weather every third global hour and its change flag, and the end of a reveal.
@@ -459,6 +475,9 @@ private:
   int32_t m_Points = 0;
   std::vector<CConvoy*> m_Convoys;
   int32_t m_SupplierProvince = 0;
+  CFixedPoint m_DailySupplyDemand;
+  CFixedPoint m_DailyFuelDemand;
+  CFixedPoint m_SupplyThroughput = CFixedPoint(4);
   int32_t m_SupplyLevel = 0;
   int32_t m_SupplyDistance = 0;
   std::unique_ptr<CUnitBaseProvince> m_AirBase;
@@ -511,6 +530,7 @@ private:
   CFixedPoint m_LatitudeFactor;
   int32_t m_HourOffset = 0;
   CList<CCountryTag> m_Blockaders;
+  CList<CCountryTag> m_CountryTags;
   int32_t m_DevelopmentRatio = 0;
   bool m_Revealed = false;
   CTorDate m_RevealedSince;

@@ -1,0 +1,161 @@
+// The limits of the country's supply and fuel stockpiles, and what a supply convoy should still carry.
+#include "country/country.h"
+
+#include "config/defines.h"
+#include "core/log.h"
+#include "economy/building.h"
+#include "economy/goodspool.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace
+{
+constexpr std::string_view COUNTRY_SOURCE = "country";
+
+// Amounts can exceed the 32-bit range in a large country: they are summed in 64 bits and stored saturated.
+CFixedPoint Saturated(int64_t raw)
+{
+  return CFixedPoint::FromRaw(static_cast<int32_t>(std::clamp<int64_t>(raw, INT32_MIN, INT32_MAX)));
+}
+
+// Two decimals, truncated towards zero: the convoy lines of the supply log.
+CString TwoDecimals(CFixedPoint value)
+{
+  const int64_t raw = value.GetRaw();
+  const int64_t hundredths = raw / 10;
+  char text[32];
+  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
+                static_cast<long long>(magnitude % 100));
+  return CString(text);
+}
+
+CFixedPoint EconomyDefine(EEconomyDefine slot)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetEconomy(slot) : CFixedPoint();
+}
+
+// The summed throughput of the area's provinces; none for the null area.
+int64_t SumSupplyThroughput(const COwnerArea* area)
+{
+  int64_t sum = 0;
+  if (area != nullptr)
+    for (const CProvince* province : area->GetProvinces())
+      sum += province->GetSupplyThroughput().GetRaw();
+  return sum;
+}
+} // namespace
+
+CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
+{
+  if (goods != GOODS_SUPPLIES && goods != GOODS_FUEL)
+    return CFixedPoint();
+  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  int64_t sum = 0;
+  for (const CUnit* unit : m_Units)
+  {
+    sum += (goods == GOODS_FUEL ? unit->GetFuelConsumption() : unit->GetSupplyConsumption()).GetRaw();
+    if (log)
+      KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
+          << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
+          << Saturated(sum).ToScriptText() << std::endl;
+  }
+  const CFixedPoint usage = EconomyDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
+  const CFixedPoint modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_MINIMUM_STOCKPILE);
+  if (log)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
+        << "Supply/fuel summary: " << goods << " " << Saturated(sum).ToScriptText() << " " << usage.ToScriptText()
+        << " " << modifier.ToScriptText() << std::endl;
+  const int64_t used = sum * usage.GetRaw() / 1000;
+  return Saturated(used * (1000 + int64_t{modifier.GetRaw()}) / 1000);
+}
+
+CFixedPoint CCountry::GetMaxStockpile(int32_t goods) const
+{
+  if (goods != GOODS_SUPPLIES && goods != GOODS_FUEL)
+    return CFixedPoint::FromRaw(-1000);
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  int64_t total = 0;
+  for (const int32_t id : m_ControlledProvinces)
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (province == nullptr)
+      continue;
+    for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
+      if (building != nullptr && building->IsBuilt() && building->GetBuilding() != nullptr &&
+          building->GetBuilding()->GetKey() == "infra")
+        total += building->GetCurrent().GetRaw();
+    if (goods == GOODS_SUPPLIES)
+      total += 50;
+  }
+  const CFixedPoint factor = EconomyDefine(goods == GOODS_SUPPLIES ? DEFINE_ECONOMY_MAX_STOCK_SUPPLIES_FACTOR
+                                                                   : DEFINE_ECONOMY_MAX_STOCK_FUEL_FACTOR);
+  return std::max(Saturated(total * factor.GetRaw() / 1000), GetMinStockpile(goods));
+}
+
+void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedPoint& supplies,
+                                              CFixedPoint& fuel) const
+{
+  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  auto line = [log](int sourceLine, const char* text, const CString& value)
+  {
+    if (log)
+      KLOG_AT(COUNTRY_SOURCE, sourceLine, LOG_SUPPLY_FUEL) << text << value << std::endl;
+  };
+  auto amounts = [&line, &supplies, &fuel](int sourceLine)
+  {
+    line(sourceLine, "CalcWantedSupplyConvoyCapacity Supplies ", TwoDecimals(supplies));
+    line(sourceLine, "CalcWantedSupplyConvoyCapacity Fuel ", TwoDecimals(fuel));
+  };
+
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  line(__LINE__, "**CalcWantedSupplyConvoyCapacity ", province.GetName());
+  // A province without a supplier (or with one outside the table) has nothing to be shipped to it.
+  const int32_t mainId = province.GetSupplierProvince();
+  const CProvince* main = mainId > 0 ? state.GetProvince(mainId) : nullptr;
+  if (main == nullptr)
+  {
+    supplies = CFixedPoint();
+    fuel = CFixedPoint();
+    return;
+  }
+  const CDefines* defines = GetDefines();
+  const int64_t days =
+      defines != nullptr ? defines->GetMilitary(DEFINE_MILITARY_SUPPLYPOOL_DAYS).GetRaw() / 1000 : int64_t{0};
+  supplies = Saturated(int64_t{main->GetDailySupplyDemand().GetRaw()} * days -
+                       main->GetPool().Get(GOODS_SUPPLIES).GetRaw());
+  fuel = Saturated(int64_t{main->GetDailyFuelDemand().GetRaw()} * days - main->GetPool().Get(GOODS_FUEL).GetRaw());
+  line(__LINE__, "CalcWantedSupplyConvoyCapacity MainSupplyProv ", main->GetName());
+  line(__LINE__, "CalcWantedSupplyConvoyCapacity days ", CString(std::to_string(days).c_str()));
+  amounts(__LINE__);
+  if (main == &province)
+    return;
+
+  const COwnerArea* area = province.GetOwnerArea();
+  const int64_t end = SumSupplyThroughput(area);
+  line(__LINE__, "**CalcWantedSupplyConvoyCapacity endarea ", TwoDecimals(Saturated(end)));
+  if (area == GetCapitalArea())
+  {
+    supplies = Saturated(end);
+    fuel = Saturated(end);
+  }
+  else
+  {
+    const int64_t start = SumSupplyThroughput(main->GetOwnerArea());
+    line(__LINE__, "**CalcWantedSupplyConvoyCapacity startarea ", TwoDecimals(Saturated(start)));
+    supplies = Saturated(std::min(end, main->GetDailySupplyDemand().GetRaw() - start));
+    fuel = Saturated(std::min(end, main->GetDailyFuelDemand().GetRaw() - start));
+  }
+  line(__LINE__, "**CalcWantedSupplyConvoyCapacity done ", province.GetName());
+  amounts(__LINE__);
+}
