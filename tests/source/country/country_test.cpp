@@ -20,6 +20,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/player.h"
+#include "support/countryteardown.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -425,10 +426,7 @@ protected:
   }
   void TearDown() override
   {
-    // The countries delete their units, deployments and production queues.
-    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
-      Country(index).Reset();
-    CCurrentGameState::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CBuildingDataBase::GetInstance()->Clear();
     ResetIdCounters();

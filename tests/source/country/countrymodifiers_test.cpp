@@ -13,6 +13,7 @@
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "support/countryteardown.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -99,9 +100,7 @@ protected:
 
   void TearDown() override
   {
-    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
-      Country(index).Reset();
-    CCurrentGameState::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
     CPoliticsDataBase::DestroyInstance();

@@ -8,6 +8,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "support/countryteardown.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
 
@@ -81,9 +82,7 @@ protected:
 
   void TearDown() override
   {
-    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
-      Country(index).Reset();
-    CCurrentGameState::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
     CCountryDataBase::DestroyInstance();

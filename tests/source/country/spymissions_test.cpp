@@ -5,6 +5,7 @@
 #include "espionage/spypresence.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "support/countryteardown.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,7 @@ protected:
   {
     CSpyPresence::SetEffects(nullptr);
     CSpyCardDatabase::DestroyInstance();
-    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
-      Country(index).Reset();
-    CCurrentGameState::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
   }

@@ -10,6 +10,7 @@
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "support/countryteardown.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
@@ -73,9 +74,7 @@ protected:
     for (const std::unique_ptr<CUnit>& unit : m_Units)
       Country(AAA).RemoveUnit(unit.get());
     m_Units.clear();
-    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
-      Country(index).Reset();
-    CCurrentGameState::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
     CCountryDataBase::DestroyInstance();
