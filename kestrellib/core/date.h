@@ -63,6 +63,11 @@ public:
   int32_t GetTotalHours() const;
 
   void AddDays(int32_t days);
+  // The same day that many months later (earlier when negative), moved back to the month's last day when the
+  // month is shorter; the hour stays.
+  void AddMonths(int32_t months);
+  // The number of days of the date's month.
+  int32_t GetDaysInMonth() const;
   // Each keeps the fields it does not set; see the .cpp for dates before year 0.
   void SetYear(int32_t year);
   // From 0; below 0 means January, 12 and above carry into the following years.

@@ -9,6 +9,8 @@
 #include "country/countrytag.h"
 #include "script/persistent.h"
 
+#include <array>
+
 class COwnerArea;
 class CTheatre;
 
@@ -39,6 +41,9 @@ public:
   int32_t GetRecalculationCount() const { return m_RecalculationCount; }
   bool IsRecalculated() const { return m_Recalculated; }
   void SetRecalculated(bool recalculated) { m_Recalculated = recalculated; }
+  // The strategy's two state flags; while either is set the daily valuation waits.
+  bool GetStateFlag(int32_t index) const { return m_StateFlags[static_cast<size_t>(index)]; }
+  void SetStateFlag(int32_t index, bool set) { m_StateFlags[static_cast<size_t>(index)] = set; }
 
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
@@ -46,6 +51,7 @@ public:
 
 private:
   CCountryTag m_Tag;
+  std::array<bool, 2> m_StateFlags{};
   CList<CTheatre*> m_Theatres;
   CTorDate m_LastRecalculation;
   int32_t m_RecalculationCount = 0;

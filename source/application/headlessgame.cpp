@@ -226,6 +226,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   }
   for (const CCountry* country : state.GetCountries())
     CProvince::UpdateBlockadesOf(country->GetCountryTag());
+  for (CCountry* country : state.GetCountries())
+    country->CheckCapital();
   const int32_t kind = m_Session->GetKind();
   state.SetMultiplayer(kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT);
   state.SetGameStarted(true);

@@ -795,6 +795,10 @@ void CCountry::Reset()
   m_Nukes = CFixedPoint();
   m_Neutrality = START_NEUTRALITY;
   m_NextAlignmentDrift = CTorDate();
+  m_StockTargets.fill(CFixedPoint());
+  m_ManpowerInUnits = CFixedPoint();
+  m_AutoBalanceBudget = false;
+  m_InfrastructureWorked.RemoveAll();
   m_HistoricalFriends.RemoveAll();
   m_Automation.fill(true);
   m_Flags.Clear();

@@ -86,6 +86,12 @@ public:
   void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
   bool HasMilitaryAccess() const { return m_MilitaryAccess; }
   void SetMilitaryAccess(bool access) { m_MilitaryAccess = access; }
+  // The target is being influenced by the relation's country.
+  bool IsBeingInfluenced() const { return m_BeingInfluenced; }
+  void SetBeingInfluenced(bool influenced) { m_BeingInfluenced = influenced; }
+  // Ends the relation's expired agreements; the agreements come with diplomacy. Counts its calls.
+  void DailyCheck() { ++m_DailyChecks; }
+  int32_t GetDailyCheckCount() const { return m_DailyChecks; }
 
   // --- Relation value, threat, alliance, war, claims, diplomats and occupation ---
   static constexpr CFixedPoint MAX_VALUE = CFixedPoint(200);
@@ -155,6 +161,8 @@ public:
 
 private:
   CCountryTag m_Target;
+  bool m_BeingInfluenced = false;
+  int32_t m_DailyChecks = 0;
   bool m_War = false;
   bool m_FightingTogether = false;
   bool m_MilitaryAccess = false;
@@ -601,8 +609,6 @@ public:
   void HourlyUnitUpdate() {}
   void ResetDailyGoodsPools() {}
   void ResetDailyTradePools() {}
-  void DailyPreUpdate() {}
-  void DailyUpdate() {}
   void UpdateAvailableBudget() {}
   // The blockaded-port share and the infrastructure lists.
   void MonthlyUpdate();
@@ -923,6 +929,8 @@ public:
   void AddPossibleMinister(CMinister* minister);
   // The ministers the country's history defines; owned.
   const std::vector<std::unique_ptr<CMinister>>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
+  // Appends a minister of the country's history; it becomes appointable on its start date.
+  void AddHistoricalMinister(std::unique_ptr<CMinister> minister) { m_HistoricalMinisters.push_back(std::move(minister)); }
 
 private:
   static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
@@ -1270,6 +1278,91 @@ public:
   // mission is not the placed-card one), then the update of the country's own record unless it hunts at home.
   void UpdateSpyMissions();
   // --- end of the stockpiles and the daily spy step ---
+
+  // --- World-market purchases and technology grants of the daily update (worldmarketpurchases.cpp) ---
+public:
+  // The wanted stock of a goods kind; 0 means the minimum stockpile. Not saved: nothing sets it yet.
+  CFixedPoint GetStockTarget(int32_t goods) const { return m_StockTargets[static_cast<size_t>(goods)]; }
+  void SetStockTarget(int32_t goods, CFixedPoint target) { m_StockTargets[static_cast<size_t>(goods)] = target; }
+  // What the economies of the controlled provinces offer of the goods template, summed.
+  CFixedPoint GetLocalSupply(int32_t templateIndex) const;
+  // Buys supplies (0) or fuel (1) for the stockpile, from the provinces first at the local price; the cost
+  // is booked in the national stockpile, to be paid through the next day's fixed expenses.
+  void BuyStockOnWorldMarket(int32_t goods);
+  // Takes back every technology share that is no longer valid (a share lasts until the next day).
+  void RevokeInvalidTechnologyGrants();
+
+private:
+  std::array<CFixedPoint, GOODS_COUNT> m_StockTargets{};
+  // --- end of the world-market purchases ---
+
+  // --- The daily update: the first pass's preparation, the second pass's update (dailyupdate.cpp) ---
+public:
+  // The first pass of the day: capital, sub-unit counts, manpower, neutrality, modifiers, market demand.
+  void PrepareDay();
+  // The second pass of the day, after the knowledge refresh of every country.
+  void DailyUpdate();
+  // A capital that the country no longer controls moves to the best owned province: people of fighting age,
+  // cores a hundredfold, whole tens of production; unchanged when none scores.
+  void CheckCapital();
+  // Every country influenced by this one costs the day's upkeep; when the influence points run out, the
+  // influence on that country ends.
+  void PayInfluenceUpkeep();
+  CFixedPoint GetManpowerInUnits() const { return m_ManpowerInUnits; }
+  bool IsBudgetAutoBalanced() const { return m_AutoBalanceBudget; }
+  void SetBudgetAutoBalanced(bool on) { m_AutoBalanceBudget = on; }
+  // Provinces whose worked buildings take a daily step; the infrastructure spending fills it.
+  CList<int32_t>& GetInfrastructureWorked() { return m_InfrastructureWorked; }
+
+  // Stand-ins of the country model's operations the daily steps call, until their subsystems come.
+  void RecountSubUnits() {}
+  void SpreadMarketDemand() {}
+  // The day's money through the budget sliders: each slider's share of its own need or of the available
+  // budget, rounded down to thousandths.
+  CFixedPoint GetSliderExpenses() const;
+  void AutoBalanceBudget() {}
+  void AddNationalUnity(CFixedPoint amount);
+  // Upkeep and the goods templates' values of the day back to 0.
+  void ResetDailyCounters();
+  void ProgressResearch() {}
+  void MaintainConvoys(int32_t mode) {}
+  // Today's supply and money balances widen the two balance windows.
+  void RecordDailyBalances();
+  void RecalcManpowerInUnits() {}
+  void RecalcExtraManpower() {}
+  // The people of the controlled provinces, at least 0.
+  void RecalcTotalPopulation();
+
+  // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
+  void ChangeNeutrality(CFixedPoint change, bool recordHistory);
+  void UpdateIncome();
+  CFixedPoint GetDailyDissentChange() const;
+  void UpdateTriggeredModifiers();
+  CFixedPoint CalcNationalUnityChange() const;
+  void ReturnExpeditionaryForce(CUnit& unit);
+  void ManageSupplyConvoys();
+  void UpdateMission();
+  void HoldElection(bool playerCountry);
+  bool IsSurrendered() const;
+  void Surrender();
+  void LeaveFaction(bool recordHistory);
+  void EndInfluence(const CCountryTag& target);
+  // Step 49: the production sliders by the AI or the stock sliders by their script.
+  void BalanceSlidersOfTheDay(const CPlayer* player);
+
+private:
+  void UpdateDatedPortraits(const CTorDate& today);
+  // Capacity and paths of the convoys; those without purpose, route or port go back to the pools.
+  void UpdateConvoysOfTheDay();
+  // Adds the controlled provinces' supply demand to the needs.
+  void EstimateSupplyNeeds(bool log);
+  // An exiled government's supplies and fuel go to its host.
+  void HandExileStockToHost();
+
+  CFixedPoint m_ManpowerInUnits;
+  bool m_AutoBalanceBudget = false;
+  CList<int32_t> m_InfrastructureWorked;
+  // --- end of the daily update ---
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

@@ -21,12 +21,6 @@ namespace
 {
 constexpr std::string_view COUNTRY_SOURCE = "country";
 
-// Amounts can exceed the 32-bit range in a large country: they are summed in 64 bits and stored saturated.
-CFixedPoint Saturated(int64_t raw)
-{
-  return CFixedPoint::FromRaw(static_cast<int32_t>(std::clamp<int64_t>(raw, INT32_MIN, INT32_MAX)));
-}
-
 // Two decimals, truncated towards zero: the convoy lines of the supply log.
 CString TwoDecimals(CFixedPoint value)
 {
@@ -68,16 +62,16 @@ CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
     if (log)
       KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
           << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
-          << Saturated(sum).ToScriptText() << std::endl;
+          << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
   }
   const CFixedPoint usage = EconomyDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
   const CFixedPoint modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_MINIMUM_STOCKPILE);
   if (log)
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
-        << "Supply/fuel summary: " << goods << " " << Saturated(sum).ToScriptText() << " " << usage.ToScriptText()
+        << "Supply/fuel summary: " << goods << " " << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << " " << usage.ToScriptText()
         << " " << modifier.ToScriptText() << std::endl;
   const int64_t used = sum * usage.GetRaw() / 1000;
-  return Saturated(used * (1000 + int64_t{modifier.GetRaw()}) / 1000);
+  return CFixedPoint::FromSaturatedRaw(used * (1000 + int64_t{modifier.GetRaw()}) / 1000);
 }
 
 CFixedPoint CCountry::GetMaxStockpile(int32_t goods) const
@@ -100,7 +94,7 @@ CFixedPoint CCountry::GetMaxStockpile(int32_t goods) const
   }
   const CFixedPoint factor = EconomyDefine(goods == GOODS_SUPPLIES ? DEFINE_ECONOMY_MAX_STOCK_SUPPLIES_FACTOR
                                                                    : DEFINE_ECONOMY_MAX_STOCK_FUEL_FACTOR);
-  return std::max(Saturated(total * factor.GetRaw() / 1000), GetMinStockpile(goods));
+  return std::max(CFixedPoint::FromSaturatedRaw(total * factor.GetRaw() / 1000), GetMinStockpile(goods));
 }
 
 void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedPoint& supplies,
@@ -132,9 +126,9 @@ void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedP
   const CDefines* defines = GetDefines();
   const int64_t days =
       defines != nullptr ? defines->GetMilitary(DEFINE_MILITARY_SUPPLYPOOL_DAYS).GetRaw() / 1000 : int64_t{0};
-  supplies = Saturated(int64_t{main->GetDailySupplyDemand().GetRaw()} * days -
+  supplies = CFixedPoint::FromSaturatedRaw(int64_t{main->GetDailySupplyDemand().GetRaw()} * days -
                        main->GetPool().Get(GOODS_SUPPLIES).GetRaw());
-  fuel = Saturated(int64_t{main->GetDailyFuelDemand().GetRaw()} * days - main->GetPool().Get(GOODS_FUEL).GetRaw());
+  fuel = CFixedPoint::FromSaturatedRaw(int64_t{main->GetDailyFuelDemand().GetRaw()} * days - main->GetPool().Get(GOODS_FUEL).GetRaw());
   line(__LINE__, "CalcWantedSupplyConvoyCapacity MainSupplyProv ", main->GetName());
   line(__LINE__, "CalcWantedSupplyConvoyCapacity days ", CString(std::to_string(days).c_str()));
   amounts(__LINE__);
@@ -143,18 +137,18 @@ void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedP
 
   const COwnerArea* area = province.GetOwnerArea();
   const int64_t end = SumSupplyThroughput(area);
-  line(__LINE__, "**CalcWantedSupplyConvoyCapacity endarea ", TwoDecimals(Saturated(end)));
+  line(__LINE__, "**CalcWantedSupplyConvoyCapacity endarea ", TwoDecimals(CFixedPoint::FromSaturatedRaw(end)));
   if (area == GetCapitalArea())
   {
-    supplies = Saturated(end);
-    fuel = Saturated(end);
+    supplies = CFixedPoint::FromSaturatedRaw(end);
+    fuel = CFixedPoint::FromSaturatedRaw(end);
   }
   else
   {
     const int64_t start = SumSupplyThroughput(main->GetOwnerArea());
-    line(__LINE__, "**CalcWantedSupplyConvoyCapacity startarea ", TwoDecimals(Saturated(start)));
-    supplies = Saturated(std::min(end, main->GetDailySupplyDemand().GetRaw() - start));
-    fuel = Saturated(std::min(end, main->GetDailyFuelDemand().GetRaw() - start));
+    line(__LINE__, "**CalcWantedSupplyConvoyCapacity startarea ", TwoDecimals(CFixedPoint::FromSaturatedRaw(start)));
+    supplies = CFixedPoint::FromSaturatedRaw(std::min(end, main->GetDailySupplyDemand().GetRaw() - start));
+    fuel = CFixedPoint::FromSaturatedRaw(std::min(end, main->GetDailyFuelDemand().GetRaw() - start));
   }
   line(__LINE__, "**CalcWantedSupplyConvoyCapacity done ", province.GetName());
   amounts(__LINE__);

@@ -8,6 +8,12 @@
 
 #include <functional>
 
+class CCountry;
+
+// Whether a share of a technology category still holds: never beyond the day it was made, so the sharing
+// country's next daily update takes it back.
+inline bool IsTechnologyShareValid(int32_t category, const CCountry& sharer, const CCountry& receiver) { return false; }
+
 // Answers the availability of every stand-in action; an empty function makes every one unavailable.
 void SetDiplomaticActionAvailability(std::function<int32_t(const CDiplomaticAction&)> availability);
 

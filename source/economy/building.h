@@ -129,6 +129,8 @@ public:
   void Clear() { SetLevels(CFixedPoint(), CFixedPoint()); }
   // A level has been built.
   bool IsBuilt() const { return m_Max > CFixedPoint(); }
+  // The building's daily work; the buildings that are worked on come with the infrastructure spending.
+  void DailyUpdate() {}
 
   void WriteMembers(ScriptWriter& writer) const override;
   // The elements of the block: the current level, then the built level; anything more is reported.

@@ -37,6 +37,18 @@ public:
   void SetCarriesGoods(int32_t goods, bool carries) { m_Goods[static_cast<size_t>(goods)] = carries; }
 
   // What a country's block carries; the ship count is not touched by reading (the country does it).
+  // The convoy's daily upkeep of its route and capacity; the convoy model fills them in.
+  bool IsDissolving() const { return m_Dissolving; }
+  void SetDissolving(bool dissolving) { m_Dissolving = dissolving; }
+  bool NeedsCapacityUpdate() const { return false; }
+  void UpdateCapacity() {}
+  bool IsRouteBlocked() const { return m_RouteBlocked; }
+  void SetRouteBlocked(bool blocked) { m_RouteBlocked = blocked; }
+  void RecalculatePath() {}
+  // A supply convoy carries to its end port; a resource convoy brings home from its start port.
+  bool IsSupplyConvoy() const { return m_Supply; }
+  void SetSupplyConvoy(bool supply) { m_Supply = supply; }
+
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
@@ -48,5 +60,8 @@ private:
   int32_t m_End = 0;
   int32_t m_Transports = 0;
   int32_t m_Escorts = 0;
+  bool m_Dissolving = false;
+  bool m_RouteBlocked = false;
+  bool m_Supply = false;
   std::array<bool, GOODS_COUNT> m_Goods{};
 };

@@ -5,6 +5,8 @@
 #include "core/fixedpoint.h"
 #include "country/countrytag.h"
 
+#include <array>
+
 class CCountryGDP
 {
 public:
@@ -28,8 +30,20 @@ public:
   // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income.
   void RestoreDefaults();
 
+  // The day's tax income and fixed expenses; the income step computes them.
+  CFixedPoint GetTaxIncome() const { return m_TaxIncome; }
+  void SetTaxIncome(CFixedPoint income) { m_TaxIncome = income; }
+  CFixedPoint GetGDP() const { return m_FixedExpenses; }
+  void SetGDP(CFixedPoint expenses) { m_FixedExpenses = expenses; }
+  // Whether the stockpile's money was positive after the day's booking.
+  bool IsMoneyPositive() const { return m_MoneyPositive[0]; }
+  void SetMoneyFlags(bool positive) { m_MoneyPositive = {positive, positive}; }
+
 private:
   CCountryTag m_Owner;
   CFixedPoint m_TaxRates[SECTOR_COUNT];
   CFixedPoint m_ExtraIncome;
+  CFixedPoint m_TaxIncome;
+  CFixedPoint m_FixedExpenses;
+  std::array<bool, 2> m_MoneyPositive{};
 };

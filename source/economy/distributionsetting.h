@@ -45,6 +45,15 @@ public:
   int32_t GetSecondSetting() const { return m_SecondSetting; }
   void SetSecondSetting(int32_t setting) { m_SecondSetting = setting; }
 
+  // The slider's own daily need (a budget amount), when its kind has one; none until the economy's slider
+  // kinds come.
+  bool HasOwnNeed() const { return false; }
+  CFixedPoint64 GetOwnNeed() const { return CFixedPoint64(); }
+  // Spends the slider's share of the day's amount on its purpose; the economy's slider kinds do the spending.
+  void ApplyDay(CFixedPoint64 amount) { m_DayAmount = amount; }
+  // The amount the last day handed to the slider.
+  CFixedPoint64 GetDayAmount() const { return m_DayAmount; }
+
 private:
   EKind m_Kind;
   CCountryTag m_Owner;
@@ -53,4 +62,5 @@ private:
   bool m_SecondFlag = false;
   int32_t m_FirstSetting = 0;
   int32_t m_SecondSetting = 0;
+  CFixedPoint64 m_DayAmount;
 };

@@ -4,6 +4,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -30,6 +31,15 @@ constexpr SGoodsKey GOODS_KEYS[] = {
 };
 static_assert(std::size(GOODS_KEYS) == GOODS_COUNT);
 } // namespace
+
+void CGoodsPool::Clamp(CFixedPoint limit)
+{
+  for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+  {
+    CFixedPoint& value = m_Values[static_cast<size_t>(goods)];
+    value = std::clamp(value, goods == GOODS_MONEY ? -limit : CFixedPoint(), limit);
+  }
+}
 
 bool CGoodsPool::HasResources() const
 {

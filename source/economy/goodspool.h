@@ -48,6 +48,8 @@ public:
   CFixedPoint Get(int32_t goods) const { return m_Values[static_cast<size_t>(goods)]; }
   void Set(int32_t goods, CFixedPoint value) { m_Values[static_cast<size_t>(goods)] = value; }
   void SetAllToMinimum() { m_Values.fill(GOODS_MINIMUM); }
+  // Money within plus or minus the limit, every other goods within 0 and the limit.
+  void Clamp(CFixedPoint limit);
   // A good other than supplies and fuel differs from the minimum.
   bool HasResources() const;
   // Any good is not 0: what a province writes a pool for.

@@ -58,6 +58,13 @@ void CProvinceEconomy::Reset()
   m_DevelopmentIndex.Reset(GetDefaultDVI());
   m_EconomyBuilding.reset();
   m_SpecialBuilding.reset();
+  m_MarketOffers.clear();
+}
+
+CFixedPoint CProvinceEconomy::GetMarketOffer(int32_t templateIndex) const
+{
+  const auto found = m_MarketOffers.find(templateIndex);
+  return found != m_MarketOffers.end() ? found->second : CFixedPoint();
 }
 
 void CProvinceEconomy::WriteMembers(ScriptWriter& writer) const

@@ -8,6 +8,7 @@
 #include "script/persistent.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
   CFixedPoint GetIncome() const { return m_Income; }
   void SetIncome(CFixedPoint income) { m_Income = income; }
   CFixedPoint GetConsumption() const { return m_Consumption; }
+  // What the province's production is worth a day; the economy's passes compute it.
+  CFixedPoint GetProductionValue() const { return m_ProductionValue; }
+  void SetProductionValue(CFixedPoint value) { m_ProductionValue = value; }
   void SetConsumption(CFixedPoint consumption) { m_Consumption = consumption; }
   // Services, consumption and income together: what the province is worth beside the others.
   CFixedPoint GetOutputValue() const { return m_Services + m_Consumption + m_Income; }
@@ -125,6 +129,10 @@ public:
   void SecondTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
   // One entry per goods template: what the world market leaves the province's country of each.
   void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance) {}
+  // What the province offers its country of a goods template today; set by the economy's passes (tests
+  // until they run), 0 for a template it does not offer.
+  CFixedPoint GetMarketOffer(int32_t templateIndex) const;
+  void SetMarketOffer(int32_t templateIndex, CFixedPoint amount) { m_MarketOffers[templateIndex] = amount; }
 
   // "development_index", "province", "free_workers", "old_rgo_workers", then "services", "consumption",
   // "income" and "service_workers" where they are above 0. The buildings are not saved yet.
@@ -137,10 +145,12 @@ private:
   CDevelopmentIndex m_DevelopmentIndex;
   CFixedPoint m_Services;
   CFixedPoint m_Consumption;
+  CFixedPoint m_ProductionValue;
   CFixedPoint m_Income;
   int32_t m_ServiceWorkers = 0;
   int32_t m_OldRGOWorkers = -1;
   int32_t m_FreeWorkers = 0;
   int32_t m_Province;
   bool m_DVIExcluded = false;
+  std::map<int32_t, CFixedPoint> m_MarketOffers;
 };

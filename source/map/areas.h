@@ -90,6 +90,9 @@ public:
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
+  // A counter per country, by tag index; the daily update restarts the country's own at 0.
+  int32_t GetCountryCounter(const CCountryTag& tag) const;
+  void SetCountryCounter(const CCountryTag& tag, int32_t value) { m_CountryCounters[tag.GetIndex()] = value; }
 
   // The best port's id; 0 without a port.
   int32_t GetMainPortId() const;
@@ -152,6 +155,7 @@ private:
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
+  std::map<int32_t, int32_t> m_CountryCounters;
   std::vector<CConvoy*> m_OutgoingConvoys;
   std::vector<CConvoy*> m_IncomingConvoys;
   CList<CProvince*> m_Provinces;

@@ -41,6 +41,10 @@ public:
   int32_t GetICBMs() const { return m_ICBMs; }
   void AddICBMs(int32_t count) { m_ICBMs += count; }
 
+  // The weekly step of the nuclear forces; nuclear warfare fills it in. Counts its calls.
+  void Refresh() { ++m_Refreshes; }
+  int32_t GetRefreshCount() const { return m_Refreshes; }
+
   // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }.
   void WriteHistory(ScriptWriter& writer) const;
   // One member of the block; what is not an entry is reported and skipped.
@@ -50,5 +54,6 @@ private:
   CCountryTag m_Owner;
   std::vector<SHistoryEntry> m_History;
   CFixedPoint m_SiloStrength;
+  int32_t m_Refreshes = 0;
   int32_t m_ICBMs = 0;
 };

@@ -5,6 +5,8 @@
 #include "core/fixedpoint.h"
 #include "script/persistent.h"
 
+class CCountry;
+
 class CAlignment : public CPersistent
 {
 public:
@@ -17,6 +19,10 @@ public:
   }
   // The centre, between all poles.
   void Reset() { SetPosition(CFixedPoint(), CFixedPoint()); }
+  // The periodic drift toward the poles of the country's politics; it comes with the factions. Counts its
+  // calls.
+  void Drift(const CCountry& country) { ++m_Drifts; }
+  int32_t GetDriftCount() const { return m_Drifts; }
 
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -24,4 +30,5 @@ public:
 private:
   CFixedPoint m_X;
   CFixedPoint m_Y;
+  int32_t m_Drifts = 0;
 };

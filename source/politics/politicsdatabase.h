@@ -5,6 +5,7 @@
 // added by hand.
 #pragma once
 
+#include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/string.h"
 #include "modifier/modifier.h"
@@ -37,12 +38,17 @@ public:
   using Condition = std::function<bool(const CCountry&)>;
   bool IsConditionMet(const CCountry& country) const { return !m_Condition || m_Condition(country); }
   void SetCondition(Condition condition) { m_Condition = std::move(condition); }
+  // A government's elections: whether it holds them and every how many months.
+  bool AllowsElections() const { return m_ElectionTermMonths > 0; }
+  int32_t GetElectionTermMonths() const { return m_ElectionTermMonths; }
+  void SetElectionTermMonths(int32_t months) { m_ElectionTermMonths = months; }
 
 private:
   CString m_Key;
   int32_t m_Token = 0;
   CModifier m_Modifier;
   Condition m_Condition;
+  int32_t m_ElectionTermMonths = 0;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.
@@ -153,6 +159,18 @@ public:
     return found != m_Personalities.end() ? found->second : nullptr;
   }
   void SetPersonality(int32_t position, const CMinisterType* type) { m_Personalities[position] = type; }
+  // The day the minister may first be appointed.
+  const CTorDate& GetStartDate() const { return m_StartDate; }
+  void SetStartDate(const CTorDate& date) { m_StartDate = date; }
+  // The portrait in use, and the one read from the minister file (setting that one sets both).
+  const CString& GetPictureName() const { return m_PictureName; }
+  void SetPictureName(const CString& name) { m_PictureName = name; }
+  const CString& GetBasePictureName() const { return m_BasePictureName; }
+  void SetBasePictureName(const CString& name)
+  {
+    m_BasePictureName = name;
+    m_PictureName = name;
+  }
 
   // "name"; the id is the block's key.
   void WriteMembers(ScriptWriter& writer) const override;
@@ -160,4 +178,7 @@ public:
 
 private:
   std::map<int32_t, const CMinisterType*> m_Personalities;
+  CTorDate m_StartDate;
+  CString m_PictureName;
+  CString m_BasePictureName;
 };

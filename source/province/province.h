@@ -270,6 +270,19 @@ public:
   }
   CFixedPoint GetSupplyThroughput() const { return m_SupplyThroughput; }
   void SetSupplyThroughput(CFixedPoint throughput) { m_SupplyThroughput = throughput; }
+  // Units stand here, or a port without throughput of its own waits for convoys.
+  bool HasSupplyDemand() const
+  {
+    return !m_Units.IsEmpty() || (HasPort() && GetNavalBaseLevel() > CFixedPoint() && m_SupplyThroughput == CFixedPoint());
+  }
+  // How many supply demands the province holds, and what each uses a day; the supply model keeps them.
+  int32_t GetSupplyDemandCount() const { return m_SupplyDemandCount; }
+  void SetSupplyDemandCount(int32_t count) { m_SupplyDemandCount = count; }
+  CFixedPoint GetSupplyUseFactor() const { return m_SupplyUseFactor; }
+  void SetSupplyUseFactor(CFixedPoint factor) { m_SupplyUseFactor = factor; }
+  // The most supplies a day may flow through the province; no limit until the supply model sets one.
+  CFixedPoint GetSupplyLimit() const { return m_SupplyLimit; }
+  void SetSupplyLimit(CFixedPoint limit) { m_SupplyLimit = limit; }
 
   // --- The province's steps in the game state's updates; the provinces' own Parts fill them in ---
   // The night flag, the weather every third global hour and its change flag, and the end of a reveal.
@@ -341,6 +354,7 @@ public:
   void ClearRevealed() { m_Revealed = false; }
   CFixedPoint GetBaseRevoltRisk() const { return m_RevoltRisk; }
   CFixedPoint GetManpower() const { return m_Manpower; }
+  void SetManpower(CFixedPoint manpower) { m_Manpower = manpower; }
   // The same for every province: what a script effect's manpower change is scaled by in its description.
   static CFixedPoint GetManpowerMultiplier() { return CFixedPoint::One(); }
   // The rebels of the revolt; the texts are not kept.
@@ -478,6 +492,9 @@ private:
   CFixedPoint m_DailySupplyDemand;
   CFixedPoint m_DailyFuelDemand;
   CFixedPoint m_SupplyThroughput = CFixedPoint(4);
+  int32_t m_SupplyDemandCount = 0;
+  CFixedPoint m_SupplyUseFactor;
+  CFixedPoint m_SupplyLimit = CFixedPoint::FromRaw(INT32_MAX);
   int32_t m_SupplyLevel = 0;
   int32_t m_SupplyDistance = 0;
   std::unique_ptr<CUnitBaseProvince> m_AirBase;

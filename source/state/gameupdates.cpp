@@ -286,8 +286,8 @@ void CGameState::DailyUpdate()
     country->ResetDailyTradePools();
     Trace("CCountry::RefreshKnowledge", index);
     country->RefreshKnowledge();
-    Trace("CCountry::DailyPreUpdate", index);
-    country->DailyPreUpdate();
+    Trace("CCountry::PrepareDay", index);
+    country->PrepareDay();
   }
   Trace("CGameState::UpdateConvoyAreas");
   UpdateConvoyAreas();

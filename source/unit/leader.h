@@ -2,6 +2,7 @@
 // skill and experience it was defined with. Its traits and its command come with the unit model.
 #pragma once
 
+#include "core/date.h"
 #include "script/id.h"
 
 #include <cstdint>
@@ -23,6 +24,11 @@ public:
   void SetSkill(int32_t skill) { m_Skill = skill; }
   int32_t GetExperience() const { return m_Experience; }
   void SetExperience(int32_t experience) { m_Experience = experience; }
+  // The day the leader enters service; the unset date for one in service from the start.
+  const CTorDate& GetStartDate() const { return m_StartDate; }
+  void SetStartDate(const CTorDate& date) { m_StartDate = date; }
+  // Applies the leader's history entries dated in the span; leaders have no history entries yet.
+  void ApplyHistoryBetween(const CTorDate& from, const CTorDate& to) {}
   // Rank 0; skill and experience those it was defined with, each where that start value is not negative.
   void RestoreStartValues();
 
@@ -36,4 +42,5 @@ private:
   int32_t m_Experience = 0;
   int32_t m_StartSkill;
   int32_t m_StartExperience;
+  CTorDate m_StartDate;
 };

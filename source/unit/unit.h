@@ -5,6 +5,7 @@
 // the figures are put in by their owners.
 #pragma once
 
+#include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "country/countrytag.h"
@@ -180,7 +181,29 @@ public:
   bool IsDisplaced() const { return m_Displaced; }
   void SetDisplaced(bool displaced);
 
+  // Lent to another country as an expeditionary force, until the date.
+  bool IsExpeditionary() const { return m_Expeditionary; }
+  const CTorDate& GetExpeditionaryDate() const { return m_ExpeditionaryDate; }
+  void SetExpeditionary(bool lent, const CTorDate& until)
+  {
+    m_Expeditionary = lent;
+    m_ExpeditionaryDate = until;
+  }
+  // Waiting for its first placement (air units in a deployment).
+  bool IsWaiting() const { return m_Waiting; }
+  void SetWaiting(bool waiting) { m_Waiting = waiting; }
+  // The unit's daily step and its supply draw; the unit model fills them in. They count their calls.
+  void UpdateDaily() { ++m_DailySteps; }
+  void ConsumeSupplies() { ++m_SupplyDraws; }
+  int32_t GetDailyStepCount() const { return m_DailySteps; }
+  int32_t GetSupplyDrawCount() const { return m_SupplyDraws; }
+
 private:
+  bool m_Expeditionary = false;
+  CTorDate m_ExpeditionaryDate;
+  bool m_Waiting = false;
+  int32_t m_DailySteps = 0;
+  int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::unique_ptr<COrder> m_Order;
   bool m_Displaced = false;

@@ -56,6 +56,13 @@ protected:
     std::ofstream(full, std::ios::binary) << bytes;
   }
 
+  // Copies a file of the sample world in data/ to the same path below the search-path folder.
+  void PutSampleFile(const std::string& path) const
+  {
+    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/" + path, std::ios::binary);
+    Put(path, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+
   // What a file below the write folder holds.
   std::string Written(const std::string& path) const
   {

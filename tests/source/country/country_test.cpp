@@ -1189,6 +1189,25 @@ TEST_F(CountryRecordTest, ASharedCategoryHasOneSharerAndBadPairsAreReported)
     EXPECT_NE(log.Lines()[0].text.find(value), std::string::npos) << value;
 }
 
+TEST_F(CountryRecordTest, EveryTechnologyShareIsTakenBackByTheSharersNextDay)
+{
+  CCountry& first = Country(1);
+  CCountry& second = Country(2);
+  Country(3).ShareTechnology(0, first);
+  Country(3).ShareTechnology(1, second);
+  Country(3).ShareTechnology(1, first);
+  Country(2).ShareTechnology(0, second);
+  ASSERT_EQ(Country(3).GetTechnologiesSharedOut().size(), 3u);
+
+  Country(3).RevokeInvalidTechnologyGrants();
+  EXPECT_TRUE(Country(3).GetTechnologiesSharedOut().empty());
+  EXPECT_TRUE(first.GetTechnologySharers()[0].IsNull());
+  EXPECT_TRUE(first.GetTechnologySharers()[1].IsNull());
+  EXPECT_TRUE(second.GetTechnologySharers()[1].IsNull());
+  EXPECT_EQ(Letters(second.GetTechnologySharers()[0]), "BBB") << "another sharer's share stays until its own day";
+  ASSERT_EQ(Country(2).GetTechnologiesSharedOut().size(), 1u);
+}
+
 TEST_F(CountryRecordTest, AreaKeysAreKeptOnce)
 {
   CCountry& country = Country(1);

@@ -1,0 +1,34 @@
+// Operations of the country that the daily update calls and whose own work has not come yet: each does the
+// least its callers rely on.
+#include "country/country.h"
+
+#include "modifier/modifierdefinition.h"
+
+#include <algorithm>
+
+void CCountry::ChangeNeutrality(CFixedPoint change, bool recordHistory)
+{
+  m_Neutrality = m_Neutrality + change;
+}
+
+void CCountry::UpdateIncome() {}
+
+CFixedPoint CCountry::GetDailyDissentChange() const
+{
+  const int64_t increase = m_GlobalModifier.GetValueFlexible(MODIFIER_DISSENT_INCREASE).GetRaw();
+  const int64_t decrease = m_GlobalModifier.GetValueFlexible(MODIFIER_DISSENT_DECREASE).GetRaw();
+  const int64_t rise = std::max<int64_t>(0, increase * (100000 - m_Dissent.GetRaw()) / 1000);
+  return CFixedPoint::FromSaturatedRaw(rise * 1000 / 100000 - decrease);
+}
+
+void CCountry::UpdateTriggeredModifiers() {}
+CFixedPoint CCountry::CalcNationalUnityChange() const { return CFixedPoint(); }
+void CCountry::ReturnExpeditionaryForce(CUnit& unit) {}
+void CCountry::ManageSupplyConvoys() {}
+void CCountry::UpdateMission() {}
+void CCountry::HoldElection(bool playerCountry) {}
+bool CCountry::IsSurrendered() const { return false; }
+void CCountry::Surrender() {}
+void CCountry::LeaveFaction(bool recordHistory) { LeaveFaction(); }
+void CCountry::EndInfluence(const CCountryTag& target) {}
+void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

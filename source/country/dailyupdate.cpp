@@ -1,0 +1,569 @@
+// The country's two steps of the game day: the preparation of the first pass and the daily update of the
+// second, the capital check that opens the day and the influence upkeep.
+#include "country/country.h"
+
+#include "ai/aistrategy.h"
+#include "config/defines.h"
+#include "core/log.h"
+#include "diplomacy/diplomaticaction.h"
+#include "economy/building.h"
+#include "economy/convoy.h"
+#include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
+#include "economy/economygoods.h"
+#include "economy/goodspool.h"
+#include "economy/population.h"
+#include "economy/provinceeconomy.h"
+#include "economy/worldmarket.h"
+#include "events/onactions.h"
+#include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/convoyshipcount.h"
+#include "nuclear/nuclearforces.h"
+#include "politics/alignment.h"
+#include "politics/faction.h"
+#include "politics/politicsdatabase.h"
+#include "politics/revoltmanager.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "state/player.h"
+#include "unit/deployment.h"
+#include "unit/leader.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr std::string_view COUNTRY_SOURCE = "country";
+
+// The rebels never run short of supplies and fuel.
+constexpr CFixedPoint REBEL_STOCK = CFixedPoint::FromRaw(100000000);
+constexpr CFixedPoint STOCKPILE_LIMIT = CFixedPoint::FromRaw(999999000);
+// A pending diplomatic action lives this long after its date.
+constexpr int32_t PENDING_ACTION_HOURS = 96;
+// The supply and money balance windows close on every fifth day of a month.
+constexpr int32_t BALANCE_WINDOW_DAYS = 5;
+constexpr CFixedPoint WINDOW_MINIMUM_SENTINEL = CFixedPoint::FromRaw(10000000);
+constexpr CFixedPoint WINDOW_MAXIMUM_SENTINEL = CFixedPoint::FromRaw(-10000000);
+// The areas a player may hand to the AI.
+constexpr int32_t PLAYER_AREA_DIPLOMACY = 0;
+constexpr int32_t PLAYER_AREA_PRODUCTION = 1;
+constexpr int32_t PLAYER_AREA_ECONOMY = 6;
+// The country's own automation switches.
+constexpr int32_t AUTOMATION_MAINTAIN_CONVOY = 0;
+constexpr int32_t AUTOMATION_SUPPLY_CONVOY = 1;
+// The buildings whose levels are worked on every day.
+constexpr int32_t WORKED_BUILDING_INDEX = 13;
+
+CFixedPoint Define(EDiplomacyDefine slot)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
+}
+
+// Two decimals of a fixed-point amount, rounded the way the money log always wrote them.
+CString TwoDecimals(CFixedPoint value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value.GetRaw()) / 1000.0);
+  return CString(text);
+}
+
+// Thousandths to the budget's 15-bit fraction.
+CFixedPoint64 ToQ15(CFixedPoint value)
+{
+  return CFixedPoint64::FromRaw((int64_t{value.GetRaw()} << 30) / 32768000);
+}
+
+// The player entry that plays the country; null for a computer country. Every machine holds the same
+// entries, so decisions taken on it agree across the session.
+const CPlayer* FindPlayerOf(const CCurrentGameState& state, const CCountryTag& tag)
+{
+  if (state.IsAIControlled(tag))
+    return nullptr;
+  for (const CPlayer& player : state.GetPlayers())
+    if (player.GetCountry().GetIndex() == tag.GetIndex())
+      return &player;
+  return nullptr;
+}
+
+// Picture names are compared and extended with the date of the day: "_" year, month and day of two digits.
+CString DatedPortraitSuffix(const CTorDate& today)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "_%d%02d%02d", today.GetYear(), today.GetMonthOfYear() + 1,
+                today.GetDayOfMonth() + 1);
+  return CString(text);
+}
+} // namespace
+
+void CCountry::PrepareDay()
+{
+  CheckCapital();
+  RecountSubUnits();
+  RecalcMaxManpower();
+  m_Neutrality = std::clamp(m_Neutrality, CFixedPoint(), CFixedPoint::FromRaw(100000));
+  UpdateModifiers();
+  SpreadMarketDemand();
+  ChangeNeutrality(m_GlobalModifier.GetValueFlexible(MODIFIER_NEUTRALITY_CHANGE), false);
+}
+
+void CCountry::CheckCapital()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CProvince* capital = m_CapitalId != 0 ? state->GetProvince(m_CapitalId) : nullptr;
+  if (capital != nullptr && capital->GetController().GetIndex() == m_Tag.GetIndex())
+    return;
+  if (m_CapitalId == 0 && m_Tag.GetIndex() != 0 && !IsRebels() && !m_OwnedProvinces.IsEmpty())
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_ERROR) << m_Tag.GetTag() << " has NO capital defined." << std::endl;
+  if (m_OwnedProvinces.IsEmpty())
+    return;
+
+  int64_t best = 0;
+  int32_t chosen = 0;
+  for (const int32_t id : m_OwnedProvinces)
+  {
+    const CProvince* province = state->GetProvince(id);
+    if (province == nullptr)
+      continue;
+    int64_t score = province->GetPopulation().CalcManpower() / 100 + 1;
+    if (m_CoreProvinces.Contains(id))
+      score *= 100;
+    const int64_t production = province->GetProvinceEconomy().GetProductionValue().GetRaw();
+    // Whole tens of production multiply; below 10.000 the province cannot serve.
+    if (production > 0)
+      score *= production * 1000 / 10000 / 1000;
+    if (score > best)
+    {
+      best = score;
+      chosen = id;
+    }
+  }
+  if (chosen != 0)
+    SetCapital(chosen, true);
+}
+
+void CCountry::DailyUpdate()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CTorDate today = state->GetCurrentDate();
+  const CString& tag = m_Tag.GetTag();
+  const bool incomeLog = IsLogCategoryEnabled(LOG_INCOME);
+  const bool supplyLog = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  CGoodsPool& stockpile = GetPool();
+  CGoodsPool& needs = GetPool(POOL_NEEDS);
+
+  // 1-5: stock, income and costs.
+  if (IsRebels())
+  {
+    stockpile.Set(GOODS_SUPPLIES, REBEL_STOCK);
+    stockpile.Set(GOODS_FUEL, REBEL_STOCK);
+  }
+  const CFixedPoint income = m_GDP->GetTaxIncome();
+  if (incomeLog)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME) << "daily money for " << tag << ": " << income.ToScriptText()
+                                                  << std::endl;
+  stockpile.Set(GOODS_MONEY, stockpile.Get(GOODS_MONEY) + income);
+  GetPool(POOL_HOME).Set(GOODS_MONEY, income);
+  const CFixedPoint fixedExpenses = m_GDP->GetGDP();
+  const CFixedPoint sliderExpenses = GetSliderExpenses();
+  CFixedPoint costs = -fixedExpenses - sliderExpenses;
+  if (m_SkipNextUpkeep)
+  {
+    m_SkipNextUpkeep = false;
+    costs = CFixedPoint();
+  }
+  stockpile.Set(GOODS_MONEY, stockpile.Get(GOODS_MONEY) + costs);
+  if (incomeLog)
+  {
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME) << " moneysub for " << tag << " " << costs.ToScriptText() << std::endl;
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME) << "dailyupdate substract " << tag << " " << costs.ToScriptText()
+                                                  << " " << TwoDecimals(fixedExpenses) << " "
+                                                  << TwoDecimals(sliderExpenses) << std::endl;
+  }
+  m_GDP->SetMoneyFlags(stockpile.Get(GOODS_MONEY) > CFixedPoint());
+  GetPool(POOL_NATIONAL_STOCKPILE).SetAllToMinimum();
+  UpdateIncome();
+
+  // 6-7: the budget sliders.
+  const CPlayer* player = FindPlayerOf(*state, m_Tag);
+  if (m_SlidersInitialised)
+  {
+    const CFixedPoint balance = m_GDP->GetTaxIncome() + stockpile.Get(GOODS_MONEY) - m_GDP->GetGDP() - GetSliderExpenses();
+    if (player != nullptr && m_AutoBalanceBudget && player->GetAutomation(PLAYER_AREA_ECONOMY) == 0 &&
+        state->GetActiveFlag() && balance < CFixedPoint())
+      AutoBalanceBudget();
+  }
+  else
+  {
+    const int64_t count = static_cast<int64_t>(m_Distribution.size());
+    for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+      slider->SetAmount(CFixedPoint64::FromRaw((int64_t{1} << 30) / (count << 15)));
+    m_SlidersInitialised = true;
+  }
+  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+  {
+    const CFixedPoint base =
+      slider->HasOwnNeed() ? CFixedPoint::FromSaturatedRaw((slider->GetOwnNeed().GetRaw() * 1000 + (1 << 14)) >> 15)
+                           : m_AvailableBudget;
+    slider->ApplyDay(ToQ15(base));
+  }
+
+  // 8: dissent.
+  m_Dissent = std::clamp(m_Dissent + GetDailyDissentChange(), CFixedPoint(), CFixedPoint::FromRaw(100000));
+
+  // 9-13: areas, modifiers, national unity and manpower.
+  for (COwnerArea* area : m_OwnerAreas)
+    area->SetCountryCounter(m_Tag, 0);
+  UpdateTriggeredModifiers();
+  RecalcGlobalModifier();
+  AddNationalUnity(CalcNationalUnityChange());
+  const int64_t missing =
+    std::max<int64_t>(0, int64_t{m_MaxManpower.GetRaw()} - m_Manpower.GetRaw() - m_ManpowerInUnits.GetRaw()) / 10;
+  const int64_t dailyManpower = missing * 1000 / (int64_t{today.GetDaysInMonth()} * 1000);
+  if (dailyManpower >= 1)
+    m_Manpower = CFixedPoint::FromSaturatedRaw(int64_t{m_Manpower.GetRaw()} + dailyManpower);
+
+  // 14-16: leaders, ministers and portraits of the day.
+  CTorDate yesterday = today;
+  yesterday.SetHours(today.GetHours() - 24);
+  CList<CLeader*> arrived;
+  for (CLeader* leader : m_PendingLeaders)
+    if (leader->GetStartDate() == today)
+    {
+      leader->ApplyHistoryBetween(yesterday, today);
+      AddActiveLeader(leader);
+      arrived.Append(leader);
+    }
+  for (CLeader* leader : arrived)
+    m_PendingLeaders.Remove(leader);
+  if (state->GetActiveFlag())
+    for (const std::unique_ptr<CMinister>& minister : m_HistoricalMinisters)
+      if (minister->GetStartDate() == today)
+        m_Ministers.Append(minister.get());
+  UpdateDatedPortraits(today);
+
+  // 17-20: shares, relations, pending actions and counters.
+  RevokeInvalidTechnologyGrants();
+  for (const CCountry* other : state->GetCountries())
+    if (other != nullptr && !other->m_OwnedProvinces.IsEmpty())
+      GetRelation(other->m_Tag).DailyCheck();
+  const bool diplomacyByAI =
+    state->IsAIControlled(m_Tag) || (player != nullptr && player->GetAutomation(PLAYER_AREA_DIPLOMACY) == 1);
+  if (diplomacyByAI)
+  {
+    CList<CDiplomaticAction*> keep;
+    for (CDiplomaticAction* action : m_PendingActions)
+      if (!(action->GetDate().GetHours() + PENDING_ACTION_HOURS < today.GetHours()))
+        keep.Append(action);
+    if (keep.GetSize() != m_PendingActions.GetSize())
+      KeepPendingActions(keep);
+  }
+  ResetDailyCounters();
+
+  // 21-28: units, deployments, convoys and the supply estimate.
+  if (supplyLog)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated before update " << tag << " "
+                                                       << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
+  std::vector<CUnit*> expeditionaryEnded;
+  std::vector<CUnit*> units;
+  for (CUnit* unit : m_Units)
+    units.push_back(unit);
+  for (CUnit* unit : units)
+  {
+    if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
+      expeditionaryEnded.push_back(unit);
+    unit->UpdateDaily();
+  }
+  if (supplyLog)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated 1 " << tag << " "
+                                                       << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
+  for (const std::unique_ptr<CDeployment>& deployment : m_Deployments)
+    if (const auto* unitDeployment = dynamic_cast<const CUnitDeployment*>(deployment.get()))
+      if (CUnit* unit = unitDeployment->GetUnit())
+        if (!unit->IsAir() || !unit->IsWaiting())
+          unit->ConsumeSupplies();
+  if (supplyLog)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated 2 " << tag << " "
+                                                       << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
+  GetPool(POOL_CONVOY_LEASING).Set(GOODS_MONEY, CFixedPoint());
+  UpdateConvoysOfTheDay();
+  if (supplyLog)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "dailyupdate supply est pool" << tag
+                                                       << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
+  EstimateSupplyNeeds(supplyLog);
+  if (!expeditionaryEnded.empty() && expeditionaryEnded.front()->GetOwner().GetIndex() == m_Tag.GetIndex())
+    ReturnExpeditionaryForce(*expeditionaryEnded.front());
+
+  // 29-33: purchases, exile, influence, buildings and research.
+  BuyStockOnWorldMarket(GOODS_SUPPLIES);
+  BuyStockOnWorldMarket(GOODS_FUEL);
+  CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  CWorldMarket* market = CWorldMarket::GetInstance();
+  market->RecordPurchase(templates->GetTemplateIndexForGood(GOODS_SUPPLIES),
+                         GetPool(POOL_BOUGHT).Get(GOODS_SUPPLIES), m_Tag.GetIndex());
+  market->RecordPurchase(templates->GetTemplateIndexForGood(GOODS_FUEL), GetPool(POOL_BOUGHT).Get(GOODS_FUEL),
+                         m_Tag.GetIndex());
+  if (m_GovernmentInExile)
+    HandExileStockToHost();
+  if (m_Tag.GetIndex() != 0 && !IsRebels())
+    PayInfluenceUpkeep();
+  for (const int32_t id : m_InfrastructureWorked)
+    if (CProvince* province = state->GetProvince(id))
+      for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
+        if (building != nullptr && building->GetBuilding() != nullptr &&
+            building->GetBuilding()->GetIndex() == WORKED_BUILDING_INDEX)
+          building->DailyUpdate();
+  m_CarriedDayCosts = m_CostToday;
+  m_CostToday = 0;
+  ProgressResearch();
+
+  // 34-38: the rebels' calm, automation, the stock limit, supply convoys and the AI's valuations.
+  if (IsRebels())
+    m_Dissent = CFixedPoint();
+  if (state->IsAIControlled(m_Tag))
+    for (int32_t automation = 0; automation < static_cast<int32_t>(m_Automation.size()); ++automation)
+      m_Automation[static_cast<size_t>(automation)] = true;
+  stockpile.Clamp(STOCKPILE_LIMIT);
+  if (GetAutomation(AUTOMATION_SUPPLY_CONVOY))
+    ManageSupplyConvoys();
+  if (GetAutomation(AUTOMATION_MAINTAIN_CONVOY))
+    MaintainConvoys(0);
+  if (!m_Strategy.GetStateFlag(0) && !m_Strategy.GetStateFlag(1))
+    m_Strategy.Recalculate();
+
+  // 39-44: missions, alignment, spies, balance windows and revolts.
+  if (!m_OwnedProvinces.IsEmpty() && !IsRebels())
+    UpdateMission();
+  if (m_NextAlignmentDrift < today)
+  {
+    m_Alignment.Drift(*this);
+    const CDefines* defines = GetDefines();
+    const int32_t interval = defines != nullptr ? defines->GetAlignment(DEFINE_ALIGNMENT_ALIGNMENT_INTERVAL).GetRaw() / 1000 : 0;
+    m_NextAlignmentDrift.SetHours(today.GetHours() + interval * 24);
+  }
+  UpdateSpyMissions();
+  if ((today.GetDayOfMonth() + 1) % BALANCE_WINDOW_DAYS == 0)
+    for (SBalanceWindow* window : {&m_SupplyBalance, &m_MoneyBalance})
+    {
+      window->average = window->minimum < window->maximum ? (window->minimum + window->maximum) / CFixedPoint::FromRaw(2000)
+                                                           : CFixedPoint();
+      window->minimum = WINDOW_MINIMUM_SENTINEL;
+      window->maximum = WINDOW_MAXIMUM_SENTINEL;
+    }
+  RecordDailyBalances();
+  CRevoltManager::GetInstance()->DailyUpdate(*this);
+
+  // 45-48: elections, surrender and exile, the supply limit and manpower.
+  const CPoliticsChoice& government = GetGovernment();
+  if (government.AllowsElections() && !m_NoElection)
+  {
+    CTorDate next = m_LastElection;
+    if (m_LastElection != CTorDate())
+      next.AddMonths(government.GetElectionTermMonths());
+    if (next <= today)
+      HoldElection(state->GetLocalCountry().GetIndex() == m_Tag.GetIndex());
+  }
+  if (!m_OwnedProvinces.IsEmpty() && GetSurrenderLevel() >= CFixedPoint::One() && m_AtWar && !IsSurrendered())
+    Surrender();
+  else if (m_GovernmentInExile && HasFaction() && !GetFaction()->GetMembers().IsEmpty() &&
+           GetFaction()->GetFactionLeader().GetIndex() == m_Tag.GetIndex())
+  {
+    LeaveFaction(false);
+    SetGovernmentInExile(false);
+  }
+  if (!m_GovernmentInExile)
+    if (const CProvince* capital = GetActingCapitalLocation())
+    {
+      CGoodsPool& capped = GetPool(POOL_CAPPED_FLOW);
+      capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), capital->GetSupplyLimit()));
+    }
+  RecalcManpowerInUnits();
+  RecalcExtraManpower();
+
+  // 49-52: sliders by the AI, population, on-actions and the weekly nuclear step.
+  if (!IsRebels() && !m_OwnedProvinces.IsEmpty())
+    BalanceSlidersOfTheDay(player);
+  RecalcTotalPopulation();
+  CEventScope scope;
+  scope.country = m_Tag;
+  COnActionTable::Get()->FireAll("on_daily", scope);
+  COnActionTable::Get()->Fire("on_daily_first", scope);
+  if (today.GetDayOfWeek() == 0)
+    m_NuclearForces->Refresh();
+}
+
+void CCountry::UpdateDatedPortraits(const CTorDate& today)
+{
+  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+  const CString suffix = DatedPortraitSuffix(today);
+  for (size_t index = 1; index < m_MinistersByPosition.size(); ++index)
+  {
+    const std::vector<std::unique_ptr<CPoliticsGroup>>& positions = politics->GetGroups(CPoliticsDataBase::POSITIONS);
+    if (index >= positions.size())
+      break;
+    const CString& key = positions[index]->GetKey();
+    if (key != "head_of_state" && key != "head_of_government")
+      continue;
+    CMinister* minister = const_cast<CMinister*>(m_MinistersByPosition[index]);
+    if (!minister->IsReal())
+      continue;
+    const CString dated = "gfx/pictures/portraits/" + minister->GetPictureName() + suffix + ".dds";
+    if (VirtualFileSystem::Exists(dated))
+      minister->SetPictureName(minister->GetBasePictureName() + suffix);
+  }
+}
+
+void CCountry::UpdateConvoysOfTheDay()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (size_t index = 0; index < m_ConvoyList.size();)
+  {
+    CConvoy& convoy = *m_ConvoyList[index];
+    if (convoy.GetState() != 0)
+    {
+      if (!convoy.IsDissolving() && convoy.NeedsCapacityUpdate())
+        convoy.UpdateCapacity();
+      else if (convoy.IsUnestablished() || convoy.IsRouteBlocked())
+        convoy.RecalculatePath();
+      if (convoy.IsDissolving())
+      {
+        ++index;
+        continue;
+      }
+    }
+    const int32_t checked = convoy.IsSupplyConvoy() ? convoy.GetEndProvince() : convoy.GetStartProvince();
+    const CProvince* province = state->GetProvince(checked);
+    const bool controlled = province != nullptr && province->GetController().GetIndex() == m_Tag.GetIndex();
+    const bool remove = (!convoy.IsDissolving() && convoy.CarriesGoods(GOODS_MONEY)) || convoy.IsRouteBlocked() || !controlled;
+    if (!remove)
+    {
+      ++index;
+      continue;
+    }
+    m_Convoys += convoy.GetTransports();
+    m_Escorts += convoy.GetEscorts();
+    CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
+    // Nothing on the map may keep pointing at it.
+    for (const int32_t id : {convoy.GetStartProvince(), convoy.GetEndProvince()})
+      if (CProvince* end = state->GetProvince(id))
+      {
+        end->RemoveConvoy(&convoy);
+        if (COwnerArea* area = end->GetOwnerArea())
+        {
+          area->RemoveConvoy(&convoy);
+          area->RemoveIncomingConvoy(&convoy);
+        }
+      }
+    m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+void CCountry::EstimateSupplyNeeds(bool log)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CGoodsPool& needs = GetPool(POOL_NEEDS);
+  int64_t total = needs.Get(GOODS_SUPPLIES).GetRaw();
+  int32_t count = 0;
+  for (const int32_t id : m_ControlledProvinces)
+  {
+    const CProvince* province = state->GetProvince(id);
+    if (province == nullptr || !province->HasSupplyDemand())
+      continue;
+    total += int64_t{province->GetSupplyDemandCount()} * province->GetSupplyUseFactor().GetRaw() / 1000;
+    ++count;
+  }
+  needs.Set(GOODS_SUPPLIES, CFixedPoint::FromSaturatedRaw(total));
+  if (log)
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "dailyupdate estimated supply" << m_Tag.GetTag() << " "
+                                                       << count << " " << (total + 500) / 1000 << std::endl;
+}
+
+void CCountry::HandExileStockToHost()
+{
+  CProvince* capital = GetActingCapitalLocation();
+  CCountry* host = capital != nullptr ? capital->GetController().GetCountry() : nullptr;
+  CGoodsPool& own = GetStockpile();
+  if (host != nullptr)
+    for (const int32_t goods : {GOODS_SUPPLIES, GOODS_FUEL})
+    {
+      CGoodsPool& fromExiles = host->GetPool(POOL_FROM_EXILES);
+      fromExiles.Set(goods, fromExiles.Get(goods) + own.Get(goods));
+      capital->GetPool().Set(goods, capital->GetPool().Get(goods) + own.Get(goods));
+    }
+  own.Set(GOODS_SUPPLIES, CFixedPoint());
+  own.Set(GOODS_FUEL, CFixedPoint());
+}
+
+void CCountry::PayInfluenceUpkeep()
+{
+  const CFixedPoint upkeep = Define(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP);
+  for (CCountry* other : CCurrentGameState::GetInstance()->GetCountries())
+  {
+    if (other == nullptr || !other->GetRelation(m_Tag).IsBeingInfluenced())
+      continue;
+    m_DiploInfluence -= upkeep;
+    if (m_DiploInfluence < CFixedPoint())
+    {
+      m_DiploInfluence = CFixedPoint();
+      EndInfluence(other->m_Tag);
+    }
+  }
+}
+
+CFixedPoint CCountry::GetSliderExpenses() const
+{
+  int64_t sum = 0;
+  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+  {
+    const int64_t base = slider->HasOwnNeed() ? slider->GetOwnNeed().GetRaw() * 1000 >> 15 : m_AvailableBudget.GetRaw();
+    sum += slider->GetAmount().GetRaw() * base >> 15;
+  }
+  return CFixedPoint::FromSaturatedRaw(sum);
+}
+
+void CCountry::AddNationalUnity(CFixedPoint amount)
+{
+  const int64_t effect = m_GlobalModifier.GetValueFlexible(MODIFIER_NATIONAL_UNITY_EFFECT).GetRaw();
+  const int64_t added = int64_t{amount.GetRaw()} * (1000 + effect) / 1000;
+  m_NationalUnity = CFixedPoint::FromSaturatedRaw(std::min<int64_t>(int64_t{m_NationalUnity.GetRaw()} + added, 100000));
+}
+
+void CCountry::ResetDailyCounters() { m_Upkeep = CFixedPoint(); }
+
+void CCountry::RecordDailyBalances()
+{
+  // What came in today less what went out, for supplies and for money.
+  constexpr ECountryPool INFLOWS[] = {POOL_INCOME, POOL_CONVOYED_IN, POOL_TRADED_FOR, POOL_FROM_PUPPETS, POOL_BOUGHT};
+  constexpr ECountryPool OUTFLOWS[] = {POOL_USAGE, POOL_CONVOYED_OUT, POOL_TRADED_AWAY, POOL_SENT_TO_MASTER};
+  const auto balance = [this, &INFLOWS, &OUTFLOWS](int32_t goods)
+  {
+    int64_t sum = 0;
+    for (const ECountryPool pool : INFLOWS)
+      sum += GetPool(pool).Get(goods).GetRaw();
+    for (const ECountryPool pool : OUTFLOWS)
+      sum -= GetPool(pool).Get(goods).GetRaw();
+    return CFixedPoint::FromSaturatedRaw(sum);
+  };
+  const std::pair<SBalanceWindow*, CFixedPoint> windows[] = {{&m_SupplyBalance, balance(GOODS_SUPPLIES)},
+                                                             {&m_MoneyBalance, balance(GOODS_MONEY)}};
+  for (const auto& [window, today] : windows)
+  {
+    window->minimum = std::min(window->minimum, today);
+    window->maximum = std::max(window->maximum, today);
+  }
+}
+
+void CCountry::RecalcTotalPopulation()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  int64_t total = 0;
+  for (const int32_t id : m_ControlledProvinces)
+    if (const CProvince* province = state->GetProvince(id))
+      total += province->GetPopulation().GetTotalPopulation();
+  m_TotalPopulation = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
+}

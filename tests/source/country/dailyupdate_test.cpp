@@ -1,0 +1,405 @@
+#include "country/country.h"
+
+#include "ai/aistrategy.h"
+#include "config/defines.h"
+#include "core/log.h"
+#include "diplomacy/diplomaticactions.h"
+#include "economy/convoy.h"
+#include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
+#include "economy/economygoods.h"
+#include "economy/goodspool.h"
+#include "economy/provinceeconomy.h"
+#include "economy/worldmarket.h"
+#include "log/logcategories.h"
+#include "lua/luainterface.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
+#include "nuclear/nuclearforces.h"
+#include "politics/politicsdatabase.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/recordinglog.h"
+#include "support/testfolders.h"
+#include "unit/leader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum : int32_t
+{
+  AAA = 1,
+  BBB = 2,
+  REB = 3,
+};
+
+CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
+
+// AAA owns and controls provinces 1 and 2, BBB province 3; nobody has a capital or an acting capital, so each
+// country draws on its own stockpile. The sample world's defines are loaded (influence upkeep 0.100).
+class DailyUpdateTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("dailyupdate"));
+    PutSampleFile("common/defines.lua");
+    ASSERT_TRUE(LoadDefines());
+    CModifierDefinition::CreateAll();
+    CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
+    templates.AddTemplate(CString("none"), -1, CFixedPoint());
+    templates.AddTemplate(CString("supplies"), GOODS_SUPPLIES, CFixedPoint());
+    templates.AddTemplate(CString("fuel"), GOODS_FUEL, CFixedPoint());
+    CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    table.Clear();
+    for (const char* letters : {"AAA", "BBB", "REB"})
+      table.AddCountry(letters);
+    State().SetCountries(table);
+    for (int32_t id = 0; id <= 3; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    State().SetProvinces({m_Provinces[0].get(), m_Provinces[1].get(), m_Provinces[2].get(), m_Provinces[3].get()});
+    Give(AAA, 1);
+    Give(AAA, 2);
+    Give(BBB, 3);
+    State().SetCurrentDate(CTorDate::FromText("1940.4.10"));
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CCountryDataBase::DestroyInstance();
+    CWorldMarket::DestroyInstance();
+    CEconomyGoodsTemplateDataBase::DestroyInstance();
+    CModifierDefinition::DestroyAll();
+    DestroyDefines();
+    CloseLuaAIState();
+    Unmount();
+  }
+
+  void Give(int32_t index, int32_t id)
+  {
+    CProvince& province = *m_Provinces[static_cast<size_t>(id)];
+    const CCountryTag tag = Country(index).GetCountryTag();
+    province.SetOwner(tag);
+    province.SetController(tag);
+    ASSERT_TRUE(Country(index).GetOwnedProvinces().Contains(id));
+    ASSERT_TRUE(Country(index).GetControlledProvinces().Contains(id));
+  }
+
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static void SetModifier(CCountry& country, ModifierType slot, int32_t raw)
+  {
+    country.GetGlobalModifier().AddValue({Raw(raw), CModifierDefinition::Get(slot)});
+  }
+
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(DailyUpdateTest, TheRebelsAreStockedAndCalmAndPayNoInfluenceUpkeep)
+{
+  CCountry& rebels = Country(REB);
+  rebels.SetDissent(Raw(50000));
+  rebels.SetDiploInfluence(Raw(1000));
+  Country(AAA).GetRelation(rebels.GetCountryTag()).SetBeingInfluenced(true);
+  rebels.DailyUpdate();
+  EXPECT_EQ(rebels.GetPool().Get(GOODS_SUPPLIES), Raw(100000000));
+  EXPECT_EQ(rebels.GetPool().Get(GOODS_FUEL), Raw(100000000));
+  EXPECT_EQ(rebels.GetDissent(), CFixedPoint());
+  EXPECT_EQ(rebels.GetDiploInfluence(), Raw(1000));
+}
+
+TEST_F(DailyUpdateTest, ASkippedUpkeepLeavesOnlyTheIncomeThenTheCostsAreCharged)
+{
+  CCountry& country = Country(AAA);
+  country.GetGDP().SetTaxIncome(Raw(5000));
+  country.GetGDP().SetGDP(Raw(3000));
+  country.GetPool().Set(GOODS_MONEY, Raw(10000));
+  ASSERT_TRUE(country.IsUpkeepSkippedNextDay());
+  country.DailyUpdate();
+  EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), Raw(15000));
+  EXPECT_EQ(country.GetPool(POOL_HOME).Get(GOODS_MONEY), Raw(5000));
+  EXPECT_FALSE(country.IsUpkeepSkippedNextDay());
+  EXPECT_TRUE(country.GetGDP().IsMoneyPositive());
+  country.DailyUpdate();
+  EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), Raw(17000));
+}
+
+TEST_F(DailyUpdateTest, TheFirstDaySharesTheBudgetEquallyAndAnInitialisedCountryKeepsItsShares)
+{
+  CCountry& fresh = Country(AAA);
+  fresh.DailyUpdate();
+  EXPECT_TRUE(fresh.AreSlidersInitialised());
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    EXPECT_EQ(fresh.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetAmount().GetRaw(), 4681) << kind;
+
+  // As after a load: the flag came with the save, so the shares stay.
+  CCountry& loaded = Country(BBB);
+  loaded.SetSlidersInitialised(true);
+  loaded.GetSlider(CDistributionSetting::RESEARCH).SetAmount(CDistributionSetting::FULL_SHARE);
+  loaded.DailyUpdate();
+  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::RESEARCH).GetAmount(), CDistributionSetting::FULL_SHARE);
+  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::INFRASTRUCTURE).GetAmount().GetRaw(), 0);
+}
+
+TEST_F(DailyUpdateTest, DissentMovesByTheDailyChangeAndStaysWithinItsBounds)
+{
+  struct SCase
+  {
+    int32_t dissent, increase, decrease, expected;
+  };
+  const SCase cases[] = {
+    {100000, 1000, 100, 99900}, // full dissent cannot rise; it still falls
+    {50000, 1000, 0, 50500},    // a rise of 1.000 x 50.000 / 1000, divided by 100
+    {50, 0, 100, 0},            // never below 0
+    {99999, 100000, 0, 100000}, // never above 100.000
+    {20000, 0, 0, 20000},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country(AAA);
+    country.Reset();
+    country.SetDissent(Raw(c.dissent));
+    SetModifier(country, MODIFIER_DISSENT_INCREASE, c.increase);
+    SetModifier(country, MODIFIER_DISSENT_DECREASE, c.decrease);
+    country.DailyUpdate();
+    EXPECT_EQ(country.GetDissent().GetRaw(), c.expected) << c.dissent << " " << c.increase << " " << c.decrease;
+  }
+}
+
+TEST_F(DailyUpdateTest, ManpowerGrowsByATenthOfWhatIsMissingSpreadOverTheMonth)
+{
+  struct SCase
+  {
+    const char* date;
+    int32_t provinceManpower, manpower, expected;
+  };
+  const SCase cases[] = {
+    {"1940.4.10", 200000, 100000, 101000},   // April: 0.1 x 300.000 / 30 = 1.000 a day
+    {"1940.5.10", 200000, 100000, 100967},   // May: 31 days
+    {"1940.4.10", 100000, 199990, 199990},   // a share below 0.001 adds nothing
+    {"1940.4.10", 50000, 150000, 150000},    // nothing is missing
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country(AAA);
+    country.Reset();
+    State().SetCurrentDate(CTorDate::FromText(c.date));
+    m_Provinces[1]->SetManpower(Raw(c.provinceManpower));
+    m_Provinces[2]->SetManpower(Raw(c.provinceManpower));
+    country.RecalcMaxManpower();
+    country.SetManpower(Raw(c.manpower));
+    country.DailyUpdate();
+    EXPECT_EQ(country.GetManpower().GetRaw(), c.expected) << c.date << " " << c.manpower;
+  }
+}
+
+TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirDate)
+{
+  // Pending actions are kept beside a country's AI or its player; the date is that of their arrival.
+  const CTorDate today = State().GetCurrentDate();
+  const auto addDated = [&today](CCountry& country, int32_t age)
+  {
+    country.AddPendingAction(std::make_unique<CDiplomaticActionStandIn>(KEYWORD_NAP));
+    country.GetPendingActions().GetTailData()->SetDate(CTorDate::FromHours(today.GetHours() - age));
+  };
+  CCountry& country = Country(AAA);
+  country.SetAI(std::make_unique<CTorAI>(country.GetCountryTag()));
+  addDated(country, 96);
+  addDated(country, 97);
+  ASSERT_EQ(country.GetPendingActions().GetSize(), 2);
+  country.DailyUpdate();
+  ASSERT_EQ(country.GetPendingActions().GetSize(), 1);
+  EXPECT_EQ(country.GetPendingActions().GetHeadData()->GetDate().GetHours(), today.GetHours() - 96);
+
+  // A player's country keeps them while the player has not handed diplomacy to the AI.
+  CCountry& played = Country(BBB);
+  played.SetAI(std::make_unique<CTorAI>(played.GetCountryTag()));
+  State().SetController(played.GetCountryTag(), 2);
+  addDated(played, 200);
+  played.DailyUpdate();
+  EXPECT_EQ(played.GetPendingActions().GetSize(), 1);
+}
+
+TEST_F(DailyUpdateTest, InfluenceCostsItsUpkeepPerInfluencedCountryAndEndsWhenThePointsRunOut)
+{
+  CCountry& influencer = Country(AAA);
+  influencer.SetDiploInfluence(Raw(150));
+  for (const int32_t index : {BBB, REB})
+    Country(index).GetRelation(influencer.GetCountryTag()).SetBeingInfluenced(true);
+  influencer.PayInfluenceUpkeep();
+  // 0.150 - 0.100 for BBB, then the rebels' upkeep takes it below 0: it stops at 0.
+  EXPECT_EQ(influencer.GetDiploInfluence(), CFixedPoint());
+
+  influencer.SetDiploInfluence(Raw(1000));
+  influencer.PayInfluenceUpkeep();
+  EXPECT_EQ(influencer.GetDiploInfluence(), Raw(800));
+}
+
+TEST_F(DailyUpdateTest, BalanceWindowsCloseOnEveryFifthDayOfTheMonth)
+{
+  CCountry& country = Country(AAA);
+  SBalanceWindow& supply = country.GetSupplyBalanceWindow();
+  supply.minimum = Raw(-3000);
+  supply.maximum = Raw(5000);
+  SBalanceWindow& money = country.GetMoneyBalanceWindow();
+  money = SBalanceWindow();
+  State().SetCurrentDate(CTorDate::FromText("1940.4.9"));
+  country.DailyUpdate();
+  EXPECT_EQ(supply.average, CFixedPoint()) << "not a fifth day";
+
+  State().SetCurrentDate(CTorDate::FromText("1940.4.10"));
+  supply.minimum = Raw(-3000);
+  supply.maximum = Raw(5000);
+  money.minimum = Raw(4000);
+  money.maximum = Raw(4000);
+  money.average = Raw(77);
+  country.DailyUpdate();
+  EXPECT_EQ(supply.average, Raw(1000));
+  EXPECT_EQ(money.average, CFixedPoint()) << "a window without a spread averages 0";
+  // Today's balances opened the new windows.
+  EXPECT_EQ(supply.minimum, supply.maximum);
+  EXPECT_EQ(money.minimum, money.maximum);
+}
+
+TEST_F(DailyUpdateTest, LeadersAndMinistersArriveOnTheirStartDate)
+{
+  CCountry& country = Country(AAA);
+  const CTorDate today = State().GetCurrentDate();
+  CLeader arriving(9001, 1, 0);
+  arriving.SetStartDate(today);
+  CLeader later(9002, 1, 0);
+  later.SetStartDate(CTorDate::FromHours(today.GetHours() + 24));
+  country.AddPendingLeader(&arriving);
+  country.AddPendingLeader(&later);
+  State().SetActiveFlag(true);
+  auto minister = std::make_unique<CMinister>(9003);
+  minister->SetStartDate(today);
+  CMinister* added = minister.get();
+  country.AddHistoricalMinister(std::move(minister));
+  country.DailyUpdate();
+  EXPECT_EQ(country.GetPendingLeaders().GetSize(), 1);
+  EXPECT_TRUE(country.GetActiveLeaders().Contains(&arriving));
+  EXPECT_FALSE(country.GetActiveLeaders().Contains(&later));
+  EXPECT_TRUE(country.GetPossibleMinisters().Contains(added));
+  EXPECT_EQ(country.GetHistoricalMinisters().size(), 1u) << "it stays among the historical ministers";
+  country.Reset();
+}
+
+TEST_F(DailyUpdateTest, TheWeeklyNuclearStepRunsOnTheFirstDayOfTheWeek)
+{
+  CCountry& country = Country(AAA);
+  CTorDate day = State().GetCurrentDate();
+  int32_t firstDays = 0;
+  for (int32_t i = 0; i < 14; ++i)
+  {
+    State().SetCurrentDate(day);
+    firstDays += day.GetDayOfWeek() == 0 ? 1 : 0;
+    country.DailyUpdate();
+    day.AddDays(1);
+  }
+  EXPECT_EQ(firstDays, 2);
+  EXPECT_EQ(country.GetNuclearForces().GetRefreshCount(), 2);
+}
+
+TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
+{
+  CCountry& country = Country(AAA);
+  struct SCase
+  {
+    const char* name;
+    int32_t state;
+    bool dissolving, money, blocked, supply;
+    int32_t start, end;
+    bool kept;
+  };
+  const SCase cases[] = {
+    {"resource convoy home from its own port", 2, false, false, false, false, 1, 3, true},
+    {"supply convoy to its own port", 2, false, false, false, true, 3, 2, true},
+    {"carries money", 0, false, true, false, false, 1, 3, false},
+    {"dissolving convoy may carry money", 0, true, true, false, false, 1, 3, true},
+    {"route blocked", 0, false, false, true, false, 1, 3, false},
+    {"supply convoy to a port of another", 2, false, false, false, true, 1, 3, false},
+    {"resource convoy from a port of another", 2, false, false, false, false, 3, 1, false},
+    {"active and dissolving is left alone", 2, true, false, true, true, 3, 3, true},
+  };
+  for (const SCase& c : cases)
+  {
+    CConvoy& convoy = country.AddConvoy();
+    convoy.SetState(c.state);
+    convoy.SetDissolving(c.dissolving);
+    convoy.SetCarriesGoods(GOODS_MONEY, c.money);
+    convoy.SetRouteBlocked(c.blocked);
+    convoy.SetSupplyConvoy(c.supply);
+    convoy.SetRoute(c.start, c.end);
+    convoy.SetTransports(10);
+    convoy.SetEscorts(1);
+  }
+  country.SetConvoys(0);
+  country.SetEscorts(0);
+  country.DailyUpdate();
+  int32_t removed = 0;
+  size_t next = 0;
+  for (const SCase& c : cases)
+  {
+    removed += c.kept ? 0 : 1;
+    if (!c.kept)
+      continue;
+    ASSERT_LT(next, country.GetConvoyList().size()) << c.name;
+    EXPECT_EQ(country.GetConvoyList()[next]->GetStartProvince(), c.start) << c.name;
+    ++next;
+  }
+  EXPECT_EQ(country.GetConvoyList().size(), next);
+  EXPECT_EQ(country.GetConvoys(), 10 * removed);
+  EXPECT_EQ(country.GetEscorts(), removed);
+}
+
+TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwnedProvince)
+{
+  RecordingLog log({LOG_ERROR});
+  CCountry& country = Country(AAA);
+
+  // Held: nothing changes.
+  country.SetCapitalId(2);
+  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(50000));
+  country.CheckCapital();
+  EXPECT_EQ(country.GetCapitalId(), 2);
+
+  // Occupied: the best owned province, without a line. Production of 9.999 scores 0; 20.000 doubles.
+  m_Provinces[2]->SetController(Country(BBB).GetCountryTag());
+  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(9999));
+  country.CheckCapital();
+  EXPECT_EQ(country.GetCapitalId(), 2) << "every province scores 0: no new capital";
+  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(20000));
+  country.CheckCapital();
+  EXPECT_EQ(country.GetCapitalId(), 1);
+  EXPECT_TRUE(log.Lines().empty());
+
+  // None: a line, and the first of equal scores.
+  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(CFixedPoint());
+  country.SetCapitalId(0);
+  country.CheckCapital();
+  EXPECT_EQ(country.GetCapitalId(), 1);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"AAA has NO capital defined."});
+
+  // Cores count a hundredfold.
+  country.SetCapitalId(0);
+  country.GetCoreProvinces().Append(2);
+  m_Provinces[2]->SetController(country.GetCountryTag());
+  country.CheckCapital();
+  EXPECT_EQ(country.GetCapitalId(), 2);
+}
+} // namespace
