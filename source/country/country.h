@@ -27,6 +27,7 @@
 #include "events/activemission.h"
 #include "gfx/color.h"
 #include "history/countryhistory.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifier.h"
 #include "modifier/staticmodifier.h"
 #include "modifier/timedmodifier.h"
@@ -1118,6 +1119,39 @@ private:
   std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
   std::map<CString, CSpyCard*> m_SpyCardsByName;
 
+public:
+  // --- Country texts, the active mission and random spy cards (countrytexts.cpp, missions.cpp) ---
+  // The top bar's tooltip: national unity, the day's change and, when there is any, the annual change by source.
+  CString GetNationalUnityTooltip() const;
+  // The diplomacy screen's title with the surrender level in percent.
+  CString GetSurrenderTitle() const;
+  // The diplomacy screen's exile or surrender details, worded for the local player's own country or another.
+  CString GetExileText() const;
+  // The share of the owned points that others control, 0 to 1.000; without owned points 0 while the country
+  // controls a province, else 1.000.
+  CFixedPoint GetOccupation() const;
+  // Rebuilt on each call: "COUNTRY", "MONARCHTITLE", "TITLE", then the ministers'. A caller copies what it
+  // needs before it asks another country for its variables.
+  TextVariableList& GetTextVariables();
+  // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
+  TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
+  // The day's change of national unity; stand-in until the national-unity rules land: what was set, 0 at first.
+  CFixedPoint CalcNationalUnityChange() const { return m_NationalUnityChange; }
+  void SetNationalUnityChange(CFixedPoint change) { m_NationalUnityChange = change; }
+  // The key of the mission the player cancelled last, kept from the choice for five years after the cancel.
+  const CString& GetMissionText() const { return m_MissionText; }
+  void SetMissionText(const CString& key) { m_MissionText = key; }
+  // The daily step of the active mission: a fulfilled one is rewarded, a failed one dropped, and a country
+  // without one is given one; the player hears of it through messages.
+  void UpdateMission();
+  // For a computer country, up to "MAX_SPY_CARDS" new cards of random types; the spy-card log notes the call.
+  void AddRandomSpyCards(int32_t count);
+
+private:
+  TextVariableList m_TextVariables;
+  CFixedPoint m_NationalUnityChange;
+
+public:
   // --- Production queue, units, deployments, relations, diplomatic actions and pending leaders in the
   //     save block (countryrecord.cpp) ---
 public:

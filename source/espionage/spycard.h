@@ -31,6 +31,8 @@ public:
     m_Target = target;
     m_Date = date;
   }
+  // Gives a new card its owner's name, skill and picture; nothing until espionage's card rules come.
+  void Randomise(const CCountryTag&) {}
 
   // The block of a country's cards: one list per attribute, entry i of each belonging to card i.
   static void WriteCards(ScriptWriter& writer, const std::vector<std::unique_ptr<CSpyCard>>& cards);

@@ -1,5 +1,7 @@
 #include "espionage/spycarddatabase.h"
 
+#include "core/random.h"
+
 #include <memory>
 
 namespace
@@ -23,3 +25,11 @@ const CSpyCardDatabase::SSpyAction* CSpyCardDatabase::FindAction(const CString& 
 }
 
 void CSpyCardDatabase::AddAction(const CString& key, int32_t days) { m_Actions[key] = SSpyAction{key, days}; }
+
+CString CSpyCardDatabase::GetRandomCardType(const CCountryTag&, const CString& location) const
+{
+  if (m_CardTypes.empty())
+    return CString();
+  const int32_t draw = NextRandom(location);
+  return m_CardTypes[static_cast<size_t>(draw) % m_CardTypes.size()];
+}

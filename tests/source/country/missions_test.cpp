@@ -1,0 +1,466 @@
+#include "country/country.h"
+
+#include "config/defines.h"
+#include "core/random.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
+#include "events/activemission.h"
+#include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
+#include "lua/luainterface.h"
+#include "messages/messagehandler.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum : int32_t
+{
+  AAA = 1,
+  BBB = 2,
+  CCC = 3,
+  DDD = 4,
+};
+
+const char* const MESSAGE_TYPES[] = {"MISSIONDONEUS", "MISSIONDONEOTHER", "MISSIONFAILEDUS", "NEWMISSIONUS"};
+
+// AAA is played on this machine, CCC by a remote player, BBB and DDD by the computer; each owns the province
+// of its index. The sample world's defines allow 5 spy cards at once.
+class MissionsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString data(KESTREL_DATA_DIR);
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    ASSERT_TRUE(LoadDefines());
+    ASSERT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_MAX_SPY_CARDS), CFixedPoint(5));
+    CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    table.Clear();
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
+      table.AddCountry(letters);
+    State().SetCountries(table);
+    for (int32_t id = 0; id <= 4; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    std::vector<CProvince*> provinces;
+    for (const std::unique_ptr<CProvince>& province : m_Provinces)
+      provinces.push_back(province.get());
+    State().SetProvinces(provinces);
+    OwnProvinces();
+    State().SetCurrentDate(Today());
+    State().SetController(Tag(AAA), 1);
+    State().SetController(Tag(CCC), 2);
+    for (const char* type : MESSAGE_TYPES)
+      CMessageHandler::Get().AddMessageType(CString(type));
+    SetRandomSeed(1234);
+    SeedRandom();
+  }
+
+  void TearDown() override
+  {
+    CSpyPresence::SetEffects(nullptr);
+    CMessageHandler::DestroyInstance();
+    CMissionTable::Release();
+    CSpyCardDatabase::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    CloseLuaAIState();
+    VirtualFileSystem::Shutdown();
+  }
+
+  static void OwnProvinces()
+  {
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+    {
+      Country(index).GetOwnedProvinces().RemoveAll();
+      Country(index).GetOwnedProvinces().Append(index);
+    }
+  }
+  static CTorDate Today() { return CTorDate::FromText("1940.6.1.12"); }
+  static CTorDate HoursAgo(int32_t hours)
+  {
+    CTorDate date = Today();
+    date.SetHours(date.GetHours() - hours);
+    return date;
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
+  static const std::vector<CMessage>& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+  static std::vector<std::string> MessageTypes()
+  {
+    std::vector<std::string> types;
+    for (const CMessage& message : Messages())
+      types.emplace_back(message.GetType()->GetName().GetBuffer());
+    return types;
+  }
+  static std::vector<std::string> CardTypes(int32_t index)
+  {
+    std::vector<std::string> types;
+    for (const std::unique_ptr<CSpyCard>& card : Country(index).GetSpyCards())
+      types.emplace_back(card->GetType().GetBuffer());
+    return types;
+  }
+  // Missions whose goals and aborts read the flags below and whose rewards are counted.
+  void AddMissions(std::initializer_list<const char*> keys)
+  {
+    for (const char* key : keys)
+    {
+      const std::string name = key;
+      SMission mission;
+      mission.key = CString(key);
+      mission.goal = [this, name](const CCountry&) { return m_Done[name]; };
+      mission.abort = [this, name](const CCountry&) { return m_Aborted[name]; };
+      mission.effect = [this, name](CCountry& holder) { m_Rewards.push_back(name + " " + holder.GetCountryTag().GetTag()); };
+      CMissionTable::Get().AddMission(mission);
+    }
+  }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  std::map<std::string, bool> m_Done;
+  std::map<std::string, bool> m_Aborted;
+  std::vector<std::string> m_Rewards;
+};
+} // namespace
+
+TEST_F(MissionsTest, AMissionCancelledLessThanFiveYearsAgoIsNotChosenAgain)
+{
+  AddMissions({"alpha", "beta"});
+  struct SCase
+  {
+    int32_t hoursAgo;
+    const char* chosen;
+  } cases[] = {
+      {0, "beta"}, {43799, "beta"}, {43800, "alpha"}, {100000, "alpha"},
+      // Cancelled in the future (a date from a save): still kept out.
+      {-24, "beta"},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country(BBB);
+    country.GetActiveMission() = CActiveMission();
+    country.SetMissionText(CString("alpha"));
+    country.SetLastMissionCancel(HoursAgo(c.hoursAgo));
+    country.UpdateMission();
+    EXPECT_EQ(country.GetActiveMission().GetKey(), c.chosen) << c.hoursAgo;
+    EXPECT_EQ(country.GetActiveMission().GetTarget(), Tag(BBB));
+    EXPECT_EQ(country.GetActiveMission().GetStartDate(), Today());
+  }
+
+  // Never cancelled: the unset date lies far back.
+  Country(DDD).SetMissionText(CString("alpha"));
+  Country(DDD).UpdateMission();
+  EXPECT_EQ(Country(DDD).GetActiveMission().GetKey(), "alpha");
+}
+
+TEST_F(MissionsTest, TheExcludedMissionIsNeverChosenEvenAlone)
+{
+  AddMissions({"alpha"});
+  CCountry& country = Country(AAA);
+  country.SetMissionText(CString("alpha"));
+  country.SetLastMissionCancel(HoursAgo(10));
+  country.UpdateMission();
+  EXPECT_FALSE(country.GetActiveMission().IsActive());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), 0);
+}
+
+TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFailures)
+{
+  AddMissions({"alpha"});
+  struct SCase
+  {
+    int32_t country;
+    bool done;
+    std::vector<std::string> messages;
+    std::vector<std::string> rewards;
+  } cases[] = {
+      {AAA, true, {"MISSIONDONEUS", "NEWMISSIONUS"}, {"alpha AAA"}},
+      {BBB, true, {"MISSIONDONEOTHER"}, {"alpha BBB"}},
+      {CCC, true, {"MISSIONDONEOTHER"}, {"alpha CCC"}},
+      {AAA, false, {"MISSIONFAILEDUS", "NEWMISSIONUS"}, {}},
+      {BBB, false, {}, {}},
+      {CCC, false, {}, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    CMessageHandler::Get().ClearHandledMessages();
+    m_Rewards.clear();
+    m_Done["alpha"] = c.done;
+    m_Aborted["alpha"] = !c.done;
+    CCountry& country = Country(c.country);
+    country.GetActiveMission().Set(CString("alpha"), Tag(c.country), HoursAgo(100));
+    country.SetLastMission(CString());
+    const int32_t recalculations = country.GetAIStrategy().GetRecalculationCount();
+
+    country.UpdateMission();
+
+    const std::string label = std::string(Tag(c.country).GetTag()) + (c.done ? " done" : " failed");
+    EXPECT_EQ(MessageTypes(), c.messages) << label;
+    EXPECT_EQ(m_Rewards, c.rewards) << label;
+    EXPECT_EQ(country.GetLastMission(), "alpha") << label;
+    // Once for the ended mission, once for the one chosen at once in its place.
+    EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), recalculations + 2) << label;
+    EXPECT_EQ(country.GetActiveMission().GetKey(), "alpha") << label;
+    EXPECT_EQ(country.GetActiveMission().GetStartDate(), Today()) << label;
+  }
+}
+
+TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
+{
+  AddMissions({"alpha"});
+  m_Done["alpha"] = true;
+  Country(AAA).GetActiveMission().Set(CString("alpha"), Tag(AAA), HoursAgo(100));
+  Country(AAA).UpdateMission();
+
+  ASSERT_EQ(Messages().size(), 2u);
+  const auto pairs = [](const CMessage& message)
+  {
+    std::vector<std::string> texts;
+    for (const STextVariable& variable : message.GetTextVariables())
+      texts.push_back(std::string(variable.key.GetBuffer()) + "=" + variable.value.GetBuffer());
+    return texts;
+  };
+  const std::vector<std::string> country = {"COUNTRY=AAA", "MONARCHTITLE=_ruler", "TITLE=_ruler"};
+  std::vector<std::string> done = country;
+  done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
+  std::vector<std::string> fresh = country;
+  fresh.insert(fresh.end(), {"COUNTRY=AAA", "HEADER=alpha_header", "MISSION=alpha_title", "DESC=alpha_desc"});
+  EXPECT_EQ(pairs(Messages()[0]), done);
+  EXPECT_EQ(pairs(Messages()[1]), fresh);
+  for (const CMessage& message : Messages())
+  {
+    EXPECT_EQ(message.GetFirstCountry(), Tag(AAA));
+    EXPECT_EQ(message.GetSecondCountry(), NULL_COUNTRY_TAG);
+    EXPECT_EQ(message.GetProvince(), nullptr);
+  }
+}
+
+TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
+{
+  AddMissions({"alpha", "beta"});
+  CCountry& country = Country(AAA);
+  country.GetActiveMission().Set(CString("beta"), Tag(DDD), HoursAgo(100));
+  country.UpdateMission();
+  EXPECT_EQ(country.GetActiveMission().GetKey(), "beta");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), 0);
+
+  // The target losing its last province fails the mission; nothing is rewarded.
+  Country(DDD).GetOwnedProvinces().RemoveAll();
+  country.UpdateMission();
+  EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONFAILEDUS", "NEWMISSIONUS"}));
+  EXPECT_EQ(country.GetLastMission(), "beta");
+  EXPECT_TRUE(m_Rewards.empty());
+  EXPECT_EQ(country.GetActiveMission().GetKey(), "alpha");
+
+  // A goal and an abort holding at once: the goal wins.
+  m_Done["alpha"] = true;
+  m_Aborted["alpha"] = true;
+  CMessageHandler::Get().ClearHandledMessages();
+  country.UpdateMission();
+  EXPECT_EQ(m_Rewards, std::vector<std::string>{"alpha AAA"});
+  EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONDONEUS", "NEWMISSIONUS"}));
+}
+
+TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
+{
+  AddMissions({"alpha", "beta"});
+  const auto run = [this](int32_t localCountry)
+  {
+    ResetEveryCountryAndDestroyGameState();
+    State().SetCountries(*CCountryDataBase::GetInstance());
+    std::vector<CProvince*> provinces;
+    for (const std::unique_ptr<CProvince>& province : m_Provinces)
+      provinces.push_back(province.get());
+    State().SetProvinces(provinces);
+    OwnProvinces();
+    State().SetCurrentDate(Today());
+    State().SetController(Tag(localCountry), 1);
+    CMessageHandler::Get().ClearHandledMessages();
+    m_Done.clear();
+    m_Aborted.clear();
+    m_Rewards.clear();
+    // The strategies' counts go on over a reset; what each run adds is compared.
+    std::map<int32_t, int32_t> counts;
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      counts[index] = Country(index).GetAIStrategy().GetRecalculationCount();
+    std::vector<std::string> state;
+    // Day 0 alpha is chosen, day 1 done and chosen again, day 2 it fails while kept out after a cancel, so beta
+    // follows and runs on.
+    for (int32_t day = 0; day < 4; ++day)
+    {
+      m_Done["alpha"] = day == 1;
+      m_Aborted["alpha"] = day == 2;
+      for (const int32_t index : {AAA, BBB, CCC, DDD})
+      {
+        CCountry& country = Country(index);
+        if (day == 2)
+        {
+          country.SetMissionText(CString("alpha"));
+          country.SetLastMissionCancel(Today());
+        }
+        country.UpdateMission();
+        state.push_back(std::string(country.GetCountryTag().GetTag()) + " " + country.GetActiveMission().GetKey().GetBuffer() +
+                        " " + country.GetLastMission().GetBuffer() + " " +
+                        std::to_string(country.GetAIStrategy().GetRecalculationCount() - counts[index]));
+      }
+    }
+    state.insert(state.end(), m_Rewards.begin(), m_Rewards.end());
+    return std::pair{state, MessageTypes()};
+  };
+
+  const auto [asAAA, messagesAAA] = run(AAA);
+  const auto [asBBB, messagesBBB] = run(BBB);
+  EXPECT_EQ(asAAA, asBBB);
+  EXPECT_NE(messagesAAA, messagesBBB);
+  EXPECT_EQ(messagesAAA, (std::vector<std::string>{"NEWMISSIONUS", "MISSIONDONEUS", "NEWMISSIONUS", "MISSIONDONEOTHER",
+                                                    "MISSIONDONEOTHER", "MISSIONDONEOTHER", "MISSIONFAILEDUS",
+                                                    "NEWMISSIONUS"}));
+  EXPECT_EQ(asAAA.back(), "alpha DDD");
+  EXPECT_EQ(asAAA[12], "AAA beta alpha 5");
+  // With the messages off, the game goes on alike.
+  CMessageHandler::Get().Disable();
+  const auto [silent, none] = run(AAA);
+  EXPECT_EQ(silent, asAAA);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(MissionsTest, RandomSpyCardsAreLimitedGivenToComputersOnlyAndLogged)
+{
+  for (const char* type : {"saboteur", "courier", "analyst"})
+    CSpyCardDatabase::AccessInstance().AddCardType(CString(type));
+  ScopedLogSettings debug("debug_log = yes");
+  RecordingLog log({LOG_VAK_DEBUG});
+  struct SCase
+  {
+    int32_t country;
+    int32_t count;
+    size_t cards;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {BBB, 7, 5, {"spy cards BBB 7", "spy cards added for BBB, 5 card(s)"}},
+      {BBB, 5, 5, {"spy cards BBB 5", "spy cards added for BBB, 5 card(s)"}},
+      {BBB, 2, 2, {"spy cards BBB 2", "spy cards added for BBB, 2 card(s)"}},
+      {BBB, 0, 0, {"spy cards BBB 0", "spy cards added for BBB, 0 card(s)"}},
+      {BBB, -3, 0, {"spy cards BBB -3", "spy cards added for BBB, -3 card(s)"}},
+      // Played by this machine's player or a remote one.
+      {AAA, 4, 0, {"spy cards AAA 4"}},
+      {CCC, 4, 0, {"spy cards CCC 4"}},
+  };
+  for (const SCase& c : cases)
+  {
+    log.Clear();
+    Country(c.country).Reset();
+    const int32_t draws = GetRandomCount();
+    Country(c.country).AddRandomSpyCards(c.count);
+    EXPECT_EQ(Country(c.country).GetSpyCards().size(), c.cards) << c.count;
+    // One draw of the game generator per card.
+    EXPECT_EQ(GetRandomCount() - draws, static_cast<int32_t>(c.cards)) << c.count;
+    EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.count;
+  }
+
+  // Without the debug log the cards still come.
+  ScopedLogSettings quiet("debug_log = no");
+  log.Clear();
+  Country(DDD).AddRandomSpyCards(3);
+  EXPECT_EQ(Country(DDD).GetSpyCards().size(), 3u);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MissionsTest, CardsOfOneTypeAreAllKeptAndTheLaterIsFoundByTheType)
+{
+  CSpyCardDatabase::AccessInstance().AddCardType(CString("saboteur"));
+  Country(BBB).AddRandomSpyCards(2);
+  const std::vector<std::unique_ptr<CSpyCard>>& cards = Country(BBB).GetSpyCards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(CardTypes(BBB), (std::vector<std::string>{"saboteur", "saboteur"}));
+  EXPECT_EQ(Country(BBB).FindSpyCard(CString("saboteur")), cards[1].get());
+  EXPECT_EQ(cards[1]->GetTarget(), NULL_COUNTRY_TAG);
+
+  // Without card types there is nothing to give and nothing is drawn.
+  CSpyCardDatabase::AccessInstance().Clear();
+  const int32_t draws = GetRandomCount();
+  Country(DDD).AddRandomSpyCards(3);
+  EXPECT_TRUE(Country(DDD).GetSpyCards().empty());
+  EXPECT_EQ(GetRandomCount(), draws);
+}
+
+namespace
+{
+// Spy results that draw from the game generator, as espionage's own will.
+class SDrawingEffects : public ISpyEffects
+{
+public:
+  void ExecuteCard(CSpyPresence&, int32_t, CCountry&, CCountry&) override {}
+  void ApplyMissionDay(CSpyPresence&, CCountry& actor, CCountry& target) override
+  {
+    results.push_back(std::string(actor.GetCountryTag().GetTag()) + "->" + target.GetCountryTag().GetTag() + " " +
+                      std::to_string(NextRandom(CString("test")) % 100));
+  }
+  void UpdateMission(CSpyPresence&, CCountry&, CCountry&) override {}
+
+  std::vector<std::string> results;
+};
+} // namespace
+
+TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
+{
+  for (const char* type : {"saboteur", "courier", "analyst", "forger", "sleeper", "cipher"})
+    CSpyCardDatabase::AccessInstance().AddCardType(CString(type));
+  AddMissions({"alpha", "beta"});
+  SDrawingEffects effects;
+  CSpyPresence::SetEffects(&effects);
+
+  const auto run = [&](int32_t seed)
+  {
+    SetRandomSeed(seed);
+    SeedRandom();
+    effects.results.clear();
+    m_Done.clear();
+    std::vector<std::string> outcome;
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      Country(index).Reset();
+    OwnProvinces();
+    for (const int32_t index : {BBB, DDD})
+      Country(AAA).GetSpyPresence(Tag(index))->SetMission(static_cast<SpyMission>(5));
+    for (const int32_t index : {BBB, DDD})
+    {
+      Country(index).AddRandomSpyCards(4);
+      const std::vector<std::string> types = CardTypes(index);
+      outcome.insert(outcome.end(), types.begin(), types.end());
+    }
+    for (int32_t day = 0; day < 3; ++day)
+    {
+      m_Done["alpha"] = day == 1;
+      for (const int32_t index : {AAA, BBB, CCC, DDD})
+      {
+        Country(index).UpdateMission();
+        outcome.push_back(Country(index).GetActiveMission().GetKey().GetBuffer());
+      }
+      Country(AAA).UpdateSpyMissions();
+    }
+    outcome.insert(outcome.end(), effects.results.begin(), effects.results.end());
+    outcome.push_back(std::to_string(GetRandomCount()));
+    return outcome;
+  };
+
+  const std::vector<std::string> first = run(77);
+  EXPECT_EQ(run(77), first);
+  EXPECT_NE(run(78), first);
+}
