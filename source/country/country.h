@@ -1372,10 +1372,8 @@ public:
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
   void UpdateTriggeredModifiers();
-  CFixedPoint CalcNationalUnityChange() const;
   void ReturnExpeditionaryForce(CUnit& unit);
   void ManageSupplyConvoys();
-  void UpdateMission();
   void HoldElection(bool playerCountry);
   bool IsSurrendered() const;
   void Surrender();

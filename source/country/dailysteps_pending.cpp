@@ -22,10 +22,8 @@ CFixedPoint CCountry::GetDailyDissentChange() const
 }
 
 void CCountry::UpdateTriggeredModifiers() {}
-CFixedPoint CCountry::CalcNationalUnityChange() const { return CFixedPoint(); }
 void CCountry::ReturnExpeditionaryForce(CUnit& unit) {}
 void CCountry::ManageSupplyConvoys() {}
-void CCountry::UpdateMission() {}
 void CCountry::HoldElection(bool playerCountry) {}
 bool CCountry::IsSurrendered() const { return false; }
 void CCountry::Surrender() {}
