@@ -36,6 +36,10 @@ public:
   // Kept within the limits: nothing below none, nothing above the whole budget.
   void SetAmount(CFixedPoint64 amount);
 
+  // The slider's own daily need of money; 0 until the economy's daily step computes it, and never saved.
+  CFixedPoint64 GetOwnNeed() const { return m_OwnNeed; }
+  void SetOwnNeed(CFixedPoint64 need) { m_OwnNeed = need; }
+
   bool GetFirstFlag() const { return m_FirstFlag; }
   void SetFirstFlag(bool flag) { m_FirstFlag = flag; }
   bool GetSecondFlag() const { return m_SecondFlag; }
@@ -49,6 +53,7 @@ private:
   EKind m_Kind;
   CCountryTag m_Owner;
   CFixedPoint64 m_Amount;
+  CFixedPoint64 m_OwnNeed;
   bool m_FirstFlag = false;
   bool m_SecondFlag = false;
   int32_t m_FirstSetting = 0;

@@ -41,6 +41,13 @@ public:
   int32_t GetICBMs() const { return m_ICBMs; }
   void AddICBMs(int32_t count) { m_ICBMs += count; }
 
+  // The hourly step and the refresh that the daily update runs weekly and the monthly update monthly: recording
+  // stand-ins until nuclear warfare works; the counts are neither saved nor checksummed.
+  void HourlyUpdate() { ++m_HourlySteps; }
+  void Refresh() { ++m_Refreshes; }
+  int32_t GetHourlyStepCount() const { return m_HourlySteps; }
+  int32_t GetRefreshCount() const { return m_Refreshes; }
+
   // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }.
   void WriteHistory(ScriptWriter& writer) const;
   // One member of the block; what is not an entry is reported and skipped.
@@ -51,4 +58,6 @@ private:
   std::vector<SHistoryEntry> m_History;
   CFixedPoint m_SiloStrength;
   int32_t m_ICBMs = 0;
+  int32_t m_HourlySteps = 0;
+  int32_t m_Refreshes = 0;
 };
