@@ -199,6 +199,77 @@ void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString 
   RegisterClosure(state, name, function, CallTextFunction);
 }
 
+namespace
+{
+// The message handler of CallFunction: the message gets the call stack's walk appended while it still exists.
+int AppendTraceback(lua_State* state)
+{
+  const char* message = lua_tostring(state, 1);
+  luaL_traceback(state, state, message != nullptr ? message : "(error object is not a string)", 1);
+  return 1;
+}
+
+void PushValue(lua_State* state, const SLuaValue& value)
+{
+  switch (value.kind)
+  {
+  case SLuaValue::BOOLEAN:
+    lua_pushboolean(state, value.boolean ? 1 : 0);
+    break;
+  case SLuaValue::NUMBER:
+    lua_pushnumber(state, value.number);
+    break;
+  case SLuaValue::TEXT:
+    lua_pushlstring(state, value.text.GetCharPtr(), static_cast<size_t>(value.text.GetLength()));
+    break;
+  case SLuaValue::FIELDS:
+    lua_createtable(state, 0, static_cast<int>(value.fields.size()));
+    for (const auto& [name, number] : value.fields)
+    {
+      lua_pushnumber(state, number);
+      lua_setfield(state, -2, name);
+    }
+    break;
+  case SLuaValue::NIL:
+  default:
+    lua_pushnil(state);
+    break;
+  }
+}
+} // namespace
+
+bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  lua_pushcfunction(state, AppendTraceback);
+  lua_getglobal(state, name);
+  for (const SLuaValue& argument : arguments)
+    PushValue(state, argument);
+  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), 0, top + 1) == LUA_OK;
+  if (!ran)
+    PrintError(state);
+  lua_settop(state, top);
+  return ran;
+}
+
+void LuaInterface::PrintError(lua_State* state)
+{
+  const char* message = lua_tostring(state, -1);
+  KLOG(LOG_KESTREL_ERROR) << "\nLUA Error: " << (message != nullptr ? message : "(error object is not a string)")
+                          << std::endl;
+  lua_pop(state, 1);
+  for (int slot = lua_gettop(state); slot >= 1; --slot)
+    KLOG(LOG_KESTREL_ERROR) << "  stack " << slot << ": " << luaL_typename(state, slot) << std::endl;
+}
+
+void LuaInterface::StepCollector(lua_State* state, int size)
+{
+  if (state != nullptr)
+    lua_gc(state, LUA_GCSTEP, size);
+}
+
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }
 
 lua_State* GetLuaAIState()

@@ -3,8 +3,61 @@
 // text chunks only. Scripts are read through the virtual file system.
 #pragma once
 
-class CString;
+#include "core/string.h"
+
+#include <utility>
+#include <vector>
+
 struct lua_State;
+
+// A value handed to a script function: nil, a boolean, a number, a text, or a table of named numbers (in the
+// order given).
+struct SLuaValue
+{
+  enum EKind
+  {
+    NIL,
+    BOOLEAN,
+    NUMBER,
+    TEXT,
+    FIELDS,
+  };
+  EKind kind = NIL;
+  bool boolean = false;
+  double number = 0.0;
+  CString text;
+  std::vector<std::pair<const char*, double>> fields;
+
+  static SLuaValue Nil() { return {}; }
+  static SLuaValue Boolean(bool value)
+  {
+    SLuaValue v;
+    v.kind = BOOLEAN;
+    v.boolean = value;
+    return v;
+  }
+  static SLuaValue Number(double value)
+  {
+    SLuaValue v;
+    v.kind = NUMBER;
+    v.number = value;
+    return v;
+  }
+  static SLuaValue Text(const CString& value)
+  {
+    SLuaValue v;
+    v.kind = TEXT;
+    v.text = value;
+    return v;
+  }
+  static SLuaValue Fields(std::vector<std::pair<const char*, double>> values)
+  {
+    SLuaValue v;
+    v.kind = FIELDS;
+    v.fields = std::move(values);
+    return v;
+  }
+};
 
 class LuaInterface
 {
@@ -20,6 +73,15 @@ public:
   // arguments are ignored.
   static void RegisterFunction(lua_State* state, const char* name, bool (*function)());
   static void RegisterFunction(lua_State* state, const char* name, CString (*function)());
+  // Calls the global function of that name with the arguments, in a protected call, and drops its results. A
+  // Lua error (a missing function among them) is printed through PrintError; false then. The stack is left
+  // as it was.
+  static bool CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments);
+  // Logs "\nLUA Error: ", the message on top of the stack, and the rest of the stack slot by slot; pops the
+  // message.
+  static void PrintError(lua_State* state);
+  // One incremental step of the garbage collector of that size.
+  static void StepCollector(lua_State* state, int size);
 };
 
 // Registers the Lua-visible API of the program on a new AI state, after the libraries were opened.

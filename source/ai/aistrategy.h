@@ -24,11 +24,12 @@ public:
   // When the valuations were last recomputed; the unset date before the first time.
   const CTorDate& GetLastRecalculation() const { return m_LastRecalculation; }
   void SetLastRecalculation(const CTorDate& date) { m_LastRecalculation = date; }
-  // Everything but the tag: no theatres, never recomputed.
+  // Everything but the tag: no theatres, never recomputed, no rebuild asked for.
   void Clear()
   {
     m_Theatres.RemoveAll();
     m_LastRecalculation = CTorDate();
+    m_RebuildRequested = false;
   }
 
   // The date of the last valuation once there was one; the theatres are rebuilt, not saved.
@@ -44,6 +45,25 @@ public:
   // The strategy's two state flags; while either is set the daily valuation waits.
   bool GetStateFlag(int32_t index) const { return m_StateFlags[static_cast<size_t>(index)]; }
   void SetStateFlag(int32_t index, bool set) { m_StateFlags[static_cast<size_t>(index)] = set; }
+  // The hourly valuation step, told whether this is the country's own hour of the day, on which the heavy
+  // valuations are recomputed. A recording stand-in as Recalculate is.
+  void HourlyStep(bool ownHour)
+  {
+    ++m_HourlySteps;
+    if (ownHour)
+      Recalculate();
+  }
+  int32_t GetHourlyStepCount() const { return m_HourlySteps; }
+  // Asks the next hourly step to rebuild the country's theatres instead.
+  bool IsRebuildRequested() const { return m_RebuildRequested; }
+  void SetRebuildRequested(bool requested) { m_RebuildRequested = requested; }
+  // Rebuilds the theatres from the country's territory (a recording stand-in: the request is met).
+  void RebuildTheatres(int32_t)
+  {
+    ++m_TheatreRebuilds;
+    m_RebuildRequested = false;
+  }
+  int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
 
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
@@ -56,6 +76,9 @@ private:
   CTorDate m_LastRecalculation;
   int32_t m_RecalculationCount = 0;
   bool m_Recalculated = false;
+  int32_t m_HourlySteps = 0;
+  bool m_RebuildRequested = false;
+  int32_t m_TheatreRebuilds = 0;
 };
 
 class CTorAI

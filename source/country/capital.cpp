@@ -226,9 +226,3 @@ void CCountry::SortProvincesByInfrastructure()
       m_InfrastructureLists[list].Append(id);
   }
 }
-
-void CCountry::MonthlyUpdate()
-{
-  UpdateBlockadedPortShare();
-  SortProvincesByInfrastructure();
-}

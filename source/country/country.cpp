@@ -848,19 +848,13 @@ void CCountry::Reset()
   ResetRelations();
   ResetQueues();
   ResetRecords();
+  ResetPeriodicUpdates();
 }
 
 void CCountry::AddUnit(CUnit* unit)
 {
   if (unit != nullptr && !m_Units.Contains(unit))
     m_Units.Append(unit);
-}
-
-void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
-{
-  UpdateActingCapital();
-  for (CUnit* unit : m_Units)
-    hourUnits.push_back(unit);
 }
 
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const

@@ -603,17 +603,20 @@ public:
 
   // --- The country's steps in the game state's updates; the country simulation fills them in ---
 
-  // The country's hourly step: the acting capital follows the country's provinces; each of its units is
-  // appended to the hour's list.
+  // The country's hourly step: its units' own steps, a computer country's empty land units and the units of a
+  // country that lost every province outside exile deleted, the others appended to the hour's list; the AI's
+  // valuations, the acting capital, the defcon and hourly on-actions, the nuclear step, the party statistics.
   void HourlyUpdate(std::vector<CUnit*>& hourUnits);
   // Officer needs, then leaders' momentum.
   void HourlyUnitUpdate() {}
   void ResetDailyGoodsPools() {}
   void ResetDailyTradePools() {}
   void UpdateAvailableBudget() {}
-  // The blockaded-port share and the infrastructure lists.
+  // Spies caught, expired fog-of-war entries, modifiers, shares, nuclear weapons, war exhaustion, relation
+  // drift, influence, prestige, the party drift, the infrastructure lists and the nuclear refresh.
   void MonthlyUpdate();
-  void YearlyUpdate() {}
+  // The past years' progress history merged, when the settings ask for it.
+  void YearlyUpdate();
 
   bool HasAI() const { return m_AI != nullptr; }
   CTorAI* GetAI() const { return m_AI.get(); }
@@ -621,6 +624,38 @@ public:
   CAIStrategy& GetAIStrategy() { return m_Strategy; }
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
+public:
+  // --- Surrender, neutrality, party drift, progress history and the slider script (periodicupdates.cpp) ---
+  // The country gives up its war: the strongest enemy (a faction leader counts double, the capital and every
+  // held province add) is FROM of "on_surrender"; the earlier of equal enemies wins.
+  void Surrender();
+  bool HasSurrendered() const { return m_Surrendered; }
+  // Adds to neutrality, kept within 0 and 100; with record, the new neutrality is dated today in the history.
+  void ChangeNeutrality(CFixedPoint delta, bool recordHistory);
+  // The month's drift of the party popularities toward a target drawn every few months; then the popularity
+  // and the organisation normalised.
+  void DriftPartyPopularity();
+  // Merges the monthly progress entries of every past year into one entry of the year's averages.
+  void SumYearlyHistory();
+  // Hands the sliders' own needs, the budget and the request to the AI script's "BalanceProductionSliders".
+  // A script error is logged and leaves the sliders as they were.
+  void BalanceProductionSliders(int32_t request);
+  // The "update_defcon" on-action, the nuclear launcher as FROM.
+  void FireDefconUpdate();
+  // The share of the owned provinces around the acting capital that others hold.
+  void RecalcOccupiedShare();
+  CFixedPoint GetOccupiedShare() const { return m_OccupiedShare; }
+  // Stand-in until the relation drift lands (relationdrift_pending.cpp): no drift.
+  CFixedPoint CalcRelationDrift(const CCountryTag& other) const;
+
+private:
+  // The surrender flag and the occupied share back to a country that never played (Reset).
+  void ResetPeriodicUpdates();
+
+  bool m_Surrendered = false;
+  CFixedPoint m_OccupiedShare;
+
+public:
   // --- Queries the scripts, the screens and the AI read (the Lua class "CCountry") ---
   // Values that the country simulation and later subsystems compute stay at their start values until
   // those come; queries computed by them answer what a country at the start of a game would.
@@ -1368,15 +1403,12 @@ public:
   void RecalcTotalPopulation();
 
   // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
-  void ChangeNeutrality(CFixedPoint change, bool recordHistory);
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
   void UpdateTriggeredModifiers();
   void ReturnExpeditionaryForce(CUnit& unit);
   void ManageSupplyConvoys();
   void HoldElection(bool playerCountry);
-  bool IsSurrendered() const;
-  void Surrender();
   void LeaveFaction(bool recordHistory);
   void EndInfluence(const CCountryTag& target);
   // Step 49: the production sliders by the AI or the stock sliders by their script.

@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-void CCountry::ChangeNeutrality(CFixedPoint change, bool recordHistory)
-{
-  m_Neutrality = m_Neutrality + change;
-}
-
 void CCountry::UpdateIncome() {}
 
 CFixedPoint CCountry::GetDailyDissentChange() const
@@ -25,8 +20,6 @@ void CCountry::UpdateTriggeredModifiers() {}
 void CCountry::ReturnExpeditionaryForce(CUnit& unit) {}
 void CCountry::ManageSupplyConvoys() {}
 void CCountry::HoldElection(bool playerCountry) {}
-bool CCountry::IsSurrendered() const { return false; }
-void CCountry::Surrender() {}
 void CCountry::LeaveFaction(bool recordHistory) { LeaveFaction(); }
 void CCountry::EndInfluence(const CCountryTag& target) {}
 void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

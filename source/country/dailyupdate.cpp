@@ -368,7 +368,7 @@ void CCountry::DailyUpdate()
     if (next <= today)
       HoldElection(state->GetLocalCountry().GetIndex() == m_Tag.GetIndex());
   }
-  if (!m_OwnedProvinces.IsEmpty() && GetSurrenderLevel() >= CFixedPoint::One() && m_AtWar && !IsSurrendered())
+  if (!m_OwnedProvinces.IsEmpty() && GetSurrenderLevel() >= CFixedPoint::One() && m_AtWar && !HasSurrendered())
     Surrender();
   else if (m_GovernmentInExile && HasFaction() && !GetFaction()->GetMembers().IsEmpty() &&
            GetFaction()->GetFactionLeader().GetIndex() == m_Tag.GetIndex())

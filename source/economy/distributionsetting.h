@@ -36,6 +36,10 @@ public:
   // Kept within the limits: nothing below none, nothing above the whole budget.
   void SetAmount(CFixedPoint64 amount);
 
+  // The slider's own daily need of money; 0 until the economy's daily step computes it, and never saved.
+  CFixedPoint64 GetOwnNeed() const { return m_OwnNeed; }
+  void SetOwnNeed(CFixedPoint64 need) { m_OwnNeed = need; }
+
   bool GetFirstFlag() const { return m_FirstFlag; }
   void SetFirstFlag(bool flag) { m_FirstFlag = flag; }
   bool GetSecondFlag() const { return m_SecondFlag; }
@@ -45,10 +49,8 @@ public:
   int32_t GetSecondSetting() const { return m_SecondSetting; }
   void SetSecondSetting(int32_t setting) { m_SecondSetting = setting; }
 
-  // The slider's own daily need (a budget amount), when its kind has one; none until the economy's slider
-  // kinds come.
-  bool HasOwnNeed() const { return false; }
-  CFixedPoint64 GetOwnNeed() const { return CFixedPoint64(); }
+  // Whether the slider spends by its own need rather than by a share of the available budget.
+  bool HasOwnNeed() const { return m_OwnNeed.GetRaw() > 0; }
   // Spends the slider's share of the day's amount on its purpose; the economy's slider kinds do the spending.
   void ApplyDay(CFixedPoint64 amount) { m_DayAmount = amount; }
   // The amount the last day handed to the slider.
@@ -58,6 +60,7 @@ private:
   EKind m_Kind;
   CCountryTag m_Owner;
   CFixedPoint64 m_Amount;
+  CFixedPoint64 m_OwnNeed;
   bool m_FirstFlag = false;
   bool m_SecondFlag = false;
   int32_t m_FirstSetting = 0;

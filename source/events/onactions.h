@@ -16,6 +16,8 @@ struct CEventScope
   CCountryTag country;
   CCountryTag fromCountry;
   int32_t province = 0;
+  // What the scope's random choices start from, when a caller draws one for it.
+  int32_t seed = 0;
 };
 
 class COnActionTable

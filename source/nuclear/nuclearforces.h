@@ -41,8 +41,11 @@ public:
   int32_t GetICBMs() const { return m_ICBMs; }
   void AddICBMs(int32_t count) { m_ICBMs += count; }
 
-  // The weekly step of the nuclear forces; nuclear warfare fills it in. Counts its calls.
+  // The hourly step and the refresh that the daily update runs weekly and the monthly update monthly: recording
+  // stand-ins until nuclear warfare works; the counts are neither saved nor checksummed.
+  void HourlyUpdate() { ++m_HourlySteps; }
   void Refresh() { ++m_Refreshes; }
+  int32_t GetHourlyStepCount() const { return m_HourlySteps; }
   int32_t GetRefreshCount() const { return m_Refreshes; }
 
   // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }.
@@ -54,6 +57,7 @@ private:
   CCountryTag m_Owner;
   std::vector<SHistoryEntry> m_History;
   CFixedPoint m_SiloStrength;
-  int32_t m_Refreshes = 0;
   int32_t m_ICBMs = 0;
+  int32_t m_HourlySteps = 0;
+  int32_t m_Refreshes = 0;
 };

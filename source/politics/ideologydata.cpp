@@ -1,6 +1,7 @@
 #include "politics/ideologydata.h"
 
 #include "politics/ideology.h"
+#include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
@@ -20,6 +21,21 @@ void CIdeologyData::SetValue(int32_t ideology, CFixedPoint value)
   if (static_cast<size_t>(ideology) >= m_Values.size())
     m_Values.resize(static_cast<size_t>(ideology) + 1);
   m_Values[static_cast<size_t>(ideology)] = value;
+}
+
+CFixedPoint CIdeologyData::GetChange(int32_t ideology) const
+{
+  return ideology >= 0 && static_cast<size_t>(ideology) < m_Changes.size() ? m_Changes[static_cast<size_t>(ideology)]
+                                                                           : CFixedPoint();
+}
+
+void CIdeologyData::SetChange(int32_t ideology, CFixedPoint change)
+{
+  if (ideology < 0)
+    return;
+  if (static_cast<size_t>(ideology) >= m_Changes.size())
+    m_Changes.resize(static_cast<size_t>(ideology) + 1);
+  m_Changes[static_cast<size_t>(ideology)] = change;
 }
 
 void CIdeologyData::Normalise(const CIdeology* ruling)
@@ -58,10 +74,19 @@ void CIdeologyData::WriteMembers(ScriptWriter& writer) const
   const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
   for (int32_t index = 1; index < ideologies->GetIdeologyCount(); ++index)
     writer.WriteNamedFixedPoint(ideologies->GetIdeologyByIndex(index)->GetKey(), GetValue(index));
+  if (m_DriftTarget > 0)
+    writer.WriteMember(KEYWORD_TARGET, m_DriftTarget);
 }
 
 void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_TARGET)
+  {
+    int32_t target = 0;
+    if (reader.ReadInt(target, 0, std::max(0, CIdeologyDataBase::GetInstance()->GetIdeologyCount() - 1)))
+      m_DriftTarget = target;
+    return;
+  }
   const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(CString(reader.GetKeyToken().GetText()));
   CFixedPoint value;
   if (ideology == nullptr || !ideology->IsReal())
@@ -76,5 +101,5 @@ bool CIdeologyData::operator==(const CIdeologyData& other) const
   for (size_t index = 0; index < count; ++index)
     if (GetValue(static_cast<int32_t>(index)) != other.GetValue(static_cast<int32_t>(index)))
       return false;
-  return true;
+  return m_DriftTarget == other.m_DriftTarget;
 }

@@ -19,19 +19,37 @@ public:
   CFixedPoint GetValue(int32_t ideology) const;
   // Ignored for an index below 0.
   void SetValue(int32_t ideology, CFixedPoint value);
-  // Every value 0.
-  void Clear() { m_Values.clear(); }
+  // Every value 0, no change recorded, no drift target.
+  void Clear()
+  {
+    m_Values.clear();
+    m_Changes.clear();
+    m_DriftTarget = 0;
+  }
   // Rescales the values to exactly TOTAL; values that already make it are left as they are. With nothing
   // to rescale the ruling ideology, when a real one is given, takes the whole.
   void Normalise(const CIdeology* ruling = nullptr);
 
-  // Every real ideology of the database, its key and its value.
+  // The last change of each value, for the screens' statistics; not saved.
+  CFixedPoint GetChange(int32_t ideology) const;
+  // Ignored for an index below 0.
+  void SetChange(int32_t ideology, CFixedPoint change);
+  void ClearChangeStatistics() { m_Changes.clear(); }
+  // The index of the ideology the party drift heads for; 0 (the null ideology) for none.
+  int32_t GetDriftTarget() const { return m_DriftTarget; }
+  void SetDriftTarget(int32_t index) { m_DriftTarget = index; }
+
+  // Every real ideology of the database, its key and its value; then "target", the drift target, when there
+  // is one.
   void WriteMembers(ScriptWriter& writer) const override;
-  // An ideology's key and a value; an unknown key is reported and skipped.
+  // An ideology's key and a value, or "target" and an ideology index; an unknown key is reported and skipped,
+  // an index outside the database reported and dropped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   bool operator==(const CIdeologyData& other) const;
 
 private:
   std::vector<CFixedPoint> m_Values;
+  std::vector<CFixedPoint> m_Changes;
+  int32_t m_DriftTarget = 0;
 };

@@ -258,6 +258,7 @@ void CGameState::Reset()
     country->Reset();
   DeleteAll(m_SunkShips);
   m_RegionsCounted = false;
+  m_PartyDriftCounter = PARTY_DRIFT_COUNTER_START;
   m_LastPrideSinking = {nullptr, nullptr};
   // Again: the countries' reset may have touched the provinces.
   for (CProvince* province : m_Provinces)

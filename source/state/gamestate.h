@@ -266,6 +266,11 @@ public:
   void SetActiveFlag(bool active) { m_ActiveFlag = active; }
   bool IsOOSShown() const { return m_OOSShown; }
   void SetOOSShown(bool shown) { m_OOSShown = shown; }
+  // The months the party drift has run since it last drew targets: one counter for every country of the game,
+  // -1 at the start of a game, saved in the body so that a loaded game draws when the running one would.
+  static constexpr int32_t PARTY_DRIFT_COUNTER_START = -1;
+  int32_t GetPartyDriftCounter() const { return m_PartyDriftCounter; }
+  void SetPartyDriftCounter(int32_t counter) { m_PartyDriftCounter = counter; }
   // Yearly updates since the game state was made; never saved or reset.
   int32_t GetYearCounter() const { return m_YearCounter; }
 
@@ -376,6 +381,7 @@ protected:
   std::unique_ptr<CGraphStatistics> m_IncomeStatistics;
   std::unique_ptr<CGraphStatistics> m_NationSizeStatistics;
   int32_t m_YearCounter = 0;
+  int32_t m_PartyDriftCounter = PARTY_DRIFT_COUNTER_START;
   // Owned.
   CList<CRebelFaction*> m_RebelFactions;
   bool m_OOSShown = false;

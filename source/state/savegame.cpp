@@ -162,6 +162,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_CONVOY, GetConvoyIdCounter());
   writer.WriteMember(KEYWORD_THEATRE, GetTheatreIdCounter());
   writer.WriteMember(KEYWORD_UNIT, GetUnitIdCounter());
+  if (state.m_PartyDriftCounter != CGameState::PARTY_DRIFT_COUNTER_START)
+    writer.WriteMember(KEYWORD_COUNTER, state.m_PartyDriftCounter);
   writer.WriteMember(KEYWORD_FLAGS, state.m_GlobalFlags);
   writer.WriteMember(KEYWORD_VARIABLES, state.m_GlobalVariables);
   writer.WriteMember(KEYWORD_GAMEPLAYSETTINGS, state.m_GamePlaySettings);
@@ -311,6 +313,13 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_LEADER:
     ReadCounter(reader, MAX_ID_COUNTER, SetLeaderIdCounter);
     break;
+  case KEYWORD_COUNTER:
+  {
+    int32_t counter = 0;
+    if (reader.ReadInt(counter, CGameState::PARTY_DRIFT_COUNTER_START, INT32_MAX))
+      state.m_PartyDriftCounter = counter;
+    break;
+  }
   case KEYWORD_FLAGS:
     reader.ReadObject(state.m_GlobalFlags);
     break;

@@ -3,6 +3,7 @@
 // costs and the technologies' effects come with the technology subsystem.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "country/countrytag.h"
 #include "script/persistent.h"
 
@@ -24,6 +25,11 @@ public:
   // The levels by technology index, as far as any is set.
   const std::vector<int32_t>& GetLevels() const { return m_Levels; }
 
+  // The nuclear weapons the researched technologies produce in a month; set by the technologies' effects once
+  // they come (derived, not saved).
+  CFixedPoint GetNuclearProduction() const { return m_NuclearProduction; }
+  void SetNuclearProduction(CFixedPoint production) { m_NuclearProduction = production; }
+
   // Nothing researched.
   void Reset();
 
@@ -40,4 +46,5 @@ private:
   CCountryTag m_Owner;
   std::vector<int32_t> m_Levels;
   int32_t m_KnownCount = 0;
+  CFixedPoint m_NuclearProduction;
 };

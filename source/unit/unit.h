@@ -125,6 +125,8 @@ public:
 
   // The unit's step of every game hour; nothing until the unit model runs.
   virtual void HourlyUpdate() {}
+  // The unit's own hourly step, which its country's hourly update runs first; nothing until the unit model runs.
+  virtual void UpdateHourly() {}
   // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
   // objects exist.
   virtual void UpdateCounterStyle() {}

@@ -1,0 +1,442 @@
+// The country's hourly, monthly and yearly steps, its surrender, neutrality changes, the party drift, the
+// yearly merge of its progress history and the call of the AI script that balances its budget sliders.
+#include "country/country.h"
+
+#include "ai/sliderscript.h"
+#include "config/defines.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "events/onactions.h"
+#include "history/neutralitychange.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "modifier/modifierdefinition.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace
+{
+// The draws of the country's steps are logged under this source name.
+constexpr const char* RANDOM_SOURCE = "country.cpp";
+
+// A drift target is drawn until one is accepted; when the ideologies are so few that none ever can be, the
+// draw gives up after this many tries and the drift has no target.
+constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
+
+int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line)); }
+
+CFixedPoint DrawFraction(int line) { return NextRandomFrom(RandomLocation(RANDOM_SOURCE, line)); }
+
+CFixedPoint Define(EDiplomacyDefine slot)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
+}
+
+CFixedPoint Define(ECountryDefine slot)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetCountry(slot) : CFixedPoint();
+}
+
+// Stand-in until the provinces' counting test lands: every province counts.
+bool PassesCountingTest(const CProvince&) { return true; }
+
+// Rounded half up to thousandths: the average of the raw values.
+int32_t RoundedAverage(int64_t sum, int64_t count)
+{
+  const int64_t numerator = 2 * sum + count;
+  const int64_t denominator = 2 * count;
+  int64_t quotient = numerator / denominator;
+  if (numerator % denominator != 0 && numerator < 0)
+    --quotient;
+  return static_cast<int32_t>(std::clamp<int64_t>(quotient, INT32_MIN, INT32_MAX));
+}
+
+// The index of the first ideology whose popularity beats all before it, leaving out one index; -1 when every
+// popularity is 0.
+int32_t FindMostPopular(const CIdeologyData& popularity, int32_t count, int32_t excluded)
+{
+  int32_t best = -1;
+  CFixedPoint bestValue;
+  for (int32_t index = 0; index < count; ++index)
+    if (index != excluded && popularity.GetValue(index) > bestValue)
+    {
+      best = index;
+      bestValue = popularity.GetValue(index);
+    }
+  return best;
+}
+} // namespace
+
+// --- Hourly ---
+
+void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t index = m_Tag.GetIndex();
+  // A country without provinces outside exile has nothing to keep its units with.
+  const bool orphaned = index != 0 && !IsRebels() && !Exists() && !m_GovernmentInExile;
+  const bool computer = state.IsAIControlled(m_Tag);
+  // Deleting a unit takes it off the list: the walk keeps the list locked and takes the next entry first.
+  const bool locked = m_Units.IsLocked();
+  m_Units.Lock();
+  for (CList<CUnit*>::Node* node = m_Units.GetHead(); node != nullptr;)
+  {
+    CList<CUnit*>::Node* next = node->next;
+    if (!node->removed)
+    {
+      CUnit* unit = node->value;
+      unit->UpdateHourly();
+      if ((unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer) || orphaned)
+        state.DeleteUnit(unit, false, 0);
+      else
+        hourUnits.push_back(unit);
+    }
+    node = next;
+  }
+  if (!locked)
+    m_Units.Unlock();
+
+  // Each country recomputes its heavy valuations once a day, at an hour of its own.
+  if (m_Strategy.IsRebuildRequested())
+    m_Strategy.RebuildTheatres(0);
+  else
+  {
+    const int32_t hour = ((state.GetCurrentDate().GetHours() - CTorDate::EPOCH_HOURS) % 24 + 24) % 24;
+    m_Strategy.HourlyStep(hour == index % 24);
+  }
+
+  // A government in exile whose seat the enemy holds sits with its faction's leader.
+  if (m_GovernmentInExile)
+  {
+    const CProvince* seat = GetActingCapitalLocation();
+    const CFaction* faction = GetFaction();
+    if (seat != nullptr && IsEnemy(seat->GetController()) && faction->IsValid())
+    {
+      const CCountryTag leader = faction->GetFactionLeader();
+      const CCountry* host = leader.GetIndex() != index ? leader.GetCountry() : nullptr;
+      if (host != nullptr && !leader.IsNull())
+        SetActingCapital(host->GetActingCapitalId());
+    }
+  }
+  if (Exists())
+    UpdateActingCapital();
+
+  FireDefconUpdate();
+  m_NuclearForces->HourlyUpdate();
+  CEventScope scope;
+  scope.country = m_Tag;
+  COnActionTable::Get()->FireAll(CString("on_hourly"), scope);
+  COnActionTable::Get()->Fire(CString("on_hourly_first"), scope);
+  m_Organization.ClearChangeStatistics();
+  m_Popularity.ClearChangeStatistics();
+}
+
+void CCountry::FireDefconUpdate()
+{
+  CEventScope scope;
+  scope.country = m_Tag;
+  scope.fromCountry = m_NukeLauncher;
+  COnActionTable::Get()->FireAll(CString("update_defcon"), scope);
+}
+
+// --- Monthly ---
+
+void CCountry::MonthlyUpdate()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+  m_SpiesCaught = 0;
+  std::erase_if(m_RemoveFow, [&today](const std::unique_ptr<CCountryDate>& entry) { return entry->GetDate() <= today; });
+  RecomputeModifiers();
+  // The rule sets are rebuilt from the faction's here once countries and factions carry them.
+
+  RecalcOccupiedShare();
+  UpdateBlockadedPortShare();
+
+  const CFixedPoint maxNukes = m_GlobalModifier.GetValueFlexible(MODIFIER_MAX_NUKE_STORAGE) + CFixedPoint::One();
+  m_Nukes = std::min(m_Nukes + m_Technology->GetNuclearProduction(), maxNukes);
+
+  if (IsRebels())
+    m_WarExhaustion = CFixedPoint();
+  else
+  {
+    const CFixedPoint maximum = m_GlobalModifier.GetValueFlexible(MODIFIER_MAX_WAR_EXHAUSTION);
+    m_WarExhaustion = m_WarExhaustion + m_GlobalModifier.GetValueFlexible(MODIFIER_WAR_EXHAUSTION);
+    m_WarExhaustion = std::max(CFixedPoint(), std::min(m_WarExhaustion, maximum));
+    // At peace the exhaustion of the war turns into the wish to stay out of the next.
+    if (!m_AtWar && m_WarExhaustion >= CFixedPoint::FromRaw(1))
+    {
+      ChangeNeutrality(m_WarExhaustion, false);
+      m_WarExhaustion = CFixedPoint();
+    }
+  }
+
+  // Both records of a pair hold one value; each side's update moves it by half its own drift.
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t other = 0; other < countries.GetCountryCount(); ++other)
+  {
+    CCountry& country = *countries.GetCountry(other);
+    if (!country.Exists())
+      continue;
+    const CCountryTag& tag = country.GetCountryTag();
+    const CFixedPoint value = GetRelation(tag).GetValue() + CalcRelationDrift(tag) / 2;
+    GetRelation(tag).SetValue(value);
+    country.GetRelation(m_Tag).SetValue(value);
+  }
+
+  m_DiploInfluence = m_DiploInfluence + Define(DEFINE_DIPLOMACY_YEARLY_DIPLO_POINT) / 12 *
+                                            (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_DIPLOMATIC_POINT));
+  m_DiploInfluence = std::max(m_DiploInfluence, CFixedPoint());
+  m_Prestige = m_Prestige + m_GlobalModifier.GetValueFlexible(MODIFIER_PRESTIGE) * Define(DEFINE_DIPLOMACY_PRESTIGE_POINT_SCALE);
+
+  m_Organization.ClearChangeStatistics();
+  m_Popularity.ClearChangeStatistics();
+  DriftPartyPopularity();
+  SortProvincesByInfrastructure();
+  m_NuclearForces->Refresh();
+}
+
+void CCountry::RecalcOccupiedShare()
+{
+  const CProvince* seat = GetActingCapitalLocation();
+  const COwnerArea* seatArea = seat != nullptr ? seat->GetOwnerArea() : nullptr;
+  const CRegion* seatRegion = seat != nullptr ? seat->GetRegion() : nullptr;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  int32_t counted = 0;
+  int32_t occupied = 0;
+  for (const int32_t id : m_OwnedProvinces)
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (province == nullptr || seat == nullptr || !PassesCountingTest(*province))
+      continue;
+    const COwnerArea* area = province->GetOwnerArea();
+    if (area != seatArea && (seatRegion == nullptr || province->GetRegion() != seatRegion))
+      continue;
+    ++counted;
+    if (province->GetController().GetIndex() != m_Tag.GetIndex() || province->IsOccupied())
+      ++occupied;
+  }
+  m_OccupiedShare = counted > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{occupied} * 1000 / counted))
+                                : CFixedPoint();
+}
+
+void CCountry::ChangeNeutrality(CFixedPoint delta, bool recordHistory)
+{
+  m_Neutrality = std::clamp(m_Neutrality + delta, CFixedPoint(), CFixedPoint(100));
+  if (!recordHistory)
+    return;
+  auto change = std::make_unique<CNeutralityChange>(m_Neutrality);
+  change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
+  m_History.AddEntry(std::move(change));
+}
+
+void CCountry::DriftPartyPopularity()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  const int32_t count = ideologies.GetIdeologyCount();
+  const CIdeology* none = count > 0 ? &ideologies.GetNullIdeology() : nullptr;
+  auto ideologyAt = [&ideologies, none](int32_t index) -> const CIdeology*
+  {
+    const CIdeology* ideology = ideologies.GetIdeologyByIndex(index);
+    return ideology != nullptr ? ideology : none;
+  };
+
+  const CIdeology* target = ideologyAt(m_Popularity.GetDriftTarget());
+  const int32_t first = FindMostPopular(m_Popularity, count, -1);
+  const int32_t secondIndex = FindMostPopular(m_Popularity, count, first);
+  const CIdeology* second = secondIndex >= 0 ? ideologyAt(secondIndex) : nullptr;
+  const CIdeology* ruling = m_Ideology;
+
+  // One counter for the whole game: the countries' drafts come together, every few months.
+  const int32_t counter = state.GetPartyDriftCounter() + 1;
+  state.SetPartyDriftCounter(counter);
+  const CFixedPoint time = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_POPULATITY_TIME);
+  if (int64_t{counter} * 1000 > time.GetRaw() || target == nullptr || !target->IsReal())
+  {
+    state.SetPartyDriftCounter(0);
+    if (none != nullptr)
+      m_DriftIdeology = none;
+    // No ideology to draw from draws nothing; ideologies too few for any to pass give up with no target.
+    m_Popularity.SetDriftTarget(0);
+    for (int32_t draws = 0; count > 0 && draws < MAX_DRIFT_TARGET_DRAWS; ++draws)
+    {
+      const int32_t candidate = Draw(__LINE__) % count;
+      bool accept = Draw(__LINE__) % 100 > 30;
+      const CIdeology* at = ideologyAt(candidate);
+      if (at == second || at == ruling || (candidate > 0 && (ideologyAt(candidate - 1) == second || ideologyAt(candidate - 1) == ruling)) ||
+          (candidate < count - 1 && (ideologyAt(candidate + 1) == second || ideologyAt(candidate + 1) == ruling)))
+        accept = true;
+      if (candidate == first || at == target || (candidate == 0 && ruling == ideologyAt(count - 1)) ||
+          (candidate == count - 1 && ruling == ideologyAt(0)))
+        accept = false;
+      if (accept)
+      {
+        m_Popularity.SetDriftTarget(candidate);
+        break;
+      }
+    }
+  }
+
+  const CFixedPoint maxSize = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_MAX_SIZE);
+  const CFixedPoint rulingSupport = m_GlobalModifier.GetValueFlexible(MODIFIER_RULING_PARTY_SUPPORT);
+  const CFixedPoint popularityBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_POPULARITY_BONUS);
+  const CFixedPoint sizeBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_SIZE_BONUS);
+  const CFixedPoint randomness = Define(DEFINE_COUNTRY_POPULARITIY_RANDOMNESS);
+  const CFixedPoint rate = Define(DEFINE_COUNTRY_PARTY_POP_CHANGE_RATE);
+  for (int32_t index = 0; index < count; ++index)
+  {
+    const CIdeology* ideology = ideologyAt(index);
+    const CFixedPoint popularity = m_Popularity.GetValue(index);
+    const bool empty = popularity == CFixedPoint();
+    const CFixedPoint fraction = DrawFraction(__LINE__);
+    const CFixedPoint pull = empty ? CFixedPoint() : std::min(CFixedPoint(), maxSize - popularity) * rate;
+    const CFixedPoint noise = empty ? CFixedPoint() : fraction * randomness - randomness / 2;
+    // The null ideology is no party: what it gained would not even be saved.
+    const bool real = ideology != nullptr && ideology->IsReal();
+    CFixedPoint bonus;
+    if (real && ideology == ruling)
+      bonus += rulingSupport;
+    if (real && ideology == m_DriftIdeology)
+      bonus += popularityBonus;
+    CFixedPoint change = noise + bonus + pull;
+    if (real && ideology == target)
+      change += popularityBonus;
+    else if (!empty)
+      change -= sizeBonus * (CIdeologyData::TOTAL - popularity);
+    if (empty && change < CFixedPoint())
+      change = CFixedPoint();
+    m_Popularity.SetChange(index, change);
+    m_Popularity.SetValue(index, std::max(CFixedPoint(), popularity + change));
+  }
+  m_Popularity.Normalise(m_Ideology);
+  m_Organization.Normalise(m_Ideology);
+}
+
+// --- Yearly ---
+
+void CCountry::YearlyUpdate()
+{
+  if (GetSettings()->IsStatisticsCompression())
+    SumYearlyHistory();
+}
+
+void CCountry::SumYearlyHistory()
+{
+  const int32_t currentYear = CCurrentGameState::GetInstance()->GetCurrentDate().GetYear();
+  struct SYear
+  {
+    std::array<int64_t, 3> sums{};
+    int64_t countSum = 0;
+    int32_t entries = 0;
+  };
+  std::map<int32_t, SYear> years;
+  std::vector<int32_t> merged;
+  for (const auto& [key, record] : m_ProgressHistory)
+  {
+    const int32_t year = key / 100;
+    if (key == year * 100 || year == currentYear)
+      continue;
+    merged.push_back(key);
+    SYear& sum = years[year * 100];
+    for (size_t value = 0; value < record.values.size(); ++value)
+      sum.sums[value] += record.values[value].GetRaw();
+    sum.countSum += record.count;
+    ++sum.entries;
+    KLOG(LOG_GAME) << "summing yearly history " << m_Tag.GetTag() << " " << key << " " << CString(record.values[0], 3)
+                   << " " << CString(record.values[1], 3) << " " << CString(record.values[2], 3) << " " << record.count
+                   << std::endl;
+  }
+  for (const int32_t key : merged)
+    m_ProgressHistory.erase(key);
+  for (const auto& [key, sum] : years)
+  {
+    SProgressRecord& record = m_ProgressHistory[key];
+    for (size_t value = 0; value < record.values.size(); ++value)
+      record.values[value] = CFixedPoint::FromRaw(RoundedAverage(sum.sums[value], sum.entries));
+    record.count = static_cast<int32_t>(std::clamp<int64_t>(record.count + sum.countSum, 0, INT32_MAX));
+    KLOG(LOG_GAME) << "====adding yearly history " << m_Tag.GetTag() << " " << key << " " << sum.entries << " "
+                   << CString(record.values[0], 3) << " " << CString(record.values[1], 3) << " "
+                   << CString(record.values[2], 3) << std::endl;
+  }
+}
+
+// --- Surrender and the slider script ---
+
+void CCountry::Surrender()
+{
+  m_Surrendered = true;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CCountryTag winner;
+  int32_t best = 0;
+  for (const CCountryTag& enemy : m_AtWarWith)
+  {
+    if (enemy.GetIndex() == m_Tag.GetIndex())
+      continue;
+    const CCountry* country = enemy.GetCountry();
+    int32_t score = country != nullptr && country->IsFactionLeader() ? 2000 : 1000;
+    const CProvince* capital = state.GetProvince(m_CapitalId);
+    if (m_CapitalId != 0 && capital != nullptr && capital->GetController().GetIndex() == enemy.GetIndex())
+      score += 5000;
+    for (const int32_t id : m_OwnedProvinces)
+    {
+      const CProvince* province = state.GetProvince(id);
+      if (province != nullptr && province->GetController().GetIndex() == enemy.GetIndex())
+        score += province->GetPoints() + 1000;
+    }
+    if (winner.IsNull() || score > best)
+    {
+      winner = enemy;
+      best = score;
+    }
+  }
+  if (winner.GetIndex() <= 0)
+    return;
+  CEventScope scope;
+  scope.country = m_Tag;
+  scope.fromCountry = winner;
+  scope.seed = Draw(__LINE__);
+  COnActionTable::Get()->Fire(CString("on_surrender"), scope);
+}
+
+void CCountry::BalanceProductionSliders(int32_t request)
+{
+  auto need = [this](CDistributionSetting::EKind kind)
+  {
+    const float value = GetSlider(kind).GetOwnNeed().Get();
+    return value > 0.0f ? static_cast<double>(value) : 0.0;
+  };
+  // The members of the script's slider values, in their order.
+  const SLuaValue values = SLuaValue::Fields({
+      {"vInvestment", need(CDistributionSetting::INVESTMENT)},
+      {"vUpkeep", need(CDistributionSetting::EXPENSES)},
+      {"vProduction", need(CDistributionSetting::PRODUCTION)},
+      {"vInfra", need(CDistributionSetting::INFRASTRUCTURE)},
+      {"vUpgrade", need(CDistributionSetting::UPGRADE)},
+      {"vReinforcement", need(CDistributionSetting::REINFORCEMENT)},
+      {"vResearch", need(CDistributionSetting::RESEARCH)},
+      {"vMoneyPool", static_cast<double>(static_cast<float>(m_AvailableBudget.GetRaw()) / 1000.0f)},
+  });
+  // The AI object lives on one machine only: every machine hands the script none.
+  const bool reinforcementBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_REINFORCEMENT_BONUS) > CFixedPoint();
+  CallSliderScript("BalanceProductionSliders", {SLuaValue::Nil(), SLuaValue::Text(CString(m_Tag.GetTag())),
+                                                SLuaValue::Number(request), values,
+                                                SLuaValue::Boolean(reinforcementBonus)});
+}
+
+void CCountry::ResetPeriodicUpdates()
+{
+  m_Surrendered = false;
+  m_OccupiedShare = CFixedPoint();
+}
