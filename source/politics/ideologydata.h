@@ -24,6 +24,9 @@ public:
   // Rescales the values to exactly TOTAL; values that already make it are left as they are. With nothing
   // to rescale the ruling ideology, when a real one is given, takes the whole.
   void Normalise(const CIdeology* ruling = nullptr);
+  // The ideology of the database with the highest value, the lower index on a tie; the null ideology when
+  // the database has no real one.
+  const CIdeology& GetLeadingIdeology() const;
 
   // Every real ideology of the database, its key and its value.
   void WriteMembers(ScriptWriter& writer) const override;

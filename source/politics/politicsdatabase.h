@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCountry;
+class CIdeology;
 
 // A government, a law, a national idea or a policy.
 class CPoliticsChoice
@@ -37,12 +38,16 @@ public:
   using Condition = std::function<bool(const CCountry&)>;
   bool IsConditionMet(const CCountry& country) const { return !m_Condition || m_Condition(country); }
   void SetCondition(Condition condition) { m_Condition = std::move(condition); }
+  // The ideologies a law lists as allowed to hold it; none listed allows every ideology.
+  bool IsAllowedFor(const CIdeology& ideology) const;
+  void AddAllowedIdeology(const CIdeology& ideology) { m_AllowedIdeologies.push_back(&ideology); }
 
 private:
   CString m_Key;
   int32_t m_Token = 0;
   CModifier m_Modifier;
   Condition m_Condition;
+  std::vector<const CIdeology*> m_AllowedIdeologies;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.
