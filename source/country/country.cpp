@@ -789,6 +789,7 @@ void CCountry::Reset()
   m_Officers = CFixedPoint();
   m_Mobilize = false;
   m_GovernmentInExile = false;
+  ResetElections();
   m_Dissent = CFixedPoint();
   m_ActingCapital = 0;
   m_BattlesFought.fill(0);

@@ -61,6 +61,7 @@ class CRule;
 class CSubUnitDefinition;
 class CTechnology;
 class CTradeRoute;
+class CTriggeredModifier;
 class CWar;
 class CInGameIdler;
 class CLeader;
@@ -308,7 +309,6 @@ public:
   int32_t GetActingCapitalId() const { return m_ActingCapital; }
   void SetActingCapitalId(int32_t id) { m_ActingCapital = id; }
   bool IsGovernmentInExile() const { return m_GovernmentInExile; }
-  void SetGovernmentInExile(bool exile) { m_GovernmentInExile = exile; }
   // Land, air and naval battles fought, 0 to 2.
   int32_t GetBattlesFought(int32_t kind) const { return m_BattlesFought[static_cast<size_t>(kind)]; }
   void SetBattlesFought(int32_t kind, int32_t count) { m_BattlesFought[static_cast<size_t>(kind)] = count; }
@@ -892,6 +892,46 @@ public:
   void ResetUpkeep();
   const std::vector<CFixedPoint>& GetUpkeepByItem() const { return m_UpkeepByItem; }
 
+public:
+  // --- Elections, triggered modifiers, expeditionary forces and government in exile (elections.cpp, exile.cpp) ---
+  // Every party's popularity times a random factor elects the new ruling party; the ministers and the laws
+  // follow it. With isPlayerCountry the result goes to the player.
+  void HoldElection(bool isPlayerCountry);
+  // The triggered modifiers that came into force or ceased since the last call; only the local player's
+  // country is told. Nothing for the null country.
+  void UpdateTriggeredModifiers();
+  // The triggered modifiers in force, in the order they came; not owned.
+  const CList<CTriggeredModifier*>& GetGlobalModifierSources() const { return m_GlobalModifierSources; }
+  // The two election flags (0 and 1; any other index is the second); the second is set while a party is
+  // outlawed. Not saved.
+  bool GetElectionFlag(int32_t index) const { return m_ElectionFlags[index != 0 ? 1 : 0]; }
+  void SetElectionFlag(int32_t index, bool set) { m_ElectionFlags[index != 0 ? 1 : 0] = set; }
+  // The units this country has lent to others; not owned. Appends once.
+  const CList<CUnit*>& GetSentExpeditionaryUnits() const { return m_SentExpeditionaryUnits; }
+  void AddSentExpeditionaryUnit(CUnit* unit);
+  void RemoveSentExpeditionaryUnit(CUnit* unit) { m_SentExpeditionaryUnits.Remove(unit); }
+  // A unit lent to this country goes back to its lender; a unit without a lender stays.
+  void ReturnExpeditionaryForce(CUnit* unit);
+  // Entering exile: no money, a tenth of the manpower and officers, no constructions, no own units where
+  // no friend rules, borrowed ones sent home, the faction's lead handed on. Leaving it: land sub-units of
+  // types no longer available are retyped where a replacement exists.
+  void SetGovernmentInExile(bool exile);
+  // The rating the faction's lead goes by; kept by the major ranking.
+  void SetMajorRating(CFixedPoint rating) { m_MajorRating = rating; }
+  // Stand-in until the relations work's FillMinisterPositions lands: changes nothing.
+  void FillMinisterPositions(bool fillAll, bool governmentOnly);
+  // Stand-in until the deployment work's RehomeUnit lands: changes nothing.
+  void RehomeUnit(CUnit* unit);
+
+private:
+  // The part of Reset for the members below.
+  void ResetElections();
+
+  std::array<bool, 2> m_ElectionFlags{};
+  CList<CTriggeredModifier*> m_GlobalModifierSources;
+  CList<CUnit*> m_SentExpeditionaryUnits;
+
+public:
   // --- Records of the country's subsystems, saved in its block (countryrecord.cpp) ---
   CStrategicWarfare& GetStrategicWarfare() { return m_StrategicWarfare; }
   const CStrategicWarfare& GetStrategicWarfare() const { return m_StrategicWarfare; }
@@ -1226,7 +1266,8 @@ public:
   void UpdateModifiers();
   // Clear, UpdateModifiers, then RecalcGlobalModifier.
   void RecomputeModifiers();
-  // Adds the sources kept outside the rebuild: the extra modifiers, in order.
+  // Adds the sources kept outside the rebuild: the extra modifiers, then the triggered modifiers in force, in
+  // order.
   void RecalcGlobalModifier();
   // The owned provinces' manpower times (1 + the global manpower modifier); stored and answered.
   CFixedPoint RecalcMaxManpower();
@@ -1405,10 +1446,7 @@ public:
   // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
-  void UpdateTriggeredModifiers();
-  void ReturnExpeditionaryForce(CUnit& unit);
   void ManageSupplyConvoys();
-  void HoldElection(bool playerCountry);
   void LeaveFaction(bool recordHistory);
   void EndInfluence(const CCountryTag& target);
   // Step 49: the production sliders by the AI or the stock sliders by their script.

@@ -8,6 +8,7 @@
 #include "diplomacy/organisation.h"
 #include "log/logcategories.h"
 #include "modifier/timedflexiblemodifier.h"
+#include "modifier/triggeredmodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
 #include "province/province.h"
@@ -227,6 +228,8 @@ void CCountry::RecalcGlobalModifier()
   for (CModifier* modifier : m_ExtraModifiers)
     if (modifier != nullptr)
       m_GlobalModifier.Add(*modifier);
+  for (CTriggeredModifier* modifier : m_GlobalModifierSources)
+    m_GlobalModifier.Add(*modifier);
 }
 
 void CCountry::RecomputeModifiers()

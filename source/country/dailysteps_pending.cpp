@@ -16,10 +16,7 @@ CFixedPoint CCountry::GetDailyDissentChange() const
   return CFixedPoint::FromSaturatedRaw(rise * 1000 / 100000 - decrease);
 }
 
-void CCountry::UpdateTriggeredModifiers() {}
-void CCountry::ReturnExpeditionaryForce(CUnit& unit) {}
 void CCountry::ManageSupplyConvoys() {}
-void CCountry::HoldElection(bool playerCountry) {}
 void CCountry::LeaveFaction(bool recordHistory) { LeaveFaction(); }
 void CCountry::EndInfluence(const CCountryTag& target) {}
 void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

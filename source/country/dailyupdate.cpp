@@ -297,7 +297,7 @@ void CCountry::DailyUpdate()
                                                        << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
   EstimateSupplyNeeds(supplyLog);
   if (!expeditionaryEnded.empty() && expeditionaryEnded.front()->GetOwner().GetIndex() == m_Tag.GetIndex())
-    ReturnExpeditionaryForce(*expeditionaryEnded.front());
+    ReturnExpeditionaryForce(expeditionaryEnded.front());
 
   // 29-33: purchases, exile, influence, buildings and research.
   BuyStockOnWorldMarket(GOODS_SUPPLIES);

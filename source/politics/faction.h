@@ -29,6 +29,14 @@ public:
     if (!m_Members.Contains(tag))
       m_Members.Append(tag);
   }
+  // As the leader: at the head of the members, unless already listed.
+  void AddMember(const CCountryTag& tag, bool asLeader)
+  {
+    if (!asLeader)
+      AddMember(tag);
+    else if (!m_Members.Contains(tag))
+      m_Members.AddHead(tag);
+  }
   void RemoveMember(const CCountryTag& tag) { m_Members.Remove(tag); }
   // The first member; the null tag without members.
   CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }

@@ -1,5 +1,7 @@
 #include "politics/ideology.h"
 
+#include "text/localisedtext.h"
+
 namespace
 {
 CIdeologyDataBase* g_IdeologyDataBase = nullptr;
@@ -57,4 +59,9 @@ void CIdeologyDataBase::Clear()
 {
   m_Groups.clear();
   m_Ideologies.resize(1);
+}
+
+CString CIdeology::GetPartyName(const CCountry&) const
+{
+  return GetText(TEXT_TAG, m_Key).ToString(GetDisplayGrammar());
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CCountry;
+
 class CIdeologyGroup
 {
 public:
@@ -35,6 +37,9 @@ public:
   int32_t GetIndex() const { return m_Index; }
   // False only for the null ideology.
   bool IsReal() const { return m_Index > 0; }
+  // The name of the ideology's party in the country: the localised key until the countries name their
+  // parties.
+  CString GetPartyName(const CCountry& country) const;
 
 private:
   CString m_Key;

@@ -69,6 +69,16 @@ void CIdeologyData::Normalise(const CIdeology* ruling)
   SetValue(static_cast<int32_t>(rest), GetValue(static_cast<int32_t>(rest)) + CFixedPoint::FromRaw(static_cast<int32_t>(TOTAL.GetRaw() - sum)));
 }
 
+const CIdeology& CIdeologyData::GetLeadingIdeology() const
+{
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  const CIdeology* leading = &ideologies.GetNullIdeology();
+  for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+    if (!leading->IsReal() || GetValue(index) > GetValue(leading->GetIndex()))
+      leading = ideologies.GetIdeologyByIndex(index);
+  return *leading;
+}
+
 void CIdeologyData::WriteMembers(ScriptWriter& writer) const
 {
   const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();

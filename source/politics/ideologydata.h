@@ -29,6 +29,9 @@ public:
   // Rescales the values to exactly TOTAL; values that already make it are left as they are. With nothing
   // to rescale the ruling ideology, when a real one is given, takes the whole.
   void Normalise(const CIdeology* ruling = nullptr);
+  // The ideology of the database with the highest value, the lower index on a tie; the null ideology when
+  // the database has no real one.
+  const CIdeology& GetLeadingIdeology() const;
 
   // The last change of each value, for the screens' statistics; not saved.
   CFixedPoint GetChange(int32_t ideology) const;

@@ -4,6 +4,8 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <algorithm>
+
 namespace
 {
 CPoliticsDataBase* g_PoliticsDataBase = nullptr;
@@ -78,4 +80,10 @@ void CMinister::ReadMember(ScriptReader& reader, int32_t key)
     ReadName(reader);
   else
     CPersistent::ReadMember(reader, key);
+}
+
+bool CPoliticsChoice::IsAllowedFor(const CIdeology& ideology) const
+{
+  return m_AllowedIdeologies.empty() ||
+         std::find(m_AllowedIdeologies.begin(), m_AllowedIdeologies.end(), &ideology) != m_AllowedIdeologies.end();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CCountry;
+class CIdeology;
 
 // A government, a law, a national idea or a policy.
 class CPoliticsChoice
@@ -42,6 +43,9 @@ public:
   bool AllowsElections() const { return m_ElectionTermMonths > 0; }
   int32_t GetElectionTermMonths() const { return m_ElectionTermMonths; }
   void SetElectionTermMonths(int32_t months) { m_ElectionTermMonths = months; }
+  // The ideologies a law lists as allowed to hold it; none listed allows every ideology.
+  bool IsAllowedFor(const CIdeology& ideology) const;
+  void AddAllowedIdeology(const CIdeology& ideology) { m_AllowedIdeologies.push_back(&ideology); }
 
 private:
   CString m_Key;
@@ -49,6 +53,7 @@ private:
   CModifier m_Modifier;
   Condition m_Condition;
   int32_t m_ElectionTermMonths = 0;
+  std::vector<const CIdeology*> m_AllowedIdeologies;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.

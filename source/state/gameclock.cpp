@@ -169,6 +169,9 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
                         << unit->GetId().GetType() << std::endl;
   if (CCountry* country = unit->GetOwner().GetCountry())
     country->RemoveUnit(unit);
+  // A lent unit leaves its lender's list too, which would otherwise keep it after its end.
+  if (CCountry* lender = unit->GetExpeditionaryOwner().GetCountry())
+    lender->RemoveSentExpeditionaryUnit(unit);
   unit->MoveTo(nullptr);
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
   m_DeletingUnit = true;

@@ -16,6 +16,8 @@ public:
   virtual ~CSubUnit() = default;
 
   const CSubUnitDefinition* GetDefinition() const { return m_Definition; }
+  // Another type takes the sub-unit's place; what the type decides follows once the unit model computes it.
+  void Retype(const CSubUnitDefinition* definition) { m_Definition = definition; }
 
 private:
   const CSubUnitDefinition* m_Definition = nullptr;

@@ -27,7 +27,18 @@ public:
     m_Range = range;
   }
 
+  // --- Availability and replacement (a country leaving exile retypes what it can no longer field) ---
+  // How many sources make the type available; 1 until the technologies count them.
+  int32_t GetAvailability() const { return m_Availability; }
+  void SetAvailability(int32_t count) { m_Availability = count; }
+  // The type that takes the place of this one when it is not available; null for none. Set by hand until
+  // the unit definitions name their successors.
+  const CSubUnitDefinition* GetReplacement() const { return m_Replacement; }
+  void SetReplacement(const CSubUnitDefinition* replacement) { m_Replacement = replacement; }
+
 private:
+  int32_t m_Availability = 1;
+  const CSubUnitDefinition* m_Replacement = nullptr;
   CString m_Key;
   int32_t m_Index;
   bool m_Nuclear = false;
@@ -49,6 +60,11 @@ public:
   // Appends a type with the next index; a key already present answers the existing type.
   CSubUnitDefinition* AddDefinition(const CString& key);
   void Clear() { m_Definitions.clear(); }
+  // The type that replaces one no longer available; null when there is none.
+  const CSubUnitDefinition* GetSubUnit(const CSubUnitDefinition& unavailable) const
+  {
+    return unavailable.GetReplacement();
+  }
 
 private:
   std::vector<std::unique_ptr<CSubUnitDefinition>> m_Definitions;

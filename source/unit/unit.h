@@ -11,10 +11,12 @@
 #include "country/countrytag.h"
 #include "orders/rebaseorder.h"
 #include "script/id.h"
+#include "unit/subunit.h"
 
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
@@ -131,6 +133,32 @@ public:
   // objects exist.
   virtual void UpdateCounterStyle() {}
 
+  // --- Loans, sub-unit types and the map object (a country's exile and its expeditionary forces) ---
+  // The country that lent the unit as an expeditionary force and the date of the loan; the null tag when the
+  // unit is its owner's own.
+  const CCountryTag& GetExpeditionaryOwner() const { return m_Lender; }
+  void SetExpeditionaryOwner(const CCountryTag& lender) { m_Lender = lender; }
+  const CTorDate& GetExpeditionaryDate() const { return m_LoanDate; }
+  void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
+  // The unit passes to another country; its leaders and names follow once the unit model keeps them.
+  void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
+  // The map object and the statistics; nothing until the map objects and the unit model exist.
+  virtual void RebuildMapObject() {}
+  virtual void RecalculateStats() {}
+  // The sub-units with their types, owned, in order.
+  const std::vector<std::unique_ptr<CSubUnit>>& GetSubUnits() const { return m_SubUnitList; }
+  CSubUnit& AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
+  {
+    m_SubUnitList.push_back(std::move(subUnit));
+    return *m_SubUnitList.back();
+  }
+
+private:
+  CCountryTag m_Lender;
+  CTorDate m_LoanDate;
+  std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+
+public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
   void SetUnitKind(EKind kind) { m_Kind = kind; }
@@ -183,14 +211,8 @@ public:
   bool IsDisplaced() const { return m_Displaced; }
   void SetDisplaced(bool displaced);
 
-  // Lent to another country as an expeditionary force, until the date.
-  bool IsExpeditionary() const { return m_Expeditionary; }
-  const CTorDate& GetExpeditionaryDate() const { return m_ExpeditionaryDate; }
-  void SetExpeditionary(bool lent, const CTorDate& until)
-  {
-    m_Expeditionary = lent;
-    m_ExpeditionaryDate = until;
-  }
+  // Lent by another country as an expeditionary force.
+  bool IsExpeditionary() const { return m_Lender.GetIndex() != 0; }
   // Waiting for its first placement (air units in a deployment).
   bool IsWaiting() const { return m_Waiting; }
   void SetWaiting(bool waiting) { m_Waiting = waiting; }
@@ -201,8 +223,6 @@ public:
   int32_t GetSupplyDrawCount() const { return m_SupplyDraws; }
 
 private:
-  bool m_Expeditionary = false;
-  CTorDate m_ExpeditionaryDate;
   bool m_Waiting = false;
   int32_t m_DailySteps = 0;
   int32_t m_SupplyDraws = 0;

@@ -1,0 +1,135 @@
+// Elections and the triggered modifiers of a country, with their messages to the player.
+#include "country/country.h"
+
+#include "config/defines.h"
+#include "core/random.h"
+#include "messages/messagehandler.h"
+#include "modifier/triggeredmodifier.h"
+#include "politics/ideology.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace
+{
+// The least randomness that leaves a factor to draw: below it every factor is 1.
+constexpr int32_t MIN_ELECTION_RANDOMNESS_RAW = 10;
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+bool IsLocalCountry(const CCountryTag& tag) { return CCurrentGameState::GetInstance()->GetLocalCountry() == tag; }
+
+void SendMessage(const char* typeName, TextVariableList variables, const CCountryTag& first, const CCountryTag& second,
+                 int32_t layout = -1)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = handler.FindMessageType(CString(typeName));
+  if (layout >= 0)
+    type->SetLayout(layout);
+  handler.HandleMessage(CMessage(type, std::move(variables), first, second));
+}
+
+// The whole factor by which a party's popularity counts: 1 up to the randomness, drawn from the game generator.
+int32_t DrawElectionFactor(CFixedPoint randomness)
+{
+  const int32_t raw = std::max(randomness.GetRaw(), MIN_ELECTION_RANDOMNESS_RAW);
+  const int32_t modulus = static_cast<int32_t>(int64_t{raw} * 100000 / 1000 / 1000);
+  const int32_t draw = NextRandom(RandomLocation("country.cpp", __LINE__));
+  return 1 + draw % modulus / 100;
+}
+} // namespace
+
+void CCountry::HoldElection(bool isPlayerCountry)
+{
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  const CDefines* defines = GetDefines();
+  const CFixedPoint randomness =
+      defines != nullptr ? defines->GetCountry(DEFINE_COUNTRY_ELECTION_RANDOMNESS) : CFixedPoint::One();
+
+  CIdeologyData weights;
+  for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+  {
+    if (ideologies.GetIdeologyByIndex(index) == nullptr)
+      continue;
+    const int64_t weight = int64_t{m_Popularity.GetValue(index).GetRaw()} * DrawElectionFactor(randomness);
+    weights.SetValue(index, CFixedPoint::FromRaw(static_cast<int32_t>(
+                                std::min<int64_t>(weight, std::numeric_limits<int32_t>::max()))));
+  }
+  weights.Normalise();
+
+  const CIdeology& previous = GetRulingIdeology();
+  const CIdeology& winner = weights.GetLeadingIdeology();
+  SetRulingIdeology(winner);
+  FillMinisterPositions(true, true);
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  m_LastElection = state.GetCurrentDate();
+  SetElectionFlag(1, false);
+
+  // Each law group but the first takes the first other law its trigger allows and the new party may hold.
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::LAW_GROUPS);
+  for (size_t group = 1; group < groups.size(); ++group)
+  {
+    const int32_t slot = groups[group]->GetIndex();
+    const CPoliticsChoice& current = GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, slot);
+    for (const auto& law : groups[group]->GetChoices())
+      if (law.get() != &current && law->IsConditionMet(*this) && law->IsAllowedFor(winner))
+      {
+        SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, slot, *law);
+        break;
+      }
+  }
+
+  if (!isPlayerCountry)
+    return;
+  TextVariableList variables = {
+      {CString("PREVIOUS_PARTY"), previous.GetPartyName(*this)},
+      {CString("WINNING_PARTY"), winner.GetPartyName(*this)},
+      {CString("ELECTION_YEAR"), CString(state.GetCurrentDate().GetYear())},
+  };
+  SendMessage("ELECTIONRESULTS", std::move(variables), NULL_COUNTRY_TAG, NULL_COUNTRY_TAG,
+              CMessageType::LAYOUT_ELECTION_RESULT);
+}
+
+void CCountry::UpdateTriggeredModifiers()
+{
+  if (m_Tag.IsNull())
+    return;
+  const bool player = IsLocalCountry(m_Tag);
+  for (const auto& modifier : GetTriggeredModifiers()->GetModifiers())
+  {
+    if (!modifier->IsActive(m_Tag) || m_GlobalModifierSources.Contains(modifier.get()))
+      continue;
+    if (player)
+      SendMessage("TRIGMOD",
+                  {{CString("MESSENGER"), Localised("MESSAGE_HEAD_GOV")},
+                   {CString("NAME"), modifier->GetName()},
+                   {CString("EFFECT"), modifier->BuildFullTooltip()},
+                   {CString("EXPLANATION"), modifier->GetDescription()}},
+                  m_Tag, NULL_COUNTRY_TAG);
+    m_GlobalModifierSources.Append(modifier.get());
+  }
+  const CList<CTriggeredModifier*> sources = m_GlobalModifierSources;
+  for (CTriggeredModifier* modifier : sources)
+  {
+    if (modifier->IsActive(m_Tag))
+      continue;
+    if (player)
+      SendMessage("TRIGMODLOST",
+                  {{CString("MESSENGER"), Localised("MESSAGE_HEAD_GOV")},
+                   {CString("NAME"), modifier->GetName()},
+                   {CString("EFFECT"), modifier->BuildFullTooltip()}},
+                  m_Tag, NULL_COUNTRY_TAG);
+    m_GlobalModifierSources.Remove(modifier);
+  }
+}
+
+void CCountry::ResetElections()
+{
+  m_ElectionFlags.fill(false);
+  m_GlobalModifierSources.RemoveAll();
+  m_SentExpeditionaryUnits.RemoveAll();
+}

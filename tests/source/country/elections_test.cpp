@@ -1,0 +1,363 @@
+#include "country/country.h"
+
+#include "config/defines.h"
+#include "core/random.h"
+#include "files/virtualfilesystem.h"
+#include "lua/luainterface.h"
+#include "messages/messagehandler.h"
+#include "modifier/modifierdefinition.h"
+#include "modifier/triggeredmodifier.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Three parties ("left", "right", "centre"), three law groups and the countries AAA, BBB and the rebels, with the
+// sample world's defines current.
+class ElectionsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString data(KESTREL_DATA_DIR);
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    ASSERT_TRUE(LoadDefines());
+    CModifierDefinition::DestroyAll();
+    CModifierDefinition::CreateAll();
+    CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+    m_Left = ideologies.AddIdeology(CString("left"));
+    m_Right = ideologies.AddIdeology(CString("right"));
+    m_Centre = ideologies.AddIdeology(CString("centre"));
+    // The countries size their law slots to the groups there are when they are made.
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    m_Constitution = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("constitution"));
+    m_Constitution->AddChoice(CString("old_constitution"));
+    m_Constitution->AddChoice(CString("new_constitution"));
+    m_Press = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
+    m_Press->AddChoice(CString("free_press"));
+    Law(m_Press, "state_press")->SetCondition([](const CCountry&) { return false; });
+    Law(m_Press, "censored_press")->AddAllowedIdeology(*m_Left);
+    m_Press->AddChoice(CString("open_press"));
+    m_Army = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("army_law"));
+    m_Army->AddChoice(CString("volunteers"));
+    Law(m_Army, "conscripts")->SetCondition([](const CCountry&) { return false; });
+
+    CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    table.Clear();
+    for (const char* letters : {"AAA", "BBB", "REB"})
+      table.AddCountry(letters);
+    State().SetCountries(table);
+    State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+    for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+      Country(index).Reset();
+    for (const char* type : {"ELECTIONRESULTS", "TRIGMOD", "TRIGMODLOST"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    SetRandomSeed(1);
+    SeedRandom();
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    CPoliticsDataBase::DestroyInstance();
+    CIdeologyDataBase::DestroyInstance();
+    DestroyTriggeredModifiers();
+    CMessageHandler::DestroyInstance();
+    CModifierDefinition::DestroyAll();
+    DestroyDefines();
+    CloseLuaAIState();
+    VirtualFileSystem::Shutdown();
+  }
+
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static CCountry& Aaa() { return Country(1); }
+  static CPoliticsChoice* Law(CPoliticsGroup* group, const char* key)
+  {
+    return const_cast<CPoliticsChoice*>(group->AddChoice(CString(key)));
+  }
+  static const std::vector<CMessage>& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+
+  // The country section's slots as they are, with the election randomness replaced.
+  static void SetElectionRandomness(int32_t raw)
+  {
+    std::string text = "country = {";
+    for (int32_t slot = 0; slot < DEFINE_COUNTRY_ELECTION_RANDOMNESS; ++slot)
+      text += std::string(" ") + CString(GetDefines()->GetCountry(static_cast<ECountryDefine>(slot))).GetBuffer();
+    text += std::string(" ") + CString(CFixedPoint::FromRaw(raw)).GetBuffer() + " }";
+    const_cast<CDefines*>(GetDefines())->ReadFile(*MakeReader(text));
+    ASSERT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_ELECTION_RANDOMNESS).GetRaw(), raw);
+  }
+
+  // Left and right in the given thousandths of popularity, the centre none, left ruling.
+  void SetPopularity(int32_t left, int32_t right)
+  {
+    CIdeologyData& popularity = Aaa().GetPopularity();
+    popularity.Clear();
+    popularity.SetValue(m_Left->GetIndex(), CFixedPoint::FromRaw(left));
+    popularity.SetValue(m_Right->GetIndex(), CFixedPoint::FromRaw(right));
+    Aaa().SetRulingIdeology(*m_Left);
+  }
+
+  const CIdeology* m_Left = nullptr;
+  const CIdeology* m_Right = nullptr;
+  const CIdeology* m_Centre = nullptr;
+  CPoliticsGroup* m_Constitution = nullptr;
+  CPoliticsGroup* m_Press = nullptr;
+  CPoliticsGroup* m_Army = nullptr;
+};
+
+TEST_F(ElectionsTest, AtRandomnessOneThePopularityAloneDecides)
+{
+  SetElectionRandomness(1000);
+  for (int32_t seed = 1; seed <= 30; ++seed)
+  {
+    SetRandomSeed(seed);
+    SeedRandom();
+    SetPopularity(40000, 60000);
+    Aaa().HoldElection(false);
+    EXPECT_EQ(&Aaa().GetRulingIdeology(), m_Right) << "seed " << seed;
+    EXPECT_EQ(GetRandomCount(), 3) << "one draw per party, the empty one too";
+  }
+  // Equal weights: the lower index wins.
+  SetPopularity(50000, 50000);
+  Aaa().SetRulingIdeology(*m_Right);
+  Aaa().HoldElection(false);
+  EXPECT_EQ(&Aaa().GetRulingIdeology(), m_Left);
+}
+
+TEST_F(ElectionsTest, AtRandomnessTwentyEachPopularityIsMultipliedByItsDrawnWholeFactor)
+{
+  SetElectionRandomness(20000);
+  int32_t leftWins = 0;
+  int32_t rightWins = 0;
+  for (int32_t seed = 1; seed <= 40; ++seed)
+  {
+    SetRandomSeed(seed);
+    SeedRandom();
+    // The draws the election makes, in party order: factor 1 + (draw mod 2000) / 100.
+    SMersenneState expected;
+    expected.Seed(seed);
+    const int32_t leftFactor = 1 + expected.Draw() % 2000 / 100;
+    const int32_t rightFactor = 1 + expected.Draw() % 2000 / 100;
+    ASSERT_GE(leftFactor, 1);
+    ASSERT_LE(rightFactor, 20);
+    const bool leftWinning = 40 * leftFactor >= 60 * rightFactor;
+
+    SetPopularity(40000, 60000);
+    Aaa().HoldElection(false);
+    EXPECT_EQ(&Aaa().GetRulingIdeology(), leftWinning ? m_Left : m_Right)
+        << "seed " << seed << ": " << leftFactor << " against " << rightFactor;
+    ++(leftWinning ? leftWins : rightWins);
+    EXPECT_EQ(Aaa().GetPopularity().GetValue(m_Left->GetIndex()), CFixedPoint(40)) << "popularity is not changed";
+  }
+  EXPECT_GT(leftWins, 0) << "the seeds should show the smaller party winning too";
+  EXPECT_GT(rightWins, 0);
+}
+
+TEST_F(ElectionsTest, RandomnessBelowTheLeastMakesEveryFactorOne)
+{
+  for (const int32_t raw : {10, 9, 5, 0, -2000})
+  {
+    SetElectionRandomness(raw);
+    for (int32_t seed = 1; seed <= 10; ++seed)
+    {
+      SetRandomSeed(seed);
+      SeedRandom();
+      SetPopularity(40000, 60000);
+      Aaa().HoldElection(false);
+      EXPECT_EQ(&Aaa().GetRulingIdeology(), m_Right) << "randomness " << raw << ", seed " << seed;
+    }
+  }
+}
+
+TEST_F(ElectionsTest, AnElectionWithoutAChangeStillDatesItselfAndClearsTheSecondFlag)
+{
+  SetElectionRandomness(1000);
+  SetPopularity(40000, 60000);
+  Aaa().SetRulingIdeology(*m_Right);
+  Aaa().SetElectionFlag(0, true);
+  Aaa().SetElectionFlag(1, true);
+  ASSERT_EQ(Aaa().GetLastElection(), CTorDate());
+
+  Aaa().HoldElection(false);
+  EXPECT_EQ(&Aaa().GetRulingIdeology(), m_Right);
+  EXPECT_EQ(Aaa().GetLastElection(), State().GetCurrentDate());
+  EXPECT_FALSE(Aaa().GetElectionFlag(1));
+  EXPECT_TRUE(Aaa().GetElectionFlag(0)) << "the first flag is not the election's";
+
+  Aaa().Reset();
+  EXPECT_FALSE(Aaa().GetElectionFlag(0)) << "a new game starts without flags";
+}
+
+TEST_F(ElectionsTest, EachLawGroupButTheFirstTakesTheFirstOtherLawAllowedAndTriggered)
+{
+  SetElectionRandomness(1000);
+  struct SCase
+  {
+    const char* name;
+    int32_t left;
+    int32_t right;
+    const char* press;
+  };
+  const SCase cases[] = {
+      // state_press is never triggered; censored_press lists only the left.
+      {"the right skips a law only the left may hold", 40000, 60000, "open_press"},
+      {"the left takes the first allowed one", 60000, 40000, "censored_press"},
+  };
+  for (const SCase& c : cases)
+  {
+    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 0, *m_Constitution->FindChoice(CString("old_constitution")));
+    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, *m_Press->FindChoice(CString("free_press")));
+    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, *m_Army->FindChoice(CString("volunteers")));
+    SetPopularity(c.left, c.right);
+    Aaa().HoldElection(false);
+    EXPECT_EQ(Aaa().GetLawFromIndex(1).GetKey(), CString(c.press)) << c.name << ": the current law is left even "
+                                                                      "though it would still be allowed";
+    EXPECT_EQ(Aaa().GetLawFromIndex(0).GetKey(), CString("old_constitution")) << c.name << ": group 0 is left alone";
+    EXPECT_EQ(Aaa().GetLawFromIndex(2).GetKey(), CString("volunteers")) << c.name << ": no admissible other law";
+  }
+}
+
+TEST_F(ElectionsTest, OnlyTheElectionOfThePlayersCountryIsReported)
+{
+  SetElectionRandomness(1000);
+  SetPopularity(40000, 60000);
+  Aaa().HoldElection(false);
+  EXPECT_TRUE(Messages().empty());
+
+  SetPopularity(40000, 60000);
+  Aaa().HoldElection(true);
+  ASSERT_EQ(Messages().size(), 1u);
+  const CMessage& message = Messages().front();
+  EXPECT_EQ(message.GetType()->GetName(), CString("ELECTIONRESULTS"));
+  EXPECT_EQ(message.GetType()->GetLayout(), CMessageType::LAYOUT_ELECTION_RESULT);
+  EXPECT_TRUE(message.GetFirstCountry().IsNull());
+  EXPECT_TRUE(message.GetSecondCountry().IsNull());
+  ASSERT_NE(message.FindTextVariable("PREVIOUS_PARTY"), nullptr);
+  EXPECT_EQ(*message.FindTextVariable("PREVIOUS_PARTY"), m_Left->GetPartyName(Aaa()));
+  ASSERT_NE(message.FindTextVariable("WINNING_PARTY"), nullptr);
+  EXPECT_EQ(*message.FindTextVariable("WINNING_PARTY"), m_Right->GetPartyName(Aaa()));
+  ASSERT_NE(message.FindTextVariable("ELECTION_YEAR"), nullptr);
+  EXPECT_EQ(*message.FindTextVariable("ELECTION_YEAR"), CString("1938"));
+}
+
+// --- Triggered modifiers ---
+
+class TriggeredModifiersTest : public ElectionsTest
+{
+protected:
+  void SetUp() override
+  {
+    ElectionsTest::SetUp();
+    CTriggeredModifierTable& table = *GetTriggeredModifiers();
+    m_Blockade = table.Add(CString("blockade"));
+    m_Blockade->GetTrigger().SetTest([this](const CEventScope& scope) { return m_Holds[scope.country.GetIndex()]; });
+    m_Boom = table.Add(CString("boom"));
+    m_Boom->GetTrigger().SetTest([this](const CEventScope&) { return m_BoomHolds; });
+    m_Boom->GetPotential().SetTest([this](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
+    State().SetLocalCountry(Aaa().GetCountryTag());
+  }
+
+  std::vector<std::string> MessageNames() const
+  {
+    std::vector<std::string> names;
+    for (const CMessage& message : Messages())
+      names.push_back(std::string(message.GetType()->GetName().GetBuffer()) + " " +
+                      message.FindTextVariable("NAME")->GetBuffer());
+    return names;
+  }
+
+  CTriggeredModifier* m_Blockade = nullptr;
+  CTriggeredModifier* m_Boom = nullptr;
+  bool m_Holds[4] = {true, false, false, false};
+  bool m_BoomHolds = false;
+};
+
+TEST_F(TriggeredModifiersTest, AModifierHoldingTwoDaysIsReportedOnceAndItsLossOnceToThePlayerOnly)
+{
+  CCountry& bbb = Country(2);
+  m_Holds[1] = m_Holds[2] = true;
+  for (int32_t day = 0; day < 2; ++day)
+  {
+    Aaa().UpdateTriggeredModifiers();
+    bbb.UpdateTriggeredModifiers();
+  }
+  ASSERT_EQ(MessageNames(), (std::vector<std::string>{"TRIGMOD " + std::string(m_Blockade->GetName().GetBuffer())}));
+  const CMessage& gained = Messages().front();
+  EXPECT_EQ(*gained.FindTextVariable("EFFECT"), m_Blockade->BuildFullTooltip());
+  EXPECT_EQ(*gained.FindTextVariable("EXPLANATION"), m_Blockade->GetDescription());
+  EXPECT_NE(gained.FindTextVariable("MESSENGER"), nullptr);
+  EXPECT_EQ(Aaa().GetGlobalModifierSources().GetSize(), 1);
+  EXPECT_EQ(bbb.GetGlobalModifierSources().GetSize(), 1) << "an AI country gains it silently";
+
+  m_Holds[1] = m_Holds[2] = false;
+  for (int32_t day = 0; day < 2; ++day)
+  {
+    Aaa().UpdateTriggeredModifiers();
+    bbb.UpdateTriggeredModifiers();
+  }
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().back().GetType()->GetName(), CString("TRIGMODLOST"));
+  EXPECT_EQ(*Messages().back().FindTextVariable("NAME"), m_Blockade->GetName());
+  EXPECT_EQ(Messages().back().FindTextVariable("EXPLANATION"), nullptr);
+  EXPECT_TRUE(Aaa().GetGlobalModifierSources().IsEmpty());
+  EXPECT_TRUE(bbb.GetGlobalModifierSources().IsEmpty());
+}
+
+TEST_F(TriggeredModifiersTest, GainsComeInTableOrderAndNeedThePotentialAsWellAsTheTrigger)
+{
+  CCountry& bbb = Country(2);
+  m_BoomHolds = true;
+  m_Holds[2] = true;
+  bbb.UpdateTriggeredModifiers();
+  ASSERT_EQ(bbb.GetGlobalModifierSources().GetSize(), 1) << "boom's potential is AAA's alone";
+  EXPECT_EQ(bbb.GetGlobalModifierSources().GetHeadData(), m_Blockade);
+
+  // Boom comes first, then blockade: the list keeps the order they came in, the table's order within a day.
+  Aaa().UpdateTriggeredModifiers();
+  m_Holds[1] = true;
+  Aaa().UpdateTriggeredModifiers();
+  std::vector<CTriggeredModifier*> sources;
+  for (CTriggeredModifier* modifier : Aaa().GetGlobalModifierSources())
+    sources.push_back(modifier);
+  EXPECT_EQ(sources, (std::vector<CTriggeredModifier*>{m_Boom, m_Blockade}));
+
+  // The null country never takes any.
+  m_Holds[0] = true;
+  Country(0).UpdateTriggeredModifiers();
+  EXPECT_TRUE(Country(0).GetGlobalModifierSources().IsEmpty());
+
+  Aaa().Reset();
+  EXPECT_TRUE(Aaa().GetGlobalModifierSources().IsEmpty()) << "a new game starts without any";
+}
+
+TEST_F(TriggeredModifiersTest, TheModifiersInForceAddToTheGlobalModifier)
+{
+  m_Blockade->ReadFile(*MakeReader("infrastructure = 0.25\n"));
+  const auto slot = static_cast<ModifierType>(CModifierDefinition::FindByName("infrastructure")->GetIndex());
+  Aaa().RecomputeModifiers();
+  const CFixedPoint before = Aaa().GetGlobalModifier().GetValueFlexible(slot);
+
+  m_Holds[1] = true;
+  Aaa().UpdateTriggeredModifiers();
+  Aaa().RecomputeModifiers();
+  EXPECT_EQ(Aaa().GetGlobalModifier().GetValueFlexible(slot), before + CFixedPoint::FromRaw(250));
+  EXPECT_TRUE(Aaa().GetGlobalModifier().GetContributors().Contains(m_Blockade));
+
+  m_Holds[1] = false;
+  Aaa().UpdateTriggeredModifiers();
+  Aaa().RecomputeModifiers();
+  EXPECT_EQ(Aaa().GetGlobalModifier().GetValueFlexible(slot), before);
+}
+} // namespace

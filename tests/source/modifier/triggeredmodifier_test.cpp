@@ -1,0 +1,72 @@
+#include "modifier/triggeredmodifier.h"
+
+#include "log/logcategories.h"
+#include "source/modifier/modifiertest_local.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class TriggeredModifierTest : public ModifierTestBase
+{
+protected:
+  void TearDown() override
+  {
+    DestroyTriggeredModifiers();
+    ModifierTestBase::TearDown();
+  }
+
+  void Read(const std::string& text) { ReadTriggeredModifiers(*GetTriggeredModifiers(), *MakeReader(text)); }
+};
+} // namespace
+
+TEST_F(TriggeredModifierTest, TheFileFillsTheTableInOrderPassingOverTheConditionBlocks)
+{
+  RecordingLog log({LOG_SETUP, LOG_ERROR});
+  Read("war_economy = {\n"
+       "  potential = { tag = AAA }\n"
+       "  trigger = { war = yes and = { a = b } }\n"
+       "  research_efficiency = 0.05\n"
+       "}\n"
+       "old_guard = { attrition = 1 trigger = { x = y } }\n"
+       "war_economy = { }\n");
+  const CTriggeredModifierTable& table = *GetTriggeredModifiers();
+  ASSERT_EQ(table.GetCount(), 3);
+  const CTriggeredModifier& first = *table.GetModifiers()[0];
+  EXPECT_EQ(first.GetKey(), CString("war_economy"));
+  EXPECT_EQ(first.GetValueFlexible(MODIFIER_RESEARCH_EFFICIENCY), CFixedPoint::FromRaw(50));
+  EXPECT_EQ(table.GetModifiers()[1]->GetValueFlexible(MODIFIER_ATTRITION), CFixedPoint(1))
+      << "the member after a condition block is still the modifier's";
+  EXPECT_EQ(table.Find(CString("war_economy")), table.GetModifiers()[2].get()) << "the later one is found";
+  EXPECT_EQ(table.Find(CString("War_economy")), nullptr);
+  EXPECT_TRUE(log.FirstLines(LOG_ERROR).empty()) << "the condition blocks are no error";
+  const std::vector<std::string> lines = log.FirstLines(LOG_SETUP);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "TriggeredModifier #1 tag = old_guard name = old_guard");
+
+  // A second reading replaces the table.
+  Read("lone = { }\n");
+  EXPECT_EQ(table.GetCount(), 1);
+}
+
+TEST_F(TriggeredModifierTest, ItIsActiveWhenThePotentialAndThenTheTriggerHold)
+{
+  CTriggeredModifier modifier(CString("war_economy"));
+  const CCountryTag aaa("AAA", 1);
+  const CCountryTag bbb("BBB", 2);
+  EXPECT_TRUE(modifier.IsActive(aaa)) << "empty condition blocks hold";
+
+  int32_t triggerTests = 0;
+  modifier.GetPotential().SetTest([](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
+  modifier.GetTrigger().SetTest([&triggerTests](const CEventScope&) { ++triggerTests; return true; });
+  EXPECT_TRUE(modifier.IsPotential(aaa));
+  EXPECT_TRUE(modifier.IsActive(aaa));
+  EXPECT_FALSE(modifier.IsPotential(bbb));
+  EXPECT_FALSE(modifier.IsActive(bbb));
+  EXPECT_EQ(triggerTests, 1) << "the trigger is not tested where the potential fails";
+}
