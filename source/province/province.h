@@ -270,6 +270,10 @@ public:
   }
   CFixedPoint GetSupplyThroughput() const { return m_SupplyThroughput; }
   void SetSupplyThroughput(CFixedPoint throughput) { m_SupplyThroughput = throughput; }
+  // How many supply demands the province has, as the daily supply estimate and the supply convoys count them;
+  // set by its owners until the supply model keeps it.
+  int32_t GetSupplyDemandCount() const { return m_SupplyDemandCount; }
+  void SetSupplyDemandCount(int32_t count) { m_SupplyDemandCount = count; }
 
   // --- The province's steps in the game state's updates; the provinces' own Parts fill them in ---
   // The night flag, the weather every third global hour and its change flag, and the end of a reveal.
@@ -325,6 +329,8 @@ public:
   void SetNationalism(CFixedPoint nationalism) { m_Nationalism = nationalism; }
   CGoodsPool& GetWorkPool2() { return m_WorkPool2; }
   int32_t GetSupplyLevel() const { return m_SupplyLevel; }
+  // Set by the supply model.
+  void SetSupplyLevel(int32_t level) { m_SupplyLevel = level; }
   bool IsOwnSupplier() const { return m_SupplierProvince == m_Id; }
   int32_t GetPoints() const { return m_Points; }
   void SetPoints(int32_t points) { m_Points = points; }
@@ -478,6 +484,7 @@ private:
   CFixedPoint m_DailySupplyDemand;
   CFixedPoint m_DailyFuelDemand;
   CFixedPoint m_SupplyThroughput = CFixedPoint(4);
+  int32_t m_SupplyDemandCount = 0;
   int32_t m_SupplyLevel = 0;
   int32_t m_SupplyDistance = 0;
   std::unique_ptr<CUnitBaseProvince> m_AirBase;
