@@ -151,6 +151,11 @@ public:
   const CNap* GetNap() const { return m_Nap ? &*m_Nap : nullptr; }
   void SetNap(std::optional<CNap> nap) { m_Nap = std::move(nap); }
 
+  // --- Trade routes between the two (not saved yet) ---
+  // Not owned: the game state's diplomacy holds them. Both countries' records list a route.
+  const CList<CTradeRoute*>& GetTradeRoutes() const { return m_TradeRoutes; }
+  void AddTradeRoute(CTradeRoute* route) { m_TradeRoutes.Append(route); }
+
   // --- The relation's block in its country's save ---
   // Whether anything the block carries differs from a cleared record.
   bool HasSavedState() const;
@@ -183,6 +188,7 @@ private:
   bool m_Dependency = false;
   bool m_TargetIsDependant = false;
   std::optional<CNap> m_Nap;
+  CList<CTradeRoute*> m_TradeRoutes;
 };
 
 // A list of tags, such as a country's neighbours.
@@ -775,7 +781,8 @@ public:
   float GetPeaceTermTotalValue() const;
   float GetPeaceTermValue(int32_t index) const;
   bool HasIncomingTradeOffer() const { return false; }
-  // Refilled from the relations on each call; none are kept yet.
+  // Refilled on each call with the trade routes of every relation record, in country-index and list order
+  // (country/convoys.cpp).
   std::vector<CTradeRoute*>& AIGetTradeRoutes();
   // Trade with a country that is no neighbour needs convoys unless the acting capitals share a continent or
   // their areas border each other; always when either acting capital lies in no area.
@@ -990,6 +997,19 @@ public:
   const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
   // Appends once.
   void AddActiveLeader(CLeader* leader);
+
+public:
+  // --- Convoys and the automatic supply convoys (convoys.cpp, supplyconvoys.cpp) ---
+  // A new convoy of the country between the two ports, with the id given (the game's convoy counter's, equal
+  // on every machine) and dated today: a supply convoy carries supplies and fuel alone, any other the four raw
+  // materials. It enters the lists of both ports and of their areas; it starts without transports unless
+  // the game state fills new convoys.
+  void CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool supply);
+  // The day's supply convoys: areas away from the acting capital's whose need is not covered get new ones from
+  // the capital's area (not while the game mode counts usage), and supply convoys older than three days whose
+  // area has a surplus of at least twice their end port's throughput are dissolved (only while the game state
+  // is active).
+  void ManageSupplyConvoys();
 
   // --- Politics: the null objects stand for none ---
   const CPoliticsChoice& GetGovernment() const { return *m_Government; }
@@ -1446,7 +1466,6 @@ public:
   // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
-  void ManageSupplyConvoys();
   void LeaveFaction(bool recordHistory);
   void EndInfluence(const CCountryTag& target);
   // Step 49: the production sliders by the AI or the stock sliders by their script.

@@ -139,12 +139,6 @@ float CCountry::GetPeaceTermValue(int32_t index) const
                                                                          : 0.0f;
 }
 
-std::vector<CTradeRoute*>& CCountry::AIGetTradeRoutes()
-{
-  m_TradeRoutes.clear();
-  return m_TradeRoutes;
-}
-
 bool CCountry::IsHighSpyActivity() const
 {
   constexpr int32_t HIGH_PRIORITY = 3;

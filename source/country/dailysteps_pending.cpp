@@ -16,7 +16,6 @@ CFixedPoint CCountry::GetDailyDissentChange() const
   return CFixedPoint::FromSaturatedRaw(rise * 1000 / 100000 - decrease);
 }
 
-void CCountry::ManageSupplyConvoys() {}
 void CCountry::LeaveFaction(bool recordHistory) { LeaveFaction(); }
 void CCountry::EndInfluence(const CCountryTag& target) {}
 void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

@@ -448,17 +448,7 @@ void CCountry::UpdateConvoysOfTheDay()
     m_Convoys += convoy.GetTransports();
     m_Escorts += convoy.GetEscorts();
     CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
-    // Nothing on the map may keep pointing at it.
-    for (const int32_t id : {convoy.GetStartProvince(), convoy.GetEndProvince()})
-      if (CProvince* end = state->GetProvince(id))
-      {
-        end->RemoveConvoy(&convoy);
-        if (COwnerArea* area = end->GetOwnerArea())
-        {
-          area->RemoveConvoy(&convoy);
-          area->RemoveIncomingConvoy(&convoy);
-        }
-      }
+    convoy.ReleaseRoute();
     m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
   }
 }

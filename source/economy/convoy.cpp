@@ -1,9 +1,14 @@
 #include "economy/convoy.h"
 
+#include "country/country.h"
+#include "map/areas.h"
 #include "map/convoyshipcount.h"
+#include "map/pathfind.h"
+#include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 
 namespace
 {
@@ -20,6 +25,59 @@ void CConvoy::SetTransports(int32_t transports)
   m_Transports = transports;
 }
 
+bool CConvoy::IsSupplyConvoy() const
+{
+  return !m_Dissolving && (CarriesGoods(GOODS_SUPPLIES) || CarriesGoods(GOODS_FUEL));
+}
+
+void CConvoy::RecalculatePath()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const int32_t id : m_Path)
+  {
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr)
+      continue;
+    if (COwnerArea* area = province->GetOwnerArea(); area->IsValid())
+    {
+      area->RemoveConvoy(this);
+      area->RemoveIncomingConvoy(this);
+    }
+    province->RemoveConvoy(this);
+  }
+  m_Path.RemoveAll();
+  CList<int32_t> route;
+  if (!CPathFind().FindConvoyPath(state->GetProvince(m_Start), state->GetProvince(m_End), route))
+    return;
+  m_Path.Append(m_Start);
+  for (const int32_t id : route)
+  {
+    m_Path.Append(id);
+    if (CProvince* province = state->GetProvince(id))
+      province->AddConvoy(this);
+  }
+}
+
+void CConvoy::ReleaseRoute()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const int32_t id : m_Path)
+    if (CProvince* province = state->GetProvince(id))
+      province->RemoveConvoy(this);
+  m_Path.RemoveAll();
+  for (const int32_t id : {m_Start, m_End})
+    if (CProvince* province = state->GetProvince(id))
+      province->RemoveConvoy(this);
+  // The areas of the ports may have changed since the convoy entered them.
+  for (const CCountry* country : state->GetCountries())
+    if (country != nullptr)
+      for (COwnerArea* area : country->GetOwnerAreas())
+      {
+        area->RemoveConvoy(this);
+        area->RemoveIncomingConvoy(this);
+      }
+}
+
 void CConvoy::WriteMembers(ScriptWriter& writer) const
 {
   writer.WriteMember(KEYWORD_ID, m_Id);
@@ -31,6 +89,8 @@ void CConvoy::WriteMembers(ScriptWriter& writer) const
   for (size_t goods = 0; goods < m_Goods.size(); ++goods)
     if (m_Goods[goods])
       writer.WriteMember(GOODS_FLAG_KEYS[goods], true);
+  if (m_CreationDate.GetYear() >= 2)
+    writer.WriteMember(KEYWORD_START_DATE, m_CreationDate);
 }
 
 void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
@@ -49,6 +109,7 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_END: reader.ReadInt(m_End, 0, INT32_MAX); return;
   case KEYWORD_CONVOYS: reader.ReadInt(m_Transports, 0, INT32_MAX); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
+  case KEYWORD_START_DATE: reader.ReadDate(m_CreationDate); return;
   default: CPersistent::ReadMember(reader, key); return;
   }
 }

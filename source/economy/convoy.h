@@ -1,7 +1,10 @@
-// CConvoy: a country's convoy between two port provinces: its state, transports and escorts, and the goods it
-// carries, saved as the country's block "convoy". Its sea path and capacity come with the convoy routes.
+// CConvoy: a country's convoy between two port provinces: its state, transports and escorts, the goods it
+// carries, its creation date and its sea path, saved as the country's block "convoy". Its capacity comes with
+// the convoy routes.
 #pragma once
 
+#include "core/date.h"
+#include "core/list.h"
 #include "country/countrytag.h"
 #include "economy/goodspool.h"
 #include "script/persistent.h"
@@ -35,20 +38,38 @@ public:
   void SetEscorts(int32_t escorts) { m_Escorts = escorts; }
   bool CarriesGoods(int32_t goods) const { return m_Goods[static_cast<size_t>(goods)]; }
   void SetCarriesGoods(int32_t goods, bool carries) { m_Goods[static_cast<size_t>(goods)] = carries; }
-
-  // What a country's block carries; the ship count is not touched by reading (the country does it).
-  // The convoy's daily upkeep of its route and capacity; the convoy model fills them in.
+  // A dissolving convoy is on its way out and counts as no supply convoy.
   bool IsDissolving() const { return m_Dissolving; }
   void SetDissolving(bool dissolving) { m_Dissolving = dissolving; }
+  // Not dissolving, and carrying supplies or fuel.
+  bool IsSupplyConvoy() const;
+  // Whether its transports follow what it wants by themselves.
+  bool IsAutomatic() const { return m_Automatic; }
+  void SetAutomatic(bool automatic) { m_Automatic = automatic; }
+  // The transports its route wants; kept by the convoy routes, 0 until they come.
+  int32_t GetDesiredTransports() const { return m_DesiredTransports; }
+  void SetDesiredTransports(int32_t transports) { m_DesiredTransports = transports; }
+  // The day it was made; the unset date for one that a save brought without a date.
+  const CTorDate& GetCreationDate() const { return m_CreationDate; }
+  void SetCreationDate(const CTorDate& date) { m_CreationDate = date; }
+
+  // The convoy's daily upkeep of its capacity; the convoy model fills it in.
   bool NeedsCapacityUpdate() const { return false; }
   void UpdateCapacity() {}
+  // No sea route joins its ports any more; the route search sets it.
   bool IsRouteBlocked() const { return m_RouteBlocked; }
   void SetRouteBlocked(bool blocked) { m_RouteBlocked = blocked; }
-  void RecalculatePath() {}
-  // A supply convoy carries to its end port; a resource convoy brings home from its start port.
-  bool IsSupplyConvoy() const { return m_Supply; }
-  void SetSupplyConvoy(bool supply) { m_Supply = supply; }
+  // The start port, then every province of the sea route to the end port; empty without a route.
+  const CList<int32_t>& GetPath() const { return m_Path; }
+  // Leaves the provinces of the old route and the areas they lie in, then searches the route anew between
+  // the two ports and enters the provinces of the new one after the start.
+  void RecalculatePath();
+  // Leaves every province of its route, its two ports and both convoy lists of every owner area, so that
+  // nothing points to it once it is destroyed.
+  void ReleaseRoute();
 
+  // What a country's block carries; the ship count is not touched by reading (the country does it). The
+  // creation date goes as "start_date" when set; the route is searched again, not saved.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
@@ -60,8 +81,11 @@ private:
   int32_t m_End = 0;
   int32_t m_Transports = 0;
   int32_t m_Escorts = 0;
-  bool m_Dissolving = false;
   bool m_RouteBlocked = false;
-  bool m_Supply = false;
   std::array<bool, GOODS_COUNT> m_Goods{};
+  bool m_Dissolving = false;
+  bool m_Automatic = false;
+  int32_t m_DesiredTransports = 0;
+  CTorDate m_CreationDate;
+  CList<int32_t> m_Path;
 };

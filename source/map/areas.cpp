@@ -508,6 +508,7 @@ void COwnerArea::RefreshPorts()
     if (country != nullptr && !controller.IsNull() && country->GetCapitalArea() == this)
       m_SupplySource = true;
   }
+  FollowBestPort();
 }
 
 bool COwnerArea::FileBases(CProvince* province)
@@ -526,6 +527,13 @@ void COwnerArea::RebuildPortLists()
   m_AirBases.RemoveAll();
   for (CProvince* province : m_Provinces)
     FileBases(province);
+  FollowBestPort();
+}
+
+void COwnerArea::FollowBestPort()
+{
+  m_SupplyNode.portId = GetMainPortId();
+  m_SupplyNode.harbour = m_SupplyNode.portId != 0;
 }
 
 void COwnerArea::UpdatePortFlags()
@@ -614,6 +622,32 @@ int32_t COwnerArea::FindNearestPort(const CCountryTag& tag, int32_t targetId, bo
     if (portSea == nullptr || targetSea == nullptr || !portSea->IsSeaConnected(tag, targetSea))
       continue;
     const int64_t distance = int64_t{portSea->GetDistance(targetSea->GetId())} * 1000;
+    if (distance < nearestDistance)
+    {
+      nearest = port->GetId();
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+CFixedPoint COwnerArea::GetSupplyNeed() const
+{
+  return std::max(m_SupplyNode.needs[0], m_SupplyNode.needs[1]);
+}
+
+int32_t COwnerArea::GetSourcePort(int32_t targetId, const CCountryTag& tag) const
+{
+  const CProvince* target = targetId != 0 ? ProvinceOf(targetId) : nullptr;
+  if (m_Provinces.IsEmpty() || target == nullptr)
+    return 0;
+  int32_t nearest = 0;
+  int32_t nearestDistance = INT32_MAX;
+  for (const CProvince* port : m_Ports)
+  {
+    if (port->IsBlockaded() || !port->IsSeaConnected(tag, target))
+      continue;
+    const int32_t distance = port->GetDistance(targetId);
     if (distance < nearestDistance)
     {
       nearest = port->GetId();

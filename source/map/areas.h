@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "country/countrytag.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -88,11 +89,30 @@ public:
     m_IncomingConvoys.clear();
   }
   void RemoveIncomingConvoy(CConvoy* convoy);
-  // Kept by the convoy code, by country index.
+  // Kept by the convoy code, by country index; each country's daily update resets its own entry.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
   // A counter per country, by tag index; the daily update restarts the country's own at 0.
   int32_t GetCountryCounter(const CCountryTag& tag) const;
   void SetCountryCounter(const CCountryTag& tag, int32_t value) { m_CountryCounters[tag.GetIndex()] = value; }
+
+  // The area's node of the supply network (that of its first province): the port supply comes in by, whether
+  // that has a harbour, and the two needs the supply model gives it. Its neighbours are the area's. Until the
+  // supply model keeps nodes, the port follows the area's best one whenever the port lists are made, and the
+  // needs stay as set.
+  struct SSupplyNode
+  {
+    int32_t portId = 0;
+    bool harbour = false;
+    std::array<CFixedPoint, 2> needs{};
+  };
+  SSupplyNode& GetSupplyNode() { return m_SupplyNode; }
+  const SSupplyNode& GetSupplyNode() const { return m_SupplyNode; }
+  // The larger of the node's two needs.
+  CFixedPoint GetSupplyNeed() const;
+  // The area's port proposed as the source of a convoy to the target port for the country: of the ports not
+  // blockaded and joined to the target by sea for the country, the nearest to it by map distance (the better
+  // port on a tie); 0 without provinces, target or such port.
+  int32_t GetSourcePort(int32_t targetId, const CCountryTag& tag) const;
 
   // The best port's id; 0 without a port.
   int32_t GetMainPortId() const;
@@ -150,12 +170,15 @@ private:
   static COwnerArea* Join(CProvince* province, CCountry& controller);
   // Port lists and flags once every province points to its area, so that a capital counts where it lies.
   void RefreshPorts();
+  // The supply node's port becomes the best port.
+  void FollowBestPort();
   // Enters the province in the port and air-base lists where it qualifies; answers whether it is a port.
   bool FileBases(CProvince* province);
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
   std::map<int32_t, int32_t> m_CountryCounters;
+  SSupplyNode m_SupplyNode;
   std::vector<CConvoy*> m_OutgoingConvoys;
   std::vector<CConvoy*> m_IncomingConvoys;
   CList<CProvince*> m_Provinces;

@@ -162,6 +162,7 @@ void CProvince::Reset()
   m_DailySupplyDemand = CFixedPoint();
   m_DailyFuelDemand = CFixedPoint();
   m_SupplyThroughput = CFixedPoint(4);
+  m_SupplyDemandCount = 0;
   m_SupplyLevel = 0;
   m_RevoltType = nullptr;
   m_RevoltSize = 0;

@@ -338,6 +338,8 @@ public:
   void SetNationalism(CFixedPoint nationalism) { m_Nationalism = nationalism; }
   CGoodsPool& GetWorkPool2() { return m_WorkPool2; }
   int32_t GetSupplyLevel() const { return m_SupplyLevel; }
+  // Set by the supply model.
+  void SetSupplyLevel(int32_t level) { m_SupplyLevel = level; }
   bool IsOwnSupplier() const { return m_SupplierProvince == m_Id; }
   int32_t GetPoints() const { return m_Points; }
   void SetPoints(int32_t points) { m_Points = points; }

@@ -229,6 +229,7 @@ void CGameState::Reset()
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
   m_OOSShown = false;
+  m_FillNewConvoys = false;
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
   m_TickPending = false;
@@ -623,7 +624,28 @@ void CGameState::UpdateConvoyAreas()
     if (COwnerArea* area = province->GetOwnerArea(); area->IsValid())
       area->ClearConvoys();
   }
-  // The countries' convoys enter their routes here once the countries keep convoys.
+  for (const CCountry* country : m_Countries)
+  {
+    if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+      continue;
+    for (const std::unique_ptr<CConvoy>& owned : country->GetConvoyList())
+    {
+      CConvoy* convoy = owned.get();
+      CProvince* start = GetProvince(convoy->GetStartProvince());
+      CProvince* end = GetProvince(convoy->GetEndProvince());
+      if (start != nullptr && start->GetOwnerArea()->IsValid())
+        start->GetOwnerArea()->AddConvoy(convoy);
+      if (end != nullptr && end->GetOwnerArea()->IsValid())
+        end->GetOwnerArea()->AddIncomingConvoy(convoy);
+      // The two ports always, so that a convoy without a route is still found at its ends.
+      for (CProvince* port : {start, end})
+        if (port != nullptr)
+          port->AddConvoy(convoy);
+      for (const int32_t id : convoy->GetPath())
+        if (CProvince* province = GetProvince(id); province != nullptr && province != start && province != end)
+          province->AddConvoy(convoy);
+    }
+  }
 }
 
 // --- Ledger, allied objectives, plain members ---

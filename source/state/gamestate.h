@@ -264,6 +264,11 @@ public:
   // strategy's recalculation and the throttled pact updates wait for it.
   bool GetActiveFlag() const { return m_ActiveFlag; }
   void SetActiveFlag(bool active) { m_ActiveFlag = active; }
+  // Whether a new convoy gets the transports it wants at once and follows them by itself, rather than
+  // starting empty. Kept here, not by a screen, since every machine makes the same convoys; off until the
+  // screen that sets it comes, and with every reset.
+  bool GetFillNewConvoys() const { return m_FillNewConvoys; }
+  void SetFillNewConvoys(bool fill) { m_FillNewConvoys = fill; }
   bool IsOOSShown() const { return m_OOSShown; }
   void SetOOSShown(bool shown) { m_OOSShown = shown; }
   // The months the party drift has run since it last drew targets: one counter for every country of the game,
@@ -339,6 +344,7 @@ protected:
   CList<CSubUnit*> m_SunkShips;
   bool m_RegionsCounted = false;
   bool m_ActiveFlag = false;
+  bool m_FillNewConvoys = false;
   std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
   std::array<CSubUnit*, 2> m_LastPrideSinking{};
   bool m_SupplyDistancesOutdated = false;

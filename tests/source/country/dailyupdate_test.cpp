@@ -343,7 +343,7 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
     convoy.SetDissolving(c.dissolving);
     convoy.SetCarriesGoods(GOODS_MONEY, c.money);
     convoy.SetRouteBlocked(c.blocked);
-    convoy.SetSupplyConvoy(c.supply);
+    convoy.SetCarriesGoods(GOODS_SUPPLIES, c.supply);
     convoy.SetRoute(c.start, c.end);
     convoy.SetTransports(10);
     convoy.SetEscorts(1);

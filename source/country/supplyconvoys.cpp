@@ -1,0 +1,148 @@
+// The automatic supply convoys: from the acting capital's area to the country's areas overseas, and away
+// again once an area has more than it needs.
+#include "country/country.h"
+
+#include "economy/convoy.h"
+#include "map/areas.h"
+#include "map/convoyshipcount.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+
+#include <unordered_map>
+
+namespace
+{
+// The node's port outweighs any count of supply demands.
+constexpr int64_t NODE_SCORE = int64_t{100000} * 1000;
+// A capital within this map distance supplies a neighbouring area over land.
+constexpr int32_t LAND_SUPPLY_DISTANCE = 9999;
+// A supply convoy is kept at least this many days.
+constexpr int32_t MIN_SUPPLY_CONVOY_AGE = 3;
+
+int32_t DayCount(const CTorDate& date) { return date.GetYear() * CTorDate::DAYS_PER_YEAR + date.GetDayOfYear(); }
+
+bool IsSupplyConvoyEnd(CProvince& province)
+{
+  for (const CConvoy* convoy : province.GetConvoys())
+    if (convoy->GetEndProvince() == province.GetId() && convoy->IsSupplyConvoy())
+      return true;
+  return false;
+}
+
+// Whether a neighbouring area that the country may cross holds its owner's supplied capital close to the
+// area's node.
+bool IsSuppliedOverLand(const CCountry& country, const COwnerArea& area)
+{
+  const CProvince* node = area.GetFirstProvince();
+  for (const COwnerArea::SNeighbour* neighbour : area.GetNeighbours())
+  {
+    const COwnerArea* other = neighbour->area;
+    if (other == nullptr || !other->IsValid() || other->GetFirstProvince() == nullptr)
+      continue;
+    const CCountryTag owner = other->GetOwnerTag();
+    if (!country.GetRelation(owner).HasMilitaryAccess())
+      continue;
+    const CProvince* first = other->GetFirstProvince();
+    const CCountry* ownerCountry = owner.GetCountry();
+    if (ownerCountry != nullptr && ownerCountry->GetCapital() == first->GetId() && first->GetSupplyLevel() > 0 &&
+        first->GetDistance(node->GetId()) < LAND_SUPPLY_DISTANCE)
+      return true;
+  }
+  return false;
+}
+
+// The unserved port of the area that needs a convoy most: the node's port first, then by supply demands,
+// the first in province order on a tie; null when every port is served or blockaded.
+CProvince* ChooseSupplyTarget(const COwnerArea& area)
+{
+  CProvince* best = nullptr;
+  int64_t bestScore = 0;
+  for (CProvince* province : area.GetProvinces())
+  {
+    if (!province->HasUsablePort() || IsSupplyConvoyEnd(*province) || province->IsBlockaded())
+      continue;
+    const int64_t score = province->GetId() == area.GetSupplyNode().portId
+                              ? NODE_SCORE
+                              : int64_t{province->GetSupplyDemandCount()} * 1000;
+    if (best == nullptr || score > bestScore)
+    {
+      best = province;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+} // namespace
+
+void CCountry::ManageSupplyConvoys()
+{
+  COwnerArea* capitalArea = GetCapitalArea();
+  if ((m_OwnerAreas.GetSize() <= 1 && m_ConvoyList.empty()) || capitalArea == nullptr)
+    return;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  // What each area still needs after its convoys (negative: its surplus); only looked up, never walked.
+  std::unordered_map<const COwnerArea*, CFixedPoint> remaining;
+
+  if (state->GetGamePlaySettings().GetMode() < 1)
+    for (COwnerArea* area : m_OwnerAreas)
+    {
+      if (area == capitalArea || area->GetProvinceCount() == 0 || area->GetSupplyNode().portId == 0 ||
+          !area->GetSupplyNode().harbour || IsSuppliedOverLand(*this, *area))
+        continue;
+      CFixedPoint need = area->GetSupplyNeed();
+      bool nodeServed = false;
+      for (const CConvoy* convoy : area->GetIncomingConvoys())
+      {
+        if (const CProvince* end = state->GetProvince(convoy->GetEndProvince()))
+          need -= end->GetSupplyThroughput();
+        nodeServed = nodeServed || convoy->GetEndProvince() == area->GetSupplyNode().portId;
+      }
+      // Without a convoy at the node every unserved port gets one, whatever the need.
+      while (need > CFixedPoint() || !nodeServed)
+      {
+        CProvince* target = ChooseSupplyTarget(*area);
+        if (target == nullptr)
+          break;
+        CProvince* source = state->GetProvince(capitalArea->GetSourcePort(target->GetId(), m_Tag));
+        if (source == nullptr || source->GetId() == 0 || !source->HasController() || !source->HasPort() ||
+            source->GetNavalBaseLevel() <= CFixedPoint())
+          break;
+        CreateConvoy(static_cast<int32_t>(NewConvoyId().GetNumber()), *source, *target, true);
+        need -= target->GetSupplyThroughput();
+      }
+      remaining[area] = need;
+    }
+
+  if (!state->GetActiveFlag())
+    return;
+  const int32_t today = DayCount(state->GetCurrentDate());
+  for (size_t index = 0; index < m_ConvoyList.size();)
+  {
+    CConvoy& convoy = *m_ConvoyList[index];
+    CProvince* end = state->GetProvince(convoy.GetEndProvince());
+    CProvince* start = state->GetProvince(convoy.GetStartProvince());
+    if (!convoy.IsSupplyConvoy() || today - DayCount(convoy.GetCreationDate()) <= MIN_SUPPLY_CONVOY_AGE ||
+        end == nullptr || start == nullptr)
+    {
+      ++index;
+      continue;
+    }
+    const COwnerArea* area = end->GetOwnerArea();
+    const bool candidate = end->GetController() == m_Tag && area->GetSupplyNeed() > CFixedPoint() &&
+                           (area == capitalArea || area != start->GetOwnerArea()) &&
+                           start->GetOwnerArea() == capitalArea && end->GetId() != area->GetSupplyNode().portId;
+    const auto found = remaining.find(area);
+    if (!candidate || found == remaining.end() || found->second >= CFixedPoint() ||
+        end->GetSupplyThroughput() * 2 > -found->second)
+    {
+      ++index;
+      continue;
+    }
+    m_Convoys += convoy.GetTransports();
+    m_Escorts += convoy.GetEscorts();
+    convoy.ReleaseRoute();
+    CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
+    m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
