@@ -63,6 +63,9 @@ public:
   int32_t GetTotalHours() const;
 
   void AddDays(int32_t days);
+  // Calendar months forward (backward when negative), carrying whole years; day of the month and hour stay,
+  // a day beyond the new month's length running into the next. Meant for dates from year 0 on.
+  void AddMonths(int32_t months);
   // Each keeps the fields it does not set; see the .cpp for dates before year 0.
   void SetYear(int32_t year);
   // From 0; below 0 means January, 12 and above carry into the following years.
