@@ -39,6 +39,10 @@ public:
   int32_t GetRecalculationCount() const { return m_RecalculationCount; }
   bool IsRecalculated() const { return m_Recalculated; }
   void SetRecalculated(bool recalculated) { m_Recalculated = recalculated; }
+  // Rebuilds the theatres from the country's territory, with AIs for them when asked: a recording stand-in
+  // like Recalculate, counting its calls.
+  void RebuildTheatres(bool createAIs) { ++m_TheatreRebuildCount; }
+  int32_t GetTheatreRebuildCount() const { return m_TheatreRebuildCount; }
 
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
@@ -49,6 +53,7 @@ private:
   CList<CTheatre*> m_Theatres;
   CTorDate m_LastRecalculation;
   int32_t m_RecalculationCount = 0;
+  int32_t m_TheatreRebuildCount = 0;
   bool m_Recalculated = false;
 };
 

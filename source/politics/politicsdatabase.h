@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCountry;
+class CIdeology;
 
 // A government, a law, a national idea or a policy.
 class CPoliticsChoice
@@ -37,12 +38,24 @@ public:
   using Condition = std::function<bool(const CCountry&)>;
   bool IsConditionMet(const CCountry& country) const { return !m_Condition || m_Condition(country); }
   void SetCondition(Condition condition) { m_Condition = std::move(condition); }
+  // For a government: whether it has the government position of the index (0 to 63).
+  bool HasPosition(int32_t position) const
+  {
+    return position >= 0 && position < 64 && (m_Positions >> position & 1u) != 0;
+  }
+  void SetPosition(int32_t position, bool has)
+  {
+    if (position < 0 || position >= 64)
+      return;
+    m_Positions = has ? m_Positions | uint64_t{1} << position : m_Positions & ~(uint64_t{1} << position);
+  }
 
 private:
   CString m_Key;
   int32_t m_Token = 0;
   CModifier m_Modifier;
   Condition m_Condition;
+  uint64_t m_Positions = 0;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.
@@ -153,6 +166,15 @@ public:
     return found != m_Personalities.end() ? found->second : nullptr;
   }
   void SetPersonality(int32_t position, const CMinisterType* type) { m_Personalities[position] = type; }
+  // The positions a minister may hold are those it has a type for.
+  bool CanTakePosition(int32_t position) const { return m_Personalities.count(position) > 0; }
+  // The minister's ideology (null for none), loyalty and whether it is a moral leader, whom no one replaces.
+  const CIdeology* GetIdeology() const { return m_Ideology; }
+  void SetIdeology(const CIdeology* ideology) { m_Ideology = ideology; }
+  int32_t GetLoyalty() const { return m_Loyalty; }
+  void SetLoyalty(int32_t loyalty) { m_Loyalty = loyalty; }
+  bool IsMoralLeader() const { return m_MoralLeader; }
+  void SetMoralLeader(bool moralLeader) { m_MoralLeader = moralLeader; }
 
   // "name"; the id is the block's key.
   void WriteMembers(ScriptWriter& writer) const override;
@@ -160,4 +182,7 @@ public:
 
 private:
   std::map<int32_t, const CMinisterType*> m_Personalities;
+  const CIdeology* m_Ideology = nullptr;
+  int32_t m_Loyalty = 0;
+  bool m_MoralLeader = false;
 };
