@@ -114,27 +114,6 @@ int32_t CTorDate::GetTotalHours() const { return static_cast<int32_t>(int64_t{m_
 
 void CTorDate::AddDays(int32_t days) { m_Hours = ClampToInt32(m_Hours + int64_t{days} * 24); }
 
-// Before year 0 the three setters follow the sign of the year, as the breakdown mirrors those dates.
-void CTorDate::AddMonths(int32_t months)
-{
-  const SFields f = Breakdown(m_Hours);
-  const int64_t total = int64_t{f.year} * MONTHS + f.month + months;
-  int64_t year = total / MONTHS;
-  int64_t month = total % MONTHS;
-  if (month < 0)
-  {
-    month += MONTHS;
-    --year;
-  }
-  const int32_t day = std::min(f.dayOfMonth, MONTH_LENGTHS[month] - 1);
-  const int32_t hour = f.hour;
-  *this = Epoch();
-  SetYear(ClampToInt32(year));
-  SetMonth(static_cast<int32_t>(month));
-  SetDayOfMonth(day);
-  m_Hours = ClampToInt32(int64_t{m_Hours} + hour);
-}
-
 int32_t CTorDate::GetDaysInMonth() const { return MONTH_LENGTHS[Breakdown(m_Hours).month]; }
 
 void CTorDate::SetYear(int32_t year)

@@ -63,8 +63,8 @@ public:
   int32_t GetTotalHours() const;
 
   void AddDays(int32_t days);
-  // The same day that many months later (earlier when negative), moved back to the month's last day when the
-  // month is shorter; the hour stays.
+  // Calendar months forward (backward when negative), carrying whole years; day of the month and hour stay,
+  // a day beyond the new month's length running into the next. Meant for dates from year 0 on.
   void AddMonths(int32_t months);
   // The number of days of the date's month.
   int32_t GetDaysInMonth() const;

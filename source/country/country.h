@@ -46,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+class CAlign;
 class CBuilding;
 class CCasusBelli;
 class CCommand;
@@ -53,9 +54,11 @@ class CConstruction;
 class CController;
 class CDeployment;
 class CDiplomaticAction;
+class CDiplomaticOrganisation;
 class CFaction;
 class CGraphicalCultureType;
 class CIdeology;
+class CInfluence;
 class COccupationPolicy;
 class CRule;
 class CSubUnitDefinition;
@@ -88,9 +91,6 @@ public:
   void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
   bool HasMilitaryAccess() const { return m_MilitaryAccess; }
   void SetMilitaryAccess(bool access) { m_MilitaryAccess = access; }
-  // The target is being influenced by the relation's country.
-  bool IsBeingInfluenced() const { return m_BeingInfluenced; }
-  void SetBeingInfluenced(bool influenced) { m_BeingInfluenced = influenced; }
   // Ends the relation's expired agreements; the agreements come with diplomacy. Counts its calls.
   void DailyCheck() { ++m_DailyChecks; }
   int32_t GetDailyCheckCount() const { return m_DailyChecks; }
@@ -155,6 +155,22 @@ public:
   // Not owned: the game state's diplomacy holds them. Both countries' records list a route.
   const CList<CTradeRoute*>& GetTradeRoutes() const { return m_TradeRoutes; }
   void AddTradeRoute(CTradeRoute* route) { m_TradeRoutes.Append(route); }
+  // --- The last war, the other sides of guarantees and dependencies, influence and alignment (not saved yet) ---
+  // When the two last were at war; the truce test reads it.
+  const CTorDate& GetLastWarDate() const { return m_LastWarDate; }
+  void SetLastWarDate(const CTorDate& date) { m_LastWarDate = date; }
+  // The target is the overlord, the first party, of the dependency.
+  bool IsTargetDependencyFirst() const { return m_Dependency && !m_TargetIsDependant; }
+  // The guarantee the other way round from IsGuaranteed.
+  bool IsGuaranting() const { return m_Guaranting; }
+  void SetGuaranting(bool guaranting) { m_Guaranting = guaranting; }
+  // The influence of the target on the country, and the country's alignment toward the target; not owned (the
+  // game state's diplomacy holds them), null for none.
+  CInfluence* GetInfluence() const { return m_Influence; }
+  void SetInfluence(CInfluence* influence) { m_Influence = influence; }
+  bool IsBeingInfluenced() const { return m_Influence != nullptr; }
+  CAlign* GetAlign() const { return m_Align; }
+  void SetAlign(CAlign* align) { m_Align = align; }
 
   // --- The relation's block in its country's save ---
   // Whether anything the block carries differs from a cleared record.
@@ -168,7 +184,6 @@ public:
 
 private:
   CCountryTag m_Target;
-  bool m_BeingInfluenced = false;
   int32_t m_DailyChecks = 0;
   bool m_War = false;
   bool m_FightingTogether = false;
@@ -189,6 +204,10 @@ private:
   bool m_TargetIsDependant = false;
   std::optional<CNap> m_Nap;
   CList<CTradeRoute*> m_TradeRoutes;
+  CTorDate m_LastWarDate;
+  bool m_Guaranting = false;
+  CInfluence* m_Influence = nullptr;
+  CAlign* m_Align = nullptr;
 };
 
 // A list of tags, such as a country's neighbours.
@@ -501,8 +520,6 @@ public:
   // Refreshes the country's knowledge of the world and its pacts; counts its calls for the callers' checks.
   void UpdateKnowledge();
   int32_t GetKnowledgeUpdateCount() const { return m_KnowledgeUpdates; }
-  // The country leaves its faction, which loses it as a member.
-  void LeaveFaction();
 
 private:
   CList<int32_t> m_SiloProvinces;
@@ -528,6 +545,68 @@ public:
   CGoodsPool& GetStockpile() { return GetPool(POOL_STOCKPILE); }
   const CGoodsPool& GetStockpile() const { return GetPool(POOL_STOCKPILE); }
 
+public:
+  // --- Relation drift, organisation votes, pacts, factions, influence and alignment (relationdrift.cpp, factions.cpp) ---
+  // The month's drift of the relation toward the other, in thousandths: -250 when the other holds a core on a
+  // province this country owns, else the sum of the reasons (neighbours at peace, shared organisations, a
+  // guarantee, military access, a dependency); -100 more at war with it; no positive drift above 100.000.
+  CFixedPoint CalcRelationDrift(const CCountryTag& other) const;
+  // The drift explained line by line (the core penalty has no line), or "RELATION_CAPPED" alone.
+  CString GetRelationChangeText(const CCountryTag& other) const;
+  // The colour by the sign, the amount per year with two decimals, then the localised key and a line end.
+  static CString GetRelationChangeLine(CFixedPoint amount, const CString& key);
+  // Records the country's vote in the organisation's current voting: its own, or that of the member it
+  // follows. A followed computer country that has not voted has its own vote recorded first; a followed human
+  // one that has not voted makes the country wait, recording nothing.
+  void VoteOrganisation(CDiplomaticOrganisation& organisation);
+  // Never while the pact is young; then, period by period, only at a force balance of that period's
+  // threshold or more; afterwards always. False without a pact.
+  bool CanBreakNAPWith(const CCountryTag& other) const;
+  // At war, and the enemies in index order, from the diplomacy entries; each enemy's last-war date becomes
+  // today. While the game runs the AI strategy is recalculated and the theatres rebuilt.
+  void UpdateAtWar();
+  // The subject flag and the overlord from the dependencies (the last overlord found wins); answers true.
+  bool UpdateOverlord();
+  // Every threat moves by the amount, never below 0.
+  void ChangeThreatTowardsAll(CFixedPoint amount);
+  // The place among the major powers, from 1; 0 for none.
+  int32_t GetMajorRank() const { return m_MajorRank; }
+  void SetMajorRank(int32_t rank) { m_MajorRank = rank; }
+
+  // Leaves a different old faction's member list, then joins the real faction (with its history entry and
+  // its leader's unlimited wars as asked) and, while the game runs, refreshes what the alliance changes. The
+  // null faction only empties the faction field; a missing faction, or the one already held, is logged and
+  // changes nothing.
+  void JoinFaction(CFaction* faction, bool recordHistory, bool joinWars);
+  // Out of a real faction, with a history entry as asked; the modifiers are rebuilt and the rules reset.
+  void LeaveFaction(bool recordHistory);
+  // Ends this country's influence on the influenced one; the player is told when this country is in a faction.
+  void EndInfluence(const CCountryTag& influenced);
+  // Ends this country's alignment toward the other; the player is told when the other is in a faction.
+  void EndAlignment(const CCountryTag& other);
+  // The countries whose diplomacy entry toward this one holds an influence.
+  int32_t CalculateNumberOfActiveInfluences() const;
+  // Head of state and head of government from the country's ministers: the first of the ruling ideology, else
+  // the most loyal of its ideology group. Without fillAll only empty positions; with onlyGovernmentPositions
+  // only those the government has; a moral leader stays.
+  void FillMinisterPositions(bool fillAll, bool onlyGovernmentPositions);
+
+  // Stand-in until the country model lands: re-checks battles, units and convoys after an alliance change;
+  // counts its calls for the callers' tests.
+  void RefreshAfterAllianceChange() { ++m_AllianceRefreshCount; }
+  int32_t GetAllianceRefreshCount() const { return m_AllianceRefreshCount; }
+  // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
+  void UpdateRules() { ++m_RulesUpdateCount; }
+  int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
+  // Stand-in until the country texts land: the text variables every message about the country starts with.
+  TextVariableList GetTextVariables() const { return {}; }
+
+private:
+  int32_t m_MajorRank = 0;
+  int32_t m_AllianceRefreshCount = 0;
+  int32_t m_RulesUpdateCount = 0;
+
+public:
   // --- Relations, wars and pending diplomatic actions (country/relations.cpp, country/pendingactions.cpp) ---
 
   // The overlord, the subject flag, the faction, the allies, the vassals, the wars and the neighbour flags are
@@ -651,8 +730,6 @@ public:
   // The share of the owned provinces around the acting capital that others hold.
   void RecalcOccupiedShare();
   CFixedPoint GetOccupiedShare() const { return m_OccupiedShare; }
-  // Stand-in until the relation drift lands (relationdrift_pending.cpp): no drift.
-  CFixedPoint CalcRelationDrift(const CCountryTag& other) const;
 
 private:
   // The surrender flag and the occupied share back to a country that never played (Reset).
@@ -762,13 +839,9 @@ public:
   bool IsNeighbour(const CCountryTag& other) const;
   // Kept by the knowledge refresh; a tag outside the table is ignored.
   void SetNeighbour(const CCountryTag& other, bool neighbour);
-  // Countries whose relation toward this one passes its influence test; none is counted yet.
-  int32_t CalculateNumberOfActiveInfluences() const { return 0; }
   // The map distance between the two acting capitals, as a whole number; 0 when either is missing.
   CFixedPoint GetDiplomaticDistance(const CCountryTag& other) const;
   const CCountryTag& GetHighestThreat() const { return m_HighestThreat; }
-  // No pact is kept yet, so there is none to break.
-  bool CanBreakNAPWith(const CCountryTag&) const { return false; }
   // Rebuilt on each call (a second call replaces what the first returned); empty until the puppet rules come.
   CCountryList& GetPossiblePuppets();
   bool CanCreatePuppet() { return !GetPossiblePuppets().IsEmpty(); }
@@ -925,8 +998,6 @@ public:
   void SetGovernmentInExile(bool exile);
   // The rating the faction's lead goes by; kept by the major ranking.
   void SetMajorRating(CFixedPoint rating) { m_MajorRating = rating; }
-  // Stand-in until the relations work's FillMinisterPositions lands: changes nothing.
-  void FillMinisterPositions(bool fillAll, bool governmentOnly);
   // Stand-in until the deployment work's RehomeUnit lands: changes nothing.
   void RehomeUnit(CUnit* unit);
 
@@ -1466,8 +1537,6 @@ public:
   // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
-  void LeaveFaction(bool recordHistory);
-  void EndInfluence(const CCountryTag& target);
   // Step 49: the production sliders by the AI or the stock sliders by their script.
   void BalanceSlidersOfTheDay(const CPlayer* player);
 

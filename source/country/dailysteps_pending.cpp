@@ -16,6 +16,4 @@ CFixedPoint CCountry::GetDailyDissentChange() const
   return CFixedPoint::FromSaturatedRaw(rise * 1000 / 100000 - decrease);
 }
 
-void CCountry::LeaveFaction(bool recordHistory) { LeaveFaction(); }
-void CCountry::EndInfluence(const CCountryTag& target) {}
 void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

@@ -1,5 +1,5 @@
 // The country's side of its provinces' control changes: silo provinces, the infrastructure lists, the
-// area-changed flag, the knowledge refresh and leaving a faction.
+// area-changed flag and the knowledge refresh.
 #include "country/country.h"
 #include "politics/faction.h"
 
@@ -20,12 +20,4 @@ void CCountry::AppendToInfrastructureList(int32_t id)
 {
   if (!m_InfrastructureLists[1].Contains(id))
     m_InfrastructureLists[1].Append(id);
-}
-
-void CCountry::LeaveFaction()
-{
-  if (!HasFaction())
-    return;
-  m_Faction->RemoveMember(m_Tag);
-  m_Faction = nullptr;
 }

@@ -47,12 +47,116 @@ void CDiplomaticOrganisationTable::Clear()
 CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDefinition& definition)
     : m_Id(definition.GetId()), m_Tag(definition.GetTag()), m_OrgTag(definition.GetOrgTag())
 {
+  if (definition.GetVotingItself() != nullptr)
+    m_VotingItself = *definition.GetVotingItself();
+  if (definition.GetBiasEvaluation() != nullptr)
+    m_BiasEvaluation = *definition.GetBiasEvaluation();
 }
 
 void CDiplomaticOrganisation::Reset()
 {
   m_Leader = NULL_COUNTRY_TAG;
   m_Members.clear();
+  StartVoting(NULL_COUNTRY_TAG);
+  m_RuleVotes.clear();
+}
+
+void CDiplomaticOrganisation::StartVoting(const CCountryTag& concerned)
+{
+  m_Voting = SVoting();
+  m_Voting.concerned = concerned;
+  m_Votes.clear();
+  m_Followed.clear();
+}
+
+namespace
+{
+int32_t At(const std::vector<int32_t>& values, int32_t index, int32_t none)
+{
+  return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : none;
+}
+
+void Put(std::vector<int32_t>& values, int32_t index, int32_t value, int32_t none)
+{
+  if (static_cast<size_t>(index) >= values.size())
+    values.resize(static_cast<size_t>(index) + 1, none);
+  values[static_cast<size_t>(index)] = value;
+}
+} // namespace
+
+int32_t CDiplomaticOrganisation::GetVote(int32_t countryIndex) const { return At(m_Votes, countryIndex, VOTE_NONE); }
+
+int32_t CDiplomaticOrganisation::GetFollowed(int32_t countryIndex) const { return At(m_Followed, countryIndex, -1); }
+
+void CDiplomaticOrganisation::SetVote(int32_t vote, int32_t countryIndex, int32_t followedIndex)
+{
+  if (countryIndex < 0)
+    return;
+  Put(m_Votes, countryIndex, vote, VOTE_NONE);
+  Put(m_Followed, countryIndex, followedIndex, -1);
+  ++m_Voting.votesCast;
+  switch (vote)
+  {
+  case VOTE_NO:
+    --m_Voting.tally;
+    break;
+  case VOTE_YES:
+    ++m_Voting.tally;
+    break;
+  case VOTE_VETO:
+    m_Voting.tally -= 10000;
+    m_Voting.vetoed = true;
+    break;
+  default:
+    break;
+  }
+}
+
+bool CDiplomaticOrganisation::CanVeto(const CCountryTag& tag)
+{
+  const CCountry* country = tag.GetCountry();
+  return country != nullptr && country->IsMajor() && country->GetMajorRank() >= 1 && country->GetMajorRank() <= 5;
+}
+
+int32_t CDiplomaticOrganisation::DecideVote(const CCountryTag& member) const
+{
+  const int32_t vote = At(m_RuleVotes, member.GetIndex(), VOTE_ABSTAIN);
+  return vote == VOTE_VETO && !CanVeto(member) ? VOTE_NO : vote;
+}
+
+void CDiplomaticOrganisation::SetRuleVote(int32_t countryIndex, int32_t vote)
+{
+  if (countryIndex >= 0)
+    Put(m_RuleVotes, countryIndex, vote, VOTE_ABSTAIN);
+}
+
+CCountryTag CDiplomaticOrganisation::GetCountryBias(const CCountryTag& voter, CFixedPoint weight) const
+{
+  CCountryTag best = NULL_COUNTRY_TAG;
+  CFixedPoint bestScore = weight;
+  const CString biasKey = CString("country_bias_towards") + voter.GetTag();
+  for (size_t index = 0; index < m_Members.size(); ++index)
+  {
+    const int32_t memberIndex = static_cast<int32_t>(index);
+    if (!m_Members[index] || memberIndex == voter.GetIndex() || memberIndex == m_Voting.concerned.GetIndex())
+      continue;
+    const CCountry* member = CCountryDataBase::GetInstance()->GetCountry(memberIndex);
+    if (member == nullptr)
+      continue;
+    CFixedPoint score;
+    if (m_BiasEvaluation)
+      score = m_BiasEvaluation->Evaluate(CEventScope{member->GetCountryTag(), voter, 0}) +
+              member->GetGlobalModifier().GetValue(biasKey);
+    else
+      score = CFixedPoint::FromRaw(static_cast<int32_t>(
+          int64_t{member->GetRelation(voter).GetValue().GetRaw()} * 100 / 1000));
+    if (score > bestScore)
+    {
+      bestScore = score;
+      best = member->GetCountryTag();
+    }
+  }
+  return best;
 }
 
 void CDiplomaticOrganisation::SetMember(int32_t countryIndex, bool member)

@@ -1,16 +1,19 @@
 // Diplomatic organisations: the organisation table's definitions by id, and the organisation the game state
-// makes of each for the whole run. So far what the game state asks of them: the texts that name an
-// organisation ("tag" and "orgtag"), its leader, the reset of its state and its block in a save. The
-// definition with id 0 is the null one.
+// makes of each for the whole run. So far what the game state and the countries ask of them: the texts that
+// name an organisation ("tag" and "orgtag"), its leader, its members, the current voting with the votes of the
+// countries, the reset of its state and its block in a save. The definition with id 0 is the null one.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
 #include "country/countrytag.h"
+#include "events/meantimetohappen.h"
 #include "modifier/modifier.h"
 #include "script/persistent.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CDiplomaticOrganisationDefinition
@@ -24,11 +27,19 @@ public:
   uint32_t GetId() const { return m_Id; }
   const CString& GetTag() const { return m_Tag; }
   const CString& GetOrgTag() const { return m_OrgTag; }
+  // The optional weight blocks "voting_itself" (a voter's own weight) and "bias_evaluation" (a member's pull
+  // on a voter); null when the definition has none.
+  const CMeanTimeToHappen* GetVotingItself() const { return m_VotingItself ? &*m_VotingItself : nullptr; }
+  void SetVotingItself(std::optional<CMeanTimeToHappen> weight) { m_VotingItself = weight; }
+  const CMeanTimeToHappen* GetBiasEvaluation() const { return m_BiasEvaluation ? &*m_BiasEvaluation : nullptr; }
+  void SetBiasEvaluation(std::optional<CMeanTimeToHappen> weight) { m_BiasEvaluation = weight; }
 
 private:
   uint32_t m_Id;
   CString m_Tag;
   CString m_OrgTag;
+  std::optional<CMeanTimeToHappen> m_VotingItself;
+  std::optional<CMeanTimeToHappen> m_BiasEvaluation;
 };
 
 class CDiplomaticOrganisationTable
@@ -73,10 +84,53 @@ public:
            m_Members[static_cast<size_t>(countryIndex)];
   }
   void SetMember(int32_t countryIndex, bool member);
+  // --- The current voting; the organisation's own rules for it come with the organisations ---
+  enum EVote : int32_t
+  {
+    VOTE_NONE = 0,
+    VOTE_NO = 1,
+    VOTE_YES = 2,
+    VOTE_VETO = 3,
+    VOTE_ABSTAIN = 4,
+  };
+  struct SVoting
+  {
+    int32_t votesCast = 0;
+    int32_t tally = 0;
+    bool vetoed = false;
+    // The country the voted action concerns; it casts no vote.
+    CCountryTag concerned;
+  };
+  const SVoting& GetVoting() const { return m_Voting; }
+  // The total the voting reports: its tally.
+  int32_t GetVotingTotal() const { return m_Voting.tally; }
+  // A new voting about the concerned country: no votes cast, no one followed.
+  void StartVoting(const CCountryTag& concerned);
+  // By country index: the vote cast (VOTE_NONE before), the index of the member followed (-1 for none).
+  int32_t GetVote(int32_t countryIndex) const;
+  int32_t GetFollowed(int32_t countryIndex) const;
+  // Records the vote and the member followed; counts the vote and moves the tally (no -1, yes +1, veto -10000
+  // and vetoed, abstain nothing). Nothing for an index below 0.
+  void SetVote(int32_t vote, int32_t countryIndex, int32_t followedIndex);
+  // A major power ranked 1 to 5.
+  static bool CanVeto(const CCountryTag& tag);
+  // The member's own vote by the organisation's rules; a veto only when the member may veto, else a no.
+  int32_t DecideVote(const CCountryTag& member) const;
+  // Stands in for the rules: the vote DecideVote gives the country; abstain while none is set.
+  void SetRuleVote(int32_t countryIndex, int32_t vote);
+  // The member the voter follows: of the members other than the voter and the concerned country, the one
+  // scoring highest above the voter's own weight, the earlier index on a tie; the null tag for none. The score
+  // is the member's relation toward the voter divided by 10, or with "bias_evaluation" that weight (member as
+  // this, voter as from) plus the member's modifier "country_bias_towards" + the voter's letters.
+  CCountryTag GetCountryBias(const CCountryTag& voter, CFixedPoint weight) const;
+  // The definition's weight blocks; null for none.
+  const CMeanTimeToHappen* GetVotingItself() const { return m_VotingItself ? &*m_VotingItself : nullptr; }
+  const CMeanTimeToHappen* GetBiasEvaluation() const { return m_BiasEvaluation ? &*m_BiasEvaluation : nullptr; }
+
   // What membership adds to a member country's total.
   CModifier& GetModifier() { return m_Modifier; }
   const CModifier& GetModifier() const { return m_Modifier; }
-  // Back to the start of a game: no leader.
+  // Back to the start of a game: no leader, no voting.
   virtual void Reset();
   // Reset, then the state of a game that the other organisation read from a save; id and texts stay.
   void TakeSavedState(const CDiplomaticOrganisation& saved);
@@ -99,6 +153,12 @@ private:
   CCountryTag m_Leader;
   std::vector<bool> m_Members;
   CModifier m_Modifier;
+  std::optional<CMeanTimeToHappen> m_VotingItself;
+  std::optional<CMeanTimeToHappen> m_BiasEvaluation;
+  SVoting m_Voting;
+  std::vector<int32_t> m_Votes;
+  std::vector<int32_t> m_Followed;
+  std::vector<int32_t> m_RuleVotes;
 };
 
 // The organisation of the definition with id 0: named by nothing, a member of nothing.

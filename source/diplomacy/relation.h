@@ -1,5 +1,5 @@
 // CRelation: a dated relation of one country to another that the game state's diplomacy keeps, such as a
-// casus belli. So far the casus belli alone; the other relations come with their subsystem.
+// casus belli, an influence or an alignment. The other relations come with their subsystem.
 #pragma once
 
 #include "core/date.h"
@@ -29,6 +29,8 @@ public:
 
   // Puts the relation into effect on the records of its countries.
   virtual void Apply() = 0;
+  // Takes the relation off the records of its countries before it is removed and destroyed.
+  virtual void End() {}
 
 private:
   CCountryTag m_First;
@@ -43,4 +45,20 @@ public:
   // Appends the claim to the first country's list toward the second, which raises the count; nothing for
   // a party outside the country table.
   void Apply() override;
+};
+
+// The first country influences the second; the second's record toward the first holds it.
+class CInfluence : public CRelation
+{
+public:
+  void Apply() override;
+  void End() override;
+};
+
+// The first country aligns toward the second; the first's record toward the second holds it.
+class CAlign : public CRelation
+{
+public:
+  void Apply() override;
+  void End() override;
 };

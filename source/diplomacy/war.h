@@ -23,6 +23,9 @@ public:
   void AddDefender(const CCountryTag& tag) { m_Defenders.Append(tag); }
   void RemoveAttacker(const CCountryTag& tag) { m_Attackers.Remove(tag); }
   void RemoveDefender(const CCountryTag& tag) { m_Defenders.Remove(tag); }
+  bool IsAttacker(const CCountryTag& tag) const { return m_Attackers.Contains(tag); }
+  bool IsDefender(const CCountryTag& tag) const { return m_Defenders.Contains(tag); }
+  bool HasParticipantsOnBothSides() const { return !m_Attackers.IsEmpty() && !m_Defenders.IsEmpty(); }
 
   // A limited war ("limited"); a limited defensive war ("is_def_limited") with the countries it defends
   // ("limited_defended").

@@ -1,5 +1,6 @@
 // CCountryHistory: the dated changes of one country, such as the moves of its capital (CCountryCapitalChange,
-// keyword "capital"). The country keeps it; its save does not carry it.
+// keyword "capital") and its joining and leaving of factions ("join_faction", "leave_faction"). The country
+// keeps it; its save does not carry it.
 #pragma once
 
 #include "history/historycontainer.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 class CCountry;
+class CFaction;
 
 class CCountryCapitalChange : public CHistoryEntry
 {
@@ -17,6 +19,39 @@ public:
 
 private:
   int32_t m_Province;
+};
+
+// The country joined the faction.
+class CFactionJoin : public CHistoryEntry
+{
+public:
+  CFactionJoin(const CCountry* country, const CFaction* faction)
+      : CHistoryEntry(KEYWORD_JOIN_FACTION), m_Country(country), m_Faction(faction)
+  {
+  }
+  const CCountry* GetCountry() const { return m_Country; }
+  const CFaction* GetFaction() const { return m_Faction; }
+
+private:
+  const CCountry* m_Country;
+  const CFaction* m_Faction;
+};
+
+// The country left the faction; the faction is recorded (for "leave_faction") only when it is a real one.
+class CFactionLeave : public CHistoryEntry
+{
+public:
+  CFactionLeave(const CCountry* country, const CFaction* faction)
+      : CHistoryEntry(KEYWORD_LEAVE_FACTION), m_Country(country), m_Faction(faction)
+  {
+  }
+  const CCountry* GetCountry() const { return m_Country; }
+  // Null when no real faction was recorded.
+  const CFaction* GetFaction() const { return m_Faction; }
+
+private:
+  const CCountry* m_Country;
+  const CFaction* m_Faction;
 };
 
 class CCountryHistory : public CHistoryContainer

@@ -1,6 +1,6 @@
 // CFaction: an alliance bloc of countries, one per ideology group that has one. So far what the game state
-// and the relation queries ask of it: its name, its members, the neutrality bonus for war of its members
-// and its reset. CNullFaction stands for "no faction".
+// and the relation queries ask of it: its name and key, its members, the neutrality bonus for war of its
+// members and its reset. CNullFaction stands for "no faction".
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -14,7 +14,7 @@ class CStaticModifier;
 class CFaction
 {
 public:
-  explicit CFaction(const CString& name) : m_Name(name) {}
+  explicit CFaction(const CString& name) : m_Name(name), m_Key(name) {}
   CFaction(const CFaction&) = delete;
   CFaction& operator=(const CFaction&) = delete;
   virtual ~CFaction() = default;
@@ -22,6 +22,9 @@ public:
   // False only for the null faction.
   virtual bool IsValid() const { return true; }
   const CString& GetName() const { return m_Name; }
+  // The key that names the faction's own static modifiers ("align_towards_" + key); the name until set.
+  const CString& GetKey() const { return m_Key; }
+  void SetKey(const CString& key) { m_Key = key; }
   const CList<CCountryTag>& GetMembers() const { return m_Members; }
   int32_t GetNumberOfMembers() const { return m_Members.GetSize(); }
   void AddMember(const CCountryTag& tag)
@@ -62,6 +65,7 @@ public:
 
 private:
   CString m_Name;
+  CString m_Key;
   CList<CCountryTag> m_Members;
   bool m_Marked = false;
   CFixedPoint m_NeutralityForWarBonus;

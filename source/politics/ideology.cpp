@@ -47,11 +47,11 @@ const CIdeology* CIdeologyDataBase::GetIdeology(const CString& key) const
   return nullptr;
 }
 
-const CIdeology* CIdeologyDataBase::AddIdeology(const CString& key)
+const CIdeology* CIdeologyDataBase::AddIdeology(const CString& key, const CIdeologyGroup* group)
 {
   if (const CIdeology* existing = GetIdeology(key))
     return existing;
-  m_Ideologies.push_back(std::make_unique<CIdeology>(key, GetIdeologyCount()));
+  m_Ideologies.push_back(std::make_unique<CIdeology>(key, GetIdeologyCount(), group));
   return m_Ideologies.back().get();
 }
 

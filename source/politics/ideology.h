@@ -31,7 +31,10 @@ private:
 class CIdeology
 {
 public:
-  CIdeology(const CString& key, int32_t index) : m_Key(key), m_Index(index) {}
+  CIdeology(const CString& key, int32_t index, const CIdeologyGroup* group = nullptr)
+      : m_Key(key), m_Index(index), m_Group(group)
+  {
+  }
 
   const CString& GetKey() const { return m_Key; }
   int32_t GetIndex() const { return m_Index; }
@@ -40,10 +43,13 @@ public:
   // The name of the ideology's party in the country: the localised key until the countries name their
   // parties.
   CString GetPartyName(const CCountry& country) const;
+  // The group the ideology belongs to; null for none.
+  const CIdeologyGroup* GetGroup() const { return m_Group; }
 
 private:
   CString m_Key;
   int32_t m_Index;
+  const CIdeologyGroup* m_Group;
 };
 
 class CIdeologyDataBase
@@ -64,8 +70,9 @@ public:
   // Exact key; null when none has it. The empty key finds the null ideology.
   const CIdeology* GetIdeology(const CString& key) const;
   const CIdeology& GetNullIdeology() const { return *m_Ideologies.front(); }
-  // Appends an ideology with the next index; a key already there gives the existing one.
-  const CIdeology* AddIdeology(const CString& key);
+  // Appends an ideology with the next index in the group (none when null); a key already there gives the
+  // existing one.
+  const CIdeology* AddIdeology(const CString& key, const CIdeologyGroup* group = nullptr);
   // Leaves the null ideology alone.
   void Clear();
 

@@ -46,6 +46,17 @@ public:
   // The ideologies a law lists as allowed to hold it; none listed allows every ideology.
   bool IsAllowedFor(const CIdeology& ideology) const;
   void AddAllowedIdeology(const CIdeology& ideology) { m_AllowedIdeologies.push_back(&ideology); }
+  // For a government: whether it has the government position of the index (0 to 63).
+  bool HasPosition(int32_t position) const
+  {
+    return position >= 0 && position < 64 && (m_Positions >> position & 1u) != 0;
+  }
+  void SetPosition(int32_t position, bool has)
+  {
+    if (position < 0 || position >= 64)
+      return;
+    m_Positions = has ? m_Positions | uint64_t{1} << position : m_Positions & ~(uint64_t{1} << position);
+  }
 
 private:
   CString m_Key;
@@ -54,6 +65,7 @@ private:
   Condition m_Condition;
   int32_t m_ElectionTermMonths = 0;
   std::vector<const CIdeology*> m_AllowedIdeologies;
+  uint64_t m_Positions = 0;
 };
 
 // A law group, a national-idea group, a policy group or a government position, with its choices.
@@ -176,6 +188,15 @@ public:
     m_BasePictureName = name;
     m_PictureName = name;
   }
+  // The positions a minister may hold are those it has a type for.
+  bool CanTakePosition(int32_t position) const { return m_Personalities.count(position) > 0; }
+  // The minister's ideology (null for none), loyalty and whether it is a moral leader, whom no one replaces.
+  const CIdeology* GetIdeology() const { return m_Ideology; }
+  void SetIdeology(const CIdeology* ideology) { m_Ideology = ideology; }
+  int32_t GetLoyalty() const { return m_Loyalty; }
+  void SetLoyalty(int32_t loyalty) { m_Loyalty = loyalty; }
+  bool IsMoralLeader() const { return m_MoralLeader; }
+  void SetMoralLeader(bool moralLeader) { m_MoralLeader = moralLeader; }
 
   // "name"; the id is the block's key.
   void WriteMembers(ScriptWriter& writer) const override;
@@ -186,4 +207,7 @@ private:
   CTorDate m_StartDate;
   CString m_PictureName;
   CString m_BasePictureName;
+  const CIdeology* m_Ideology = nullptr;
+  int32_t m_Loyalty = 0;
+  bool m_MoralLeader = false;
 };

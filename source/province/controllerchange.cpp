@@ -504,7 +504,7 @@ void CProvince::Conquer(const CCountryTag& newOwner, const CTorDate& date, bool 
       unit->SetDisplaced(true);
   }
   if (oldCountry != nullptr && oldCountry->HasFaction() && oldCountry->GetOwnedProvinces().IsEmpty())
-    oldCountry->LeaveFaction();
+    oldCountry->LeaveFaction(false);
   if (state->IsGameStarted())
   {
     m_Modifiers.clear();

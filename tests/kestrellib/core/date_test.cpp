@@ -150,6 +150,31 @@ TEST(CTorDateTest, SettingFields)
   EXPECT_EQ(date.ToText().GetString(), "1940.4.4.9");
 }
 
+TEST(CTorDateTest, AddingMonthsCarriesYearsAndKeepsDayAndHour)
+{
+  struct SCase
+  {
+    const char* from;
+    int32_t months;
+    const char* to;
+  };
+  const SCase cases[] = {
+      {"1936.3.15.7", 0, "1936.3.15.7"},     {"1936.3.15.7", 1, "1936.4.15.7"},
+      {"1936.11.1", 2, "1937.1.1.0"},        {"1930.1.1", 24, "1932.1.1.0"},
+      {"1936.1.10", -1, "1935.12.10.0"},     {"1936.3.1", -26, "1934.1.1.0"},
+      {"1936.1.31", 1, "1936.3.3.0"},        {"1936.12.31.23", 12, "1937.12.31.23"},
+  };
+  for (const SCase& c : cases)
+  {
+    CTorDate date = CTorDate::FromText(c.from);
+    date.AddMonths(c.months);
+    EXPECT_EQ(date.ToText().GetString(), c.to) << c.from << " + " << c.months;
+  }
+  CTorDate late = CTorDate::FromHours(INT32_MAX - 5);
+  late.AddMonths(INT32_MAX);
+  EXPECT_EQ(late.GetHours(), INT32_MAX) << "beyond the count it stops at its end";
+}
+
 TEST(CTorDateTest, HoursAndMonthLengths)
 {
   const CTorDate date = CTorDate::FromText("1936.1.1.14");

@@ -4,6 +4,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/relation.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
 #include "economy/distributionsetting.h"
@@ -114,7 +115,9 @@ TEST_F(DailyUpdateTest, TheRebelsAreStockedAndCalmAndPayNoInfluenceUpkeep)
   CCountry& rebels = Country(REB);
   rebels.SetDissent(Raw(50000));
   rebels.SetDiploInfluence(Raw(1000));
-  Country(AAA).GetRelation(rebels.GetCountryTag()).SetBeingInfluenced(true);
+  CInfluence influence;
+  influence.Init(rebels.GetCountryTag(), Country(AAA).GetCountryTag(), State().GetCurrentDate());
+  influence.Apply();
   rebels.DailyUpdate();
   EXPECT_EQ(rebels.GetPool().Get(GOODS_SUPPLIES), Raw(100000000));
   EXPECT_EQ(rebels.GetPool().Get(GOODS_FUEL), Raw(100000000));
@@ -237,16 +240,22 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
 TEST_F(DailyUpdateTest, InfluenceCostsItsUpkeepPerInfluencedCountryAndEndsWhenThePointsRunOut)
 {
   CCountry& influencer = Country(AAA);
-  influencer.SetDiploInfluence(Raw(150));
-  for (const int32_t index : {BBB, REB})
-    Country(index).GetRelation(influencer.GetCountryTag()).SetBeingInfluenced(true);
-  influencer.PayInfluenceUpkeep();
-  // 0.150 - 0.100 for BBB, then the rebels' upkeep takes it below 0: it stops at 0.
-  EXPECT_EQ(influencer.GetDiploInfluence(), CFixedPoint());
-
+  CInfluence influences[2];
+  for (int32_t i = 0; i < 2; ++i)
+  {
+    influences[i].Init(influencer.GetCountryTag(), Country(BBB + i).GetCountryTag(), State().GetCurrentDate());
+    influences[i].Apply();
+  }
   influencer.SetDiploInfluence(Raw(1000));
   influencer.PayInfluenceUpkeep();
   EXPECT_EQ(influencer.GetDiploInfluence(), Raw(800));
+
+  // 0.150 - 0.100 for BBB, then the rebels' upkeep takes it below 0: it stops at 0 and that influence ends.
+  influencer.SetDiploInfluence(Raw(150));
+  influencer.PayInfluenceUpkeep();
+  EXPECT_EQ(influencer.GetDiploInfluence(), CFixedPoint());
+  EXPECT_TRUE(Country(BBB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
+  EXPECT_FALSE(Country(REB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
 }
 
 TEST_F(DailyUpdateTest, BalanceWindowsCloseOnEveryFifthDayOfTheMonth)
