@@ -13,6 +13,7 @@
 
 class COwnerArea;
 class CTheatre;
+class CUnit;
 
 class CAIStrategy : public CPersistent
 {
@@ -96,6 +97,11 @@ public:
   virtual void Tick() {}
   // Drops every reference to a destroyed owner area.
   virtual void ForgetArea(COwnerArea* area) {}
+  // Better parents for a unit being placed: the general one answers the current parent when it knows none,
+  // the one for a unit of a single sub-unit answers null. The country's placing runs on every machine, so
+  // both must read only synchronised game state. No proposals until the AI reasons about units.
+  virtual CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) { return parent; }
+  virtual CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) { return nullptr; }
 
 private:
   CCountryTag m_Tag;

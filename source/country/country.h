@@ -473,6 +473,22 @@ public:
   // The same with straits open.
   bool CanEnterProvinceIgnoringStraits(const CProvince& province) const;
 
+public:
+  // --- Placing new units and rehoming shattered units (deployment.cpp) ---
+  // Places the deployment's unit near the parent: in the parent's province when the deployment may go there,
+  // else in the nearest allowed province of the owner's acting-capital area; with none allowed nothing
+  // changes and the deployment stays pending. Placed, the deployment is deleted. With askAI the country's AI
+  // may propose a better parent. A unit of one sub-unit and of the parent's class hands its sub-unit to the
+  // parent and is deleted; any other unit is attached under the parent. Nothing for a deployment that is
+  // not the country's, one without a unit, or without a parent.
+  void TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI);
+  // Sends a unit that lost its place home with a tenth of its strength: to its theatre's province, a
+  // theatre to the supplier of its province, else to the acting capital. Without a home other than where
+  // it stands, it is queued for deletion at the end of the hour and its children go to its parent.
+  void RehomeUnit(CUnit* unit);
+  // Stand-in until the country texts land: the variables every message about the country starts with.
+  TextVariableList GetTextVariables();
+
   // --- Reach over the owner areas, capitals and supply sources (country/reachability.cpp, country/capital.cpp) ---
   // Whether the country's units get from one province to the other over the owner areas: never from or to a
   // province in no area, always inside one area, else by the area path search through areas whose first

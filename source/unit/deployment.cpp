@@ -1,6 +1,9 @@
 #include "unit/deployment.h"
 
+#include "country/country.h"
 #include "economy/building.h"
+#include "map/areas.h"
+#include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -42,6 +45,30 @@ CUnitDeployment::CUnitDeployment(const CCountryTag& country) : CDeployment(KEYWO
 CUnitDeployment::~CUnitDeployment() = default;
 
 void CUnitDeployment::SetUnit(std::unique_ptr<CUnit> unit) { m_Unit = std::move(unit); }
+
+bool CUnitDeployment::CanDeployIn(const CProvince* province) const
+{
+  const CCountry* country = GetCountry().GetCountry();
+  if (m_Unit == nullptr || province == nullptr || country == nullptr ||
+      province->GetController().GetIndex() != GetCountry().GetIndex())
+    return false;
+  if (m_Unit->IsNavy() && province->GetNavalBaseLevel() <= CFixedPoint())
+    return false;
+  if (m_Unit->IsAir() && province->GetAirBaseLevel() <= CFixedPoint())
+    return false;
+  const CProvince* capital = country->GetActingCapitalLocation();
+  return capital != nullptr && capital->GetOwnerArea()->IsValid() && capital->GetOwnerArea() == province->GetOwnerArea();
+}
+
+void CUnitDeployment::Deploy(CProvince* province)
+{
+  CCountry* country = GetCountry().GetCountry();
+  if (m_Unit == nullptr || province == nullptr || country == nullptr)
+    return;
+  CUnit* unit = m_Unit.release();
+  country->AddUnit(unit);
+  unit->MoveTo(province);
+}
 
 void CUnitDeployment::WriteMembers(ScriptWriter& writer) const
 {

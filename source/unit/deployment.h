@@ -1,6 +1,7 @@
 // CDeployment: an entry of a country's deployment queue, waiting to be placed: a new unit (CUnitDeployment,
 // "unit_deployment") or a building (CBuildingDeployment, "building_deployment"). Each reads and writes its
-// own block under its own keyword; the placing rules come with the unit model.
+// own block under its own keyword. A unit deployment places its unit by the area, control and base rules;
+// the rest of placing (costs, messages, bases) comes with the unit model.
 #pragma once
 
 #include "country/countrytag.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class CBuilding;
+class CProvince;
 class CUnit;
 
 class CDeployment : public CPersistent
@@ -31,6 +33,11 @@ public:
   bool IsInPool() const { return m_InPool; }
   void SetInPool(bool inPool) { m_InPool = inPool; }
 
+  // Whether the content may be placed in the province, and placing it there. Neither kind places anything
+  // until its own rules come: a deployment of no kind is never placeable.
+  virtual bool CanDeployIn(const CProvince* province) const { return false; }
+  virtual void Deploy(CProvince* province) {}
+
   // "id" and "pool" (only when set).
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -51,6 +58,13 @@ public:
   CUnit* GetUnit() const { return m_Unit.get(); }
   // Takes the unit; one held before is deleted.
   void SetUnit(std::unique_ptr<CUnit> unit);
+
+  // A province the country controls in the owner area of its acting capital; a fleet needs a naval base
+  // there, an air unit an air base, of any level above 0. The manpower the unit costs is not weighed yet.
+  bool CanDeployIn(const CProvince* province) const override;
+  // The country takes the unit into its list and the unit stands in the province; the deployment holds it
+  // no longer. Nothing without a unit or a province.
+  void Deploy(CProvince* province) override;
 
   // The unit under its kind keyword after the base members.
   void WriteMembers(ScriptWriter& writer) const override;

@@ -26,6 +26,9 @@ public:
     m_NuclearAttack = attack;
     m_Range = range;
   }
+  // "max_strength": the most manpower strength a sub-unit of the type holds.
+  CFixedPoint GetMaxStrength() const { return m_MaxStrength; }
+  void SetMaxStrength(CFixedPoint strength) { m_MaxStrength = strength; }
 
   // --- Availability and replacement (a country leaving exile retypes what it can no longer field) ---
   // How many sources make the type available; 1 until the technologies count them.
@@ -44,6 +47,7 @@ private:
   bool m_Nuclear = false;
   CFixedPoint m_NuclearAttack;
   CFixedPoint m_Range;
+  CFixedPoint m_MaxStrength;
 };
 
 class CSubUnitDataBase

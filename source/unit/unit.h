@@ -1,8 +1,8 @@
 // CUnit: a unit on the map as far as the map model, the game state and the country's save block ask of it:
 // its kind, owner, location and state, the strength, supply and fuel figures the path searches weigh, its
 // movement modifiers by terrain, its own entry test and its hourly steps, its place in the unit hierarchy,
-// what carries it, and its block. A unit is found by its id (type UNIT_ID_TYPE). Until the unit model exists,
-// the figures are put in by their owners.
+// what carries it, its sub-units and leader, and its block. A unit is found by its id (type UNIT_ID_TYPE).
+// Until the unit model exists, the figures are put in by their owners.
 #pragma once
 
 #include "core/date.h"
@@ -20,6 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
+class CLeader;
 class CProvince;
 class CProvinceTemplate;
 class CUnitBase;
@@ -261,6 +262,33 @@ private:
 
   // An air unit standing at its base; set by the unit model.
   bool m_AtBase = false;
+
+public:
+  // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
+  // The sub-units the unit holds, owned. Until every unit holds its sub-units, GetSubUnitCount answers the
+  // count it was given; adding or removing a sub-unit makes the count the number held.
+  const std::vector<std::unique_ptr<CSubUnit>>& GetSubUnits() const { return m_SubUnitList; }
+  void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
+  // Hands the sub-unit over to the caller; null when the unit does not hold it.
+  std::unique_ptr<CSubUnit> RemoveSubUnit(const CSubUnit* subUnit);
+  // The nearest theatre among the unit and its ancestors; null when there is none.
+  CUnit* GetTheatreUnit();
+  // Takes the unit out of every fight it is in.
+  void LeaveAllCombats() { m_InCombat = false; }
+  // Back to rest after a fight; nothing to show until the unit has a map object.
+  void SetIdleAnimation(bool afterBombing) {}
+  // Held by id, so a leader that is gone leaves the unit without one.
+  CLeader* GetLeader() const;
+  bool HasLeader() const { return GetLeader() != nullptr; }
+  void SetLeader(CLeader* leader);
+  // The owner's active leader of highest skill who leads none of the owner's units (the first of equal
+  // skill); no change when there is none.
+  void PickBestLeader();
+
+private:
+  std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  // The leader's number under CLeader::ID_TYPE; 0 for none.
+  uint32_t m_LeaderNumber = 0;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag

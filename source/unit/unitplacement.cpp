@@ -1,0 +1,66 @@
+// What placing, merging and rehoming units use of them: sub-units, leaders, combats and the theatre above.
+#include "country/country.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+
+void CSubUnit::SetManpowerStrength(CFixedPoint strength)
+{
+  const CFixedPoint maximum = m_Definition != nullptr ? m_Definition->GetMaxStrength() : CFixedPoint();
+  m_ManpowerStrength = std::clamp(strength, CFixedPoint(), std::max(maximum, CFixedPoint()));
+}
+
+void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
+{
+  if (subUnit == nullptr)
+    return;
+  m_SubUnitList.push_back(std::move(subUnit));
+  m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+}
+
+std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
+{
+  const auto held = std::find_if(m_SubUnitList.begin(), m_SubUnitList.end(),
+                                 [subUnit](const std::unique_ptr<CSubUnit>& own) { return own.get() == subUnit; });
+  if (subUnit == nullptr || held == m_SubUnitList.end())
+    return nullptr;
+  std::unique_ptr<CSubUnit> removed = std::move(*held);
+  m_SubUnitList.erase(held);
+  m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  return removed;
+}
+
+CUnit* CUnit::GetTheatreUnit()
+{
+  for (CUnit* unit = this; unit != nullptr; unit = unit->m_Parent)
+    if (unit->m_Kind == KIND_THEATRE)
+      return unit;
+  return nullptr;
+}
+
+CLeader* CUnit::GetLeader() const { return m_LeaderNumber != 0 ? CLeader::Find(m_LeaderNumber) : nullptr; }
+
+void CUnit::SetLeader(CLeader* leader) { m_LeaderNumber = leader != nullptr ? leader->GetId().GetNumber() : 0; }
+
+void CUnit::PickBestLeader()
+{
+  const CCountry* country = m_Owner.GetCountry();
+  if (country == nullptr)
+    return;
+  CLeader* best = nullptr;
+  for (CLeader* leader : country->GetActiveLeaders())
+  {
+    if (leader == nullptr || (best != nullptr && leader->GetSkill() <= best->GetSkill()))
+      continue;
+    bool leading = false;
+    for (const CUnit* unit : country->GetUnits())
+      leading = leading || unit->GetLeader() == leader;
+    if (!leading)
+      best = leader;
+  }
+  if (best != nullptr)
+    SetLeader(best);
+}
