@@ -1014,8 +1014,6 @@ public:
   void SetGovernmentInExile(bool exile);
   // The rating the faction's lead goes by; kept by the major ranking.
   void SetMajorRating(CFixedPoint rating) { m_MajorRating = rating; }
-  // Stand-in until the deployment work's RehomeUnit lands: changes nothing.
-  void RehomeUnit(CUnit* unit);
 
 private:
   // The part of Reset for the members below.

@@ -146,18 +146,10 @@ public:
   // The map object and the statistics; nothing until the map objects and the unit model exist.
   virtual void RebuildMapObject() {}
   virtual void RecalculateStats() {}
-  // The sub-units with their types, owned, in order.
-  const std::vector<std::unique_ptr<CSubUnit>>& GetSubUnits() const { return m_SubUnitList; }
-  CSubUnit& AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
-  {
-    m_SubUnitList.push_back(std::move(subUnit));
-    return *m_SubUnitList.back();
-  }
 
 private:
   CCountryTag m_Lender;
   CTorDate m_LoanDate;
-  std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
 
 public:
   // --- Kind, hierarchy, carriers and the save block ---
