@@ -1551,10 +1551,15 @@ public:
   // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
   void UpdateIncome();
   CFixedPoint GetDailyDissentChange() const;
-  // Step 49: the production sliders by the AI or the stock sliders by their script.
-  void BalanceSlidersOfTheDay(const CPlayer* player);
+
+  // What the country asks of its production sliders; not saved, nothing sets it yet.
+  int32_t GetSliderRequest() const { return m_SliderRequest; }
+  void SetSliderRequest(int32_t request) { m_SliderRequest = request; }
 
 private:
+  // The production sliders by the AI's script for a computer country or an automated player, the stock
+  // sliders by their script for a computer country.
+  void BalanceSlidersOfTheDay(const CPlayer* player);
   void UpdateDatedPortraits(const CTorDate& today);
   // Capacity and paths of the convoys; those without purpose, route or port go back to the pools.
   void UpdateConvoysOfTheDay();
@@ -1566,6 +1571,7 @@ private:
   CFixedPoint m_ManpowerInUnits;
   bool m_AutoBalanceBudget = false;
   CList<int32_t> m_InfrastructureWorked;
+  int32_t m_SliderRequest = 0;
   // --- end of the daily update ---
 };
 

@@ -16,4 +16,3 @@ CFixedPoint CCountry::GetDailyDissentChange() const
   return CFixedPoint::FromSaturatedRaw(rise * 1000 / 100000 - decrease);
 }
 
-void CCountry::BalanceSlidersOfTheDay(const CPlayer* player) {}

@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "ai/sliderscript.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticaction.h"
@@ -395,6 +396,34 @@ void CCountry::DailyUpdate()
   COnActionTable::Get()->Fire("on_daily_first", scope);
   if (today.GetDayOfWeek() == 0)
     m_NuclearForces->Refresh();
+}
+
+void CCountry::BalanceSlidersOfTheDay(const CPlayer* player)
+{
+  if (player == nullptr || player->GetAutomation(PLAYER_AREA_PRODUCTION) == 1)
+    BalanceProductionSliders(m_SliderRequest);
+  if (player != nullptr)
+  {
+    if (player->GetSliderRequest() > 0)
+      BalanceProductionSliders(player->GetSliderRequest());
+    return;
+  }
+  const CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
+  double cost = 0.0;
+  double price = 0.0;
+  for (int32_t index = 0; index < templates.GetTemplateCount(); ++index)
+    if (const CEconomyGoodsTemplate* goods = templates.GetTemplate(index); goods->GetKey() == "military_goods")
+    {
+      cost = goods->GetCost().GetRaw() / 1000.0;
+      price = CWorldMarket::GetInstance()->GetPrice(index).GetRaw() / 1000.0;
+      break;
+    }
+  if (IsLogCategoryEnabled(LOG_AI))
+    KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_AI) << "SliderLua called for " << m_Tag.GetTag() << std::endl;
+  // The AI object lives on one machine only: every machine hands the script none.
+  CallSliderScript("BalanceStockSliders", {SLuaValue::Nil(), SLuaValue::Text(CString(m_Tag.GetTag())),
+                                           SLuaValue::Number(cost), SLuaValue::Number(cost), SLuaValue::Number(price),
+                                           SLuaValue::Number(price)});
 }
 
 void CCountry::UpdateDatedPortraits(const CTorDate& today)

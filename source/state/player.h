@@ -59,6 +59,9 @@ public:
   bool IsTradeAutomated() const { return m_TradeAutomation; }
   void SetTradeAutomated(bool automated) { m_TradeAutomation = automated; }
 
+  // What the player asks of the production sliders; positive asks the AI's balancing for it.
+  int32_t GetSliderRequest() const { return m_SliderRequest; }
+  void SetSliderRequest(int32_t request) { m_SliderRequest = request; }
   // 1 when the AI runs the area, 0 when the player does; 0 for an index outside the areas.
   int32_t GetAutomation(int32_t area) const;
   // Sets the flag only for an area index and a value of 0 or 1; anything else changes nothing.
@@ -74,5 +77,6 @@ private:
   int32_t m_SlidersAutomation = 0;
   bool m_StockSlidersAutomation = false;
   bool m_TradeAutomation = false;
+  int32_t m_SliderRequest = 0;
   std::array<int32_t, AUTOMATION_AREA_COUNT> m_Automation{};
 };

@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "ai/sliderscript.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
@@ -21,6 +22,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "support/countryteardown.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
@@ -42,6 +44,14 @@ enum : int32_t
 };
 
 CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
+
+// The slider scripts called, by name, and whether the AI argument was nil.
+std::vector<std::string> s_SliderCalls;
+bool RecordSliderCall(const char* function, const std::vector<SLuaValue>& arguments)
+{
+  s_SliderCalls.push_back(std::string(function) + (arguments.at(0).kind == SLuaValue::NIL ? "" : " with an AI"));
+  return true;
+}
 
 // AAA owns and controls provinces 1 and 2, BBB province 3; nobody has a capital or an acting capital, so each
 // country draws on its own stockpile. The sample world's defines are loaded (influence upkeep 0.100).
@@ -77,6 +87,7 @@ protected:
 
   void TearDown() override
   {
+    SetSliderScriptHook(nullptr);
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -376,6 +387,46 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
   EXPECT_EQ(country.GetConvoyList().size(), next);
   EXPECT_EQ(country.GetConvoys(), 10 * removed);
   EXPECT_EQ(country.GetEscorts(), removed);
+}
+
+TEST_F(DailyUpdateTest, SliderScriptsRunForComputerCountriesAndForPlayersWhoHandedOverProduction)
+{
+  SetSliderScriptHook(RecordSliderCall);
+  const std::vector<std::string> both = {"BalanceProductionSliders", "BalanceStockSliders"};
+  const std::vector<std::string> production = {"BalanceProductionSliders"};
+  struct SCase
+  {
+    const char* name;
+    int32_t country;
+    bool played;
+    int32_t automation, request;
+    std::vector<std::string> expected;
+  };
+  const SCase cases[] = {
+    {"computer country", AAA, false, 0, 0, both},
+    {"player who automated production", AAA, true, 1, 0, production},
+    {"player asking for a balance", AAA, true, 0, 2, production},
+    {"player who runs the sliders", AAA, true, 0, 0, {}},
+    {"the rebels", REB, false, 0, 0, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    State().ResetPlayers();
+    CCountry& country = Country(c.country);
+    if (c.played)
+    {
+      CPlayer player;
+      player.SetMachineId(2);
+      player.SetCountry(country.GetCountryTag());
+      player.SetAutomation(1, c.automation);
+      player.SetSliderRequest(c.request);
+      State().AddPlayer(player);
+      State().SetController(country.GetCountryTag(), 2);
+    }
+    s_SliderCalls.clear();
+    country.DailyUpdate();
+    EXPECT_EQ(s_SliderCalls, c.expected) << c.name;
+  }
 }
 
 TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwnedProvince)
