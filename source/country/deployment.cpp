@@ -105,7 +105,8 @@ void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askA
     CUnit* proposal = unit->GetSubUnitCount() == 1 ? m_AI->FindParentForSingleSubUnit(parent, unit) : nullptr;
     if (proposal == nullptr)
       proposal = m_AI->FindParentForUnit(parent, unit);
-    if (proposal != nullptr)
+    // A unit is never its own parent: merging into itself would delete it with its sub-unit.
+    if (proposal != nullptr && proposal != unit)
       parent = proposal;
   }
 
@@ -115,7 +116,10 @@ void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askA
   {
     const CSubUnit* subUnit = unit->GetSubUnits().empty() ? nullptr : unit->GetSubUnits().front().get();
     const CString subUnitName = subUnit != nullptr ? subUnit->GetName() : CString();
+    // Units read from a save hold only their count of sub-units so far: the count rises by one either way.
+    const int32_t parentCount = parent->GetSubUnitCount();
     parent->AddSubUnit(unit->RemoveSubUnit(subUnit));
+    parent->SetSubUnitCount(parentCount + 1);
     if (local)
     {
       TextVariableList variables = GetTextVariables();

@@ -230,6 +230,15 @@ TEST_F(DeploymentTest, AOneBrigadeUnitOfTheParentsClassGivesItsBrigadeAndIsDelet
   }
 }
 
+TEST_F(DeploymentTest, AParentKnownOnlyByItsCountOfSubUnitsCountsTheMergedOne)
+{
+  CUnit* parent = Unit(CUnit::KIND_ARMY, "Loaded Army", 2, nullptr, 0);
+  parent->SetSubUnitCount(4);
+  West().TransferSubUnit(Pending(CUnit::KIND_DIVISION, "Rifles", 1), parent, false);
+  EXPECT_EQ(parent->GetSubUnitCount(), 5);
+  EXPECT_EQ(parent->GetSubUnits().size(), 1u);
+}
+
 TEST_F(DeploymentTest, AnyOtherUnitIsAttachedWhole)
 {
   struct SCase
@@ -386,7 +395,7 @@ TEST_F(DeploymentTest, TheAIProposesParentsOnlyWhenAskedTheSingleSubUnitProposal
     const char* name;
     bool ask;
     int32_t subUnits;
-    int32_t single; // 0 none, else the index of the proposed parent
+    int32_t single; // 0 none, 3 the unit itself, else the index of the proposed parent
     int32_t general;
     std::vector<std::string> asked;
     int32_t receiver;
@@ -397,6 +406,7 @@ TEST_F(DeploymentTest, TheAIProposesParentsOnlyWhenAskedTheSingleSubUnitProposal
       {"without a single proposal the general one", true, 1, 0, 2, {"single", "unit"}, 2},
       {"neither proposes", true, 1, 0, 0, {"single", "unit"}, 0},
       {"a unit of two asks only the general one", true, 2, 1, 2, {"unit"}, 2},
+      {"a proposal of the unit itself is passed over", true, 1, 3, 0, {"single"}, 0},
   };
   for (const SCase& c : cases)
   {
@@ -405,10 +415,11 @@ TEST_F(DeploymentTest, TheAIProposesParentsOnlyWhenAskedTheSingleSubUnitProposal
     West().SetAI(std::move(ai));
     CUnit* parents[] = {Unit(CUnit::KIND_ARMY, "First", 2), Unit(CUnit::KIND_ARMY, "Second", 3),
                         Unit(CUnit::KIND_ARMY, "Third", 4)};
-    proposing.single = c.single > 0 ? parents[c.single] : nullptr;
-    proposing.general = c.general > 0 ? parents[c.general] : nullptr;
     CUnitDeployment* deployment = Pending(CUnit::KIND_DIVISION, "Reserves", c.subUnits);
     CUnit* unit = deployment->GetUnit();
+    auto proposed = [&](int32_t index) { return index == 3 ? unit : index > 0 ? parents[index] : nullptr; };
+    proposing.single = proposed(c.single);
+    proposing.general = proposed(c.general);
     West().TransferSubUnit(deployment, parents[0], c.ask);
     EXPECT_EQ(proposing.asked, c.asked) << c.name;
     for (int32_t index = 0; index < 3; ++index)
