@@ -29,6 +29,11 @@ public:
     v.m_Raw = raw;
     return v;
   }
+  // Sums of many values are taken in 64 bits and stored clamped to the 32-bit range rather than wrapped.
+  static constexpr CFixedPoint FromSaturatedRaw(int64_t raw)
+  {
+    return FromRaw(static_cast<int32_t>(raw < INT32_MIN ? INT32_MIN : raw > INT32_MAX ? INT32_MAX : raw));
+  }
   static constexpr CFixedPoint One() { return FromRaw(1000); }
 
   constexpr int32_t GetRaw() const { return m_Raw; }
