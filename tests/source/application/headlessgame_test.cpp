@@ -141,6 +141,16 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
 
 TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
 {
+  // The defines of the sample world, as the application's start-up loads them.
+  struct SDefines
+  {
+    SDefines() { EXPECT_TRUE(LoadDefines()); }
+    ~SDefines()
+    {
+      DestroyDefines();
+      CloseLuaAIState();
+    }
+  } defines;
   CHeadlessGame& game = Start();
   const int64_t daily = GetDefines()->GetEconomy(DEFINE_ECONOMY_SPIES_DAILY).GetRaw();
   ASSERT_GT(daily, 0);
