@@ -228,6 +228,11 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
     CProvince::UpdateBlockadesOf(country->GetCountryTag());
   for (CCountry* country : state.GetCountries())
     country->CheckCapital();
+  // The first screens show the day's income. The step adds the day's spies once more, so only a start that
+  // every machine of the session runs may make it: this one is, a joining machine runs it too before it
+  // replays the host's commands from here. Joining (ConnectToHost, EnterGame) never calls it.
+  for (CCountry* country : state.GetCountries())
+    country->UpdateIncome();
   const int32_t kind = m_Session->GetKind();
   state.SetMultiplayer(kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT);
   state.SetGameStarted(true);

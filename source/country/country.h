@@ -1364,6 +1364,34 @@ private:
 
   std::vector<std::unique_ptr<CDeployment>> m_Deployments;
   CList<CLeader*> m_PendingLeaders;
+public:
+  // --- Income and expenses, the income and dissent tooltips (income.cpp) ---
+  // The day's tax base (the income entry of home and of the stockpile), the gross product's sector bases and
+  // the daily spies, from the controlled provinces' economies. Once a day and once at a game's start.
+  void UpdateIncome();
+  // The day's flow of one goods kind, line by line, with its colours; empty outside the eleven kinds.
+  CString GetIncomeTooltip(int32_t goods) const;
+  // The daily change of dissent with its sources.
+  CString GetDissentTooltip() const;
+  // The dissent increase, less as dissent grows, minus the dissent decrease.
+  CFixedPoint GetDailyDissentChange() const;
+  // The money the budget sliders that are not fixed spend per day: each share of its own need or of the
+  // available budget, rounded down.
+  CFixedPoint GetSliderExpenses() const;
+  // The day's money base of the sliders without a need of their own; the daily update sets it.
+  void SetAvailableBudget(CFixedPoint budget) { m_AvailableBudget = budget; }
+  // Cleared by each income step.
+  CFixedPoint GetDailyTaxCosts() const { return m_DailyTaxCosts; }
+  // The wanted stock of a goods kind: stand-in until the world-market purchases land.
+  CFixedPoint GetStockTarget(int32_t goods) const { return m_StockTargets[static_cast<size_t>(goods)]; }
+  void SetStockTarget(int32_t goods, CFixedPoint target) { m_StockTargets[static_cast<size_t>(goods)] = target; }
+
+private:
+  CFixedPoint m_DailyTaxCosts;
+  // Stand-in until the world-market purchases land.
+  std::array<CFixedPoint, GOODS_COUNT> m_StockTargets{};
+
+public:
   // --- Country modifiers (countrymodifiers.cpp) and the knowledge refresh (knowledge.cpp) ---
 public:
   // Rebuilds the global modifier from the country's own sources, clearing it first; expired timed modifiers
@@ -1547,10 +1575,6 @@ public:
   void RecalcExtraManpower() {}
   // The people of the controlled provinces, at least 0.
   void RecalcTotalPopulation();
-
-  // Stand-ins of operations other work on the country builds (dailysteps_pending.cpp).
-  void UpdateIncome();
-  CFixedPoint GetDailyDissentChange() const;
 
   // What the country asks of its production sliders; not saved, nothing sets it yet.
   int32_t GetSliderRequest() const { return m_SliderRequest; }

@@ -1,6 +1,21 @@
 #include "economy/countrygdp.h"
 
 #include "config/defines.h"
+#include "country/country.h"
+#include "economy/distributionsetting.h"
+#include "economy/goodspool.h"
+#include "modifier/modifierdefinition.h"
+
+#include <cstdint>
+
+namespace
+{
+constexpr ModifierType TAX_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {MODIFIER_PRODUCTION_TAX, MODIFIER_SERVICES_TAX,
+                                                                  MODIFIER_CONSUMPTION_TAX};
+
+// Whole units, halves away from zero, in thousandths.
+int64_t RoundToWholeUnits(int64_t raw) { return (raw < 0 ? (raw - 500) / 1000 : (raw + 500) / 1000) * 1000; }
+} // namespace
 
 CCountryGDP::CCountryGDP(const CCountryTag& owner) : m_Owner(owner) { RestoreDefaults(); }
 
@@ -11,4 +26,38 @@ void CCountryGDP::RestoreDefaults()
   for (CFixedPoint& tax : m_TaxRates)
     tax = rate;
   m_ExtraIncome = CFixedPoint();
+  for (CFixedPoint& base : m_Bases)
+    base = CFixedPoint();
+}
+
+CFixedPoint CCountryGDP::GetRate(ESector sector) const
+{
+  const CCountry* owner = m_Owner.GetCountry();
+  const int64_t modifier =
+      owner != nullptr ? owner->GetGlobalModifier().GetValueFlexible(TAX_MODIFIERS[sector]).GetRaw() : 0;
+  return CFixedPoint::FromSaturatedRaw(int64_t{GetTaxRate(sector).GetRaw()} * (1000 + modifier) / 1000);
+}
+
+CFixedPoint CCountryGDP::GetShare(ESector sector) const
+{
+  return CFixedPoint::FromSaturatedRaw(int64_t{GetBase(sector).GetRaw()} / 100 * GetRate(sector).GetRaw() / 1000);
+}
+
+CFixedPoint CCountryGDP::GetTaxIncome() const
+{
+  return CFixedPoint::FromSaturatedRaw(int64_t{GetProductionShare().GetRaw()} + GetServicesShare().GetRaw() +
+                                       GetConsumptionShare().GetRaw());
+}
+
+CFixedPoint CCountryGDP::GetGDP() const
+{
+  const CCountry* owner = m_Owner.GetCountry();
+  if (owner == nullptr)
+    return CFixedPoint();
+  const int64_t sum = int64_t{owner->GetCarriedDayCosts()} + owner->GetUpkeep().GetRaw() +
+                      owner->GetSlider(CDistributionSetting::RESEARCH).GetDailyAmount().GetRaw() +
+                      owner->GetSlider(CDistributionSetting::EXPENSES).GetDailyAmount().GetRaw() +
+                      owner->GetPool(POOL_NATIONAL_STOCKPILE).Get(GOODS_MONEY).GetRaw() +
+                      RoundToWholeUnits(owner->GetPool(POOL_CONVOY_LEASING).Get(GOODS_MONEY).GetRaw());
+  return CFixedPoint::FromSaturatedRaw(sum);
 }

@@ -1,5 +1,6 @@
 // CCountryGDP: a country's gross-product record: its three base tax rates and its extra income, saved with
-// the country. The day's sector bases and the shares derived from them come with the income step.
+// the country; the day's sector bases that the country's income step rebuilds, and what follows from them:
+// the day's tax income and the day's fixed expenses.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -27,23 +28,38 @@ public:
   CFixedPoint GetExtraIncome() const { return m_ExtraIncome; }
   void SetExtraIncome(CFixedPoint income) { m_ExtraIncome = income; }
 
-  // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income.
+  // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income, no bases.
   void RestoreDefaults();
 
-  // The day's tax income and fixed expenses; the income step computes them.
-  CFixedPoint GetTaxIncome() const { return m_TaxIncome; }
-  void SetTaxIncome(CFixedPoint income) { m_TaxIncome = income; }
-  CFixedPoint GetGDP() const { return m_FixedExpenses; }
-  void SetGDP(CFixedPoint expenses) { m_FixedExpenses = expenses; }
+  // The day's sector bases (not saved: the income step rebuilds them every day and at a game's start).
+  CFixedPoint GetBase(ESector sector) const { return m_Bases[static_cast<size_t>(sector)]; }
+  void SetBase(ESector sector, CFixedPoint base) { m_Bases[static_cast<size_t>(sector)] = base; }
+
+  // A rate with the owner's tax modifier of its sector: rate x (1000 + modifier) / 1000.
+  CFixedPoint GetProductionRate() const { return GetRate(PRODUCTION); }
+  CFixedPoint GetServicesRate() const { return GetRate(SERVICES); }
+  CFixedPoint GetConsumptionRate() const { return GetRate(CONSUMPTION); }
+  // A sector's share of the day's income: base / 100 x its modified rate.
+  CFixedPoint GetProductionShare() const { return GetShare(PRODUCTION); }
+  CFixedPoint GetServicesShare() const { return GetShare(SERVICES); }
+  CFixedPoint GetConsumptionShare() const { return GetShare(CONSUMPTION); }
+  // The three shares: the day's tax income.
+  CFixedPoint GetTaxIncome() const;
+  // The owner's fixed expenses of the day: the carried day costs, the upkeep, the daily amounts of the
+  // research and expenses sliders, the world-market purchases booked in the national stockpile and the convoy
+  // leasing in whole units.
+  CFixedPoint GetGDP() const;
   // Whether the stockpile's money was positive after the day's booking.
   bool IsMoneyPositive() const { return m_MoneyPositive[0]; }
   void SetMoneyFlags(bool positive) { m_MoneyPositive = {positive, positive}; }
 
 private:
+  CFixedPoint GetRate(ESector sector) const;
+  CFixedPoint GetShare(ESector sector) const;
+
   CCountryTag m_Owner;
   CFixedPoint m_TaxRates[SECTOR_COUNT];
   CFixedPoint m_ExtraIncome;
-  CFixedPoint m_TaxIncome;
-  CFixedPoint m_FixedExpenses;
+  CFixedPoint m_Bases[SECTOR_COUNT];
   std::array<bool, 2> m_MoneyPositive{};
 };

@@ -35,6 +35,9 @@ public:
   CFixedPoint64 GetAmount() const { return m_Amount; }
   // Kept within the limits: nothing below none, nothing above the whole budget.
   void SetAmount(CFixedPoint64 amount);
+  // The amount as the day's fixed expenses count it: in single precision, plus 0.0005, times 1000, rounded
+  // down.
+  CFixedPoint GetDailyAmount() const { return CFixedPoint(m_Amount.Get()); }
 
   // The slider's own daily need of money; 0 until the economy's daily step computes it, and never saved.
   CFixedPoint64 GetOwnNeed() const { return m_OwnNeed; }
@@ -44,6 +47,12 @@ public:
   void SetFirstFlag(bool flag) { m_FirstFlag = flag; }
   bool GetSecondFlag() const { return m_SecondFlag; }
   void SetSecondFlag(bool flag) { m_SecondFlag = flag; }
+  // The first flag marks a fixed slider (research, expenses), whose spending is a fixed expense and not a
+  // slider expense; the second a slider that spends its own need rather than its share of the budget.
+  bool IsFixed() const { return m_FirstFlag; }
+  bool HasOwnNeed() const { return m_SecondFlag; }
+  // The slider's own daily need; none until the kinds' needs come with the economy.
+  CFixedPoint64 GetOwnNeed() const { return CFixedPoint64(); }
   int32_t GetFirstSetting() const { return m_FirstSetting; }
   void SetFirstSetting(int32_t setting) { m_FirstSetting = setting; }
   int32_t GetSecondSetting() const { return m_SecondSetting; }

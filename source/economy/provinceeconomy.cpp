@@ -53,6 +53,9 @@ void CProvinceEconomy::Reset()
 {
   m_Services = CFixedPoint();
   m_Consumption = CFixedPoint();
+  m_ProductionValue = CFixedPoint();
+  m_ServicesValue = CFixedPoint();
+  m_ConsumptionValue = CFixedPoint();
   m_ServiceWorkers = 0;
   m_OldRGOWorkers = -1;
   m_DevelopmentIndex.Reset(GetDefaultDVI());

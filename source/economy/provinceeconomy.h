@@ -1,5 +1,6 @@
-// A province's economy: its development index, its workers, services and income, and its economy building
-// and special building with their levels, construction flags, income and loss; saved with the province.
+// A province's economy: its development index, its workers, services and income, the day's values its
+// country taxes, and its economy building and special building with their levels, construction flags, income
+// and loss; saved with the province.
 // Until the economy runs, the buildings and figures are put in by their owners.
 #pragma once
 
@@ -111,6 +112,15 @@ public:
   // An economy whose development index does not follow the province's infrastructure.
   bool IsDVIExcluded() const { return m_DVIExcluded; }
   void SetDVIExcluded(bool excluded) { m_DVIExcluded = excluded; }
+  // The day's production, services and consumption values (thousandths) that the country's income step
+  // taxes. The economy will compute them; until it does their owners put them in, and they are not saved.
+  CFixedPoint GetProductionValue() const { return m_ProductionValue; }
+  void SetProductionValue(CFixedPoint value) { m_ProductionValue = value; }
+  CFixedPoint GetServicesValue() const { return m_ServicesValue; }
+  void SetServicesValue(CFixedPoint value) { m_ServicesValue = value; }
+  CFixedPoint GetConsumptionValue() const { return m_ConsumptionValue; }
+  void SetConsumptionValue(CFixedPoint value) { m_ConsumptionValue = value; }
+
   // What the economy sets up once the map is loaded; nothing until it runs.
   bool NeedsInitAfterMapLoad() const { return false; }
   void InitAfterMapLoad() {}
@@ -147,6 +157,9 @@ private:
   CFixedPoint m_Consumption;
   CFixedPoint m_ProductionValue;
   CFixedPoint m_Income;
+  CFixedPoint m_ProductionValue;
+  CFixedPoint m_ServicesValue;
+  CFixedPoint m_ConsumptionValue;
   int32_t m_ServiceWorkers = 0;
   int32_t m_OldRGOWorkers = -1;
   int32_t m_FreeWorkers = 0;

@@ -13,6 +13,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -136,6 +137,32 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetProvinceCount(), 14);
   EXPECT_EQ(GetRandomSeed(), 77);
   EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
+{
+  // The defines of the sample world, as the application's start-up loads them.
+  struct SDefines
+  {
+    SDefines() { EXPECT_TRUE(LoadDefines()); }
+    ~SDefines()
+    {
+      DestroyDefines();
+      CloseLuaAIState();
+    }
+  } defines;
+  CHeadlessGame& game = Start();
+  const int64_t daily = GetDefines()->GetEconomy(DEFINE_ECONOMY_SPIES_DAILY).GetRaw();
+  ASSERT_GT(daily, 0);
+  for (CCountry* country : game.GetGameState().GetCountries())
+  {
+    const int64_t modifier = country->GetGlobalModifier().GetValueFlexible(MODIFIER_SPY_DAILY).GetRaw();
+    // The sample world's history gives no spies: the stockpile holds the day's spies once.
+    EXPECT_EQ(country->GetPool().Get(GOODS_SPIES).GetRaw(), daily * (1000 + modifier) / 1000)
+        << country->GetCountryTag().GetTag();
+    EXPECT_EQ(country->GetPool().Get(GOODS_INCOMES), country->GetPool(POOL_HOME).Get(GOODS_INCOMES))
+        << country->GetCountryTag().GetTag();
+  }
 }
 
 TEST_F(HeadlessGameTest, AdvancesByHoursAndDaysOneHourAFrame)

@@ -139,16 +139,30 @@ TEST_F(DailyUpdateTest, TheRebelsAreStockedAndCalmAndPayNoInfluenceUpkeep)
 
 TEST_F(DailyUpdateTest, ASkippedUpkeepLeavesOnlyTheIncomeThenTheCostsAreCharged)
 {
+  // The day's income comes from the bases the income step left: 500.000 of consumption taxed at 1.000 is 5.000.
   CCountry& country = Country(AAA);
-  country.GetGDP().SetTaxIncome(Raw(5000));
-  country.GetGDP().SetGDP(Raw(3000));
+  CCountryGDP& gdp = country.GetGDP();
+  const auto setIncome = [&gdp]
+  {
+    gdp.SetTaxRate(CCountryGDP::CONSUMPTION, Raw(1000));
+    gdp.SetBase(CCountryGDP::CONSUMPTION, Raw(500000));
+    ASSERT_EQ(gdp.GetTaxIncome(), Raw(5000));
+  };
+  setIncome();
   country.GetPool().Set(GOODS_MONEY, Raw(10000));
   ASSERT_TRUE(country.IsUpkeepSkippedNextDay());
   country.DailyUpdate();
   EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), Raw(15000));
   EXPECT_EQ(country.GetPool(POOL_HOME).Get(GOODS_MONEY), Raw(5000));
   EXPECT_FALSE(country.IsUpkeepSkippedNextDay());
-  EXPECT_TRUE(country.GetGDP().IsMoneyPositive());
+  EXPECT_TRUE(gdp.IsMoneyPositive());
+
+  // Now charged: yesterday's costs of 3.000 are the fixed expenses (the sliders spend nothing).
+  setIncome();
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetAmount(CFixedPoint64());
+  country.SetCarriedDayCosts(3000);
+  ASSERT_EQ(gdp.GetGDP(), Raw(3000));
   country.DailyUpdate();
   EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), Raw(17000));
 }
