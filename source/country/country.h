@@ -486,8 +486,6 @@ public:
   // theatre to the supplier of its province, else to the acting capital. Without a home other than where
   // it stands, it is queued for deletion at the end of the hour and its children go to its parent.
   void RehomeUnit(CUnit* unit);
-  // Stand-in until the country texts land: the variables every message about the country starts with.
-  TextVariableList GetTextVariables();
 
   // --- Reach over the owner areas, capitals and supply sources (country/reachability.cpp, country/capital.cpp) ---
   // Whether the country's units get from one province to the other over the owner areas: never from or to a
@@ -1382,14 +1380,9 @@ public:
   void SetAvailableBudget(CFixedPoint budget) { m_AvailableBudget = budget; }
   // Cleared by each income step.
   CFixedPoint GetDailyTaxCosts() const { return m_DailyTaxCosts; }
-  // The wanted stock of a goods kind: stand-in until the world-market purchases land.
-  CFixedPoint GetStockTarget(int32_t goods) const { return m_StockTargets[static_cast<size_t>(goods)]; }
-  void SetStockTarget(int32_t goods, CFixedPoint target) { m_StockTargets[static_cast<size_t>(goods)] = target; }
 
 private:
   CFixedPoint m_DailyTaxCosts;
-  // Stand-in until the world-market purchases land.
-  std::array<CFixedPoint, GOODS_COUNT> m_StockTargets{};
 
 public:
   // --- Country modifiers (countrymodifiers.cpp) and the knowledge refresh (knowledge.cpp) ---
@@ -1560,9 +1553,6 @@ public:
   // Stand-ins of the country model's operations the daily steps call, until their subsystems come.
   void RecountSubUnits() {}
   void SpreadMarketDemand() {}
-  // The day's money through the budget sliders: each slider's share of its own need or of the available
-  // budget, rounded down to thousandths.
-  CFixedPoint GetSliderExpenses() const;
   void AutoBalanceBudget() {}
   void AddNationalUnity(CFixedPoint amount);
   // Upkeep and the goods templates' values of the day back to 0.

@@ -534,17 +534,6 @@ void CCountry::PayInfluenceUpkeep()
   }
 }
 
-CFixedPoint CCountry::GetSliderExpenses() const
-{
-  int64_t sum = 0;
-  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-  {
-    const int64_t base = slider->HasOwnNeed() ? slider->GetOwnNeed().GetRaw() * 1000 >> 15 : m_AvailableBudget.GetRaw();
-    sum += slider->GetAmount().GetRaw() * base >> 15;
-  }
-  return CFixedPoint::FromSaturatedRaw(sum);
-}
-
 void CCountry::AddNationalUnity(CFixedPoint amount)
 {
   const int64_t effect = m_GlobalModifier.GetValueFlexible(MODIFIER_NATIONAL_UNITY_EFFECT).GetRaw();

@@ -69,7 +69,6 @@ CProvince* FindNearestAllowed(const CList<CProvince*>& candidates, const CDeploy
 } // namespace
 
 // Stand-in until the country texts land.
-TextVariableList CCountry::GetTextVariables() { return {{"COUNTRY", m_Tag.GetTag()}}; }
 
 void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI)
 {

@@ -51,15 +51,11 @@ public:
   // slider expense; the second a slider that spends its own need rather than its share of the budget.
   bool IsFixed() const { return m_FirstFlag; }
   bool HasOwnNeed() const { return m_SecondFlag; }
-  // The slider's own daily need; none until the kinds' needs come with the economy.
-  CFixedPoint64 GetOwnNeed() const { return CFixedPoint64(); }
   int32_t GetFirstSetting() const { return m_FirstSetting; }
   void SetFirstSetting(int32_t setting) { m_FirstSetting = setting; }
   int32_t GetSecondSetting() const { return m_SecondSetting; }
   void SetSecondSetting(int32_t setting) { m_SecondSetting = setting; }
 
-  // Whether the slider spends by its own need rather than by a share of the available budget.
-  bool HasOwnNeed() const { return m_OwnNeed.GetRaw() > 0; }
   // Spends the slider's share of the day's amount on its purpose; the economy's slider kinds do the spending.
   void ApplyDay(CFixedPoint64 amount) { m_DayAmount = amount; }
   // The amount the last day handed to the slider.

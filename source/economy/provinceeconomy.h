@@ -96,9 +96,6 @@ public:
   CFixedPoint GetIncome() const { return m_Income; }
   void SetIncome(CFixedPoint income) { m_Income = income; }
   CFixedPoint GetConsumption() const { return m_Consumption; }
-  // What the province's production is worth a day; the economy's passes compute it.
-  CFixedPoint GetProductionValue() const { return m_ProductionValue; }
-  void SetProductionValue(CFixedPoint value) { m_ProductionValue = value; }
   void SetConsumption(CFixedPoint consumption) { m_Consumption = consumption; }
   // Services, consumption and income together: what the province is worth beside the others.
   CFixedPoint GetOutputValue() const { return m_Services + m_Consumption + m_Income; }
@@ -155,7 +152,6 @@ private:
   CDevelopmentIndex m_DevelopmentIndex;
   CFixedPoint m_Services;
   CFixedPoint m_Consumption;
-  CFixedPoint m_ProductionValue;
   CFixedPoint m_Income;
   CFixedPoint m_ProductionValue;
   CFixedPoint m_ServicesValue;
