@@ -114,8 +114,20 @@ int32_t CTorDate::GetTotalHours() const { return static_cast<int32_t>(int64_t{m_
 
 void CTorDate::AddDays(int32_t days) { m_Hours = ClampToInt32(m_Hours + int64_t{days} * 24); }
 
+void CTorDate::AddMonths(int32_t months)
+{
+  const SFields f = Breakdown(m_Hours);
+  const int64_t total = int64_t{f.year} * MONTHS + f.month + months;
+  // Floor division, so that going back across a new year lands in December.
+  const int64_t year = total >= 0 ? total / MONTHS : -((-total + MONTHS - 1) / MONTHS);
+  const int64_t month = total - year * MONTHS;
+  const int64_t days = year * DAYS_PER_YEAR + DaysBeforeMonth(month) + f.dayOfMonth;
+  m_Hours = ClampToInt32(EPOCH_HOURS + 24 * days + f.hour);
+}
+
 int32_t CTorDate::GetDaysInMonth() const { return MONTH_LENGTHS[Breakdown(m_Hours).month]; }
 
+// Before year 0 the three setters follow the sign of the year, as the breakdown mirrors those dates.
 void CTorDate::SetYear(int32_t year)
 {
   const SFields f = Breakdown(m_Hours);
