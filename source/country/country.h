@@ -613,7 +613,7 @@ public:
   void UpdateRules() { ++m_RulesUpdateCount; }
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
   // Stand-in until the country texts land: the text variables every message about the country starts with.
-  TextVariableList GetTextVariables() const { return {}; }
+  TextVariableList GetTextVariables() { return {}; }
 
 private:
   int32_t m_MajorRank = 0;

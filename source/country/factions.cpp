@@ -43,9 +43,13 @@ CString Letters(const CCountryTag& tag) { return CString(tag.GetTag()); }
 // The text variables of the local player's country, which every message to the player starts with.
 TextVariableList PlayerTextVariables()
 {
-  const CCountry* player = CCountryDataBase::GetInstance()->GetCountry(
+  CCountry* player = CCountryDataBase::GetInstance()->GetCountry(
       CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex());
-  return player != nullptr ? player->GetTextVariables() : TextVariableList();
+  if (player == nullptr)
+    return TextVariableList();
+  // A copy: the list is the player's, rebuilt whenever anyone asks for it.
+  TextVariableList variables = player->GetTextVariables();
+  return variables;
 }
 
 // "VAL": what aligning toward the faction moves, when the faction has such a static modifier.
