@@ -219,7 +219,7 @@ void CCountry::DailyUpdate()
 
   // 9-13: areas, modifiers, national unity and manpower.
   for (COwnerArea* area : m_OwnerAreas)
-    area->SetCountryCounter(m_Tag, 0);
+    area->GetUsedConvoyEfficiency()[m_Tag.GetIndex()] = CFixedPoint();
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();
   AddNationalUnity(CalcNationalUnityChange());

@@ -573,12 +573,6 @@ void COwnerArea::RemoveIncomingConvoy(CConvoy* convoy)
                           m_IncomingConvoys.end());
 }
 
-int32_t COwnerArea::GetCountryCounter(const CCountryTag& tag) const
-{
-  const auto found = m_CountryCounters.find(tag.GetIndex());
-  return found != m_CountryCounters.end() ? found->second : 0;
-}
-
 int32_t COwnerArea::GetMainPortId() const { return m_Ports.IsEmpty() ? 0 : m_Ports.GetHeadData()->GetId(); }
 
 int32_t COwnerArea::GetBestConvoyPort() const

@@ -91,9 +91,6 @@ public:
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index; each country's daily update resets its own entry.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
-  // A counter per country, by tag index; the daily update restarts the country's own at 0.
-  int32_t GetCountryCounter(const CCountryTag& tag) const;
-  void SetCountryCounter(const CCountryTag& tag, int32_t value) { m_CountryCounters[tag.GetIndex()] = value; }
 
   // The area's node of the supply network (that of its first province): the port supply comes in by, whether
   // that has a harbour, and the two needs the supply model gives it. Its neighbours are the area's. Until the
@@ -177,7 +174,6 @@ private:
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
-  std::map<int32_t, int32_t> m_CountryCounters;
   SSupplyNode m_SupplyNode;
   std::vector<CConvoy*> m_OutgoingConvoys;
   std::vector<CConvoy*> m_IncomingConvoys;
