@@ -612,8 +612,6 @@ public:
   // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
   void UpdateRules() { ++m_RulesUpdateCount; }
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
-  // Stand-in until the country texts land: the text variables every message about the country starts with.
-  TextVariableList GetTextVariables() { return {}; }
 
 private:
   int32_t m_MajorRank = 0;
