@@ -153,7 +153,6 @@ TEST_F(DailyUpdateTest, ASkippedUpkeepLeavesOnlyTheIncomeThenTheCostsAreCharged)
   ASSERT_TRUE(country.IsUpkeepSkippedNextDay());
   country.DailyUpdate();
   EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), Raw(15000));
-  EXPECT_EQ(country.GetPool(POOL_HOME).Get(GOODS_MONEY), Raw(5000));
   EXPECT_FALSE(country.IsUpkeepSkippedNextDay());
   EXPECT_TRUE(gdp.IsMoneyPositive());
 

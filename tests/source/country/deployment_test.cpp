@@ -150,9 +150,10 @@ protected:
   {
     const TextVariableList& variables = message.GetTextVariables();
     std::vector<std::string> appended;
-    EXPECT_GE(variables.size(), 1u);
+    EXPECT_GE(variables.size(), 3u);
     EXPECT_EQ(variables.front().key, CString("COUNTRY")) << "the country's own variables come first";
-    for (size_t index = 1; index < variables.size(); ++index)
+    // COUNTRY, MONARCHTITLE and TITLE; the ministers add none yet.
+    for (size_t index = 3; index < variables.size(); ++index)
       appended.push_back(variables[index].key.GetString() + "=" + variables[index].value.GetString());
     return appended;
   }

@@ -115,11 +115,15 @@ protected:
   {
     country.GetGlobalModifier().Add(*FindStaticModifier(*GetStaticModifiers(), CString("align_towards_axis")));
   }
+  // What the message appends to the player's country's own variables (COUNTRY, MONARCHTITLE, TITLE).
   static std::vector<std::pair<std::string, std::string>> Variables(const CMessage& message)
   {
+    const TextVariableList& all = message.GetTextVariables();
+    EXPECT_GE(all.size(), 3u);
+    EXPECT_EQ(all.front().key, CString("COUNTRY")) << "the player's country's own variables come first";
     std::vector<std::pair<std::string, std::string>> variables;
-    for (const STextVariable& variable : message.GetTextVariables())
-      variables.emplace_back(variable.key.GetCharPtr(), variable.value.GetCharPtr());
+    for (size_t index = 3; index < all.size(); ++index)
+      variables.emplace_back(all[index].key.GetCharPtr(), all[index].value.GetCharPtr());
     return variables;
   }
 
