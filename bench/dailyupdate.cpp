@@ -1,10 +1,9 @@
 // The country passes of one game day: every country's preparation (after its knowledge refresh) and then its
 // daily update (after its pacts), as the game state runs them, on the sample world (argument 0) and on the
 // large generated world (argument 1). Goal: under 16 ms a day on one core.
-#include "benchworld.h"
+#include "benchgame.h"
 
 #include "application/headlessgame.h"
-#include "commands/commandprototypes.h"
 #include "country/country.h"
 #include "state/currentgamestate.h"
 
@@ -16,15 +15,9 @@ namespace
 {
 void BM_CountryDay(benchmark::State& state)
 {
-  MountBenchWorld(state.range(0) != 0);
-  static const bool registered = (RegisterCommandPrototypes(), true);
-  (void)registered;
-  const auto game = std::make_unique<CHeadlessGame>();
+  const auto game = StartBenchGame(state, state.range(0) != 0);
   if (!game->IsLoaded())
-  {
-    state.SkipWithError(game->GetError().GetBuffer());
     return;
-  }
   CCurrentGameState& gameState = game->GetGameState();
   // The day after the start, so the first day's one-off set-up (the sliders' shares) is not timed.
   game->AdvanceDays(1);

@@ -2,11 +2,10 @@
 // 10,900 provinces and 300 countries): one hourly tick as the tick command runs it, game days per second and
 // a headless year through the local session, one game hour a frame. Goals on the sample world: a tick well
 // under 0.1 ms, a year under 5 s.
-#include "benchworld.h"
+#include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "application/localisation.h"
-#include "commands/commandprototypes.h"
 #include "config/directorysettings.h"
 #include "files/virtualfilesystem.h"
 #include "state/currentgamestate.h"
@@ -21,12 +20,7 @@ namespace
 
 std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state)
 {
-  MountBenchWorld(state.range(0) != 0);
-  static const bool registered = (RegisterCommandPrototypes(), true);
-  (void)registered;
-  auto game = std::make_unique<CHeadlessGame>();
-  if (!game->IsLoaded())
-    state.SkipWithError(game->GetError().GetBuffer());
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, state.range(0) != 0);
   state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");
   return game;
 }

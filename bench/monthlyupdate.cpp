@@ -2,10 +2,9 @@
 // fog-of-war entries, the modifier rebuild, the shares, nuclear weapons, war exhaustion, the relation drift
 // over every pair of countries, influence, prestige, the party drift and the infrastructure lists. Goal:
 // under 16 ms for a game's about 170 countries on one core.
-#include "benchworld.h"
+#include "benchgame.h"
 
 #include "application/headlessgame.h"
-#include "commands/commandprototypes.h"
 #include "country/country.h"
 #include "state/currentgamestate.h"
 
@@ -20,15 +19,9 @@ constexpr double GAME_COUNTRIES = 170.0;
 
 void BM_MonthlyUpdateOfEveryCountry(benchmark::State& state)
 {
-  MountBenchWorld(true);
-  static const bool registered = (RegisterCommandPrototypes(), true);
-  (void)registered;
-  const auto game = std::make_unique<CHeadlessGame>();
+  const auto game = StartBenchGame(state, true);
   if (!game->IsLoaded())
-  {
-    state.SkipWithError(game->GetError().GetBuffer());
     return;
-  }
   CCurrentGameState& gameState = game->GetGameState();
   const std::vector<CCountry*>& countries = gameState.GetCountries();
   // The game state's monthly step skips the null country.

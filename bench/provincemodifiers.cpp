@@ -2,11 +2,10 @@
 // provinces and 300 countries) as the headless game starts it, every land province with infrastructure,
 // manpower, a revolt risk and a timed modifier, every tenth with a radar station. Goal: the whole world
 // under 25 ms on one core.
-#include "benchworld.h"
+#include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
 #include "application/headlessgame.h"
-#include "commands/commandprototypes.h"
 #include "economy/building.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -27,15 +26,9 @@ void Read(CProvince& province, const char* members)
 
 void BM_UpdateModifiersOfEveryProvince(benchmark::State& state)
 {
-  MountBenchWorld(true);
-  static const bool registered = (RegisterCommandPrototypes(), true);
-  (void)registered;
-  const auto game = std::make_unique<CHeadlessGame>();
+  const auto game = StartBenchGame(state, true);
   if (!game->IsLoaded())
-  {
-    state.SkipWithError(game->GetError().GetBuffer());
     return;
-  }
   CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
   CBuilding* infrastructure = buildings->GetBuilding("infrastructure");
   CBuilding* radar = buildings->GetBuilding("radar_station");
