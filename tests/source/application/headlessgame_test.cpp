@@ -359,6 +359,36 @@ TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMac
   EXPECT_EQ(checksums[14].name, std::string("country ") + state.GetCountry(1)->GetCountryTag().GetTag());
 }
 
+TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
+{
+  // Forty days take both games through a month's end (relation drift, the party drift's game-wide counter);
+  // anything the first game left behind in the process would part the two.
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const auto play = [this, &machineLocal]
+  {
+    CHeadlessGame& game = Start();
+    std::vector<std::vector<SObjectChecksum>> days;
+    for (int32_t day = 0; day < 40; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    return days;
+  };
+  const std::vector<std::vector<SObjectChecksum>> first = play();
+  const std::vector<std::vector<SObjectChecksum>> second = play();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t day = 0; day < first.size(); ++day)
+  {
+    ASSERT_EQ(first[day].size(), second[day].size()) << "day " << day + 1;
+    std::vector<std::string> differing;
+    for (size_t i = 0; i < first[day].size(); ++i)
+      if (first[day][i].value != second[day][i].value)
+        differing.push_back(first[day][i].name);
+    ASSERT_TRUE(differing.empty()) << "day " << day + 1 << ": " << ::testing::PrintToString(differing);
+  }
+}
+
 // --- Two machines in step ---
 
 TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
