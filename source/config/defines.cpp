@@ -231,6 +231,18 @@ bool CDefines::ReadFromLua(lua_State* state)
 
 const CDefines* GetDefines() { return s_Defines.get(); }
 
+CFixedPoint GetDefine(ECountryDefine slot) { return GetDefines() != nullptr ? GetDefines()->GetCountry(slot) : CFixedPoint(); }
+CFixedPoint GetDefine(EEconomyDefine slot) { return GetDefines() != nullptr ? GetDefines()->GetEconomy(slot) : CFixedPoint(); }
+CFixedPoint GetDefine(EMilitaryDefine slot) { return GetDefines() != nullptr ? GetDefines()->GetMilitary(slot) : CFixedPoint(); }
+CFixedPoint GetDefine(EDiplomacyDefine slot)
+{
+  return GetDefines() != nullptr ? GetDefines()->GetDiplomacy(slot) : CFixedPoint();
+}
+CFixedPoint GetDefine(EAlignmentDefine slot)
+{
+  return GetDefines() != nullptr ? GetDefines()->GetAlignment(slot) : CFixedPoint();
+}
+
 CString GetDefinesScriptPath()
 {
   const CDirectorySettings* directories = GetDirectorySettings();

@@ -96,6 +96,12 @@ private:
 
 // The current defines; null before the first load and after DestroyDefines.
 const CDefines* GetDefines();
+// A slot of the current defines; 0 while there are none.
+CFixedPoint GetDefine(ECountryDefine slot);
+CFixedPoint GetDefine(EEconomyDefine slot);
+CFixedPoint GetDefine(EMilitaryDefine slot);
+CFixedPoint GetDefine(EDiplomacyDefine slot);
+CFixedPoint GetDefine(EAlignmentDefine slot);
 
 // The script that builds the table: common/defines.lua, the mod's when the directory settings say so.
 CString GetDefinesScriptPath();

@@ -60,20 +60,6 @@ constexpr int32_t AUTOMATION_SUPPLY_CONVOY = 1;
 // The buildings whose levels are worked on every day.
 constexpr int32_t WORKED_BUILDING_INDEX = 13;
 
-CFixedPoint Define(EDiplomacyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
-}
-
-// Two decimals of a fixed-point amount, rounded the way the money log always wrote them.
-CString TwoDecimals(CFixedPoint value)
-{
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value.GetRaw()) / 1000.0);
-  return CString(text);
-}
-
 // Thousandths to the budget's 15-bit fraction.
 CFixedPoint64 ToQ15(CFixedPoint value)
 {
@@ -183,8 +169,8 @@ void CCountry::DailyUpdate()
   {
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME) << " moneysub for " << tag << " " << costs.ToScriptText() << std::endl;
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME) << "dailyupdate substract " << tag << " " << costs.ToScriptText()
-                                                  << " " << TwoDecimals(fixedExpenses) << " "
-                                                  << TwoDecimals(sliderExpenses) << std::endl;
+                                                  << " " << CString(fixedExpenses, 2) << " "
+                                                  << CString(sliderExpenses, 2) << std::endl;
   }
   m_GDP->SetMoneyFlags(stockpile.Get(GOODS_MONEY) > CFixedPoint());
   GetPool(POOL_NATIONAL_STOCKPILE).SetAllToMinimum();
@@ -343,8 +329,7 @@ void CCountry::DailyUpdate()
   if (m_NextAlignmentDrift < today)
   {
     m_Alignment.Drift(*this);
-    const CDefines* defines = GetDefines();
-    const int32_t interval = defines != nullptr ? defines->GetAlignment(DEFINE_ALIGNMENT_ALIGNMENT_INTERVAL).GetRaw() / 1000 : 0;
+    const int32_t interval = GetDefine(DEFINE_ALIGNMENT_ALIGNMENT_INTERVAL).GetRaw() / 1000;
     m_NextAlignmentDrift.SetHours(today.GetHours() + interval * 24);
   }
   UpdateSpyMissions();
@@ -520,7 +505,7 @@ void CCountry::HandExileStockToHost()
 
 void CCountry::PayInfluenceUpkeep()
 {
-  const CFixedPoint upkeep = Define(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP);
+  const CFixedPoint upkeep = GetDefine(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP);
   for (CCountry* other : CCurrentGameState::GetInstance()->GetCountries())
   {
     if (other == nullptr || !other->GetRelation(m_Tag).IsBeingInfluenced())

@@ -30,12 +30,6 @@ constexpr int32_t LOWEST_LOYALTY = -1000;
 
 const CTorDate& Today() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
 
-CFixedPoint DiplomacyDefine(EDiplomacyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
-}
-
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
 CString Letters(const CCountryTag& tag) { return CString(tag.GetTag()); }
@@ -63,7 +57,7 @@ void AppendAlignTowards(TextVariableList& variables, const CFaction& faction)
 
 CString DaysOfInfluenceRelationChange()
 {
-  return CString(std::to_string(DiplomacyDefine(DEFINE_DIPLOMACY_DAYS_OF_INFLUENCE_RELATION_CHANGE).GetTruncated()).c_str());
+  return CString(std::to_string(GetDefine(DEFINE_DIPLOMACY_DAYS_OF_INFLUENCE_RELATION_CHANGE).GetTruncated()).c_str());
 }
 
 // The message type by whether the local player is the actor, the recipient or neither.
@@ -130,7 +124,7 @@ void CCountry::JoinFaction(CFaction* faction, bool recordHistory, bool joinWars)
   if (joinWars)
   {
     const CCountryTag leader = faction->GetFactionLeader();
-    const CFixedPoint hit = DiplomacyDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT);
+    const CFixedPoint hit = GetDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT);
     for (CWar* war : state.GetActiveWars())
     {
       if (!war->HasParticipantsOnBothSides() || war->IsAttacker(m_Tag) || war->IsDefender(m_Tag))
@@ -198,7 +192,7 @@ void CCountry::EndInfluence(const CCountryTag& influenced)
   AppendAlignTowards(variables, *m_Faction);
   variables.push_back({CString("TIME"), DaysOfInfluenceRelationChange()});
   variables.push_back({CString("FACTION"), m_Faction->GetName()});
-  variables.push_back({CString("COST"), FormatFixedPoint(DiplomacyDefine(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP), 2)});
+  variables.push_back({CString("COST"), FormatFixedPoint(GetDefine(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP), 2)});
   variables.push_back({CString("AVAIL"), FormatFixedPoint(m_DiploInfluence, 2)});
   SendMessage("WEINFLUENCESTOP", "THEYINFLUENCESTOP", "OTHERINFLUENCESTOP", std::move(variables), m_Tag, influenced);
 }

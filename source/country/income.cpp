@@ -102,8 +102,7 @@ void CCountry::UpdateIncome()
   m_GDP->SetBase(CCountryGDP::SERVICES, CFixedPoint::FromSaturatedRaw(services));
   m_GDP->SetBase(CCountryGDP::PRODUCTION, CFixedPoint::FromSaturatedRaw(production));
 
-  const CDefines* defines = GetDefines();
-  const int64_t daily = defines != nullptr ? defines->GetEconomy(DEFINE_ECONOMY_SPIES_DAILY).GetRaw() : 0;
+  const int64_t daily = GetDefine(DEFINE_ECONOMY_SPIES_DAILY).GetRaw();
   const CFixedPoint spies =
       CFixedPoint::FromSaturatedRaw(Scaled(daily, m_GlobalModifier.GetValueFlexible(MODIFIER_SPY_DAILY)));
   for (CGoodsPool* pool : {&home, &stockpile, &incomePool})

@@ -83,8 +83,7 @@ void CCountry::AddRandomSpyCards(int32_t count)
   const bool log = IsLogCategoryEnabled(LOG_VAK_DEBUG);
   if (log)
     KLOG(LOG_VAK_DEBUG) << "spy cards " << m_Tag.GetTag() << " " << count << std::endl;
-  const CDefines* defines = GetDefines();
-  const int32_t limit = defines != nullptr ? defines->GetCountry(DEFINE_COUNTRY_MAX_SPY_CARDS).GetTruncated() : 0;
+  const int32_t limit = GetDefine(DEFINE_COUNTRY_MAX_SPY_CARDS).GetTruncated();
   count = std::min(count, limit);
   if (!CCurrentGameState::GetInstance()->IsAIControlled(m_Tag))
     return;

@@ -36,18 +36,6 @@ int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line));
 
 CFixedPoint DrawFraction(int line) { return NextRandomFrom(RandomLocation(RANDOM_SOURCE, line)); }
 
-CFixedPoint Define(EDiplomacyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
-}
-
-CFixedPoint Define(ECountryDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetCountry(slot) : CFixedPoint();
-}
-
 // Stand-in until the provinces' counting test lands: every province counts.
 bool PassesCountingTest(const CProvince&) { return true; }
 
@@ -195,10 +183,10 @@ void CCountry::MonthlyUpdate()
     country.GetRelation(m_Tag).SetValue(value);
   }
 
-  m_DiploInfluence = m_DiploInfluence + Define(DEFINE_DIPLOMACY_YEARLY_DIPLO_POINT) / 12 *
+  m_DiploInfluence = m_DiploInfluence + GetDefine(DEFINE_DIPLOMACY_YEARLY_DIPLO_POINT) / 12 *
                                             (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_DIPLOMATIC_POINT));
   m_DiploInfluence = std::max(m_DiploInfluence, CFixedPoint());
-  m_Prestige = m_Prestige + m_GlobalModifier.GetValueFlexible(MODIFIER_PRESTIGE) * Define(DEFINE_DIPLOMACY_PRESTIGE_POINT_SCALE);
+  m_Prestige = m_Prestige + m_GlobalModifier.GetValueFlexible(MODIFIER_PRESTIGE) * GetDefine(DEFINE_DIPLOMACY_PRESTIGE_POINT_SCALE);
 
   m_Organization.ClearChangeStatistics();
   m_Popularity.ClearChangeStatistics();
@@ -293,8 +281,8 @@ void CCountry::DriftPartyPopularity()
   const CFixedPoint rulingSupport = m_GlobalModifier.GetValueFlexible(MODIFIER_RULING_PARTY_SUPPORT);
   const CFixedPoint popularityBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_POPULARITY_BONUS);
   const CFixedPoint sizeBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_SIZE_BONUS);
-  const CFixedPoint randomness = Define(DEFINE_COUNTRY_POPULARITIY_RANDOMNESS);
-  const CFixedPoint rate = Define(DEFINE_COUNTRY_PARTY_POP_CHANGE_RATE);
+  const CFixedPoint randomness = GetDefine(DEFINE_COUNTRY_POPULARITIY_RANDOMNESS);
+  const CFixedPoint rate = GetDefine(DEFINE_COUNTRY_PARTY_POP_CHANGE_RATE);
   for (int32_t index = 0; index < count; ++index)
   {
     const CIdeology* ideology = ideologyAt(index);

@@ -34,12 +34,6 @@ constexpr CFixedPoint DRIFT_CAP = CFixedPoint(100);
 
 const CTorDate& Today() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
 
-CFixedPoint DiplomacyDefine(EDiplomacyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
-}
-
 CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
 
 // The organisations of the game state of which both countries are members.
@@ -181,13 +175,13 @@ bool CCountry::CanBreakNAPWith(const CCountryTag& other) const
     return false;
   const CTorDate& today = Today();
   CTorDate deadline = nap->GetStartDate();
-  deadline.AddMonths(DiplomacyDefine(DEFINE_DIPLOMACY_NAP_UNBREAKABLE_MONTHS).GetTruncated());
+  deadline.AddMonths(GetDefine(DEFINE_DIPLOMACY_NAP_UNBREAKABLE_MONTHS).GetTruncated());
   if (deadline > today)
     return false;
   int64_t balance = nap->GetBalance();
   if (nap->GetSecondParty().GetIndex() == m_Tag.GetIndex())
     balance = balance != 0 ? int64_t{1000000} / balance : -1;
-  const int32_t period = DiplomacyDefine(DEFINE_DIPLOMACY_NAP_FORCE_BALANCE_RULE_MONTHS).GetTruncated();
+  const int32_t period = GetDefine(DEFINE_DIPLOMACY_NAP_FORCE_BALANCE_RULE_MONTHS).GetTruncated();
   for (const EDiplomacyDefine threshold :
        {DEFINE_DIPLOMACY_NAP_BREAK_FORCE_BALANCE_1, DEFINE_DIPLOMACY_NAP_BREAK_FORCE_BALANCE_2,
         DEFINE_DIPLOMACY_NAP_BREAK_FORCE_BALANCE_3})
@@ -195,7 +189,7 @@ bool CCountry::CanBreakNAPWith(const CCountryTag& other) const
     deadline.AddMonths(period);
     // Only the period today lies in counts: the later periods' higher thresholds would otherwise apply early.
     if (deadline > today)
-      return balance >= DiplomacyDefine(threshold).GetRaw();
+      return balance >= GetDefine(threshold).GetRaw();
   }
   return true;
 }

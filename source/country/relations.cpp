@@ -24,12 +24,6 @@ const CTorDate& Today() { return CCurrentGameState::GetInstance()->GetCurrentDat
 
 bool IsNullOrRebel(const CCountryTag& tag) { return tag.GetIndex() == 0 || IsRebelTag(tag); }
 
-CFixedPoint DiplomacyDefine(EDiplomacyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetDiplomacy(slot) : CFixedPoint();
-}
-
 // The continent of the country's capital; null without a capital or a continent.
 const CContinent* CapitalContinent(const CCountry* country)
 {
@@ -236,10 +230,10 @@ CFixedPoint CCountry::GetMaxNeutralityForWarWith(int32_t otherIndex) const
   if (other != nullptr)
     limit = std::max(limit, other->GetRelation(m_Tag).GetThreat());
   if (towardOther != nullptr && towardOther->HasCasusBelli())
-    limit += DiplomacyDefine(DEFINE_DIPLOMACY_NEUT_REDUCTION_AT_CLAIMS);
+    limit += GetDefine(DEFINE_DIPLOMACY_NEUT_REDUCTION_AT_CLAIMS);
   const bool neighbour = other != nullptr && IsNeighbour(other->GetCountryTag());
   if (CapitalContinent(this) != CapitalContinent(other) && !neighbour)
-    limit -= DiplomacyDefine(DEFINE_DIPLOMACY_NEUT_INCREASE_DIFF_CONTINENT);
+    limit -= GetDefine(DEFINE_DIPLOMACY_NEUT_INCREASE_DIFF_CONTINENT);
   limit += GetFaction()->GetNeutralityForWarBonus();
   return std::max(limit, CFixedPoint());
 }

@@ -33,12 +33,6 @@ CString TwoDecimals(CFixedPoint value)
   return CString(text);
 }
 
-CFixedPoint EconomyDefine(EEconomyDefine slot)
-{
-  const CDefines* defines = GetDefines();
-  return defines != nullptr ? defines->GetEconomy(slot) : CFixedPoint();
-}
-
 // The summed throughput of the area's provinces; none for the null area.
 int64_t SumSupplyThroughput(const COwnerArea* area)
 {
@@ -64,7 +58,7 @@ CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
           << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
           << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
   }
-  const CFixedPoint usage = EconomyDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
+  const CFixedPoint usage = GetDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
   const CFixedPoint modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_MINIMUM_STOCKPILE);
   if (log)
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
@@ -92,7 +86,7 @@ CFixedPoint CCountry::GetMaxStockpile(int32_t goods) const
     if (goods == GOODS_SUPPLIES)
       total += 50;
   }
-  const CFixedPoint factor = EconomyDefine(goods == GOODS_SUPPLIES ? DEFINE_ECONOMY_MAX_STOCK_SUPPLIES_FACTOR
+  const CFixedPoint factor = GetDefine(goods == GOODS_SUPPLIES ? DEFINE_ECONOMY_MAX_STOCK_SUPPLIES_FACTOR
                                                                    : DEFINE_ECONOMY_MAX_STOCK_FUEL_FACTOR);
   return std::max(CFixedPoint::FromSaturatedRaw(total * factor.GetRaw() / 1000), GetMinStockpile(goods));
 }
@@ -123,9 +117,7 @@ void CCountry::CalcWantedSupplyConvoyCapacity(const CProvince& province, CFixedP
     fuel = CFixedPoint();
     return;
   }
-  const CDefines* defines = GetDefines();
-  const int64_t days =
-      defines != nullptr ? defines->GetMilitary(DEFINE_MILITARY_SUPPLYPOOL_DAYS).GetRaw() / 1000 : int64_t{0};
+  const int64_t days = GetDefine(DEFINE_MILITARY_SUPPLYPOOL_DAYS).GetRaw() / 1000;
   supplies = CFixedPoint::FromSaturatedRaw(int64_t{main->GetDailySupplyDemand().GetRaw()} * days -
                        main->GetPool().Get(GOODS_SUPPLIES).GetRaw());
   fuel = CFixedPoint::FromSaturatedRaw(int64_t{main->GetDailyFuelDemand().GetRaw()} * days - main->GetPool().Get(GOODS_FUEL).GetRaw());

@@ -38,9 +38,7 @@ void CCountry::BuyStockOnWorldMarket(int32_t goods)
 
   const int32_t templateIndex = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateIndexForGood(goods);
   const CFixedPoint price = CWorldMarket::GetInstance()->GetPrice(templateIndex);
-  const CDefines* defines = GetDefines();
-  const CFixedPoint factor =
-    defines != nullptr ? defines->GetEconomy(DEFINE_ECONOMY_LOCAL_SUPPLY_PRICE_FACTOR) : CFixedPoint();
+  const CFixedPoint factor = GetDefine(DEFINE_ECONOMY_LOCAL_SUPPLY_PRICE_FACTOR);
   CFixedPoint local = GetLocalSupply(templateIndex);
 
   // A unit cost of 0 gives -0.001: the fixed-point division's answer for a zero divisor.
