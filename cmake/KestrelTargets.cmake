@@ -103,10 +103,12 @@ function(kestrel_add_tests root)
       KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KESTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
       KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-    # Tests never touch the real user folder.
+    # Tests never touch the real user folder. A test that hangs (a program it started waiting for an answer)
+    # fails at its bound instead of holding the whole run.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;SDL_AUDIODRIVER=dummy")
+      PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;SDL_AUDIODRIVER=dummy"
+                 TIMEOUT ${KESTREL_TEST_TIMEOUT})
   endforeach()
 endfunction()
 

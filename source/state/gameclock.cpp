@@ -54,6 +54,9 @@ void CGameState::AdvanceClock(float seconds)
   m_ClockSeconds = 0.0f;
   m_TickPending = session->PostCommand(
       std::make_unique<CHourlyTickCommand>(std::vector<int32_t>(m_Checksums.begin(), m_Checksums.end())));
+  // From the first hour on, what the control commands rebuild is no longer the game: joins are held.
+  if (m_TickPending)
+    session->SetGameUnderway();
 }
 
 void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
@@ -65,7 +68,8 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
   const int32_t year = m_Date.GetYear();
   m_Date.SetHours(m_Date.GetHours() + 1);
 
-  if (CSession* session = GetIdlerSession())
+  // A machine without a player has no entry to stamp: its ping would only be refused.
+  if (CSession* session = GetIdlerSession(); session != nullptr && HasLocalPlayer())
     session->PostCommand(std::make_unique<CClientPingCommand>(m_Date, GetLocalPlayer().GetMachineId()));
 
   if (!std::equal(m_Checksums.begin(), m_Checksums.end(), issuerChecksums.begin(), issuerChecksums.end()))
@@ -131,9 +135,8 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
   KLOG(LOG_ERROR) << "---" << std::endl;
   KLOG(LOG_VAK_DEBUG) << "---" << std::endl;
 
-  // The generator is not reseeded here: only its recorded seed and draw count change.
-  if (issuerChecksums.size() >= CHECKSUM_COUNT)
-    SetRandomSeed(issuerChecksums[1]);
+  // The generator, its seed and its count stay this machine's own: taking the issuer's seed while the
+  // generator keeps its own words would leave a save of this machine that cannot draw as it does.
 
   if (!m_OOSShown && m_Idler != nullptr)
   {
@@ -142,7 +145,9 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
     dialog->SetDescription(Localised("OOS_DESC"));
     m_Idler->AddUpdateable(std::move(dialog));
     // Pauses a running game and leaves a paused one paused: a plain toggle from two machines would cancel.
-    if (CSession* session = GetIdlerSession())
+    // A machine that may not pause leaves it to the others.
+    CSession* session = GetIdlerSession();
+    if (session != nullptr && CPauseGame::MayPause(*this, session->GetMachineId()))
       session->PostCommand(std::make_unique<CPauseGame>(GetLocalPlayer().GetName(), false, true));
   }
   m_OOSShown = true;

@@ -404,6 +404,14 @@ CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
   return const_cast<CPlayer&>(std::as_const(*this).FindPlayerByMachine(machineId));
 }
 
+bool CGameState::HasPlayerOfMachine(int32_t machineId) const
+{
+  // Entries whose machine left carry -1, which no machine has.
+  return machineId != -1 && &FindPlayerByMachine(machineId) != &m_DefaultPlayer;
+}
+
+bool CGameState::HasLocalPlayer() const { return m_Idler != nullptr && HasPlayerOfMachine(m_Idler->GetMachineId()); }
+
 const CPlayer& CGameState::GetLocalPlayer() const
 {
   if (m_Idler == nullptr)

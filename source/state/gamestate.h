@@ -135,6 +135,11 @@ public:
   // The first player of the machine; the default player when there is none.
   CPlayer& FindPlayerByMachine(int32_t machineId);
   const CPlayer& FindPlayerByMachine(int32_t machineId) const;
+  // Whether an entry of the player list belongs to the machine: the default player, which a machine without
+  // one finds, does not count.
+  bool HasPlayerOfMachine(int32_t machineId) const;
+  // The same for this machine.
+  bool HasLocalPlayer() const;
   const CList<CPlayer>& GetPlayers() const { return m_Players; }
   void AddPlayer(const CPlayer& player);
   // Removes the first player of the same machine, if any.

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
@@ -562,4 +563,81 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
   }
   // The host refused the three on arrival and sent them on to no one.
   EXPECT_EQ(Note(run.host, "refused"), "3");
+}
+
+TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAndItPostsNoPing)
+{
+  constexpr int32_t HOURS = 12;
+  const std::string pauseLost = "COMMAND LOST! " + std::to_string(KEYWORD_PAUSEGAME) + ";";
+  const MachineScript host = [&pauseLost](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KESTREL_ERROR});
+    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS)) ? "yes" : "no";
+    // The client's two pauses reach this machine whenever the network brings them.
+    game.RunFramesUntil([&] { return CountLines(log, pauseLost) >= 2 || game.GetIdler().IsPaused(); });
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses refused"] = std::to_string(CountLines(log, pauseLost));
+    report.notes["commands refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    // In the name of the default player, which a machine without an entry finds, and in the host's. They go
+    // out with the next frame: the hours may all have come with the game state.
+    CSession& session = game.GetSession();
+    session.PostCommand(std::make_unique<CPauseGame>("", false, false));
+    session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    if (!game.RunFramesUntil([&session] { return session.GetConnection()->HasSentCommandsBefore(INT32_MAX); }))
+      report.Fail("the pauses never went out");
+    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS)) ? "yes" : "no";
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses run"] = std::to_string(CountPauses(game));
+  };
+  const SRun run = RunTwoMachines(host, client, EClientPart::OBSERVER);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "ran on"), "yes");
+    EXPECT_EQ(Note(*report, "paused"), "no");
+  }
+  EXPECT_EQ(Note(run.client, "pauses run"), "0");
+  // Refused where they arrived, so no machine ran them; and no hourly ping of the client was refused.
+  EXPECT_EQ(Note(run.host, "pauses refused"), "2");
+  EXPECT_EQ(Note(run.host, "commands refused"), "2");
+}
+
+TEST_F(TwoMachineTest, AClientAskingToJoinAfterDayTwoIsHeldWhileTheHostRunsOn)
+{
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KERNEL_RELEASE});
+    if (!game.AdvanceTo(HoursAfterStart(2 * 24 + 1)))
+      report.Fail("stopped at " + DateText(game));
+    InviteClient();
+    if (!game.RunFramesUntil([&log] { return CountLines(log, "Held hotjoin, sending message") > 0; }))
+      report.Fail("the client was never held");
+    if (!game.AdvanceTo(HoursAfterStart(4 * 24 + 1)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["ended at"] = DateText(game);
+    report.notes["machines"] = std::to_string(game.GetSession().GetMachines().size());
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    CSession& session = game.GetSession();
+    report.notes["state"] = std::to_string(session.GetState());
+    // Held, it runs nothing of what the host runs meanwhile.
+    game.RunFramesUntil([] { return false; }, 2.0);
+    report.notes["state after"] = std::to_string(session.GetState());
+    report.notes["date"] = DateText(game);
+    report.notes["in the running game"] = session.HasJoinedRunningGame() ? "yes" : "no";
+  };
+  const SRun run = RunTwoMachines(host, client, EClientPart::LATE);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(Note(run.host, "ended at"), "1936.1.5.1");
+  EXPECT_EQ(Note(run.host, "machines"), "1");
+  EXPECT_EQ(Note(run.client, "state"), std::to_string(SESSION_HELD));
+  EXPECT_EQ(Note(run.client, "state after"), std::to_string(SESSION_HELD));
+  EXPECT_EQ(Note(run.client, "date"), "1936.1.1.0");
+  EXPECT_EQ(Note(run.client, "in the running game"), "no");
 }
