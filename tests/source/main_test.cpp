@@ -230,13 +230,23 @@ TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
 
 TEST_F(ProgramTest, AnAssertionWithNoOneToAnswerIsLoggedAndTheProgramGoesOn)
 {
-  // A size the virtual screen lists nothing near: the resolution check asserts, and a box would wait here.
+  // A size the virtual screen lists nothing near: the resolution check asserts. The box the video system
+  // would show through its helper program waits for a click, as a real one does (and notes that it was asked).
   const fs::path folder = m_Home / "Quillon" / "Project Halyard";
   fs::create_directories(folder);
   std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 4000 y = 3000 }\r\n\tfullScreen = no\r\n}\r\n";
+  const fs::path bin = m_Home / "bin";
+  const fs::path asked = m_Home / "asked";
+  fs::create_directories(bin);
+  std::ofstream(bin / "zenity") << "#!/bin/sh\necho \"$*\" >> '" << asked.string()
+                                << "'\nexec sleep 90 </dev/null >/dev/null 2>&1\n";
+  fs::permissions(bin / "zenity", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  m_Environment = {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
   const pid_t child = Start();
   ASSERT_TRUE(WaitUntilRunning());
   EXPECT_EQ(WEXITSTATUS(Stop(child)), 0);
+  EXPECT_FALSE(fs::exists(asked)) << ReadFile(asked);
   const std::string errors = ReadFile(Logs() / "system_error.log");
   EXPECT_NE(errors.find("The resolution \"4000x3000\" (or something similar) isn't supported by your screen."),
             std::string::npos)
