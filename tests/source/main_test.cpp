@@ -211,10 +211,10 @@ TEST_F(ProgramTest, BadStartsEndWithAnErrorStatus)
 
 TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
 {
-  // Windowed at a size the virtual screen lists.
+  // Windowed at the size of the virtual screen (the test runs' Xvfb screen), the one mode it lists.
   const fs::path folder = m_Home / "Quillon" / "Project Halyard";
   fs::create_directories(folder);
-  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 1024 y = 768 }\r\n\tfullScreen = no\r\n}\r\n";
+  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 1280 y = 1024 }\r\n\tfullScreen = no\r\n}\r\n";
   const pid_t child = Start();
   ASSERT_TRUE(WaitUntilRunning());
   const int status = Stop(child);
@@ -223,8 +223,9 @@ TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
   std::string system = ReadFile(Logs() / "system.log");
   system.erase(std::remove(system.begin(), system.end(), '\r'), system.end());
   for (const char* line : {"Graphic Adapters: \n", "Succeeded to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING].\n",
-                           "Direct3D Created\n", "\tFullscreen=no\n\tResolution=1024x768\n", "Done creating device.\n"})
+                           "Direct3D Created\n", "\tFullscreen=no\n\tResolution=1280x1024\n", "Done creating device.\n"})
     EXPECT_NE(system.find(line), std::string::npos) << line;
+  EXPECT_EQ(ReadFile(Logs() / "system_error.log").find("Assertion:"), std::string::npos);
   EXPECT_NE(ReadFile(Logs() / "debug.log").find("Textures still loaded when Graphics exists:"), std::string::npos);
 }
 
