@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
@@ -572,23 +571,23 @@ TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAn
   const MachineScript host = [&pauseLost](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_KESTREL_ERROR});
-    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS)) ? "yes" : "no";
-    // The client's two pauses reach this machine whenever the network brings them.
+    bool ranOn = game.AdvanceTo(HoursAfterStart(HOURS));
+    // The client's two pauses reach this machine whenever the network brings them. The hours after tell the
+    // client that they have (the one after HOURS may have been posted already): until then it must not leave,
+    // which would drop what this machine has not taken yet.
     game.RunFramesUntil([&] { return CountLines(log, pauseLost) >= 2 || game.GetIdler().IsPaused(); });
+    ranOn = game.AdvanceTo(HoursAfterStart(HOURS + 2)) && ranOn;
+    report.notes["ran on"] = ranOn ? "yes" : "no";
     report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["pauses refused"] = std::to_string(CountLines(log, pauseLost));
     report.notes["commands refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    // In the name of the default player, which a machine without an entry finds, and in the host's. They go
-    // out with the next frame: the hours may all have come with the game state.
-    CSession& session = game.GetSession();
-    session.PostCommand(std::make_unique<CPauseGame>("", false, false));
-    session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
-    if (!game.RunFramesUntil([&session] { return session.GetConnection()->HasSentCommandsBefore(INT32_MAX); }))
-      report.Fail("the pauses never went out");
-    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS)) ? "yes" : "no";
+    // In the name of the default player, which a machine without an entry finds, and in the host's.
+    game.GetSession().PostCommand(std::make_unique<CPauseGame>("", false, false));
+    game.GetSession().PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS + 2)) ? "yes" : "no";
     report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["pauses run"] = std::to_string(CountPauses(game));
   };
