@@ -104,11 +104,13 @@ function(kestrel_add_tests root)
       KESTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
       KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
     # Tests never touch the real user folder. A test that hangs (a program it started waiting for an answer)
-    # fails at its bound instead of holding the whole run.
+    # fails at its bound instead of holding the whole run. The properties reach set_tests_properties as one
+    # flat list, where a value that is a list would split: each variable goes in a property of its own.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;SDL_AUDIODRIVER=dummy"
-                 TIMEOUT ${KESTREL_TEST_TIMEOUT})
+      PROPERTIES TIMEOUT ${KESTREL_TEST_TIMEOUT}
+                 ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome"
+                 ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
   endforeach()
 endfunction()
 
