@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -167,6 +169,28 @@ TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
     EXPECT_EQ(country->GetPool().Get(GOODS_INCOMES), country->GetPool(POOL_HOME).Get(GOODS_INCOMES))
         << country->GetCountryTag().GetTag();
   }
+}
+
+TEST_F(HeadlessGameTest, TheGameReadsItsWorldsDefinesAndAGeneratedWorldCarriesTheSampleWorlds)
+{
+  ASSERT_EQ(GetDefines(), nullptr);
+  Start();
+  ASSERT_NE(GetDefines(), nullptr);
+  EXPECT_EQ(GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY), CFixedPoint(50));
+  EXPECT_GT(GetDefines()->GetEconomy(DEFINE_ECONOMY_SPIES_DAILY), CFixedPoint());
+  m_Game.reset();
+  EXPECT_EQ(GetDefines(), nullptr) << "the game's own, gone with it";
+
+  const auto read = [](const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::filesystem::path generated = m_Root / "generated";
+  WriteWorld(generated, 2);
+  const std::string sample = read(std::filesystem::path(KESTREL_DATA_DIR) / "common" / "defines.lua");
+  ASSERT_FALSE(sample.empty());
+  EXPECT_EQ(read(generated / "common" / "defines.lua"), sample);
 }
 
 TEST_F(HeadlessGameTest, AdvancesByHoursAndDaysOneHourAFrame)
