@@ -117,7 +117,12 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
   m_Clock.reset(m_MemorySystem->CreateClock());
   if (m_Clock != nullptr)
     m_Clock->Start();
-  m_DefinesReloader = std::make_unique<CDefinesReloader>();
+  m_DefinesReloader = std::make_unique<CDefinesReloader>([this]
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const int32_t kind = m_Session != nullptr ? m_Session->GetKind() : SESSION_KIND_LOCAL;
+    return kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT || (state != nullptr && state->IsMultiplayer());
+  });
   ReloadRegistry::Add(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
 }
 
