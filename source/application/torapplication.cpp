@@ -16,6 +16,7 @@
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
+#include "gui/torgui.h"
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -128,6 +129,7 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
 
 CTorApplication::~CTorApplication()
 {
+  DestroyGui();
   ReloadRegistry::Remove(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
   m_DefinesReloader.reset();
   m_Clock.reset();
@@ -142,6 +144,8 @@ CTorApplication::~CTorApplication()
   DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
 }
+
+void CTorApplication::DestroyGui() { m_Gui.reset(); }
 
 void CTorApplication::SetSession(CSession* session)
 {
@@ -182,7 +186,7 @@ void CTorApplication::Init()
   LogTiming("Initiliasing Music & Sound");
   LogMemory("Used RAM after sound init [");
 
-  // The GUI's files come with their subsystem: they are read and dropped meanwhile.
+  // The graphical cultures come with their subsystem: the file is read and dropped meanwhile.
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
@@ -207,12 +211,16 @@ void CTorApplication::Init()
   LogTiming("Initialise Graphics1");
   LogTiming("Initialise Graphics2");
   LogMemory("Used RAM after InitGraphics [");
+  // Without a device the types are read all the same, so that faults in the files are reported.
+  m_Gui.reset();
+  m_Gui = std::make_unique<CTorGui>(g_Graphics);
   for (const CString& path : ListInterfaceFiles(".gui"))
   {
     KLOG(LOG_SETUP) << "Loading GUI Definition File: " << path << std::endl;
-    ReadAndDrop(path);
+    m_Gui->ReadLayoutFile(path);
   }
   LogMemory("Used RAM after GUI loaded [");
+  m_Gui->ResolveAllTypes();
   LogTiming("Loading GUI ");
   LogMemory("Used RAM after GUI inited [");
 
