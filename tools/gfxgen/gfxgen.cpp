@@ -50,6 +50,24 @@ SPicture FramesPicture()
   return picture;
 }
 
+// Two frames of 32 × 32 with a transparent border: opaque red over x 5-20, y 4-25 in the first frame and
+// x 8-25, y 6-20 in the second, and one faint texel (alpha 34) at (30, 30) of the first; alpha 0 elsewhere.
+// DXT3 keeps it exactly.
+SPicture BorderedFrames()
+{
+  SPicture picture(64, 32, 0x00FF0000);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+    {
+      if (x >= 5 && x <= 20 && y >= 4 && y <= 25)
+        picture.At(x, y) = 0xFFFF0000;
+      if (x >= 8 && x <= 25 && y >= 6 && y <= 20)
+        picture.At(32 + x, y) = 0xFFFF0000;
+    }
+  picture.At(30, 30) = 34u << 24 | 0xFF0000;
+  return picture;
+}
+
 // 20 × 12 pictures that the block encoder keeps exactly: each 4 × 4 block holds two colours that 16 bits hold,
 // in a checkerboard; the alphas suit the format.
 SPicture DxtSource(D3DFORMAT format)
@@ -185,6 +203,18 @@ int main(int argc, char** argv)
   const std::vector<uint8_t> framesDxt3 = WriteDDS(Single(D3DFMT_DXT3, frames));
   save("frames.tga", framesTga);
   save("frames_dxt3.dds", framesDxt3);
+  // The strip in DXT1, whose one bit of alpha the sprite types refuse for their hit test.
+  save("frames_dxt1.dds", WriteDDS(Single(D3DFMT_DXT1, frames)));
+  const SPicture bordered = BorderedFrames();
+  save("bordered.tga", WriteTGA(bordered, {32, false, false}));
+  save("bordered_dxt3.dds", WriteDDS(Single(D3DFMT_DXT3, bordered)));
+  // 8 × 8 with only its first column opaque.
+  SPicture column(8, 8, 0x000000FF);
+  for (uint32_t y = 0; y < 8; ++y)
+    column.At(0, y) = 0xFF0000FF;
+  save("column.tga", WriteTGA(column, {32, false, false}));
+  // A strip with nothing to see: every alpha 0.
+  save("clear.tga", WriteTGA(SPicture(FRAMES * FRAME_WIDTH, FRAME_HEIGHT, 0x00FFFFFF), {32, false, false}));
 
   // A TGA file and a DDS file of the same name that differ in size and colour.
   save("a.tga", WriteTGA(SPicture(8, 8, 0xFFFF0000), {32, false, false}));
