@@ -34,8 +34,9 @@ void StartFiles()
 {
   BuildKeywordTable();
   VirtualFileSystem::Init(nullptr, nullptr);
-  const CString folders[2] = {CString((std::filesystem::path(KESTREL_FIXTURES_DIR) / "gfx" / "textures").string()),
-                              CString(KESTREL_DATA_DIR)};
+  const std::filesystem::path textures =
+      std::filesystem::path(KESTREL_SOURCE_DIR) / "tests" / "fixtures" / "gfx" / "textures";
+  const CString folders[2] = {CString(textures.string()), CString(KESTREL_DATA_DIR)};
   VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
 }
 

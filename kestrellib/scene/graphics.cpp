@@ -289,6 +289,9 @@ void CGraphics::Shutdown()
   m_Lights.RemoveAll();
   for (C2dObject* object : m_Owned2dObjects)
     delete object;
+  // Those waiting for the next pick, which will not come.
+  DeleteDeferred();
+  m_TimedObjects.RemoveAll();
 
   m_Fonts.DeleteAll();
   m_Fonts.Clear();
