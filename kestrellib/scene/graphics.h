@@ -191,6 +191,8 @@ public:
   void Remove3dCollisionObject(TCollisionObserver* observer, C3dObject* object);
   void Clear2dCollisionObjects();
   void Clear3dCollisionObjects();
+  // Forgets the result of the last pick.
+  void ClearPickResults() { m_PickResults.clear(); }
   const std::vector<SCollisionRecord>& Get2dCollisionRecords() const { return m_Collision2d; }
   // The 3D records not taken away.
   int32_t Get3dCollisionCount() const;

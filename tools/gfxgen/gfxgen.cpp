@@ -164,7 +164,7 @@ std::string CubeXFile()
 }
 
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
-// and its flat normal map.
+// and its flat normal map; and the sample interface's 64 × 32 block under gfx/interface/.
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -180,6 +180,8 @@ int WriteModels(const std::filesystem::path& folder)
     }
   saved = Save(folder, "models/cube_diff.tga", WriteTGA(texture, {32, false, false})) && saved;
   saved = Save(folder, "models/cubenormal.tga", WriteTGA(SPicture(64, 64, 0xFF8080FF), {32, false, false})) && saved;
+  // The sample interface's block: flat and opaque.
+  saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
   return saved ? 0 : 1;
 }
 } // namespace
