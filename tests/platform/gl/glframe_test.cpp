@@ -130,16 +130,7 @@ protected:
     m_Graphics->Render2d(false);
     m_Graphics->EndScene();
 
-    std::vector<uint32_t> pixels;
-    static_cast<CGLDevice*>(m_Graphics->GetDevice())->ReadBackBuffer(pixels);
-    const UINT width = m_Graphics->GetPresentParameters().BackBufferWidth;
-    SImage image;
-    image.width = WIDTH;
-    image.height = HEIGHT;
-    for (uint32_t y = 0; y < HEIGHT; ++y)
-      for (uint32_t x = 0; x < WIDTH; ++x)
-        image.pixels.push_back(pixels[static_cast<size_t>(y) * width + x]);
-    return image;
+    return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   }
 
   std::shared_ptr<CEGLPlatform> m_Platform;

@@ -1,12 +1,12 @@
 #include "gl/sdlglplatform.h"
 
 #include "gfx/graphicssettings.h"
-#include "gl/gldevice.h"
 #include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
 #include "scene/graphics.h"
 #include "sdl/sdlwindow.h"
 #include "support/frameobjects.h"
+#include "support/glsampledata.h"
 #include "support/goldenimage.h"
 
 #include <SDL.h>
@@ -99,16 +99,8 @@ SImage DrawCorner(CGraphics& graphics)
   graphics.RenderScene(false);
   graphics.Render2d(false);
   graphics.EndScene();
-  std::vector<uint32_t> pixels;
-  static_cast<CGLDevice*>(graphics.GetDevice())->ReadBackBuffer(pixels);
+  SImage image = ReadBackBufferCorner(graphics.GetDevice(), CORNER_WIDTH, CORNER_HEIGHT);
   graphics.Present();
-  const UINT width = graphics.GetPresentParameters().BackBufferWidth;
-  SImage image;
-  image.width = CORNER_WIDTH;
-  image.height = CORNER_HEIGHT;
-  for (uint32_t y = 0; y < CORNER_HEIGHT; ++y)
-    for (uint32_t x = 0; x < CORNER_WIDTH; ++x)
-      image.pixels.push_back(pixels[static_cast<size_t>(y) * width + x]);
   return image;
 }
 
