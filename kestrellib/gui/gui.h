@@ -35,8 +35,8 @@ public:
   explicit CGui(CGraphics* graphics);
   CGui(const CGui&) = delete;
   CGui& operator=(const CGui&) = delete;
-  // Every object is asked to Destroy, the types go (the replaced ones too), every object is deleted, the last
-  // first; g_Gui is cleared.
+  // Every object is asked to Destroy, then deleted, the last first; the types go after them (the replaced ones
+  // too), as an object may read its type while it goes; g_Gui is cleared.
   ~CGui() override;
 
   CGuiType* GetType(const CString& name) const override { return m_Types.Find(name); }

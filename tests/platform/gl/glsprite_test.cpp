@@ -85,14 +85,7 @@ protected:
     return Add(static_cast<CSprite*>(Type(type)->CreateSprite(nullptr)), x, y);
   }
 
-  SImage DrawFrame()
-  {
-    m_Graphics->BeginScene(false);
-    m_Graphics->ClearToColor(0x20, 0x30, 0x40);
-    m_Graphics->RenderScene(false);
-    m_Graphics->EndScene();
-    return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
-  }
+  SImage DrawFrame() { return Draw2dLayerCorner(*m_Graphics, WIDTH, HEIGHT); }
 
   std::shared_ptr<CEGLPlatform> m_Platform;
   CGraphicsSettings m_Settings{1024, 768};
