@@ -95,6 +95,7 @@ public:
   }
   CString GetName() const override { return CString(m_Name.c_str()); }
   bool CanTakeFocus() const override { return takesFocus; }
+  bool WantsHover() const override { return wantsHover; }
   void OnFocusGained() override { Note("gained"); }
   void OnFocusLost() override { Note("lost"); }
 
@@ -105,6 +106,7 @@ public:
   std::function<void()> onUpdate;
   std::function<void()> onDelete;
   bool takesFocus = false;
+  bool wantsHover = true;
   bool notesUpdates = false;
 
 private:

@@ -427,20 +427,24 @@ TEST_F(GuiFrameTest, HoverAndTheLiveCount)
   {
     int32_t mode;
     int hit;
+    bool wants;
     bool over;
     bool hover;
   };
-  for (const SCase& c : {SCase{0, 0, true, true}, SCase{0, -1, true, true}, SCase{0, 1, false, true},
-                         SCase{5, 1, true, true}, SCase{-2, 1, true, false}, SCase{-1, 3, true, true}})
+  for (const SCase& c : {SCase{0, 0, true, true, true}, SCase{0, -1, true, true, true}, SCase{0, 1, true, false, true},
+                         SCase{5, 1, true, true, true}, SCase{-2, 1, true, true, false},
+                         SCase{-1, 3, true, true, true}, SCase{5, 0, false, true, false}})
   {
     m_Gui->SetHoverObject(nullptr);
     a->SetHoverMode(c.mode);
+    a->wantsHover = c.wants;
     a->OnCollision(c.hit);
-    EXPECT_EQ(a->IsMouseOver(), c.over) << c.mode << " " << c.hit;
-    EXPECT_EQ(m_Gui->GetHoverObject() == a, c.hover) << c.mode << " " << c.hit;
+    EXPECT_EQ(a->IsMouseOver(), c.over) << c.mode << " " << c.hit << " " << c.wants;
+    EXPECT_EQ(m_Gui->GetHoverObject() == a, c.hover) << c.mode << " " << c.hit << " " << c.wants;
   }
   // The pick names the hover object; destroying it leaves none.
   a->SetHoverMode(0);
+  a->wantsHover = true;
   m_Cursors.cursor = {20, 20};
   Frame();
   Frame();
