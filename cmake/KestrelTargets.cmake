@@ -187,10 +187,12 @@ function(kestrel_add_tests root)
       add_test(NAME ${exe}/${shard}
         COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KESTREL_TEST_SEED}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-      # Tests never touch the real user folder.
+      # Tests never touch the real user folder. A shard that hangs (a program a test started waiting for an
+      # answer) fails at its bound instead of holding the whole run.
       set(environment XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome SDL_AUDIODRIVER=dummy
                       GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
-      set_tests_properties(${exe}/${shard} PROPERTIES ENVIRONMENT "${environment}" COST ${cost})
+      set_tests_properties(${exe}/${shard} PROPERTIES ENVIRONMENT "${environment}" COST ${cost}
+                           TIMEOUT ${KESTREL_TEST_TIMEOUT})
     endforeach()
   endforeach()
 endfunction()

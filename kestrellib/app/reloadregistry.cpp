@@ -1,5 +1,7 @@
 #include "app/reloadregistry.h"
 
+#include "files/virtualfilesystem.h"
+#include "gui/gui.h"
 #include "system/systeminterface.h"
 
 #include <algorithm>
@@ -65,21 +67,27 @@ int32_t ReloadRegistry::GetCount(const CString& name)
 
 bool ReloadChangedFile(CString path)
 {
-  // The GUI manager's re-read of a GUI file comes with the GUI manager; the objects built from the file are
-  // told in any case.
+  bool succeeded = true;
   if (path.Find(".gui") >= 0)
+  {
     path = RegisteredName(path, ".gui", "interface/");
+    // The manager takes up the file's types before the objects built from them rebuild.
+    if (g_Gui != nullptr && VirtualFileSystem::Exists(path))
+    {
+      succeeded = g_Gui->ReadLayoutFile(path);
+      g_Gui->ResolveAllTypes();
+    }
+  }
   else
     path = RegisteredName(path, ".lua", "script/");
   Registry& registry = GetRegistry();
   const std::string name = path.GetStdString();
   const auto entry = registry.find(name);
   if (entry == registry.end())
-    return true;
+    return succeeded;
   // A dispatcher may register or leave while it rebuilds, or make another leave: the list as it stood is
   // told, less those that left meanwhile.
   const std::vector<CReloadDispatcher*> dispatchers = entry->second;
-  bool succeeded = true;
   for (CReloadDispatcher* dispatcher : dispatchers)
   {
     const auto current = registry.find(name);

@@ -44,5 +44,6 @@ int32_t GetCount(const CString& name);
 // Tells every dispatcher registered under the path, in registration order, and answers whether all of them
 // succeeded (true when none is registered). A path naming a ".gui" file that does not exist on the disc as
 // given is taken as "interface/" + path, a ".lua" one as "script/" + path; any other name is used as it is
-// and need not name a file at all ("defines").
+// and need not name a file at all ("defines"). A ".gui" file is first read again into the GUI manager
+// (g_Gui), whose types are then resolved; a file that cannot be opened fails the reload.
 bool ReloadChangedFile(CString path);

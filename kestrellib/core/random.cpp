@@ -198,13 +198,31 @@ void DisableRandomLog() { GameRandom().logging = false; }
 void SetRandomModeFlag(bool flag) { GameRandom().modeFlag = flag; }
 bool GetRandomModeFlag() { return GameRandom().modeFlag; }
 
-void CSimpleRandom::Seed(int32_t seed) { m_State.Seed(seed); }
+void CSimpleRandom::Seed(int32_t seed)
+{
+  m_State.Seed(seed);
+  m_Seed = seed;
+  m_Draws = 0;
+}
 
 void CSimpleRandom::SeedFromTime() { Seed(static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)))); }
 
-int32_t CSimpleRandom::GetInteger() { return m_State.Draw(); }
-float CSimpleRandom::GetNumber() { return RandomToFloat(m_State.Draw()); }
-CFixedPoint CSimpleRandom::GetFixedPoint() { return CFixedPoint::RandomFraction(m_State.Draw()); }
+void CSimpleRandom::Restore(int32_t seed, uint32_t draws)
+{
+  Seed(seed);
+  m_State.Skip(draws);
+  m_Draws = draws;
+}
+
+int32_t CSimpleRandom::Draw()
+{
+  ++m_Draws;
+  return m_State.Draw();
+}
+
+int32_t CSimpleRandom::GetInteger() { return Draw(); }
+float CSimpleRandom::GetNumber() { return RandomToFloat(Draw()); }
+CFixedPoint CSimpleRandom::GetFixedPoint() { return CFixedPoint::RandomFraction(Draw()); }
 
 namespace
 {

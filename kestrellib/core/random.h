@@ -71,6 +71,7 @@ class CSimpleRandom
 public:
   CSimpleRandom() = default;
 
+  // Sets the seed and a draw count of 0.
   void Seed(int32_t seed);
   // Seeds with the low 32 bits of the calendar time in seconds.
   void SeedFromTime();
@@ -78,8 +79,18 @@ public:
   float GetNumber();
   CFixedPoint GetFixedPoint();
 
+  // The position, as for the game generator: the seed and the draws since seeding, which a save keeps.
+  int32_t GetSeed() const { return m_Seed; }
+  uint32_t GetDrawCount() const { return m_Draws; }
+  // Seeds and moves on by the draws, so that the next draw is the one after them.
+  void Restore(int32_t seed, uint32_t draws);
+
 private:
+  int32_t Draw();
+
   SMersenneState m_State;
+  int32_t m_Seed = 0;
+  uint32_t m_Draws = 0;
 };
 
 // The Lua class "CSimpleRandom": a constructor without arguments, Seed, GetInteger, GetNumber, GetFixedPoint.

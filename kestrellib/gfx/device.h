@@ -90,6 +90,15 @@ public:
   virtual HRESULT Unlock() = 0;
 };
 
+// The layout of the vertices a program draws, element by element.
+class IDirect3DVertexDeclaration9 : public IUnknown
+{
+public:
+  virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
+  // The elements with their end; null elements asks only for the count.
+  virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) = 0;
+};
+
 class IDirect3D9;
 
 class IDirect3DDevice9 : public IUnknown
@@ -118,6 +127,9 @@ public:
                                      IDirect3DVertexBuffer9** buffer, HANDLE* shared) = 0;
   virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                     IDirect3DIndexBuffer9** buffer, HANDLE* shared) = 0;
+  // The elements end with D3DDECL_END(); more than MAXD3DDECLLENGTH is D3DERR_INVALIDCALL.
+  virtual HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                          IDirect3DVertexDeclaration9** declaration) = 0;
 
   virtual HRESULT BeginScene() = 0;
   virtual HRESULT EndScene() = 0;
@@ -152,6 +164,9 @@ public:
   virtual HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) = 0;
   virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
   virtual HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) = 0;
+  // The device holds a reference to the declaration while it is set.
+  virtual HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) = 0;
+  virtual HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) = 0;
 
   virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
   virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, UINT minIndex, UINT vertexCount,

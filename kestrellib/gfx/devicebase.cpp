@@ -153,6 +153,7 @@ std::unique_ptr<CEffectBackEnd> CDeviceBase::CreateEffectBackEnd() { return null
 
 void CDeviceBase::OrphanResources()
 {
+  CDeviceBase::SetVertexDeclaration(nullptr);
   for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
     texture = {};
   m_Stream = {};
@@ -180,6 +181,7 @@ void CDeviceBase::ResetState(const D3DPRESENT_PARAMETERS& parameters)
     texture = {};
   m_Stream = {};
   m_Indices = {};
+  CDeviceBase::SetVertexDeclaration(nullptr);
   const D3DGAMMARAMP gamma = m_State.gammaRamp;
   m_State.SetDefaults(parameters.BackBufferWidth, parameters.BackBufferHeight, parameters.EnableAutoDepthStencil != 0);
   m_State.gammaRamp = gamma;
@@ -485,6 +487,68 @@ HRESULT CDeviceBase::GetIndices(IDirect3DIndexBuffer9** buffer)
   *buffer = m_Indices.object;
   if (*buffer != nullptr)
     (*buffer)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                             IDirect3DVertexDeclaration9** declaration)
+{
+  return D3DERR_NOTAVAILABLE;
+}
+
+HRESULT CDeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
+{
+  if (declaration != nullptr)
+    declaration->AddRef();
+  if (m_Declaration != nullptr)
+    m_Declaration->Release();
+  m_Declaration = declaration;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration)
+{
+  if (declaration == nullptr)
+    return D3DERR_INVALIDCALL;
+  *declaration = m_Declaration;
+  if (m_Declaration != nullptr)
+    m_Declaration->AddRef();
+  return D3D_OK;
+}
+
+CVertexDeclarationStorage::CVertexDeclarationStorage(IDirect3DDevice9* device, const D3DVERTEXELEMENT9* elements,
+                                                     UINT count)
+    : m_Device(device), m_Elements(elements, elements + count)
+{
+  m_Elements.push_back(D3DDECL_END());
+}
+
+int32_t CVertexDeclarationStorage::CountElements(const D3DVERTEXELEMENT9* elements)
+{
+  if (elements == nullptr)
+    return -1;
+  for (UINT i = 0; i <= MAXD3DDECLLENGTH; ++i)
+    if (elements[i].Stream == D3DDECL_END_STREAM)
+      return static_cast<int32_t>(i);
+  return -1;
+}
+
+HRESULT CVertexDeclarationStorage::GetDevice(IDirect3DDevice9** device)
+{
+  if (device == nullptr)
+    return D3DERR_INVALIDCALL;
+  *device = m_Device;
+  m_Device->AddRef();
+  return D3D_OK;
+}
+
+HRESULT CVertexDeclarationStorage::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count)
+{
+  if (count == nullptr)
+    return D3DERR_INVALIDCALL;
+  *count = static_cast<UINT>(m_Elements.size());
+  if (elements != nullptr)
+    std::copy(m_Elements.begin(), m_Elements.end(), elements);
   return D3D_OK;
 }
 

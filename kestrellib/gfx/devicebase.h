@@ -115,6 +115,11 @@ public:
   HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
   HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
+  // D3DERR_NOTAVAILABLE: a back end that draws with declarations makes them (CVertexDeclarationStorage).
+  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                  IDirect3DVertexDeclaration9** declaration) override;
+  HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
+  HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) override;
 
   // What is bound: the resources' own classes of the back end, or null.
   CResourceLink* GetStageTexture(DWORD stage) const { return m_Textures[stage].link; }
@@ -166,7 +171,27 @@ private:
   TBinding<IDirect3DBaseTexture9> m_Textures[MAX_SAMPLERS];
   TBinding<IDirect3DVertexBuffer9> m_Stream;
   TBinding<IDirect3DIndexBuffer9> m_Indices;
+  // Held: a declaration is no resource of a pool, and nothing unbinds it when it goes.
+  IDirect3DVertexDeclaration9* m_Declaration = nullptr;
   std::vector<CResourceLink*> m_Resources;
+};
+
+// A vertex declaration that keeps its elements; a back end derives its own from it.
+class CVertexDeclarationStorage : public TRefCounted<IDirect3DVertexDeclaration9>
+{
+public:
+  // The elements up to their end, which is kept too.
+  CVertexDeclarationStorage(IDirect3DDevice9* device, const D3DVERTEXELEMENT9* elements, UINT count);
+  // The number of elements before D3DDECL_END(), or -1 when none comes within MAXD3DDECLLENGTH.
+  static int32_t CountElements(const D3DVERTEXELEMENT9* elements);
+
+  HRESULT GetDevice(IDirect3DDevice9** device) override;
+  HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
+
+private:
+  // Not held: the device holds the declarations set on it.
+  IDirect3DDevice9* m_Device;
+  std::vector<D3DVERTEXELEMENT9> m_Elements;
 };
 
 // The tie of a resource to its device. The device does not outlive its last reference for its resources'

@@ -2,6 +2,7 @@
 
 #include "gfx/imagefile.h"
 #include "gfx/pixelformat.h"
+#include "gfx/primitivescontainer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +10,6 @@
 
 namespace
 {
-UINT NextPowerOfTwo(UINT side)
-{
-  UINT power = 1;
-  while (power < side)
-    power <<= 1;
-  return power;
-}
-
 // The texture's side for the file's side; false for an explicit size, which would need scaling.
 bool ResolveSide(UINT requested, UINT fileSide, UINT& side)
 {

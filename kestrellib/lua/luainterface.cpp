@@ -272,14 +272,24 @@ void LuaInterface::StepCollector(lua_State* state, int size)
 
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }
 
+void LuaInterface::CloseState(lua_State* state)
+{
+  if (state != nullptr)
+    lua_close(state);
+}
+
+lua_State* CreateRegisteredLuaState()
+{
+  lua_State* state = LuaInterface::CreateState();
+  if (state != nullptr && s_Registration != nullptr)
+    s_Registration(state);
+  return state;
+}
+
 lua_State* GetLuaAIState()
 {
   if (s_AIState == nullptr)
-  {
-    s_AIState = LuaInterface::CreateState();
-    if (s_AIState != nullptr && s_Registration != nullptr)
-      s_Registration(s_AIState);
-  }
+    s_AIState = CreateRegisteredLuaState();
   return s_AIState;
 }
 

@@ -62,8 +62,10 @@ struct SLuaValue
 class LuaInterface
 {
 public:
-  // A new state with the safe libraries; the caller closes it with lua_close.
+  // A new state with the safe libraries; the caller closes it with lua_close or CloseState.
   static lua_State* CreateState();
+  // Closes the state; null is allowed.
+  static void CloseState(lua_State* state);
   // Reads the script through the virtual file system and runs it as a text chunk named after the path.
   // A missing file or a Lua error is logged; false then.
   static bool RunFile(lua_State* state, const CString& path);
@@ -87,6 +89,11 @@ public:
 // Registers the Lua-visible API of the program on a new AI state, after the libraries were opened.
 using LuaRegistration = void (*)(lua_State* state);
 void SetLuaRegistration(LuaRegistration registration);
+
+// A new state with the safe libraries and the program's registration; the caller closes it (CloseState).
+// Scripts whose results every machine must agree on (the defines, the slider scripts) run in states of
+// their own made here, never in the AI's, which runs on one machine and holds what its scripts left.
+lua_State* CreateRegisteredLuaState();
 
 // The AI Lua state of the game, created with the safe libraries and the registration on first use. Main
 // thread only.

@@ -19,6 +19,14 @@ constexpr uint32_t JOIN_STEP = 30;
 // ConnectAndWait's service time-out and its limit per unit of its factor.
 constexpr uint32_t QUERY_STEP = 20;
 constexpr double QUERY_SECONDS_PER_FACTOR = 5.0;
+
+// The host's answers to a connection request that end the wait of Connect: the game state came, or this
+// machine is banned, held (the game already runs) or of another version. The state tells the caller which.
+bool IsAnswer(int32_t state)
+{
+  return state == SESSION_AWAITING_GAME_STATE || state == SESSION_BANNED || state == SESSION_HELD ||
+         state == SESSION_VERSION_DIFFERS;
+}
 } // namespace
 
 CNetworkClient::CNetworkClient(CSession* session, const CString& server, uint16_t port, uint32_t incomingBandwidth,
@@ -166,15 +174,12 @@ bool CNetworkClient::Connect(bool rejoin, int32_t argument)
     {
       const int32_t state = session.GetState();
       // A host that is gone will not answer.
-      if (state == SESSION_AWAITING_GAME_STATE || state == SESSION_BANNED || state == SESSION_VERSION_DIFFERS ||
-          m_ServerPeer == nullptr || waiting->GetTime() >= JOIN_SECONDS)
+      if (IsAnswer(state) || m_ServerPeer == nullptr || waiting->GetTime() >= JOIN_SECONDS)
         break;
       session.ExecuteCommands();
       GetSystem()->Sleep(JOIN_STEP);
     }
-    const int32_t state = session.GetState();
-    joined = state == SESSION_IN_GAME || state == SESSION_AWAITING_GAME_STATE || state == SESSION_BANNED ||
-             state == SESSION_VERSION_DIFFERS;
+    joined = session.GetState() == SESSION_IN_GAME || IsAnswer(session.GetState());
     break;
   }
   if (result < 0)

@@ -34,9 +34,9 @@ public:
 
   bool HasFailed() const override { return GetHost() == nullptr; }
   // Blocks while it connects and asks for a machine id, pumping its own session, until the session runs or
-  // awaits the game state (or is banned, or has the wrong version): true. False, with "Connection Failed",
-  // when the host does not answer within 3 seconds or no such state comes within 30; false at once in a
-  // session whose version differs from the host's.
+  // awaits the game state (or is banned, held by a host whose game runs, or has the wrong version): true.
+  // False, with "Connection Failed", when the host does not answer within 3 seconds or no such state comes
+  // within 30; false at once in a session whose version differs from the host's.
   bool Connect(bool rejoin, int32_t argument) override;
   // Leaves the host, waiting at most the milliseconds for its answer.
   void Disconnect(int32_t milliseconds) override;

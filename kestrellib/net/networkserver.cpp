@@ -277,7 +277,7 @@ void CNetworkServer::HandleMessage(_ENetPeer* peer, const uint8_t* data, uint32_
       SERVER_LOG(LOG_KERNEL_RELEASE) << "Connection request received" << std::endl;
       HandleConnectionRequest(peer);
     }
-    else if (rejoinPhase && MayRejoinAs(message.value))
+    else if (rejoinPhase && MayRejoinAs(peer, message.value))
       HandleRejoinRequest(peer, message.value);
     else
     {
@@ -333,6 +333,14 @@ void CNetworkServer::HandleMessage(_ENetPeer* peer, const uint8_t* data, uint32_
 void CNetworkServer::HandleConnectionRequest(_ENetPeer* peer)
 {
   CSession& session = *GetSession();
+  // The game state does not travel with a join yet: a machine admitted now would run the coming hours on
+  // the start-date world. It is held, and never becomes a member: it gets no id, no commands and no say.
+  if (session.IsGameUnderway())
+  {
+    session.HoldHotJoin(PeerIndexOf(peer));
+    Flush();
+    return;
+  }
   const int32_t machineId = session.AllocateMachineId();
   SendMessage(peer, SESSION_MESSAGE_MACHINE_ID, machineId);
   for (const int32_t member : session.GetMachines())
@@ -377,11 +385,16 @@ void CNetworkServer::SendJoinState(_ENetPeer* peer)
                                     << peer->address.port << std::endl;
 }
 
-bool CNetworkServer::MayRejoinAs(int32_t machineId) const
+bool CNetworkServer::MayRejoinAs(const _ENetPeer* peer, int32_t machineId) const
 {
   const CSession& session = *GetSession();
   const std::vector<int32_t>& machines = session.GetMachines();
   if (machineId == session.GetMachineId() || std::find(machines.begin(), machines.end(), machineId) == machines.end())
+    return false;
+  // Any machine could name a free id: only the one that held it takes its place back. Its port is that of
+  // a new connection.
+  const ClientRecord* record = FindClient(machineId);
+  if (record == nullptr || record->address != peer->address.host)
     return false;
   const ENetHost* host = GetHost();
   for (size_t i = 0; i < host->peerCount; ++i)

@@ -68,8 +68,9 @@ private:
   void HandleCommand(_ENetPeer* peer, const uint8_t* data, uint32_t length);
   void HandleConnectionRequest(_ENetPeer* peer);
   void HandleRejoinRequest(_ENetPeer* peer, int32_t machineId);
-  // Whether a rejoining peer may have the id: one of the session's, not the host's, held by no member.
-  bool MayRejoinAs(int32_t machineId) const;
+  // Whether a rejoining peer may have the id: one of the session's, not the host's, held by no member, and
+  // asked for from the address whose client record holds it.
+  bool MayRejoinAs(const _ENetPeer* peer, int32_t machineId) const;
   // The leave of a member whose peer went away.
   void ClientLeaves(int32_t machineId);
   bool SendMessage(_ENetPeer* peer, int32_t type, int32_t value);

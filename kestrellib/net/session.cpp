@@ -350,6 +350,7 @@ void CSession::AcceptHotJoin(int32_t peerIndex)
 
 void CSession::HoldHotJoin(int32_t peerIndex)
 {
+  KLOG(LOG_KERNEL_RELEASE) << "Held hotjoin, sending message" << std::endl;
   const CByteBlob message = MakeSessionMessage(SESSION_MESSAGE_HOT_JOIN_HELD, 0);
   m_Connection->Send(message.GetData(), message.GetSize(), peerIndex, true);
 }

@@ -209,6 +209,11 @@ public:
   void RaiseSuccessorFlag() { m_Successor = true; }
   bool HasJoinedRunningGame() const { return m_JoinedRunningGame; }
   void SetJoinedRunningGame(bool joined) { m_JoinedRunningGame = joined; }
+  // Raised by the game once the host posted its first hour: the control commands no longer rebuild the
+  // game, and until the game state travels with a join the host holds every machine that asks to join
+  // (HoldHotJoin). Never lowered.
+  bool IsGameUnderway() const { return m_GameUnderway; }
+  void SetGameUnderway() { m_GameUnderway = true; }
 
   CSessionConnection* GetConnection() const { return m_Connection.get(); }
 
@@ -275,6 +280,7 @@ private:
   bool m_Executing = false;
   bool m_ConnectionLost = false;
   bool m_JoinedRunningGame = false;
+  bool m_GameUnderway = false;
   bool m_Successor = false;
   bool m_Registered = false;
   std::vector<std::unique_ptr<CByteBlob>> m_ReceivedData;

@@ -50,6 +50,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   m_Drawn2dObjects.reserve(LIST_RESERVE_2D);
   m_Root2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
   m_OverlayRoot2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
+  m_Root2d->Show();
+  m_OverlayRoot2d->Show();
   m_DeviceAvailable = true;
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
 
@@ -297,9 +299,18 @@ void CGraphics::Shutdown()
   m_LightTypes.Clear();
   m_Owned2dObjects.clear();
 
+  // The views made here and never deleted go too, not only their entries.
+  for (CRenderView* view : m_RenderViews)
+    if (view != m_DefaultView)
+      delete view;
+  m_RenderViews.RemoveAll();
   delete m_DefaultView;
   m_DefaultView = nullptr;
   m_CurrentView = nullptr;
+  m_Collision2d.clear();
+  m_Collision2dIndex.clear();
+  m_Collision3d.RemoveAll();
+  m_PickResults.clear();
 
   KLOG(LOG_APPLICATION_DEBUG) << "Textures still loaded when Graphics exists:\n" << std::endl;
   m_TextureHandler.WriteReport();

@@ -12,6 +12,7 @@
 #include "gfx/effecthandler.h"
 #include "gfx/texturehandler.h"
 #include "scene/animationhandler.h"
+#include "scene/collisionobserver.h"
 #include "scene/font.h"
 #include "scene/lostdevice.h"
 #include "scene/objecttype.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class C2dObject;
+class C3dObject;
 class CClock;
 class CGraphicalObject;
 class CScene;
@@ -171,7 +173,59 @@ public:
   void Write(ScriptWriter& writer) const override {}
 
   // Everything the object holds goes, the device last but one, the registries last; g_Graphics is cleared.
+  // The render views still listed are deleted with it.
   void Shutdown();
+
+  // Picking. Records link a drawn object to the observer a pick tells; neither is owned, and each record
+  // stays until its owner removes it.
+  // Appends a 2D record.
+  void Append2dCollisionObject(TCollisionObserver* observer, C2dObject* object);
+  // Right after the first record of the same observer and object, unless that one is the last; else appended.
+  void Add2dCollisionObject(TCollisionObserver* observer, C2dObject* object);
+  // The first record of the observer and the object goes; the later ones move down a place.
+  void Remove2dCollisionObject(TCollisionObserver* observer, C2dObject* object);
+  void Add3dCollisionObject(C3dObject* object, TCollisionObserver* observer);
+  // The first record of the observer and the object goes; during a pick it is passed over and goes when the
+  // pick's walk ends.
+  void Remove3dCollisionObject(TCollisionObserver* observer, C3dObject* object);
+  void Clear2dCollisionObjects();
+  void Clear3dCollisionObjects();
+  const std::vector<SCollisionRecord>& Get2dCollisionRecords() const { return m_Collision2d; }
+  // The 3D records not taken away.
+  int32_t Get3dCollisionCount() const;
+
+  // The records of the objects under the point (screen pixels), in this order: per render view that holds
+  // the point and whose camera is shown, the nearest 3D hit; then the 2D records, topmost object first, the
+  // first record of each object whose observer is enabled. Records behind one whose observer blocks or
+  // captures are suppressed unless their observer ignores blocking; the others' observers are told, from the
+  // last record to the first. Without a render view nothing is found. The point (whole pixels) is where the
+  // next 2D pass looks for candidates, so the 2D records come from the objects drawn last frame. The result
+  // holds copies of the records and lasts until the next pick.
+  const std::vector<SCollisionRecord>& FindCollisions(const CPoint<float>& point);
+  // Appends the observers of the objects drawn by the last 2D pass, topmost first: for each object its first
+  // record with an enabled observer.
+  void CollectDrawnObservers(std::vector<TCollisionObserver*>& out) const;
+  // The first render view whose rectangle holds the point (edges included), or null.
+  CRenderView* GetViewAt(int32_t x, int32_t y) const;
+
+  // The object as the last child of root2d.
+  void Add2dObject(C2dObject* object);
+  // The object as the last child of the parent, or of root2d without one.
+  void Attach2dObject(C2dObject* object, C2dObject* parent);
+  // The object in front of before in its sibling chain (before null: root2d). A before without a next sibling
+  // but with children stands for its second child; a point without a previous sibling takes the object as
+  // its parent's first child, and a before with one child, or none and no parent, takes it as its last.
+  void Insert2dObject(C2dObject* object, C2dObject* before);
+
+  // A view with its camera shown, appended to the views; the graphics object owns it (CRenderView's third
+  // constructor gives the arguments).
+  CRenderView* CreateRenderView(const Vector3& eye, const Vector3& lookAt, const Vector3& up, bool orthographic,
+                                float fieldOfView, float aspect, float nearPlane, float farPlane, bool pickable,
+                                uint32_t packedPosition, uint32_t packedSize);
+  // Takes the view out of the list and deletes it; the default and current view pointers naming it are
+  // cleared. A view that is not listed is left alone.
+  void DeleteRenderView(CRenderView* view);
+  const CList<CRenderView*>& GetRenderViews() const { return m_RenderViews; }
 
   void GetScreenSize(CPoint<int32_t>& size) const;
   CGraphicsSettings* GetGraphicsSettings() const { return m_Settings; }
@@ -189,6 +243,7 @@ public:
   void AddLostDeviceInterface(CLostDeviceInterface* holder) { m_LostDeviceInterfaces.push_back(holder); }
   // The first entry of that holder; nothing when it is not registered.
   void RemoveLostDeviceInterface(CLostDeviceInterface* holder);
+  const std::vector<CLostDeviceInterface*>& GetLostDeviceInterfaces() const { return m_LostDeviceInterfaces; }
   bool WasDeviceReset() const { return m_DeviceWasReset; }
   void SetDeviceReset(bool reset) { m_DeviceWasReset = reset; }
   void SetDefaultStates();
@@ -222,6 +277,8 @@ public:
   std::vector<C2dObject*>& GetOwned2dObjects() { return m_Owned2dObjects; }
 
 private:
+  // The first 2D record of the object that passes the test, or null.
+  template <typename Test> const SCollisionRecord* FindFirst2dRecord(const CGraphicalObject* object, Test test) const;
   // The device as the settings ask for it, with the fallbacks; null when none could be made.
   void CreateDevice();
   void BuildPresentParameters();
@@ -293,6 +350,13 @@ private:
   int32_t m_PickY = 0;
   bool m_GuiBlocking = false;
   float m_ShadowValues[2] = {};
+  std::vector<SCollisionRecord> m_Collision2d;
+  // The 2D records by object (then by place), rebuilt when the records changed since.
+  mutable std::vector<std::pair<const CGraphicalObject*, uint32_t>> m_Collision2dIndex;
+  mutable bool m_Collision2dIndexStale = false;
+  CList<SCollisionRecord> m_Collision3d;
+  std::vector<SCollisionRecord> m_PickResults;
+  CList<CRenderView*> m_RenderViews;
   MillisecondClock m_Milliseconds;
   uint32_t m_FramesCounted = 0;
   uint32_t m_LastMeasurement = 0;

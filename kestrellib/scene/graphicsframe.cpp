@@ -166,7 +166,8 @@ void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
   {
     // The 2D layers hold 2D objects only.
     auto* object = static_cast<C2dObject*>(node);
-    const bool shown = object->IsActive();
+    // Shown by Show, and not switched off as a 2D object.
+    const bool shown = object->IsVisible() && object->IsActive();
     const bool descend = object->GetFirstChild() != nullptr && object->AreChildrenVisible();
     if (!shown && !descend)
       continue;

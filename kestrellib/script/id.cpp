@@ -195,6 +195,23 @@ void CReferenceObject::RegisterId(const CID& wanted)
   m_Registered = InsertInIdTable();
 }
 
+bool CReferenceObject::TryRegisterId(const CID& wanted)
+{
+  const CReferenceObject* holder = IdRegistry::Find(wanted);
+  if (holder != nullptr && holder != this)
+  {
+    if (m_Registered)
+    {
+      IdRegistry::Remove(this);
+      m_Registered = false;
+    }
+    m_Id = wanted;
+    return false;
+  }
+  RegisterId(wanted);
+  return true;
+}
+
 void CReferenceObject::AssignNewId() { RegisterId(IdRegistry::DrawRunTimeId()); }
 
 bool CReferenceObject::InsertInIdTable() { return IdRegistry::Insert(this); }
@@ -302,6 +319,18 @@ void IdRegistry::CollectMaxIds(CID* ids, int32_t count)
     r.runTime->ForEach(visit);
   if (r.script != nullptr)
     r.script->ForEach(visit);
+}
+
+std::vector<const CReferenceObject*> IdRegistry::CollectObjects()
+{
+  std::vector<const CReferenceObject*> objects;
+  const auto visit = [&objects](const CReferenceObject* object) { objects.push_back(object); };
+  const SRegistry& r = Registry();
+  if (r.runTime != nullptr)
+    r.runTime->ForEach(visit);
+  if (r.script != nullptr)
+    r.script->ForEach(visit);
+  return objects;
 }
 
 void IdRegistry::ClearRunTimeIds()

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CID
 {
@@ -78,6 +79,10 @@ public:
   // Gives the object the wanted id and enters it. The null id, or an id of a type above 100 that another
   // object holds, is replaced by a new run-time id; a repeated id is reported.
   virtual void RegisterId(const CID& wanted);
+  // The form for ids read from a save, where each object is named once: the object is entered under the
+  // wanted id unless another object holds it. Then nothing is entered and no assertion is raised; the
+  // object keeps the id it read, unregistered, and the answer is false, so that its reader can refuse it.
+  bool TryRegisterId(const CID& wanted);
   // A new run-time id, entered through RegisterId.
   virtual void AssignNewId();
   // Enters the object under its id (removing its own entry first); false while the registry has no table.
@@ -115,6 +120,8 @@ public:
   // ids[i] becomes (SCRIPT_TYPE_LIMIT + i, the highest number of that type entered); count ids.
   static void CollectMaxIds(CID* ids, int32_t count);
   static void ClearRunTimeIds();
+  // Every object entered, in no particular order: for checks that lists name only objects still alive.
+  static std::vector<const CReferenceObject*> CollectObjects();
   // Back to the state before the first SetIdBase.
   static void Shutdown();
   static bool IsInitialized();

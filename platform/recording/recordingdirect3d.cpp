@@ -123,6 +123,15 @@ private:
   CCallRecord& m_Record;
 };
 
+class CRecordingVertexDeclaration : public CVertexDeclarationStorage, public CNumbered
+{
+public:
+  CRecordingVertexDeclaration(CRecordingDevice* device, const D3DVERTEXELEMENT9* elements, UINT count)
+      : CVertexDeclarationStorage(device, elements, count), CNumbered(device->NextResourceNumber())
+  {
+  }
+};
+
 std::string LockedArea(const RECT* rect)
 {
   return rect == nullptr ? std::string("all")
@@ -612,10 +621,21 @@ HRESULT CRecordingDevice::CreateVolumeTexture(UINT width, UINT height, UINT dept
   return result;
 }
 
+HRESULT CRecordingDevice::NextScripted(std::deque<HRESULT>& queue)
+{
+  if (queue.empty())
+    return D3D_OK;
+  const HRESULT result = queue.front();
+  queue.pop_front();
+  return result;
+}
+
 HRESULT CRecordingDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                              IDirect3DVertexBuffer9** buffer, HANDLE* shared)
 {
-  const HRESULT result = buffer != nullptr && length > 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  HRESULT result = buffer != nullptr && length > 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  if (result == D3D_OK)
+    result = NextScripted(m_RecordingDirect3D->GetScript().createVertexBuffer);
   int number = 0;
   if (result == D3D_OK)
   {
@@ -633,7 +653,9 @@ HRESULT CRecordingDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf
 HRESULT CRecordingDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                             IDirect3DIndexBuffer9** buffer, HANDLE* shared)
 {
-  const HRESULT result = buffer != nullptr && length > 0 && IndexSize(format) != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  HRESULT result = buffer != nullptr && length > 0 && IndexSize(format) != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  if (result == D3D_OK)
+    result = NextScripted(m_RecordingDirect3D->GetScript().createIndexBuffer);
   int number = 0;
   if (result == D3D_OK)
   {
@@ -644,6 +666,24 @@ HRESULT CRecordingDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT 
   }
   m_Record->Add(Line("CreateIndexBuffer(" + std::to_string(length) + ", " + Hex(usage) + ", " + FormatName(format) +
                          ", " + PoolName(pool) + ") = #" + std::to_string(number),
+                     result));
+  return result;
+}
+
+HRESULT CRecordingDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                                  IDirect3DVertexDeclaration9** declaration)
+{
+  const int32_t count = CVertexDeclarationStorage::CountElements(elements);
+  const HRESULT result = declaration != nullptr && count >= 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  int number = 0;
+  if (result == D3D_OK)
+  {
+    auto* made = new CRecordingVertexDeclaration(this, elements, static_cast<UINT>(count));
+    number = made->GetNumber();
+    *declaration = made;
+  }
+  m_Record->Add(Line("CreateVertexDeclaration(" + std::to_string(std::max(count, 0)) + " elements) = #" +
+                         std::to_string(number),
                      result));
   return result;
 }
@@ -827,6 +867,14 @@ HRESULT CRecordingDevice::SetIndices(IDirect3DIndexBuffer9* buffer)
 {
   const HRESULT result = CDeviceBase::SetIndices(buffer);
   m_Record->Add(m_Record->IsCounting() ? std::string() : Line("SetIndices(" + Name(buffer) + ")", result));
+  return result;
+}
+
+HRESULT CRecordingDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
+{
+  const HRESULT result = CDeviceBase::SetVertexDeclaration(declaration);
+  m_Record->Add(m_Record->IsCounting() ? std::string()
+                                       : Line("SetVertexDeclaration(" + Name(declaration) + ")", result));
   return result;
 }
 

@@ -51,6 +51,9 @@ struct SRecordingScript
 {
   std::deque<HRESULT> createDevice;
   std::deque<HRESULT> reset;
+  // A failure scripted here makes no buffer.
+  std::deque<HRESULT> createVertexBuffer;
+  std::deque<HRESULT> createIndexBuffer;
 };
 
 class CRecordingDirect3D : public TRefCounted<IDirect3D9>
@@ -120,6 +123,8 @@ public:
                              HANDLE* shared) override;
   HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                             HANDLE* shared) override;
+  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                  IDirect3DVertexDeclaration9** declaration) override;
 
   HRESULT BeginScene() override;
   HRESULT EndScene() override;
@@ -138,6 +143,7 @@ public:
   HRESULT SetFVF(DWORD fvf) override;
   HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+  HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
 
   HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
   HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, UINT minIndex, UINT vertexCount,
@@ -151,6 +157,9 @@ public:
   std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd() override;
 
 private:
+  // The next scripted result of the queue, D3D_OK when it is empty.
+  static HRESULT NextScripted(std::deque<HRESULT>& queue);
+
   enum class ELoss
   {
     None,

@@ -1,11 +1,9 @@
 #include "sdl/sdlassertdialog.h"
 
 #include "core/codepage.h"
+#include "sdl/sdlboxes.h"
 
 #include <SDL.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -16,12 +14,6 @@ enum
   BUTTON_ALWAYS_IGNORE = 3,
   BUTTON_ABORT = 4,
 };
-
-bool IsSet(const char* name)
-{
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
 } // namespace
 
 std::vector<SAssertButton> GetAssertButtons()
@@ -49,15 +41,7 @@ EAssertAnswer AssertAnswerOfButton(int buttonId)
   }
 }
 
-bool SdlAssertDialog::IsAvailable()
-{
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-  {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-  }
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
+bool SdlAssertDialog::IsAvailable() { return CanShowBoxes(); }
 
 EAssertAnswer SdlAssertDialog::Ask(const std::string& caption, const std::string& text)
 {

@@ -21,7 +21,7 @@ EAssertAnswer AssertAnswerOfButton(int buttonId);
 class SdlAssertDialog : public AssertDialog
 {
 public:
-  // Only with a display: SDL's video part running on a real driver, or a display named in the environment.
+  // Only with a display and someone to answer (CanShowBoxes).
   bool IsAvailable() override;
   // The texts are the program's own (Windows-1252).
   EAssertAnswer Ask(const std::string& caption, const std::string& text) override;

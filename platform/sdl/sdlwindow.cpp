@@ -2,38 +2,21 @@
 
 #include "core/codepage.h"
 #include "core/log.h"
+#include "sdl/sdlboxes.h"
 #include "sdl/sdlmessages.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 namespace
 {
-bool IsSet(const char* name)
-{
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
-bool DisplayAvailable()
-{
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-  {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-  }
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
-
 void ShowBox(const char* text, const char* caption, SDL_Window* window)
 {
   const std::string utf8Text = Cp1252ToUtf8(text);
   const std::string utf8Caption = Cp1252ToUtf8(caption);
-  if (DisplayAvailable())
+  if (CanShowBoxes())
   {
     // Boxes need the video part; one asked for before it runs starts it for the while.
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -70,7 +53,7 @@ SdlWindowInterface::~SdlWindowInterface()
   // does not unload cleanly.
 }
 
-bool SdlWindowInterface::HasDisplay() const { return DisplayAvailable(); }
+bool SdlWindowInterface::HasDisplay() const { return CanShowBoxes(); }
 
 SdlWindowInterface::SWindow* SdlWindowInterface::Find(WindowHandle window)
 {

@@ -35,11 +35,11 @@ public:
   int64_t DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;
   void PostQuitMessage(int32_t exitCode) override;
   int32_t ShowCursor(bool show) override;
-  // An SDL box over the main window when there is a display; standard error otherwise, or when the box
-  // cannot be shown.
+  // An SDL box over the main window when boxes can be shown (CanShowBoxes); standard error otherwise, or when
+  // the box cannot be shown.
   void ShowMessageBox(const CString& text, const CString& caption) override;
 
-  // Whether boxes can be shown: a real video driver, or a display named in the environment.
+  // Whether boxes can be shown (CanShowBoxes).
   bool HasDisplay() const;
 
 private:

@@ -2,9 +2,11 @@
 
 namespace
 {
-bool RunInAIState(const char* function, const std::vector<SLuaValue>& arguments)
+lua_State* s_SliderState = nullptr;
+
+bool RunInSliderState(const char* function, const std::vector<SLuaValue>& arguments)
 {
-  lua_State* state = GetLuaAIState();
+  lua_State* state = GetSliderScriptState();
   if (state == nullptr)
     return false;
   const bool ran = LuaInterface::CallFunction(state, function, arguments);
@@ -12,12 +14,25 @@ bool RunInAIState(const char* function, const std::vector<SLuaValue>& arguments)
   return ran;
 }
 
-SliderScriptHook s_Hook = RunInAIState;
+SliderScriptHook s_Hook = RunInSliderState;
 } // namespace
 
-void SetSliderScriptHook(SliderScriptHook hook) { s_Hook = hook != nullptr ? hook : RunInAIState; }
+void SetSliderScriptHook(SliderScriptHook hook) { s_Hook = hook != nullptr ? hook : RunInSliderState; }
 
 bool CallSliderScript(const char* function, const std::vector<SLuaValue>& arguments)
 {
   return s_Hook(function, arguments);
+}
+
+lua_State* GetSliderScriptState()
+{
+  if (s_SliderState == nullptr)
+    s_SliderState = CreateRegisteredLuaState();
+  return s_SliderState;
+}
+
+void CloseSliderScriptState()
+{
+  LuaInterface::CloseState(s_SliderState);
+  s_SliderState = nullptr;
 }

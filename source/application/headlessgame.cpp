@@ -2,6 +2,7 @@
 
 #include "application/databaseloading.h"
 #include "commands/controlcommands.h"
+#include "config/defines.h"
 #include "core/exception.h"
 #include "core/random.h"
 #include "country/country.h"
@@ -42,77 +43,70 @@ void HashBytes(uint64_t& hash, const uint8_t* bytes, size_t count)
     hash = (hash ^ bytes[i]) * HASH_PRIME;
 }
 
-// A token of the binary form with the bytes it takes.
-struct SSpannedToken
+// The tokens of the binary form one by one, each with the bytes it takes, and one token of look-ahead.
+// Only the texts of string tokens are kept: they name provinces and countries.
+class CSpannedTokens
 {
-  int32_t type;
-  CString text;
-  size_t begin;
-  size_t end;
+public:
+  struct SToken
+  {
+    int32_t type = TOKEN_END;
+    CString text;
+    size_t begin = 0;
+    size_t end = 0;
+  };
+
+  explicit CSpannedTokens(CByteBlob& bytes) : m_File(&bytes, false, FileStream::TYPE_BINARY, false), m_Lexer(&m_File, false)
+  {
+    Read();
+  }
+
+  bool AtEnd() const { return m_Next.type == TOKEN_END; }
+  const SToken& Peek() const { return m_Next; }
+  SToken Take()
+  {
+    SToken taken = std::move(m_Next);
+    Read();
+    return taken;
+  }
+
+private:
+  void Read()
+  {
+    m_Next = SToken();
+    m_Next.begin = m_End;
+    if (!m_Lexer.NextToken())
+      return;
+    m_End = static_cast<size_t>(m_File.GetPosition());
+    const ScriptToken& token = m_Lexer.GetToken();
+    m_Next.type = token.GetType();
+    if (token.IsType(TOKEN_STRING))
+      m_Next.text = token.GetString();
+    m_Next.end = m_End;
+  }
+
+  MemoryFile m_File;
+  BinaryLexer m_Lexer;
+  SToken m_Next;
+  size_t m_End = 0;
 };
 
-std::vector<SSpannedToken> ReadSpannedTokens(CByteBlob& bytes)
+// The rest of a member whose key was taken: "=" and its value, a block with all it holds, or nothing for an
+// element without "="; answers where the member ends.
+size_t TakeMemberRest(CSpannedTokens& tokens, size_t keyEnd)
 {
-  MemoryFile file(&bytes, false, FileStream::TYPE_BINARY, false);
-  BinaryLexer lexer(&file, false);
-  std::vector<SSpannedToken> tokens;
-  size_t begin = 0;
-  while (lexer.NextToken())
+  if (tokens.Peek().type != TOKEN_EQUALS)
+    return keyEnd;
+  tokens.Take();
+  if (tokens.AtEnd())
+    return keyEnd;
+  CSpannedTokens::SToken value = tokens.Take();
+  for (int32_t depth = value.type == TOKEN_OPEN_BLOCK ? 1 : 0; depth > 0 && !tokens.AtEnd();)
   {
-    const auto end = static_cast<size_t>(file.GetPosition());
-    const ScriptToken& token = lexer.GetToken();
-    tokens.push_back({token.GetType(), token.IsType(TOKEN_STRING) ? token.GetString() : CString(), begin, end});
-    begin = end;
+    value = tokens.Take();
+    depth += value.type == TOKEN_OPEN_BLOCK ? 1 : value.type == TOKEN_CLOSE_BLOCK ? -1 : 0;
   }
-  return tokens;
-}
-
-// A member among tokens: its key, its tokens [first, last) and, for a block value, the tokens inside the
-// braces [inner, innerEnd).
-struct SMember
-{
-  int32_t keyType;
-  CString keyText;
-  size_t first;
-  size_t last;
-  size_t inner = 0;
-  size_t innerEnd = 0;
-};
-
-// The members of tokens [from, to) at their own level: key, "=" and value, a block with all it holds; an
-// element without "=" is a member of its own.
-std::vector<SMember> SplitMembers(const std::vector<SSpannedToken>& tokens, size_t from, size_t to)
-{
-  std::vector<SMember> members;
-  size_t i = from;
-  while (i < to)
-  {
-    SMember member{tokens[i].type, tokens[i].text, i, i + 1};
-    ++i;
-    if (i < to && tokens[i].type == TOKEN_EQUALS)
-    {
-      ++i;
-      if (i < to && tokens[i].type == TOKEN_OPEN_BLOCK)
-      {
-        member.inner = ++i;
-        for (int32_t depth = 1; i < to && depth > 0; ++i)
-          depth += tokens[i].type == TOKEN_OPEN_BLOCK ? 1 : tokens[i].type == TOKEN_CLOSE_BLOCK ? -1 : 0;
-        member.innerEnd = i - 1;
-      }
-      else if (i < to)
-        ++i;
-    }
-    member.last = i;
-    members.push_back(member);
-  }
-  return members;
-}
-
-void HashMember(uint64_t& hash, const CByteBlob& bytes, const std::vector<SSpannedToken>& tokens, size_t first,
-                size_t last)
-{
-  if (first < last)
-    HashBytes(hash, bytes.GetData() + tokens[first].begin, tokens[last - 1].end - tokens[first].begin);
+  return value.end;
 }
 
 bool IsProvinceName(const CString& name)
@@ -130,32 +124,58 @@ std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, con
     ScriptWriter writer(&file, false);
     state.WriteMembers(writer);
   }
-  const std::vector<SSpannedToken> tokens = ReadSpannedTokens(bytes);
+  // One pass over the tokens: the save of a large world holds millions of them.
+  const uint8_t* data = bytes.GetData();
+  const auto hash = [data](uint64_t& value, size_t from, size_t to) { HashBytes(value, data + from, to - from); };
+  const std::vector<int32_t>& leftOut = exclusions.gameStateKeys;
   std::vector<SObjectChecksum> checksums{{"game state", HASH_OFFSET}};
-  for (const SMember& member : SplitMembers(tokens, 0, tokens.size()))
+  CSpannedTokens tokens(bytes);
+  while (!tokens.AtEnd())
   {
+    const CSpannedTokens::SToken key = tokens.Take();
     // Provinces and countries are the members named by a text; the game state's own have keywords.
-    if (member.keyType != TOKEN_STRING)
+    if (key.type != TOKEN_STRING)
     {
-      const std::vector<int32_t>& left = exclusions.gameStateKeys;
-      if (std::find(left.begin(), left.end(), member.keyType) == left.end())
-        HashMember(checksums.front().value, bytes, tokens, member.first, member.last);
+      const size_t end = TakeMemberRest(tokens, key.end);
+      if (std::find(leftOut.begin(), leftOut.end(), key.type) == leftOut.end())
+        hash(checksums.front().value, key.begin, end);
       continue;
     }
-    if (IsProvinceName(member.keyText))
+    if (IsProvinceName(key.text))
     {
-      SObjectChecksum province{"province " + std::string(member.keyText.GetCharPtr()), HASH_OFFSET};
-      HashMember(province.value, bytes, tokens, member.first, member.last);
+      SObjectChecksum province{"province " + std::string(key.text.GetCharPtr()), HASH_OFFSET};
+      hash(province.value, key.begin, TakeMemberRest(tokens, key.end));
       checksums.push_back(province);
       continue;
     }
-    SObjectChecksum country{"country " + std::string(member.keyText.GetCharPtr()), HASH_OFFSET};
-    // The name and the braces, then each member the machines share.
-    HashMember(country.value, bytes, tokens, member.first, member.inner);
-    for (const SMember& inner : SplitMembers(tokens, member.inner, member.innerEnd))
-      if (!exclusions.isCountryKeyLeftOut || !exclusions.isCountryKeyLeftOut(inner.keyType))
-        HashMember(country.value, bytes, tokens, inner.first, inner.last);
-    HashMember(country.value, bytes, tokens, member.innerEnd, member.last);
+    SObjectChecksum country{"country " + std::string(key.text.GetCharPtr()), HASH_OFFSET};
+    if (tokens.Peek().type != TOKEN_EQUALS)
+    {
+      hash(country.value, key.begin, key.end);
+      checksums.push_back(country);
+      continue;
+    }
+    const size_t equalsEnd = tokens.Take().end;
+    if (tokens.Peek().type != TOKEN_OPEN_BLOCK)
+    {
+      hash(country.value, key.begin, tokens.AtEnd() ? equalsEnd : tokens.Take().end);
+      checksums.push_back(country);
+      continue;
+    }
+    // The name and the brace, then each member the machines share, then the closing brace.
+    hash(country.value, key.begin, tokens.Take().end);
+    while (!tokens.AtEnd() && tokens.Peek().type != TOKEN_CLOSE_BLOCK)
+    {
+      const CSpannedTokens::SToken inner = tokens.Take();
+      const size_t end = TakeMemberRest(tokens, inner.end);
+      if (!exclusions.isCountryKeyLeftOut || !exclusions.isCountryKeyLeftOut(inner.type))
+        hash(country.value, inner.begin, end);
+    }
+    if (!tokens.AtEnd())
+    {
+      const CSpannedTokens::SToken close = tokens.Take();
+      hash(country.value, close.begin, close.end);
+    }
     checksums.push_back(country);
   }
   return checksums;
@@ -183,6 +203,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
     m_Session = std::make_unique<CSession>("HeadlessSession", "NoAdress", SESSION_KIND_LOCAL, 666, 32, 0, 0,
                                            CVersion());
   m_Idler = std::make_unique<CIdler>(m_Session.get());
+  // The rules first, as the application reads them before its databases: without them every define is 0.
+  LoadDefines();
   if (!IdRegistry::IsInitialized())
   {
     IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
@@ -212,27 +234,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
 
   state.SetInGameIdler(m_Idler.get());
   state.AssignControllers();
-  state.InitProvincesAfterMapLoad();
-  state.UpdateProvinceValues();
-  state.UpdateConvoyAreas();
-  // The latitude first: day, night and season rest on it.
-  for (CProvince* province : state.GetProvinces())
-  {
-    if (province == nullptr)
-      continue;
-    province->UpdateLatitudeFactor();
-    province->UpdateNightFlag();
-    province->UpdateSeason();
-  }
-  for (const CCountry* country : state.GetCountries())
-    CProvince::UpdateBlockadesOf(country->GetCountryTag());
-  for (CCountry* country : state.GetCountries())
-    country->CheckCapital();
-  // The first screens show the day's income. The step adds the day's spies once more, so only a start that
-  // every machine of the session runs may make it: this one is, a joining machine runs it too before it
-  // replays the host's commands from here. Joining (ConnectToHost, EnterGame) never calls it.
-  for (CCountry* country : state.GetCountries())
-    country->UpdateIncome();
+  // A joining machine runs this start too before it replays the host's commands from here; joining
+  // (ConnectToHost, EnterGame) never runs it again.
+  state.PrepareWorld(true);
   const int32_t kind = m_Session->GetKind();
   state.SetMultiplayer(kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT);
   state.SetGameStarted(true);
@@ -254,6 +258,7 @@ CHeadlessGame::~CHeadlessGame()
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   COwnerArea::ClearAllAreas();
   DestroyGameDatabases();
+  DestroyDefines();
   m_Idler.reset();
   m_Session.reset();
   if (m_OwnsIdRegistry)

@@ -1,8 +1,9 @@
 // CHeadlessGame: a game run without window, GUI or sound, for tests and benchmarks. On the data folder
-// mounted in the virtual file system it loads the databases and the map, runs the game state's start-up and
-// the history up to the start date, seeds the game generator, puts an in-game controller on a session and
-// starts the game; then it runs frames: the session's due commands, then the controller's frame of a given
-// length. On a network session it runs as the host, which owns the clock, or as a client that joins it.
+// mounted in the virtual file system it loads the defines, the databases and the map, runs the game state's
+// start-up and the history up to the start date, seeds the game generator, puts an in-game controller on a
+// session and starts the game; then it runs frames: the session's due commands, then the controller's frame
+// of a given length. On a network session it runs as the host, which owns the clock, or as a client that
+// joins it.
 #pragma once
 
 #include "core/date.h"
@@ -71,7 +72,8 @@ public:
   explicit CHeadlessGame(SHeadlessGameOptions options = {});
   CHeadlessGame(const CHeadlessGame&) = delete;
   CHeadlessGame& operator=(const CHeadlessGame&) = delete;
-  // Ends the game and deletes what it loaded: the game state, its units and the databases with the map.
+  // Ends the game and deletes what it loaded: the game state, its units, the databases with the map and the
+  // defines.
   ~CHeadlessGame();
 
   // Whether the world loaded; else GetError says why.

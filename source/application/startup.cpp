@@ -223,6 +223,7 @@ int FinishGame(CTorApplication& application)
     KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.what() << std::endl;
   }
   ClearCommandPrototypes();
+  application.DestroyGui();
   DestroyTorGraphics();
   return 0;
 }

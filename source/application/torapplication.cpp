@@ -16,6 +16,7 @@
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
+#include "gui/torgui.h"
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -117,12 +118,18 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
   m_Clock.reset(m_MemorySystem->CreateClock());
   if (m_Clock != nullptr)
     m_Clock->Start();
-  m_DefinesReloader = std::make_unique<CDefinesReloader>();
+  m_DefinesReloader = std::make_unique<CDefinesReloader>([this]
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const int32_t kind = m_Session != nullptr ? m_Session->GetKind() : SESSION_KIND_LOCAL;
+    return kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT || (state != nullptr && state->IsMultiplayer());
+  });
   ReloadRegistry::Add(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
 }
 
 CTorApplication::~CTorApplication()
 {
+  DestroyGui();
   ReloadRegistry::Remove(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
   m_DefinesReloader.reset();
   m_Clock.reset();
@@ -137,6 +144,8 @@ CTorApplication::~CTorApplication()
   DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
 }
+
+void CTorApplication::DestroyGui() { m_Gui.reset(); }
 
 void CTorApplication::SetSession(CSession* session)
 {
@@ -177,7 +186,7 @@ void CTorApplication::Init()
   LogTiming("Initiliasing Music & Sound");
   LogMemory("Used RAM after sound init [");
 
-  // The GUI's files come with their subsystem: they are read and dropped meanwhile.
+  // The graphical cultures come with their subsystem: the file is read and dropped meanwhile.
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
@@ -202,12 +211,16 @@ void CTorApplication::Init()
   LogTiming("Initialise Graphics1");
   LogTiming("Initialise Graphics2");
   LogMemory("Used RAM after InitGraphics [");
+  // Without a device the types are read all the same, so that faults in the files are reported.
+  m_Gui.reset();
+  m_Gui = std::make_unique<CTorGui>(g_Graphics);
   for (const CString& path : ListInterfaceFiles(".gui"))
   {
     KLOG(LOG_SETUP) << "Loading GUI Definition File: " << path << std::endl;
-    ReadAndDrop(path);
+    m_Gui->ReadLayoutFile(path);
   }
   LogMemory("Used RAM after GUI loaded [");
+  m_Gui->ResolveAllTypes();
   LogTiming("Loading GUI ");
   LogMemory("Used RAM after GUI inited [");
 

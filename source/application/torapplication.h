@@ -14,6 +14,7 @@ class CDefinesReloader;
 class CMusic;
 class CSession;
 class CSound;
+class CTorGui;
 
 // The devices the game asks the platform for: the game does not see the platform, so the program's start
 // names them.
@@ -53,8 +54,8 @@ public:
   // Also makes the clock (from the system), the local game session and the defines reloader, registered
   // under "defines".
   CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices);
-  // Takes with it the reloader's registration, the session, the owner areas, the sound and music devices,
-  // the map and the game state.
+  // Takes with it the GUI manager, the reloader's registration, the session, the owner areas, the sound and
+  // music devices, the map and the game state.
   ~CTorApplication() override;
 
   // The defines, the window ("App Init"), the cursors, sound and music, the graphics' and GUI's files, the
@@ -82,6 +83,11 @@ public:
   // The game session's due commands with the random-mode flag at 0, then the lobby session's with it at 1;
   // the flag stays 1.
   void UpdateSessions() override;
+
+  // The GUI manager that Init makes (after the graphics object) and reads the layout files into; null before.
+  CTorGui* GetGui() const { return m_Gui.get(); }
+  // Deletes the GUI manager: before the graphics object goes.
+  void DestroyGui();
 
   // The lobby login's account, which the game set-up passes on when joining a game.
   CString& GetVerifiedUser() { return m_VerifiedUser; }
@@ -120,4 +126,5 @@ private:
   CString m_VerifiedPass;
   bool m_SoundDisabled = false;
   std::unique_ptr<CDefinesReloader> m_DefinesReloader;
+  std::unique_ptr<CTorGui> m_Gui;
 };

@@ -120,10 +120,17 @@ CPauseGame::CPauseGame(const CString& playerName, bool value, bool option)
 
 int32_t CPauseGame::GetType() const { return KEYWORD_PAUSEGAME; }
 
+bool CPauseGame::MayPause(const CGameState& state, int32_t machineId)
+{
+  return machineId == TICK_ISSUER_MACHINE_ID || state.HasPlayerOfMachine(machineId);
+}
+
 bool CPauseGame::IsValid() const
 {
-  CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr && state->FindPlayerByMachine(GetSenderMachineId()).GetName() == m_Name;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t sender = GetSenderMachineId();
+  // Without the first test a machine without an entry would pass in the default player's empty name.
+  return state != nullptr && MayPause(*state, sender) && state->FindPlayerByMachine(sender).GetName() == m_Name;
 }
 
 void CPauseGame::Execute()

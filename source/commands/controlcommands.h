@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CGameState;
+
 // Runs the game hour on every machine, carrying the issuer's checksum list.
 class CHourlyTickCommand : public CCommand
 {
@@ -75,7 +77,7 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A machine pauses only in the name of its own player.
+  // A machine pauses only in the name of its own player, and only when it may pause at all.
   bool IsValid() const override;
   // With the option set, a paused game stays as it is; otherwise the in-game controller toggles its pause.
   void Execute() override;
@@ -83,6 +85,10 @@ public:
   // "name", "value", "option".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // The host (the tick issuer) and a machine with a player entry; an observer or a stranger, which has no
+  // entry, does not.
+  static bool MayPause(const CGameState& state, int32_t machineId);
 
   const CString& GetPlayerName() const { return m_Name; }
   bool GetValue() const { return m_Value; }

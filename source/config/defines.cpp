@@ -174,8 +174,6 @@ bool CDefines::ReadText(const LuaTable& defines, const char* key, CString& text)
   return false;
 }
 
-bool CDefines::ReadFromLua() { return ReadFromLua(GetLuaAIState()); }
-
 bool CDefines::ReadFromLua(lua_State* state)
 {
   if (state == nullptr)
@@ -249,15 +247,26 @@ CString GetDefinesScriptPath()
   return directories != nullptr ? directories->ResolvePath(DATA_COMMON, "defines.lua") : CString("common/defines.lua");
 }
 
+namespace
+{
+// The script run in a state of its own, which is closed once read: every machine reads the same defines,
+// whatever another state holds. Answers whether the script ran; read tells whether the table was complete.
+bool RunDefinesScript(const CString& path, CDefines& defines, bool& read)
+{
+  lua_State* state = CreateRegisteredLuaState();
+  const bool ran = state != nullptr && LuaInterface::RunFile(state, path);
+  read = ran && defines.ReadFromLua(state);
+  LuaInterface::CloseState(state);
+  return ran;
+}
+} // namespace
+
 bool LoadDefines()
 {
   auto defines = std::make_unique<CDefines>();
-  lua_State* state = GetLuaAIState();
   const CString path = GetDefinesScriptPath();
   bool read = false;
-  if (state != nullptr && LuaInterface::RunFile(state, path))
-    read = defines->ReadFromLua(state);
-  else
+  if (!RunDefinesScript(path, *defines, read))
     KLOG(LOG_ERROR) << "Defines: " << path << " could not be run; every define is 0." << std::endl;
   s_Defines = std::move(defines);
   return read;
@@ -265,16 +274,28 @@ bool LoadDefines()
 
 bool ReloadDefines()
 {
-  lua_State* state = GetLuaAIState();
   const CString path = GetDefinesScriptPath();
   auto defines = std::make_unique<CDefines>();
-  if (state == nullptr || !LuaInterface::RunFile(state, path) || !defines->ReadFromLua(state))
+  bool read = false;
+  if (!RunDefinesScript(path, *defines, read) || !read)
   {
     KLOG(LOG_ERROR) << "Defines: reloading " << path << " failed; the defines stay as they were." << std::endl;
     return false;
   }
   s_Defines = std::move(defines);
   return true;
+}
+
+bool CDefinesReloader::OnFileChanged()
+{
+  // Every machine of a network game must read the same defines: one machine's edit would split the game.
+  if (m_IsNetworkGame && m_IsNetworkGame())
+  {
+    KLOG(LOG_ERROR) << "Defines: " << GetDefinesScriptPath()
+                    << " changed; a network game keeps the defines it started with." << std::endl;
+    return false;
+  }
+  return ReloadDefines();
 }
 
 void DestroyDefines() { s_Defines.reset(); }

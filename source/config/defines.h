@@ -10,6 +10,8 @@
 #include "script/persistent.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class LuaTable;
 struct lua_State;
@@ -39,10 +41,9 @@ class CDefines : public CPersistent
 public:
   CDefines();
 
-  // Fills the defines from the global table "defines" of the state (the AI state without one). Values
-  // that are absent or not Lua numbers are 0; a numeric string is no number. A missing "defines" table,
-  // section table or text key is logged and leaves its defaults; the answer is false then.
-  bool ReadFromLua();
+  // Fills the defines from the global table "defines" of the state. Values that are absent or not Lua
+  // numbers are 0; a numeric string is no number. A missing "defines" table, section table or text key is
+  // logged and leaves its defaults; the answer is false then.
   bool ReadFromLua(lua_State* state);
   // The keyword form: "start_date" and "end_date" as date strings, each section as a list of its values in
   // slot order (decimal numbers; whole numbers for "map"). Values beyond a section's slots are dropped,
@@ -105,9 +106,9 @@ CFixedPoint GetDefine(EAlignmentDefine slot);
 
 // The script that builds the table: common/defines.lua, the mod's when the directory settings say so.
 CString GetDefinesScriptPath();
-// Start-up: runs the script in the AI Lua state and makes defines read from it current. A failed script
-// or a missing part of the table is logged; the defines are then current with their defaults in those
-// parts, and the answer is false.
+// Start-up: runs the script in a Lua state of its own (closed once read) and makes defines read from it
+// current. A failed script or a missing part of the table is logged; the defines are then current with
+// their defaults in those parts, and the answer is false.
 bool LoadDefines();
 // Runs the script again and reads it into new defines, which replace the current ones only when the
 // script ran and the table was complete; otherwise the current defines stay. Answers whether they were
@@ -119,6 +120,11 @@ void DestroyDefines();
 class CDefinesReloader : public CReloadDispatcher
 {
 public:
-  // True when the defines were read afresh.
-  bool OnFileChanged() override { return ReloadDefines(); }
+  // The question whether a network game runs; none means never.
+  explicit CDefinesReloader(std::function<bool()> isNetworkGame = nullptr) : m_IsNetworkGame(std::move(isNetworkGame)) {}
+  // True when the defines were read afresh. In a network game the reload is refused with an error line.
+  bool OnFileChanged() override;
+
+private:
+  std::function<bool()> m_IsNetworkGame;
 };

@@ -1340,6 +1340,8 @@ public:
   const CList<CLeader*>& GetPendingLeaders() const { return m_PendingLeaders; }
   // Appends once.
   void AddPendingLeader(CLeader* leader);
+  // Deletes the unit and those below it, through the game state when there is one.
+  void DeleteUnitTree(CUnit* unit);
 
 private:
   // Row by row: constructions, units, deployments, relations, diplomatic actions.
@@ -1353,8 +1355,6 @@ private:
   bool ReadQueueMember(ScriptReader& reader, int32_t key);
   void ReadUnit(ScriptReader& reader, int32_t kind);
   void ReadPendingLeaders(ScriptReader& reader);
-  // Deletes the unit and those below it, through the game state when there is one.
-  void DeleteUnitTree(CUnit* unit);
   // The part of Reset and of the destructor for the members above.
   void ResetQueues();
 
@@ -1450,6 +1450,7 @@ public:
   int32_t GetLandBrigadeCount() const { return m_LandBrigadeCount; }
   // The units waiting for their first deployment, counted with the country's own; not owned.
   CList<CUnit*>& GetUnitsToDeploy() { return m_UnitsToDeploy; }
+  const CList<CUnit*>& GetUnitsToDeploy() const { return m_UnitsToDeploy; }
   void SetHighestThreat(const CCountryTag& tag) { m_HighestThreat = tag; }
   void SetAtWar(bool atWar) { m_AtWar = atWar; }
 

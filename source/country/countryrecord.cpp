@@ -130,6 +130,9 @@ void CCountry::ResetRecords()
     std::fill(choices.begin(), choices.end(), &CPoliticsDataBase::GetNullChoice());
   std::fill(m_MinistersByPosition.begin(), m_MinistersByPosition.end(), &CMinister::GetNull());
   m_Ministers.RemoveAll();
+  // The provinces and areas of their routes name the convoys: they leave them before they go.
+  for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
+    convoy->ReleaseRoute();
   m_ConvoyList.clear();
   m_ActiveLeaders.RemoveAll();
   m_SpyCardsByName.clear();
@@ -681,7 +684,13 @@ void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
   unit->SetLoading(true);
   reader.ReadObject(*unit);
   unit->SetLoading(false);
-  if (!unit->IsTopLevel())
+  if (unit->IsIdRefused())
+  {
+    // A save names each object once: the second of an id goes, with what it holds.
+    reader.ReportMalformed();
+    DeleteUnitTree(unit);
+  }
+  else if (!unit->IsTopLevel())
     m_Units.Append(unit);
   else if (unit->GetLocation() != nullptr)
     AddUnit(unit);

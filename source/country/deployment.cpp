@@ -35,7 +35,8 @@ void PostMessage(const char* type, TextVariableList variables, const CCountryTag
                  const CCountryTag& second, const CProvince* province)
 {
   CMessageHandler& handler = CMessageHandler::Get();
-  handler.HandleMessage(CMessage(handler.FindMessageType(type), std::move(variables), first, second, province));
+  handler.HandleMessage(CMessage(handler.FindMessageType(type), std::move(variables), first, second,
+                                 province != nullptr ? province->GetId() : 0));
 }
 
 CString ProvinceName(const CProvince* province) { return province != nullptr ? province->GetName() : CString(); }

@@ -78,7 +78,8 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
   };
   CMessageHandler& handler = CMessageHandler::Get();
   const CMessageType* type = handler.FindMessageType(CString(local == m_Tag ? "EXPRETURNEDWE" : "EXPRETURNED"));
-  handler.HandleMessage(CMessage(type, std::move(variables), m_Tag, lenderTag, unit->GetLocation()));
+  handler.HandleMessage(CMessage(type, std::move(variables), m_Tag, lenderTag,
+                                 unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0));
 }
 
 void CCountry::SetGovernmentInExile(bool exile)

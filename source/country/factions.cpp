@@ -15,6 +15,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -68,8 +69,9 @@ void SendMessage(const char* we, const char* they, const char* other, TextVariab
   const char* name = player == actor.GetIndex() ? we : player == recipient.GetIndex() ? they : other;
   CMessageHandler& handler = CMessageHandler::Get();
   const CCountry* country = recipient.GetCountry();
+  const CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr;
   handler.HandleMessage(CMessage(handler.FindMessageType(CString(name)), std::move(variables), actor, recipient,
-                                 country != nullptr ? country->GetActingCapitalLocation() : nullptr, CString()));
+                                 capital != nullptr ? capital->GetId() : 0, CString()));
 }
 
 // Ends the relation, takes it out of the game state's diplomacy and destroys it.

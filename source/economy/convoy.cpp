@@ -5,6 +5,7 @@
 #include "map/convoyshipcount.h"
 #include "map/pathfind.h"
 #include "province/province.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -60,7 +61,13 @@ void CConvoy::RecalculatePath()
 
 void CConvoy::ReleaseRoute()
 {
-  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  // Without a game state no province or area is left to name the convoy.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+  {
+    m_Path.RemoveAll();
+    return;
+  }
   for (const int32_t id : m_Path)
     if (CProvince* province = state->GetProvince(id))
       province->RemoveConvoy(this);
@@ -91,6 +98,18 @@ void CConvoy::WriteMembers(ScriptWriter& writer) const
       writer.WriteMember(GOODS_FLAG_KEYS[goods], true);
   if (m_CreationDate.GetYear() >= 2)
     writer.WriteMember(KEYWORD_START_DATE, m_CreationDate);
+  if (m_Automatic)
+    writer.WriteMember(KEYWORD_AUTOMATIC, true);
+  if (m_Dissolving)
+    writer.WriteMember(KEYWORD_DISSOLVING, true);
+  // The route as it was found: a search after a load could find another one.
+  if (!m_Path.IsEmpty())
+  {
+    std::vector<int32_t> ids;
+    for (const int32_t id : m_Path)
+      ids.push_back(id);
+    WriteIntegerList(writer, KEYWORD_PATH, ids);
+  }
 }
 
 void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
@@ -110,6 +129,21 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_CONVOYS: reader.ReadInt(m_Transports, 0, INT32_MAX); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
   case KEYWORD_START_DATE: reader.ReadDate(m_CreationDate); return;
+  case KEYWORD_PATH:
+  {
+    // The provinces and areas take the convoy in again once the whole game is read.
+    std::vector<int32_t> ids;
+    ReadIntegerList(reader, ids);
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
+    m_Path.RemoveAll();
+    for (const int32_t id : ids)
+      if (reader.CheckRange(id, 1, last))
+        m_Path.Append(id);
+    return;
+  }
+  case KEYWORD_AUTOMATIC: reader.ReadBool(m_Automatic); return;
+  case KEYWORD_DISSOLVING: reader.ReadBool(m_Dissolving); return;
   default: CPersistent::ReadMember(reader, key); return;
   }
 }

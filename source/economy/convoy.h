@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CConvoy : public CPersistent
 {
@@ -69,7 +70,9 @@ public:
   void ReleaseRoute();
 
   // What a country's block carries; the ship count is not touched by reading (the country does it). The
-  // creation date goes as "start_date" when set; the route is searched again, not saved.
+  // creation date goes as "start_date" when set, the automatic and dissolving flags when set, the route as
+  // "path" when there is one; the provinces and areas of a read route take the convoy in once the game state
+  // has read the whole save.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 

@@ -50,6 +50,9 @@ CMessageType& CMessageHandler::AddMessageType(const CString& name)
 
 void CMessageHandler::HandleMessage(const CMessage& message)
 {
-  if (m_Enabled)
-    m_Handled.push_back(message);
+  if (!m_Enabled)
+    return;
+  if (m_Handled.size() >= MAX_HANDLED_MESSAGES)
+    m_Handled.pop_front();
+  m_Handled.push_back(message);
 }

@@ -1,18 +1,18 @@
 // Messages to the player: a message type found by name, a message built on the spot with text variables, up
 // to two countries and a province, handed to the handler. The raiser decides whether a message concerns the
-// local player; the handler tests no country. Until the message screens exist the handler keeps each message
-// it is handed, in order, and shows nothing.
+// local player; the handler tests no country. Until the message screens exist the handler keeps the latest
+// messages it is handed, in order, and shows nothing.
 #pragma once
 
 #include "core/string.h"
 #include "country/countrytag.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-class CProvince;
 
 struct STextVariable
 {
@@ -43,14 +43,15 @@ private:
   int32_t m_Layout = LAYOUT_STANDARD;
 };
 
-// A value: it owns copies of everything but the type and the province.
+// A value: it owns copies of everything but the type. The province is named by its id, so a message outlives
+// the game it came from without pointing into it.
 class CMessage
 {
 public:
   CMessage(const CMessageType* type, TextVariableList variables, const CCountryTag& first,
-           const CCountryTag& second, const CProvince* province = nullptr, const CString& text = CString())
+           const CCountryTag& second, int32_t provinceId = 0, const CString& text = CString())
     : m_Type(type), m_Variables(std::move(variables)), m_FirstCountry(first), m_SecondCountry(second),
-      m_Province(province), m_Text(text)
+      m_ProvinceId(provinceId), m_Text(text)
   {
   }
 
@@ -60,7 +61,8 @@ public:
   const CString* FindTextVariable(const char* key) const;
   const CCountryTag& GetFirstCountry() const { return m_FirstCountry; }
   const CCountryTag& GetSecondCountry() const { return m_SecondCountry; }
-  const CProvince* GetProvince() const { return m_Province; }
+  // 0 for none.
+  int32_t GetProvinceId() const { return m_ProvinceId; }
   const CString& GetText() const { return m_Text; }
 
 private:
@@ -68,7 +70,7 @@ private:
   TextVariableList m_Variables;
   CCountryTag m_FirstCountry;
   CCountryTag m_SecondCountry;
-  const CProvince* m_Province;
+  int32_t m_ProvinceId;
   CString m_Text;
 };
 
@@ -76,6 +78,9 @@ class CMessageHandler
 {
 public:
   static constexpr const char* NULL_MESSAGE_TYPE = "NULL_MESSAGE";
+  // The messages kept; a new one beyond them pushes out the oldest.
+  static constexpr size_t MAX_HANDLED_MESSAGES = 500;
+  using MessageQueue = std::deque<CMessage>;
 
   // Made on first use.
   static CMessageHandler& Get();
@@ -87,17 +92,18 @@ public:
   CMessageType& AddMessageType(const CString& name);
   static CMessageType& GetNullMessageType();
 
-  // Dropped while the handler is off; kept otherwise.
+  // Dropped while the handler is off; kept otherwise, the oldest dropped when the queue is full.
   void HandleMessage(const CMessage& message);
   void Enable() { m_Enabled = true; }
   void Disable() { m_Enabled = false; }
   bool IsEnabled() const { return m_Enabled; }
 
-  const std::vector<CMessage>& GetHandledMessages() const { return m_Handled; }
+  // Oldest first. The game state's reset empties it: no message of one game reaches the next.
+  const MessageQueue& GetHandledMessages() const { return m_Handled; }
   void ClearHandledMessages() { m_Handled.clear(); }
 
 private:
   std::unordered_map<CString, std::unique_ptr<CMessageType>> m_Types;
-  std::vector<CMessage> m_Handled;
+  MessageQueue m_Handled;
   bool m_Enabled = true;
 };

@@ -63,9 +63,11 @@ void CIdeologyData::Normalise(const CIdeology* ruling)
     if (m_Values[index] > m_Values[largest])
       largest = index;
   }
-  // What the truncation lost goes to the ruling ideology (else the largest value), so that the total is
-  // exact and a second normalisation changes nothing.
-  const size_t rest = ruling != nullptr && ruling->IsReal() ? static_cast<size_t>(ruling->GetIndex()) : largest;
+  // What the truncation lost goes to the ruling ideology while it has a share (else the largest value), so
+  // that the total is exact and a second normalisation changes nothing. A party at 0 gets nothing: it
+  // would count as alive again the next month.
+  const bool rulingHasShare = ruling != nullptr && ruling->IsReal() && GetValue(ruling->GetIndex()) > CFixedPoint();
+  const size_t rest = rulingHasShare ? static_cast<size_t>(ruling->GetIndex()) : largest;
   SetValue(static_cast<int32_t>(rest), GetValue(static_cast<int32_t>(rest)) + CFixedPoint::FromRaw(static_cast<int32_t>(TOTAL.GetRaw() - sum)));
 }
 

@@ -26,8 +26,9 @@ public:
     m_Changes.clear();
     m_DriftTarget = 0;
   }
-  // Rescales the values to exactly TOTAL; values that already make it are left as they are. With nothing
-  // to rescale the ruling ideology, when a real one is given, takes the whole.
+  // Rescales the values to exactly TOTAL; values that already make it are left as they are. What the
+  // rescaling's truncation loses goes to the ruling ideology while its value is above 0, else to the largest
+  // value. With nothing to rescale the ruling ideology, when a real one is given, takes the whole.
   void Normalise(const CIdeology* ruling = nullptr);
   // The ideology of the database with the highest value, the lower index on a tie; the null ideology when
   // the database has no real one.

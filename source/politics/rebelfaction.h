@@ -33,6 +33,7 @@ public:
   }
   void ForgetProvince(int32_t id) { m_Provinces.Remove(id); }
   // The faction's units; not owned.
+  const CList<CUnit*>& GetUnits() const { return m_Units; }
   bool HasUnit(const CUnit* unit) const { return m_Units.Contains(const_cast<CUnit*>(unit)); }
   void AddUnit(CUnit* unit)
   {

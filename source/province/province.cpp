@@ -13,6 +13,7 @@
 #include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -29,6 +30,10 @@ namespace
 {
 // What the in-game controller refreshes when a province is picked or dropped.
 constexpr uint32_t PROVINCE_REFRESH = 512;
+
+// The supply bookkeeping of a reset province.
+const CFixedPoint START_SUPPLY_THROUGHPUT = CFixedPoint(4);
+const CFixedPoint START_SUPPLY_LIMIT = CFixedPoint::FromRaw(INT32_MAX);
 
 CTorDate Now() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
 
@@ -161,8 +166,10 @@ void CProvince::Reset()
   m_SupplierProvince = 0;
   m_DailySupplyDemand = CFixedPoint();
   m_DailyFuelDemand = CFixedPoint();
-  m_SupplyThroughput = CFixedPoint(4);
+  m_SupplyThroughput = START_SUPPLY_THROUGHPUT;
   m_SupplyDemandCount = 0;
+  m_SupplyUseFactor = CFixedPoint();
+  m_SupplyLimit = START_SUPPLY_LIMIT;
   m_SupplyLevel = 0;
   m_RevoltType = nullptr;
   m_RevoltSize = 0;
@@ -204,6 +211,9 @@ void CProvince::Reset()
   m_GuerrillasSender = NULL_COUNTRY_TAG;
   m_GuerrillaFactor = -1;
   m_Revealed = false;
+  m_RevealedHours = 0;
+  m_WeatherStateKey = CString();
+  m_WeatherChanged = false;
   m_Population->Clear();
 }
 
@@ -329,6 +339,73 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   }
   for (const std::unique_ptr<CTimedModifier>& modifier : m_Modifiers)
     writer.WriteMember(KEYWORD_MODIFIER, *modifier);
+  WriteSupply(writer);
+  if (m_Revealed)
+  {
+    writer.WriteKey(KEYWORD_REVEAL);
+    writer.BeginBlock();
+    writer.WriteMember(KEYWORD_DATE, m_RevealedSince);
+    writer.WriteMember(KEYWORD_DURATION, m_RevealedHours);
+    writer.EndBlock();
+  }
+}
+
+void CProvince::WriteSupply(ScriptWriter& writer) const
+{
+  if (m_SupplierProvince == 0 && m_SupplyDistance == 0 && m_SupplyLevel == 0 && m_DailySupplyDemand == CFixedPoint() &&
+      m_DailyFuelDemand == CFixedPoint() && m_SupplyThroughput == START_SUPPLY_THROUGHPUT && m_SupplyDemandCount == 0 &&
+      m_SupplyUseFactor == CFixedPoint() && m_SupplyLimit == START_SUPPLY_LIMIT)
+    return;
+  writer.WriteKey(KEYWORD_SUPPLY);
+  writer.BeginBlock();
+  writer.WriteMember(KEYWORD_PROVINCE, m_SupplierProvince);
+  writer.WriteMember(KEYWORD_DISTANCE, m_SupplyDistance);
+  writer.WriteMember(KEYWORD_LEVEL, m_SupplyLevel);
+  writer.WriteMember(KEYWORD_SUPPLIES, m_DailySupplyDemand);
+  writer.WriteMember(KEYWORD_FUEL, m_DailyFuelDemand);
+  writer.WriteMember(KEYWORD_THROUGHPUT, m_SupplyThroughput);
+  writer.WriteMember(KEYWORD_COUNT, m_SupplyDemandCount);
+  writer.WriteMember(KEYWORD_FACTOR, m_SupplyUseFactor);
+  writer.WriteMember(KEYWORD_LIMIT, m_SupplyLimit);
+  writer.EndBlock();
+}
+
+void CProvince::ReadSupply(ScriptReader& reader)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t lastProvince = state != nullptr ? std::max(state->GetProvinceCount() - 1, 0) : 0;
+  ReadBlockMembers(reader, [this, lastProvince](ScriptReader& in, const ScriptToken& key)
+  {
+    switch (key.GetType())
+    {
+    case KEYWORD_PROVINCE: in.ReadInt(m_SupplierProvince, 0, lastProvince); break;
+    case KEYWORD_DISTANCE: ReadNotNegative(in, m_SupplyDistance); break;
+    case KEYWORD_LEVEL: in.ReadInt(m_SupplyLevel); break;
+    case KEYWORD_SUPPLIES: in.ReadFixedPoint(m_DailySupplyDemand); break;
+    case KEYWORD_FUEL: in.ReadFixedPoint(m_DailyFuelDemand); break;
+    case KEYWORD_THROUGHPUT: in.ReadFixedPoint(m_SupplyThroughput); break;
+    case KEYWORD_COUNT: ReadNotNegative(in, m_SupplyDemandCount); break;
+    case KEYWORD_FACTOR: in.ReadFixedPoint(m_SupplyUseFactor); break;
+    case KEYWORD_LIMIT: in.ReadFixedPoint(m_SupplyLimit); break;
+    default: in.SkipValue(); break;
+    }
+  });
+}
+
+void CProvince::ReadReveal(ScriptReader& reader)
+{
+  CTorDate since = m_RevealedSince;
+  int32_t hours = 0;
+  ReadBlockMembers(reader, [&since, &hours](ScriptReader& in, const ScriptToken& key)
+  {
+    if (key.IsType(KEYWORD_DATE))
+      in.ReadDate(since);
+    else if (key.IsType(KEYWORD_DURATION))
+      ReadNotNegative(in, hours);
+    else
+      in.SkipValue();
+  });
+  SetRevealed(since, hours);
 }
 
 void CProvince::ReadMember(ScriptReader& reader, int32_t key)
@@ -430,6 +507,12 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_GUERRILLAS_EXPIRY:
     reader.ReadDate(m_GuerrillasExpiry);
     break;
+  case KEYWORD_SUPPLY:
+    ReadSupply(reader);
+    break;
+  case KEYWORD_REVEAL:
+    ReadReveal(reader);
+    break;
   default:
     ReadBuilding(reader, key);
     break;
@@ -450,11 +533,23 @@ void CProvince::ReadBuilding(ScriptReader& reader, int32_t key)
     m_Infrastructure = record->GetMax() * type->GetModifierValue();
 }
 
-void CProvince::AfterRead()
+void CProvince::SettleDevelopmentIndex()
 {
-  if (m_Economy->IsDVIExcluded())
+  if (m_Economy->IsDVIExcluded() || m_Economy->IsDVISet())
     return;
   m_Economy->SetDVI(GetEffectiveInfrastructure());
+}
+
+void CProvince::PrepareForPlay()
+{
+  UpdateModifiers();
+  SettleDevelopmentIndex();
+  // The latitude first: day, night and season rest on it.
+  UpdateLatitudeFactor();
+  UpdateNightFlag();
+  UpdateSeason();
+  m_WeatherStateKey = m_Weather.GetStateKey();
+  m_WeatherChanged = false;
 }
 
 CFixedPoint CProvince::GetEffectiveInfrastructure(const CModifier& modifiers)

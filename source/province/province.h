@@ -64,11 +64,19 @@ public:
   virtual void SetName(const CString& name);
 
   // The save keys, each only where it holds something (flags, points, the economy and the weather always).
+  // "supply" holds the supply bookkeeping (supplier, distance, level, demands, throughput, demand count, use
+  // factor, limit) where it differs from a reset province's, "reveal" a spy's reveal while it lasts.
   void WriteMembers(ScriptWriter& writer) const override;
   // A save key, or the key of a building type; anything else is left to the base.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // The economy's development index from the effective infrastructure.
-  void AfterRead() override;
+  // Sets the economy's development index from the effective infrastructure where nothing has set it yet and
+  // the economy's definition does not exclude it. The game's start runs it once the modifiers are summed; a
+  // save holds the index, which stays as it was read.
+  void SettleDevelopmentIndex();
+  // What the province derives before a game's first hour, new or loaded: the modifiers summed afresh, the
+  // development index settled, the latitude, the night flag, the season, and the weather state the hourly
+  // step compares with (a change shows from the next hour on).
+  void PrepareForPlay();
 
   // The selectable part: a province is always selectable and takes no orders.
   int32_t GetSelectionKind() const override { return SELECTION_PROVINCE; }
@@ -463,6 +471,9 @@ private:
   // The day length's deviation from 12 hours in the month, in hours.
   CFixedPoint GetDayLengthDeviation(int32_t month) const;
   void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
+  void WriteSupply(ScriptWriter& writer) const;
+  void ReadSupply(ScriptReader& reader);
+  void ReadReveal(ScriptReader& reader);
   // A key that names a building type: its record reads the block.
   void ReadBuilding(ScriptReader& reader, int32_t key);
 

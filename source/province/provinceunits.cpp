@@ -109,7 +109,8 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
     return;
   if (!displayOnly)
   {
-    if (m_Template != nullptr && m_Template->IsLand() && unit->IsNavy() && m_Port != nullptr)
+    // Whatever the unit's kind now: a port that listed it must forget it.
+    if (m_Port != nullptr)
       m_Port->RemoveUnit(unit);
     if (m_Units.Remove(unit))
       if (CMap* map = GetMap())

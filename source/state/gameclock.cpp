@@ -4,20 +4,27 @@
 
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
+#include "map/port.h"
 #include "log/logcategories.h"
 #include "net/session.h"
+#include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -54,6 +61,9 @@ void CGameState::AdvanceClock(float seconds)
   m_ClockSeconds = 0.0f;
   m_TickPending = session->PostCommand(
       std::make_unique<CHourlyTickCommand>(std::vector<int32_t>(m_Checksums.begin(), m_Checksums.end())));
+  // From the first hour on, what the control commands rebuild is no longer the game: joins are held.
+  if (m_TickPending)
+    session->SetGameUnderway();
 }
 
 void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
@@ -65,7 +75,8 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
   const int32_t year = m_Date.GetYear();
   m_Date.SetHours(m_Date.GetHours() + 1);
 
-  if (CSession* session = GetIdlerSession())
+  // A machine without a player has no entry to stamp: its ping would only be refused.
+  if (CSession* session = GetIdlerSession(); session != nullptr && HasLocalPlayer())
     session->PostCommand(std::make_unique<CClientPingCommand>(m_Date, GetLocalPlayer().GetMachineId()));
 
   if (!std::equal(m_Checksums.begin(), m_Checksums.end(), issuerChecksums.begin(), issuerChecksums.end()))
@@ -107,6 +118,12 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
       unit->UpdateCounterStyle();
     }
   m_KnowledgeUpdates.RemoveAll();
+#ifndef NDEBUG
+  const std::vector<std::string> stale = FindStaleUnitEntries();
+  for (const std::string& entry : stale)
+    KLOG(LOG_ERROR) << "A unit list names a unit that no longer exists: " << entry << std::endl;
+  KESTREL_ASSERT(stale.empty());
+#endif
   Trace("CTorIdler::OnHourPassed");
   if (m_Idler != nullptr)
     m_Idler->OnHourPassed();
@@ -131,9 +148,8 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
   KLOG(LOG_ERROR) << "---" << std::endl;
   KLOG(LOG_VAK_DEBUG) << "---" << std::endl;
 
-  // The generator is not reseeded here: only its recorded seed and draw count change.
-  if (issuerChecksums.size() >= CHECKSUM_COUNT)
-    SetRandomSeed(issuerChecksums[1]);
+  // The generator, its seed and its count stay this machine's own: taking the issuer's seed while the
+  // generator keeps its own words would leave a save of this machine that cannot draw as it does.
 
   if (!m_OOSShown && m_Idler != nullptr)
   {
@@ -142,7 +158,9 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
     dialog->SetDescription(Localised("OOS_DESC"));
     m_Idler->AddUpdateable(std::move(dialog));
     // Pauses a running game and leaves a paused one paused: a plain toggle from two machines would cancel.
-    if (CSession* session = GetIdlerSession())
+    // A machine that may not pause leaves it to the others.
+    CSession* session = GetIdlerSession();
+    if (session != nullptr && CPauseGame::MayPause(*this, session->GetMachineId()))
       session->PostCommand(std::make_unique<CPauseGame>(GetLocalPlayer().GetName(), false, true));
   }
   m_OOSShown = true;
@@ -168,15 +186,79 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
     KLOG(LOG_VAK_DEBUG) << "Deleting unit " << unit->GetName() << " " << unit->GetId().GetNumber() << " "
                         << unit->GetId().GetType() << std::endl;
   if (CCountry* country = unit->GetOwner().GetCountry())
+  {
     country->RemoveUnit(unit);
+    country->GetUnitsToDeploy().Remove(unit);
+  }
   // A lent unit leaves its lender's list too, which would otherwise keep it after its end.
   if (CCountry* lender = unit->GetExpeditionaryOwner().GetCountry())
     lender->RemoveSentExpeditionaryUnit(unit);
+  for (CRebelFaction* faction : m_RebelFactions)
+    faction->RemoveUnit(unit);
+  // What it carried stays where it is, carried by nothing. A country's list that its hourly walk holds
+  // locked keeps the units taken off it, already deleted, as removed nodes: they are passed over.
+  if (unit->IsNavy() || unit->IsAir())
+    for (const CCountry* country : m_Countries)
+      for (const CList<CUnit*>::Node* node = country->GetUnits().GetHead(); node != nullptr; node = node->next)
+        if (!node->removed && node->value->GetTransportingUnit() == unit)
+          node->value->SetTransportingUnit(nullptr);
   unit->MoveTo(nullptr);
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
   m_DeletingUnit = true;
   delete unit;
   m_DeletingUnit = false;
+}
+
+std::vector<std::string> CGameState::FindStaleUnitEntries() const
+{
+  // Pointers are compared, never followed, until they are known to be alive.
+  std::unordered_set<const void*> alive;
+  for (const CReferenceObject* object : IdRegistry::CollectObjects())
+    alive.insert(object);
+  std::vector<std::string> stale;
+  // The list's name is made only for a stale entry: the check runs every hour over every province.
+  const auto check = [&alive, &stale](const auto& units, const auto& where)
+  {
+    for (const CUnit* unit : units)
+      if (unit != nullptr && alive.count(unit) == 0)
+        stale.push_back(where());
+  };
+  for (const CCountry* country : m_Countries)
+  {
+    const auto name = [country](const char* list)
+    { return std::string("country ") + country->GetCountryTag().GetTag() + " " + list; };
+    check(country->GetUnits(), [&name] { return name("units"); });
+    check(country->GetSentExpeditionaryUnits(), [&name] { return name("lent units"); });
+    check(country->GetUnitsToDeploy(), [&name] { return name("units to deploy"); });
+    for (const CUnit* unit : country->GetUnits())
+    {
+      if (alive.count(unit) == 0)
+        continue;
+      const auto unitName = [&name, unit](const char* list)
+      { return name("unit ") + std::to_string(unit->GetId().GetNumber()) + " " + list; };
+      check(unit->GetChildren(), [&unitName] { return unitName("children"); });
+      check(std::array<const CUnit*, 2>{unit->GetParent(), unit->GetTransportingUnit()},
+            [&unitName] { return unitName("parent or carrier"); });
+    }
+  }
+  for (CProvince* province : m_Provinces)
+  {
+    if (province == nullptr)
+      continue;
+    const auto name = [province](const char* list)
+    { return "province " + std::to_string(province->GetId()) + " " + list; };
+    check(province->GetUnits(), [&name] { return name("units"); });
+    check(province->GetUnitOrder(), [&name] { return name("unit order"); });
+    check(province->GetUnitOrder2(), [&name] { return name("unit order"); });
+    if (const CPort* port = province->GetPort())
+      check(port->GetUnits(), [&name] { return name("port"); });
+    check(province->GetAirBase().GetUnits(), [&name] { return name("air base"); });
+    check(province->GetNavalBase().GetUnits(), [&name] { return name("naval base"); });
+  }
+  for (const CRebelFaction* faction : m_RebelFactions)
+    check(faction->GetUnits(), [] { return std::string("rebel faction"); });
+  check(m_HourUnits, [] { return std::string("the hour's units"); });
+  return stale;
 }
 
 void CGameState::TickAllAIs()

@@ -20,12 +20,14 @@
 #include "gfx/color.h"
 #include "ingame/ingameidler.h"
 #include "ai/aistrategy.h"
+#include "ai/sliderscript.h"
 #include "ledger/graphstatistics.h"
 #include "map/areas.h"
 #include "map/continent.h"
 #include "map/map.h"
 #include "map/mapnames.h"
 #include "map/region.h"
+#include "messages/messagehandler.h"
 #include "orders/battleplan.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
@@ -209,6 +211,31 @@ void CGameState::ReadGamePlaySettings()
   }
 }
 
+void CGameState::PrepareWorld(bool newGame)
+{
+  InitProvincesAfterMapLoad();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->PrepareForPlay();
+  // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
+  UpdateProvinceValues();
+  UpdateConvoyAreas();
+  for (const CCountry* country : m_Countries)
+    CProvince::UpdateBlockadesOf(country->GetCountryTag());
+  for (CCountry* country : m_Countries)
+  {
+    country->CheckCapital();
+    // The totals are not saved: every country's is rebuilt from what was read.
+    if (!newGame)
+      country->RecomputeModifiers();
+  }
+  // The first screens show the day's income. The step adds the day's spies once more, so only a start that
+  // every machine of the session runs may make it; a save holds the day's pools as they stood.
+  if (newGame)
+    for (CCountry* country : m_Countries)
+      country->UpdateIncome();
+}
+
 void CGameState::ReadGamePlaySettingsFile(const CString& path)
 {
   if (!VirtualFileSystem::Exists(path))
@@ -305,7 +332,7 @@ void CGameState::Reset()
   m_NationSizeStatistics->Reset();
   for (CFaction* faction : m_Factions)
     faction->Reset();
-  for (std::vector<const CReferenceObject*>& bucket : m_FiredEvents)
+  for (std::vector<SFiredEvent>& bucket : m_FiredEvents)
     bucket.clear();
   m_FiredEventCount = 0;
   ResizeRequestLists();
@@ -320,6 +347,14 @@ void CGameState::Reset()
   m_GlobalVariables.Clear();
   m_UnitsToDelete.clear();
   m_Checksums.fill(0);
+  // The start of a game turns it on again; a save says whether its game had started.
+  m_ActiveFlag = false;
+  // The AI's generator starts afresh, as at construction; a save puts back where it stood.
+  const std::function<int32_t()>& source = AISeedSource();
+  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+  CMessageHandler::Get().ClearHandledMessages();
+  // What the slider scripts left in their state belongs to the game before.
+  CloseSliderScriptState();
 }
 
 void CGameState::ResizeRequestLists()
@@ -404,6 +439,14 @@ CPlayer& CGameState::FindPlayerByMachine(int32_t machineId)
   return const_cast<CPlayer&>(std::as_const(*this).FindPlayerByMachine(machineId));
 }
 
+bool CGameState::HasPlayerOfMachine(int32_t machineId) const
+{
+  // Entries whose machine left carry -1, which no machine has.
+  return machineId != -1 && &FindPlayerByMachine(machineId) != &m_DefaultPlayer;
+}
+
+bool CGameState::HasLocalPlayer() const { return m_Idler != nullptr && HasPlayerOfMachine(m_Idler->GetMachineId()); }
+
 const CPlayer& CGameState::GetLocalPlayer() const
 {
   if (m_Idler == nullptr)
@@ -486,10 +529,10 @@ size_t CGameState::GetFiredEventBucket(const CID& id) { return id.Hash() % FIRED
 
 void CGameState::AddFiredEvent(const CReferenceObject* event)
 {
-  if (event == nullptr)
+  if (event == nullptr || event->GetId().GetType() != EVENT_ID_TYPE)
     return;
-  std::vector<const CReferenceObject*>& bucket = m_FiredEvents[GetFiredEventBucket(event->GetId())];
-  bucket.insert(bucket.begin(), event);
+  std::vector<SFiredEvent>& bucket = m_FiredEvents[GetFiredEventBucket(event->GetId())];
+  bucket.insert(bucket.begin(), SFiredEvent{event->GetId(), event});
   ++m_FiredEventCount;
 }
 
@@ -497,9 +540,9 @@ bool CGameState::IsEventFired(const CReferenceObject* event) const
 {
   if (event == nullptr)
     return false;
-  for (const CReferenceObject* entry : m_FiredEvents[GetFiredEventBucket(event->GetId())])
-    if (entry->GetId() == event->GetId())
-      return entry == event;
+  for (const SFiredEvent& entry : m_FiredEvents[GetFiredEventBucket(event->GetId())])
+    if (entry.id == event->GetId())
+      return entry.event == event;
   return false;
 }
 

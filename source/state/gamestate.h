@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,8 @@ class CGameState : public CPersistent
 {
 public:
   static constexpr int32_t FIRED_EVENT_BUCKET_COUNT = 511;
+  // The id type events are entered under.
+  static constexpr uint32_t EVENT_ID_TYPE = 40;
   static constexpr int32_t LEDGER_SLOT_COUNT = 50;
   // Winner and loser of the last land battle, then of the last air and of the last naval battle.
   static constexpr int32_t LAST_BATTLE_LOSS_COUNT = 6;
@@ -73,8 +76,8 @@ public:
   CGameState& operator=(const CGameState&) = delete;
   ~CGameState() override;
 
-  // The seed of the AI's own generator at construction: the calendar time in whole seconds unless a test
-  // installs another source; an empty function puts the calendar back.
+  // The seed of the AI's own generator at construction and at every reset: the calendar time in whole
+  // seconds unless a test installs another source; an empty function puts the calendar back.
   static void SetAISeedSource(std::function<int32_t()> source);
 
   // The save body (state/savegame.cpp): the members in their fixed order; in a shared game (multiplayer)
@@ -84,9 +87,10 @@ public:
   // that province or country. Indexes, ids and counts out of their ranges are reported and dropped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Resets the game, then reads a save body from the reader: the game state is that of the save, every
-  // country has the in-game controller again and the game counts as loaded. False when the body was not read
-  // whole (a file exception, input no writer produces, a save cut off inside a block), with an error line;
-  // what was read stays, and no game may start from it.
+  // country has the in-game controller again, the world is prepared as a loaded one (PrepareWorld) and the
+  // game counts as loaded. False when the body was not read whole (a file exception, input no writer
+  // produces, a save cut off inside a block), with an error line; what was read stays, and no game may
+  // start from it.
   bool LoadSaveGame(ScriptReader& reader);
 
   // --- Start-up and reset ---
@@ -100,6 +104,13 @@ public:
   // previous game survives (variables, queued unit deletions and the checksums included). The provinces,
   // countries, controllers, players and the game-play settings stay.
   void Reset();
+  // What every game runs before its first hour, once its world is set up from the history (a new game) or
+  // read from a save (a loaded one), so that both derive the same from the same state: every province's
+  // map caches, modifiers, development index (where none was set), latitude, night, season and weather
+  // state; the weighing of the provinces' output; the convoys in the provinces and areas of their routes;
+  // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
+  // books its first day's income, which a save holds.
+  void PrepareWorld(bool newGame);
   // Reads the game-play settings file of the path into the game state, its keys those of a save body; a missing
   // file is normal and reads nothing.
   void ReadGamePlaySettingsFile(const CString& path);
@@ -135,6 +146,11 @@ public:
   // The first player of the machine; the default player when there is none.
   CPlayer& FindPlayerByMachine(int32_t machineId);
   const CPlayer& FindPlayerByMachine(int32_t machineId) const;
+  // Whether an entry of the player list belongs to the machine: the default player, which a machine without
+  // one finds, does not count.
+  bool HasPlayerOfMachine(int32_t machineId) const;
+  // The same for this machine.
+  bool HasLocalPlayer() const;
   const CList<CPlayer>& GetPlayers() const { return m_Players; }
   void AddPlayer(const CPlayer& player);
   // Removes the first player of the same machine, if any.
@@ -158,8 +174,9 @@ public:
 
   // --- Events, unit deletion, look-ups ---
 
-  // Events that fired, found by their ids: an event counts as fired only when the entry of its id holds
-  // this very object.
+  // Events that fired, kept by their ids: an event counts as fired only when the entry of its id was made
+  // for this very object. Only objects of the event id type are taken: an entry must never name an
+  // object that dies while the game runs.
   void AddFiredEvent(const CReferenceObject* event);
   bool IsEventFired(const CReferenceObject* event) const;
   int32_t GetFiredEventCount() const { return m_FiredEventCount; }
@@ -260,8 +277,9 @@ public:
   void SetDeletingUnit(bool deleting) { m_DeletingUnit = deleting; }
   bool HasAIRunThisHour() const { return m_AIRanThisHour; }
   void SetAIRanThisHour(bool ran) { m_AIRanThisHour = ran; }
-  // On from the game start that every machine runs until the next reset; off after construction. The AI
-  // strategy's recalculation and the throttled pact updates wait for it.
+  // On from the game start that every machine runs until the next reset; off after construction and a
+  // reset, and saved, so that a loaded game has it as the saved one had. The AI strategy's recalculation
+  // and the throttled pact updates wait for it.
   bool GetActiveFlag() const { return m_ActiveFlag; }
   void SetActiveFlag(bool active) { m_ActiveFlag = active; }
   // Whether a new convoy gets the transports it wants at once and follows them by itself, rather than
@@ -304,8 +322,12 @@ public:
   void MonthlyUpdate();
   void YearlyUpdate();
 
-  // Takes the unit out of its country and its province and deletes it.
+  // Takes the unit out of every list that names it (its country's, its lender's, the deployments', the
+  // rebels', its province's, its port's and its base's), unloads what it carried and deletes it.
   void DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat);
+  // Where a list of units names a unit the id registry does not know (one deleted without leaving it), as
+  // "province 5 air base"; empty when every list is sound. Debug builds run it after every game hour.
+  std::vector<std::string> FindStaleUnitEntries() const;
 
   // Steps of the updates that their own Parts fill in.
   void UpdateSupplyDistances();
@@ -379,8 +401,14 @@ protected:
   CList<CWar*> m_ActiveWars;
   CList<CWar*> m_PreviousWars;
   CCountryTag m_LocalCountry;
+  // A fired event's id, and the object it was fired for, which is compared and never followed.
+  struct SFiredEvent
+  {
+    CID id;
+    const void* event = nullptr;
+  };
   // Each bucket's chain from its front: the latest entry first.
-  std::array<std::vector<const CReferenceObject*>, FIRED_EVENT_BUCKET_COUNT> m_FiredEvents;
+  std::array<std::vector<SFiredEvent>, FIRED_EVENT_BUCKET_COUNT> m_FiredEvents;
   int32_t m_FiredEventCount = 0;
   bool m_DeletingUnit = false;
   bool m_AIRanThisHour = false;

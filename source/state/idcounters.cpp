@@ -32,6 +32,7 @@ void ResetIdCounters()
 {
   g_RebelCounter = 1;
   g_UnitCounter = 1;
+  g_LeaderCounter = 1;
   CCurrentGameState::GetInstance();
   g_ConvoyCounter = 1;
   g_TheatreCounter = 1;

@@ -30,6 +30,6 @@ CID NewUnitId();
 CID NewConvoyId();
 CID NewTheatreId();
 
-// The rebel faction, unit, convoy and theatre counters back to 1 before a game is set up or loaded; the
-// leaders keep theirs, since their numbers come from the data. The game state exists afterwards.
+// Every counter back to 1 before a game is set up or loaded: a counter that a save or the game before
+// moved on would otherwise reach the next game. The game state exists afterwards.
 void ResetIdCounters();

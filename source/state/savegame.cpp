@@ -162,6 +162,7 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_CONVOY, GetConvoyIdCounter());
   writer.WriteMember(KEYWORD_THEATRE, GetTheatreIdCounter());
   writer.WriteMember(KEYWORD_UNIT, GetUnitIdCounter());
+  writer.WriteMember(KEYWORD_LEADER, GetLeaderIdCounter());
   if (state.m_PartyDriftCounter != CGameState::PARTY_DRIFT_COUNTER_START)
     writer.WriteMember(KEYWORD_COUNTER, state.m_PartyDriftCounter);
   writer.WriteMember(KEYWORD_FLAGS, state.m_GlobalFlags);
@@ -196,9 +197,9 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
 
   writer.WriteKey(KEYWORD_FIRED_EVENTS);
   writer.BeginBlock();
-  for (const std::vector<const CReferenceObject*>& bucket : state.m_FiredEvents)
-    for (const CReferenceObject* event : bucket)
-      writer.WriteMember(KEYWORD_ID, event->GetId());
+  for (const std::vector<CGameState::SFiredEvent>& bucket : state.m_FiredEvents)
+    for (const CGameState::SFiredEvent& entry : bucket)
+      writer.WriteMember(KEYWORD_ID, entry.id);
   writer.EndBlock();
 
   // The world market writes its block once the economy keeps one.
@@ -227,6 +228,12 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_SEED, GetRandomSeed());
   writer.WriteMember(KEYWORD_COUNT, GetRandomCount());
   WriteElements(writer, KEYWORD_CHECKSUM, std::vector<int32_t>(state.m_Checksums.begin(), state.m_Checksums.end()));
+  // Whether the game had started, and the AI's generator, which this machine draws from alone: a loaded
+  // game's AI goes on where the saved one stood.
+  if (state.m_ActiveFlag)
+    writer.WriteMember(KEYWORD_ACTIVE, true);
+  writer.WriteMember(KEYWORD_AI_SEED, state.m_AIRandom.GetSeed());
+  writer.WriteMember(KEYWORD_AI_COUNT, static_cast<int32_t>(state.m_AIRandom.GetDrawCount()));
 }
 
 void CSaveBody::WriteAlliedObjectives(const CGameState& state, ScriptWriter& writer)
@@ -411,6 +418,17 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
       state.m_AIRandom.Seed(seed);
     break;
   }
+  case KEYWORD_AI_COUNT:
+  {
+    // After the seed, as the body writes them.
+    int32_t draws = 0;
+    if (reader.ReadInt(draws, 0, MAX_RANDOM_COUNT))
+      state.m_AIRandom.Restore(state.m_AIRandom.GetSeed(), static_cast<uint32_t>(draws));
+    break;
+  }
+  case KEYWORD_ACTIVE:
+    reader.ReadBool(state.m_ActiveFlag);
+    break;
   default:
     ReadProvinceOrCountry(state, reader, key);
     break;
@@ -490,11 +508,19 @@ void CSaveBody::ReadFiredEvents(CGameState& state, ScriptReader& reader)
       return;
     }
     CID id;
-    const CReferenceObject* event = in.ReadId(id) ? IdRegistry::Find(id) : nullptr;
+    if (!in.ReadId(id))
+      return;
+    // Only events: an entry naming another object would outlive it.
+    if (id.GetType() != CGameState::EVENT_ID_TYPE)
+    {
+      in.ReportMalformed();
+      return;
+    }
+    const CReferenceObject* event = IdRegistry::Find(id);
     if (event == nullptr)
       return;
     // Appended, not put in front: the chains keep the order they were written in.
-    state.m_FiredEvents[CGameState::GetFiredEventBucket(id)].push_back(event);
+    state.m_FiredEvents[CGameState::GetFiredEventBucket(id)].push_back({id, event});
     ++state.m_FiredEventCount;
   });
 }
@@ -659,9 +685,7 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
     return false;
   }
-  // The totals are not saved: every country's is rebuilt from what was read before the first hour runs.
-  for (CCountry* country : m_Countries)
-    country->RecomputeModifiers();
+  PrepareWorld(false);
   return true;
 }
 

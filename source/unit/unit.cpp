@@ -20,8 +20,16 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::~CUnit()
 {
+  // Its base (a province's, wherever the unit stands, or a carrier), and the bases of the province it
+  // stands in, which may list it without being named: a capture walks those lists.
+  if (m_Base != nullptr)
+    m_Base->RemoveUnit(this);
   if (m_Location != nullptr)
+  {
+    m_Location->GetAirBase().RemoveUnit(this);
+    m_Location->GetNavalBase().RemoveUnit(this);
     m_Location->RemoveUnit(this, false);
+  }
   DetachFromParent();
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
@@ -183,9 +191,14 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     child->SetParent(this);
     reader.ReadObject(*child);
     child->SetLoading(false);
+    if (child->IsIdRefused())
+      reader.ReportMalformed();
     // An attached unit is listed by its country as it is; the country deletes it with its others.
-    if (CCountry* country = m_Owner.GetCountry())
+    CCountry* country = m_Owner.GetCountry();
+    if (country != nullptr && !child->IsIdRefused())
       country->AddUnit(child);
+    else if (country != nullptr)
+      country->DeleteUnitTree(child);
     else
       delete child;
     return;
@@ -209,6 +222,9 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
 
 void CUnit::AfterRead()
 {
-  RegisterId(GetId().IsNull() ? NewUnitId() : GetId());
+  if (GetId().IsNull())
+    RegisterId(NewUnitId());
+  else
+    m_IdRefused = !TryRegisterId(GetId());
   m_Loading = false;
 }

@@ -52,7 +52,8 @@ public:
   CUnit(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
-  // Leaves its province's unit list, its parent, its children (which become top-level) and the id registry.
+  // Leaves its province's unit list (and its port's), its base's list and those of its province's bases,
+  // its parent, its children (which become top-level) and the id registry.
   ~CUnit() override;
 
   // A land unit of any of the three land kinds.
@@ -190,8 +191,10 @@ public:
   // A child block makes a unit of its kind, attached to this one and owned by this one's owner, which lists
   // it; a location outside the game state's provinces is reported and leaves none.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // Enters the unit under the id it read (a new one for none) and ends loading.
+  // Enters the unit under the id it read (a new one for none) and ends loading. An id another object holds
+  // is refused: the unit is entered under none, and its reader reports it and drops it.
   void AfterRead() override;
+  bool IsIdRefused() const { return m_IdRefused; }
 
   // --- Control changes: movement, orders and displacement (unit/unitorders.cpp) ---
   // Under way to another province.
@@ -251,6 +254,7 @@ private:
   CUnitBase* m_Base = nullptr;
   mutable bool m_Written = false;
   bool m_Loading = false;
+  bool m_IdRefused = false;
 
   // An air unit standing at its base; set by the unit model.
   bool m_AtBase = false;

@@ -1,5 +1,5 @@
 // CUnitBase: where units are based: a province's air base or naval base, or a carrier. The units are not
-// owned.
+// owned; a unit leaves its base's list when it dies, and a base that goes first leaves its units without one.
 #pragma once
 
 #include "core/list.h"
@@ -13,7 +13,8 @@ public:
   CUnitBase() = default;
   CUnitBase(const CUnitBase&) = delete;
   CUnitBase& operator=(const CUnitBase&) = delete;
-  virtual ~CUnitBase() = default;
+  // The units based here that name this base are left without one.
+  virtual ~CUnitBase();
 
   // The province the base stands in; null where it is no province's.
   virtual CProvince* GetProvince() const { return nullptr; }
@@ -23,14 +24,9 @@ public:
   // Each unit once.
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
-  void RemoveAllUnits() { m_Units.RemoveAll(); }
+  // The units that name this base are left without one.
+  void RemoveAllUnits();
 
 private:
   CList<CUnit*> m_Units;
 };
-
-inline void CUnitBase::AddUnit(CUnit* unit)
-{
-  if (!m_Units.Contains(unit))
-    m_Units.Append(unit);
-}

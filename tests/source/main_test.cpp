@@ -48,6 +48,13 @@ protected:
 
   void TearDown() override
   {
+    // A program a failed test left behind would hold the test's output open, and its run, for ever.
+    for (const pid_t child : m_Children)
+      if (waitpid(child, nullptr, WNOHANG) == 0)
+      {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+      }
     if (!m_Home.empty())
       fs::remove_all(m_Home);
   }
@@ -64,6 +71,8 @@ protected:
         unsetenv("DISPLAY");
       setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // No one answers a box here: an assertion is logged and the program goes on.
+      setenv("KESTREL_UNATTENDED", "1", 1);
       setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
       for (const auto& [name, value] : m_Environment)
         setenv(name.c_str(), value.c_str(), 1);
@@ -79,6 +88,8 @@ protected:
       execv(program.c_str(), argv.data());
       _exit(127);
     }
+    if (child > 0)
+      m_Children.push_back(child);
     return child;
   }
 
@@ -98,22 +109,36 @@ protected:
   static int Stop(pid_t child)
   {
     kill(child, SIGTERM);
+    return Wait(child);
+  }
+
+  // The program's status; one that has not ended within the bound is killed, and fails the test.
+  static int Wait(pid_t child)
+  {
+    const auto end = std::chrono::steady_clock::now() + END_BOUND;
     int status = 0;
-    waitpid(child, &status, 0);
+    while (waitpid(child, &status, WNOHANG) == 0)
+    {
+      if (std::chrono::steady_clock::now() >= end)
+      {
+        ADD_FAILURE() << "the program did not end within " << END_BOUND.count() << " s and was killed";
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return status;
   }
 
-  static int Wait(pid_t child)
-  {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-  }
+  static constexpr std::chrono::seconds END_BOUND{60};
 
   fs::path m_Program;
   fs::path m_Home;
   // Set for the program besides its own.
   std::vector<std::pair<std::string, std::string>> m_Environment;
+  // Every program started, ended or not.
+  std::vector<pid_t> m_Children;
 };
 } // namespace
 
@@ -186,10 +211,10 @@ TEST_F(ProgramTest, BadStartsEndWithAnErrorStatus)
 
 TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
 {
-  // Windowed at a size the virtual screen lists.
+  // Windowed at the size of the virtual screen (the test runs' Xvfb screen), the one mode it lists.
   const fs::path folder = m_Home / "Quillon" / "Project Halyard";
   fs::create_directories(folder);
-  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 1024 y = 768 }\r\n\tfullScreen = no\r\n}\r\n";
+  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 1280 y = 1024 }\r\n\tfullScreen = no\r\n}\r\n";
   const pid_t child = Start();
   ASSERT_TRUE(WaitUntilRunning());
   const int status = Stop(child);
@@ -198,7 +223,37 @@ TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
   std::string system = ReadFile(Logs() / "system.log");
   system.erase(std::remove(system.begin(), system.end(), '\r'), system.end());
   for (const char* line : {"Graphic Adapters: \n", "Succeeded to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING].\n",
-                           "Direct3D Created\n", "\tFullscreen=no\n\tResolution=1024x768\n", "Done creating device.\n"})
+                           "Direct3D Created\n", "\tFullscreen=no\n\tResolution=1280x1024\n", "Done creating device.\n"})
     EXPECT_NE(system.find(line), std::string::npos) << line;
+  EXPECT_EQ(ReadFile(Logs() / "system_error.log").find("Assertion:"), std::string::npos);
   EXPECT_NE(ReadFile(Logs() / "debug.log").find("Textures still loaded when Graphics exists:"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AnAssertionWithNoOneToAnswerIsLoggedAndTheProgramGoesOn)
+{
+  // A size the virtual screen lists nothing near: the resolution check asserts. The box the video system
+  // would show through its helper program waits for a click, as a real one does (and notes that it was asked).
+  const fs::path folder = m_Home / "Quillon" / "Project Halyard";
+  fs::create_directories(folder);
+  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 4000 y = 3000 }\r\n\tfullScreen = no\r\n}\r\n";
+  const fs::path bin = m_Home / "bin";
+  const fs::path asked = m_Home / "asked";
+  fs::create_directories(bin);
+  std::ofstream(bin / "zenity") << "#!/bin/sh\necho \"$*\" >> '" << asked.string()
+                                << "'\nexec sleep 90 </dev/null >/dev/null 2>&1\n";
+  fs::permissions(bin / "zenity", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  m_Environment = {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
+  const pid_t child = Start();
+  ASSERT_TRUE(WaitUntilRunning());
+  EXPECT_EQ(WEXITSTATUS(Stop(child)), 0);
+  EXPECT_FALSE(fs::exists(asked)) << ReadFile(asked);
+  const std::string errors = ReadFile(Logs() / "system_error.log");
+  EXPECT_NE(errors.find("The resolution \"4000x3000\" (or something similar) isn't supported by your screen."),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("Assertion:"), std::string::npos) << errors;
+  std::string system = ReadFile(Logs() / "system.log");
+  system.erase(std::remove(system.begin(), system.end(), '\r'), system.end());
+  EXPECT_NE(system.find("\tResolution=1024x768\n"), std::string::npos);
 }

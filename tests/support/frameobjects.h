@@ -54,6 +54,7 @@ public:
       : C2dObject(packedScreen), m_Width(static_cast<float>(width)), m_Height(static_cast<float>(height)),
         m_Colour(colour)
   {
+    Show();
     SetFallbackSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
     SetPosition(x, y);
     SetEffect(effect);

@@ -9,6 +9,7 @@
 #include "gl/gldevice.h"
 #include "script/keywords.h"
 #include "support/eglplatform.h"
+#include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,4 +25,25 @@ inline void InstallGLBackEndOnSampleData(std::shared_ptr<CEGLPlatform>& platform
   ASSERT_TRUE(platform->IsReady()) << platform->GetError();
   std::shared_ptr<CEGLPlatform> shared = platform;
   SetDirect3DFactory([shared](UINT) -> IDirect3D9* { return new CGLDirect3D(shared); });
+}
+
+// The top-left corner of the device's back buffer (the device must be an OpenGL one).
+inline SImage ReadBackBufferCorner(IDirect3DDevice9* device, uint32_t width, uint32_t height)
+{
+  std::vector<uint32_t> pixels;
+  static_cast<CGLDevice*>(device)->ReadBackBuffer(pixels);
+  IDirect3DSurface9* backBuffer = nullptr;
+  D3DSURFACE_DESC desc{};
+  if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
+  {
+    backBuffer->GetDesc(&desc);
+    backBuffer->Release();
+  }
+  SImage image;
+  image.width = width;
+  image.height = height;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      image.pixels.push_back(pixels[static_cast<size_t>(y) * desc.Width + x]);
+  return image;
 }

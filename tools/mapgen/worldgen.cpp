@@ -7,6 +7,8 @@
 // joins the ocean of the neighbouring tile, so the one at the map's side edges wraps around.
 #include "worldgen.h"
 
+#include "sampledefines.h"
+
 #include "gfx/bitmap.h"
 
 #include <algorithm>
@@ -828,6 +830,8 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   for (const char* building : BUILDINGS)
     buildings.Line(building);
   WriteText(common / "buildings.txt", buildings);
+  // The game's rules: without them every define would read 0. Copied as the sample world has them.
+  WriteBytes(common / "defines.lua", SAMPLE_DEFINES_SCRIPT, sizeof(SAMPLE_DEFINES_SCRIPT) - 1);
 
   std::filesystem::create_directories(target / "interface", error);
   CTextFile messages;

@@ -1,5 +1,8 @@
 #include "app/reloadregistry.h"
 
+#include "gui/gui.h"
+#include "gui/windowtype.h"
+#include "support/testfolders.h"
 #include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +161,58 @@ TEST_F(ReloadRegistryTest, AnObjectRegistersForItsLifeAndMayLeaveWhileOthersRebu
   EXPECT_EQ(m_Journal, (std::vector<std::string>{"first", "third"}));
   ReloadRegistry::Remove("defines", &first);
   ReloadRegistry::Remove("defines", &third);
+}
+
+namespace
+{
+class GuiReloadTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("gui_reload_test_")); }
+  void TearDown() override { Unmount(); }
+
+  static std::string Window(int32_t width)
+  {
+    return "guitypes = { windowType = { name = \"sample_window\" size = { x = " + std::to_string(width) +
+           " y = 100 } } }\n";
+  }
+  static const CWindowType* Sample(const CGui& gui)
+  {
+    return dynamic_cast<const CWindowType*>(gui.GetType("sample_window"));
+  }
+};
+} // namespace
+
+TEST_F(GuiReloadTest, AGuiFileIsReadAgainIntoTheManagerBeforeItsObjectsAreTold)
+{
+  Put("interface/sample.gui", Window(200));
+  CGui gui(nullptr);
+  ASSERT_TRUE(gui.ReadLayoutFile("interface/sample.gui"));
+  gui.ResolveAllTypes();
+  const CWindowType* before = Sample(gui);
+  ASSERT_NE(before, nullptr);
+
+  Put("interface/sample.gui", Window(300));
+  int32_t widthWhenTold = 0;
+  std::vector<std::string> journal;
+  Listener listener("window", &journal);
+  listener.onChange = [&] { widthWhenTold = Sample(gui)->GetSize().x; };
+  ReloadRegistry::Add("interface/sample.gui", &listener);
+  EXPECT_TRUE(ReloadChangedFile("sample.gui"));
+  ReloadRegistry::Remove("interface/sample.gui", &listener);
+  EXPECT_EQ(journal.size(), 1u);
+  EXPECT_EQ(widthWhenTold, 300);
+  // What was built from the type before still reads it.
+  EXPECT_EQ(before->GetSize().x, 200);
+
+  // A file that is not there is not read; without a manager nothing is.
+  EXPECT_TRUE(ReloadChangedFile("missing.gui"));
+  Put("interface/sample.gui", Window(400));
+  {
+    // The one manager is the latest made; when it goes, no manager is left.
+    CGui other(nullptr);
+  }
+  EXPECT_EQ(g_Gui, nullptr);
+  EXPECT_TRUE(ReloadChangedFile("sample.gui"));
+  EXPECT_EQ(Sample(gui)->GetSize().x, 300);
 }

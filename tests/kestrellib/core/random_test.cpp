@@ -118,6 +118,37 @@ TEST_F(GameRandomTest, RestoringAPositionReproducesTheSequence)
   }
 }
 
+TEST(SimpleRandom, ItsPositionIsItsSeedAndDrawsAndRestoringItReproducesTheSequence)
+{
+  for (const uint32_t draws : {0u, 1u, 624u, 1500u})
+  {
+    SCOPED_TRACE(draws);
+    CSimpleRandom random;
+    random.Seed(-42);
+    // Every kind of draw counts.
+    for (uint32_t i = 0; i < draws; ++i)
+    {
+      if (i % 3 == 0)
+        random.GetNumber();
+      else if (i % 3 == 1)
+        random.GetInteger();
+      else
+        random.GetFixedPoint();
+    }
+    EXPECT_EQ(random.GetSeed(), -42);
+    EXPECT_EQ(random.GetDrawCount(), draws);
+    CSimpleRandom restored;
+    restored.Seed(9);
+    restored.GetInteger();
+    restored.Restore(random.GetSeed(), random.GetDrawCount());
+    for (int i = 0; i < 700; ++i)
+      ASSERT_EQ(restored.GetInteger(), random.GetInteger()) << i;
+    EXPECT_EQ(restored.GetDrawCount(), draws + 700);
+    random.Seed(5);
+    EXPECT_EQ(random.GetDrawCount(), 0u) << "a new seed starts the count again";
+  }
+}
+
 // A count no game reaches (from a save or a peer) is refused at once instead of being skipped through: the
 // generator stands at its seed with a count of 0, on every machine alike.
 TEST_F(GameRandomTest, ACountBeyondWhatAGameReachesIsRefused)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 class LocalConnectionTest : public ::testing::Test
@@ -73,11 +75,12 @@ TEST_F(LocalConnectionTest, EveryLocalConnectionGetsItsOwnCopy)
   std::unique_ptr<CSession> second = MakeLocalSession("second");
   ASSERT_EQ(CLocalConnection::GetConnections().size(), 2u);
 
-  auto command = std::make_unique<CRecordingCommand>(42);
-  const CCommand* posted = command.get();
-  first->PostCommand(std::move(command));
+  first->PostCommand(std::make_unique<CRecordingCommand>(42));
   second->PostCommand(std::make_unique<CRecordingCommand>(43));
 
+  // The posted commands are gone by now (their addresses may well be taken again): each due command is a
+  // copy of its own, alive beside all the others.
+  std::set<const CCommand*> copies;
   for (CSession* session : {first.get(), second.get()})
   {
     SCOPED_TRACE(session->GetName().GetCharPtr());
@@ -85,7 +88,8 @@ TEST_F(LocalConnectionTest, EveryLocalConnectionGetsItsOwnCopy)
     session->GetConnection()->Poll(0);
     const CommandList& due = session->GetConnection()->GetDueCommands();
     ASSERT_EQ(due.size(), 2u);
-    EXPECT_NE(due[0].get(), posted);
+    for (const std::unique_ptr<CCommand>& command : due)
+      copies.insert(command.get());
     EXPECT_EQ(dynamic_cast<const CRecordingCommand&>(*due[0]).value, 42);
     EXPECT_EQ(dynamic_cast<const CRecordingCommand&>(*due[1]).value, 43);
     // Each posting connection numbers its own commands.
@@ -93,6 +97,7 @@ TEST_F(LocalConnectionTest, EveryLocalConnectionGetsItsOwnCopy)
     EXPECT_EQ(due[1]->GetIdentity(), 1u);
     EXPECT_EQ(due[0]->GetSourceName(), session->GetName());
   }
+  EXPECT_EQ(copies.size(), 4u);
 
   second.reset();
   ASSERT_EQ(CLocalConnection::GetConnections().size(), 1u);

@@ -558,6 +558,25 @@ TEST_F(NetworkClientTest, AGameStateThatDoesNotReadEndsTheJoin)
   }
 }
 
+TEST_F(NetworkClientTest, AJoinerOfAGameUnderwayIsHeldAndTakesNoPart)
+{
+  SHost host;
+  std::unique_ptr<CSession> a = Join("a", host.port);
+  ASSERT_TRUE(host.thread->Run([](CSession& h) { h.SetGameUnderway(); }));
+  std::unique_ptr<CSession> late = MakeClient("late", host.port);
+  // The host answered: held.
+  EXPECT_TRUE(late->Connect(0));
+  EXPECT_EQ(late->GetState(), SESSION_HELD);
+  EXPECT_FALSE(late->HasJoinedRunningGame());
+  EXPECT_EQ(late->GetSynchData(), nullptr);
+  EXPECT_EQ(host.Get([](CSession& h) { return h.GetMachines(); }), (std::vector<int32_t>{1, 2}));
+  // The game goes on without it.
+  a->PostCommand(std::make_unique<CLoggedCommand>(4));
+  ASSERT_TRUE(PumpUntil({a.get(), late.get()}, [] { return Ran("a", 4); }));
+  EXPECT_TRUE(CRunLog::Get().Of("late").empty());
+  EXPECT_EQ(late->GetState(), SESSION_HELD);
+}
+
 TEST_F(NetworkClientTest, TheHostAdmitsOrHoldsAJoinerOfARunningGame)
 {
   SHost host;

@@ -544,10 +544,42 @@ TEST_F(NetworkServerTest, ABannedAddressGetsMessageTwentyAndNoId)
   EXPECT_EQ(CRunLog::Get().Total(), 0u);
 }
 
-TEST_F(NetworkServerTest, TheRejoinPhaseGrantsOnlyFreeIdsOfTheSession)
+TEST_F(NetworkServerTest, OnceTheGameIsUnderwayAJoinerIsHeldAndNeverBecomesAMember)
 {
-  m_Host->AddMachine(5);
-  m_Host->AddMachine(6);
+  CRawPeer early;
+  ASSERT_EQ(Join(early), 2);
+  m_Host->SetGameUnderway();
+  const size_t earlyMessages = WithoutTicks(early.Messages()).size();
+
+  CRawPeer late;
+  Connect(late);
+  late.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+  ASSERT_TRUE(PumpUntil({&early, &late}, [&] { return !late.Messages().empty(); }));
+  Drain(late);
+  // Held, and nothing else: no id, no machines, no game state, no tick.
+  EXPECT_EQ(late.Messages(), (Messages{{SESSION_MESSAGE_HOT_JOIN_HELD, 0}, {SESSION_MESSAGE_SESSION_TYPE, 3}}));
+  EXPECT_TRUE(m_Log.Contains("Held hotjoin, sending message"));
+  EXPECT_EQ(m_Host->GetMachines(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Server().GetSuccessor(), 2);
+
+  // The members hear of no newcomer, and what the held peer sends is no one's command.
+  late.Send(0, WriteCommandBytes(CLoggedCommand(7)));
+  ASSERT_TRUE(PumpUntil({&early, &late}, [&] { return m_Log.CountStarting("Dropped a command from") > 0; }));
+  DrainCommands(early, 8);
+  EXPECT_EQ(WithoutTicks(early.Messages()).size(), earlyMessages);
+  EXPECT_EQ(Values(CRunLog::Get().Of("host")), (std::vector<int32_t>{8}));
+}
+
+TEST_F(NetworkServerTest, TheRejoinPhaseGrantsOnlyFreeIdsOfTheSessionToTheAddressThatHeldThem)
+{
+  // Where the machines were: 5 and 6 here, 7 at another address; of 8 nothing is known.
+  uint32_t elsewhere = Loopback();
+  reinterpret_cast<uint8_t*>(&elsewhere)[3] = 2;
+  for (const int32_t id : {5, 6, 7, 8})
+    m_Host->AddMachine(id);
+  Server().AddClient({5, Loopback(), 1000});
+  Server().AddClient({6, Loopback(), 1001});
+  Server().AddClient({7, elsewhere, 1002});
   const auto ask = [&](CRawPeer& peer, int32_t id, bool rejoinPhase)
   {
     Connect(peer);
@@ -572,24 +604,28 @@ TEST_F(NetworkServerTest, TheRejoinPhaseGrantsOnlyFreeIdsOfTheSession)
 
   CRawPeer rejoining;
   const Messages granted = ask(rejoining, 5, true);
-  ASSERT_EQ(granted.size(), 6u);
+  ASSERT_EQ(granted.size(), 8u);
   EXPECT_EQ(granted, (Messages{{SESSION_MESSAGE_ADD_MACHINE, 5},
                                {SESSION_MESSAGE_ADD_MACHINE, 6},
+                               {SESSION_MESSAGE_ADD_MACHINE, 7},
+                               {SESSION_MESSAGE_ADD_MACHINE, 8},
                                {SESSION_MESSAGE_ADD_MACHINE, 5},
                                {SESSION_MESSAGE_SUCCESSOR, 5},
                                {SESSION_MESSAGE_SUCCESSOR_ADDRESS, static_cast<int32_t>(Loopback())},
-                               {SESSION_MESSAGE_TICK_RESET, granted[5].second}}));
+                               {SESSION_MESSAGE_TICK_RESET, granted[7].second}}));
   EXPECT_EQ(Server().GetRejoinCount(), 1);
   EXPECT_EQ(m_Host->GetMachinePort(5), rejoining.GetPort());
 
-  for (const int32_t id : {5, 1, 77})
+  // Taken already, the host's own, none of the session's, held at another address, of no known address.
+  for (const int32_t id : {5, 1, 77, 7, 8})
   {
     SCOPED_TRACE(id);
     CRawPeer refused;
     EXPECT_EQ(ask(refused, id, true), (Messages{{SESSION_MESSAGE_ENDED, 0}}));
   }
   EXPECT_EQ(Server().GetRejoinCount(), 1);
-  EXPECT_EQ(m_Host->GetMachines(), (std::vector<int32_t>{1, 5, 6}));
+  EXPECT_EQ(m_Host->GetMachines(), (std::vector<int32_t>{1, 5, 6, 7, 8}));
+  EXPECT_EQ(m_Host->GetMachineAddress(7), elsewhere);
 }
 
 TEST_F(NetworkServerTest, AHostThatCannotListenEndsItsSessionAndAConfiguredOneListens)

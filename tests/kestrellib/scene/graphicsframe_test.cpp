@@ -45,6 +45,7 @@ public:
   CMarked2d(CCallRecord& record, std::string name, ID3DXEffect* effect = nullptr, const char* technique = "")
       : C2dObject(SCREEN), m_Record(record), m_Name(std::move(name))
   {
+    Show();
     SetEffect(effect);
     SetTechnique(technique);
   }

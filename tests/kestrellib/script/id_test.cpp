@@ -125,6 +125,32 @@ TEST_F(IdRegistryTest, RepeatedScriptIdsOfHigherTypesGetRunTimeIds)
   EXPECT_EQ(m_Dialog.texts.size(), 2u);
 }
 
+TEST_F(IdRegistryTest, AnIdFromASaveThatAnotherObjectHoldsIsRefusedQuietly)
+{
+  CReferenceObject leader(CID(37, 4));
+  for (const uint32_t type : {37u, 101u})
+  {
+    CReferenceObject holder(CID(type + 1, 4));
+    CReferenceObject saved;
+    EXPECT_FALSE(saved.TryRegisterId(CID(type + 1, 4))) << type;
+    EXPECT_FALSE(saved.IsRegistered()) << type;
+    EXPECT_EQ(saved.GetId(), CID(type + 1, 4)) << "the id it read, for its reader's report";
+    EXPECT_EQ(IdRegistry::Find(CID(type + 1, 4)), &holder) << "the first object stays found";
+  }
+  CReferenceObject unit;
+  EXPECT_FALSE(unit.TryRegisterId(CID(37, 4)));
+  EXPECT_EQ(IdRegistry::Find(CID(37, 4)), &leader);
+  EXPECT_TRUE(m_Dialog.texts.empty()) << "no assertion box";
+  EXPECT_TRUE(ErrorLines().empty());
+
+  EXPECT_TRUE(unit.TryRegisterId(CID(41, 4)));
+  EXPECT_TRUE(unit.TryRegisterId(CID(41, 4))) << "an object is no repetition of itself";
+  EXPECT_EQ(IdRegistry::Find(CID(41, 4)), &unit);
+  // A refusal after an entry takes the entry out: no entry may name what its reader deletes.
+  EXPECT_FALSE(unit.TryRegisterId(CID(37, 4)));
+  EXPECT_EQ(IdRegistry::Find(CID(41, 4)), nullptr);
+}
+
 TEST_F(IdRegistryTest, TheRepeatedIdAssertionCanBeSilenced)
 {
   m_Dialog.answer = EAssertAnswer::ALWAYS_IGNORE;

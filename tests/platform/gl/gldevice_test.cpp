@@ -705,3 +705,13 @@ TEST_F(GLDeviceTest, EveryFixedFunctionCombinationBuilds)
   EXPECT_GT(cache.GetCount(), 40u);
 }
 } // namespace
+
+TEST_F(GLDeviceTest, VertexDeclarationsAreNotAvailableYet)
+{
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(declaration, nullptr);
+  EXPECT_EQ(m_Device->SetVertexDeclaration(nullptr), D3D_OK);
+}

@@ -132,15 +132,7 @@ TEST_F(GLFrameTest, AFrameOfViewAndBothLayers)
   m_Graphics->Render2d(false);
   m_Graphics->EndScene();
 
-  std::vector<uint32_t> pixels;
-  static_cast<CGLDevice*>(m_Graphics->GetDevice())->ReadBackBuffer(pixels);
-  const UINT width = m_Graphics->GetPresentParameters().BackBufferWidth;
-  SImage image;
-  image.width = WIDTH;
-  image.height = HEIGHT;
-  for (uint32_t y = 0; y < HEIGHT; ++y)
-    for (uint32_t x = 0; x < WIDTH; ++x)
-      image.pixels.push_back(pixels[static_cast<size_t>(y) * width + x]);
+  const SImage image = ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   // The overlay covers both rectangles of the main layer where they meet it.
   EXPECT_EQ(image.At(100, 20) & 0xFFFFFF, 0xF0F0F0u);
   EXPECT_EQ(image.At(50, 25) & 0xFFFFFF, 0xC03030u);

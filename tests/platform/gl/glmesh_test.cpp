@@ -83,16 +83,7 @@ protected:
   SImage EndFrame()
   {
     Device()->EndScene();
-    std::vector<uint32_t> pixels;
-    static_cast<CGLDevice*>(Device())->ReadBackBuffer(pixels);
-    const UINT width = m_Graphics->GetPresentParameters().BackBufferWidth;
-    SImage image;
-    image.width = SIZE;
-    image.height = SIZE;
-    for (uint32_t y = 0; y < SIZE; ++y)
-      for (uint32_t x = 0; x < SIZE; ++x)
-        image.pixels.push_back(pixels[static_cast<size_t>(y) * width + x]);
-    return image;
+    return ReadBackBufferCorner(Device(), SIZE, SIZE);
   }
 
   std::shared_ptr<CEGLPlatform> m_Platform;

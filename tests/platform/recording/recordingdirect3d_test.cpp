@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -303,3 +304,53 @@ TEST(DeviceTest, TheInstalledFactoryMakesTheDirect3DObject)
   SetDirect3DFactory({});
 }
 } // namespace
+
+TEST_F(RecordingDeviceTest, VertexDeclarationsAreMadeSetAndHeldAndBufferFailuresScripted)
+{
+  CRecordingDevice* device = CreateDevice();
+  m_Record->Clear();
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  UINT count = 0;
+  ASSERT_EQ(declaration->GetDeclaration(nullptr, &count), D3D_OK);
+  EXPECT_EQ(count, 3u);
+  D3DVERTEXELEMENT9 read[3];
+  declaration->GetDeclaration(read, &count);
+  EXPECT_EQ(read[1].Offset, 12);
+  EXPECT_EQ(read[2].Stream, D3DDECL_END_STREAM);
+  EXPECT_EQ(device->SetVertexDeclaration(declaration), D3D_OK);
+  // The device holds it while it is set.
+  declaration->Release();
+  IDirect3DVertexDeclaration9* current = nullptr;
+  ASSERT_EQ(device->GetVertexDeclaration(&current), D3D_OK);
+  EXPECT_EQ(current, declaration);
+  current->Release();
+  device->SetVertexDeclaration(nullptr);
+
+  // Without an end within the longest declaration nothing is made.
+  std::vector<D3DVERTEXELEMENT9> endless(MAXD3DDECLLENGTH + 1, elements[0]);
+  IDirect3DVertexDeclaration9* none = nullptr;
+  EXPECT_EQ(device->CreateVertexDeclaration(endless.data(), &none), D3DERR_INVALIDCALL);
+  EXPECT_EQ(none, nullptr);
+
+  m_Direct3D->GetScript().createVertexBuffer = {D3DERR_OUTOFVIDEOMEMORY};
+  m_Direct3D->GetScript().createIndexBuffer = {E_OUTOFMEMORY};
+  IDirect3DVertexBuffer9* vertices = nullptr;
+  IDirect3DIndexBuffer9* indices = nullptr;
+  EXPECT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices, nullptr), D3DERR_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), E_OUTOFMEMORY);
+  EXPECT_EQ(vertices, nullptr);
+  EXPECT_EQ(indices, nullptr);
+  // The queues are used up: the next creations succeed.
+  ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices, nullptr), D3D_OK);
+  vertices->Release();
+  EXPECT_EQ(m_Record->GetText(),
+            "CreateVertexDeclaration(2 elements) = #1\nSetVertexDeclaration(#1)\nSetVertexDeclaration(null)\n"
+            "CreateVertexDeclaration(0 elements) = #0 -> D3DERR_INVALIDCALL\n"
+            "CreateVertexBuffer(64, 0x0, 0x0, D3DPOOL_MANAGED) = #0 -> D3DERR_OUTOFVIDEOMEMORY\n"
+            "CreateIndexBuffer(64, 0x0, D3DFMT_INDEX16, D3DPOOL_MANAGED) = #0 -> E_OUTOFMEMORY\n"
+            "CreateVertexBuffer(64, 0x0, 0x0, D3DPOOL_MANAGED) = #2\n");
+}

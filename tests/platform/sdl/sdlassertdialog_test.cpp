@@ -1,5 +1,7 @@
 #include "sdl/sdlassertdialog.h"
 
+#include "sdl/sdlboxes.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,12 @@ void CheckDialogWithoutDisplay()
   EXPECT_FALSE(dialog.IsAvailable());
   setenv("DISPLAY", ":99", 1);
   EXPECT_TRUE(dialog.IsAvailable());
+  // A display, but no one to answer.
+  setenv(UNATTENDED_VARIABLE, "1", 1);
+  EXPECT_FALSE(dialog.IsAvailable());
+  setenv(UNATTENDED_VARIABLE, "", 1);
+  EXPECT_TRUE(dialog.IsAvailable());
+  unsetenv(UNATTENDED_VARIABLE);
   if (display != nullptr)
     setenv("DISPLAY", saved.c_str(), 1);
   else

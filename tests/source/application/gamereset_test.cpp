@@ -65,7 +65,7 @@ TEST_F(GameResetTest, TheWorldGoesBackToTheStartDateWithTheCountersAtOne)
     EXPECT_EQ(GetUnitIdCounter(), 1);
     EXPECT_EQ(GetConvoyIdCounter(), 1);
     EXPECT_EQ(GetTheatreIdCounter(), 1);
-    EXPECT_EQ(GetLeaderIdCounter(), 9) << "leaders are numbered by the data";
+    EXPECT_EQ(GetLeaderIdCounter(), 1) << "no counter of the game before reaches the next";
     EXPECT_EQ(State().GetCurrentDate(), GetDefines()->GetStartDate());
     EXPECT_EQ(State().GetCurrentDate(), CTorDate::FromText("1936.1.1.1"));
     EXPECT_FALSE(State().IsLoadedFromSave());

@@ -20,11 +20,17 @@
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "support/values.h"
+#include "worldgen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,8 +69,8 @@ std::string ListFaults(const CCurrentGameState& state)
 //   writes no automation of the local player);
 // - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
 //   keyword of its kind;
-// - the AI's own data: none of it is in the save blocks (the AI objects write nothing, and the seed of the
-//   AI's generator is never written).
+// - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
+//   "ai_count"), which each machine seeds for itself, is the only part of it in the save body.
 // Asked inside a machine's process, where the game exists.
 SChecksumExclusions MachineLocalMembers()
 {
@@ -73,7 +79,7 @@ SChecksumExclusions MachineLocalMembers()
     if (DiplomaticActionFactory(key) != nullptr)
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
-  exclusions.gameStateKeys = {KEYWORD_PLAYER};
+  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
@@ -163,6 +169,28 @@ TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
     EXPECT_EQ(country->GetPool().Get(GOODS_INCOMES), country->GetPool(POOL_HOME).Get(GOODS_INCOMES))
         << country->GetCountryTag().GetTag();
   }
+}
+
+TEST_F(HeadlessGameTest, TheGameReadsItsWorldsDefinesAndAGeneratedWorldCarriesTheSampleWorlds)
+{
+  ASSERT_EQ(GetDefines(), nullptr);
+  Start();
+  ASSERT_NE(GetDefines(), nullptr);
+  EXPECT_EQ(GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY), CFixedPoint(50));
+  EXPECT_GT(GetDefines()->GetEconomy(DEFINE_ECONOMY_SPIES_DAILY), CFixedPoint());
+  m_Game.reset();
+  EXPECT_EQ(GetDefines(), nullptr) << "the game's own, gone with it";
+
+  const auto read = [](const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::filesystem::path generated = m_Root / "generated";
+  WriteWorld(generated, 2);
+  const std::string sample = read(std::filesystem::path(KESTREL_DATA_DIR) / "common" / "defines.lua");
+  ASSERT_FALSE(sample.empty());
+  EXPECT_EQ(read(generated / "common" / "defines.lua"), sample);
 }
 
 TEST_F(HeadlessGameTest, AdvancesByHoursAndDaysOneHourAFrame)
@@ -389,6 +417,136 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   }
 }
 
+// --- A loaded game beside the running one ---
+
+namespace
+{
+// The generated large world (tools/mapgen, about 10,900 provinces and 300 countries), written once for the
+// test program into a folder of its own that goes at the program's end.
+class CLargeWorld
+{
+public:
+  static constexpr int SCALE = 29;
+
+  static const std::filesystem::path& Folder()
+  {
+    static const CLargeWorld world;
+    return world.m_Folder;
+  }
+
+private:
+  CLargeWorld() : m_Folder(std::filesystem::path(testing::TempDir()) / ("largeworld_" + std::to_string(getpid())))
+  {
+    std::filesystem::remove_all(m_Folder);
+    WriteWorld(m_Folder, SCALE);
+  }
+  ~CLargeWorld() { std::filesystem::remove_all(m_Folder); }
+
+  std::filesystem::path m_Folder;
+};
+
+// The first line where two saves part, with the lines of each; empty when they are equal.
+std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+  if (expected == actual)
+    return {};
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+    ++at;
+  const size_t begin = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = begin == std::string::npos ? 0 : begin + 1;
+  const auto line = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+  return "byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + "/" +
+         std::to_string(actual.size()) + ", line " + std::to_string(std::count(expected.begin(), expected.begin() +
+         static_cast<std::ptrdiff_t>(from), '\n') + 1) + ": \"" + line(expected) + "\" became \"" + line(actual) + "\"";
+}
+
+class LoadedGameTest : public HeadlessTest
+{
+protected:
+  static constexpr int32_t DAYS_BEFORE_THE_SAVE = 40;
+  static constexpr int32_t DAYS_BESIDE = 30;
+
+  // The large world in place of the sample world, with the test's folders.
+  void MountLargeWorld()
+  {
+    const std::filesystem::path& world = CLargeWorld::Folder();
+    ASSERT_TRUE(VirtualFileSystem::Shutdown());
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString folders[] = {CString((m_Root / "over").string()), CString(world.string())};
+    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
+    DestroyDirectorySettings();
+    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
+  }
+
+  static std::string SaveBody(bool binary)
+  {
+    MemoryWriter writer(binary);
+    writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
+    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    return writer.Bytes();
+  }
+
+  static bool LoadBody(const std::string& bytes, bool binary)
+  {
+    std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
+    return CCurrentGameState::GetInstance()->LoadSaveGame(*reader);
+  }
+
+  // Plays the mounted world, saves after DAYS_BEFORE_THE_SAVE days and goes on; a fresh game loads the save
+  // (text, then binary), saves it again and runs beside the days the first one ran.
+  void PlaySaveLoadAndCompare()
+  {
+    const SChecksumExclusions machineLocal = MachineLocalMembers();
+    CHeadlessGame& running = Start();
+    ASSERT_TRUE(running.IsLoaded());
+    ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
+    const std::string text = SaveBody(false);
+    const std::string binary = SaveBody(true);
+    std::vector<std::vector<SObjectChecksum>> kept;
+    for (int32_t day = 0; day < DAYS_BESIDE; ++day)
+    {
+      ASSERT_TRUE(running.AdvanceDays(1));
+      kept.push_back(ComputeObjectChecksums(running.GetGameState(), machineLocal));
+    }
+
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(loaded.IsLoaded());
+    for (const bool fromBinary : {false, true})
+    {
+      RecordingLog log({LOG_KESTREL_ERROR});
+      ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+      EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << fromBinary;
+      EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "the text form, loaded from " << (fromBinary ? "binary" : "text");
+      EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
+    }
+    for (int32_t day = 0; day < DAYS_BESIDE; ++day)
+    {
+      ASSERT_TRUE(loaded.AdvanceDays(1));
+      const std::vector<SObjectChecksum> now = ComputeObjectChecksums(loaded.GetGameState(), machineLocal);
+      ASSERT_EQ(now.size(), kept[static_cast<size_t>(day)].size());
+      std::vector<std::string> differing;
+      for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].value != kept[static_cast<size_t>(day)][i].value)
+          differing.push_back(now[i].name);
+      ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
+    }
+  }
+};
+} // namespace
+
+TEST_F(LoadedGameTest, TheSampleWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)
+{
+  PlaySaveLoadAndCompare();
+}
+
+TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)
+{
+  MountLargeWorld();
+  PlaySaveLoadAndCompare();
+}
+
 // --- Two machines in step ---
 
 TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
@@ -562,4 +720,81 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
   }
   // The host refused the three on arrival and sent them on to no one.
   EXPECT_EQ(Note(run.host, "refused"), "3");
+}
+
+TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAndItPostsNoPing)
+{
+  constexpr int32_t HOURS = 12;
+  const std::string pauseLost = "COMMAND LOST! " + std::to_string(KEYWORD_PAUSEGAME) + ";";
+  const MachineScript host = [&pauseLost](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KESTREL_ERROR});
+    bool ranOn = game.AdvanceTo(HoursAfterStart(HOURS));
+    // The client's two pauses reach this machine whenever the network brings them. The hours after tell the
+    // client that they have (the one after HOURS may have been posted already): until then it must not leave,
+    // which would drop what this machine has not taken yet.
+    game.RunFramesUntil([&] { return CountLines(log, pauseLost) >= 2 || game.GetIdler().IsPaused(); });
+    ranOn = game.AdvanceTo(HoursAfterStart(HOURS + 2)) && ranOn;
+    report.notes["ran on"] = ranOn ? "yes" : "no";
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses refused"] = std::to_string(CountLines(log, pauseLost));
+    report.notes["commands refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    // In the name of the default player, which a machine without an entry finds, and in the host's.
+    game.GetSession().PostCommand(std::make_unique<CPauseGame>("", false, false));
+    game.GetSession().PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    report.notes["ran on"] = game.AdvanceTo(HoursAfterStart(HOURS + 2)) ? "yes" : "no";
+    report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+    report.notes["pauses run"] = std::to_string(CountPauses(game));
+  };
+  const SRun run = RunTwoMachines(host, client, EClientPart::OBSERVER);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "ran on"), "yes");
+    EXPECT_EQ(Note(*report, "paused"), "no");
+  }
+  EXPECT_EQ(Note(run.client, "pauses run"), "0");
+  // Refused where they arrived, so no machine ran them; and no hourly ping of the client was refused.
+  EXPECT_EQ(Note(run.host, "pauses refused"), "2");
+  EXPECT_EQ(Note(run.host, "commands refused"), "2");
+}
+
+TEST_F(TwoMachineTest, AClientAskingToJoinAfterDayTwoIsHeldWhileTheHostRunsOn)
+{
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KERNEL_RELEASE});
+    if (!game.AdvanceTo(HoursAfterStart(2 * 24 + 1)))
+      report.Fail("stopped at " + DateText(game));
+    InviteClient();
+    if (!game.RunFramesUntil([&log] { return CountLines(log, "Held hotjoin, sending message") > 0; }))
+      report.Fail("the client was never held");
+    if (!game.AdvanceTo(HoursAfterStart(4 * 24 + 1)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["ended at"] = DateText(game);
+    report.notes["machines"] = std::to_string(game.GetSession().GetMachines().size());
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    CSession& session = game.GetSession();
+    report.notes["state"] = std::to_string(session.GetState());
+    // Held, it runs nothing of what the host runs meanwhile.
+    game.RunFramesUntil([] { return false; }, 2.0);
+    report.notes["state after"] = std::to_string(session.GetState());
+    report.notes["date"] = DateText(game);
+    report.notes["in the running game"] = session.HasJoinedRunningGame() ? "yes" : "no";
+  };
+  const SRun run = RunTwoMachines(host, client, EClientPart::LATE);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(Note(run.host, "ended at"), "1936.1.5.1");
+  EXPECT_EQ(Note(run.host, "machines"), "1");
+  EXPECT_EQ(Note(run.client, "state"), std::to_string(SESSION_HELD));
+  EXPECT_EQ(Note(run.client, "state after"), std::to_string(SESSION_HELD));
+  EXPECT_EQ(Note(run.client, "date"), "1936.1.1.0");
+  EXPECT_EQ(Note(run.client, "in the running game"), "no");
 }

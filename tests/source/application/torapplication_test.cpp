@@ -18,6 +18,7 @@
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "graphics/torgraphics.h"
+#include "gui/torgui.h"
 #include "kestrellib/scene/loadrecordingtype.h"
 #include "script/keywords.h"
 #include "support/recordingbackend.h"
@@ -437,5 +438,54 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(std::count_if(timing.begin(), timing.end(),
                           [](const std::string& line) { return line.rfind("Loading .gfx files <", 0) == 0; }),
             1);
+  DestroyTorGraphics();
+}
+
+TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInListingOrder)
+{
+  CopySampleWorldWithTexts();
+  Put("interface/b.gui", "guitypes = { windowType = { name = \"shared\" size = { x = 1 y = 1 } } }\n");
+  Put("interface/a.gui", "guitypes = { windowType = { name = \"fromGame\" fullScreen = yes } }\n");
+  Put("mod/m.mod", "");
+  Put("mod/m/interface/mod.gui", "guitypes = { windowType = { name = \"SHARED\" size = { x = 2 y = 2 } }\n"
+                                 "\ttordialogtype = { name = \"dialog\" }\n\twindowType = { name = \"broken\" \n");
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*GetDirectorySettings(), "m", {{"extend", "interface"}}));
+  RecordingBackEnd backEnd;
+  CTorApplication& application = Make();
+  EXPECT_EQ(application.GetGui(), nullptr);
+  application.Init();
+
+  std::vector<std::string> loading;
+  for (const std::string& line : Logged(LOG_SETUP))
+    if (line.rfind("Loading GUI Definition File: ", 0) == 0)
+      loading.push_back(line.substr(29));
+  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/sample.gui",
+                                               "mod/m/interface/mod.gui"}));
+  CTorGui* gui = application.GetGui();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(g_Gui, gui);
+  ASSERT_NE(GetTorGraphics(), nullptr);
+  EXPECT_EQ(gui->GetGraphics(), GetTorGraphics());
+  // The mod's file is read last: its type of the name is the one found.
+  const auto* shared = dynamic_cast<const CWindowType*>(gui->GetType("shared"));
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->GetSize(), CPoint<int32_t>(2, 2));
+  EXPECT_NE(dynamic_cast<const CTorDialogGuiType*>(gui->GetType("dialog")), nullptr);
+  // The types are resolved before the start goes on.
+  CPoint<int32_t> screen;
+  GetTorGraphics()->GetScreenSize(screen);
+  ASSERT_NE(dynamic_cast<const CWindowType*>(gui->GetType("fromGame")), nullptr);
+  EXPECT_EQ(dynamic_cast<const CWindowType*>(gui->GetType("fromGame"))->GetSize(), screen);
+  // The mod's unclosed block is reported with its file, and the start goes on.
+  bool reported = false;
+  for (const SLoggedLine& line : m_Log.Lines())
+    reported = reported || (line.category == LOG_KESTREL_ERROR &&
+                            line.text.find("\"mod/m/interface/mod.gui\"") != std::string::npos);
+  EXPECT_TRUE(reported);
+  EXPECT_NE(GetMap(), nullptr);
+
+  // The manager goes before the graphics object.
+  application.DestroyGui();
+  EXPECT_EQ(g_Gui, nullptr);
   DestroyTorGraphics();
 }

@@ -192,11 +192,43 @@ TEST_F(ControlCommandsTest, SendersActOnlyForThemselves)
       {"own player's pause", std::make_unique<CPauseGame>("Bo", false, false), 2, true},
       {"pause in another's name", std::make_unique<CPauseGame>("Ann", false, false), 2, false},
       {"pause from a machine without a player", std::make_unique<CPauseGame>("Ann", false, false), 9, false},
+      {"pause in the default player's name from a machine without a player",
+       std::make_unique<CPauseGame>("", false, false), 9, false},
   };
   for (SCase& test : cases)
   {
     test.command->SetSenderMachineId(test.sender);
     EXPECT_EQ(test.command->IsValid(), test.valid) << test.what;
+  }
+}
+
+TEST_F(ControlCommandsTest, OnlyTheHostAndMachinesWithAPlayerMayPause)
+{
+  // The host plays no country here; Bo plays on machine 2, machine 3 only watches.
+  State().ResetPlayers();
+  State().AddPlayer(CPlayer("Bo", 2));
+  const struct
+  {
+    int32_t sender;
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {1, "", true}, {1, "Bo", false}, {2, "Bo", true}, {2, "", false}, {3, "", false}, {3, "Bo", false},
+  };
+  for (const auto& test : cases)
+  {
+    CPauseGame pause(test.name, false, false);
+    pause.SetSenderMachineId(test.sender);
+    EXPECT_EQ(pause.IsValid(), test.valid) << test.sender << " \"" << test.name << "\"";
+    EXPECT_EQ(CPauseGame::MayPause(State(), test.sender), test.sender != 3) << test.sender;
+  }
+  // Bo's machine left: its entry no longer speaks for any machine.
+  State().ForgetMachine(2);
+  for (const int32_t sender : {2, -1})
+  {
+    CPauseGame pause("Bo", false, false);
+    pause.SetSenderMachineId(sender);
+    EXPECT_FALSE(pause.IsValid()) << sender;
   }
 }
 

@@ -361,6 +361,31 @@ TEST_F(DefinesTest, ReloadReplacesTheDefinesOnlyWhenTheReadSucceeds)
   }
 }
 
+TEST_F(DefinesTest, TheScriptRunsInAStateOfItsOwnAndANetworkGameRefusesAReload)
+{
+  // What the AI's state holds reaches no define, and the script leaves nothing there.
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(), "CORE = 7", "ai"));
+  WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = CORE or 2") + "}\nleft = 1");
+  MountFolder(m_Root);
+  ASSERT_TRUE(LoadDefines());
+  EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(defines == nil and left == nil)", "untouched"));
+
+  WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 5") + "}");
+  const CDefines* first = GetDefines();
+  bool network = true;
+  CDefinesReloader reloader([&network] { return network; });
+  EXPECT_FALSE(reloader.OnFileChanged());
+  EXPECT_EQ(GetDefines(), first);
+  EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Defines: common/defines.lua changed; a network game keeps the defines it started with."}));
+
+  network = false;
+  EXPECT_TRUE(reloader.OnFileChanged());
+  EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(5));
+}
+
 TEST_F(DefinesTest, SampleWorldDefinesSetEveryKey)
 {
   MountFolder(KESTREL_DATA_DIR);
@@ -375,7 +400,8 @@ TEST_F(DefinesTest, SampleWorldDefinesSetEveryKey)
   EXPECT_LT(defines->GetWeather(DEFINE_WEATHER_PRESSUREMIN), defines->GetWeather(DEFINE_WEATHER_PRESSUREMAX));
 
   // Every key is a number and no key is misspelt: a misspelt one would read as 0 unnoticed.
-  lua_State* state = GetLuaAIState();
+  lua_State* state = m_State;
+  ASSERT_TRUE(LuaInterface::RunFile(state, "common/defines.lua"));
   lua_getglobal(state, "defines");
   for (int32_t section = 0; section < DEFINES_SECTION_COUNT; ++section)
   {

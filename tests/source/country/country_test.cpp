@@ -1020,6 +1020,38 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
 }
 
+TEST_F(CountryRecordTest, WhatTheRescalingLosesGoesToTheRulingPartyOnlyWhileItHasAShare)
+{
+  struct SCase
+  {
+    const char* name;
+    const char* popularity;
+    // The rescaled values of fascism, democracy and communism; democracy rules.
+    std::array<int32_t, 3> raw;
+  };
+  const SCase cases[] = {
+      {"the ruling party above 0 takes the remainder", "fascism = 10 democracy = 20", {33333, 66667, 0}},
+      {"the ruling party at 0 gets nothing, the largest takes it", "fascism = 10 communism = 20", {33333, 0, 66667}},
+      {"a ruling party below 0 gets nothing either", "fascism = 10 democracy = -1 communism = 20",
+       {34482, -3448, 68966}},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country(1);
+    country.GetPopularity().Clear();
+    ReadInto(country, std::string("graphical_culture = Generic\nideology = \"democracy\"\npopularity = { ") +
+                          c.popularity + " }\n");
+    const CIdeologyData& popularity = country.GetPopularity();
+    const std::array<int32_t, 3> read = {popularity.GetValue(Ideology("fascism").GetIndex()).GetRaw(),
+                                         popularity.GetValue(Ideology("democracy").GetIndex()).GetRaw(),
+                                         popularity.GetValue(Ideology("communism").GetIndex()).GetRaw()};
+    EXPECT_EQ(read, c.raw) << c.name;
+    // A second month changes nothing: the party at 0 stays without a share.
+    country.GetPopularity().Normalise(&country.GetRulingIdeology());
+    EXPECT_EQ(popularity.GetValue(Ideology("democracy").GetIndex()).GetRaw(), c.raw[1]) << c.name;
+  }
+}
+
 TEST_F(CountryRecordTest, PoliticsKeysAreLookedUpAndUnknownValuesAreReportedWithTheirLine)
 {
   CCountry& country = Country(1);

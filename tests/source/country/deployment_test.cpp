@@ -144,7 +144,7 @@ protected:
     return deleted;
   }
 
-  static const std::vector<CMessage>& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+  static const CMessageHandler::MessageQueue& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
   // The variables a message appends to the country's own, as "KEY=value".
   static std::vector<std::string> Appended(const CMessage& message)
   {
@@ -226,7 +226,7 @@ TEST_F(DeploymentTest, AOneBrigadeUnitOfTheParentsClassGivesItsBrigadeAndIsDelet
         << c.name;
     EXPECT_EQ(message.GetFirstCountry(), m_West) << c.name;
     EXPECT_TRUE(message.GetSecondCountry().IsNull()) << c.name;
-    EXPECT_EQ(message.GetProvince(), &Province(2)) << c.name;
+    EXPECT_EQ(message.GetProvinceId(), 2) << c.name;
     ClearUnits();
   }
 }
@@ -281,7 +281,7 @@ TEST_F(DeploymentTest, AnyOtherUnitIsAttachedWhole)
     EXPECT_EQ(Appended(message), (std::vector<std::string>{"UNIT=Newcomers", "PARENT=Home Command"})) << c.name;
     EXPECT_EQ(message.GetFirstCountry(), m_West) << c.name;
     EXPECT_TRUE(message.GetSecondCountry().IsNull()) << c.name;
-    EXPECT_EQ(message.GetProvince(), &Province(c.placed)) << c.name;
+    EXPECT_EQ(message.GetProvinceId(), c.placed) << c.name;
     ClearUnits();
   }
 }
@@ -538,7 +538,7 @@ TEST_F(DeploymentTest, AShatteredUnitGoesToItsTheatreOrTheCapitalWithATenthOfIts
         << c.name;
     EXPECT_EQ(message.GetFirstCountry(), m_West) << c.name;
     EXPECT_EQ(message.GetSecondCountry(), m_West) << c.name;
-    EXPECT_EQ(message.GetProvince(), &Province(3)) << c.name;
+    EXPECT_EQ(message.GetProvinceId(), 3) << c.name;
     ClearUnits();
   }
 }

@@ -86,7 +86,7 @@ protected:
   {
     return const_cast<CPoliticsChoice*>(group->AddChoice(CString(key)));
   }
-  static const std::vector<CMessage>& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+  static const CMessageHandler::MessageQueue& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
 
   // The country section's slots as they are, with the election randomness replaced.
   static void SetElectionRandomness(int32_t raw)

@@ -182,7 +182,7 @@ TEST_F(ExileTest, AReturnedForceIsReportedToTheLendersPlayerOnly)
     unit->SetName(CString("1st Expeditionary"));
     aaa.ReturnExpeditionaryForce(unit);
     EXPECT_EQ(unit->GetOwner(), Tag(3));
-    const std::vector<CMessage>& messages = CMessageHandler::Get().GetHandledMessages();
+    const CMessageHandler::MessageQueue& messages = CMessageHandler::Get().GetHandledMessages();
     if (c.type == nullptr)
     {
       EXPECT_TRUE(messages.empty()) << "local " << c.local;
@@ -197,7 +197,7 @@ TEST_F(ExileTest, AReturnedForceIsReportedToTheLendersPlayerOnly)
     EXPECT_NE(message.FindTextVariable("MESSENGER"), nullptr);
     EXPECT_EQ(message.GetFirstCountry(), Tag(1));
     EXPECT_EQ(message.GetSecondCountry(), Tag(3));
-    EXPECT_EQ(message.GetProvince(), &Province(2));
+    EXPECT_EQ(message.GetProvinceId(), 2);
   }
 }
 

@@ -289,7 +289,7 @@ TEST_F(FactionsTest, EndingAnInfluenceRemovesItAndTellsThePlayerWhenTheActorIsIn
   EXPECT_FALSE(Status(2, 1).IsBeingInfluenced());
   EXPECT_TRUE(State().GetDiplomacy().GetRelations().IsEmpty());
   EXPECT_EQ(actor.CalculateNumberOfActiveInfluences(), 0);
-  const std::vector<CMessage>& messages = CMessageHandler::Get().GetHandledMessages();
+  const CMessageHandler::MessageQueue& messages = CMessageHandler::Get().GetHandledMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].GetType()->GetName(), "WEINFLUENCESTOP");
   EXPECT_EQ(messages[0].GetFirstCountry(), Tag(1));
@@ -333,7 +333,7 @@ TEST_F(FactionsTest, EndingAnAlignmentRemovesItAndTellsThePlayerWhenTheOtherIsIn
   Country(1).JoinFaction(&m_Axis, false, false);
   State().SetController(Tag(2), 1);
   Country(1).EndAlignment(Tag(2));
-  const std::vector<CMessage>& messages = CMessageHandler::Get().GetHandledMessages();
+  const CMessageHandler::MessageQueue& messages = CMessageHandler::Get().GetHandledMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].GetType()->GetName(), "THEYALIGNSTOP");
   const std::vector<std::pair<std::string, std::string>> expected = {{"ACTOR", "AAA"},

@@ -101,7 +101,7 @@ protected:
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
   static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
-  static const std::vector<CMessage>& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+  static const CMessageHandler::MessageQueue& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
   static std::vector<std::string> MessageTypes()
   {
     std::vector<std::string> types;
@@ -247,7 +247,7 @@ TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
   {
     EXPECT_EQ(message.GetFirstCountry(), Tag(AAA));
     EXPECT_EQ(message.GetSecondCountry(), NULL_COUNTRY_TAG);
-    EXPECT_EQ(message.GetProvince(), nullptr);
+    EXPECT_EQ(message.GetProvinceId(), 0);
   }
 }
 

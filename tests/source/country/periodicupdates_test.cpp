@@ -85,6 +85,7 @@ protected:
     CModifierDefinition::DestroyAll();
     DestroyDefines();
     CloseLuaAIState();
+    CloseSliderScriptState();
     VirtualFileSystem::Shutdown();
   }
 
@@ -664,9 +665,13 @@ TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAn
   }
 }
 
-TEST_F(PeriodicUpdatesTest, SliderScriptRunsInTheAIStateAndItsErrorsAreLoggedNotThrown)
+TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNotThrown)
 {
-  lua_State* state = GetLuaAIState();
+  // The AI's state runs on one machine only: a function there is never the one the daily update calls.
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(),
+                                    "function BalanceProductionSliders() ai_called = true end\n", "ai"));
+  lua_State* state = GetSliderScriptState();
+  ASSERT_NE(state, GetLuaAIState());
   ASSERT_TRUE(LuaInterface::RunText(state,
                                     "function BalanceProductionSliders(ai, country, request, values, bonus)\n"
                                     "  seen = { noai = ai == nil, country = country, request = request,\n"
@@ -675,14 +680,17 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInTheAIStateAndItsErrorsAreLoggedNot
                                     "sliders"));
   Country(AAA).GetSlider(CDistributionSetting::INFRASTRUCTURE).SetOwnNeed(CFixedPoint64(2.5));
   Country(AAA).BalanceProductionSliders(7);
-  const LuaTable seen = LuaTable::GetGlobal(state, "seen");
-  ASSERT_TRUE(seen.IsTable());
-  double number = 0.0;
-  CString text;
-  EXPECT_TRUE(seen.GetNumber("request", number) && number == 7.0);
-  EXPECT_TRUE(seen.GetNumber("infra", number) && number == 2.5);
-  EXPECT_TRUE(seen.GetNumber("bonus", number) && number == 0.0);
-  EXPECT_TRUE(seen.GetString("country", text) && text == CString("AAA"));
+  {
+    const LuaTable seen = LuaTable::GetGlobal(state, "seen");
+    ASSERT_TRUE(seen.IsTable());
+    double number = 0.0;
+    CString text;
+    EXPECT_TRUE(seen.GetNumber("request", number) && number == 7.0);
+    EXPECT_TRUE(seen.GetNumber("infra", number) && number == 2.5);
+    EXPECT_TRUE(seen.GetNumber("bonus", number) && number == 0.0);
+    EXPECT_TRUE(seen.GetString("country", text) && text == CString("AAA"));
+  }
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(ai_called == nil)", "untouched"));
 
   ASSERT_TRUE(LuaInterface::RunText(state, "function BalanceProductionSliders() error('no budget') end\n", "bad"));
   const CFixedPoint64 amount = Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetAmount();
@@ -693,5 +701,10 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInTheAIStateAndItsErrorsAreLoggedNot
     logged = logged || (line.text.rfind("\nLUA Error: ", 0) == 0 && line.text.find("no budget") != std::string::npos);
   EXPECT_TRUE(logged);
   EXPECT_EQ(Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetAmount(), amount);
+
+  // A new game starts the state afresh: nothing one game's scripts left reaches the next.
+  State().Reset();
+  EXPECT_NE(GetSliderScriptState(), nullptr);
+  EXPECT_TRUE(LuaInterface::RunText(GetSliderScriptState(), "assert(seen == nil)", "fresh"));
 }
 } // namespace

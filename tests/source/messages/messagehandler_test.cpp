@@ -41,7 +41,7 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   handler.Enable();
   handler.HandleMessage(CMessage(type, {{"NAME", "two"}, {"NAME", "shadowed"}}, CCountryTag(), first));
 
-  const std::vector<CMessage>& handled = handler.GetHandledMessages();
+  const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
   ASSERT_EQ(handled.size(), 2u);
   EXPECT_EQ(*handled[0].FindTextVariable("NAME"), CString("one"));
   EXPECT_EQ(handled[0].GetFirstCountry().GetIndex(), 3);
@@ -49,5 +49,21 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   EXPECT_EQ(handled[1].FindTextVariable("OTHER"), nullptr);
   EXPECT_TRUE(handled[1].GetFirstCountry().IsNull());
   EXPECT_EQ(handled[1].GetType(), type);
+}
+
+TEST_F(MessageHandlerTest, AFullQueueDropsItsOldestMessageAndAMessageNamesItsProvinceById)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  const CMessageType* type = &handler.AddMessageType("TRIGMOD");
+  const int32_t extra = 3;
+  for (int32_t i = 0; i < static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra; ++i)
+    handler.HandleMessage(CMessage(type, {{"NAME", CString(i)}}, CCountryTag(), CCountryTag(), i));
+
+  const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
+  ASSERT_EQ(handled.size(), CMessageHandler::MAX_HANDLED_MESSAGES);
+  EXPECT_EQ(*handled.front().FindTextVariable("NAME"), CString(extra)) << "the three oldest went";
+  EXPECT_EQ(handled.front().GetProvinceId(), extra);
+  EXPECT_EQ(handled.back().GetProvinceId(), static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra - 1);
+  EXPECT_EQ(CMessage(type, {}, CCountryTag(), CCountryTag()).GetProvinceId(), 0) << "none";
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include "politics/rebelfaction.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "support/areapicture.h"
 #include "support/scriptio.h"
 #include "support/values.h"
@@ -364,6 +365,68 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
     if (target != nullptr)
       target->RemoveAllUnits();
   }
+}
+
+// A wing based in Amberton goes to Millford's air base when the east takes Amberton; it dies there, and then
+// the east takes Millford: the capture walks Millford's list, which must not name the wing any more.
+TEST_F(ControllerChangeTest, ARebasedUnitThatDiesLeavesItsBaseBeforeTheNextCapture)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CUnit*)> kill;
+  };
+  const SCase cases[] = {
+      {"deleted by the game state (shattered, merged)", [](CUnit* unit) { State().DeleteUnit(unit, false, 0); }},
+      {"deleted with its country's tree", [&](CUnit* unit) { West().DeleteUnitTree(unit); }},
+      {"deleted by a reset's walk of the ids, after its country's reset",
+       [&](CUnit* unit)
+       {
+         West().RemoveUnit(unit);
+         delete unit;
+       }},
+  };
+  IdRegistry::SetIdBase(0, 1);
+  Province(3).SetAirBaseLevel(CFixedPoint(1));
+  Province(5).SetAirBaseLevel(CFixedPoint(1));
+  for (const SCase& c : cases)
+  {
+    Give(m_West, {3, 5});
+    West().GetAirBases().RemoveAll();
+    West().GetAirBases().Append(&Province(5));
+    auto* wing = new CUnit(CUnit::KIND_AIR, m_West);
+    wing->RegisterId(NewUnitId());
+    wing->MoveTo(&Province(3));
+    West().AddUnit(wing);
+    Province(3).GetAirBase().AddUnit(wing);
+    wing->SetBase(&Province(3).GetAirBase());
+
+    Province(3).ChangeController(m_East, Today(), true, false, false);
+    ASSERT_EQ(wing->GetBase(), &Province(5).GetAirBase()) << c.name;
+    ASSERT_TRUE(Province(5).GetAirBase().GetUnits().Contains(wing)) << c.name;
+
+    c.kill(wing);
+    EXPECT_TRUE(Province(5).GetAirBase().GetUnits().IsEmpty()) << c.name;
+    EXPECT_EQ(State().FindStaleUnitEntries(), std::vector<std::string>{}) << c.name;
+    // Under the address sanitizer a list that kept the wing fails here.
+    Province(5).ChangeController(m_East, Today(), true, false, false);
+    EXPECT_EQ(State().GetQueuedUnitDeletionCount(), 0) << c.name;
+  }
+  IdRegistry::Shutdown();
+}
+
+TEST_F(ControllerChangeTest, TheHourlyCheckNamesAListThatHoldsAUnitTheRegistryDoesNotKnow)
+{
+  IdRegistry::SetIdBase(0, 1);
+  CUnit& known = Unit(CUnit::KIND_AIR, m_West, 3);
+  known.RegisterId(NewUnitId());
+  CUnit& unknown = Unit(CUnit::KIND_NAVY, m_West, 11);
+  Province(3).GetAirBase().AddUnit(&known);
+  Province(5).GetNavalBase().AddUnit(&unknown);
+  EXPECT_EQ(State().FindStaleUnitEntries(),
+            (std::vector<std::string>{"province 5 naval base", "province 11 units", "province 11 unit order"}));
+  Province(5).GetNavalBase().RemoveAllUnits();
+  IdRegistry::Shutdown();
 }
 
 TEST_F(ControllerChangeTest, AnUnownedProvinceTakenBeforeTheStartGetsThatOwnerAfterTheStartItIsRefused)

@@ -254,7 +254,7 @@ TEST_F(ProvinceTest, ReadingKeysWithTheirOwnRules)
   EXPECT_EQ(Written(province).find("revolt_risk"), std::string::npos);
 }
 
-TEST_F(ProvinceTest, TheDevelopmentIndexFollowsTheEffectiveInfrastructureAfterARead)
+TEST_F(ProvinceTest, TheDevelopmentIndexSettlesOnceFromTheEffectiveInfrastructureAndASavedOneStays)
 {
   struct SCase
   {
@@ -264,22 +264,38 @@ TEST_F(ProvinceTest, TheDevelopmentIndexFollowsTheEffectiveInfrastructureAfterAR
     int32_t index;
   };
   CProvince& province = Province(1);
-  for (const SCase& c : {SCase{500, 750, 750, 1000}, SCase{0, 0, 0, 10}, SCase{400, 250, 0, 500},
-                         SCase{1, 0, 0, 10}})
+  CProvinceEconomy& economy = province.GetProvinceEconomy();
+  const auto setInfrastructure = [&province](int32_t infrastructure, int32_t local, int32_t global)
   {
     CProvinceModifier& modifier = province.GetProvinceModifier();
     modifier.Clear();
-    modifier.AddValue({CFixedPoint::FromRaw(c.infrastructure), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
-    modifier.AddValue({CFixedPoint::FromRaw(c.local), CModifierDefinition::Get(MODIFIER_LOCAL_INFRASTRUCTURE)});
-    modifier.AddValue({CFixedPoint::FromRaw(c.global), CModifierDefinition::Get(MODIFIER_GLOBAL_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(infrastructure), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(local), CModifierDefinition::Get(MODIFIER_LOCAL_INFRASTRUCTURE)});
+    modifier.AddValue({CFixedPoint::FromRaw(global), CModifierDefinition::Get(MODIFIER_GLOBAL_INFRASTRUCTURE)});
+  };
+  for (const SCase& c : {SCase{500, 750, 750, 1000}, SCase{0, 0, 0, 10}, SCase{400, 250, 0, 500},
+                         SCase{1, 0, 0, 10}})
+  {
+    economy.Reset();
+    setInfrastructure(c.infrastructure, c.local, c.global);
+    // Reading a block sets nothing: a load keeps the index its save holds, a start settles it.
     Read(province, "points = 1\n");
-    EXPECT_EQ(province.GetProvinceEconomy().GetDVI().GetRaw(), c.index) << c.infrastructure;
-    EXPECT_TRUE(province.GetProvinceEconomy().IsDVISet());
+    EXPECT_FALSE(economy.IsDVISet()) << c.infrastructure;
+    province.SettleDevelopmentIndex();
+    EXPECT_EQ(economy.GetDVI().GetRaw(), c.index) << c.infrastructure;
+    EXPECT_TRUE(economy.IsDVISet());
+    setInfrastructure(1000, 0, 0);
+    province.SettleDevelopmentIndex();
+    EXPECT_EQ(economy.GetDVI().GetRaw(), c.index) << "settled once";
   }
-  province.GetProvinceEconomy().SetDVIExcluded(true);
-  province.GetProvinceEconomy().SetDVI(CFixedPoint(3));
-  province.AfterRead();
-  EXPECT_EQ(province.GetProvinceEconomy().GetDVI(), CFixedPoint(3)) << "an excluded economy keeps its index";
+  economy.Reset();
+  Read(province, "province_economy = { development_index = { value = 0.3 } }\n");
+  province.SettleDevelopmentIndex();
+  EXPECT_EQ(economy.GetDVI(), CFixedPoint(0.3)) << "the saved index stays";
+  economy.Reset();
+  economy.SetDVIExcluded(true);
+  province.SettleDevelopmentIndex();
+  EXPECT_FALSE(economy.IsDVISet()) << "an excluded economy keeps its index";
 }
 
 TEST_F(ProvinceTest, ResetKeepsOneBuildingRecordPerTypeAndEmptiesTheLists)

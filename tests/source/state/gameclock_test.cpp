@@ -14,6 +14,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 
@@ -236,10 +237,9 @@ TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPause
   EXPECT_EQ(dialog.GetWindowTemplate(), "DefaultInfoDialog");
   EXPECT_EQ(dialog.GetTitle(), GetText(TEXT_TAG, "OOS_TITLE").ToString(GetDisplayGrammar()));
   EXPECT_EQ(dialog.GetDescription(), GetText(TEXT_TAG, "OOS_DESC").ToString(GetDisplayGrammar()));
-  // The issuer's seed is recorded with a draw count of 0, and becomes this machine's list.
-  EXPECT_EQ(GetRandomSeed(), 6);
-  EXPECT_EQ(GetRandomCount(), 0);
-  EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 6}));
+  // This machine's generator stays as it was, and its list is its own.
+  EXPECT_EQ(GetRandomSeed(), 1);
+  EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 1}));
   EXPECT_FALSE(game.GetIdler().IsPaused());
   game.RunFrame(0.0f);
   EXPECT_TRUE(game.GetIdler().IsPaused()) << "the pause runs in the next frame";
@@ -249,19 +249,52 @@ TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPause
   game.RunFrame(0.0f);
   game.RunFrame(0.0f);
   EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 5 *",
-                                                         "Checksum: 1 6 : 6", "---"}));
+                                                         "Checksum: 1 1 : 6 *", "---"}));
   EXPECT_EQ(game.GetIdler().GetUpdateables().size(), 1u);
   EXPECT_EQ(game.GetSession().GetControlCommands().size(), 1u) << "one pause ran";
   EXPECT_TRUE(game.GetIdler().IsPaused());
   EXPECT_FALSE(game.AdvanceHours(1)) << "the game stays paused";
 
-  // A shorter list lacks an entry: it differs there, and the recorded seed stays.
+  // A shorter list lacks an entry: it differs there.
   log.Clear();
   game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{0}));
   game.RunFrame(0.0f);
   EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 0",
-                                                         "Checksum: 1 6 : none *", "---"}));
-  EXPECT_EQ(GetRandomSeed(), 6);
+                                                         "Checksum: 1 1 : none *", "---"}));
+  EXPECT_EQ(GetRandomSeed(), 1);
+}
+
+TEST_F(GameClockTest, AfterAnOutOfSyncReportASaveOfThisMachineDrawsAsItsGeneratorDoes)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  ASSERT_TRUE(game.AdvanceHours(3));
+  for (int i = 0; i < 3; ++i)
+    NextRandom(KESTREL_RANDOM_LOCATION);
+  const int32_t count = GetRandomCount();
+  RecordingLog log({LOG_ERROR});
+  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{count + 7, 6}));
+  game.RunFrame(0.0f);
+  ASSERT_FALSE(log.FirstLines().empty());
+  ASSERT_EQ(log.FirstLines()[0], "Games out of sync:");
+  // What this machine records is its own generator's position, taken before the hour's draws.
+  EXPECT_EQ(GetRandomSeed(), 1);
+  EXPECT_GE(GetRandomCount(), count);
+  EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{count, 1}));
+
+  MemoryWriter save(false);
+  save.Writer().WriteGameState(state);
+  ASSERT_TRUE(save.Writer().HasNoErrors()) << save.Writer().GetErrorText();
+  const auto draws = []
+  {
+    std::vector<int32_t> values;
+    for (int i = 0; i < 700; ++i)
+      values.push_back(NextRandom(KESTREL_RANDOM_LOCATION));
+    return values;
+  };
+  const std::vector<int32_t> running = draws();
+  ASSERT_TRUE(state.LoadSaveGame(*MakeReader(save.Bytes(), false, "save")));
+  EXPECT_EQ(draws(), running);
 }
 
 TEST_F(GameClockTest, EachAITicksOncePerGameHourAndNeverWhileStopped)

@@ -2,6 +2,7 @@
 
 #include "ai/aistrategy.h"
 #include "log/logcategories.h"
+#include "messages/messagehandler.h"
 #include "combat/greatbattle.h"
 #include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
@@ -167,7 +168,8 @@ std::string Snapshot(CCurrentGameState& state)
       << state.GetNationSizeStatistics().GetSeries().size() << " pride " << (state.GetLastPrideSunk() != nullptr)
       << " flags " << state.AreSupplyDistancesOutdated() << state.AreRegionsCounted() << state.IsDeletingUnit()
       << state.HasAIRunThisHour() << state.IsOOSShown() << state.IsLoadedFromSave() << " speed "
-      << state.GetSpeed() << " seconds " << state.GetClockSeconds() << " losses";
+      << state.GetSpeed() << " seconds " << state.GetClockSeconds() << " active " << state.GetActiveFlag()
+      << " messages " << CMessageHandler::Get().GetHandledMessages().size() << " losses";
   for (int32_t i = 0; i < CGameState::LAST_BATTLE_LOSS_COUNT; ++i)
     out << " " << state.GetLastBattleLoss(i);
   for (CFaction* faction : state.GetFactions())
@@ -239,6 +241,8 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.SetAIRanThisHour(true);
   state.SetOOSShown(true);
   state.SetLoadedFromSave();
+  state.SetActiveFlag(true);
+  CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, second, 3));
   bool unitDeleted = false;
   new CRegisteredUnit(2, &unitDeleted);
   SetUnitIdCounter(3);
@@ -259,7 +263,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   EXPECT_EQ(state.GetRequestListCount(), state.GetCountryCount());
   EXPECT_EQ(once, "variables 1 flags 0 queued 0 checksums 0,0 ais 0 wars 0,0 rebels 0 sunk 0 plans 0 battles 0 "
                   "events 0 majors 0,0 knowledge 0,0 hour units 0 statistics 0,0 pride 0 flags 000000 speed 0 "
-                  "seconds 0 losses 0 0 0 0 0 0 faction First Bloc 0 leader --- requests 0,0 requests 0,0 "
+                  "seconds 0 active 0 messages 0 losses 0 0 0 0 0 0 faction First Bloc 0 leader --- requests 0,0 requests 0,0 "
                   "requests 0,0 requests 0,0 requests 0,0 requests 0,0 owner --- war 0 workers 0 players 1 "
                   "controller 1 ledger slot difficulty 4");
 

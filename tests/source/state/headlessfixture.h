@@ -1,6 +1,6 @@
 // Test fixtures of the game's run: a headless game on the sample world (mounted as StateTest mounts it) with
 // the command kinds registered, a recorder of the steps the updates run, and two machines of one network game
-// in processes of their own with their checksums day by day.
+// in processes of their own (the client a program of its own) with their checksums day by day.
 #pragma once
 
 #include "application/headlessgame.h"
@@ -13,14 +13,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -160,16 +164,31 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
   return {};
 }
 
-// Runs a host and a client of one game on 127.0.0.1 in two processes forked from the test, each loading the
-// sample world: the host listens on a port the system finds free and tells it the test, then the client
-// joins. Before the first hour both record the same two players, "Host" of machine 1 playing WMA and "Client"
-// of the machine the host gave the client playing LKL; the rest are computer countries. Then each runs its
-// script. A process still running when the limit passes is killed by its process id.
+// How the client of a two-machine game takes part.
+enum class EClientPart
+{
+  // Joins before the first hour and plays LKL.
+  PLAYER,
+  // Joins before the first hour without a player entry: it only watches.
+  OBSERVER,
+  // Asks to join only when the host's script calls InviteClient, once the game runs; no player entry.
+  LATE,
+};
+
+// Runs a host and a client of one game on 127.0.0.1, each loading the sample world: the host in a process
+// forked from the test, the client in a program of its own, this test program started afresh on this test
+// alone, so that its address layout, its allocator and its Lua string hashes are not the host's. The host
+// listens on a port the system finds free and tells it the test, which then starts the client. For a
+// PLAYER client, both machines record the same two players before the first hour, "Host" of machine 1
+// playing WMA and "Client" of the machine the host gave the client playing LKL; otherwise "Host" alone. The
+// rest are computer countries. Then each runs its script. A process still running when the limit passes is
+// killed by its process id.
 class TwoMachineTest : public HeadlessTest
 {
 protected:
-  // One machine's part, run before the first hour: both machines have recorded the players, the client has
-  // entered the game and the host has seen it do so.
+  // One machine's part. A joining client's runs once both machines have recorded the players, the client has
+  // entered the game and the host has seen it do so, before the first hour; a LATE client's runs once its
+  // host answered its request, whatever the answer.
   using MachineScript = std::function<void(CHeadlessGame& game, SMachineReport& report)>;
 
   static constexpr int32_t HOST_MACHINE = CSession::FIRST_MACHINE_ID;
@@ -181,13 +200,18 @@ protected:
     SMachineReport client;
   };
 
-  // The two reports; a machine that failed or overran its bound says so in its report's failure.
-  SRun RunTwoMachines(const MachineScript& host, const MachineScript& client)
+  // The two reports; a machine that failed or overran its bound says so in its report's failure. In the
+  // client's program this runs the client's part and ends the program.
+  SRun RunTwoMachines(const MachineScript& host, const MachineScript& client, EClientPart part = EClientPart::PLAYER)
   {
+    if (const char* port = std::getenv(CLIENT_PORT_VARIABLE))
+      RunClientProgram(static_cast<uint16_t>(std::stoi(port)), client, part);
+
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + RUN_LIMIT;
     const std::filesystem::path hostPath = m_Root / "host.report";
     const std::filesystem::path clientPath = m_Root / "client.report";
+    const std::filesystem::path clientLog = m_Root / "client.log";
     int portPipe[2];
     if (pipe(portPipe) != 0)
       return Failed("no pipe for the port");
@@ -196,7 +220,7 @@ protected:
     if (hostPid == 0)
     {
       close(portPipe[0]);
-      RunMachine(true, 0, host, hostPath, portPipe[1]);
+      RunMachine(true, 0, host, part, hostPath, portPipe[1]);
     }
     close(portPipe[1]);
     uint16_t port = 0;
@@ -205,24 +229,28 @@ protected:
     // A host that never told its port has nothing more to give.
     if (hostPid > 0 && !portRead)
       kill(hostPid, SIGKILL);
-    pid_t clientPid = -1;
-    if (portRead)
-    {
-      std::fflush(nullptr);
-      clientPid = fork();
-      if (clientPid == 0)
-        RunMachine(false, port, client, clientPath, -1);
-    }
+    const pid_t clientPid = portRead ? StartClientProgram(port, clientPath, clientLog) : -1;
     SRun run;
     const std::string hostEnd = Await(hostPid, deadline);
-    const std::string clientEnd = clientPid > 0 ? Await(clientPid, deadline) : "never started: no port from the host";
+    const std::string clientEnd = !portRead        ? "never started: no port from the host"
+                                  : clientPid <= 0 ? "could not be started"
+                                                   : Await(clientPid, deadline);
     run.host = ReadReport(hostPath);
     run.client = ReadReport(clientPath);
     if (!hostEnd.empty())
       run.host.failure = "host " + hostEnd + (run.host.failure.empty() ? "" : "; " + run.host.failure);
     if (!clientEnd.empty())
-      run.client.failure = "client " + clientEnd + (run.client.failure.empty() ? "" : "; " + run.client.failure);
+      run.client.failure = "client " + clientEnd + (run.client.failure.empty() ? "" : "; " + run.client.failure) +
+                           "; its output:\n" + Tail(clientLog);
     return run;
+  }
+
+  // In the host's script of a LATE client: the client may ask to join now.
+  static void InviteClient()
+  {
+    if (s_InviteFd >= 0)
+      TellPort(s_InviteFd, s_InvitePort);
+    s_InviteFd = -1;
   }
 
   // Records the checksums at the end of the hour that starts each day from the game's start, up to the last
@@ -244,12 +272,27 @@ protected:
   }
 
 private:
+  // What the test hands the client's program: the host's port and where the report goes.
+  static constexpr const char* CLIENT_PORT_VARIABLE = "KESTREL_TEST_CLIENT_PORT";
+  static constexpr const char* CLIENT_REPORT_VARIABLE = "KESTREL_TEST_CLIENT_REPORT";
+
+  // The host's end of the port pipe while a LATE client waits for its invitation; the port to tell.
+  static inline int s_InviteFd = -1;
+  static inline uint16_t s_InvitePort = 0;
+
   static SRun Failed(const std::string& why)
   {
     SRun run;
     run.host.failure = why;
     run.client.failure = why;
     return run;
+  }
+
+  static bool TellPort(int fd, uint16_t port)
+  {
+    const bool told = write(fd, &port, sizeof port) == static_cast<ssize_t>(sizeof port);
+    close(fd);
+    return told;
   }
 
   static bool ReadPort(int fd, std::chrono::steady_clock::time_point deadline, uint16_t& port)
@@ -260,6 +303,66 @@ private:
     if (poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) != 1)
       return false;
     return read(fd, &port, sizeof port) == static_cast<ssize_t>(sizeof port) && port != 0;
+  }
+
+  // This test program again, on this test alone, told the port and the report's path; its output goes to the
+  // log. The process id, or -1.
+  static pid_t StartClientProgram(uint16_t port, const std::filesystem::path& reportPath,
+                                  const std::filesystem::path& logPath)
+  {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+    std::vector<std::string> environment = {std::string(CLIENT_PORT_VARIABLE) + "=" + std::to_string(port),
+                                            std::string(CLIENT_REPORT_VARIABLE) + "=" + reportPath.string()};
+    // A sharded or recorded run of the tests would skip this test or overwrite the record.
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+      const std::string variable(*entry);
+      if (!variable.starts_with("GTEST_") && !variable.starts_with(CLIENT_PORT_VARIABLE) &&
+          !variable.starts_with(CLIENT_REPORT_VARIABLE))
+        environment.push_back(variable);
+    }
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+      envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::fflush(nullptr);
+    pid_t pid = -1;
+    const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? pid : -1;
+  }
+
+  // The client's program: its part, its report, and its end; its own folder goes with it.
+  [[noreturn]] void RunClientProgram(uint16_t port, const MachineScript& script, EClientPart part)
+  {
+    const char* reportPath = std::getenv(CLIENT_REPORT_VARIABLE);
+    RunMachine(false, port, script, part, reportPath != nullptr ? reportPath : "", -1, m_Root);
+  }
+
+  // The last lines of a file.
+  static std::string Tail(const std::filesystem::path& path, size_t lines = 30)
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> kept;
+    for (std::string line; std::getline(in, line);)
+    {
+      kept.push_back(line);
+      if (kept.size() > lines)
+        kept.erase(kept.begin());
+    }
+    std::string text;
+    for (const std::string& line : kept)
+      text += line + "\n";
+    return text;
   }
 
   // Empty when the process ended by itself with status 0; else how it ended. One still running at the
@@ -286,9 +389,11 @@ private:
     return "exited with status " + std::to_string(WEXITSTATUS(status));
   }
 
-  // The child's whole life: it never returns to the test.
-  [[noreturn]] static void RunMachine(bool isHost, uint16_t port, const MachineScript& script,
-                                      const std::filesystem::path& reportPath, int portFd)
+  // A machine's whole life: it never returns to the test. The folder given, the client program's own, goes
+  // at the end.
+  [[noreturn]] static void RunMachine(bool isHost, uint16_t port, const MachineScript& script, EClientPart part,
+                                      const std::filesystem::path& reportPath, int portFd,
+                                      const std::filesystem::path& ownFolder = {})
   {
     SMachineReport report;
     {
@@ -300,33 +405,58 @@ private:
       options.session->GetConnection()->SetServiceTimeout(1);
       CHeadlessGame game(std::move(options));
       if (!game.IsLoaded())
+      {
         report.Fail("the world did not load: " + std::string(game.GetError().GetCharPtr()));
+        if (portFd >= 0)
+          close(portFd);
+      }
       else if (isHost)
-        PlayHost(game, script, report, portFd);
+        PlayHost(game, script, part, report, portFd);
       else
-        PlayClient(game, script, report);
+        PlayClient(game, script, part, report);
       WriteReport(reportPath, report);
     }
+    if (!ownFolder.empty())
+    {
+      std::error_code ignored;
+      std::filesystem::remove_all(ownFolder, ignored);
+    }
+    std::fflush(nullptr);
     _exit(0);
   }
 
-  static std::vector<SHeadlessPlayer> Players(int32_t clientMachine)
+  static std::vector<SHeadlessPlayer> Players(EClientPart part, int32_t clientMachine)
   {
+    if (part != EClientPart::PLAYER)
+      return {{"Host", HOST_MACHINE, "WMA"}};
     return {{"Host", HOST_MACHINE, "WMA"}, {"Client", clientMachine, "LKL"}};
   }
 
-  static void PlayHost(CHeadlessGame& game, const MachineScript& script, SMachineReport& report, int portFd)
+  static void PlayHost(CHeadlessGame& game, const MachineScript& script, EClientPart part, SMachineReport& report,
+                       int portFd)
   {
     CSession& session = game.GetSession();
-    const uint16_t port = session.GetPort();
-    const bool told = write(portFd, &port, sizeof port) == static_cast<ssize_t>(sizeof port);
-    close(portFd);
-    if (!told || !game.WaitForClient())
+    if (part == EClientPart::LATE)
+    {
+      s_InviteFd = portFd;
+      s_InvitePort = session.GetPort();
+      game.RecordPlayers(Players(part, 0));
+      script(game, report);
+      game.SetHourEndHandler(nullptr);
+      if (s_InviteFd >= 0)
+      {
+        close(s_InviteFd);
+        s_InviteFd = -1;
+        report.Fail("the script never invited the client");
+      }
+      return;
+    }
+    if (!TellPort(portFd, session.GetPort()) || !game.WaitForClient())
     {
       report.Fail("no client joined");
       return;
     }
-    game.RecordPlayers(Players(session.GetMachines()[1]));
+    game.RecordPlayers(Players(part, session.GetMachines()[1]));
     if (!game.WaitForPlayers())
     {
       report.Fail("the client did not enter the game");
@@ -339,14 +469,21 @@ private:
       report.Fail("the client did not leave");
   }
 
-  static void PlayClient(CHeadlessGame& game, const MachineScript& script, SMachineReport& report)
+  static void PlayClient(CHeadlessGame& game, const MachineScript& script, EClientPart part, SMachineReport& report)
   {
+    if (part == EClientPart::LATE)
+    {
+      game.ConnectToHost();
+      script(game, report);
+      game.Leave();
+      return;
+    }
     if (!game.ConnectToHost())
     {
       report.Fail("could not join the host");
       return;
     }
-    game.RecordPlayers(Players(game.GetSession().GetMachineId()));
+    game.RecordPlayers(Players(part, game.GetSession().GetMachineId()));
     if (!game.EnterGame())
     {
       report.Fail("could not enter the game");

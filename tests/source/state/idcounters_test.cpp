@@ -25,7 +25,7 @@ TEST(IdCountersTest, NewIdsTakeTheCountersAndAResetStartsAllButTheLeadersAgainAt
   EXPECT_EQ(GetUnitIdCounter(), 1);
   EXPECT_EQ(GetConvoyIdCounter(), 1);
   EXPECT_EQ(GetTheatreIdCounter(), 1);
-  EXPECT_EQ(GetLeaderIdCounter(), 55) << "leaders number from the data";
+  EXPECT_EQ(GetLeaderIdCounter(), 1) << "no counter of the game before reaches the next";
   EXPECT_NE(CCurrentGameState::GetExisting(), nullptr) << "the game state exists afterwards";
   SetLeaderIdCounter(1);
   CCurrentGameState::DestroyInstance();

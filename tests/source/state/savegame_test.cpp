@@ -1,6 +1,7 @@
 #include "state/gamestate.h"
 
 #include "combat/greatbattle.h"
+#include "country/country.h"
 #include "core/random.h"
 #include "diplomacy/organisation.h"
 #include "economy/building.h"
@@ -21,6 +22,8 @@
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "unit/leader.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,8 @@ protected:
   void SetUp() override
   {
     StateTest::SetUp();
+    // The AI's generator is seeded at every reset; a fixed seed keeps the saves the same from run to run.
+    CGameState::SetAISeedSource([] { return 2718; });
     IdRegistry::SetIdBase(0, m_Idler.GetMachineId());
     ReadSampleCountries();
     ASSERT_NE(LoadSampleMap(), nullptr);
@@ -75,6 +80,7 @@ protected:
 
   void TearDown() override
   {
+    CGameState::SetAISeedSource(nullptr);
     State().SetInGameIdler(nullptr);
     m_Objects.clear();
     ResetIdCounters();
@@ -99,10 +105,10 @@ protected:
   void Fill()
   {
     CCurrentGameState& state = State();
-    // As a game's start leaves the provinces: each has read its history, which sets its development index.
+    // As a game's start leaves the provinces: each has settled its development index.
     for (CProvince* province : state.GetProvinces())
       if (province != nullptr)
-        province->AfterRead();
+        province->SettleDevelopmentIndex();
     state.SetCurrentDate(CTorDate::FromText("1937.5.6.7"));
     Player().SetAutomation(CPlayer::AUTOMATION_TECHNOLOGY, 1);
     Player().SetAutomation(CPlayer::AUTOMATION_NUCLEAR, 1);
@@ -156,6 +162,9 @@ protected:
     for (int i = 0; i < 5; ++i)
       Draw();
     state.SetChecksums(GetRandomCount(), 777);
+    // As a started game leaves them: every country with provinces has a capital, which a load checks.
+    for (CCountry* country : state.GetCountries())
+      country->CheckCapital();
   }
 
   static std::string Save(bool binary)
@@ -407,6 +416,63 @@ TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
   }
   ASSERT_TRUE(Load("unit = 99999999", false));
   EXPECT_EQ(GetUnitIdCounter(), 1) << "the counter the load started with";
+}
+
+TEST_F(SaveGameTest, FiredEventsNameEventsAloneAndOutliveTheObjectsAnotherIdNamed)
+{
+  const CReferenceObject* event = Register(CID(CGameState::EVENT_ID_TYPE, 5));
+  auto unit = std::make_unique<CReferenceObject>(CID(UNIT_ID_TYPE, 3));
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("fired_events = { id = { id = 5 type = 40 } id = { id = 3 type = 41 } id = { id = 9 type = 40 } }",
+                   false));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("Malformed"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_EQ(State().GetFiredEventCount(), 1) << "the unit's id refused, the id of no object passed over";
+  EXPECT_TRUE(State().IsEventFired(event));
+  EXPECT_FALSE(State().IsEventFired(unit.get()));
+  State().AddFiredEvent(unit.get());
+  EXPECT_EQ(State().GetFiredEventCount(), 1) << "an object of another id type never enters";
+
+  // What the list names outlives any object: the unit dies, the event stays as its id.
+  unit.reset();
+  std::string text = Save(false);
+  std::erase(text, '\r');
+  EXPECT_NE(text.find("fired_events=\n{\n\tid=\n\t{\n\t\tid=5\n\t\ttype=40\n\t}\n}"), std::string::npos) << text;
+}
+
+TEST_F(SaveGameTest, AnIdThatAnotherObjectHoldsRefusesTheSecondObjectWithWhatItHolds)
+{
+  const CLeader leader(4, 3, 0);
+  const std::string at = " location = " + std::to_string(m_Land) + " ";
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("WMA = {\n"
+                   "army = { id = { id = 4 type = 37 } name = \"Leader's\"" + at +
+                       "division = { id = { id = 11 type = 41 } name = \"Below\"" + at + "} }\n"
+                   "army = { id = { id = 9 type = 41 } name = \"First\"" + at + "}\n"
+                   "army = { id = { id = 9 type = 41 } name = \"Second\"" + at + "}\n"
+                   "army = { id = { id = 12 type = 41 } name = \"Third\"" + at +
+                       "division = { id = { id = 9 type = 41 } name = \"Repeated\"" + at + "} }\n"
+                   "}\n",
+                   false));
+  std::vector<std::string> names;
+  for (const CUnit* unit : Tag("WMA").GetCountry()->GetUnits())
+    names.emplace_back(unit->GetName().GetCharPtr());
+  EXPECT_EQ(names, (std::vector<std::string>{"First", "Third"}));
+  EXPECT_EQ(CLeader::Find(4), &leader) << "the leader stays found";
+  EXPECT_EQ(IdRegistry::Find(CID(UNIT_ID_TYPE, 11)), nullptr) << "what the refused unit held went with it";
+  EXPECT_EQ(IdRegistry::Find(CID(UNIT_ID_TYPE, 9))->GetName(), CString("First"));
+  EXPECT_TRUE(State().GetProvince(m_Land)->GetUnits().GetSize() == 2);
+  std::string reports;
+  for (const std::string& text : log.TrimmedTexts())
+    reports += text + "\n";
+  size_t malformed = 0;
+  for (size_t at = reports.find("Malformed"); at != std::string::npos; at = reports.find("Malformed", at + 1))
+    ++malformed;
+  EXPECT_EQ(malformed, 3u) << reports;
+  EXPECT_EQ(reports.find("Already exists"), std::string::npos) << "no assertion: " << reports;
+  // The units kept go with the next game.
+  State().Reset();
+  EXPECT_EQ(IdRegistry::Find(CID(UNIT_ID_TYPE, 9)), nullptr);
 }
 
 TEST_F(SaveGameTest, ASaveCutOffInsideABlockFailsAndKeepsWhatWasRead)

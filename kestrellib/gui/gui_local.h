@@ -1,0 +1,46 @@
+// The element types' readers of their own keys: a table from keyword to the field of the type's key record.
+#pragma once
+
+#include "core/point.h"
+#include "core/string.h"
+#include "gui/guitype.h"
+#include "script/scriptreader.h"
+
+#include <cstdint>
+#include <variant>
+
+template <typename Keys> struct SKeyField
+{
+  int32_t keyword;
+  std::variant<CString Keys::*, CPoint<int32_t> Keys::*, int32_t Keys::*, float Keys::*, bool Keys::*> field;
+};
+
+namespace guikeys
+{
+inline void Read(ScriptReader& reader, CString& value) { reader.ReadString(value); }
+inline void Read(ScriptReader& reader, CPoint<int32_t>& value) { reader.ReadIntPoint(value); }
+inline void Read(ScriptReader& reader, int32_t& value) { reader.ReadInt(value); }
+inline void Read(ScriptReader& reader, float& value) { reader.ReadFloat(value); }
+inline void Read(ScriptReader& reader, bool& value) { reader.ReadBool(value); }
+} // namespace guikeys
+
+// Reads the member into its field when the table has the key; false when it has not.
+template <typename Keys, size_t N>
+bool ReadKeyField(ScriptReader& reader, int32_t key, Keys& keys, const SKeyField<Keys> (&table)[N])
+{
+  for (const SKeyField<Keys>& entry : table)
+    if (entry.keyword == key)
+    {
+      std::visit([&reader, &keys](auto field) { guikeys::Read(reader, keys.*field); }, entry.field);
+      return true;
+    }
+  return false;
+}
+
+// An orientation word, kept as its number.
+inline void ReadOrientationNumber(ScriptReader& reader, int32_t& orientation)
+{
+  CString word;
+  if (reader.ReadString(word))
+    orientation = GetOrientationNumber(word);
+}

@@ -1,0 +1,286 @@
+#include "gui/guitype.h"
+
+#include "core/log.h"
+#include "gui/gui_local.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+#include <strings.h>
+
+namespace
+{
+constexpr const char* ORIENTATION_WORDS[] = {"UPPER_LEFT", "UPPER_RIGHT", "LOWER_LEFT", "LOWER_RIGHT",
+                                             "CENTER",     "CENTER_UP",   "CENTER_DOWN"};
+
+// The text of a key in the current language; none when the texts do not have the key.
+std::optional<CString> LookUpText(ScriptReader& reader)
+{
+  CString key;
+  reader.ReadString(key);
+  if (key.IsEmpty() || !GetTextDatabase()->HasKey(key))
+    return std::nullopt;
+  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+}
+
+// "left", "right" or "centre", written bare or quoted; any other word leaves the format.
+void ReadTextFormat(ScriptReader& reader, int32_t& format)
+{
+  constexpr const char* WORDS[] = {"left", "right", "centre"};
+  const char* value = reader.GetValueToken().GetText();
+  for (int32_t i = 0; i < 3; ++i)
+    if (strcasecmp(value, WORDS[i]) == 0)
+      format = i;
+}
+
+// The name as the type tree compares it.
+std::string Folded(const CString& name)
+{
+  std::string folded = name.GetStdString();
+  for (char& c : folded)
+    c = ternary_detail::Fold(c);
+  return folded;
+}
+
+void ReadPosition3d(ScriptReader& reader, float (&out)[3])
+{
+  float read[3] = {out[0], out[1], out[2]};
+  if (reader.ReadVector3(read))
+    std::copy(std::begin(read), std::end(read), std::begin(out));
+}
+} // namespace
+
+int32_t GetGuiKeyword(const ScriptReader& reader, int32_t key)
+{
+  if (key != TOKEN_INTEGER)
+    return key;
+  const int32_t keyword = FindKeyword(reader.GetKeyToken().GetText());
+  return keyword >= 0 ? keyword : key;
+}
+
+int32_t GetOrientationNumber(const CString& word)
+{
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(ORIENTATION_WORDS)); ++i)
+    if (word == ORIENTATION_WORDS[i])
+      return i;
+  return ORIENTATION_UPPER_LEFT;
+}
+
+// --- The table ---
+
+CGuiTypeTable::CGuiTypeTable() = default;
+CGuiTypeTable::~CGuiTypeTable() = default;
+
+void CGuiTypeTable::BeginBlock() { m_Block = std::make_unique<std::vector<CGuiType*>>(); }
+
+void CGuiTypeTable::EndBlock()
+{
+  if (m_Block == nullptr)
+    return;
+  const std::unique_ptr<std::vector<CGuiType*>> block = std::move(m_Block);
+  // The balanced order alone would let either of two entries of a name stay: only the last of each enters.
+  std::set<std::string> seen;
+  std::vector<CGuiType*> last;
+  for (auto type = block->rbegin(); type != block->rend(); ++type)
+    if (seen.insert(Folded((*type)->GetName())).second)
+      last.push_back(*type);
+  m_Index.BeginBulkInsert();
+  for (auto type = last.rbegin(); type != last.rend(); ++type)
+    m_Index.Insert((*type)->GetName(), *type);
+  m_Index.EndBulkInsert();
+}
+
+void CGuiTypeTable::Add(CGuiType* type)
+{
+  if (type == nullptr)
+    return;
+  m_Owned.emplace_back(type);
+  if (m_Block != nullptr)
+    m_Block->push_back(type);
+  else
+    m_Index.Insert(type->GetName(), type);
+}
+
+CGuiType* CGuiTypeTable::Find(const CString& name) const { return m_Index.Find(name); }
+
+// --- The base ---
+
+void CGuiType::SetOrigin(ScriptReader& reader, CGraphics* graphics, CGui* gui)
+{
+  m_Graphics = graphics;
+  m_Gui = gui;
+  m_SourceFile = reader.GetFileName();
+  SetKeyword(reader.GetKeyToken().GetType());
+}
+
+void CGuiType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_NAME:
+    reader.ReadString(m_Name);
+    break;
+  case KEYWORD_SCOPE:
+    reader.ReadString(m_Scope);
+    break;
+  case KEYWORD_ZOR_TOOLTIP:
+    m_Tooltip = LookUpText(reader);
+    break;
+  case KEYWORD_ZOR_TOOLTIP_DELAYED:
+    m_DelayedTooltip = LookUpText(reader);
+    break;
+  case KEYWORD_DONTRENDER:
+    break;
+  default:
+    // In place of the reader's "Unexpected": the caller passes a block value over whole.
+    ReportUnknownKey(reader);
+    break;
+  }
+}
+
+void CGuiType::ReportUnknownKey(ScriptReader& reader)
+{
+  KLOG_AT("guitype", 60, LOG_KESTREL_ERROR)
+      << "Unknown gui statement '" << reader.GetKeyToken().GetText() << " = " << reader.GetValueToken().GetText()
+      << "' in " << reader.GetFileName() << " #" << reader.GetLine() << std::endl;
+}
+
+// --- Buttons ---
+
+void CGuiButtonType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  using K = SKeys;
+  static const SKeyField<K> FIELDS[] = {
+      {KEYWORD_UPSPRITE, &K::upSprite},
+      {KEYWORD_DOWNSPRITE, &K::downSprite},
+      {KEYWORD_OVERSPRITE, &K::overSprite},
+      {KEYWORD_DISSABLESPRITE, &K::disableSprite},
+      {KEYWORD_SPRITETYPE, &K::sprite},
+      {KEYWORD_QUADTEXTURESPRITE, &K::sprite},
+      {KEYWORD_FONT, &K::font},
+      {KEYWORD_BUTTONFONT, &K::font},
+      {KEYWORD_ORIGO, &K::font},
+      {KEYWORD_TEXT, &K::text},
+      {KEYWORD_BUTTONTEXT, &K::text},
+      {KEYWORD_TOOLTIP, &K::tooltip},
+      {KEYWORD_TOOLTIPTEXT, &K::tooltipText},
+      {KEYWORD_DELAYEDTOOLTIPTEXT, &K::delayedTooltipText},
+      {KEYWORD_PARENT, &K::parent},
+      {KEYWORD_POSITION, &K::position},
+      {KEYWORD_SIZE, &K::size},
+      {KEYWORD_BORDERSIZE, &K::borderSize},
+      {KEYWORD_ORIENTATION, &K::orientation},
+      {KEYWORD_SCALE, &K::scale},
+      {KEYWORD_ROTATION, &K::rotation},
+      {KEYWORD_UPSOUND, &K::upSound},
+      {KEYWORD_DOWNSOUND, &K::downSound},
+      {KEYWORD_OVERSOUND, &K::overSound},
+      {KEYWORD_CLICKSOUND, &K::clickSound},
+      {KEYWORD_SHORTCUT, &K::shortcut},
+      {KEYWORD_LUACLICK, &K::luaClick},
+  };
+  if (ReadKeyField(reader, key, m_Keys, FIELDS))
+    return;
+  if (key == KEYWORD_FORMAT)
+    ReadTextFormat(reader, m_Keys.format);
+  else
+    CGuiType::ReadMember(reader, key);
+}
+
+void CGuiButtonType::Resolve(const CGuiTypeTable& table) { m_Orientation = GetOrientationNumber(m_Keys.orientation); }
+
+// --- Icons ---
+
+void CIconType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  using K = SKeys;
+  static const SKeyField<K> FIELDS[] = {
+      {KEYWORD_SPRITETYPE, &K::sprite},
+      {KEYWORD_BUTTONMESH, &K::sprite},
+      {KEYWORD_SCALE, &K::scale},
+      {KEYWORD_FRAME, &K::frame},
+      {KEYWORD_ROTATION, &K::rotation},
+      {KEYWORD_ALLWAYSTRANSPARENT, &K::alwaysTransparent},
+  };
+  key = GetGuiKeyword(reader, key);
+  if (ReadKeyField(reader, key, m_Keys, FIELDS))
+    return;
+  switch (key)
+  {
+  case KEYWORD_POSITION:
+    reader.ReadIntPoint(m_Keys.position);
+    m_Keys.is3d = false;
+    break;
+  case KEYWORD_3DPOSITION:
+    ReadPosition3d(reader, m_Keys.position3d);
+    m_Keys.is3d = true;
+    break;
+  case KEYWORD_ORIENTATION:
+    ReadOrientationNumber(reader, m_Keys.orientation);
+    break;
+  default:
+    CGuiType::ReadMember(reader, key);
+    break;
+  }
+}
+
+// --- List boxes ---
+
+void CListBoxType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  using K = SKeys;
+  static const SKeyField<K> FIELDS[] = {
+      {KEYWORD_PARENT, &K::parent},
+      {KEYWORD_BACKGROUND, &K::background},
+      {KEYWORD_POSITION, &K::position},
+      {KEYWORD_SIZE, &K::size},
+      {KEYWORD_OFFSET, &K::offset},
+      {KEYWORD_BORDERSIZE, &K::borderSize},
+      {KEYWORD_ORIENTATION, &K::orientation},
+      {KEYWORD_PRIORITY, &K::priority},
+      {KEYWORD_DROPDOWN, &K::dropDown},
+      {KEYWORD_HEADING, &K::heading},
+      {KEYWORD_STEP, &K::step},
+      {KEYWORD_SPACING, &K::step},
+      {KEYWORD_HORIZONTAL, &K::horizontal},
+      {KEYWORD_SCROLLBARTYPE, &K::scrollbarType},
+      {KEYWORD_MEMBERNAME, &K::memberName},
+      {KEYWORD_ALLWAYSTRANSPARENT, &K::alwaysTransparent},
+      {KEYWORD_FONT, &K::font},
+      {KEYWORD_TEXTWIDTH, &K::textWidth},
+      {KEYWORD_TEXTHEIGHT, &K::textHeight},
+  };
+  if (ReadKeyField(reader, key, m_Keys, FIELDS))
+    return;
+  if (key == KEYWORD_TEXTFORMAT)
+    ReadTextFormat(reader, m_Keys.textFormat);
+  else
+    CGuiType::ReadMember(reader, key);
+}
+
+void CListBoxType::Resolve(const CGuiTypeTable& table)
+{
+  SKeys& k = m_Keys;
+  const auto allSet = [&k]
+  { return IsPointSet(k.size) && IsPointSet(k.position) && !k.background.IsEmpty() && IsPointSet(k.borderSize); };
+  CParentChain<CListBoxType> chain(*this, table);
+  for (const CListBoxType* parent = allSet() ? nullptr : chain.Next(); parent != nullptr; parent = chain.Next())
+  {
+    const SKeys& p = parent->m_Keys;
+    if (!IsPointSet(k.size))
+      k.size = p.size;
+    if (!IsPointSet(k.position))
+      k.position = p.position;
+    if (k.background.IsEmpty())
+      k.background = p.background;
+    if (!IsPointSet(k.borderSize))
+      k.borderSize = p.borderSize;
+    if (allSet())
+      break;
+  }
+}

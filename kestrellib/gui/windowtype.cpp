@@ -1,0 +1,151 @@
+#include "gui/windowtype.h"
+
+#include "gui/gui_local.h"
+#include "scene/graphics.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+
+CWindowType::CWindowType() = default;
+CWindowType::~CWindowType() = default;
+
+void CWindowType::ReadFile(ScriptReader& reader)
+{
+  m_ChildTypes.BeginBlock();
+  CGuiType::ReadFile(reader);
+  m_ChildTypes.EndBlock();
+  ListChildren();
+}
+
+void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  using K = SKeys;
+  static const SKeyField<K> FIELDS[] = {
+      {KEYWORD_PARENT, &K::parent},
+      {KEYWORD_BACKGROUND, &K::background},
+      {KEYWORD_POSITION, &K::position},
+      {KEYWORD_SIZE, &K::size},
+      {KEYWORD_VERTICALSCROLLBAR, &K::verticalScrollbar},
+      {KEYWORD_HORIZONTALSCROLLBAR, &K::horizontalScrollbar},
+      {KEYWORD_HORIZONTALBORDER, &K::horizontalBorder},
+      {KEYWORD_VERTICALBORDER, &K::verticalBorder},
+      {KEYWORD_PRIORITY, &K::priority},
+      {KEYWORD_MOVEABLE, &K::moveable},
+      {KEYWORD_FULLSCREEN, &K::fullScreen},
+      {KEYWORD_CLICK_TO_FRONT, &K::clickToFront},
+      {KEYWORD_UPSOUND, &K::upSound},
+      {KEYWORD_DOWNSOUND, &K::downSound},
+  };
+  key = GetGuiKeyword(reader, key);
+  if (ReadKeyField(reader, key, m_Keys, FIELDS))
+    return;
+  switch (key)
+  {
+  case KEYWORD_ORIENTATION:
+    ReadOrientationNumber(reader, m_Keys.orientation);
+    break;
+  case KEYWORD_GUIBUTTONTYPE:
+    ReadChildOfKind(reader, new CGuiButtonType, CHILD_BUTTON);
+    break;
+  case KEYWORD_MULTISPRITEBUTTONTYPE:
+    ReadChildOfKind(reader, new CGuiButtonType, CHILD_MULTI_SPRITE_BUTTON);
+    break;
+  case KEYWORD_CHECKBOXTYPE:
+    ReadChildOfKind(reader, new CGuiButtonType, CHILD_CHECKBOX);
+    break;
+  case KEYWORD_ICONTYPE:
+    ReadChildOfKind(reader, new CIconType, CHILD_ICON);
+    break;
+  case KEYWORD_WINDOWTYPE:
+    ReadChildOfKind(reader, new CWindowType, CHILD_WINDOW);
+    break;
+  case KEYWORD_LISTBOXTYPE:
+    ReadChildOfKind(reader, new CListBoxType, CHILD_LISTBOX);
+    break;
+  // Children whose controls come later: passed over whole, without a line.
+  case KEYWORD_3DBUTTONTYPE:
+  case KEYWORD_TEXTBOXTYPE:
+  case KEYWORD_INSTANTTEXTBOXTYPE:
+  case KEYWORD_EDITBOXTYPE:
+  case KEYWORD_SCROLLBARTYPE:
+  case KEYWORD_THREEDGUITYPE:
+  case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
+    reader.SkipBlockTokens();
+    break;
+  default:
+    CGuiType::ReadMember(reader, key);
+    break;
+  }
+}
+
+CPersistent* CWindowType::CreateElement(ScriptReader& reader, int32_t key)
+{
+  if (key != KEYWORD_GUIBUTTONTYPE)
+    return CFactory::CreateElement(reader, key);
+  CGuiType* button = new CGuiButtonType;
+  button->SetOrigin(reader, GetGraphics(), GetGui());
+  return button;
+}
+
+CGuiType* CWindowType::ReadChild(ScriptReader& reader, CGuiType* child)
+{
+  child->SetOrigin(reader, GetGraphics(), GetGui());
+  reader.ReadObject(*child);
+  m_ChildTypes.Add(child);
+  return child;
+}
+
+void CWindowType::ReadChildOfKind(ScriptReader& reader, CGuiType* child, EChildKind kind)
+{
+  m_Children.push_back(SChild{ReadChild(reader, child), kind});
+}
+
+void CWindowType::ListChildren()
+{
+  for (std::vector<CString>& names : m_ChildNames)
+    names.clear();
+  m_DeclarationOrder.clear();
+  for (const SChild& child : m_Children)
+  {
+    const CString& name = child.type->GetName();
+    const bool button = child.kind == CHILD_BUTTON || child.kind == CHILD_MULTI_SPRITE_BUTTON;
+    // Types are found by name without regard to case, and so is the background's button.
+    if (button && EqualsAsciiCaseFolded(name.GetStdString(), m_Keys.background.GetStdString()))
+      continue;
+    m_ChildNames[child.kind].push_back(name);
+    if (child.kind != CHILD_MULTI_SPRITE_BUTTON)
+      m_DeclarationOrder.push_back(name);
+  }
+}
+
+void CWindowType::Resolve(const CGuiTypeTable& table)
+{
+  m_ChildTypes.ForEach([this](CGuiType* child) { child->Resolve(m_ChildTypes); });
+
+  SKeys& k = m_Keys;
+  const auto allSet = [&k]
+  {
+    return IsPointSet(k.size) && IsPointSet(k.position) && !k.background.IsEmpty() && !k.verticalBorder.IsEmpty() &&
+           !k.horizontalBorder.IsEmpty();
+  };
+  CParentChain<CWindowType> chain(*this, table);
+  for (const CWindowType* parent = allSet() ? nullptr : chain.Next(); parent != nullptr; parent = chain.Next())
+  {
+    // Each key still unset here takes the parent's value, set there or not.
+    const SKeys& p = parent->m_Keys;
+    if (!IsPointSet(k.size))
+      k.size = p.size;
+    if (!IsPointSet(k.position))
+      k.position = p.position;
+    if (k.background.IsEmpty())
+      k.background = p.background;
+    if (k.verticalBorder.IsEmpty())
+      k.verticalBorder = p.verticalBorder;
+    if (k.horizontalBorder.IsEmpty())
+      k.horizontalBorder = p.horizontalBorder;
+    if (allSet())
+      break;
+  }
+
+  if (k.fullScreen && GetGraphics() != nullptr)
+    GetGraphics()->GetScreenSize(k.size);
+}

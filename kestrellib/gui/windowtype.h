@@ -1,0 +1,90 @@
+// CWindowType: the "windowType" of the GUI layout files, the template of a whole window: its own keys and the
+// element types of its children, which it keeps in a table of its own.
+#pragma once
+
+#include "gui/guitype.h"
+
+#include <array>
+#include <vector>
+
+class CWindowType : public CGuiType, public CFactory
+{
+public:
+  // The lists a window's children are named on, by the keyword that made them.
+  enum EChildKind : int32_t
+  {
+    CHILD_BUTTON,              // "guiButtonType"
+    CHILD_MULTI_SPRITE_BUTTON, // "multiSpriteButtonType"
+    CHILD_CHECKBOX,            // "checkboxType"
+    CHILD_ICON,                // "iconType"
+    CHILD_WINDOW,              // "windowType"
+    CHILD_LISTBOX,             // "listBoxType"
+    CHILD_KIND_COUNT,
+  };
+
+  struct SKeys
+  {
+    CString parent;
+    // The child button type drawn as the window's background.
+    CString background;
+    CPoint<int32_t> position;
+    CPoint<int32_t> size;
+    CString verticalScrollbar;
+    CString horizontalScrollbar;
+    CString horizontalBorder;
+    CString verticalBorder;
+    float priority = 0.0f;
+    int32_t moveable = 1;
+    bool fullScreen = false;
+    bool clickToFront = false;
+    // The number of the word read.
+    int32_t orientation = ORIENTATION_UPPER_LEFT;
+    CString upSound;
+    CString downSound;
+  };
+
+  CWindowType();
+  ~CWindowType() override;
+
+  // The block; its children enter the child table when it ends, and their names the lists.
+  void ReadFile(ScriptReader& reader) override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // A button type for "guiButtonType"; any other keyword's value is skipped.
+  CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
+  // The children first, against this type's child table; then the size, position, background and borders it
+  // lacks from its parent chain in table; then the screen size for a full-screen window.
+  void Resolve(const CGuiTypeTable& table) override;
+  CString GetParentName() const override { return m_Keys.parent; }
+
+  const SKeys& GetKeys() const { return m_Keys; }
+  const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }
+  const CPoint<int32_t>& GetSize() const { return m_Keys.size; }
+  const CString& GetUpSound() const { return m_Keys.upSound; }
+  const CString& GetDownSound() const { return m_Keys.downSound; }
+  CGuiType* FindChildType(const CString& name) const { return m_ChildTypes.Find(name); }
+  const CGuiTypeTable& GetChildTypes() const { return m_ChildTypes; }
+  // The children of a kind in the order of the file. The background's button is on no list.
+  const std::vector<CString>& GetChildNames(EChildKind kind) const { return m_ChildNames[kind]; }
+  // Every listed child except the multi-sprite buttons, in the order of the file.
+  const std::vector<CString>& GetDeclarationOrder() const { return m_DeclarationOrder; }
+
+protected:
+  // Reads the block of the current member into child, made for its keyword, and keeps it in the child table.
+  CGuiType* ReadChild(ScriptReader& reader, CGuiType* child);
+
+private:
+  struct SChild
+  {
+    const CGuiType* type;
+    EChildKind kind;
+  };
+
+  void ReadChildOfKind(ScriptReader& reader, CGuiType* child, EChildKind kind);
+  void ListChildren();
+
+  SKeys m_Keys;
+  CGuiTypeTable m_ChildTypes;
+  std::vector<SChild> m_Children;
+  std::array<std::vector<CString>, CHILD_KIND_COUNT> m_ChildNames;
+  std::vector<CString> m_DeclarationOrder;
+};
