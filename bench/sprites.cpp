@@ -3,13 +3,12 @@
 // 1024 × 768 on the OpenGL back end, timed until the renderer has finished (goal: 8 ms at most on 8 cores;
 // LP_NUM_THREADS sets Mesa's threads); and the pick tests of 2,000 shown sprites as the 2D pass makes them
 // (goal: 0.2 ms at most).
-#include "../tests/support/eglplatform.h"
+#include "benchgl.h"
 #include "../tests/support/recordingbackend.h"
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
-#include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
 #include "scene/graphics.h"
 #include "scene/sprite.h"
@@ -92,13 +91,8 @@ BENCHMARK(BM_SpritesRecorded)->Unit(benchmark::kMillisecond);
 void BM_SpritesOpenGL(benchmark::State& state)
 {
   StartFiles();
-  auto platform = std::make_shared<CEGLPlatform>();
-  if (!platform->IsReady())
-  {
-    state.SkipWithError(platform->GetError().c_str());
+  if (!UseOpenGLBackEnd(state))
     return;
-  }
-  SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
   {
     CGraphicsSettings settings(1024, 768);
     settings.SetFullScreen(true);
