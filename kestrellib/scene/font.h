@@ -13,6 +13,11 @@ public:
   const CString& GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
 
+  // Told by the graphics object around a device reset: a font drawn through the device gives up its
+  // device state and takes it again.
+  virtual void OnLostDevice() {}
+  virtual void OnResetDevice() {}
+
 private:
   CString m_Name;
 };

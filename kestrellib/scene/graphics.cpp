@@ -74,8 +74,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   }
 
   IDirect3DDevice9* device = m_Device;
-  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_BackBuffer);
-  device->GetDepthStencilSurface(&m_DepthStencil);
+  AcquireBackBufferSurfaces();
   m_TextureHandler.SetDevice(device);
   m_AnimationHandler.SetDevice(device, m_Settings);
   SetDefaultStates();
@@ -198,11 +197,7 @@ void CGraphics::CreateDevice()
       KLOG(LOG_KERNEL_RELEASE) << "Failed!  Trying desktop resolution: " << desktopWidth << "x" << desktopHeight
                                << "  and default refresh." << std::endl;
       KLOG(LOG_KESTREL_ERROR) << "Failed!  Trying desktop resolution and default refresh!" << std::endl;
-      const SGraphicsHooks& hooks = GetGraphicsHooks();
-      if (hooks.sleep)
-        hooks.sleep(RETRY_WAIT_MILLISECONDS);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_WAIT_MILLISECONDS));
+      Wait(RETRY_WAIT_MILLISECONDS);
       settings.ValidateResolution(m_ScreenWidth, m_ScreenHeight, desktopWidth, desktopHeight, true);
       settings.SetSize(m_ScreenWidth, m_ScreenHeight);
       m_PresentParameters.BackBufferWidth = static_cast<UINT>(m_ScreenWidth);
@@ -272,6 +267,15 @@ void CGraphics::SetFormatBits(D3DFORMAT format)
     }
 }
 
+void CGraphics::Wait(uint32_t milliseconds)
+{
+  const SGraphicsHooks& hooks = GetGraphicsHooks();
+  if (hooks.sleep)
+    hooks.sleep(milliseconds);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 CGraphics::~CGraphics() { Shutdown(); }
 
 void CGraphics::Shutdown()
@@ -316,11 +320,7 @@ void CGraphics::Shutdown()
   m_TextureHandler.WriteReport();
   m_TextureHandler.ReleaseAll();
 
-  if (m_BackBuffer != nullptr)
-    m_BackBuffer->Release();
-  if (m_DepthStencil != nullptr)
-    m_DepthStencil->Release();
-  m_BackBuffer = m_DepthStencil = nullptr;
+  ReleaseBackBufferSurfaces();
   if (m_EffectPool != nullptr)
     m_EffectPool->Release();
   m_EffectPool = nullptr;
@@ -539,86 +539,6 @@ void CGraphics::RestoreBlendStates()
   device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
   device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
   device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-}
-
-void CGraphics::Present()
-{
-  ++m_FrameCount;
-  if (!m_DeviceAvailable || m_Device == nullptr)
-    return;
-  if (m_Device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
-    m_DeviceAvailable = false;
-}
-
-bool CGraphics::CheckDevice()
-{
-  // The loss protocol (release, reset, rebuild) comes with the device reset; until then a device that is
-  // not ready leaves the frame undrawn.
-  m_DeviceAvailable = m_Device != nullptr && m_Device->TestCooperativeLevel() == D3D_OK;
-  return m_DeviceAvailable;
-}
-
-void CGraphics::RemoveLostDeviceInterface(CLostDeviceInterface* holder)
-{
-  const auto found = std::find(m_LostDeviceInterfaces.begin(), m_LostDeviceInterfaces.end(), holder);
-  if (found != m_LostDeviceInterfaces.end())
-    m_LostDeviceInterfaces.erase(found);
-}
-
-void CGraphics::SetDefaultStates()
-{
-  IDirect3DDevice9* device = m_Device;
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
-  device->SetRenderState(D3DRS_ALPHAREF, 8);
-  device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-  device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-  D3DMATERIAL9 material;
-  material.Diffuse = material.Ambient = material.Specular = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
-  material.Emissive = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
-  material.Power = 1.0f;
-  device->SetMaterial(&material);
-  device->SetRenderState(D3DRS_FILLMODE, m_Wireframe ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  for (DWORD stage = 0; stage < 4; ++stage)
-  {
-    device->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-    device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  }
-  for (DWORD stage = 1; stage < 4; ++stage)
-  {
-    device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-  }
-}
-
-void CGraphics::SetWireframe(bool on)
-{
-  m_Wireframe = on;
-  if (m_Device != nullptr)
-    m_Device->SetRenderState(D3DRS_FILLMODE, on ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-}
-
-void CGraphics::SetGamma(float gamma)
-{
-  gamma = std::clamp(gamma, 0.1f, 1.9f);
-  const int64_t step = static_cast<int64_t>(gamma * 65535.0);
-  D3DGAMMARAMP ramp;
-  for (int64_t i = 0; i < 256; ++i)
-  {
-    const WORD value = static_cast<WORD>(std::clamp<int64_t>(i * step / 255, 0, 65535));
-    ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;
-  }
-  if (m_Device != nullptr)
-    m_Device->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
 }
 
 void CGraphics::SetAmbientColor(float r, float g, float b, float a)

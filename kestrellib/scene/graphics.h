@@ -235,11 +235,18 @@ public:
   void SetColorBlendStates(D3DCOLOR color, bool multiply, bool textured);
   void RestoreBlendStates();
 
-  // Counts the frame; presents while the device is available. A lost device makes it unavailable.
+  // Device loss and reset (graphicsreset.cpp). Counts the frame; presents while the device is available. A
+  // lost device makes it unavailable.
   void Present();
-  // True when the frame may be drawn: the device answers D3D_OK (it is then available again).
+  // True when the frame may be drawn. The first look at a lost device waits a second and makes it
+  // unavailable; once the driver allows it, the device is reset with everything released before and rebuilt
+  // after, and that frame is not drawn either. A device that comes back by itself is drawn on at once.
   bool CheckDevice();
   bool IsDeviceAvailable() const { return m_DeviceAvailable; }
+  // The switch between windowed and full screen: windowed keeps the back buffer's size and has no refresh
+  // rate. A failed reset is logged and leaves everything released for CheckDevice to retry.
+  void ResetDevice(const CPoint<int32_t>& size, int32_t refreshRate, bool fullscreen);
+  // Holders are told in registration order; one may stand twice and is then told twice.
   void AddLostDeviceInterface(CLostDeviceInterface* holder) { m_LostDeviceInterfaces.push_back(holder); }
   // The first entry of that holder; nothing when it is not registered.
   void RemoveLostDeviceInterface(CLostDeviceInterface* holder);
@@ -251,6 +258,11 @@ public:
   bool IsWireframe() const { return m_Wireframe; }
   // gamma is clamped to 0.1 to 1.9; 1.0 gives the identity ramp.
   void SetGamma(float gamma);
+  // Whether textures of the format can be made on adapter 0 in the display's format.
+  bool IsTextureFormatSupported(D3DFORMAT format) const;
+  // The video memory held by resources, as the log shows it around a reset. Neither back end can tell, so
+  // the report says so.
+  CString WriteResourceReport() const;
   void SetAmbientColor(float r, float g, float b, float a);
   uint32_t GetFrameCount() const { return m_FrameCount; }
 
@@ -293,6 +305,18 @@ private:
   // The first texture stage multiplies texture and current colour and alpha.
   void SetModulatingFirstStage();
   uint32_t GetMilliseconds() const;
+  // The graphics hooks' wait, or a real sleep without one.
+  static void Wait(uint32_t milliseconds);
+  // Everything that holds device state gives it up, in a fixed order, the back buffer surfaces last.
+  void ReleaseDeviceResources();
+  // After a successful reset: the surfaces first, then the rest in the release's order; the device is
+  // available and marked reset.
+  void RebuildDeviceResources();
+  void ReleaseBackBufferSurfaces();
+  void AcquireBackBufferSurfaces();
+  // Tells, by index, the holders registered when the walk starts. One that leaves during the walk moves the
+  // later ones up a place (the next is passed over), and the walk never reads past the end.
+  void NotifyLostDeviceInterfaces(void (CLostDeviceInterface::*hook)());
 
   static inline int32_t s_RenderedObjects = 0;
   static inline int32_t s_Rendered2dObjects = 0;

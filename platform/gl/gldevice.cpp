@@ -405,6 +405,8 @@ void CGLDevice::ReadBackBuffer(std::vector<uint32_t>& pixels)
 
 HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
+  // Until a reset succeeds the device presents nothing and asks for one, as a driver's would.
+  m_ResetNeeded = true;
   if (parameters == nullptr || HasDefaultPoolResources())
     return D3DERR_INVALIDCALL;
   Use();
@@ -421,6 +423,7 @@ HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
     return D3DERR_NOTAVAILABLE;
   }
   m_Context->SetSwapInterval(parameters->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  m_ResetNeeded = false;
   m_ProgramDirty = m_TexturesDirty = m_SamplersDirty = m_ViewportDirty = true;
   ForgetAppliedStates();
   ++m_Serials.transforms;
@@ -436,6 +439,8 @@ HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND win
   Use();
   if (m_InScene)
     return D3DERR_INVALIDCALL;
+  if (m_ResetNeeded)
+    return D3DERR_DEVICELOST;
   UINT windowWidth = 0, windowHeight = 0;
   m_Context->GetDrawableSize(windowWidth, windowHeight);
   if (windowWidth == 0 || windowHeight == 0)

@@ -41,7 +41,8 @@ public:
 
   std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd() override;
 
-  HRESULT TestCooperativeLevel() override { return D3D_OK; }
+  // An OpenGL context is never lost; only a failed Reset leaves the device waiting for another.
+  HRESULT TestCooperativeLevel() override { return m_ResetNeeded ? D3DERR_DEVICENOTRESET : D3D_OK; }
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) override;
   HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
@@ -122,6 +123,7 @@ private:
   CGLEffectProgram* m_EffectProgram = nullptr;
   CFixedFunctionProgram::SSerials m_Serials;
 
+  bool m_ResetNeeded = false;
   bool m_ProgramDirty = true;
   bool m_RenderStatesDirty = true;
   // The context's states as ApplyRenderStates left them.

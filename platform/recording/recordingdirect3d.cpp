@@ -498,7 +498,11 @@ HRESULT CRecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
   m_Record->Add(Line("Reset(" + (parameters != nullptr ? PresentParameters(*parameters) : std::string("null")) + ")",
                      result));
   if (result != D3D_OK)
+  {
+    if (m_Loss == ELoss::None)
+      m_Loss = ELoss::Resettable;
     return result;
+  }
   const D3DDISPLAYMODE mode = m_RecordingDirect3D->GetAdapters()[m_Adapter].currentMode;
   ResolveBackBufferSize(*parameters, mode.Width, mode.Height);
   ResetState(*parameters);

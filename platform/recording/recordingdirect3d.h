@@ -93,7 +93,8 @@ private:
 
 // The device of the recording back end. Loss is simulated: after SimulateLoss, Present and
 // TestCooperativeLevel answer D3DERR_DEVICELOST until AllowReset, then TestCooperativeLevel answers
-// D3DERR_DEVICENOTRESET until a Reset succeeds.
+// D3DERR_DEVICENOTRESET until a Reset succeeds. A Reset that fails on a device in use leaves it waiting
+// for one too, as the driver does; EndLoss ends a loss without any reset.
 class CRecordingDevice : public CDeviceBase
 {
 public:
@@ -103,6 +104,7 @@ public:
 
   void SimulateLoss();
   void AllowReset();
+  void EndLoss() { m_Loss = ELoss::None; }
   CCallRecord& GetRecord() { return *m_Record; }
   int NextResourceNumber() { return ++m_LastResource; }
 

@@ -1,10 +1,13 @@
 #include "ingame/ingameidler.h"
 
+#include "gfx/graphicssettings.h"
+#include "gui/inputevent.h"
 #include "net/session.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
+#include "system/windowmessages.h"
 
 CInGameIdler::CInGameIdler() = default;
 
@@ -83,4 +86,19 @@ void CInGameIdler::Start()
     return;
   g_Graphics->UnloadObjectTypes(CObjectType::LOAD_FRONTEND);
   g_Graphics->LoadObjectTypes(CObjectType::LOAD_INGAME);
+}
+
+void CInGameIdler::HandleInput(CInputEvent& event)
+{
+  // The window procedure passes Enter as a system key only with Alt held.
+  if (event.isKey == 0 || event.key != VK_RETURN || event.message != static_cast<int32_t>(WM_SYSKEYDOWN))
+    return;
+  CGraphics* graphics = g_Graphics;
+  if (graphics == nullptr)
+    return;
+  CGraphicsSettings& settings = *graphics->GetGraphicsSettings();
+  settings.SetFullScreen(!settings.IsFullScreen());
+  CPoint<int32_t> size;
+  graphics->GetScreenSize(size);
+  graphics->ResetDevice(size, settings.GetRefreshRate(), settings.IsFullScreen());
 }

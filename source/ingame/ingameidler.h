@@ -37,6 +37,8 @@ public:
   void Update(bool frame) override;
   // The game draws with the INGAME types: the FRONTEND ones go first.
   void Start() override;
+  // Alt+Enter switches between windowed and full screen.
+  void HandleInput(CInputEvent& event) override;
   // The game state's clock takes the seconds unless the game is paused; then the AIs have their turn.
   void UpdateFrame(float seconds);
 

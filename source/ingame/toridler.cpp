@@ -1,6 +1,7 @@
 #include "ingame/toridler.h"
 
 #include "scene/graphics.h"
+#include "system/mouse.h"
 
 void CTorIdler::Init(CMouse* mouse, CKeyboard* keyboard)
 {
@@ -11,7 +12,15 @@ void CTorIdler::Init(CMouse* mouse, CKeyboard* keyboard)
 void CTorIdler::DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t red, int32_t green, int32_t blue)
 {
   CGraphics* graphics = g_Graphics;
-  if (graphics == nullptr || !graphics->CheckDevice())
+  if (graphics == nullptr)
+    return;
+  if (graphics->WasDeviceReset())
+  {
+    if (m_Mouse != nullptr)
+      m_Mouse->SetCursor(m_Mouse->GetCursorIndex());
+    graphics->SetDeviceReset(false);
+  }
+  if (!graphics->CheckDevice())
     return;
   graphics->BeginScene(false);
   if (inGame)

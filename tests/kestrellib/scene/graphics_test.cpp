@@ -318,11 +318,6 @@ TEST_F(GraphicsTest, PresentCountsFramesAndStopsOnALostDevice)
   graphics.Present();
   EXPECT_EQ(graphics.GetFrameCount(), 4u);
   EXPECT_EQ(record.GetCount(), 2u);
-  // Lost, then waiting for a reset: no frame either way.
-  EXPECT_FALSE(graphics.CheckDevice());
-  device->AllowReset();
-  EXPECT_FALSE(graphics.CheckDevice());
-  EXPECT_FALSE(graphics.IsDeviceAvailable());
 
   graphics.SetDeviceReset(true);
   EXPECT_TRUE(graphics.WasDeviceReset());

@@ -582,8 +582,12 @@ TEST_F(GLDeviceTest, BuffersIndexedDrawsAndMultisampling)
                                nullptr);
   D3DPRESENT_PARAMETERS parameters = Parameters(D3DMULTISAMPLE_4_SAMPLES);
   EXPECT_EQ(m_Device->Reset(&parameters), D3DERR_INVALIDCALL);
+  // Refused, the device waits for a reset that succeeds and presents nothing until then.
+  EXPECT_EQ(m_Device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  EXPECT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
   dynamic->Release();
   ASSERT_EQ(m_Device->Reset(&parameters), D3D_OK);
+  EXPECT_EQ(m_Device->TestCooperativeLevel(), D3D_OK);
   BeginPixelScene();
   m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
   m_Device->SetStreamSource(0, vertexBuffer, 0, sizeof(SColouredVertex));

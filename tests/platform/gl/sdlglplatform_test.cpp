@@ -1,14 +1,20 @@
 #include "gl/sdlglplatform.h"
 
+#include "gfx/graphicssettings.h"
 #include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
+#include "scene/graphics.h"
 #include "sdl/sdlwindow.h"
+#include "support/frameobjects.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -77,6 +83,67 @@ TEST(SdlGLPlatformTest, ADeviceOnTheWindowPresentsAndShutsDown)
   EXPECT_EQ(shown[1] & 0xFFFFFF, 0x336699u) << "its bottom row";
   EXPECT_EQ(device->Release(), 0u);
   EXPECT_EQ(direct3d->Release(), 0u);
+  SetDirect3DFactory({});
+  windows->DestroyWindow(window);
+}
+
+// The corner of the back buffer that the test's frame draws in.
+constexpr uint32_t CORNER_WIDTH = 320;
+constexpr uint32_t CORNER_HEIGHT = 200;
+
+SImage DrawCorner(CGraphics& graphics)
+{
+  EXPECT_TRUE(graphics.CheckDevice());
+  graphics.BeginScene(false);
+  graphics.ClearToColor(0x20, 0x30, 0x40);
+  graphics.RenderScene(false);
+  graphics.Render2d(false);
+  graphics.EndScene();
+  SImage image = ReadBackBufferCorner(graphics.GetDevice(), CORNER_WIDTH, CORNER_HEIGHT);
+  graphics.Present();
+  return image;
+}
+
+// Needs a display: Xvfb in the test runs, whose screen (1280 × 1024) is the one mode listed.
+TEST(SdlGLPlatformTest, TheGraphicsObjectDrawsTheSameFrameAfterSwitchingToFullScreenAndBack)
+{
+  auto windows = std::make_unique<SdlWindowInterface>();
+  ASSERT_TRUE(windows->IsStarted()) << windows->GetStartError();
+  WindowHandle window = windows->CreateMainWindow("reset", 0, 0, 1280, 1024, false, nullptr);
+  ASSERT_NE(window, nullptr);
+  windows->ShowWindow(window);
+  InstallGLDirect3D(std::make_shared<CSdlGLPlatform>());
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  {
+    CGraphics graphics(window, &settings);
+    ASSERT_NE(graphics.GetDevice(), nullptr);
+    EXPECT_EQ(graphics.GetPresentParameters().BackBufferWidth, 1280u);
+    const uint32_t screen = (1024u << 16) | 1280u;
+    CTestRectangle yellow(screen, 8, 8, 64, 24, 0xFFE0C020);
+    CTestRectangle red(screen, 40, 20, 64, 24, 0xFFC03030);
+    yellow.AttachTo(graphics.GetRoot2d());
+    red.AttachTo(graphics.GetRoot2d());
+    const SImage before = DrawCorner(graphics);
+    EXPECT_EQ(before.At(50, 25) & 0xFFFFFF, 0xC03030u);
+
+    CPoint<int32_t> size;
+    graphics.GetScreenSize(size);
+    for (bool fullscreen : {true, false})
+    {
+      graphics.ResetDevice(size, settings.GetRefreshRate(), fullscreen);
+      ASSERT_TRUE(graphics.WasDeviceReset()) << fullscreen;
+      graphics.SetDeviceReset(false);
+      EXPECT_EQ(graphics.GetPresentParameters().BackBufferWidth, 1280u) << fullscreen;
+      const bool shownFullScreen =
+          (SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+          SDL_WINDOW_FULLSCREEN_DESKTOP;
+      EXPECT_EQ(shownFullScreen, fullscreen);
+      const SImage after = DrawCorner(graphics);
+      SImage difference;
+      EXPECT_EQ(CountDifferentPixels(after, before, 2, difference), 0u) << (fullscreen ? "full screen" : "windowed");
+    }
+  }
   SetDirect3DFactory({});
   windows->DestroyWindow(window);
 }

@@ -232,6 +232,21 @@ TEST_F(RecordingDeviceTest, ScriptedFailuresAndTheLostDevice)
   device->GetRenderState(D3DRS_LIGHTING, &lighting);
   EXPECT_EQ(lighting, static_cast<DWORD>(TRUE));
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+  // A reset that fails on a device in use leaves it waiting for one, as a driver does.
+  IDirect3DVertexBuffer9* dynamic = nullptr;
+  device->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, D3DFVF_XYZ, D3DPOOL_DEFAULT, &dynamic, nullptr);
+  EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  dynamic->Release();
+  EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+
+  // A loss that ends by itself needs no reset.
+  device->SimulateLoss();
+  device->EndLoss();
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   managed->Release();
 }
 

@@ -96,9 +96,13 @@ TEST(BlankIdler, DrawsAFrameClearedToBlackWhileTheDeviceIsReady)
   EXPECT_NE(backEnd.record->GetText().find("Clear(0, 0x7, 0xFF000000, 1, 0)"), std::string::npos)
       << backEnd.record->GetText();
 
+  std::vector<uint32_t> sleeps;
+  GetGraphicsHooks().sleep = [&sleeps](uint32_t milliseconds) { sleeps.push_back(milliseconds); };
   static_cast<CRecordingDevice*>(graphics.GetDevice())->SimulateLoss();
   backEnd.record->Clear();
   idler.Update(true);
   EXPECT_EQ(FrameCalls(*backEnd.record), (std::vector<std::string>{"TestCooperativeLevel() -> D3DERR_DEVICELOST"}))
       << "a lost device skips the frame";
+  EXPECT_EQ(sleeps, std::vector<uint32_t>{1000});
+  GetGraphicsHooks() = {};
 }

@@ -1,6 +1,8 @@
 #include "ingame/ingameidler.h"
 
 #include "ai/aistrategy.h"
+#include "app/application.h"
+#include "app/systemsettings.h"
 #include "gfx/graphicssettings.h"
 #include "kestrellib/scene/loadrecordingtype.h"
 #include "support/recordingbackend.h"
@@ -9,6 +11,7 @@
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
+#include "system/windowmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +133,51 @@ TEST_F(InGameIdlerTest, AFrameIsClearedToBlackBeforeBothLayers)
   EXPECT_EQ(calls, (std::vector<std::string>{"TestCooperativeLevel()", "BeginScene()", "Clear(0, 0x7, 0xFF000000, 1, 0)",
                                              "SetRenderState(D3DRS_ZWRITEENABLE, 0)", "EndScene()", "Present()"}))
       << backEnd.record->GetText();
+}
+
+namespace
+{
+class CBareApplication : public CApplication
+{
+public:
+  explicit CBareApplication(CSystemSettings* settings) : CApplication(nullptr, settings, "Title", "Build", CVersion()) {}
+  void Init() override {}
+};
+} // namespace
+
+TEST_F(InGameIdlerTest, AltAndEnterThroughTheWindowProcedureSwitchesBetweenWindowedAndFullScreen)
+{
+  RecordingBackEnd backEnd;
+  CSystemSettings settings;
+  settings.GetGraphics().SetFullScreen(false);
+  settings.GetGraphics().SetSize(1280, 1024);
+  settings.GetGraphics().SetRefreshRate(60);
+  CBareApplication application(&settings);
+  CGraphics graphics(nullptr, &settings.GetGraphics());
+  application.SetIdler(new CInGameIdler);
+  application.RunPass();
+  ASSERT_NE(dynamic_cast<CInGameIdler*>(application.GetIdler()), nullptr);
+
+  // Enter without Alt is no system key for the game; F10 is, and is passed on, but switches nothing.
+  application.HandleWindowMessage(nullptr, WM_SYSKEYDOWN, VK_RETURN, 0);
+  application.HandleWindowMessage(nullptr, WM_SYSKEYDOWN, VK_F10, KF_ALTDOWN_LPARAM);
+  EXPECT_TRUE(backEnd.LinesStartingWith({"Reset("}).empty());
+  for (const bool fullScreen : {true, false})
+  {
+    backEnd.record->Clear();
+    application.HandleWindowMessage(nullptr, WM_SYSKEYDOWN, VK_RETURN, KF_ALTDOWN_LPARAM);
+    EXPECT_EQ(settings.GetGraphics().IsFullScreen(), fullScreen);
+    const std::vector<std::string> resets = backEnd.LinesStartingWith({"Reset("});
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_NE(resets[0].find(fullScreen ? "{1280x1024 " : "windowed"), std::string::npos) << resets[0];
+    EXPECT_NE(resets[0].find(fullScreen ? "full screen, depth D3DFMT_D24S8, flags 0x2, refresh 60,"
+                                        : "refresh 0,"),
+              std::string::npos)
+        << resets[0];
+    EXPECT_TRUE(graphics.WasDeviceReset());
+    // The next frame takes the reset and is drawn.
+    application.RunPass();
+    EXPECT_FALSE(graphics.WasDeviceReset());
+    EXPECT_EQ(backEnd.LinesStartingWith({"Present("}).size(), 1u);
+  }
 }

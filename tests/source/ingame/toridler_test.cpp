@@ -1,0 +1,62 @@
+#include "ingame/toridler.h"
+
+#include "application/toridler.h"
+#include "gfx/graphicssettings.h"
+#include "ingame/ingameidler.h"
+#include "scene/graphics.h"
+#include "support/recordingbackend.h"
+#include "system/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CursorMouse : public CNullMouse
+{
+public:
+  void SetCursor(int32_t index) override
+  {
+    m_CursorIndex = index;
+    cursors.push_back(index);
+  }
+  std::vector<int32_t> cursors;
+};
+} // namespace
+
+TEST(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
+{
+  struct SController
+  {
+    const char* name;
+    std::unique_ptr<CTorIdler> idler;
+  };
+  SController controllers[2] = {{"front end", std::make_unique<CBlankIdler>()},
+                                {"in game", std::make_unique<CInGameIdler>()}};
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  CGraphics graphics(nullptr, &settings);
+  for (SController& controller : controllers)
+  {
+    CursorMouse mouse;
+    mouse.SetCursor(3);
+    mouse.cursors.clear();
+    controller.idler->Init(&mouse, nullptr);
+    controller.idler->Update(true);
+    EXPECT_TRUE(mouse.cursors.empty()) << controller.name << ": no reset, nothing to put back";
+
+    graphics.ResetDevice({1280, 1024}, 0, false);
+    ASSERT_TRUE(graphics.WasDeviceReset());
+    backEnd.record->Clear();
+    controller.idler->Update(true);
+    EXPECT_EQ(mouse.cursors, std::vector<int32_t>{3}) << controller.name;
+    EXPECT_FALSE(graphics.WasDeviceReset()) << controller.name;
+    EXPECT_EQ(backEnd.LinesStartingWith({"Present("}).size(), 1u) << controller.name;
+    controller.idler->Update(true);
+    EXPECT_EQ(mouse.cursors.size(), 1u) << controller.name << ": once only";
+  }
+}
