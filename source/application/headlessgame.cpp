@@ -114,17 +114,26 @@ bool IsProvinceName(const CString& name)
 }
 } // namespace
 
+void WriteStateBytes(const CGameState& state, CByteBlob& bytes)
+{
+  bytes.Clear();
+  MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
+  ScriptWriter writer(&file, false);
+  state.WriteMembers(writer);
+}
+
 std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, const SChecksumExclusions& exclusions)
 {
-  // The state's bytes are about as many as last time: reserved at once, they are not copied as they grow.
-  thread_local uint32_t lastSize = 0;
-  CByteBlob bytes(lastSize);
-  {
-    MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
-    ScriptWriter writer(&file, false);
-    state.WriteMembers(writer);
-  }
-  lastSize = bytes.GetSize() + bytes.GetSize() / 8;
+  // One buffer for every call: the state's bytes, megabytes on a large world, reuse its memory.
+  thread_local CByteBlob bytes;
+  WriteStateBytes(state, bytes);
+  return ComputeObjectChecksums(bytes, exclusions);
+}
+
+std::vector<SObjectChecksum> ComputeObjectChecksums(const CByteBlob& stateBytes, const SChecksumExclusions& exclusions)
+{
+  // The lexer reads through a file that may not change what it reads.
+  CByteBlob& bytes = const_cast<CByteBlob&>(stateBytes);
   // One pass over the tokens: the save of a large world holds millions of them.
   const uint8_t* data = bytes.GetData();
   const auto hash = [data](uint64_t& value, size_t from, size_t to) { HashBytes(value, data + from, to - from); };
