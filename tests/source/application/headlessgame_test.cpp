@@ -3,6 +3,7 @@
 #include "ai/ailisteners.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
+#include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "country/diplomaticactionfactory.h"
@@ -513,11 +514,16 @@ protected:
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
-    std::vector<std::vector<SObjectChecksum>> kept;
-    for (int32_t day = 0; day < DAYS_BESIDE; ++day)
+    // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
+    // checksum, and only a day that differs needs the checksums to name what differs.
+    std::vector<CByteBlob> kept(DAYS_BESIDE);
+    for (size_t day = 0; day < kept.size(); ++day)
     {
       ASSERT_TRUE(running.AdvanceDays(1));
-      kept.push_back(ComputeObjectChecksums(running.GetGameState(), machineLocal));
+      // Room for about as many bytes as the day before: a large world's state is not copied as it grows.
+      if (day > 0)
+        kept[day].Reserve(kept[day - 1].GetSize() + kept[day - 1].GetSize() / 8);
+      WriteStateBytes(running.GetGameState(), kept[day]);
     }
 
     CHeadlessGame& loaded = Start();
@@ -530,14 +536,20 @@ protected:
       EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "the text form, loaded from " << (fromBinary ? "binary" : "text");
       EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
     }
+    CByteBlob bytes;
     for (int32_t day = 0; day < DAYS_BESIDE; ++day)
     {
       ASSERT_TRUE(loaded.AdvanceDays(1));
-      const std::vector<SObjectChecksum> now = ComputeObjectChecksums(loaded.GetGameState(), machineLocal);
-      ASSERT_EQ(now.size(), kept[static_cast<size_t>(day)].size());
+      WriteStateBytes(loaded.GetGameState(), bytes);
+      const CByteBlob& expected = kept[static_cast<size_t>(day)];
+      if (bytes.GetBytes() == expected.GetBytes())
+        continue;
+      const std::vector<SObjectChecksum> now = ComputeObjectChecksums(bytes, machineLocal);
+      const std::vector<SObjectChecksum> then = ComputeObjectChecksums(expected, machineLocal);
+      ASSERT_EQ(now.size(), then.size());
       std::vector<std::string> differing;
       for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].value != kept[static_cast<size_t>(day)][i].value)
+        if (now[i].value != then[i].value)
           differing.push_back(now[i].name);
       ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
     }
