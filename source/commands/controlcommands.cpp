@@ -1,5 +1,6 @@
 #include "commands/controlcommands.h"
 
+#include "commands/commandshape.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "script/integerlist.h"
@@ -9,12 +10,6 @@
 #include "state/currentgamestate.h"
 
 #include <utility>
-
-namespace
-{
-// The machine that issues the ticks: the host of a network game, or the session of a single-player one.
-constexpr int32_t TICK_ISSUER_MACHINE_ID = CSession::FIRST_MACHINE_ID;
-} // namespace
 
 // --- Hourly tick ---
 
@@ -27,7 +22,7 @@ CHourlyTickCommand::CHourlyTickCommand(std::vector<int32_t> values)
 
 int32_t CHourlyTickCommand::GetType() const { return KEYWORD_DAILY_TICK; }
 
-bool CHourlyTickCommand::IsValid() const { return GetSenderMachineId() == TICK_ISSUER_MACHINE_ID; }
+bool CHourlyTickCommand::IsValid() const { return IsSentByClockOwner(*this); }
 
 void CHourlyTickCommand::Execute()
 {
@@ -122,16 +117,10 @@ int32_t CPauseGame::GetType() const { return KEYWORD_PAUSEGAME; }
 
 bool CPauseGame::MayPause(const CGameState& state, int32_t machineId)
 {
-  return machineId == TICK_ISSUER_MACHINE_ID || state.HasPlayerOfMachine(machineId);
+  return machineId == CSession::FIRST_MACHINE_ID || state.HasPlayerOfMachine(machineId);
 }
 
-bool CPauseGame::IsValid() const
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const int32_t sender = GetSenderMachineId();
-  // Without the first test a machine without an entry would pass in the default player's empty name.
-  return state != nullptr && MayPause(*state, sender) && state->FindPlayerByMachine(sender).GetName() == m_Name;
-}
+bool CPauseGame::IsValid() const { return IsSentInOwnPlayersName(*this, m_Name); }
 
 void CPauseGame::Execute()
 {
