@@ -31,6 +31,7 @@ function(kestrel_add_layer folder)
   set(name kestrellib_${folder})
   kestrel_add_library(${name} kestrellib/${folder})
   kestrel_include_root(${name} ${dir} layers/${folder})
+  kestrel_library_pch(${name})
   foreach(below IN LISTS ARG_DEPENDS)
     if(NOT TARGET kestrellib_${below})
       message(FATAL_ERROR "Layer ${folder} depends on ${below}, which is not declared before it")
@@ -78,8 +79,78 @@ function(kestrel_program_flags target)
   endif()
 endfunction()
 
+# The repository's folders for the test and benchmark programs (KESTREL_SOURCE_DIR, KESTREL_FIXTURES_DIR,
+# KESTREL_DATA_DIR). They are linked in from one small object rather than written into every program's compile
+# flags, so the programs' objects are the same in every clone and a compiler cache filled by one serves another.
+function(kestrel_program_paths target)
+  if(NOT TARGET kestrel_programpaths)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/programpaths.cpp @ONLY CONTENT [[
+#include "support/programpaths.h"
+
+const char* GetSourceFolder() { return "@CMAKE_SOURCE_DIR@"; }
+const char* GetFixturesFolder() { return "@CMAKE_SOURCE_DIR@/tests/fixtures"; }
+const char* GetDataFolder() { return "@CMAKE_SOURCE_DIR@/data"; }
+]])
+    add_library(kestrel_programpaths STATIC ${CMAKE_BINARY_DIR}/generated/programpaths.cpp)
+    target_include_directories(kestrel_programpaths PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+  target_link_libraries(${target} PRIVATE kestrel_programpaths)
+  # The declarations come first in every file: a precompiled header must be the first thing included, so a
+  # program with one has them there (kestrel_test_pch).
+  get_target_property(pch ${target} PRECOMPILE_HEADERS)
+  get_target_property(reuse ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(NOT pch AND NOT reuse)
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/programpaths.h)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    "KESTREL_SOURCE_DIR=GetSourceFolder()" "KESTREL_FIXTURES_DIR=GetFixturesFolder()"
+    "KESTREL_DATA_DIR=GetDataFolder()")
+endfunction()
+
+option(KESTREL_PRECOMPILE "Precompile the headers that most files include" ON)
+
+# Gives target the precompiled header that the targets of one kind share: the first of them builds it from the
+# headers named, the others reuse it (their compile flags are the same). Headers named in angle brackets keep
+# absolute paths out of the generated header, so its compile is the same in every clone.
+function(kestrel_shared_pch target kind)
+  if(NOT KESTREL_PRECOMPILE)
+    return()
+  endif()
+  get_property(donor GLOBAL PROPERTY KESTREL_PCH_${kind})
+  if(donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY KESTREL_PCH_${kind} ${target})
+  endif()
+endfunction()
+
+# The engine's layers and the game: the standard headers that most of their files include. No header of the
+# engine or the game, so it opens no way round the layers and no change of ours rebuilds it.
+function(kestrel_library_pch target)
+  kestrel_shared_pch(${target} LIBRARY <algorithm> <filesystem> <fstream> <functional> <map> <memory> <string>
+                     <vector>)
+endfunction()
+
+# The test programs: GoogleTest and the standard headers that most test files include, after the declarations
+# of the repository's folders (kestrel_program_paths). No header of the engine or the game: a change to one
+# would recompile every test file.
+function(kestrel_test_pch target)
+  kestrel_shared_pch(${target} TEST <support/programpaths.h> <gtest/gtest.h> <algorithm> <filesystem> <fstream>
+                     <functional> <map> <memory> <string> <vector>)
+endfunction()
+
+# The test run starts each test program a few times, each start running its share of the program's tests
+# (GoogleTest's sharding) in a shuffled order with a fixed seed, rather than once per test: a start costs far
+# more under the sanitizers than most tests. One shard per KESTREL_TEST_FILES_PER_SHARD test files keeps the
+# shards of a growing program short enough for CTest to spread them over every core;
+# KESTREL_TEST_SHARDS_<program> sets the count of a program whose few tests each take long.
+set(KESTREL_TEST_FILES_PER_SHARD 3 CACHE STRING "Test files of a program per CTest entry")
+set(KESTREL_TEST_SEED 1 CACHE STRING "Seed of the shuffled order of each test program's tests")
+
 # One test program per folder of tests/ that holds *_test.cpp files; the program is named after the
-# folder (tests/kestrellib/core -> test_kestrellib_core).
+# folder (tests/kestrellib/core -> test_kestrellib_core), its CTest entries after the program and the shard
+# (test_kestrellib_core/0, ...). Run one test alone with the program's --gtest_filter.
 function(kestrel_add_tests root)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/*_test.cpp)
   set(dirs "")
@@ -99,18 +170,30 @@ function(kestrel_add_tests root)
     kestrel_program_flags(${exe})
     target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock PNG::PNG)
     target_include_directories(${exe} PRIVATE ${root})
-    target_compile_definitions(${exe} PRIVATE
-      KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      KESTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-      KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-    # Tests never touch the real user folder. A test that hangs (a program it started waiting for an answer)
-    # fails at its bound instead of holding the whole run. The properties reach set_tests_properties as one
-    # flat list, where a value that is a list would split: each variable goes in a property of its own.
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES TIMEOUT ${KESTREL_TEST_TIMEOUT}
-                 ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome"
-                 ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+    kestrel_test_pch(${exe})
+    kestrel_program_paths(${exe})
+
+    file(GLOB files CONFIGURE_DEPENDS ${d}/*_test.cpp)
+    list(LENGTH files count)
+    math(EXPR shards "(${count} + ${KESTREL_TEST_FILES_PER_SHARD} - 1) / ${KESTREL_TEST_FILES_PER_SHARD}")
+    # A program with a count of its own is a slow one: CTest starts its shards first.
+    set(cost 0)
+    if(DEFINED KESTREL_TEST_SHARDS_${exe})
+      set(shards ${KESTREL_TEST_SHARDS_${exe}})
+      set(cost 1000)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${exe}/${shard}
+        COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KESTREL_TEST_SEED}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      # Tests never touch the real user folder. A shard that hangs (a program a test started waiting for an
+      # answer) fails at its bound instead of holding the whole run.
+      set(environment XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome SDL_AUDIODRIVER=dummy
+                      GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
+      set_tests_properties(${exe}/${shard} PROPERTIES ENVIRONMENT "${environment}" COST ${cost}
+                           TIMEOUT ${KESTREL_TEST_TIMEOUT})
+    endforeach()
   endforeach()
 endfunction()
 
@@ -125,7 +208,6 @@ function(kestrel_add_benchmarks root)
     target_link_libraries(bench_${n} PRIVATE benchmark::benchmark benchmark::benchmark_main)
     # Benchmarks share the tests' helpers (tests/support/).
     target_include_directories(bench_${n} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(bench_${n} PRIVATE
-      KESTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+    kestrel_program_paths(bench_${n})
   endforeach()
 endfunction()

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,21 @@ CriticalSection& AssertLock()
 }
 
 bool IsFullScreen() { return s_Hooks.isFullScreen != nullptr && s_Hooks.isFullScreen(); }
+
+// The ignore flags of the sites that fell silent; every flag is a static of its site, so it lives as long as
+// the process.
+std::vector<bool*>& SilencedSites()
+{
+  static std::vector<bool*>* sites = new std::vector<bool*>;
+  return *sites;
+}
+
+bool Silence(bool* ignoreFlag)
+{
+  CriticalSectionLock lock(AssertLock());
+  SilencedSites().push_back(ignoreFlag);
+  return true;
+}
 } // namespace
 
 void SetAssertDialog(AssertDialog* dialog) { s_Dialog = dialog; }
@@ -45,7 +61,7 @@ bool AssertFailed(const char* expression, const char* file, int line, bool* debu
   // Full screen hides any box behind the device; without a display there is no box at all.
   AssertDialog* dialog = s_Dialog;
   if (IsFullScreen() || dialog == nullptr || !dialog->IsAvailable())
-    return true;
+    return Silence(ignoreFlag);
 
   CriticalSectionLock lock(AssertLock());
   if (*ignoreFlag)
@@ -57,7 +73,7 @@ bool AssertFailed(const char* expression, const char* file, int line, bool* debu
     *debugBreak = true;
     return false;
   case EAssertAnswer::ALWAYS_IGNORE:
-    return true;
+    return Silence(ignoreFlag);
   case EAssertAnswer::ABORT:
     if (s_Hooks.onAbort != nullptr)
       s_Hooks.onAbort();
@@ -75,3 +91,11 @@ bool AssertFailed(const std::string& expression, const char* file, int line, boo
 }
 
 void AssertDebugBreak() { std::raise(SIGTRAP); }
+
+void ResetAssertSites()
+{
+  CriticalSectionLock lock(AssertLock());
+  for (bool* flag : SilencedSites())
+    *flag = false;
+  SilencedSites().clear();
+}

@@ -12,6 +12,10 @@ bool AssertFailed(const std::string& expression, const char* file, int line, boo
 // Raises the debugger trap at the site.
 void AssertDebugBreak();
 
+// Makes every site that fell silent report its next failure again, as at the start of the program: a test
+// that watches a site fall silent starts from a speaking one, whichever tests ran before it in the process.
+void ResetAssertSites();
+
 // The developer's answer to the assertion dialog.
 enum class EAssertAnswer
 {

@@ -39,7 +39,11 @@ void AnnounceAbort() { std::fputs("abort hook\n", stderr); }
 class AssertTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { SetDebuggerCheck(NoDebugger); }
+  void SetUp() override
+  {
+    ResetAssertSites();
+    SetDebuggerCheck(NoDebugger);
+  }
   void TearDown() override
   {
     SetAssertDialog(nullptr);

@@ -1,3 +1,4 @@
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/string.h"
@@ -15,7 +16,11 @@ namespace
 class GameRandomTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { DisableRandomLog(); }
+  void SetUp() override
+  {
+    ResetAssertSites();
+    DisableRandomLog();
+  }
   void TearDown() override { DisableRandomLog(); }
 
   RecordingLog m_Log;

@@ -1,3 +1,4 @@
+#include "core/assert.h"
 #include "core/debugger.h"
 #include "core/zoralloca.h"
 #include "support/recordinglog.h"
@@ -33,6 +34,7 @@ class StackAllocTest : public ::testing::Test
 protected:
   void SetUp() override
   {
+    ResetAssertSites();
     SetDebuggerCheck(NoDebugger);
     SetAssertDialog(&dialog);
   }

@@ -81,7 +81,7 @@ protected:
 
 TEST_F(CommandTest, FreshCommandWritesTheGoldenBytes)
 {
-  std::ifstream file(KESTREL_FIXTURES_DIR "/net/countercommand.bin", std::ios::binary);
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/net/countercommand.bin", std::ios::binary);
   ASSERT_TRUE(file);
   const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(AsString(WriteCommandBytes(CCounterCommand())), golden);

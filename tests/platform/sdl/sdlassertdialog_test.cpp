@@ -24,7 +24,9 @@ TEST(SdlAssertDialogTest, ButtonsInOrderWithIgnoreAsTheDefault)
   EXPECT_EQ(AssertAnswerOfButton(-1), EAssertAnswer::NONE); // closed without a button
 }
 
-TEST(SdlAssertDialogTest, NoDisplayMeansNoDialog)
+// SDL's video part, once a window started it, stays up to the end of the process (sdlwindow.cpp): the cases
+// before it runs need a process of their own.
+void CheckDialogWithoutDisplay()
 {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -50,6 +52,19 @@ TEST(SdlAssertDialogTest, NoDisplayMeansNoDialog)
     setenv("DISPLAY", saved.c_str(), 1);
   else
     unsetenv("DISPLAY");
+}
+
+TEST(SdlAssertDialogTest, NoDisplayMeansNoDialog)
+{
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, not a copy of this one
+  EXPECT_EXIT(
+      {
+        CheckDialogWithoutDisplay();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(SdlAssertDialogTest, InstallMakesItTheEngineDialog)

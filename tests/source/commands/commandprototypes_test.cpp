@@ -28,7 +28,7 @@ struct SKindRow
 
 std::vector<SKindRow> ReadKindFixture()
 {
-  std::ifstream file(KESTREL_FIXTURES_DIR "/commands/kinds.txt");
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/commands/kinds.txt");
   std::vector<SKindRow> rows;
   for (std::string line; std::getline(file, line);)
   {

@@ -71,7 +71,7 @@ TEST_F(ControlCommandsTest, PrototypesAreRegisteredUnderTheirKeywords)
 
 TEST_F(ControlCommandsTest, TickWritesTheGoldenBytesAndReadsBackEqual)
 {
-  std::ifstream file(KESTREL_FIXTURES_DIR "/commands/hourlytick.bin", std::ios::binary);
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/commands/hourlytick.bin", std::ios::binary);
   ASSERT_TRUE(file);
   const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const CHourlyTickCommand tick({12, -345});

@@ -192,6 +192,7 @@ TEST_F(PlayerSelectionTest, AnObjectDestroyedDuringAnOrderEndsTheWalkSafely)
 
 TEST(SelectableTest, DestroyingASelectedObjectOutsideAGameCreatesNoGameState)
 {
+  CCurrentGameState::DestroyInstance(); // whatever game an earlier test left
   CSelection selection;
   auto* piece = new CPiece("piece", SELECTION_ARMY);
   selection.Add(*piece);

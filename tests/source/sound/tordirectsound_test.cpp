@@ -117,7 +117,8 @@ TEST_F(TorDirectSoundTest, BrokenDefinitionsKeepTheLaterIndexes)
 {
   auto* device = new CMixerTorSound(OUTPUT_RATE);
   SetSoundDevice(device);
-  ReadSounds(new DiscFile(KESTREL_FIXTURES_DIR "/sound/broken.sfx", FileStream::TYPE_TEXT, false));
+  ReadSounds(
+      new DiscFile(CString(std::string(KESTREL_FIXTURES_DIR) + "/sound/broken.sfx"), FileStream::TYPE_TEXT, false));
 
   const std::vector<std::string> errors = {"Duplicate sound: CLICK", "Couldn't load file: sound/missing.wav"};
   EXPECT_EQ(Texts(LOG_KESTREL_ERROR), errors);
