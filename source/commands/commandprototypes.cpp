@@ -1,5 +1,6 @@
 #include "commands/commandprototypes.h"
 
+#include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "script/keywords.h"
 
@@ -103,7 +104,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CPlayerConnected", "playerconnected", KEYWORD_PLAYERCONNECTED, true, nullptr},
     {"CSetRandomSeed", "setrandom", KEYWORD_SETRANDOM, true, nullptr},
     {"CPauseGame", "pausegame", KEYWORD_PAUSEGAME, true, &Create<CPauseGame>},
-    {"CAutosave", "doautosave", KEYWORD_DOAUTOSAVE, false, nullptr},
+    {"CAutosave", "doautosave", KEYWORD_DOAUTOSAVE, false, &Create<CAutosave>},
     {"CCreateLeaderCommand", "create_leader", KEYWORD_CREATE_LEADER, false, nullptr},
     {"CAssignLeaderCommand", "assign_leader", KEYWORD_ASSIGN_LEADER, false, nullptr},
     {"CPromoteLeaderCommand", "promote_leader", KEYWORD_PROMOTE_LEADER, false, nullptr},
@@ -116,8 +117,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,
      false, nullptr},
     {"CHourlyTickCommand", "daily_tick", KEYWORD_DAILY_TICK, false, &Create<CHourlyTickCommand>},
-    {"CIncreaseGameSpeedCommand", "increase_game_speed", KEYWORD_INCREASE_GAME_SPEED, false, nullptr},
-    {"CDecreaseGameSpeedCommand", "decrease_game_speed", KEYWORD_DECREASE_GAME_SPEED, false, nullptr},
+    {"CIncreaseGameSpeedCommand", "increase_game_speed", KEYWORD_INCREASE_GAME_SPEED, false,
+     &Create<CIncreaseGameSpeedCommand>},
+    {"CDecreaseGameSpeedCommand", "decrease_game_speed", KEYWORD_DECREASE_GAME_SPEED, false,
+     &Create<CDecreaseGameSpeedCommand>},
     {"CClientPingCommand", "client_ping", KEYWORD_CLIENT_PING, false, &Create<CClientPingCommand>},
     {"CMoveCommand", "move_order", KEYWORD_MOVE_ORDER, false, nullptr},
     {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, nullptr},
@@ -169,7 +172,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
      false, nullptr},
     {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},
     // The session's chat message (144) and file transfer (146-148) kinds.
-    {"CChatMessageCommand", "chatmessage", KEYWORD_CHATMESSAGE, false, nullptr},
+    {"CChatMessageCommand", "chatmessage", KEYWORD_CHATMESSAGE, false, &Create<CChatMessageCommand>},
     {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true, nullptr},
     {"CStartTransferCommand", "starttransfer", KEYWORD_STARTTRANSFER, true, nullptr},
     {"CSendChunkCommand", "sendchunk", KEYWORD_SENDCHUNK, true, nullptr},

@@ -174,7 +174,9 @@ TEST_F(CommandShapeTest, ProvincesAndIndexesOutsideTheirRangesMakeTheCommandInva
     const std::unique_ptr<CCountryTestCommand> back = Received<CCountryTestCommand>(command);
     EXPECT_EQ(back != nullptr, test.reads);
     if (back != nullptr)
+    {
       EXPECT_TRUE(back->IsValid());
+    }
     bool dropped = false;
     for (const std::string& line : log.FirstLines())
       dropped = dropped || line.rfind("Dropped a command message", 0) == 0;
