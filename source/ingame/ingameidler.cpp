@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 CInGameIdler::CInGameIdler() = default;
 
@@ -99,23 +100,18 @@ void Click()
 }
 } // namespace
 
-void CInGameIdler::RequestSpeedUp()
+void CInGameIdler::PostSpeedStep(std::unique_ptr<CCommand> step)
 {
   CSession* session = GetSession();
   if (!MaySteerTheClock(session))
     return;
-  session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+  session->PostCommand(std::move(step));
   Click();
 }
 
-void CInGameIdler::RequestSlowDown()
-{
-  CSession* session = GetSession();
-  if (!MaySteerTheClock(session))
-    return;
-  session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
-  Click();
-}
+void CInGameIdler::RequestSpeedUp() { PostSpeedStep(std::make_unique<CIncreaseGameSpeedCommand>()); }
+
+void CInGameIdler::RequestSlowDown() { PostSpeedStep(std::make_unique<CDecreaseGameSpeedCommand>()); }
 
 void CInGameIdler::RequestPause(bool onlyPause)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CClock;
+class CCommand;
 class CRenderView;
 
 class CInGameIdler : public CTorIdler
@@ -99,6 +100,8 @@ public:
   void SetMapScrollOffset(const CPoint<float>& offset) { m_ScrollOffset = offset; }
 
 private:
+  void PostSpeedStep(std::unique_ptr<CCommand> step);
+
   CSelection m_Selection;
   int32_t m_PanelCount = 0;
   bool m_Blocking = false;
