@@ -15,6 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +60,48 @@ bool HasHighByte(const char* name)
   return false;
 }
 
+std::string FoldAsciiCase(std::string_view name)
+{
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+// The names of the folders that case-insensitive look-ups listed, by their case-folded form (each the first in
+// byte order of the names equal but for case): a look-up that misses, as the daily one of a portrait a country
+// lacks, lists its folder once instead of every time. A change of the search path, and any write, rename or
+// delete through this file system, drops them all.
+std::mutex s_ListingLock;
+std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_Listings;
+
+void DropListings()
+{
+  std::lock_guard<std::mutex> lock(s_ListingLock);
+  s_Listings.clear();
+}
+
+// The name in the folder (a resolved path) equal to part but for ASCII case; empty for none.
+std::string FindCaseFolded(const std::string& folder, const std::string& part)
+{
+  std::lock_guard<std::mutex> lock(s_ListingLock);
+  const auto [listing, listed] = s_Listings.try_emplace(folder);
+  if (listed)
+    if (char** names = PHYSFS_enumerateFiles(folder.c_str()))
+    {
+      for (char** name = names; *name != nullptr; ++name)
+      {
+        std::string& first = listing->second[FoldAsciiCase(*name)];
+        if (first.empty() || std::strcmp(*name, first.c_str()) < 0)
+          first = *name;
+      }
+      PHYSFS_freeList(names);
+    }
+  const auto found = listing->second.find(FoldAsciiCase(part));
+  return found != listing->second.end() ? found->second : std::string();
+}
+
 // The path as the library finds it: "/" separators, UTF-8, and for every component missing in the exact
 // case the first name of the folder that matches it without regard to ASCII case. Components past the
 // first one that matches nothing stay as given (a file about to be written).
@@ -84,14 +129,7 @@ std::string ResolvePath(const CString& path)
       resolved = candidate;
       continue;
     }
-    std::string match;
-    if (char** names = PHYSFS_enumerateFiles(resolved.c_str()))
-    {
-      for (char** name = names; *name != nullptr; ++name)
-        if (EqualsAsciiCaseFolded(*name, part) && (match.empty() || std::strcmp(*name, match.c_str()) < 0))
-          match = *name;
-      PHYSFS_freeList(names);
-    }
+    const std::string match = FindCaseFolded(resolved, part);
     if (match.empty())
     {
       searching = false;
@@ -105,8 +143,10 @@ std::string ResolvePath(const CString& path)
   return resolved;
 }
 
+// Every write goes through here first: what it adds to a folder must be found by the next look-up.
 void MakeFolders(const std::string& resolved)
 {
+  DropListings();
   for (size_t slash = resolved.find('/'); slash != std::string::npos; slash = resolved.find('/', slash + 1))
     PHYSFS_mkdir(resolved.substr(0, slash).c_str());
 }
@@ -119,6 +159,7 @@ bool MountAndSetWriteFolder(const std::string& utf8Folder, bool prepend)
 
 void RefreshSearchPath()
 {
+  DropListings();
   s_SearchPath.clear();
   if (char** entries = PHYSFS_getSearchPath())
   {
@@ -256,6 +297,7 @@ CString VirtualFileSystem::GetWriteFolder()
 
 bool VirtualFileSystem::Shutdown()
 {
+  DropListings();
   s_SearchPath.clear();
   ++s_Generation;
   return IsStarted() && PHYSFS_deinit() != 0;
@@ -358,12 +400,17 @@ bool VirtualFileSystem::Rename(const CString& path, const CString& newName)
   const CString full = Slashed(Utf8ToCp1252(realFolder) + "/" + Utf8ToCp1252(resolved));
   const std::string& text = full.GetStdString();
   const CString target = CString(text.substr(0, text.rfind('/') + 1).c_str()) + newName;
+  DropListings();
   return GetSystem()->Rename(full, target) == 0;
 }
 
 bool VirtualFileSystem::Delete(const CString& path)
 {
-  return !path.IsEmpty() && IsStarted() && PHYSFS_delete(ResolvePath(path).c_str()) != 0;
+  if (path.IsEmpty() || !IsStarted())
+    return false;
+  const std::string resolved = ResolvePath(path);
+  DropListings();
+  return PHYSFS_delete(resolved.c_str()) != 0;
 }
 
 int64_t VirtualFileSystem::GetLastModTime(const CString& path)
@@ -404,6 +451,7 @@ CString VirtualFileSystem::ReadFolderFromFile(const CString& path)
 CString VirtualFileSystem::CreateFolderOrExit(const char* utf8Folder)
 {
   std::error_code error;
+  DropListings();
   std::filesystem::create_directory(utf8Folder, error);
   if (error == std::errc::no_such_file_or_directory)
   {

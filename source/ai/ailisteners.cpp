@@ -17,13 +17,14 @@ std::vector<SListener>& Listeners()
   static std::vector<SListener> listeners;
   return listeners;
 }
+
+int32_t g_LastHandle = 0;
 } // namespace
 
 int32_t AddAIListener(int32_t kind, AIListener listener)
 {
-  static int32_t nextHandle = 0;
-  Listeners().push_back({++nextHandle, kind, std::move(listener)});
-  return nextHandle;
+  Listeners().push_back({++g_LastHandle, kind, std::move(listener)});
+  return g_LastHandle;
 }
 
 void RemoveAIListener(int32_t handle)
@@ -39,3 +40,11 @@ void NotifyAIListeners(int32_t kind, CCountry* country, CProvince* province)
     if (entry.kind == kind)
       entry.listener(country, province);
 }
+
+void ResetAIListeners()
+{
+  Listeners().clear();
+  g_LastHandle = 0;
+}
+
+int32_t GetAIListenerCount() { return static_cast<int32_t>(Listeners().size()); }

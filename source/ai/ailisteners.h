@@ -20,3 +20,7 @@ using AIListener = std::function<void(CCountry* country, CProvince* province)>;
 int32_t AddAIListener(int32_t kind, AIListener listener);
 void RemoveAIListener(int32_t handle);
 void NotifyAIListeners(int32_t kind, CCountry* country, CProvince* province);
+// Drops every listener and starts the handles again: the listeners belong to one game (the game state's reset).
+void ResetAIListeners();
+// The listeners added and not removed.
+int32_t GetAIListenerCount();

@@ -1,9 +1,10 @@
-// The country's new convoys and the trade routes it takes part in.
+// The country's new and dissolved convoys and the trade routes it takes part in.
 #include "country/country.h"
 
 #include "diplomacy/traderoute.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
+#include "map/convoyshipcount.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -42,6 +43,16 @@ void CCountry::CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool sup
     area->AddConvoy(&convoy);
   if (COwnerArea* area = to.GetOwnerArea(); area->IsValid())
     area->AddIncomingConvoy(&convoy);
+}
+
+void CCountry::DissolveConvoy(size_t index)
+{
+  CConvoy& convoy = *m_ConvoyList[index];
+  m_Convoys += convoy.GetTransports();
+  m_Escorts += convoy.GetEscorts();
+  CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
+  convoy.ReleaseRoute();
+  m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::vector<CTradeRoute*>& CCountry::AIGetTradeRoutes()

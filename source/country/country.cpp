@@ -1,6 +1,5 @@
 #include "country/country.h"
 
-#include "log/logcategories.h"
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/exception.h"
@@ -8,7 +7,7 @@
 #include "diplomacy/diplomaticaction.h"
 #include "economy/construction.h"
 #include "files/safename.h"
-#include "graphics/graphicalculturetype.h"
+#include "log/logcategories.h"
 #include "map/areas.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/ideology.h"
@@ -23,6 +22,7 @@
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/subunitdefinition.h"
 
@@ -117,29 +117,15 @@ void ReadBalanceWindow(ScriptReader& reader, SBalanceWindow& window)
 }
 } // namespace
 
-// --- Tags ---
+// --- Tags: what the country table answers for them ---
 
-CCountryTag::CCountryTag(const char* text, int32_t index) : m_Index(index)
-{
-  size_t length = 0;
-  while (text != nullptr && length < 3 && text[length] != '\0')
-  {
-    m_Letters[length] = text[length];
-    ++length;
-  }
-  for (; length < 4; ++length)
-    m_Letters[length] = '\0';
-}
-
-bool CCountryTag::IsReal() const { return !IsRebelTag(*this); }
+CCountryTag CCountryTag::Find(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
 
 CCountry* CCountryTag::GetCountry() const { return CCountryDataBase::GetInstance()->GetCountry(m_Index); }
 
 CString CCountryTag::GetName() const { return CCountryDataBase::GetInstance()->GetCountryName(m_Index); }
 
 CString CCountryTag::GetAdjective() const { return CCountryDataBase::GetInstance()->GetCountryAdjective(m_Index); }
-
-bool IsRebelTag(const CCountryTag& tag) { return EqualsAsciiCaseFolded(tag.GetTag(), "REB"); }
 
 // --- Relations ---
 
@@ -775,6 +761,7 @@ void CCountry::SetColor(int32_t index, const CColor& color)
 
 void CCountry::Reset()
 {
+  m_DroppedRelation = CDiplomacyStatus();
   m_Upkeep = CFixedPoint();
   m_SlidersInitialised = false;
   m_DiploInfluence = CFixedPoint();
@@ -900,9 +887,8 @@ CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other)
   if (index >= 0 && static_cast<size_t>(index) < m_Diplomacy.size())
     return *m_Diplomacy[static_cast<size_t>(index)];
   // Nothing outside the table has a relation: writes land in a record that is cleared at every hand-out.
-  static CDiplomacyStatus dropped;
-  dropped = CDiplomacyStatus();
-  return dropped;
+  m_DroppedRelation = CDiplomacyStatus();
+  return m_DroppedRelation;
 }
 
 void CCountry::SetAtWarWith(const CCountryTag& other, bool war)
@@ -1161,16 +1147,6 @@ void CCountryDataBase::ReadColors(ScriptReader& reader)
 
 namespace
 {
-const SLuaMember COUNTRY_TAG_LUA_MEMBERS[] = {
-    {"GetIndex", "()", "CCountryTag::GetIndex: the country's index in the table"},
-    {"IsValid", "()", "CCountryTag::IsValid: false for the null tag"},
-    {"IsReal", "()", "CCountryTag::IsReal: false for the rebels"},
-    {"GetTag", "()", "CCountryTag::GetTag: the three letters"},
-    {"GetCountry", "()", "CCountryTag::GetCountry: the country of the index"},
-};
-const SLuaMember NULL_TAG_LUA_MEMBERS[] = {
-    {"CNullTag", "()", "a constructor without arguments: the null tag"},
-};
 const SLuaMember COUNTRY_DATABASE_LUA_MEMBERS[] = {
     {"GetTag", "(text)", "CCountryDataBase::GetCountryByTag, the table created when needed"},
 };
@@ -1178,18 +1154,6 @@ const SLuaMember COUNTRY_LIST_LUA_MEMBERS[] = {
     {"IsEnemy", "(tag)", "CCountryList::IsEnemy"},
 };
 } // namespace
-
-const SLuaClass& GetCountryTagLuaClass()
-{
-  static const SLuaClass luaClass = {"CCountryTag", COUNTRY_TAG_LUA_MEMBERS, std::size(COUNTRY_TAG_LUA_MEMBERS)};
-  return luaClass;
-}
-
-const SLuaClass& GetNullTagLuaClass()
-{
-  static const SLuaClass luaClass = {"CNullTag", NULL_TAG_LUA_MEMBERS, std::size(NULL_TAG_LUA_MEMBERS)};
-  return luaClass;
-}
 
 const SLuaClass& GetCountryDataBaseLuaClass()
 {

@@ -5,21 +5,20 @@
 
 #include "ai/aistrategy.h"
 #include "combat/lossrecord.h"
-#include "core/list.h"
-#include "core/luaclass.h"
-#include "core/string.h"
-#include "core/date.h"
-#include "core/fixedpoint.h"
-#include "core/point.h"
 #include "config/flags.h"
 #include "config/variables.h"
-#include "country/divisiontemplate.h"
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/luaclass.h"
+#include "core/point.h"
+#include "core/string.h"
 #include "country/countrydate.h"
-#include "country/countrytag.h"
+#include "country/divisiontemplate.h"
 #include "diplomacy/nap.h"
-#include "economy/distributionsetting.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "espionage/spycard.h"
 #include "espionage/spypresence.h"
@@ -35,8 +34,9 @@
 #include "politics/alignment.h"
 #include "politics/ideologydata.h"
 #include "politics/politicsdatabase.h"
-#include "technology/technologystatus.h"
 #include "script/persistent.h"
+#include "technology/technologystatus.h"
+#include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>
@@ -1126,6 +1126,9 @@ private:
   const CGraphicalCultureType* m_GraphicalCulture = nullptr;
   std::array<CColor, COLOR_COUNT> m_Colors;
   std::vector<std::unique_ptr<CDiplomacyStatus>> m_Diplomacy;
+  // What GetRelation hands out for a tag outside the list: the country's own, cleared at every hand-out and
+  // with the country, so no write outlives its game or reaches another country.
+  CDiplomacyStatus m_DroppedRelation;
   std::vector<uint8_t> m_NeighbourFlags;
   std::vector<int32_t> m_PerCountryValues;
   std::vector<CSpyPresence> m_SpyPresence;
@@ -1576,6 +1579,9 @@ private:
   void UpdateDatedPortraits(const CTorDate& today);
   // Capacity and paths of the convoys; those without purpose, route or port go back to the pools.
   void UpdateConvoysOfTheDay();
+  // Dissolves the convoy at the index of the list (convoys.cpp): its transports and escorts go back to the
+  // country's spare ones and its transports to the world's count, and it leaves its route before it goes.
+  void DissolveConvoy(size_t index);
   // Adds the controlled provinces' supply demand to the needs.
   void EstimateSupplyNeeds(bool log);
   // An exiled government's supplies and fuel go to its host.

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/date.h"
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 class CCountryDate : public CPersistent
 {

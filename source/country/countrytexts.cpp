@@ -36,11 +36,6 @@ CString GetRulerTitle(const CPoliticsChoice& government)
 {
   return GetText(TEXT_TAG, government.GetKey() + "_ruler").ToString(GetDisplayGrammar());
 }
-
-bool IsLocalPlayersCountry(const CCountryTag& tag)
-{
-  return CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex() == tag.GetIndex();
-}
 } // namespace
 
 CString CCountry::GetNationalUnityTooltip() const

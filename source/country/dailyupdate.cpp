@@ -20,7 +20,6 @@
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
-#include "map/convoyshipcount.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
@@ -352,7 +351,7 @@ void CCountry::DailyUpdate()
     if (m_LastElection != CTorDate())
       next.AddMonths(government.GetElectionTermMonths());
     if (next <= today)
-      HoldElection(state->GetLocalCountry().GetIndex() == m_Tag.GetIndex());
+      HoldElection(IsLocalPlayersCountry(m_Tag));
   }
   if (!m_OwnedProvinces.IsEmpty() && GetSurrenderLevel() >= CFixedPoint::One() && m_AtWar && !HasSurrendered())
     Surrender();
@@ -459,11 +458,7 @@ void CCountry::UpdateConvoysOfTheDay()
       ++index;
       continue;
     }
-    m_Convoys += convoy.GetTransports();
-    m_Escorts += convoy.GetEscorts();
-    CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
-    convoy.ReleaseRoute();
-    m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
+    DissolveConvoy(index);
   }
 }
 

@@ -25,12 +25,6 @@ constexpr CFixedPoint SHATTERED_STRENGTH = CFixedPoint::FromRaw(100);
 // The automation switch that has a new unit's parent take a leader.
 constexpr int32_t AUTOMATION_ASSIGN_LEADERS = 3;
 
-bool IsLocalPlayersCountry(const CCountryTag& tag)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr && tag.IsValid() && state->GetLocalCountry() == tag;
-}
-
 void PostMessage(const char* type, TextVariableList variables, const CCountryTag& first,
                  const CCountryTag& second, const CProvince* province)
 {

@@ -3,8 +3,8 @@
 
 #include "config/defines.h"
 #include "core/random.h"
+#include "country/triggeredmodifier.h"
 #include "messages/messagehandler.h"
-#include "modifier/triggeredmodifier.h"
 #include "politics/ideology.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -20,8 +20,6 @@ namespace
 constexpr int32_t MIN_ELECTION_RANDOMNESS_RAW = 10;
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-bool IsLocalCountry(const CCountryTag& tag) { return CCurrentGameState::GetInstance()->GetLocalCountry() == tag; }
 
 void SendMessage(const char* typeName, TextVariableList variables, const CCountryTag& first, const CCountryTag& second,
                  int32_t layout = -1)
@@ -98,7 +96,7 @@ void CCountry::UpdateTriggeredModifiers()
 {
   if (m_Tag.IsNull())
     return;
-  const bool player = IsLocalCountry(m_Tag);
+  const bool player = IsLocalPlayersCountry(m_Tag);
   for (const auto& modifier : GetTriggeredModifiers()->GetModifiers())
   {
     if (!modifier->IsActive(m_Tag) || m_GlobalModifierSources.Contains(modifier.get()))

@@ -67,8 +67,7 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
   unit->MoveTo(unit->GetLocation());
   unit->UpdateCounterStyle();
 
-  const CCountryTag& local = CCurrentGameState::GetInstance()->GetLocalCountry();
-  if (!(local == lenderTag))
+  if (!IsLocalPlayersCountry(lenderTag))
     return;
   TextVariableList variables = {
       {CString("ACTOR"), CString(m_Tag.GetTag())},
@@ -77,7 +76,7 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
       {CString("NAME"), unit->GetName()},
   };
   CMessageHandler& handler = CMessageHandler::Get();
-  const CMessageType* type = handler.FindMessageType(CString(local == m_Tag ? "EXPRETURNEDWE" : "EXPRETURNED"));
+  const CMessageType* type = handler.FindMessageType(CString(IsLocalPlayersCountry(m_Tag) ? "EXPRETURNEDWE" : "EXPRETURNED"));
   handler.HandleMessage(CMessage(type, std::move(variables), m_Tag, lenderTag,
                                  unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0));
 }

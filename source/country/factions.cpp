@@ -65,8 +65,7 @@ CString DaysOfInfluenceRelationChange()
 void SendMessage(const char* we, const char* they, const char* other, TextVariableList variables,
                  const CCountryTag& actor, const CCountryTag& recipient)
 {
-  const int32_t player = CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex();
-  const char* name = player == actor.GetIndex() ? we : player == recipient.GetIndex() ? they : other;
+  const char* name = IsLocalPlayersCountry(actor) ? we : IsLocalPlayersCountry(recipient) ? they : other;
   CMessageHandler& handler = CMessageHandler::Get();
   const CCountry* country = recipient.GetCountry();
   const CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr;

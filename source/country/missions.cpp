@@ -21,12 +21,6 @@ constexpr int64_t CANCELLED_MISSION_HOURS = 43800;
 // The draws of the country's routines carry this source in the random log, whoever makes them.
 const char* const RANDOM_SOURCE = "country.cpp";
 
-// Only the choice of a message depends on which country this machine plays.
-bool IsLocalPlayersCountry(const CCountryTag& tag)
-{
-  return CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex() == tag.GetIndex();
-}
-
 void SendToPlayer(const char* type, TextVariableList variables, const CCountryTag& country)
 {
   CMessageHandler& handler = CMessageHandler::Get();

@@ -89,9 +89,8 @@ void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
   if (action == nullptr)
     return;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const CCountryTag& local = state->GetLocalCountry();
   // Only this machine's AI and its player answer actions; anyone else's copy would never be handled.
-  if (!HasAI() && (local.GetIndex() == 0 || local.GetIndex() != m_Tag.GetIndex()))
+  if (!HasAI() && !IsLocalPlayersCountry(m_Tag))
     return;
   action->SetDate(state->GetCurrentDate());
   m_PendingActions.Append(action.release());

@@ -4,7 +4,6 @@
 
 #include "economy/convoy.h"
 #include "map/areas.h"
-#include "map/convoyshipcount.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -139,10 +138,6 @@ void CCountry::ManageSupplyConvoys()
       ++index;
       continue;
     }
-    m_Convoys += convoy.GetTransports();
-    m_Escorts += convoy.GetEscorts();
-    convoy.ReleaseRoute();
-    CConvoyShipCount::GetInstance()->Add(convoy.GetTransports());
-    m_ConvoyList.erase(m_ConvoyList.begin() + static_cast<std::ptrdiff_t>(index));
+    DissolveConvoy(index);
   }
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/date.h"
-#include "country/countrytag.h"
 #include "net/command.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>

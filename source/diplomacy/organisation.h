@@ -6,10 +6,10 @@
 
 #include "core/fixedpoint.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "events/meantimetohappen.h"
 #include "modifier/modifier.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/date.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 class CRelation
 {

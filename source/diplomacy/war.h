@@ -4,7 +4,7 @@
 
 #include "core/list.h"
 #include "core/string.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 class CWar
 {

@@ -5,9 +5,9 @@
 
 #include "core/date.h"
 #include "core/list.h"
-#include "country/countrytag.h"
 #include "economy/goodspool.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <array>
 

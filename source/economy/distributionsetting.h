@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 

@@ -1,9 +1,21 @@
 #include "economy/economybuildings.h"
 
+#include "modifier/flexiblemodifier.h"
+
 CEconomyBuildingTemplateDataBase* CEconomyBuildingTemplateDataBase::GetInstance()
 {
-  static CEconomyBuildingTemplateDataBase instance;
-  return &instance;
+  static CEconomyBuildingTemplateDataBase* const instance = []
+  {
+    static CEconomyBuildingTemplateDataBase database;
+    // Flexible modifier texts name production templates by their display names.
+    SetFlexibleModifierNameLookup(EFlexibleNameKind::ECONOMY_BUILDING, [](const CString& key) -> const CString*
+    {
+      const CEconomyBuildingTemplate* buildingTemplate = GetInstance()->FindTemplate(key);
+      return buildingTemplate != nullptr ? &buildingTemplate->GetName() : nullptr;
+    });
+    return &database;
+  }();
+  return instance;
 }
 
 CEconomyBuildingTemplate* CEconomyBuildingTemplateDataBase::FindTemplate(const CString& key) const

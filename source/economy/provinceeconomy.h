@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,6 @@
 #include "espionage/spycard.h"
 
 #include "core/log.h"
-#include "country/country.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
@@ -76,7 +75,6 @@ std::vector<std::unique_ptr<CSpyCard>> CSpyCard::ReadCards(ScriptReader& reader)
     in.SkipValue();
   });
   std::vector<std::unique_ptr<CSpyCard>> cards;
-  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
   for (size_t index = 0; index < lists[0].size(); ++index)
   {
     auto card = std::make_unique<CSpyCard>(lists[0][index]);
@@ -86,7 +84,7 @@ std::vector<std::unique_ptr<CSpyCard>> CSpyCard::ReadCards(ScriptReader& reader)
       card->m_Date.ParseText(lists[3][index].GetBuffer());
     if (index < lists[2].size() && lists[2][index] != "---")
     {
-      const CCountryTag target = countries->GetCountryByTag(lists[2][index].GetBuffer());
+      const CCountryTag target = CCountryTag::Find(lists[2][index].GetBuffer());
       if (target.IsValid() && target.GetIndex() > 0)
         card->m_Target = target;
       else

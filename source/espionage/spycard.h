@@ -5,7 +5,7 @@
 
 #include "core/date.h"
 #include "core/string.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
 #include "core/string.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <vector>

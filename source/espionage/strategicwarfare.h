@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>

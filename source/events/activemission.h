@@ -6,8 +6,8 @@
 
 #include "core/date.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <functional>
 #include <vector>

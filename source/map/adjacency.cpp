@@ -97,6 +97,24 @@ std::vector<SPixelBand> MakeBands(int32_t height, size_t ids)
 }
 } // namespace
 
+template <typename Band, typename Visit> void CMap::ForEachIdPixel(std::vector<Band>& bands, Visit&& visit) const
+{
+  const size_t count = m_Templates.size();
+  tbb::parallel_for(size_t{0}, bands.size(),
+                    [&](size_t b)
+                    {
+                      Band& band = bands[b];
+                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
+                      {
+                        const uint8_t* row = IdRow(y);
+                        for (int32_t x = 0; x < m_Width; ++x)
+                          // An id the definitions do not reach (a bitmap of another map) has no template.
+                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
+                            visit(band, x, y, id);
+                      }
+                    });
+}
+
 void CMap::CollectPixels(std::vector<int32_t>* oversized)
 {
   if (!HasIdRows())
@@ -104,18 +122,7 @@ void CMap::CollectPixels(std::vector<int32_t>* oversized)
   const size_t count = m_Templates.size();
   std::vector<SPixelBand> bands = MakeBands(m_Height, count);
   // The pixels of each id in each band, so that every band knows where its pixels go in the lists.
-  tbb::parallel_for(size_t{0}, bands.size(),
-                    [&](size_t b)
-                    {
-                      SPixelBand& band = bands[b];
-                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
-                      {
-                        const uint8_t* row = IdRow(y);
-                        for (int32_t x = 0; x < m_Width; ++x)
-                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
-                            ++band.counts[id];
-                      }
-                    });
+  ForEachIdPixel(bands, [](SPixelBand& band, int32_t, int32_t, size_t id) { ++band.counts[id]; });
   // A list holds at most MAX_PROVINCE_PIXELS + 1 pixels; counts become each band's first place in the lists.
   for (size_t id = 0; id < count; ++id)
   {
@@ -134,23 +141,14 @@ void CMap::CollectPixels(std::vector<int32_t>* oversized)
     if (total > kept && oversized != nullptr)
       oversized->push_back(static_cast<int32_t>(id));
   }
-  tbb::parallel_for(size_t{0}, bands.size(),
-                    [&](size_t b)
-                    {
-                      SPixelBand& band = bands[b];
-                      for (int32_t y = band.firstRow; y < band.endRow; ++y)
-                      {
-                        const uint8_t* row = IdRow(y);
-                        for (int32_t x = 0; x < m_Width; ++x)
-                          if (const size_t id = IdInRow(row, x); id != 0 && id < count)
-                          {
-                            std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
-                            const int32_t place = band.counts[id]++;
-                            if (place < static_cast<int32_t>(pixels.size()))
-                              pixels[static_cast<size_t>(place)] = {x, y};
-                          }
-                      }
-                    });
+  ForEachIdPixel(bands,
+                 [this](SPixelBand& band, int32_t x, int32_t y, size_t id)
+                 {
+                   std::vector<CPoint<int32_t>>& pixels = m_Templates[id]->GetPixelList();
+                   const int32_t place = band.counts[id]++;
+                   if (place < static_cast<int32_t>(pixels.size()))
+                     pixels[static_cast<size_t>(place)] = {x, y};
+                 });
 }
 
 void CMap::BuildPixelTable()
@@ -159,33 +157,22 @@ void CMap::BuildPixelTable()
   // pointers would cost eight bytes a pixel to fill on every start.
   const size_t count = m_Templates.size();
   std::vector<SPixelBand> bands = MakeBands(m_Height, count);
-  const bool hasRows = HasIdRows();
-  tbb::parallel_for(size_t{0}, bands.size(),
-                    [&](size_t b)
-                    {
-                      SPixelBand& band = bands[b];
-                      band.boxes.reset(new std::array<int32_t, 4>[count]);
-                      for (int32_t y = band.firstRow; hasRows && y < band.endRow; ++y)
-                      {
-                        const uint8_t* row = IdRow(y);
-                        for (int32_t x = 0; x < m_Width; ++x)
-                        {
-                          const size_t id = IdInRow(row, x);
-                          // An id the definitions do not reach (a bitmap of another map) has no template.
-                          if (id == 0 || id >= count)
-                            continue;
-                          std::array<int32_t, 4>& box = band.boxes[id];
-                          if (band.counts[id]++ == 0)
-                            box = {x, y, x, y};
-                          else
-                          {
-                            box[0] = std::min(box[0], x);
-                            box[2] = std::max(box[2], x);
-                            box[3] = y;
-                          }
-                        }
-                      }
-                    });
+  for (SPixelBand& band : bands)
+    band.boxes.reset(new std::array<int32_t, 4>[count]);
+  if (HasIdRows())
+    ForEachIdPixel(bands,
+                   [](SPixelBand& band, int32_t x, int32_t y, size_t id)
+                   {
+                     std::array<int32_t, 4>& box = band.boxes[id];
+                     if (band.counts[id]++ == 0)
+                       box = {x, y, x, y};
+                     else
+                     {
+                       box[0] = std::min(box[0], x);
+                       box[2] = std::max(box[2], x);
+                       box[3] = y;
+                     }
+                   });
   for (size_t id = 1; id < count; ++id)
   {
     int32_t total = 0;

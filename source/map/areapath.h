@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/list.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 class COwnerArea;
 

@@ -3,14 +3,13 @@
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
-#include "country/countrytag.h"
 #include "files/filestream.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/bitmap.h"
 #include "log/logcategories.h"
 #include "map/continent.h"
-#include "map/mapcache.h"
 #include "map/map_local.h"
+#include "map/mapcache.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/terrain.h"
@@ -21,6 +20,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "types/countrytag.h"
 
 
 namespace

@@ -374,6 +374,9 @@ private:
   {
     return size_t{row[2 * x]} | size_t{row[2 * x + 1]} << 8;
   }
+  // Every pixel of the id bitmap whose id has a template, each band of rows in parallel:
+  // visit(band, x, y, id).
+  template <typename Band, typename Visit> void ForEachIdPixel(std::vector<Band>& bands, Visit&& visit) const;
   // Every pixel of the province, row by row: its list, or its bounding box when the list was capped.
   template <typename Visit> void ForEachPixel(const CProvinceTemplate& provinceTemplate, Visit&& visit) const;
   // The world position under a screen position on the map plane y = 0; false without a camera.

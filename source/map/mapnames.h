@@ -2,7 +2,7 @@
 // the map draws names, the invalidations are only recorded.
 #pragma once
 
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <vector>

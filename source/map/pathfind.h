@@ -6,7 +6,7 @@
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -6,9 +6,9 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "gfx/color.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <vector>

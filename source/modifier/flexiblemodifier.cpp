@@ -1,12 +1,11 @@
 #include "modifier/flexiblemodifier.h"
 
-#include "economy/economybuildings.h"
 #include "modifier/modifier_local.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
-#include "technology/technology.h"
 #include "text/localisedtext.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -15,6 +14,19 @@ std::function<CTorDate()>& DateSource()
 {
   static std::function<CTorDate()> source;
   return source;
+}
+
+std::array<FlexibleNameLookup, 3>& NameLookups()
+{
+  static std::array<FlexibleNameLookup, 3> lookups;
+  return lookups;
+}
+
+// The display name of what the key names; null without a look-up or when the key names nothing.
+const CString* FindName(EFlexibleNameKind kind, const CString& key)
+{
+  const FlexibleNameLookup& lookup = NameLookups()[static_cast<size_t>(kind)];
+  return lookup ? lookup(key) : nullptr;
 }
 
 bool IsSet(const CTorDate& date) { return date != CTorDate(); }
@@ -71,16 +83,20 @@ bool FindTechnologyName(EEntryType type, const CString& key, CString* name)
   if (type != EEntryType::TECHNOLOGY_COST && type != EEntryType::TECHNOLOGY_TIME)
     return false;
   const bool cost = type == EEntryType::TECHNOLOGY_COST;
-  const CTechnology* technology =
-      CTechnologyDataBase::GetInstance()->GetTechnology(RemoveFirst(key, cost ? "_cost" : "_time"));
+  const CString* technology = FindName(EFlexibleNameKind::TECHNOLOGY, RemoveFirst(key, cost ? "_cost" : "_time"));
   if (technology == nullptr)
     return false;
-  *name = TypedName(technology->GetName(), cost ? "TECH_COST_MODIFIER" : "TECH_TIME_MODIFIER");
+  *name = TypedName(*technology, cost ? "TECH_COST_MODIFIER" : "TECH_TIME_MODIFIER");
   return true;
 }
 } // namespace
 
 void SetFlexibleModifierDateSource(std::function<CTorDate()> source) { DateSource() = std::move(source); }
+
+void SetFlexibleModifierNameLookup(EFlexibleNameKind kind, FlexibleNameLookup lookup)
+{
+  NameLookups()[static_cast<size_t>(kind)] = std::move(lookup);
+}
 
 CTorDate GetFlexibleModifierToday()
 {
@@ -424,20 +440,20 @@ CString CFlexibleModifier::GetLineText(const CString& key) const
   bool found = FindTechnologyName(type, key, &name);
   if (!found && type == EEntryType::FOLDER)
   {
-    const CTechnologyFolder* folder = CTechnologyDataBase::GetInstance()->GetFolder(RemoveFirst(key, "_folder_time"));
+    const CString* folder = FindName(EFlexibleNameKind::TECHNOLOGY_FOLDER, RemoveFirst(key, "_folder_time"));
     if (folder != nullptr)
     {
-      name = TypedName(folder->GetName(), "FOLDER_TIME_MODIFIER");
+      name = TypedName(*folder, "FOLDER_TIME_MODIFIER");
       found = true;
     }
   }
   else if (!found && type == EEntryType::ECONOMY_BUILDING)
   {
-    const CEconomyBuildingTemplate* buildingTemplate = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(
-        RemoveFirst(RemoveFirst(key, "_modifier"), "factory_"));
+    const CString* buildingTemplate =
+        FindName(EFlexibleNameKind::ECONOMY_BUILDING, RemoveFirst(RemoveFirst(key, "_modifier"), "factory_"));
     if (buildingTemplate != nullptr)
     {
-      name = TypedName(buildingTemplate->GetName(), "PRODUCTION_MODIFIER");
+      name = TypedName(*buildingTemplate, "PRODUCTION_MODIFIER");
       found = true;
     }
   }

@@ -21,6 +21,18 @@ class CModifier;
 void SetFlexibleModifierDateSource(std::function<CTorDate()> source);
 CTorDate GetFlexibleModifierToday();
 
+// What a key names besides a plain text: the texts show the display name of the technology, technology folder
+// or economy building template that the key names. The tables of those install their look-ups (null for a key
+// that names none of theirs) when they are made, so modifiers need none of their folders.
+enum class EFlexibleNameKind
+{
+  TECHNOLOGY,
+  TECHNOLOGY_FOLDER,
+  ECONOMY_BUILDING,
+};
+using FlexibleNameLookup = std::function<const CString*(const CString& key)>;
+void SetFlexibleModifierNameLookup(EFlexibleNameKind kind, FlexibleNameLookup lookup);
+
 // Read from one member of a "flexible_modifier" block: the member's key, then its block of "key", "name",
 // "value", "type", "start", "end" and "duration"; nothing is written.
 class CFlexibleModifierEntry : public CPersistent

@@ -3,8 +3,6 @@
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "modifier/modifier_local.h"
-#include "modifier/provincemodifier.h"
-#include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
@@ -373,12 +371,8 @@ CString CModifier::GetValueBreakdownText(int32_t slot, CFixedPoint factor) const
       text += "\n";
     seen = text.GetLength();
     const CString part = contributor->GetValueBreakdownText(slot, factor);
-    if (contributor->IsProvinceModifier() && !part.IsEmpty())
-    {
-      const CProvince* province = static_cast<const CProvinceModifier*>(contributor)->GetProvince();
-      if (province != nullptr)
-        text += province->GetName() + ": ";
-    }
+    if (!part.IsEmpty())
+      text += contributor->GetBreakdownLabel();
     text += part.Trim();
   }
   return text;
@@ -409,6 +403,8 @@ CString CModifier::GetFlexibleBreakdownText(const CString& key, CFixedPoint fact
 }
 
 bool CModifier::IsProvinceModifier() const { return false; }
+
+CString CModifier::GetBreakdownLabel() const { return CString(); }
 
 CFixedPoint CModifier::GetWeightedAverage(int32_t, int32_t, float x) const
 {

@@ -92,6 +92,9 @@ public:
   virtual CString GetFlexibleBreakdownText(const CString& key, CFixedPoint factor) const;
   virtual CString GetValueBreakdownText(int32_t slot, CFixedPoint factor) const;
   virtual bool IsProvinceModifier() const;
+  // What a breakdown puts before this contributor's part (a province modifier: its province's name and ": ");
+  // empty by default.
+  virtual CString GetBreakdownLabel() const;
   // The arguments a and b are passed through by callers and not used here.
   virtual CFixedPoint GetWeightedAverage(int32_t a, int32_t b, float x) const;
   virtual CFixedPoint GetWeightedSum(int32_t a, int32_t b) const;

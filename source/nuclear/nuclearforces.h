@@ -5,8 +5,8 @@
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "modifier/modifier.h"
+#include "types/countrytag.h"
 
 class CStaticModifier;
 

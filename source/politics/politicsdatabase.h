@@ -10,6 +10,7 @@
 #include "core/string.h"
 #include "modifier/modifier.h"
 #include "script/id.h"
+#include "types/idtypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -157,7 +158,7 @@ private:
 class CMinister : public CReferenceObject
 {
 public:
-  static constexpr uint32_t ID_TYPE = 38;
+  static constexpr uint32_t ID_TYPE = MINISTER_ID_TYPE;
 
   // The null minister.
   CMinister() = default;

@@ -203,9 +203,8 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   if (state->IsGameStarted())
   {
     CInGameIdler* idler = state->GetInGameIdler();
-    const int32_t player = state->GetLocalCountry().GetIndex();
-    if (idler != nullptr && idler->GetPanelCount() > 0 && !idler->IsBlocking() && player == newTag.GetIndex() &&
-        player != oldTag.GetIndex())
+    if (idler != nullptr && idler->GetPanelCount() > 0 && !idler->IsBlocking() && IsLocalPlayersCountry(newTag) &&
+        !IsLocalPlayersCountry(oldTag))
       idler->FlagSixthPanel();
     NotifyAIListeners(AI_NOTIFY_CONTROLLER_CHANGED, oldCountry, this);
   }
@@ -511,9 +510,7 @@ void CProvince::Conquer(const CCountryTag& newOwner, const CTorDate& date, bool 
     UpdateModifiers();
   }
   CInGameIdler* idler = state->GetInGameIdler();
-  const int32_t player = state->GetLocalCountry().GetIndex();
-  if (idler != nullptr && !idler->IsBlocking() && player != 0 &&
-      (player == newOwner.GetIndex() || player == oldOwner.GetIndex()))
+  if (idler != nullptr && !idler->IsBlocking() && (IsLocalPlayersCountry(newOwner) || IsLocalPlayersCountry(oldOwner)))
     idler->FlagSixthPanel();
 }
 

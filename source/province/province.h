@@ -10,18 +10,18 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "history/provincehistory.h"
 #include "map/selectable.h"
 #include "map/weather.h"
-#include "modifier/provincemodifier.h"
 #include "modifier/timedmodifier.h"
+#include "province/provincemodifier.h"
 #include "province/unitbaseprovince.h"
 #include "script/id.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>

@@ -27,6 +27,11 @@ CStaticModifier* Named(EStaticModifierName name) { return GetStaticModifiers()->
 bool IsCountry(const CCountryTag& tag) { return tag.IsValid() && tag.GetCountry() != nullptr; }
 } // namespace
 
+CString CProvinceModifier::GetBreakdownLabel() const
+{
+  return m_Province != nullptr ? m_Province->GetName() + ": " : CString();
+}
+
 void CProvince::UpdateModifiers()
 {
   CProvinceModifier& sum = m_ProvinceModifier;

@@ -19,6 +19,11 @@ CCurrentGameState* CCurrentGameState::GetInstance()
 
 CCurrentGameState* CCurrentGameState::GetExisting() { return g_GameState; }
 
+bool IsLocalPlayersCountry(const CCountryTag& tag)
+{
+  return g_GameState != nullptr && tag.IsValid() && g_GameState->GetLocalCountry() == tag;
+}
+
 void CCurrentGameState::DestroyInstance()
 {
   delete g_GameState;

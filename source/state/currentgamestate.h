@@ -63,5 +63,9 @@ private:
   bool m_FogOfWar = true;
 };
 
+// Whether the tag names the country this machine's player leads; false for the null tag and while no game state
+// exists. Only what the player is shown may depend on it: every machine answers differently.
+bool IsLocalPlayersCountry(const CCountryTag& tag);
+
 // The Lua class "CCurrentGameState": GetInstance (without creating the game state) and GetAIRand.
 const SLuaClass& GetCurrentGameStateLuaClass();

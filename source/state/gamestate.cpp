@@ -20,6 +20,7 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/color.h"
 #include "ingame/ingameidler.h"
+#include "ai/ailisteners.h"
 #include "ai/aistrategy.h"
 #include "ai/sliderscript.h"
 #include "ledger/graphstatistics.h"
@@ -33,6 +34,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
+#include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -288,6 +290,9 @@ void CGameState::Reset()
   // The records the control changes leave for subsystems still to come.
   COnActionTable::Get()->ClearFired();
   ClearInvalidatedMapNames();
+  // What the AI listens for and the revolt chain under way belong to the game before.
+  ResetAIListeners();
+  CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
@@ -314,10 +319,17 @@ void CGameState::Reset()
   m_Surveillance.RemoveAll();
   DeleteAll(m_BattlePlans);
 
-  // Units and their sub-units share the unit counter's numbers.
-  const int64_t unitCounter = GetUnitIdCounter();
-  for (int64_t number = 0; number <= unitCounter; ++number)
-    delete IdRegistry::Find(CID(UNIT_ID_TYPE, static_cast<uint32_t>(number)));
+  // The units still alive that no country's reset took (those of no country in the table): the objects the
+  // registry holds under the unit id type, by number, wherever the unit counter stands (a save may name units
+  // above it, and its counter may stand far above the units alive). A unit's end deletes no other object.
+  std::vector<const CReferenceObject*> units;
+  for (const CReferenceObject* object : IdRegistry::CollectObjects())
+    if (object->GetId().GetType() == UNIT_ID_TYPE)
+      units.push_back(object);
+  std::stable_sort(units.begin(), units.end(), [](const CReferenceObject* a, const CReferenceObject* b)
+                   { return a->GetId().GetNumber() < b->GetId().GetNumber(); });
+  for (const CReferenceObject* unit : units)
+    delete unit;
   m_HourUnits.clear();
   m_CombatManager.Reset();
 

@@ -12,13 +12,14 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "diplomacy/diplomacy.h"
 #include "map/weathermanager.h"
 #include "script/id.h"
 #include "script/persistent.h"
 #include "state/gameplaysettings.h"
 #include "state/player.h"
+#include "types/countrytag.h"
+#include "types/idtypes.h"
 
 #include <array>
 #include <cstdint>
@@ -62,7 +63,7 @@ class CGameState : public CPersistent
 public:
   static constexpr int32_t FIRED_EVENT_BUCKET_COUNT = 511;
   // The id type events are entered under.
-  static constexpr uint32_t EVENT_ID_TYPE = 40;
+  static constexpr uint32_t EVENT_ID_TYPE = ::EVENT_ID_TYPE;
   static constexpr int32_t LEDGER_SLOT_COUNT = 50;
   // Winner and loser of the last land battle, then of the last air and of the last naval battle.
   static constexpr int32_t LAST_BATTLE_LOSS_COUNT = 6;

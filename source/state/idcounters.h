@@ -4,15 +4,9 @@
 #pragma once
 
 #include "script/id.h"
+#include "types/idtypes.h"
 
 #include <cstdint>
-
-// The id types of the objects numbered by these counters.
-inline constexpr uint32_t LEADER_ID_TYPE = 37;
-inline constexpr uint32_t REBEL_FACTION_ID_TYPE = 39;
-inline constexpr uint32_t UNIT_ID_TYPE = 41;
-inline constexpr uint32_t CONVOY_ID_TYPE = 42;
-inline constexpr uint32_t THEATRE_ID_TYPE = 45;
 
 int32_t GetUnitIdCounter();
 void SetUnitIdCounter(int32_t next);

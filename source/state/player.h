@@ -4,7 +4,7 @@
 
 #include "core/date.h"
 #include "core/string.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,26 @@
 #include "technology/technology.h"
 
+#include "modifier/flexiblemodifier.h"
+
 CTechnologyDataBase* CTechnologyDataBase::GetInstance()
 {
-  static CTechnologyDataBase instance;
-  return &instance;
+  static CTechnologyDataBase* const instance = []
+  {
+    static CTechnologyDataBase database;
+    // Flexible modifier texts name technologies and folders by their display names.
+    SetFlexibleModifierNameLookup(EFlexibleNameKind::TECHNOLOGY, [](const CString& key) -> const CString*
+    {
+      const CTechnology* technology = GetInstance()->GetTechnology(key);
+      return technology != nullptr ? &technology->GetName() : nullptr;
+    });
+    SetFlexibleModifierNameLookup(EFlexibleNameKind::TECHNOLOGY_FOLDER, [](const CString& key) -> const CString*
+    {
+      const CTechnologyFolder* folder = GetInstance()->GetFolder(key);
+      return folder != nullptr ? &folder->GetName() : nullptr;
+    });
+    return &database;
+  }();
+  return instance;
 }
 
 CTechnology* CTechnologyDataBase::GetTechnology(const CString& key) const

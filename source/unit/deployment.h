@@ -4,8 +4,8 @@
 // the rest of placing (costs, messages, bases) comes with the unit model.
 #pragma once
 
-#include "country/countrytag.h"
 #include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,13 +4,14 @@
 
 #include "core/date.h"
 #include "script/id.h"
+#include "types/idtypes.h"
 
 #include <cstdint>
 
 class CLeader : public CReferenceObject
 {
 public:
-  static constexpr uint32_t ID_TYPE = 37;
+  static constexpr uint32_t ID_TYPE = LEADER_ID_TYPE;
 
   // Entered under (ID_TYPE, number), with its start values.
   CLeader(uint32_t number, int32_t skill, int32_t experience);

@@ -8,9 +8,9 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
-#include "country/countrytag.h"
 #include "orders/rebaseorder.h"
 #include "script/id.h"
+#include "types/countrytag.h"
 #include "unit/subunit.h"
 
 #include <cstdint>

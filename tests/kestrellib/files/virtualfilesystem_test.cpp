@@ -254,6 +254,34 @@ TEST_F(VirtualFileSystemTest, LookUpIgnoresLetterCaseAndBackslashes)
   EXPECT_TRUE(fs::exists(m_Root / "write" / "Map" / "new.txt"));
 }
 
+TEST_F(VirtualFileSystemTest, ACaseInsensitiveLookUpListsAFolderOnceUntilTheSearchPathOrAWriteChanges)
+{
+  StartPlain();
+  WriteFile(m_Root / "data" / "Pics" / "Known.bmp", "known");
+  EXPECT_FALSE(VirtualFileSystem::Exists("pics/missing.bmp"));
+
+  // A file put on disc behind the file system's back is found in its exact case, which needs no listing, but
+  // not in another case: the folder's listing is kept from the look-up before.
+  WriteFile(m_Root / "data" / "Pics" / "Late.bmp", "late");
+  EXPECT_TRUE(VirtualFileSystem::Exists("Pics/Late.bmp"));
+  EXPECT_FALSE(VirtualFileSystem::Exists("pics/late.bmp"));
+  EXPECT_TRUE(VirtualFileSystem::Exists("pics/KNOWN.bmp"));
+
+  // A change of the search path drops the listings.
+  VirtualFileSystem::SetSearchPath(nullptr, 0, nullptr, false, false);
+  EXPECT_TRUE(VirtualFileSystem::Exists("pics/late.bmp"));
+
+  // So does a write through the file system: what it adds is found at once.
+  EXPECT_FALSE(VirtualFileSystem::Exists("pics/written.bmp"));
+  {
+    VirtualFile file("Pics/Written.bmp", FileStream::TYPE_BINARY, true);
+  }
+  EXPECT_TRUE(VirtualFileSystem::Exists("pics/written.bmp"));
+  ASSERT_TRUE(VirtualFileSystem::Delete("pics/written.bmp"));
+  EXPECT_FALSE(VirtualFileSystem::Exists("pics/written.bmp"));
+  EXPECT_FALSE(VirtualFileSystem::Exists("PICS/WRITTEN.BMP"));
+}
+
 TEST_F(VirtualFileSystemTest, ListingsAreMergedFilteredAndSorted)
 {
   StartPlain();

@@ -1,5 +1,6 @@
 #include "application/headlessgame.h"
 
+#include "ai/ailisteners.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
 #include "core/random.h"
@@ -15,6 +16,7 @@
 #include "lua/luainterface.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
+#include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/state/headlessfixture.h"
@@ -335,6 +337,11 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   const auto play = [this, &machineLocal]
   {
     CHeadlessGame& game = Start();
+    // The AI's listeners and the revolt chain of the game before are gone, and the handles start again.
+    EXPECT_EQ(GetAIListenerCount(), 0);
+    EXPECT_TRUE(CRevoltManager::GetInstance()->GetVisited().empty());
+    EXPECT_EQ(AddAIListener(AI_NOTIFY_OWNER_CHANGED, [](CCountry*, CProvince*) {}), 1);
+    CRevoltManager::GetInstance()->GetVisited().push_back(1);
     std::vector<std::vector<SObjectChecksum>> days;
     for (int32_t day = 0; day < 40; ++day)
     {
@@ -355,6 +362,8 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
         differing.push_back(first[day][i].name);
     ASSERT_TRUE(differing.empty()) << "day " << day + 1 << ": " << ::testing::PrintToString(differing);
   }
+  ResetAIListeners();
+  CRevoltManager::GetInstance()->Reset();
 }
 
 // --- A loaded game beside the running one ---

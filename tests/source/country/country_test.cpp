@@ -1,7 +1,6 @@
 #include "country/country.h"
 
 #include "application/localisation.h"
-#include "log/logcategories.h"
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/byteblob.h"
@@ -10,7 +9,7 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "files/virtualfilesystem.h"
-#include "graphics/graphicalculturetype.h"
+#include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/ideology.h"
@@ -21,13 +20,15 @@
 #include "state/idcounters.h"
 #include "state/player.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
-#include "text/textdatabase.h"
 #include "support/values.h"
 #include "technology/technology.h"
+#include "text/textdatabase.h"
+#include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunitdefinition.h"
@@ -292,6 +293,15 @@ TEST_F(CountryTableTest, RelationsOutsideTheTableReadNeutralAndKeepNothing)
   country.GetRelation(later).SetMilitaryAccess(true);
   EXPECT_TRUE(country.GetRelation(later).HasMilitaryAccess());
   EXPECT_EQ(later.GetCountry()->GetSpyPresence(later)->GetMission(), SPYMISSION_COUNTER_ESPIONAGE);
+
+  // The record a write outside the table lands in is the country's own, and its reset clears it: no write
+  // reaches another country or outlives the game.
+  CDiplomacyStatus& dropped = country.GetRelation(outside);
+  dropped.SetMilitaryAccess(true);
+  EXPECT_FALSE(later.GetCountry()->GetRelation(outside).HasMilitaryAccess());
+  EXPECT_TRUE(dropped.HasMilitaryAccess()) << "another country's hand-out leaves it alone";
+  country.Reset();
+  EXPECT_FALSE(dropped.HasMilitaryAccess());
 }
 
 TEST_F(CountryTableTest, SwappingExchangesTheCountriesAndNothingElse)
@@ -386,10 +396,7 @@ protected:
     CCountryDataBase::GetInstance()->Clear();
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    CCurrentGameState::GetInstance()->SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     m_Industry = CBuildingDataBase::GetInstance()->AddBuilding(CString("industry"), false);
     for (const char* key : {"infantry", "armor", "artillery", "militia"})
       CSubUnitDataBase::GetInstance()->AddDefinition(CString(key));

@@ -14,6 +14,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -55,10 +56,7 @@ class CountryModifiersTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(), *MakeReader(STATIC_TABLE));
@@ -78,17 +76,10 @@ protected:
     politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("freedom"))->AddChoice(CString("open"));
     for (const char* key : {"head_of_state", "head_of_government"})
       politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    CCountryDataBase& table = MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
     for (int32_t id = 0; id <= 3; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
     CDoomsdayClock::Reset();
     for (int32_t index = 0; index < table.GetCountryCount(); ++index)

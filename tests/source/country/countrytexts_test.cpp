@@ -7,6 +7,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/golden.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
@@ -51,20 +52,13 @@ protected:
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     const CPoliticsChoice* republic = CPoliticsDataBase::GetInstance()->AddGovernment(CString("republic"));
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB"});
     for (int32_t id = 0; id <= 4; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
       m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
     }
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
     State().SetController(Country(AAA).GetCountryTag(), 1);
     for (const int32_t index : {AAA, BBB})

@@ -24,6 +24,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
 #include "unit/leader.h"
@@ -68,11 +69,7 @@ protected:
     templates.AddTemplate(CString("none"), -1, CFixedPoint());
     templates.AddTemplate(CString("supplies"), GOODS_SUPPLIES, CFixedPoint());
     templates.AddTemplate(CString("fuel"), GOODS_FUEL, CFixedPoint());
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB", "REB"});
     for (int32_t id = 0; id <= 3; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));

@@ -2,15 +2,16 @@
 
 #include "config/defines.h"
 #include "core/random.h"
+#include "country/triggeredmodifier.h"
 #include "files/virtualfilesystem.h"
 #include "lua/luainterface.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
-#include "modifier/triggeredmodifier.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ class ElectionsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
@@ -51,11 +49,7 @@ protected:
     m_Army->AddChoice(CString("volunteers"));
     Law(m_Army, "conscripts")->SetCondition([](const CCountry&) { return false; });
 
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    CCountryDataBase& table = MakeCountryTable({"AAA", "BBB", "REB"});
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
     for (int32_t index = 0; index < table.GetCountryCount(); ++index)
       Country(index).Reset();

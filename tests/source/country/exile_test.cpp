@@ -8,6 +8,7 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -52,17 +53,10 @@ protected:
   void SetUp() override
   {
     CModifierDefinition::CreateAll();
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    CCountryDataBase& table = MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "REB"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     for (int32_t index = 0; index < table.GetCountryCount(); ++index)
       Country(index).Reset();
     Province(1).SetController(Tag(1));

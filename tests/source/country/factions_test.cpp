@@ -15,6 +15,7 @@
 #include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -35,10 +36,7 @@ class FactionsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("align_towards_axis = { align_towards = 0.25 }\n"));

@@ -14,6 +14,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
@@ -51,10 +52,7 @@ class IncomeTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(),
@@ -65,17 +63,10 @@ protected:
     CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
 
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB", "CCC"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     for (int32_t id = 1; id <= 3; ++id)
       Country(AAA).GetControlledProvinces().Append(id);
     Country(BBB).GetControlledProvinces().Append(4);

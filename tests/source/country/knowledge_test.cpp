@@ -9,6 +9,7 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
 
@@ -38,20 +39,13 @@ protected:
   void SetUp() override
   {
     CBuildingDataBase::GetInstance()->AddBaseBuildings();
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "REB"});
     for (int32_t id = 0; id <= 10; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
       m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
     }
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
 
     const int32_t owners[] = {0, AAA, BBB, BBB, CCC, AAA, CCC, AAA, AAA, AAA, DDD};

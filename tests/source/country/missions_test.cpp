@@ -13,6 +13,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 
@@ -43,22 +44,12 @@ class MissionsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     ASSERT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_MAX_SPY_CARDS), CFixedPoint(5));
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB", "CCC", "DDD"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     OwnProvinces();
     State().SetCurrentDate(Today());
     State().SetController(Tag(AAA), 1);
@@ -285,10 +276,7 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
   {
     ResetEveryCountryAndDestroyGameState();
     State().SetCountries(*CCountryDataBase::GetInstance());
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     OwnProvinces();
     State().SetCurrentDate(Today());
     State().SetController(Tag(localCountry), 1);

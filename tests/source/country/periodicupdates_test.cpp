@@ -16,6 +16,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
@@ -54,18 +55,12 @@ class PeriodicUpdatesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::CreateAll();
     MakeCountries({"AAA", "BBB", "CCC", "REB"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     for (const auto& [id, owner] : {std::pair{1, AAA}, {2, AAA}, {3, BBB}, {4, BBB}})
       Give(id, owner);
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.0"));

@@ -8,6 +8,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 
@@ -29,10 +30,7 @@ class RelationDriftTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.Clear();
     for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "REB"})

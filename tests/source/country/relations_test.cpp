@@ -11,6 +11,7 @@
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 
+#include "support/countryworld.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,10 +28,7 @@ class RelationsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    ASSERT_TRUE(LoadDefines());
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.Clear();
     for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE", "REB"})
@@ -41,10 +39,7 @@ protected:
     m_Provinces[1]->SetContinent(&m_Europe);
     m_Provinces[3]->SetContinent(&m_Europe);
     m_Provinces[2]->SetContinent(&m_America);
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
   }
 

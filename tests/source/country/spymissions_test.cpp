@@ -6,6 +6,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,10 @@ class SpyMissionsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB", "CCC", "DDD"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     for (const int32_t index : {AAA, BBB, DDD})
       Country(index).GetOwnedProvinces().Append(index);
     State().SetCurrentDate(Day(0));

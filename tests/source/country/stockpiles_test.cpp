@@ -11,6 +11,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
@@ -44,21 +45,14 @@ protected:
     CModifierDefinition::CreateAll();
     m_Infra = CBuildingDataBase::GetInstance()->AddBuilding(CString("infra"), true);
     m_Other = CBuildingDataBase::GetInstance()->AddBuilding(CString("infrastructure"), true);
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "BBB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "BBB"});
     for (int32_t id = 0; id <= 4; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
       m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
       m_Provinces.back()->SetName(CString(("P" + std::to_string(id)).c_str()));
     }
-    std::vector<CProvince*> provinces;
-    for (const std::unique_ptr<CProvince>& province : m_Provinces)
-      provinces.push_back(province.get());
-    State().SetProvinces(provinces);
+    HandProvincesToGameState(m_Provinces);
     for (int32_t id = 1; id <= 3; ++id)
       Country(AAA).GetControlledProvinces().Append(id);
     for (const auto& [id, area] : {std::pair{1, &m_Home}, {2, &m_Home}, {3, &m_Away}, {4, &m_Foreign}})

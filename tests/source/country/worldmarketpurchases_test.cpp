@@ -9,6 +9,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/testfolders.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,7 @@ protected:
     templates.AddTemplate(CString("none"), -1, CFixedPoint());
     m_Supplies = templates.AddTemplate(CString("supplies"), GOODS_SUPPLIES, CFixedPoint());
     m_Fuel = templates.AddTemplate(CString("fuel"), GOODS_FUEL, CFixedPoint());
-    CCountryDataBase& table = *CCountryDataBase::GetInstance();
-    table.Clear();
-    for (const char* letters : {"AAA", "REB"})
-      table.AddCountry(letters);
-    State().SetCountries(table);
+    MakeCountryTable({"AAA", "REB"});
     for (int32_t id = 0; id <= 1; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));

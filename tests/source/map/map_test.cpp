@@ -3,7 +3,6 @@
 #include "app/reloadregistry.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
-#include "country/countrytag.h"
 #include "files/virtualfilesystem.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -11,6 +10,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/values.h"
+#include "types/countrytag.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
-#include "modifier/provincemodifier.h"
 #include "modifiertest_local.h"
 #include "province/province.h"
+#include "province/provincemodifier.h"
 #include "script/keywords.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"

@@ -245,6 +245,9 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, second, 3));
   bool unitDeleted = false;
   new CRegisteredUnit(2, &unitDeleted);
+  // A save may name a unit above its counter.
+  bool aboveCounterDeleted = false;
+  new CRegisteredUnit(90, &aboveCounterDeleted);
   SetUnitIdCounter(3);
   // What a reset keeps.
   state.AddPlayer(CPlayer("Ann", 1));
@@ -255,6 +258,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.Reset();
   const std::string once = Snapshot(state);
   EXPECT_TRUE(unitDeleted) << "objects of the unit id type are deleted";
+  EXPECT_TRUE(aboveCounterDeleted) << "whatever their number";
   EXPECT_TRUE(state.GetGlobalVariables().IsEmpty()) << "no variable of the earlier game";
   EXPECT_EQ(state.GetQueuedUnitDeletionCount(), 0) << "no queued id";
   EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 0})) << "no generator position";

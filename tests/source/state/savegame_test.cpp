@@ -421,10 +421,11 @@ TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
 TEST_F(SaveGameTest, FiredEventsNameEventsAloneAndOutliveTheObjectsAnotherIdNamed)
 {
   const CReferenceObject* event = Register(CID(CGameState::EVENT_ID_TYPE, 5));
-  auto unit = std::make_unique<CReferenceObject>(CID(UNIT_ID_TYPE, 3));
   RecordingLog log({LOG_KESTREL_ERROR});
   ASSERT_TRUE(Load("fired_events = { id = { id = 5 type = 40 } id = { id = 3 type = 41 } id = { id = 9 type = 40 } }",
                    false));
+  // The load's reset deletes every unit alive before it, so the unit the save names comes after.
+  auto unit = std::make_unique<CReferenceObject>(CID(UNIT_ID_TYPE, 3));
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].text.find("Malformed"), std::string::npos) << log.Lines()[0].text;
   EXPECT_EQ(State().GetFiredEventCount(), 1) << "the unit's id refused, the id of no object passed over";

@@ -1,4 +1,4 @@
-#include "modifier/triggeredmodifier.h"
+#include "country/triggeredmodifier.h"
 
 #include "log/logcategories.h"
 #include "source/modifier/modifiertest_local.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/string.h"
-#include "country/countrytag.h"
 #include "events/trigger.h"
 #include "modifier/staticmodifier.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>

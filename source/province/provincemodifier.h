@@ -12,6 +12,8 @@ public:
 
   CProvince* GetProvince() const { return m_Province; }
   bool IsProvinceModifier() const override { return true; }
+  // The province's name and ": " (province/provincemodifiers.cpp).
+  CString GetBreakdownLabel() const override;
 
 private:
   CProvince* m_Province;

@@ -1,4 +1,4 @@
-#include "modifier/triggeredmodifier.h"
+#include "country/triggeredmodifier.h"
 
 #include "core/log.h"
 #include "log/logcategories.h"

@@ -1,6 +1,7 @@
 // CCountryTag: a country's three letters and its index in the country table, passed by value everywhere.
 // Identity is the index; the letters serve look-up, display, saving and the rebel test. The null tag "---"
-// with index 0 names no country.
+// with index 0 names no country. The tag is a leaf that every game folder may name; the country table
+// (country/country.cpp) answers its look-ups (Find, GetCountry, GetName, GetAdjective).
 #pragma once
 
 #include "core/luaclass.h"
@@ -18,6 +19,8 @@ public:
   constexpr CCountryTag() = default;
   // The first three characters of the text (fewer when it ends sooner) and the index.
   CCountryTag(const char* text, int32_t index);
+  // The tag of the country table's country with these letters (in any letter case); the null tag for none.
+  static CCountryTag Find(const char* letters);
 
   int32_t GetIndex() const { return m_Index; }
   // False only for index 0.

@@ -1,4 +1,4 @@
-#include "graphics/graphicalculturetype.h"
+#include "types/graphicalculturetype.h"
 
 #include <cstring>
 
