@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/string.h"
-#include "country/countrytag.h"
+#include "types/countrytag.h"
 #include "net/command.h"
 #include "script/id.h"
 
