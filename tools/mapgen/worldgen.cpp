@@ -781,7 +781,25 @@ const char* const COMMON_FILES[][2] = {
     {"unit_upgrades.txt", "infantry_upgrade = { }"},
     {"minister_types.txt", "head_of_state = { }"},
     {"government_positions.txt", "head_of_government = { }"},
-    {"ideologies.txt", "centre = { neutral = { } }"},
+    {"ideologies.txt",
+     "allies = {\r\n"
+     "\tposition = { x = -100 y = 100 }\r\n"
+     "\tfaction = { tag = allies_faction icon = 1 neutrality = 10 }\r\n"
+     "\tsocial_conservative = { color = { 60 90 200 } }\r\n"
+     "\tmarket_liberal = { color = { 230 200 40 } }\r\n"
+     "\tsocial_democrat = { color = { 220 80 80 } }\r\n"
+     "}\r\n"
+     "axis = {\r\n"
+     "\tposition = { x = 100 y = 100 }\r\n"
+     "\tfaction = { tag = axis_faction icon = 2 neutrality = 5 }\r\n"
+     "\tfascistic = { color = { 90 70 40 } }\r\n"
+     "\tnational_socialist = { color = { 50 50 50 } }\r\n"
+     "}\r\n"
+     "centre = {\r\n"
+     "\tposition = { x = 0 y = -100 }\r\n"
+     "\tneutral = { color = { 150 150 150 } }\r\n"
+     "\tpaternal_autocrat = { color = { 120 60 160 } }\r\n"
+     "}"},
     {"laws.txt", "conscription_law = { volunteer_army = { } }"},
     {"traits.txt", "steady = { }"},
     {"combat_events.txt", "shock = { }"},
