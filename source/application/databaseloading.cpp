@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economygoods.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -169,7 +170,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {STAND_IN(DB_MINISTER_TYPES), LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
     // 10
     {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
-    {STAND_IN(DB_GOODS), LINE_GROWTH, "Economy goods templates initialized [", nullptr},
+    {[](CStageRun& run) { CEconomyGoodsTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOODS))); },
+     LINE_GROWTH, "Economy goods templates initialized [", nullptr},
     {STAND_IN(DB_ECONOMY_BUILDINGS), LINE_GROWTH, "Economy building templates initialized [", nullptr},
     {STAND_IN(DB_POPULATION_DEMANDS), LINE_GROWTH, "Population demands initialized [", nullptr},
     {[](CStageRun& run)
