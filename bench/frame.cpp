@@ -2,12 +2,11 @@
 // through EGL; LP_NUM_THREADS sets its threads): 100 sample cubes over four textures in a render view and
 // 1,000 2D rectangles whose technique alternates every 100, timed until the renderer has finished
 // (goal: 10 ms at most on 8 cores).
-#include "../tests/support/eglplatform.h"
+#include "benchgl.h"
 #include "../tests/support/frameobjects.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "gfx/texturehandler.h"
-#include "gl/gldirect3d.h"
 #include "gl/glheaders.h"
 #include "scene/graphics.h"
 #include "scene/light.h"
@@ -62,13 +61,8 @@ void BM_Frame(benchmark::State& state)
   VirtualFileSystem::Init(nullptr, nullptr);
   const CString folders[1] = {CString(KESTREL_DATA_DIR)};
   VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
-  auto platform = std::make_shared<CEGLPlatform>();
-  if (!platform->IsReady())
-  {
-    state.SkipWithError(platform->GetError().c_str());
+  if (!UseOpenGLBackEnd(state))
     return;
-  }
-  SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
   CGraphicsSettings settings(1024, 768);
   settings.SetFullScreen(true);
   {

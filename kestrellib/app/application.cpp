@@ -294,7 +294,7 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
 {
   const int32_t key = static_cast<int32_t>(wParam);
   const bool control = m_Keyboard->IsCtrlDown();
-  const bool command = IsCommandKey(CKeyEvent(key, static_cast<int32_t>(message)), m_Keyboard->IsShiftDown(), control);
+  const bool command = IsGuiKey(CKeyEvent(key, static_cast<int32_t>(message)), m_Keyboard->IsShiftDown(), control);
   switch (message)
   {
   case WM_KEYDOWN:

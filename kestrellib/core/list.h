@@ -107,6 +107,9 @@ public:
     return true;
   }
 
+  // Unlinked at once, or only flagged while the list is locked.
+  void RemoveAt(Node* node) { RemoveNode(node); }
+
   bool RemoveHead()
   {
     if (m_Head == nullptr)

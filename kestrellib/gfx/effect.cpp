@@ -633,7 +633,9 @@ private:
       value.changed = true;
       result = D3D_OK;
     }
-    if (m_BackEnd->IsRecording())
+    if (m_BackEnd->IsCounting())
+      m_BackEnd->Record(call, {}, {}, result);
+    else if (m_BackEnd->IsRecording())
     {
       // The values of a refused call are not read: the count may run beyond them.
       std::vector<float> shown;
@@ -674,7 +676,9 @@ private:
       value.changed = true;
       result = D3D_OK;
     }
-    if (m_BackEnd->IsRecording())
+    if (m_BackEnd->IsCounting())
+      m_BackEnd->Record(call, {}, {}, result);
+    else if (m_BackEnd->IsRecording())
     {
       std::vector<float> shown;
       for (UINT e = 0; result == D3D_OK && e < count; ++e)
@@ -701,7 +705,9 @@ private:
       value.changed = true;
       result = D3D_OK;
     }
-    if (m_BackEnd->IsRecording())
+    if (m_BackEnd->IsCounting())
+      m_BackEnd->Record(call, {}, {}, result);
+    else if (m_BackEnd->IsRecording())
     {
       std::vector<float> shown;
       for (UINT e = 0; result == D3D_OK && e < count; ++e)

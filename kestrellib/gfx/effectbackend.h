@@ -38,6 +38,8 @@ public:
 
   // Whether Record keeps anything, so that effects build no lines for nothing.
   virtual bool IsRecording() const { return false; }
+  // Whether Record only counts the calls, so that effects build no arguments for nothing.
+  virtual bool IsCounting() const { return false; }
   // A call on the effect: "call(#number, arguments) = answer", with the result's name when it failed.
   virtual void Record(const char* call, const std::string& arguments, const std::string& answer, HRESULT result) {}
   // The record's name of a texture ("#3", "null").

@@ -2,12 +2,12 @@
 
 #include "system/windowmessages.h"
 
-bool IsCommandKey(const CKeyEvent& event, bool shiftDown, bool controlDown)
+bool IsGuiKey(const CKeyEvent& event, bool shiftDown, bool controlDown)
 {
   const int32_t key = event.GetKeyCode();
   if (key == VK_TAB)
     return true;
-  if (event.GetMessage() != static_cast<int32_t>(WM_KEYDOWN) && event.GetMessage() != static_cast<int32_t>(WM_SYSKEYDOWN))
+  if (event.GetMessage() == static_cast<int32_t>(WM_CHAR))
     return false;
   if (key >= VK_F1 && key <= VK_F24)
     return true;
@@ -15,6 +15,8 @@ bool IsCommandKey(const CKeyEvent& event, bool shiftDown, bool controlDown)
   {
   case VK_UP:
   case VK_DOWN:
+  case VK_LEFT:
+  case VK_RIGHT:
   case VK_HOME:
   case VK_END:
   case VK_PRIOR:
@@ -24,9 +26,6 @@ bool IsCommandKey(const CKeyEvent& event, bool shiftDown, bool controlDown)
   case VK_PAUSE:
   case VK_ESCAPE:
     return true;
-  case VK_LEFT:
-  case VK_RIGHT:
-    return !(shiftDown && controlDown);
   case VK_DELETE:
     return !shiftDown;
   case VK_INSERT:

@@ -1,22 +1,359 @@
 #include "gui/gui.h"
 
+#include "core/assert.h"
 #include "core/exception.h"
+#include "gui/guiobject.h"
 #include "gui/windowtype.h"
+#include "scene/graphics.h"
+#include "system/mouse.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/objectblock.h"
 #include "script/scriptreader.h"
 
+#include <algorithm>
 #include <vector>
 
 CGui* g_Gui = nullptr;
 
-CGui::CGui(CGraphics* graphics) : m_Graphics(graphics) { g_Gui = this; }
+namespace
+{
+constexpr int32_t KIND_MOUSE = 0;
+constexpr int32_t KIND_KEY = 1;
+constexpr int32_t KEY_TAB = 9;
+
+bool IsButtonHeld(const CInputEvent& event)
+{
+  if (event.device != nullptr)
+    return event.device->IsLeftDown() || event.device->IsRightDown() || event.device->IsMiddleDown();
+  return event.action == CInputEvent::ACTION_BUTTON_DOWN || event.action == CInputEvent::ACTION_DOUBLE_CLICK;
+}
+} // namespace
+
+CGui::CGui(CGraphics* graphics) : m_Graphics(graphics)
+{
+  g_Gui = this;
+  m_Objects.reserve(OBJECT_RESERVE);
+}
 
 CGui::~CGui()
 {
+  m_Purging = true;
+  for (CGuiObject* object : m_Objects)
+    if (object != nullptr)
+      object->Destroy();
+  FreeRetired();
+  while (!m_Objects.empty())
+  {
+    CGuiObject* object = m_Objects.back();
+    m_Objects.pop_back();
+    delete object;
+  }
+  m_Focus = m_Hover = nullptr;
   if (g_Gui == this)
     g_Gui = nullptr;
+}
+
+void CGui::AddObject(CGuiObject* object)
+{
+  if (object != nullptr)
+    m_Objects.push_back(object);
+}
+
+bool CGui::IsKnownObject(const CGuiObject* object) const
+{
+  return std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end();
+}
+
+CGuiObject* CGui::FindObjectByName(const CString& name) const
+{
+  for (CGuiObject* object : m_Objects)
+    if (!object->IsPendingDeletion() && object->GetName() == name)
+      return object;
+  return nullptr;
+}
+
+CGuiObject* CGui::FindVisibleObjectOfType(const CGuiType* type) const
+{
+  for (CGuiObject* object : m_Objects)
+    if (object->IsVisible() && object->GetType() == type)
+      return object;
+  return nullptr;
+}
+
+void CGui::SetFocus(CGuiObject* object)
+{
+  if (m_Focus != nullptr)
+    m_Focus->OnFocusLost();
+  if (object != nullptr)
+    object->OnFocusGained();
+  m_Focus = object;
+}
+
+void CGui::MakeExclusive(const CString& name)
+{
+  for (CGuiObject* object : m_Objects)
+  {
+    if (object->GetName() == name)
+    {
+      object->SetExclusive(true);
+      break;
+    }
+    if (object->MakeChildExclusive(name))
+      break;
+  }
+  m_ExclusiveMode = true;
+}
+
+void CGui::ClearAllExclusive()
+{
+  for (CGuiObject* object : m_Objects)
+    object->ClearExclusive();
+}
+
+float CGui::GetMaxDepth() const
+{
+  float depth = 0.0f;
+  for (const CGuiObject* object : m_Objects)
+    depth = std::max(depth, object->GetDepth());
+  return depth;
+}
+
+void CGui::DeleteAll()
+{
+  for (CGuiObject* object : m_Objects)
+  {
+    if (object == nullptr)
+    {
+      AssertFailed("Null object in the GUI's list", "gui", 93, nullptr, nullptr);
+      continue;
+    }
+    object->Destroy();
+  }
+  m_SkipObjectUpdate = true;
+}
+
+void CGui::DeleteAllNow()
+{
+  if (m_Graphics != nullptr)
+  {
+    m_Graphics->ClearPickResults();
+    m_Graphics->Clear2dCollisionObjects();
+  }
+  m_ResetPending = true;
+  m_Focus = nullptr;
+  m_Hover = nullptr;
+  m_KeyRecipients.clear();
+  std::vector<CGuiObject*> objects;
+  objects.swap(m_Objects);
+  m_Objects.reserve(OBJECT_RESERVE);
+  // A handler that empties the GUI is itself among the objects: it is freed once the update returns.
+  if (m_Updating)
+    m_Retired.insert(m_Retired.end(), objects.begin(), objects.end());
+  else
+    for (CGuiObject* object : objects)
+      delete object;
+}
+
+void CGui::FreeRetired()
+{
+  std::vector<CGuiObject*> retired;
+  retired.swap(m_Retired);
+  for (CGuiObject* object : retired)
+    delete object;
+}
+
+bool CGui::Offer(CGuiObject* object, CInputEvent& event, CMouse* input)
+{
+  if (object == nullptr || !object->IsVisible() || m_ResetPending || (m_ExclusiveMode && !object->IsExclusive()))
+    return false;
+  CInputEvent copy = event;
+  copy.stamp = m_EventStamp;
+  copy.handled = false;
+  object->HandleEvent(copy, input);
+  return copy.handled;
+}
+
+void CGui::Consume(CList<CInputEvent>& events, CList<CInputEvent>::Node* node)
+{
+  node->value.handled = true;
+  events.RemoveAt(node);
+}
+
+void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
+{
+  s_LastObjectCount = static_cast<int32_t>(m_Objects.size());
+  m_KeyTranslator = keys;
+  const bool nested = m_Updating;
+  m_Updating = true;
+
+  if (m_Focus != nullptr && m_Focus->IsPendingDeletion())
+    m_Focus = nullptr;
+
+  m_Purging = true;
+  std::vector<CGuiObject*> doomed;
+  const auto kept = std::stable_partition(m_Objects.begin(), m_Objects.end(),
+                                          [](const CGuiObject* object) { return !object->IsPendingDeletion(); });
+  doomed.assign(kept, m_Objects.end());
+  m_Objects.erase(kept, m_Objects.end());
+  for (CGuiObject* object : doomed)
+    delete object;
+  m_Purging = false;
+
+  CPoint<float> point;
+  if (input != nullptr)
+  {
+    const CPoint<int32_t> position = input->GetPosition();
+    point = CPoint<float>(static_cast<float>(position.x), static_cast<float>(position.y));
+  }
+  m_Hover = nullptr;
+  if (m_Graphics != nullptr)
+    m_Graphics->FindCollisions(point);
+  m_KeyRecipients.clear();
+
+  for (CList<CInputEvent>::Node* node = events.GetHead(); node != nullptr;)
+  {
+    CList<CInputEvent>::Node* next = node->next;
+    CInputEvent& event = node->value;
+    if (node->removed || event.handled)
+    {
+      node = next;
+      continue;
+    }
+    if (event.isKey == KIND_KEY)
+    {
+      if (m_Focus != nullptr && Offer(m_Focus, event, input))
+      {
+        Consume(events, node);
+        node = next;
+        continue;
+      }
+      if (m_KeyRecipients.empty() && m_Graphics != nullptr)
+      {
+        std::vector<TCollisionObserver*> observers;
+        m_Graphics->CollectDrawnObservers(observers);
+        for (TCollisionObserver* observer : observers)
+          if (auto* object = dynamic_cast<CGuiObject*>(observer))
+            m_KeyRecipients.push_back(object);
+      }
+      // A handler may register or delete objects: the recipients of this event are those found before it.
+      const std::vector<CGuiObject*> recipients = m_KeyRecipients;
+      for (CGuiObject* object : recipients)
+        if (Offer(object, event, input))
+        {
+          Consume(events, node);
+          break;
+        }
+    }
+    else if (m_Graphics != nullptr)
+    {
+      // Every kind but the keyboard's goes to the objects under the mouse; button menus come later.
+      const std::vector<SCollisionRecord> hits = m_Graphics->FindCollisions(point);
+      for (const SCollisionRecord& hit : hits)
+      {
+        if (hit.suppressed)
+          continue;
+        if (Offer(dynamic_cast<CGuiObject*>(hit.observer), event, input))
+        {
+          Consume(events, node);
+          break;
+        }
+      }
+    }
+    node = next;
+  }
+
+  for (CList<CInputEvent>::Node* node = events.GetHead(); node != nullptr;)
+  {
+    CList<CInputEvent>::Node* next = node->next;
+    if (!node->removed && !node->value.handled)
+    {
+      node->value.stamp = m_EventStamp;
+      HandleUnhandledEvent(node->value);
+      if (node->value.handled)
+        events.RemoveAt(node);
+    }
+    node = next;
+  }
+
+  CGuiObject* candidate = nullptr;
+  if (!m_ResetPending && !m_SkipObjectUpdate)
+  {
+    // Objects registered during the pass wait for the next frame.
+    const size_t count = m_Objects.size();
+    for (size_t i = 0; i < count && i < m_Objects.size() && !m_ResetPending; ++i)
+    {
+      CGuiObject* object = m_Objects[i];
+      if (!object->IsVisible())
+        continue;
+      object->Update(input);
+      object->m_MouseWasOver = object->m_MouseOver;
+      object->m_MouseOver = false;
+      if (object->m_FocusRequest)
+      {
+        candidate = object;
+        object->m_FocusRequest = false;
+      }
+    }
+  }
+  if (!m_ResetPending && candidate != nullptr && !candidate->IsPendingDeletion() &&
+      (m_Focus == nullptr || !m_Focus->KeepsFocus()))
+    SetFocus(candidate);
+  m_ResetPending = false;
+  m_SkipObjectUpdate = false;
+
+  m_Updating = nested;
+  if (!nested)
+    FreeRetired();
+}
+
+void CGui::UpdateWithKey(CMouse* input, CKeyboard* keys, int32_t code, int32_t message)
+{
+  m_OwnEvents.RemoveAll();
+  CInputEvent event;
+  event.InitKey(code, message);
+  m_OwnEvents.Append(event);
+  Update(input, keys, m_OwnEvents);
+}
+
+void CGui::HandleUnhandledEvent(CInputEvent& event)
+{
+  if (event.isKey == KIND_MOUSE)
+  {
+    // A click outside the focus takes the focus away.
+    if (m_Focus != nullptr && IsButtonHeld(event))
+    {
+      m_Focus->OnFocusLost();
+      m_Focus = nullptr;
+    }
+    return;
+  }
+  if (event.isKey == KIND_KEY && event.key == KEY_TAB)
+  {
+    CGuiObject* before = m_Focus;
+    CycleFocus();
+    if (m_Focus != before)
+      event.handled = true;
+  }
+}
+
+void CGui::CycleFocus()
+{
+  if (m_ResetPending)
+    return;
+  auto takes = [this](const CGuiObject* object)
+  { return object != m_Focus && object->CanTakeFocus() && object->IsVisible(); };
+  CGuiObject* found = nullptr;
+  const auto focus = std::find(m_Objects.begin(), m_Objects.end(), m_Focus);
+  if (m_Focus != nullptr && focus != m_Objects.end())
+    for (auto it = std::make_reverse_iterator(focus); it != m_Objects.rend() && found == nullptr; ++it)
+      if (takes(*it))
+        found = *it;
+  for (auto it = m_Objects.rbegin(); it != m_Objects.rend() && found == nullptr; ++it)
+    if (takes(*it))
+      found = *it;
+  if (found != nullptr)
+    SetFocus(found);
 }
 
 void CGui::ReadMember(ScriptReader& reader, int32_t key)

@@ -1,14 +1,23 @@
 // CGui: the one GUI manager, reached through g_Gui. It holds the element types read from the GUI layout files
-// by name; the game's manager (CTorGui) adds its own type keywords.
+// by name and owns every window and control registered with it; once a frame it deletes the objects flagged
+// for deletion, routes the frame's input events to the focus and to the objects under the mouse, updates the
+// visible objects and moves the keyboard focus. The game's manager (CTorGui) adds its own type keywords.
 #pragma once
 
+#include "core/list.h"
 #include "core/string.h"
 #include "gui/guitype.h"
+#include "gui/inputevent.h"
+#include "scene/scene.h"
 #include "script/persistent.h"
 
 #include <cstdint>
+#include <vector>
 
 class CGraphics;
+class CGuiObject;
+class CKeyboard;
+class CMouse;
 
 // What the screens and controls ask of the manager.
 class TGui
@@ -26,7 +35,8 @@ public:
   explicit CGui(CGraphics* graphics);
   CGui(const CGui&) = delete;
   CGui& operator=(const CGui&) = delete;
-  // Every type goes, the replaced ones too; g_Gui is cleared.
+  // Every object is asked to Destroy, then deleted, the last first; the types go after them (the replaced ones
+  // too), as an object may read its type while it goes; g_Gui is cleared.
   ~CGui() override;
 
   CGuiType* GetType(const CString& name) const override { return m_Types.Find(name); }
@@ -49,13 +59,101 @@ public:
   CGraphics* GetGraphics() const { return m_Graphics; }
   const CGuiTypeTable& GetTypes() const { return m_Types; }
 
+  // The frame: deletes the flagged objects (a focus among them is dropped first), offers each event to the
+  // focus and to the objects under the mouse (keyboard events: the focus, then the drawn objects topmost
+  // first; other events: the objects the pick finds at the mouse), then unconsumed ones to
+  // HandleUnhandledEvent; updates the visible objects and gives the focus to the last that asked for it. A
+  // consumed event leaves the list, or is only flagged while the list is locked. keys is kept for the
+  // controls built later (shortcut texts).
+  virtual void Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events);
+  // Update with one keyboard event of the manager's own list.
+  virtual void UpdateWithKey(CMouse* input, CKeyboard* keys, int32_t code, int32_t message);
+  // The fallback: a mouse event (kind 0) with a button held drops the focus; Tab moves the focus backwards
+  // among the visible objects that can take it (wrapping to the last) and is consumed when it moved.
+  virtual void HandleUnhandledEvent(CInputEvent& event);
+  // The object joins the list; the manager owns it from then on.
+  void AddObject(CGuiObject* object);
+  void AddObjectAlt(CGuiObject* object) { AddObject(object); }
+  // The previous focus loses it, then the object gains it.
+  void SetFocus(CGuiObject* object);
+  CGuiObject* GetFocus() const { return m_Focus; }
+  // Every object gets Destroy; they go at the start of the next update, and that update's object pass is
+  // skipped. A null entry is an assertion failure.
+  void DeleteAll();
+  // The graphics object's current hits and its whole 2D record list are cleared, the focus dropped and every
+  // object deleted; the rest of a running update is skipped. Called from inside an update (a handler), the
+  // objects leave the list at once and are freed when the update returns.
+  void DeleteAllNow();
+  // The first object of that name (compared exactly) not pending deletion, or null.
+  CGuiObject* FindObjectByName(const CString& name) const;
+  // The first visible object built from the type, or null.
+  CGuiObject* FindVisibleObjectOfType(const CGuiType* type) const;
+  bool IsKnownObject(const CGuiObject* object) const;
+  // The first object of that name, or else the first whose window has a child of the name, becomes
+  // exclusive; exclusive mode goes on in any case.
+  void MakeExclusive(const CString& name);
+  // Exclusive mode off; the objects keep their flags.
+  void ClearExclusiveMode() { m_ExclusiveMode = false; }
+  bool IsExclusiveMode() const { return m_ExclusiveMode; }
+  void ClearAllExclusive();
+  // The largest depth of the objects, from 0.
+  float GetMaxDepth() const;
+  void SetHoverObject(CGuiObject* object) { m_Hover = object; }
+  CGuiObject* GetHoverObject() const { return m_Hover; }
+  void OnObjectReattached(CGuiObject* object) {}
+  int32_t GetInvalidIndex() const { return -1; }
+  const CString& GetClipboardText() const { return m_ClipboardText; }
+  void SetClipboardText(const CString& text) { m_ClipboardText = text; }
+  void SetLabel(const CString& label) { m_Label = label; }
+  const CString& GetLabel() const { return m_Label; }
+  CKeyboard* GetKeyTranslator() const { return m_KeyTranslator; }
+  bool AreShortcutsEnabled() const { return m_ShortcutsEnabled; }
+  void SetShortcutsEnabled(bool enabled) { m_ShortcutsEnabled = enabled; }
+  void SetEventStamp(bool stamp) { m_EventStamp = stamp; }
+  bool GetEventStamp() const { return m_EventStamp; }
+  void SetPurging(bool purging) { m_Purging = purging; }
+  bool IsPurging() const { return m_Purging; }
+  const std::vector<CGuiObject*>& GetObjects() const { return m_Objects; }
+  CScene& GetScene() { return m_Scene; }
+  // The number of objects at the start of the latest update.
+  static int32_t GetLastObjectCount() { return s_LastObjectCount; }
+
 protected:
   // The type with its origin set, for a factory's answer.
   CGuiType* Made(CGuiType* type, ScriptReader& reader);
 
 private:
+  static constexpr size_t OBJECT_RESERVE = 64000;
+
+  // Hands the event's copy to the object when it may take events now; true when the object consumed it.
+  bool Offer(CGuiObject* object, CInputEvent& event, CMouse* input);
+  void Consume(CList<CInputEvent>& events, CList<CInputEvent>::Node* node);
+  void CycleFocus();
+  // The objects that DeleteAllNow took out during an update.
+  void FreeRetired();
+
+  static inline int32_t s_LastObjectCount = 0;
+
+  bool m_ShortcutsEnabled = true;
+  bool m_EventStamp = false;
+  bool m_ExclusiveMode = false;
+  CString m_Label;
   CGraphics* m_Graphics;
   CGuiTypeTable m_Types;
+  std::vector<CGuiObject*> m_Objects;
+  std::vector<CGuiObject*> m_KeyRecipients;
+  CString m_ClipboardText;
+  CGuiObject* m_Hover = nullptr;
+  bool m_ResetPending = false;
+  CGuiObject* m_Focus = nullptr;
+  CKeyboard* m_KeyTranslator = nullptr;
+  CList<CInputEvent> m_OwnEvents;
+  CScene m_Scene;
+  bool m_ExtraFlag = true;
+  bool m_SkipObjectUpdate = true;
+  bool m_Purging = false;
+  bool m_Updating = false;
+  std::vector<CGuiObject*> m_Retired;
 };
 
 // The manager while one lives; null otherwise.

@@ -1,4 +1,6 @@
-// CInputEvent: one keyboard or mouse event as the window procedure hands it to the current screen controller.
+// CInputEvent: one keyboard or mouse event as the window procedure hands it to the current screen controller,
+// and as the GUI manager offers it to its objects: key (code), message (extra), isKey (kind: 1 keyboard, 0 mouse,
+// others mouse-side), device (source), action (detail), button (value), and the handled and stamp flags.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +50,8 @@ public:
   CMouse* device = nullptr;
   int32_t action = ACTION_NONE;
   int32_t button = BUTTON_NONE;
-  int16_t extra = 0;
+  // Set by the handler that consumed the event.
+  bool handled = false;
+  // The GUI manager's event stamp, copied in when it hands the event on.
+  bool stamp = false;
 };

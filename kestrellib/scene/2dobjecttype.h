@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class C2dObject;
+
 class C2dObjectType : public CObjectType
 {
 public:
@@ -18,4 +20,6 @@ public:
   virtual bool IsTransparent(int16_t x, int16_t y, int32_t state) const = 0;
   virtual bool IsTransparent(int16_t x, int16_t y, int32_t state, float scale) const = 0;
   virtual bool GetTransparencyCheck() const = 0;
+  // A new 2D object of this type that the caller owns, or null for a type that makes none (this one).
+  virtual C2dObject* CreateSprite(C2dObject* parent) { return nullptr; }
 };

@@ -117,6 +117,12 @@ public:
   virtual void GetExtent(uint16_t& width, uint16_t& height) const { GetSize(width, height); }
   virtual void SetCropStart(uint16_t x, uint16_t y) {}
   virtual void SetCropEnd(uint16_t x, uint16_t y) {}
+  // The text set-up of objects that draw a text (a font name, the text, a second text and six numbers);
+  // nothing here.
+  virtual void CustomHookA(CGraphics* graphics, const CString& font, const CString& text, const CString& second,
+                           int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f)
+  {
+  }
   virtual void Update() {}
   // Width in the low half, height in the high half.
   virtual void SetSize(uint32_t packedSize) {}
@@ -176,6 +182,10 @@ public:
   // The links of the object, its siblings and its parent agree with one another.
   bool IsLinkConsistent() const;
 
+  // Set by an object that has played to its end: a timed object so marked is deleted at the next update.
+  bool IsFinished() const { return m_Finished; }
+  void SetFinished(bool finished) { m_Finished = finished; }
+
   bool HasClipping() const { return m_Clip; }
   void SetClipping(bool clip) { m_Clip = clip; }
 
@@ -206,7 +216,7 @@ private:
   bool m_UseColor = true;
   bool m_Enabled = true;
   int16_t m_State = -1;
-  bool m_Spare2 = false;
+  bool m_Finished = false;
   Matrix4 m_Local;
   Matrix4 m_World;
   CGraphicalObject* m_Previous = nullptr;

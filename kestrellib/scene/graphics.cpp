@@ -7,6 +7,7 @@
 #include "scene/light.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
+#include "scene/spritetype.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
 #include "system/clock.h"
@@ -54,6 +55,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   m_OverlayRoot2d->Show();
   m_DeviceAvailable = true;
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
+  RegisterElement(KEYWORD_SPRITETYPE, [this] { return new CSpriteType(this); });
+  RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
 
   g_Graphics = this;
   m_Window = window;
@@ -290,6 +293,9 @@ void CGraphics::Shutdown()
   m_Lights.RemoveAll();
   for (C2dObject* object : m_Owned2dObjects)
     delete object;
+  // Those waiting for the next pick, which will not come.
+  DeleteDeferred();
+  m_TimedObjects.RemoveAll();
 
   m_Fonts.DeleteAll();
   m_Fonts.Clear();

@@ -25,6 +25,7 @@
 
 class C2dObject;
 class C3dObject;
+class CCanvas;
 class CClock;
 class CGraphicalObject;
 class CScene;
@@ -190,6 +191,8 @@ public:
   void Remove3dCollisionObject(TCollisionObserver* observer, C3dObject* object);
   void Clear2dCollisionObjects();
   void Clear3dCollisionObjects();
+  // Forgets the result of the last pick.
+  void ClearPickResults() { m_PickResults.clear(); }
   const std::vector<SCollisionRecord>& Get2dCollisionRecords() const { return m_Collision2d; }
   // The 3D records not taken away.
   int32_t Get3dCollisionCount() const;
@@ -216,6 +219,35 @@ public:
   // but with children stands for its second child; a point without a previous sibling takes the object as
   // its parent's first child, and a before with one child, or none and no parent, takes it as its last.
   void Insert2dObject(C2dObject* object, C2dObject* before);
+
+  // Objects made from their types. A type name the tables lack makes, changes and attaches nothing and
+  // answers null, without a line (the callers log their own).
+  // The sprite type's new 2D object, owned here (GetOwned2dObjects) and attached to the overlay layer with
+  // overlay, else to the parent, else to root2d. A text that is not empty goes to the object's text set-up.
+  C2dObject* CreateSprite(const CString& typeName, C2dObject* parent, bool overlay, const CString& text);
+  // A screen-sized canvas, owned here and attached to the parent, else to root2d.
+  CCanvas* CreateCanvas(C2dObject* parent);
+  // The 3D type's new instance, given to the scene (which owns it from then on); without a scene the caller
+  // owns it.
+  C3dObject* CreateObject(const CString& typeName, CScene* scene);
+  C3dObject* CreateObjectFromType(C3dObjectType* type, CScene* scene);
+  // The named 3D type applies itself to the object.
+  void ChangeObjectType(const CString& typeName, C3dObject* object);
+  // Hides the object, takes it out of its owner scene (else out of the fallback), drops every 3D record and
+  // timed entry naming it (only flagged while their list is walked) and deletes it. Null does nothing.
+  void DeleteObject(C3dObject* object, CScene* fallback);
+  // Hides the object; one made here is detached and leaves the owned list (the last entry takes its place);
+  // its first 2D record goes. Deleted now, or with defer at the start of the next pick (FindCollisions).
+  // Null does nothing.
+  void Remove2dObject(C2dObject* object, bool defer);
+  int32_t GetDeferredDeleteCount() const { return m_DeferredDeletes.GetSize(); }
+
+  // Short-lived 3D objects: added with their time set to 0 and one Update; each UpdateTimedObjects (once a
+  // frame) gives them the seconds since they were added, and deletes (DeleteObject with their scene) those
+  // that are finished.
+  void AddTimedObject(C3dObject* object, CScene* scene);
+  void UpdateTimedObjects();
+  int32_t GetTimedObjectCount() const;
 
   // A view with its camera shown, appended to the views; the graphics object owns it (CRenderView's third
   // constructor gives the arguments).
@@ -289,6 +321,21 @@ public:
   std::vector<C2dObject*>& GetOwned2dObjects() { return m_Owned2dObjects; }
 
 private:
+  struct STimedObject
+  {
+    C3dObject* object = nullptr;
+    CScene* scene = nullptr;
+    float start = 0.0f;
+    bool operator==(const STimedObject& other) const { return object == other.object; }
+  };
+
+  // Every 3D record naming the object goes (flagged while a pick walks them).
+  void Remove3dRecordsOf(const CGraphicalObject* object);
+  // The seconds of the millisecond clock.
+  float GetSeconds() const { return static_cast<float>(GetMilliseconds()) / 1000.0f; }
+  // Deletes the objects whose deletion waits.
+  void DeleteDeferred();
+
   // The first 2D record of the object that passes the test, or null.
   template <typename Test> const SCollisionRecord* FindFirst2dRecord(const CGraphicalObject* object, Test test) const;
   // The device as the settings ask for it, with the fallbacks; null when none could be made.
@@ -382,6 +429,9 @@ private:
   std::vector<SCollisionRecord> m_PickResults;
   CList<CRenderView*> m_RenderViews;
   MillisecondClock m_Milliseconds;
+  // Newest first.
+  CList<C2dObject*> m_DeferredDeletes;
+  CList<STimedObject> m_TimedObjects;
   uint32_t m_FramesCounted = 0;
   uint32_t m_LastMeasurement = 0;
   bool m_Measuring = false;

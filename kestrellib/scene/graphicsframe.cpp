@@ -181,6 +181,7 @@ void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
     if (shown)
     {
       ++s_Rendered2dObjects;
+      object->UpdateTechnique();
       object->Update();
       m_DrawList2d.push_back(object);
       m_Drawn2dObjects.push_back(object);

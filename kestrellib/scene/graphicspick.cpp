@@ -129,6 +129,7 @@ const SCollisionRecord* CGraphics::FindFirst2dRecord(const CGraphicalObject* obj
 
 const std::vector<SCollisionRecord>& CGraphics::FindCollisions(const CPoint<float>& point)
 {
+  DeleteDeferred();
   m_PickResults.clear();
   const int32_t x = Pixel(point.x);
   const int32_t y = Pixel(point.y);

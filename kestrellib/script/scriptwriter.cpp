@@ -115,6 +115,12 @@ void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_F
 
 void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
 
+void ScriptWriter::WriteSpacing(const char* blanks)
+{
+  if (!m_Binary && blanks != nullptr)
+    WriteText(blanks, std::strlen(blanks));
+}
+
 void ScriptWriter::WriteToken(const ScriptToken& token)
 {
   if (m_Binary)

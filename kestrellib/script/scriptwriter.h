@@ -48,6 +48,8 @@ public:
   CString GetErrorText() const;
 
   void WriteToken(const ScriptToken& token);
+  // Blanks between tokens of the text form, as written; the binary form needs none and writes nothing.
+  void WriteSpacing(const char* blanks);
   void WriteTokenId(int32_t id);
   void WriteTokenRepeated(const ScriptToken& token, int32_t count);
   // count tabs.

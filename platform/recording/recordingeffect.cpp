@@ -26,6 +26,7 @@ public:
   void EndPass() override {}
 
   bool IsRecording() const override { return true; }
+  bool IsCounting() const override { return m_Record.IsCounting(); }
   void Record(const char* call, const std::string& arguments, const std::string& answer, HRESULT result) override
   {
     if (m_Record.IsCounting())

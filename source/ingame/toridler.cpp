@@ -33,4 +33,5 @@ void CTorIdler::DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t
   graphics->Render2d(false);
   graphics->EndScene();
   graphics->Present();
+  graphics->UpdateTimedObjects();
 }

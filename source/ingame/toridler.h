@@ -40,7 +40,8 @@ public:
 protected:
   // One frame on the graphics object, when there is one and its device is ready: the scene begun, cleared
   // to black (front end) or to the colour (in game), each view with the scene it shows, the two 2D layers,
-  // the scene ended and presented. The first frame after a device reset puts the mouse's cursor back first.
+  // the scene ended and presented, then the timed objects advanced. The first frame after a device reset puts
+  // the mouse's cursor back first.
   void DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t red = 0, int32_t green = 0,
                  int32_t blue = 0);
 

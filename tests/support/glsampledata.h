@@ -7,6 +7,7 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/device.h"
 #include "gl/gldevice.h"
+#include "scene/graphics.h"
 #include "script/keywords.h"
 #include "support/eglplatform.h"
 #include "support/goldenimage.h"
@@ -46,4 +47,14 @@ inline SImage ReadBackBufferCorner(IDirect3DDevice9* device, uint32_t width, uin
     for (uint32_t x = 0; x < width; ++x)
       image.pixels.push_back(pixels[static_cast<size_t>(y) * desc.Width + x]);
   return image;
+}
+
+// The 2D layer drawn on the tests' blue-grey background; the top-left corner of the back buffer.
+inline SImage Draw2dLayerCorner(CGraphics& graphics, uint32_t width, uint32_t height)
+{
+  graphics.BeginScene(false);
+  graphics.ClearToColor(0x20, 0x30, 0x40);
+  graphics.RenderScene(false);
+  graphics.EndScene();
+  return ReadBackBufferCorner(graphics.GetDevice(), width, height);
 }

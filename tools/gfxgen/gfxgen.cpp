@@ -50,6 +50,24 @@ SPicture FramesPicture()
   return picture;
 }
 
+// Two frames of 32 × 32 with a transparent border: opaque red over x 5-20, y 4-25 in the first frame and
+// x 8-25, y 6-20 in the second, and one faint texel (alpha 34) at (30, 30) of the first; alpha 0 elsewhere.
+// DXT3 keeps it exactly.
+SPicture BorderedFrames()
+{
+  SPicture picture(64, 32, 0x00FF0000);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+    {
+      if (x >= 5 && x <= 20 && y >= 4 && y <= 25)
+        picture.At(x, y) = 0xFFFF0000;
+      if (x >= 8 && x <= 25 && y >= 6 && y <= 20)
+        picture.At(32 + x, y) = 0xFFFF0000;
+    }
+  picture.At(30, 30) = 34u << 24 | 0xFF0000;
+  return picture;
+}
+
 // 20 × 12 pictures that the block encoder keeps exactly: each 4 × 4 block holds two colours that 16 bits hold,
 // in a checkerboard; the alphas suit the format.
 SPicture DxtSource(D3DFORMAT format)
@@ -146,7 +164,7 @@ std::string CubeXFile()
 }
 
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
-// and its flat normal map.
+// and its flat normal map; and the sample interface's 64 × 32 block under gfx/interface/.
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -162,6 +180,8 @@ int WriteModels(const std::filesystem::path& folder)
     }
   saved = Save(folder, "models/cube_diff.tga", WriteTGA(texture, {32, false, false})) && saved;
   saved = Save(folder, "models/cubenormal.tga", WriteTGA(SPicture(64, 64, 0xFF8080FF), {32, false, false})) && saved;
+  // The sample interface's block: flat and opaque.
+  saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
   return saved ? 0 : 1;
 }
 } // namespace
@@ -185,6 +205,18 @@ int main(int argc, char** argv)
   const std::vector<uint8_t> framesDxt3 = WriteDDS(Single(D3DFMT_DXT3, frames));
   save("frames.tga", framesTga);
   save("frames_dxt3.dds", framesDxt3);
+  // The strip in DXT1, whose one bit of alpha the sprite types refuse for their hit test.
+  save("frames_dxt1.dds", WriteDDS(Single(D3DFMT_DXT1, frames)));
+  const SPicture bordered = BorderedFrames();
+  save("bordered.tga", WriteTGA(bordered, {32, false, false}));
+  save("bordered_dxt3.dds", WriteDDS(Single(D3DFMT_DXT3, bordered)));
+  // 8 × 8 with only its first column opaque.
+  SPicture column(8, 8, 0x000000FF);
+  for (uint32_t y = 0; y < 8; ++y)
+    column.At(0, y) = 0xFF0000FF;
+  save("column.tga", WriteTGA(column, {32, false, false}));
+  // A strip with nothing to see: every alpha 0.
+  save("clear.tga", WriteTGA(SPicture(FRAMES * FRAME_WIDTH, FRAME_HEIGHT, 0x00FFFFFF), {32, false, false}));
 
   // A TGA file and a DDS file of the same name that differ in size and colour.
   save("a.tga", WriteTGA(SPicture(8, 8, 0xFFFF0000), {32, false, false}));

@@ -16,7 +16,7 @@ struct SCase
 };
 } // namespace
 
-TEST(CommandKey, KeysThatSteerTheInterface)
+TEST(GuiKey, KeysThatSteerTheInterface)
 {
   const SCase cases[] = {
       {VK_TAB, WM_KEYDOWN, false, false, true},
@@ -29,7 +29,13 @@ TEST(CommandKey, KeysThatSteerTheInterface)
       {VK_LEFT, WM_KEYDOWN, false, false, true},
       {VK_LEFT, WM_KEYDOWN, true, false, true},
       {VK_RIGHT, WM_KEYDOWN, false, true, true},
-      {VK_RIGHT, WM_KEYDOWN, true, true, false},
+      // With Shift and Control both held too.
+      {VK_RIGHT, WM_KEYDOWN, true, true, true},
+      {VK_LEFT, WM_KEYDOWN, true, true, true},
+      {VK_LEFT, WM_CHAR, false, false, false},
+      // Any message but a character.
+      {VK_UP, WM_KEYUP, false, false, true},
+      {VK_F1 + 4, WM_SYSKEYUP, false, false, true},
       {VK_HOME, WM_KEYDOWN, false, false, true},
       {VK_END, WM_KEYDOWN, false, false, true},
       {VK_PRIOR, WM_KEYDOWN, false, false, true},
@@ -54,6 +60,6 @@ TEST(CommandKey, KeysThatSteerTheInterface)
       {VK_SPACE, WM_KEYDOWN, false, false, false},
   };
   for (const SCase& c : cases)
-    EXPECT_EQ(IsCommandKey(CKeyEvent(c.key, static_cast<int32_t>(c.message)), c.shift, c.control), c.command)
+    EXPECT_EQ(IsGuiKey(CKeyEvent(c.key, static_cast<int32_t>(c.message)), c.shift, c.control), c.command)
         << c.key << " " << c.message << " shift " << c.shift << " control " << c.control;
 }

@@ -39,14 +39,7 @@ protected:
   }
 
   // The top-left corner of the frame the 2D layer draws.
-  SImage DrawFrame()
-  {
-    m_Graphics->BeginScene(false);
-    m_Graphics->ClearToColor(0x20, 0x30, 0x40);
-    m_Graphics->RenderScene(false);
-    m_Graphics->EndScene();
-    return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
-  }
+  SImage DrawFrame() { return Draw2dLayerCorner(*m_Graphics, WIDTH, HEIGHT); }
 
   std::shared_ptr<CEGLPlatform> m_Platform;
   CGraphicsSettings m_Settings{1024, 768};

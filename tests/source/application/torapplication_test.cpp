@@ -416,7 +416,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
 
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
-  // The game's two files and the mod's.
+  // The object types of the game's files and the mod's.
   EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 7);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
   // The mod's files are listed after the game's: its "shared" is the one found.
@@ -424,8 +424,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
-  EXPECT_EQ(loads, (std::vector<std::string>{"load fromGame", "load fromMod", "load shared", "parts fromGame",
-                                             "parts fromMod", "parts shared"}));
+  // The sample's own interface sprite is a sprite type and loads with the others.
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load fromGame", "load fromMod", "load shared",
+                                             "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
   bool reported = false;

@@ -3,7 +3,10 @@
 #include "application/toridler.h"
 #include "gfx/graphicssettings.h"
 #include "ingame/ingameidler.h"
+#include "recording/recordingdirect3d.h"
+#include "scene/3dobject.h"
 #include "scene/graphics.h"
+#include "scene/scene.h"
 #include "support/recordingbackend.h"
 #include "system/mouse.h"
 
@@ -24,6 +27,20 @@ public:
     cursors.push_back(index);
   }
   std::vector<int32_t> cursors;
+};
+
+// Draws a frame of its own.
+class CFrameIdler : public CTorIdler
+{
+public:
+  void Update(bool) override { DrawFrame(false, nullptr, nullptr); }
+};
+
+class CTimed : public C3dObject
+{
+public:
+  void SetTime(float time) override { times.push_back(time); }
+  std::vector<float> times;
 };
 } // namespace
 
@@ -59,4 +76,31 @@ TEST(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
     controller.idler->Update(true);
     EXPECT_EQ(mouse.cursors.size(), 1u) << controller.name << ": once only";
   }
+}
+
+TEST(TorIdler, AFrameAdvancesTheTimedObjectsUnlessTheDeviceIsLost)
+{
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(false);
+  CGraphics graphics(nullptr, &settings);
+  uint32_t now = 0;
+  graphics.SetMillisecondClock([&now] { return now; });
+  CScene scene;
+  auto* object = new CTimed;
+  scene.AddObject(object);
+  graphics.AddTimedObject(object, &scene);
+  CFrameIdler idler;
+
+  now = 500;
+  idler.Update(true);
+  EXPECT_EQ(object->times, (std::vector<float>{0.0f, 0.5f}));
+  // After the frame was presented.
+  const std::vector<std::string> lines = backEnd.LinesStartingWith({"Present("});
+  EXPECT_FALSE(lines.empty());
+
+  static_cast<CRecordingDevice*>(graphics.GetDevice())->SimulateLoss();
+  now = 900;
+  idler.Update(true);
+  EXPECT_EQ(object->times.size(), 2u) << "a frame skipped for a lost device skips them too";
 }

@@ -1,0 +1,23 @@
+// Benchmark helper: the graphics object's Direct3D factory making OpenGL objects on an EGL display. The
+// benchmark resets the factory when it ends.
+#pragma once
+
+#include "../tests/support/eglplatform.h"
+#include "gl/gldirect3d.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// False, with the benchmark skipped, where no EGL display can be had.
+inline bool UseOpenGLBackEnd(benchmark::State& state)
+{
+  auto platform = std::make_shared<CEGLPlatform>();
+  if (!platform->IsReady())
+  {
+    state.SkipWithError(platform->GetError().c_str());
+    return false;
+  }
+  SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+  return true;
+}

@@ -1,0 +1,111 @@
+#include "scene/sprite.h"
+
+#include "scene/spritetype.h"
+
+#include <cmath>
+
+namespace
+{
+const char* TechniqueOfState(int32_t state)
+{
+  switch (state)
+  {
+  case 2:
+    return "down";
+  case 3:
+    return "over";
+  case 4:
+    return "disable";
+  case 5:
+    return "pushed";
+  default:
+    return "up";
+  }
+}
+
+uint16_t Truncated16(float value)
+{
+  if (!(value > 0.0f))
+    return 0;
+  return value >= 65535.0f ? 65535 : static_cast<uint16_t>(value);
+}
+} // namespace
+
+CSprite::CSprite(uint32_t packedScreenSize, CSpriteType* type) : C2dVisibleObject(packedScreenSize), m_SpriteType(type)
+{
+  SetEffect(type->GetEffect());
+  StoreType(type);
+  SetTechnique("up");
+}
+
+const CString& CSprite::GetClickSound() const { return m_SpriteType->GetClickSound(); }
+
+void CSprite::SetTransparencyCheck(bool check) { m_SpriteType->SetTransparencyCheck(check); }
+
+void CSprite::SetAlwaysTransparent() { m_SpriteType->SetAlwaysTransparent(); }
+
+void CSprite::UpdateTechnique() { SetTechnique(TechniqueOfState(GetState())); }
+
+void CSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, const Matrix4* world, float time, uint16_t frame,
+                     int32_t reserved)
+{
+  PrepareRender();
+  m_SpriteType->SetRotation(GetAngle());
+  m_SpriteType->SetDrawFactor(m_DrawFactor);
+  m_SpriteType->SetColor(GetColor());
+  Matrix4 scaled = *world;
+  scaled.m[3][3] = GetScale();
+  m_SpriteType->Render(scaled, frame, nullptr, -1);
+  m_SpriteType->SetDrawFactor(1.0f);
+}
+
+void CSprite::Show()
+{
+  if (!IsVisible())
+  {
+    m_SpriteType->AddRef();
+    SetPosition(static_cast<int32_t>(GetPixelX()), static_cast<int32_t>(GetPixelY()));
+  }
+  C2dVisibleObject::Show();
+}
+
+void CSprite::Hide()
+{
+  if (IsVisible())
+    m_SpriteType->Release();
+  C2dVisibleObject::Hide();
+}
+
+void CSprite::GetSize(uint16_t& width, uint16_t& height) const
+{
+  uint32_t textureWidth = 0;
+  uint32_t textureHeight = 0;
+  m_SpriteType->GetSize(textureWidth, textureHeight);
+  width = Truncated16(static_cast<float>(textureWidth) * GetScale() / static_cast<float>(m_SpriteType->GetFrameCount()));
+  height = Truncated16(static_cast<float>(textureHeight) * GetScale());
+}
+
+void CSprite::SetCropStart(uint16_t x, uint16_t y)
+{
+  m_CropStartX = x;
+  m_CropStartY = y;
+  m_SpriteType->SetCropStart(x, y);
+}
+
+void CSprite::SetCropEnd(uint16_t x, uint16_t y)
+{
+  m_CropEndX = x;
+  m_CropEndY = y;
+  m_SpriteType->SetCropEnd(x, y);
+}
+
+void CSprite::Update()
+{
+  m_SpriteType->SetRotation(GetAngle());
+  m_SpriteType->SetCropStart(m_CropStartX, m_CropStartY);
+  m_SpriteType->SetCropEnd(m_CropEndX, m_CropEndY);
+}
+
+void CSprite::RefreshType() { m_SpriteType->Refresh(); }
+
+C2dObjectType* CSprite::GetSpriteType() const { return m_SpriteType; }

@@ -1,0 +1,476 @@
+// The GUI manager's frame: input routing by focus and pick, the fallback, focus requests, exclusive mode and
+// deletion; through the real input path (SDL events, the window procedure, a screen controller) and directly.
+#include "gui/gui.h"
+
+#include "app/application.h"
+#include "app/systemsettings.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/graphicssettings.h"
+#include "gui/guiobject.h"
+#include "scene/renderview.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "sdl/sdlmessages.h"
+#include "support/fakewindows.h"
+#include "support/guiharness.h"
+#include "support/recordingbackend.h"
+#include "support/recordinglog.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
+#include "system/systeminterface.h"
+#include "system/windowmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t KEY_UP = 38;
+
+class FakeCursors : public CursorInterface
+{
+public:
+  CPoint<int32_t> GetCursorPos() override { return cursor; }
+  CPoint<int32_t> ScreenToClient(void*, CPoint<int32_t> p) override { return p; }
+  CPoint<int32_t> GetWindowSize(void*) override { return {1024, 768}; }
+  CursorHandle LoadCursorFromFile(const CString&) override { return nullptr; }
+  CursorHandle LoadArrowCursor() override { return nullptr; }
+  void SetCursor(CursorHandle) override {}
+  CPoint<int32_t> cursor;
+};
+
+class KeysUp : public KeyStateInterface
+{
+public:
+  bool GetAsyncKeyState(int32_t) override { return false; }
+};
+
+class FakeSystem : public CNullSystem
+{
+public:
+  explicit FakeSystem(FakeCursors* cursors) : m_Cursors(cursors) {}
+  CKeyboard* CreateKeyboard() override { return new CWindowsKeyboard(&m_Keys); }
+  CMouse* CreateMouse(void* window, bool fullScreen) override
+  {
+    return new CWindowsMouse(window, fullScreen, m_Cursors);
+  }
+
+private:
+  FakeCursors* m_Cursors;
+  KeysUp m_Keys;
+};
+
+class TestApplication : public CApplication
+{
+public:
+  using CApplication::CApplication;
+  void Init() override {}
+};
+
+class GuiFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    BuildKeywordTable();
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString data(KESTREL_DATA_DIR);
+    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    m_Settings.SetFullScreen(false);
+    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
+    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+    m_Graphics->LoadAllObjectTypes();
+    m_Graphics->CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f, 0.1f,
+                                 100.0f, true, 0, (768u << 16) | 1024u);
+    m_Gui = std::make_unique<CGui>(m_Graphics.get());
+    m_Mouse = std::make_unique<CWindowsMouse>(nullptr, false, &m_Cursors);
+  }
+  void TearDown() override
+  {
+    m_Application.reset();
+    SetWindowInterface(nullptr);
+    m_Gui.reset();
+    m_Graphics.reset();
+    VirtualFileSystem::Shutdown();
+  }
+
+  CTestControl* Add(const std::string& name, int32_t x, int32_t y, bool shown = true)
+  {
+    auto* control = new CTestControl(m_Gui.get(), name, x, y, &m_Notes);
+    m_Gui->AddObject(control);
+    if (shown)
+      control->Show();
+    return control;
+  }
+  // One frame run directly: the update on the events, then the drawing the next pick answers for.
+  void Frame(CList<CInputEvent>& events)
+  {
+    m_Gui->Update(m_Mouse.get(), nullptr, events);
+    m_Graphics->RenderScene(true);
+  }
+  void Frame()
+  {
+    CList<CInputEvent> none;
+    Frame(none);
+  }
+  static CInputEvent Key(int32_t code, int32_t message = 256)
+  {
+    CInputEvent event;
+    event.InitKey(code, message);
+    return event;
+  }
+  CInputEvent Click(int32_t action = CInputEvent::ACTION_BUTTON_DOWN)
+  {
+    CInputEvent event;
+    event.InitMouseButton(m_Mouse.get(), action, CInputEvent::BUTTON_LEFT);
+    return event;
+  }
+
+  // The real input path: an application whose controller runs the manager.
+  void StartApplication()
+  {
+    SetWindowInterface(&m_Windows);
+    m_System = std::make_unique<FakeSystem>(&m_Cursors);
+    m_Application = std::make_unique<TestApplication>(m_System.get(), &m_SystemSettings, "Title", "Build",
+                                                      CVersion("Data 1"));
+    m_Application->InitDevices();
+    m_Idler = new CGuiTestIdler(m_Gui.get());
+    m_Application->SetIdler(m_Idler);
+    // The controller is switched in after the first pass; the second draws what the first pick answers for.
+    m_Application->RunPass();
+    m_Application->RunPass();
+  }
+  // SDL's events through the window procedure, then one pass of the main loop.
+  void Pass(const std::vector<SDL_Event>& events)
+  {
+    for (const SDL_Event& event : events)
+    {
+      std::deque<SWindowMessage> messages;
+      TranslateSdlEvent(event, m_Application->GetWindow(), KMOD_NONE, messages);
+      for (const SWindowMessage& message : messages)
+        m_Windows.Post(message.message, message.wParam, message.lParam);
+    }
+    m_Application->RunPass();
+  }
+  static SDL_Event SdlKey(SDL_Scancode scancode)
+  {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = scancode;
+    return event;
+  }
+  SDL_Event SdlButton(Uint32 type, int x, int y)
+  {
+    m_Cursors.cursor = {x, y};
+    SDL_Event event{};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+  }
+  std::vector<std::string> TakeNotes()
+  {
+    std::vector<std::string> notes;
+    notes.swap(m_Notes);
+    return notes;
+  }
+
+  RecordingBackEnd m_BackEnd;
+  RecordingLog m_Log;
+  CGraphicsSettings m_Settings{1024, 768};
+  std::unique_ptr<CGraphics> m_Graphics;
+  std::unique_ptr<CGui> m_Gui;
+  FakeCursors m_Cursors;
+  std::unique_ptr<CWindowsMouse> m_Mouse;
+  std::vector<std::string> m_Notes;
+  FakeWindows m_Windows;
+  CSystemSettings m_SystemSettings;
+  std::unique_ptr<FakeSystem> m_System;
+  std::unique_ptr<TestApplication> m_Application;
+  CGuiTestIdler* m_Idler = nullptr;
+};
+
+TEST_F(GuiFrameTest, TabMovesTheFocusBackwardsAmongThoseThatTakeIt)
+{
+  CTestControl* a = Add("a", 10, 10);
+  Add("b", 100, 10);
+  CTestControl* c = Add("c", 200, 10, false);
+  CTestControl* d = Add("d", 300, 10);
+  a->takesFocus = c->takesFocus = d->takesFocus = true;
+  StartApplication();
+  TakeNotes();
+
+  // No focus: from the last object; then backwards past the hidden one and the one that cannot; then round.
+  for (CGuiObject* expected : {static_cast<CGuiObject*>(d), static_cast<CGuiObject*>(a), static_cast<CGuiObject*>(d)})
+  {
+    Pass({SdlKey(SDL_SCANCODE_TAB)});
+    EXPECT_EQ(m_Gui->GetFocus(), expected);
+    EXPECT_EQ(m_Idler->Events().GetSize(), 0) << "a Tab that moved the focus is consumed";
+  }
+  // Unconsumed, each Tab is offered to the focus and the drawn objects, topmost first, before the fallback.
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"d:key 9", "b:key 9", "a:key 9", "d:gained", "d:key 9", "d:key 9",
+                                                    "b:key 9", "a:key 9", "d:lost", "a:gained", "a:key 9", "d:key 9",
+                                                    "b:key 9", "a:key 9", "a:lost", "d:gained"}));
+
+  // Nothing that can take the focus: Tab is left in the list.
+  a->takesFocus = d->takesFocus = false;
+  m_Gui->SetFocus(nullptr);
+  TakeNotes();
+  CList<CInputEvent> events;
+  events.Append(Key(9));
+  Frame(events);
+  EXPECT_EQ(events.GetSize(), 1);
+  EXPECT_EQ(m_Gui->GetFocus(), nullptr);
+}
+
+TEST_F(GuiFrameTest, KeysGoToTheFocusFirstThenToTheDrawnObjectsTopmostFirst)
+{
+  CTestControl* a = Add("a", 10, 10);
+  Add("b", 100, 10);
+  Add("c", 200, 10);
+  StartApplication();
+  m_Gui->SetFocus(a);
+  TakeNotes();
+
+  a->consumes = [](const CInputEvent& event) { return event.key == KEY_UP; };
+  Pass({SdlKey(SDL_SCANCODE_UP)});
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"a:key 38"}) << "the focus took it: nobody else sees it";
+
+  a->consumes = [](const CInputEvent&) { return false; };
+  Pass({SdlKey(SDL_SCANCODE_UP)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"a:key 38", "c:key 38", "b:key 38", "a:key 38"}));
+}
+
+TEST_F(GuiFrameTest, APressAwayFromTheFocusDropsIt)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  StartApplication();
+  m_Gui->SetFocus(a);
+  b->consumes = [](const CInputEvent&) { return true; };
+  TakeNotes();
+
+  // On b, which takes the press: the focus stays.
+  m_Cursors.cursor = {110, 20};
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 110, 20), SdlButton(SDL_MOUSEBUTTONUP, 110, 20)});
+  EXPECT_EQ(m_Gui->GetFocus(), a);
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"b:mouse 0 3 1", "b:mouse 0 4 1"}));
+
+  // Away from everything: the press drops the focus.
+  m_Cursors.cursor = {600, 600};
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 600, 600)});
+  EXPECT_EQ(m_Gui->GetFocus(), nullptr);
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"a:lost"});
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 600, 600)});
+}
+
+TEST_F(GuiFrameTest, DeletionsAndFocusRequestsAtTheFrameBoundary)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  CTestControl* c = Add("c", 200, 10);
+  Frame();
+  m_Gui->SetFocus(b);
+  // Destroyed in frame n: gone at the start of n + 1, before any event, and the focus with it.
+  bool deleted = false;
+  b->onDelete = [&] { deleted = true; };
+  b->onUpdate = [b] { b->Destroy(); };
+  Frame();
+  EXPECT_FALSE(deleted);
+  CList<CInputEvent> events;
+  events.Append(Key(KEY_UP));
+  a->onEvent = [&](const CInputEvent&) { EXPECT_TRUE(deleted) << "deleted before the events"; };
+  TakeNotes();
+  Frame(events);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(m_Gui->GetFocus(), nullptr);
+  EXPECT_FALSE(m_Gui->IsKnownObject(b));
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"c:key 38", "a:key 38"}));
+  a->onEvent = nullptr;
+
+  // Two requests in a frame: the later registered wins.
+  c->onUpdate = [c] { c->RequestFocus(); };
+  a->onUpdate = [a] { a->RequestFocus(); };
+  Frame();
+  EXPECT_EQ(m_Gui->GetFocus(), c);
+  // A focus that keeps it beats any request.
+  c->onUpdate = [c] { c->SetKeepFocus(true); };
+  Frame();
+  EXPECT_EQ(m_Gui->GetFocus(), c);
+  EXPECT_FALSE(a->HasFocusRequest()) << "read and cleared each frame";
+  c->SetKeepFocus(false);
+  c->onUpdate = nullptr;
+  Frame();
+  EXPECT_EQ(m_Gui->GetFocus(), a);
+
+  // The first update after construction runs no object pass.
+  CGui fresh(m_Graphics.get());
+  auto* d = new CTestControl(&fresh, "d", 400, 10, &m_Notes);
+  fresh.AddObject(d);
+  d->Show();
+  d->notesUpdates = true;
+  TakeNotes();
+  CList<CInputEvent> none;
+  fresh.Update(m_Mouse.get(), nullptr, none);
+  EXPECT_TRUE(TakeNotes().empty());
+  fresh.Update(m_Mouse.get(), nullptr, none);
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"d:update"});
+}
+
+TEST_F(GuiFrameTest, ExclusiveModeAndLockedLists)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  Frame();
+  m_Gui->MakeExclusive("b");
+  EXPECT_TRUE(m_Gui->IsExclusiveMode());
+  EXPECT_TRUE(b->IsExclusive());
+  TakeNotes();
+  CList<CInputEvent> events;
+  events.Append(Key(KEY_UP));
+  Frame(events);
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"b:key 38"}) << "only the exclusive object";
+
+  // Clicks too: a, under the mouse, is passed over.
+  m_Cursors.cursor = {20, 20};
+  Frame();
+  events.RemoveAll();
+  events.Append(Click());
+  Frame(events);
+  EXPECT_TRUE(TakeNotes().empty());
+
+  m_Gui->ClearExclusiveMode();
+  EXPECT_TRUE(b->IsExclusive());
+  m_Gui->ClearAllExclusive();
+  EXPECT_FALSE(b->IsExclusive());
+  m_Gui->MakeExclusive("nobody");
+  EXPECT_TRUE(m_Gui->IsExclusiveMode()) << "on even when no object has the name";
+  m_Gui->ClearExclusiveMode();
+
+  // A locked list keeps a consumed event, flagged, and the fallback passes it over.
+  a->consumes = [](const CInputEvent&) { return true; };
+  events.RemoveAll();
+  events.Append(Click());
+  events.Append(Key(9));
+  a->takesFocus = true;
+  events.Lock();
+  m_Gui->SetFocus(a);
+  a->consumes = [](const CInputEvent& event) { return event.isKey == 0; };
+  Frame(events);
+  ASSERT_EQ(events.GetSize(), 2);
+  EXPECT_TRUE(events.GetHead()->removed);
+  EXPECT_TRUE(events.GetHead()->value.handled);
+  EXPECT_EQ(m_Gui->GetFocus(), a) << "the consumed click does not reach the fallback";
+  events.Unlock();
+  EXPECT_EQ(events.GetSize(), 1);
+}
+
+TEST_F(GuiFrameTest, DeleteAllNowFromAHandlerEndsTheFrame)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  a->notesUpdates = b->notesUpdates = true;
+  Frame();
+  m_Gui->SetFocus(a);
+  const int32_t live = CGuiObject::GetLiveCount();
+  a->consumes = [this](const CInputEvent&)
+  {
+    m_Gui->DeleteAllNow();
+    return true;
+  };
+  TakeNotes();
+  CList<CInputEvent> events;
+  events.Append(Key(KEY_UP));
+  events.Append(Key(KEY_UP));
+  Frame(events);
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"a:key 38"}) << "no further event, no object pass";
+  EXPECT_EQ(CGuiObject::GetLiveCount(), live - 2);
+  EXPECT_TRUE(m_Gui->GetObjects().empty());
+  EXPECT_EQ(m_Gui->GetFocus(), nullptr);
+  EXPECT_TRUE(m_Graphics->Get2dCollisionRecords().empty());
+  Frame();
+}
+
+TEST_F(GuiFrameTest, OtherKindsTakeTheMouseRoute)
+{
+  CTestControl* a = Add("a", 10, 10);
+  a->consumes = [](const CInputEvent&) { return true; };
+  m_Cursors.cursor = {20, 20};
+  Frame();
+  TakeNotes();
+  CList<CInputEvent> events;
+  CInputEvent odd;
+  odd.isKey = 7;
+  events.Append(odd);
+  Frame(events);
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{"a:mouse 7 0 0"});
+  EXPECT_TRUE(events.IsEmpty());
+}
+
+TEST_F(GuiFrameTest, HoverAndTheLiveCount)
+{
+  const int32_t live = CGuiObject::GetLiveCount();
+  CTestControl* a = Add("a", 10, 10);
+  struct SCase
+  {
+    int32_t mode;
+    int hit;
+    bool wants;
+    bool over;
+    bool hover;
+  };
+  for (const SCase& c : {SCase{0, 0, true, true, true}, SCase{0, -1, true, true, true}, SCase{0, 1, true, false, true},
+                         SCase{5, 1, true, true, true}, SCase{-2, 1, true, true, false},
+                         SCase{-1, 3, true, true, true}, SCase{5, 0, false, true, false}})
+  {
+    m_Gui->SetHoverObject(nullptr);
+    a->SetHoverMode(c.mode);
+    a->wantsHover = c.wants;
+    a->OnCollision(c.hit);
+    EXPECT_EQ(a->IsMouseOver(), c.over) << c.mode << " " << c.hit << " " << c.wants;
+    EXPECT_EQ(m_Gui->GetHoverObject() == a, c.hover) << c.mode << " " << c.hit << " " << c.wants;
+  }
+  // The pick names the hover object; destroying it leaves none.
+  a->SetHoverMode(0);
+  a->wantsHover = true;
+  m_Cursors.cursor = {20, 20};
+  Frame();
+  Frame();
+  EXPECT_EQ(m_Gui->GetHoverObject(), a);
+  EXPECT_EQ(CGuiObject::GetLiveCount(), live + 1);
+  a->Destroy();
+  Frame();
+  EXPECT_EQ(m_Gui->GetHoverObject(), nullptr);
+  EXPECT_EQ(CGuiObject::GetLiveCount(), live);
+  EXPECT_EQ(m_Gui->FindObjectByName("a"), nullptr);
+}
+
+TEST_F(GuiFrameTest, SmallOperations)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  EXPECT_EQ(m_Gui->FindObjectByName("b"), b);
+  EXPECT_EQ(m_Gui->FindObjectByName("B"), nullptr) << "names compare exactly";
+  b->Destroy();
+  EXPECT_EQ(m_Gui->FindObjectByName("b"), nullptr) << "pending deletion";
+  EXPECT_EQ(m_Gui->GetMaxDepth(), 0.0f);
+  a->SetDepth(3.5f);
+  EXPECT_EQ(m_Gui->GetMaxDepth(), 3.5f);
+  m_Gui->DeleteAll();
+  EXPECT_TRUE(a->IsPendingDeletion());
+  m_Gui->UpdateWithKey(m_Mouse.get(), nullptr, KEY_UP, 256);
+  EXPECT_TRUE(m_Gui->GetObjects().empty());
+}
+} // namespace
