@@ -40,8 +40,8 @@ struct SCountries
       technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
     }
     CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
-    for (const char* key : {"fascism", "democracy", "communism", "monarchism", "liberalism", "socialism"})
-      ideologies->AddIdeology(CString(key));
+    ideologies->Load(MakeReader(
+        "parties = { fascism = { } democracy = { } communism = { } monarchism = { } liberalism = { } socialism = { } }"));
     CCountryDataBase* table = CCountryDataBase::GetInstance();
     table->Clear();
     for (int32_t index = 1; index <= COUNTRIES; ++index)

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economygoods.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -12,6 +13,7 @@
 #include "map/map.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/ideology.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -81,6 +83,12 @@ template <typename Load> void ReadWith(const CString& path, Load&& load)
   load(reader);
 }
 
+// A reader that a database's Load owns.
+std::unique_ptr<ScriptReader> OpenReader(const CString& path)
+{
+  return std::make_unique<ScriptReader>(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+}
+
 // A stand-in for a database whose subsystem has not come yet: the file is read through, its keys not
 // reported (faults of its syntax are), and dropped.
 void ReadDropped(const CString& path)
@@ -147,7 +155,7 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        CreateStockpileModifiers();
      },
      LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_IDEOLOGIES), LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
+    {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
     // 5
     {STAND_IN(DB_LAWS), LINE_SETUP, "LawDataBase Initialized", nullptr},
     {STAND_IN(DB_TECHNOLOGY), LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
@@ -162,7 +170,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {STAND_IN(DB_MINISTER_TYPES), LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
     // 10
     {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
-    {STAND_IN(DB_GOODS), LINE_GROWTH, "Economy goods templates initialized [", nullptr},
+    {[](CStageRun& run) { CEconomyGoodsTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOODS))); },
+     LINE_GROWTH, "Economy goods templates initialized [", nullptr},
     {STAND_IN(DB_ECONOMY_BUILDINGS), LINE_GROWTH, "Economy building templates initialized [", nullptr},
     {STAND_IN(DB_POPULATION_DEMANDS), LINE_GROWTH, "Population demands initialized [", nullptr},
     {[](CStageRun& run)

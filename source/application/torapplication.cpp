@@ -22,6 +22,7 @@
 #include "map/convoyshipcount.h"
 #include "map/map.h"
 #include "net/session.h"
+#include "economy/economygoods.h"
 #include "politics/ideology.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -141,6 +142,7 @@ CTorApplication::~CTorApplication()
   ClearSoundDevice();
   // The databases the loading filled.
   CIdeologyDataBase::DestroyInstance();
+  CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
 }

@@ -213,7 +213,7 @@ void CCountry::AfterRead()
 {
   EnsureGraphicalCulture();
   m_Technology->AfterRead();
-  if (m_Ideology->IsReal())
+  if (m_Ideology->IsValid())
   {
     m_Popularity.Normalise(m_Ideology);
     m_Organization.Normalise(m_Ideology);
@@ -428,7 +428,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     WriteBalanceWindow(writer, KEYWORD_SUPPLY_BALANCE_WINDOW, m_SupplyBalance);
   if (m_MoneyBalance != SBalanceWindow())
     WriteBalanceWindow(writer, KEYWORD_MONEY_BALANCE_WINDOW, m_MoneyBalance);
-  if (m_DriftIdeology->IsReal())
+  if (m_DriftIdeology->IsValid())
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
   WritePendingLeaders(writer);
 }

@@ -84,8 +84,8 @@ void CCountry::HoldElection(bool isPlayerCountry)
   if (!isPlayerCountry)
     return;
   TextVariableList variables = {
-      {CString("PREVIOUS_PARTY"), previous.GetPartyName(*this)},
-      {CString("WINNING_PARTY"), winner.GetPartyName(*this)},
+      {CString("PREVIOUS_PARTY"), previous.GetPartyName(m_Tag)},
+      {CString("WINNING_PARTY"), winner.GetPartyName(m_Tag)},
       {CString("ELECTION_YEAR"), CString(state.GetCurrentDate().GetYear())},
   };
   SendMessage("ELECTIONRESULTS", std::move(variables), NULL_COUNTRY_TAG, NULL_COUNTRY_TAG,

@@ -251,7 +251,7 @@ void CCountry::DriftPartyPopularity()
   const int32_t counter = state.GetPartyDriftCounter() + 1;
   state.SetPartyDriftCounter(counter);
   const CFixedPoint time = m_GlobalModifier.GetValueFlexible(MODIFIER_PARTY_POPULATITY_TIME);
-  if (int64_t{counter} * 1000 > time.GetRaw() || target == nullptr || !target->IsReal())
+  if (int64_t{counter} * 1000 > time.GetRaw() || target == nullptr || !target->IsValid())
   {
     state.SetPartyDriftCounter(0);
     if (none != nullptr)
@@ -292,7 +292,7 @@ void CCountry::DriftPartyPopularity()
     const CFixedPoint pull = empty ? CFixedPoint() : std::min(CFixedPoint(), maxSize - popularity) * rate;
     const CFixedPoint noise = empty ? CFixedPoint() : fraction * randomness - randomness / 2;
     // The null ideology is no party: what it gained would not even be saved.
-    const bool real = ideology != nullptr && ideology->IsReal();
+    const bool real = ideology != nullptr && ideology->IsValid();
     CFixedPoint bonus;
     if (real && ideology == ruling)
       bonus += rulingSupport;

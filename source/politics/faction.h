@@ -1,30 +1,48 @@
-// CFaction: an alliance bloc of countries, one per ideology group that has one. So far what the game state
-// and the relation queries ask of it: its name and key, its members, the neutrality bonus for war of its
-// members and its reset. CNullFaction stands for "no faction".
+// CFaction: the alliance bloc of one ideology group, read from the group's "faction" block: its key, members
+// (the first leads), icon, modifier, stored progress and neutrality. CNullFaction stands for "no faction".
 #pragma once
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "modifier/modifier.h"
+#include "script/persistent.h"
 #include "types/countrytag.h"
 
+class CIdeologyGroup;
 class CStaticModifier;
 
-class CFaction
+class CFaction : public CPersistent
 {
 public:
-  explicit CFaction(const CString& name) : m_Name(name), m_Key(name) {}
+  // The faction of a group, keyed when its block names its "tag".
+  explicit CFaction(const CIdeologyGroup* group) : m_Group(group) {}
+  // A faction of the key alone, outside any group.
+  explicit CFaction(const CString& key) : m_Key(key) {}
   CFaction(const CFaction&) = delete;
   CFaction& operator=(const CFaction&) = delete;
-  virtual ~CFaction() = default;
 
   // False only for the null faction.
   virtual bool IsValid() const { return true; }
-  const CString& GetName() const { return m_Name; }
-  // The key that names the faction's own static modifiers ("align_towards_" + key); the name until set.
+  // The localised key.
+  virtual CString GetName() const;
+  // The key, which also names the faction's own static modifiers ("align_towards_" + key).
   const CString& GetKey() const { return m_Key; }
+  const CString& GetTag() const { return m_Key; }
   void SetKey(const CString& key) { m_Key = key; }
+  // The key's keyword id; -1 until the key is read.
+  int32_t GetKeyToken() const { return m_KeyToken; }
+  // Null for a faction outside any group.
+  const CIdeologyGroup* GetIdeologyGroup() const { return m_Group; }
+  int32_t GetIcon() const { return m_Icon; }
+  CFixedPoint GetStoredProgress() const { return m_Progress; }
+  void SetStoredProgress(CFixedPoint progress) { m_Progress = progress; }
+  // The name of the static modifier the faction exerts.
+  const CString& GetInfluence() const { return m_Influence; }
+  // The modifier definition "suseptibility_" + key; -1 until the ideology database makes it.
+  int32_t GetSusceptibilityModifierIndex() const { return m_SusceptibilityIndex; }
+  void SetSusceptibilityModifierIndex(int32_t index) { m_SusceptibilityIndex = index; }
+
   const CList<CCountryTag>& GetMembers() const { return m_Members; }
   int32_t GetNumberOfMembers() const { return m_Members.GetSize(); }
   void AddMember(const CCountryTag& tag)
@@ -43,8 +61,8 @@ public:
   void RemoveMember(const CCountryTag& tag) { m_Members.Remove(tag); }
   // The first member; the null tag without members.
   CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }
-  // Added to the highest neutrality at which a member may declare war; 0 until the faction definitions
-  // give one, always 0 for the null faction.
+  // The definition's "neutrality": added to the highest neutrality at which a member may declare war; always
+  // 0 for the null faction.
   virtual CFixedPoint GetNeutralityForWarBonus() const { return m_NeutralityForWarBonus; }
   void SetNeutralityForWarBonus(CFixedPoint bonus) { m_NeutralityForWarBonus = bonus; }
   // The faction's own modifier, which its members add to their totals.
@@ -56,31 +74,43 @@ public:
   // Marks the faction as handled for the day; the game state's daily update clears it.
   bool IsMarked() const { return m_Marked; }
   void SetMarked(bool marked) { m_Marked = marked; }
-  // Back to the start of a game: no members, not marked.
+  // Back to the start of a game: no members, no stored progress, not marked.
   virtual void Reset()
   {
     m_Members.RemoveAll();
+    m_Progress = CFixedPoint();
     m_Marked = false;
   }
 
+  // The definition's keys: "tag", "icon", "modifier", "progress", "neutrality", "influence"; a "country" is
+  // skipped, since no country exists while the definitions load. "rule" is skipped whole.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // What a save keeps: "progress", then "country" per member in order.
+  void WriteMembers(ScriptWriter& writer) const override;
+
 private:
-  CString m_Name;
+  const CIdeologyGroup* m_Group = nullptr;
   CString m_Key;
+  int32_t m_KeyToken = -1;
   CList<CCountryTag> m_Members;
+  int32_t m_Icon = 0;
   bool m_Marked = false;
+  CFixedPoint m_Progress;
   CFixedPoint m_NeutralityForWarBonus;
   CModifier m_FactionModifier;
+  CString m_Influence;
+  int32_t m_SusceptibilityIndex = -1;
   CStaticModifier* m_Modifier = nullptr;
 };
 
 class CNullFaction : public CFaction
 {
 public:
-  // The one null faction.
+  // The one null faction, keyed "NO_FACTION".
   static CNullFaction* GetInstance();
   bool IsValid() const override { return false; }
   CFixedPoint GetNeutralityForWarBonus() const override { return CFixedPoint(); }
 
 private:
-  CNullFaction() : CFaction(CString()) {}
+  CNullFaction() : CFaction(CString("NO_FACTION")) {}
 };

@@ -47,7 +47,7 @@ void CIdeologyData::Normalise(const CIdeology* ruling)
     return;
   if (total <= 0)
   {
-    if (ruling != nullptr && ruling->IsReal())
+    if (ruling != nullptr && ruling->IsValid())
     {
       m_Values.clear();
       SetValue(ruling->GetIndex(), TOTAL);
@@ -66,7 +66,7 @@ void CIdeologyData::Normalise(const CIdeology* ruling)
   // What the truncation lost goes to the ruling ideology while it has a share (else the largest value), so
   // that the total is exact and a second normalisation changes nothing. A party at 0 gets nothing: it
   // would count as alive again the next month.
-  const bool rulingHasShare = ruling != nullptr && ruling->IsReal() && GetValue(ruling->GetIndex()) > CFixedPoint();
+  const bool rulingHasShare = ruling != nullptr && ruling->IsValid() && GetValue(ruling->GetIndex()) > CFixedPoint();
   const size_t rest = rulingHasShare ? static_cast<size_t>(ruling->GetIndex()) : largest;
   SetValue(static_cast<int32_t>(rest), GetValue(static_cast<int32_t>(rest)) + CFixedPoint::FromRaw(static_cast<int32_t>(TOTAL.GetRaw() - sum)));
 }
@@ -76,7 +76,7 @@ const CIdeology& CIdeologyData::GetLeadingIdeology() const
   const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
   const CIdeology* leading = &ideologies.GetNullIdeology();
   for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
-    if (!leading->IsReal() || GetValue(index) > GetValue(leading->GetIndex()))
+    if (!leading->IsValid() || GetValue(index) > GetValue(leading->GetIndex()))
       leading = ideologies.GetIdeologyByIndex(index);
   return *leading;
 }
@@ -101,7 +101,7 @@ void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
   }
   const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(CString(reader.GetKeyToken().GetText()));
   CFixedPoint value;
-  if (ideology == nullptr || !ideology->IsReal())
+  if (ideology == nullptr || !ideology->IsValid())
     CPersistent::ReadMember(reader, key);
   else if (reader.ReadFixedPoint(value))
     SetValue(ideology->GetIndex(), value);

@@ -178,8 +178,8 @@ void CGameState::ReadGamePlaySettings()
   m_IncomeStatistics->AddPlaceholderSeries(INCOME_PLACEHOLDER_POINTS, letters);
 
   if (m_Factions.IsEmpty())
-    for (const std::unique_ptr<CIdeologyGroup>& group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
-      if (CFaction* faction = group->GetFaction())
+    for (const CIdeologyGroup* group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+      if (CFaction* faction = group->GetFaction(); faction->IsValid())
         m_Factions.Append(faction);
 
   m_Idler = nullptr;

@@ -299,8 +299,8 @@ void CGameState::DailyUpdate()
     Trace("CCountry::DailyUpdate", index);
     country->DailyUpdate();
   }
-  for (const std::unique_ptr<CIdeologyGroup>& group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
-    if (CFaction* faction = group->GetFaction())
+  for (const CIdeologyGroup* group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+    if (CFaction* faction = group->GetFaction(); faction->IsValid())
     {
       Trace("CFaction::SetMarked");
       faction->SetMarked(false);

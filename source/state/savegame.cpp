@@ -16,6 +16,7 @@
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/region.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -112,6 +113,60 @@ void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
 {
   static const CPersistent empty;
   writer.WriteMember(key, empty);
+}
+
+// The members of every faction, each under its key; a faction without a key is no faction of the data.
+class CFactionMembership : public CPersistent
+{
+public:
+  explicit CFactionMembership(const CList<CFaction*>& factions) : m_Factions(factions) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    for (const CFaction* faction : m_Factions)
+      if (faction->GetKeyToken() >= 0)
+        writer.WriteMember(faction->GetKeyToken(), *faction);
+  }
+
+private:
+  const CList<CFaction*>& m_Factions;
+};
+
+// The faction whose key has the keyword; null for none.
+CFaction* FindFactionByKeyToken(int32_t token)
+{
+  for (const CIdeologyGroup* group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+    if (CFaction* faction = group->GetFaction(); faction->IsValid() && faction->GetKeyToken() == token)
+      return faction;
+  return nullptr;
+}
+
+// A saved faction's block: its stored progress and its members in order, each joining as in play.
+void ReadFactionMembers(CFaction& faction, ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [&faction](ScriptReader& in, const ScriptToken& key)
+  {
+    if (key.GetType() == KEYWORD_PROGRESS)
+    {
+      CFixedPoint progress;
+      if (in.ReadFixedPoint(progress))
+        faction.SetStoredProgress(progress);
+    }
+    else if (key.GetType() == KEYWORD_COUNTRY)
+    {
+      CString letters;
+      if (!in.ReadString(letters))
+        return;
+      // Country 0 stands for none and joins nothing.
+      const CCountryTag tag = CCountryTag::Find(letters.GetCharPtr());
+      CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+      if (country == nullptr)
+        in.ReportMalformed();
+      else
+        country->JoinFaction(&faction, false, false);
+    }
+    else
+      in.SkipValue();
+  });
 }
 } // namespace
 
@@ -212,8 +267,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   // Sunk ships, like wars and battle plans below, are written once they are more than placeholders.
   WriteEmptyBlock(writer, KEYWORD_SUNK_SHIPS);
   writer.WriteMember(KEYWORD_WEATHER, state.m_WeatherManager);
-  // A faction is written under its keyword once factions have one; a blank line follows the block.
-  WriteEmptyBlock(writer, KEYWORD_FACTION);
+  // Each faction under its key's keyword; a blank line follows the block.
+  writer.WriteMember(KEYWORD_FACTION, CFactionMembership(state.m_Factions));
   writer.WriteToken(NEWLINE);
   writer.WriteMember(KEYWORD_DIPLOMACY, state.m_Diplomacy);
   writer.WriteMember(KEYWORD_COMBAT, state.m_CombatManager);
@@ -367,8 +422,13 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     reader.ReadObject(state.m_WeatherManager);
     break;
   case KEYWORD_FACTION:
-    // Each key names a faction by its keyword; no faction has one yet.
-    ReadBlockMembers(reader, [](ScriptReader& in, const ScriptToken&) { in.SkipValue(); });
+    ReadBlockMembers(reader, [](ScriptReader& in, const ScriptToken& key)
+    {
+      if (CFaction* faction = FindFactionByKeyToken(key.GetType()))
+        ReadFactionMembers(*faction, in);
+      else
+        in.SkipValue();
+    });
     break;
   case KEYWORD_DIPLOMACY:
     reader.ReadObject(state.m_Diplomacy);

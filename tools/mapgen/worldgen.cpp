@@ -781,13 +781,58 @@ const char* const COMMON_FILES[][2] = {
     {"unit_upgrades.txt", "infantry_upgrade = { }"},
     {"minister_types.txt", "head_of_state = { }"},
     {"government_positions.txt", "head_of_government = { }"},
-    {"ideologies.txt", "centre = { neutral = { } }"},
+    {"ideologies.txt",
+     "allies = {\r\n"
+     "\tposition = { x = -100 y = 100 }\r\n"
+     "\tfaction = { tag = allies_faction icon = 1 neutrality = 10 }\r\n"
+     "\tsocial_conservative = { color = { 60 90 200 } }\r\n"
+     "\tmarket_liberal = { color = { 230 200 40 } }\r\n"
+     "\tsocial_democrat = { color = { 220 80 80 } }\r\n"
+     "}\r\n"
+     "axis = {\r\n"
+     "\tposition = { x = 100 y = 100 }\r\n"
+     "\tfaction = { tag = axis_faction icon = 2 neutrality = 5 }\r\n"
+     "\tfascistic = { color = { 90 70 40 } }\r\n"
+     "\tnational_socialist = { color = { 50 50 50 } }\r\n"
+     "}\r\n"
+     "centre = {\r\n"
+     "\tposition = { x = 0 y = -100 }\r\n"
+     "\tneutral = { color = { 150 150 150 } }\r\n"
+     "\tpaternal_autocrat = { color = { 120 60 160 } }\r\n"
+     "}"},
     {"laws.txt", "conscription_law = { volunteer_army = { } }"},
     {"traits.txt", "steady = { }"},
     {"combat_events.txt", "shock = { }"},
     {"occupation_policies.txt", "full_administration = { }"},
     {"economy_buildings.txt", "farm = { }"},
-    {"goods.txt", "grain = { }"},
+    {"goods.txt",
+     "raw = {\r\n"
+     "\tcoal = { base_production = 2.5 infra_production = 0.5 base_pop = 1 color = { 40 40 40 } }\r\n"
+     "\tiron = { base_production = 2 infra_production = 0.5 base_pop = 1 color = { 140 90 70 } }\r\n"
+     "\toil = { base_production = 1.5 base_pop = 0.5 color = { 20 20 60 } }\r\n"
+     "\trare_metals = { base_production = 0.5 base_pop = 0.5 priority = 2 color = { 200 200 220 } }\r\n"
+     "\tgrain = { base_production = 3 infra_pop = 0.5 local_economy = yes color = { 220 200 60 } }\r\n"
+     "}\r\n"
+     "services = {\r\n"
+     "\tservices = { cost = 0.5 local_economy = yes color = { 90 160 220 } }\r\n"
+     "}\r\n"
+     "consumer_goods = {\r\n"
+     "\ttextiles = { cost = 1 color = { 200 120 160 } }\r\n"
+     "\tfurniture = { cost = 1.5 color = { 150 100 50 } }\r\n"
+     "}\r\n"
+     "military_supplies = {\r\n"
+     "\tmilitary_goods = { cost = 2 pool_resource = supplies color = { 90 110 60 } }\r\n"
+     "\tfuel_oil = { cost = 1.5 pool_resource = fuel color = { 60 60 20 } }\r\n"
+     "}\r\n"
+     "nuclear = {\r\n"
+     "\tenriched_uranium = { cost = 10 pool_resource = uranium priority = 3 color = { 60 200 60 } }\r\n"
+     "\tcentrifuges = { cost = 5 priority = 3 color = { 180 180 180 } }\r\n"
+     "}\r\n"
+     "conversion = {\r\n"
+     "\tmilitary_goods = supplies\r\n"
+     "\tfuel_oil = fuel\r\n"
+     "\tenriched_uranium = uranium\r\n"
+     "}"},
     {"population_templates.txt", "rural = { }"},
     {"population_demands.txt", "basic = { }"},
     {"national_ideas.txt", "isolationism = { }"},

@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticaction.h"
+#include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
@@ -17,6 +18,7 @@
 #include "lua/luainterface.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
+#include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -86,6 +88,30 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetProvinceCount(), 14);
   EXPECT_EQ(GetRandomSeed(), 77);
   EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CHeadlessGame& game = Start();
+  // (A game loaded earlier in the process has made the keys keywords already: that line is no fault of the files.)
+  for (const std::string& line : log.TrimmedTexts())
+    for (const char* file : {"ideologies.txt", "goods.txt"})
+      EXPECT_EQ(line.find(file), std::string::npos) << line;
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  EXPECT_EQ(ideologies.GetIdeologyCount(), 8);
+  EXPECT_EQ(ideologies.GetAlliesGroup()->GetKey(), CString("allies"));
+  EXPECT_EQ(game.GetGameState().GetFactions().GetSize(), 2);
+  const CEconomyGoodsTemplateDataBase& goods = *CEconomyGoodsTemplateDataBase::GetInstance();
+  EXPECT_EQ(goods.GetTemplate(goods.GetConversionGoods(GOODS_SUPPLIES))->GetKey(), CString("military_goods"));
+  EXPECT_NE(goods.GetCentrifugesIndex(), 0);
+
+  // A country's block names a sample ideology by its key.
+  CCountry& country = *game.GetGameState().GetCountry(1);
+  std::unique_ptr<ScriptReader> reader = MakeReader("ideology = paternal_autocrat");
+  ASSERT_TRUE(reader->NextToken());
+  country.ReadMember(*reader, KEYWORD_IDEOLOGY);
+  EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
 }
 
 TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)

@@ -19,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/player.h"
+#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/golden.h"
@@ -405,8 +406,7 @@ protected:
       technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
     for (const char* key : {"infantry_folder", "armour_folder"})
       technologies->AddFolder(std::make_unique<CTechnologyFolder>(key, key));
-    for (const char* key : {"fascism", "democracy", "communism"})
-      CIdeologyDataBase::GetInstance()->AddIdeology(CString(key));
+    LoadIdeologies("parties = { fascism = { } democracy = { } communism = { } }");
     // The first group of each kind and the first position are never saved.
     CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
     politics->AddGovernment(CString("republic"));

@@ -25,6 +25,7 @@
 #include "state/player.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/goods.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
 #include "unit/leader.h"
@@ -65,10 +66,7 @@ protected:
     PutSampleFile("common/defines.lua");
     ASSERT_TRUE(LoadDefines());
     CModifierDefinition::CreateAll();
-    CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
-    templates.AddTemplate(CString("none"), -1, CFixedPoint());
-    templates.AddTemplate(CString("supplies"), GOODS_SUPPLIES, CFixedPoint());
-    templates.AddTemplate(CString("fuel"), GOODS_FUEL, CFixedPoint());
+    LoadSuppliesAndFuel();
     MakeCountryTable({"AAA", "BBB", "REB"});
     for (int32_t id = 0; id <= 3; ++id)
     {

@@ -10,6 +10,7 @@
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
+#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scriptio.h"
@@ -31,10 +32,10 @@ protected:
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
-    CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
-    m_Left = ideologies.AddIdeology(CString("left"));
-    m_Right = ideologies.AddIdeology(CString("right"));
-    m_Centre = ideologies.AddIdeology(CString("centre"));
+    CIdeologyDataBase& ideologies = LoadIdeologies("parties = { left = { } right = { } centre = { } }");
+    m_Left = ideologies.GetIdeology(CString("left"));
+    m_Right = ideologies.GetIdeology(CString("right"));
+    m_Centre = ideologies.GetIdeology(CString("centre"));
     // The countries size their law slots to the groups there are when they are made.
     CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
     m_Constitution = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("constitution"));
@@ -239,9 +240,9 @@ TEST_F(ElectionsTest, OnlyTheElectionOfThePlayersCountryIsReported)
   EXPECT_TRUE(message.GetFirstCountry().IsNull());
   EXPECT_TRUE(message.GetSecondCountry().IsNull());
   ASSERT_NE(message.FindTextVariable("PREVIOUS_PARTY"), nullptr);
-  EXPECT_EQ(*message.FindTextVariable("PREVIOUS_PARTY"), m_Left->GetPartyName(Aaa()));
+  EXPECT_EQ(*message.FindTextVariable("PREVIOUS_PARTY"), m_Left->GetPartyName(Aaa().GetCountryTag()));
   ASSERT_NE(message.FindTextVariable("WINNING_PARTY"), nullptr);
-  EXPECT_EQ(*message.FindTextVariable("WINNING_PARTY"), m_Right->GetPartyName(Aaa()));
+  EXPECT_EQ(*message.FindTextVariable("WINNING_PARTY"), m_Right->GetPartyName(Aaa().GetCountryTag()));
   ASSERT_NE(message.FindTextVariable("ELECTION_YEAR"), nullptr);
   EXPECT_EQ(*message.FindTextVariable("ELECTION_YEAR"), CString("1938"));
 }

@@ -14,6 +14,7 @@
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
+#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
@@ -350,12 +351,11 @@ protected:
   void SetUp() override
   {
     FactionsTest::SetUp();
-    CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
-    const CIdeologyGroup* left = ideologies.AddIdeologyGroup(CString("left"), CString());
-    const CIdeologyGroup* right = ideologies.AddIdeologyGroup(CString("right"), CString());
-    m_Socialist = ideologies.AddIdeology(CString("socialist"), left);
-    m_Communist = ideologies.AddIdeology(CString("communist"), left);
-    m_Fascist = ideologies.AddIdeology(CString("fascist"), right);
+    CIdeologyDataBase& ideologies =
+        LoadIdeologies("left = { socialist = { } communist = { } } right = { fascist = { } }");
+    m_Socialist = ideologies.GetIdeology(CString("socialist"));
+    m_Communist = ideologies.GetIdeology(CString("communist"));
+    m_Fascist = ideologies.GetIdeology(CString("fascist"));
     Country(1).SetRulingIdeology(*m_Socialist);
     for (int32_t position = 0; position <= 3; ++position)
       const_cast<CPoliticsChoice*>(m_Government)->SetPosition(position, true);

@@ -15,6 +15,7 @@
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
@@ -396,10 +397,10 @@ protected:
   // The ideologies after the null one, the first of them ruling AAA with the given popularities.
   void MakeIdeologies(const std::vector<int32_t>& popularities)
   {
-    CIdeologyDataBase& database = *CIdeologyDataBase::GetInstance();
-    database.Clear();
+    std::string parties = "parties = { ";
     for (size_t n = 0; n < popularities.size(); ++n)
-      database.AddIdeology(CString(("party" + std::to_string(n)).c_str()));
+      parties += "party" + std::to_string(n) + " = { } ";
+    CIdeologyDataBase& database = LoadIdeologies(parties + "}");
     if (!popularities.empty())
       Country(AAA).SetRulingIdeology(*database.GetIdeologyByIndex(1));
     for (size_t n = 0; n < popularities.size(); ++n)

@@ -10,6 +10,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/goods.h"
 #include "support/testfolders.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("worldmarketpurchases"));
     PutSampleFile("common/defines.lua");
     ASSERT_TRUE(LoadDefines());
-    CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
-    templates.AddTemplate(CString("none"), -1, CFixedPoint());
-    m_Supplies = templates.AddTemplate(CString("supplies"), GOODS_SUPPLIES, CFixedPoint());
-    m_Fuel = templates.AddTemplate(CString("fuel"), GOODS_FUEL, CFixedPoint());
+    CEconomyGoodsTemplateDataBase& templates = LoadSuppliesAndFuel();
+    m_Supplies = templates.GetConversionGoods(GOODS_SUPPLIES);
+    m_Fuel = templates.GetConversionGoods(GOODS_FUEL);
     MakeCountryTable({"AAA", "REB"});
     for (int32_t id = 0; id <= 1; ++id)
     {

@@ -17,6 +17,7 @@
 #include "source/map/maptestaccess.h"
 #include "source/state/statefixtures.h"
 #include "state/idcounters.h"
+#include "support/ideologies.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "system/clock.h"
@@ -190,8 +191,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   IdRegistry::SetIdBase(0, 1);
   ReadSampleCountries();
   ASSERT_NE(LoadSampleMap(), nullptr);
-  CIdeologyDataBase::GetInstance()->AddIdeologyGroup("group_one", "First Bloc");
-  CIdeologyDataBase::GetInstance()->AddIdeologyGroup("group_two", CString());
+  LoadIdeologies("group_one = { faction = { tag = \"First Bloc\" } } group_two = { }");
   CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
   CCurrentGameState& state = State();
   state.ReadGamePlaySettings();
@@ -399,7 +399,7 @@ TEST_F(ControllerTest, LookUpsOfEventsOrganisationsFactionsAndWars)
 
   CDiplomaticOrganisationTable::Get()->AddDefinition({4, "Lig", "League of Ports"});
   CDiplomaticOrganisationTable::Get()->AddDefinition({2, "Co", "Concord"});
-  CIdeologyDataBase::GetInstance()->AddIdeologyGroup("free", "Free Nations");
+  LoadIdeologies("free = { faction = { tag = \"Free Nations\" } }");
   State().ReadGamePlaySettings();
   struct SCase
   {

@@ -53,11 +53,10 @@ public:
 class GameUpdatesTest : public HeadlessTest
 {
 protected:
-  // The sample world with owners, prestige (two ties), a unit, a faction and rebels that end on their
-  // first move.
+  // The sample world (its ideologies with two factions) with owners, prestige (two ties), a unit and rebels
+  // that end on their first move.
   CCurrentGameState& Prepare()
   {
-    CIdeologyDataBase::GetInstance()->AddIdeologyGroup("group_one", "First Bloc");
     CCurrentGameState& state = Start().GetGameState();
     const int32_t owners[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 3}, {9, 4}};
     for (const auto& [province, country] : owners)

@@ -12,13 +12,16 @@
 #include "map/convoyshipcount.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/ideology.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
 #include "script/membervisitor.h"
 #include "source/state/statefixtures.h"
 #include "state/idcounters.h"
 #include "support/golden.h"
+#include "support/ideologies.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -66,6 +69,8 @@ protected:
     ReadSampleCountries();
     ASSERT_NE(LoadSampleMap(), nullptr);
     CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
+    CModifierDefinition::CreateAll();
+    LoadIdeologies("blue = { faction = { tag = blue_bloc } b1 = { } } red = { faction = { tag = red_bloc } }");
     State().ReadGamePlaySettings();
     CPlayer player("Ann", m_Idler.GetMachineId());
     player.SetCountry(Tag("WMA"));
@@ -93,6 +98,7 @@ protected:
 
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
   static CPlayer& Player() { return State().GetLocalPlayer(); }
+  static CFaction* Bloc() { return CIdeologyDataBase::GetInstance()->GetFactionByKey("blue_bloc"); }
 
   // An object entered in the id registry for the test's length.
   const CReferenceObject* Register(const CID& id)
@@ -124,6 +130,10 @@ protected:
     state.GetGlobalVariables().SetVariable("tension", CFixedPoint(2.5));
     state.GetGamePlaySettings().SetValues({3, 1});
     state.GetDiplomaticOrganisation(3)->SetLeader(Tag("EGT"));
+    // The bloc's leader joined first.
+    Tag("EGT").GetCountry()->JoinFaction(Bloc(), false, false);
+    Tag("WMA").GetCountry()->JoinFaction(Bloc(), false, false);
+    Bloc()->SetStoredProgress(CFixedPoint::FromRaw(1500));
     GetMap()->GetRegionList()[0]->SetFreeWorkers(120);
     GetMap()->GetRegionList()[2]->SetFreeWorkers(7);
     // Two events in one bucket: their chain keeps its order through a save.
@@ -219,7 +229,35 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(GetUnitIdCounter(), 7);
     EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), 1);
     EXPECT_LT(State().GetProvince(m_Land)->GetLastConvoyAttack().GetYear(), 2) << "nothing dated by the game before";
+    EXPECT_EQ(Bloc()->GetNumberOfMembers(), 2) << inBinary;
+    EXPECT_EQ(Bloc()->GetFactionLeader(), Tag("EGT")) << inBinary;
+    EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint::FromRaw(1500)) << inBinary;
+    for (const char* member : {"EGT", "WMA"})
+      EXPECT_EQ(Tag(member).GetCountry()->GetFaction(), Bloc()) << member;
   }
+}
+
+TEST_F(SaveGameTest, FactionMembersOfUnknownFactionsOrCountriesAreReportedAndTheRestReads)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("faction = { no_bloc = { country = LKL } blue_bloc = { progress = 2 country = ZZZ country = WMA } "
+                   "red_bloc = { country = LKL } }\n",
+                   false));
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  for (const char* name : {"no_bloc", "ZZZ"})
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [name](const std::string& line) { return line.find(name) != std::string::npos; }),
+              1)
+        << name;
+  EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint(2));
+  EXPECT_EQ(Bloc()->GetFactionLeader(), Tag("WMA"));
+  EXPECT_EQ(Tag("LKL").GetCountry()->GetFaction()->GetTag(), CString("red_bloc"));
+
+  // The next game starts with no members.
+  State().Reset();
+  EXPECT_EQ(Bloc()->GetNumberOfMembers(), 0);
+  EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint());
+  EXPECT_FALSE(Tag("WMA").GetCountry()->GetFaction()->IsValid());
 }
 
 TEST_F(SaveGameTest, ALoadedGameDrawsAndComparesAsTheSavedOne)

@@ -13,6 +13,7 @@
 #include "files/virtualfilesystem.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/ideology.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -53,6 +54,8 @@ protected:
     CCountryDataBase::DestroyInstance();
     CDiplomaticOrganisationTable::Destroy();
     CIdeologyDataBase::DestroyInstance();
+    // A faction read outside a game's start registers its susceptibility key.
+    CModifierDefinition::DestroyAll();
     CBuildingDataBase::GetInstance()->Clear();
     GetSettings()->SetModName(CString());
     CreateTextDatabase(CByteBlob(), 1);
