@@ -28,14 +28,14 @@ CButton::~CButton()
 void CButton::EnableAndSetFrame(int32_t frame)
 {
   if (m_State == BUTTON_STATE_DISABLED)
-    m_State = BUTTON_STATE_UP;
+    SetState(BUTTON_STATE_UP);
   SetFrame(frame);
 }
 
 void CButton::EnableState()
 {
   if (m_State == BUTTON_STATE_DISABLED && !IsDisabled())
-    m_State = BUTTON_STATE_UP;
+    SetState(BUTTON_STATE_UP);
 }
 
 void CButton::DisableAndSetFrame(int32_t frame)
@@ -46,7 +46,7 @@ void CButton::DisableAndSetFrame(int32_t frame)
 
 void CButton::DisableState()
 {
-  m_State = BUTTON_STATE_DISABLED;
+  SetState(BUTTON_STATE_DISABLED);
   RefreshLook(nullptr);
 }
 
@@ -104,7 +104,7 @@ bool CButton::HandleMouse(const CInputEvent& event)
   const int32_t button = event.button;
   if (action == CInputEvent::ACTION_BUTTON_DOWN && button == CInputEvent::BUTTON_LEFT)
   {
-    m_State = BUTTON_STATE_DOWN;
+    SetState(BUTTON_STATE_DOWN);
     NotifyPress();
     return true;
   }
@@ -114,7 +114,7 @@ bool CButton::HandleMouse(const CInputEvent& event)
     if (pressedHere)
     {
       if (!m_Sticky)
-        m_State = BUTTON_STATE_OVER;
+        SetState(BUTTON_STATE_OVER);
       NotifyClick();
     }
     NotifyRelease();
@@ -124,7 +124,7 @@ bool CButton::HandleMouse(const CInputEvent& event)
   }
   if (action == CInputEvent::ACTION_DOUBLE_CLICK && m_DoubleClickEnabled)
   {
-    m_State = BUTTON_STATE_UP;
+    SetState(BUTTON_STATE_UP);
     Notify([](CButtonObserver* observer) { observer->OnDoubleClick(); });
     Notify([this](CButtonObserver* observer) { observer->OnDoubleClick(this); });
     OnClicked();
@@ -192,15 +192,15 @@ void CButton::Update(CMouse* input)
     if (over)
     {
       if (m_State != BUTTON_STATE_DOWN && !m_Sticky && m_State != STATE_PARKED)
-        m_State = BUTTON_STATE_OVER;
+        SetState(BUTTON_STATE_OVER);
     }
     else
     {
       const bool leftHeld = input != nullptr && input->IsLeftDown();
       if (m_State == BUTTON_STATE_OVER && !m_Sticky)
-        m_State = BUTTON_STATE_UP;
+        SetState(BUTTON_STATE_UP);
       if (m_State == BUTTON_STATE_DOWN && !m_Sticky && !leftHeld)
-        m_State = BUTTON_STATE_UP;
+        SetState(BUTTON_STATE_UP);
       if (m_RightPressed != 0 && !m_Sticky && (input == nullptr || !input->IsRightDown()))
         m_RightPressed = 0;
       if (GetExtraInteger() != 0)
@@ -223,21 +223,21 @@ void CButton::PollState(CMouse* input)
     {
       if (!leftHeld && m_State == BUTTON_STATE_DOWN)
       {
-        m_State = BUTTON_STATE_OVER;
+        SetState(BUTTON_STATE_OVER);
         Notify([](CButtonObserver* observer) { observer->OnClick(); });
       }
       if (leftHeld)
       {
-        m_State = BUTTON_STATE_DOWN;
+        SetState(BUTTON_STATE_DOWN);
         NotifyPress();
       }
       else if (!anyHeld)
-        m_State = BUTTON_STATE_OVER;
+        SetState(BUTTON_STATE_OVER);
     }
     else
     {
       NotifyRelease();
-      m_State = BUTTON_STATE_UP;
+      SetState(BUTTON_STATE_UP);
     }
   }
   RefreshLook(input);

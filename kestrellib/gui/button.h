@@ -60,6 +60,7 @@ public:
   ~CButton() override;
 
   int32_t GetState() const override { return m_State; }
+  // Every change of state goes through here, so that derived buttons show it.
   void SetState(int32_t state) override { m_State = state; }
   void EnableAndSetFrame(int32_t frame) override;
   // Not while the object is disabled.

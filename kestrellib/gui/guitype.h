@@ -13,9 +13,12 @@
 #include <optional>
 #include <vector>
 
+class C2dObject;
 class CGraphics;
 class CGui;
 class CGuiType;
+class CIcon;
+class CScene;
 class ScriptReader;
 
 // The anchor of the reference area that an element's position is relative to.
@@ -231,6 +234,11 @@ public:
 
   void ReadMember(ScriptReader& reader, int32_t key) override;
   bool IsIconType() const override { return true; }
+  // A 2D icon at the type's position, anchored in the reference area, showing the type's frame; a 3D icon in
+  // the scene at "3dposition". A sprite type the graphics object lacks is logged once and leaves the icon
+  // without sprite. The caller registers the icon.
+  CIcon* CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, CScene* scene, int32_t refWidth,
+                    int32_t refHeight);
 
   const SKeys& GetKeys() const { return m_Keys; }
 
