@@ -117,6 +117,7 @@ public:
 
 protected:
   bool IsRightPressed() const { return m_RightPressed != 0; }
+  void SetRightPressed(bool pressed) { m_RightPressed = pressed ? 1 : 0; }
   void NotifyHeld();
   void NotifyPress();
   void NotifyClick();

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
@@ -448,4 +449,17 @@ CIcon* CGui::CreateIcon(const CString& name, C2dObject* parent)
   CIcon* icon = type->CreateIcon(m_Graphics, this, parent, &m_Scene, width, height);
   AddObject(icon);
   return icon;
+}
+
+CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)
+{
+  auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No button type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(m_Graphics, this, nullptr);
+  AddObject(button);
+  return button;
 }

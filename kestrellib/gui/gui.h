@@ -19,6 +19,7 @@ class C2dObject;
 class CGuiObject;
 class CIcon;
 class CKeyboard;
+class CTooltipSpriteButton;
 class CMouse;
 
 // What the screens and controls ask of the manager.
@@ -101,6 +102,9 @@ public:
   // The icon of the "iconType" of that name under the parent (the 2D root without one), anchored in the
   // screen, registered here; null, with one line, when there is no such icon type.
   CIcon* CreateIcon(const CString& name, C2dObject* parent);
+  // The sprite button of the "guiButtonType" of that name, registered here; null, with one line, when there is
+  // no such button type.
+  CTooltipSpriteButton* CreateIconButton(const CString& name);
   // The largest depth of the objects, from 0.
   float GetMaxDepth() const;
   void SetHoverObject(CGuiObject* object) { m_Hover = object; }

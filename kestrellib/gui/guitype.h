@@ -19,6 +19,7 @@ class CGui;
 class CGuiType;
 class CIcon;
 class CScene;
+class CTooltipSpriteButton;
 class ScriptReader;
 
 // The anchor of the reference area that an element's position is relative to.
@@ -202,6 +203,9 @@ public:
   void Resolve(const CGuiTypeTable& table) override;
   CString GetParentName() const override { return m_Keys.parent; }
   CString GetScriptFunction() const override { return m_Keys.luaClick; }
+  // The sprite button of the type's sprite, tooltip key and position under the parent (the 2D root without
+  // one). The caller registers it.
+  CTooltipSpriteButton* CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent);
 
   const SKeys& GetKeys() const { return m_Keys; }
   // Set by Resolve.
