@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "gui/gui_local.h"
 #include "gui/icon.h"
+#include "gui/packedposition.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
@@ -310,7 +311,6 @@ CIcon* CIconType::CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, 
 
 CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
-  const uint32_t position =
-      static_cast<uint16_t>(m_Keys.position.x) | (static_cast<uint32_t>(static_cast<uint16_t>(m_Keys.position.y)) << 16);
-  return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip, position);
+  return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
+                                  PackPosition(m_Keys.position.x, m_Keys.position.y));
 }

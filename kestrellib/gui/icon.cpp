@@ -2,6 +2,7 @@
 
 #include "gui/gui.h"
 #include "gui/guitype.h"
+#include "gui/packedposition.h"
 #include "scene/2dobject.h"
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
@@ -9,14 +10,6 @@
 
 namespace
 {
-uint32_t Pack(int32_t x, int32_t y)
-{
-  return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
-}
-
-int32_t PackedX(uint32_t packed) { return static_cast<int16_t>(packed & 0xFFFF); }
-int32_t PackedY(uint32_t packed) { return static_cast<int16_t>(packed >> 16); }
-
 // The anchor's point of the reference area whose corner is (x, y).
 void Anchor(int32_t anchor, int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
@@ -116,7 +109,7 @@ bool CIcon::SetSpriteType(const CString& name)
     int32_t x = m_ScreenX;
     int32_t y = m_ScreenY;
     Anchor(m_Anchor, m_RefWidth, m_RefHeight, x, y);
-    m_PackedPosition = Pack(x, y);
+    m_PackedPosition = PackPosition(x, y);
     m_Sprite->SetPosition(x, y);
   }
   else
@@ -198,7 +191,7 @@ uint32_t CIcon::GetSpriteSize() const
   uint16_t width = 0;
   uint16_t height = 0;
   m_Sprite->GetSize(width, height);
-  return Pack(width, height);
+  return PackPosition(width, height);
 }
 
 void CIcon::TintStep()
@@ -269,7 +262,7 @@ uint32_t CIcon::GetDrawnPosition() const
   float x = 0.0f;
   float y = 0.0f;
   GetSpritePosition(x, y);
-  return Pack(static_cast<int32_t>(x), static_cast<int32_t>(y));
+  return PackPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 void CIcon::SetParentObject(C2dObject* parent)

@@ -2,6 +2,7 @@
 
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "gui/packedposition.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "system/clock.h"
@@ -11,13 +12,6 @@
 namespace
 {
 constexpr int32_t KIND_MOUSE = 0;
-
-int32_t PackedX(uint32_t packed) { return static_cast<int16_t>(packed & 0xFFFF); }
-int32_t PackedY(uint32_t packed) { return static_cast<int16_t>(packed >> 16); }
-uint32_t Pack(int32_t x, int32_t y)
-{
-  return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
-}
 
 int32_t MouseSignature(CMouse* input)
 {
@@ -269,7 +263,7 @@ uint32_t CTooltipSpriteButton::GetDrawnPosition() const
   float y = 0.0f;
   if (m_Sprite != nullptr)
     m_Sprite->GetPosition(x, y);
-  return Pack(static_cast<int32_t>(x), static_cast<int32_t>(y));
+  return PackPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 void CTooltipSpriteButton::SetParentObject(C2dObject* parent)
@@ -304,7 +298,7 @@ uint32_t CTooltipSpriteButton::GetSpriteSize() const
   uint16_t width = 0;
   uint16_t height = 0;
   m_Sprite->GetExtent(width, height);
-  return Pack(width, height);
+  return PackPosition(width, height);
 }
 
 bool CTooltipSpriteButton::SetSpriteType(const CString& name)
@@ -327,5 +321,5 @@ void CTooltipSpriteButton::SetPosition(uint32_t packed)
 
 void CTooltipSpriteButton::MoveBy(int32_t dx, int32_t dy)
 {
-  SetPosition(Pack(PackedX(m_Position) + dx, PackedY(m_Position) + dy));
+  SetPosition(PackPosition(PackedX(m_Position) + dx, PackedY(m_Position) + dy));
 }

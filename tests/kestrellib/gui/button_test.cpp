@@ -4,6 +4,7 @@
 
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "support/buttonrecorder.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -23,28 +24,6 @@ public:
   bool right = false;
 };
 
-class Recorder : public CButtonObserver
-{
-public:
-  explicit Recorder(std::vector<std::string>* notes) : m_Notes(notes) {}
-  void OnClick(CButton*) override { Note("click(b)"); }
-  void OnClick() override { Note("click"); }
-  void OnReservedA() override { Note("reservedA"); }
-  void OnPress(CButton*) override { Note("press(b)"); }
-  void OnHeld() override { Note("held"); }
-  void OnRelease(CButton*) override { Note("release(b)"); }
-  void OnRelease() override { Note("release"); }
-  void OnReservedB(CButton*) override { Note("reservedB(b)"); }
-  void OnReservedB() override { Note("reservedB"); }
-  void OnDoubleClick(CButton*) override { Note("double(b)"); }
-  void OnDoubleClick() override { Note("double"); }
-  void OnRightClick(CButton*) override { Note("right(b)"); }
-
-private:
-  void Note(const char* what) { m_Notes->push_back(what); }
-  std::vector<std::string>* m_Notes;
-};
-
 class TestButton : public CButton
 {
 public:
@@ -57,14 +36,6 @@ public:
 private:
   std::vector<std::string>* m_Notes;
 };
-
-CInputEvent Mouse(int32_t action, int32_t button)
-{
-  CInputEvent event;
-  event.action = action;
-  event.button = button;
-  return event;
-}
 
 CInputEvent Key(int32_t code)
 {
@@ -125,8 +96,8 @@ protected:
   HeldMouse m_Mouse;
   std::vector<std::string> m_Notes;
   std::vector<bool> m_Handled;
-  Recorder m_First{&m_Notes};
-  Recorder m_Second{&m_Notes};
+  ButtonRecorder m_First{&m_Notes};
+  ButtonRecorder m_Second{&m_Notes};
   TestButton* m_Button;
 };
 
@@ -164,56 +135,56 @@ TEST_F(ButtonFrames, StatesAndNotificationsFollowTheMouse)
   const std::vector<SButtonCase> cases = {
       {"press and release over it",
        none,
-       {{true, true, false, {Mouse(DOWN, LEFT)}}, {true, false, false, {Mouse(UP, LEFT)}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}, {true, false, false, {MouseButtonEvent(UP, LEFT)}}},
        Join(Twice({"held", "press(b)", "held", "click", "click(b)", "release", "release(b)"}), {"clicked"}),
        BUTTON_STATE_OVER,
        {true, true}},
       {"press, move off, release elsewhere",
        none,
-       {{true, true, false, {Mouse(DOWN, LEFT)}}, {false, true, false, {}}, {false, false, false, {Mouse(UP, LEFT)}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}, {false, true, false, {}}, {false, false, false, {MouseButtonEvent(UP, LEFT)}}},
        Twice({"held", "press(b)", "held"}),
        BUTTON_STATE_UP,
        {true, false}},
       {"release over it after a press elsewhere",
        none,
-       {{true, false, false, {Mouse(UP, LEFT)}}},
+       {{true, false, false, {MouseButtonEvent(UP, LEFT)}}},
        Twice({"release", "release(b)"}),
        BUTTON_STATE_OVER,
        {true}},
       {"a sticky button stays down",
        [](TestButton& b, CGui&) { b.SetSticky(true); },
-       {{true, true, false, {Mouse(DOWN, LEFT)}}, {true, false, false, {Mouse(UP, LEFT)}}, {false, false, false, {}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}, {true, false, false, {MouseButtonEvent(UP, LEFT)}}, {false, false, false, {}}},
        Join(Join(Twice({"held", "press(b)", "held", "click", "click(b)", "release", "release(b)"}), {"clicked"}),
             Twice({"held"})),
        BUTTON_STATE_DOWN,
        {true, true}},
       {"a double press",
        none,
-       {{true, false, false, {Mouse(DOUBLE, LEFT)}}},
+       {{true, false, false, {MouseButtonEvent(DOUBLE, LEFT)}}},
        Join(Twice({"double", "double(b)"}), {"clicked"}),
        BUTTON_STATE_OVER,
        {true}},
       {"without double clicks a right double press is a right press",
        [](TestButton& b, CGui&) { b.SetDoubleClickEnabled(false); },
-       {{true, false, true, {Mouse(DOUBLE, RIGHT)}}, {true, false, false, {Mouse(UP, RIGHT), Mouse(DOUBLE, LEFT)}}},
+       {{true, false, true, {MouseButtonEvent(DOUBLE, RIGHT)}}, {true, false, false, {MouseButtonEvent(UP, RIGHT), MouseButtonEvent(DOUBLE, LEFT)}}},
        Twice({"right(b)"}),
        BUTTON_STATE_OVER,
        {true, true, false}},
       {"a right release without a right press",
        none,
-       {{true, false, false, {Mouse(UP, RIGHT)}}},
+       {{true, false, false, {MouseButtonEvent(UP, RIGHT)}}},
        {},
        BUTTON_STATE_OVER,
        {false}},
       {"not clickable",
        [](TestButton& b, CGui&) { b.SetChildValue(false); },
-       {{true, true, false, {Mouse(DOWN, LEFT)}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}},
        {},
        BUTTON_STATE_OVER,
        {false}},
       {"disabled with the mouse mask swallows all but the wheel",
        [](TestButton& b, CGui&) { b.Disable(); },
-       {{true, true, false, {Mouse(DOWN, LEFT), Mouse(DOWN, CInputEvent::BUTTON_WHEEL), Key('A')}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT), MouseButtonEvent(DOWN, CInputEvent::BUTTON_WHEEL), Key('A')}}},
        {},
        BUTTON_STATE_DISABLED,
        {true, false, false}},
@@ -222,7 +193,7 @@ TEST_F(ButtonFrames, StatesAndNotificationsFollowTheMouse)
          b.Disable();
          b.SetDisabledInputMask(0);
        },
-       {{true, true, false, {Mouse(DOWN, LEFT)}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}},
        {},
        BUTTON_STATE_DISABLED,
        {false}},
@@ -243,13 +214,13 @@ TEST_F(ButtonFrames, StatesAndNotificationsFollowTheMouse)
        {false}},
       {"exclusive mode: a button that is not exclusive ignores events",
        [](TestButton&, CGui& gui) { gui.MakeExclusive("nothing of that name"); },
-       {{true, true, false, {Mouse(DOWN, LEFT)}}},
+       {{true, true, false, {MouseButtonEvent(DOWN, LEFT)}}},
        {},
        BUTTON_STATE_OVER,
        {false}},
       {"outside exclusive mode an exclusive button swallows every event",
        [](TestButton& b, CGui&) { b.SetExclusive(true); },
-       {{false, false, false, {Mouse(DOWN, LEFT), Key('Q')}}},
+       {{false, false, false, {MouseButtonEvent(DOWN, LEFT), Key('Q')}}},
        {},
        BUTTON_STATE_UP,
        {true, true}},
@@ -279,7 +250,7 @@ TEST_F(ButtonFrames, StatesAndNotificationsFollowTheMouse)
 
 TEST_F(ButtonFrames, HeldEveryFrameWhileDownOverIt)
 {
-  Run({true, true, false, {Mouse(DOWN, LEFT)}});
+  Run({true, true, false, {MouseButtonEvent(DOWN, LEFT)}});
   Run({true, true, false, {}});
   Run({false, true, false, {}});
   EXPECT_EQ(m_Notes, Twice({"held", "press(b)", "held", "held"}));
@@ -288,12 +259,12 @@ TEST_F(ButtonFrames, HeldEveryFrameWhileDownOverIt)
 
 TEST_F(ButtonFrames, AnObserverRemovedDuringAClickMissesTheSecondPass)
 {
-  struct Leaver : Recorder
+  struct Leaver : ButtonRecorder
   {
-    using Recorder::Recorder;
+    using ButtonRecorder::ButtonRecorder;
     void OnClick() override
     {
-      Recorder::OnClick();
+      ButtonRecorder::OnClick();
       button->RemoveObserver(this);
     }
     CButton* button = nullptr;
@@ -303,9 +274,9 @@ TEST_F(ButtonFrames, AnObserverRemovedDuringAClickMissesTheSecondPass)
   m_Button->RemoveObserver(&m_Second);
   m_Button->AddObserver(&leaver);
   m_Button->AddObserver(&m_Second);
-  Run({true, true, false, {Mouse(DOWN, LEFT)}});
+  Run({true, true, false, {MouseButtonEvent(DOWN, LEFT)}});
   m_Notes.clear();
-  Run({true, false, false, {Mouse(UP, LEFT)}});
+  Run({true, false, false, {MouseButtonEvent(UP, LEFT)}});
   EXPECT_EQ(m_Notes, (std::vector<std::string>{"click", "click", "click", "click(b)", "click(b)", "release",
                                                "release", "release(b)", "release(b)", "clicked"}));
 }

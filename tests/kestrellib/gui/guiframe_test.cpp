@@ -13,6 +13,7 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "sdl/sdlmessages.h"
+#include "support/buttonrecorder.h"
 #include "support/fakewindows.h"
 #include "support/guiharness.h"
 #include "support/recordingbackend.h"
@@ -479,7 +480,7 @@ TEST_F(GuiFrameTest, SmallOperations)
 namespace
 {
 // An icon that notes its own click after every observer's notes.
-class NotingIcon : public CIcon, public CButtonObserver
+class NotingIcon : public CIcon
 {
 public:
   NotingIcon(CGraphics* graphics, CGui* gui, std::vector<std::string>* notes)
@@ -488,18 +489,9 @@ public:
         m_Notes(notes)
   {
   }
-  void OnClicked() override { Note("clicked"); }
-  void OnClick(CButton*) override { Note("click(b)"); }
-  void OnClick() override { Note("click"); }
-  void OnReservedA() override { Note("reservedA"); }
-  void OnPress(CButton*) override { Note("press(b)"); }
-  void OnHeld() override { Note("held"); }
-  void OnRelease(CButton*) override { Note("release(b)"); }
-  void OnRelease() override { Note("release"); }
-  void OnReservedB() override { Note("reservedB"); }
+  void OnClicked() override { m_Notes->push_back("clicked"); }
 
 private:
-  void Note(const char* what) { m_Notes->push_back(what); }
   std::vector<std::string>* m_Notes;
 };
 } // namespace
@@ -509,8 +501,10 @@ TEST_F(GuiFrameTest, AnIconClickedThroughTheWindowProcedure)
   auto* icon = new NotingIcon(m_Graphics.get(), m_Gui.get(), &m_Notes);
   m_Gui->AddObject(icon);
   icon->Show();
-  icon->AddObserver(icon);
-  icon->AddObserver(icon);
+  ButtonRecorder first(&m_Notes);
+  ButtonRecorder second(&m_Notes);
+  icon->AddObserver(&first);
+  icon->AddObserver(&second);
   StartApplication();
 
   m_Cursors.cursor = {105, 105};

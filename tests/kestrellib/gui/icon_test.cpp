@@ -2,22 +2,17 @@
 // and icons built from their element type by name.
 #include "gui/icon.h"
 
-#include "files/virtualfilesystem.h"
-#include "gfx/graphicssettings.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
+#include "support/samplegui.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,28 +23,16 @@ class IconTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    m_Settings.SetFullScreen(false);
-    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-    m_Graphics->LoadAllObjectTypes();
-    m_Gui = std::make_unique<CGui>(m_Graphics.get());
+    m_Sample.Start();
+    m_Graphics = m_Sample.graphics.get();
+    m_Gui = m_Sample.gui.get();
   }
-  void TearDown() override
-  {
-    m_Gui.reset();
-    m_Graphics.reset();
-    VirtualFileSystem::Shutdown();
-  }
+  void TearDown() override { m_Sample.Stop(); }
 
   // A strip icon with its reference area's corner at (100, 50), 40 by 20, registered and shown.
   CIcon* Strip(int32_t anchor, C2dObject* parent = nullptr)
   {
-    auto* icon = new CIcon(nullptr, m_Graphics.get(), m_Gui.get(), "GFX_sample_strip", parent, &m_Gui->GetScene(),
+    auto* icon = new CIcon(nullptr, m_Graphics, m_Gui, "GFX_sample_strip", parent, &m_Gui->GetScene(),
                            100.0f, 50.0f, 0.0f, true, 1.0f, anchor, 40, 20, 0.0f);
     m_Gui->AddObject(icon);
     icon->Show();
@@ -59,9 +42,9 @@ protected:
 
   RecordingBackEnd m_BackEnd;
   RecordingLog m_Log{LOG_KESTREL_ERROR};
-  CGraphicsSettings m_Settings{1024, 768};
-  std::unique_ptr<CGraphics> m_Graphics;
-  std::unique_ptr<CGui> m_Gui;
+  SampleGui m_Sample;
+  CGraphics* m_Graphics = nullptr;
+  CGui* m_Gui = nullptr;
 };
 } // namespace
 
@@ -87,7 +70,7 @@ TEST_F(IconTest, TheAnchorPlacesTheSpriteInTheReferenceArea)
     EXPECT_EQ(icon->GetPosition(), (static_cast<uint32_t>(c.y) << 16) | static_cast<uint32_t>(c.x));
   }
   // Odd sizes halve to whole pixels.
-  auto* odd = new CIcon(nullptr, m_Graphics.get(), m_Gui.get(), "GFX_sample_strip", nullptr, nullptr, 0.0f, 0.0f,
+  auto* odd = new CIcon(nullptr, m_Graphics, m_Gui, "GFX_sample_strip", nullptr, nullptr, 0.0f, 0.0f,
                         0.0f, true, 1.0f, ORIENTATION_CENTER, 41, 21, 0.0f);
   m_Gui->AddObject(odd);
   EXPECT_EQ(odd->GetSprite()->GetPixelX(), 20);
@@ -152,7 +135,6 @@ TEST_F(IconTest, ATintedIconIsWhiteWhileTheMouseIsOverIt)
   icon->SetHighlight(red);
   EXPECT_EQ(icon->GetSprite()->GetColor().GetGreen(), 0.0f);
   CList<CInputEvent> none;
-  m_Gui->Update(nullptr, nullptr, none); // the first update passes the objects over
   icon->OnCollision(0);
   m_Gui->Update(nullptr, nullptr, none);
   EXPECT_TRUE(icon->IsTintedNow());

@@ -2,23 +2,19 @@
 // pass, its look, and buttons built from their element type by name.
 #include "gui/tooltipspritebutton.h"
 
-#include "files/virtualfilesystem.h"
-#include "gfx/graphicssettings.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
+#include "support/buttonrecorder.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
+#include "support/samplegui.h"
 #include "support/scriptio.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,26 +30,6 @@ public:
   bool right = false;
   CPoint<int32_t> position;
 };
-
-class Recorder : public CButtonObserver
-{
-public:
-  void OnClick() override { notes.push_back("click"); }
-  void OnReservedA() override { notes.push_back("reservedA"); }
-  void OnHeld() override { notes.push_back("held"); }
-  void OnRelease() override { notes.push_back("release"); }
-  void OnReservedB() override { notes.push_back("reservedB"); }
-  void OnRightClick(CButton*) override { notes.push_back("right(b)"); }
-  std::vector<std::string> notes;
-};
-
-CInputEvent Mouse(int32_t action, int32_t button)
-{
-  CInputEvent event;
-  event.action = action;
-  event.button = button;
-  return event;
-}
 
 constexpr int32_t DOWN = CInputEvent::ACTION_BUTTON_DOWN;
 constexpr int32_t UP = CInputEvent::ACTION_BUTTON_UP;
@@ -75,29 +51,15 @@ class TooltipButtonTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    m_Settings.SetFullScreen(false);
-    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-    m_Graphics->LoadAllObjectTypes();
-    m_Gui = std::make_unique<CGui>(m_Graphics.get());
-    CList<CInputEvent> none;
-    m_Gui->Update(&m_Mouse, nullptr, none); // the first update passes the objects over
+    m_Sample.Start();
+    m_Graphics = m_Sample.graphics.get();
+    m_Gui = m_Sample.gui.get();
   }
-  void TearDown() override
-  {
-    m_Gui.reset();
-    m_Graphics.reset();
-    VirtualFileSystem::Shutdown();
-  }
+  void TearDown() override { m_Sample.Stop(); }
 
   CTooltipSpriteButton* Make(const char* tooltip = "")
   {
-    auto* button = new CTooltipSpriteButton(nullptr, nullptr, m_Graphics.get(), m_Gui.get(), "GFX_sample_strip",
+    auto* button = new CTooltipSpriteButton(nullptr, nullptr, m_Graphics, m_Gui, "GFX_sample_strip",
                                             tooltip, (20u << 16) | 10u);
     m_Gui->AddObject(button);
     button->Show();
@@ -123,11 +85,12 @@ protected:
 
   RecordingBackEnd m_BackEnd;
   RecordingLog m_Log{LOG_KESTREL_ERROR};
-  CGraphicsSettings m_Settings{1024, 768};
-  std::unique_ptr<CGraphics> m_Graphics;
-  std::unique_ptr<CGui> m_Gui;
+  SampleGui m_Sample;
+  CGraphics* m_Graphics = nullptr;
+  CGui* m_Gui = nullptr;
   MovingMouse m_Mouse;
-  Recorder m_Recorder;
+  std::vector<std::string> m_Notes;
+  ButtonRecorder m_Recorder{&m_Notes};
   std::vector<bool> m_Handled;
 };
 } // namespace
@@ -144,17 +107,17 @@ TEST_F(TooltipButtonTest, PressesReleasesAndDrags)
   };
   const std::vector<SCase> cases = {
       {"press and release over it",
-       {{true, true, false, 15, {Mouse(DOWN, LEFT)}}, {true, false, false, 15, {Mouse(UP, LEFT)}}},
+       {{true, true, false, 15, {MouseButtonEvent(DOWN, LEFT)}}, {true, false, false, 15, {MouseButtonEvent(UP, LEFT)}}},
        {"held", "click"},
        BUTTON_STATE_OVER,
        {true, true}},
       {"press, move off, release",
-       {{true, true, false, 15, {Mouse(DOWN, LEFT)}}, {false, false, false, 300, {Mouse(UP, LEFT)}}},
+       {{true, true, false, 15, {MouseButtonEvent(DOWN, LEFT)}}, {false, false, false, 300, {MouseButtonEvent(UP, LEFT)}}},
        {"held", "release"},
        BUTTON_STATE_UP,
        {true, true}},
       {"held over three frames, the mouse moving in two",
-       {{true, true, false, 15, {Mouse(DOWN, LEFT)}},
+       {{true, true, false, 15, {MouseButtonEvent(DOWN, LEFT)}},
         {true, true, false, 16, {}},
         {true, true, false, 16, {}},
         {false, true, false, 40, {}}},
@@ -162,17 +125,17 @@ TEST_F(TooltipButtonTest, PressesReleasesAndDrags)
        TOOLTIP_BUTTON_STATE_PRESSED,
        {true}},
       {"a release after a press elsewhere",
-       {{true, false, false, 15, {Mouse(UP, LEFT)}}},
+       {{true, false, false, 15, {MouseButtonEvent(UP, LEFT)}}},
        {},
        BUTTON_STATE_OVER,
        {true}},
       {"a right press and release",
-       {{true, false, true, 15, {Mouse(DOWN, RIGHT)}}, {true, false, false, 15, {Mouse(UP, RIGHT)}}},
+       {{true, false, true, 15, {MouseButtonEvent(DOWN, RIGHT)}}, {true, false, false, 15, {MouseButtonEvent(UP, RIGHT)}}},
        {"right(b)"},
        BUTTON_STATE_UP,
        {true, true}},
       {"a right release without a right press",
-       {{true, false, false, 15, {Mouse(UP, RIGHT)}}},
+       {{true, false, false, 15, {MouseButtonEvent(UP, RIGHT)}}},
        {},
        BUTTON_STATE_UP,
        {false}},
@@ -181,11 +144,11 @@ TEST_F(TooltipButtonTest, PressesReleasesAndDrags)
   {
     SCOPED_TRACE(c.name);
     CTooltipSpriteButton* button = Make();
-    m_Recorder.notes.clear();
+    m_Notes.clear();
     m_Handled.clear();
     for (const SFrame& frame : c.frames)
       Run(button, frame);
-    EXPECT_EQ(m_Recorder.notes, c.notes);
+    EXPECT_EQ(m_Notes, c.notes);
     EXPECT_EQ(button->GetState(), c.state);
     EXPECT_EQ(m_Handled, c.handled);
     button->Destroy();
@@ -201,9 +164,9 @@ TEST_F(TooltipButtonTest, LookPositionAndOwnerValues)
   EXPECT_EQ(button->GetSprite()->GetState(), 1);
   button->SetFrame(3);
   EXPECT_EQ(button->GetFrame(), -1);
-  Run(button, {true, true, false, 15, {Mouse(DOWN, LEFT)}});
+  Run(button, {true, true, false, 15, {MouseButtonEvent(DOWN, LEFT)}});
   EXPECT_EQ(button->GetSprite()->GetState(), 2) << "pressed shows down";
-  Run(button, {true, false, false, 15, {Mouse(UP, LEFT)}});
+  Run(button, {true, false, false, 15, {MouseButtonEvent(UP, LEFT)}});
   EXPECT_EQ(button->GetSprite()->GetState(), 3);
   button->MoveBy(5, -5);
   EXPECT_EQ(button->GetPosition(), (15u << 16) | 15u);
