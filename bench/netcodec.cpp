@@ -1,12 +1,20 @@
-// Codec throughput of the session: command packets written and read back (ReadCommandFromMessage), and
-// session messages encoded and decoded, on one core. Items per second are packets or messages.
+// Codec throughput of the session: command packets written and read back (ReadCommandFromMessage), a game
+// command read, its unit found and its sender checked, and session messages encoded and decoded, on one core.
+// Items per second are packets or messages.
+#include "benchgame.h"
+
+#include "commands/commandshape.h"
+#include "country/country.h"
 #include "script/version.h"
 #include "net/command.h"
 #include "net/sessionmessage.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "support/testcommand.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,4 +188,61 @@ void BM_GameStateMessageEncode(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_GameStateMessageEncode)->Arg(100);
+// An order to a unit of a country, as the unit kinds carry them: the country's letters and the unit's id.
+class CBenchUnitCommand : public TTestCommand<CBenchUnitCommand, KEYWORD_TESTMAP>
+{
+public:
+  CCountryTag country;
+  TObjectRef<CUnit> unit;
+
+  bool IsValid() const override { return IsSentForCountry(*this, country) && IsSentForUnits(*this, {unit.Resolve()}); }
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    WriteCountryMember(writer, KEYWORD_COUNTRY, country);
+    unit.Write(writer, KEYWORD_UNIT);
+    CCommand::WriteMembers(writer);
+  }
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (key == KEYWORD_COUNTRY)
+      ReadCountryMember(reader, country);
+    else if (key == KEYWORD_UNIT)
+      unit.Read(reader);
+    else
+      CCommand::ReadMember(reader, key);
+  }
+};
+
+// In the sample world's game, a command of the host for a unit of a computer country, read as it arrives,
+// its unit found and its sender judged. Goal: under 5 microseconds a command.
+void BM_UnitCommandReadAndCheck(benchmark::State& state)
+{
+  const std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, false);
+  if (!game->IsLoaded())
+    return;
+  GetCommandPrototypeTable().Register(std::make_unique<CBenchUnitCommand>());
+  CBenchUnitCommand command;
+  command.country = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
+  auto unit = std::make_unique<CUnit>(CUnit::KIND_DIVISION, command.country);
+  unit->RegisterId(NewUnitId());
+  command.unit = TObjectRef<CUnit>(unit.get());
+  command.SetSenderMachineId(CSession::FIRST_MACHINE_ID);
+  CommandMessage message;
+  message.bytes = WriteCommandBytes(command);
+  message.sourceName = "bench session";
+  int64_t valid = 0;
+  for (auto _ : state)
+  {
+    std::unique_ptr<CCommand> read = ReadCommandFromMessage(message);
+    const auto* order = static_cast<const CBenchUnitCommand*>(read.get());
+    valid += order != nullptr && order->unit.Resolve() != nullptr && order->IsValid() ? 1 : 0;
+    benchmark::DoNotOptimize(valid);
+  }
+  if (valid != static_cast<int64_t>(state.iterations()))
+    state.SkipWithError("the command did not read or was not valid");
+  state.SetItemsProcessed(state.iterations());
+  unit.reset();
+  GetCommandPrototypeTable().DeleteAll();
+}
+BENCHMARK(BM_UnitCommandReadAndCheck);
 } // namespace

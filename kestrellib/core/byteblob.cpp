@@ -7,6 +7,8 @@
 
 namespace
 {
+constexpr uint32_t SHORT_APPEND = 16;
+
 // The decoded bytes of Base64 text; throws without touching any blob.
 std::vector<uint8_t> DecodeBase64(const CString& text)
 {
@@ -27,6 +29,14 @@ void CByteBlob::Append(const void* data, uint32_t count)
   if (count == 0)
     return;
   const auto* bytes = static_cast<const uint8_t*>(data);
+  // Writers append a token of a few bytes at a time: copied one by one, they cost less than the library's
+  // ranged insert, above all in the sanitizer builds.
+  if (count <= SHORT_APPEND)
+  {
+    for (uint32_t i = 0; i < count; ++i)
+      m_Bytes.push_back(bytes[i]);
+    return;
+  }
   m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
 }
 

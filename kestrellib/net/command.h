@@ -55,6 +55,7 @@ public:
   uint16_t GetTickStamp() const { return m_TickStamp; }
   void SetTickStamp(uint16_t stamp) { m_TickStamp = stamp; }
   bool IsTargetAsynchronous() const { return m_TargetAsynchronous; }
+  void SetTargetAsynchronous(bool asynchronous) { m_TargetAsynchronous = asynchronous; }
   uint32_t GetIdentity() const { return m_Identity; }
   void SetIdentity(uint32_t identity) { m_Identity = identity; }
   // The machine that sent the command (0 = none). The host sets it from the connection the command came

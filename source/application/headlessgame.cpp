@@ -44,14 +44,13 @@ void HashBytes(uint64_t& hash, const uint8_t* bytes, size_t count)
 }
 
 // The tokens of the binary form one by one, each with the bytes it takes, and one token of look-ahead.
-// Only the texts of string tokens are kept: they name provinces and countries.
+// The text of the look-ahead token is read only when asked for: the keys that name provinces and countries.
 class CSpannedTokens
 {
 public:
   struct SToken
   {
     int32_t type = TOKEN_END;
-    CString text;
     size_t begin = 0;
     size_t end = 0;
   };
@@ -63,6 +62,7 @@ public:
 
   bool AtEnd() const { return m_Next.type == TOKEN_END; }
   const SToken& Peek() const { return m_Next; }
+  CString PeekText() { return m_Lexer.GetToken().GetString(); }
   SToken Take()
   {
     SToken taken = std::move(m_Next);
@@ -80,8 +80,6 @@ private:
     m_End = static_cast<size_t>(m_File.GetPosition());
     const ScriptToken& token = m_Lexer.GetToken();
     m_Next.type = token.GetType();
-    if (token.IsType(TOKEN_STRING))
-      m_Next.text = token.GetString();
     m_Next.end = m_End;
   }
 
@@ -116,14 +114,26 @@ bool IsProvinceName(const CString& name)
 }
 } // namespace
 
+void WriteStateBytes(const CGameState& state, CByteBlob& bytes)
+{
+  bytes.Clear();
+  MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
+  ScriptWriter writer(&file, false);
+  state.WriteMembers(writer);
+}
+
 std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, const SChecksumExclusions& exclusions)
 {
-  CByteBlob bytes;
-  {
-    MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
-    ScriptWriter writer(&file, false);
-    state.WriteMembers(writer);
-  }
+  // One buffer for every call: the state's bytes, megabytes on a large world, reuse its memory.
+  thread_local CByteBlob bytes;
+  WriteStateBytes(state, bytes);
+  return ComputeObjectChecksums(bytes, exclusions);
+}
+
+std::vector<SObjectChecksum> ComputeObjectChecksums(const CByteBlob& stateBytes, const SChecksumExclusions& exclusions)
+{
+  // The lexer reads through a file that may not change what it reads.
+  CByteBlob& bytes = const_cast<CByteBlob&>(stateBytes);
   // One pass over the tokens: the save of a large world holds millions of them.
   const uint8_t* data = bytes.GetData();
   const auto hash = [data](uint64_t& value, size_t from, size_t to) { HashBytes(value, data + from, to - from); };
@@ -132,6 +142,7 @@ std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, con
   CSpannedTokens tokens(bytes);
   while (!tokens.AtEnd())
   {
+    const CString text = tokens.Peek().type == TOKEN_STRING ? tokens.PeekText() : CString();
     const CSpannedTokens::SToken key = tokens.Take();
     // Provinces and countries are the members named by a text; the game state's own have keywords.
     if (key.type != TOKEN_STRING)
@@ -141,14 +152,14 @@ std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, con
         hash(checksums.front().value, key.begin, end);
       continue;
     }
-    if (IsProvinceName(key.text))
+    if (IsProvinceName(text))
     {
-      SObjectChecksum province{"province " + std::string(key.text.GetCharPtr()), HASH_OFFSET};
+      SObjectChecksum province{"province " + std::string(text.GetCharPtr()), HASH_OFFSET};
       hash(province.value, key.begin, TakeMemberRest(tokens, key.end));
       checksums.push_back(province);
       continue;
     }
-    SObjectChecksum country{"country " + std::string(key.text.GetCharPtr()), HASH_OFFSET};
+    SObjectChecksum country{"country " + std::string(text.GetCharPtr()), HASH_OFFSET};
     if (tokens.Peek().type != TOKEN_EQUALS)
     {
       hash(country.value, key.begin, key.end);

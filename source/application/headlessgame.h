@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CByteBlob;
 class CCurrentGameState;
 class CGameState;
 class CInGameIdler;
@@ -60,6 +61,10 @@ struct SChecksumExclusions
 // One checksum per object, in the order the save writes them: the game state's own members, every province
 // by id, every country by index.
 std::vector<SObjectChecksum> ComputeObjectChecksums(const CGameState& state, const SChecksumExclusions& exclusions);
+// The same over the bytes WriteStateBytes wrote.
+std::vector<SObjectChecksum> ComputeObjectChecksums(const CByteBlob& stateBytes, const SChecksumExclusions& exclusions);
+// The state's members in binary form, as the checksums read them, in place of what the bytes held.
+void WriteStateBytes(const CGameState& state, CByteBlob& bytes);
 
 class CHeadlessGame
 {

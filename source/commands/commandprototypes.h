@@ -1,8 +1,32 @@
-// The registration of the game's command kinds in the command prototype table, at program start, so that a
-// command read from a session can be made from its type keyword alone.
+// The game's command kinds in their fixed order, and their registration in the command prototype table at
+// program start, so that a command read from a session can be made from its type keyword alone.
 #pragma once
 
-// Registers the prototype of every command kind that exists, in the fixed order of the kinds.
+#include "net/command.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// One kind: its class, its type keyword and that keyword's token, whether it steers the session (a control
+// command), and what makes its prototype, null while the kind is not built.
+struct SCommandKind
+{
+  const char* className;
+  const char* keyword;
+  int32_t token;
+  bool control;
+  std::unique_ptr<CCommand> (*create)();
+};
+
+// The kinds of the game, the session and the lobby server; the project's own kinds follow them.
+inline constexpr int32_t GAME_COMMAND_KIND_COUNT = 183;
+
+// Every kind in its order of registration.
+std::span<const SCommandKind> GetCommandKinds();
+
+// Registers the prototype of every kind that is built, in the order of the kinds; a later kind of the same
+// token hides an earlier one.
 void RegisterCommandPrototypes();
 // Deletes every registered prototype (program end).
 void ClearCommandPrototypes();

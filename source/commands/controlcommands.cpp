@@ -1,5 +1,7 @@
 #include "commands/controlcommands.h"
 
+#include "commands/chatmessage.h"
+#include "commands/commandshape.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "script/integerlist.h"
@@ -7,14 +9,11 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
+#include <memory>
 #include <utility>
-
-namespace
-{
-// The machine that issues the ticks: the host of a network game, or the session of a single-player one.
-constexpr int32_t TICK_ISSUER_MACHINE_ID = CSession::FIRST_MACHINE_ID;
-} // namespace
+#include <vector>
 
 // --- Hourly tick ---
 
@@ -27,7 +26,7 @@ CHourlyTickCommand::CHourlyTickCommand(std::vector<int32_t> values)
 
 int32_t CHourlyTickCommand::GetType() const { return KEYWORD_DAILY_TICK; }
 
-bool CHourlyTickCommand::IsValid() const { return GetSenderMachineId() == TICK_ISSUER_MACHINE_ID; }
+bool CHourlyTickCommand::IsValid() const { return IsSentByClockOwner(*this); }
 
 void CHourlyTickCommand::Execute()
 {
@@ -80,6 +79,66 @@ void CClientPingCommand::Execute()
   if (player.GetMachineId() == -1)
     return;
   player.SetLastPing(m_Date);
+  HandleLag(*state, player);
+}
+
+namespace
+{
+// Lags of more days than these slow the game down, or pause it.
+constexpr int32_t LAG_SLOW_DOWN_DAYS = 5;
+constexpr int32_t LAG_PAUSE_DAYS = 10;
+// The raw hour count of the day numbers' origin: 5,000 years of 365 days.
+constexpr int32_t DAY_NUMBER_ORIGIN_HOURS = 43800000;
+
+int32_t DayNumber(const CTorDate& date) { return (date.GetHours() - DAY_NUMBER_ORIGIN_HOURS) / 24; }
+
+// Whether the level acts today: its first lag only arms it, and it acts at most once a game day.
+bool PassLatch(CGameState::SLagLatch& latch, int32_t day)
+{
+  const bool acts = latch.set && latch.day != day;
+  latch.set = true;
+  latch.day = day;
+  return acts;
+}
+
+// The notice to every player's chat: the key's text naming the lagging player, from the clock owner.
+void PostLagNotice(CCurrentGameState& state, CSession& session, const CPlayer& lagging, const char* key)
+{
+  LocalisedText text = GetText(TEXT_TAG, key);
+  text.SetArgument("PLAYER", lagging.GetName() + " (@" + lagging.GetCountry().GetTag() + ")");
+  const CPlayer& local = state.GetLocalPlayer();
+  const CCountryTag& country = local.GetCountry();
+  auto item = std::make_unique<CCountryChatRecord>(country.GetIndex(), CString(country.GetTag()),
+                                                   text.ToString(GetDisplayGrammar()), local.GetName(),
+                                                   std::vector<CString>(), 1);
+  session.PostCommand(
+      std::make_unique<CChatMessageCommand>(std::move(item), &state.GetChatBuffer(), session.GetName()));
+}
+} // namespace
+
+void CClientPingCommand::HandleLag(CCurrentGameState& state, const CPlayer& lagging) const
+{
+  CInGameIdler* idler = state.GetInGameIdler();
+  CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
+  if (session == nullptr || !session->IsServer())
+    return;
+  const int32_t localDay = DayNumber(state.GetCurrentDate());
+  const int32_t lag = localDay - DayNumber(m_Date);
+  if (lag > LAG_PAUSE_DAYS)
+  {
+    if (!PassLatch(state.GetLagPauseLatch(), localDay))
+      return;
+    // Posted so that it pauses a running game and leaves a paused one paused: a toggle would resume it.
+    idler->RequestPause(true);
+    PostLagNotice(state, *session, lagging, "LAG_PAUSE");
+  }
+  else if (lag > LAG_SLOW_DOWN_DAYS)
+  {
+    if (!PassLatch(state.GetLagSlowDownLatch(), localDay))
+      return;
+    idler->RequestSlowDown();
+    PostLagNotice(state, *session, lagging, "LAG_DECREASE_SPEED");
+  }
 }
 
 void CClientPingCommand::WriteMembers(ScriptWriter& writer) const
@@ -122,16 +181,10 @@ int32_t CPauseGame::GetType() const { return KEYWORD_PAUSEGAME; }
 
 bool CPauseGame::MayPause(const CGameState& state, int32_t machineId)
 {
-  return machineId == TICK_ISSUER_MACHINE_ID || state.HasPlayerOfMachine(machineId);
+  return machineId == CSession::FIRST_MACHINE_ID || state.HasPlayerOfMachine(machineId);
 }
 
-bool CPauseGame::IsValid() const
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const int32_t sender = GetSenderMachineId();
-  // Without the first test a machine without an entry would pass in the default player's empty name.
-  return state != nullptr && MayPause(*state, sender) && state->FindPlayerByMachine(sender).GetName() == m_Name;
-}
+bool CPauseGame::IsValid() const { return IsSentInOwnPlayersName(*this, m_Name); }
 
 void CPauseGame::Execute()
 {
@@ -167,4 +220,51 @@ void CPauseGame::ReadMember(ScriptReader& reader, int32_t key)
     CCommand::ReadMember(reader, key);
     break;
   }
+}
+
+// --- Speed steps ---
+
+template <int32_t type, int32_t step> bool TGameSpeedCommand<type, step>::IsValid() const
+{
+  return IsSentByClockOwner(*this);
+}
+
+template <int32_t type, int32_t step> void TGameSpeedCommand<type, step>::Execute()
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->SetSpeed(state->GetSpeed() + step);
+}
+
+template class TGameSpeedCommand<KEYWORD_INCREASE_GAME_SPEED, 1>;
+template class TGameSpeedCommand<KEYWORD_DECREASE_GAME_SPEED, -1>;
+
+// --- Automatic save ---
+
+CAutosave::CAutosave() : CCommand(KEYWORD_DOAUTOSAVE, false, 0, 0) {}
+
+CAutosave::CAutosave(bool start) : CCommand(KEYWORD_DOAUTOSAVE, false, 0, 0), m_Start(start) {}
+
+int32_t CAutosave::GetType() const { return KEYWORD_DOAUTOSAVE; }
+
+bool CAutosave::IsValid() const { return IsSentByClockOwner(*this); }
+
+void CAutosave::Execute()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr)
+    idler->SetAutosaveRequest(m_Start);
+}
+
+void CAutosave::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_START, m_Start);
+}
+
+void CAutosave::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_START)
+    reader.ReadBool(m_Start);
+  else
+    CCommand::ReadMember(reader, key);
 }

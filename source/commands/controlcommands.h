@@ -1,16 +1,20 @@
 // The commands of the game clock: the hourly tick that the tick issuer posts, the ping that every machine
-// posts once a game hour, and the pause. Each writes the base members first, then its own.
+// posts once a game hour, the pause, the two speed steps and the automatic-save request. Each writes the base
+// members first, then its own.
 #pragma once
 
 #include "core/date.h"
 #include "core/string.h"
 #include "net/command.h"
+#include "script/keywords.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CCurrentGameState;
 class CGameState;
+class CPlayer;
 
 // Runs the game hour on every machine, carrying the issuer's checksum list.
 class CHourlyTickCommand : public CCommand
@@ -50,8 +54,10 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   // A machine reports only its own date: the machine named is the sender.
   bool IsValid() const override;
-  // The date goes to the player entry of the machine, unless that entry has no machine. What the tick issuer
-  // does about a player that lags behind comes with the lag handling.
+  // The date goes to the player entry of the machine, unless that entry has no machine. On the clock owner a
+  // player more than 5 game days behind then slows the game down, one more than 10 days behind pauses it,
+  // each with a notice in the chat: a level's first lag in a game only arms it, and it acts at most once a
+  // game day.
   void Execute() override;
 
   // "date" as its hours, then "machineid".
@@ -62,6 +68,8 @@ public:
   int32_t GetMachine() const { return m_MachineId; }
 
 private:
+  void HandleLag(CCurrentGameState& state, const CPlayer& lagging) const;
+
   CTorDate m_Date;
   int32_t m_MachineId = 0;
 };
@@ -98,4 +106,45 @@ private:
   CString m_Name;
   bool m_Value = false;
   bool m_Option = false;
+};
+
+// One step faster or slower, within the clock's speeds; only the clock owner's steps run.
+template <int32_t type, int32_t step> class TGameSpeedCommand : public CCommand
+{
+public:
+  TGameSpeedCommand() : CCommand(type, false, 0, 0) {}
+
+  int32_t GetType() const override { return type; }
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+};
+
+using CIncreaseGameSpeedCommand = TGameSpeedCommand<KEYWORD_INCREASE_GAME_SPEED, 1>;
+using CDecreaseGameSpeedCommand = TGameSpeedCommand<KEYWORD_DECREASE_GAME_SPEED, -1>;
+
+// Asks for an automatic save (start yes) or withdraws the request once the save is written; the clock owner's
+// alone.
+class CAutosave : public CCommand
+{
+public:
+  CAutosave();
+  explicit CAutosave(bool start);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  // The in-game controller's request flag.
+  void Execute() override;
+
+  // "start".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  bool GetStart() const { return m_Start; }
+
+private:
+  bool m_Start = false;
 };

@@ -1,5 +1,7 @@
 #include "ingame/ingameidler.h"
 
+#include "audio/sound.h"
+#include "commands/controlcommands.h"
 #include "gfx/graphicssettings.h"
 #include "gui/inputevent.h"
 #include "net/session.h"
@@ -8,6 +10,10 @@
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 CInGameIdler::CInGameIdler() = default;
 
@@ -36,6 +42,8 @@ void CInGameIdler::UpdateFrame(float seconds)
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
+  if (m_PauseCountdown > 0.0f)
+    m_PauseCountdown = std::max(0.0f, m_PauseCountdown - seconds);
   if (!m_Paused)
     state->AdvanceClock(seconds);
   state->TickAllAIs();
@@ -47,10 +55,82 @@ int32_t CInGameIdler::GetMachineId() const
   return session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID;
 }
 
-void CInGameIdler::TogglePause(bool value, const CString&)
+void CInGameIdler::TogglePause(bool value, const CString& playerName)
 {
-  if (!value)
-    m_Paused = !m_Paused;
+  if (!m_Paused)
+  {
+    m_PausedBy = playerName;
+    m_PauseCountdown = PAUSE_GRACE_SECONDS;
+  }
+  if (value)
+  {
+    if (m_HardPause && m_Paused)
+    {
+      m_HardPause = false;
+      m_Paused = false;
+    }
+    else
+    {
+      m_HardPause = true;
+      m_Paused = true;
+    }
+    return;
+  }
+  if (m_HardPause)
+    return;
+  if (m_Paused && m_PauseCountdown > 0.0f && playerName != m_PausedBy)
+    return;
+  m_Paused = !m_Paused;
+}
+
+namespace
+{
+// Speed steps belong to the clock: in a network game only its owner's take effect.
+bool MaySteerTheClock(const CSession* session)
+{
+  return session != nullptr && (session->GetKind() == SESSION_KIND_LOCAL || session->IsServer());
+}
+
+bool IsNetworkGame(const CSession* session) { return session != nullptr && session->GetKind() != SESSION_KIND_LOCAL; }
+
+void Click()
+{
+  if (CSound* sound = GetSoundDevice())
+    sound->PlayByName("click");
+}
+} // namespace
+
+void CInGameIdler::PostSpeedStep(std::unique_ptr<CCommand> step)
+{
+  CSession* session = GetSession();
+  if (!MaySteerTheClock(session))
+    return;
+  session->PostCommand(std::move(step));
+  Click();
+}
+
+void CInGameIdler::RequestSpeedUp() { PostSpeedStep(std::make_unique<CIncreaseGameSpeedCommand>()); }
+
+void CInGameIdler::RequestSlowDown() { PostSpeedStep(std::make_unique<CDecreaseGameSpeedCommand>()); }
+
+void CInGameIdler::RequestPause(bool onlyPause)
+{
+  CSession* session = GetSession();
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (IsNetworkGame(session) && state != nullptr)
+  {
+    session->PostCommand(std::make_unique<CPauseGame>(state->GetLocalPlayer().GetName(), false, onlyPause));
+    return;
+  }
+  if (!onlyPause || !m_Paused)
+    TogglePause(false, state != nullptr ? state->GetLocalPlayer().GetName() : CString());
+}
+
+void CInGameIdler::SetAutosaveRequest(bool start)
+{
+  m_AutosaveRequested = start;
+  if (!start)
+    m_AutosaveArmed = false;
 }
 
 void CInGameIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CClock;
+class CCommand;
 class CRenderView;
 
 class CInGameIdler : public CTorIdler
@@ -46,9 +47,25 @@ public:
   int32_t GetMachineId() const;
 
   bool IsPaused() const override { return m_Paused; }
-  // With value false the game pauses or resumes; the hard pause (value true) is not kept yet and changes
-  // nothing.
+  // Value false pauses a running game or resumes a paused one, but neither while a hard pause holds, nor,
+  // for another name than the pausing player's, within PAUSE_GRACE_SECONDS of real time after the pause.
+  // Value true sets a hard pause (pausing the game) or lifts the one in force (resuming it).
   void TogglePause(bool value, const CString& playerName) override;
+  bool IsHardPaused() const { return m_HardPause; }
+  // The real seconds after a pause in which only its player may resume.
+  static constexpr float PAUSE_GRACE_SECONDS = 30.0f;
+
+  // A speed step, posted when the game is no network game or this machine owns the clock, with a click.
+  void RequestSpeedUp() override;
+  void RequestSlowDown() override;
+  // In a network game a pause command in the local player's name (with onlyPause, one that leaves a paused
+  // game paused); otherwise the pause here.
+  void RequestPause(bool onlyPause = false) override;
+  void SetAutosaveRequest(bool start) override;
+  bool IsAutosaveRequested() const { return m_AutosaveRequested; }
+  // The automatic save waits one frame after its request; the save itself is not written yet.
+  bool IsAutosaveArmed() const { return m_AutosaveArmed; }
+  void SetAutosaveArmed(bool armed) { m_AutosaveArmed = armed; }
 
   // Shown and updated every frame from now on; owned.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
@@ -83,6 +100,8 @@ public:
   void SetMapScrollOffset(const CPoint<float>& offset) { m_ScrollOffset = offset; }
 
 private:
+  void PostSpeedStep(std::unique_ptr<CCommand> step);
+
   CSelection m_Selection;
   int32_t m_PanelCount = 0;
   bool m_Blocking = false;
@@ -91,6 +110,12 @@ private:
   CRenderView* m_RenderView = nullptr;
   CPoint<float> m_ScrollOffset;
   bool m_Paused = false;
+  bool m_HardPause = false;
+  // Who paused the game, and the real seconds left in which only that player may resume.
+  CString m_PausedBy;
+  float m_PauseCountdown = 0.0f;
+  bool m_AutosaveRequested = false;
+  bool m_AutosaveArmed = false;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
   // Made on the first frame; the time of the previous frame.
   std::unique_ptr<CClock> m_FrameClock;

@@ -30,6 +30,13 @@ public:
   virtual bool IsPaused() const { return false; }
   // In the player's name: with value false a running game pauses and a paused one resumes.
   virtual void TogglePause(bool value, const CString& playerName) {}
+  // The speed keys and the pause key of a controller that runs a game, and the clock owner's answers to a
+  // lagging player; onlyPause leaves a paused game paused.
+  virtual void RequestSpeedUp() {}
+  virtual void RequestSlowDown() {}
+  virtual void RequestPause(bool onlyPause = false) {}
+  // Whether an automatic save is asked for; false also disarms it.
+  virtual void SetAutosaveRequest(bool start) {}
 
   // Told by the game state after each game hour, day, month and year (after the updates of that time).
   virtual void OnHourPassed() {}

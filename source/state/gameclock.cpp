@@ -21,9 +21,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -211,16 +211,19 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
 
 std::vector<std::string> CGameState::FindStaleUnitEntries() const
 {
-  // Pointers are compared, never followed, until they are known to be alive.
-  std::unordered_set<const void*> alive;
-  for (const CReferenceObject* object : IdRegistry::CollectObjects())
-    alive.insert(object);
+  // Pointers are compared, never followed, until they are known to be alive. The check runs every hour:
+  // sorting the registry's objects costs less than a hashed set's node for each of them.
+  const std::vector<const CReferenceObject*> objects = IdRegistry::CollectObjects();
+  std::vector<const void*> alive(objects.begin(), objects.end());
+  std::sort(alive.begin(), alive.end(), std::less<>());
+  const auto isAlive = [&alive](const void* unit)
+  { return std::binary_search(alive.begin(), alive.end(), unit, std::less<>()); };
   std::vector<std::string> stale;
   // The list's name is made only for a stale entry: the check runs every hour over every province.
-  const auto check = [&alive, &stale](const auto& units, const auto& where)
+  const auto check = [&isAlive, &stale](const auto& units, const auto& where)
   {
     for (const CUnit* unit : units)
-      if (unit != nullptr && alive.count(unit) == 0)
+      if (unit != nullptr && !isAlive(unit))
         stale.push_back(where());
   };
   for (const CCountry* country : m_Countries)
@@ -232,7 +235,7 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
     check(country->GetUnitsToDeploy(), [&name] { return name("units to deploy"); });
     for (const CUnit* unit : country->GetUnits())
     {
-      if (alive.count(unit) == 0)
+      if (!isAlive(unit))
         continue;
       const auto unitName = [&name, unit](const char* list)
       { return name("unit ") + std::to_string(unit->GetId().GetNumber()) + " " + list; };
@@ -245,12 +248,18 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
   {
     if (province == nullptr)
       continue;
+    // Most provinces hold no unit in any list: a look at each list's size passes them over.
+    const CPort* port = province->GetPort();
+    if (province->GetUnits().IsEmpty() && province->GetUnitOrder().empty() && province->GetUnitOrder2().empty() &&
+        (port == nullptr || port->GetUnits().IsEmpty()) && province->GetAirBase().GetUnits().IsEmpty() &&
+        province->GetNavalBase().GetUnits().IsEmpty())
+      continue;
     const auto name = [province](const char* list)
     { return "province " + std::to_string(province->GetId()) + " " + list; };
     check(province->GetUnits(), [&name] { return name("units"); });
     check(province->GetUnitOrder(), [&name] { return name("unit order"); });
     check(province->GetUnitOrder2(), [&name] { return name("unit order"); });
-    if (const CPort* port = province->GetPort())
+    if (port != nullptr)
       check(port->GetUnits(), [&name] { return name("port"); });
     check(province->GetAirBase().GetUnits(), [&name] { return name("air base"); });
     check(province->GetNavalBase().GetUnits(), [&name] { return name("naval base"); });

@@ -1,6 +1,7 @@
 #include "state/gamestate.h"
 
 #include "log/logcategories.h"
+#include "commands/chatmessage.h"
 #include "combat/greatbattle.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
@@ -131,10 +132,19 @@ CGameState::CGameState()
       m_NationSizeStatistics(std::make_unique<CGraphStatistics>()),
       m_VictoryConditions(std::make_unique<CVictoryConditionManager>(
           WholeDefine(DEFINE_COUNTRY_NUMBER_OF_VICTORY_CONDITIONS),
-          WholeDefine(DEFINE_COUNTRY_VICTORY_CONDITIONS_TO_WIN)))
+          WholeDefine(DEFINE_COUNTRY_VICTORY_CONDITIONS_TO_WIN))),
+      m_ChatBuffer(std::make_unique<CChatBuffer>())
 {
   const std::function<int32_t()>& source = AISeedSource();
   m_AIRandom.Seed(source ? source() : CalendarSeconds());
+}
+
+CChatBuffer& CGameState::GetChatBuffer()
+{
+  // A game state made before the id registry had its tables enters its buffer only now, before a command
+  // takes the buffer's id.
+  m_ChatBuffer->EnsureRegistered();
+  return *m_ChatBuffer;
 }
 
 CGameState::~CGameState()
@@ -262,6 +272,9 @@ void CGameState::Reset()
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
   m_TickPending = false;
+  m_LagPauseLatch = {};
+  m_LagSlowDownLatch = {};
+  m_ChatBuffer->Clear();
   // Every country's block of a save sets the world's clock: a new game starts from the start value.
   CDoomsdayClock::Reset();
   // A save's convoys take their ships off the world's count: each game starts from the full count.

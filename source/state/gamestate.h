@@ -32,6 +32,7 @@
 #include <vector>
 
 class CBattlePlan;
+class CChatBuffer;
 class CClock;
 class CCountry;
 class CCountryDataBase;
@@ -317,6 +318,20 @@ public:
   // The tick this machine posted has not run yet.
   bool IsTickPending() const { return m_TickPending; }
 
+  // What the clock owner did last about a lagging player at one level of lag: whether the level is armed
+  // (its first lag only arms it) and the game day it was last handled on. They steer which commands the
+  // clock owner posts and belong to the game: a reset disarms them, and they are not saved.
+  struct SLagLatch
+  {
+    bool set = false;
+    int32_t day = 0;
+  };
+  SLagLatch& GetLagPauseLatch() { return m_LagPauseLatch; }
+  SLagLatch& GetLagSlowDownLatch() { return m_LagSlowDownLatch; }
+
+  // The game's chat messages; emptied by a reset. Entered under its id when the registry has not held it yet.
+  CChatBuffer& GetChatBuffer();
+
   // The updates of the hour, the day, the month and the year, run by HourlyTick.
   void HourlyUpdate();
   void DailyUpdate();
@@ -444,6 +459,9 @@ protected:
   // Beside the record: the tick this machine posted and has not run yet, the trace of the updates and the
   // time they took.
   bool m_TickPending = false;
+  SLagLatch m_LagPauseLatch;
+  SLagLatch m_LagSlowDownLatch;
+  std::unique_ptr<CChatBuffer> m_ChatBuffer;
   std::function<void(const char*, int32_t)> m_UpdateTrace;
   std::array<double, STRETCH_COUNT> m_UpdateSeconds{};
 

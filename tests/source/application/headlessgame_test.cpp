@@ -3,6 +3,7 @@
 #include "ai/ailisteners.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
+#include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "country/diplomaticactionfactory.h"
@@ -64,66 +65,6 @@ std::string ListFaults(const CCurrentGameState& state)
     }
   }
   return faults;
-}
-
-// What each machine keeps for itself by design, and so stays out of the checksums:
-// - the local player: the game state's "player", the country this machine's player plays (a shared game
-//   writes no automation of the local player);
-// - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
-//   keyword of its kind;
-// - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
-//   "ai_count"), which each machine seeds for itself, is the only part of it in the save body.
-// Asked inside a machine's process, where the game exists.
-SChecksumExclusions MachineLocalMembers()
-{
-  std::vector<int32_t> actionKinds;
-  for (int32_t key = TOKEN_FIRST_KEYWORD; key <= TOKEN_LAST_KEYWORD; ++key)
-    if (DiplomaticActionFactory(key) != nullptr)
-      actionKinds.push_back(key);
-  SChecksumExclusions exclusions;
-  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};
-  exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
-  { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
-  return exclusions;
-}
-
-std::string DateText(const CHeadlessGame& game) { return game.GetGameState().GetCurrentDate().ToText().GetCharPtr(); }
-
-const CTorDate START = CTorDate::FromText("1936.1.1.0");
-
-int32_t HoursSinceStart(const CHeadlessGame& game)
-{
-  return game.GetGameState().GetCurrentDate().GetHours() - START.GetHours();
-}
-
-CTorDate HoursAfterStart(int32_t hours)
-{
-  CTorDate date = START;
-  date.SetHours(date.GetHours() + hours);
-  return date;
-}
-
-// The machine's note of the name; "(none)" when it noted none.
-std::string Note(const SMachineReport& report, const std::string& name)
-{
-  const auto found = report.notes.find(name);
-  return found != report.notes.end() ? found->second : "(none)";
-}
-
-int32_t CountPauses(const CHeadlessGame& game)
-{
-  int32_t pauses = 0;
-  for (const std::unique_ptr<CCommand>& command : game.GetSession().GetControlCommands())
-    pauses += command->GetType() == KEYWORD_PAUSEGAME ? 1 : 0;
-  return pauses;
-}
-
-int32_t CountLines(const RecordingLog& log, const std::string& start)
-{
-  int32_t count = 0;
-  for (const std::string& line : log.FirstLines())
-    count += line.starts_with(start) ? 1 : 0;
-  return count;
 }
 } // namespace
 
@@ -513,11 +454,16 @@ protected:
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
-    std::vector<std::vector<SObjectChecksum>> kept;
-    for (int32_t day = 0; day < DAYS_BESIDE; ++day)
+    // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
+    // checksum, and only a day that differs needs the checksums to name what differs.
+    std::vector<CByteBlob> kept(DAYS_BESIDE);
+    for (size_t day = 0; day < kept.size(); ++day)
     {
       ASSERT_TRUE(running.AdvanceDays(1));
-      kept.push_back(ComputeObjectChecksums(running.GetGameState(), machineLocal));
+      // Room for about as many bytes as the day before: a large world's state is not copied as it grows.
+      if (day > 0)
+        kept[day].Reserve(kept[day - 1].GetSize() + kept[day - 1].GetSize() / 8);
+      WriteStateBytes(running.GetGameState(), kept[day]);
     }
 
     CHeadlessGame& loaded = Start();
@@ -530,14 +476,20 @@ protected:
       EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "the text form, loaded from " << (fromBinary ? "binary" : "text");
       EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
     }
+    CByteBlob bytes;
     for (int32_t day = 0; day < DAYS_BESIDE; ++day)
     {
       ASSERT_TRUE(loaded.AdvanceDays(1));
-      const std::vector<SObjectChecksum> now = ComputeObjectChecksums(loaded.GetGameState(), machineLocal);
-      ASSERT_EQ(now.size(), kept[static_cast<size_t>(day)].size());
+      WriteStateBytes(loaded.GetGameState(), bytes);
+      const CByteBlob& expected = kept[static_cast<size_t>(day)];
+      if (bytes.GetBytes() == expected.GetBytes())
+        continue;
+      const std::vector<SObjectChecksum> now = ComputeObjectChecksums(bytes, machineLocal);
+      const std::vector<SObjectChecksum> then = ComputeObjectChecksums(expected, machineLocal);
+      ASSERT_EQ(now.size(), then.size());
       std::vector<std::string> differing;
       for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].value != kept[static_cast<size_t>(day)][i].value)
+        if (now[i].value != then[i].value)
           differing.push_back(now[i].name);
       ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
     }

@@ -261,8 +261,8 @@ TEST_F(ControlCommandsTest, PauseTogglesUnlessItOnlyPauses)
       {true, false, false, false},
       {false, false, true, true},
       {true, false, true, true},
-      // The hard pause is not kept yet.
-      {false, true, false, false},
+      // The hard pause pauses.
+      {false, true, false, true},
   };
   for (const SCase& test : cases)
   {

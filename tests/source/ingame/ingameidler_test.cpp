@@ -74,8 +74,11 @@ TEST_F(InGameIdlerTest, AFrameFeedsTheClockUnlessPausedAndGivesTheAIsTheirTurn)
   EXPECT_EQ(ticks, 2) << "the AIs still run";
 
   m_Idler.TogglePause(true, "Ann");
-  EXPECT_TRUE(m_Idler.IsPaused()) << "the hard pause is not kept yet";
   m_Idler.TogglePause(false, "Ann");
+  m_Idler.UpdateFrame(2.0f);
+  EXPECT_TRUE(m_Idler.IsPaused()) << "a plain toggle does not lift the hard pause";
+  EXPECT_FLOAT_EQ(State().GetClockSeconds(), 1.5f);
+  m_Idler.TogglePause(true, "Ann");
   m_Idler.UpdateFrame(2.0f);
   EXPECT_FLOAT_EQ(State().GetClockSeconds(), 3.5f);
 }

@@ -1,10 +1,16 @@
 // Test fixtures of the game's run: a headless game on the sample world (mounted as StateTest mounts it) with
 // the command kinds registered, a recorder of the steps the updates run, and two machines of one network game
-// in processes of their own (the client a program of its own) with their checksums day by day.
+// in processes of their own (the client a program of its own) with their checksums day by day and what the
+// machines' scripts ask of their games.
 #pragma once
 
 #include "application/headlessgame.h"
 #include "commands/commandprototypes.h"
+#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticaction.h"
+#include "net/session.h"
+#include "script/keywords.h"
+#include "support/recordinglog.h"
 #include "source/state/statefixtures.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +170,68 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
   return {};
 }
 
+// What each machine keeps for itself by design, and so stays out of the checksums:
+// - the local player: the game state's "player", the country this machine's player plays (a shared game
+//   writes no automation of the local player);
+// - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
+//   keyword of its kind;
+// - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
+//   "ai_count"), which each machine seeds for itself, is the only part of it in the save body.
+// Asked inside a machine's process, where the game exists.
+inline SChecksumExclusions MachineLocalMembers()
+{
+  std::vector<int32_t> actionKinds;
+  for (int32_t key = TOKEN_FIRST_KEYWORD; key <= TOKEN_LAST_KEYWORD; ++key)
+    if (DiplomaticActionFactory(key) != nullptr)
+      actionKinds.push_back(key);
+  SChecksumExclusions exclusions;
+  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};
+  exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
+  { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
+  return exclusions;
+}
+
+inline std::string DateText(const CHeadlessGame& game)
+{
+  return game.GetGameState().GetCurrentDate().ToText().GetCharPtr();
+}
+
+inline const CTorDate START = CTorDate::FromText("1936.1.1.0");
+
+inline int32_t HoursSinceStart(const CHeadlessGame& game)
+{
+  return game.GetGameState().GetCurrentDate().GetHours() - START.GetHours();
+}
+
+inline CTorDate HoursAfterStart(int32_t hours)
+{
+  CTorDate date = START;
+  date.SetHours(date.GetHours() + hours);
+  return date;
+}
+
+// The machine's note of the name; "(none)" when it noted none.
+inline std::string Note(const SMachineReport& report, const std::string& name)
+{
+  const auto found = report.notes.find(name);
+  return found != report.notes.end() ? found->second : "(none)";
+}
+
+inline int32_t CountPauses(const CHeadlessGame& game)
+{
+  int32_t pauses = 0;
+  for (const std::unique_ptr<CCommand>& command : game.GetSession().GetControlCommands())
+    pauses += command->GetType() == KEYWORD_PAUSEGAME ? 1 : 0;
+  return pauses;
+}
+
+inline int32_t CountLines(const RecordingLog& log, const std::string& start)
+{
+  int32_t count = 0;
+  for (const std::string& line : log.FirstLines())
+    count += line.starts_with(start) ? 1 : 0;
+  return count;
+}
 // How the client of a two-machine game takes part.
 enum class EClientPart
 {

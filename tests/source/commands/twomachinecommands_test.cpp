@@ -1,0 +1,125 @@
+// Commands between the two machines of a network game, each in a process of its own.
+#include "commands/chatmessage.h"
+#include "commands/controlcommands.h"
+#include "ingame/ingameidler.h"
+#include "source/commands/testkinds.h"
+#include "source/state/headlessfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Runs(const char* letters) { return std::to_string(CCountryTestCommand::Runs()[letters]); }
+} // namespace
+
+TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsOwnRunsOnBoth)
+{
+  constexpr int32_t DAYS = 3;
+  // Each process runs this before its game starts: the host's is forked from here, the client's runs it anew.
+  GetCommandPrototypeTable().Register(std::make_unique<CCountryTestCommand>());
+  const std::string lost = "COMMAND LOST! " + std::to_string(KEYWORD_DUMMY) + ";";
+  const MachineScript host = [&lost](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KESTREL_ERROR});
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["refused"] = std::to_string(CountLines(log, lost));
+    report.notes["runs for WMA"] = Runs("WMA");
+    report.notes["runs for LKL"] = Runs("LKL");
+  };
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    // The host plays WMA, this machine LKL. Posted once the host's hours run, so that its log records the
+    // refusal.
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game](int32_t day)
+    {
+      if (day != 1)
+        return;
+      for (const char* letters : {"WMA", "LKL"})
+      {
+        auto command = std::make_unique<CCountryTestCommand>();
+        command->country = CCountryDataBase::GetInstance()->GetCountryByTag(letters);
+        command->money = CFixedPoint::FromRaw(5000);
+        game.GetSession().PostCommand(std::move(command));
+      }
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["runs for WMA"] = Runs("WMA");
+    report.notes["runs for LKL"] = Runs("LKL");
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "runs for WMA"), "0");
+    EXPECT_EQ(Note(*report, "runs for LKL"), "1");
+  }
+  EXPECT_EQ(Note(run.host, "refused"), "1");
+}
+
+// The client's pings say it is 7 days behind: from the day after the first such ping, the host slows the game
+// down once a game day with a notice in the chat, and both machines run the same steps.
+TEST_F(TwoMachineTest, AClientThatLagsSlowsTheGameDownOnceADayOnBothMachines)
+{
+  constexpr int32_t DAYS = 5;
+  constexpr int32_t LAG_DAYS = 7;
+  const auto record = [](CHeadlessGame& game, SMachineReport& report, int32_t day)
+  {
+    report.notes["speed on day " + std::to_string(day)] = std::to_string(game.GetGameState().GetSpeed());
+    report.notes["notices on day " + std::to_string(day)] =
+        std::to_string(game.GetGameState().GetChatBuffer().GetItems().size());
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    for (int32_t step = 0; step < CGameState::SPEED_COUNT; ++step)
+      game.GetIdler().RequestSpeedUp();
+    RecordDays(game, report, MachineLocalMembers(), DAYS,
+               [&game, &report, &record](int32_t day) { record(game, report, day); });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    const std::vector<CCountryChatRecord>& items = game.GetGameState().GetChatBuffer().GetItems();
+    report.notes["last notice"] = items.empty() ? "(none)" : items.back().text.GetCharPtr();
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    {
+      record(game, report, day);
+      CTorDate behind = game.GetGameState().GetCurrentDate();
+      behind.SetHours(behind.GetHours() - LAG_DAYS * 24);
+      game.GetSession().PostCommand(std::make_unique<CClientPingCommand>(behind, game.GetSession().GetMachineId()));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  int32_t lastNotices = 0;
+  for (int32_t day = 1; day <= DAYS; ++day)
+  {
+    SCOPED_TRACE("day " + std::to_string(day));
+    const std::string speed = "speed on day " + std::to_string(day);
+    const std::string notices = "notices on day " + std::to_string(day);
+    EXPECT_EQ(Note(run.client, speed), Note(run.host, speed));
+    EXPECT_EQ(Note(run.client, notices), Note(run.host, notices));
+    const int32_t count = std::stoi(Note(run.host, notices));
+    // The first lagging ping, on day 1, only arms; then one step a day.
+    EXPECT_TRUE(count == lastNotices || count == lastNotices + 1) << count << " after " << lastNotices;
+    EXPECT_EQ(std::stoi(Note(run.host, speed)), CGameState::SPEED_COUNT - 1 - count);
+    lastNotices = count;
+  }
+  EXPECT_EQ(Note(run.host, "notices on day 2"), "0");
+  EXPECT_GE(lastNotices, DAYS - 3);
+  EXPECT_EQ(Note(run.host, "last notice"), "The game slows down: Client (@LKL) lags behind.");
+}
