@@ -144,7 +144,9 @@ endfunction()
 # (GoogleTest's sharding) in a shuffled order with a fixed seed, rather than once per test: a start costs far
 # more under the sanitizers than most tests. One shard per KESTREL_TEST_FILES_PER_SHARD test files keeps the
 # shards of a growing program short enough for CTest to spread them over every core;
-# KESTREL_TEST_SHARDS_<program> sets the count of a program whose few tests each take long.
+# KESTREL_TEST_SHARDS_<program> sets the count of a program whose few tests each take long, and
+# KESTREL_TEST_ALONE_<program> lists tests (Suite.Name) so long that each gets a CTest entry of its own,
+# started first, while the program's shards leave them out: no shard then waits on one of them.
 set(KESTREL_TEST_FILES_PER_SHARD 3 CACHE STRING "Test files of a program per CTest entry")
 set(KESTREL_TEST_SEED 1 CACHE STRING "Seed of the shuffled order of each test program's tests")
 
@@ -182,17 +184,29 @@ function(kestrel_add_tests root)
       set(shards ${KESTREL_TEST_SHARDS_${exe}})
       set(cost 1000)
     endif()
+    # Tests never touch the real user folder. An entry that hangs (a program a test started waiting for an
+    # answer) fails at its bound instead of holding the whole run.
+    set(environment XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome SDL_AUDIODRIVER=dummy)
+    set(filter "")
+    foreach(alone IN LISTS KESTREL_TEST_ALONE_${exe})
+      add_test(NAME ${exe}/${alone} COMMAND ${exe} --gtest_filter=${alone}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${exe}/${alone} PROPERTIES ENVIRONMENT "${environment}" COST 2000
+                           TIMEOUT ${KESTREL_TEST_TIMEOUT})
+      if(filter STREQUAL "")
+        set(filter "--gtest_filter=-${alone}")
+      else()
+        string(APPEND filter ":${alone}")
+      endif()
+    endforeach()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${exe}/${shard}
-        COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KESTREL_TEST_SEED}
+        COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KESTREL_TEST_SEED} ${filter}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-      # Tests never touch the real user folder. A shard that hangs (a program a test started waiting for an
-      # answer) fails at its bound instead of holding the whole run.
-      set(environment XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome SDL_AUDIODRIVER=dummy
-                      GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
-      set_tests_properties(${exe}/${shard} PROPERTIES ENVIRONMENT "${environment}" COST ${cost}
-                           TIMEOUT ${KESTREL_TEST_TIMEOUT})
+      set_tests_properties(${exe}/${shard} PROPERTIES
+                           ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+                           COST ${cost} TIMEOUT ${KESTREL_TEST_TIMEOUT})
     endforeach()
   endforeach()
 endfunction()
