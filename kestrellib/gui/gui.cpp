@@ -2,8 +2,12 @@
 
 #include "core/assert.h"
 #include "core/exception.h"
+#include "core/log.h"
 #include "gui/guiobject.h"
+#include "gui/icon.h"
+#include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
+#include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "system/mouse.h"
 #include "script/keywords.h"
@@ -429,4 +433,33 @@ bool CGui::ReadLayoutFile(const CString& path)
 void CGui::ResolveAllTypes()
 {
   m_Types.ForEach([this](CGuiType* type) { type->Resolve(m_Types); });
+}
+
+CIcon* CGui::CreateIcon(const CString& name, C2dObject* parent)
+{
+  auto* type = dynamic_cast<CIconType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No icon type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  C2dObject* root = m_Graphics != nullptr ? m_Graphics->GetRoot2d() : nullptr;
+  const int32_t width = root != nullptr ? root->GetScreenWidth() : 0;
+  const int32_t height = root != nullptr ? root->GetScreenHeight() : 0;
+  CIcon* icon = type->CreateIcon(m_Graphics, this, parent, &m_Scene, width, height);
+  AddObject(icon);
+  return icon;
+}
+
+CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)
+{
+  auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No button type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(m_Graphics, this, nullptr);
+  AddObject(button);
+  return button;
 }

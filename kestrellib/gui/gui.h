@@ -15,8 +15,11 @@
 #include <vector>
 
 class CGraphics;
+class C2dObject;
 class CGuiObject;
+class CIcon;
 class CKeyboard;
+class CTooltipSpriteButton;
 class CMouse;
 
 // What the screens and controls ask of the manager.
@@ -96,6 +99,12 @@ public:
   void ClearExclusiveMode() { m_ExclusiveMode = false; }
   bool IsExclusiveMode() const { return m_ExclusiveMode; }
   void ClearAllExclusive();
+  // The icon of the "iconType" of that name under the parent (the 2D root without one), anchored in the
+  // screen, registered here; null, with one line, when there is no such icon type.
+  CIcon* CreateIcon(const CString& name, C2dObject* parent);
+  // The sprite button of the "guiButtonType" of that name, registered here; null, with one line, when there is
+  // no such button type.
+  CTooltipSpriteButton* CreateIconButton(const CString& name);
   // The largest depth of the objects, from 0.
   float GetMaxDepth() const;
   void SetHoverObject(CGuiObject* object) { m_Hover = object; }

@@ -113,6 +113,9 @@ public:
 
 protected:
   void SetVisible(bool visible) { m_Visible = visible; }
+  // Free for derived controls.
+  int32_t GetExtraInteger() const { return m_Extra; }
+  void SetExtraInteger(int32_t value) { m_Extra = value; }
 
 private:
   friend class CGui;

@@ -2,6 +2,11 @@
 
 #include "core/log.h"
 #include "gui/gui_local.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/tooltipspritebutton.h"
+#include "scene/2dobject.h"
+#include "scene/graphics.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "text/localisedtext.h"
@@ -283,4 +288,29 @@ void CListBoxType::Resolve(const CGuiTypeTable& table)
     if (allSet())
       break;
   }
+}
+
+CIcon* CIconType::CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, CScene* scene, int32_t refWidth,
+                             int32_t refHeight)
+{
+  const bool known = graphics != nullptr && (m_Keys.is3d ? graphics->FindObjectType(m_Keys.sprite)
+                                                         : graphics->FindSpriteType(m_Keys.sprite)) != nullptr;
+  if (!known)
+    KLOG(LOG_KESTREL_ERROR) << "Icon type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
+                            << std::endl;
+  if (m_Keys.is3d)
+    return new CIcon(this, graphics, gui, m_Keys.sprite, parent, scene, m_Keys.position3d[0], m_Keys.position3d[1],
+                     m_Keys.position3d[2], false, m_Keys.scale, ORIENTATION_UPPER_LEFT, refWidth, refHeight,
+                     m_Keys.rotation);
+  auto* icon = new CIcon(this, graphics, gui, m_Keys.sprite, parent, scene, static_cast<float>(m_Keys.position.x),
+                         static_cast<float>(m_Keys.position.y), 0.0f, true, m_Keys.scale, m_Keys.orientation,
+                         refWidth, refHeight, m_Keys.rotation);
+  icon->SetFrame(m_Keys.frame);
+  return icon;
+}
+
+CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
+{
+  return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
+                                  PackPosition(m_Keys.position.x, m_Keys.position.y));
 }

@@ -13,9 +13,13 @@
 #include <optional>
 #include <vector>
 
+class C2dObject;
 class CGraphics;
 class CGui;
 class CGuiType;
+class CIcon;
+class CScene;
+class CTooltipSpriteButton;
 class ScriptReader;
 
 // The anchor of the reference area that an element's position is relative to.
@@ -199,6 +203,9 @@ public:
   void Resolve(const CGuiTypeTable& table) override;
   CString GetParentName() const override { return m_Keys.parent; }
   CString GetScriptFunction() const override { return m_Keys.luaClick; }
+  // The sprite button of the type's sprite, tooltip key and position under the parent (the 2D root without
+  // one). The caller registers it.
+  CTooltipSpriteButton* CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent);
 
   const SKeys& GetKeys() const { return m_Keys; }
   // Set by Resolve.
@@ -231,6 +238,11 @@ public:
 
   void ReadMember(ScriptReader& reader, int32_t key) override;
   bool IsIconType() const override { return true; }
+  // A 2D icon at the type's position, anchored in the reference area, showing the type's frame; a 3D icon in
+  // the scene at "3dposition". A sprite type the graphics object lacks is logged once and leaves the icon
+  // without sprite. The caller registers the icon.
+  CIcon* CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, CScene* scene, int32_t refWidth,
+                    int32_t refHeight);
 
   const SKeys& GetKeys() const { return m_Keys; }
 

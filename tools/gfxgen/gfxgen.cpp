@@ -182,6 +182,14 @@ int WriteModels(const std::filesystem::path& folder)
   saved = Save(folder, "models/cubenormal.tga", WriteTGA(SPicture(64, 64, 0xFF8080FF), {32, false, false})) && saved;
   // The sample interface's block: flat and opaque.
   saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
+  // The sample strip: four frames of 16 x 16, one flat colour each; and a small flat icon.
+  SPicture strip(64, 16);
+  const uint32_t frameColours[4] = {0xFFD03030, 0xFF30B040, 0xFF3050D0, 0xFFE0C020};
+  for (uint32_t y = 0; y < strip.height; ++y)
+    for (uint32_t x = 0; x < strip.width; ++x)
+      strip.At(x, y) = frameColours[x / 16];
+  saved = Save(folder, "interface/sample_strip.tga", WriteTGA(strip, {32, false, false})) && saved;
+  saved = Save(folder, "interface/sample_icon.tga", WriteTGA(SPicture(16, 16, 0xFFF0F0F0), {32, false, false})) && saved;
   return saved ? 0 : 1;
 }
 } // namespace

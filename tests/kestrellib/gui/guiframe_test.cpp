@@ -7,11 +7,13 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "gui/guiobject.h"
+#include "gui/icon.h"
 #include "scene/renderview.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "sdl/sdlmessages.h"
+#include "support/buttonrecorder.h"
 #include "support/fakewindows.h"
 #include "support/guiharness.h"
 #include "support/recordingbackend.h"
@@ -474,3 +476,58 @@ TEST_F(GuiFrameTest, SmallOperations)
   EXPECT_TRUE(m_Gui->GetObjects().empty());
 }
 } // namespace
+
+namespace
+{
+// An icon that notes its own click after every observer's notes.
+class NotingIcon : public CIcon
+{
+public:
+  NotingIcon(CGraphics* graphics, CGui* gui, std::vector<std::string>* notes)
+      : CIcon(nullptr, graphics, gui, "GFX_sample_strip", nullptr, nullptr, 100.0f, 100.0f, 0.0f, true, 1.0f,
+              ORIENTATION_UPPER_LEFT, 0, 0, 0.0f),
+        m_Notes(notes)
+  {
+  }
+  void OnClicked() override { m_Notes->push_back("clicked"); }
+
+private:
+  std::vector<std::string>* m_Notes;
+};
+} // namespace
+
+TEST_F(GuiFrameTest, AnIconClickedThroughTheWindowProcedure)
+{
+  auto* icon = new NotingIcon(m_Graphics.get(), m_Gui.get(), &m_Notes);
+  m_Gui->AddObject(icon);
+  icon->Show();
+  ButtonRecorder first(&m_Notes);
+  ButtonRecorder second(&m_Notes);
+  icon->AddObserver(&first);
+  icon->AddObserver(&second);
+  StartApplication();
+
+  m_Cursors.cursor = {105, 105};
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 105, 105)});
+  EXPECT_EQ(icon->GetState(), BUTTON_STATE_DOWN);
+  EXPECT_EQ(icon->GetSprite()->GetState(), 2);
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 105, 105)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"click", "click", "click(b)", "click(b)", "release", "release",
+                                                    "release(b)", "release(b)", "clicked"}));
+  EXPECT_EQ(icon->GetState(), BUTTON_STATE_OVER);
+
+  // Pressed, then released away from it: no click, and up once the button is no longer held.
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 105, 105)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"held", "held", "press(b)", "press(b)", "held", "held"}));
+  m_Cursors.cursor = {600, 600};
+  Pass({});
+  Pass({});
+  EXPECT_EQ(icon->GetState(), BUTTON_STATE_DOWN) << "still held";
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 600, 600)});
+  EXPECT_EQ(TakeNotes(), std::vector<std::string>{});
+  EXPECT_EQ(icon->GetState(), BUTTON_STATE_UP);
+  EXPECT_EQ(icon->GetSprite()->GetState(), 1);
+}

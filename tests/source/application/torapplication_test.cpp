@@ -424,9 +424,10 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
-  // The sample's own interface sprite is a sprite type and loads with the others.
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load fromGame", "load fromMod", "load shared",
-                                             "parts fromGame", "parts fromMod", "parts shared"}));
+  // The sample's own interface sprites are sprite types and load with the others.
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon", "load GFX_sample_strip",
+                                             "load fromGame", "load fromMod", "load shared", "parts fromGame",
+                                             "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
   bool reported = false;
