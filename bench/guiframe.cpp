@@ -2,13 +2,8 @@
 // objects of which 500 are visible test controls with a sprite each, with 4 mouse and 4 key events a frame
 // that no one consumes (goal: 0.5 ms at most a frame).
 #include "../tests/support/guiharness.h"
-#include "../tests/support/recordingbackend.h"
-#include "files/virtualfilesystem.h"
-#include "gfx/graphicssettings.h"
+#include "benchgui.h"
 #include "scene/renderview.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "system/mouse.h"
 
 #include <benchmark/benchmark.h>
@@ -23,18 +18,10 @@ constexpr int VISIBLE = 500;
 
 void BM_GuiUpdate(benchmark::State& state)
 {
-  BuildKeywordTable();
-  VirtualFileSystem::Init(nullptr, nullptr);
-  const CString data(KESTREL_DATA_DIR);
-  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   {
-    RecordingBackEnd backEnd;
-    CGraphicsSettings settings(1024, 768);
-    settings.SetFullScreen(false);
-    CGraphics graphics(nullptr, &settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics.ReadFile(reader);
-    graphics.LoadAllObjectTypes();
+    SSampleGuiScene scene;
+    CGraphics& graphics = scene.graphics;
+    RecordingBackEnd& backEnd = scene.backEnd;
     graphics.CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f, 0.1f,
                               100.0f, true, 0, (768u << 16) | 1024u);
     {
@@ -72,7 +59,6 @@ void BM_GuiUpdate(benchmark::State& state)
       state.counters["objects"] = static_cast<double>(gui.GetObjects().size());
     }
   }
-  VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_GuiUpdate)->Unit(benchmark::kMicrosecond);
 } // namespace

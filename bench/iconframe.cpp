@@ -1,14 +1,8 @@
 // The GUI manager's object pass over 1,000 visible tinted icons on the recording back end in counting mode:
 // CGui::Update with no events, so each icon takes its tint step and its update (goal: 0.2 ms at most a frame).
-#include "../tests/support/recordingbackend.h"
-#include "files/virtualfilesystem.h"
-#include "gfx/graphicssettings.h"
+#include "benchgui.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
-#include "scene/graphics.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "system/mouse.h"
 
 #include <benchmark/benchmark.h>
@@ -19,18 +13,10 @@ constexpr int ICONS = 1000;
 
 void BM_IconObjectPass(benchmark::State& state)
 {
-  BuildKeywordTable();
-  VirtualFileSystem::Init(nullptr, nullptr);
-  const CString data(KESTREL_DATA_DIR);
-  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   {
-    RecordingBackEnd backEnd;
-    CGraphicsSettings settings(1024, 768);
-    settings.SetFullScreen(false);
-    CGraphics graphics(nullptr, &settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics.ReadFile(reader);
-    graphics.LoadAllObjectTypes();
+    SSampleGuiScene scene;
+    CGraphics& graphics = scene.graphics;
+    RecordingBackEnd& backEnd = scene.backEnd;
     {
       CGui gui(&graphics);
       for (int i = 0; i < ICONS; ++i)
@@ -51,7 +37,6 @@ void BM_IconObjectPass(benchmark::State& state)
       state.counters["objects"] = static_cast<double>(gui.GetObjects().size());
     }
   }
-  VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_IconObjectPass)->Unit(benchmark::kMicrosecond);
 } // namespace
