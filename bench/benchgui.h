@@ -2,24 +2,14 @@
 // The GUI benchmarks' scene: the sample world's interface types loaded into a graphics object on the recording
 // back end. The file system lives as long as the scene, so the benchmark's objects may read from it.
 #include "../tests/support/recordingbackend.h"
-#include "files/virtualfilesystem.h"
+#include "../tests/support/sampleinterface.h"
 #include "gfx/graphicssettings.h"
-#include "scene/graphics.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 
 struct SSampleGuiScene
 {
   struct SFiles
   {
-    SFiles()
-    {
-      BuildKeywordTable();
-      VirtualFileSystem::Init(nullptr, nullptr);
-      const CString data(KESTREL_DATA_DIR);
-      VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
-    }
+    SFiles() { OpenSampleData(); }
     ~SFiles() { VirtualFileSystem::Shutdown(); }
   };
 
@@ -30,12 +20,7 @@ struct SSampleGuiScene
     return settings;
   }
 
-  SSampleGuiScene()
-  {
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics.ReadFile(reader);
-    graphics.LoadAllObjectTypes();
-  }
+  SSampleGuiScene() { LoadSampleInterface(graphics); }
 
   SFiles files;
   RecordingBackEnd backEnd;

@@ -2,13 +2,9 @@
 // manager on it whose first update (which passes the objects over) has run.
 #pragma once
 
-#include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "gui/gui.h"
-#include "scene/graphics.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
+#include "sampleinterface.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +15,10 @@ class SampleGui
 public:
   void Start()
   {
-    BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    ASSERT_TRUE(OpenSampleData());
     m_Settings.SetFullScreen(false);
     graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics->ReadFile(reader);
-    graphics->LoadAllObjectTypes();
+    LoadSampleInterface(*graphics);
     gui = std::make_unique<CGui>(graphics.get());
     CList<CInputEvent> none;
     gui->Update(nullptr, nullptr, none);

@@ -9,15 +9,13 @@
 #include "gui/guiobject.h"
 #include "gui/icon.h"
 #include "scene/renderview.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "sdl/sdlmessages.h"
 #include "support/buttonrecorder.h"
 #include "support/fakewindows.h"
 #include "support/guiharness.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
+#include "support/sampleinterface.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
@@ -78,15 +76,10 @@ class GuiFrameTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString data(KESTREL_DATA_DIR);
-    VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+    ASSERT_TRUE(OpenSampleData());
     m_Settings.SetFullScreen(false);
     m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-    m_Graphics->LoadAllObjectTypes();
+    LoadSampleInterface(*m_Graphics);
     m_Graphics->CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f, 0.1f,
                                  100.0f, true, 0, (768u << 16) | 1024u);
     m_Gui = std::make_unique<CGui>(m_Graphics.get());

@@ -7,11 +7,10 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "scene/graphics.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "support/eglplatform.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/sampleinterface.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,7 @@ TEST(GLIcon, StripIconsAtTheSevenAnchorsInFramesOneToFour)
   settings.SetFullScreen(true);
   {
     auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
-    ScriptReader reader(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics->ReadFile(reader);
-    graphics->LoadAllObjectTypes();
+    LoadSampleInterface(*graphics);
     CGui gui(graphics.get());
     // The reference area: corner (20, 20), 200 by 100.
     for (int32_t anchor = ORIENTATION_UPPER_LEFT; anchor <= ORIENTATION_CENTER_DOWN; ++anchor)
