@@ -65,7 +65,7 @@ struct SCountries
       for (int32_t technology = 0; technology < 40; technology += 2)
         country.GetTechnologyStatus().SetLevel(technology, 1 + technology % 3);
       for (int32_t slider = 0; slider < CDistributionSetting::KIND_COUNT; ++slider)
-        country.GetSlider(static_cast<CDistributionSetting::EKind>(slider)).SetAmount(CFixedPoint64::FromRaw(4681));
+        country.GetSlider(static_cast<CDistributionSetting::EKind>(slider)).SetPercentage(CFixedPoint64::FromRaw(4681));
       for (int32_t ideology = 1; ideology < ideologies->GetIdeologyCount(); ++ideology)
       {
         country.GetPopularity().SetValue(ideology, CFixedPoint::FromRaw(ideology * 1000 + index));

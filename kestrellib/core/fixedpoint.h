@@ -165,6 +165,12 @@ public:
     return v;
   }
 
+  // Thousandths x 2^30 / 32,768,000, truncated toward zero.
+  static constexpr CFixedPoint64 FromFixedPoint(CFixedPoint value)
+  {
+    return FromRaw(int64_t{value.GetRaw()} * (int64_t{1} << 30) / 32768000);
+  }
+
   constexpr int64_t GetRaw() const { return m_Raw; }
   constexpr void SetRaw(int64_t raw) { m_Raw = raw; }
 

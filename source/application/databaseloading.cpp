@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economygoods.h"
+#include "economy/goodspool.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -35,8 +36,6 @@ constexpr const char* FILE_NAMES[DB_FILE_COUNT] = {
 
 constexpr const char* MESSAGE_TYPES = "interface/messagetypes.txt";
 constexpr const char* CUSTOM_MESSAGE_TYPES = "messagetypes_custom.txt";
-// The goods whose stockpile scripts can adjust, each by the key "<goods>_stockpile".
-constexpr const char* STOCKPILED_GOODS[] = {"supplies", "fuel", "uranium", "spies"};
 
 // The modifier keys were made by the loading (not by someone before it), so its end deletes them.
 bool s_OwnModifierKeys = false;
@@ -107,19 +106,6 @@ void ReadDroppedFolder(int32_t kind, const char* subFolder)
     ReadDropped(path);
 }
 
-void CreateStockpileModifiers()
-{
-  for (const char* goods : STOCKPILED_GOODS)
-  {
-    const CString name = CString(goods) + "_stockpile";
-    bool exists = false;
-    for (int32_t i = CModifierDefinition::GetCount(); i-- > MODIFIER_FIXED_COUNT && !exists;)
-      exists = CModifierDefinition::Get(i)->GetNameKey() == name;
-    if (!exists)
-      CModifierDefinition::Register(CreateAppendedModifierDefinition(name));
-  }
-}
-
 enum ELine : int32_t
 {
   LINE_NONE,
@@ -152,7 +138,7 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        // The rule definitions come with the game rules.
        s_OwnModifierKeys = CModifierDefinition::GetCount() == 0;
        CModifierDefinition::CreateAll();
-       CreateStockpileModifiers();
+       CGoodsPool::RegisterStockpileModifiers();
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
@@ -298,6 +284,9 @@ void DestroyGameDatabases()
   CBuildingDataBase::GetInstance()->Clear();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
+  {
     CModifierDefinition::DestroyAll();
+    CGoodsPool::ForgetStockpileModifiers();
+  }
   s_OwnModifierKeys = false;
 }

@@ -792,7 +792,7 @@ void CCountry::Reset()
   m_Flags.Clear();
   m_Variables.Clear();
   for (CGoodsPool& pool : m_Pools)
-    pool.SetAllToMinimum();
+    pool.Clear();
   m_Escorts = 0;
   m_Convoys = 0;
   m_WarExhaustion = CFixedPoint();

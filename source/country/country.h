@@ -708,7 +708,8 @@ public:
   void HourlyUnitUpdate() {}
   void ResetDailyGoodsPools() {}
   void ResetDailyTradePools() {}
-  void UpdateAvailableBudget() {}
+  // The day's tax income less the fixed expenses, not below 0, with the extra-income bonus when it is on.
+  void UpdateAvailableBudget();
   // Spies caught, expired fog-of-war entries, modifiers, shares, nuclear weapons, war exhaustion, relation
   // drift, influence, prestige, the party drift, the infrastructure lists and the nuclear refresh.
   void MonthlyUpdate();
@@ -949,6 +950,8 @@ public:
   CFixedPoint GetConsumerRateInGDP() const { return CFixedPoint(); }
   // Null outside the sliders.
   CDistributionSetting* GetProductionDistributionAt(int32_t index) const;
+  // Every slider's share by SetPercentage, in index order (the change-investment command's work).
+  void SetDistribution(const std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT>& shares);
   // The production queue, owned (Reset and the destructor delete it; see EnqueueConstruction).
   const CList<CConstruction*>& GetConstructions() const { return m_Constructions; }
   CList<CConstruction*>& GetConstructions() { return m_Constructions; }

@@ -70,25 +70,14 @@ void CCountry::CreateRecords()
   m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
   m_GDP = std::make_unique<CCountryGDP>(m_Tag);
   m_NuclearForces = std::make_unique<CNuclearForces>(m_Tag);
-  m_Distribution.resize(CDistributionSetting::KIND_COUNT);
-  auto make = [this](CDistributionSetting::EKind kind) -> CDistributionSetting&
-  {
-    m_Distribution[static_cast<size_t>(kind)] = std::make_unique<CDistributionSetting>(kind, m_Tag);
-    return *m_Distribution[static_cast<size_t>(kind)];
-  };
-  make(CDistributionSetting::INFRASTRUCTURE);
-  CDistributionSetting& investment = make(CDistributionSetting::INVESTMENT);
-  investment.SetFirstSetting(2);
-  investment.SetSecondSetting(4);
-  make(CDistributionSetting::UPGRADE).SetSecondFlag(true);
-  make(CDistributionSetting::REINFORCEMENT).SetSecondFlag(true);
-  CDistributionSetting& production = make(CDistributionSetting::PRODUCTION);
-  production.SetSecondFlag(true);
-  production.SetFirstSetting(1);
-  make(CDistributionSetting::RESEARCH).SetFirstFlag(true);
-  CDistributionSetting& expenses = make(CDistributionSetting::EXPENSES);
-  expenses.SetFirstFlag(true);
-  expenses.SetSecondFlag(true);
+  m_Distribution.clear();
+  m_Distribution.push_back(std::make_unique<CDistributeInfrastructure>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeInvestment>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeUpgrade>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeReinforcement>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeExpenses>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeResearch>(*this));
+  m_Distribution.push_back(std::make_unique<CDistributeProduction>(*this));
   m_SliderLocks.assign(m_Distribution.size(), 0);
   const CIdeology& none = CIdeologyDataBase::GetInstance()->GetNullIdeology();
   m_Ideology = &none;
@@ -112,7 +101,7 @@ void CCountry::ResetRecords()
   m_Strategy.Clear();
   m_EventStrategy.Clear();
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-    slider->SetAmount(CFixedPoint64());
+    slider->SetPercentage(CFixedPoint64());
   std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
   m_Technology->Reset();
   m_GDP->RestoreDefaults();
@@ -245,7 +234,7 @@ void CCountry::WriteDistribution(ScriptWriter& writer) const
   writer.WriteKey(KEYWORD_DISTRIBUTION);
   writer.BeginBlock();
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-    writer.WriteElement(slider->GetAmount());
+    writer.WriteElement(slider->GetPercentage());
   writer.EndBlock();
 }
 
@@ -465,7 +454,7 @@ void CCountry::ReadDistribution(ScriptReader& reader)
       share = CFixedPoint64();
     else if (share.GetRaw() > PERCENT_LIMIT.GetRaw())
       share = CFixedPoint64::FromRaw(share.GetRaw() / 100);
-    m_Distribution[at]->SetAmount(share);
+    m_Distribution[at]->SetPercentage(share);
   });
 }
 

@@ -59,12 +59,6 @@ constexpr int32_t AUTOMATION_SUPPLY_CONVOY = 1;
 // The buildings whose levels are worked on every day.
 constexpr int32_t WORKED_BUILDING_INDEX = 13;
 
-// Thousandths to the budget's 15-bit fraction.
-CFixedPoint64 ToQ15(CFixedPoint value)
-{
-  return CFixedPoint64::FromRaw((int64_t{value.GetRaw()} << 30) / 32768000);
-}
-
 // The player entry that plays the country; null for a computer country. Every machine holds the same
 // entries, so decisions taken on it agree across the session.
 const CPlayer* FindPlayerOf(const CCurrentGameState& state, const CCountryTag& tag)
@@ -172,7 +166,7 @@ void CCountry::DailyUpdate()
                                                   << CString(sliderExpenses, 2) << std::endl;
   }
   m_GDP->SetMoneyFlags(stockpile.Get(GOODS_MONEY) > CFixedPoint());
-  GetPool(POOL_NATIONAL_STOCKPILE).SetAllToMinimum();
+  GetPool(POOL_NATIONAL_STOCKPILE).Clear();
   UpdateIncome();
 
   // 6-7: the budget sliders.
@@ -188,16 +182,11 @@ void CCountry::DailyUpdate()
   {
     const int64_t count = static_cast<int64_t>(m_Distribution.size());
     for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-      slider->SetAmount(CFixedPoint64::FromRaw((int64_t{1} << 30) / (count << 15)));
+      slider->SetPercentage(CFixedPoint64::FromRaw((int64_t{1} << 30) / (count << 15)));
     m_SlidersInitialised = true;
   }
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-  {
-    const CFixedPoint base =
-      slider->HasOwnNeed() ? CFixedPoint::FromSaturatedRaw((slider->GetOwnNeed().GetRaw() * 1000 + (1 << 14)) >> 15)
-                           : m_AvailableBudget;
-    slider->ApplyDay(ToQ15(base));
-  }
+    slider->Spend(CFixedPoint64::FromFixedPoint(slider->GetBaseAmount()), false);
 
   // 8: dissent.
   m_Dissent = std::clamp(m_Dissent + GetDailyDissentChange(), CFixedPoint(), CFixedPoint::FromRaw(100000));

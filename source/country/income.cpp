@@ -14,6 +14,8 @@
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -55,8 +57,8 @@ void CCountry::UpdateIncome()
   CGoodsPool& home = GetPool(POOL_HOME);
   CGoodsPool& incomePool = GetPool(POOL_INCOME);
   CGoodsPool& stockpile = GetPool();
-  home.SetAllToMinimum();
-  incomePool.SetAllToMinimum();
+  home.Clear();
+  incomePool.Clear();
   stockpile.Set(GOODS_INCOMES, CFixedPoint());
   home.Set(GOODS_INCOMES, CFixedPoint());
   m_DailyTaxCosts = CFixedPoint();
@@ -113,15 +115,22 @@ CFixedPoint CCountry::GetSliderExpenses() const
 {
   int64_t sum = 0;
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
-  {
-    if (slider->IsFixed())
-      continue;
-    // The share (15 fraction bits) of an amount in thousandths gives thousandths, rounded down.
-    const int64_t base = slider->HasOwnNeed() ? slider->GetOwnNeed().ToFixedPoint().GetRaw()
-                                              : int64_t{m_AvailableBudget.GetRaw()};
-    sum += slider->GetAmount().GetRaw() * base >> 15;
-  }
+    if (!slider->IsFixedExpense())
+      sum += slider->GetPlannedSpending().GetRaw();
   return CFixedPoint::FromSaturatedRaw(sum);
+}
+
+void CCountry::UpdateAvailableBudget()
+{
+  const int64_t budget = std::max<int64_t>(0, int64_t{m_GDP->GetTaxIncome().GetRaw()} - m_GDP->GetGDP().GetRaw());
+  const int64_t bonus = m_GDP->IsExtraIncomeOn() ? budget * m_GDP->GetExtraIncome().GetRaw() / 100000 : 0;
+  m_AvailableBudget = CFixedPoint::FromSaturatedRaw(budget + bonus);
+}
+
+void CCountry::SetDistribution(const std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT>& shares)
+{
+  for (size_t kind = 0; kind < shares.size(); ++kind)
+    m_Distribution[kind]->SetPercentage(shares[kind]);
 }
 
 CString CCountry::GetIncomeTooltip(int32_t goods) const
@@ -145,7 +154,7 @@ CString CCountry::GetIncomeTooltip(int32_t goods) const
     text += Localised("EXPENSES_COST") + RED + Amount(Negated(sliders)) + WHITE + "\n";
     // The world-market purchases lower this figure while the fixed expenses charged add them.
     const int64_t fixed = int64_t{m_CarriedDayCosts} + m_Upkeep.GetRaw() +
-                          GetSlider(CDistributionSetting::RESEARCH).GetDailyAmount().GetRaw() -
+                          GetSlider(CDistributionSetting::RESEARCH).GetWholeNeed().GetRaw() -
                           GetPool(POOL_NATIONAL_STOCKPILE).Get(GOODS_MONEY).GetRaw();
     text += Localised("FIXED_EXPENSES_TT") + ": " + RED + Amount(-fixed) + WHITE + "\n";
     const CFixedPoint leasing = GetPool(POOL_CONVOY_LEASING).Get(GOODS_MONEY);

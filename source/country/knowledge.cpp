@@ -113,7 +113,7 @@ void CCountry::RefreshKnowledge()
   const bool usage = state.GetGamePlaySettings().GetMode() >= 1;
   CGoodsPool& used = GetPool(POOL_USAGE);
   if (usage)
-    used.SetAllToMinimum();
+    used.Clear();
   auto addNeeds = [&used](const CUnit& unit)
   {
     if (unit.GetSupplyConsumption() > CFixedPoint())

@@ -402,7 +402,7 @@ void CCountry::BalanceProductionSliders(int32_t request)
 {
   auto need = [this](CDistributionSetting::EKind kind)
   {
-    const float value = GetSlider(kind).GetOwnNeed().Get();
+    const float value = GetSlider(kind).GetNeeded().Get();
     return value > 0.0f ? static_cast<double>(value) : 0.0;
   };
   // The members of the script's slider values, in their order.

@@ -26,6 +26,7 @@ void CCountryGDP::RestoreDefaults()
   for (CFixedPoint& tax : m_TaxRates)
     tax = rate;
   m_ExtraIncome = CFixedPoint();
+  m_ExtraIncomeOn = false;
   for (CFixedPoint& base : m_Bases)
     base = CFixedPoint();
 }
@@ -55,8 +56,8 @@ CFixedPoint CCountryGDP::GetGDP() const
   if (owner == nullptr)
     return CFixedPoint();
   const int64_t sum = int64_t{owner->GetCarriedDayCosts()} + owner->GetUpkeep().GetRaw() +
-                      owner->GetSlider(CDistributionSetting::RESEARCH).GetDailyAmount().GetRaw() +
-                      owner->GetSlider(CDistributionSetting::EXPENSES).GetDailyAmount().GetRaw() +
+                      owner->GetSlider(CDistributionSetting::RESEARCH).GetWholeNeed().GetRaw() +
+                      owner->GetSlider(CDistributionSetting::EXPENSES).GetWholeNeed().GetRaw() +
                       owner->GetPool(POOL_NATIONAL_STOCKPILE).Get(GOODS_MONEY).GetRaw() +
                       RoundToWholeUnits(owner->GetPool(POOL_CONVOY_LEASING).Get(GOODS_MONEY).GetRaw());
   return CFixedPoint::FromSaturatedRaw(sum);

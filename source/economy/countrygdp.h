@@ -27,6 +27,10 @@ public:
   void SetTaxRate(ESector sector, CFixedPoint rate) { m_TaxRates[static_cast<size_t>(sector)] = rate; }
   CFixedPoint GetExtraIncome() const { return m_ExtraIncome; }
   void SetExtraIncome(CFixedPoint income) { m_ExtraIncome = income; }
+  // When on, the owner's available budget grows by budget x extra income / 100,000. Off until something
+  // turns it on; not saved.
+  bool IsExtraIncomeOn() const { return m_ExtraIncomeOn; }
+  void SetExtraIncomeOn(bool on) { m_ExtraIncomeOn = on; }
 
   // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income, no bases.
   void RestoreDefaults();
@@ -46,7 +50,7 @@ public:
   // The three shares: the day's tax income.
   CFixedPoint GetTaxIncome() const;
   // The owner's fixed expenses of the day: the carried day costs, the upkeep, the daily amounts of the
-  // research and expenses sliders, the world-market purchases booked in the national stockpile and the convoy
+  // research and military-upkeep sliders' needs, the world-market purchases booked in the national stockpile and the convoy
   // leasing in whole units.
   CFixedPoint GetGDP() const;
   // Whether the stockpile's money was positive after the day's booking.
@@ -60,6 +64,7 @@ private:
   CCountryTag m_Owner;
   CFixedPoint m_TaxRates[SECTOR_COUNT];
   CFixedPoint m_ExtraIncome;
+  bool m_ExtraIncomeOn = false;
   CFixedPoint m_Bases[SECTOR_COUNT];
   std::array<bool, 2> m_MoneyPositive{};
 };

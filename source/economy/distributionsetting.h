@@ -1,18 +1,24 @@
-// CDistributionSetting: one of a country's seven budget distribution sliders: its share of the budget as a
-// 64-bit amount with 15 fraction bits, kept within its limits by its setter, and the settings its kind gives
-// it.
-// What each kind spends its share on comes with the economy's daily step.
+// CDistributionSetting: one of a country's seven budget sliders (infrastructure, investment, upgrade,
+// reinforcement, military upkeep, research, production): the share of the budget or of its own need that it
+// gets each day, what it spends that money on, and how it describes itself to the screens.
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "types/countrytag.h"
+#include "core/luaclass.h"
+#include "core/string.h"
+#include "ingame/tooltiptext.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+class CCountry;
 
 class CDistributionSetting
 {
 public:
-  // The sliders' places in a country's distribution.
+  // The sliders' places in a country's distribution; scripts see them as "ProductionCategory".
   enum EKind : int32_t
   {
     INFRASTRUCTURE = 0,
@@ -24,51 +30,187 @@ public:
     PRODUCTION = 6,
     KIND_COUNT = 7,
   };
-  // The whole budget.
+  // The whole budget (or the whole need).
   static constexpr CFixedPoint64 FULL_SHARE = CFixedPoint64::FromRaw(int64_t{1} << 15);
 
-  CDistributionSetting(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
+  CDistributionSetting(CCountry& country, EKind kind);
+  virtual ~CDistributionSetting() = default;
+  CDistributionSetting(const CDistributionSetting&) = delete;
+  CDistributionSetting& operator=(const CDistributionSetting&) = delete;
+
+  virtual const char* GetKey() const { return ""; }
+  // The day's work with the base amount (the need or the available budget); answers 0.
+  virtual CFixedPoint64 Spend(CFixedPoint64 base, bool flag);
+  // "SLIDER_NEED" and the need with two decimals.
+  virtual CString GetNeedText() const;
+  // "§G" when the money the share gives covers the need, else "§R": the available budget's share here.
+  virtual const char* GetStatusColour(CFixedPoint64 share) const;
+  virtual bool IsUpkeep() const { return false; }
+  // The bounds of the share; 0 is none.
+  virtual CFixedPoint GetMinimum() const { return CFixedPoint(); }
+  virtual CFixedPoint GetMaximum() const { return CFixedPoint(); }
+  // The money the slider's area needs a day.
+  virtual CFixedPoint64 GetNeeded() const { return CFixedPoint64(); }
+  virtual void SetNeeded(CFixedPoint64) {}
+  virtual SToolTipText GetTooltip(CFixedPoint64 share) const = 0;
+  virtual CString GetName() const = 0;
+  virtual CString GetDescription() const = 0;
 
   EKind GetKind() const { return m_Kind; }
-  const CCountryTag& GetOwner() const { return m_Owner; }
+  CCountry& GetCountry() const { return m_Country; }
+  CFixedPoint64 GetPercentage() const { return m_Share; }
+  // Above a positive maximum the maximum is stored; anything else as given (no minimum, no clamp to 0 .. 1).
+  void SetPercentage(CFixedPoint64 share);
+  int32_t GetAIFocus() const { return m_AIFocus; }
+  void SetAIFocus(int32_t focus) { m_AIFocus = focus; }
+  // Paid among the country's fixed expenses, and so left out of the planned spending.
+  bool IsFixedExpense() const { return m_FixedExpense; }
+  // Handed its own need each day rather than the available budget.
+  bool IsNeedBased() const { return m_NeedBased; }
 
-  CFixedPoint64 GetAmount() const { return m_Amount; }
-  // Kept within the limits: nothing below none, nothing above the whole budget.
-  void SetAmount(CFixedPoint64 amount);
-  // The amount as the day's fixed expenses count it: in single precision, plus 0.0005, times 1000, rounded
-  // down.
-  CFixedPoint GetDailyAmount() const { return CFixedPoint(m_Amount.Get()); }
+  // The need in whole thousandths, made in single precision: what the fixed expenses count of it.
+  CFixedPoint GetWholeNeed() const { return CFixedPoint(GetNeeded().Get()); }
+  // The base amount of the day: the need or the available budget, made whole thousandths in single
+  // precision.
+  CFixedPoint GetBaseAmount() const;
+  // The planned spending of a slider that is not a fixed expense: share x base in single precision plus
+  // 0.0005, in whole thousandths.
+  CFixedPoint GetPlannedSpending() const;
 
-  // The slider's own daily need of money; 0 until the economy's daily step computes it, and never saved.
-  CFixedPoint64 GetOwnNeed() const { return m_OwnNeed; }
-  void SetOwnNeed(CFixedPoint64 need) { m_OwnNeed = need; }
-
-  bool GetFirstFlag() const { return m_FirstFlag; }
-  void SetFirstFlag(bool flag) { m_FirstFlag = flag; }
-  bool GetSecondFlag() const { return m_SecondFlag; }
-  void SetSecondFlag(bool flag) { m_SecondFlag = flag; }
-  // The first flag marks a fixed slider (research, expenses), whose spending is a fixed expense and not a
-  // slider expense; the second a slider that spends its own need rather than its share of the budget.
-  bool IsFixed() const { return m_FirstFlag; }
-  bool HasOwnNeed() const { return m_SecondFlag; }
-  int32_t GetFirstSetting() const { return m_FirstSetting; }
-  void SetFirstSetting(int32_t setting) { m_FirstSetting = setting; }
-  int32_t GetSecondSetting() const { return m_SecondSetting; }
-  void SetSecondSetting(int32_t setting) { m_SecondSetting = setting; }
-
-  // Spends the slider's share of the day's amount on its purpose; the economy's slider kinds do the spending.
-  void ApplyDay(CFixedPoint64 amount) { m_DayAmount = amount; }
-  // The amount the last day handed to the slider.
-  CFixedPoint64 GetDayAmount() const { return m_DayAmount; }
+protected:
+  // The country's available budget as a 64-bit amount.
+  CFixedPoint64 GetBudget() const;
+  // The text of a key with its arguments, name and value by turn.
+  static CString Localised(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments = {});
+  // Two decimals and "$".
+  static CString Money(CFixedPoint64 amount);
+  static CString Money(CFixedPoint amount);
+  // A tooltip whose title is the text.
+  static SToolTipText Tooltip(CString text);
 
 private:
+  CCountry& m_Country;
   EKind m_Kind;
-  CCountryTag m_Owner;
-  CFixedPoint64 m_Amount;
-  CFixedPoint64 m_OwnNeed;
-  bool m_FirstFlag = false;
-  bool m_SecondFlag = false;
-  int32_t m_FirstSetting = 0;
-  int32_t m_SecondSetting = 0;
-  CFixedPoint64 m_DayAmount;
+  CFixedPoint64 m_Share;
+  int32_t m_AIFocus;
+  bool m_FixedExpense;
+  bool m_NeedBased;
 };
+
+class CDistributeInfrastructure : public CDistributionSetting
+{
+public:
+  explicit CDistributeInfrastructure(CCountry& country) : CDistributionSetting(country, INFRASTRUCTURE) {}
+  const char* GetKey() const override { return "infra"; }
+  CFixedPoint64 GetNeeded() const override { return m_UpkeepNeed; }
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+
+private:
+  CFixedPoint64 m_UpkeepNeed;
+  int32_t m_DamagedBuildings = 0;
+  CFixedPoint m_Improvement;
+  CFixedPoint m_TodaysMoney;
+};
+
+class CDistributeInvestment : public CDistributionSetting
+{
+public:
+  explicit CDistributeInvestment(CCountry& country) : CDistributionSetting(country, INVESTMENT) {}
+  const char* GetKey() const override { return "infra"; }
+  CFixedPoint64 GetNeeded() const override { return m_Need; }
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+  int32_t GetSecondSetting() const { return m_SecondSetting; }
+
+private:
+  CFixedPoint64 m_Need;
+  CFixedPoint m_Factories;
+  CFixedPoint m_SpecialBuildings;
+  int32_t m_SecondSetting = 4;
+};
+
+class CDistributeUpgrade : public CDistributionSetting
+{
+public:
+  explicit CDistributeUpgrade(CCountry& country) : CDistributionSetting(country, UPGRADE) {}
+  const char* GetKey() const override { return "upgrade"; }
+  const char* GetStatusColour(CFixedPoint64 share) const override;
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+
+private:
+  CFixedPoint64 m_WorkedOnToday;
+};
+
+class CDistributeReinforcement : public CDistributionSetting
+{
+public:
+  explicit CDistributeReinforcement(CCountry& country) : CDistributionSetting(country, REINFORCEMENT) {}
+  const char* GetKey() const override { return "reinforce"; }
+  const char* GetStatusColour(CFixedPoint64 share) const override;
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+};
+
+class CDistributeExpenses : public CDistributionSetting
+{
+public:
+  explicit CDistributeExpenses(CCountry& country) : CDistributionSetting(country, EXPENSES) {}
+  const char* GetStatusColour(CFixedPoint64 share) const override;
+  bool IsUpkeep() const override { return true; }
+  CFixedPoint64 GetNeeded() const override { return m_Need; }
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+  virtual void SetSpending(CFixedPoint64 spending) { m_Spending = spending; }
+  CFixedPoint64 GetSpending() const { return m_Spending; }
+
+private:
+  CFixedPoint64 m_Spending;
+  CFixedPoint64 m_Need;
+  int32_t m_SubUnitsPaid = 0;
+};
+
+class CDistributeResearch : public CDistributionSetting
+{
+public:
+  explicit CDistributeResearch(CCountry& country) : CDistributionSetting(country, RESEARCH) {}
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+};
+
+class CDistributeProduction : public CDistributionSetting
+{
+public:
+  explicit CDistributeProduction(CCountry& country) : CDistributionSetting(country, PRODUCTION) {}
+  const char* GetKey() const override { return "prod"; }
+  const char* GetStatusColour(CFixedPoint64 share) const override;
+  CFixedPoint64 GetNeeded() const override { return m_Need; }
+  void SetNeeded(CFixedPoint64 need) override { m_Need = need; }
+  SToolTipText GetTooltip(CFixedPoint64 share) const override;
+  CString GetName() const override;
+  CString GetDescription() const override;
+  CFixedPoint64 GetSpentToday() const { return m_SpentToday; }
+
+private:
+  CFixedPoint64 m_Need;
+  CFixedPoint64 m_SpentToday;
+};
+
+// Script names: the constants of "ProductionCategory" ("_PRODUCTION_INFRASTRUCTURE_" ... "_PRODUCTION_numof_"),
+// "AIFocus_Production" and "AIFocus_Investment".
+struct SDistributionLuaConstant
+{
+  const char* group;
+  const char* name;
+  int32_t value;
+};
+const SDistributionLuaConstant* GetDistributionLuaConstants(size_t* count);
+// The Lua class "CDistributionSetting": GetNeeded, GetPercentage, GetAIFocus.
+const SLuaClass& GetDistributionSettingLuaClass();

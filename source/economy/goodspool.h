@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
+#include "core/string.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -36,6 +38,9 @@ struct SGoodsLuaConstant
 const SGoodsLuaConstant* GetGoodsLuaConstants(size_t* count);
 // The localisation key of the goods kind's name ("SUPPLIES_IRO" ...); empty outside the eleven kinds.
 const char* GetGoodsNameKey(int32_t goods);
+// The short name ("supplies", "oil", "raremat" ...) that stockpile modifier keys and icon names are built
+// from; empty outside the eleven kinds.
+const char* GetGoodsShortName(int32_t goods);
 
 class CGoodsPool : public CPersistent
 {
@@ -47,9 +52,18 @@ public:
 
   CFixedPoint Get(int32_t goods) const { return m_Values[static_cast<size_t>(goods)]; }
   void Set(int32_t goods, CFixedPoint value) { m_Values[static_cast<size_t>(goods)] = value; }
-  void SetAllToMinimum() { m_Values.fill(GOODS_MINIMUM); }
-  // Money within plus or minus the limit, every other goods within 0 and the limit.
-  void Clamp(CFixedPoint limit);
+  // Scripts may name any index: outside the eleven kinds the value is 0.
+  CFixedPoint GetChecked(int32_t goods) const;
+  float GetFloat(int32_t goods) const { return GetChecked(goods).Get(); }
+  void Clear() { m_Values.fill(GOODS_MINIMUM); }
+  // Every goods but supplies and fuel to 0.
+  void ClearAllButSupplies();
+  // Money within plus or minus 999,999 units whatever the ceiling; every other goods within 0 and the
+  // ceiling.
+  void Clamp(CFixedPoint ceiling);
+  // Moves the fraction (thousandths) of every goods but supplies and fuel into the pool returned: value x
+  // fraction / 1000, truncated toward zero.
+  CGoodsPool SplitOff(CFixedPoint fraction);
   // A good other than supplies and fuel differs from the minimum.
   bool HasResources() const;
   // Any good is not 0: what a province writes a pool for.
@@ -60,6 +74,19 @@ public:
   // One goods key, a fixed-point value; other keys are left to the base.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  // The localised name of a goods kind; empty outside the eleven kinds.
+  static CString GetGoodsName(int32_t goods);
+  // Appends the "<short name>_stockpile" modifier keys of supplies, fuel, uranium and spies (a key already
+  // there is taken as it is) and remembers their indices.
+  static void RegisterStockpileModifiers();
+  // The stockpile modifier's index of a goods kind; 0 for a kind without one or before registration.
+  static int32_t GetStockpileModifierIndex(int32_t goods);
+  // Forgets the indices, when the modifier keys they name are deleted.
+  static void ForgetStockpileModifiers();
+
 private:
   std::array<CFixedPoint, GOODS_COUNT> m_Values;
 };
+
+// The Lua class "CGoodsPool" (Get, GetFloat) and its enum "GoodsCategory" (GetGoodsLuaConstants).
+const SLuaClass& GetGoodsPoolLuaClass();

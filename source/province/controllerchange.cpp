@@ -296,19 +296,15 @@ void CProvince::MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry)
 
 void CProvince::ShareGoods(CCountry* oldCountry, CCountry* newCountry)
 {
-  for (int32_t goods = GOODS_MONEY; goods < GOODS_COUNT; ++goods)
-    m_CurrentProducing.Set(goods, CGoodsPool::GOODS_MINIMUM);
+  m_CurrentProducing.ClearAllButSupplies();
   if (oldCountry == nullptr || oldCountry->GetActingCapitalLocation() != this)
     return;
-  static const CFixedPoint quarter = CFixedPoint::FromRaw(250);
-  CGoodsPool& from = oldCountry->GetStockpile();
+  const CGoodsPool taken = oldCountry->GetStockpile().SplitOff(CFixedPoint::FromRaw(250));
+  if (newCountry == nullptr)
+    return;
+  CGoodsPool& to = newCountry->GetStockpile();
   for (int32_t goods = GOODS_MONEY; goods < GOODS_COUNT; ++goods)
-  {
-    const CFixedPoint taken = from.Get(goods) * quarter;
-    from.Set(goods, from.Get(goods) - taken);
-    if (newCountry != nullptr)
-      newCountry->GetStockpile().Set(goods, newCountry->GetStockpile().Get(goods) + taken);
-  }
+    to.Set(goods, to.Get(goods) + taken.Get(goods));
 }
 
 void CProvince::RebaseEnemyUnits(CUnitBaseProvince& base, CProvince* target, const CCountryTag& newTag, bool air)

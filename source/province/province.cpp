@@ -144,11 +144,11 @@ void CProvince::Reset()
   m_Season = 0;
   m_Flags.Clear();
   m_Weather.Reset();
-  m_Drawn->SetAllToMinimum();
-  m_LastDrawn->SetAllToMinimum();
-  m_Throughput->SetAllToMinimum();
-  m_LastThroughput->SetAllToMinimum();
-  m_Pool.SetAllToMinimum();
+  m_Drawn->Clear();
+  m_LastDrawn->Clear();
+  m_Throughput->Clear();
+  m_LastThroughput->Clear();
+  m_Pool.Clear();
   m_OutOfSupplyDays = 0;
   m_LastConvoyAttack = Now();
   m_Infrastructure = CFixedPoint();
@@ -175,10 +175,10 @@ void CProvince::Reset()
   m_RevoltSize = 0;
   m_Points = 0;
   m_OwnerArea = nullptr;
-  m_Pool.SetAllToMinimum();
-  m_WorkPool2.SetAllToMinimum();
-  m_CurrentProducing.SetAllToMinimum();
-  m_MaxProducing.SetAllToMinimum();
+  m_Pool.Clear();
+  m_WorkPool2.Clear();
+  m_CurrentProducing.Clear();
+  m_MaxProducing.Clear();
   m_History.Clear();
   m_Combats = 0;
   m_Manpower = CFixedPoint();
@@ -1025,8 +1025,8 @@ void CProvince::HourlyUpdate()
 void CProvince::SwapDrawnPools()
 {
   std::swap(m_Drawn, m_LastDrawn);
-  m_Drawn->SetAllToMinimum();
-  m_Pool.SetAllToMinimum();
+  m_Drawn->Clear();
+  m_Pool.Clear();
 }
 
 void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const

@@ -245,7 +245,10 @@ void CGameState::PrepareWorld(bool newGame)
   // every machine of the session runs may make it; a save holds the day's pools as they stood.
   if (newGame)
     for (CCountry* country : m_Countries)
+    {
       country->UpdateIncome();
+      country->UpdateAvailableBudget();
+    }
 }
 
 void CGameState::ReadGamePlaySettingsFile(const CString& path)

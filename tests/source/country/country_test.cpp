@@ -551,8 +551,8 @@ protected:
     country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(1500));
     country.GetTechnologyStatus().SetLevel(1, 2);
     country.GetTechnologyStatus().SetLevel(2, 1);
-    country.GetSlider(CDistributionSetting::RESEARCH).SetAmount(CFixedPoint64::FromRaw(12000));
-    country.GetSlider(CDistributionSetting::PRODUCTION).SetAmount(CFixedPoint64::FromRaw(20768));
+    country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CFixedPoint64::FromRaw(12000));
+    country.GetSlider(CDistributionSetting::PRODUCTION).SetPercentage(CFixedPoint64::FromRaw(20768));
     country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
     country.GetOrganization().SetValue(Ideology("communism").GetIndex(), CFixedPoint(70));
     country.GetPopularity().SetValue(Ideology("fascism").GetIndex(), CFixedPoint::FromRaw(12500));
@@ -997,7 +997,7 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
   };
   for (const SSlider& c : {SSlider{CDistributionSetting::INFRASTRUCTURE, 16384}, SSlider{CDistributionSetting::INVESTMENT, 0},
                            SSlider{CDistributionSetting::UPGRADE, 8192}, SSlider{CDistributionSetting::PRODUCTION, 0}})
-    EXPECT_EQ(country.GetSlider(c.kind).GetAmount().GetRaw(), c.raw) << "a percentage is a share, below none is none";
+    EXPECT_EQ(country.GetSlider(c.kind).GetPercentage().GetRaw(), c.raw) << "a percentage is a share, below none is none";
   EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0})) << "one lock per slider";
   EXPECT_EQ(country.GetRulingIdeology().GetKey(), CString("democracy"));
   // 10 : 20 : 0.001 rescaled to 100, what the rescaling loses given to the ruling party.

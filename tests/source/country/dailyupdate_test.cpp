@@ -154,7 +154,7 @@ TEST_F(DailyUpdateTest, ASkippedUpkeepLeavesOnlyTheIncomeThenTheCostsAreCharged)
   // Now charged: yesterday's costs of 3.000 are the fixed expenses (the sliders spend nothing).
   setIncome();
   for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
-    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetAmount(CFixedPoint64());
+    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetPercentage(CFixedPoint64());
   country.SetCarriedDayCosts(3000);
   ASSERT_EQ(gdp.GetGDP(), Raw(3000));
   country.DailyUpdate();
@@ -167,15 +167,15 @@ TEST_F(DailyUpdateTest, TheFirstDaySharesTheBudgetEquallyAndAnInitialisedCountry
   fresh.DailyUpdate();
   EXPECT_TRUE(fresh.AreSlidersInitialised());
   for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
-    EXPECT_EQ(fresh.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetAmount().GetRaw(), 4681) << kind;
+    EXPECT_EQ(fresh.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetPercentage().GetRaw(), 4681) << kind;
 
   // As after a load: the flag came with the save, so the shares stay.
   CCountry& loaded = Country(BBB);
   loaded.SetSlidersInitialised(true);
-  loaded.GetSlider(CDistributionSetting::RESEARCH).SetAmount(CDistributionSetting::FULL_SHARE);
+  loaded.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CDistributionSetting::FULL_SHARE);
   loaded.DailyUpdate();
-  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::RESEARCH).GetAmount(), CDistributionSetting::FULL_SHARE);
-  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::INFRASTRUCTURE).GetAmount().GetRaw(), 0);
+  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::RESEARCH).GetPercentage(), CDistributionSetting::FULL_SHARE);
+  EXPECT_EQ(loaded.GetSlider(CDistributionSetting::INFRASTRUCTURE).GetPercentage().GetRaw(), 0);
 }
 
 TEST_F(DailyUpdateTest, DissentMovesByTheDailyChangeAndStaysWithinItsBounds)

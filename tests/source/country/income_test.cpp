@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -293,15 +294,15 @@ TEST_F(IncomeTest, TaxIncomeIsEachSectorsBaseHundredthTimesItsModifiedRate)
   EXPECT_EQ(gdp.GetTaxIncome(), Fp(35541 + 15990));
 }
 
-TEST_F(IncomeTest, FixedExpensesTakeTheResearchAndExpensesSlidersAndTheLeasingInWholeUnits)
+TEST_F(IncomeTest, FixedExpensesTakeTheUpkeepTheStockpileAndTheLeasingInWholeUnitsButNoShare)
 {
   CCountry& country = Country(AAA);
   country.SetCarriedDayCosts(1500);
   country.SetUpkeep(Fp(2500));
-  country.GetSlider(CDistributionSetting::RESEARCH).SetAmount(Share(16384));
-  country.GetSlider(CDistributionSetting::EXPENSES).SetAmount(Share(8192));
-  // Sliders that are not fixed expenses are not in them.
-  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetAmount(Share(32768));
+  // The research and upkeep sliders' needs count, not their shares; no slider has a need yet.
+  country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(Share(16384));
+  country.GetSlider(CDistributionSetting::EXPENSES).SetPercentage(Share(8192));
+  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetPercentage(Share(32768));
   country.GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_MONEY, Fp(750));
   const struct
   {
@@ -311,7 +312,7 @@ TEST_F(IncomeTest, FixedExpensesTakeTheResearchAndExpensesSlidersAndTheLeasingIn
   for (const auto& c : cases)
   {
     country.GetConvoyLeasing().Set(GOODS_MONEY, Fp(c.leasing));
-    EXPECT_EQ(country.GetGDP().GetGDP(), Fp(1500 + 2500 + 500 + 250 + 750 + c.rounded)) << c.leasing;
+    EXPECT_EQ(country.GetGDP().GetGDP(), Fp(1500 + 2500 + 750 + c.rounded)) << c.leasing;
   }
 }
 
@@ -320,13 +321,74 @@ TEST_F(IncomeTest, SliderExpensesAreTheSharesOfTheBudgetOfSlidersNeitherFixedNor
   CCountry& country = Country(AAA);
   country.SetAvailableBudget(CFixedPoint(10));
   for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
-    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetAmount(Share(32768));
-  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetAmount(Share(16384));
+    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetPercentage(Share(32768));
+  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetPercentage(Share(16384));
   // A third of 10.000 is 3.3334 ... rounded down.
-  country.GetSlider(CDistributionSetting::INVESTMENT).SetAmount(Share(10923));
+  country.GetSlider(CDistributionSetting::INVESTMENT).SetPercentage(Share(10923));
   EXPECT_EQ(country.GetSliderExpenses(), Fp(5000 + 3333));
   country.SetAvailableBudget(CFixedPoint());
   EXPECT_EQ(country.GetSliderExpenses(), CFixedPoint());
+}
+
+TEST_F(IncomeTest, PlannedSpendingTakesEachShareInSinglePrecisionAndLeavesOutFixedExpenses)
+{
+  CCountry& country = Country(AAA);
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetPercentage(CFixedPoint64());
+  country.SetAvailableBudget(Fp(2500000));
+  // 9830 / 32768 of 2,500 is 749.9695..., and 749.970 once 0.0005 is added in single precision.
+  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetPercentage(Share(9830));
+  EXPECT_EQ(country.GetSliderExpenses(), Fp(749970));
+  for (const CDistributionSetting::EKind fixed : {CDistributionSetting::RESEARCH, CDistributionSetting::EXPENSES})
+    country.GetSlider(fixed).SetPercentage(Share(4 * 32768));
+  EXPECT_EQ(country.GetSliderExpenses(), Fp(749970)) << "research and military upkeep are fixed expenses";
+  // A slider on its own need takes its share of the need, not of the budget.
+  CDistributionSetting& production = country.GetSlider(CDistributionSetting::PRODUCTION);
+  production.SetNeeded(CFixedPoint64(10.0));
+  production.SetPercentage(Share(16384));
+  EXPECT_EQ(country.GetSliderExpenses(), Fp(749970 + 5000));
+}
+
+TEST_F(IncomeTest, AvailableBudgetIsTheTaxIncomeLessTheFixedExpensesWithTheExtraIncomeWhenItIsOn)
+{
+  CCountry& country = Country(AAA);
+  CCountryGDP& gdp = country.GetGDP();
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
+    gdp.SetBase(sector, CFixedPoint());
+  gdp.SetTaxRate(CCountryGDP::SERVICES, Fp(1000));
+  gdp.SetBase(CCountryGDP::SERVICES, Fp(10000000));
+  ASSERT_EQ(gdp.GetTaxIncome(), Fp(100000));
+  struct SCase
+  {
+    int32_t fixed;
+    bool extraOn;
+    int32_t budget;
+  };
+  const SCase cases[] = {{40000, false, 60000}, {120000, false, 0}, {40000, true, 66000}, {120000, true, 0}};
+  gdp.SetExtraIncome(Fp(10000));
+  for (const SCase& c : cases)
+  {
+    country.SetCarriedDayCosts(c.fixed);
+    gdp.SetExtraIncomeOn(c.extraOn);
+    country.UpdateAvailableBudget();
+    EXPECT_EQ(country.GetAvailableBudget(), Fp(c.budget)) << c.fixed << " " << c.extraOn;
+  }
+  gdp.RestoreDefaults();
+  EXPECT_FALSE(gdp.IsExtraIncomeOn());
+}
+
+TEST_F(IncomeTest, SetDistributionSetsEveryShareInIndexOrder)
+{
+  CCountry& country = Country(AAA);
+  std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT> shares;
+  for (size_t kind = 0; kind < shares.size(); ++kind)
+    shares[kind] = Share(static_cast<int64_t>(kind) * 1000 - 1000);
+  country.SetDistribution(shares);
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+  {
+    EXPECT_EQ(country.GetProductionDistributionAt(kind)->GetPercentage(), shares[static_cast<size_t>(kind)]) << kind;
+    EXPECT_EQ(country.GetProductionDistributionAt(kind)->GetKind(), kind);
+  }
 }
 
 // --- The income tooltip ---
@@ -343,9 +405,9 @@ TEST_F(IncomeTest, MoneyTooltipStartsWithTheTaxBaseAndNeverShowsProduction)
   for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
     country.GetGDP().SetTaxRate(sector, CFixedPoint(30));
   country.SetAvailableBudget(CFixedPoint(10));
-  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetAmount(Share(16384));
-  country.GetSlider(CDistributionSetting::RESEARCH).SetAmount(Share(16384));
-  country.GetSlider(CDistributionSetting::EXPENSES).SetAmount(Share(8192));
+  country.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetPercentage(Share(16384));
+  country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(Share(16384));
+  country.GetSlider(CDistributionSetting::EXPENSES).SetPercentage(Share(8192));
   country.SetCarriedDayCosts(1500);
   country.SetUpkeep(Fp(2500));
   country.GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_MONEY, Fp(750));

@@ -632,9 +632,8 @@ TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAn
   s_SliderCalls.clear();
   SetSliderScriptHook(RecordSliderCall);
   CCountry& country = Country(AAA);
-  const double needs[] = {1.5, -2.0, 3.0, 0.25, 4.0, 5.5, -0.5};
-  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
-    country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).SetOwnNeed(CFixedPoint64(needs[kind]));
+  // Of the needs, only production's is stored so far: a negative one reaches the script as none.
+  country.GetSlider(CDistributionSetting::PRODUCTION).SetNeeded(CFixedPoint64(-0.5));
   CModifier extra;
   extra.AddValue({CFixedPoint(0.1), CModifierDefinition::Get(MODIFIER_REINFORCEMENT_BONUS)});
   country.AddExtraModifier(&extra);
@@ -651,8 +650,8 @@ TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAn
   EXPECT_EQ(call.arguments[4].kind, SLuaValue::BOOLEAN);
   EXPECT_TRUE(call.arguments[4].boolean);
   const std::vector<std::pair<std::string, double>> expected{
-      {"vInvestment", 0.0}, {"vUpkeep", 4.0},  {"vProduction", 0.0},    {"vInfra", 1.5},
-      {"vUpgrade", 3.0},    {"vReinforcement", 0.25}, {"vResearch", 5.5}, {"vMoneyPool", 0.0}};
+      {"vInvestment", 0.0}, {"vUpkeep", 0.0},  {"vProduction", 0.0},    {"vInfra", 0.0},
+      {"vUpgrade", 0.0},    {"vReinforcement", 0.0}, {"vResearch", 0.0}, {"vMoneyPool", 0.0}};
   ASSERT_EQ(call.arguments[3].fields.size(), expected.size());
   for (size_t n = 0; n < expected.size(); ++n)
   {
@@ -671,10 +670,10 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNo
   ASSERT_TRUE(LuaInterface::RunText(state,
                                     "function BalanceProductionSliders(ai, country, request, values, bonus)\n"
                                     "  seen = { noai = ai == nil, country = country, request = request,\n"
-                                    "           infra = values.vInfra, bonus = bonus and 1 or 0 }\n"
+                                    "           production = values.vProduction, bonus = bonus and 1 or 0 }\n"
                                     "end\n",
                                     "sliders"));
-  Country(AAA).GetSlider(CDistributionSetting::INFRASTRUCTURE).SetOwnNeed(CFixedPoint64(2.5));
+  Country(AAA).GetSlider(CDistributionSetting::PRODUCTION).SetNeeded(CFixedPoint64(2.5));
   Country(AAA).BalanceProductionSliders(7);
   {
     const LuaTable seen = LuaTable::GetGlobal(state, "seen");
@@ -682,21 +681,21 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNo
     double number = 0.0;
     CString text;
     EXPECT_TRUE(seen.GetNumber("request", number) && number == 7.0);
-    EXPECT_TRUE(seen.GetNumber("infra", number) && number == 2.5);
+    EXPECT_TRUE(seen.GetNumber("production", number) && number == 2.5);
     EXPECT_TRUE(seen.GetNumber("bonus", number) && number == 0.0);
     EXPECT_TRUE(seen.GetString("country", text) && text == CString("AAA"));
   }
   EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(ai_called == nil)", "untouched"));
 
   ASSERT_TRUE(LuaInterface::RunText(state, "function BalanceProductionSliders() error('no budget') end\n", "bad"));
-  const CFixedPoint64 amount = Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetAmount();
+  const CFixedPoint64 amount = Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetPercentage();
   RecordingLog log;
   EXPECT_NO_THROW(Country(AAA).BalanceProductionSliders(1));
   bool logged = false;
   for (const SLoggedLine& line : log.Lines())
     logged = logged || (line.text.rfind("\nLUA Error: ", 0) == 0 && line.text.find("no budget") != std::string::npos);
   EXPECT_TRUE(logged);
-  EXPECT_EQ(Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetAmount(), amount);
+  EXPECT_EQ(Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetPercentage(), amount);
 
   // A new game starts the state afresh: nothing one game's scripts left reaches the next.
   State().Reset();

@@ -218,6 +218,7 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     EXPECT_TRUE(West().IsAreaChanged() && East().IsAreaChanged()) << c.name;
 
     EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(75) : CFixedPoint(100)) << c.name;
+    EXPECT_EQ(East().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(25) : CFixedPoint()) << c.name;
     EXPECT_EQ(wing.GetBase() == nullptr, c.touched) << c.name;
     EXPECT_EQ(State().GetQueuedUnitDeletionCount() - deletions, c.touched ? 1 : 0) << c.name;
     EXPECT_EQ(HistoryEntries(3) - entries, c.touched ? 1 : 0) << c.name;

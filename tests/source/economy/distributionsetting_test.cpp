@@ -1,0 +1,176 @@
+#include "economy/distributionsetting.h"
+
+#include "core/byteblob.h"
+#include "modifier/modifierdefinition.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+CFixedPoint64 Share(int64_t raw) { return CFixedPoint64::FromRaw(raw); }
+
+const char* const TEXTS = "#CODE;ENGLISH;\n"
+                          "SLIDER_NEED;Need: ;\n"
+                          "DCG_PRODUCTION;VAL $VAL$ USE $USE$ NEED $NEED$;\n"
+                          "DCG_RESEARCH;VAL $VAL$;\n"
+                          "DCG_UPGRADE;UNITS $UNITS$ NEED $NEED$;\n"
+                          "DCG_UPGRADE_BAD; bad $VAL$;\n"
+                          "DCG_UPGRADE_OK; ok;\n"
+                          "DCG_INVESTMENT;MAX $MAX$ USE $USE$ FOCUS $AIFOCUS$;\n"
+                          "SLIDER_AI_1_2;factories;\n"
+                          "DISTRIBUTE_PRODUCTION;Production;\n";
+
+// A slider with bounds, as the military-upkeep slider has them from the country's policy.
+class CBoundedSlider : public CDistributionSetting
+{
+public:
+  CBoundedSlider(CCountry& country, CFixedPoint minimum, CFixedPoint maximum)
+      : CDistributionSetting(country, EXPENSES), m_Minimum(minimum), m_Maximum(maximum)
+  {
+  }
+  CFixedPoint GetMinimum() const override { return m_Minimum; }
+  CFixedPoint GetMaximum() const override { return m_Maximum; }
+  SToolTipText GetTooltip(CFixedPoint64) const override { return {}; }
+  CString GetName() const override { return CString(); }
+  CString GetDescription() const override { return CString(); }
+
+private:
+  CFixedPoint m_Minimum;
+  CFixedPoint m_Maximum;
+};
+
+class DistributionSettingTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    CModifierDefinition::DestroyAll();
+    CModifierDefinition::CreateAll();
+    const std::string texts = TEXTS;
+    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+    SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
+    MakeCountryTable({"AAA"});
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    CModifierDefinition::DestroyAll();
+    CreateTextDatabase(CByteBlob(), 1);
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
+  }
+
+  CCountry& Country() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
+  CDistributionSetting& Slider(CDistributionSetting::EKind kind) { return Country().GetSlider(kind); }
+};
+
+TEST_F(DistributionSettingTest, EachSliderHasItsKeyItsWayOfPayingAndItsFirstFocus)
+{
+  struct SCase
+  {
+    CDistributionSetting::EKind kind;
+    const char* key;
+    bool fixedExpense;
+    bool needBased;
+    int32_t focus;
+    bool upkeep;
+  };
+  const SCase cases[] = {
+      {CDistributionSetting::INFRASTRUCTURE, "infra", false, false, 0, false},
+      {CDistributionSetting::INVESTMENT, "infra", false, false, 2, false},
+      {CDistributionSetting::UPGRADE, "upgrade", false, true, 0, false},
+      {CDistributionSetting::REINFORCEMENT, "reinforce", false, true, 0, false},
+      {CDistributionSetting::EXPENSES, "", true, true, 0, true},
+      {CDistributionSetting::RESEARCH, "", true, false, 0, false},
+      {CDistributionSetting::PRODUCTION, "prod", false, true, 1, false},
+  };
+  for (const SCase& c : cases)
+  {
+    const CDistributionSetting& slider = Slider(c.kind);
+    EXPECT_EQ(slider.GetKind(), c.kind);
+    EXPECT_STREQ(slider.GetKey(), c.key) << c.kind;
+    EXPECT_EQ(slider.IsFixedExpense(), c.fixedExpense) << c.kind;
+    EXPECT_EQ(slider.IsNeedBased(), c.needBased) << c.kind;
+    EXPECT_EQ(slider.GetAIFocus(), c.focus) << c.kind;
+    EXPECT_EQ(slider.IsUpkeep(), c.upkeep) << c.kind;
+    EXPECT_EQ(slider.GetPercentage(), CFixedPoint64()) << c.kind;
+    EXPECT_EQ(Slider(c.kind).Spend(CFixedPoint64(100.0), false), CFixedPoint64()) << c.kind;
+  }
+  EXPECT_EQ(dynamic_cast<const CDistributeInvestment&>(Slider(CDistributionSetting::INVESTMENT)).GetSecondSetting(), 4);
+}
+
+TEST_F(DistributionSettingTest, SetPercentageStopsAtAPositiveMaximumOnlyAndKeepsEveryOtherShare)
+{
+  struct SCase
+  {
+    int32_t minimum;
+    int32_t maximum;
+    double share;
+    double stored;
+  };
+  const SCase cases[] = {
+      {0, 300, 0.5, 0.29998779296875}, // the maximum as a 15-bit fraction, truncated
+      {100, 0, 0.05, 0.05},            // the minimum is not applied here
+      {0, 0, 4.0, 4.0},                // nor a bound of 1
+      {0, 300, -0.25, -0.25},          // and a negative share is kept
+      {0, 300, 0.25, 0.25},
+  };
+  for (const SCase& c : cases)
+  {
+    CBoundedSlider slider(Country(), CFixedPoint::FromRaw(c.minimum), CFixedPoint::FromRaw(c.maximum));
+    slider.SetPercentage(CFixedPoint64(c.share));
+    EXPECT_EQ(slider.GetPercentage(), CFixedPoint64(c.stored)) << c.share;
+  }
+}
+
+TEST_F(DistributionSettingTest, StatusColourComparesWhatTheShareGivesWithTheNeed)
+{
+  constexpr const char* GREEN = "\xA7G";
+  constexpr const char* RED = "\xA7R";
+  CDistributionSetting& production = Slider(CDistributionSetting::PRODUCTION);
+  EXPECT_STREQ(production.GetStatusColour(Share(0)), GREEN) << "no need is covered by nothing";
+  production.SetNeeded(CFixedPoint64(10.0));
+  EXPECT_STREQ(production.GetStatusColour(Share(32767)), RED);
+  EXPECT_STREQ(production.GetStatusColour(Share(32768)), GREEN);
+
+  // Budget sliders compare in thousandths: 0.5 of 3.000 against no need.
+  Country().SetAvailableBudget(CFixedPoint(3));
+  for (const CDistributionSetting::EKind kind :
+       {CDistributionSetting::INFRASTRUCTURE, CDistributionSetting::INVESTMENT, CDistributionSetting::RESEARCH})
+    EXPECT_STREQ(Slider(kind).GetStatusColour(Share(16384)), GREEN) << kind;
+  EXPECT_STREQ(Slider(CDistributionSetting::UPGRADE).GetStatusColour(Share(0)), GREEN);
+  EXPECT_STREQ(Slider(CDistributionSetting::EXPENSES).GetStatusColour(Share(0)), GREEN);
+}
+
+TEST_F(DistributionSettingTest, TooltipsFillTheMainTextWithTheirKeysAndArguments)
+{
+  CDistributionSetting& production = Slider(CDistributionSetting::PRODUCTION);
+  production.SetNeeded(CFixedPoint64(8.0));
+  const SToolTipText half = production.GetTooltip(Share(16384));
+  EXPECT_EQ(std::string(half.title.GetCharPtr()), "VAL 50 USE 0.00$ NEED 8.00$");
+  EXPECT_EQ(half.text, CString());
+  EXPECT_EQ(half.third, CString());
+  EXPECT_EQ(half.number, 0);
+  EXPECT_EQ(half.flag, 1);
+  EXPECT_EQ(std::string(production.GetTooltip(Share(3 * 32768)).title.GetCharPtr()), "VAL 100 USE 0.00$ NEED 8.00$")
+      << "at most the whole need";
+  EXPECT_EQ(std::string(production.GetNeedText().GetCharPtr()), "Need: 8.00");
+  EXPECT_EQ(std::string(production.GetName().GetCharPtr()), "Production");
+
+  EXPECT_EQ(std::string(Slider(CDistributionSetting::RESEARCH).GetTooltip(Share(8192)).title.GetCharPtr()), "VAL 25");
+  EXPECT_EQ(std::string(Slider(CDistributionSetting::UPGRADE).GetTooltip(Share(0)).title.GetCharPtr()),
+            "UNITS 0 NEED 0.00$ ok");
+  Country().SetAvailableBudget(CFixedPoint(4));
+  EXPECT_EQ(std::string(Slider(CDistributionSetting::INVESTMENT).GetTooltip(Share(8192)).title.GetCharPtr()),
+            "MAX 4.00$ USE 1.00$ FOCUS factories");
+}
+} // namespace
