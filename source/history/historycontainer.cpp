@@ -40,7 +40,7 @@ void CHistoryContainer::ApplyAll(bool forward)
 
 void CHistoryContainer::ApplyBetween(const CTorDate& from, const CTorDate& to)
 {
-  // Indexes, not iterators: the list is examined whole, and an entry's owner may touch it while applying.
+  // Every entry is examined, by index: no iterator is held across an entry's call into its owner.
   if (from < to)
   {
     for (size_t i = 0; i < m_Entries.size(); ++i)
