@@ -7,6 +7,7 @@
 #include "economy/building.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -207,7 +208,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      },
      LINE_SETUP, "CountryDatabase Initialized", "country database <"},
     {STAND_IN(DB_ORGANISATIONS), LINE_GROWTH, "Organisations initialized [", nullptr},
-    {STAND_IN(DB_POPULATION_TEMPLATES), LINE_GROWTH, "Population templates initialized [", nullptr},
+    {[](CStageRun& run)
+     { ReadWith(run.Path(DB_POPULATION_TEMPLATES), [](ScriptReader& reader) { CPopulationTemplateDataBase::GetInstance()->Load(reader); }); },
+     LINE_GROWTH, "Population templates initialized [", nullptr},
     // 30
     {[](CStageRun&) { ReadDroppedFolder(DATA_UNITS, "models"); }, LINE_SETUP, "Historical Models Initialized",
      nullptr},
@@ -282,6 +285,7 @@ void DestroyGameDatabases()
   CCountryDataBase::DestroyInstance();
   delete GetMap();
   CBuildingDataBase::GetInstance()->Clear();
+  CPopulationTemplateDataBase::DestroyInstance();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
   {

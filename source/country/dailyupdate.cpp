@@ -56,8 +56,6 @@ constexpr int32_t PLAYER_AREA_ECONOMY = 6;
 // The country's own automation switches.
 constexpr int32_t AUTOMATION_MAINTAIN_CONVOY = 0;
 constexpr int32_t AUTOMATION_SUPPLY_CONVOY = 1;
-// The buildings whose levels are worked on every day.
-constexpr int32_t WORKED_BUILDING_INDEX = 13;
 
 // The player entry that plays the country; null for a computer country. Every machine holds the same
 // entries, so decisions taken on it agree across the session.
@@ -288,11 +286,9 @@ void CCountry::DailyUpdate()
   if (m_Tag.GetIndex() != 0 && !IsRebels())
     PayInfluenceUpkeep();
   for (const int32_t id : m_InfrastructureWorked)
-    if (CProvince* province = state->GetProvince(id))
-      for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
-        if (building != nullptr && building->GetBuilding() != nullptr &&
-            building->GetBuilding()->GetIndex() == WORKED_BUILDING_INDEX)
-          building->DailyUpdate();
+    if (const CProvince* province = state->GetProvince(id))
+      if (CProvinceBuilding* infrastructure = province->GetInfrastructureBuilding())
+        infrastructure->UpdateInfrastructure();
   m_CarriedDayCosts = m_CostToday;
   m_CostToday = 0;
   ProgressResearch();

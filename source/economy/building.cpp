@@ -1,16 +1,36 @@
 #include "economy/building.h"
 
+#include "config/defines.h"
 #include "core/log.h"
+#include "country/country.h"
 #include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "province/unitbaseprovince.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "text/localisedtext.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace
 {
+// The intelligence on a province from which its buildings' effects show under the fog of war.
+constexpr int32_t SEE_BUILDINGS_INTEL_LEVEL = 6;
+
+const SLuaMember BUILDING_DATABASE_LUA_MEMBERS[] = {
+    {"GetBuilding", "(self, key)", "CBuildingDataBase::GetBuilding"},
+    {"GetBuildingFromIndex", "(self, index)", "CBuildingDataBase::GetBuildingFromIndex"},
+};
+
 // Anything but "yes" leaves the flag false.
 bool ReadYes(ScriptReader& reader)
 {
@@ -27,6 +47,11 @@ CBuilding::CBuilding(const CString& key, int32_t index, bool onMap)
     GetDynamicToken(key, true);
     m_Name = GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
   }
+}
+
+CString CBuilding::GetShortName() const
+{
+  return GetText(TEXT_TAG, m_Key + "_short").ToString(GetDisplayGrammar());
 }
 
 void CBuilding::ReadBlockMember(ScriptReader& reader, int32_t key)
@@ -179,6 +204,83 @@ void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
   m_Current = current;
 }
 
+CModifierDefinition* CProvinceBuilding::GetModifierDefinition() const
+{
+  return m_Building != nullptr ? m_Building->GetModifierDefinition() : GetNullModifier();
+}
+
+void CProvinceBuilding::AddLevel(CFixedPoint delta, bool)
+{
+  const int64_t ceiling = m_Building != nullptr ? int64_t{m_Building->GetMaxLevel()} * 1000 : 0;
+  const int64_t level = std::clamp<int64_t>(int64_t{m_Max.GetRaw()} + delta.GetRaw(), 0, std::max<int64_t>(ceiling, 0));
+  m_Max = CFixedPoint::FromSaturatedRaw(level);
+}
+
+void CProvinceBuilding::UpdateInfrastructure()
+{
+  if (m_Building == nullptr || m_Province == nullptr || m_Building->GetModifierDefinition()->GetIndex() !=
+                                                              MODIFIER_INFRASTRUCTURE ||
+      m_Building->GetModifierDefinition() == GetNullModifier())
+    return;
+  const CFixedPoint old = m_Province->GetInfrastructure();
+  m_Province->SetInfrastructure(m_Max);
+  const CFixedPoint threshold = GetDefine(DEFINE_MILITARY_SUPPLYTRANSPORT_MININFRA);
+  if (!(old < threshold && m_Max > threshold))
+    return;
+  const CCountryTag controller = m_Province->GetController();
+  COwnerArea::UpdateForProvince(m_Province, controller, controller);
+  COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildSupplierAreas();
+  std::vector<CCountry*> changed;
+  auto note = [&changed](CCountry* country)
+  {
+    if (country != nullptr && std::find(changed.begin(), changed.end(), country) == changed.end())
+      changed.push_back(country);
+  };
+  note(controller.GetCountry());
+  if (const CProvinceTemplate* province = m_Province->GetTemplate())
+    for (const CAdjacency& adjacency : province->GetAdjacencies())
+    {
+      const CProvince* neighbour = CCurrentGameState::GetInstance()->GetProvince(adjacency.neighbour);
+      if (neighbour != nullptr && neighbour->GetOwnerArea()->IsValid())
+        note(neighbour->GetOwner().GetCountry());
+    }
+  for (CCountry* country : changed)
+    country->SetAreaChanged(true);
+}
+
+CString CProvinceBuilding::GetName() const { return m_Building != nullptr ? m_Building->GetName() : CString(); }
+
+CString CProvinceBuilding::GetShortName() const
+{
+  return m_Building != nullptr ? m_Building->GetShortName() : CString();
+}
+
+SToolTipText CProvinceBuilding::GetToolTipText() const
+{
+  SToolTipText tooltip;
+  if (m_Building == nullptr || m_Province == nullptr)
+    return tooltip;
+  // An air base with planes on it shows the base instead.
+  CUnitBaseProvince& airBase = m_Province->GetAirBase();
+  if (m_Building->IsValid() && m_Building == CBuildingDataBase::GetInstance()->GetAirBaseBuilding() &&
+      !airBase.GetUnits().IsEmpty())
+  {
+    tooltip.title = airBase.GetTooltip();
+    return tooltip;
+  }
+  tooltip.title = GetShortName();
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (!state->IsFogOfWar() || m_Province->GetIntelLevel(state->GetLocalCountry()) >= SEE_BUILDINGS_INTEL_LEVEL)
+  {
+    CModifier levels;
+    levels.AddValue({m_Building->GetModifierValue(), m_Building->GetModifierDefinition()});
+    levels.Scale(m_Current);
+    tooltip.text = levels.BuildFullTooltip();
+  }
+  return tooltip;
+}
+
 void CProvinceBuilding::WriteMembers(ScriptWriter& writer) const
 {
   writer.WriteElement(m_Current);
@@ -200,4 +302,11 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
   }
   reader.ReadFixedPoint(m_ElementsRead == 0 ? m_Current : m_Max);
   ++m_ElementsRead;
+}
+
+const SLuaClass& GetBuildingDataBaseLuaClass()
+{
+  static const SLuaClass luaClass = {"CBuildingDataBase", BUILDING_DATABASE_LUA_MEMBERS,
+                                     std::size(BUILDING_DATABASE_LUA_MEMBERS)};
+  return luaClass;
 }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
 #include "core/string.h"
+#include "ingame/tooltiptext.h"
+#include "map/selectable.h"
 #include "script/persistent.h"
 
 #include <cstdint>
@@ -34,6 +37,8 @@ public:
 
   // The localised text of the key, taken when the type was made.
   const CString& GetName() const { return m_Name; }
+  // The localised text of the key and "_short", looked up at each call.
+  CString GetShortName() const;
   CFixedPoint GetCost() const { return m_Cost; }
   int32_t GetBaseBuildTime() const { return m_Time; }
   bool IsCapital() const { return m_Capital; }
@@ -115,22 +120,44 @@ private:
 
 // The levels of one building type in one province: the built level (its maximum) and the current one,
 // which damage lowers and repair raises toward the maximum. Saved under the type's key as a block of the
-// two numbers, the current level first.
-class CProvinceBuilding : public CPersistent
+// two numbers, the current level first. It can be picked on the map.
+class CProvinceBuilding : public CSelectable, public CPersistent
 {
 public:
   CProvinceBuilding(CBuilding* building, CProvince* province) : m_Building(building), m_Province(province) {}
 
   CBuilding* GetBuilding() const { return m_Building; }
   CProvince* GetProvince() const { return m_Province; }
+  // The modifier one level of the type feeds; the record's own value of it stays 0.
+  CModifierDefinition* GetModifierDefinition() const;
+  CFixedPoint GetModifierValue() const { return CFixedPoint(); }
   CFixedPoint GetMax() const { return m_Max; }
   CFixedPoint GetCurrent() const { return m_Current; }
   void SetLevels(CFixedPoint max, CFixedPoint current);
   void Clear() { SetLevels(CFixedPoint(), CFixedPoint()); }
   // A level has been built.
   bool IsBuilt() const { return m_Max > CFixedPoint(); }
-  // The building's daily work; the buildings that are worked on come with the infrastructure spending.
-  void DailyUpdate() {}
+  // The built level moves by the delta (thousandths), kept within 0 and the type's max level; the current
+  // level stays.
+  void AddLevel(CFixedPoint delta, bool flag);
+  // An infrastructure type's built level becomes the province's infrastructure; crossing the supply
+  // threshold from below to above rebuilds the areas and tells the controller and the owners of the
+  // neighbouring provinces in an area that their map changed. Other types are left alone.
+  void UpdateInfrastructure();
+
+  int32_t GetSelectionKind() const override { return SELECTION_BUILDING; }
+  bool IsSelectable() const override { return true; }
+  bool CanSelect() const override { return true; }
+  // The text (not the title) of the full tooltip.
+  CString GetTooltip() const override { return GetToolTipText().text; }
+  // The highlight of the building's object on the map comes with the map's renderer.
+  void OnSelect(CSelection&) override {}
+  void OnDeselect() override {}
+  void ReceiveOrder(CProvince*, bool, bool) override {}
+  CString GetName() const override;
+  CString GetShortName() const;
+  // The type's short name as the title, and what the current level gives when the local player may see it.
+  SToolTipText GetToolTipText() const;
 
   void WriteMembers(ScriptWriter& writer) const override;
   // The elements of the block: the current level, then the built level; anything more is reported.
@@ -145,3 +172,6 @@ private:
   // Elements read of the current block.
   int32_t m_ElementsRead = 0;
 };
+
+// The Lua class "CBuildingDataBase": GetBuilding, GetBuildingFromIndex.
+const SLuaClass& GetBuildingDataBaseLuaClass();

@@ -4,6 +4,8 @@
 #include "core/log.h"
 #include "core/string.h"
 #include "country/country.h"
+#include "economy/building.h"
+#include "economy/population.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -102,6 +105,29 @@ void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
   ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
   auto readChange = [this, province](ScriptReader& in, const ScriptToken& key, const CTorDate& date)
   {
+    if (key.GetType() == KEYWORD_POPULATION_TOTAL)
+    {
+      SEntry entry{province, date, CHANGE_POPULATION, CString(NO_COUNTRY)};
+      ReadBlockMembers(in, [&entry](ScriptReader& block, const ScriptToken& member)
+      {
+        if (member.GetType() == KEYWORD_AMOUNT)
+          block.ReadInt(entry.amount, 0, INT32_MAX);
+        else if (member.GetType() == KEYWORD_TEMPLATE)
+          block.ReadInt(entry.populationTemplate, -1, INT32_MAX);
+        else
+          block.SkipValue();
+      });
+      m_Entries.push_back(entry);
+      return;
+    }
+    if (CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()))
+    {
+      SEntry entry{province, date, CHANGE_BUILDING, CString(NO_COUNTRY)};
+      entry.building = building;
+      if (in.ReadFixedPoint(entry.level))
+        m_Entries.push_back(entry);
+      return;
+    }
     const int32_t change = ChangeOfKey(key.GetType());
     CString tag;
     // Other keys of the history wait for their subsystems.
@@ -150,6 +176,17 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
     }
     switch (entry.change)
     {
+    case CHANGE_POPULATION:
+    {
+      CPopulationPyramid& population = province->GetPopulation();
+      population.Reset(entry.populationTemplate);
+      population.Clear();
+      population.SetPopulation(entry.amount);
+      break;
+    }
+    case CHANGE_BUILDING:
+      province->BuildBuilding(entry.building, entry.level, false);
+      break;
     // Replayed changes move lists, areas and policies, but no goods or units, and write no history.
     case CHANGE_OWNER:
       province->Conquer(tag, entry.date, false, false, false);

@@ -1,12 +1,16 @@
 // HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
-// far the province files of "history/Provinces": their owners, controllers and cores, undated or dated.
+// far the province files of "history/Provinces": their owners, controllers, cores, populations and building
+// levels, undated or dated.
 #pragma once
 
 #include "core/date.h"
+#include "core/fixedpoint.h"
 #include "core/string.h"
 
 #include <cstdint>
 #include <vector>
+
+class CBuilding;
 
 class HistoryDatabase
 {
@@ -16,6 +20,10 @@ public:
     CHANGE_OWNER,
     CHANGE_CONTROLLER,
     CHANGE_ADD_CORE,
+    // "population_total = { amount = n template = t }" (template 1 when not given, -1 keeps the pyramid's).
+    CHANGE_POPULATION,
+    // A building type's key and its level.
+    CHANGE_BUILDING,
   };
 
   struct SEntry
@@ -26,6 +34,11 @@ public:
     EChange change;
     // "XXX" for none.
     CString tag;
+    // The population's total and template; the building type and its level.
+    int32_t amount = 0;
+    int32_t populationTemplate = 1;
+    CBuilding* building = nullptr;
+    CFixedPoint level;
   };
 
   // Deletes every loaded entry.

@@ -1005,6 +1005,19 @@ bool CProvince::TakeWeatherChanged()
   return changed;
 }
 
+void CProvince::MonthlyUpdate() { m_Population->Update(); }
+
+CProvinceBuilding* CProvince::GetInfrastructureBuilding() const
+{
+  for (size_t i = m_Buildings.size(); i-- > 0;)
+  {
+    const CModifierDefinition* modifier = m_Buildings[i]->GetModifierDefinition();
+    if (modifier != GetNullModifier() && modifier->GetIndex() == MODIFIER_INFRASTRUCTURE)
+      return m_Buildings[i].get();
+  }
+  return nullptr;
+}
+
 void CProvince::HourlyUpdate()
 {
   m_IsNight = IsNight();

@@ -157,6 +157,8 @@ public:
   // One record per building type, in the database's order; null for a type the province has no record of.
   const std::vector<std::unique_ptr<CProvinceBuilding>>& GetBuildings() const { return m_Buildings; }
   CProvinceBuilding* GetBuilding(const CBuilding* type) const;
+  // The record of the last type that gives infrastructure; null without one.
+  CProvinceBuilding* GetInfrastructureBuilding() const;
   // The usable (current) levels of the naval base, air base and anti-air buildings; 0 where there is none.
   CFixedPoint GetNavalBaseLevel() const;
   CFixedPoint GetAirBaseLevel() const;
@@ -168,6 +170,7 @@ public:
   // The built level of the infrastructure building times what a level gives, as last read (the Lua
   // "GetMaxInfrastructure").
   CFixedPoint GetInfrastructure() const { return m_Infrastructure; }
+  void SetInfrastructure(CFixedPoint infrastructure) { m_Infrastructure = infrastructure; }
   // An owner, a port and a naval base above level 0.
   bool HasUsablePort() const;
   bool IsBlockaded() const { return m_Blockaded; }
@@ -299,7 +302,8 @@ public:
   void HourlyFollowUp();
   void DailyUpdate() {}
   void CheckEncirclement() {}
-  void MonthlyUpdate() {}
+  // The month of the province's people.
+  void MonthlyUpdate();
 
   // --- Queries the other subsystems and the scripts ask ---
   int32_t GetProvinceID() const { return m_Id; }

@@ -767,6 +767,7 @@ const char* const BUILDINGS[] = {
     "air_base = { cost = 1 time = 360 max_level = 10 onmap = yes air_capacity = 1 }",
     "anti_air = { cost = 0.5 time = 120 max_level = 10 local_anti_air = 1 }",
     "radar_station = { cost = 0.5 time = 180 max_level = 10 onmap = yes radar_level = 1 }",
+    "industry = { cost = 2 time = 360 max_level = 10 capital = yes ic = 1 }",
 };
 
 // The other definition files of the common folder, each minimal but valid; their databases come later.
@@ -833,7 +834,15 @@ const char* const COMMON_FILES[][2] = {
      "\tfuel_oil = fuel\r\n"
      "\tenriched_uranium = uranium\r\n"
      "}"},
-    {"population_templates.txt", "rural = { }"},
+    {"population_templates.txt",
+     "max_age = 100\r\n"
+     "granularity = 5\r\n"
+     "rural = { value = { 0.124 0.115 0.106 0.097 0.088 0.079 0.071 0.062 0.053 0.044 0.035 0.031 0.026 0.022 0.018 "
+     "0.013 0.009 0.004 0.002 0.001 } }\r\n"
+     "urban = { value = { 0.071 0.072 0.072 0.081 0.090 0.090 0.081 0.081 0.072 0.063 0.054 0.045 0.036 0.031 0.027 "
+     "0.018 0.009 0.004 0.002 0.001 } }\r\n"
+     "ageing = { value = { 0.046 0.048 0.053 0.058 0.063 0.068 0.068 0.068 0.068 0.068 0.068 0.063 0.058 0.053 0.048 "
+     "0.039 0.029 0.019 0.010 0.005 } }"},
     {"population_demands.txt", "basic = { }"},
     {"national_ideas.txt", "isolationism = { }"},
     {"policies.txt", "trade_policy = { free_trade = { } }"},
@@ -854,8 +863,9 @@ std::string TileCountry(const std::vector<SWorldCountry>& countries, int tile, i
 // The sample world's land provinces to their owners: Westmarch 1-2, Lakeland 3-5, Eastgate 6-8, Dunmere 9.
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
-// The definition files the databases are read from, and a history file per land province: its owner and
-// core undated, a second core in 1935 and a change of owner in 1945 (after the start).
+// The definition files the databases are read from, and a history file per land province: its owner, core
+// and population undated (the population's template by the province's place in its tile), a second core in
+// 1935 and a change of owner in 1945 (after the start).
 void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target)
 {
   std::error_code error;
@@ -898,6 +908,9 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       CTextFile f;
       f.Line("owner = " + owner);
       f.Line("add_core = " + owner);
+      const int populationTemplate = 1 + local % 3;
+      f.Line("population_total = { amount = " + std::to_string(400000 + 150000 * local) +
+             (populationTemplate == 1 ? "" : " template = " + std::to_string(populationTemplate)) + " }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),

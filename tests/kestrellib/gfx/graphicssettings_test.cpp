@@ -5,6 +5,7 @@
 #include "recording/recordingdirect3d.h"
 #include "script/keywords.h"
 #include "support/golden.h"
+#include "support/countingassertdialog.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -97,18 +98,6 @@ namespace
 struct SFatalExit
 {
   int status;
-};
-
-class CountingAssertDialog : public AssertDialog
-{
-public:
-  bool IsAvailable() override { return true; }
-  EAssertAnswer Ask(const std::string&, const std::string& text) override
-  {
-    texts.push_back(text);
-    return EAssertAnswer::IGNORE;
-  }
-  std::vector<std::string> texts;
 };
 
 // Detection over recorded adapters, with the platform's hooks counted.

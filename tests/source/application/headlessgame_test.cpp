@@ -10,6 +10,7 @@
 #include "diplomacy/diplomaticaction.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <regex>
 #include <string>
 #include <vector>
@@ -88,6 +90,24 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetProvinceCount(), 14);
   EXPECT_EQ(GetRandomSeed(), 77);
   EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldStartsWithTheHistorysPopulationsAndTheyAgeMonthByMonth)
+{
+  CHeadlessGame& game = Start();
+  const CPopulationPyramid& population = game.GetGameState().GetProvince(1)->GetPopulation();
+  // 550,000 people by the second template: what the 15-bit shares round down is lost.
+  EXPECT_EQ(population.GetTemplate(), 2);
+  ASSERT_EQ(population.GetBands().size(), 20u);
+  EXPECT_LE(population.GetTotalPopulation(), 550000);
+  EXPECT_GT(population.GetTotalPopulation(), 549000);
+  EXPECT_GT(population.GetWorkers(), 0);
+  const std::vector<int32_t> start = population.GetBands();
+  ASSERT_TRUE(game.AdvanceDays(20));
+  EXPECT_EQ(population.GetBands(), start) << "nothing ages within the month";
+  ASSERT_TRUE(game.AdvanceDays(20));
+  EXPECT_NE(population.GetBands(), start);
+  EXPECT_EQ(population.GetPreviousTotal(), std::accumulate(start.begin(), start.end(), 0));
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine)

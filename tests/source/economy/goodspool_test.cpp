@@ -158,7 +158,6 @@ TEST(GoodsPoolTest, StockpileModifiersAreRegisteredOnceForFourGoods)
   CModifierDefinition::DestroyAll();
   CGoodsPool::ForgetStockpileModifiers();
   EXPECT_EQ(CGoodsPool::GetStockpileModifierIndex(GOODS_SUPPLIES), 0);
-  CModifierDefinition::CreateAll();
 }
 
 TEST(GoodsLuaConstantsTest, TheConstantsAndNameKeysOfTheGoodsKinds)

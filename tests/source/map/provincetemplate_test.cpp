@@ -5,6 +5,7 @@
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "source/map/maptestaccess.h"
+#include "support/countingassertdialog.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -14,19 +15,6 @@
 
 namespace
 {
-// Counts the assertions it is asked about and lets each go on.
-class CountingAssertDialog : public AssertDialog
-{
-public:
-  bool IsAvailable() override { return true; }
-  EAssertAnswer Ask(const std::string&, const std::string& text) override
-  {
-    texts.push_back(text);
-    return EAssertAnswer::IGNORE;
-  }
-  std::vector<std::string> texts;
-};
-
 std::string WithoutCarriageReturns(std::string text)
 {
   std::erase(text, '\r');
