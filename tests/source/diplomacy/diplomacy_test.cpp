@@ -14,20 +14,10 @@ namespace
 {
 using RegisterTest = DiplomacyWorldTest;
 
-CCasusBelli* AddClaim(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
-{
-  auto claim = std::make_unique<CCasusBelli>();
-  claim->Init(first, second, start);
-  claim->Apply();
-  CCasusBelli* held = claim.get();
-  CCurrentGameState::GetInstance()->GetDiplomacy().AddRelation(std::move(claim));
-  return held;
-}
-
 TEST_F(RegisterTest, ARemovalDuringAWalkOnlyFlagsTheNodeAndHandsTheRelationBack)
 {
-  CCasusBelli* first = AddClaim(Tag("AAA"), Tag("BBB"), Today());
-  CCasusBelli* second = AddClaim(Tag("AAA"), Tag("CCC"), Today());
+  CCasusBelli* first = Make<CCasusBelli>(Tag("AAA"), Tag("BBB"), Today());
+  CCasusBelli* second = Make<CCasusBelli>(Tag("AAA"), Tag("CCC"), Today());
   CList<CRelation*>& relations = Register().GetRelations();
 
   relations.Lock();
@@ -51,7 +41,7 @@ TEST_F(RegisterTest, ARemovalDuringAWalkOnlyFlagsTheNodeAndHandsTheRelationBack)
 
 TEST_F(RegisterTest, EndingARelationTheRegisterNeverHeldRevokesItAndLeavesItToItsMaker)
 {
-  AddClaim(Tag("AAA"), Tag("CCC"), Today());
+  Make<CCasusBelli>(Tag("AAA"), Tag("CCC"), Today());
   CTradeRoute own;
   own.Init(Tag("AAA"), Tag("BBB"), Today());
   own.Apply();

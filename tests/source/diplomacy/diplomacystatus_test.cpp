@@ -18,17 +18,6 @@ namespace
 {
 using StatusTest = DiplomacyWorldTest;
 
-// A relation of the kind made, initialised, applied and handed to the game's register.
-template <typename Kind> Kind* Make(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
-{
-  auto relation = std::make_unique<Kind>();
-  relation->Init(first, second, start);
-  relation->Apply();
-  Kind* held = relation.get();
-  CCurrentGameState::GetInstance()->GetDiplomacy().AddRelation(std::move(relation));
-  return held;
-}
-
 std::string Block(const CDiplomacyStatus& status, bool binary)
 {
   MemoryWriter out(binary);

@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,4 +64,15 @@ protected:
     return Tag(from).GetCountry()->GetRelation(Tag(to));
   }
   static CTorDate Today() { return State().GetCurrentDate(); }
+
+  // A relation of the kind made, initialised, applied and handed to the game's register.
+  template <typename Kind> static Kind* Make(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
+  {
+    auto relation = std::make_unique<Kind>();
+    relation->Init(first, second, start);
+    relation->Apply();
+    Kind* held = relation.get();
+    Register().AddRelation(std::move(relation));
+    return held;
+  }
 };
