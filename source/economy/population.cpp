@@ -236,34 +236,30 @@ void CPopulationPyramid::SetPopulation(int32_t total)
   UpdateWorkers();
 }
 
-void CPopulationPyramid::UpdateWorkers()
+int64_t CPopulationPyramid::SumBands(int32_t firstAge, int32_t lastAge, int32_t lastWalkedAge) const
 {
   const int32_t granularity = CPopulationTemplateDataBase::GetInstance()->GetGranularity();
   int64_t sum = 0;
   for (size_t band = 0; band < m_Bands.size(); ++band)
   {
     const int64_t age = static_cast<int64_t>(band) * granularity;
-    if (age >= RETIRING_AGE)
+    if (age > lastWalkedAge)
       break;
-    if (age >= WORKING_AGE)
+    if (age >= firstAge && age <= lastAge)
       sum += m_Bands[band];
   }
+  return sum;
+}
+
+void CPopulationPyramid::UpdateWorkers()
+{
+  const int64_t sum = SumBands(WORKING_AGE, RETIRING_AGE - 1, RETIRING_AGE - 1);
   m_Workers = sum > 0 ? Saturated(sum / 3) : 0;
 }
 
 int32_t CPopulationPyramid::CalcManpower() const
 {
-  const int32_t granularity = CPopulationTemplateDataBase::GetInstance()->GetGranularity();
-  int64_t sum = 0;
-  for (size_t band = 0; band < m_Bands.size(); ++band)
-  {
-    const int64_t age = static_cast<int64_t>(band) * granularity;
-    if (age > LAST_MANPOWER_BAND_AGE)
-      break;
-    if (age >= WORKING_AGE && age <= LAST_DRAFTED_AGE)
-      sum += m_Bands[band];
-  }
-  const int64_t thousands = sum / 1000 * 1000;
+  const int64_t thousands = SumBands(WORKING_AGE, LAST_DRAFTED_AGE, LAST_MANPOWER_BAND_AGE) / 1000 * 1000;
   const CCountry* controller = ControllerOf(m_Province);
   const int64_t modifier =
       controller != nullptr ? controller->GetGlobalModifier().GetValue(CString("population_manpower")).GetRaw() : 0;
@@ -296,16 +292,7 @@ bool CPopulationPyramid::RemoveManpower(int32_t amount)
 
 int32_t CPopulationPyramid::GetFightingAgePopulation() const
 {
-  const int32_t granularity = CPopulationTemplateDataBase::GetInstance()->GetGranularity();
-  int64_t sum = 0;
-  for (size_t band = 0; band < m_Bands.size(); ++band)
-  {
-    const int64_t age = static_cast<int64_t>(band) * granularity;
-    if (age > LAST_COUNTED_AGE)
-      break;
-    if (age >= WORKING_AGE && age <= LAST_FIGHTING_AGE)
-      sum += m_Bands[band];
-  }
+  const int64_t sum = SumBands(WORKING_AGE, LAST_FIGHTING_AGE, LAST_COUNTED_AGE);
   return sum > 0 ? Saturated(sum) : 0;
 }
 

@@ -117,6 +117,10 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // The people of the bands starting at the ages first to last, walking the bands while their start age is
+  // not above the walk's last age.
+  int64_t SumBands(int32_t firstAge, int32_t lastAge, int32_t lastWalkedAge) const;
+
   std::vector<int32_t> m_Bands;
   CFixedPoint m_Epidemic;
   int32_t m_Total = 0;
