@@ -5,13 +5,14 @@
 #pragma once
 
 #include "core/string.h"
+#include "core/stringhashtable.h"
+#include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct STextVariable
@@ -21,7 +22,16 @@ struct STextVariable
 };
 using TextVariableList = std::vector<STextVariable>;
 
-class CMessageType
+// The six categories the message log filters by; index 5, "cat_other", is every other name's.
+constexpr int32_t MESSAGE_CATEGORY_COUNT = 6;
+constexpr int32_t MESSAGE_CATEGORY_OTHER = 5;
+const CString& GetMessageCategoryName(int32_t category);
+// Compared exactly; any other text gives MESSAGE_CATEGORY_OTHER.
+int32_t FindMessageCategory(const CString& name);
+
+// A named record of what the player sees of its messages: logged, shown over the province on the map, as a
+// popup, as a popup that pauses the game, and in which category.
+class CMessageType : public CPersistent
 {
 public:
   // Popup layouts; the raisers of battle and election messages set theirs on the shared type.
@@ -34,13 +44,42 @@ public:
 
   explicit CMessageType(const CString& name) : m_Name(name) {}
 
+  // "log", "onmap", "popup", "idle", "option" and "pausepopup" as yes or no; "categories" as a category name.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // ReadMember without the fallback: false, and nothing read, for a key that is no setting.
+  bool ReadSetting(ScriptReader& reader, int32_t key);
+  // Every setting, the layout too; the name stays.
+  void CopySettings(const CMessageType& other);
+
   const CString& GetName() const { return m_Name; }
   int32_t GetLayout() const { return m_Layout; }
   void SetLayout(int32_t layout) { m_Layout = layout; }
+  int32_t GetCategory() const { return m_Category; }
+  bool IsOnMap() const { return m_OnMap; }
+  bool IsLogged() const { return m_Log; }
+  bool IsPopup() const { return m_Popup; }
+  bool IsIdle() const { return m_Idle; }
+  bool IsPausePopup() const { return m_PausePopup; }
+  // The popup asks for agreement or refusal instead of a plain acknowledgement.
+  bool IsOption() const { return m_Option; }
 
 private:
+  int32_t m_Category = MESSAGE_CATEGORY_OTHER;
+  bool m_OnMap = false;
+  bool m_Log = true;
+  bool m_Popup = false;
+  bool m_Idle = false;
+  bool m_PausePopup = false;
   CString m_Name;
   int32_t m_Layout = LAYOUT_STANDARD;
+  bool m_Option = false;
+};
+
+// The one type of every name no type has; never in the handler's table.
+class CNullMessageType : public CMessageType
+{
+public:
+  CNullMessageType() : CMessageType("NULL_MESSAGE") {}
 };
 
 // A value: it owns copies of everything but the type. The province is named by its id, so a message outlives
@@ -74,10 +113,11 @@ private:
   CString m_Text;
 };
 
+class ScriptReader;
+
 class CMessageHandler
 {
 public:
-  static constexpr const char* NULL_MESSAGE_TYPE = "NULL_MESSAGE";
   // The messages kept; a new one beyond them pushes out the oldest.
   static constexpr size_t MAX_HANDLED_MESSAGES = 500;
   using MessageQueue = std::deque<CMessage>;
@@ -86,11 +126,17 @@ public:
   static CMessageHandler& Get();
   static void DestroyInstance();
 
+  // The entries of a message types file, each a name and its block. A name read before takes the new settings
+  // and keeps its place; a new one is appended. A fault in an entry ends the file with "Failed to read message
+  // types"; the types read before it stay.
+  void ReadMessageTypes(std::unique_ptr<ScriptReader> reader);
   // The type of the name (compared exactly); an unknown name is logged and gives the null type, never null.
   CMessageType* FindMessageType(const CString& name);
-  // Stands in for reading the message types file: a name already known keeps its type.
+  // A type of the defaults under the name, unless the name is known; for tests.
   CMessageType& AddMessageType(const CString& name);
   static CMessageType& GetNullMessageType();
+  // In the order they were first read.
+  std::vector<CMessageType*> GetMessageTypes() const;
 
   // Dropped while the handler is off; kept otherwise, the oldest dropped when the queue is full.
   void HandleMessage(const CMessage& message);
@@ -103,7 +149,11 @@ public:
   void ClearHandledMessages() { m_Handled.clear(); }
 
 private:
-  std::unordered_map<CString, std::unique_ptr<CMessageType>> m_Types;
+  // Appends a type of a name not known yet.
+  CMessageType& Add(std::unique_ptr<CMessageType> type);
+
+  StringHashTable<CMessageType> m_Table;
+  std::vector<std::unique_ptr<CMessageType>> m_Types;
   MessageQueue m_Handled;
   bool m_Enabled = true;
 };

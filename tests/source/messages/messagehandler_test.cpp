@@ -2,8 +2,15 @@
 
 #include "log/logcategories.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -12,6 +19,92 @@ class MessageHandlerTest : public testing::Test
 protected:
   void TearDown() override { CMessageHandler::DestroyInstance(); }
 };
+
+std::string Fixture(const char* name)
+{
+  std::ifstream file(std::filesystem::path(KESTREL_FIXTURES_DIR) / "messages" / name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::vector<CMessageType*>& types)
+{
+  std::vector<std::string> names;
+  for (const CMessageType* type : types)
+    names.push_back(type->GetName().GetString());
+  return names;
+}
+
+// The settings as one text: log, onmap, popup, idle, option, pausepopup as 0 or 1, then the category.
+std::string Settings(const CMessageType& type)
+{
+  return std::to_string(type.IsLogged()) + std::to_string(type.IsOnMap()) + std::to_string(type.IsPopup()) +
+         std::to_string(type.IsIdle()) + std::to_string(type.IsOption()) + std::to_string(type.IsPausePopup()) +
+         " " + GetMessageCategoryName(type.GetCategory()).GetString();
+}
+
+TEST_F(MessageHandlerTest, TheCustomFileOverridesTheDataFileAndAppendsItsOwnTypes)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.ReadMessageTypes(MakeReader("ATTACKTHEM = { log = no popup = no }\n"
+                                      "DECLWAR = { popup = yes categories = \"cat_diplomacy\" unknown = { a = b } }\n"
+                                      "BUILDING_DONE = { onmap = yes categories = \"cat_province\" }\n"
+                                      "DECLWAR = { pausepopup = yes categories = \"cat_events\" }\n"));
+  CMessageType* attack = handler.FindMessageType("ATTACKTHEM");
+  EXPECT_EQ(Names(handler.GetMessageTypes()), (std::vector<std::string>{"ATTACKTHEM", "DECLWAR", "BUILDING_DONE"}));
+  // A name read again takes the later entry's settings whole: what it leaves out is the default again.
+  EXPECT_EQ(Settings(*handler.FindMessageType("DECLWAR")), "100001 cat_events");
+
+  handler.ReadMessageTypes(MakeReader(Fixture("messagetypes_custom.txt")));
+  EXPECT_EQ(handler.FindMessageType("ATTACKTHEM"), attack) << "the raisers' pointers stay good";
+  EXPECT_EQ(Names(handler.GetMessageTypes()),
+            (std::vector<std::string>{"ATTACKTHEM", "DECLWAR", "BUILDING_DONE", "PLAYER_ONLY"}));
+  const struct
+  {
+    const char* name;
+    const char* settings;
+  } expected[] = {
+      {"ATTACKTHEM", "101001 cat_combat"},
+      // A category name in another case is no category name.
+      {"DECLWAR", "100110 cat_other"},
+      {"BUILDING_DONE", "110000 cat_province"},
+      {"PLAYER_ONLY", "010000 cat_units"},
+  };
+  for (const auto& type : expected)
+    EXPECT_EQ(Settings(*handler.FindMessageType(type.name)), type.settings) << type.name;
+  // The unknown member was passed over and reported by the reader; nothing stopped the file.
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
+  EXPECT_EQ(FindMessageCategory("cat_Combat"), MESSAGE_CATEGORY_OTHER);
+  EXPECT_EQ(FindMessageCategory("cat_combat"), 0);
+}
+
+TEST_F(MessageHandlerTest, AFaultyEntryEndsTheFileAndKeepsWhatWasRead)
+{
+  const struct
+  {
+    const char* text;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"FIRST = { popup = yes }\nSECOND = { log = maybe }\nTHIRD = { }\n", {"FIRST"}},
+      {"FIRST = { popup = yes }\nSECOND = 3\nTHIRD = { }\n", {"FIRST"}},
+      {"", {}},
+  };
+  for (const auto& c : cases)
+  {
+    RecordingLog log({LOG_ERROR});
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(c.text));
+    EXPECT_EQ(Names(handler.GetMessageTypes()), c.kept) << c.text;
+    const std::vector<std::string> lines =
+        c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Failed to read message types"};
+    EXPECT_EQ(log.TrimmedTexts(), lines) << c.text;
+    if (!c.kept.empty())
+      EXPECT_TRUE(handler.FindMessageType("FIRST")->IsPopup());
+    CMessageHandler::DestroyInstance();
+  }
+}
 
 TEST_F(MessageHandlerTest, AnUnknownNameIsLoggedEachTimeAndGivesTheNullType)
 {
@@ -23,6 +116,8 @@ TEST_F(MessageHandlerTest, AnUnknownNameIsLoggedEachTimeAndGivesTheNullType)
   EXPECT_EQ(handler.FindMessageType("trigmod"), &CMessageHandler::GetNullMessageType());
   EXPECT_EQ(handler.FindMessageType("trigmod"), &CMessageHandler::GetNullMessageType());
   EXPECT_EQ(CMessageHandler::GetNullMessageType().GetName(), CString("NULL_MESSAGE"));
+  EXPECT_NE(dynamic_cast<CNullMessageType*>(&CMessageHandler::GetNullMessageType()), nullptr);
+  EXPECT_TRUE(handler.GetMessageTypes() == std::vector<CMessageType*>{&known}) << "the null type is never listed";
   EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Failed to find message type: trigmod",
                                                             "Failed to find message type: trigmod"}));
   // Adding a known name again keeps the type the raisers already hold.
