@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 #include "core/stringhashtable.h"
+#include "script/id.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
@@ -14,6 +15,9 @@
 #include <deque>
 #include <memory>
 #include <vector>
+
+class CIdeologyData;
+class CProvince;
 
 struct STextVariable
 {
@@ -82,17 +86,26 @@ public:
   CNullMessageType() : CMessageType("NULL_MESSAGE") {}
 };
 
-// A value: it owns copies of everything but the type. The province is named by its id, so a message outlives
-// the game it came from without pointing into it.
+// A message to the player, a value: it owns copies of everything but the type and the province, and shares
+// its election result with its copies. The handled-messages queue that holds copies is emptied with the game,
+// so no province pointer outlives it.
 class CMessage
 {
 public:
-  CMessage(const CMessageType* type, TextVariableList variables, const CCountryTag& first,
-           const CCountryTag& second, int32_t provinceId = 0, const CString& text = CString())
-    : m_Type(type), m_Variables(std::move(variables)), m_FirstCountry(first), m_SecondCountry(second),
-      m_ProvinceId(provinceId), m_Text(text)
-  {
-  }
+  // Without a province, the acting capital of the first country, else of the second, stands in. The date text
+  // is the game's date and hour when the message is made. The message takes the result data.
+  CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
+           CProvince* province, const CCountryTag& second, const CString& text = CString(), const CID& id = CID(),
+           CIdeologyData* result = nullptr);
+  // Everything but the answer, which starts at 0; the result data is shared, the province not looked up again.
+  CMessage(const CMessage& other);
+  CMessage& operator=(const CMessage&) = delete;
+  virtual ~CMessage() = default;
+
+  // A heap copy the caller owns.
+  virtual CMessage* Clone() const { return new CMessage(*this); }
+  // Messages with a callback call it with themselves.
+  virtual void CallCallback() {}
 
   const CMessageType* GetType() const { return m_Type; }
   const TextVariableList& GetTextVariables() const { return m_Variables; }
@@ -100,17 +113,27 @@ public:
   const CString* FindTextVariable(const char* key) const;
   const CCountryTag& GetFirstCountry() const { return m_FirstCountry; }
   const CCountryTag& GetSecondCountry() const { return m_SecondCountry; }
+  CProvince* GetProvince() const { return m_Province; }
   // 0 for none.
-  int32_t GetProvinceId() const { return m_ProvinceId; }
+  int32_t GetProvinceId() const;
   const CString& GetText() const { return m_Text; }
+  const CID& GetId() const { return m_Id; }
+  const std::shared_ptr<CIdeologyData>& GetResult() const { return m_Result; }
+  const CString& GetDateText() const { return m_DateText; }
+  void SetAnswer(uint8_t answer) { m_Answer = answer; }
+  uint8_t GetAnswer() const { return m_Answer; }
 
 private:
+  CString m_DateText;
   const CMessageType* m_Type;
   TextVariableList m_Variables;
   CCountryTag m_FirstCountry;
   CCountryTag m_SecondCountry;
-  int32_t m_ProvinceId;
+  CProvince* m_Province;
+  uint8_t m_Answer = 0;
   CString m_Text;
+  CID m_Id;
+  std::shared_ptr<CIdeologyData> m_Result;
 };
 
 class ScriptReader;

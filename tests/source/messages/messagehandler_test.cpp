@@ -1,6 +1,9 @@
 #include "messages/messagehandler.h"
 
 #include "log/logcategories.h"
+#include "politics/ideologydata.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -8,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,11 +134,11 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   const CMessageType* type = &handler.AddMessageType("TRIGMOD");
   const CCountryTag first("GER", 3);
 
-  handler.HandleMessage(CMessage(type, {{"NAME", "one"}}, first, CCountryTag()));
+  handler.HandleMessage(CMessage(type, {{"NAME", "one"}}, first, nullptr, CCountryTag()));
   handler.Disable();
-  handler.HandleMessage(CMessage(type, {{"NAME", "dropped"}}, first, CCountryTag()));
+  handler.HandleMessage(CMessage(type, {{"NAME", "dropped"}}, first, nullptr, CCountryTag()));
   handler.Enable();
-  handler.HandleMessage(CMessage(type, {{"NAME", "two"}, {"NAME", "shadowed"}}, CCountryTag(), first));
+  handler.HandleMessage(CMessage(type, {{"NAME", "two"}, {"NAME", "shadowed"}}, CCountryTag(), nullptr, first));
 
   const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
   ASSERT_EQ(handled.size(), 2u);
@@ -146,19 +150,106 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   EXPECT_EQ(handled[1].GetType(), type);
 }
 
-TEST_F(MessageHandlerTest, AFullQueueDropsItsOldestMessageAndAMessageNamesItsProvinceById)
+TEST_F(MessageHandlerTest, AFullQueueDropsItsOldestMessage)
 {
   CMessageHandler& handler = CMessageHandler::Get();
   const CMessageType* type = &handler.AddMessageType("TRIGMOD");
   const int32_t extra = 3;
   for (int32_t i = 0; i < static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra; ++i)
-    handler.HandleMessage(CMessage(type, {{"NAME", CString(i)}}, CCountryTag(), CCountryTag(), i));
+    handler.HandleMessage(CMessage(type, {{"NAME", CString(i)}}, CCountryTag(), nullptr, CCountryTag(), CString(),
+                                   CID(1, static_cast<uint32_t>(i))));
 
   const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
   ASSERT_EQ(handled.size(), CMessageHandler::MAX_HANDLED_MESSAGES);
   EXPECT_EQ(*handled.front().FindTextVariable("NAME"), CString(extra)) << "the three oldest went";
-  EXPECT_EQ(handled.front().GetProvinceId(), extra);
-  EXPECT_EQ(handled.back().GetProvinceId(), static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra - 1);
-  EXPECT_EQ(CMessage(type, {}, CCountryTag(), CCountryTag()).GetProvinceId(), 0) << "none";
+  EXPECT_EQ(handled.front().GetId(), CID(1, extra));
+  EXPECT_EQ(handled.back().GetId().GetNumber(), CMessageHandler::MAX_HANDLED_MESSAGES + extra - 1);
+}
+
+class MessageValueTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"AAA", "BBB", "CCC"});
+    for (int32_t id = 0; id < 4; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id));
+    HandProvincesToGameState(m_Provinces);
+    Tag(1).GetCountry()->SetActingCapitalId(1);
+    Tag(2).GetCountry()->SetActingCapitalId(2);
+    m_Type = &CMessageHandler::Get().AddMessageType("ELECTIONRESULTS");
+  }
+  void TearDown() override
+  {
+    CMessageHandler::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    VirtualFileSystem::Shutdown();
+  }
+  static CCountryTag Tag(int32_t index)
+  {
+    const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(index);
+    return index != 0 && country != nullptr ? country->GetCountryTag() : CCountryTag();
+  }
+  CProvince* Province(int32_t id) const { return m_Provinces[static_cast<size_t>(id)].get(); }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  const CMessageType* m_Type = nullptr;
+};
+
+TEST_F(MessageValueTest, AMessageWithoutAProvinceTakesTheActingCapitalOfTheCountryItNamesFirst)
+{
+  const struct
+  {
+    int32_t province;
+    int32_t first;
+    int32_t second;
+    int32_t expected;
+  } cases[] = {
+      {3, 1, 2, 3}, // a province given stays, whatever the countries
+      {0, 1, 2, 1}, {0, 0, 2, 2}, {0, 0, 0, 0},
+      // The first country decides when it is set, even without a capital.
+      {0, 3, 2, 0},
+  };
+  for (const auto& c : cases)
+  {
+    const CMessage message(m_Type, {}, Tag(c.first), c.province != 0 ? Province(c.province) : nullptr,
+                           Tag(c.second));
+    EXPECT_EQ(message.GetProvince(), c.expected != 0 ? Province(c.expected) : nullptr)
+        << c.province << " " << c.first << " " << c.second;
+  }
+}
+
+TEST_F(MessageValueTest, ACopyStartsUnansweredAndSharesTheResultWithItsOriginal)
+{
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::Epoch());
+  auto* result = new CIdeologyData;
+  result->SetValue(0, CFixedPoint(7));
+  auto original = std::make_unique<CMessage>(m_Type, TextVariableList{{"A", "b"}}, Tag(1), nullptr, Tag(2),
+                                             CString("open_diplomacy"), CID(4, 5), result);
+  const CString date = original->GetDateText();
+  EXPECT_EQ(date, CTorDate::Epoch().ToLongText());
+  original->SetAnswer(1);
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 30));
+
+  const CMessage copy(*original);
+  std::unique_ptr<CMessage> clone(original->Clone());
+  EXPECT_EQ(original->GetAnswer(), 1);
+  for (const CMessage* made : std::vector<const CMessage*>{&copy, clone.get()})
+  {
+    EXPECT_EQ(made->GetAnswer(), 0);
+    EXPECT_EQ(made->GetDateText(), date) << "the date is not taken again";
+    EXPECT_EQ(made->GetProvince(), Province(1));
+    EXPECT_EQ(made->GetText(), CString("open_diplomacy"));
+    EXPECT_EQ(made->GetId(), CID(4, 5));
+    EXPECT_EQ(made->GetResult().get(), result);
+    EXPECT_EQ(made->GetTextVariables().size(), 1u);
+  }
+  // The result lives while any holder does; the sanitizers watch its end.
+  original.reset();
+  clone.reset();
+  EXPECT_EQ(copy.GetResult()->GetValue(0), CFixedPoint(7));
+  EXPECT_EQ(copy.GetResult().use_count(), 1);
 }
 } // namespace
