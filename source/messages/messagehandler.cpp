@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "politics/ideologydata.h"
 #include "province/province.h"
@@ -9,6 +10,7 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 namespace
 {
@@ -202,11 +204,65 @@ std::vector<CMessageType*> CMessageHandler::GetMessageTypes() const
   return types;
 }
 
-void CMessageHandler::HandleMessage(const CMessage& message)
+CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)
+{
+  const CString& name = type.GetName();
+  for (const char* combat : {"ATTACKTHEM", "ATTACKUS", "AIRATTACKTHEM", "AIRATTACKUS", "NAVALATTACKTHEM", "NAVALATTACKUS"})
+    if (name == combat)
+      return "CombatStartPopup";
+  if (name == "LANDBATTLEOVER")
+    return "DefaultPopup_big";
+  if (name == "NUCLEARIMPACTTHEY" || name == "NUCLEARIMPACTUS")
+    return "NuclearImpact_big";
+  if (name == "NAVALBATTLEOVER")
+    return "NavalCombatEndPopup";
+  if (type.GetLayout() == CMessageType::LAYOUT_STANDARD)
+    return "DefaultPopup";
+  if (type.GetLayout() == CMessageType::LAYOUT_ELECTION_RESULT)
+    return "ElectionResultPopup";
+  return CString();
+}
+
+void CMessageHandler::Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry)
 {
   if (!m_Enabled)
     return;
   if (m_Handled.size() >= MAX_HANDLED_MESSAGES)
     m_Handled.pop_front();
   m_Handled.push_back(message);
+
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (idler == nullptr)
+    return;
+  const CMessageType* type = message.GetType();
+  if (type == nullptr)
+  {
+    KLOG(LOG_ERROR) << "Bad messagetype" << std::endl;
+    return;
+  }
+
+  // The popup's window is chosen by ChooseWindowTemplate; the dialog that shows it is not built yet. The pause
+  // comes whether or not a window is chosen, and only to a single-player game, which the controller pauses at once.
+  if (type->IsPausePopup() && !idler->IsMultiplayer() && !idler->IsPaused())
+    idler->RequestPause(true);
+
+  if (type->IsOnMap())
+  {
+    LocalisedText text = GetText(TEXT_TAG, type->GetName() + "_MAP");
+    for (const STextVariable& variable : message.GetTextVariables())
+      text.SetArgument(variable.key, GetText(TEXT_TAG, variable.value));
+    if (CProvince* province = message.GetProvince())
+      ShowMapText(province, text.ToString(GetDisplayGrammar()));
+  }
+
+  if (type->IsLogged())
+    idler->AddMessageLogEntry(makeLogEntry());
+}
+
+void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
+{
+  if (province == nullptr || province->GetId() == 0)
+    return;
+  m_MapTexts.push_back({province, text});
 }

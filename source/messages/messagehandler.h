@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,41 @@ private:
   std::shared_ptr<CIdeologyData> m_Result;
 };
 
+// The answer to a message: false closes its popup.
+template <typename T> using MessageCallback = bool (T::*)(CMessage*);
+
+// A message that carries a callback on an object it does not own; the message log calls it when its entry is
+// clicked. The object must outlive the message and its copies.
+template <typename T> class CFunctionMessage : public CMessage
+{
+public:
+  CFunctionMessage(T* object, MessageCallback<T> callback, const CMessageType* type,
+                   const TextVariableList& variables, const CCountryTag& first, CProvince* province,
+                   const CCountryTag& second, const CID& id)
+      : CMessage(type, variables, first, province, second, CString(), id), m_Object(object), m_Callback(callback)
+  {
+  }
+  // Made anew from the other's fields: the date of now, no text, no result, the answer 0.
+  CFunctionMessage(const CFunctionMessage& other)
+      : CFunctionMessage(other.m_Object, other.m_Callback, other.GetType(), other.GetTextVariables(),
+                         other.GetFirstCountry(), other.GetProvince(), other.GetSecondCountry(), other.GetId())
+  {
+  }
+
+  CMessage* Clone() const override { return new CFunctionMessage(*this); }
+  void CallCallback() override
+  {
+    if (m_Object != nullptr && m_Callback != nullptr)
+      (m_Object->*m_Callback)(this);
+  }
+  T* GetObject() const { return m_Object; }
+  MessageCallback<T> GetCallback() const { return m_Callback; }
+
+private:
+  T* m_Object;
+  MessageCallback<T> m_Callback;
+};
+
 class ScriptReader;
 
 class CMessageHandler
@@ -161,22 +197,57 @@ public:
   // In the order they were first read.
   std::vector<CMessageType*> GetMessageTypes() const;
 
-  // Dropped while the handler is off; kept otherwise, the oldest dropped when the queue is full.
-  void HandleMessage(const CMessage& message);
+  // The window a popup of the type is built from; empty for none. The special names win over the layout.
+  static CString ChooseWindowTemplate(const CMessageType& type);
+
+  // Shows the message as its type asks: a popup (the popup window itself comes with the message dialog), a pause
+  // of a single-player game that is not paused, a text over its province on the map, an entry of the message
+  // log (a callback's message when there is a callback, else a copy). Nothing without an in-game controller or
+  // while the handler is off. Every message handed in while the handler is on is also kept (GetHandledMessages).
+  template <typename T> void HandleMessage(const CMessage& message, T* object, MessageCallback<T> callback)
+  {
+    Route(message,
+          [&message, object, callback]() -> std::unique_ptr<CMessage>
+          {
+            if (callback == nullptr)
+              return std::make_unique<CMessage>(message);
+            return std::make_unique<CFunctionMessage<T>>(object, callback, message.GetType(),
+                                                         message.GetTextVariables(), message.GetFirstCountry(),
+                                                         message.GetProvince(), message.GetSecondCountry(),
+                                                         message.GetId());
+          });
+  }
+  void HandleMessage(const CMessage& message) { HandleMessage<CMessageHandler>(message, nullptr, nullptr); }
   void Enable() { m_Enabled = true; }
   void Disable() { m_Enabled = false; }
   bool IsEnabled() const { return m_Enabled; }
 
+  // The map's text over the province; a province of id 0 shows nothing. Until the map shows texts, the shown
+  // ones are kept (GetMapTexts), the game state's reset empties them.
+  void ShowMapText(CProvince* province, const CString& text);
+  struct SMapText
+  {
+    CProvince* province;
+    CString text;
+  };
+  const std::vector<SMapText>& GetMapTexts() const { return m_MapTexts; }
+
   // Oldest first. The game state's reset empties it: no message of one game reaches the next.
   const MessageQueue& GetHandledMessages() const { return m_Handled; }
-  void ClearHandledMessages() { m_Handled.clear(); }
+  void ClearHandledMessages()
+  {
+    m_Handled.clear();
+    m_MapTexts.clear();
+  }
 
 private:
+  void Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry);
   // Appends a type of a name not known yet.
   CMessageType& Add(std::unique_ptr<CMessageType> type);
 
   StringHashTable<CMessageType> m_Table;
   std::vector<std::unique_ptr<CMessageType>> m_Types;
   MessageQueue m_Handled;
+  std::vector<SMapText> m_MapTexts;
   bool m_Enabled = true;
 };

@@ -1,10 +1,13 @@
 #include "messages/messagehandler.h"
 
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "net/session.h"
 #include "politics/ideologydata.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
+#include "script/version.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -253,3 +256,162 @@ TEST_F(MessageValueTest, ACopyStartsUnansweredAndSharesTheResultWithItsOriginal)
   EXPECT_EQ(copy.GetResult().use_count(), 1);
 }
 } // namespace
+
+namespace
+{
+class CAnswerer
+{
+public:
+  bool OnAnswer(CMessage* message)
+  {
+    answered.push_back(message);
+    return true;
+  }
+  std::vector<CMessage*> answered;
+};
+
+class HandleMessageTest : public MessageValueTest
+{
+protected:
+  void SetUp() override
+  {
+    MessageValueTest::SetUp();
+    CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+    MessageValueTest::TearDown();
+  }
+  CMessageType* Type(const std::string& settings)
+  {
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader("T" + std::to_string(++m_Types) + " = { " + settings + " }"));
+    return handler.GetMessageTypes().back();
+  }
+
+  CInGameIdler m_Idler;
+  CAnswerer m_Answerer;
+  int32_t m_Types = 0;
+};
+} // namespace
+
+TEST_F(HandleMessageTest, EachSettingDecidesItsOwnOutcome)
+{
+  const struct
+  {
+    const char* settings;
+    bool paused;
+    bool callback;
+    bool paused_after;
+    size_t mapTexts;
+    const char* logged;
+  } cases[] = {
+      {"log = yes", false, false, false, 0, "copy"},
+      {"log = yes", false, true, false, 0, "function"},
+      {"log = no onmap = yes", false, false, false, 1, "none"},
+      {"log = no popup = yes", false, false, false, 0, "none"},
+      {"log = no pausepopup = yes", false, false, true, 0, "none"},
+      // An already paused game stays paused and is not toggled back.
+      {"log = no pausepopup = yes", true, false, true, 0, "none"},
+      {"popup = yes pausepopup = yes onmap = yes", false, true, true, 1, "function"},
+  };
+  for (const auto& c : cases)
+  {
+    CInGameIdler idler;
+    CCurrentGameState::GetInstance()->SetInGameIdler(&idler);
+    if (c.paused)
+      idler.TogglePause(false, "Ann");
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ClearHandledMessages();
+    const CMessage message(Type(c.settings), {{"A", "b"}}, Tag(1), nullptr, Tag(2), CString("open_diplomacy"),
+                           CID(3, 4));
+    handler.HandleMessage(message, &m_Answerer, c.callback ? &CAnswerer::OnAnswer : nullptr);
+
+    EXPECT_EQ(idler.IsPaused(), c.paused_after) << c.settings;
+    ASSERT_EQ(handler.GetMapTexts().size(), c.mapTexts) << c.settings;
+    if (c.mapTexts != 0)
+      EXPECT_EQ(handler.GetMapTexts()[0].province, Province(1)) << "the first country's acting capital";
+    const char* logged = "none";
+    if (!idler.GetMessageLog().empty())
+    {
+      const CMessage* entry = idler.GetMessageLog().back().get();
+      const auto* function = dynamic_cast<const CFunctionMessage<CAnswerer>*>(entry);
+      logged = function != nullptr ? "function" : "copy";
+      EXPECT_EQ(entry->GetId(), CID(3, 4)) << c.settings;
+      // The callback's message carries neither the free text nor the result.
+      EXPECT_EQ(entry->GetText().IsEmpty(), function != nullptr) << c.settings;
+    }
+    EXPECT_STREQ(logged, c.logged) << c.settings;
+  }
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+}
+
+TEST_F(HandleMessageTest, NothingHappensWhileTheHandlerIsOffOrNoGameRuns)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = yes onmap = yes pausepopup = yes");
+  const CMessage message(type, {}, Tag(1), nullptr, Tag(2));
+  handler.Disable();
+  handler.HandleMessage(message);
+  handler.Enable();
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+  handler.HandleMessage(message);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_TRUE(m_Idler.GetMessageLog().empty());
+  EXPECT_TRUE(handler.GetMapTexts().empty());
+  EXPECT_FALSE(m_Idler.IsPaused());
+  EXPECT_EQ(handler.GetHandledMessages().size(), 1u) << "kept for the tests without a controller";
+
+  // A multiplayer game is never paused by a message.
+  CSession session("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0, CVersion());
+  CInGameIdler multiplayer(&session);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&multiplayer);
+  handler.HandleMessage(message);
+  EXPECT_FALSE(multiplayer.IsPaused());
+  EXPECT_EQ(multiplayer.GetMessageLog().size(), 1u);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+}
+
+TEST_F(HandleMessageTest, TheLogKeepsItsLatestEntriesAndAFunctionMessagesCopyCallsTheSameCallback)
+{
+  CMessageType* type = Type("log = yes");
+  for (size_t i = 0; i < CInGameIdler::MAX_MESSAGE_LOG_ENTRIES + 2; ++i)
+    CMessageHandler::Get().HandleMessage(CMessage(type, {}, Tag(0), nullptr, Tag(0), CString(),
+                                                  CID(1, static_cast<uint32_t>(i))),
+                                         &m_Answerer, &CAnswerer::OnAnswer);
+  ASSERT_EQ(m_Idler.GetMessageLog().size(), CInGameIdler::MAX_MESSAGE_LOG_ENTRIES);
+  EXPECT_EQ(m_Idler.GetMessageLog().front()->GetId(), CID(1, 2));
+
+  CMessage* entry = m_Idler.GetMessageLog().back().get();
+  entry->SetAnswer(1);
+  std::unique_ptr<CMessage> copy(entry->Clone());
+  EXPECT_EQ(copy->GetAnswer(), 0);
+  EXPECT_EQ(copy->GetId(), entry->GetId());
+  EXPECT_EQ(copy->GetResult(), nullptr);
+  copy->CallCallback();
+  entry->CallCallback();
+  EXPECT_EQ(m_Answerer.answered, (std::vector<CMessage*>{copy.get(), entry}));
+}
+
+TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
+{
+  const struct
+  {
+    const char* name;
+    int32_t layout;
+    const char* window;
+  } cases[] = {
+      {"ATTACKUS", 2, "CombatStartPopup"},       {"NAVALATTACKTHEM", 0, "CombatStartPopup"},
+      {"LANDBATTLEOVER", 3, "DefaultPopup_big"}, {"NUCLEARIMPACTUS", 0, "NuclearImpact_big"},
+      {"NAVALBATTLEOVER", 2, "NavalCombatEndPopup"}, {"ELECTIONRESULTS", 3, "ElectionResultPopup"},
+      {"ELECTIONRESULTS", 0, "DefaultPopup"},    {"OTHER", 2, ""},
+      {"OTHER", 1, ""},                          {"landbattleover", 0, "DefaultPopup"},
+  };
+  for (const auto& c : cases)
+  {
+    CMessageType type(c.name);
+    type.SetLayout(c.layout);
+    EXPECT_EQ(CMessageHandler::ChooseWindowTemplate(type), CString(c.window)) << c.name << " " << c.layout;
+  }
+}
