@@ -1,6 +1,7 @@
 // CCountryHistory: the dated changes of one country, such as the moves of its capital (CCountryCapitalChange,
 // keyword "capital") and its joining and leaving of factions ("join_faction", "leave_faction"). The country
-// keeps it; its save does not carry it.
+// keeps it; its save does not carry it. The changes are recorded only, so far: applying changes nothing, and
+// no keyword is read yet.
 #pragma once
 
 #include "history/historycontainer.h"
@@ -16,6 +17,7 @@ class CCountryCapitalChange : public CHistoryEntry
 public:
   explicit CCountryCapitalChange(int32_t province) : CHistoryEntry(KEYWORD_CAPITAL), m_Province(province) {}
   int32_t GetProvince() const { return m_Province; }
+  void Apply(bool) override {}
 
 private:
   int32_t m_Province;
@@ -31,6 +33,7 @@ public:
   }
   const CCountry* GetCountry() const { return m_Country; }
   const CFaction* GetFaction() const { return m_Faction; }
+  void Apply(bool) override {}
 
 private:
   const CCountry* m_Country;
@@ -48,6 +51,7 @@ public:
   const CCountry* GetCountry() const { return m_Country; }
   // Null when no real faction was recorded.
   const CFaction* GetFaction() const { return m_Faction; }
+  void Apply(bool) override {}
 
 private:
   const CCountry* m_Country;
@@ -59,6 +63,7 @@ class CCountryHistory : public CHistoryContainer
 public:
   explicit CCountryHistory(CCountry* country) : m_Country(country) {}
   CCountry* GetCountry() const { return m_Country; }
+  bool KeepsEntryDates() const override { return true; }
 
 private:
   CCountry* m_Country;

@@ -1,5 +1,12 @@
 #include "history/historycontainer.h"
 
+#include "core/log.h"
+#include "core/string.h"
+#include "log/logcategories.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
 #include <algorithm>
 
 void CHistoryContainer::AddEntry(std::unique_ptr<CHistoryEntry> entry)
@@ -17,3 +24,86 @@ void CHistoryContainer::Clear()
   m_Entries.clear();
   m_Date = CTorDate();
 }
+
+void CHistoryContainer::ApplyAll(bool forward)
+{
+  if (forward)
+  {
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+      m_Entries[i]->Apply(true);
+    return;
+  }
+  for (size_t i = m_Entries.size(); i-- > 0;)
+    if (i < m_Entries.size())
+      m_Entries[i]->Apply(false);
+}
+
+void CHistoryContainer::ApplyBetween(const CTorDate& from, const CTorDate& to)
+{
+  // Every entry is examined, by index: no iterator is held across an entry's call into its owner.
+  if (from < to)
+  {
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+    {
+      CHistoryEntry& entry = *m_Entries[i];
+      if (from < entry.GetDate() && entry.GetDate() <= to)
+        entry.Apply(true);
+    }
+    return;
+  }
+  for (size_t i = m_Entries.size(); i-- > 0;)
+  {
+    if (i >= m_Entries.size())
+      continue;
+    CHistoryEntry& entry = *m_Entries[i];
+    if (to < entry.GetDate() && entry.GetDate() <= from)
+      entry.Apply(false);
+  }
+}
+
+void CHistoryContainer::SetEntryDates(const CTorDate& date)
+{
+  if (!KeepsEntryDates())
+    for (const std::unique_ptr<CHistoryEntry>& entry : m_Entries)
+      entry->SetDate(date);
+  m_Date = date;
+}
+
+void CHistoryContainer::WriteMembers(ScriptWriter& writer) const
+{
+  for (const std::unique_ptr<CHistoryEntry>& entry : m_Entries)
+  {
+    const CTorDate& date = entry->GetDate();
+    if (date == CTorDate())
+    {
+      entry->WriteMembers(writer);
+      continue;
+    }
+    // Every other date goes under its key, dated or not: bare, it would read back as 1.1.1.
+    const CString key = date.ToText();
+    if (ScriptToken(TOKEN_STRING, key).ToInt() == 0 || CTorDate::FromText(key.GetBuffer()) != date)
+    {
+      // A year-0 key reads as a keyword, and the mirrored days before year 0 do not read back.
+      KLOG(LOG_ERROR) << "History entry dated " << key << " cannot be written under its date; written undated"
+                      << std::endl;
+      entry->WriteMembers(writer);
+      continue;
+    }
+    writer.WriteNamedObject(key, *entry);
+  }
+}
+
+void CHistoryContainer::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const ScriptToken& keyToken = reader.GetKeyToken();
+  if (keyToken.ToInt() == 0 || !reader.GetValueToken().IsType(TOKEN_OPEN_BLOCK))
+  {
+    ReadChange(CTorDate(), reader, key);
+    return;
+  }
+  const CTorDate date = CTorDate::FromText(keyToken.GetText());
+  ReadBlockMembers(reader, [this, &date](ScriptReader& block, const ScriptToken& member)
+                   { ReadChange(date, block, member.GetType()); });
+}
+
+void CHistoryContainer::ReadChange(const CTorDate&, ScriptReader& reader, int32_t) { reader.SkipValue(); }
