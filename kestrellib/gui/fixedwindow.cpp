@@ -280,38 +280,32 @@ CString CFixedWindow::GetName() const
   return m_NameOverride.IsEmpty() ? m_WindowType->GetName() : m_NameOverride;
 }
 
+template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
+{
+  if (m_Background != nullptr)
+    visit(m_Background);
+  for (CButton* button : m_Buttons.objects)
+    visit(button);
+  for (CButton* button : m_MultiSpriteButtons.objects)
+    visit(button);
+  for (const auto& pair : m_Windows)
+    visit(pair.second);
+  for (CIcon* icon : m_Icons.objects)
+    visit(icon);
+  for (CGuiObject* object : m_AddedObjects.objects)
+    visit(object);
+}
+
 void CFixedWindow::Show()
 {
   SetVisible(true);
-  if (m_Background != nullptr)
-    m_Background->Show();
-  for (CButton* button : m_Buttons.objects)
-    button->Show();
-  for (CButton* button : m_MultiSpriteButtons.objects)
-    button->Show();
-  for (const auto& pair : m_Windows)
-    pair.second->Show();
-  for (CIcon* icon : m_Icons.objects)
-    icon->Show();
-  for (CGuiObject* object : m_AddedObjects.objects)
-    object->Show();
+  ForEachShown([](CGuiObject* object) { object->Show(); });
 }
 
 void CFixedWindow::Hide()
 {
   SetVisible(false);
-  if (m_Background != nullptr)
-    m_Background->Hide();
-  for (CButton* button : m_Buttons.objects)
-    button->Hide();
-  for (CButton* button : m_MultiSpriteButtons.objects)
-    button->Hide();
-  for (const auto& pair : m_Windows)
-    pair.second->Hide();
-  for (CIcon* icon : m_Icons.objects)
-    icon->Hide();
-  for (CGuiObject* object : m_AddedObjects.objects)
-    object->Hide();
+  ForEachShown([](CGuiObject* object) { object->Hide(); });
 }
 
 void CFixedWindow::KillWindow()

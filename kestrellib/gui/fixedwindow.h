@@ -134,6 +134,8 @@ private:
   CGuiObject* FindDeclared(const CString& name) const;
   // Every child, in the order of KillWindow (sub-windows among them).
   template <typename Visit> void ForEachChild(Visit&& visit) const;
+  // The background, then every child, in the order of Show.
+  template <typename Visit> void ForEachShown(Visit&& visit) const;
 
   uint8_t m_ChildValue = 1;
   CList<CGuiObject*> m_Children;
