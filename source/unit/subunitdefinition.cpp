@@ -26,6 +26,22 @@ CFixedPoint Ratio(CFixedPoint mine, CFixedPoint other)
 
 bool ValueIs(const ScriptReader& reader, int32_t keyword) { return reader.GetValueToken().IsType(keyword); }
 
+// A key of the unit files and the member it sets.
+template <typename T> struct SKeyedMember
+{
+  int32_t key;
+  T CSubUnitDefinition::* member;
+};
+
+// The member of the key; null when the table lacks the key.
+template <typename T, size_t N> T CSubUnitDefinition::* FindMember(const SKeyedMember<T> (&table)[N], int32_t key)
+{
+  for (const SKeyedMember<T>& entry : table)
+    if (entry.key == key)
+      return entry.member;
+  return nullptr;
+}
+
 int32_t TerrainCount()
 {
   const CMap* map = GetMap();
@@ -104,11 +120,7 @@ void CSubUnitDefinition::ReadMember(ScriptReader& reader, int32_t key)
 
 bool CSubUnitDefinition::ReadNumber(ScriptReader& reader, int32_t key)
 {
-  static constexpr struct
-  {
-    int32_t key;
-    CFixedPoint CSubUnitDefinition::* member;
-  } FIXED[] = {
+  static constexpr SKeyedMember<CFixedPoint> FIXED[] = {
       {KEYWORD_UNIT_MONEY_COST, &CSubUnitDefinition::m_UnitMoneyCost},
       {KEYWORD_COMPLETION_SIZE, &CSubUnitDefinition::m_CompletionSize},
       {KEYWORD_COMBAT_WIDTH, &CSubUnitDefinition::m_CombatWidth},
@@ -152,11 +164,7 @@ bool CSubUnitDefinition::ReadNumber(ScriptReader& reader, int32_t key)
       {KEYWORD_SONAR_RANGE, &CSubUnitDefinition::m_SonarRange},
       {KEYWORD_NUCLEAR_ATTACK, &CSubUnitDefinition::m_NuclearAttack},
   };
-  static constexpr struct
-  {
-    int32_t key;
-    int32_t CSubUnitDefinition::* member;
-  } INTEGERS[] = {
+  static constexpr SKeyedMember<int32_t> INTEGERS[] = {
       {KEYWORD_PRIORITY, &CSubUnitDefinition::m_Priority},
       {KEYWORD_AMMO_STORE, &CSubUnitDefinition::m_AmmoStore},
       {KEYWORD_DEFAULT_SALVO, &CSubUnitDefinition::m_DefaultSalvo},
@@ -178,29 +186,23 @@ bool CSubUnitDefinition::ReadNumber(ScriptReader& reader, int32_t key)
       m_Distance = CFixedPoint::FromRaw(CFixedPoint::MultiplyRaw(distance.GetRaw(), 100000));
     return true;
   }
-  for (const auto& entry : FIXED)
-    if (entry.key == key)
-    {
-      reader.ReadFixedPoint(this->*entry.member);
-      return true;
-    }
-  for (const auto& entry : INTEGERS)
-    if (entry.key == key)
-    {
-      reader.ReadPlainInt(this->*entry.member, INT32_MIN, INT32_MAX);
-      return true;
-    }
+  if (CFixedPoint CSubUnitDefinition::* fixed = FindMember(FIXED, key))
+  {
+    reader.ReadFixedPoint(this->*fixed);
+    return true;
+  }
+  if (int32_t CSubUnitDefinition::* integer = FindMember(INTEGERS, key))
+  {
+    reader.ReadPlainInt(this->*integer, INT32_MIN, INT32_MAX);
+    return true;
+  }
   return false;
 }
 
 bool CSubUnitDefinition::ReadFlag(ScriptReader& reader, int32_t key)
 {
   // Set by "yes" only: a later "no" never clears them.
-  static constexpr struct
-  {
-    int32_t key;
-    bool CSubUnitDefinition::* member;
-  } SET_BY_YES[] = {
+  static constexpr SKeyedMember<bool> SET_BY_YES[] = {
       {KEYWORD_CAPITAL, &CSubUnitDefinition::m_Capital},
       {KEYWORD_TRANSPORT, &CSubUnitDefinition::m_Transport},
       {KEYWORD_IS_SUB, &CSubUnitDefinition::m_Sub},
@@ -231,14 +233,10 @@ bool CSubUnitDefinition::ReadFlag(ScriptReader& reader, int32_t key)
     return true;
   default: break;
   }
-  for (const auto& entry : SET_BY_YES)
-    if (entry.key == key)
-    {
-      if (ValueIs(reader, KEYWORD_YES))
-        this->*entry.member = true;
-      return true;
-    }
-  return false;
+  bool CSubUnitDefinition::* flag = FindMember(SET_BY_YES, key);
+  if (flag != nullptr && ValueIs(reader, KEYWORD_YES))
+    this->*flag = true;
+  return flag != nullptr;
 }
 
 void CSubUnitDefinition::ReadGoodsUsage(ScriptReader& reader)
