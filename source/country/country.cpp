@@ -817,10 +817,16 @@ void CCountry::Reset()
   // Shares belong to a game: a second load would otherwise add to those of the first.
   std::fill(m_TechnologySharers.begin(), m_TechnologySharers.end(), NULL_COUNTRY_TAG);
   m_TechnologiesSharedOut.clear();
+  // The new game's date: a load sets it back first. The register's reset drops pledges without revoking them,
+  // so their flags go here.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CTorDate today = state != nullptr ? state->GetCurrentDate() : CTorDate();
   for (size_t index = 0; index < m_Diplomacy.size(); ++index)
   {
     const CCountryTag other = m_Diplomacy[index]->GetTarget();
-    *m_Diplomacy[index] = CDiplomacyStatus(other);
+    m_Diplomacy[index]->Clear(today);
+    m_Diplomacy[index]->SetDefending(false);
+    m_Diplomacy[index]->SetDefended(false);
     m_NeighbourFlags[index] = 0;
     m_PerCountryValues[index] = 0;
     m_SpyPresence[index] = StartSpyPresence(other);

@@ -519,51 +519,6 @@ void CCountry::ReadProgressHistory(ScriptReader& reader)
 
 // --- Relations ---
 
-bool CDiplomacyStatus::HasSavedState() const
-{
-  return m_Value.GetRaw() != 0 || m_Threat.GetRaw() != 0 || m_Alliance || m_War || m_MilitaryAccess ||
-         m_CasusBelliFlag || m_DiplomatDate != CTorDate();
-}
-
-void CDiplomacyStatus::WriteMembers(ScriptWriter& writer) const
-{
-  if (m_Value.GetRaw() != 0)
-    writer.WriteMember(KEYWORD_VALUE, m_Value);
-  if (m_Threat.GetRaw() != 0)
-    writer.WriteMember(KEYWORD_THREAT, m_Threat);
-  if (m_Alliance)
-    writer.WriteMember(KEYWORD_ALLIANCE, true);
-  if (m_War)
-    writer.WriteMember(KEYWORD_WAR, true);
-  if (m_MilitaryAccess)
-    writer.WriteMember(KEYWORD_MILITARY_ACCESS, true);
-  if (m_CasusBelliFlag)
-    writer.WriteMember(KEYWORD_CASUS_BELLI, true);
-  if (m_DiplomatDate != CTorDate())
-    writer.WriteMember(KEYWORD_DATE, m_DiplomatDate);
-}
-
-void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_VALUE:
-  {
-    CFixedPoint value;
-    if (reader.ReadFixedPoint(value))
-      m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
-    return;
-  }
-  case KEYWORD_THREAT: reader.ReadFixedPoint(m_Threat); return;
-  case KEYWORD_ALLIANCE: reader.ReadBool(m_Alliance); return;
-  case KEYWORD_WAR: reader.ReadBool(m_War); return;
-  case KEYWORD_MILITARY_ACCESS: reader.ReadBool(m_MilitaryAccess); return;
-  case KEYWORD_CASUS_BELLI: reader.ReadBool(m_CasusBelliFlag); return;
-  case KEYWORD_DATE: reader.ReadDate(m_DiplomatDate); return;
-  default: CPersistent::ReadMember(reader, key); return;
-  }
-}
-
 void CCountry::WriteRelations(ScriptWriter& writer) const
 {
   const CCountryDataBase* table = CCountryDataBase::GetInstance();
@@ -571,7 +526,7 @@ void CCountry::WriteRelations(ScriptWriter& writer) const
   {
     const CCountry* target = table->GetCountry(static_cast<int32_t>(index));
     const CDiplomacyStatus& status = *m_Diplomacy[index];
-    // Toward a country without provinces (a government in exile) only what differs from a cleared record.
+    // Toward a country without provinces (a government in exile) only a status that differs from a cleared one.
     if (target != nullptr && (target->Exists() || status.HasSavedState()))
       writer.WriteNamedObject(CString(target->GetCountryTag().GetTag()), status);
   }

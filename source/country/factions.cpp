@@ -73,16 +73,6 @@ void SendMessage(const char* we, const char* they, const char* other, TextVariab
                                  capital != nullptr ? capital->GetId() : 0, CString()));
 }
 
-// Ends the relation, takes it out of the game state's diplomacy and destroys it.
-void EndRelation(CRelation* relation)
-{
-  if (relation == nullptr)
-    return;
-  relation->End();
-  // Destroyed here when the diplomacy held it; one it never held is not ours to delete.
-  CCurrentGameState::GetInstance()->GetDiplomacy().RemoveRelation(relation, 1);
-}
-
 void Recalculate(CCountry& country)
 {
   country.GetAIStrategy().Recalculate();
@@ -183,7 +173,7 @@ void CCountry::LeaveFaction(bool recordHistory)
 void CCountry::EndInfluence(const CCountryTag& influenced)
 {
   if (CCountry* recipient = influenced.GetCountry())
-    EndRelation(recipient->GetRelation(m_Tag).GetInfluence());
+    CCurrentGameState::GetInstance()->GetDiplomacy().EndRelation(recipient->GetRelation(m_Tag).GetInfluence());
   if (!HasFaction())
     return;
   TextVariableList variables = PlayerTextVariables();
@@ -200,7 +190,7 @@ void CCountry::EndInfluence(const CCountryTag& influenced)
 
 void CCountry::EndAlignment(const CCountryTag& other)
 {
-  EndRelation(GetRelation(other).GetAlign());
+  CCurrentGameState::GetInstance()->GetDiplomacy().EndRelation(GetRelation(other).GetAlign());
   const CCountry* country = other.GetCountry();
   if (country == nullptr || !country->HasFaction())
     return;

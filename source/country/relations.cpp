@@ -46,12 +46,6 @@ CFixedPoint Mean(const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses,
 }
 } // namespace
 
-void CDiplomacyStatus::SetValue(CFixedPoint value)
-{
-  m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
-  m_Changed = true;
-}
-
 CDiplomacyStatus* CCountry::FindRelation(int32_t index) const
 {
   return index >= 0 && static_cast<size_t>(index) < m_Diplomacy.size() ? m_Diplomacy[static_cast<size_t>(index)].get()
@@ -151,7 +145,7 @@ void CCountry::AddCasusBelli(const CCountryTag& other)
   auto claim = std::make_unique<CCasusBelli>();
   claim->Init(m_Tag, other, Today());
   claim->Apply();
-  CCurrentGameState::GetInstance()->GetDiplomacy().AddRelation(std::move(claim), 1);
+  CCurrentGameState::GetInstance()->GetDiplomacy().AddRelation(std::move(claim));
 }
 
 void CCountry::SetDiplomatEnroute(int32_t otherIndex, const CTorDate& date)

@@ -1,12 +1,11 @@
-// CDiplomacy: the game state's holder of the diplomatic relations made during a game, saved with it. So far
-// the casus belli claims that countries register, influences and alignments.
+// CDiplomacy: the game state's register of the relations made during a game, which it owns. So far the casus
+// belli claims, influences, alignments and trade routes.
 #pragma once
 
 #include "core/list.h"
 #include "diplomacy/relation.h"
 #include "script/persistent.h"
 
-#include <cstdint>
 #include <memory>
 
 class CDiplomacy : public CPersistent
@@ -17,15 +16,18 @@ public:
   CDiplomacy& operator=(const CDiplomacy&) = delete;
   ~CDiplomacy() override { Reset(); }
 
-  // Takes the relation, appended after those made before. The flag's meaning belongs to the relation
-  // subsystem; so far it changes nothing.
-  void AddRelation(std::unique_ptr<CRelation> relation, int32_t flag);
-  // Hands the relation back to the caller, who ends and destroys it; null when the list does not hold it.
-  // The flag's meaning belongs to the relation subsystem; so far it changes nothing.
-  std::unique_ptr<CRelation> RemoveRelation(CRelation* relation, int32_t flag);
+  // Takes the relation, initialised and applied by its maker, after those added before.
+  void AddRelation(std::unique_ptr<CRelation> relation);
+  // Hands the relation back to the caller, who revokes and destroys it; null when the register does not hold
+  // it. While the list is walked its node is only flagged.
+  std::unique_ptr<CRelation> RemoveRelation(CRelation* relation);
+  // Takes the relation out of the register, revokes it and destroys it when the register held it; one the
+  // register never held stays its maker's, revoked.
+  void EndRelation(CRelation* relation);
   // Owned, in the order they were added.
+  CList<CRelation*>& GetRelations() { return m_Relations; }
   const CList<CRelation*>& GetRelations() const { return m_Relations; }
-  // Deletes the relations (a new game).
+  // Destroys the relations without revoking them (a new game clears the statuses itself).
   void Reset();
 
 private:

@@ -124,7 +124,7 @@ protected:
     route->Init(m_Tags[static_cast<size_t>(from)], m_Tags[static_cast<size_t>(to)], CTorDate());
     route->Apply();
     CTradeRoute* pointer = route.get();
-    m_Diplomacy.AddRelation(std::move(route), 0);
+    m_Diplomacy.AddRelation(std::move(route));
     return pointer;
   }
   CCountry& Country(int32_t index) { return *m_Tags[static_cast<size_t>(index)].GetCountry(); }

@@ -670,7 +670,7 @@ protected:
     second.SetMilitaryAccess(true);
     CDiplomacyStatus& third = country.GetRelation(Country(3).GetCountryTag());
     third.SetWar(true);
-    third.SetCasusBelliFlag(true);
+    third.SetArmsEmbargo(true, 7);
     third.SetLastSendDiplomatDate(CTorDate::FromText("1938.7.1.0"));
 
     CList<CDiplomaticAction*> actions;
@@ -811,8 +811,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "type=41;};name=\"Home Fleet\";location=3;size=4;};air=;{;id=;{;id=6;type=41;};name=\"First Wing\";"
                            "location=1;size=1;};air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";location=1;size=1;};"
                            "unit_deployment=;{;id=8;division=;{;id=;{;id=13;type=41;};name=\"Fourth Reserve\";location=0;size=1;};};"
-                           "building_deployment=;{;id=9;pool=yes;building=\"industry\";};AAA=;{;};BBB=;{;value=-35.500;"
-                           "threat=12.000;alliance=yes;military_access=yes;};CCC=;{;war=yes;casus_belli=yes;date=\"1938.7.1.0\";};"
+                           "building_deployment=;{;id=9;pool=yes;building=\"industry\";};AAA=;{;value=0.000;threat=0.000;};BBB=;{;"
+                           "value=-35.500;threat=12.000;military_access=yes;org_mil_access=0;};CCC=;{;value=0.000;threat=0.000;"
+                           "arms_embargo=yes;org_arms_embargo=7;last_send_diplomat=\"1938.7.1.0\";};"
                            "limited_defensive_war=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=1;"
                            "is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";"
                            "value=0;ally=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
@@ -910,7 +911,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "air = { name = \"Kept\" location = 2 }\n"
                                       "building_construction = { building = \"bogus\" province = 2 size = 1 }\n"
                                       "unit_deployment = { id = 3 bogus = 1 }\n"
-                                      "CCC = { value = 500 war = yes }\n"
+                                      "CCC = { value = 500 last_war = \"1938.2.1.0\" }\n"
                                       "pending_leaders = { 502 78 }\n"
                                       "declarewar = { actor = \"QQQ\" recipient = \"CCC\" type = 7 }\n"
                                       "dissent = 4.5\n");
@@ -949,7 +950,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   ASSERT_EQ(country.GetDeployments().size(), 1u);
   EXPECT_EQ(country.GetDeployments()[0]->GetId(), 3);
   EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetValue(), CFixedPoint(200)) << "kept within bounds";
-  EXPECT_TRUE(country.IsAtWarWith(Country(3).GetCountryTag()));
+  EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetLastWarDate(), CTorDate::FromText("1938.2.1.0"));
   EXPECT_EQ(Values(country.GetPendingLeaders()), std::vector<CLeader*>{m_Leaders[1].get()});
   ASSERT_EQ(country.GetPendingActions().GetSize(), 1);
   const CDiplomaticAction& action = *country.GetPendingActions().GetHeadData();

@@ -129,7 +129,7 @@ TEST_F(DailyUpdateTest, TheRebelsAreStockedAndCalmAndPayNoInfluenceUpkeep)
   EXPECT_EQ(rebels.GetPool().Get(GOODS_FUEL), Raw(100000000));
   EXPECT_EQ(rebels.GetDissent(), CFixedPoint());
   EXPECT_EQ(rebels.GetDiploInfluence(), Raw(1000));
-  influence.End();
+  influence.Revoke();
 }
 
 TEST_F(DailyUpdateTest, ASkippedUpkeepLeavesOnlyTheIncomeThenTheCostsAreCharged)
@@ -276,7 +276,7 @@ TEST_F(DailyUpdateTest, InfluenceCostsItsUpkeepPerInfluencedCountryAndEndsWhenTh
   EXPECT_EQ(influencer.GetDiploInfluence(), CFixedPoint());
   EXPECT_TRUE(Country(BBB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
   EXPECT_FALSE(Country(REB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
-  influences[0].End();
+  influences[0].Revoke();
 }
 
 TEST_F(DailyUpdateTest, BalanceWindowsCloseOnEveryFifthDayOfTheMonth)

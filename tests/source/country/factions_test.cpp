@@ -278,7 +278,7 @@ TEST_F(FactionsTest, EndingAnInfluenceRemovesItAndTellsThePlayerWhenTheActorIsIn
   influence->Init(Tag(1), Tag(2), State().GetCurrentDate());
   influence->Apply();
   CInfluence* held = influence.get();
-  State().GetDiplomacy().AddRelation(std::move(influence), 1);
+  State().GetDiplomacy().AddRelation(std::move(influence));
   EXPECT_EQ(Status(2, 1).GetInfluence(), held);
   EXPECT_EQ(actor.CalculateNumberOfActiveInfluences(), 1);
   EXPECT_EQ(Country(2).CalculateNumberOfActiveInfluences(), 0);
@@ -320,7 +320,7 @@ TEST_F(FactionsTest, EndingAnAlignmentRemovesItAndTellsThePlayerWhenTheOtherIsIn
   auto align = std::make_unique<CAlign>();
   align->Init(Tag(1), Tag(2), State().GetCurrentDate());
   align->Apply();
-  State().GetDiplomacy().AddRelation(std::move(align), 1);
+  State().GetDiplomacy().AddRelation(std::move(align));
   ASSERT_NE(Status(1, 2).GetAlign(), nullptr);
 
   Country(1).EndAlignment(Tag(2));

@@ -44,7 +44,7 @@ protected:
     m_War->SetDefensiveLimited(true);
     for (const char* letters : defended)
       m_War->AddLimitedDefended(Tag(letters));
-    Country("ASK").GetRelation(Tag(other)).SetWarObject(m_War.get());
+    Country("ASK").GetRelation(Tag(other)).SetWar(m_War.get());
     Country("ASK").GetCurrentAtWarWith().Append(Tag(other));
   }
 

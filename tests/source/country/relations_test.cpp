@@ -241,13 +241,12 @@ TEST_F(RelationsTest, AClaimIsKeptByTheRelationAndByTheGameDiplomacy)
   Country(1).AddCasusBelli(Tag(2));
   const CDiplomacyStatus& status = Status(1, 2);
   EXPECT_TRUE(status.HasCasusBelli());
-  EXPECT_EQ(status.GetCasusBelliCount(), 1);
+  EXPECT_EQ(status.GetCasusBelliList().GetSize(), 1);
   EXPECT_FALSE(Status(2, 1).HasCasusBelli()) << "a claim is one-sided";
   const CList<CRelation*>& relations = State().GetDiplomacy().GetRelations();
   ASSERT_EQ(relations.GetSize(), 1);
   const CRelation* claim = relations.GetHeadData();
-  ASSERT_EQ(status.GetCasusBelli().GetSize(), 1);
-  EXPECT_EQ(status.GetCasusBelli().GetHeadData(), claim);
+  EXPECT_EQ(status.GetCasusBelliList().GetHeadData(), claim);
   EXPECT_EQ(claim->GetFirst(), Tag(1));
   EXPECT_EQ(claim->GetSecond(), Tag(2));
   EXPECT_EQ(claim->GetStartDate(), State().GetCurrentDate());
@@ -256,9 +255,7 @@ TEST_F(RelationsTest, AClaimIsKeptByTheRelationAndByTheGameDiplomacy)
   Country(1).AddCasusBelli(CCountryTag("ZZZ", 40));
   EXPECT_EQ(relations.GetSize(), 1) << "nothing against itself or outside the table";
 
-  // The flag alone is a claim too; a new game forgets the claims.
-  Status(3, 4).SetCasusBelliFlag(true);
-  EXPECT_TRUE(Status(3, 4).HasCasusBelli());
+  // A new game forgets the claims.
   State().Reset();
   EXPECT_TRUE(State().GetDiplomacy().GetRelations().IsEmpty());
   EXPECT_FALSE(Status(1, 2).HasCasusBelli());
@@ -301,8 +298,8 @@ TEST_F(RelationsTest, TheNeutralityLimitForWarAddsThreatClaimsAndFactionAndNever
          Status(3, 1).SetThreat(CFixedPoint(-40));
        },
        0},
-      {"a claim", 3, [&] { Status(1, 3).SetCasusBelliFlag(true); }, 5},
-      {"a claim held by the other", 3, [&] { Status(3, 1).SetCasusBelliFlag(true); }, 0},
+      {"a claim", 3, [&] { Country(1).AddCasusBelli(Tag(3)); }, 5},
+      {"a claim held by the other", 3, [&] { Country(3).AddCasusBelli(Tag(1)); }, 0},
       {"threat, a claim and another continent", 2,
        [&]
        {
@@ -349,11 +346,11 @@ TEST_F(RelationsTest, FactionNeighboursAndTheirWarsWithTheLeader)
   EXPECT_TRUE(Country(1).IsNeighbourToFactionHostile(&m_Axis, false));
   EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
   CWar war{CString("war")};
-  Country(2).GetRelation(Tag(5)).SetWarObject(&war);
+  Country(2).GetRelation(Tag(5)).SetWar(&war);
   EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
   war.SetLimited(true);
   EXPECT_TRUE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
-  Country(2).GetRelation(Tag(5)).SetWarObject(nullptr);
+  Country(2).GetRelation(Tag(5)).SetWar(nullptr);
   EXPECT_FALSE(Country(2).GetRelation(Tag(5)).HasWar());
 
   // A neighbour outside every faction is not asked.

@@ -245,7 +245,7 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
            Province(id).SetController(m_Other);
          m_War = std::make_unique<CWar>(CString("war"));
          m_War->SetDefensiveLimited(true);
-         Asker().GetRelation(m_Other).SetWarObject(m_War.get());
+         Asker().GetRelation(m_Other).SetWar(m_War.get());
        },
        -1.0f, -1.0f, 0.0f},
   };

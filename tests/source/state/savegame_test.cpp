@@ -1,6 +1,7 @@
 #include "state/gamestate.h"
 
 #include "combat/greatbattle.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "core/random.h"
 #include "diplomacy/organisation.h"
@@ -234,6 +235,49 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint::FromRaw(1500)) << inBinary;
     for (const char* member : {"EGT", "WMA"})
       EXPECT_EQ(Tag(member).GetCountry()->GetFaction(), Bloc()) << member;
+  }
+}
+
+TEST_F(SaveGameTest, EveryStatusKeepsItsLastWarAndItsTruceThroughALoad)
+{
+  ASSERT_TRUE(LoadDefines());
+  struct SDefinesGone
+  {
+    ~SDefinesGone() { DestroyDefines(); }
+  } definesGone;
+  Fill();
+  CCurrentGameState& state = State();
+  // A war of this spring, over since (the wars themselves are not saved yet), and one that ended two years ago;
+  // the truces of the game's start have run out.
+  state.SetCurrentDate(CTorDate::FromText("1937.4.1.0"));
+  CCountry& west = *Tag("WMA").GetCountry();
+  west.SetAtWarWith(Tag("LKL"), true);
+  west.UpdateAtWar();
+  Tag("LKL").GetCountry()->UpdateAtWar();
+  west.SetAtWarWith(Tag("LKL"), false);
+  Tag("EGT").GetCountry()->GetRelation(Tag("LKL")).SetLastWarDate(CTorDate::FromText("1935.11.1.0"));
+  state.SetCurrentDate(CTorDate::FromText("1938.2.1.0"));
+  const auto record = [&state]
+  {
+    std::vector<std::string> lines;
+    for (const CCountry* country : state.GetCountries())
+      for (const std::unique_ptr<CDiplomacyStatus>& status : country->GetDiplomacyList())
+        if (status->HasTruce() || status->GetTarget().GetCountry()->Exists())
+          lines.push_back(std::string(country->GetCountryTag().GetTag()) + ">" + status->GetTarget().GetTag() + " " +
+                          status->GetLastWarDate().ToText().GetCharPtr() + (status->HasTruce() ? " truce" : ""));
+    return lines;
+  };
+  const std::vector<std::string> before = record();
+  // Toward a country without provinces only while the truce lasts.
+  for (const char* line : {"LKL>WMA 1937.4.1.0 truce", "WMA>LKL 1937.4.1.0 truce"})
+    ASSERT_NE(std::find(before.begin(), before.end(), line), before.end()) << testing::PrintToString(before);
+  const std::string text = Save(false);
+  const std::string binary = Save(true);
+  for (const bool inBinary : {false, true})
+  {
+    Scramble();
+    ASSERT_TRUE(Load(inBinary ? binary : text, inBinary));
+    EXPECT_EQ(record(), before) << inBinary;
   }
 }
 

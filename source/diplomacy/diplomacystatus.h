@@ -1,0 +1,212 @@
+// CDiplomacyStatus: what one country keeps about one other: relation value, threat, the agreements, claims,
+// embargoes, debts, war and trade routes between the pair, with its block in the country's save.
+#pragma once
+
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/luaclass.h"
+#include "diplomacy/nap.h"
+#include "script/persistent.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <optional>
+
+class CAlign;
+class CCasusBelli;
+class CInfluence;
+class COccupationPolicy;
+class CTradeRoute;
+class CWar;
+
+class CDiplomacyStatus : public CPersistent
+{
+public:
+  static constexpr CFixedPoint MAX_VALUE = CFixedPoint(200);
+  // A claim lasts a year of the game's calendar.
+  static constexpr int32_t CASUS_BELLI_HOURS = 8760;
+
+  // Cleared on the game's date (1.1.1 without a game).
+  CDiplomacyStatus() : CDiplomacyStatus(NULL_COUNTRY_TAG) {}
+  explicit CDiplomacyStatus(const CCountryTag& target);
+
+  const CCountryTag& GetTarget() const { return m_Target; }
+
+  // --- Relation value and threat ---
+  // -200 to +200; setting it marks the status changed.
+  CFixedPoint GetValue() const { return m_Value; }
+  float GetFloatValue() const { return static_cast<float>(m_Value.GetRaw()) / 1000.0f; }
+  void SetValue(CFixedPoint value);
+  bool IsChanged() const { return m_Changed; }
+  void SetChanged(bool changed) { m_Changed = changed; }
+  CFixedPoint GetThreat() const { return m_Threat; }
+  void SetThreat(CFixedPoint threat) { m_Threat = threat; }
+
+  // --- War ---
+  // The two fight each other; set with the war object, or alone until the wars set it.
+  bool HasWar() const { return m_War; }
+  void SetWar(bool war) { m_War = war; }
+  // Not owned; null for none, and also while only the flag is set.
+  CWar* GetWar() const { return m_WarObject; }
+  // Stores the war and, war or peace, ends the influence this status holds and every trade route of the pair.
+  void SetWar(CWar* war);
+  bool IsFightingWarTogether() const { return m_FightingTogether; }
+  void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
+  // The last day the pair was at war; the day the status was cleared until then.
+  const CTorDate& GetLastWarDate() const { return m_LastWarDate; }
+  void SetLastWarDate(const CTorDate& date) { m_LastWarDate = date; }
+  // False at war and while the last war date lies ahead; then true for TRUCE_DURATION days after it.
+  bool HasTruce() const;
+  // At war, or holding a claim on the target.
+  bool HasHostileAgreement() const { return m_War || HasCasusBelli(); }
+
+  // --- Military access and embargoes, each with the organisation that set it (0 for none) ---
+  bool HasMilitaryAccess() const { return m_MilitaryAccess; }
+  int32_t GetMilitaryAccessOrganisation() const { return m_MilitaryAccessOrganisation; }
+  // In a running game the derived state and the screens follow at once.
+  void SetMilitaryAccess(bool access, int32_t organisation = 0);
+  bool HasEmbargo() const { return m_Embargo; }
+  int32_t GetEmbargoOrganisation() const { return m_EmbargoOrganisation; }
+  void SetEmbargo(bool embargo, int32_t organisation)
+  {
+    m_Embargo = embargo;
+    m_EmbargoOrganisation = organisation;
+  }
+  bool HasArmsEmbargo() const { return m_ArmsEmbargo; }
+  int32_t GetArmsEmbargoOrganisation() const { return m_ArmsEmbargoOrganisation; }
+  void SetArmsEmbargo(bool embargo, int32_t organisation)
+  {
+    m_ArmsEmbargo = embargo;
+    m_ArmsEmbargoOrganisation = organisation;
+  }
+
+  // --- Claims: the relations this country holds against the target, not owned ---
+  const CList<CCasusBelli*>& GetCasusBelliList() const { return m_CasusBelli; }
+  bool HasCasusBelli() const { return !m_CasusBelli.IsEmpty(); }
+  void AddCasusBelli(CCasusBelli* claim) { m_CasusBelli.Append(claim); }
+  void RemoveCasusBelli(CCasusBelli* claim) { m_CasusBelli.Remove(claim); }
+  void ClearCasusBelli() { m_CasusBelli.RemoveAll(); }
+  // The latest of today and the end of every claim held.
+  CTorDate GetCasusBelliExpiry() const;
+
+  // --- Trade routes between the pair, not owned; both statuses list a route ---
+  const CList<CTradeRoute*>& GetTradeRoutes() const { return m_TradeRoutes; }
+  void AddTradeRoute(CTradeRoute* route) { m_TradeRoutes.Append(route); }
+  void RemoveTradeRoute(CTradeRoute* route) { m_TradeRoutes.Remove(route); }
+
+  // --- Diplomats ---
+  // The date up to which a diplomat sent to the target is under way.
+  const CTorDate& GetLastSendDiplomatDate() const { return m_DiplomatDate; }
+  void SetLastSendDiplomatDate(const CTorDate& date) { m_DiplomatDate = date; }
+
+  // --- Debts: what the target owes this country ---
+  CFixedPoint GetDebt() const { return m_Debt; }
+  void AddDebt(CFixedPoint amount) { m_Debt += amount; }
+  // Worked out once from the debt (spread over YEARS_TO_REPAY_DEBT years of days) and kept.
+  CFixedPoint GetDailyRepay();
+  void ClearDailyRepay() { m_DailyRepay = CFixedPoint(); }
+  bool AllowDebts() const { return m_AllowDebts; }
+  void SetAllowDebts(bool allow) { m_AllowDebts = allow; }
+
+  // --- Defence pledges ---
+  // This country defends the target.
+  bool IsDefending() const { return m_Defending; }
+  void SetDefending(bool defending) { m_Defending = defending; }
+  // The target defends this country.
+  bool IsDefended() const { return m_Defended; }
+  void SetDefended(bool defended) { m_Defended = defended; }
+
+  // --- Occupation ---
+  // How this country rules the target's provinces it occupies; the null policy for none.
+  const COccupationPolicy* GetOccupationPolicy() const;
+  void SetOccupationPolicy(const COccupationPolicy* policy) { m_OccupationPolicy = policy; }
+
+  // --- Influence and alignment, not owned (the game state's diplomacy holds them); null for none ---
+  // The target's influence on this country.
+  CInfluence* GetInfluence() const { return m_Influence; }
+  void SetInfluence(CInfluence* influence) { m_Influence = influence; }
+  bool IsBeingInfluenced() const { return m_Influence != nullptr; }
+  // This country's alignment toward the target's faction.
+  CAlign* GetAlign() const { return m_Align; }
+  void SetAlign(CAlign* align) { m_Align = align; }
+  bool HasAlign() const { return m_Align != nullptr; }
+
+  // --- Alliances, guarantees, dependencies and pacts as flags and values, until their relations come ---
+  bool HasAlliance() const { return m_Alliance; }
+  void SetAlliance(bool alliance) { m_Alliance = alliance; }
+  bool IsGuaranteed() const { return m_Guaranteed; }
+  void SetGuaranteed(bool guaranteed) { m_Guaranteed = guaranteed; }
+  // The guarantee the other way round from IsGuaranteed.
+  bool IsGuaranting() const { return m_Guaranting; }
+  void SetGuaranting(bool guaranting) { m_Guaranting = guaranting; }
+  bool HasDependency() const { return m_Dependency; }
+  // The target is the dependant, the second party, of the dependency.
+  bool IsTargetDependencySecond() const { return m_Dependency && m_TargetIsDependant; }
+  // The target is the overlord, the first party.
+  bool IsTargetDependencyFirst() const { return m_Dependency && !m_TargetIsDependant; }
+  void SetDependency(bool dependency, bool targetIsDependant)
+  {
+    m_Dependency = dependency;
+    m_TargetIsDependant = dependency && targetIsDependant;
+  }
+  // The non-aggression pact with the target; null for none.
+  CNap* GetNap() { return m_Nap ? &*m_Nap : nullptr; }
+  const CNap* GetNap() const { return m_Nap ? &*m_Nap : nullptr; }
+  void SetNap(std::optional<CNap> nap) { m_Nap = std::move(nap); }
+
+  // Ends the expired agreements of the pair; they come with their relations. Counts its calls.
+  void DailyCheck() { ++m_DailyChecks; }
+  int32_t GetDailyCheckCount() const { return m_DailyChecks; }
+
+  // Back to no relation at the date: the trade routes end, the claims are dropped (their relations stay the
+  // register's), both dates become the date. The defence pledge flags stay: their relations keep them.
+  void Clear(const CTorDate& date);
+
+  // --- The status' block in its country's save ---
+  // Whether a load that left the block out would act otherwise: a member off its cleared value, a war, or a truce
+  // or a diplomat under way by a date the block would carry (a load clears the dates to 1.1.1, which only these
+  // read).
+  bool HasSavedState() const;
+  // The relation value with its decimals; the dates only past year 1; the relations, the war and the flags
+  // their owners set come back with those owners.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A value outside -200 .. +200 is kept within them; an unknown occupation policy keeps the current one.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  CCountryTag m_Target;
+  const COccupationPolicy* m_OccupationPolicy = nullptr;
+  bool m_Alliance = false;
+  bool m_Dependency = false;
+  bool m_TargetIsDependant = false;
+  bool m_Guaranteed = false;
+  bool m_Guaranting = false;
+  bool m_War = false;
+  CWar* m_WarObject = nullptr;
+  std::optional<CNap> m_Nap;
+  CInfluence* m_Influence = nullptr;
+  CAlign* m_Align = nullptr;
+  bool m_Embargo = false;
+  int32_t m_EmbargoOrganisation = 0;
+  bool m_ArmsEmbargo = false;
+  int32_t m_ArmsEmbargoOrganisation = 0;
+  CFixedPoint m_Value;
+  bool m_Changed = false;
+  CList<CCasusBelli*> m_CasusBelli;
+  bool m_MilitaryAccess = false;
+  int32_t m_MilitaryAccessOrganisation = 0;
+  CTorDate m_DiplomatDate;
+  CTorDate m_LastWarDate;
+  bool m_FightingTogether = false;
+  CFixedPoint m_Threat;
+  CList<CTradeRoute*> m_TradeRoutes;
+  CFixedPoint m_Debt;
+  CFixedPoint m_DailyRepay;
+  bool m_AllowDebts = false;
+  bool m_Defending = false;
+  bool m_Defended = false;
+  int32_t m_DailyChecks = 0;
+};
+
+const SLuaClass& GetDiplomacyStatusLuaClass();

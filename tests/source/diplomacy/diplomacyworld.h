@@ -1,0 +1,78 @@
+// The diplomacy tests' world: three countries in the game state on 1938.6.1.12 and the sample world's defines,
+// with the diplomacy values the test asks for written into them.
+#pragma once
+
+#include "config/defines.h"
+#include "country/country.h"
+#include "diplomacy/diplomacy.h"
+#include "lua/luainterface.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+#include "support/testfolders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DiplomacyWorldTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("diplomacy"));
+    ASSERT_NO_FATAL_FAILURE(LoadDefinesWith({}));
+    MakeCountryTable({"AAA", "BBB", "CCC"});
+    State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    CloseLuaAIState();
+    Unmount();
+  }
+
+  // The sample world's defines with each "KEY = value" of the diplomacy section replaced.
+  void LoadDefinesWith(const std::vector<std::pair<std::string, std::string>>& values)
+  {
+    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/common/defines.lua", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [key, value] : values)
+    {
+      const size_t at = text.find("\t\t" + key + " = ");
+      ASSERT_NE(at, std::string::npos) << key;
+      const size_t end = text.find(',', at);
+      text.replace(at, end - at, "\t\t" + key + " = " + value);
+    }
+    Put("common/defines.lua", text);
+    ASSERT_TRUE(LoadDefines());
+  }
+
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CDiplomacy& Register() { return State().GetDiplomacy(); }
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  static CDiplomacyStatus& Status(const char* from, const char* to)
+  {
+    return Tag(from).GetCountry()->GetRelation(Tag(to));
+  }
+  static CTorDate Today() { return State().GetCurrentDate(); }
+
+  // A relation of the kind made, initialised, applied and handed to the game's register.
+  template <typename Kind> static Kind* Make(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
+  {
+    auto relation = std::make_unique<Kind>();
+    relation->Init(first, second, start);
+    relation->Apply();
+    Kind* held = relation.get();
+    Register().AddRelation(std::move(relation));
+    return held;
+  }
+};
