@@ -19,6 +19,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "unit/subunitdatabase.h"
 
 #include <array>
 
@@ -199,12 +200,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        run.Screen("LOADING_DATABASES2");
      },
      LINE_NONE, nullptr, nullptr},
-    {[](CStageRun& run)
-     {
-       ReadDropped(run.Path(DB_UNIT_UPGRADES));
-       ReadDroppedFolder(DATA_UNITS, "");
-     },
-     LINE_SETUP, "CSubUnitDataBase  Initialized", nullptr},
+    {[](CStageRun& run) { GetSubUnitDataBase()->LoadUnitTypes(OpenReader(run.Path(DB_UNIT_UPGRADES))); }, LINE_SETUP,
+     "CSubUnitDataBase  Initialized", nullptr},
     // 20
     {STAND_IN(DB_COMBAT_EVENTS), LINE_SETUP, "CombatEvents Modifiers Initialized", nullptr},
     {[](CStageRun&) { ReadDroppedFolder(DATA_TECHNOLOGIES, ""); }, LINE_SETUP,
@@ -298,6 +295,7 @@ void DestroyGameDatabases()
   CCountryDataBase::DestroyInstance();
   delete GetMap();
   CBuildingDataBase::GetInstance()->Clear();
+  DestroySubUnitDataBase();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
     CModifierDefinition::DestroyAll();
