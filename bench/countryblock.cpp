@@ -6,7 +6,7 @@
 #include "economy/construction.h"
 #include "politics/ideology.h"
 #include "technology/technology.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +30,7 @@ struct SCountries
 {
   SCountries()
   {
-    CSubUnitDataBase* types = CSubUnitDataBase::GetInstance();
-    for (const char* key : {"infantry", "armor", "artillery", "militia", "cavalry", "marines"})
-      types->AddDefinition(CString(key));
+    LoadUnitTypes({"infantry = { } armor = { } artillery = { } militia = { } cavalry = { } marines = { }"});
     CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
     for (int32_t index = 0; index < 40; ++index)
     {

@@ -11,6 +11,7 @@
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "politics/ideology.h"
@@ -18,6 +19,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "unit/subunitdatabase.h"
 
 #include <array>
 
@@ -182,9 +184,10 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&)
      {
        // The default file as it is; the player's own settings, when present, override it.
-       ReadDropped(MESSAGE_TYPES);
+       CMessageHandler& messages = CMessageHandler::Get();
+       messages.ReadMessageTypes(OpenReader(MESSAGE_TYPES));
        if (VirtualFileSystem::Exists(CUSTOM_MESSAGE_TYPES))
-         ReadDropped(CUSTOM_MESSAGE_TYPES);
+         messages.ReadMessageTypes(OpenReader(CUSTOM_MESSAGE_TYPES));
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { run.Timing("Loading Databases <"); }, LINE_NONE, nullptr, nullptr},
@@ -197,12 +200,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        run.Screen("LOADING_DATABASES2");
      },
      LINE_NONE, nullptr, nullptr},
-    {[](CStageRun& run)
-     {
-       ReadDropped(run.Path(DB_UNIT_UPGRADES));
-       ReadDroppedFolder(DATA_UNITS, "");
-     },
-     LINE_SETUP, "CSubUnitDataBase  Initialized", nullptr},
+    {[](CStageRun& run) { GetSubUnitDataBase()->LoadUnitTypes(OpenReader(run.Path(DB_UNIT_UPGRADES))); }, LINE_SETUP,
+     "CSubUnitDataBase  Initialized", nullptr},
     // 20
     {STAND_IN(DB_COMBAT_EVENTS), LINE_SETUP, "CombatEvents Modifiers Initialized", nullptr},
     {[](CStageRun&) { ReadDroppedFolder(DATA_TECHNOLOGIES, ""); }, LINE_SETUP,
@@ -296,6 +295,7 @@ void DestroyGameDatabases()
   CCountryDataBase::DestroyInstance();
   delete GetMap();
   CBuildingDataBase::GetInstance()->Clear();
+  DestroySubUnitDataBase();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
     CModifierDefinition::DestroyAll();

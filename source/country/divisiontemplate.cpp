@@ -3,7 +3,7 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
-#include "unit/subunitdefinition.h"
+#include "unit/subunitdatabase.h"
 
 void CDivisionTemplate::Write(ScriptWriter& writer) const
 {
@@ -23,6 +23,6 @@ void CDivisionTemplate::ReadMember(ScriptReader& reader, int32_t key)
     CPersistent::ReadMember(reader, key);
     return;
   }
-  if (CSubUnitDefinition* definition = CSubUnitDataBase::GetInstance()->GetDefinition(CString(reader.GetKeyToken().GetText())))
+  if (CSubUnitDefinition* definition = GetSubUnitDataBase()->GetSubUnit(CString(reader.GetKeyToken().GetText())))
     m_SubUnits.push_back(definition);
 }

@@ -8,7 +8,7 @@
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
+#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <cstdint>
@@ -77,8 +77,7 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
   };
   CMessageHandler& handler = CMessageHandler::Get();
   const CMessageType* type = handler.FindMessageType(CString(IsLocalPlayersCountry(m_Tag) ? "EXPRETURNEDWE" : "EXPRETURNED"));
-  handler.HandleMessage(CMessage(type, std::move(variables), m_Tag, lenderTag,
-                                 unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0));
+  handler.HandleMessage(CMessage(type, variables, m_Tag, unit->GetLocation(), lenderTag));
 }
 
 void CCountry::SetGovernmentInExile(bool exile)
@@ -130,7 +129,7 @@ void CCountry::SetGovernmentInExile(bool exile)
   }
   if (!exile && m_GovernmentInExile)
   {
-    const CSubUnitDataBase& types = *CSubUnitDataBase::GetInstance();
+    const CSubUnitDataBase& types = *GetSubUnitDataBase();
     for (CUnit* unit : m_Units)
     {
       if (!unit->IsArmy())
@@ -140,7 +139,7 @@ void CCountry::SetGovernmentInExile(bool exile)
         const CSubUnitDefinition* type = subUnit->GetDefinition();
         if (type == nullptr || type->GetAvailability() >= 1)
           continue;
-        if (const CSubUnitDefinition* replacement = types.GetSubUnit(*type))
+        if (const CSubUnitDefinition* replacement = types.GetReplacementSubUnit(*type))
           subUnit->Retype(replacement);
       }
       unit->RecalculateStats();

@@ -9,7 +9,7 @@
 
 void CSubUnit::SetManpowerStrength(CFixedPoint strength)
 {
-  const CFixedPoint maximum = m_Definition != nullptr ? m_Definition->GetMaxStrength() : CFixedPoint();
+  const CFixedPoint maximum = m_Definition != nullptr ? m_Definition->GetMaxManpowerStrength() : CFixedPoint();
   m_ManpowerStrength = std::clamp(strength, CFixedPoint(), std::max(maximum, CFixedPoint()));
 }
 

@@ -780,7 +780,11 @@ const char* const COMMON_FILES[][2] = {
     {"on_actions.txt", "on_new_year = { }"},
     {"rebel_types.txt", "separatists = { }"},
     {"faction_aims.txt", "neutral_aims = { }"},
-    {"unit_upgrades.txt", "infantry_upgrade = { }"},
+    {"unit_upgrades.txt",
+     "unit_upgrades = {\r\n"
+     "\tupgrade = { base = infantry_brigade target = armor_brigade }\r\n"
+     "\tupgrade = { base = fighter target = cag_fighter }\r\n"
+     "}"},
     {"minister_types.txt", "head_of_state = { }"},
     {"government_positions.txt", "head_of_government = { }"},
     {"ideologies.txt",
@@ -854,6 +858,177 @@ std::string TileCountry(const std::vector<SWorldCountry>& countries, int tile, i
 }
 
 // The sample world's land provinces to their owners: Westmarch 1-2, Lakeland 3-5, Eastgate 6-8, Dunmere 9.
+// The unit types, one a file in units/ (the file's name is the type's key).
+const char* const UNIT_TYPES[][2] = {
+    {"infantry_brigade",
+     "\ttype = land\r\n"
+     "\tsprite = Infantry\r\n"
+     "\tpriority = 1\r\n"
+     "\tmax_strength = 3\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tdefault_morale = 0.3\r\n"
+     "\tcombat_width = 1\r\n"
+     "\tofficers = 60\r\n"
+     "\tbuild_cost_manpower = 3\r\n"
+     "\tbuild_time = 90\r\n"
+     "\tunit_money_cost = 1.5\r\n"
+     "\tmaximum_speed = 4\r\n"
+     "\ttransport_weight = 10\r\n"
+     "\tsupply_consumption = 1\r\n"
+     "\tsoft_attack = 6\r\n"
+     "\thard_attack = 1\r\n"
+     "\tair_attack = 0.5\r\n"
+     "\tdefensiveness = 8\r\n"
+     "\ttoughness = 2\r\n"
+     "\tsoftness = 1\r\n"
+     "\tsuppression = 1\r\n"
+     "\tmountain = { attack = -0.1 }\r\n"
+     "\triver = { attack = -0.2 }\r\n"
+     "\tgoods_usage = { military_goods = 0.2 }\r\n"},
+    {"armor_brigade",
+     "\ttype = land\r\n"
+     "\tactive = no\r\n"
+     "\tsprite = Armor\r\n"
+     "\tpriority = 5\r\n"
+     "\tmax_strength = 3\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tdefault_morale = 0.3\r\n"
+     "\tcombat_width = 1\r\n"
+     "\tofficers = 80\r\n"
+     "\tbuild_cost_manpower = 2\r\n"
+     "\tbuild_time = 150\r\n"
+     "\tunit_money_cost = 4\r\n"
+     "\tmaximum_speed = 10\r\n"
+     "\ttransport_weight = 30\r\n"
+     "\tsupply_consumption = 1.5\r\n"
+     "\tfuel_consumption = 1.5\r\n"
+     "\tsoft_attack = 6\r\n"
+     "\thard_attack = 8\r\n"
+     "\tdefensiveness = 3\r\n"
+     "\ttoughness = 6\r\n"
+     "\tsoftness = 0.2\r\n"
+     "\tforest = { attack = -0.3 movement = -0.2 }\r\n"
+     "\triver = { attack = -0.3 }\r\n"
+     "\tgoods_usage = { military_goods = 0.4 fuel_oil = 0.3 }\r\n"},
+    {"hq_brigade",
+     "\ttype = land\r\n"
+     "\tsprite = HQ\r\n"
+     "\tpriority = 10\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tcombat_width = 0\r\n"
+     "\tradio_strength = 3\r\n"
+     "\tbuild_cost_manpower = 1\r\n"
+     "\tbuild_time = 120\r\n"
+     "\tunit_money_cost = 3\r\n"
+     "\tmaximum_speed = 6\r\n"
+     "\tdefensiveness = 2\r\n"
+     "\tsoftness = 1\r\n"},
+    {"destroyer",
+     "\ttype = naval\r\n"
+     "\tsprite = Destroyer\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 300\r\n"
+     "\tunit_money_cost = 5\r\n"
+     "\tmaximum_speed = 30\r\n"
+     "\trange = 1500\r\n"
+     "\tsupply_consumption = 0.5\r\n"
+     "\tfuel_consumption = 1\r\n"
+     "\thull = 1\r\n"
+     "\tsea_attack = 3\r\n"
+     "\tsea_defence = 5\r\n"
+     "\tsub_attack = 4\r\n"
+     "\tconvoy_attack = 2\r\n"
+     "\tshore_bombardment = 1\r\n"
+     "\tsurface_detection = 2\r\n"
+     "\tsub_detection = 3\r\n"
+     "\tvisibility = 30\r\n"
+     "\tpositioning = 0.2\r\n"
+     "\tnight = { attack = 0.1 }\r\n"},
+    {"transport_ship",
+     "\ttype = naval\r\n"
+     "\ttransport = yes\r\n"
+     "\tsprite = Transport\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tbuild_time = 180\r\n"
+     "\tunit_money_cost = 2\r\n"
+     "\tmaximum_speed = 20\r\n"
+     "\trange = 3000\r\n"
+     "\tfuel_consumption = 0.5\r\n"
+     "\thull = 0.5\r\n"
+     "\tsea_defence = 1\r\n"
+     "\ttransport_capability = 40\r\n"
+     "\tvisibility = 60\r\n"},
+    {"carrier",
+     "\ttype = naval\r\n"
+     "\tcapital = yes\r\n"
+     "\tsprite = Carrier\r\n"
+     "\tpriority = 5\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 720\r\n"
+     "\tunit_money_cost = 20\r\n"
+     "\tmaximum_speed = 30\r\n"
+     "\trange = 5000\r\n"
+     "\tfuel_consumption = 3\r\n"
+     "\thull = 3\r\n"
+     "\tsea_defence = 10\r\n"
+     "\tair_defence = 4\r\n"
+     "\tsurface_detection = 4\r\n"
+     "\tair_detection = 4\r\n"
+     "\tvisibility = 80\r\n"
+     "\tcarrier_size = 2\r\n"},
+    {"cag_fighter",
+     "\ttype = air\r\n"
+     "\tis_cag = yes\r\n"
+     "\tsprite = CAG\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 120\r\n"
+     "\tunit_money_cost = 3\r\n"
+     "\tmaximum_speed = 450\r\n"
+     "\trange = 600\r\n"
+     "\tfuel_consumption = 1\r\n"
+     "\tair_attack = 6\r\n"
+     "\tair_defence = 4\r\n"
+     "\tsurface_defence = 2\r\n"
+     "\tsea_attack = 1\r\n"},
+    {"fighter",
+     "\ttype = air\r\n"
+     "\tsprite = Fighter\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 120\r\n"
+     "\tunit_money_cost = 3\r\n"
+     "\tmaximum_speed = 500\r\n"
+     "\trange = 700\r\n"
+     "\tfuel_consumption = 1\r\n"
+     "\tair_attack = 7\r\n"
+     "\tair_defence = 5\r\n"
+     "\tsurface_defence = 3\r\n"
+     "\tair_detection = 2\r\n"
+     "\tnight = { attack = -0.3 }\r\n"},
+    {"mr_aa_complex",
+     "\tiscomplex = yes\r\n"
+     "\tis_buildable = no\r\n"
+     "\tweapon_category = wing\r\n"
+     "\tammo_store = 1\r\n"
+     "\tdefault_salvo = 2\r\n"
+     "\tair_attack = 3\r\n"
+     "\tair_radar_range = 40\r\n"
+     "\tinstall_to = { type = destroyer }\r\n"},
+    {"icbm_complex",
+     "\tiscomplex = yes\r\n"
+     "\tnuclear = yes\r\n"
+     "\tweapon_category = land\r\n"
+     "\tnuclear_attack = 250\r\n"
+     "\trange = 8000\r\n"
+     "\tactivation_time = 24\r\n"
+     "\tunit_money_cost = 30\r\n"
+     "\tbuild_time = 365\r\n"},
+};
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // The definition files the databases are read from, and a history file per land province: its owner and
@@ -877,6 +1052,15 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   for (const char* building : BUILDINGS)
     buildings.Line(building);
   WriteText(common / "buildings.txt", buildings);
+  std::filesystem::create_directories(target / "units", error);
+  for (const auto& type : UNIT_TYPES)
+  {
+    CTextFile f;
+    f.Line(std::string(type[0]) + " = {");
+    f << type[1];
+    f.Line("}");
+    WriteText(target / "units" / (std::string(type[0]) + ".txt"), f);
+  }
   // The game's rules: without them every define would read 0. Copied as the sample world has them.
   WriteBytes(common / "defines.lua", SAMPLE_DEFINES_SCRIPT, sizeof(SAMPLE_DEFINES_SCRIPT) - 1);
 

@@ -137,7 +137,7 @@ protected:
   // names its own, and so do its sound effects.
   void CopySampleWorld()
   {
-    for (const char* folder : {"common", "history", "interface", "map"})
+    for (const char* folder : {"common", "history", "interface", "map", "units"})
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }

@@ -24,6 +24,8 @@
 #include "support/recordingbackend.h"
 #include "support/scriptio.h"
 
+#include "unit/subunitdatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +121,13 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_NE(GetDefines(), nullptr);
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
+  // The sample world's unit types with the null type, the anti-air complex on destroyers, its upgrades.
+  const CSubUnitDataBase& types = *GetSubUnitDataBase();
+  EXPECT_EQ(types.GetCount(), 11);
+  EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),
+            std::vector<const CSubUnitDefinition*>{types.GetNamedSubUnit(NAMED_DESTROYER)});
+  EXPECT_EQ(types.GetUpgrades(types.GetNamedSubUnit(NAMED_INFANTRY_BRIGADE)->GetIndex()),
+            std::vector<int32_t>{types.GetNamedSubUnit(NAMED_ARMOR_BRIGADE)->GetIndex()});
   EXPECT_TRUE(Logged(LOG_ERROR).empty());
 }
 
@@ -426,8 +435,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon", "load GFX_sample_strip",
-                                             "load fromGame", "load fromMod", "load shared", "parts fromGame",
-                                             "parts fromMod", "parts shared"}));
+                                             "load GFX_sample_window_bg", "load fromGame", "load fromMod",
+                                             "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
   bool reported = false;

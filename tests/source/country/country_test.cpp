@@ -33,7 +33,7 @@
 #include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
@@ -400,8 +400,7 @@ protected:
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
     HandProvincesToGameState(m_Provinces);
     m_Industry = CBuildingDataBase::GetInstance()->AddBuilding(CString("industry"), false);
-    for (const char* key : {"infantry", "armor", "artillery", "militia"})
-      CSubUnitDataBase::GetInstance()->AddDefinition(CString(key));
+    LoadUnitTypes({"infantry = { } armor = { } artillery = { } militia = { }"});
     CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
     for (const char* key : {"rifles", "tanks", "radar"})
       technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
@@ -446,7 +445,7 @@ protected:
     for (std::unique_ptr<CLeader>& leader : m_Leaders)
       leader.reset();
     IdRegistry::Shutdown();
-    CSubUnitDataBase::GetInstance()->Clear();
+    DestroySubUnitDataBase();
     CTechnologyDataBase::GetInstance()->Clear();
     CDoomsdayClock::Reset();
   }

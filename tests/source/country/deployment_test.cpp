@@ -11,7 +11,7 @@
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +64,7 @@ protected:
     COwnerArea::BuildAllAreas();
     State().SetCountries(*CCountryDataBase::GetInstance());
     State().SetController(m_West, 1);
-    m_Type = CSubUnitDataBase::GetInstance()->AddDefinition("infantry");
-    m_Type->SetMaxStrength(CFixedPoint(3));
+    m_Type = LoadUnitTypes({"infantry = { max_strength = 3 }"}).GetSubUnit("infantry");
     CMessageHandler& handler = CMessageHandler::Get();
     for (const char* type : {"TRANSFEREDSUBUNIT", "ATTACHEDUNIT", "SHATTERED"})
       handler.AddMessageType(type);
@@ -77,7 +76,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Leaders.clear();
     ResetIdCounters();
-    CSubUnitDataBase::GetInstance()->Clear();
+    DestroySubUnitDataBase();
     CMessageHandler::DestroyInstance();
     SampleWorldTest::TearDown();
   }

@@ -11,7 +11,7 @@
 #include "support/countryworld.h"
 #include "support/relations.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
-    CSubUnitDataBase::GetInstance()->Clear();
+    DestroySubUnitDataBase();
     CMessageHandler::DestroyInstance();
     CModifierDefinition::DestroyAll();
   }
@@ -263,11 +263,13 @@ TEST_F(ExileTest, AnExiledLeaderHandsItsFactionToTheMemberOfHighestMajorRatingNo
 
 TEST_F(ExileTest, LeavingExileRetypesLandSubUnitsOfTypesNoLongerAvailable)
 {
-  CSubUnitDataBase& types = *CSubUnitDataBase::GetInstance();
-  CSubUnitDefinition* oldInfantry = types.AddDefinition(CString("old_infantry"));
-  CSubUnitDefinition* infantry = types.AddDefinition(CString("infantry"));
-  CSubUnitDefinition* militia = types.AddDefinition(CString("militia"));
-  CSubUnitDefinition* armor = types.AddDefinition(CString("armor"));
+  CSubUnitDataBase& types =
+      LoadUnitTypes({"old_infantry = { type = land }", "infantry = { type = land }", "militia = { type = land }",
+                     "armor = { type = land }"});
+  CSubUnitDefinition* oldInfantry = types.GetSubUnit("old_infantry");
+  CSubUnitDefinition* infantry = types.GetSubUnit("infantry");
+  CSubUnitDefinition* militia = types.GetSubUnit("militia");
+  CSubUnitDefinition* armor = types.GetSubUnit("armor");
   oldInfantry->SetAvailability(0);
   oldInfantry->SetReplacement(infantry);
   militia->SetAvailability(0);

@@ -24,7 +24,7 @@
 #include "support/scriptio.h"
 #include "support/values.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,7 @@ protected:
     State().GetRebelFactions().RemoveAll();
     COccupationPolicyDataBase::GetInstance()->Clear();
     CEconomyBuildingTemplateDataBase::GetInstance()->Clear();
+    DestroySubUnitDataBase();
     DestroyStaticModifiers();
     SampleWorldTest::TearDown();
     DestroyDefines();
@@ -649,8 +650,9 @@ TEST_F(ControllerChangeTest, ASiloStandsOnceInItsControllersListAndPassesBackAnd
 {
   CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
   templates.AddTemplate(std::make_unique<CEconomyBuildingTemplate>("silo", "Silo", KEYWORD_SPECIAL_BUILDING));
-  CSubUnitDefinition missile("icbm", 0);
-  missile.SetNuclear(true, CFixedPoint::FromRaw(250999), CFixedPoint::FromRaw(1500));
+  const CSubUnitDefinition& missile =
+      *LoadUnitTypes({"icbm_complex = { iscomplex = yes nuclear = yes nuclear_attack = 250.999 range = 1.5 }"})
+           .GetSubUnit("icbm_complex");
   auto building = std::make_unique<CEconomyBuilding>(templates.FindTemplate("silo"));
   building->SetCountry(m_West);
   building->SetStoredMissile(std::make_unique<CSubUnit>(&missile));

@@ -1,6 +1,6 @@
 #include "unit/leader.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
+#include "support/unittypes.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@
 
 TEST(UnitPlacementTest, ManpowerStrengthStaysWithinZeroAndTheTypesMaximum)
 {
-  CSubUnitDefinition type(CString("infantry"), 0);
-  type.SetMaxStrength(CFixedPoint(3));
+  const CSubUnitDefinition& type = *LoadUnitTypes({"infantry = { max_strength = 3 }"}).GetSubUnit("infantry");
   struct SCase
   {
     const CSubUnitDefinition* type;
@@ -25,6 +24,7 @@ TEST(UnitPlacementTest, ManpowerStrengthStaysWithinZeroAndTheTypesMaximum)
     subUnit.SetManpowerStrength(CFixedPoint::FromRaw(c.set));
     EXPECT_EQ(subUnit.GetManpowerStrength().GetRaw(), c.held) << c.set;
   }
+  DestroySubUnitDataBase();
 }
 
 TEST(UnitPlacementTest, TheCountFollowsTheSubUnitsHeldAndOnlyAHeldOneIsHandedOver)
