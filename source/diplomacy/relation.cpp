@@ -38,7 +38,8 @@ constexpr int32_t GUARANTEE_HOURS = 175200;
 
 CTorDate AfterHours(const CTorDate& start, int64_t hours)
 {
-  return CTorDate::FromHours(static_cast<int32_t>(std::clamp<int64_t>(int64_t{start.GetHours()} + hours, INT32_MIN, INT32_MAX)));
+  const int64_t end = std::clamp<int64_t>(int64_t{start.GetHours()} + hours, INT32_MIN, INT32_MAX);
+  return CTorDate::FromHours(static_cast<int32_t>(end));
 }
 
 // start + D days with D the define's whole days; the defines' end date when D is negative.
@@ -164,24 +165,14 @@ int32_t CAlliance::GetRelationType() const { return KEYWORD_ALLIANCE; }
 
 void CAlliance::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetAlliance(this);
-  second->SetAlliance(this);
-  UpdateAfterDiplomaticChange(__FILE__, __LINE__);
+  if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetAlliance(this); }))
+    UpdateAfterDiplomaticChange(__FILE__, __LINE__);
 }
 
 void CAlliance::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetAlliance(nullptr);
-  second->SetAlliance(nullptr);
-  UpdateAfterDiplomaticChange(__FILE__, __LINE__);
+  if (ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetAlliance(nullptr); }))
+    UpdateAfterDiplomaticChange(__FILE__, __LINE__);
 }
 
 // --- Guarantee ---
@@ -192,22 +183,12 @@ int32_t CGuarantee::GetRelationType() const { return KEYWORD_GUARANTEE; }
 
 void CGuarantee::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetGuarantee(this);
-  second->SetGuarantee(this);
+  ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetGuarantee(this); });
 }
 
 void CGuarantee::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetGuarantee(nullptr);
-  second->SetGuarantee(nullptr);
+  ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetGuarantee(nullptr); });
 }
 
 // --- Withheld recognition ---
@@ -218,22 +199,12 @@ int32_t CRecognise::GetRelationType() const { return KEYWORD_RECOGNITION; }
 
 void CRecognise::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetRecognition(this);
-  second->SetRecognition(this);
+  ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetRecognition(this); });
 }
 
 void CRecognise::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetRecognition(nullptr);
-  second->SetRecognition(nullptr);
+  ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetRecognition(nullptr); });
 }
 
 void CRecognise::WriteMembers(ScriptWriter& writer) const
@@ -254,12 +225,8 @@ void CRecognise::ReadMember(ScriptReader& reader, int32_t key)
   bool recognized = true;
   if (!reader.ReadBool(recognized))
     return;
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetRecognition(recognized ? nullptr : this);
-  second->SetRecognition(recognized ? nullptr : this);
+  ChangeBothStatuses([this, recognized](CDiplomacyStatus& status)
+                     { status.SetRecognition(recognized ? nullptr : this); });
 }
 
 // --- Non-aggression pact ---
@@ -275,24 +242,13 @@ int32_t CNap::GetRelationType() const { return KEYWORD_NAP; }
 
 void CNap::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetNap(this);
-  second->SetNap(this);
-  if (IsGameRunning())
+  if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); }) && IsGameRunning())
     ComputeBalance();
 }
 
 void CNap::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetNap(nullptr);
-  second->SetNap(nullptr);
+  ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetNap(nullptr); });
 }
 
 void CNap::ComputeBalance()
@@ -351,24 +307,16 @@ void CNap::ReadMember(ScriptReader& reader, int32_t key)
 
 void CDependency::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
+  if (!ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetDependency(this); }))
     return;
-  first->SetDependency(this);
-  second->SetDependency(this);
   GetFirst().GetCountry()->UpdateOverlord();
   GetSecond().GetCountry()->UpdateOverlord();
 }
 
 void CDependency::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
+  if (!ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetDependency(nullptr); }))
     return;
-  first->SetDependency(nullptr);
-  second->SetDependency(nullptr);
   GetFirst().GetCountry()->UpdateOverlord();
   GetSecond().GetCountry()->UpdateOverlord();
 }
@@ -401,22 +349,12 @@ int32_t CEmbargo::GetRelationType() const { return KEYWORD_EMBARGO; }
 
 void CEmbargo::Apply()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetEmbargo(true, 0);
-  second->SetEmbargo(true, 0);
+  ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetEmbargo(true, 0); });
 }
 
 void CEmbargo::Revoke()
 {
-  CDiplomacyStatus* first = GetFirstStatus();
-  CDiplomacyStatus* second = GetSecondStatus();
-  if (first == nullptr || second == nullptr)
-    return;
-  first->SetEmbargo(false, 0);
-  second->SetEmbargo(false, 0);
+  ChangeBothStatuses([](CDiplomacyStatus& status) { status.SetEmbargo(false, 0); });
 }
 
 // --- Defence pledge ---

@@ -60,6 +60,18 @@ protected:
   // table: the statuses of no country are shared by every scope without one, so nothing may be written there.
   CDiplomacyStatus* GetFirstStatus() const;
   CDiplomacyStatus* GetSecondStatus() const;
+  // Makes the change to status(first→second), then to status(second→first); false, with nothing changed, when
+  // the pair has no statuses.
+  template <typename Change> bool ChangeBothStatuses(Change change) const
+  {
+    CDiplomacyStatus* first = GetFirstStatus();
+    CDiplomacyStatus* second = GetSecondStatus();
+    if (first == nullptr || second == nullptr)
+      return false;
+    change(*first);
+    change(*second);
+    return true;
+  }
   void SetEndDate(const CTorDate& date) { m_EndDate = date; }
 
 private:

@@ -435,8 +435,9 @@ TEST_F(RelationDriftTest, APactBreaksOnlyAfterItsFirstPeriodAndThenOnlyAtThatPer
     const char* first = c.secondParty ? "BBB" : "AAA";
     const char* second = c.secondParty ? "AAA" : "BBB";
     char block[160];
-    std::snprintf(block, sizeof(block), "balance = %d.%03d first = \"%s\" second = \"%s\" start_date = \"1930.1.1.0\"\n",
-                  c.balance / 1000, c.balance % 1000, first, second);
+    std::snprintf(block, sizeof(block),
+                  "balance = %d.%03d first = \"%s\" second = \"%s\" start_date = \"1930.1.1.0\"\n", c.balance / 1000,
+                  c.balance % 1000, first, second);
     auto nap = std::make_unique<CNap>();
     nap->ReadFile(*MakeReader(block));
     nap->Apply();

@@ -382,7 +382,8 @@ TEST_F(RelationTest, EveryKindWritesItsGoldenBlockAndReadsItBackInTextAndBinary)
       const std::string bytes = Blocks({owned[index].get()}, binary);
       std::unique_ptr<CRelation> read = Kinds()[index].make();
       read->ReadFile(*MakeReader(bytes, binary));
-      EXPECT_EQ(Blocks({read.get()}, false), Blocks({owned[index].get()}, false)) << Kinds()[index].name << binary;
+      EXPECT_EQ(Blocks({read.get()}, false), Blocks({owned[index].get()}, false))
+          << Kinds()[index].name << (binary ? " binary" : " text");
       // Reading a withheld recognition points the statuses to the copy read: back to the one that stays.
       if (read->GetRelationType() == KEYWORD_RECOGNITION)
         owned[index]->Apply();
