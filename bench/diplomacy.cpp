@@ -7,7 +7,9 @@
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
+#include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -50,6 +52,18 @@ private:
   std::vector<CCountry*> m_Countries;
 };
 
+// A province of the first borders one the second controls.
+bool Borders(const CCountry& first, const CCountry& second, const CCurrentGameState& state)
+{
+  for (const int32_t id : first.GetOwnedProvinces())
+    if (const CProvince* province = state.GetProvince(id); province != nullptr && province->GetTemplate() != nullptr)
+      for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+        if (const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
+            neighbour != nullptr && neighbour->GetController() == second.GetCountryTag())
+          return true;
+  return false;
+}
+
 // The countries with land, largest first.
 std::vector<CCountry*> ByProvinces(const CCurrentGameState& state)
 {
@@ -73,7 +87,7 @@ void BM_NapBalance(benchmark::State& state)
   CCountry* second = nullptr;
   for (size_t a = 0; a < countries.size() && first == nullptr; ++a)
     for (size_t b = a + 1; b < countries.size(); ++b)
-      if (countries[a]->IsNeighbour(countries[b]->GetCountryTag()))
+      if (Borders(*countries[a], *countries[b], gameState))
       {
         first = countries[a];
         second = countries[b];
@@ -112,7 +126,7 @@ void BM_PactRefreshDay(benchmark::State& state)
   const std::vector<CCountry*> countries = ByProvinces(gameState);
   for (size_t a = 0; a < countries.size() && pacts < PACTS; ++a)
     for (size_t b = a + 1; b < countries.size() && pacts < PACTS; ++b)
-      if (countries[a]->IsNeighbour(countries[b]->GetCountryTag()) &&
+      if (Borders(*countries[a], *countries[b], gameState) &&
           !countries[a]->GetRelation(countries[b]->GetCountryTag()).HasNap())
       {
         theatres.Fill(*countries[a], gameState);
