@@ -710,6 +710,9 @@ public:
   // Set while the country is a puppet or other subject of its overlord: the Lua "IsPuppet" and "IsSubject".
   bool IsPuppet() const { return m_Puppet; }
   void SetPuppet(bool puppet) { m_Puppet = puppet; }
+  // Set while another country's influence relation works on this one.
+  bool IsInfluenced() const { return m_Influenced; }
+  void SetInfluenced(bool influenced) { m_Influenced = influenced; }
   const CCountryList& GetCurrentAtWarWith() const { return m_AtWarWith; }
   CCountryList& GetCurrentAtWarWith() { return m_AtWarWith; }
   bool IsAtWar() const { return m_AtWar; }
@@ -1082,6 +1085,7 @@ private:
   int32_t m_NumOfVassals = 0;
   CCountryTag m_Overlord;
   bool m_Puppet = false;
+  bool m_Influenced = false;
   CCountryList m_AtWarWith;
   bool m_AtWar = false;
   CCountryTag m_HighestThreat;

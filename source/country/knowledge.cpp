@@ -5,6 +5,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "diplomacy/relation.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
@@ -342,8 +343,8 @@ void CCountry::RefreshPactsAndStrategy()
     if (!IsPartner(*this, other))
       continue;
     CNap* nap = GetRelation(other->GetCountryTag()).GetNap();
-    if (nap != nullptr && nap->GetFirstParty() == m_Tag && (pactDay || nap->GetValue() < 0 || !active))
-      nap->Update();
+    if (nap != nullptr && nap->GetFirst() == m_Tag && (pactDay || nap->GetBalance() < CFixedPoint() || !active))
+      nap->ComputeBalance();
   }
   const int32_t days = now.GetTotalDays() - m_Strategy.GetLastRecalculation().GetTotalDays();
   if (active && days > 9)

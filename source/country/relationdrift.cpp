@@ -6,6 +6,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/relation.h"
 #include "events/meantimetohappen.h"
 #include "log/logcategories.h"
 #include "province/province.h"
@@ -178,8 +179,8 @@ bool CCountry::CanBreakNAPWith(const CCountryTag& other) const
   deadline.AddMonths(GetDefine(DEFINE_DIPLOMACY_NAP_UNBREAKABLE_MONTHS).GetTruncated());
   if (deadline > today)
     return false;
-  int64_t balance = nap->GetBalance();
-  if (nap->GetSecondParty().GetIndex() == m_Tag.GetIndex())
+  int64_t balance = nap->GetBalance().GetRaw();
+  if (nap->GetSecond().GetIndex() == m_Tag.GetIndex())
     balance = balance != 0 ? int64_t{1000000} / balance : -1;
   const int32_t period = GetDefine(DEFINE_DIPLOMACY_NAP_FORCE_BALANCE_RULE_MONTHS).GetTruncated();
   for (const EDiplomacyDefine threshold :

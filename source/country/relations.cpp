@@ -56,6 +56,7 @@ void CCountry::ResetRelations()
 {
   m_Overlord = NULL_COUNTRY_TAG;
   m_Puppet = false;
+  m_Influenced = false;
   m_Faction = nullptr;
   m_Allies.RemoveAll();
   m_Vassals.RemoveAll();

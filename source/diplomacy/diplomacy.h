@@ -1,5 +1,4 @@
-// CDiplomacy: the game state's register of the relations made during a game, which it owns. So far the casus
-// belli claims, influences, alignments and trade routes.
+// CDiplomacy: the game state's register of the relations made during a game, which it owns.
 #pragma once
 
 #include "core/list.h"

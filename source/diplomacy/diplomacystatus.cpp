@@ -73,9 +73,54 @@ void CDiplomacyStatus::SetMilitaryAccess(bool access, int32_t organisation)
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr || !state->GetActiveFlag())
     return;
-  state->UpdateAll(-1, "diplomacystatus.cpp", __LINE__);
+  UpdateAfterDiplomaticChange(__FILE__, __LINE__);
+}
+
+void UpdateAfterDiplomaticChange(const char* file, int32_t line)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || !state->GetActiveFlag())
+    return;
+  state->UpdateAll(-1, file, line);
   if (CInGameIdler* idler = state->GetInGameIdler())
     idler->RequestUpdate(256, 0);
+}
+
+bool CDiplomacyStatus::IsTargetDependencySecond() const
+{
+  return m_Dependency != nullptr && m_Dependency->GetRelationType() == KEYWORD_VASSAL &&
+         m_Dependency->GetSecond() == m_Target;
+}
+
+bool CDiplomacyStatus::IsTargetDependencyFirst() const
+{
+  return m_Dependency != nullptr && m_Dependency->GetRelationType() == KEYWORD_VASSAL &&
+         m_Dependency->GetFirst() == m_Target;
+}
+
+bool CDiplomacyStatus::IsGuaranting() const { return m_Guarantee != nullptr && m_Guarantee->GetFirst() != m_Target; }
+
+bool CDiplomacyStatus::IsGuaranteed() const { return m_Guarantee != nullptr && m_Guarantee->GetFirst() == m_Target; }
+
+bool CDiplomacyStatus::IsAllianceGuarantee() const
+{
+  return m_Guarantee != nullptr && m_Guarantee->IsAllianceGuarantee();
+}
+
+bool CDiplomacyStatus::RecognisesTarget() const
+{
+  return m_Recognition == nullptr || m_Recognition->GetFirst() == m_Target;
+}
+
+bool CDiplomacyStatus::IsRecognisedByTarget() const
+{
+  return m_Recognition == nullptr || m_Recognition->GetFirst() != m_Target;
+}
+
+bool CDiplomacyStatus::HasFriendlyAgreement() const
+{
+  return m_Alliance != nullptr || m_MilitaryAccess || IsTargetDependencySecond() || IsTargetDependencyFirst() ||
+         IsGuaranting() || IsGuaranteed();
 }
 
 CTorDate CDiplomacyStatus::GetCasusBelliExpiry() const
@@ -105,19 +150,18 @@ const COccupationPolicy* CDiplomacyStatus::GetOccupationPolicy() const
 
 void CDiplomacyStatus::Clear(const CTorDate& date)
 {
-  m_Alliance = false;
-  m_Dependency = false;
-  m_TargetIsDependant = false;
-  m_Guaranteed = false;
-  m_Guaranting = false;
+  m_Alliance = nullptr;
+  m_Dependency = nullptr;
+  m_Guarantee = nullptr;
   m_War = false;
   m_WarObject = nullptr;
   m_Value = CFixedPoint();
   m_Changed = false;
-  m_Nap.reset();
+  m_Nap = nullptr;
   m_Influence = nullptr;
   m_Align = nullptr;
   m_Threat = CFixedPoint();
+  m_Recognition = nullptr;
   m_Embargo = false;
   m_EmbargoOrganisation = 0;
   m_ArmsEmbargo = false;
@@ -234,7 +278,7 @@ const SLuaMember DIPLOMACY_STATUS_LUA_MEMBERS[] = {
     {"HasMilitaryAccess", "(self)", "CDiplomacyStatus::HasMilitaryAccess"},
     {"HasEmbargo", "(self)", "CDiplomacyStatus::HasEmbargo"},
     {"HasAlliance", "(self)", "CDiplomacyStatus::HasAlliance"},
-    {"HasNap", "(self)", "CDiplomacyStatus::GetNap: whether one is set"},
+    {"HasNap", "(self)", "CDiplomacyStatus::HasNap"},
     {"IsBeingInfluenced", "(self)", "CDiplomacyStatus::IsBeingInfluenced"},
     {"IsFightingWarTogether", "(self)", "CDiplomacyStatus::IsFightingWarTogether"},
     {"GetTradeRoutes", "(self) iterator", "CDiplomacyStatus::GetTradeRoutes: CTradeRoute"},
@@ -242,6 +286,8 @@ const SLuaMember DIPLOMACY_STATUS_LUA_MEMBERS[] = {
     {"IsGuaranting", "(self)", "CDiplomacyStatus::IsGuaranting: this country guarantees the target"},
     {"IsGuaranteed", "(self)", "CDiplomacyStatus::IsGuaranteed: the target guarantees this country"},
     {"HasTruce", "(self)", "CDiplomacyStatus::HasTruce"},
+    {"HasAnyAgreement", "(self)", "CDiplomacyStatus::HasAnyAgreement"},
+    {"HasFriendlyAgreement", "(self)", "CDiplomacyStatus::HasFriendlyAgreement"},
     {"HasHostileAgreement", "(self)", "CDiplomacyStatus::HasHostileAgreement"},
 };
 } // namespace

@@ -6,16 +6,19 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/luaclass.h"
-#include "diplomacy/nap.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
-#include <optional>
 
 class CAlign;
+class CAlliance;
 class CCasusBelli;
+class CDependency;
+class CGuarantee;
 class CInfluence;
+class CNap;
+class CRecognise;
 class COccupationPolicy;
 class CTradeRoute;
 class CWar;
@@ -132,28 +135,41 @@ public:
   void SetAlign(CAlign* align) { m_Align = align; }
   bool HasAlign() const { return m_Align != nullptr; }
 
-  // --- Alliances, guarantees, dependencies and pacts as flags and values, until their relations come ---
-  bool HasAlliance() const { return m_Alliance; }
-  void SetAlliance(bool alliance) { m_Alliance = alliance; }
-  bool IsGuaranteed() const { return m_Guaranteed; }
-  void SetGuaranteed(bool guaranteed) { m_Guaranteed = guaranteed; }
-  // The guarantee the other way round from IsGuaranteed.
-  bool IsGuaranting() const { return m_Guaranting; }
-  void SetGuaranting(bool guaranting) { m_Guaranting = guaranting; }
-  bool HasDependency() const { return m_Dependency; }
-  // The target is the dependant, the second party, of the dependency.
-  bool IsTargetDependencySecond() const { return m_Dependency && m_TargetIsDependant; }
-  // The target is the overlord, the first party.
-  bool IsTargetDependencyFirst() const { return m_Dependency && !m_TargetIsDependant; }
-  void SetDependency(bool dependency, bool targetIsDependant)
-  {
-    m_Dependency = dependency;
-    m_TargetIsDependant = dependency && targetIsDependant;
-  }
-  // The non-aggression pact with the target; null for none.
-  CNap* GetNap() { return m_Nap ? &*m_Nap : nullptr; }
-  const CNap* GetNap() const { return m_Nap ? &*m_Nap : nullptr; }
-  void SetNap(std::optional<CNap> nap) { m_Nap = std::move(nap); }
+  // --- Agreements between the pair, not owned: both statuses point to the relation, or neither ---
+  CAlliance* GetAlliance() const { return m_Alliance; }
+  void SetAlliance(CAlliance* alliance) { m_Alliance = alliance; }
+  bool HasAlliance() const { return m_Alliance != nullptr; }
+  // The vassal bond either way.
+  CDependency* GetDependency() const { return m_Dependency; }
+  void SetDependency(CDependency* dependency) { m_Dependency = dependency; }
+  bool HasDependency() const { return m_Dependency != nullptr; }
+  // The target is this country's vassal.
+  bool IsTargetDependencySecond() const;
+  // The target is this country's overlord.
+  bool IsTargetDependencyFirst() const;
+  // The guarantee either way.
+  CGuarantee* GetGuarantee() const { return m_Guarantee; }
+  void SetGuarantee(CGuarantee* guarantee) { m_Guarantee = guarantee; }
+  // This country guarantees the target.
+  bool IsGuaranting() const;
+  // The target guarantees this country.
+  bool IsGuaranteed() const;
+  // The guarantee stands in for an alliance with a faction member.
+  bool IsAllianceGuarantee() const;
+  CNap* GetNap() const { return m_Nap; }
+  void SetNap(CNap* nap) { m_Nap = nap; }
+  bool HasNap() const { return m_Nap != nullptr; }
+  // A withheld recognition either way.
+  CRecognise* GetRecognition() const { return m_Recognition; }
+  void SetRecognition(CRecognise* recognition) { m_Recognition = recognition; }
+  // This country does not withhold its recognition of the target.
+  bool RecognisesTarget() const;
+  // The target does not withhold its recognition of this country.
+  bool IsRecognisedByTarget() const;
+  // An alliance, military access, a vassal bond, a guarantee either way, or a war.
+  bool HasAnyAgreement() const { return HasFriendlyAgreement() || m_War; }
+  // The same without the war.
+  bool HasFriendlyAgreement() const;
 
   // Ends the expired agreements of the pair; they come with their relations. Counts its calls.
   void DailyCheck() { ++m_DailyChecks; }
@@ -177,14 +193,12 @@ public:
 private:
   CCountryTag m_Target;
   const COccupationPolicy* m_OccupationPolicy = nullptr;
-  bool m_Alliance = false;
-  bool m_Dependency = false;
-  bool m_TargetIsDependant = false;
-  bool m_Guaranteed = false;
-  bool m_Guaranting = false;
+  CAlliance* m_Alliance = nullptr;
+  CDependency* m_Dependency = nullptr;
+  CGuarantee* m_Guarantee = nullptr;
   bool m_War = false;
   CWar* m_WarObject = nullptr;
-  std::optional<CNap> m_Nap;
+  CNap* m_Nap = nullptr;
   CInfluence* m_Influence = nullptr;
   CAlign* m_Align = nullptr;
   bool m_Embargo = false;
@@ -204,9 +218,14 @@ private:
   CFixedPoint m_Debt;
   CFixedPoint m_DailyRepay;
   bool m_AllowDebts = false;
+  CRecognise* m_Recognition = nullptr;
   bool m_Defending = false;
   bool m_Defended = false;
   int32_t m_DailyChecks = 0;
 };
 
 const SLuaClass& GetDiplomacyStatusLuaClass();
+
+// In a running game, the full update of derived state and a refresh of the in-game screens after a diplomatic
+// change; the file and line name the caller in the update's log.
+void UpdateAfterDiplomaticChange(const char* file, int32_t line);

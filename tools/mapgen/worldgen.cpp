@@ -758,6 +758,8 @@ const char* const STATIC_MODIFIERS[][2] = {
     {"momentum_temporary_trait", "land_organisation = 0.1"},
     {"superior_leader", "land_organisation = 0.05"},
     {"doomsday_clock", "threat_impact = 0.1"},
+    {"align_towards_allies_faction", "align_towards = 1"},
+    {"align_towards_axis_faction", "align_towards = 1"},
 };
 
 // The building types: infrastructure, the naval and air bases, anti-air and radar.

@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/relation.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -26,6 +27,7 @@
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
 #include "support/recordinglog.h"
+#include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/values.h"
 #include "worldgen.h"
@@ -583,6 +585,43 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(names.front(), "game state");
   for (const char* name : {"province 1", "province 13", "country WMA", "country LKL", "country REB"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// Both machines make the same pact at the end of the first day's hour; its balance, computed at once and again
+// on the weekly refresh, is the same on both every day.
+TEST_F(TwoMachineTest, APactMadeOnBothMachinesKeepsOneBalanceAcrossTheWeeklyRefresh)
+{
+  constexpr int32_t DAYS = 9;
+  const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      const CCountryTag first = CCountryDataBase::GetInstance()->GetCountryByTag("WMA");
+      const CCountryTag second = CCountryDataBase::GetInstance()->GetCountryByTag("LKL");
+      if (day == 1)
+        MakeRelation<CNap>(first, second);
+      const CNap* nap = first.GetCountry()->GetRelation(second).GetNap();
+      report.notes["balance on day " + std::to_string(day)] =
+          nap != nullptr ? std::to_string(nap->GetBalance().GetRaw()) : "none";
+      report.notes["pact day " + std::to_string(day)] =
+          std::to_string(game.GetGameState().GetCurrentDate().GetDayOfYear() % 7 == 0);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  bool refreshed = false;
+  for (int32_t day = 1; day <= DAYS; ++day)
+  {
+    const std::string balance = "balance on day " + std::to_string(day);
+    EXPECT_EQ(Note(run.client, balance), Note(run.host, balance)) << day;
+    EXPECT_GE(std::stoi(Note(run.host, balance)), 0) << "computed by day " << day;
+    refreshed = refreshed || Note(run.host, "pact day " + std::to_string(day)) == "1";
+  }
+  EXPECT_TRUE(refreshed) << "a weekly refresh lies within the days";
 }
 
 TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamingTheCountry)

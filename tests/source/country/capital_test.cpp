@@ -3,6 +3,7 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "source/map/sampleworld.h"
+#include "support/relations.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ protected:
   void SetIncome(int32_t id, int32_t whole) { Province(id).GetProvinceEconomy().SetIncome(CFixedPoint(whole)); }
   void Ally(int32_t a, int32_t b)
   {
-    Country(a).GetRelation(Tag(b)).SetAlliance(true);
-    Country(b).GetRelation(Tag(a)).SetAlliance(true);
+    MakeRelation<CAlliance>(Tag(a), Tag(b));
   }
 
   std::vector<CCountryTag> m_Tags;
@@ -335,8 +335,7 @@ TEST_F(CapitalTest, SupplySourcesAcrossFriendlyAreasEnteringEachOnce)
   EXPECT_EQ(visited, areas({1, 2, 3, 9, 7}));
   EXPECT_EQ(find(7), 7) << "the capital's own area";
   // A stranger's area is no way through.
-  Country(7).GetRelation(Tag(0)).SetAlliance(false);
-  West().GetRelation(Tag(7)).SetAlliance(false);
+  CCurrentGameState::GetInstance()->GetDiplomacy().EndRelation(West().GetRelation(Tag(7)).GetAlliance());
   EXPECT_EQ(find(1), 0);
 
   // An own port area: the province nearest by supply, or else the first port.

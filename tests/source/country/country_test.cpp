@@ -24,6 +24,7 @@
 #include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
+#include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "support/values.h"
@@ -666,7 +667,7 @@ protected:
     CDiplomacyStatus& second = country.GetRelation(Country(2).GetCountryTag());
     second.SetValue(CFixedPoint::FromRaw(-35500));
     second.SetThreat(CFixedPoint(12));
-    second.SetAlliance(true);
+    MakeRelation<CAlliance>(country.GetCountryTag(), Country(2).GetCountryTag());
     second.SetMilitaryAccess(true);
     CDiplomacyStatus& third = country.GetRelation(Country(3).GetCountryTag());
     third.SetWar(true);

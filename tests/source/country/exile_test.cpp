@@ -9,6 +9,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/relations.h"
 #include "unit/subunit.h"
 #include "support/unittypes.h"
 #include "unit/unit.h"
@@ -63,7 +64,7 @@ protected:
     Province(2).SetController(Tag(2));
     Province(3).SetController(Tag(3));
     Country(1).SetAtWarWith(Tag(2), true);
-    Country(3).GetRelation(Tag(1)).SetAlliance(true);
+    MakeRelation<CAlliance>(Tag(3), Tag(1));
     for (const char* type : {"EXPRETURNED", "EXPRETURNEDWE"})
       CMessageHandler::Get().AddMessageType(CString(type));
   }

@@ -10,6 +10,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/relations.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
 
@@ -157,7 +158,7 @@ TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
   Relation(AAA, BBB).SetFightingWarTogether(true);
   Relation(AAA, CCC).SetFightingWarTogether(true);
   country.SetAtWarWith(Tag(CCC), true);
-  Relation(AAA, DDD).SetAlliance(true);
+  MakeRelation<CAlliance>(Tag(AAA), Tag(DDD));
   country.RefreshKnowledge();
   EXPECT_EQ(Tags(country.GetWarAllies()), (std::vector<std::string>{"AAA", "BBB"}));
   EXPECT_EQ(Tags(country.GetAllies()), std::vector<std::string>{"DDD"});
@@ -194,7 +195,7 @@ TEST_F(KnowledgeTest, TheHighestThreatMustExceedMinusAThousand)
     country.RefreshKnowledge();
     EXPECT_STREQ(country.GetHighestThreat().GetTag(), c.expected) << c.bbb << " " << c.ccc;
   }
-  Relation(AAA, DDD).SetAlliance(true);
+  MakeRelation<CAlliance>(Tag(AAA), Tag(DDD));
   Relation(AAA, DDD).SetThreat(CFixedPoint(9000));
   country.RefreshKnowledge();
   EXPECT_STREQ(country.GetHighestThreat().GetTag(), "CCC") << "an ally is no threat";
@@ -203,8 +204,8 @@ TEST_F(KnowledgeTest, TheHighestThreatMustExceedMinusAThousand)
 TEST_F(KnowledgeTest, PactsAreReEvaluatedWeeklyWhenNegativeOrWhileInactiveAndTheStrategyAfterNineDays)
 {
   CCountry& country = Country(AAA);
-  Relation(AAA, BBB).SetNap(CNap(Tag(AAA), Tag(BBB), 0));
-  Relation(AAA, CCC).SetNap(CNap(Tag(CCC), Tag(AAA), -1)); // made by the other side: never ours to update
+  CNap* ours = MakeRelation<CNap>(Tag(AAA), Tag(BBB));
+  CNap* theirs = MakeRelation<CNap>(Tag(CCC), Tag(AAA)); // made by the other side: never ours to compute
   struct SCase
   {
     const char* date;
@@ -227,12 +228,13 @@ TEST_F(KnowledgeTest, PactsAreReEvaluatedWeeklyWhenNegativeOrWhileInactiveAndThe
   {
     State().SetCurrentDate(CTorDate::FromText(c.date));
     State().SetActiveFlag(c.active);
-    Relation(AAA, BBB).GetNap()->SetValue(c.value);
-    const int32_t before = Relation(AAA, BBB).GetNap()->GetUpdateCount();
+    // A balance below 0 asks for a computation; without theatres one gives 1000.
+    ours->ReadFile(*MakeReader(c.value < 0 ? "balance = -1\n" : "balance = 0\n"));
+    theirs->ReadFile(*MakeReader("balance = -1\n"));
     country.RefreshPactsAndStrategy();
-    EXPECT_EQ(Relation(AAA, BBB).GetNap()->GetUpdateCount() - before, c.updated ? 1 : 0) << c.date << " " << c.value;
+    EXPECT_EQ(ours->GetBalance(), c.updated ? CFixedPoint(1000) : CFixedPoint()) << c.date << " " << c.value;
+    EXPECT_EQ(theirs->GetBalance(), CFixedPoint(-1)) << c.date << " " << c.value;
   }
-  EXPECT_EQ(Relation(AAA, CCC).GetNap()->GetUpdateCount(), 0);
 
   struct SStrategyCase
   {

@@ -2,6 +2,7 @@
 
 #include "diplomacy/war.h"
 #include "source/map/sampleworld.h"
+#include "support/relations.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
        [&]
        {
          Hold(2, "NEU", "NEU");
-         Country("NEU").GetRelation(Tag("ASK")).SetAlliance(true);
+         MakeRelation<CAlliance>(Tag("NEU"), Tag("ASK"));
        },
        true},
       {"land with access", 2,
@@ -197,7 +198,7 @@ TEST_F(CanReachProvinceTest, AcrossAreasByAccessOrInSafety)
       {"a stranger's land in the way", [] {}, false, false},
       {"military access", [&] { Asker().GetRelation(m_East).SetMilitaryAccess(true); }, true, true},
       {"an enemy's land in the way", [&] { Asker().SetAtWarWith(m_East, true); }, true, false},
-      {"an ally's land in the way", [&] { m_East.GetCountry()->GetRelation(m_Asker).SetAlliance(true); }, true,
+      {"an ally's land in the way", [&] { MakeRelation<CAlliance>(m_East, m_Asker); }, true,
        true},
   };
   for (const SCase& c : cases)

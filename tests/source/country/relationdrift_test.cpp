@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/relation.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -10,10 +11,13 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/logsettings.h"
+#include "support/relations.h"
+#include "support/scriptio.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,27 +128,27 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
       {"one shared organisation", [&] { Join(1, {1, 2}); }, 50},
       {"three shared organisations", [&] { Join(1, {1, 2}); Join(2, {1, 2, 3}); Join(3, {2, 1}); }, 150},
       {"organisations of only one of them", [&] { Join(1, {1}); Join(2, {2, 3}); }, 0},
-      {"guaranteed", [&] { Status(1, 2).SetGuaranteed(true); }, 80},
-      {"guaranteeing", [&] { Status(1, 2).SetGuaranting(true); }, 80},
+      {"guaranteed", [&] { MakeRelation<CGuarantee>(Tag(2), Tag(1)); }, 80},
+      {"guaranteeing", [&] { MakeRelation<CGuarantee>(Tag(1), Tag(2)); }, 80},
       {"military access", [&] { Status(1, 2).SetMilitaryAccess(true); }, 25},
-      {"its subject", [&] { Status(1, 2).SetDependency(true, true); }, 250},
-      {"its overlord", [&] { Status(1, 2).SetDependency(true, false); }, 250},
+      {"its subject", [&] { MakeRelation<CVassal>(Tag(1), Tag(2)); }, 250},
+      {"its overlord", [&] { MakeRelation<CVassal>(Tag(2), Tag(1)); }, 250},
       {"at war with it", [&] { Status(1, 2).SetWar(true); }, -100},
       {"every reason at once",
        [&]
        {
          Country(1).SetNeighbour(Tag(2), true);
          Join(1, {1, 2});
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
          Status(1, 2).SetMilitaryAccess(true);
-         Status(1, 2).SetDependency(true, true);
+         MakeRelation<CVassal>(Tag(1), Tag(2));
        },
        455},
       {"core penalty with a guarantee",
        [&]
        {
          coreOfB();
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
          Join(1, {1, 2});
        },
        -250},
@@ -166,22 +170,22 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
        [&]
        {
          Status(1, 2).SetValue(CFixedPoint(100));
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
        },
        80},
       {"relation above 100.000 rises no more",
        [&]
        {
          Status(1, 2).SetValue(Fp(100001));
-         Status(1, 2).SetGuaranteed(true);
-         Status(1, 2).SetDependency(true, true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
+         MakeRelation<CVassal>(Tag(1), Tag(2));
        },
        0},
       {"relation above 100.000 still falls",
        [&]
        {
          Status(1, 2).SetValue(CFixedPoint(150));
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
          Status(1, 2).SetWar(true);
        },
        -20},
@@ -211,9 +215,9 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
          Join(1, {1, 2});
          Join(2, {1, 2});
          Join(3, {1, 2});
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
          Status(1, 2).SetMilitaryAccess(true);
-         Status(1, 2).SetDependency(true, false);
+         MakeRelation<CVassal>(Tag(2), Tag(1));
          Status(1, 2).SetWar(true);
        },
        "\xA7G+3.00\xA7W: DIPRELCH_DEPENDENCY\n"
@@ -227,14 +231,14 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
        {
          Country(1).GetOwnedProvinces().Append(1);
          m_Provinces[1]->AddCore(Tag(2), false);
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
        },
        "\xA7G+0.96\xA7W: DIPRELCH_GUARANTEE\n"},
       {"capped above 100.000 while the drift is not negative",
        [&]
        {
          Status(1, 2).SetValue(Fp(100001));
-         Status(1, 2).SetGuaranteed(true);
+         MakeRelation<CGuarantee>(Tag(2), Tag(1));
        },
        "RELATION_CAPPED"},
       {"capped with no reason at all", [&] { Status(1, 2).SetValue(Fp(100001)); }, "RELATION_CAPPED"},
@@ -427,10 +431,18 @@ TEST_F(RelationDriftTest, APactBreaksOnlyAfterItsFirstPeriodAndThenOnlyAtThatPer
   {
     ResetWorld();
     State().SetCurrentDate(CTorDate::FromText(c.today));
-    CNap nap(c.secondParty ? Tag(2) : Tag(1), c.secondParty ? Tag(1) : Tag(2), 0);
-    nap.SetStartDate(CTorDate::FromText("1930.1.1"));
-    nap.SetBalance(c.balance);
-    Status(1, 2).SetNap(nap);
+    // The balance as a save carries it.
+    const char* first = c.secondParty ? "BBB" : "AAA";
+    const char* second = c.secondParty ? "AAA" : "BBB";
+    char block[160];
+    std::snprintf(block, sizeof(block),
+                  "balance = %d.%03d first = \"%s\" second = \"%s\" start_date = \"1930.1.1.0\"\n", c.balance / 1000,
+                  c.balance % 1000, first, second);
+    auto nap = std::make_unique<CNap>();
+    nap->ReadFile(*MakeReader(block));
+    nap->Apply();
+    ASSERT_EQ(nap->GetBalance(), Fp(c.balance)) << c.name;
+    State().GetDiplomacy().AddRelation(std::move(nap));
     EXPECT_EQ(Country(1).CanBreakNAPWith(Tag(2)), c.breakable) << c.name;
   }
   ResetWorld();
@@ -459,14 +471,14 @@ TEST_F(RelationDriftTest, WarAndOverlordStateAreRebuiltFromTheDiplomacyEntries)
   EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), 1);
   EXPECT_EQ(country.GetAIStrategy().GetTheatreRebuildCount(), 1);
 
-  Status(1, 2).SetDependency(true, false);
-  Status(1, 3).SetDependency(true, false);
-  Status(1, 4).SetDependency(true, true);
+  CVassal* underSecond = MakeRelation<CVassal>(Tag(2), Tag(1));
+  CVassal* underThird = MakeRelation<CVassal>(Tag(3), Tag(1));
+  MakeRelation<CVassal>(Tag(1), Tag(4));
   EXPECT_TRUE(country.UpdateOverlord());
   EXPECT_TRUE(country.IsPuppet());
   EXPECT_EQ(country.GetOverlord(), Tag(3)) << "the last overlord found; a subject is no overlord";
-  Status(1, 2).SetDependency(false, false);
-  Status(1, 3).SetDependency(false, false);
+  State().GetDiplomacy().EndRelation(underSecond);
+  State().GetDiplomacy().EndRelation(underThird);
   country.UpdateOverlord();
   EXPECT_FALSE(country.IsPuppet());
   EXPECT_EQ(country.GetOverlord(), NULL_COUNTRY_TAG);

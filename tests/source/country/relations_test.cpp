@@ -12,6 +12,7 @@
 #include "unit/unit.h"
 
 #include "support/countryworld.h"
+#include "support/relations.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,6 +93,8 @@ TEST_F(RelationsTest, FriendsAreFoundByEachTestAndAccessCountsOnlyWhenAsked)
     bool friendWithoutAccess;
     bool friendWithAccess;
   };
+  // Held by one of the two statuses only, as no relation would leave it.
+  CAlliance lone;
   const SCase cases[] = {
       {"itself", [] {}, Tag(1), true, true},
       {"the null tag of a country without overlord", [] {}, NULL_COUNTRY_TAG, true, true},
@@ -126,8 +129,8 @@ TEST_F(RelationsTest, FriendsAreFoundByEachTestAndAccessCountsOnlyWhenAsked)
          Country(2).SetFaction(CNullFaction::GetInstance());
        },
        Tag(2), false, false},
-      {"allied to it", [&] { Status(2, 1).SetAlliance(true); }, Tag(2), true, true},
-      {"an alliance it holds alone", [&] { Status(1, 2).SetAlliance(true); }, Tag(2), false, false},
+      {"allied to it", [&] { MakeRelation<CAlliance>(Tag(2), Tag(1)); }, Tag(2), true, true},
+      {"an alliance it holds alone", [&] { Status(1, 2).SetAlliance(&lone); }, Tag(2), false, false},
       {"fighting beside it", [&] { Status(2, 1).SetFightingWarTogether(true); }, Tag(2), true, true},
       {"given military access", [&] { Status(1, 2).SetMilitaryAccess(true); }, Tag(2), false, true},
       {"giving military access", [&] { Status(2, 1).SetMilitaryAccess(true); }, Tag(2), false, false},
@@ -167,8 +170,7 @@ TEST_F(RelationsTest, RealmsAndCobelligerentsNeverTakeTheNullTagOrTheRebels)
   EXPECT_TRUE(Country(1).IsSameRealm(Tag(3)));
 
   // An alliance alone makes no co-belligerent; fighting beside does.
-  Status(4, 5).SetAlliance(true);
-  Status(5, 4).SetAlliance(true);
+  MakeRelation<CAlliance>(Tag(4), Tag(5));
   EXPECT_FALSE(Country(4).IsAlliedOrCobelligerent(Tag(5)));
   Status(4, 5).SetFightingWarTogether(true);
   EXPECT_TRUE(Country(4).IsAlliedOrCobelligerent(Tag(5)));
@@ -178,7 +180,7 @@ TEST_F(RelationsTest, AlliesAndCobelligerentsAreListedInIndexOrderWithTheCountry
 {
   Country(4).SetOverlord(Tag(2));
   Status(2, 5).SetFightingWarTogether(true);
-  Status(2, 3).SetAlliance(true);
+  MakeRelation<CAlliance>(Tag(2), Tag(3));
   Status(2, 6).SetFightingWarTogether(true);
   CList<CCountryTag> out;
   out.Append(Tag(3));

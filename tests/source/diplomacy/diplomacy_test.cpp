@@ -71,12 +71,13 @@ TEST_F(RegisterTest, ARelationWritesItsPartiesAndStartOrItsCancellation)
   EXPECT_EQ(read.GetFirst(), Tag("BBB"));
   EXPECT_TRUE(read.GetSecond().IsNull()) << "an unknown tag reads as no country";
   EXPECT_EQ(read.GetStartDate(), CTorDate::FromText("1936.2.1.0"));
-  EXPECT_EQ(read.GetEndDate(), CTorDate::FromText("1940.1.1.0"));
+  EXPECT_EQ(static_cast<const CRelation&>(read).GetEndDate(), CTorDate::FromText("1940.1.1.0"));
+  EXPECT_EQ(read.GetEndDate().GetHours(), read.GetStartDate().GetHours() + 8760) << "a claim's own end: a year on";
   EXPECT_TRUE(read.IsCancelled());
 
   CCasusBelli fresh;
   EXPECT_EQ(fresh.GetStartDate(), Today());
-  EXPECT_EQ(fresh.GetEndDate(), Today());
+  EXPECT_EQ(static_cast<const CRelation&>(fresh).GetEndDate(), Today());
   EXPECT_TRUE(fresh.GetFirst().IsNull());
 }
 

@@ -9,6 +9,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/relations.h"
 #include "support/testfolders.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,10 @@ protected:
   static CTorDate Today() { return State().GetCurrentDate(); }
 
   // A relation of the kind made, initialised, applied and handed to the game's register.
-  template <typename Kind> static Kind* Make(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
+  template <typename Kind, typename... Arguments>
+  static Kind* Make(const CCountryTag& first, const CCountryTag& second, const CTorDate& start,
+                    Arguments&&... arguments)
   {
-    auto relation = std::make_unique<Kind>();
-    relation->Init(first, second, start);
-    relation->Apply();
-    Kind* held = relation.get();
-    Register().AddRelation(std::move(relation));
-    return held;
+    return MakeDatedRelation<Kind>(first, second, start, std::forward<Arguments>(arguments)...);
   }
 };
