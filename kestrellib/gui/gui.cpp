@@ -3,6 +3,7 @@
 #include "core/assert.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
 #include "gui/tooltipspritebutton.h"
@@ -449,6 +450,20 @@ CIcon* CGui::CreateIcon(const CString& name, C2dObject* parent)
   CIcon* icon = type->CreateIcon(m_Graphics, this, parent, &m_Scene, width, height);
   AddObject(icon);
   return icon;
+}
+
+CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)
+{
+  auto* type = dynamic_cast<CWindowType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No window type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  return type->CreateWindow(m_Graphics, this, &m_Scene, parent, screen.x, screen.y);
 }
 
 CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)

@@ -17,6 +17,7 @@
 class CGraphics;
 class C2dObject;
 class CGuiObject;
+class CFixedWindow;
 class CIcon;
 class CKeyboard;
 class CTooltipSpriteButton;
@@ -105,6 +106,10 @@ public:
   // The sprite button of the "guiButtonType" of that name, registered here; null, with one line, when there is
   // no such button type.
   CTooltipSpriteButton* CreateIconButton(const CString& name);
+  // The window of the "windowType" of that name in the manager's scene, placed on the screen (below the parent
+  // node with CreateWindowIn) and registered here; null, with one line, when there is no such window type.
+  CFixedWindow* CreateWindow(const CString& name) { return CreateWindowIn(name, nullptr); }
+  CFixedWindow* CreateWindowIn(const CString& name, C2dObject* parent);
   // The largest depth of the objects, from 0.
   float GetMaxDepth() const;
   void SetHoverObject(CGuiObject* object) { m_Hover = object; }

@@ -76,6 +76,29 @@ int32_t GetOrientationNumber(const CString& word)
   return ORIENTATION_UPPER_LEFT;
 }
 
+void ApplyOrientation(int32_t orientation, int32_t width, int32_t height, int32_t& x, int32_t& y)
+{
+  switch (orientation)
+  {
+  case ORIENTATION_UPPER_RIGHT: x += width; break;
+  case ORIENTATION_LOWER_LEFT: y += height; break;
+  case ORIENTATION_LOWER_RIGHT:
+    x += width;
+    y += height;
+    break;
+  case ORIENTATION_CENTER:
+    x += width / 2;
+    y += height / 2;
+    break;
+  case ORIENTATION_CENTER_UP: x += width / 2; break;
+  case ORIENTATION_CENTER_DOWN:
+    x += width / 2;
+    y += height;
+    break;
+  default: break;
+  }
+}
+
 // --- The table ---
 
 CGuiTypeTable::CGuiTypeTable() = default;
@@ -311,6 +334,9 @@ CIcon* CIconType::CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, 
 
 CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
+  if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "Button type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
+                            << std::endl;
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
 }

@@ -36,6 +36,8 @@ enum EOrientation : int32_t
 
 // "UPPER_LEFT" 0 ... "CENTER_DOWN" 6, compared exactly; any other word, the empty one too, gives 0.
 int32_t GetOrientationNumber(const CString& word);
+// Moves (x, y) to the orientation's anchor of a reference area of width by height whose corner is (x, y).
+void ApplyOrientation(int32_t orientation, int32_t width, int32_t height, int32_t& x, int32_t& y);
 
 // The keyword of the member the reader holds. The text lexer makes a number of every word that begins with a
 // digit, so "3dposition" and "3dButtonType" come as numbers: their text names the keyword.
@@ -204,7 +206,8 @@ public:
   CString GetParentName() const override { return m_Keys.parent; }
   CString GetScriptFunction() const override { return m_Keys.luaClick; }
   // The sprite button of the type's sprite, tooltip key and position under the parent (the 2D root without
-  // one). The caller registers it.
+  // one). A sprite type the graphics object lacks is logged and leaves the button without sprite. The caller
+  // registers it.
   CTooltipSpriteButton* CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent);
 
   const SKeys& GetKeys() const { return m_Keys; }

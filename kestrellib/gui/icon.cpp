@@ -10,30 +10,6 @@
 
 namespace
 {
-// The anchor's point of the reference area whose corner is (x, y).
-void Anchor(int32_t anchor, int32_t width, int32_t height, int32_t& x, int32_t& y)
-{
-  switch (anchor)
-  {
-  case ORIENTATION_UPPER_RIGHT: x += width; break;
-  case ORIENTATION_LOWER_LEFT: y += height; break;
-  case ORIENTATION_LOWER_RIGHT:
-    x += width;
-    y += height;
-    break;
-  case ORIENTATION_CENTER:
-    x += width / 2;
-    y += height / 2;
-    break;
-  case ORIENTATION_CENTER_UP: x += width / 2; break;
-  case ORIENTATION_CENTER_DOWN:
-    x += width / 2;
-    y += height;
-    break;
-  default: break;
-  }
-}
-
 void DetachChildren(CGraphicalObject* object)
 {
   while (CGraphicalObject* child = object->GetFirstChild())
@@ -108,7 +84,7 @@ bool CIcon::SetSpriteType(const CString& name)
     AdoptSprite();
     int32_t x = m_ScreenX;
     int32_t y = m_ScreenY;
-    Anchor(m_Anchor, m_RefWidth, m_RefHeight, x, y);
+    ApplyOrientation(m_Anchor, m_RefWidth, m_RefHeight, x, y);
     m_PackedPosition = PackPosition(x, y);
     m_Sprite->SetPosition(x, y);
   }

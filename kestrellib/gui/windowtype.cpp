@@ -1,6 +1,11 @@
 #include "gui/windowtype.h"
 
+#include "core/log.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
 #include "gui/gui_local.h"
+#include "gui/icon.h"
+#include "gui/tooltipspritebutton.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -148,4 +153,55 @@ void CWindowType::Resolve(const CGuiTypeTable& table)
 
   if (k.fullScreen && GetGraphics() != nullptr)
     GetGraphics()->GetScreenSize(k.size);
+}
+
+template <typename T> T* CWindowType::FindChildOfKind(const CString& name, const char* kind, const CGui* gui) const
+{
+  auto* child = dynamic_cast<T*>(m_ChildTypes.Find(name));
+  if (child == nullptr && !m_Keys.parent.IsEmpty() && gui != nullptr)
+    if (const auto* parent = dynamic_cast<const CWindowType*>(gui->GetType(m_Keys.parent)))
+      child = dynamic_cast<T*>(parent->m_ChildTypes.Find(name));
+  if (child == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "Window type '" << GetName() << "' has no " << kind << " type '" << name << "'"
+                            << std::endl;
+  return child;
+}
+
+CFixedWindow* CWindowType::CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
+                                        int32_t parentWidth, int32_t parentHeight)
+{
+  auto* window = new CFixedWindow(this, graphics, gui, scene, parentNode, parentWidth, parentHeight);
+  if (gui != nullptr)
+    gui->AddObject(window);
+  return window;
+}
+
+CFixedWindow* CWindowType::CreateWindowChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CWindowType* type = FindChildOfKind<CWindowType>(name, "window", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  return type->CreateWindow(window->GetGraphics(), window->GetGui(), window->GetScene(), node, m_Keys.size.x,
+                            m_Keys.size.y);
+}
+
+CIcon* CWindowType::CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CIconType* type = FindChildOfKind<CIconType>(name, "icon", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CIcon* icon = type->CreateIcon(window->GetGraphics(), window->GetGui(), node, window->GetScene(), m_Keys.size.x,
+                                 m_Keys.size.y);
+  window->GetGui()->AddObject(icon);
+  return icon;
+}
+
+CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(window->GetGraphics(), window->GetGui(), node);
+  window->GetGui()->AddObject(button);
+  return button;
 }

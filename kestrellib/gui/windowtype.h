@@ -5,7 +5,14 @@
 #include "gui/guitype.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
+
+class C2dObject;
+class CFixedWindow;
+class CIcon;
+class CScene;
+class CTooltipSpriteButton;
 
 class CWindowType : public CGuiType, public CFactory
 {
@@ -56,6 +63,18 @@ public:
   void Resolve(const CGuiTypeTable& table) override;
   CString GetParentName() const override { return m_Keys.parent; }
 
+  // A window of this type below parentNode (the screen's 2D root without one), its orientation taken in an area
+  // of parentWidth by parentHeight, registered with the manager. The scene holds its 3D children.
+  CFixedWindow* CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
+                             int32_t parentWidth, int32_t parentHeight);
+  // A child of the window by name: its type is found in this type's child table, else in that of the window type
+  // the manager holds under this type's "parent". It is built below node with this type's size as its reference
+  // area and registered with the manager. A name that no type of the kind has gives null and one line.
+  CFixedWindow* CreateWindowChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CIcon* CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The tooltip sprite button.
+  CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+
   const SKeys& GetKeys() const { return m_Keys; }
   const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }
   const CPoint<int32_t>& GetSize() const { return m_Keys.size; }
@@ -80,6 +99,8 @@ private:
   };
 
   void ReadChildOfKind(ScriptReader& reader, CGuiType* child, EChildKind kind);
+  // The child type of that name and class, here or in the parent's table; null with one line.
+  template <typename T> T* FindChildOfKind(const CString& name, const char* kind, const CGui* gui) const;
   void ListChildren();
 
   SKeys m_Keys;

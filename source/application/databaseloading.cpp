@@ -11,6 +11,7 @@
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "politics/ideology.h"
@@ -183,9 +184,10 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&)
      {
        // The default file as it is; the player's own settings, when present, override it.
-       ReadDropped(MESSAGE_TYPES);
+       CMessageHandler& messages = CMessageHandler::Get();
+       messages.ReadMessageTypes(OpenReader(MESSAGE_TYPES));
        if (VirtualFileSystem::Exists(CUSTOM_MESSAGE_TYPES))
-         ReadDropped(CUSTOM_MESSAGE_TYPES);
+         messages.ReadMessageTypes(OpenReader(CUSTOM_MESSAGE_TYPES));
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { run.Timing("Loading Databases <"); }, LINE_NONE, nullptr, nullptr},

@@ -26,11 +26,10 @@ constexpr CFixedPoint SHATTERED_STRENGTH = CFixedPoint::FromRaw(100);
 constexpr int32_t AUTOMATION_ASSIGN_LEADERS = 3;
 
 void PostMessage(const char* type, TextVariableList variables, const CCountryTag& first,
-                 const CCountryTag& second, const CProvince* province)
+                 const CCountryTag& second, CProvince* province)
 {
   CMessageHandler& handler = CMessageHandler::Get();
-  handler.HandleMessage(CMessage(handler.FindMessageType(type), std::move(variables), first, second,
-                                 province != nullptr ? province->GetId() : 0));
+  handler.HandleMessage(CMessage(handler.FindMessageType(type), variables, first, province, second));
 }
 
 CString ProvinceName(const CProvince* province) { return province != nullptr ? province->GetName() : CString(); }

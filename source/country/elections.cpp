@@ -29,7 +29,7 @@ void SendMessage(const char* typeName, TextVariableList variables, const CCountr
   CMessageType* type = handler.FindMessageType(CString(typeName));
   if (layout >= 0)
     type->SetLayout(layout);
-  handler.HandleMessage(CMessage(type, std::move(variables), first, second));
+  handler.HandleMessage(CMessage(type, variables, first, nullptr, second));
 }
 
 // The whole factor by which a party's popularity counts: 1 up to the randomness, drawn from the game generator.

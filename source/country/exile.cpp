@@ -77,8 +77,7 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
   };
   CMessageHandler& handler = CMessageHandler::Get();
   const CMessageType* type = handler.FindMessageType(CString(IsLocalPlayersCountry(m_Tag) ? "EXPRETURNEDWE" : "EXPRETURNED"));
-  handler.HandleMessage(CMessage(type, std::move(variables), m_Tag, lenderTag,
-                                 unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0));
+  handler.HandleMessage(CMessage(type, variables, m_Tag, unit->GetLocation(), lenderTag));
 }
 
 void CCountry::SetGovernmentInExile(bool exile)

@@ -69,9 +69,8 @@ void SendMessage(const char* we, const char* they, const char* other, TextVariab
   const char* name = IsLocalPlayersCountry(actor) ? we : IsLocalPlayersCountry(recipient) ? they : other;
   CMessageHandler& handler = CMessageHandler::Get();
   const CCountry* country = recipient.GetCountry();
-  const CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr;
-  handler.HandleMessage(CMessage(handler.FindMessageType(CString(name)), std::move(variables), actor, recipient,
-                                 capital != nullptr ? capital->GetId() : 0, CString()));
+  CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr;
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(name)), variables, actor, capital, recipient));
 }
 
 void Recalculate(CCountry& country)

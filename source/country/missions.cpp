@@ -25,7 +25,7 @@ void SendToPlayer(const char* type, TextVariableList variables, const CCountryTa
 {
   CMessageHandler& handler = CMessageHandler::Get();
   handler.HandleMessage(
-      CMessage(handler.FindMessageType(CString(type)), std::move(variables), country, NULL_COUNTRY_TAG));
+      CMessage(handler.FindMessageType(CString(type)), variables, country, nullptr, NULL_COUNTRY_TAG));
 }
 } // namespace
 

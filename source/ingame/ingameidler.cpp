@@ -4,6 +4,7 @@
 #include "commands/controlcommands.h"
 #include "gfx/graphicssettings.h"
 #include "gui/inputevent.h"
+#include "messages/messagehandler.h"
 #include "net/session.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
@@ -131,6 +132,17 @@ void CInGameIdler::SetAutosaveRequest(bool start)
   m_AutosaveRequested = start;
   if (!start)
     m_AutosaveArmed = false;
+}
+
+bool CInGameIdler::IsMultiplayer() const { return IsNetworkGame(GetSession()); }
+
+void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
+{
+  if (message == nullptr)
+    return;
+  if (m_MessageLog.size() >= MAX_MESSAGE_LOG_ENTRIES)
+    m_MessageLog.pop_front();
+  m_MessageLog.push_back(std::move(message));
 }
 
 void CInGameIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)

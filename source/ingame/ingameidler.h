@@ -9,11 +9,13 @@
 #include "map/selectable.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 class CClock;
 class CCommand;
+class CMessage;
 class CRenderView;
 
 class CInGameIdler : public CTorIdler
@@ -47,6 +49,8 @@ public:
   int32_t GetMachineId() const;
 
   bool IsPaused() const override { return m_Paused; }
+  // A game of more than this machine.
+  bool IsMultiplayer() const;
   // Value false pauses a running game or resumes a paused one, but neither while a hard pause holds, nor,
   // for another name than the pausing player's, within PAUSE_GRACE_SECONDS of real time after the pause.
   // Value true sets a hard pause (pausing the game) or lifts the one in force (resuming it).
@@ -70,6 +74,11 @@ public:
   // Shown and updated every frame from now on; owned.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
   const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
+
+  // The message log's entries, owned; the oldest goes beyond MAX_MESSAGE_LOG_ENTRIES.
+  static constexpr size_t MAX_MESSAGE_LOG_ENTRIES = 200;
+  void AddMessageLogEntry(std::unique_ptr<CMessage> message);
+  const std::deque<std::unique_ptr<CMessage>>& GetMessageLog() const { return m_MessageLog; }
 
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
@@ -117,6 +126,7 @@ private:
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  std::deque<std::unique_ptr<CMessage>> m_MessageLog;
   // Made on the first frame; the time of the previous frame.
   std::unique_ptr<CClock> m_FrameClock;
   double m_LastFrameTime = 0.0;

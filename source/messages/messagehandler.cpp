@@ -1,12 +1,132 @@
 #include "messages/messagehandler.h"
 
 #include "core/log.h"
+#include "country/country.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "politics/ideologydata.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 namespace
 {
 std::unique_ptr<CMessageHandler> g_Handler;
+
+// Reads one entry's block into its type, counting the members that are no setting: they are passed over as the
+// reader passes over any unknown key, and do not end the file.
+class CEntryReader : public CPersistent
+{
+public:
+  explicit CEntryReader(CMessageType& type) : m_Type(type) {}
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (m_Type.ReadSetting(reader, key))
+      return;
+    CPersistent::ReadMember(reader, key);
+    ++m_Skipped;
+  }
+  int32_t GetSkipped() const { return m_Skipped; }
+
+private:
+  CMessageType& m_Type;
+  int32_t m_Skipped = 0;
+};
+
+const CString CATEGORY_NAMES[MESSAGE_CATEGORY_COUNT] = {"cat_combat",   "cat_diplomacy", "cat_units",
+                                                        "cat_province", "cat_events",    "cat_other"};
 } // namespace
+
+const CString& GetMessageCategoryName(int32_t category)
+{
+  if (category < 0 || category >= MESSAGE_CATEGORY_COUNT)
+    category = MESSAGE_CATEGORY_OTHER;
+  return CATEGORY_NAMES[category];
+}
+
+int32_t FindMessageCategory(const CString& name)
+{
+  for (int32_t i = 0; i < MESSAGE_CATEGORY_COUNT; ++i)
+    if (CATEGORY_NAMES[i] == name)
+      return i;
+  return MESSAGE_CATEGORY_OTHER;
+}
+
+void CMessageType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (!ReadSetting(reader, key))
+    CPersistent::ReadMember(reader, key);
+}
+
+bool CMessageType::ReadSetting(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_LOG: reader.ReadBool(m_Log); break;
+  case KEYWORD_ONMAP: reader.ReadBool(m_OnMap); break;
+  case KEYWORD_POPUP: reader.ReadBool(m_Popup); break;
+  case KEYWORD_IDLE: reader.ReadBool(m_Idle); break;
+  case KEYWORD_OPTION: reader.ReadBool(m_Option); break;
+  case KEYWORD_PAUSEPOPUP: reader.ReadBool(m_PausePopup); break;
+  case KEYWORD_CATEGORIES:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      m_Category = FindMessageCategory(name);
+    break;
+  }
+  default: return false;
+  }
+  return true;
+}
+
+void CMessageType::CopySettings(const CMessageType& other)
+{
+  m_Category = other.m_Category;
+  m_OnMap = other.m_OnMap;
+  m_Log = other.m_Log;
+  m_Popup = other.m_Popup;
+  m_Idle = other.m_Idle;
+  m_PausePopup = other.m_PausePopup;
+  m_Layout = other.m_Layout;
+  m_Option = other.m_Option;
+}
+
+namespace
+{
+CProvince* ActingCapital(const CCountryTag& tag)
+{
+  if (tag.GetIndex() == 0)
+    return nullptr;
+  const CCountry* country = tag.GetCountry();
+  return country != nullptr ? country->GetActingCapitalLocation() : nullptr;
+}
+} // namespace
+
+CMessage::CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
+                   CProvince* province, const CCountryTag& second, const CString& text, const CID& id,
+                   CIdeologyData* result)
+    : m_Type(type), m_Variables(variables), m_FirstCountry(first), m_SecondCountry(second), m_Province(province),
+      m_Text(text), m_Id(id), m_Result(result)
+{
+  if (m_Province == nullptr)
+    m_Province = first.GetIndex() != 0 ? ActingCapital(first) : ActingCapital(second);
+  // Without a game there is no date; the log text takes one when it is first shown.
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    m_DateText = state->GetCurrentDate().ToLongText();
+}
+
+CMessage::CMessage(const CMessage& other)
+    : m_DateText(other.m_DateText), m_Type(other.m_Type), m_Variables(other.m_Variables),
+      m_FirstCountry(other.m_FirstCountry), m_SecondCountry(other.m_SecondCountry), m_Province(other.m_Province),
+      m_Text(other.m_Text), m_Id(other.m_Id), m_Result(other.m_Result)
+{
+}
+
+int32_t CMessage::GetProvinceId() const { return m_Province != nullptr ? m_Province->GetId() : 0; }
 
 const CString* CMessage::FindTextVariable(const char* key) const
 {
@@ -27,32 +147,122 @@ void CMessageHandler::DestroyInstance() { g_Handler.reset(); }
 
 CMessageType& CMessageHandler::GetNullMessageType()
 {
-  static CMessageType nullType(NULL_MESSAGE_TYPE);
+  static CNullMessageType nullType;
   return nullType;
+}
+
+void CMessageHandler::ReadMessageTypes(std::unique_ptr<ScriptReader> reader)
+{
+  while (reader->PeekType() != TOKEN_END)
+  {
+    reader->NextToken();
+    auto type = std::make_unique<CMessageType>(reader->GetKeyToken().GetString());
+    // The block reports its own faults when it ends; they are counted here.
+    const int32_t errors = reader->GetTotalErrorCount();
+    CEntryReader entry(*type);
+    reader->ReadObject(entry);
+    if (reader->GetTotalErrorCount() - entry.GetSkipped() != errors || reader->IsBad())
+    {
+      KLOG(LOG_ERROR) << "Failed to read message types" << std::endl;
+      return;
+    }
+    if (CMessageType* known = m_Table.Find(type->GetName()))
+      known->CopySettings(*type);
+    else
+      Add(std::move(type));
+  }
 }
 
 CMessageType* CMessageHandler::FindMessageType(const CString& name)
 {
-  const auto found = m_Types.find(name);
-  if (found != m_Types.end())
-    return found->second.get();
+  if (CMessageType* type = m_Table.Find(name))
+    return type;
   KLOG(LOG_ERROR) << "Failed to find message type: " << name << std::endl;
   return &GetNullMessageType();
 }
 
 CMessageType& CMessageHandler::AddMessageType(const CString& name)
 {
-  std::unique_ptr<CMessageType>& type = m_Types[name];
-  if (type == nullptr)
-    type = std::make_unique<CMessageType>(name);
-  return *type;
+  if (CMessageType* type = m_Table.Find(name))
+    return *type;
+  return Add(std::make_unique<CMessageType>(name));
 }
 
-void CMessageHandler::HandleMessage(const CMessage& message)
+CMessageType& CMessageHandler::Add(std::unique_ptr<CMessageType> type)
+{
+  m_Table.Insert(type.get());
+  m_Types.push_back(std::move(type));
+  return *m_Types.back();
+}
+
+std::vector<CMessageType*> CMessageHandler::GetMessageTypes() const
+{
+  std::vector<CMessageType*> types;
+  types.reserve(m_Types.size());
+  for (const std::unique_ptr<CMessageType>& type : m_Types)
+    types.push_back(type.get());
+  return types;
+}
+
+CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)
+{
+  const CString& name = type.GetName();
+  for (const char* combat : {"ATTACKTHEM", "ATTACKUS", "AIRATTACKTHEM", "AIRATTACKUS", "NAVALATTACKTHEM", "NAVALATTACKUS"})
+    if (name == combat)
+      return "CombatStartPopup";
+  if (name == "LANDBATTLEOVER")
+    return "DefaultPopup_big";
+  if (name == "NUCLEARIMPACTTHEY" || name == "NUCLEARIMPACTUS")
+    return "NuclearImpact_big";
+  if (name == "NAVALBATTLEOVER")
+    return "NavalCombatEndPopup";
+  if (type.GetLayout() == CMessageType::LAYOUT_STANDARD)
+    return "DefaultPopup";
+  if (type.GetLayout() == CMessageType::LAYOUT_ELECTION_RESULT)
+    return "ElectionResultPopup";
+  return CString();
+}
+
+void CMessageHandler::Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry)
 {
   if (!m_Enabled)
     return;
   if (m_Handled.size() >= MAX_HANDLED_MESSAGES)
     m_Handled.pop_front();
   m_Handled.push_back(message);
+
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (idler == nullptr)
+    return;
+  const CMessageType* type = message.GetType();
+  if (type == nullptr)
+  {
+    KLOG(LOG_ERROR) << "Bad messagetype" << std::endl;
+    return;
+  }
+
+  // The popup's window is chosen by ChooseWindowTemplate; the dialog that shows it is not built yet. The pause
+  // comes whether or not a window is chosen, and only to a single-player game, which the controller pauses at once.
+  if (type->IsPausePopup() && !idler->IsMultiplayer() && !idler->IsPaused())
+    idler->RequestPause(true);
+
+  if (type->IsOnMap())
+  {
+    LocalisedText text = GetText(TEXT_TAG, type->GetName() + "_MAP");
+    for (const STextVariable& variable : message.GetTextVariables())
+      text.SetArgument(variable.key, GetText(TEXT_TAG, variable.value));
+    if (CProvince* province = message.GetProvince())
+      ShowMapText(province, text.ToString(GetDisplayGrammar()));
+  }
+
+  if (type->IsLogged())
+    idler->AddMessageLogEntry(makeLogEntry());
+}
+
+void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
+{
+  if (province == nullptr || province->GetId() == 0)
+    return;
+  m_MapTexts.push_back({province, text});
 }

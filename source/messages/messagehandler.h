@@ -5,14 +5,20 @@
 #pragma once
 
 #include "core/string.h"
+#include "core/stringhashtable.h"
+#include "script/id.h"
+#include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+class CIdeologyData;
+class CProvince;
 
 struct STextVariable
 {
@@ -21,7 +27,16 @@ struct STextVariable
 };
 using TextVariableList = std::vector<STextVariable>;
 
-class CMessageType
+// The six categories the message log filters by; index 5, "cat_other", is every other name's.
+constexpr int32_t MESSAGE_CATEGORY_COUNT = 6;
+constexpr int32_t MESSAGE_CATEGORY_OTHER = 5;
+const CString& GetMessageCategoryName(int32_t category);
+// Compared exactly; any other text gives MESSAGE_CATEGORY_OTHER.
+int32_t FindMessageCategory(const CString& name);
+
+// A named record of what the player sees of its messages: logged, shown over the province on the map, as a
+// popup, as a popup that pauses the game, and in which category.
+class CMessageType : public CPersistent
 {
 public:
   // Popup layouts; the raisers of battle and election messages set theirs on the shared type.
@@ -34,26 +49,64 @@ public:
 
   explicit CMessageType(const CString& name) : m_Name(name) {}
 
+  // "log", "onmap", "popup", "idle", "option" and "pausepopup" as yes or no; "categories" as a category name.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // ReadMember without the fallback: false, and nothing read, for a key that is no setting.
+  bool ReadSetting(ScriptReader& reader, int32_t key);
+  // Every setting, the layout too; the name stays.
+  void CopySettings(const CMessageType& other);
+
   const CString& GetName() const { return m_Name; }
   int32_t GetLayout() const { return m_Layout; }
   void SetLayout(int32_t layout) { m_Layout = layout; }
+  int32_t GetCategory() const { return m_Category; }
+  bool IsOnMap() const { return m_OnMap; }
+  bool IsLogged() const { return m_Log; }
+  bool IsPopup() const { return m_Popup; }
+  bool IsIdle() const { return m_Idle; }
+  bool IsPausePopup() const { return m_PausePopup; }
+  // The popup asks for agreement or refusal instead of a plain acknowledgement.
+  bool IsOption() const { return m_Option; }
 
 private:
+  int32_t m_Category = MESSAGE_CATEGORY_OTHER;
+  bool m_OnMap = false;
+  bool m_Log = true;
+  bool m_Popup = false;
+  bool m_Idle = false;
+  bool m_PausePopup = false;
   CString m_Name;
   int32_t m_Layout = LAYOUT_STANDARD;
+  bool m_Option = false;
 };
 
-// A value: it owns copies of everything but the type. The province is named by its id, so a message outlives
-// the game it came from without pointing into it.
+// The one type of every name no type has; never in the handler's table.
+class CNullMessageType : public CMessageType
+{
+public:
+  CNullMessageType() : CMessageType("NULL_MESSAGE") {}
+};
+
+// A message to the player, a value: it owns copies of everything but the type and the province, and shares
+// its election result with its copies. The handled-messages queue that holds copies is emptied with the game,
+// so no province pointer outlives it.
 class CMessage
 {
 public:
-  CMessage(const CMessageType* type, TextVariableList variables, const CCountryTag& first,
-           const CCountryTag& second, int32_t provinceId = 0, const CString& text = CString())
-    : m_Type(type), m_Variables(std::move(variables)), m_FirstCountry(first), m_SecondCountry(second),
-      m_ProvinceId(provinceId), m_Text(text)
-  {
-  }
+  // Without a province, the acting capital of the first country, else of the second, stands in. The date text
+  // is the game's date and hour when the message is made. The message takes the result data.
+  CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
+           CProvince* province, const CCountryTag& second, const CString& text = CString(), const CID& id = CID(),
+           CIdeologyData* result = nullptr);
+  // Everything but the answer, which starts at 0; the result data is shared, the province not looked up again.
+  CMessage(const CMessage& other);
+  CMessage& operator=(const CMessage&) = delete;
+  virtual ~CMessage() = default;
+
+  // A heap copy the caller owns.
+  virtual CMessage* Clone() const { return new CMessage(*this); }
+  // Messages with a callback call it with themselves.
+  virtual void CallCallback() {}
 
   const CMessageType* GetType() const { return m_Type; }
   const TextVariableList& GetTextVariables() const { return m_Variables; }
@@ -61,23 +114,69 @@ public:
   const CString* FindTextVariable(const char* key) const;
   const CCountryTag& GetFirstCountry() const { return m_FirstCountry; }
   const CCountryTag& GetSecondCountry() const { return m_SecondCountry; }
+  CProvince* GetProvince() const { return m_Province; }
   // 0 for none.
-  int32_t GetProvinceId() const { return m_ProvinceId; }
+  int32_t GetProvinceId() const;
   const CString& GetText() const { return m_Text; }
+  const CID& GetId() const { return m_Id; }
+  const std::shared_ptr<CIdeologyData>& GetResult() const { return m_Result; }
+  const CString& GetDateText() const { return m_DateText; }
+  void SetAnswer(uint8_t answer) { m_Answer = answer; }
+  uint8_t GetAnswer() const { return m_Answer; }
 
 private:
+  CString m_DateText;
   const CMessageType* m_Type;
   TextVariableList m_Variables;
   CCountryTag m_FirstCountry;
   CCountryTag m_SecondCountry;
-  int32_t m_ProvinceId;
+  CProvince* m_Province;
+  uint8_t m_Answer = 0;
   CString m_Text;
+  CID m_Id;
+  std::shared_ptr<CIdeologyData> m_Result;
 };
+
+// The answer to a message: false closes its popup.
+template <typename T> using MessageCallback = bool (T::*)(CMessage*);
+
+// A message that carries a callback on an object it does not own; the message log calls it when its entry is
+// clicked. The object must outlive the message and its copies.
+template <typename T> class CFunctionMessage : public CMessage
+{
+public:
+  CFunctionMessage(T* object, MessageCallback<T> callback, const CMessageType* type,
+                   const TextVariableList& variables, const CCountryTag& first, CProvince* province,
+                   const CCountryTag& second, const CID& id)
+      : CMessage(type, variables, first, province, second, CString(), id), m_Object(object), m_Callback(callback)
+  {
+  }
+  // Made anew from the other's fields: the date of now, no text, no result, the answer 0.
+  CFunctionMessage(const CFunctionMessage& other)
+      : CFunctionMessage(other.m_Object, other.m_Callback, other.GetType(), other.GetTextVariables(),
+                         other.GetFirstCountry(), other.GetProvince(), other.GetSecondCountry(), other.GetId())
+  {
+  }
+
+  CMessage* Clone() const override { return new CFunctionMessage(*this); }
+  void CallCallback() override
+  {
+    if (m_Object != nullptr && m_Callback != nullptr)
+      (m_Object->*m_Callback)(this);
+  }
+  T* GetObject() const { return m_Object; }
+  MessageCallback<T> GetCallback() const { return m_Callback; }
+
+private:
+  T* m_Object;
+  MessageCallback<T> m_Callback;
+};
+
+class ScriptReader;
 
 class CMessageHandler
 {
 public:
-  static constexpr const char* NULL_MESSAGE_TYPE = "NULL_MESSAGE";
   // The messages kept; a new one beyond them pushes out the oldest.
   static constexpr size_t MAX_HANDLED_MESSAGES = 500;
   using MessageQueue = std::deque<CMessage>;
@@ -86,24 +185,69 @@ public:
   static CMessageHandler& Get();
   static void DestroyInstance();
 
+  // The entries of a message types file, each a name and its block. A name read before takes the new settings
+  // and keeps its place; a new one is appended. A fault in an entry ends the file with "Failed to read message
+  // types"; the types read before it stay.
+  void ReadMessageTypes(std::unique_ptr<ScriptReader> reader);
   // The type of the name (compared exactly); an unknown name is logged and gives the null type, never null.
   CMessageType* FindMessageType(const CString& name);
-  // Stands in for reading the message types file: a name already known keeps its type.
+  // A type of the defaults under the name, unless the name is known; for tests.
   CMessageType& AddMessageType(const CString& name);
   static CMessageType& GetNullMessageType();
+  // In the order they were first read.
+  std::vector<CMessageType*> GetMessageTypes() const;
 
-  // Dropped while the handler is off; kept otherwise, the oldest dropped when the queue is full.
-  void HandleMessage(const CMessage& message);
+  // The window a popup of the type is built from; empty for none. The special names win over the layout.
+  static CString ChooseWindowTemplate(const CMessageType& type);
+
+  // Shows the message as its type asks: a popup (the popup window itself comes with the message dialog), a pause
+  // of a single-player game that is not paused, a text over its province on the map, an entry of the message
+  // log (a callback's message when there is a callback, else a copy). Nothing without an in-game controller or
+  // while the handler is off. Every message handed in while the handler is on is also kept (GetHandledMessages).
+  template <typename T> void HandleMessage(const CMessage& message, T* object, MessageCallback<T> callback)
+  {
+    Route(message,
+          [&message, object, callback]() -> std::unique_ptr<CMessage>
+          {
+            if (callback == nullptr)
+              return std::make_unique<CMessage>(message);
+            return std::make_unique<CFunctionMessage<T>>(object, callback, message.GetType(),
+                                                         message.GetTextVariables(), message.GetFirstCountry(),
+                                                         message.GetProvince(), message.GetSecondCountry(),
+                                                         message.GetId());
+          });
+  }
+  void HandleMessage(const CMessage& message) { HandleMessage<CMessageHandler>(message, nullptr, nullptr); }
   void Enable() { m_Enabled = true; }
   void Disable() { m_Enabled = false; }
   bool IsEnabled() const { return m_Enabled; }
 
+  // The map's text over the province; a province of id 0 shows nothing. Until the map shows texts, the shown
+  // ones are kept (GetMapTexts), the game state's reset empties them.
+  void ShowMapText(CProvince* province, const CString& text);
+  struct SMapText
+  {
+    CProvince* province;
+    CString text;
+  };
+  const std::vector<SMapText>& GetMapTexts() const { return m_MapTexts; }
+
   // Oldest first. The game state's reset empties it: no message of one game reaches the next.
   const MessageQueue& GetHandledMessages() const { return m_Handled; }
-  void ClearHandledMessages() { m_Handled.clear(); }
+  void ClearHandledMessages()
+  {
+    m_Handled.clear();
+    m_MapTexts.clear();
+  }
 
 private:
-  std::unordered_map<CString, std::unique_ptr<CMessageType>> m_Types;
+  void Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry);
+  // Appends a type of a name not known yet.
+  CMessageType& Add(std::unique_ptr<CMessageType> type);
+
+  StringHashTable<CMessageType> m_Table;
+  std::vector<std::unique_ptr<CMessageType>> m_Types;
   MessageQueue m_Handled;
+  std::vector<SMapText> m_MapTexts;
   bool m_Enabled = true;
 };

@@ -164,7 +164,7 @@ std::string CubeXFile()
 }
 
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
-// and its flat normal map; and the sample interface's 64 × 32 block under gfx/interface/.
+// and its flat normal map; and the sample interface's pictures under gfx/interface/.
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -190,6 +190,15 @@ int WriteModels(const std::filesystem::path& folder)
       strip.At(x, y) = frameColours[x / 16];
   saved = Save(folder, "interface/sample_strip.tga", WriteTGA(strip, {32, false, false})) && saved;
   saved = Save(folder, "interface/sample_icon.tga", WriteTGA(SPicture(16, 16, 0xFFF0F0F0), {32, false, false})) && saved;
+  // The sample window's background: 200 x 100, a 2-pixel dark border round a lighter face.
+  SPicture window(200, 100);
+  for (uint32_t y = 0; y < window.height; ++y)
+    for (uint32_t x = 0; x < window.width; ++x)
+    {
+      const bool border = x < 2 || y < 2 || x >= window.width - 2 || y >= window.height - 2;
+      window.At(x, y) = border ? 0xFF202830 : 0xFF607080;
+    }
+  saved = Save(folder, "interface/sample_window_bg.tga", WriteTGA(window, {32, false, false})) && saved;
   return saved ? 0 : 1;
 }
 } // namespace

@@ -435,8 +435,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon", "load GFX_sample_strip",
-                                             "load fromGame", "load fromMod", "load shared", "parts fromGame",
-                                             "parts fromMod", "parts shared"}));
+                                             "load GFX_sample_window_bg", "load fromGame", "load fromMod",
+                                             "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
   bool reported = false;

@@ -1,9 +1,23 @@
 #include "messages/messagehandler.h"
 
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "net/session.h"
+#include "politics/ideologydata.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/recordinglog.h"
+#include "script/version.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -12,6 +26,92 @@ class MessageHandlerTest : public testing::Test
 protected:
   void TearDown() override { CMessageHandler::DestroyInstance(); }
 };
+
+std::string Fixture(const char* name)
+{
+  std::ifstream file(std::filesystem::path(KESTREL_FIXTURES_DIR) / "messages" / name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::vector<CMessageType*>& types)
+{
+  std::vector<std::string> names;
+  for (const CMessageType* type : types)
+    names.push_back(type->GetName().GetString());
+  return names;
+}
+
+// The settings as one text: log, onmap, popup, idle, option, pausepopup as 0 or 1, then the category.
+std::string Settings(const CMessageType& type)
+{
+  return std::to_string(type.IsLogged()) + std::to_string(type.IsOnMap()) + std::to_string(type.IsPopup()) +
+         std::to_string(type.IsIdle()) + std::to_string(type.IsOption()) + std::to_string(type.IsPausePopup()) +
+         " " + GetMessageCategoryName(type.GetCategory()).GetString();
+}
+
+TEST_F(MessageHandlerTest, TheCustomFileOverridesTheDataFileAndAppendsItsOwnTypes)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.ReadMessageTypes(MakeReader("ATTACKTHEM = { log = no popup = no }\n"
+                                      "DECLWAR = { popup = yes categories = \"cat_diplomacy\" unknown = { a = b } }\n"
+                                      "BUILDING_DONE = { onmap = yes categories = \"cat_province\" }\n"
+                                      "DECLWAR = { pausepopup = yes categories = \"cat_events\" }\n"));
+  CMessageType* attack = handler.FindMessageType("ATTACKTHEM");
+  EXPECT_EQ(Names(handler.GetMessageTypes()), (std::vector<std::string>{"ATTACKTHEM", "DECLWAR", "BUILDING_DONE"}));
+  // A name read again takes the later entry's settings whole: what it leaves out is the default again.
+  EXPECT_EQ(Settings(*handler.FindMessageType("DECLWAR")), "100001 cat_events");
+
+  handler.ReadMessageTypes(MakeReader(Fixture("messagetypes_custom.txt")));
+  EXPECT_EQ(handler.FindMessageType("ATTACKTHEM"), attack) << "the raisers' pointers stay good";
+  EXPECT_EQ(Names(handler.GetMessageTypes()),
+            (std::vector<std::string>{"ATTACKTHEM", "DECLWAR", "BUILDING_DONE", "PLAYER_ONLY"}));
+  const struct
+  {
+    const char* name;
+    const char* settings;
+  } expected[] = {
+      {"ATTACKTHEM", "101001 cat_combat"},
+      // A category name in another case is no category name.
+      {"DECLWAR", "100110 cat_other"},
+      {"BUILDING_DONE", "110000 cat_province"},
+      {"PLAYER_ONLY", "010000 cat_units"},
+  };
+  for (const auto& type : expected)
+    EXPECT_EQ(Settings(*handler.FindMessageType(type.name)), type.settings) << type.name;
+  // The unknown member was passed over and reported by the reader; nothing stopped the file.
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
+  EXPECT_EQ(FindMessageCategory("cat_Combat"), MESSAGE_CATEGORY_OTHER);
+  EXPECT_EQ(FindMessageCategory("cat_combat"), 0);
+}
+
+TEST_F(MessageHandlerTest, AFaultyEntryEndsTheFileAndKeepsWhatWasRead)
+{
+  const struct
+  {
+    const char* text;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"FIRST = { popup = yes }\nSECOND = { log = maybe }\nTHIRD = { }\n", {"FIRST"}},
+      {"FIRST = { popup = yes }\nSECOND = 3\nTHIRD = { }\n", {"FIRST"}},
+      {"", {}},
+  };
+  for (const auto& c : cases)
+  {
+    RecordingLog log({LOG_ERROR});
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(c.text));
+    EXPECT_EQ(Names(handler.GetMessageTypes()), c.kept) << c.text;
+    const std::vector<std::string> lines =
+        c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Failed to read message types"};
+    EXPECT_EQ(log.TrimmedTexts(), lines) << c.text;
+    if (!c.kept.empty())
+      EXPECT_TRUE(handler.FindMessageType("FIRST")->IsPopup());
+    CMessageHandler::DestroyInstance();
+  }
+}
 
 TEST_F(MessageHandlerTest, AnUnknownNameIsLoggedEachTimeAndGivesTheNullType)
 {
@@ -23,6 +123,8 @@ TEST_F(MessageHandlerTest, AnUnknownNameIsLoggedEachTimeAndGivesTheNullType)
   EXPECT_EQ(handler.FindMessageType("trigmod"), &CMessageHandler::GetNullMessageType());
   EXPECT_EQ(handler.FindMessageType("trigmod"), &CMessageHandler::GetNullMessageType());
   EXPECT_EQ(CMessageHandler::GetNullMessageType().GetName(), CString("NULL_MESSAGE"));
+  EXPECT_NE(dynamic_cast<CNullMessageType*>(&CMessageHandler::GetNullMessageType()), nullptr);
+  EXPECT_TRUE(handler.GetMessageTypes() == std::vector<CMessageType*>{&known}) << "the null type is never listed";
   EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Failed to find message type: trigmod",
                                                             "Failed to find message type: trigmod"}));
   // Adding a known name again keeps the type the raisers already hold.
@@ -35,11 +137,11 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   const CMessageType* type = &handler.AddMessageType("TRIGMOD");
   const CCountryTag first("GER", 3);
 
-  handler.HandleMessage(CMessage(type, {{"NAME", "one"}}, first, CCountryTag()));
+  handler.HandleMessage(CMessage(type, {{"NAME", "one"}}, first, nullptr, CCountryTag()));
   handler.Disable();
-  handler.HandleMessage(CMessage(type, {{"NAME", "dropped"}}, first, CCountryTag()));
+  handler.HandleMessage(CMessage(type, {{"NAME", "dropped"}}, first, nullptr, CCountryTag()));
   handler.Enable();
-  handler.HandleMessage(CMessage(type, {{"NAME", "two"}, {"NAME", "shadowed"}}, CCountryTag(), first));
+  handler.HandleMessage(CMessage(type, {{"NAME", "two"}, {"NAME", "shadowed"}}, CCountryTag(), nullptr, first));
 
   const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
   ASSERT_EQ(handled.size(), 2u);
@@ -51,19 +153,265 @@ TEST_F(MessageHandlerTest, MessagesAreKeptInOrderOnlyWhileTheHandlerIsOn)
   EXPECT_EQ(handled[1].GetType(), type);
 }
 
-TEST_F(MessageHandlerTest, AFullQueueDropsItsOldestMessageAndAMessageNamesItsProvinceById)
+TEST_F(MessageHandlerTest, AFullQueueDropsItsOldestMessage)
 {
   CMessageHandler& handler = CMessageHandler::Get();
   const CMessageType* type = &handler.AddMessageType("TRIGMOD");
   const int32_t extra = 3;
   for (int32_t i = 0; i < static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra; ++i)
-    handler.HandleMessage(CMessage(type, {{"NAME", CString(i)}}, CCountryTag(), CCountryTag(), i));
+    handler.HandleMessage(CMessage(type, {{"NAME", CString(i)}}, CCountryTag(), nullptr, CCountryTag(), CString(),
+                                   CID(1, static_cast<uint32_t>(i))));
 
   const CMessageHandler::MessageQueue& handled = handler.GetHandledMessages();
   ASSERT_EQ(handled.size(), CMessageHandler::MAX_HANDLED_MESSAGES);
   EXPECT_EQ(*handled.front().FindTextVariable("NAME"), CString(extra)) << "the three oldest went";
-  EXPECT_EQ(handled.front().GetProvinceId(), extra);
-  EXPECT_EQ(handled.back().GetProvinceId(), static_cast<int32_t>(CMessageHandler::MAX_HANDLED_MESSAGES) + extra - 1);
-  EXPECT_EQ(CMessage(type, {}, CCountryTag(), CCountryTag()).GetProvinceId(), 0) << "none";
+  EXPECT_EQ(handled.front().GetId(), CID(1, extra));
+  EXPECT_EQ(handled.back().GetId().GetNumber(), CMessageHandler::MAX_HANDLED_MESSAGES + extra - 1);
+}
+
+class MessageValueTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"AAA", "BBB", "CCC"});
+    for (int32_t id = 0; id < 4; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id));
+    HandProvincesToGameState(m_Provinces);
+    Tag(1).GetCountry()->SetActingCapitalId(1);
+    Tag(2).GetCountry()->SetActingCapitalId(2);
+    m_Type = &CMessageHandler::Get().AddMessageType("ELECTIONRESULTS");
+  }
+  void TearDown() override
+  {
+    CMessageHandler::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    VirtualFileSystem::Shutdown();
+  }
+  static CCountryTag Tag(int32_t index)
+  {
+    const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(index);
+    return index != 0 && country != nullptr ? country->GetCountryTag() : CCountryTag();
+  }
+  CProvince* Province(int32_t id) const { return m_Provinces[static_cast<size_t>(id)].get(); }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  const CMessageType* m_Type = nullptr;
+};
+
+TEST_F(MessageValueTest, AMessageWithoutAProvinceTakesTheActingCapitalOfTheCountryItNamesFirst)
+{
+  const struct
+  {
+    int32_t province;
+    int32_t first;
+    int32_t second;
+    int32_t expected;
+  } cases[] = {
+      {3, 1, 2, 3}, // a province given stays, whatever the countries
+      {0, 1, 2, 1}, {0, 0, 2, 2}, {0, 0, 0, 0},
+      // The first country decides when it is set, even without a capital.
+      {0, 3, 2, 0},
+  };
+  for (const auto& c : cases)
+  {
+    const CMessage message(m_Type, {}, Tag(c.first), c.province != 0 ? Province(c.province) : nullptr,
+                           Tag(c.second));
+    EXPECT_EQ(message.GetProvince(), c.expected != 0 ? Province(c.expected) : nullptr)
+        << c.province << " " << c.first << " " << c.second;
+  }
+}
+
+TEST_F(MessageValueTest, ACopyStartsUnansweredAndSharesTheResultWithItsOriginal)
+{
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::Epoch());
+  auto* result = new CIdeologyData;
+  result->SetValue(0, CFixedPoint(7));
+  auto original = std::make_unique<CMessage>(m_Type, TextVariableList{{"A", "b"}}, Tag(1), nullptr, Tag(2),
+                                             CString("open_diplomacy"), CID(4, 5), result);
+  const CString date = original->GetDateText();
+  EXPECT_EQ(date, CTorDate::Epoch().ToLongText());
+  original->SetAnswer(1);
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 30));
+
+  const CMessage copy(*original);
+  std::unique_ptr<CMessage> clone(original->Clone());
+  EXPECT_EQ(original->GetAnswer(), 1);
+  for (const CMessage* made : std::vector<const CMessage*>{&copy, clone.get()})
+  {
+    EXPECT_EQ(made->GetAnswer(), 0);
+    EXPECT_EQ(made->GetDateText(), date) << "the date is not taken again";
+    EXPECT_EQ(made->GetProvince(), Province(1));
+    EXPECT_EQ(made->GetText(), CString("open_diplomacy"));
+    EXPECT_EQ(made->GetId(), CID(4, 5));
+    EXPECT_EQ(made->GetResult().get(), result);
+    EXPECT_EQ(made->GetTextVariables().size(), 1u);
+  }
+  // The result lives while any holder does; the sanitizers watch its end.
+  original.reset();
+  clone.reset();
+  EXPECT_EQ(copy.GetResult()->GetValue(0), CFixedPoint(7));
+  EXPECT_EQ(copy.GetResult().use_count(), 1);
 }
 } // namespace
+
+namespace
+{
+class CAnswerer
+{
+public:
+  bool OnAnswer(CMessage* message)
+  {
+    answered.push_back(message);
+    return true;
+  }
+  std::vector<CMessage*> answered;
+};
+
+class HandleMessageTest : public MessageValueTest
+{
+protected:
+  void SetUp() override
+  {
+    MessageValueTest::SetUp();
+    CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+    MessageValueTest::TearDown();
+  }
+  CMessageType* Type(const std::string& settings)
+  {
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader("T" + std::to_string(++m_Types) + " = { " + settings + " }"));
+    return handler.GetMessageTypes().back();
+  }
+
+  CInGameIdler m_Idler;
+  CAnswerer m_Answerer;
+  int32_t m_Types = 0;
+};
+} // namespace
+
+TEST_F(HandleMessageTest, EachSettingDecidesItsOwnOutcome)
+{
+  const struct
+  {
+    const char* settings;
+    bool paused;
+    bool callback;
+    bool paused_after;
+    size_t mapTexts;
+    const char* logged;
+  } cases[] = {
+      {"log = yes", false, false, false, 0, "copy"},
+      {"log = yes", false, true, false, 0, "function"},
+      {"log = no onmap = yes", false, false, false, 1, "none"},
+      {"log = no popup = yes", false, false, false, 0, "none"},
+      {"log = no pausepopup = yes", false, false, true, 0, "none"},
+      // An already paused game stays paused and is not toggled back.
+      {"log = no pausepopup = yes", true, false, true, 0, "none"},
+      {"popup = yes pausepopup = yes onmap = yes", false, true, true, 1, "function"},
+  };
+  for (const auto& c : cases)
+  {
+    CInGameIdler idler;
+    CCurrentGameState::GetInstance()->SetInGameIdler(&idler);
+    if (c.paused)
+      idler.TogglePause(false, "Ann");
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ClearHandledMessages();
+    const CMessage message(Type(c.settings), {{"A", "b"}}, Tag(1), nullptr, Tag(2), CString("open_diplomacy"),
+                           CID(3, 4));
+    handler.HandleMessage(message, &m_Answerer, c.callback ? &CAnswerer::OnAnswer : nullptr);
+
+    EXPECT_EQ(idler.IsPaused(), c.paused_after) << c.settings;
+    ASSERT_EQ(handler.GetMapTexts().size(), c.mapTexts) << c.settings;
+    if (c.mapTexts != 0)
+      EXPECT_EQ(handler.GetMapTexts()[0].province, Province(1)) << "the first country's acting capital";
+    const char* logged = "none";
+    if (!idler.GetMessageLog().empty())
+    {
+      const CMessage* entry = idler.GetMessageLog().back().get();
+      const auto* function = dynamic_cast<const CFunctionMessage<CAnswerer>*>(entry);
+      logged = function != nullptr ? "function" : "copy";
+      EXPECT_EQ(entry->GetId(), CID(3, 4)) << c.settings;
+      // The callback's message carries neither the free text nor the result.
+      EXPECT_EQ(entry->GetText().IsEmpty(), function != nullptr) << c.settings;
+    }
+    EXPECT_STREQ(logged, c.logged) << c.settings;
+  }
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+}
+
+TEST_F(HandleMessageTest, NothingHappensWhileTheHandlerIsOffOrNoGameRuns)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = yes onmap = yes pausepopup = yes");
+  const CMessage message(type, {}, Tag(1), nullptr, Tag(2));
+  handler.Disable();
+  handler.HandleMessage(message);
+  handler.Enable();
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+  handler.HandleMessage(message);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_TRUE(m_Idler.GetMessageLog().empty());
+  EXPECT_TRUE(handler.GetMapTexts().empty());
+  EXPECT_FALSE(m_Idler.IsPaused());
+  EXPECT_EQ(handler.GetHandledMessages().size(), 1u) << "kept for the tests without a controller";
+
+  // A multiplayer game is never paused by a message.
+  CSession session("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0, CVersion());
+  CInGameIdler multiplayer(&session);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&multiplayer);
+  handler.HandleMessage(message);
+  EXPECT_FALSE(multiplayer.IsPaused());
+  EXPECT_EQ(multiplayer.GetMessageLog().size(), 1u);
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+}
+
+TEST_F(HandleMessageTest, TheLogKeepsItsLatestEntriesAndAFunctionMessagesCopyCallsTheSameCallback)
+{
+  CMessageType* type = Type("log = yes");
+  for (size_t i = 0; i < CInGameIdler::MAX_MESSAGE_LOG_ENTRIES + 2; ++i)
+    CMessageHandler::Get().HandleMessage(CMessage(type, {}, Tag(0), nullptr, Tag(0), CString(),
+                                                  CID(1, static_cast<uint32_t>(i))),
+                                         &m_Answerer, &CAnswerer::OnAnswer);
+  ASSERT_EQ(m_Idler.GetMessageLog().size(), CInGameIdler::MAX_MESSAGE_LOG_ENTRIES);
+  EXPECT_EQ(m_Idler.GetMessageLog().front()->GetId(), CID(1, 2));
+
+  CMessage* entry = m_Idler.GetMessageLog().back().get();
+  entry->SetAnswer(1);
+  std::unique_ptr<CMessage> copy(entry->Clone());
+  EXPECT_EQ(copy->GetAnswer(), 0);
+  EXPECT_EQ(copy->GetId(), entry->GetId());
+  EXPECT_EQ(copy->GetResult(), nullptr);
+  copy->CallCallback();
+  entry->CallCallback();
+  EXPECT_EQ(m_Answerer.answered, (std::vector<CMessage*>{copy.get(), entry}));
+}
+
+TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
+{
+  const struct
+  {
+    const char* name;
+    int32_t layout;
+    const char* window;
+  } cases[] = {
+      {"ATTACKUS", 2, "CombatStartPopup"},       {"NAVALATTACKTHEM", 0, "CombatStartPopup"},
+      {"LANDBATTLEOVER", 3, "DefaultPopup_big"}, {"NUCLEARIMPACTUS", 0, "NuclearImpact_big"},
+      {"NAVALBATTLEOVER", 2, "NavalCombatEndPopup"}, {"ELECTIONRESULTS", 3, "ElectionResultPopup"},
+      {"ELECTIONRESULTS", 0, "DefaultPopup"},    {"OTHER", 2, ""},
+      {"OTHER", 1, ""},                          {"landbattleover", 0, "DefaultPopup"},
+  };
+  for (const auto& c : cases)
+  {
+    CMessageType type(c.name);
+    type.SetLayout(c.layout);
+    EXPECT_EQ(CMessageHandler::ChooseWindowTemplate(type), CString(c.window)) << c.name << " " << c.layout;
+  }
+}

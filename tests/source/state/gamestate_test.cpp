@@ -242,7 +242,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.SetOOSShown(true);
   state.SetLoadedFromSave();
   state.SetActiveFlag(true);
-  CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, second, 3));
+  CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, nullptr, second));
   bool unitDeleted = false;
   new CRegisteredUnit(2, &unitDeleted);
   // A save may name a unit above its counter.

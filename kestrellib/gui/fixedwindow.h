@@ -1,0 +1,177 @@
+// TWindow and CFixedWindow: the engine's window, built from one "windowType" with every child declared in it.
+// The window keeps its children in tables by kind and name, attaches their drawn objects below a 2D node of its
+// own, and lets screens find a child by the name of the layout file. The children are GUI objects of their own,
+// owned by the manager.
+#pragma once
+
+#include "core/list.h"
+#include "core/string.h"
+#include "gui/guiobject.h"
+#include "gui/observers.h"
+#include "script/ternary.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class C2dObject;
+class CButton;
+class CGraphics;
+class CIcon;
+class CScene;
+class CTooltipSpriteButton;
+class CWindowType;
+
+class TWindow : public CWindowObservable, public CGuiObject
+{
+public:
+  TWindow(CGuiType* type, CGui* gui) : CGuiObject(type, gui) {}
+
+  virtual bool IsFixed() const = 0;
+  // Placement: x in the low, y in the high 16 bits, both signed.
+  virtual void SetPosition(uint32_t packed) = 0;
+  virtual void SetAlignedPosition(uint32_t packed) {}
+  virtual void SetMoveable(bool moveable) = 0;
+  // Look-ups by the name of the layout file; null when nothing matches.
+  virtual CButton* GetButton(const CString& name) const = 0;
+  virtual CIcon* GetIcon(const CString& name) const = 0;
+  virtual CGuiObject* GetCheckBox(const CString& name) const = 0;
+  // Flags the window and every child for deletion.
+  virtual void KillWindow() = 0;
+  virtual C2dObject* GetRootObject() const = 0;
+  virtual void RemoveObject(CGuiObject* object) {}
+  virtual void SetWindowSize(uint32_t packed) {}
+  virtual void GetScreenPosition(int32_t& x, int32_t& y) const { x = y = 0; }
+  virtual TWindow* GetWindow(const CString& name) const { return nullptr; }
+  virtual void CloseWindows() {}
+  virtual void HideWindowFrames() {}
+  virtual C2dObject* GetParentObject() const { return nullptr; }
+  virtual CGuiObject* GetListbox(const CString& name) const { return nullptr; }
+  virtual void SetUpSound(int32_t index) {}
+  virtual void SetDownSound(int32_t index) {}
+  virtual void DestroyObjects() {}
+  virtual void ForgetObjects() {}
+  virtual void ClearWindows() {}
+  virtual void KillWindows() {}
+  virtual void SetRawPosition(int32_t x, int32_t y) {}
+};
+
+class CFixedWindow : public TWindow
+{
+public:
+  // Builds every child the type declares below the screen's 2D root, or below parentNode when one is given;
+  // (parentWidth, parentHeight) is the area the type's orientation refers to. The children are registered
+  // with the manager; the window is not: its builder registers it.
+  CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
+               int32_t parentWidth, int32_t parentHeight);
+  // The root node goes at once, with its 2D record; the children are the manager's.
+  ~CFixedWindow() override;
+
+  bool IsFixed() const override { return true; }
+  // The root node's origin at (x, y) from the screen's top-left corner.
+  void SetPosition(uint32_t packed) override;
+  void SetMoveable(bool moveable) override { m_Moveable = moveable ? 1 : 0; }
+  // Buttons, then multi-sprite buttons.
+  CButton* GetButton(const CString& name) const override;
+  CIcon* GetIcon(const CString& name) const override;
+  CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
+  CGuiObject* GetListbox(const CString& name) const override { return m_Listboxes.Find(name); }
+  // Compared exactly; a miss is logged.
+  CFixedWindow* GetWindow(const CString& name) const override;
+  void KillWindow() override;
+  C2dObject* GetRootObject() const override { return m_Root; }
+  C2dObject* GetParentObject() const override;
+
+  // Buttons, multi-sprite buttons, check boxes, sub-windows (exact name); not icons nor list boxes.
+  CGuiObject* FindChild(const CString& name) const override;
+  bool Contains(const CGuiObject* object) const override;
+  CString GetName() const override;
+  bool IsWindow() const override { return true; }
+  void Destroy() override { KillWindow(); }
+  // The background, then the children.
+  void Show() override;
+  void Hide() override;
+  void HandleEvent(CInputEvent& event, CMouse* input) override {}
+  void Update(CMouse* input) override { m_Mouse = input; }
+  uint32_t GetPosition() const override { return m_Position; }
+  // The root node below the given node.
+  void SetParentObject(C2dObject* parent) override;
+
+  void SetName(const CString& name) { m_NameOverride = name; }
+  // The object's drawn part below the root node.
+  void AttachObject(CGuiObject* object);
+  CWindowType* GetType() const { return m_WindowType; }
+  CGraphics* GetGraphics() const { return m_Graphics; }
+  CScene* GetScene() const { return m_Scene; }
+  // Logs a child placed beyond the background; the child stays where it is.
+  void CheckBounds(CGuiObject* child);
+
+  CTooltipSpriteButton* GetBackground() const { return m_Background; }
+  int32_t GetUpSound() const { return m_UpSound; }
+  int32_t GetDownSound() const { return m_DownSound; }
+  const CList<CGuiObject*>& GetChildren() const { return m_Children; }
+
+private:
+  // Names folded to lower case, each at the index of its object.
+  template <typename T> struct SNamed
+  {
+    std::vector<CString> names;
+    std::vector<T*> objects;
+    void Add(const CString& name, T* object);
+    T* Find(const CString& name) const;
+  };
+  using CChildTree = CTernary<CGuiObject*>;
+  using CButtonGlue = CButtonObserverGlue<CFixedWindow>;
+
+  // The background's notifications.
+  void OnDragMove() {}
+  void OnRememberMouse() {}
+  void OnBringToFront() {}
+
+  void BuildBackground(C2dObject* buildNode);
+  void BuildChildren(C2dObject* buildNode);
+  // The first child the declaration-order pass finds under the name, or null.
+  CGuiObject* FindDeclared(const CString& name) const;
+  // Every child, in the order of KillWindow (sub-windows among them).
+  template <typename Visit> void ForEachChild(Visit&& visit) const;
+  // The background, then every child, in the order of Show.
+  template <typename Visit> void ForEachShown(Visit&& visit) const;
+
+  uint8_t m_ChildValue = 1;
+  CList<CGuiObject*> m_Children;
+  CList<CGuiObject*> m_AddedList;
+  CGraphics* m_Graphics;
+  CWindowType* m_WindowType;
+  CString m_BackgroundName;
+  CButtonGlue m_DragGlue;
+  CButtonGlue m_RememberMouseGlue;
+  CButtonGlue m_FrontGlue;
+  CButtonGlue m_SpareGlueA;
+  CButtonGlue m_SpareGlueB;
+  CTooltipSpriteButton* m_Background = nullptr;
+  uint32_t m_Position = 0;
+  int32_t m_LastMouseX = 0;
+  int32_t m_LastMouseY = 0;
+  CMouse* m_Mouse = nullptr;
+  int16_t m_Moveable;
+  int16_t m_DragMargin = 0;
+  SNamed<CButton> m_Buttons;
+  SNamed<CButton> m_MultiSpriteButtons;
+  SNamed<CIcon> m_Icons;
+  SNamed<CGuiObject> m_AddedObjects;
+  CChildTree m_CheckBoxes;
+  CChildTree m_Listboxes;
+  std::vector<std::pair<CString, CFixedWindow*>> m_Windows;
+  std::vector<CString> m_CheckBoxNames;
+  std::vector<CString> m_ListboxNames;
+  C2dObject* m_Root;
+  int32_t m_Orientation;
+  CScene* m_Scene;
+  int32_t m_Width;
+  int32_t m_Height;
+  int32_t m_UpSound = -1;
+  int32_t m_DownSound = -1;
+  CString m_NameOverride;
+  int32_t m_ParentWidth;
+  int32_t m_ParentHeight;
+};

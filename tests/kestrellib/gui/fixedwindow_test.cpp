@@ -1,0 +1,324 @@
+// Windows built from window types: placement of the window and its children, look-ups by name, the order in
+// which children are drawn, the bounds check, destruction, and what bad layout data leaves.
+#include "gui/fixedwindow.h"
+
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/tooltipspritebutton.h"
+#include "gui/windowtype.h"
+#include "scene/2dobject.h"
+#include "scene/graphics.h"
+#include "support/recordingbackend.h"
+#include "support/recordinglog.h"
+#include "support/samplegui.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+class FixedWindowTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Sample.Start();
+    m_Graphics = m_Sample.graphics.get();
+    m_Gui = m_Sample.gui.get();
+    ASSERT_TRUE(m_Gui->ReadLayoutFile("interface/sample.gui"));
+    m_Gui->ResolveAllTypes();
+    m_Log.Clear();
+  }
+  void TearDown() override { m_Sample.Stop(); }
+
+  // Layout text read beside the sample's types.
+  void Read(const std::string& types)
+  {
+    m_Gui->ReadFile(*MakeReader("guitypes = {" + types + "}"));
+    m_Gui->ResolveAllTypes();
+    m_Log.Clear();
+  }
+  // One frame of the manager, then the drawing that places every shown sprite on the screen.
+  void Frame()
+  {
+    CList<CInputEvent> none;
+    m_Gui->Update(nullptr, nullptr, none);
+    m_Graphics->RenderScene(true);
+  }
+  static std::pair<int32_t, int32_t> ScreenPosition(const C2dObject* sprite)
+  {
+    float x = 0.0f;
+    float y = 0.0f;
+    sprite->GetPosition(x, y);
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+  }
+  Lines Errors() const { return m_Log.TrimmedTexts(LOG_KESTREL_ERROR); }
+  // The objects of the last 2D pass below the screen's root.
+  std::vector<C2dObject*> Drawn() const
+  {
+    std::vector<C2dObject*> drawn = m_Graphics->GetDrawList2d();
+    drawn.erase(std::remove(drawn.begin(), drawn.end(), m_Graphics->GetRoot2d()), drawn.end());
+    return drawn;
+  }
+
+  RecordingBackEnd m_BackEnd;
+  RecordingLog m_Log{LOG_KESTREL_ERROR};
+  SampleGui m_Sample;
+  CGraphics* m_Graphics = nullptr;
+  CGui* m_Gui = nullptr;
+};
+
+using Position = std::pair<int32_t, int32_t>;
+} // namespace
+
+TEST_F(FixedWindowTest, TheSampleWindowStandsCentredWithItsChildrenAtTheirPlaces)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(m_Gui->IsKnownObject(window));
+  window->Show();
+  Frame();
+
+  // CENTER with (-100, -50) on 1024 x 768; the root node is a plain object of height 0.
+  EXPECT_EQ(PackedX(window->GetPosition()), 412);
+  EXPECT_EQ(PackedY(window->GetPosition()), 334);
+  C2dObject* root = window->GetRootObject();
+  EXPECT_FLOAT_EQ(root->GetLocalMatrix().m[3][0], 412.0f);
+  EXPECT_FLOAT_EQ(root->GetLocalMatrix().m[3][1], -334.0f);
+  EXPECT_EQ(window->GetParentObject(), m_Graphics->GetRoot2d());
+
+  CTooltipSpriteButton* background = window->GetBackground();
+  ASSERT_NE(background, nullptr);
+  ASSERT_NE(background->GetSprite(), nullptr);
+  EXPECT_EQ(root->GetFirstChild(), background->GetSprite());
+  EXPECT_TRUE(background->IsWindow());
+  EXPECT_EQ(background->GetExtra(), reinterpret_cast<intptr_t>(window));
+  EXPECT_EQ(ScreenPosition(background->GetSprite()), Position(412, 334));
+
+  CIcon* icon = window->GetIcon("sample_icon");
+  CButton* ok = window->GetButton("ok");
+  CFixedWindow* inner = window->GetWindow("inner");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(ScreenPosition(icon->GetSprite()), Position(422, 344));
+  EXPECT_EQ(ScreenPosition(ok->GetSprite()), Position(532, 394));
+  // The sub-window stands at its own position in the outer window, its icon at its position in that.
+  EXPECT_EQ(inner->GetParentObject(), root);
+  CIcon* innerIcon = inner->GetIcon("inner_icon");
+  ASSERT_NE(innerIcon, nullptr);
+  EXPECT_EQ(ScreenPosition(innerIcon->GetSprite()), Position(412 + 100 + 5, 334 + 10 + 20));
+
+  // The window's root node is picked as the window, over the window's size.
+  bool recorded = false;
+  for (const SCollisionRecord& record : m_Graphics->Get2dCollisionRecords())
+    recorded = recorded || record.Names(window, root);
+  EXPECT_TRUE(recorded);
+  EXPECT_EQ(window->GetType(), m_Gui->GetType("sample_window"));
+}
+
+TEST_F(FixedWindowTest, ChildrenAreFoundByNameAsTheirKindWants)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  CFixedWindow* inner = window->GetWindow("inner");
+  ASSERT_NE(inner, nullptr);
+  CIcon* icon = window->GetIcon("sample_icon");
+  ASSERT_NE(icon, nullptr);
+  m_Log.Clear();
+
+  // Buttons and icons fold case; the background is no child; sub-windows are compared exactly.
+  EXPECT_EQ(window->GetButton("OK"), window->GetButton("ok"));
+  EXPECT_NE(window->GetButton("Ok"), nullptr);
+  EXPECT_EQ(window->GetButton("sample_background"), nullptr);
+  EXPECT_EQ(window->GetButton("sample_icon"), nullptr);
+  EXPECT_EQ(window->GetIcon("SAMPLE_Icon"), icon);
+  EXPECT_EQ(window->GetIcon("sample_ico"), nullptr);
+  EXPECT_EQ(window->GetIcon("ok"), nullptr);
+  EXPECT_EQ(window->GetWindow("Inner"), nullptr);
+  EXPECT_EQ(Errors(), Lines{"Warning: Atempt to access nonexistant subwindow Inner in window 2 sample_window"});
+
+  // FindChild passes over icons; Contains reaches into sub-windows.
+  EXPECT_EQ(window->FindChild("sample_icon"), nullptr);
+  EXPECT_EQ(window->FindChild("OK"), window->GetButton("ok"));
+  EXPECT_EQ(window->FindChild("inner"), inner);
+  EXPECT_TRUE(window->Contains(icon));
+  EXPECT_TRUE(window->Contains(inner));
+  EXPECT_TRUE(window->Contains(inner->GetIcon("inner_icon")));
+  EXPECT_FALSE(window->Contains(window->GetBackground()));
+  EXPECT_FALSE(window->Contains(nullptr));
+  EXPECT_FALSE(inner->Contains(icon));
+
+  EXPECT_EQ(window->GetName().GetString(), "sample_window");
+  window->SetName("renamed");
+  EXPECT_EQ(window->GetName().GetString(), "renamed");
+  window->SetName(CString());
+  EXPECT_EQ(window->GetName().GetString(), "sample_window");
+}
+
+TEST_F(FixedWindowTest, TheBackgroundIsDrawnFirstThenTheChildrenInDeclarationOrder)
+{
+  Read("windowType = { name = \"twice\" background = \"bg\" size = { x = 200 y = 100 }"
+       "  guiButtonType = { name = \"bg\" quadTextureSprite = \"GFX_sample_window_bg\" }"
+       "  iconType = { name = \"late\" spriteType = \"GFX_sample_icon\" position = { x = 50 y = 5 } }"
+       "  iconType = { name = \"early\" spriteType = \"GFX_sample_icon\" position = { x = 5 y = 5 } }"
+       "  guiButtonType = { name = \"late\" quadTextureSprite = \"GFX_sample_block\" position = { x = 70 y = 5 } }"
+       "}");
+  CFixedWindow* overlap = m_Gui->CreateWindow("sample_overlap");
+  ASSERT_NE(overlap, nullptr);
+  overlap->Show();
+  Frame();
+  const std::vector<C2dObject*> expected = {overlap->GetBackground()->GetSprite(),
+                                            overlap->GetIcon("under")->GetSprite(),
+                                            overlap->GetIcon("over")->GetSprite()};
+  EXPECT_EQ(Drawn(), expected);
+  std::vector<CGuiObject*> children;
+  for (CGuiObject* child : overlap->GetChildren())
+    children.push_back(child);
+  EXPECT_EQ(children, (std::vector<CGuiObject*>{overlap->GetIcon("under"), overlap->GetIcon("over")}));
+  overlap->KillWindow();
+  Frame();
+
+  // Two children of one name: the later type replaces the earlier, so no icon is built under it, and the name,
+  // listed twice, attaches the button twice: it ends last among its siblings.
+  m_Log.Clear();
+  CFixedWindow* twice = m_Gui->CreateWindow("twice");
+  ASSERT_NE(twice, nullptr);
+  EXPECT_EQ(Errors(), Lines{"Window type 'twice' has no icon type 'late'"});
+  EXPECT_EQ(twice->GetIcon("late"), nullptr);
+  CButton* button = twice->GetButton("late");
+  ASSERT_NE(button, nullptr);
+  twice->Show();
+  Frame();
+  const std::vector<C2dObject*> drawn = {twice->GetBackground()->GetSprite(), twice->GetIcon("early")->GetSprite(),
+                                         button->GetSprite()};
+  EXPECT_EQ(Drawn(), drawn);
+  std::vector<CGuiObject*> listed;
+  for (CGuiObject* child : twice->GetChildren())
+    listed.push_back(child);
+  EXPECT_EQ(listed, (std::vector<CGuiObject*>{button, twice->GetIcon("early"), button}));
+}
+
+TEST_F(FixedWindowTest, AChildBeyondTheBackgroundIsLoggedAndStays)
+{
+  const struct
+  {
+    const char* position;
+    Lines expected;
+  } cases[] = {
+      {"x = 250 y = 10",
+       {" Illegal object boundaries with x: 250 and y: 10 in a window with size x: 200 and y: 100"}},
+      {"x = 10 y = 101",
+       {" Illegal object boundaries with x: 10 and y: 101 in a window with size x: 200 and y: 100"}},
+      {"x = 200 y = 100", {}},
+      {"x = -40 y = -5", {}},
+  };
+  int32_t number = 0;
+  for (const auto& c : cases)
+  {
+    const std::string name = "bounds" + std::to_string(number++);
+    Read("windowType = { name = \"" + name +
+         "\" background = \"bg\" size = { x = 200 y = 100 }"
+         "  guiButtonType = { name = \"bg\" quadTextureSprite = \"GFX_sample_window_bg\" }"
+         "  iconType = { name = \"child\" spriteType = \"GFX_sample_icon\" position = { " +
+         c.position + " } }}");
+    CFixedWindow* window = m_Gui->CreateWindow(name.c_str());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Errors(), c.expected) << c.position;
+    EXPECT_NE(window->GetIcon("child"), nullptr) << c.position;
+  }
+  // Without a background nothing is checked.
+  Read("windowType = { name = \"bare\" size = { x = 10 y = 10 }"
+       "  iconType = { name = \"child\" spriteType = \"GFX_sample_icon\" position = { x = 250 y = 10 } } }");
+  ASSERT_NE(m_Gui->CreateWindow("bare"), nullptr);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FixedWindowTest, ADestroyedWindowGoesWithItsChildrenAtTheNextFrame)
+{
+  Frame();
+  const int32_t guiObjects = CGuiObject::GetLiveCount();
+  const int32_t drawnObjects = CGraphicalObject::GetLiveCount();
+  const size_t records = m_Graphics->Get2dCollisionRecords().size();
+  const size_t registered = m_Gui->GetObjects().size();
+
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  // The window, its background, icon, button, sub-window and the sub-window's icon.
+  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects + 6);
+  EXPECT_EQ(m_Gui->GetObjects().size(), registered + 6);
+  window->Show();
+  Frame();
+
+  window->Destroy();
+  EXPECT_TRUE(window->IsPendingDeletion());
+  EXPECT_TRUE(window->GetBackground()->IsPendingDeletion());
+  EXPECT_TRUE(window->GetWindow("inner")->IsPendingDeletion());
+  EXPECT_TRUE(window->GetWindow("inner")->GetIcon("inner_icon")->IsPendingDeletion());
+  EXPECT_TRUE(window->GetButton("ok")->IsPendingDeletion());
+  Frame();
+  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects);
+  EXPECT_EQ(CGraphicalObject::GetLiveCount(), drawnObjects);
+  EXPECT_EQ(m_Graphics->Get2dCollisionRecords().size(), records);
+  EXPECT_EQ(m_Gui->GetObjects().size(), registered);
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetFirstChild(), nullptr);
+}
+
+TEST_F(FixedWindowTest, BadLayoutDataLeavesOutWhatItNamesAndBuildsTheRest)
+{
+  Read("windowType = { name = \"base\""
+       "  iconType = { name = \"inherited\" spriteType = \"GFX_sample_icon\" } }"
+       "windowType = { name = \"no_background\" background = \"nothing\" parent = \"base\" size = { x = 9 y = 9 }"
+       "  iconType = { name = \"icon\" spriteType = \"GFX_sample_icon\" } }"
+       "windowType = { name = \"icon_background\" background = \"icon\""
+       "  iconType = { name = \"icon\" spriteType = \"GFX_sample_icon\" } }"
+       "windowType = { name = \"missing_sprites\""
+       "  guiButtonType = { name = \"button\" quadTextureSprite = \"GFX_none\" }"
+       "  iconType = { name = \"icon\" spriteType = \"GFX_nowhere\" } }");
+  const struct
+  {
+    const char* window;
+    Lines lines;
+    bool hasIcon;
+  } cases[] = {
+      {"no_background", {"Window type 'no_background' has no button type 'nothing'"}, true},
+      {"icon_background", {"Window type 'icon_background' has no button type 'icon'"}, true},
+      {"missing_sprites",
+       {"Icon type 'icon' names no such sprite 'GFX_nowhere'", "Button type 'button' names no such sprite 'GFX_none'"},
+       true},
+  };
+  for (const auto& c : cases)
+  {
+    m_Log.Clear();
+    CFixedWindow* window = m_Gui->CreateWindow(c.window);
+    ASSERT_NE(window, nullptr) << c.window;
+    EXPECT_EQ(Errors(), c.lines) << c.window;
+    EXPECT_EQ(window->GetIcon("icon") != nullptr, c.hasIcon) << c.window;
+    window->Show();
+    Frame();
+  }
+  CFixedWindow* missing = dynamic_cast<CFixedWindow*>(m_Gui->FindObjectByName("missing_sprites"));
+  ASSERT_NE(missing, nullptr);
+  ASSERT_NE(missing->GetButton("button"), nullptr);
+  EXPECT_EQ(missing->GetButton("button")->GetSprite(), nullptr);
+
+  // The child builders look in the parent type's table too; a name that neither has gives null.
+  auto* type = dynamic_cast<CWindowType*>(m_Gui->GetType("no_background"));
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(m_Gui->FindObjectByName("no_background"));
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(window, nullptr);
+  m_Log.Clear();
+  EXPECT_NE(type->CreateIconChild("inherited", window, window->GetRootObject()), nullptr);
+  EXPECT_EQ(type->CreateIconChild("unknown", window, window->GetRootObject()), nullptr);
+  EXPECT_EQ(type->CreateWindowChild("icon", window, window->GetRootObject()), nullptr);
+  EXPECT_EQ(m_Gui->CreateWindow("unknown"), nullptr);
+  EXPECT_EQ(Errors(), (Lines{"Window type 'no_background' has no icon type 'unknown'",
+                             "Window type 'no_background' has no window type 'icon'", "No window type 'unknown'"}));
+}
