@@ -70,17 +70,21 @@ const CMinister* CMinisterChange::Get() const { return &GetCountry()->GetMiniste
 void CMinisterChange::Set(const CMinister* const& minister) { GetCountry()->SetMinister(m_Position.GetIndex(), *minister); }
 
 CMinisterImageChange::CMinisterImageChange(CCountry* country, const CTorDate& date)
-    : CCountryHistoryEntry(country, KEYWORD_MINISTER_IMAGE_CHANGE), m_Minister(&CMinister::GetNull())
+    : CCountryHistoryEntry(country, KEYWORD_MINISTER_IMAGE_CHANGE)
 {
   SetDate(date);
 }
 
+const CMinister& CMinisterImageChange::GetMinister() const
+{
+  return m_Minister != nullptr ? *m_Minister : CMinister::GetNull();
+}
+
 void CMinisterImageChange::Apply(bool forward)
 {
-  // The null minister is shared: its picture stays as it is.
-  if (!m_Minister->IsReal())
+  if (m_Minister == nullptr || !m_Minister->IsReal())
     return;
-  CMinister& minister = const_cast<CMinister&>(*m_Minister);
+  CMinister& minister = *m_Minister;
   if (!forward)
   {
     minister.SetPictureName(m_OldPicture);
@@ -94,7 +98,7 @@ void CMinisterImageChange::Apply(bool forward)
 
 void CMinisterImageChange::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(GetKeyword(), static_cast<int32_t>(m_Minister->GetId().GetNumber()));
+  writer.WriteMember(GetKeyword(), static_cast<int32_t>(GetMinister().GetId().GetNumber()));
 }
 
 CPoliticsChoiceChange::CPoliticsChoiceChange(CCountry* country, int32_t keyword, int32_t kind,
@@ -245,17 +249,29 @@ void CIdeologyValueChange::WriteMembers(ScriptWriter& writer) const
 
 void CFixedPointChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
 
-CFixedPoint CNationalUnityChange::Get() const { return GetCountry()->GetNationalUnity(); }
+CFixedPoint CFixedPointChange::Get() const
+{
+  const CCountry& country = *GetCountry();
+  switch (GetKeyword())
+  {
+  case KEYWORD_NATIONAL_UNITY: return country.GetNationalUnity();
+  case KEYWORD_DISSENT: return country.GetDissent();
+  case KEYWORD_THREAT: return country.GetThreatValue();
+  default: return country.GetNeutrality();
+  }
+}
 
-void CNationalUnityChange::Set(const CFixedPoint& value) { GetCountry()->SetNationalUnity(value); }
-
-CFixedPoint CDissentChange::Get() const { return GetCountry()->GetDissent(); }
-
-void CDissentChange::Set(const CFixedPoint& value) { GetCountry()->SetDissent(value); }
-
-CFixedPoint CThreatChange::Get() const { return GetCountry()->GetThreatValue(); }
-
-void CThreatChange::Set(const CFixedPoint& value) { GetCountry()->SetThreatValue(value); }
+void CFixedPointChange::Set(const CFixedPoint& value)
+{
+  CCountry& country = *GetCountry();
+  switch (GetKeyword())
+  {
+  case KEYWORD_NATIONAL_UNITY: country.SetNationalUnity(value); return;
+  case KEYWORD_DISSENT: country.SetDissent(value); return;
+  case KEYWORD_THREAT: country.SetThreatValue(value); return;
+  default: country.ChangeNeutrality(value - country.GetNeutrality(), false); return;
+  }
+}
 
 void CNeutralityChange::Apply(bool forward)
 {
@@ -265,13 +281,6 @@ void CNeutralityChange::Apply(bool forward)
     CFixedPointChange::Apply(true);
   else
     Set(GetOldValue());
-}
-
-CFixedPoint CNeutralityChange::Get() const { return GetCountry()->GetNeutrality(); }
-
-void CNeutralityChange::Set(const CFixedPoint& value)
-{
-  GetCountry()->ChangeNeutrality(value - GetCountry()->GetNeutrality(), false);
 }
 
 void CExileStatusChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }

@@ -105,13 +105,15 @@ class CMinisterImageChange : public CCountryHistoryEntry
 {
 public:
   CMinisterImageChange(CCountry* country, const CTorDate& date);
-  const CMinister& GetMinister() const { return *m_Minister; }
-  void SetMinister(const CMinister& minister) { m_Minister = &minister; }
+  // The null minister until set.
+  const CMinister& GetMinister() const;
+  void SetMinister(CMinister& minister) { m_Minister = &minister; }
   void Apply(bool forward) override;
   void WriteMembers(ScriptWriter& writer) const override;
 
 private:
-  const CMinister* m_Minister;
+  // Null for the null minister, whose picture is shared and stays as it is.
+  CMinister* m_Minister = nullptr;
   CString m_OldPicture;
 };
 
@@ -249,7 +251,8 @@ public:
   }
 };
 
-// A fixed-point value of the country.
+// A fixed-point value of the country, the one its keyword names: national unity, dissent, threat or
+// neutrality.
 class CFixedPointChange : public CCountryValueChange<CFixedPoint>
 {
 public:
@@ -257,36 +260,26 @@ public:
 
 protected:
   CFixedPointChange(CCountry* country, int32_t keyword) : CCountryValueChange(country, keyword, CFixedPoint()) {}
+  CFixedPoint Get() const override;
+  void Set(const CFixedPoint& value) override;
 };
 
 class CNationalUnityChange : public CFixedPointChange
 {
 public:
   explicit CNationalUnityChange(CCountry* country) : CFixedPointChange(country, KEYWORD_NATIONAL_UNITY) {}
-
-protected:
-  CFixedPoint Get() const override;
-  void Set(const CFixedPoint& value) override;
 };
 
 class CDissentChange : public CFixedPointChange
 {
 public:
   explicit CDissentChange(CCountry* country) : CFixedPointChange(country, KEYWORD_DISSENT) {}
-
-protected:
-  CFixedPoint Get() const override;
-  void Set(const CFixedPoint& value) override;
 };
 
 class CThreatChange : public CFixedPointChange
 {
 public:
   explicit CThreatChange(CCountry* country) : CFixedPointChange(country, KEYWORD_THREAT) {}
-
-protected:
-  CFixedPoint Get() const override;
-  void Set(const CFixedPoint& value) override;
 };
 
 // "neutrality", recorded holding the neutrality a change gave. Forwards it moves the country by the
@@ -297,10 +290,6 @@ class CNeutralityChange : public CFixedPointChange
 public:
   explicit CNeutralityChange(CCountry* country) : CFixedPointChange(country, KEYWORD_NEUTRALITY) {}
   void Apply(bool forward) override;
-
-protected:
-  CFixedPoint Get() const override;
-  void Set(const CFixedPoint& value) override;
 };
 
 class CExileStatusChange : public CCountryValueChange<bool>

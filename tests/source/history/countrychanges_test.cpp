@@ -122,6 +122,17 @@ protected:
 
 std::string Text(CFixedPoint value) { return std::to_string(value.GetRaw()); }
 
+// A maker of the change with the value set.
+template <typename Change, typename Value> auto Made(Value value)
+{
+  return [value](CCountry& country) -> std::unique_ptr<CHistoryEntry>
+  {
+    auto change = std::make_unique<Change>(&country);
+    change->SetValue(value);
+    return change;
+  };
+}
+
 // One change of each class: how the country is made to start, the change, and the value it touches.
 struct SRoundTrip
 {
@@ -141,12 +152,7 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
   { return country.GetPoliticsChoice(kind, group.GetIndex()).GetKey().GetStdString(); };
   const std::vector<SRoundTrip> cases = {
     {"government", [](CCountry&) {},
-     [this](CCountry& c)
-     {
-       auto e = std::make_unique<CGovernmentChange>(&c);
-       e->SetValue(m_Monarchy);
-       return e;
-     },
+     Made<CGovernmentChange>(m_Monarchy),
      [](const CCountry& c) { return c.GetGovernment().GetKey().GetStdString(); }},
     {"ideology", [](CCountry&) {},
      [this](CCountry& c)
@@ -203,12 +209,7 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
      [this](CCountry& c) { return std::make_unique<CFactionLeave>(&c, &m_Axis); },
      [](const CCountry& c) { return c.GetFaction()->GetKey().GetStdString(); }},
     {"alignment", [](CCountry& c) { c.SetAlignmentCord({Fixed(10), Fixed(-20)}); },
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CAlignmentPosition>(&c);
-       e->SetValue({Fixed(30000), Fixed(40000)});
-       return e;
-     },
+     Made<CAlignmentPosition>(CPoint<CFixedPoint>(Fixed(30000), Fixed(40000))),
      [](const CCountry& c) { return Text(c.GetAlignmentCord().x) + "," + Text(c.GetAlignmentCord().y); }},
     {"organization", [this](CCountry& c) { c.GetOrganization().SetValue(m_Fascist->GetIndex(), Fixed(5000)); },
      [this](CCountry& c)
@@ -227,44 +228,19 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
      },
      [this](const CCountry& c) { return Text(c.GetPopularity().GetValue(m_Socialist->GetIndex())); }},
     {"national unity", [](CCountry& c) { c.SetNationalUnity(Fixed(70000)); },
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CNationalUnityChange>(&c);
-       e->SetValue(Fixed(80000));
-       return e;
-     },
+     Made<CNationalUnityChange>(Fixed(80000)),
      [](const CCountry& c) { return Text(c.GetNationalUnity()); }},
     {"dissent", [](CCountry& c) { c.SetDissent(Fixed(3000)); },
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CDissentChange>(&c);
-       e->SetValue(Fixed(12000));
-       return e;
-     },
+     Made<CDissentChange>(Fixed(12000)),
      [](const CCountry& c) { return Text(c.GetDissent()); }},
     {"threat", [](CCountry& c) { c.SetThreatValue(Fixed(1500)); },
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CThreatChange>(&c);
-       e->SetValue(Fixed(9000));
-       return e;
-     },
+     Made<CThreatChange>(Fixed(9000)),
      [](const CCountry& c) { return Text(c.GetThreatValue()); }},
     {"neutrality", [](CCountry& c) { c.SetNeutrality(Fixed(50000)); },
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CNeutralityChange>(&c);
-       e->SetValue(Fixed(150000));
-       return e;
-     },
+     Made<CNeutralityChange>(Fixed(150000)),
      [](const CCountry& c) { return Text(c.GetNeutrality()); }},
     {"government in exile", [](CCountry&) {},
-     [](CCountry& c)
-     {
-       auto e = std::make_unique<CExileStatusChange>(&c);
-       e->SetValue(true);
-       return e;
-     },
+     Made<CExileStatusChange>(true),
      [](const CCountry& c) { return std::to_string(c.IsGovernmentInExile()); }},
     {"country modifier", [](CCountry&) {},
      [this](CCountry& c)
