@@ -791,6 +791,8 @@ void CCountry::Reset()
   m_Automation.fill(true);
   m_Flags.Clear();
   m_Variables.Clear();
+  m_DecisionTexts.clear();
+  m_ThreatValue = CFixedPoint();
   for (CGoodsPool& pool : m_Pools)
     pool.Clear();
   m_Escorts = 0;
@@ -886,6 +888,8 @@ const CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other) const
     return none;
   return *m_Diplomacy[static_cast<size_t>(index)];
 }
+
+void CCountry::RemoveTakenDecision(const CString& name) { std::erase(m_DecisionTexts, name); }
 
 CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other)
 {

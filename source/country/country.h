@@ -38,6 +38,7 @@
 #include "technology/technologystatus.h"
 #include "types/countrytag.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -229,9 +230,20 @@ public:
   CFixedPoint GetUpkeep() const { return m_Upkeep; }
   void SetUpkeep(CFixedPoint value) { m_Upkeep = value; }
   CFixedPoint GetDissent() const { return m_Dissent; }
-  void SetDissent(CFixedPoint value) { m_Dissent = value; }
+  // Kept within 0 and 100.000.
+  void SetDissent(CFixedPoint value) { m_Dissent = std::clamp(value, CFixedPoint(), CFixedPoint(100)); }
   CFixedPoint GetNationalUnity() const { return m_NationalUnity; }
-  void SetNationalUnity(CFixedPoint value) { m_NationalUnity = value; }
+  // Kept within 1.000 and 100.000.
+  void SetNationalUnity(CFixedPoint value) { m_NationalUnity = std::clamp(value, CFixedPoint(1), CFixedPoint(100)); }
+  // The threat the country's history gives it; not saved.
+  CFixedPoint GetThreatValue() const { return m_ThreatValue; }
+  void SetThreatValue(CFixedPoint value) { m_ThreatValue = value; }
+  // The names of the decisions the country's history has it take, in order, repeats kept; read by a new
+  // game's set-up only, so not saved.
+  const std::vector<CString>& GetTakenDecisions() const { return m_DecisionTexts; }
+  void AddTakenDecision(const CString& name) { m_DecisionTexts.push_back(name); }
+  // Removes every entry of the name: a decision taken twice is no longer taken.
+  void RemoveTakenDecision(const CString& name);
   bool IsMobilized() const { return m_Mobilize; }
   void SetMobilized(bool mobilize) { m_Mobilize = mobilize; }
   int32_t GetEscorts() const { return m_Escorts; }
@@ -683,6 +695,7 @@ public:
   CFixedPoint GetEffectiveNeutrality() const { return m_Neutrality; }
   // The alignment record's position, as a point.
   CPoint<CFixedPoint> GetAlignmentCord() const { return {m_Alignment.GetX(), m_Alignment.GetY()}; }
+  void SetAlignmentCord(const CPoint<CFixedPoint>& cord) { m_Alignment.SetPosition(cord.x, cord.y); }
   // The null faction when the country belongs to none.
   CFaction* GetFaction() const;
   // Not owned; null leaves the country without a faction (GetFaction then gives the null faction).
@@ -966,6 +979,8 @@ public:
   // --- Politics: the null objects stand for none ---
   const CPoliticsChoice& GetGovernment() const { return *m_Government; }
   void SetGovernment(const CPoliticsChoice& government) { m_Government = &government; }
+  // With record, the change goes into the country's history dated today and the AI strategy recalculates.
+  void SetGovernment(const CPoliticsChoice& government, bool recordHistory);
   // The law, idea or policy of a group (LAW_GROUPS, IDEA_GROUPS, POLICY_GROUPS); the null choice outside.
   const CPoliticsChoice& GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const;
   void SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice);
@@ -1026,6 +1041,8 @@ private:
   int32_t m_Defcon = 0;
   int32_t m_ActingCapital = 0;
   bool m_GovernmentInExile = false;
+  CFixedPoint m_ThreatValue;
+  std::vector<CString> m_DecisionTexts;
   std::array<int32_t, 3> m_BattlesFought{};
   CTorDate m_LastElection;
   CTorDate m_LastRebelAcceptance;
@@ -1276,6 +1293,7 @@ public:
   // Destroys every timed modifier applying the static modifier. The total keeps the values until the next
   // recomputation but no longer lists the destroyed modifiers among its sources.
   void RemoveTimedModifier(const CStaticModifier* modifier);
+  bool HasTimedModifier(const CStaticModifier* modifier) const;
   // Starts or ends the mobilisation; anything else does nothing.
   void Mobilize(bool on);
   // The staged game start's filling of empty law, idea and policy slots (from group 1 on), each with the first

@@ -265,6 +265,12 @@ CFixedPoint CCountry::AddTimedModifier(const CString& key, int32_t days, CFixedP
   return RecalcMaxManpower();
 }
 
+bool CCountry::HasTimedModifier(const CStaticModifier* modifier) const
+{
+  return std::any_of(m_TimedModifiers.begin(), m_TimedModifiers.end(),
+                     [modifier](const std::unique_ptr<CTimedModifier>& timed) { return timed->GetModifier() == modifier; });
+}
+
 void CCountry::RemoveTimedModifier(const CStaticModifier* modifier)
 {
   std::erase_if(m_TimedModifiers, [this, modifier](const std::unique_ptr<CTimedModifier>& timed)

@@ -69,14 +69,6 @@ const CPlayer* FindPlayerOf(const CCurrentGameState& state, const CCountryTag& t
   return nullptr;
 }
 
-// Picture names are compared and extended with the date of the day: "_" year, month and day of two digits.
-CString DatedPortraitSuffix(const CTorDate& today)
-{
-  char text[32];
-  std::snprintf(text, sizeof text, "_%d%02d%02d", today.GetYear(), today.GetMonthOfYear() + 1,
-                today.GetDayOfMonth() + 1);
-  return CString(text);
-}
 } // namespace
 
 void CCountry::PrepareDay()

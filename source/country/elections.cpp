@@ -4,6 +4,7 @@
 #include "config/defines.h"
 #include "core/random.h"
 #include "country/triggeredmodifier.h"
+#include "history/countrychanges.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
 #include "state/currentgamestate.h"
@@ -130,4 +131,17 @@ void CCountry::ResetElections()
   m_ElectionFlags.fill(false);
   m_GlobalModifierSources.RemoveAll();
   m_SentExpeditionaryUnits.RemoveAll();
+}
+
+void CCountry::SetGovernment(const CPoliticsChoice& government, bool recordHistory)
+{
+  if (recordHistory)
+  {
+    auto change = std::make_unique<CGovernmentChange>(this);
+    change->SetValue(&government);
+    change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
+    m_History.AddEntry(std::move(change));
+    m_Strategy.Recalculate();
+  }
+  SetGovernment(government);
 }

@@ -12,6 +12,7 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "history/countrychanges.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"

@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "events/onactions.h"
-#include "history/neutralitychange.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "modifier/modifierdefinition.h"
@@ -224,7 +224,8 @@ void CCountry::ChangeNeutrality(CFixedPoint delta, bool recordHistory)
   m_Neutrality = std::clamp(m_Neutrality + delta, CFixedPoint(), CFixedPoint(100));
   if (!recordHistory)
     return;
-  auto change = std::make_unique<CNeutralityChange>(m_Neutrality);
+  auto change = std::make_unique<CNeutralityChange>(this);
+  change->SetValue(m_Neutrality);
   change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
   m_History.AddEntry(std::move(change));
 }

@@ -1,7 +1,6 @@
-// CCountryHistory: the dated changes of one country, such as the moves of its capital (CCountryCapitalChange,
-// keyword "capital") and its joining and leaving of factions ("join_faction", "leave_faction"). The country
-// keeps it; its save does not carry it. The changes are recorded only, so far: applying changes nothing, and
-// no keyword is read yet.
+// CCountryHistory: the dated changes of one country (its government, ministers, laws, factions, flags,
+// capital ...), kept by the country; its save does not carry them. CCountryHistoryEntry: the base of the
+// changes that name their country (countrychanges.h).
 #pragma once
 
 #include "history/historycontainer.h"
@@ -10,7 +9,21 @@
 #include <cstdint>
 
 class CCountry;
-class CFaction;
+
+class CCountryHistoryEntry : public CHistoryEntry
+{
+public:
+  CCountry* GetCountry() const { return m_Country; }
+
+protected:
+  explicit CCountryHistoryEntry(CCountry* country, int32_t keyword = KEYWORD_COUNTRY)
+      : CHistoryEntry(keyword), m_Country(country)
+  {
+  }
+
+private:
+  CCountry* m_Country;
+};
 
 class CCountryCapitalChange : public CHistoryEntry
 {
@@ -21,41 +34,6 @@ public:
 
 private:
   int32_t m_Province;
-};
-
-// The country joined the faction.
-class CFactionJoin : public CHistoryEntry
-{
-public:
-  CFactionJoin(const CCountry* country, const CFaction* faction)
-      : CHistoryEntry(KEYWORD_JOIN_FACTION), m_Country(country), m_Faction(faction)
-  {
-  }
-  const CCountry* GetCountry() const { return m_Country; }
-  const CFaction* GetFaction() const { return m_Faction; }
-  void Apply(bool) override {}
-
-private:
-  const CCountry* m_Country;
-  const CFaction* m_Faction;
-};
-
-// The country left the faction; the faction is recorded (for "leave_faction") only when it is a real one.
-class CFactionLeave : public CHistoryEntry
-{
-public:
-  CFactionLeave(const CCountry* country, const CFaction* faction)
-      : CHistoryEntry(KEYWORD_LEAVE_FACTION), m_Country(country), m_Faction(faction)
-  {
-  }
-  const CCountry* GetCountry() const { return m_Country; }
-  // Null when no real faction was recorded.
-  const CFaction* GetFaction() const { return m_Faction; }
-  void Apply(bool) override {}
-
-private:
-  const CCountry* m_Country;
-  const CFaction* m_Faction;
 };
 
 class CCountryHistory : public CHistoryContainer

@@ -23,19 +23,31 @@ void CIdeologyData::SetValue(int32_t ideology, CFixedPoint value)
   m_Values[static_cast<size_t>(ideology)] = value;
 }
 
-CFixedPoint CIdeologyData::GetChange(int32_t ideology) const
+void CIdeologyData::SetValue(int32_t ideology, CFixedPoint value, int32_t column)
 {
-  return ideology >= 0 && static_cast<size_t>(ideology) < m_Changes.size() ? m_Changes[static_cast<size_t>(ideology)]
-                                                                           : CFixedPoint();
+  if (ideology < 0 || value < CFixedPoint())
+    return;
+  SetChange(ideology, GetChange(ideology, column) + value - GetValue(ideology), column);
+  SetValue(ideology, value);
 }
 
-void CIdeologyData::SetChange(int32_t ideology, CFixedPoint change)
+CFixedPoint CIdeologyData::GetChange(int32_t ideology, int32_t column) const
 {
-  if (ideology < 0)
+  if (column < 0 || column >= STATISTICS_COLUMNS)
+    return CFixedPoint();
+  const std::vector<CFixedPoint>& changes = m_Changes[static_cast<size_t>(column)];
+  return ideology >= 0 && static_cast<size_t>(ideology) < changes.size() ? changes[static_cast<size_t>(ideology)]
+                                                                         : CFixedPoint();
+}
+
+void CIdeologyData::SetChange(int32_t ideology, CFixedPoint change, int32_t column)
+{
+  if (ideology < 0 || column < 0 || column >= STATISTICS_COLUMNS)
     return;
-  if (static_cast<size_t>(ideology) >= m_Changes.size())
-    m_Changes.resize(static_cast<size_t>(ideology) + 1);
-  m_Changes[static_cast<size_t>(ideology)] = change;
+  std::vector<CFixedPoint>& changes = m_Changes[static_cast<size_t>(column)];
+  if (static_cast<size_t>(ideology) >= changes.size())
+    changes.resize(static_cast<size_t>(ideology) + 1);
+  changes[static_cast<size_t>(ideology)] = change;
 }
 
 void CIdeologyData::Normalise(const CIdeology* ruling)

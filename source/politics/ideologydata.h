@@ -5,6 +5,7 @@
 #include "core/fixedpoint.h"
 #include "script/persistent.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +20,13 @@ public:
   CFixedPoint GetValue(int32_t ideology) const;
   // Ignored for an index below 0.
   void SetValue(int32_t ideology, CFixedPoint value);
+  // As SetValue, adding the difference to the statistics column; a negative value is ignored.
+  void SetValue(int32_t ideology, CFixedPoint value, int32_t column);
   // Every value 0, no change recorded, no drift target.
   void Clear()
   {
     m_Values.clear();
-    m_Changes.clear();
+    ClearChangeStatistics();
     m_DriftTarget = 0;
   }
   // Rescales the values to exactly TOTAL; values that already make it are left as they are. What the
@@ -34,11 +37,17 @@ public:
   // the database has no real one.
   const CIdeology& GetLeadingIdeology() const;
 
-  // The last change of each value, for the screens' statistics; not saved.
-  CFixedPoint GetChange(int32_t ideology) const;
-  // Ignored for an index below 0.
-  void SetChange(int32_t ideology, CFixedPoint change);
-  void ClearChangeStatistics() { m_Changes.clear(); }
+  // The changes of each value, for the screens' statistics, in columns by cause (0: the daily drift, 2:
+  // history, 3: spies); not saved.
+  static constexpr int32_t STATISTICS_COLUMNS = 4;
+  CFixedPoint GetChange(int32_t ideology, int32_t column = 0) const;
+  // Ignored for an index below 0 or a column outside the statistics.
+  void SetChange(int32_t ideology, CFixedPoint change, int32_t column = 0);
+  void ClearChangeStatistics()
+  {
+    for (std::vector<CFixedPoint>& changes : m_Changes)
+      changes.clear();
+  }
   // The index of the ideology the party drift heads for; 0 (the null ideology) for none.
   int32_t GetDriftTarget() const { return m_DriftTarget; }
   void SetDriftTarget(int32_t index) { m_DriftTarget = index; }
@@ -54,6 +63,6 @@ public:
 
 private:
   std::vector<CFixedPoint> m_Values;
-  std::vector<CFixedPoint> m_Changes;
+  std::array<std::vector<CFixedPoint>, STATISTICS_COLUMNS> m_Changes;
   int32_t m_DriftTarget = 0;
 };

@@ -5,6 +5,7 @@
 #include "script/scriptwriter.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -86,4 +87,11 @@ bool CPoliticsChoice::IsAllowedFor(const CIdeology& ideology) const
 {
   return m_AllowedIdeologies.empty() ||
          std::find(m_AllowedIdeologies.begin(), m_AllowedIdeologies.end(), &ideology) != m_AllowedIdeologies.end();
+}
+
+CString DatedPortraitSuffix(const CTorDate& date)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "_%d%02d%02d", date.GetYear(), date.GetMonthOfYear() + 1, date.GetDayOfMonth() + 1);
+  return CString(text);
 }

@@ -131,6 +131,9 @@ private:
   std::vector<std::unique_ptr<CPoliticsGroup>> m_Groups[GROUP_KIND_COUNT];
 };
 
+// The suffix of a minister's portrait of a day: "_" year, month and day of two digits (1953.3.5: "_19530305").
+CString DatedPortraitSuffix(const CTorDate& date);
+
 // A minister's type in a government position: a modifier with a research decay per technology category.
 class CMinisterType : public CModifier
 {

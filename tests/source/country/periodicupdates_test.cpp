@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
-#include "history/neutralitychange.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
@@ -385,7 +385,7 @@ TEST_F(PeriodicUpdatesTest, NeutralityChangesStayWithinTheirRangeAndTheRecordHol
   ASSERT_EQ(country.GetHistory().GetEntries().size(), 1u);
   const auto* change = dynamic_cast<const CNeutralityChange*>(country.GetHistory().GetEntries()[0].get());
   ASSERT_NE(change, nullptr);
-  EXPECT_EQ(change->GetNeutrality(), CFixedPoint(100));
+  EXPECT_EQ(change->GetValue(), CFixedPoint(100));
   EXPECT_EQ(change->GetDate(), State().GetCurrentDate());
 }
 

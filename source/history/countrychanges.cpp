@@ -1,0 +1,346 @@
+#include "history/countrychanges.h"
+
+#include "core/log.h"
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
+#include "modifier/staticmodifier.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/occupationpolicy.h"
+#include "politics/politicsdatabase.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace
+{
+// The component the country history's log lines carry.
+constexpr std::string_view HISTORY_SOURCE = "countryhistory";
+
+// History's column of the party statistics.
+constexpr int32_t HISTORY_STATISTICS_COLUMN = 2;
+} // namespace
+
+CGovernmentChange::CGovernmentChange(CCountry* country)
+    : CCountryValueChange(country, KEYWORD_GOVERNMENT, &CPoliticsDataBase::GetNullChoice())
+{
+}
+
+void CGovernmentChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()->GetKey()); }
+
+const CPoliticsChoice* CGovernmentChange::Get() const { return &GetCountry()->GetGovernment(); }
+
+void CGovernmentChange::Set(const CPoliticsChoice* const& government) { GetCountry()->SetGovernment(*government, false); }
+
+void CIdeologyChange::Apply(bool forward)
+{
+  if (m_Ideology == nullptr)
+    return;
+  if (forward)
+  {
+    m_Old = &GetCountry()->GetRulingIdeology();
+    GetCountry()->SetRulingIdeology(*m_Ideology);
+  }
+  else if (m_Old != nullptr)
+    GetCountry()->SetRulingIdeology(*m_Old);
+}
+
+void CIdeologyChange::WriteMembers(ScriptWriter& writer) const
+{
+  if (m_Ideology != nullptr)
+    writer.WriteMember(GetKeyword(), m_Ideology->GetKey());
+}
+
+CMinisterChange::CMinisterChange(CCountry* country, const CPoliticsGroup& position)
+    : CCountryValueChange(country, KEYWORD_MINISTERS, &CMinister::GetNull()), m_Position(position)
+{
+}
+
+void CMinisterChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteNamedInt(m_Position.GetKey(), static_cast<int32_t>(GetValue()->GetId().GetNumber()));
+}
+
+const CMinister* CMinisterChange::Get() const { return &GetCountry()->GetMinister(m_Position.GetIndex()); }
+
+void CMinisterChange::Set(const CMinister* const& minister) { GetCountry()->SetMinister(m_Position.GetIndex(), *minister); }
+
+CMinisterImageChange::CMinisterImageChange(CCountry* country, const CTorDate& date)
+    : CCountryHistoryEntry(country, KEYWORD_MINISTER_IMAGE_CHANGE)
+{
+  SetDate(date);
+}
+
+const CMinister& CMinisterImageChange::GetMinister() const
+{
+  return m_Minister != nullptr ? *m_Minister : CMinister::GetNull();
+}
+
+void CMinisterImageChange::Apply(bool forward)
+{
+  if (m_Minister == nullptr || !m_Minister->IsReal())
+    return;
+  CMinister& minister = *m_Minister;
+  if (!forward)
+  {
+    minister.SetPictureName(m_OldPicture);
+    return;
+  }
+  m_OldPicture = minister.GetPictureName();
+  const CString dated = minister.GetBasePictureName() + DatedPortraitSuffix(GetDate());
+  if (VirtualFileSystem::Exists("gfx/pictures/portraits/" + dated + ".dds"))
+    minister.SetPictureName(dated);
+}
+
+void CMinisterImageChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(GetKeyword(), static_cast<int32_t>(GetMinister().GetId().GetNumber()));
+}
+
+CPoliticsChoiceChange::CPoliticsChoiceChange(CCountry* country, int32_t keyword, int32_t kind,
+                                             const CPoliticsGroup& group)
+    : CCountryValueChange(country, keyword, &CPoliticsDataBase::GetNullChoice()), m_Kind(kind), m_Group(group)
+{
+}
+
+void CPoliticsChoiceChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(m_Group.GetToken(), GetValue()->GetKey());
+}
+
+const CPoliticsChoice* CPoliticsChoiceChange::Get() const
+{
+  return &GetCountry()->GetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(m_Kind), m_Group.GetIndex());
+}
+
+void CPoliticsChoiceChange::Set(const CPoliticsChoice* const& choice)
+{
+  GetCountry()->SetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(m_Kind), m_Group.GetIndex(), *choice);
+}
+
+CLawChange::CLawChange(CCountry* country, const CPoliticsGroup& group)
+    : CPoliticsChoiceChange(country, KEYWORD_LAW, CPoliticsDataBase::LAW_GROUPS, group)
+{
+}
+
+CNIdeaChange::CNIdeaChange(CCountry* country, const CPoliticsGroup& group)
+    : CPoliticsChoiceChange(country, KEYWORD_NATIONAL_IDEA, CPoliticsDataBase::IDEA_GROUPS, group)
+{
+}
+
+CPolicyChange::CPolicyChange(CCountry* country, const CPoliticsGroup& group)
+    : CPoliticsChoiceChange(country, KEYWORD_POLICY, CPoliticsDataBase::POLICY_GROUPS, group)
+{
+}
+
+COccupationChange::COccupationChange(CCountry* country, const COccupationPolicy& policy)
+    : CCountryHistoryEntry(country, KEYWORD_OCCUPATION_POLICY), m_Policy(policy),
+      m_Tag(CCountryTag::Find("---")), m_Old(nullptr)
+{
+}
+
+void COccupationChange::Apply(bool forward)
+{
+  CDiplomacyStatus& relation = GetCountry()->GetRelation(m_Tag);
+  if (!forward)
+  {
+    relation.SetOccupationPolicy(m_Old);
+    return;
+  }
+  m_Old = relation.GetOccupationPolicy();
+  relation.SetOccupationPolicy(&m_Policy);
+}
+
+void COccupationChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteNamedString(m_Policy.GetName(), CString(m_Tag.GetTag()));
+}
+
+CFactionJoin::CFactionJoin(CCountry* country, CFaction* faction)
+    : CCountryHistoryEntry(country, KEYWORD_JOIN_FACTION), m_Faction(faction), m_Old(CNullFaction::GetInstance())
+{
+}
+
+void CFactionJoin::Apply(bool forward)
+{
+  CCountry& country = *GetCountry();
+  if (!forward)
+  {
+    country.JoinFaction(m_Old, false, false);
+    return;
+  }
+  m_Old = country.GetFaction();
+  if (m_Faction != nullptr && m_Faction->IsValid())
+    country.JoinFaction(m_Faction, false, false);
+}
+
+void CFactionJoin::WriteMembers(ScriptWriter& writer) const
+{
+  const CFaction* faction = m_Faction != nullptr ? m_Faction : CNullFaction::GetInstance();
+  writer.WriteMember(GetKeyword(), faction->GetKey());
+}
+
+CFactionLeave::CFactionLeave(CCountry* country, CFaction* faction)
+    : CCountryHistoryEntry(country, KEYWORD_LEAVE_FACTION), m_Faction(faction), m_Old(CNullFaction::GetInstance())
+{
+}
+
+void CFactionLeave::Apply(bool forward)
+{
+  CCountry& country = *GetCountry();
+  if (!forward)
+  {
+    if (m_Old != nullptr && m_Old->IsValid())
+      country.JoinFaction(m_Old, false, false);
+    return;
+  }
+  m_Old = country.GetFaction();
+  country.LeaveFaction(false);
+}
+
+void CFactionLeave::WriteMembers(ScriptWriter& writer) const
+{
+  const CFaction* faction = m_Faction != nullptr ? m_Faction : CNullFaction::GetInstance();
+  writer.WriteMember(GetKeyword(), faction->GetKey());
+}
+
+CAlignmentPosition::CAlignmentPosition(CCountry* country)
+    : CCountryValueChange(country, KEYWORD_ALIGNMENT, CPoint<CFixedPoint>())
+{
+}
+
+void CAlignmentPosition::WriteMembers(ScriptWriter& writer) const { writer.WriteFixedPointPair(GetKeyword(), GetValue()); }
+
+CPoint<CFixedPoint> CAlignmentPosition::Get() const { return GetCountry()->GetAlignmentCord(); }
+
+void CAlignmentPosition::Set(const CPoint<CFixedPoint>& cord) { GetCountry()->SetAlignmentCord(cord); }
+
+
+CIdeologyValueChange::CIdeologyValueChange(CCountry* country, int32_t keyword, const CIdeology* ideology)
+    : CCountryHistoryEntry(country, keyword), m_Ideology(ideology)
+{
+}
+
+void CIdeologyValueChange::Apply(bool forward)
+{
+  if (m_Ideology == nullptr)
+    return;
+  CIdeologyData& data =
+      GetKeyword() == KEYWORD_ORGANIZATION ? GetCountry()->GetOrganization() : GetCountry()->GetPopularity();
+  const int32_t index = m_Ideology->GetIndex();
+  if (forward)
+    m_Old = data.GetValue(index);
+  data.SetValue(index, forward ? m_Value : m_Old, HISTORY_STATISTICS_COLUMN);
+}
+
+void CIdeologyValueChange::WriteMembers(ScriptWriter& writer) const
+{
+  if (m_Ideology == nullptr)
+    return;
+  writer.WriteKey(GetKeyword());
+  writer.BeginBlock();
+  writer.WriteNamedFixedPoint(m_Ideology->GetKey(), m_Value);
+  writer.EndBlock();
+}
+
+void CFixedPointChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+CFixedPoint CFixedPointChange::Get() const
+{
+  const CCountry& country = *GetCountry();
+  switch (GetKeyword())
+  {
+  case KEYWORD_NATIONAL_UNITY: return country.GetNationalUnity();
+  case KEYWORD_DISSENT: return country.GetDissent();
+  case KEYWORD_THREAT: return country.GetThreatValue();
+  default: return country.GetNeutrality();
+  }
+}
+
+void CFixedPointChange::Set(const CFixedPoint& value)
+{
+  CCountry& country = *GetCountry();
+  switch (GetKeyword())
+  {
+  case KEYWORD_NATIONAL_UNITY: country.SetNationalUnity(value); return;
+  case KEYWORD_DISSENT: country.SetDissent(value); return;
+  case KEYWORD_THREAT: country.SetThreatValue(value); return;
+  default: country.ChangeNeutrality(value - country.GetNeutrality(), false); return;
+  }
+}
+
+void CNeutralityChange::Apply(bool forward)
+{
+  // Backwards the difference is taken to the current value, not to the entry's: the forward step may have
+  // been cut at the country's limits, and the round trip must give the old value back.
+  if (forward)
+    CFixedPointChange::Apply(true);
+  else
+    Set(GetOldValue());
+}
+
+void CExileStatusChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+bool CExileStatusChange::Get() const { return GetCountry()->IsGovernmentInExile(); }
+
+void CExileStatusChange::Set(const bool& exile) { GetCountry()->SetGovernmentInExile(exile); }
+
+void CNamedChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), m_Name); }
+
+void CDecisionChange::Do(bool add)
+{
+  if (add)
+    GetCountry()->AddTakenDecision(GetName());
+  else
+    GetCountry()->RemoveTakenDecision(GetName());
+}
+
+void CFlagChange::Do(bool set)
+{
+  CFlags& flags = m_Global ? CCurrentGameState::GetInstance()->GetGlobalFlags() : GetCountry()->GetFlags();
+  if (set)
+    flags.SetFlag(GetName());
+  else
+    flags.ClearFlag(GetName());
+}
+
+void CModifierChange::Apply(bool forward)
+{
+  if (m_Modifier == nullptr)
+    return;
+  CCountry& country = *GetCountry();
+  if (forward)
+    country.AddTimedModifier(m_Modifier->GetKey(), m_Duration, CFixedPoint());
+  else if (country.HasTimedModifier(m_Modifier))
+    country.RemoveTimedModifier(m_Modifier);
+}
+
+void CModifierChange::WriteMembers(ScriptWriter& writer) const
+{
+  if (m_Modifier == nullptr)
+    return;
+  writer.WriteKey(GetKeyword());
+  writer.BeginBlock();
+  writer.WriteMember(KEYWORD_NAME, m_Modifier->GetKey());
+  writer.WriteMember(KEYWORD_DURATION, m_Duration);
+  writer.EndBlock();
+}
+
+void CModifierChange::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const CString text = reader.GetValueToken().GetString();
+  switch (key)
+  {
+  case KEYWORD_NAME:
+    m_Modifier = FindStaticModifier(*GetStaticModifiers(), text);
+    if (m_Modifier == nullptr)
+      KLOG_AT(HISTORY_SOURCE, __LINE__, LOG_ERROR) << "Unknown modifier-type '" << text << "'." << std::endl;
+    return;
+  case KEYWORD_DURATION: m_Duration = std::atoi(text.GetCharPtr()); return;
+  default: reader.SkipValue(); return;
+  }
+}
