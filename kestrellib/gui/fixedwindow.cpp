@@ -258,26 +258,31 @@ bool CFixedWindow::Contains(const CGuiObject* object) const
 {
   if (object == nullptr)
     return false;
-  const auto holds = [object](const auto& objects)
-  { return std::find(objects.begin(), objects.end(), object) != objects.end(); };
-  if (holds(m_Buttons.objects) || holds(m_Icons.objects) || holds(m_MultiSpriteButtons.objects))
-    return true;
-  const CString name = object->GetName();
-  if (m_AddedObjects.Find(name) == object || m_CheckBoxes.Find(name) == object || m_Listboxes.Find(name) == object)
-    return true;
-  for (const CString& listbox : m_ListboxNames)
-    if (CGuiObject* found = m_Listboxes.Find(listbox); found != nullptr && found->Contains(object))
-      return true;
-  for (const auto& [windowName, window] : m_Windows)
-    if (windowName == name && window == object)
-      return true;
-  return std::any_of(m_Windows.begin(), m_Windows.end(),
-                     [object](const auto& pair) { return pair.second->Contains(object); });
+  // By the object itself, not its name: a renamed element (SetElementNames) still belongs to the window.
+  bool found = false;
+  ForEachChild([object, &found](CGuiObject* child) { found = found || child == object || child->Contains(object); });
+  return found;
 }
 
-CString CFixedWindow::GetName() const
+void CFixedWindow::SetElementNames(const CString& name)
 {
-  return m_NameOverride.IsEmpty() ? m_WindowType->GetName() : m_NameOverride;
+  SetName(name);
+  if (m_Background != nullptr)
+    m_Background->SetName(name);
+  ForEachChild(
+      [&name](CGuiObject* child)
+      {
+        if (child->IsWindow())
+          static_cast<CFixedWindow*>(child)->SetElementNames(name);
+        else
+          child->SetName(name);
+      });
+}
+
+void CFixedWindow::Remove()
+{
+  Hide();
+  KillWindow();
 }
 
 template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/list.h"
+#include "core/point.h"
 #include "core/string.h"
 #include "gui/guiobject.h"
 #include "gui/observers.h"
@@ -85,7 +86,6 @@ public:
   // Buttons, multi-sprite buttons, check boxes, sub-windows (exact name); not icons nor list boxes.
   CGuiObject* FindChild(const CString& name) const override;
   bool Contains(const CGuiObject* object) const override;
-  CString GetName() const override;
   bool IsWindow() const override { return true; }
   void Destroy() override { KillWindow(); }
   // The background, then the children.
@@ -97,7 +97,12 @@ public:
   // The root node below the given node.
   void SetParentObject(C2dObject* parent) override;
 
-  void SetName(const CString& name) { m_NameOverride = name; }
+  // The background and every child (sub-windows and their children too) take the name.
+  void SetElementNames(const CString& name);
+  // Width and height from the window type.
+  CPoint<int16_t> GetSize() const { return {static_cast<int16_t>(m_Width), static_cast<int16_t>(m_Height)}; }
+  // Hidden and flagged for deletion with its children: no input reaches them from now on.
+  void Remove();
   // The object's drawn part below the root node.
   void AttachObject(CGuiObject* object);
   CWindowType* GetType() const { return m_WindowType; }
@@ -171,7 +176,6 @@ private:
   int32_t m_Height;
   int32_t m_UpSound = -1;
   int32_t m_DownSound = -1;
-  CString m_NameOverride;
   int32_t m_ParentWidth;
   int32_t m_ParentHeight;
 };

@@ -24,4 +24,9 @@ void CGuiObject::OnCollision(int hit)
     m_Gui->SetHoverObject(this);
 }
 
-CString CGuiObject::GetName() const { return m_Type != nullptr ? m_Type->GetName() : CString(); }
+CString CGuiObject::GetName() const
+{
+  if (!m_Name.IsEmpty())
+    return m_Name;
+  return m_Type != nullptr ? m_Type->GetName() : CString();
+}

@@ -50,7 +50,7 @@ public:
   // x in the low, y in the high 16 bits, both signed.
   virtual uint32_t GetPosition() const { return 0; }
   virtual void Refresh(int32_t value) {}
-  // The element type's name; empty without a type.
+  // The name given by SetName, else the element type's name; empty without either.
   virtual CString GetName() const;
   virtual void SetFrame(int32_t frame) {}
   virtual int32_t GetFrame() const { return 0; }
@@ -89,6 +89,8 @@ public:
   virtual bool IsListbox() const { return false; }
   virtual CGuiObject* FindChild(const CString& name) const { return nullptr; }
 
+  // The name the tooltip code reads; the window's look-ups by the layout file's names stay as they were built.
+  void SetName(const CString& name) { m_Name = name; }
   CGuiType* GetType() const { return m_Type; }
   CGui* GetGui() const { return m_Gui; }
   const CString& GetScope() const { return m_Scope; }
@@ -125,6 +127,7 @@ private:
   int32_t m_UserValue = 0;
   bool m_Disabled = false;
   CString m_Scope;
+  CString m_Name;
   CGuiType* m_Type;
   CGui* m_Gui;
   bool m_MouseOver = false;

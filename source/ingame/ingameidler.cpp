@@ -3,11 +3,13 @@
 #include "audio/sound.h"
 #include "commands/controlcommands.h"
 #include "gfx/graphicssettings.h"
+#include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
@@ -20,7 +22,37 @@ CInGameIdler::CInGameIdler() = default;
 
 CInGameIdler::CInGameIdler(CSession* session) { SetSession(session); }
 
-CInGameIdler::~CInGameIdler() = default;
+CInGameIdler::~CInGameIdler() { Stop(); }
+
+void CInGameIdler::Stop() { m_Updateables.clear(); }
+
+void CInGameIdler::UpdateUpdateables()
+{
+  // An update may add updateables; they wait for the next frame.
+  std::vector<std::unique_ptr<CUpdateable>> finished;
+  const size_t count = m_Updateables.size();
+  for (size_t i = 0; i < count; ++i)
+    if (!m_Updateables[i]->Update())
+      finished.push_back(std::move(m_Updateables[i]));
+  std::erase_if(m_Updateables, [](const std::unique_ptr<CUpdateable>& updateable) { return updateable == nullptr; });
+}
+
+CGui* CInGameIdler::GetGui() const { return g_Gui; }
+
+CCountryTag CInGameIdler::GetPlayerTag() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
+}
+
+CPoint<int32_t> CInGameIdler::GetScreenSize() const
+{
+  if (m_ScreenSize.x != 0 || m_ScreenSize.y != 0 || g_Graphics == nullptr)
+    return m_ScreenSize;
+  CPoint<int32_t> size;
+  g_Graphics->GetScreenSize(size);
+  return size;
+}
 
 void CInGameIdler::Update(bool)
 {
@@ -40,6 +72,7 @@ void CInGameIdler::Update(bool)
 
 void CInGameIdler::UpdateFrame(float seconds)
 {
+  UpdateUpdateables();
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;

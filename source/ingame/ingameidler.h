@@ -15,6 +15,9 @@
 
 class CClock;
 class CCommand;
+class CFixedWindow;
+class CGui;
+class CGuiObject;
 class CMessage;
 class CRenderView;
 
@@ -71,9 +74,28 @@ public:
   bool IsAutosaveArmed() const { return m_AutosaveArmed; }
   void SetAutosaveArmed(bool armed) { m_AutosaveArmed = armed; }
 
-  // Shown and updated every frame from now on; owned.
+  // Updated every frame from now on, owned; deleted after the first frame's pass in which it answers false, or
+  // when the controller stops.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
   const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
+  // Deletes every updateable.
+  void Stop() override;
+
+  // The GUI manager the controller's windows are built with; null without one.
+  CGui* GetGui() const;
+  // The local player's country; the null tag without a game.
+  CCountryTag GetPlayerTag() const;
+  // The mouse cursor in screen pixels, as the mouse input last gave it.
+  const CPoint<int32_t>& GetCursorPosition() const { return m_Cursor; }
+  void SetCursorPosition(const CPoint<int32_t>& position) { m_Cursor = position; }
+  // The back buffer's width and height; one set here wins (a headless game has no back buffer).
+  CPoint<int32_t> GetScreenSize() const;
+  void SetScreenSize(const CPoint<int32_t>& size) { m_ScreenSize = size; }
+  // The tooltip of an element of a message popup; empty until the popups' layouts give one.
+  void GetMessageTooltip(SToolTipText& result, CGuiObject* object, CMessage* message, CFixedWindow* window) const
+  {
+    result = SToolTipText();
+  }
 
   // The message log's entries, owned; the oldest goes beyond MAX_MESSAGE_LOG_ENTRIES.
   static constexpr size_t MAX_MESSAGE_LOG_ENTRIES = 200;
@@ -110,6 +132,8 @@ public:
 
 private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);
+  // Each updateable once; those that answer false go after the pass.
+  void UpdateUpdateables();
 
   CSelection m_Selection;
   int32_t m_PanelCount = 0;
@@ -126,6 +150,8 @@ private:
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  CPoint<int32_t> m_Cursor;
+  CPoint<int32_t> m_ScreenSize;
   std::deque<std::unique_ptr<CMessage>> m_MessageLog;
   // Made on the first frame; the time of the previous frame.
   std::unique_ptr<CClock> m_FrameClock;

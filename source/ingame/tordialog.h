@@ -1,11 +1,30 @@
-// CUpdateable: what a screen controller shows and updates every frame. CTorDialog: the dialog base of the
-// in-game screens, built on a window template of the GUI files. So far a dialog keeps its template's name,
-// title and description; it is drawn once the GUI exists.
+// CUpdateable: what the in-game controller updates every frame and deletes once it answers false.
+// CTorDialog: the game's dialog, a window built from a window template of the GUI files whose "AgreeButton",
+// "DeclineButton" and "CloseButton" close it and whose shields show the player's country.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
+#include "gui/observers.h"
+#include "types/countrytag.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CButton;
+class CFixedWindow;
+class CGuiObject;
 class CInGameIdler;
+
+struct SToolTipText
+{
+  CString title;
+  CString text;
+  CString extra;
+  int32_t first = 0;
+  int32_t second = 1;
+};
 
 class CUpdateable
 {
@@ -14,24 +33,75 @@ public:
   CUpdateable(const CUpdateable&) = delete;
   CUpdateable& operator=(const CUpdateable&) = delete;
   virtual ~CUpdateable() = default;
+
+  // False once the object is to be removed.
+  virtual bool Update() = 0;
+  // Whether the GUI object belongs to this object's window.
+  virtual bool OwnsGuiObject(const CGuiObject* object) const { return false; }
+  virtual void GetTooltip(SToolTipText& result, CGuiObject* object) { result = SToolTipText(); }
 };
 
 class CTorDialog : public CUpdateable
 {
 public:
-  // The controller is not owned.
-  CTorDialog(CInGameIdler* idler, const CString& windowTemplate) : m_Idler(idler), m_Template(windowTemplate) {}
+  // The window comes from the controller's GUI manager (not owned, as the controller is not); without a manager
+  // or a template of that name the dialog has no window and keeps its texts only.
+  CTorDialog(CInGameIdler* idler, const CString& windowTemplate);
+  // Detaches every observer it attached and takes the window out of the GUI.
+  ~CTorDialog() override;
+
+  bool Update() override { return IsOpen(); }
+  bool OwnsGuiObject(const CGuiObject* object) const override;
+
+  bool IsOpen() const { return !m_Closed; }
+  virtual void OnAgree() { Close(); }
+  virtual void OnDecline() { Close(); }
+  virtual bool IsValid() const { return true; }
+
+  void SetTitle(const CString& title) { m_Title = title; }
+  void SetDescription(const CString& description) { m_Description = description; }
+  // The name every element of the window answers from now on (the tooltip code reads it).
+  void SetElementNames(const CString& name);
+  void SetLeftShield(const CCountryTag& tag);
+  void SetRightShield(const CCountryTag& tag);
 
   CInGameIdler* GetIdler() const { return m_Idler; }
   const CString& GetWindowTemplate() const { return m_Template; }
+  // Null when the dialog has no window.
+  CFixedWindow* GetWindow() const { return m_Window; }
   const CString& GetTitle() const { return m_Title; }
-  void SetTitle(const CString& title) { m_Title = title; }
   const CString& GetDescription() const { return m_Description; }
-  void SetDescription(const CString& description) { m_Description = description; }
+  // The countries the shields show; the null tag where the window has no such shield.
+  const CCountryTag& GetLeftShield() const { return m_LeftShield; }
+  const CCountryTag& GetRightShield() const { return m_RightShield; }
+
+protected:
+  void Close() { m_Closed = true; }
+  // The dialog's decline observer, which closes it.
+  CButtonObserver* GetDeclineObserver() { return &m_DeclineObserver; }
+  // Adds the observer to the window's button (null: nothing) and remembers it, so that the dialog detaches it
+  // before the window goes. A derived dialog whose observers are its own members calls DetachAll in its
+  // destructor.
+  void Attach(CButton* button, CButtonObserver* observer);
+  // The window's button of that name, or null.
+  CButton* GetButton(const char* name) const;
+  void Detach(CButton* button, CButtonObserver* observer);
+  void DetachAll();
 
 private:
+  bool HasShield(const char* name) const;
+  // False once the manager that built the window has gone (with the window and its buttons).
+  bool IsWindowAlive() const;
+
   CInGameIdler* m_Idler;
   CString m_Template;
+  CFixedWindow* m_Window = nullptr;
+  CButtonObserverGlue<CTorDialog> m_AgreeObserver;
+  CButtonObserverGlue<CTorDialog> m_DeclineObserver;
+  std::vector<std::pair<CButton*, CButtonObserver*>> m_Attached;
+  bool m_Closed = false;
   CString m_Title;
   CString m_Description;
+  CCountryTag m_LeftShield;
+  CCountryTag m_RightShield;
 };

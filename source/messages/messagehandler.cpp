@@ -2,6 +2,10 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/packedposition.h"
+#include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "politics/ideologydata.h"
@@ -223,7 +227,8 @@ CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)
   return CString();
 }
 
-void CMessageHandler::Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry)
+void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup,
+                            const std::function<std::unique_ptr<CMessage>()>& makeLogEntry)
 {
   if (!m_Enabled)
     return;
@@ -242,10 +247,15 @@ void CMessageHandler::Route(const CMessage& message, const std::function<std::un
     return;
   }
 
-  // The popup's window is chosen by ChooseWindowTemplate; the dialog that shows it is not built yet. The pause
-  // comes whether or not a window is chosen, and only to a single-player game, which the controller pauses at once.
-  if (type->IsPausePopup() && !idler->IsMultiplayer() && !idler->IsPaused())
-    idler->RequestPause(true);
+  if (type->IsPopup() || type->IsPausePopup())
+  {
+    const CString window = ChooseWindowTemplate(*type);
+    if (!window.IsEmpty())
+      idler->AddUpdateable(makePopup(idler, window));
+    // Whether or not a window was chosen; only a single-player game, which the controller pauses at once.
+    if (type->IsPausePopup() && !idler->IsMultiplayer() && !idler->IsPaused())
+      idler->RequestPause(true);
+  }
 
   if (type->IsOnMap())
   {
@@ -265,4 +275,71 @@ void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
   if (province == nullptr || province->GetId() == 0)
     return;
   m_MapTexts.push_back({province, text});
+}
+
+CMessageSettingWindow::CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate,
+                                             const CMessageType* type)
+    : m_Type(type), m_CancelObserver(this, &CMessageSettingWindow::OnCancel)
+{
+  CGui* gui = idler != nullptr ? idler->GetGui() : nullptr;
+  m_Window = gui != nullptr ? gui->CreateWindow(windowTemplate) : nullptr;
+  if (m_Window == nullptr)
+    return;
+  m_Window->Show();
+  m_CancelButton = m_Window->GetButton("cancel_button");
+  if (m_CancelButton != nullptr)
+    m_CancelButton->AddObserver(&m_CancelObserver);
+}
+
+CMessageSettingWindow::~CMessageSettingWindow()
+{
+  // A manager that went first took the window and its buttons with it.
+  if (m_Window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(m_Window))
+    return;
+  if (m_CancelButton != nullptr)
+    m_CancelButton->RemoveObserver(&m_CancelObserver);
+  m_Window->Remove();
+}
+
+void CMessageSettingWindow::SetPosition(int32_t x, int32_t y)
+{
+  if (m_Window != nullptr)
+    m_Window->SetPosition(PackPosition(x, y));
+}
+
+CPoint<int16_t> CMessageSettingWindow::GetSize() const
+{
+  return m_Window != nullptr ? m_Window->GetSize() : CPoint<int16_t>();
+}
+
+void CMessageSettingWindow::Hide()
+{
+  if (m_Window != nullptr)
+    m_Window->Hide();
+}
+
+void OpenMessageSettingWindow(CInGameIdler* idler, const CMessageType* type)
+{
+  if (idler == nullptr)
+    return;
+  auto window = std::make_unique<CMessageSettingWindow>(idler, "MessageSettingWindow", type);
+  const CPoint<int32_t> cursor = idler->GetCursorPosition();
+  int32_t x = cursor.x;
+  int32_t y = cursor.y - 150;
+  const CPoint<int16_t> size = window->GetSize();
+  const CPoint<int32_t> screen = idler->GetScreenSize();
+  if (y + size.y > screen.y)
+    y -= y + size.y - screen.y;
+  if (x + size.x > screen.x)
+    x -= x + size.x - screen.x;
+  window->SetPosition(x, y);
+  idler->AddUpdateable(std::move(window));
+}
+
+SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window)
+{
+  if (window == nullptr)
+    return {};
+  return {window->GetBackground(), window->GetButton("AgreeButton"), window->GetButton("DeclineButton"),
+          window->GetButton("CenterOK")};
 }

@@ -4,8 +4,12 @@
 // messages it is handed, in order, and shows nothing.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "core/stringhashtable.h"
+#include "gui/button.h"
+#include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
 #include "script/id.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
@@ -173,6 +177,7 @@ private:
 };
 
 class ScriptReader;
+template <typename T> class CMessageDialog;
 
 class CMessageHandler
 {
@@ -206,16 +211,19 @@ public:
   // while the handler is off. Every message handed in while the handler is on is also kept (GetHandledMessages).
   template <typename T> void HandleMessage(const CMessage& message, T* object, MessageCallback<T> callback)
   {
-    Route(message,
-          [&message, object, callback]() -> std::unique_ptr<CMessage>
-          {
-            if (callback == nullptr)
-              return std::make_unique<CMessage>(message);
-            return std::make_unique<CFunctionMessage<T>>(object, callback, message.GetType(),
-                                                         message.GetTextVariables(), message.GetFirstCountry(),
-                                                         message.GetProvince(), message.GetSecondCountry(),
-                                                         message.GetId());
-          });
+    Route(
+        message,
+        [&message, object, callback](CInGameIdler* idler, const CString& window)
+        { return std::make_unique<CMessageDialog<T>>(idler, message, object, callback, window); },
+        [&message, object, callback]() -> std::unique_ptr<CMessage>
+        {
+          if (callback == nullptr)
+            return std::make_unique<CMessage>(message);
+          return std::make_unique<CFunctionMessage<T>>(object, callback, message.GetType(),
+                                                       message.GetTextVariables(), message.GetFirstCountry(),
+                                                       message.GetProvince(), message.GetSecondCountry(),
+                                                       message.GetId());
+        });
   }
   void HandleMessage(const CMessage& message) { HandleMessage<CMessageHandler>(message, nullptr, nullptr); }
   void Enable() { m_Enabled = true; }
@@ -241,7 +249,9 @@ public:
   }
 
 private:
-  void Route(const CMessage& message, const std::function<std::unique_ptr<CMessage>()>& makeLogEntry);
+  using PopupMaker = std::function<std::unique_ptr<CUpdateable>(CInGameIdler*, const CString&)>;
+  void Route(const CMessage& message, const PopupMaker& makePopup,
+             const std::function<std::unique_ptr<CMessage>()>& makeLogEntry);
   // Appends a type of a name not known yet.
   CMessageType& Add(std::unique_ptr<CMessageType> type);
 
@@ -251,3 +261,129 @@ private:
   std::vector<SMapText> m_MapTexts;
   bool m_Enabled = true;
 };
+
+// The window in which the player changes a message type's settings. So far it shows itself where it is put and
+// closes with its "cancel_button"; the check boxes and saving come with the settings themselves.
+class CMessageSettingWindow : public CUpdateable
+{
+public:
+  // The type is the handler's, which keeps it for the whole run.
+  CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate, const CMessageType* type);
+  ~CMessageSettingWindow() override;
+
+  bool Update() override { return IsOpen(); }
+  bool IsOpen() const { return !m_Closed; }
+  void SetPosition(int32_t x, int32_t y);
+  // 0 by 0 without a window.
+  CPoint<int16_t> GetSize() const;
+  void Hide();
+  // Null without a GUI manager or a template of the name.
+  CFixedWindow* GetWindow() const { return m_Window; }
+  const CMessageType* GetType() const { return m_Type; }
+  void OnCancel() { m_Closed = true; }
+
+private:
+  const CMessageType* m_Type;
+  bool m_Closed = false;
+  CFixedWindow* m_Window = nullptr;
+  CButton* m_CancelButton = nullptr;
+  CButtonObserverGlue<CMessageSettingWindow> m_CancelObserver;
+};
+
+// Opens the settings window of the type 150 pixels above the mouse cursor, moved in where it would cross the
+// screen's right or bottom edge (never right or down: near the top or left it may stick out), and hands it to
+// the controller.
+void OpenMessageSettingWindow(CInGameIdler* idler, const CMessageType* type);
+
+// The popup of one message, with its own copy of the message. Its window's "AgreeButton" closes it; so does a
+// "DeclineButton", unless the message has a callback and its type asks for an answer: then the decline stores
+// the answer 0 in the popup's copy and calls the callback, and the popup closes only when the callback answers
+// false. A secondary click on the background or a button opens the type's settings window.
+template <typename T> class CMessageDialog : public CTorDialog
+{
+public:
+  // Without a callback, object and callback are null.
+  CMessageDialog(CInGameIdler* idler, const CMessage& message, T* object, MessageCallback<T> callback,
+                 CString windowTemplate)
+      : CTorDialog(idler, windowTemplate), m_Idler(idler), m_Message(message),
+        m_Answer0Observer(this, &CMessageDialog::ClickAnswer0), m_Answer1Observer(this, &CMessageDialog::ClickAnswer1),
+        m_Callback(callback), m_Object(object),
+        m_SettingsObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           &CMessageDialog::OpenMessageSettings)
+  {
+    const int32_t layout = m_Message.GetType() != nullptr ? m_Message.GetType()->GetLayout() : -1;
+    // The layouts fill the window's texts later; each wires the buttons alike. Another kind keeps its template.
+    if (layout == CMessageType::LAYOUT_STANDARD || layout == CMessageType::LAYOUT_COMBAT_HISTORY ||
+        layout == CMessageType::LAYOUT_ELECTION_RESULT)
+      WireButtons();
+    SetElementNames("message_dialog");
+  }
+  ~CMessageDialog() override { DetachAll(); }
+
+  bool OnAnswer0() { return Answer(0); }
+  bool OnAnswer1() { return Answer(1); }
+  void OpenMessageSettings(CButton*) { OpenMessageSettingWindow(m_Idler, m_Message.GetType()); }
+  void GetTooltip(SToolTipText& result, CGuiObject* object) override;
+  bool IsValid() const override { return true; }
+
+  const CMessage& GetMessage() const { return m_Message; }
+
+private:
+  bool Answer(uint8_t answer)
+  {
+    m_Message.SetAnswer(answer);
+    const bool keepOpen = m_Object != nullptr && m_Callback != nullptr && (m_Object->*m_Callback)(&m_Message);
+    if (!keepOpen)
+      Close();
+    return keepOpen;
+  }
+  void ClickAnswer0() { OnAnswer0(); }
+  void ClickAnswer1() { OnAnswer1(); }
+  void WireButtons();
+
+  CInGameIdler* m_Idler;
+  CMessage m_Message;
+  CButtonObserverGlue<CMessageDialog> m_Answer0Observer;
+  CButtonObserverGlue<CMessageDialog> m_Answer1Observer;
+  MessageCallback<T> m_Callback;
+  T* m_Object;
+  CButtonObserverGlue<CMessageDialog> m_SettingsObserver;
+};
+
+// The buttons of a popup's window as every layout sets them.
+struct SMessageDialogButtons
+{
+  CButton* background;
+  CButton* agree;
+  CButton* decline;
+  CButton* centerOk;
+};
+SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window);
+
+template <typename T> void CMessageDialog<T>::WireButtons()
+{
+  const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow());
+  for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
+    Attach(button, &m_SettingsObserver);
+  if (!m_Message.GetType()->IsOption())
+  {
+    // One button: the plain acknowledgement closes the popup.
+    for (CButton* button : {buttons.agree, buttons.decline})
+      if (button != nullptr)
+        button->Hide();
+    Attach(buttons.centerOk, GetDeclineObserver());
+    return;
+  }
+  if (buttons.centerOk != nullptr)
+    buttons.centerOk->Hide();
+  if (m_Callback != nullptr && buttons.decline != nullptr)
+  {
+    Detach(buttons.decline, GetDeclineObserver());
+    Attach(buttons.decline, &m_Answer0Observer);
+  }
+}
+
+template <typename T> void CMessageDialog<T>::GetTooltip(SToolTipText& result, CGuiObject* object)
+{
+  GetIdler()->GetMessageTooltip(result, object, &m_Message, GetWindow());
+}

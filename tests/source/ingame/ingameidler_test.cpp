@@ -109,6 +109,41 @@ TEST_F(InGameIdlerTest, TheMachineIsTheSessionsAndDialogsAreKept)
   m_Idler.SetSession(nullptr);
 }
 
+namespace
+{
+// Answers true for its first frames, counting them, then false; tells when it goes.
+class CFramesUpdateable : public CUpdateable
+{
+public:
+  CFramesUpdateable(int32_t frames, std::vector<int32_t>* gone, int32_t id) : m_Frames(frames), m_Gone(gone), m_Id(id) {}
+  ~CFramesUpdateable() override { m_Gone->push_back(m_Id); }
+  bool Update() override { return m_Frames-- > 0; }
+
+private:
+  int32_t m_Frames;
+  std::vector<int32_t>* m_Gone;
+  int32_t m_Id;
+};
+} // namespace
+
+TEST_F(InGameIdlerTest, AnUpdateableGoesOnTheFirstFrameItAnswersFalseAndAllGoWhenTheControllerStops)
+{
+  std::vector<int32_t> gone;
+  for (int32_t id = 0; id < 4; ++id)
+    m_Idler.AddUpdateable(std::make_unique<CFramesUpdateable>(id == 3 ? 100 : id, &gone, id));
+
+  m_Idler.UpdateFrame(0.0f);
+  EXPECT_EQ(gone, std::vector<int32_t>{0});
+  m_Idler.UpdateFrame(0.0f);
+  m_Idler.UpdateFrame(0.0f);
+  EXPECT_EQ(gone, (std::vector<int32_t>{0, 1, 2}));
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
+  m_Idler.AddUpdateable(std::make_unique<CFramesUpdateable>(0, &gone, 4));
+  m_Idler.Stop();
+  EXPECT_EQ(gone, (std::vector<int32_t>{0, 1, 2, 3, 4})) << "open or not";
+  EXPECT_TRUE(m_Idler.GetUpdateables().empty());
+}
+
 TEST_F(InGameIdlerTest, StartingUnloadsTheFrontEndsTypesAndLoadsTheGames)
 {
   RecordingBackEnd backEnd;

@@ -1,0 +1,293 @@
+// Message popups on real windows: which button closes them, when the callback hears the answer, the settings
+// window their secondary click opens and where it stands, and what is left once the controller deletes them.
+#include "messages/messagehandler.h"
+
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/tooltipspritebutton.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+#include "support/recordingbackend.h"
+#include "support/samplegui.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const POPUP_WINDOWS = R"(guitypes = {
+  windowType = {
+    name = "DefaultPopup"
+    background = "popup_background"
+    size = { x = 300 y = 200 }
+    guiButtonType = { name = "popup_background" quadTextureSprite = "GFX_sample_window_bg" }
+    guiButtonType = { name = "AgreeButton" quadTextureSprite = "GFX_sample_block" position = { x = 10 y = 150 } }
+    guiButtonType = { name = "DeclineButton" quadTextureSprite = "GFX_sample_block" position = { x = 200 y = 150 } }
+    guiButtonType = { name = "CenterOK" quadTextureSprite = "GFX_sample_block" position = { x = 100 y = 150 } }
+    guiButtonType = { name = "CloseButton" quadTextureSprite = "GFX_sample_block" position = { x = 270 y = 5 } }
+    iconType = { name = "LeftShield" spriteType = "GFX_sample_icon" position = { x = 5 y = 5 } }
+  }
+  windowType = {
+    name = "MessageSettingWindow"
+    size = { x = 200 y = 180 }
+    guiButtonType = { name = "ok_button" quadTextureSprite = "GFX_sample_block" position = { x = 10 y = 150 } }
+    guiButtonType = { name = "cancel_button" quadTextureSprite = "GFX_sample_block" position = { x = 100 y = 150 } }
+  }
+})";
+
+// Answers with the value it is given and keeps what it was handed; it marks each message it gets as answered 1,
+// so that a later press shows the popup storing its answer again.
+class CAnswerer
+{
+public:
+  bool OnAnswer(CMessage* message)
+  {
+    answers.push_back(message->GetAnswer());
+    messages.push_back(message);
+    message->SetAnswer(1);
+    return keepOpen;
+  }
+  bool keepOpen = true;
+  std::vector<uint8_t> answers;
+  std::vector<CMessage*> messages;
+};
+
+void Click(CButton* button)
+{
+  ASSERT_NE(button, nullptr);
+  button->Notify([](CButtonObserver* observer) { observer->OnClick(); });
+  button->Notify([button](CButtonObserver* observer) { observer->OnClick(button); });
+}
+
+void SecondaryClick(CButton* button)
+{
+  ASSERT_NE(button, nullptr);
+  button->Notify([button](CButtonObserver* observer) { observer->OnRightClick(button); });
+}
+
+class MessageDialogTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Sample.Start();
+    m_Sample.gui->ReadFile(*MakeReader(POPUP_WINDOWS));
+    m_Sample.gui->ResolveAllTypes();
+    MakeCountryTable({"AAA", "BBB"});
+    CCurrentGameState* state = CCurrentGameState::GetInstance();
+    state->SetInGameIdler(&m_Idler);
+    CPlayer player("Ann", m_Idler.GetMachineId());
+    player.SetCountry(CCountryTag("BBB", 2));
+    state->AddPlayer(player);
+  }
+  void TearDown() override
+  {
+    m_Idler.Stop();
+    CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+    CMessageHandler::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    m_Sample.Stop();
+  }
+
+  CMessageType* Type(const std::string& settings, int32_t layout = CMessageType::LAYOUT_STANDARD)
+  {
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader("T" + std::to_string(++m_Types) + " = { " + settings + " }"));
+    CMessageType* type = handler.GetMessageTypes().back();
+    type->SetLayout(layout);
+    return type;
+  }
+  CMessageDialog<CAnswerer>& Open(const CMessageType* type, bool callback, const char* window = "DefaultPopup")
+  {
+    const CMessage message(type, {}, CCountryTag(), nullptr, CCountryTag());
+    m_Idler.AddUpdateable(std::make_unique<CMessageDialog<CAnswerer>>(
+        &m_Idler, message, &m_Answerer, callback ? &CAnswerer::OnAnswer : nullptr, window));
+    return dynamic_cast<CMessageDialog<CAnswerer>&>(*m_Idler.GetUpdateables().back());
+  }
+  // The controller's frame, then the manager's, which frees the windows of the deleted dialogs.
+  void Frame()
+  {
+    m_Idler.UpdateFrame(0.0f);
+    CList<CInputEvent> none;
+    m_Sample.gui->Update(nullptr, nullptr, none);
+  }
+
+  RecordingBackEnd m_BackEnd;
+  SampleGui m_Sample;
+  CInGameIdler m_Idler;
+  CAnswerer m_Answerer;
+  int32_t m_Types = 0;
+};
+} // namespace
+
+TEST_F(MessageDialogTest, TheButtonsCloseThePopupAndOnlyTheDeclineOfAnOptionWithACallbackAnswers)
+{
+  const struct
+  {
+    const char* settings;
+    bool callback;
+    bool keepOpen;
+    std::vector<const char*> presses;
+    bool open;
+    size_t calls;
+  } cases[] = {
+      // One button: the acknowledgement; the option's two are hidden.
+      {"popup = yes", false, true, {"CenterOK"}, false, 0},
+      {"popup = yes", true, true, {"CenterOK"}, false, 0},
+      {"popup = yes option = yes", false, true, {"AgreeButton"}, false, 0},
+      {"popup = yes option = yes", false, true, {"DeclineButton"}, false, 0},
+      {"popup = yes option = yes", true, true, {"AgreeButton"}, false, 0},
+      {"popup = yes option = yes", true, true, {"DeclineButton", "DeclineButton"}, true, 2},
+      {"popup = yes option = yes", true, false, {"DeclineButton"}, false, 1},
+      {"popup = yes option = yes", true, true, {"DeclineButton", "CloseButton"}, false, 1},
+  };
+  for (const auto& c : cases)
+  {
+    const std::string label = std::string(c.settings) + (c.callback ? " callback" : "") + " " + c.presses.back();
+    m_Answerer = CAnswerer();
+    m_Answerer.keepOpen = c.keepOpen;
+    CMessageDialog<CAnswerer>& dialog = Open(Type(c.settings), c.callback);
+    CFixedWindow* window = dialog.GetWindow();
+    ASSERT_NE(window, nullptr);
+    const bool option = dialog.GetMessage().GetType()->IsOption();
+    EXPECT_EQ(window->GetButton("CenterOK")->IsVisible(), !option) << label;
+    EXPECT_EQ(window->GetButton("AgreeButton")->IsVisible(), option) << label;
+
+    for (const char* press : c.presses)
+      Click(window->GetButton(press));
+    EXPECT_EQ(dialog.IsOpen(), c.open) << label;
+    EXPECT_EQ(m_Answerer.answers, std::vector<uint8_t>(c.calls, 0)) << label;
+    for (CMessage* answered : m_Answerer.messages)
+      EXPECT_EQ(answered, &dialog.GetMessage()) << "the popup's own copy, " << label;
+
+    Frame();
+    EXPECT_EQ(m_Idler.GetUpdateables().empty(), !c.open) << "deleted on the next frame, " << label;
+    EXPECT_EQ(m_Sample.gui->IsKnownObject(window), c.open) << label;
+    m_Idler.Stop();
+    Frame();
+  }
+}
+
+TEST_F(MessageDialogTest, AHandledPopupAnswersInItsOwnCopyAndTheLogsCopyKeepsNoAnswer)
+{
+  CMessageType* type = Type("popup = yes option = yes log = yes");
+  CMessageHandler::Get().HandleMessage(CMessage(type, {}, CCountryTag(), nullptr, CCountryTag()), &m_Answerer,
+                                       &CAnswerer::OnAnswer);
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
+  auto& dialog = dynamic_cast<CMessageDialog<CAnswerer>&>(*m_Idler.GetUpdateables()[0]);
+  Click(dialog.GetWindow()->GetButton("DeclineButton"));
+  ASSERT_EQ(m_Answerer.messages.size(), 1u);
+  EXPECT_EQ(m_Answerer.messages[0], &dialog.GetMessage());
+  ASSERT_EQ(m_Idler.GetMessageLog().size(), 1u);
+  EXPECT_EQ(m_Idler.GetMessageLog()[0]->GetAnswer(), 0);
+}
+
+TEST_F(MessageDialogTest, ThePopupsElementsAnswerToOneNameAndTheShieldsShowThePlayer)
+{
+  CMessageDialog<CAnswerer>& dialog = Open(Type("popup = yes option = yes"), true);
+  CFixedWindow* window = dialog.GetWindow();
+  ASSERT_NE(window, nullptr);
+  for (const char* name : {"AgreeButton", "DeclineButton", "CenterOK", "CloseButton"})
+  {
+    CButton* button = window->GetButton(name);
+    ASSERT_NE(button, nullptr) << "still found by the layout's name " << name;
+    EXPECT_EQ(button->GetName(), CString("message_dialog")) << name;
+    EXPECT_TRUE(dialog.OwnsGuiObject(button)) << name;
+  }
+  EXPECT_EQ(window->GetBackground()->GetName(), CString("message_dialog"));
+  EXPECT_EQ(window->GetIcon("LeftShield")->GetName(), CString("message_dialog"));
+  EXPECT_TRUE(dialog.OwnsGuiObject(window->GetBackground()));
+
+  CMessageDialog<CAnswerer>& other = Open(Type("popup = yes"), false);
+  EXPECT_FALSE(other.OwnsGuiObject(window->GetButton("AgreeButton")));
+  EXPECT_EQ(dialog.GetLeftShield(), CCountryTag("BBB", 2));
+  EXPECT_TRUE(dialog.GetRightShield().IsNull()) << "the window has no right shield";
+  SToolTipText tooltip;
+  tooltip.title = "stale";
+  dialog.GetTooltip(tooltip, window->GetBackground());
+  EXPECT_TRUE(tooltip.title.IsEmpty());
+}
+
+TEST_F(MessageDialogTest, ALayoutKindWithoutALayoutLeavesOnlyTheBaseButtons)
+{
+  m_Answerer.keepOpen = true;
+  for (const char* press : {"DeclineButton", "AgreeButton", "CloseButton"})
+  {
+    CMessageDialog<CAnswerer>& dialog = Open(Type("popup = yes option = yes", 1), true);
+    CFixedWindow* window = dialog.GetWindow();
+    SecondaryClick(window->GetBackground());
+    EXPECT_EQ(m_Idler.GetUpdateables().size(), 1u) << "no settings window";
+    EXPECT_TRUE(window->GetButton("CenterOK")->IsVisible()) << "the template as it is";
+    Click(window->GetButton(press));
+    EXPECT_FALSE(dialog.IsOpen()) << press;
+    EXPECT_TRUE(m_Answerer.answers.empty()) << press;
+    Frame();
+  }
+}
+
+TEST_F(MessageDialogTest, TheSettingsWindowStandsAboveTheCursorAndInsideTheRightAndBottomEdges)
+{
+  m_Idler.SetScreenSize(CPoint<int32_t>(1024, 768));
+  CMessageDialog<CAnswerer>& dialog = Open(Type("popup = yes option = yes"), true);
+  const struct
+  {
+    const char* button;
+    CPoint<int32_t> cursor;
+    CPoint<int32_t> expected;
+  } cases[] = {
+      {"AgreeButton", {500, 400}, {500, 250}},
+      // 200 by 180: moved left and up to the edges.
+      {"DeclineButton", {1000, 760}, {824, 588}},
+      {"CenterOK", {1023, 200}, {824, 50}},
+      // Near the top or the left nothing moves it in.
+      {"AgreeButton", {10, 50}, {10, -100}},
+      {"AgreeButton", {-20, 0}, {-20, -150}},
+  };
+  CButton* background = dialog.GetWindow()->GetBackground();
+  for (const auto& c : cases)
+  {
+    m_Idler.SetCursorPosition(c.cursor);
+    SecondaryClick(dialog.GetWindow()->GetButton(c.button));
+    const auto* settings = dynamic_cast<const CMessageSettingWindow*>(m_Idler.GetUpdateables().back().get());
+    ASSERT_NE(settings, nullptr) << c.cursor.x << " " << c.cursor.y;
+    ASSERT_NE(settings->GetWindow(), nullptr);
+    EXPECT_EQ(settings->GetType(), dialog.GetMessage().GetType());
+    const uint32_t position = settings->GetWindow()->GetPosition();
+    EXPECT_EQ(CPoint<int32_t>(PackedX(position), PackedY(position)), c.expected) << c.cursor.x << " " << c.cursor.y;
+  }
+  SecondaryClick(background);
+  EXPECT_TRUE(dialog.IsOpen()) << "a secondary click answers nothing";
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 7u);
+
+  // Cancel closes its own window; the popup may go while its settings windows stay.
+  auto* first = dynamic_cast<CMessageSettingWindow*>(m_Idler.GetUpdateables()[1].get());
+  CFixedWindow* firstWindow = first->GetWindow();
+  Click(firstWindow->GetButton("cancel_button"));
+  Click(dialog.GetWindow()->GetButton("CloseButton"));
+  Frame();
+  EXPECT_EQ(m_Idler.GetUpdateables().size(), 5u);
+  EXPECT_FALSE(m_Sample.gui->IsKnownObject(firstWindow));
+}
+
+TEST_F(MessageDialogTest, PopupsAndSettingsWindowsLeftOpenGoWithTheControllerBeforeOrAfterTheirManager)
+{
+  CMessageDialog<CAnswerer>& dialog = Open(Type("popup = yes option = yes"), true);
+  SecondaryClick(dialog.GetWindow()->GetBackground());
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 2u);
+  m_Idler.Stop();
+  Frame();
+  EXPECT_EQ(CGuiObject::GetLiveCount(), static_cast<int32_t>(m_Sample.gui->GetObjects().size()));
+
+  // A manager that goes first takes the windows; the dialogs then leave them alone.
+  Open(Type("popup = yes"), false);
+  m_Sample.gui.reset();
+  m_Idler.Stop();
+}
