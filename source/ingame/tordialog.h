@@ -6,6 +6,7 @@
 #include "core/point.h"
 #include "core/string.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -16,15 +17,6 @@ class CButton;
 class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
-
-struct SToolTipText
-{
-  CString title;
-  CString text;
-  CString extra;
-  int32_t first = 0;
-  int32_t second = 1;
-};
 
 class CUpdateable
 {
