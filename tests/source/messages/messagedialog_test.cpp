@@ -291,3 +291,53 @@ TEST_F(MessageDialogTest, PopupsAndSettingsWindowsLeftOpenGoWithTheControllerBef
   m_Sample.gui.reset();
   m_Idler.Stop();
 }
+
+namespace
+{
+// A dialog whose tooltip names it, so that the controller's walk shows whose tooltip it took.
+class CNamedTipDialog : public CTorDialog
+{
+public:
+  CNamedTipDialog(CInGameIdler* idler, const char* tip, bool renamed) : CTorDialog(idler, "DefaultPopup"), m_Tip(tip)
+  {
+    if (renamed)
+      SetElementNames("message_dialog");
+  }
+  void GetTooltip(SToolTipText& result, CGuiObject*) override { result.title = m_Tip; }
+
+private:
+  const char* m_Tip;
+};
+} // namespace
+
+TEST_F(MessageDialogTest, TheControllerTakesAPopupElementsTooltipFromTheUpdateableThatOwnsIt)
+{
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "unnamed", false));
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "first", true));
+  CMessageDialog<CAnswerer>& popup = Open(Type("popup = yes"), false);
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "last", true));
+  const auto window = [this](size_t index)
+  { return dynamic_cast<CTorDialog&>(*m_Idler.GetUpdateables()[index]).GetWindow(); };
+
+  const struct
+  {
+    CGuiObject* object;
+    const char* title;
+  } cases[] = {
+      {window(1)->GetButton("AgreeButton"), "first"},
+      {window(1)->GetBackground(), "first"},
+      {window(3)->GetIcon("LeftShield"), "last"},
+      // The popup's own tooltip is empty until its layout gives one.
+      {popup.GetWindow()->GetButton("CenterOK"), ""},
+      // Owned, but not named as a popup's element.
+      {window(0)->GetButton("AgreeButton"), ""},
+      {nullptr, ""},
+  };
+  for (const auto& c : cases)
+  {
+    SToolTipText tooltip;
+    tooltip.title = "stale";
+    m_Idler.GetDialogTooltip(tooltip, c.object);
+    EXPECT_EQ(tooltip.title, CString(c.title)) << c.title;
+  }
+}
