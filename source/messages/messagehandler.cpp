@@ -1,6 +1,8 @@
 #include "messages/messagehandler.h"
 
+#include "core/exception.h"
 #include "core/log.h"
+#include "files/virtualfilesystem.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -12,6 +14,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
+#include "script/scriptwriter.h"
 #include "script/scripttoken.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -85,6 +88,17 @@ bool CMessageType::ReadSetting(ScriptReader& reader, int32_t key)
   default: return false;
   }
   return true;
+}
+
+void CMessageType::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_LOG, m_Log);
+  writer.WriteMember(KEYWORD_ONMAP, m_OnMap);
+  writer.WriteMember(KEYWORD_POPUP, m_Popup);
+  writer.WriteMember(KEYWORD_IDLE, m_Idle);
+  writer.WriteMember(KEYWORD_OPTION, m_Option);
+  writer.WriteMember(KEYWORD_PAUSEPOPUP, m_PausePopup);
+  writer.WriteMember(KEYWORD_CATEGORIES, GetMessageCategoryName(m_Category));
 }
 
 void CMessageType::CopySettings(const CMessageType& other)
@@ -165,6 +179,22 @@ std::vector<CMessageType*> CMessageHandler::GetMessageTypes() const
   for (const std::unique_ptr<CMessageType>& type : m_Types)
     types.push_back(type.get());
   return types;
+}
+
+void CMessageHandler::WriteCustomTypes() const
+{
+  // The settings window's OK button saves: a full disc or a locked folder must not end the game.
+  try
+  {
+    ScriptWriter writer(new VirtualFile(CUSTOM_TYPES_FILE, FileStream::TYPE_TEXT, true), true);
+    for (const std::unique_ptr<CMessageType>& type : m_Types)
+      writer.WriteNamedObject(type->GetName(), *type);
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "Could not write the message settings to " << CUSTOM_TYPES_FILE << ": "
+                    << exception.GetDescription() << std::endl;
+  }
 }
 
 CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)

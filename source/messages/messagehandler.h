@@ -46,6 +46,8 @@ public:
 
   // "log", "onmap", "popup", "idle", "option" and "pausepopup" as yes or no; "categories" as a category name.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // The six switches as yes or no, then the category's name; the layout is never written.
+  void WriteMembers(ScriptWriter& writer) const override;
   // ReadMember without the fallback: false, and nothing read, for a key that is no setting.
   bool ReadSetting(ScriptReader& reader, int32_t key);
   // Every setting, the layout too; the name stays.
@@ -118,6 +120,7 @@ private:
 };
 
 class ScriptReader;
+class ScriptWriter;
 template <typename T> class CMessageDialog;
 
 class CMessageHandler
@@ -125,6 +128,9 @@ class CMessageHandler
 public:
   // The messages kept; a new one beyond them pushes out the oldest.
   static constexpr size_t MAX_HANDLED_MESSAGES = 500;
+  // The data's types, and the player's own, read after them and written by WriteCustomTypes.
+  static constexpr const char* TYPES_FILE = "interface/messagetypes.txt";
+  static constexpr const char* CUSTOM_TYPES_FILE = "messagetypes_custom.txt";
   using MessageQueue = std::deque<CMessage>;
 
   // Made on first use.
@@ -142,6 +148,9 @@ public:
   static CMessageType& GetNullMessageType();
   // In the order they were first read.
   std::vector<CMessageType*> GetMessageTypes() const;
+  // Every type, in that order, as name = { ... } into "messagetypes_custom.txt" in the write folder. A file that
+  // cannot be written is logged with the file layer's text, and the settings stay as they are in memory.
+  void WriteCustomTypes() const;
 
   // The window a popup of the type is built from; empty for none. The special names win over the layout.
   static CString ChooseWindowTemplate(const CMessageType& type);

@@ -1,9 +1,11 @@
 #include "messages/messagevalue.h"
 
 #include "country/country.h"
+#include "messages/messagehandler.h"
 #include "politics/ideologydata.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 namespace
 {
@@ -46,3 +48,19 @@ const CString* CMessage::FindTextVariable(const char* key) const
   return nullptr;
 }
 
+CString CMessage::GetLogText(bool refreshDate)
+{
+  const CString name = m_Type != nullptr ? m_Type->GetName() : CMessageHandler::GetNullMessageType().GetName();
+  LocalisedText text = ::GetText(TEXT_TAG, name + "_LOG");
+  CString suffix;
+  for (const STextVariable& variable : m_Variables)
+  {
+    text.SetArgument(variable.key, ::GetText(TEXT_TAG, variable.value));
+    if (variable.key == "EVENTID")
+      suffix = " (" + variable.value + ")";
+  }
+  if (m_DateText.IsEmpty() || refreshDate)
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+      m_DateText = state->GetCurrentDate().ToLongText();
+  return m_DateText + " " + text.ToString(GetDisplayGrammar()) + suffix;
+}

@@ -55,6 +55,10 @@ public:
   const CID& GetId() const { return m_Id; }
   const std::shared_ptr<CIdeologyData>& GetResult() const { return m_Result; }
   const CString& GetDateText() const { return m_DateText; }
+  // The message log's line: the date text, a blank, the type's NAME_LOG text with each variable's value (made a
+  // text) as the argument of its key, and " (value)" of the last "EVENTID" variable. The date text is taken anew
+  // from the game when it is empty or refreshDate is set, and kept.
+  CString GetLogText(bool refreshDate);
   void SetAnswer(uint8_t answer) { m_Answer = answer; }
   uint8_t GetAnswer() const { return m_Answer; }
 
