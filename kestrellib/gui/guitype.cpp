@@ -331,3 +331,13 @@ CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* gra
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
 }
+
+// --- Named points ---
+
+void CPositionType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_POSITION)
+    reader.ReadIntPoint(m_Position);
+  else
+    CGuiType::ReadMember(reader, key);
+}

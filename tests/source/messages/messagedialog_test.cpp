@@ -392,9 +392,8 @@ TEST(MessagePopupWindowsTest, TheSampleLayoutHasEveryWindowAndElementThePopupsLo
     for (const std::string& element : elements)
       EXPECT_NE(type->FindChildType(CString(element.c_str())), nullptr) << w.window << " " << element;
   }
-  const std::string layout = ReadWholeFile(folder / "messagepopups.gui");
   for (const char* position : {"popup_textline_dist", "popup_textline_dist_two"})
-    EXPECT_NE(layout.find(std::string("positionType = { name = \"") + position + "\""), std::string::npos);
+    EXPECT_NE(dynamic_cast<const CPositionType*>(gui.GetType(position)), nullptr) << position;
   const std::string sprites = ReadWholeFile(folder / "messagepopups.gfx");
   for (const char* sprite : {"HalyardPopupBackground_2", "HalyardPopupBackground_big"})
     EXPECT_NE(sprites.find(std::string("name = \"") + sprite + "\""), std::string::npos);
