@@ -808,7 +808,29 @@ const char* const COMMON_FILES[][2] = {
      "\tpaternal_autocrat = { color = { 120 60 160 } }\r\n"
      "}"},
     {"laws.txt", "conscription_law = { volunteer_army = { } }"},
-    {"traits.txt", "steady = { }"},
+    {"traits.txt",
+     "steady = {\r\n"
+     "\tdefence_modifier = 0.1\r\n"
+     "\tterrain_defence = { type = forest value = 0.2 }\r\n"
+     "}\r\n"
+     "sea_wolf = {\r\n"
+     "\tallowed_leader = { sea }\r\n"
+     "\tsubmarine_attack = 0.15\r\n"
+     "\tspotting_chance = 0.1\r\n"
+     "}\r\n"
+     "cautious = {\r\n"
+     "\tdisengage_timer = 1.5\r\n"
+     "\tsupply_consumption = -0.1\r\n"
+     "}\r\n"
+     "ace = {\r\n"
+     "\tallowed_leader = { air }\r\n"
+     "\ttactical_attack = 0.1\r\n"
+     "}\r\n"
+     "logistician = {\r\n"
+     "\tallowed_leader = { land }\r\n"
+     "\tout_of_supply_modifier = 0.2\r\n"
+     "\twinter_attrition = -0.1\r\n"
+     "}"},
     {"combat_events.txt", "shock = { }"},
     {"occupation_policies.txt", "full_administration = { }"},
     {"economy_buildings.txt", "farm = { }"},
@@ -1038,6 +1060,62 @@ const char* const UNIT_TYPES[][2] = {
      "\tbuild_time = 365\r\n"},
 };
 
+// Each country's leaders: a general, an admiral and an air commander ranked before the start (the general
+// with a trait his history adds), and a general ranked a few days after it.
+void WriteLeaders(const std::vector<SWorldCountry>& countries, const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  for (size_t i = 0; i + 1 < countries.size(); ++i) // the rebels have none
+  {
+    const std::string& tag = countries[i].tag;
+    const auto id = [&i](int k) { return std::to_string(i * 4 + static_cast<size_t>(k)); };
+    CTextFile f;
+    f.Line(id(1) + " = {");
+    f.Line("\tname = \"" + countries[i].adjective + " General\"");
+    f.Line("\tcountry = " + tag);
+    f.Line("\ttype = land");
+    f.Line("\tskill = 3");
+    f.Line("\tmax_skill = 5");
+    f.Line("\tloyalty = 1");
+    f.Line("\tadd_trait = steady");
+    f.Line("\thistory = {");
+    f.Line("\t\t1930.1.1 = { rank = 2 }");
+    f.Line("\t\t1934.6.1 = { add_trait = logistician }");
+    f.Line("\t}");
+    f.Line("}");
+    f.Line(id(2) + " = {");
+    f.Line("\tname = \"" + countries[i].adjective + " Admiral\"");
+    f.Line("\tcountry = " + tag);
+    f.Line("\ttype = sea");
+    f.Line("\tskill = 4");
+    f.Line("\tmax_skill = 6");
+    f.Line("\tadd_trait = sea_wolf");
+    f.Line("\thistory = { 1932.3.1 = { rank = 3 } }");
+    f.Line("}");
+    f.Line(id(3) + " = {");
+    f.Line("\tname = \"" + countries[i].adjective + " Air Marshal\"");
+    f.Line("\tcountry = " + tag);
+    f.Line("\ttype = air");
+    f.Line("\tskill = 2");
+    f.Line("\tmax_skill = 4");
+    f.Line("\tadd_trait = ace");
+    f.Line("\thistory = { 1935.9.1 = { rank = 1 } }");
+    f.Line("}");
+    f.Line(id(4) + " = {");
+    f.Line("\tname = \"" + countries[i].adjective + " Colonel\"");
+    f.Line("\tcountry = " + tag);
+    f.Line("\ttype = land");
+    f.Line("\tskill = 1");
+    f.Line("\tmax_skill = 4");
+    f.Line("\tadd_trait = cautious");
+    f.Line("\thistory = { 1936.1.5 = { rank = 1 } }");
+    f.Line("}");
+    WriteText(folder / (tag + ".txt"), f);
+  }
+}
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
@@ -1102,6 +1180,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }
+  WriteLeaders(countries, target / "history" / "Leaders");
 }
 
 } // namespace
