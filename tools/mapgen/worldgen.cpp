@@ -1062,6 +1062,24 @@ const char* const UNIT_TYPES[][2] = {
 
 // Each country's leaders: a general, an admiral and an air commander ranked before the start (the general
 // with a trait his history adds), and a general ranked a few days after it.
+struct SSampleLeader
+{
+  const char* title;
+  const char* type;
+  int skill;
+  int maxSkill;
+  const char* trait;
+  // The members of the "history" block.
+  const char* history;
+};
+
+constexpr SSampleLeader SAMPLE_LEADERS[] = {
+    {"General", "land", 3, 5, "steady", "1930.1.1 = { rank = 2 } 1934.6.1 = { add_trait = logistician }"},
+    {"Admiral", "sea", 4, 6, "sea_wolf", "1932.3.1 = { rank = 3 }"},
+    {"Air Marshal", "air", 2, 4, "ace", "1935.9.1 = { rank = 1 }"},
+    {"Colonel", "land", 1, 4, "cautious", "1936.1.5 = { rank = 1 }"},
+};
+
 void WriteLeaders(const std::vector<SWorldCountry>& countries, const std::filesystem::path& folder)
 {
   std::error_code error;
@@ -1069,50 +1087,21 @@ void WriteLeaders(const std::vector<SWorldCountry>& countries, const std::filesy
   std::filesystem::create_directories(folder, error);
   for (size_t i = 0; i + 1 < countries.size(); ++i) // the rebels have none
   {
-    const std::string& tag = countries[i].tag;
-    const auto id = [&i](int k) { return std::to_string(i * 4 + static_cast<size_t>(k)); };
     CTextFile f;
-    f.Line(id(1) + " = {");
-    f.Line("\tname = \"" + countries[i].adjective + " General\"");
-    f.Line("\tcountry = " + tag);
-    f.Line("\ttype = land");
-    f.Line("\tskill = 3");
-    f.Line("\tmax_skill = 5");
-    f.Line("\tloyalty = 1");
-    f.Line("\tadd_trait = steady");
-    f.Line("\thistory = {");
-    f.Line("\t\t1930.1.1 = { rank = 2 }");
-    f.Line("\t\t1934.6.1 = { add_trait = logistician }");
-    f.Line("\t}");
-    f.Line("}");
-    f.Line(id(2) + " = {");
-    f.Line("\tname = \"" + countries[i].adjective + " Admiral\"");
-    f.Line("\tcountry = " + tag);
-    f.Line("\ttype = sea");
-    f.Line("\tskill = 4");
-    f.Line("\tmax_skill = 6");
-    f.Line("\tadd_trait = sea_wolf");
-    f.Line("\thistory = { 1932.3.1 = { rank = 3 } }");
-    f.Line("}");
-    f.Line(id(3) + " = {");
-    f.Line("\tname = \"" + countries[i].adjective + " Air Marshal\"");
-    f.Line("\tcountry = " + tag);
-    f.Line("\ttype = air");
-    f.Line("\tskill = 2");
-    f.Line("\tmax_skill = 4");
-    f.Line("\tadd_trait = ace");
-    f.Line("\thistory = { 1935.9.1 = { rank = 1 } }");
-    f.Line("}");
-    f.Line(id(4) + " = {");
-    f.Line("\tname = \"" + countries[i].adjective + " Colonel\"");
-    f.Line("\tcountry = " + tag);
-    f.Line("\ttype = land");
-    f.Line("\tskill = 1");
-    f.Line("\tmax_skill = 4");
-    f.Line("\tadd_trait = cautious");
-    f.Line("\thistory = { 1936.1.5 = { rank = 1 } }");
-    f.Line("}");
-    WriteText(folder / (tag + ".txt"), f);
+    for (size_t k = 0; k < std::size(SAMPLE_LEADERS); ++k)
+    {
+      const SSampleLeader& leader = SAMPLE_LEADERS[k];
+      f.Line(std::to_string(i * std::size(SAMPLE_LEADERS) + k + 1) + " = {");
+      f.Line("\tname = \"" + countries[i].adjective + " " + leader.title + "\"");
+      f.Line("\tcountry = " + countries[i].tag);
+      f.Line(std::string("\ttype = ") + leader.type);
+      f.Line("\tskill = " + std::to_string(leader.skill));
+      f.Line("\tmax_skill = " + std::to_string(leader.maxSkill));
+      f.Line(std::string("\tadd_trait = ") + leader.trait);
+      f.Line(std::string("\thistory = { ") + leader.history + " }");
+      f.Line("}");
+    }
+    WriteText(folder / (countries[i].tag + ".txt"), f);
   }
 }
 
