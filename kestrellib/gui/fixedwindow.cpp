@@ -412,11 +412,7 @@ void CFixedWindow::SetWindowSize(uint32_t packed)
 void CFixedWindow::SetMouse(CMouse* mouse)
 {
   m_Mouse = mouse;
-  if (mouse == nullptr)
-    return;
-  const CPoint<int32_t> at = mouse->GetPosition();
-  m_LastMouseX = at.x;
-  m_LastMouseY = at.y;
+  OnRememberMouse();
 }
 
 void CFixedWindow::OnRememberMouse()
