@@ -610,3 +610,51 @@ TEST_F(WindowBehaviourTest, RunTimeChildrenAreAddedRaisedForgottenAndDestroyed)
   other->KillWindow();
   MouseFrame();
 }
+
+TEST_F(WindowBehaviourTest, PlacementFollowsTheOrientationOrTakesTheNodesOwnPosition)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  // CENTER in 1024 x 768.
+  window->SetAlignedPosition(PackPosition(-100, -50));
+  EXPECT_EQ(At(*window), Position(412, 334));
+  window->SetPositionXY(-20, 700);
+  int32_t x = 0;
+  int32_t y = 0;
+  window->GetScreenPosition(x, y);
+  EXPECT_EQ(Position(x, y), Position(-20, 700));
+  // The node's own position, without the screen-centre term that puts (0, 0) at the top-left corner.
+  window->SetRawPosition(30, 40);
+  EXPECT_EQ(At(*window), Position(30, 40));
+  window->GetScreenPosition(x, y);
+  EXPECT_EQ(Position(x, y), Position(30 - 1024 / 2, 40 - 768 / 2));
+  EXPECT_EQ(window->GetWindowSize().x, 200);
+  EXPECT_EQ(window->GetWindowSize().y, 100);
+}
+
+TEST_F(WindowBehaviourTest, AFrameShowsAndHidesTheBackgroundAloneAndSubWindowsCloseTogether)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  CFixedWindow* inner = window->GetWindow("inner");
+  ASSERT_NE(inner, nullptr);
+  std::vector<std::string> heard;
+  CWindowListener listener(&heard, "inner");
+  inner->AddObserver(&listener);
+  window->ShowFrame();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->GetBackground()->IsVisible());
+  EXPECT_FALSE(window->GetIcon("sample_icon")->IsVisible()) << "the children stay as they were";
+  window->Show();
+  window->HideWindowFrames();
+  EXPECT_FALSE(inner->IsVisible());
+  EXPECT_TRUE(inner->GetIcon("inner_icon")->IsVisible());
+  EXPECT_TRUE(heard.empty()) << "a frame tells no observer";
+  window->CloseWindows();
+  EXPECT_FALSE(inner->GetIcon("inner_icon")->IsVisible());
+  EXPECT_EQ(heard, std::vector<std::string>{"inner closed"});
+  window->HideFrame();
+  EXPECT_FALSE(window->GetBackground()->IsVisible());
+  EXPECT_TRUE(window->GetIcon("sample_icon")->IsVisible());
+  inner->RemoveObserver(&listener);
+}
