@@ -253,9 +253,9 @@ TEST_F(FixedWindowTest, ADestroyedWindowGoesWithItsChildrenAtTheNextFrame)
 
   CFixedWindow* window = m_Gui->CreateWindow("sample_window");
   ASSERT_NE(window, nullptr);
-  // The window, its background, icon, button, sub-window and the sub-window's icon.
-  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects + 6);
-  EXPECT_EQ(m_Gui->GetObjects().size(), registered + 6);
+  // The window, its background, icon, button, sub-window, the sub-window's icon and the portrait.
+  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects + 7);
+  EXPECT_EQ(m_Gui->GetObjects().size(), registered + 7);
   window->Show();
   Frame();
 

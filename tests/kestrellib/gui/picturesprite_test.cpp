@@ -95,9 +95,10 @@ TEST_F(PictureSpriteTest, AnIconDrawsThePictureInPlaceOfItsSpriteAndAMissingFile
 {
   CFixedWindow* window = m_Gui->CreateWindow("sample_window");
   ASSERT_NE(window, nullptr);
-  CIcon* icon = window->GetIcon("sample_icon");
+  CIcon* icon = window->GetIcon("portrait");
   ASSERT_NE(icon, nullptr);
-  auto* picture = new CPictureSprite(SCREEN, "gfx/interface/sample_block.tga", Type("GFX_sample_icon"), m_Graphics);
+  auto* picture =
+      new CPictureSprite(SCREEN, "gfx/interface/sample_portrait.tga", Type("GFX_sample_portrait_frame"), m_Graphics);
   icon->ReplaceSprite(picture);
   EXPECT_EQ(icon->GetSprite(), picture);
   window->Show();
@@ -109,7 +110,8 @@ TEST_F(PictureSpriteTest, AnIconDrawsThePictureInPlaceOfItsSpriteAndAMissingFile
   EXPECT_FALSE(withPicture.empty());
 
   m_Log.Clear();
-  auto* missing = new CPictureSprite(SCREEN, "gfx/interface/no_such_portrait.tga", Type("GFX_sample_icon"), m_Graphics);
+  auto* missing =
+      new CPictureSprite(SCREEN, "gfx/interface/no_such_portrait.tga", Type("GFX_sample_portrait_frame"), m_Graphics);
   EXPECT_EQ(missing->GetTexture(), nullptr);
   bool named = false;
   for (const std::string& line : m_Log.Texts())
