@@ -22,6 +22,7 @@
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
+#include "unit/traits.h"
 
 #include <array>
 
@@ -211,7 +212,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     // 30
     {[](CStageRun&) { ReadDroppedFolder(DATA_UNITS, "models"); }, LINE_SETUP, "Historical Models Initialized",
      nullptr},
-    {STAND_IN(DB_TRAITS), LINE_SETUP, "Traits Modifiers Initialized", nullptr},
+    {[](CStageRun& run) { GetTraitDataBase()->Load(OpenReader(run.Path(DB_TRAITS))); }, LINE_SETUP,
+     "Traits Modifiers Initialized", nullptr},
     {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
     {STAND_IN(DB_TRIGGERED_MODIFIERS), LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
     {STAND_IN(DB_ON_ACTIONS), LINE_SETUP, "On Actions Initialized", nullptr},
@@ -284,6 +286,7 @@ void DestroyGameDatabases()
   CBuildingDataBase::GetInstance()->Clear();
   CPopulationTemplateDataBase::DestroyInstance();
   DestroySubUnitDataBase();
+  DestroyTraitDataBase();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
   {
