@@ -86,14 +86,14 @@ int64_t CountLandSubUnits(const CProvince& province, const CCountryTag& owner)
       count += unit->GetSubUnitCount();
   return count;
 }
+} // namespace
 
-void ReadTag(ScriptReader& reader, CCountryTag& tag)
+void CRelation::ReadTag(ScriptReader& reader, CCountryTag& tag)
 {
   CString text;
   if (reader.ReadString(text))
     tag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetCharPtr());
 }
-} // namespace
 
 CRelation::CRelation() : m_StartDate(Today()), m_EndDate(m_StartDate) {}
 

@@ -76,6 +76,8 @@ protected:
     return true;
   }
   void SetEndDate(const CTorDate& date) { m_EndDate = date; }
+  // A tag's letters into the tag; letters the country table does not hold read as "---".
+  static void ReadTag(ScriptReader& reader, CCountryTag& tag);
 
 private:
   CCountryTag m_First;

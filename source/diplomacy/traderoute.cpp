@@ -79,13 +79,6 @@ void ReadAmounts(ScriptReader& reader, CTradeRoute::Amounts& amounts)
     ++position;
   });
 }
-
-void ReadTag(ScriptReader& reader, CCountryTag& tag)
-{
-  CString text;
-  if (reader.ReadString(text))
-    tag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetCharPtr());
-}
 } // namespace
 
 CTradeRoute::CTradeRoute() : m_LastInactive(Today()) {}
