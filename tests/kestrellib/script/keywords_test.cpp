@@ -137,19 +137,19 @@ TEST_F(KeywordTable, NamesOfTokenIds)
 
 TEST_F(KeywordTable, DynamicTokensFollowTheStaticOnes)
 {
-  EXPECT_EQ(GetDynamicToken("first_idea", false), 2121);
-  EXPECT_EQ(GetDynamicToken("second_idea", false), 2122);
-  EXPECT_EQ(GetDynamicToken("third_idea", false), 2123);
+  EXPECT_EQ(GetDynamicToken("first_idea", false), 2126);
+  EXPECT_EQ(GetDynamicToken("second_idea", false), 2127);
+  EXPECT_EQ(GetDynamicToken("third_idea", false), 2128);
   EXPECT_TRUE(TableLines().empty());
-  EXPECT_EQ(GetTokenName(2123), "third_idea");
-  EXPECT_EQ(GetTokenName(2121), "first_idea");
-  EXPECT_EQ(GetNextFreeTokenId(), 2124);
-  EXPECT_EQ(FindKeyword("FIRST_IDEA"), 2121);
-  EXPECT_EQ(GetTokenName(2124), "");
+  EXPECT_EQ(GetTokenName(2128), "third_idea");
+  EXPECT_EQ(GetTokenName(2126), "first_idea");
+  EXPECT_EQ(GetNextFreeTokenId(), 2129);
+  EXPECT_EQ(FindKeyword("FIRST_IDEA"), 2126);
+  EXPECT_EQ(GetTokenName(2129), "");
 
   // The table of names grows with each registration.
-  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2124);
-  EXPECT_EQ(GetTokenName(2124), "fourth_idea");
+  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2129);
+  EXPECT_EQ(GetTokenName(2129), "fourth_idea");
   EXPECT_TRUE(TableLines().empty());
 }
 
@@ -182,14 +182,14 @@ TEST_F(KeywordTable, LongDynamicNamesAreKeptAsTheirFirst255Characters)
 
 TEST_F(KeywordTable, ReleaseForgetsDynamicTokens)
 {
-  EXPECT_EQ(GetDynamicToken("temporary", false), 2121);
+  EXPECT_EQ(GetDynamicToken("temporary", false), 2126);
   ReleaseKeywordTable();
   EXPECT_FALSE(IsKeywordTableBuilt());
   EXPECT_EQ(FindKeyword("name"), -1) << "nothing to look up until the table is built again";
   BuildKeywordTable();
   EXPECT_EQ(FindKeyword("temporary"), -1);
-  EXPECT_EQ(GetTokenName(2121), "");
-  EXPECT_EQ(GetDynamicToken("other_idea", false), 2121);
+  EXPECT_EQ(GetTokenName(2126), "");
+  EXPECT_EQ(GetDynamicToken("other_idea", false), 2126);
 }
 
 TEST_F(KeywordTable, BuildTakesTheSystemsNamedLock)
