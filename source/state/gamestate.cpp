@@ -237,9 +237,9 @@ void CGameState::PrepareWorld(bool newGame)
   for (CCountry* country : m_Countries)
   {
     country->CheckCapital();
-    // The totals are not saved: every country's is rebuilt from what was read.
-    if (!newGame)
-      country->RecomputeModifiers();
+    // The totals are not saved: every country's is rebuilt from what was read, and a new game's first day
+    // starts from the same totals.
+    country->RecomputeModifiers();
   }
   // The first screens show the day's income. The step adds the day's spies once more, so only a start that
   // every machine of the session runs may make it; a save holds the day's pools as they stood.

@@ -733,7 +733,7 @@ const char* const STATIC_MODIFIERS[][2] = {
     {"revolt_risk", "local_revolt_risk = 1"},
     {"land_maintenance", "supply_consumption = 0.1"},
     {"naval_maintenance", "supply_consumption = 0.1"},
-    {"base_values", "research_efficiency = 1"},
+    {"base_values", "research_efficiency = 1 flexible_modifier = { population_manpower = { value = 0.5 } }"},
     {"very_easy_player", "industrial_efficiency = 0.2"},
     {"easy_player", "industrial_efficiency = 0.1"},
     {"hard_player", "industrial_efficiency = -0.1"},

@@ -112,6 +112,24 @@ TEST_F(HeadlessGameTest, TheSampleWorldStartsWithTheHistorysPopulationsAndTheyAg
   EXPECT_EQ(population.GetPreviousTotal(), std::accumulate(start.begin(), start.end(), 0));
 }
 
+// The base values' draft share reaches every country from the start, so a capital's manpower counts in its
+// score (above the floor of 1 from 100 thousand).
+TEST_F(HeadlessGameTest, EveryCountrysCapitalOfTheSampleWorldScoresByItsManpower)
+{
+  CHeadlessGame& game = Start();
+  int checked = 0;
+  for (const CCountry* country : game.GetGameState().GetCountries())
+  {
+    if (country == nullptr || country->GetCapitalId() == 0)
+      continue;
+    const CProvince* capital = game.GetGameState().GetProvince(country->GetCapitalId());
+    ASSERT_NE(capital, nullptr);
+    EXPECT_GE(capital->GetPopulation().CalcManpower() / 100 + 1, 2) << country->GetCountryTag().GetTag();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
 TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine)
 {
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});

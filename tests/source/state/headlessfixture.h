@@ -243,10 +243,11 @@ enum class EClientPart
   LATE,
 };
 
-// Runs a host and a client of one game on 127.0.0.1, each loading the sample world: the host in a process
-// forked from the test, the client in a program of its own, this test program started afresh on this test
-// alone, so that its address layout, its allocator and its Lua string hashes are not the host's. The host
-// listens on a port the system finds free and tells it the test, which then starts the client. For a
+// Runs a host and a client of one game on 127.0.0.1, each loading the sample world in a program of its own:
+// this test program started afresh on this test alone. Each has its own address layout, allocator and Lua
+// string hashes, and neither inherits what earlier tests of this program left behind (dynamic token ids
+// follow the order names were first made in, and binary state carries them). The host listens on a port the
+// system finds free and tells it the test through an inherited pipe; the test then starts the client. For a
 // PLAYER client, both machines record the same two players before the first hour, "Host" of machine 1
 // playing WMA and "Client" of the machine the host gave the client playing LKL; otherwise "Host" alone. The
 // rest are computer countries. Then each runs its script. A process still running when the limit passes is
@@ -273,23 +274,22 @@ protected:
   SRun RunTwoMachines(const MachineScript& host, const MachineScript& client, EClientPart part = EClientPart::PLAYER)
   {
     if (const char* port = std::getenv(CLIENT_PORT_VARIABLE))
-      RunClientProgram(static_cast<uint16_t>(std::stoi(port)), client, part);
+      RunOwnProgram(false, static_cast<uint16_t>(std::stoi(port)), client, part, -1);
+    if (const char* portFd = std::getenv(HOST_PORT_FD_VARIABLE))
+      RunOwnProgram(true, 0, host, part, std::stoi(portFd));
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + RUN_LIMIT;
     const std::filesystem::path hostPath = m_Root / "host.report";
     const std::filesystem::path clientPath = m_Root / "client.report";
+    const std::filesystem::path hostLog = m_Root / "host.log";
     const std::filesystem::path clientLog = m_Root / "client.log";
     int portPipe[2];
-    if (pipe(portPipe) != 0)
+    if (pipe2(portPipe, O_CLOEXEC) != 0)
       return Failed("no pipe for the port");
-    std::fflush(nullptr);
-    const pid_t hostPid = fork();
-    if (hostPid == 0)
-    {
-      close(portPipe[0]);
-      RunMachine(true, 0, host, part, hostPath, portPipe[1]);
-    }
+    const pid_t hostPid = StartMachineProgram({std::string(HOST_PORT_FD_VARIABLE) + "=" + std::to_string(portPipe[1]),
+                                               std::string(REPORT_VARIABLE) + "=" + hostPath.string()},
+                                              hostLog, portPipe[1]);
     close(portPipe[1]);
     uint16_t port = 0;
     const bool portRead = hostPid > 0 && ReadPort(portPipe[0], deadline, port);
@@ -297,7 +297,11 @@ protected:
     // A host that never told its port has nothing more to give.
     if (hostPid > 0 && !portRead)
       kill(hostPid, SIGKILL);
-    const pid_t clientPid = portRead ? StartClientProgram(port, clientPath, clientLog) : -1;
+    const pid_t clientPid =
+        portRead ? StartMachineProgram({std::string(CLIENT_PORT_VARIABLE) + "=" + std::to_string(port),
+                                        std::string(REPORT_VARIABLE) + "=" + clientPath.string()},
+                                       clientLog, -1)
+                 : -1;
     SRun run;
     const std::string hostEnd = Await(hostPid, deadline);
     const std::string clientEnd = !portRead        ? "never started: no port from the host"
@@ -306,7 +310,8 @@ protected:
     run.host = ReadReport(hostPath);
     run.client = ReadReport(clientPath);
     if (!hostEnd.empty())
-      run.host.failure = "host " + hostEnd + (run.host.failure.empty() ? "" : "; " + run.host.failure);
+      run.host.failure = "host " + hostEnd + (run.host.failure.empty() ? "" : "; " + run.host.failure) +
+                         "; its output:\n" + Tail(hostLog);
     if (!clientEnd.empty())
       run.client.failure = "client " + clientEnd + (run.client.failure.empty() ? "" : "; " + run.client.failure) +
                            "; its output:\n" + Tail(clientLog);
@@ -340,9 +345,11 @@ protected:
   }
 
 private:
-  // What the test hands the client's program: the host's port and where the report goes.
+  // What the test hands a machine's program: the client the host's port, the host the pipe it tells its port
+  // through, each where its report goes.
   static constexpr const char* CLIENT_PORT_VARIABLE = "KESTREL_TEST_CLIENT_PORT";
-  static constexpr const char* CLIENT_REPORT_VARIABLE = "KESTREL_TEST_CLIENT_REPORT";
+  static constexpr const char* HOST_PORT_FD_VARIABLE = "KESTREL_TEST_HOST_PORT_FD";
+  static constexpr const char* REPORT_VARIABLE = "KESTREL_TEST_MACHINE_REPORT";
 
   // The host's end of the port pipe while a LATE client waits for its invitation; the port to tell.
   static inline int s_InviteFd = -1;
@@ -373,22 +380,21 @@ private:
     return read(fd, &port, sizeof port) == static_cast<ssize_t>(sizeof port) && port != 0;
   }
 
-  // This test program again, on this test alone, told the port and the report's path; its output goes to the
-  // log. The process id, or -1.
-  static pid_t StartClientProgram(uint16_t port, const std::filesystem::path& reportPath,
-                                  const std::filesystem::path& logPath)
+  // This test program again, on this test alone, with the variables given; its output goes to the log. The
+  // descriptor given, if any, stays open in it. The process id, or -1.
+  static pid_t StartMachineProgram(const std::vector<std::string>& variables, const std::filesystem::path& logPath,
+                                   int keptFd)
   {
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
-    std::vector<std::string> environment = {std::string(CLIENT_PORT_VARIABLE) + "=" + std::to_string(port),
-                                            std::string(CLIENT_REPORT_VARIABLE) + "=" + reportPath.string()};
+    std::vector<std::string> environment = variables;
     // A sharded or recorded run of the tests would skip this test or overwrite the record.
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
       const std::string variable(*entry);
       if (!variable.starts_with("GTEST_") && !variable.starts_with(CLIENT_PORT_VARIABLE) &&
-          !variable.starts_with(CLIENT_REPORT_VARIABLE))
+          !variable.starts_with(HOST_PORT_FD_VARIABLE) && !variable.starts_with(REPORT_VARIABLE))
         environment.push_back(variable);
     }
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
@@ -402,6 +408,9 @@ private:
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Duplicating a descriptor onto itself clears its close-on-exec flag in the new program alone.
+    if (keptFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, keptFd, keptFd);
     std::fflush(nullptr);
     pid_t pid = -1;
     const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -409,11 +418,11 @@ private:
     return result == 0 ? pid : -1;
   }
 
-  // The client's program: its part, its report, and its end; its own folder goes with it.
-  [[noreturn]] void RunClientProgram(uint16_t port, const MachineScript& script, EClientPart part)
+  // A machine's program: its part, its report, and its end; its own folder goes with it.
+  [[noreturn]] void RunOwnProgram(bool isHost, uint16_t port, const MachineScript& script, EClientPart part, int portFd)
   {
-    const char* reportPath = std::getenv(CLIENT_REPORT_VARIABLE);
-    RunMachine(false, port, script, part, reportPath != nullptr ? reportPath : "", -1, m_Root);
+    const char* reportPath = std::getenv(REPORT_VARIABLE);
+    RunMachine(isHost, port, script, part, reportPath != nullptr ? reportPath : "", portFd, m_Root);
   }
 
   // The last lines of a file.
