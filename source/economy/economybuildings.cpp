@@ -21,11 +21,6 @@ CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(G
 
 bool IsYes(const ScriptReader& reader) { return reader.GetValueToken().GetType() == KEYWORD_YES; }
 
-CFixedPoint Product(CFixedPoint a, CFixedPoint b)
-{
-  return CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{a.GetRaw()} * b.GetRaw() / 1000));
-}
-
 CString FoldedKey(const CString& key)
 {
   CString folded = key;
@@ -108,8 +103,8 @@ CFixedPoint CEconomyBuildingTemplate::EstimateProfit() const
       const CEconomyGoodsTemplate* goods = good->GetTemplate();
       if (goods == nullptr || goods->GetPoolGoods() != CEconomyGoodsTemplate::NO_POOL_GOODS)
         continue;
-      const CFixedPoint worth = Product(good->GetAmount(), market.GetPrice(goods->GetIndex()));
-      sum += imported ? Product(worth, factor) : worth;
+      const CFixedPoint worth = good->GetAmount() * market.GetPrice(goods->GetIndex());
+      sum += imported ? worth * factor : worth;
     }
     return sum;
   };
@@ -118,7 +113,7 @@ CFixedPoint CEconomyBuildingTemplate::EstimateProfit() const
 
 bool CEconomyBuildingTemplate::CanAffordConstruction(const CCountry& country, float money) const
 {
-  const CFixedPoint total = Product(m_Cost, CFixedPoint::FromRaw(GetBuildTime(country) * 1000)) +
+  const CFixedPoint total = m_Cost * CFixedPoint(GetBuildTime(country)) +
                             GetInitialCost(country, CInvestmentInitialCost::MONEY);
   return money >= static_cast<float>(total.GetRaw()) / 1000.0f;
 }
