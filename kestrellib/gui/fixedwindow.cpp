@@ -6,6 +6,7 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
@@ -143,8 +144,7 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       m_Icons.Add(name, icon);
       CheckBounds(icon);
     }
-  // List boxes, multi-sprite buttons and check boxes have no controls yet: their names are kept, nothing is
-  // built for them.
+  // Multi-sprite buttons and check boxes have no controls yet: their names are kept, nothing is built for them.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_BUTTON))
     if (CTooltipSpriteButton* button = type->CreateIconButtonChild(name, this, buildNode))
     {
@@ -162,6 +162,16 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_WINDOW))
     if (CFixedWindow* window = type->CreateWindowChild(name, this, buildNode))
       m_Windows.emplace_back(name, window);
+
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_TEXTBOX))
+    if (CTextBox* box = type->CreateTextBoxChild(name, this))
+      m_TextBoxes.Add(name, box);
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_INSTANT_TEXTBOX))
+    if (CTextBox* box = type->CreateTextBoxChild(name, this))
+      m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
+    if (CListbox* listbox = type->CreateListboxChild(name, this))
+      m_Listboxes.Insert(name, listbox);
 }
 
 CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
@@ -173,6 +183,10 @@ CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
   if (CGuiObject* found = m_Icons.Find(name))
     return found;
   if (CGuiObject* found = m_AddedObjects.Find(name))
+    return found;
+  if (CGuiObject* found = m_TextBoxes.Find(name))
+    return found;
+  if (CGuiObject* found = m_InstantTextBoxes.Find(name))
     return found;
   if (CGuiObject* found = m_CheckBoxes.Find(name))
     return found;
@@ -203,6 +217,10 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
     visit(icon);
   for (CGuiObject* object : m_AddedObjects.objects)
     visit(object);
+  for (CTextBox* box : m_TextBoxes.objects)
+    visit(box);
+  for (CInstantTextBox* box : m_InstantTextBoxes.objects)
+    visit(box);
   visitTree(m_CheckBoxes, m_CheckBoxNames);
 }
 
@@ -231,6 +249,11 @@ CButton* CFixedWindow::GetButton(const CString& name) const
 }
 
 CIcon* CFixedWindow::GetIcon(const CString& name) const { return m_Icons.Find(name); }
+
+CListbox* CFixedWindow::GetListbox(const CString& name) const
+{
+  return static_cast<CListbox*>(m_Listboxes.Find(name));
+}
 
 CFixedWindow* CFixedWindow::GetWindow(const CString& name) const
 {
@@ -299,6 +322,13 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
     visit(icon);
   for (CGuiObject* object : m_AddedObjects.objects)
     visit(object);
+  for (CTextBox* box : m_TextBoxes.objects)
+    visit(box);
+  for (CInstantTextBox* box : m_InstantTextBoxes.objects)
+    visit(box);
+  for (const CString& name : m_ListboxNames)
+    if (CGuiObject* listbox = m_Listboxes.Find(name))
+      visit(listbox);
 }
 
 void CFixedWindow::Show()

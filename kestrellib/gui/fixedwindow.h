@@ -8,6 +8,7 @@
 #include "core/point.h"
 #include "core/string.h"
 #include "gui/guiobject.h"
+#include "gui/listbox.h"
 #include "gui/observers.h"
 #include "script/ternary.h"
 
@@ -19,7 +20,9 @@ class C2dObject;
 class CButton;
 class CGraphics;
 class CIcon;
+class CInstantTextBox;
 class CScene;
+class CTextBox;
 class CTooltipSpriteButton;
 class CWindowType;
 
@@ -76,7 +79,10 @@ public:
   CButton* GetButton(const CString& name) const override;
   CIcon* GetIcon(const CString& name) const override;
   CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
-  CGuiObject* GetListbox(const CString& name) const override { return m_Listboxes.Find(name); }
+  CListbox* GetListbox(const CString& name) const override;
+  // Compared without case; null when the window has none of the name (an instant text box is no text box).
+  CTextBox* GetTextBox(const CString& name) const { return m_TextBoxes.Find(name); }
+  CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_InstantTextBoxes.Find(name); }
   // Compared exactly; a miss is logged.
   CFixedWindow* GetWindow(const CString& name) const override;
   void KillWindow() override;
@@ -164,6 +170,8 @@ private:
   SNamed<CButton> m_MultiSpriteButtons;
   SNamed<CIcon> m_Icons;
   SNamed<CGuiObject> m_AddedObjects;
+  SNamed<CTextBox> m_TextBoxes;
+  SNamed<CInstantTextBox> m_InstantTextBoxes;
   CChildTree m_CheckBoxes;
   CChildTree m_Listboxes;
   std::vector<std::pair<CString, CFixedWindow*>> m_Windows;

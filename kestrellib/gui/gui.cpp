@@ -398,13 +398,14 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CIconType, reader);
   case KEYWORD_LISTBOXTYPE:
     return Made(new CListBoxType, reader);
+  case KEYWORD_POSITIONTYPE:
+    return Made(new CPositionType, reader);
   // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_TEXTBOXTYPE:
   case KEYWORD_SCROLLBARTYPE:
   case KEYWORD_RADIOBUTTONGROUPTYPE:
   case KEYWORD_EDITBOXTYPE:
   case KEYWORD_3DBUTTONTYPE:
-  case KEYWORD_POSITIONTYPE:
   case KEYWORD_LAYOUT:
   case KEYWORD_DROPDOWNMENUTYPE:
   case KEYWORD_INSTANTTEXTBOXTYPE:

@@ -7,6 +7,7 @@
 #include "script/scriptreader.h"
 
 #include <cstdint>
+#include <strings.h>
 #include <variant>
 
 template <typename Keys> struct SKeyField
@@ -43,4 +44,17 @@ inline void ReadOrientationNumber(ScriptReader& reader, int32_t& orientation)
   CString word;
   if (reader.ReadString(word))
     orientation = GetOrientationNumber(word);
+}
+
+// "left", "right" or "centre" (and "center" where allowed), written bare or quoted; any other word leaves the
+// format.
+inline void ReadTextFormat(ScriptReader& reader, int32_t& format, bool allowCenter = false)
+{
+  constexpr const char* WORDS[] = {"left", "right", "centre"};
+  const char* value = reader.GetValueToken().GetText();
+  for (int32_t i = 0; i < 3; ++i)
+    if (strcasecmp(value, WORDS[i]) == 0)
+      format = i;
+  if (allowCenter && strcasecmp(value, "center") == 0)
+    format = TEXT_FORMAT_CENTRE;
 }

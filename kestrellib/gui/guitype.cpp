@@ -33,15 +33,6 @@ std::optional<CString> LookUpText(ScriptReader& reader)
   return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
 }
 
-// "left", "right" or "centre", written bare or quoted; any other word leaves the format.
-void ReadTextFormat(ScriptReader& reader, int32_t& format)
-{
-  constexpr const char* WORDS[] = {"left", "right", "centre"};
-  const char* value = reader.GetValueToken().GetText();
-  for (int32_t i = 0; i < 3; ++i)
-    if (strcasecmp(value, WORDS[i]) == 0)
-      format = i;
-}
 
 // The name as the type tree compares it.
 std::string Folded(const CString& name)
@@ -339,4 +330,14 @@ CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* gra
                             << std::endl;
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
+}
+
+// --- Named points ---
+
+void CPositionType::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_POSITION)
+    reader.ReadIntPoint(m_Position);
+  else
+    CGuiType::ReadMember(reader, key);
 }

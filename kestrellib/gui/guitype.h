@@ -295,5 +295,16 @@ private:
   SKeys m_Keys;
 };
 
+// "positionType": a named point of the layout files, which screens read to place what they build.
+class CPositionType : public CGuiType
+{
+public:
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  const CPoint<int32_t>& GetPosition() const { return m_Position; }
+
+private:
+  CPoint<int32_t> m_Position;
+};
+
 // A size or position counts as set when both numbers are non-zero.
 inline bool IsPointSet(const CPoint<int32_t>& point) { return point.x != 0 && point.y != 0; }

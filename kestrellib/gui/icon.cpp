@@ -3,6 +3,7 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/packedposition.h"
+#include "gui/piechart.h"
 #include "scene/2dobject.h"
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
@@ -274,4 +275,11 @@ void CIcon::BringSpriteToFront()
   if (m_Sprite == nullptr || m_Graphics == nullptr)
     return;
   m_Sprite->AttachToFront(m_AttachNode != nullptr ? m_AttachNode : m_Graphics->GetRoot2d());
+}
+
+CPieChart* CIcon::GetPieChart()
+{
+  if (m_PieChart == nullptr)
+    m_PieChart = std::make_unique<CPieChart>();
+  return m_PieChart.get();
 }

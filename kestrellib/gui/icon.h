@@ -7,10 +7,12 @@
 #include "gui/button.h"
 
 #include <cstdint>
+#include <memory>
 
 class C2dObject;
 class CGraphicalObject;
 class CGraphics;
+class CPieChart;
 class CScene;
 
 class CIcon : public CButton
@@ -70,6 +72,9 @@ public:
   bool IsForceUntinted() const { return m_ForceUntinted; }
   bool IsTintedNow() const { return m_TintedNow; }
   void SetShowBlocked(bool blocked) { m_ShowBlocked = blocked; }
+  // The chart the icon shows for a sprite type that is a pie chart; until charts are drawn every icon has one,
+  // made on first use, and it draws nothing.
+  CPieChart* GetPieChart();
 
 private:
   void RemoveSprite();
@@ -97,4 +102,5 @@ private:
   bool m_ForceUntinted = false;
   bool m_ShowBlocked = false;
   float m_Rotation;
+  std::unique_ptr<CPieChart> m_PieChart;
 };

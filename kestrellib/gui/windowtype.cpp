@@ -5,6 +5,8 @@
 #include "gui/gui.h"
 #include "gui/gui_local.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
@@ -66,10 +68,14 @@ void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_LISTBOXTYPE:
     ReadChildOfKind(reader, new CListBoxType, CHILD_LISTBOX);
     break;
+  case KEYWORD_TEXTBOXTYPE:
+    ReadChildOfKind(reader, new CTextBoxType, CHILD_TEXTBOX);
+    break;
+  case KEYWORD_INSTANTTEXTBOXTYPE:
+    ReadChildOfKind(reader, new CTextBoxType(true), CHILD_INSTANT_TEXTBOX);
+    break;
   // Children whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
-  case KEYWORD_TEXTBOXTYPE:
-  case KEYWORD_INSTANTTEXTBOXTYPE:
   case KEYWORD_EDITBOXTYPE:
   case KEYWORD_SCROLLBARTYPE:
   case KEYWORD_THREEDGUITYPE:
@@ -204,4 +210,24 @@ CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CF
   CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(window->GetGraphics(), window->GetGui(), node);
   window->GetGui()->AddObject(button);
   return button;
+}
+
+CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CFixedWindow* window)
+{
+  CTextBoxType* type = FindChildOfKind<CTextBoxType>(name, "text box", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CTextBox* box = type->CreateTextBox(window->GetGraphics(), window->GetGui(), m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(box);
+  return box;
+}
+
+CListbox* CWindowType::CreateListboxChild(const CString& name, CFixedWindow* window)
+{
+  CListBoxType* type = FindChildOfKind<CListBoxType>(name, "list box", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  auto* listbox = new CListbox(type, window->GetGui(), m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(listbox);
+  return listbox;
 }

@@ -11,7 +11,9 @@
 class C2dObject;
 class CFixedWindow;
 class CIcon;
+class CListbox;
 class CScene;
+class CTextBox;
 class CTooltipSpriteButton;
 
 class CWindowType : public CGuiType, public CFactory
@@ -26,6 +28,8 @@ public:
     CHILD_ICON,                // "iconType"
     CHILD_WINDOW,              // "windowType"
     CHILD_LISTBOX,             // "listBoxType"
+    CHILD_TEXTBOX,             // "textBoxType"
+    CHILD_INSTANT_TEXTBOX,     // "instantTextBoxType"
     CHILD_KIND_COUNT,
   };
 
@@ -74,6 +78,9 @@ public:
   CIcon* CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // The tooltip sprite button.
   CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
+  CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
+  CListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
 
   const SKeys& GetKeys() const { return m_Keys; }
   const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }

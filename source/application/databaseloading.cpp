@@ -38,8 +38,6 @@ constexpr const char* FILE_NAMES[DB_FILE_COUNT] = {
     "policies.txt",           "organisation_actions.txt", "organisations.txt",
 };
 
-constexpr const char* MESSAGE_TYPES = "interface/messagetypes.txt";
-constexpr const char* CUSTOM_MESSAGE_TYPES = "messagetypes_custom.txt";
 
 // The modifier keys were made by the loading (not by someone before it), so its end deletes them.
 bool s_OwnModifierKeys = false;
@@ -175,9 +173,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      {
        // The default file as it is; the player's own settings, when present, override it.
        CMessageHandler& messages = CMessageHandler::Get();
-       messages.ReadMessageTypes(OpenReader(MESSAGE_TYPES));
-       if (VirtualFileSystem::Exists(CUSTOM_MESSAGE_TYPES))
-         messages.ReadMessageTypes(OpenReader(CUSTOM_MESSAGE_TYPES));
+       messages.ReadMessageTypes(OpenReader(CMessageHandler::TYPES_FILE));
+       if (VirtualFileSystem::Exists(CMessageHandler::CUSTOM_TYPES_FILE))
+         messages.ReadMessageTypes(OpenReader(CMessageHandler::CUSTOM_TYPES_FILE));
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { run.Timing("Loading Databases <"); }, LINE_NONE, nullptr, nullptr},

@@ -22,14 +22,15 @@ constexpr int32_t MIN_ELECTION_RANDOMNESS_RAW = 10;
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+// The message takes the result data.
 void SendMessage(const char* typeName, TextVariableList variables, const CCountryTag& first, const CCountryTag& second,
-                 int32_t layout = -1)
+                 int32_t layout = -1, CIdeologyData* result = nullptr)
 {
   CMessageHandler& handler = CMessageHandler::Get();
   CMessageType* type = handler.FindMessageType(CString(typeName));
   if (layout >= 0)
     type->SetLayout(layout);
-  handler.HandleMessage(CMessage(type, variables, first, nullptr, second));
+  handler.HandleMessage(CMessage(type, variables, first, nullptr, second, CString(), CID(), result));
 }
 
 // The whole factor by which a party's popularity counts: 1 up to the randomness, drawn from the game generator.
@@ -89,8 +90,9 @@ void CCountry::HoldElection(bool isPlayerCountry)
       {CString("WINNING_PARTY"), winner.GetPartyName(m_Tag)},
       {CString("ELECTION_YEAR"), CString(state.GetCurrentDate().GetYear())},
   };
+  // The popup's chart shows the result per ideology as it stands now.
   SendMessage("ELECTIONRESULTS", std::move(variables), NULL_COUNTRY_TAG, NULL_COUNTRY_TAG,
-              CMessageType::LAYOUT_ELECTION_RESULT);
+              CMessageType::LAYOUT_ELECTION_RESULT, new CIdeologyData(weights));
 }
 
 void CCountry::UpdateTriggeredModifiers()

@@ -26,6 +26,19 @@ CInGameIdler::~CInGameIdler() { Stop(); }
 
 void CInGameIdler::Stop() { m_Updateables.clear(); }
 
+void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)
+{
+  result = SToolTipText();
+  if (object == nullptr || object->GetName() != "message_dialog")
+    return;
+  for (const std::unique_ptr<CUpdateable>& updateable : m_Updateables)
+    if (updateable->OwnsGuiObject(object))
+    {
+      updateable->GetTooltip(result, object);
+      return;
+    }
+}
+
 void CInGameIdler::UpdateUpdateables()
 {
   // An update may add updateables; they wait for the next frame.

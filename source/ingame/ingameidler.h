@@ -78,6 +78,9 @@ public:
   // when the controller stops.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
   const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
+  // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
+  // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
+  void GetDialogTooltip(SToolTipText& result, CGuiObject* object);
   // Deletes every updateable.
   void Stop() override;
 

@@ -1,6 +1,8 @@
 #include "messages/messagehandler.h"
 
+#include "core/exception.h"
 #include "core/log.h"
+#include "files/virtualfilesystem.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -12,6 +14,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
+#include "script/scriptwriter.h"
 #include "script/scripttoken.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -87,6 +90,17 @@ bool CMessageType::ReadSetting(ScriptReader& reader, int32_t key)
   return true;
 }
 
+void CMessageType::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_LOG, m_Log);
+  writer.WriteMember(KEYWORD_ONMAP, m_OnMap);
+  writer.WriteMember(KEYWORD_POPUP, m_Popup);
+  writer.WriteMember(KEYWORD_IDLE, m_Idle);
+  writer.WriteMember(KEYWORD_OPTION, m_Option);
+  writer.WriteMember(KEYWORD_PAUSEPOPUP, m_PausePopup);
+  writer.WriteMember(KEYWORD_CATEGORIES, GetMessageCategoryName(m_Category));
+}
+
 void CMessageType::CopySettings(const CMessageType& other)
 {
   m_Category = other.m_Category;
@@ -97,47 +111,6 @@ void CMessageType::CopySettings(const CMessageType& other)
   m_PausePopup = other.m_PausePopup;
   m_Layout = other.m_Layout;
   m_Option = other.m_Option;
-}
-
-namespace
-{
-CProvince* ActingCapital(const CCountryTag& tag)
-{
-  if (tag.GetIndex() == 0)
-    return nullptr;
-  const CCountry* country = tag.GetCountry();
-  return country != nullptr ? country->GetActingCapitalLocation() : nullptr;
-}
-} // namespace
-
-CMessage::CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
-                   CProvince* province, const CCountryTag& second, const CString& text, const CID& id,
-                   CIdeologyData* result)
-    : m_Type(type), m_Variables(variables), m_FirstCountry(first), m_SecondCountry(second), m_Province(province),
-      m_Text(text), m_Id(id), m_Result(result)
-{
-  if (m_Province == nullptr)
-    m_Province = first.GetIndex() != 0 ? ActingCapital(first) : ActingCapital(second);
-  // Without a game there is no date; the log text takes one when it is first shown.
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_DateText = state->GetCurrentDate().ToLongText();
-}
-
-CMessage::CMessage(const CMessage& other)
-    : m_DateText(other.m_DateText), m_Type(other.m_Type), m_Variables(other.m_Variables),
-      m_FirstCountry(other.m_FirstCountry), m_SecondCountry(other.m_SecondCountry), m_Province(other.m_Province),
-      m_Text(other.m_Text), m_Id(other.m_Id), m_Result(other.m_Result)
-{
-}
-
-int32_t CMessage::GetProvinceId() const { return m_Province != nullptr ? m_Province->GetId() : 0; }
-
-const CString* CMessage::FindTextVariable(const char* key) const
-{
-  for (const STextVariable& variable : m_Variables)
-    if (variable.key == key)
-      return &variable.value;
-  return nullptr;
 }
 
 CMessageHandler& CMessageHandler::Get()
@@ -206,6 +179,22 @@ std::vector<CMessageType*> CMessageHandler::GetMessageTypes() const
   for (const std::unique_ptr<CMessageType>& type : m_Types)
     types.push_back(type.get());
   return types;
+}
+
+void CMessageHandler::WriteCustomTypes() const
+{
+  // The settings window's OK button saves: a full disc or a locked folder must not end the game.
+  try
+  {
+    ScriptWriter writer(new VirtualFile(CUSTOM_TYPES_FILE, FileStream::TYPE_TEXT, true), true);
+    for (const std::unique_ptr<CMessageType>& type : m_Types)
+      writer.WriteNamedObject(type->GetName(), *type);
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "Could not write the message settings to " << CUSTOM_TYPES_FILE << ": "
+                    << exception.GetDescription() << std::endl;
+  }
 }
 
 CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)

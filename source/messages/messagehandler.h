@@ -1,7 +1,6 @@
-// Messages to the player: a message type found by name, a message built on the spot with text variables, up
-// to two countries and a province, handed to the handler. The raiser decides whether a message concerns the
-// local player; the handler tests no country. Until the message screens exist the handler keeps the latest
-// messages it is handed, in order, and shows nothing.
+// Messages to the player: the message types read by name, the handler that shows a message as its type asks
+// (popup, pause, map text, log entry), the popup dialog and the messages that carry a callback. The raiser
+// decides whether a message concerns the local player; the handler tests no country.
 #pragma once
 
 #include "core/point.h"
@@ -10,6 +9,7 @@
 #include "gui/button.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
+#include "messages/messagevalue.h"
 #include "script/id.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
@@ -21,15 +21,6 @@
 #include <memory>
 #include <vector>
 
-class CIdeologyData;
-class CProvince;
-
-struct STextVariable
-{
-  CString key;
-  CString value;
-};
-using TextVariableList = std::vector<STextVariable>;
 
 // The six categories the message log filters by; index 5, "cat_other", is every other name's.
 constexpr int32_t MESSAGE_CATEGORY_COUNT = 6;
@@ -55,6 +46,8 @@ public:
 
   // "log", "onmap", "popup", "idle", "option" and "pausepopup" as yes or no; "categories" as a category name.
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // The six switches as yes or no, then the category's name; the layout is never written.
+  void WriteMembers(ScriptWriter& writer) const override;
   // ReadMember without the fallback: false, and nothing read, for a key that is no setting.
   bool ReadSetting(ScriptReader& reader, int32_t key);
   // Every setting, the layout too; the name stays.
@@ -89,56 +82,6 @@ class CNullMessageType : public CMessageType
 {
 public:
   CNullMessageType() : CMessageType("NULL_MESSAGE") {}
-};
-
-// A message to the player, a value: it owns copies of everything but the type and the province, and shares
-// its election result with its copies. The handled-messages queue that holds copies is emptied with the game,
-// so no province pointer outlives it.
-class CMessage
-{
-public:
-  // Without a province, the acting capital of the first country, else of the second, stands in. The date text
-  // is the game's date and hour when the message is made. The message takes the result data.
-  CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
-           CProvince* province, const CCountryTag& second, const CString& text = CString(), const CID& id = CID(),
-           CIdeologyData* result = nullptr);
-  // Everything but the answer, which starts at 0; the result data is shared, the province not looked up again.
-  CMessage(const CMessage& other);
-  CMessage& operator=(const CMessage&) = delete;
-  virtual ~CMessage() = default;
-
-  // A heap copy the caller owns.
-  virtual CMessage* Clone() const { return new CMessage(*this); }
-  // Messages with a callback call it with themselves.
-  virtual void CallCallback() {}
-
-  const CMessageType* GetType() const { return m_Type; }
-  const TextVariableList& GetTextVariables() const { return m_Variables; }
-  // The value of the first variable of the key; null when there is none.
-  const CString* FindTextVariable(const char* key) const;
-  const CCountryTag& GetFirstCountry() const { return m_FirstCountry; }
-  const CCountryTag& GetSecondCountry() const { return m_SecondCountry; }
-  CProvince* GetProvince() const { return m_Province; }
-  // 0 for none.
-  int32_t GetProvinceId() const;
-  const CString& GetText() const { return m_Text; }
-  const CID& GetId() const { return m_Id; }
-  const std::shared_ptr<CIdeologyData>& GetResult() const { return m_Result; }
-  const CString& GetDateText() const { return m_DateText; }
-  void SetAnswer(uint8_t answer) { m_Answer = answer; }
-  uint8_t GetAnswer() const { return m_Answer; }
-
-private:
-  CString m_DateText;
-  const CMessageType* m_Type;
-  TextVariableList m_Variables;
-  CCountryTag m_FirstCountry;
-  CCountryTag m_SecondCountry;
-  CProvince* m_Province;
-  uint8_t m_Answer = 0;
-  CString m_Text;
-  CID m_Id;
-  std::shared_ptr<CIdeologyData> m_Result;
 };
 
 // The answer to a message: false closes its popup.
@@ -177,6 +120,7 @@ private:
 };
 
 class ScriptReader;
+class ScriptWriter;
 template <typename T> class CMessageDialog;
 
 class CMessageHandler
@@ -184,6 +128,9 @@ class CMessageHandler
 public:
   // The messages kept; a new one beyond them pushes out the oldest.
   static constexpr size_t MAX_HANDLED_MESSAGES = 500;
+  // The data's types, and the player's own, read after them and written by WriteCustomTypes.
+  static constexpr const char* TYPES_FILE = "interface/messagetypes.txt";
+  static constexpr const char* CUSTOM_TYPES_FILE = "messagetypes_custom.txt";
   using MessageQueue = std::deque<CMessage>;
 
   // Made on first use.
@@ -201,6 +148,9 @@ public:
   static CMessageType& GetNullMessageType();
   // In the order they were first read.
   std::vector<CMessageType*> GetMessageTypes() const;
+  // Every type, in that order, as name = { ... } into "messagetypes_custom.txt" in the write folder. A file that
+  // cannot be written is logged with the file layer's text, and the settings stay as they are in memory.
+  void WriteCustomTypes() const;
 
   // The window a popup of the type is built from; empty for none. The special names win over the layout.
   static CString ChooseWindowTemplate(const CMessageType& type);

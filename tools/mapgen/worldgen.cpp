@@ -8,6 +8,7 @@
 #include "worldgen.h"
 
 #include "sampledefines.h"
+#include "samplemessages.h"
 
 #include "gfx/bitmap.h"
 
@@ -606,6 +607,49 @@ void WriteLocalisation(const CWorld& world, const std::filesystem::path& folder)
   WriteText(folder / "map.csv", f);
 }
 
+// The message log's category of a sample type, by the words of its name.
+const char* MessageCategory(const std::string& name)
+{
+  const auto has = [&name](std::initializer_list<const char*> words)
+  { return std::any_of(words.begin(), words.end(), [&name](const char* word) { return name.find(word) != std::string::npos; }); };
+  if (has({"CHAT"}))
+    return "cat_other";
+  if (has({"EVENT", "DECISION", "MISSION", "TRIGMOD", "ELECTION", "MINISTER", "LAW_", "PARTY", "ECONOMYAI", "VOTING"}))
+    return "cat_events";
+  if (has({"UNIT", "DISBAND", "REINFORCE", "SHATTERED", "MOBILIZE"}))
+    return "cat_units";
+  if (has({"ATTACK", "BATTLE", "BOMB", "NUKE", "NUCLEAR", "MISSILE", "CONVOY", "PARTISAN", "SIEGE", "PATROL", "RECON"}))
+    return "cat_combat";
+  if (has({"BUILDING", "PROV", "REVOLT", "FOG", "REBEL"}))
+    return "cat_province";
+  return "cat_diplomacy";
+}
+
+// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts.
+// Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
+// pop up.
+void WriteMessageTypes(const std::filesystem::path& target)
+{
+  CTextFile types;
+  for (const char* name : SAMPLE_MESSAGE_TYPES)
+  {
+    const std::string category = MessageCategory(name);
+    const bool onMap = category == "cat_combat" || category == "cat_units" || category == "cat_province";
+    const bool popup = std::string(name).find("EVENTHAPPEN") != std::string::npos ||
+                       std::string(name).find("DECLWAR") != std::string::npos;
+    const bool option = std::string(name).find("OPTION") != std::string::npos;
+    types.Line(std::string(name) + " = { log = yes onmap = " + (onMap ? "yes" : "no") + " popup = " +
+               (popup ? "yes" : "no") + " idle = no option = " + (option ? "yes" : "no") +
+               " pausepopup = no categories = \"" + category + "\" }");
+  }
+  WriteText(target / "interface" / "messagetypes.txt", types);
+  CTextFile texts;
+  texts.Line(std::string("#CODE;") + LANGUAGES);
+  for (const SMessageLogText& log : SAMPLE_MESSAGE_LOG_TEXTS)
+    TextRow(texts, std::string(log.type) + "_LOG", log.text);
+  WriteText(target / "localisation" / "messages.csv", texts);
+}
+
 // One of the world's countries: its tag, names, file and colours.
 struct SWorldCountry
 {
@@ -1139,9 +1183,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   WriteBytes(common / "defines.lua", SAMPLE_DEFINES_SCRIPT, sizeof(SAMPLE_DEFINES_SCRIPT) - 1);
 
   std::filesystem::create_directories(target / "interface", error);
-  CTextFile messages;
-  messages.Line("MESSAGE_DEFAULT = { popup = no log = yes }");
-  WriteText(target / "interface" / "messagetypes.txt", messages);
+  WriteMessageTypes(target);
 
   const std::filesystem::path history = target / "history" / "provinces";
   std::filesystem::remove_all(history, error);

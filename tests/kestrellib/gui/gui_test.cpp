@@ -51,7 +51,6 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
       {"guitypes = { radioButtonGroupType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { editBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { positionType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0},
       {"guitypes = { dropDownMenuType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { instantTextBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},

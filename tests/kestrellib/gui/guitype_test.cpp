@@ -172,6 +172,18 @@ TEST_F(GuiTypeTest, AListBoxTypeReadsItsKeys)
   EXPECT_NE(Errors()[0].find("Malformed token: many"), std::string::npos);
 }
 
+TEST_F(GuiTypeTest, APositionTypeNamesItsPointAndReportsAnyOtherKey)
+{
+  Read("guitypes = { positionType = { name = \"gap\" position = { x = 0 y = 4 } } positionType = { name = \"bare\" }\n"
+       "\tpositionType = { name = \"odd\" size = { x = 1 y = 1 } position = { x = -3 y = 7 } } }");
+  ASSERT_NE(Type<CPositionType>("gap"), nullptr);
+  EXPECT_EQ(Type<CPositionType>("gap")->GetPosition(), CPoint<int32_t>(0, 4));
+  EXPECT_EQ(Type<CPositionType>("bare")->GetPosition(), CPoint<int32_t>(0, 0));
+  EXPECT_EQ(Type<CPositionType>("odd")->GetPosition(), CPoint<int32_t>(-3, 7)) << "the unknown key is passed over";
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("size"), std::string::npos) << Errors()[0];
+}
+
 TEST_F(GuiTypeTest, TooltipsAreTheirKeysTextsAsReadAndNoneWithoutOne)
 {
   const std::string table = "TIP;A tip;\nLATER;Read on;\n";

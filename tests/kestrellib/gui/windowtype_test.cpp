@@ -1,6 +1,7 @@
 #include "gui/windowtype.h"
 
 #include "gfx/graphicssettings.h"
+#include "gui/textbox.h"
 #include "kestrellib/gui/guifixture.h"
 #include "scene/graphics.h"
 #include "support/recordingbackend.h"
@@ -80,12 +81,13 @@ TEST_F(WindowTypeTest, KeysAndChildrenAreReadIntoTheTypeAndItsOwnTable)
   EXPECT_EQ(Strings(window->GetChildNames(CWindowType::CHILD_ICON)), (Names{"icon"}));
   EXPECT_EQ(Strings(window->GetChildNames(CWindowType::CHILD_WINDOW)), (Names{"sub"}));
   EXPECT_EQ(Strings(window->GetChildNames(CWindowType::CHILD_LISTBOX)), (Names{"list"}));
-  EXPECT_EQ(Strings(window->GetDeclarationOrder()), (Names{"check", "icon", "ok", "sub", "list", "OK"}));
+  EXPECT_EQ(Strings(window->GetChildNames(CWindowType::CHILD_TEXTBOX)), (Names{"later"}));
+  EXPECT_EQ(Strings(window->GetDeclarationOrder()), (Names{"check", "icon", "ok", "sub", "list", "later", "OK"}));
   const auto* ok = dynamic_cast<const CGuiButtonType*>(window->FindChildType("ok"));
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->GetKeys().upSound.GetString(), "second");
   EXPECT_NE(window->FindChildType("bg"), nullptr);
-  EXPECT_EQ(window->FindChildType("later"), nullptr);
+  EXPECT_NE(dynamic_cast<const CTextBoxType*>(window->FindChildType("later")), nullptr);
   // Children are the window's own, not the manager's.
   EXPECT_EQ(m_Gui.GetType("ok"), nullptr);
   const auto* sub = dynamic_cast<const CWindowType*>(window->FindChildType("sub"));

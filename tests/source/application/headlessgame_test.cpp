@@ -18,6 +18,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "politics/ideology.h"
@@ -861,4 +862,23 @@ TEST_F(TwoMachineTest, AClientAskingToJoinAfterDayTwoIsHeldWhileTheHostRunsOn)
   EXPECT_EQ(Note(run.client, "state after"), std::to_string(SESSION_HELD));
   EXPECT_EQ(Note(run.client, "date"), "1936.1.1.0");
   EXPECT_EQ(Note(run.client, "in the running game"), "no");
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldKnowsEveryMessageTypeTheGameRaisesAndAMonthFindsNoneMissing)
+{
+  RecordingLog log({LOG_ERROR});
+  CHeadlessGame& game = Start();
+  std::vector<std::string> names;
+  for (const CMessageType* type : CMessageHandler::Get().GetMessageTypes())
+    names.push_back(type->GetName().GetString());
+  EXPECT_EQ(names.size(), 183u);
+  // The file lists them in byte order, the misspelt names as the raisers spell them.
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  for (const char* name : {"CANMILOTHE", "FACTIONINVITEDECLINCE", "NUCLEARLAUNCDETECTED", "ELECTIONRESULTS"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+  ASSERT_TRUE(game.AdvanceDays(30));
+  for (const std::string& line : log.TrimmedTexts(LOG_ERROR))
+    EXPECT_EQ(line.find("Failed to find message type"), std::string::npos) << line;
 }

@@ -435,7 +435,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon", "load GFX_sample_strip",
-                                             "load GFX_sample_window_bg", "load fromGame", "load fromMod",
+                                             "load GFX_sample_window_bg", "load HalyardPopupBackground_2",
+                                             "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The mod's broken file is reported and the start goes on.
@@ -470,8 +471,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
   for (const std::string& line : Logged(LOG_SETUP))
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
-  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/sample.gui",
-                                               "mod/m/interface/mod.gui"}));
+  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/messagepopups.gui",
+                                               "interface/sample.gui", "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(g_Gui, gui);

@@ -245,6 +245,11 @@ TEST_F(ElectionsTest, OnlyTheElectionOfThePlayersCountryIsReported)
   EXPECT_EQ(*message.FindTextVariable("WINNING_PARTY"), m_Right->GetPartyName(Aaa().GetCountryTag()));
   ASSERT_NE(message.FindTextVariable("ELECTION_YEAR"), nullptr);
   EXPECT_EQ(*message.FindTextVariable("ELECTION_YEAR"), CString("1938"));
+  // The result as it was drawn (every factor 1 at this randomness), kept apart from the country's popularity.
+  ASSERT_NE(message.GetResult(), nullptr);
+  SetPopularity(10000, 90000);
+  EXPECT_EQ(message.GetResult()->GetValue(m_Left->GetIndex()), CFixedPoint(40));
+  EXPECT_EQ(message.GetResult()->GetValue(m_Right->GetIndex()), CFixedPoint(60));
 }
 
 // --- Triggered modifiers ---

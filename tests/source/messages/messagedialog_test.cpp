@@ -7,16 +7,20 @@
 #include "gui/icon.h"
 #include "gui/packedposition.h"
 #include "gui/tooltipspritebutton.h"
+#include "gui/windowtype.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/golden.h"
 #include "support/recordingbackend.h"
+#include "support/recordinglog.h"
 #include "support/samplegui.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,4 +294,107 @@ TEST_F(MessageDialogTest, PopupsAndSettingsWindowsLeftOpenGoWithTheControllerBef
   Open(Type("popup = yes"), false);
   m_Sample.gui.reset();
   m_Idler.Stop();
+}
+
+namespace
+{
+// A dialog whose tooltip names it, so that the controller's walk shows whose tooltip it took.
+class CNamedTipDialog : public CTorDialog
+{
+public:
+  CNamedTipDialog(CInGameIdler* idler, const char* tip, bool renamed) : CTorDialog(idler, "DefaultPopup"), m_Tip(tip)
+  {
+    if (renamed)
+      SetElementNames("message_dialog");
+  }
+  void GetTooltip(SToolTipText& result, CGuiObject*) override { result.title = m_Tip; }
+
+private:
+  const char* m_Tip;
+};
+} // namespace
+
+TEST_F(MessageDialogTest, TheControllerTakesAPopupElementsTooltipFromTheUpdateableThatOwnsIt)
+{
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "unnamed", false));
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "first", true));
+  CMessageDialog<CAnswerer>& popup = Open(Type("popup = yes"), false);
+  m_Idler.AddUpdateable(std::make_unique<CNamedTipDialog>(&m_Idler, "last", true));
+  const auto window = [this](size_t index)
+  { return dynamic_cast<CTorDialog&>(*m_Idler.GetUpdateables()[index]).GetWindow(); };
+
+  const struct
+  {
+    CGuiObject* object;
+    const char* title;
+  } cases[] = {
+      {window(1)->GetButton("AgreeButton"), "first"},
+      {window(1)->GetBackground(), "first"},
+      {window(3)->GetIcon("LeftShield"), "last"},
+      // The popup's own tooltip is empty until its layout gives one.
+      {popup.GetWindow()->GetButton("CenterOK"), ""},
+      // Owned, but not named as a popup's element.
+      {window(0)->GetButton("AgreeButton"), ""},
+      {nullptr, ""},
+  };
+  for (const auto& c : cases)
+  {
+    SToolTipText tooltip;
+    tooltip.title = "stale";
+    m_Idler.GetDialogTooltip(tooltip, c.object);
+    EXPECT_EQ(tooltip.title, CString(c.title)) << c.title;
+  }
+}
+
+TEST(MessagePopupWindowsTest, TheSampleLayoutHasEveryWindowAndElementThePopupsLookUp)
+{
+  RecordingLog log({LOG_KESTREL_ERROR});
+  CGui gui(nullptr);
+  const std::filesystem::path folder = std::filesystem::path(KESTREL_DATA_DIR) / "interface";
+  gui.ReadFile(*MakeReader(ReadWholeFile(folder / "messagepopups.gui"), false, "interface/messagepopups.gui"));
+  gui.ResolveAllTypes();
+  EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{});
+
+  const std::vector<std::string> standard = {"AgreeButton", "DeclineButton", "CenterOK", "Header", "Line1",
+                                             "Line2",       "Line3",         "Line4",    "Line5",  "Line6",
+                                             "Line_left_1", "Line_right_1",  "Line_left_2", "Line_right_2"};
+  const struct
+  {
+    const char* window;
+    std::vector<std::string> elements;
+  } windows[] = {
+      {"DefaultPopup", standard},
+      {"DefaultPopup_big", {"textlist"}},
+      {"CombatStartPopup", standard},
+      {"NavalCombatEndPopup", {"combathistory", "combatstart_divider"}},
+      {"NuclearImpact_big", {"combathistory"}},
+      {"ElectionResultPopup",
+       {"AgreeButton", "DeclineButton", "CenterOK", "Title", "Header", "Line1", "result_chart", "minister_list1",
+        "minister_list2", "policies_list1", "policies_list2"}},
+      {"combathistory_entry", {"history_text"}},
+      {"minister_entry2", {"title", "replace_minister", "info_minister", "legend_color"}},
+      {"current_gov_policy_entry2", {"which", "category", "info", "select_button", "info_policy_button", "govphoto"}},
+      {"MessageSettingWindow",
+       {"title_text", "log_button", "onmap_button", "popup_button", "pause_button", "ok_button", "cancel_button"}},
+  };
+  for (const auto& w : windows)
+  {
+    const auto* type = dynamic_cast<const CWindowType*>(gui.GetType(w.window));
+    ASSERT_NE(type, nullptr) << w.window;
+    std::vector<std::string> elements = w.elements;
+    // Every popup of the standard frame has the standard elements and a background for its settings click.
+    if (std::string(w.window).find("Popup") != std::string::npos || std::string(w.window) == "NuclearImpact_big")
+    {
+      if (std::string(w.window) != "ElectionResultPopup")
+        elements.insert(elements.end(), standard.begin(), standard.end());
+      EXPECT_FALSE(type->GetKeys().background.IsEmpty()) << w.window;
+    }
+    for (const std::string& element : elements)
+      EXPECT_NE(type->FindChildType(CString(element.c_str())), nullptr) << w.window << " " << element;
+  }
+  for (const char* position : {"popup_textline_dist", "popup_textline_dist_two"})
+    EXPECT_NE(dynamic_cast<const CPositionType*>(gui.GetType(position)), nullptr) << position;
+  const std::string sprites = ReadWholeFile(folder / "messagepopups.gfx");
+  for (const char* sprite : {"HalyardPopupBackground_2", "HalyardPopupBackground_big"})
+    EXPECT_NE(sprites.find(std::string("name = \"") + sprite + "\""), std::string::npos);
 }

@@ -8,7 +8,9 @@
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "script/version.h"
+#include "support/golden.h"
 #include "support/scriptio.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -414,4 +416,88 @@ TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
     type.SetLayout(c.layout);
     EXPECT_EQ(CMessageHandler::ChooseWindowTemplate(type), CString(c.window)) << c.name << " " << c.layout;
   }
+}
+
+namespace
+{
+const char* const DATA_TYPES = "ATTACKTHEM = { log = no popup = yes categories = \"cat_combat\" }\n"
+                               "DECLWAR = { onmap = yes idle = yes pausepopup = yes categories = \"cat_diplomacy\" }\n"
+                               "BUILDING_DONE = { option = yes categories = \"cat_province\" }\n";
+
+// Each type's name and settings, in order.
+std::vector<std::string> Describe(const CMessageHandler& handler)
+{
+  std::vector<std::string> lines;
+  for (const CMessageType* type : handler.GetMessageTypes())
+    lines.push_back(type->GetName().GetString() + " " + Settings(*type));
+  return lines;
+}
+
+class MessageTypesWritingTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(MountDataAndWrite("messagetypes_writing"));
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(DATA_TYPES));
+    handler.ReadMessageTypes(MakeReader(Fixture("messagetypes_custom.txt")));
+    handler.FindMessageType("DECLWAR")->SetLayout(CMessageType::LAYOUT_ELECTION_RESULT);
+  }
+  void TearDown() override
+  {
+    CMessageHandler::DestroyInstance();
+    Unmount();
+  }
+};
+} // namespace
+
+TEST_F(MessageTypesWritingTest, TheWrittenFileReadAfterTheDataFileGivesBackEveryTypeInItsPlace)
+{
+  const std::vector<std::string> before = Describe(CMessageHandler::Get());
+  CMessageHandler::Get().WriteCustomTypes();
+  const std::string written = Written(CMessageHandler::CUSTOM_TYPES_FILE);
+  ExpectGolden("messages/messagetypes_written.txt", written);
+  EXPECT_EQ(written.find("NULL_MESSAGE"), std::string::npos);
+
+  CMessageHandler::DestroyInstance();
+  CMessageHandler& fresh = CMessageHandler::Get();
+  fresh.ReadMessageTypes(MakeReader(DATA_TYPES));
+  fresh.ReadMessageTypes(MakeReader(written));
+  EXPECT_EQ(Describe(fresh), before) << "the type only the custom file named comes back after the others";
+  EXPECT_EQ(fresh.FindMessageType("DECLWAR")->GetLayout(), CMessageType::LAYOUT_STANDARD) << "never written";
+}
+
+TEST_F(MessageTypesWritingTest, AFolderThatRefusesTheFileGivesOneLineAndKeepsTheSettings)
+{
+  // A folder in the file's place: the file cannot be opened for writing.
+  std::filesystem::create_directories(m_Root / "write" / CMessageHandler::CUSTOM_TYPES_FILE / "kept");
+  const std::vector<std::string> before = Describe(CMessageHandler::Get());
+  RecordingLog log({LOG_ERROR});
+  EXPECT_NO_THROW(CMessageHandler::Get().WriteCustomTypes());
+  const std::vector<std::string> lines = log.TrimmedTexts(LOG_ERROR);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Could not write the message settings to messagetypes_custom.txt: Could not open file"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(Describe(CMessageHandler::Get()), before);
+  EXPECT_TRUE(std::filesystem::is_directory(m_Root / "write" / CMessageHandler::CUSTOM_TYPES_FILE / "kept"));
+}
+
+TEST_F(MessageTypesWritingTest, APlayersFileOverTheSampleWorldsTypesChangesOneAndAddsItsOwnLast)
+{
+  CMessageHandler::DestroyInstance();
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.ReadMessageTypes(MakeReader(ReadWholeFile(std::filesystem::path(KESTREL_DATA_DIR) / CMessageHandler::TYPES_FILE)));
+  const std::vector<std::string> sample = Describe(handler);
+  ASSERT_EQ(sample.size(), 183u);
+  handler.ReadMessageTypes(MakeReader(Fixture("sample_custom.txt")));
+  const std::vector<std::string> both = Describe(handler);
+  ASSERT_EQ(both.size(), 184u);
+  EXPECT_EQ(both.back(), "MY_OWN_REMINDER 110000 cat_events");
+  for (size_t i = 0; i < sample.size(); ++i)
+    if (sample[i].rfind("TRIGMOD ", 0) == 0)
+      EXPECT_EQ(both[i], "TRIGMOD 001000 cat_other");
+    else
+      EXPECT_EQ(both[i], sample[i]);
 }
