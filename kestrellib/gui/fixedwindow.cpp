@@ -11,6 +11,7 @@
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
+#include "system/mouse.h"
 
 #include <algorithm>
 
@@ -329,18 +330,357 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
   for (const CString& name : m_ListboxNames)
     if (CGuiObject* listbox = m_Listboxes.Find(name))
       visit(listbox);
+  for (const CString& name : m_CheckBoxNames)
+    if (CGuiObject* box = m_CheckBoxes.Find(name))
+      visit(box);
+}
+
+template <typename Visit> void CFixedWindow::ForEachSetting(Visit&& visit) const
+{
+  // The 3D GUI objects keep their own.
+  ForEachShown(visit);
+}
+
+void CFixedWindow::PlaySound(int32_t index) const
+{
+  if (index != -1 && AreSoundsEnabled())
+    GetSoundDevice()->PlayDefault(index);
 }
 
 void CFixedWindow::Show()
 {
+  // A window that nobody observes is never shown as a node of its own, so it is never picked; its children are.
+  if (GetObserverCount() > 0)
+    m_Root->Show();
   SetVisible(true);
   ForEachShown([](CGuiObject* object) { object->Show(); });
+  PlaySound(m_UpSound);
+  m_Root->SetActive(true);
 }
 
 void CFixedWindow::Hide()
 {
+  m_Root->Hide();
   SetVisible(false);
+  Notify([](CWindowObserver* observer) { observer->OnWindowClosed(); });
   ForEachShown([](CGuiObject* object) { object->Hide(); });
+  PlaySound(m_DownSound);
+  m_Root->SetActive(false);
+}
+
+void CFixedWindow::ShowFrame()
+{
+  SetVisible(true);
+  if (m_Background != nullptr)
+    m_Background->Show();
+  m_Root->SetActive(true);
+}
+
+void CFixedWindow::HideFrame()
+{
+  SetVisible(false);
+  if (m_Background != nullptr)
+    m_Background->Hide();
+  m_Root->SetActive(false);
+}
+
+void CFixedWindow::CloseWindows()
+{
+  for (const auto& pair : m_Windows)
+    pair.second->Hide();
+}
+
+void CFixedWindow::HideWindowFrames()
+{
+  for (const auto& pair : m_Windows)
+    pair.second->HideFrame();
+}
+
+void CFixedWindow::SetAlignedPosition(uint32_t packed)
+{
+  int32_t x = PackedX(packed);
+  int32_t y = PackedY(packed);
+  ApplyOrientation(m_Orientation, m_ParentWidth, m_ParentHeight, x, y);
+  SetPosition(PackPosition(x, y));
+}
+
+void CFixedWindow::SetPositionXY(int32_t x, int32_t y) { SetPosition(PackPosition(x, y)); }
+
+void CFixedWindow::SetRawPosition(int32_t x, int32_t y)
+{
+  m_Position = PackPosition(x, y);
+  m_Root->SetPosition(x, y);
+}
+
+void CFixedWindow::GetScreenPosition(int32_t& x, int32_t& y) const
+{
+  const Matrix4& local = m_Root->GetLocalMatrix();
+  x = static_cast<int32_t>(local.m[3][0]);
+  y = -static_cast<int32_t>(local.m[3][1]);
+}
+
+CPoint<int16_t> CFixedWindow::GetWindowSize() const
+{
+  if (m_Background != nullptr)
+  {
+    const uint32_t size = m_Background->GetSpriteSize();
+    if (size != 0)
+      return {static_cast<int16_t>(PackedX(size)), static_cast<int16_t>(PackedY(size))};
+  }
+  return GetSize();
+}
+
+void CFixedWindow::SetWindowSize(uint32_t packed)
+{
+  if (m_Background != nullptr)
+    if (C2dObject* sprite = m_Background->GetSprite())
+      sprite->SetSize(packed);
+  m_Width = PackedX(packed);
+  m_Height = PackedY(packed);
+}
+
+void CFixedWindow::SetMouse(CMouse* mouse)
+{
+  m_Mouse = mouse;
+  OnRememberMouse();
+}
+
+void CFixedWindow::OnRememberMouse()
+{
+  if (m_Mouse == nullptr)
+    return;
+  const CPoint<int32_t> at = m_Mouse->GetPosition();
+  m_LastMouseX = at.x;
+  m_LastMouseY = at.y;
+}
+
+void CFixedWindow::OnDragMove()
+{
+  if (m_Moveable == 0 || m_Mouse == nullptr)
+    return;
+  const CPoint<int32_t> at = m_Mouse->GetPosition();
+  if (m_LastMouseX == 0 && m_LastMouseY == 0)
+  {
+    m_LastMouseX = at.x;
+    m_LastMouseY = at.y;
+  }
+  // Positions are 16-bit, as they are packed.
+  int16_t x = static_cast<int16_t>(PackedX(m_Position) + at.x - m_LastMouseX);
+  int16_t y = static_cast<int16_t>(PackedY(m_Position) + at.y - m_LastMouseY);
+  const int16_t margin = m_DragMargin;
+  if (x + margin <= 0)
+    x = static_cast<int16_t>(-margin);
+  if (y + margin <= 0)
+    y = static_cast<int16_t>(-margin);
+  // After the lower clamp: a window larger than the screen ends at a negative position.
+  const CPoint<int32_t> screen = ScreenSize(m_Graphics);
+  const CPoint<int16_t> size = GetWindowSize();
+  if (x + size.x - margin >= screen.x)
+    x = static_cast<int16_t>(margin + screen.x - size.x);
+  if (y + size.y - margin >= screen.y)
+    y = static_cast<int16_t>(margin + screen.y - size.y);
+  m_LastMouseX = at.x;
+  m_LastMouseY = at.y;
+  SetPosition(PackPosition(x, y));
+}
+
+void CFixedWindow::BringToFront()
+{
+  if (m_Graphics == nullptr)
+    return;
+  m_Root->Detach();
+  m_Root->AttachTo(m_Graphics->GetRoot2d());
+}
+
+void CFixedWindow::SendToBack()
+{
+  if (m_Graphics == nullptr)
+    return;
+  C2dObject* screenRoot = m_Graphics->GetRoot2d();
+  m_Root->Detach();
+  if (CGraphicalObject* previous = screenRoot->GetPreviousSibling())
+  {
+    m_Root->InsertAfter(previous);
+    return;
+  }
+  // The first of the screen root's siblings: linked by hand, under the screen root's parent.
+  CGraphicalObject* parent = screenRoot->GetParent();
+  m_Root->SetParent(parent);
+  m_Root->SetNextSibling(screenRoot);
+  screenRoot->SetPreviousSibling(m_Root);
+  if (parent != nullptr && parent->GetFirstChild() == screenRoot)
+    parent->SetFirstChild(m_Root);
+}
+
+void CFixedWindow::HandleEvent(CInputEvent& event, CMouse* input)
+{
+  m_Mouse = input;
+  if (event.isKey == 0 && event.button == CInputEvent::BUTTON_WHEEL)
+  {
+    const float amount = event.device != nullptr ? static_cast<float>(event.device->GetWheel()) : 0.0f;
+    Notify([amount](CWindowObserver* observer) { observer->OnMouseWheel(amount); });
+    event.handled = true;
+  }
+  // Nothing behind a shown exclusive window hears the event.
+  if (IsVisible() && IsExclusive())
+    event.handled = true;
+}
+
+void CFixedWindow::SetScope(const CString& scope)
+{
+  ForEachSetting([&scope](CGuiObject* object) { object->SetScope(scope); });
+}
+
+void CFixedWindow::SetSoundsEnabled(bool enabled)
+{
+  CGuiObject::SetSoundsEnabled(enabled);
+  ForEachSetting([enabled](CGuiObject* object) { object->SetSoundsEnabled(enabled); });
+}
+
+bool CFixedWindow::MakeChildExclusive(const CString& name)
+{
+  for (CGuiObject* object : m_AddedList)
+    if (object->GetName() == name)
+    {
+      object->SetExclusive(true);
+      return true;
+    }
+  for (CGuiObject* object : m_AddedList)
+    if (object->MakeChildExclusive(name))
+      return true;
+  return false;
+}
+
+void CFixedWindow::ClearExclusive()
+{
+  CGuiObject::ClearExclusive();
+  for (CGuiObject* object : m_AddedList)
+    object->SetExclusive(false);
+  for (CGuiObject* object : m_Children)
+    object->SetExclusive(false);
+}
+
+void CFixedWindow::ReattachChildren()
+{
+  for (const CList<CGuiObject*>* list : {&m_Children, &m_AddedList})
+    for (CGuiObject* object : *list)
+    {
+      if (CGui* gui = GetGui())
+        gui->OnObjectReattached(object);
+      object->ReattachChildren();
+    }
+}
+
+void CFixedWindow::SetChildValue(bool value)
+{
+  m_ChildValue = value ? 1 : 0;
+  for (CGuiObject* object : m_AddedList)
+    object->SetChildValue(value);
+  for (CGuiObject* object : m_Children)
+    object->SetChildValue(value);
+}
+
+void CFixedWindow::AddObject(const CString& name, CGuiObject* object)
+{
+  if (object == nullptr)
+    return;
+  m_AddedObjects.Add(name, object);
+  m_AddedList.Append(object);
+  object->SetChildValue(m_ChildValue != 0);
+  object->SetParentObject(m_Root);
+}
+
+void CFixedWindow::RemoveObject(CGuiObject* object)
+{
+  std::vector<CGuiObject*>& objects = m_AddedObjects.objects;
+  const auto found = std::find(objects.begin(), objects.end(), object);
+  if (found != objects.end())
+  {
+    m_AddedObjects.names.erase(m_AddedObjects.names.begin() + (found - objects.begin()));
+    objects.erase(found);
+  }
+  m_AddedList.Remove(object);
+}
+
+void CFixedWindow::DestroyObjects()
+{
+  for (CGuiObject* object : m_AddedObjects.objects)
+  {
+    object->Hide();
+    object->Destroy();
+  }
+  ForgetObjects();
+}
+
+void CFixedWindow::ForgetObjects()
+{
+  m_AddedObjects.names.clear();
+  m_AddedObjects.objects.clear();
+  m_AddedList.RemoveAll();
+}
+
+void CFixedWindow::AddWindow(const CString& name, CFixedWindow* window)
+{
+  if (window == nullptr)
+    return;
+  m_AddedObjects.Add(name, window);
+  m_AddedList.Append(window);
+  m_Windows.emplace_back(name, window);
+  window->SetParentObject(m_Root);
+  window->SetChildValue(m_ChildValue != 0);
+}
+
+CFixedWindow* CFixedWindow::AddGraphEntry(const CString& name)
+{
+  CFixedWindow* window = m_WindowType->CreateWindowChild("graph_entry", this, m_Root);
+  if (window == nullptr)
+    return nullptr;
+  window->SetName(name);
+  m_Windows.emplace_back(name, window);
+  window->SetParentObject(m_Root);
+  return window;
+}
+
+void CFixedWindow::RaiseObject(const CString& name)
+{
+  CGuiObject* child = FindChild(name);
+  if (child == nullptr)
+    return;
+  child->SetParentObject(m_Root);
+  m_AddedList.Remove(child);
+  m_AddedList.Append(child);
+}
+
+void CFixedWindow::ClearWindows() { m_Windows.clear(); }
+
+void CFixedWindow::KillWindows()
+{
+  for (const auto& pair : m_Windows)
+    pair.second->KillWindow();
+}
+
+void CFixedWindow::RemoveWindow(const CString& name)
+{
+  for (size_t i = m_Windows.size(); i-- > 0;)
+    if (m_Windows[i].first == name)
+    {
+      m_Windows[i].second->KillWindow();
+      m_Windows.erase(m_Windows.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+CIcon* CFixedWindow::AddIcon(const CString& typeName, const CString& name)
+{
+  CGui* gui = GetGui();
+  CIcon* icon = gui != nullptr ? gui->CreateIcon(typeName, m_Root) : nullptr;
+  if (icon == nullptr)
+    return nullptr;
+  icon->SetName(name);
+  m_Icons.Add(name, icon);
+  m_Children.Append(icon);
+  icon->SetParentObject(m_Root);
+  return icon;
 }
 
 void CFixedWindow::KillWindow()

@@ -18,6 +18,7 @@
 
 class C2dObject;
 class CButton;
+class CMouse;
 class CGraphics;
 class CIcon;
 class CInstantTextBox;
@@ -74,7 +75,24 @@ public:
   bool IsFixed() const override { return true; }
   // The root node's origin at (x, y) from the screen's top-left corner.
   void SetPosition(uint32_t packed) override;
+  // (x, y) taken from the corner or centre of the parent area that the type's orientation names.
+  void SetAlignedPosition(uint32_t packed) override;
+  void SetPositionXY(int32_t x, int32_t y);
+  // The node's own position, without the screen-centre term.
+  void SetRawPosition(int32_t x, int32_t y) override;
+  // The root node's position, y counted downwards.
+  void GetScreenPosition(int32_t& x, int32_t& y) const override;
+  // The background's size, else the type's.
+  CPoint<int16_t> GetWindowSize() const;
+  void SetWindowSize(uint32_t packed) override;
   void SetMoveable(bool moveable) override { m_Moveable = moveable ? 1 : 0; }
+  bool IsMoveable() const { return m_Moveable != 0; }
+  // The mouse that drags the window; its position now is where the next drag step starts.
+  void SetMouse(CMouse* mouse);
+  // Drawn over every other window: the root node becomes the screen root's last child.
+  void BringToFront();
+  // Drawn before every window: the root node goes just before the screen root.
+  void SendToBack();
   // Buttons, then multi-sprite buttons.
   CButton* GetButton(const CString& name) const override;
   CIcon* GetIcon(const CString& name) const override;
@@ -94,14 +112,57 @@ public:
   bool Contains(const CGuiObject* object) const override;
   bool IsWindow() const override { return true; }
   void Destroy() override { KillWindow(); }
-  // The background, then the children.
+  // The root node shown only for a window that has observers; the background and the children; the up sound
+  // (with sounds on); the root node drawn.
   void Show() override;
+  // Every observer hears OnWindowClosed, visible or not; the down sound as the up one.
   void Hide() override;
-  void HandleEvent(CInputEvent& event, CMouse* input) override {}
+  // The background alone, without children, observers or sounds.
+  void ShowFrame();
+  void HideFrame();
+  void CloseWindows() override;
+  void HideWindowFrames() override;
+  void SetUpSound(int32_t index) override { m_UpSound = index; }
+  void SetDownSound(int32_t index) override { m_DownSound = index; }
+  // A wheel turn goes to every observer; a shown exclusive window takes every event.
+  void HandleEvent(CInputEvent& event, CMouse* input) override;
   void Update(CMouse* input) override { m_Mouse = input; }
+  void LowerSprite() override {}
   uint32_t GetPosition() const override { return m_Position; }
   // The root node below the given node.
   void SetParentObject(C2dObject* parent) override;
+  // Passed to the background and the children, not kept.
+  void SetScope(const CString& scope) override;
+  // Kept, and passed on as the scope is.
+  void SetSoundsEnabled(bool enabled) override;
+  // The first added object of the name, else the first that finds it among its own; a child the type placed is
+  // not searched.
+  bool MakeChildExclusive(const CString& name) override;
+  void ClearExclusive() override;
+  void ReattachChildren() override;
+  void SetChildValue(bool value) override;
+
+  // Run-time children, none of them checked against the background.
+  void AddObject(const CString& name, CGuiObject* object);
+  // Its first entry; a list being walked only flags the node.
+  void RemoveObject(CGuiObject* object) override;
+  // Hides and destroys the added objects, and forgets them.
+  void DestroyObjects() override;
+  // Forgets them, as they are.
+  void ForgetObjects() override;
+  // Below this window's root, and among the added objects under the name folded to lower case.
+  void AddWindow(const CString& name, CFixedWindow* window);
+  // A window of the type's "graph_entry" element under the name; in no object list.
+  CFixedWindow* AddGraphEntry(const CString& name);
+  // Drawn after its siblings, and last among the added objects.
+  void RaiseObject(const CString& name);
+  // Forgets the sub-windows without deleting them.
+  void ClearWindows() override;
+  void KillWindows() override;
+  // The last sub-window of the exact name is killed and forgotten.
+  void RemoveWindow(const CString& name);
+  // An icon of the named type, under the name.
+  CIcon* AddIcon(const CString& typeName, const CString& name);
 
   // The background and every child (sub-windows and their children too) take the name.
   void SetElementNames(const CString& name);
@@ -121,6 +182,7 @@ public:
   int32_t GetUpSound() const { return m_UpSound; }
   int32_t GetDownSound() const { return m_DownSound; }
   const CList<CGuiObject*>& GetChildren() const { return m_Children; }
+  const CList<CGuiObject*>& GetAddedObjects() const { return m_AddedList; }
 
 private:
   // Names folded to lower case, each at the index of its object.
@@ -134,10 +196,10 @@ private:
   using CChildTree = CTernary<CGuiObject*>;
   using CButtonGlue = CButtonObserverGlue<CFixedWindow>;
 
-  // The background's notifications.
-  void OnDragMove() {}
-  void OnRememberMouse() {}
-  void OnBringToFront() {}
+  // The background's notifications: a press and each held frame remember the mouse, a move drags.
+  void OnDragMove();
+  void OnRememberMouse();
+  void OnBringToFront() { BringToFront(); }
 
   void BuildBackground(C2dObject* buildNode);
   void BuildChildren(C2dObject* buildNode);
@@ -147,6 +209,9 @@ private:
   template <typename Visit> void ForEachChild(Visit&& visit) const;
   // The background, then every child, in the order of Show.
   template <typename Visit> void ForEachShown(Visit&& visit) const;
+  // The background and every child that takes the scope and the sound switch.
+  template <typename Visit> void ForEachSetting(Visit&& visit) const;
+  void PlaySound(int32_t index) const;
 
   uint8_t m_ChildValue = 1;
   CList<CGuiObject*> m_Children;

@@ -23,6 +23,7 @@
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
+#include "unit/traits.h"
 
 #include <array>
 
@@ -214,7 +215,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     // 30
     {[](CStageRun&) { ReadDroppedFolder(DATA_UNITS, "models"); }, LINE_SETUP, "Historical Models Initialized",
      nullptr},
-    {STAND_IN(DB_TRAITS), LINE_SETUP, "Traits Modifiers Initialized", nullptr},
+    {[](CStageRun& run) { GetTraitDataBase()->Load(OpenReader(run.Path(DB_TRAITS))); }, LINE_SETUP,
+     "Traits Modifiers Initialized", nullptr},
     {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
     {STAND_IN(DB_TRIGGERED_MODIFIERS), LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
     {STAND_IN(DB_ON_ACTIONS), LINE_SETUP, "On Actions Initialized", nullptr},
@@ -288,6 +290,7 @@ void DestroyGameDatabases()
   CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();
   DestroySubUnitDataBase();
+  DestroyTraitDataBase();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
   {

@@ -28,6 +28,5 @@ void ResetGameToStartDate(bool clearPlayers)
   // The defines exist from the start-up on; without them the date stays.
   if (const CDefines* defines = GetDefines())
     state->SetCurrentDate(defines->GetStartDate());
-  history->ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
-  history->ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), state->GetCurrentDate());
+  history->ExecuteToStartDate(state->GetCurrentDate());
 }

@@ -237,8 +237,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.SetCurrentDate(options.startDate);
   state.ReadGamePlaySettings();
   HistoryDatabase& history = *GetHistoryDatabase();
-  history.ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
-  history.ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), state.GetCurrentDate());
+  history.ExecuteToStartDate(state.GetCurrentDate());
   SetRandomSeed(options.seed);
   SeedRandom();
   state.SetChecksums(GetRandomCount(), GetRandomSeed());

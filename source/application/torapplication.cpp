@@ -291,8 +291,7 @@ void CTorApplication::SetUpWorld()
     state.SetCurrentDate(defines->GetStartDate());
   state.ReadGamePlaySettings();
   HistoryDatabase& history = *GetHistoryDatabase();
-  history.ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
-  history.ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), state.GetCurrentDate());
+  history.ExecuteToStartDate(state.GetCurrentDate());
 }
 
 CArray<CString> CTorApplication::ListInterfaceFiles(const char* suffix) const

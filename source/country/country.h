@@ -1232,6 +1232,10 @@ public:
   const CList<CLeader*>& GetPendingLeaders() const { return m_PendingLeaders; }
   // Appends once.
   void AddPendingLeader(CLeader* leader);
+  // From the waiting leaders to the available ones.
+  void ActivatePendingLeader(CLeader* leader);
+  // Out of the available and the waiting leaders: a leader about to be deleted.
+  void RemoveLeader(CLeader* leader);
   // Deletes the unit and those below it, through the game state when there is one.
   void DeleteUnitTree(CUnit* unit);
 

@@ -541,6 +541,18 @@ void CCountry::AddPendingLeader(CLeader* leader)
     m_PendingLeaders.Append(leader);
 }
 
+void CCountry::ActivatePendingLeader(CLeader* leader)
+{
+  if (m_PendingLeaders.Remove(leader))
+    AddActiveLeader(leader);
+}
+
+void CCountry::RemoveLeader(CLeader* leader)
+{
+  m_ActiveLeaders.Remove(leader);
+  m_PendingLeaders.Remove(leader);
+}
+
 void CCountry::DeleteUnitTree(CUnit* unit)
 {
   m_Units.Remove(unit);
@@ -555,7 +567,7 @@ void CCountry::DeleteUnitTree(CUnit* unit)
 void CCountry::ResetQueues()
 {
   for (CLeader* leader : m_PendingLeaders)
-    leader->RestoreStartValues();
+    leader->ResetToStart();
   m_PendingLeaders.RemoveAll();
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());

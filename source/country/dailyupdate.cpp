@@ -198,9 +198,9 @@ void CCountry::DailyUpdate()
   yesterday.SetHours(today.GetHours() - 24);
   CList<CLeader*> arrived;
   for (CLeader* leader : m_PendingLeaders)
-    if (leader->GetStartDate() == today)
+    if (leader->GetFirstRankDate() == today)
     {
-      leader->ApplyHistoryBetween(yesterday, today);
+      leader->GetHistory().ApplyBetween(yesterday, today);
       AddActiveLeader(leader);
       arrived.Append(leader);
     }

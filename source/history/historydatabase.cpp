@@ -16,16 +16,20 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/leader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace
 {
 constexpr const char* PROVINCE_FOLDER = "Provinces";
+constexpr const char* LEADER_FOLDER = "Leaders";
 constexpr const char* NO_COUNTRY = "XXX";
 
 // The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
@@ -77,6 +81,24 @@ int32_t ChangeOfKey(int32_t key)
 }
 } // namespace
 
+HistoryDatabase::HistoryDatabase() = default;
+
+HistoryDatabase::~HistoryDatabase() = default;
+
+void HistoryDatabase::Clear()
+{
+  m_Entries.clear();
+  DeleteLeaders();
+}
+
+void HistoryDatabase::DeleteLeaders()
+{
+  for (const std::unique_ptr<CLeader>& leader : m_Leaders)
+    if (CCountry* country = leader->GetCountryTag().GetCountry())
+      country->RemoveLeader(leader.get());
+  m_Leaders.clear();
+}
+
 void HistoryDatabase::LoadAll()
 {
   Clear();
@@ -98,6 +120,54 @@ void HistoryDatabase::LoadAll()
     if (id > 0 && id < count)
       LoadProvinceFile(id, path);
   }
+  LoadLeaders();
+}
+
+void HistoryDatabase::LoadLeaders()
+{
+  DeleteLeaders();
+  SetLeaderIdCounter(1);
+  const CDirectorySettings* directories = GetDirectorySettings();
+  if (directories == nullptr)
+    return;
+  CArray<CString> paths;
+  directories->EnumerateFiles(DATA_HISTORY, RealFolderName(*directories, LEADER_FOLDER), paths, ".txt");
+  for (const CString& path : paths)
+    LoadLeaderFile(path);
+}
+
+void HistoryDatabase::GiveLeadersToCountries()
+{
+  for (const std::unique_ptr<CLeader>& leader : m_Leaders)
+    if (CCountry* country = leader->GetCountryTag().GetCountry())
+      country->AddPendingLeader(leader.get());
+}
+
+void HistoryDatabase::LoadLeaderFile(const CString& path)
+{
+  ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+  int32_t count = 0;
+  ReadFileMembers(reader, [this, &count](ScriptReader& in, const ScriptToken& key)
+  {
+    const int64_t number = std::strtoll(key.GetText(), nullptr, 10);
+    if (number < 1 || number > INT32_MAX || CLeader::Find(static_cast<uint32_t>(number)) != nullptr)
+    {
+      // A number no id can hold, or one another leader holds: the block is passed whole.
+      KLOG(LOG_ERROR) << "Leader id " << key.GetText() << " is not a new leader number" << in.GetLocation()
+                      << std::endl;
+      in.SkipBlockTokens();
+      return;
+    }
+    if (number >= GetLeaderIdCounter())
+      SetLeaderIdCounter(static_cast<int32_t>(number + (number < INT32_MAX ? 1 : 0)));
+    auto leader = std::make_unique<CLeader>();
+    leader->RegisterId(CID(CLeader::ID_TYPE, static_cast<uint32_t>(number)));
+    in.ReadObject(*leader);
+    leader->FixStartValues();
+    m_Leaders.push_back(std::move(leader));
+    ++count;
+  });
+  KLOG(LOG_SETUP) << "History loaded for #" << path << " leaders = " << count << std::endl;
 }
 
 void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
@@ -200,8 +270,35 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
       break;
     }
   }
+  // The leaders waiting in each country, in country order.
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+    for (CLeader* leader : countries.GetCountry(i)->GetPendingLeaders())
+      leader->GetHistory().ApplyBetween(from, to);
   COwnerArea::ClearAllAreas();
   COwnerArea::BuildAllAreas();
+}
+
+void HistoryDatabase::ExecuteToStartDate(const CTorDate& date)
+{
+  GiveLeadersToCountries();
+  ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
+  ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), date);
+  ActivateLeaders(date);
+}
+
+void HistoryDatabase::ActivateLeaders(const CTorDate& date)
+{
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+  {
+    CCountry* country = countries.GetCountry(i);
+    std::vector<CLeader*> ranked;
+    for (CLeader* leader : country->GetPendingLeaders())
+      if (leader->GetFirstRankDate() <= date)
+        ranked.push_back(leader);
+    for (CLeader* leader : ranked)
+      country->ActivatePendingLeader(leader);
+  }
 }
 
 HistoryDatabase* GetHistoryDatabase()

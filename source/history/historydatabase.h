@@ -1,6 +1,6 @@
 // HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
-// far the province files of "history/Provinces": their owners, controllers, cores, populations and building
-// levels, undated or dated.
+// far the province files of "history/Provinces" (their owners, controllers, cores, populations and building
+// levels, undated or dated) and the leaders of "history/Leaders", which it owns for the game.
 #pragma once
 
 #include "core/date.h"
@@ -8,9 +8,11 @@
 #include "core/string.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CBuilding;
+class CLeader;
 
 class HistoryDatabase
 {
@@ -41,21 +43,42 @@ public:
     CFixedPoint level;
   };
 
-  // Deletes every loaded entry.
-  void Clear() { m_Entries.clear(); }
+  HistoryDatabase();
+  ~HistoryDatabase();
+
+  // Deletes every loaded entry and leader; the countries give their leaders up first.
+  void Clear();
   // Reads the province files of "history/Provinces" and its sub-folders (a mod's files first): a file
-  // "123 - Name.txt" is province 123; names without a province id in the map's range are passed over.
+  // "123 - Name.txt" is province 123; names without a province id in the map's range are passed over. Then
+  // the leaders.
   void LoadAll();
+  // Deletes the leaders loaded before and sets the leader counter to 1, then reads every file of
+  // "history/Leaders": each entry a leader's number and its block.
+  void LoadLeaders();
+  // Every loaded leader waits in its country (once) until its first rank change.
+  void GiveLeadersToCountries();
+  void LoadLeaderFile(const CString& path);
   // Reads one province's file.
   void LoadProvinceFile(int32_t province, const CString& path);
   // Applies, in file order, the entries dated after the first date up to the second (from the history's
-  // start date on, the undated ones too), then rebuilds the owner areas.
+  // start date on, the undated ones too), and the histories of the leaders waiting in each country; then
+  // rebuilds the owner areas.
   void ExecuteHistory(const CTorDate& from, const CTorDate& to);
+  // The leaders go to their countries; the history runs from its start to the date in its two passes;
+  // then the leaders ranked by the date take up service, as the day of their first rank change has passed.
+  void ExecuteToStartDate(const CTorDate& date);
+  // Every waiting leader whose first rank change is dated up to the date becomes available.
+  void ActivateLeaders(const CTorDate& date);
 
   const std::vector<SEntry>& GetEntries() const { return m_Entries; }
+  // In file order.
+  const std::vector<std::unique_ptr<CLeader>>& GetLeaders() const { return m_Leaders; }
 
 private:
+  void DeleteLeaders();
+
   std::vector<SEntry> m_Entries;
+  std::vector<std::unique_ptr<CLeader>> m_Leaders;
 };
 
 // Created on first use.

@@ -20,6 +20,7 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::~CUnit()
 {
+  SetLeader(nullptr);
   // Its base (a province's, wherever the unit stands, or a carrier), and the bases of the province it
   // stands in, which may list it without being named: a capture walks those lists.
   if (m_Base != nullptr)

@@ -285,7 +285,11 @@ public:
   // Held by id, so a leader that is gone leaves the unit without one.
   CLeader* GetLeader() const;
   bool HasLeader() const { return GetLeader() != nullptr; }
+  // The old leader gives the unit up and the new one (none for the null leader) leaves the unit it held.
   void SetLeader(CLeader* leader);
+  // Whether the leader's rank suffices: a theatre's 3, an army's 2; a fleet or air unit holds no more ships or
+  // aircraft than the rank may command.
+  bool IsLeaderRankSufficient() const;
   // The owner's active leader of highest skill who leads none of the owner's units (the first of equal
   // skill); no change when there is none.
   void PickBestLeader();

@@ -43,7 +43,37 @@ CUnit* CUnit::GetTheatreUnit()
 
 CLeader* CUnit::GetLeader() const { return m_LeaderNumber != 0 ? CLeader::Find(m_LeaderNumber) : nullptr; }
 
-void CUnit::SetLeader(CLeader* leader) { m_LeaderNumber = leader != nullptr ? leader->GetId().GetNumber() : 0; }
+void CUnit::SetLeader(CLeader* leader)
+{
+  // Both sides change together: the old leader lets go of this unit, the new one of the unit it held.
+  if (CLeader* old = GetLeader())
+  {
+    m_LeaderNumber = 0;
+    if (old->GetUnit() == this)
+      old->SetUnit(nullptr);
+  }
+  m_LeaderNumber = 0;
+  if (leader == nullptr || !leader->IsValid())
+    return;
+  m_LeaderNumber = leader->GetId().GetNumber();
+  leader->SetUnit(this);
+}
+
+bool CUnit::IsLeaderRankSufficient() const
+{
+  const CLeader* leader = GetLeader();
+  const int32_t rank = leader != nullptr ? leader->GetRank() : 0;
+  switch (m_Kind)
+  {
+  case KIND_THEATRE: return rank >= 3;
+  case KIND_ARMY: return rank >= 2;
+  case KIND_DIVISION: return true;
+  case KIND_NAVY:
+  case KIND_AIR:
+    return leader == nullptr || leader->GetCommandSizeLimit(*this) >= static_cast<int32_t>(m_SubUnitList.size());
+  default: return false;
+  }
+}
 
 void CUnit::PickBestLeader()
 {

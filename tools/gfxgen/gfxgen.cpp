@@ -199,6 +199,18 @@ int WriteModels(const std::filesystem::path& folder)
       window.At(x, y) = border ? 0xFF202830 : 0xFF607080;
     }
   saved = Save(folder, "interface/sample_window_bg.tga", WriteTGA(window, {32, false, false})) && saved;
+  // A portrait of 32 x 32, a light face on a dark ground, and the grey frame its sprite type draws in its place.
+  SPicture portrait(32, 32);
+  for (uint32_t y = 0; y < portrait.height; ++y)
+    for (uint32_t x = 0; x < portrait.width; ++x)
+    {
+      const int32_t dx = static_cast<int32_t>(x) - 16;
+      const int32_t dy = static_cast<int32_t>(y) - 14;
+      portrait.At(x, y) = dx * dx + dy * dy < 80 ? 0xFFE0B090 : 0xFF283848;
+    }
+  saved = Save(folder, "interface/sample_portrait.tga", WriteTGA(portrait, {32, false, false})) && saved;
+  saved = Save(folder, "interface/sample_portrait_frame.tga", WriteTGA(SPicture(32, 32, 0xFF808080), {32, false, false})) &&
+          saved;
   return saved ? 0 : 1;
 }
 } // namespace

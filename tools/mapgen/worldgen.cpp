@@ -852,7 +852,29 @@ const char* const COMMON_FILES[][2] = {
      "\tpaternal_autocrat = { color = { 120 60 160 } }\r\n"
      "}"},
     {"laws.txt", "conscription_law = { volunteer_army = { } }"},
-    {"traits.txt", "steady = { }"},
+    {"traits.txt",
+     "steady = {\r\n"
+     "\tdefence_modifier = 0.1\r\n"
+     "\tterrain_defence = { type = forest value = 0.2 }\r\n"
+     "}\r\n"
+     "sea_wolf = {\r\n"
+     "\tallowed_leader = { sea }\r\n"
+     "\tsubmarine_attack = 0.15\r\n"
+     "\tspotting_chance = 0.1\r\n"
+     "}\r\n"
+     "cautious = {\r\n"
+     "\tdisengage_timer = 1.5\r\n"
+     "\tsupply_consumption = -0.1\r\n"
+     "}\r\n"
+     "ace = {\r\n"
+     "\tallowed_leader = { air }\r\n"
+     "\ttactical_attack = 0.1\r\n"
+     "}\r\n"
+     "logistician = {\r\n"
+     "\tallowed_leader = { land }\r\n"
+     "\tout_of_supply_modifier = 0.2\r\n"
+     "\twinter_attrition = -0.1\r\n"
+     "}"},
     {"combat_events.txt", "shock = { }"},
     {"occupation_policies.txt", "full_administration = { }"},
     {"economy_buildings.txt",
@@ -1146,6 +1168,51 @@ const char* const UNIT_TYPES[][2] = {
      "\tbuild_time = 365\r\n"},
 };
 
+// Each country's leaders: a general, an admiral and an air commander ranked before the start (the general
+// with a trait his history adds), and a general ranked a few days after it.
+struct SSampleLeader
+{
+  const char* title;
+  const char* type;
+  int skill;
+  int maxSkill;
+  const char* trait;
+  // The members of the "history" block.
+  const char* history;
+};
+
+constexpr SSampleLeader SAMPLE_LEADERS[] = {
+    {"General", "land", 3, 5, "steady", "1930.1.1 = { rank = 2 } 1934.6.1 = { add_trait = logistician }"},
+    {"Admiral", "sea", 4, 6, "sea_wolf", "1932.3.1 = { rank = 3 }"},
+    {"Air Marshal", "air", 2, 4, "ace", "1935.9.1 = { rank = 1 }"},
+    {"Colonel", "land", 1, 4, "cautious", "1936.1.5 = { rank = 1 }"},
+};
+
+void WriteLeaders(const std::vector<SWorldCountry>& countries, const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  for (size_t i = 0; i + 1 < countries.size(); ++i) // the rebels have none
+  {
+    CTextFile f;
+    for (size_t k = 0; k < std::size(SAMPLE_LEADERS); ++k)
+    {
+      const SSampleLeader& leader = SAMPLE_LEADERS[k];
+      f.Line(std::to_string(i * std::size(SAMPLE_LEADERS) + k + 1) + " = {");
+      f.Line("\tname = \"" + countries[i].adjective + " " + leader.title + "\"");
+      f.Line("\tcountry = " + countries[i].tag);
+      f.Line(std::string("\ttype = ") + leader.type);
+      f.Line("\tskill = " + std::to_string(leader.skill));
+      f.Line("\tmax_skill = " + std::to_string(leader.maxSkill));
+      f.Line(std::string("\tadd_trait = ") + leader.trait);
+      f.Line(std::string("\thistory = { ") + leader.history + " }");
+      f.Line("}");
+    }
+    WriteText(folder / (countries[i].tag + ".txt"), f);
+  }
+}
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
@@ -1208,6 +1275,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }
+  WriteLeaders(countries, target / "history" / "Leaders");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // which children are drawn, the bounds check, destruction, and what bad layout data leaves.
 #include "gui/fixedwindow.h"
 
+#include "audio/sound.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -13,6 +14,7 @@
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
 #include "support/scriptio.h"
+#include "system/mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -251,9 +253,9 @@ TEST_F(FixedWindowTest, ADestroyedWindowGoesWithItsChildrenAtTheNextFrame)
 
   CFixedWindow* window = m_Gui->CreateWindow("sample_window");
   ASSERT_NE(window, nullptr);
-  // The window, its background, icon, button, sub-window and the sub-window's icon.
-  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects + 6);
-  EXPECT_EQ(m_Gui->GetObjects().size(), registered + 6);
+  // The window, its background, icon, button, sub-window, the sub-window's icon and the portrait.
+  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects + 7);
+  EXPECT_EQ(m_Gui->GetObjects().size(), registered + 7);
   window->Show();
   Frame();
 
@@ -321,4 +323,338 @@ TEST_F(FixedWindowTest, BadLayoutDataLeavesOutWhatItNamesAndBuildsTheRest)
   EXPECT_EQ(m_Gui->CreateWindow("unknown"), nullptr);
   EXPECT_EQ(Errors(), (Lines{"Window type 'no_background' has no icon type 'unknown'",
                              "Window type 'no_background' has no window type 'icon'", "No window type 'unknown'"}));
+}
+
+// --- Dragging, front and back, showing with sounds, input, run-time children ---
+
+namespace
+{
+// A mouse at a settable place, with the left button and a wheel turn of the tests' choosing.
+class CPlacedMouse : public CNullMouse
+{
+public:
+  CPoint<int32_t> GetPosition() override { return position; }
+  bool IsLeftDown() override { return left; }
+  int32_t GetWheel() override { return wheel; }
+
+  CPoint<int32_t> position;
+  bool left = false;
+  int32_t wheel = 0;
+};
+
+class CSoundRecorder : public CNullSound
+{
+public:
+  explicit CSoundRecorder(std::vector<int32_t>* played) : m_Played(played) {}
+  void PlayDefault(int32_t index) override { m_Played->push_back(index); }
+
+private:
+  std::vector<int32_t>* m_Played;
+};
+
+class CWindowListener : public CWindowObserver
+{
+public:
+  CWindowListener(std::vector<std::string>* heard, const char* name) : m_Heard(heard), m_Name(name) {}
+  void OnWindowClosed() override { m_Heard->push_back(m_Name + " closed"); }
+  void OnMouseWheel(float amount) override { m_Heard->push_back(m_Name + " wheel " + std::to_string(amount)); }
+
+private:
+  std::vector<std::string>* m_Heard;
+  std::string m_Name;
+};
+
+class WindowBehaviourTest : public FixedWindowTest
+{
+protected:
+  void SetUp() override
+  {
+    FixedWindowTest::SetUp();
+    // Picks need a view over the screen.
+    m_Graphics->CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f, 0.1f,
+                                 100.0f, true, 0, (768u << 16) | 1024u);
+  }
+  // One frame of the manager with the mouse where it stands, and the event when one is given.
+  void MouseFrame(const CInputEvent* event = nullptr)
+  {
+    CList<CInputEvent> events;
+    if (event != nullptr)
+      events.Append(*event);
+    m_Gui->Update(&m_Mouse, nullptr, events);
+    m_Graphics->RenderScene(true);
+  }
+  // A press at from, a frame per step of the way, a release.
+  void Drag(Position from, Position step, int32_t steps)
+  {
+    // A pick answers for the point of the frame before: the mouse comes to rest first.
+    m_Mouse.position = {from.first, from.second};
+    MouseFrame();
+    m_Mouse.left = true;
+    CInputEvent press;
+    press.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    MouseFrame(&press);
+    for (int32_t i = 0; i < steps; ++i)
+    {
+      m_Mouse.position.x += step.first;
+      m_Mouse.position.y += step.second;
+      MouseFrame();
+    }
+    m_Mouse.left = false;
+    CInputEvent release;
+    release.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT);
+    MouseFrame(&release);
+  }
+  static Position At(const CFixedWindow& window)
+  {
+    return {PackedX(window.GetPosition()), PackedY(window.GetPosition())};
+  }
+
+  CPlacedMouse m_Mouse;
+};
+} // namespace
+
+TEST_F(WindowBehaviourTest, TheWindowFollowsTheMouseHeldOnItsBackground)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  MouseFrame();
+  Drag({450, 350}, {10, 5}, 3);
+  EXPECT_EQ(At(*window), Position(442, 349));
+  int32_t x = 0;
+  int32_t y = 0;
+  window->GetScreenPosition(x, y);
+  EXPECT_EQ(Position(x, y), Position(442, 349));
+  EXPECT_EQ(ScreenPosition(window->GetBackground()->GetSprite()), Position(442, 349));
+}
+
+TEST_F(WindowBehaviourTest, ADragStopsAtTheScreensEdgesAndOnlyAMoveableWindowMoves)
+{
+  struct SCase
+  {
+    const char* name;
+    Position step;
+    bool moveable;
+    Position end;
+  };
+  // The sample window, 200 x 100, stands at (412, 334) on 1024 x 768.
+  const SCase cases[] = {
+      {"far left", {-700, 0}, true, {0, 334}},
+      {"past the right edge", {700, 0}, true, {824, 334}},
+      {"past the bottom", {0, 600}, true, {412, 668}},
+      {"far up", {0, -600}, true, {412, 0}},
+      {"not moveable", {40, 40}, false, {412, 334}},
+  };
+  for (const SCase& c : cases)
+  {
+    CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+    ASSERT_NE(window, nullptr);
+    window->SetMoveable(c.moveable);
+    window->Show();
+    MouseFrame();
+    Drag({450, 350}, c.step, 1);
+    EXPECT_EQ(At(*window), c.end) << c.name;
+    window->KillWindow();
+    MouseFrame();
+  }
+}
+
+TEST_F(WindowBehaviourTest, APressBringsAClickToFrontWindowOverTheOthers)
+{
+  Read("windowType = { name = \"front\" background = \"front_bg\" position = { x = 100 y = 100 } "
+       "size = { x = 200 y = 100 } click_to_front = yes "
+       "guiButtonType = { name = \"front_bg\" quadTextureSprite = \"GFX_sample_window_bg\" } }");
+  CFixedWindow* lower = m_Gui->CreateWindow("front");
+  CFixedWindow* upper = m_Gui->CreateWindow("front");
+  ASSERT_NE(lower, nullptr);
+  ASSERT_NE(upper, nullptr);
+  upper->SetPositionXY(150, 150);
+  lower->Show();
+  upper->Show();
+  MouseFrame();
+  C2dObject* screen = m_Graphics->GetRoot2d();
+  EXPECT_EQ(screen->GetLastChild(), upper->GetRootObject());
+  // On the lower window's uncovered part.
+  m_Mouse.position = {110, 110};
+  MouseFrame();
+  CInputEvent press;
+  press.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  m_Mouse.left = true;
+  MouseFrame(&press);
+  EXPECT_EQ(screen->GetLastChild(), lower->GetRootObject());
+  lower->SendToBack();
+  EXPECT_EQ(lower->GetRootObject()->GetNextSibling(), screen);
+  EXPECT_EQ(lower->GetRootObject()->GetParent(), screen->GetParent());
+  EXPECT_EQ(screen->GetLastChild(), upper->GetRootObject());
+  lower->BringToFront();
+  EXPECT_EQ(screen->GetLastChild(), lower->GetRootObject());
+  EXPECT_TRUE(lower->GetRootObject()->IsLinkConsistent());
+}
+
+TEST_F(WindowBehaviourTest, ShowAndHidePlayTheirSoundsOnlyWithSoundsOnAndHideTellsEveryObserver)
+{
+  std::vector<int32_t> played;
+  SetSoundDevice(new CSoundRecorder(&played));
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  window->SetUpSound(3);
+  window->SetDownSound(4);
+  std::vector<std::string> heard;
+  CWindowListener first(&heard, "first");
+  CWindowListener second(&heard, "second");
+
+  window->Show();
+  EXPECT_FALSE(window->GetRootObject()->IsVisible()) << "a window nobody observes is not shown as a node";
+  EXPECT_TRUE(window->GetRootObject()->IsActive()) << "its children are drawn";
+  window->Hide();
+  EXPECT_EQ(played, (std::vector<int32_t>{3, 4}));
+  EXPECT_FALSE(window->GetRootObject()->IsActive());
+  EXPECT_FALSE(window->GetIcon("sample_icon")->IsVisible());
+
+  window->AddObserver(&first);
+  window->AddObserver(&second);
+  window->Show();
+  EXPECT_TRUE(window->GetRootObject()->IsVisible());
+  window->SetSoundsEnabled(false);
+  EXPECT_FALSE(window->GetBackground()->AreSoundsEnabled()) << "passed to the children";
+  window->Hide();
+  window->Hide();
+  EXPECT_EQ(played, (std::vector<int32_t>{3, 4, 3})) << "no sound with sounds off";
+  EXPECT_EQ(heard, (std::vector<std::string>{"first closed", "second closed", "first closed", "second closed"}))
+      << "a hidden window tells them again";
+  window->SetUpSound(-1);
+  window->SetSoundsEnabled(true);
+  window->Show();
+  EXPECT_EQ(played, (std::vector<int32_t>{3, 4, 3})) << "index -1 plays nothing";
+  window->RemoveObserver(&first);
+  window->RemoveObserver(&second);
+  ClearSoundDevice();
+}
+
+TEST_F(WindowBehaviourTest, AWheelTurnReachesTheObserversAndAShownExclusiveWindowTakesEveryEvent)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  std::vector<std::string> heard;
+  CWindowListener listener(&heard, "listener");
+  window->AddObserver(&listener);
+  m_Mouse.wheel = -120;
+  CInputEvent wheel;
+  wheel.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL);
+  window->HandleEvent(wheel, &m_Mouse);
+  EXPECT_TRUE(wheel.handled);
+  EXPECT_EQ(heard, std::vector<std::string>{"listener wheel -120.000000"});
+
+  CInputEvent click;
+  click.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  window->SetExclusive(true);
+  window->HandleEvent(click, &m_Mouse);
+  EXPECT_FALSE(click.handled) << "a hidden exclusive window takes nothing";
+  window->Show();
+  window->HandleEvent(click, &m_Mouse);
+  EXPECT_TRUE(click.handled);
+  window->ClearExclusive();
+  CInputEvent later;
+  later.InitMouseButton(&m_Mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  window->HandleEvent(later, &m_Mouse);
+  EXPECT_FALSE(later.handled);
+  window->RemoveObserver(&listener);
+}
+
+TEST_F(WindowBehaviourTest, RunTimeChildrenAreAddedRaisedForgottenAndDestroyed)
+{
+  Read("iconType = { name = \"loose_icon\" spriteType = \"GFX_sample_icon\" position = { x = 150 y = 5 } }");
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  CFixedWindow* other = m_Gui->CreateWindow("sample_overlap");
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(other, nullptr);
+  CIcon* added = m_Gui->CreateIcon("loose_icon", nullptr);
+  ASSERT_NE(added, nullptr);
+  CIcon* icon = window->AddIcon("loose_icon", "Extra");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(window->GetIcon("extra"), icon);
+  EXPECT_EQ(window->GetChildren().GetTailData(), icon);
+  added->SetName("Badge");
+  window->AddObject("Badge", added);
+  window->AddWindow("Panel", other);
+  EXPECT_EQ(other->GetParentObject(), window->GetRootObject());
+  EXPECT_EQ(window->GetWindow("Panel"), other) << "the pair keeps the name's case";
+  EXPECT_EQ(window->FindChild("badge"), added);
+  EXPECT_EQ(window->GetAddedObjects().GetSize(), 2);
+
+  window->RaiseObject("ok");
+  EXPECT_EQ(window->GetRootObject()->GetLastChild(), window->GetButton("ok")->GetSprite()) << "drawn last";
+  EXPECT_EQ(window->GetAddedObjects().GetTailData(), window->GetButton("ok"));
+
+  EXPECT_TRUE(window->MakeChildExclusive("Badge"));
+  EXPECT_TRUE(added->IsExclusive());
+  EXPECT_FALSE(window->MakeChildExclusive("sample_icon")) << "a child the type placed is not searched";
+  window->ClearExclusive();
+  EXPECT_FALSE(added->IsExclusive());
+
+  window->ClearWindows();
+  EXPECT_FALSE(other->IsPendingDeletion()) << "forgotten, not deleted";
+  window->RemoveObject(other);
+  window->RemoveObject(window->GetButton("ok"));
+  window->Show();
+  window->ForgetObjects();
+  EXPECT_TRUE(added->IsVisible());
+  EXPECT_FALSE(added->IsPendingDeletion());
+  EXPECT_TRUE(window->GetAddedObjects().IsEmpty());
+
+  window->AddObject("badge", added);
+  window->DestroyObjects();
+  EXPECT_FALSE(added->IsVisible());
+  EXPECT_TRUE(added->IsPendingDeletion());
+  EXPECT_EQ(window->FindChild("badge"), nullptr);
+  other->KillWindow();
+  MouseFrame();
+}
+
+TEST_F(WindowBehaviourTest, PlacementFollowsTheOrientationOrTakesTheNodesOwnPosition)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  // CENTER in 1024 x 768.
+  window->SetAlignedPosition(PackPosition(-100, -50));
+  EXPECT_EQ(At(*window), Position(412, 334));
+  window->SetPositionXY(-20, 700);
+  int32_t x = 0;
+  int32_t y = 0;
+  window->GetScreenPosition(x, y);
+  EXPECT_EQ(Position(x, y), Position(-20, 700));
+  // The node's own position, without the screen-centre term that puts (0, 0) at the top-left corner.
+  window->SetRawPosition(30, 40);
+  EXPECT_EQ(At(*window), Position(30, 40));
+  window->GetScreenPosition(x, y);
+  EXPECT_EQ(Position(x, y), Position(30 - 1024 / 2, 40 - 768 / 2));
+  EXPECT_EQ(window->GetWindowSize().x, 200);
+  EXPECT_EQ(window->GetWindowSize().y, 100);
+}
+
+TEST_F(WindowBehaviourTest, AFrameShowsAndHidesTheBackgroundAloneAndSubWindowsCloseTogether)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  CFixedWindow* inner = window->GetWindow("inner");
+  ASSERT_NE(inner, nullptr);
+  std::vector<std::string> heard;
+  CWindowListener listener(&heard, "inner");
+  inner->AddObserver(&listener);
+  window->ShowFrame();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->GetBackground()->IsVisible());
+  EXPECT_FALSE(window->GetIcon("sample_icon")->IsVisible()) << "the children stay as they were";
+  window->Show();
+  window->HideWindowFrames();
+  EXPECT_FALSE(inner->IsVisible());
+  EXPECT_TRUE(inner->GetIcon("inner_icon")->IsVisible());
+  EXPECT_TRUE(heard.empty()) << "a frame tells no observer";
+  window->CloseWindows();
+  EXPECT_FALSE(inner->GetIcon("inner_icon")->IsVisible());
+  EXPECT_EQ(heard, std::vector<std::string>{"inner closed"});
+  window->HideFrame();
+  EXPECT_FALSE(window->GetBackground()->IsVisible());
+  EXPECT_TRUE(window->GetIcon("sample_icon")->IsVisible());
+  inner->RemoveObserver(&listener);
 }

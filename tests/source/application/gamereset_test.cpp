@@ -1,6 +1,7 @@
 #include "application/gamereset.h"
 
 #include "config/defines.h"
+#include "history/historydatabase.h"
 #include "lua/luainterface.h"
 #include "province/province.h"
 #include "source/state/statefixtures.h"
@@ -52,7 +53,7 @@ TEST_F(GameResetTest, TheWorldGoesBackToTheStartDateWithTheCountersAtOne)
     SetUnitIdCounter(6);
     SetConvoyIdCounter(7);
     SetTheatreIdCounter(8);
-    SetLeaderIdCounter(9);
+    SetLeaderIdCounter(900);
     State().SetCurrentDate(CTorDate::FromText("1950.5.5"));
     State().SetLoadedFromSave();
     CPlayer player("Ann", 1);
@@ -65,7 +66,10 @@ TEST_F(GameResetTest, TheWorldGoesBackToTheStartDateWithTheCountersAtOne)
     EXPECT_EQ(GetUnitIdCounter(), 1);
     EXPECT_EQ(GetConvoyIdCounter(), 1);
     EXPECT_EQ(GetTheatreIdCounter(), 1);
-    EXPECT_EQ(GetLeaderIdCounter(), 1) << "no counter of the game before reaches the next";
+    // The leader files are read again from number 1 on: 16 sample leaders.
+    EXPECT_EQ(GetLeaderIdCounter(), 1 + static_cast<int32_t>(GetHistoryDatabase()->GetLeaders().size()))
+        << "no counter of the game before reaches the next";
+    EXPECT_EQ(GetHistoryDatabase()->GetLeaders().size(), 16u);
     EXPECT_EQ(State().GetCurrentDate(), GetDefines()->GetStartDate());
     EXPECT_EQ(State().GetCurrentDate(), CTorDate::FromText("1936.1.1.1"));
     EXPECT_FALSE(State().IsLoadedFromSave());

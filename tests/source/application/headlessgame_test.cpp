@@ -25,12 +25,15 @@
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "state/idcounters.h"
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/values.h"
+#include "unit/leader.h"
+#include "unit/traits.h"
 #include "worldgen.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +96,32 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetProvinceCount(), 14);
   EXPECT_EQ(GetRandomSeed(), 77);
   EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLaterOneArrivesOnItsDay)
+{
+  CHeadlessGame& game = Start();
+  const CCountry& country = *CCountryTag::Find("WMA").GetCountry();
+  std::vector<std::string> active;
+  for (const CLeader* leader : country.GetActiveLeaders())
+    active.push_back(std::string(leader->GetName()) + " " + std::string(leader->GetRankName()) + " " +
+                     std::to_string(leader->GetTraits().GetSize()));
+  EXPECT_EQ(active, (std::vector<std::string>{"Westmarcher General LAND_RANK2 2", "Westmarcher Admiral SEA_RANK3 1",
+                                              "Westmarcher Air Marshal AIR_RANK1 1"}))
+      << "with their history up to the start, traits it added included";
+  ASSERT_EQ(country.GetPendingLeaders().GetSize(), 1);
+  CLeader* colonel = country.GetPendingLeaders().GetHeadData();
+  EXPECT_EQ(colonel->GetRank(), 0);
+  EXPECT_EQ(GetLeaderIdCounter(), 4 * (game.GetGameState().GetCountryCount() - 2) + 1)
+      << "every country's four leaders, the null country and the rebels having none";
+  EXPECT_EQ(GetTraitDataBase()->GetCount(), 6);
+
+  ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.1.4.23")));
+  EXPECT_FALSE(country.GetActiveLeaders().Contains(colonel));
+  ASSERT_TRUE(game.AdvanceDays(1));
+  EXPECT_TRUE(country.GetActiveLeaders().Contains(colonel));
+  EXPECT_TRUE(country.GetPendingLeaders().IsEmpty());
+  EXPECT_EQ(colonel->GetRank(), 1);
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldStartsWithTheHistorysPopulationsAndTheyAgeMonthByMonth)

@@ -434,7 +434,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon", "load GFX_sample_strip",
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon",
+                                             "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load HalyardPopupBackground_2",
                                              "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));

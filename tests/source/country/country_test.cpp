@@ -800,8 +800,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "fascism=12.500;democracy=87.500;communism=0.000;};neutrality=",
                            "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
                            "national_culture=warrior_culture;freedom=open_society;ideology=\"democracy\";manpower=",
-                           "auto_assign_leaders=no;active_leaders=;{;502=;{;name=\"Second\";rank=2;skill=1;experience=0;};"
-                           "501=;{;name=\"\";rank=0;skill=3;experience=10;};};theatre=",
+                           // A leader's block holds what play changes; skill and experience at their start are left out.
+                           "auto_assign_leaders=no;active_leaders=;{;502=;{;rank=2;first_time_momentum=yes;has_momentum=no;"
+                           "superior_leader=no;row_wins=0;date=",
+                           ";};501=;{;rank=0;first_time_momentum=yes;has_momentum=no;superior_leader=no;row_wins=0;date=",
                            "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
                            "building=\"industry\";province=2;size=3;};military_construction=;{;province=0;size=0;};"
                            "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;size=0;};"
@@ -927,7 +929,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
       << "a found leader reads its block; an id of another type names none";
   EXPECT_EQ(m_Leaders[0]->GetRank(), 4);
   m_Leaders[0]->SetSkill(9);
-  m_Leaders[0]->RestoreStartValues();
+  m_Leaders[0]->ResetToStart();
   EXPECT_EQ(m_Leaders[0]->GetRank(), 0);
   EXPECT_EQ(m_Leaders[0]->GetSkill(), 3);
   ASSERT_EQ(country.GetSavedTemplates().size(), 1u);

@@ -309,10 +309,17 @@ TEST_F(DailyUpdateTest, LeadersAndMinistersArriveOnTheirStartDate)
 {
   CCountry& country = Country(AAA);
   const CTorDate today = State().GetCurrentDate();
-  CLeader arriving(9001, 1, 0);
-  arriving.SetStartDate(today);
-  CLeader later(9002, 1, 0);
-  later.SetStartDate(CTorDate::FromHours(today.GetHours() + 24));
+  // A leader arrives on the date of his first rank change, with it.
+  const auto rankedOn = [](CLeader& leader, const CTorDate& date, int32_t rank)
+  {
+    auto change = std::make_unique<CRankChange>(&leader, rank);
+    change->SetDate(date);
+    leader.GetHistory().AddEntry(std::move(change));
+  };
+  CLeader arriving(9001, 1, CFixedPoint());
+  rankedOn(arriving, today, 2);
+  CLeader later(9002, 1, CFixedPoint());
+  rankedOn(later, CTorDate::FromHours(today.GetHours() + 24), 1);
   country.AddPendingLeader(&arriving);
   country.AddPendingLeader(&later);
   State().SetActiveFlag(true);
@@ -323,7 +330,9 @@ TEST_F(DailyUpdateTest, LeadersAndMinistersArriveOnTheirStartDate)
   country.DailyUpdate();
   EXPECT_EQ(country.GetPendingLeaders().GetSize(), 1);
   EXPECT_TRUE(country.GetActiveLeaders().Contains(&arriving));
+  EXPECT_EQ(arriving.GetRank(), 2) << "with the day's history";
   EXPECT_FALSE(country.GetActiveLeaders().Contains(&later));
+  EXPECT_EQ(later.GetRank(), 0);
   EXPECT_TRUE(country.GetPossibleMinisters().Contains(added));
   EXPECT_EQ(country.GetHistoricalMinisters().size(), 1u) << "it stays among the historical ministers";
   country.Reset();
