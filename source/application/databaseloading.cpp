@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -160,7 +161,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
     {[](CStageRun& run) { CEconomyGoodsTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOODS))); },
      LINE_GROWTH, "Economy goods templates initialized [", nullptr},
-    {STAND_IN(DB_ECONOMY_BUILDINGS), LINE_GROWTH, "Economy building templates initialized [", nullptr},
+    {[](CStageRun& run)
+     { CEconomyBuildingTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_ECONOMY_BUILDINGS))); },
+     LINE_GROWTH, "Economy building templates initialized [", nullptr},
     {STAND_IN(DB_POPULATION_DEMANDS), LINE_GROWTH, "Population demands initialized [", nullptr},
     {[](CStageRun& run)
      { ReadWith(run.Path(DB_BUILDINGS), [](ScriptReader& reader) { CBuildingDataBase::GetInstance()->Load(reader); }); },
@@ -284,6 +287,7 @@ void DestroyGameDatabases()
   CCountryDataBase::DestroyInstance();
   delete GetMap();
   CBuildingDataBase::GetInstance()->Clear();
+  CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();
   DestroySubUnitDataBase();
   DestroyTraitDataBase();

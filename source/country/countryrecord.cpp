@@ -698,7 +698,8 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (std::unique_ptr<CDeployment> deployment = CDeployment::Create(key, m_Tag))
   {
     reader.ReadObject(*deployment);
-    AddDeployment(std::move(deployment));
+    if (!deployment->IsRefused())
+      AddDeployment(std::move(deployment));
     return true;
   }
   if (key == KEYWORD_PENDING_LEADERS)

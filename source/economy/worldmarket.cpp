@@ -1,11 +1,35 @@
 #include "economy/worldmarket.h"
 
+#include "core/log.h"
 #include "country/country.h"
 #include "economy/economygoods.h"
+#include "log/logcategories.h"
+#include "script/integerlist.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "types/countrytag.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
 CWorldMarket* g_WorldMarket = nullptr;
+
+// A day's price step is 1 % of the cost; the price keeps between 0.2 and 5 times the cost.
+constexpr int32_t PRICE_STEP = 10;
+constexpr int32_t PRICE_FLOOR = 200;
+constexpr int32_t PRICE_CEILING_FACTOR = 5;
+
+CFixedPoint Thousandths(CFixedPoint cost, int32_t thousandths)
+{
+  return CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{cost.GetRaw()} * thousandths / 1000));
+}
+
+float Units(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 } // namespace
 
 CWorldMarket* CWorldMarket::GetInstance()
@@ -21,6 +45,298 @@ void CWorldMarket::DestroyInstance()
   g_WorldMarket = nullptr;
 }
 
+CWorldMarket::CWorldMarket()
+{
+  SetKeyword(KEYWORD_WORLDMARKET);
+  m_CountryCount = std::max(0, CCountryDataBase::GetInstance()->GetCountryCount());
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  m_GoodsCount = templates->GetTemplateCount();
+  const size_t goods = static_cast<size_t>(m_GoodsCount);
+  const size_t countries = static_cast<size_t>(m_CountryCount);
+
+  m_Cost.resize(goods);
+  m_MilitarySupplies.resize(goods);
+  for (int32_t index = 0; index < m_GoodsCount; ++index)
+  {
+    const CEconomyGoodsTemplate* goodsTemplate = templates->GetTemplate(index);
+    m_Cost[index] = goodsTemplate->GetCost();
+    m_MilitarySupplies[index] = goodsTemplate->IsMilitarySupplies() ? 1 : 0;
+  }
+  m_Rebels.resize(countries);
+  for (int32_t index = 0; index < m_CountryCount; ++index)
+    if (const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(index))
+      m_Rebels[index] = country->IsRebels() ? 1 : 0;
+
+  m_CanTrade.assign(countries * countries, 1);
+  m_CanArmsTrade.assign(countries * countries, 1);
+  m_Supply.resize(goods);
+  m_Demand.resize(goods);
+  m_Available.resize(goods);
+  m_Price = m_Cost;
+  m_History.resize(goods);
+  for (Table& table : m_Tables)
+    table.resize(countries * goods);
+}
+
+bool CWorldMarket::PerPair(const std::vector<uint8_t>& table, int32_t first, int32_t second) const
+{
+  return IsCountry(first) && IsCountry(second) && table[static_cast<size_t>(first) * m_CountryCount + second] != 0;
+}
+
+CFixedPoint CWorldMarket::Get(ETable table, int32_t country, int32_t goods) const
+{
+  if (!IsCountry(country) || !IsGoods(goods))
+    return CFixedPoint();
+  return m_Tables[table][static_cast<size_t>(country) * m_GoodsCount + goods];
+}
+
+void CWorldMarket::SetPair(std::vector<uint8_t>& table, const CCountryTag& first, const CCountryTag& second, bool value)
+{
+  const int32_t a = first.GetIndex();
+  const int32_t b = second.GetIndex();
+  if (!IsCountry(a) || !IsCountry(b))
+    return;
+  table[static_cast<size_t>(a) * m_CountryCount + b] = value ? 1 : 0;
+  table[static_cast<size_t>(b) * m_CountryCount + a] = value ? 1 : 0;
+}
+
+void CWorldMarket::SetEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo)
+{
+  SetPair(m_CanTrade, first, second, !embargo);
+}
+
+void CWorldMarket::SetArmsEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo)
+{
+  SetPair(m_CanArmsTrade, first, second, !embargo);
+}
+
+CFixedPoint CWorldMarket::GetPrice(int32_t goods) const { return PerGoods(m_Price, goods); }
+
+void CWorldMarket::SetPrice(int32_t goods, CFixedPoint price)
+{
+  if (IsGoods(goods))
+    m_Price[goods] = price;
+}
+
+const std::vector<CFixedPoint>& CWorldMarket::GetPriceHistory(int32_t goods) const
+{
+  static const std::vector<CFixedPoint> none;
+  return IsGoods(goods) ? m_History[goods] : none;
+}
+
+SMarketFigures CWorldMarket::GetMarketFigures(int32_t country, int32_t goods) const
+{
+  return {GetStockCountry(country, goods), GetHistoricalSupplyCountry(country, goods),
+          GetAvailableCountry(country, goods)};
+}
+
+void CWorldMarket::AddSupply(int32_t goods, CFixedPoint amount, int32_t country)
+{
+  if (!IsGoods(goods) || !IsCountry(country) || m_Rebels[country] != 0)
+    return;
+  m_Supply[goods] += amount;
+  At(SUPPLY_COUNTRY, country, goods) += amount;
+}
+
+CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
+                              CFixedPoint amount, const CCountry& buyer, bool limit)
+{
+  const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
+  if (amount == CFixedPoint() || !IsGoods(goods) || !IsCountry(buyerIndex) || m_Rebels[buyerIndex] != 0)
+    return CFixedPoint();
+  const bool resume = positions != nullptr && goods < static_cast<int32_t>(positions->size());
+  const size_t start = resume ? static_cast<size_t>(std::clamp<int32_t>((*positions)[goods], 0,
+                                                                         static_cast<int32_t>(sellers.size())))
+                              : 0;
+  auto sellerIndex = [this](const CCountry* seller)
+  {
+    const int32_t index = seller != nullptr ? seller->GetCountryTag().GetIndex() : -1;
+    return IsCountry(index) ? index : -1;
+  };
+  // Sellers passed by earlier purchases still see the buyer's demand.
+  for (size_t position = 0; position < start; ++position)
+    if (const int32_t seller = sellerIndex(sellers[position]); seller >= 0)
+      At(COUNTRY_DEMAND, seller, goods) += amount;
+
+  CFixedPoint obtained;
+  size_t position = start;
+  for (; position < sellers.size() && obtained < amount; ++position)
+  {
+    const int32_t seller = sellerIndex(sellers[position]);
+    if (seller < 0)
+      continue;
+    if (!CanTradeWith(buyerIndex, seller))
+      break;
+    CFixedPoint& stock = At(AVAILABLE_COUNTRY, seller, goods);
+    const CFixedPoint rest = amount - obtained;
+    if (!limit)
+      At(COUNTRY_DEMAND, seller, goods) += rest;
+    if (stock > CFixedPoint())
+    {
+      const CFixedPoint take = std::min(stock, rest);
+      stock -= take;
+      obtained += take;
+    }
+  }
+
+  const CFixedPoint counted = limit ? obtained : amount;
+  m_Demand[goods] += counted;
+  At(DEMAND_COUNTRY, buyerIndex, goods) += counted;
+  if (limit)
+    At(COUNTRY_DEMAND, buyerIndex, goods) += obtained;
+  if (resume)
+    (*positions)[goods] = static_cast<int32_t>(position);
+  return obtained;
+}
+
+CFixedPoint CWorldMarket::GetAvailableOffers(int32_t country, int32_t goods) const
+{
+  if (!IsGoods(goods))
+    return CFixedPoint();
+  CFixedPoint offers;
+  for (int32_t seller = 0; seller < m_CountryCount; ++seller)
+    if (m_MilitarySupplies[goods] == 0 || CanArmsTradeWith(country, seller))
+      offers += Get(AVAILABLE_COUNTRY, seller, goods);
+  return offers;
+}
+
+void CWorldMarket::RollDay()
+{
+  for (int32_t goods = 0; goods < m_GoodsCount; ++goods)
+  {
+    m_Available[goods] += m_Supply[goods];
+    m_Supply[goods] = CFixedPoint();
+    m_Demand[goods] = CFixedPoint();
+  }
+  const size_t cells = static_cast<size_t>(m_CountryCount) * m_GoodsCount;
+  for (size_t cell = 0; cell < cells; ++cell)
+  {
+    m_Tables[HISTORICAL_COUNTRY_SUPPLY][cell] = m_Tables[COUNTRY_SUPPLY][cell];
+    m_Tables[COUNTRY_SUPPLY][cell] = CFixedPoint();
+    m_Tables[HISTORICAL_COUNTRY_DEMAND][cell] = m_Tables[COUNTRY_DEMAND][cell];
+    m_Tables[COUNTRY_DEMAND][cell] = CFixedPoint();
+    m_Tables[AVAILABLE_COUNTRY][cell] += m_Tables[SUPPLY_COUNTRY][cell];
+    m_Tables[STOCK_COUNTRY][cell] = m_Tables[AVAILABLE_COUNTRY][cell];
+    m_Tables[HISTORICAL_SUPPLY_COUNTRY][cell] = m_Tables[SUPPLY_COUNTRY][cell];
+    m_Tables[SUPPLY_COUNTRY][cell] = CFixedPoint();
+    m_Tables[HISTORICAL_DEMAND_COUNTRY][cell] = m_Tables[DEMAND_COUNTRY][cell];
+    m_Tables[DEMAND_COUNTRY][cell] = CFixedPoint();
+  }
+}
+
+void CWorldMarket::DailyUpdate()
+{
+  UpdatePrices();
+  UpdateReach();
+}
+
+void CWorldMarket::UpdatePrices()
+{
+  for (int32_t goods = 1; goods < m_GoodsCount; ++goods)
+  {
+    std::vector<CFixedPoint>& history = m_History[goods];
+    if (static_cast<int32_t>(history.size()) >= PRICE_HISTORY_LENGTH)
+      history.erase(history.begin(), history.end() - (PRICE_HISTORY_LENGTH - 1));
+    history.push_back(m_Price[goods]);
+
+    // Single precision, as prices have always been weighed; compared in double.
+    const float demand = Units(m_Demand[goods]);
+    const float offered = Units(m_Supply[goods]) + Units(m_Available[goods]);
+    const float low = demand * 0.95f;
+    const float high = demand * 1.05f;
+    const CFixedPoint cost = m_Cost[goods];
+    CFixedPoint& price = m_Price[goods];
+    if (static_cast<double>(low) > static_cast<double>(offered))
+      price = std::min(price + Thousandths(cost, PRICE_STEP), Thousandths(cost, PRICE_CEILING_FACTOR * 1000));
+    else if (static_cast<double>(offered) > static_cast<double>(high))
+    {
+      price -= Thousandths(cost, PRICE_STEP);
+      const CFixedPoint floor = Thousandths(cost, PRICE_FLOOR);
+      if (price < floor)
+        price = floor;
+    }
+  }
+}
+
+void CWorldMarket::UpdateReach()
+{
+  std::fill(m_Tables[MARKET_SHARE].begin(), m_Tables[MARKET_SHARE].end(), CFixedPoint());
+  std::fill(m_Tables[COUNTRY_SUPPLY].begin(), m_Tables[COUNTRY_SUPPLY].end(), CFixedPoint());
+  std::fill(m_Tables[COUNTRY_DEMAND].begin(), m_Tables[COUNTRY_DEMAND].end(), CFixedPoint());
+
+  const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
+  // What each country offers, summed once rather than for every partner.
+  std::vector<int32_t> offered(static_cast<size_t>(m_CountryCount) * goodsCount);
+  for (size_t cell = 0; cell < offered.size(); ++cell)
+    offered[cell] = (m_Tables[SUPPLY_COUNTRY][cell] + m_Tables[AVAILABLE_COUNTRY][cell]).GetRaw();
+  std::vector<int32_t> reach(offered.size());
+  for (int32_t seller = 1; seller < m_CountryCount; ++seller)
+  {
+    if (m_Rebels[seller] != 0)
+      continue;
+    const int32_t* offer = &offered[static_cast<size_t>(seller) * goodsCount];
+    for (int32_t partner = 1; partner < m_CountryCount; ++partner)
+    {
+      const size_t pair = static_cast<size_t>(seller) * m_CountryCount + partner;
+      if (m_Rebels[partner] != 0 || m_CanTrade[pair] == 0)
+        continue;
+      int32_t* row = &reach[static_cast<size_t>(partner) * goodsCount];
+      // Sums wrap in 32 bits as every fixed-point sum does.
+      if (m_CanArmsTrade[pair] != 0)
+        for (size_t goods = 1; goods < goodsCount; ++goods)
+          row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
+      else
+        for (size_t goods = 1; goods < goodsCount; ++goods)
+          if (m_MilitarySupplies[goods] == 0)
+            row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
+    }
+  }
+  for (size_t cell = 0; cell < reach.size(); ++cell)
+    m_Tables[COUNTRY_SUPPLY][cell] = CFixedPoint::FromRaw(reach[cell]);
+
+  for (int32_t goods = 1; goods < m_GoodsCount; ++goods)
+  {
+    const int64_t world = int64_t{(m_Supply[goods] + m_Available[goods]).GetRaw()};
+    if (world <= 0)
+      continue;
+    for (int32_t country = 1; country < m_CountryCount; ++country)
+    {
+      const size_t cell = static_cast<size_t>(country) * goodsCount + goods;
+      const int64_t own = offered[cell];
+      m_Tables[MARKET_SHARE][cell] = CFixedPoint::FromRaw(static_cast<int32_t>(own * 1000 / world));
+    }
+  }
+}
+
+void CWorldMarket::MergeCountry(int32_t from, int32_t to, bool clear)
+{
+  if (!IsCountry(from) || !IsCountry(to))
+    return;
+  const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
+  const size_t countries = static_cast<size_t>(m_CountryCount);
+  auto pairs = [countries](std::vector<uint8_t>& table, size_t row, size_t column) -> uint8_t&
+  {
+    return table[row * countries + column];
+  };
+  if (clear)
+  {
+    for (Table& table : m_Tables)
+      std::fill_n(table.begin() + static_cast<ptrdiff_t>(to * goodsCount), goodsCount, CFixedPoint());
+    for (std::vector<uint8_t>* table : {&m_CanTrade, &m_CanArmsTrade})
+      for (size_t other = 0; other < countries; ++other)
+        pairs(*table, to, other) = pairs(*table, other, to) = 0;
+  }
+  for (Table& table : m_Tables)
+    for (size_t goods = 0; goods < goodsCount; ++goods)
+      table[to * goodsCount + goods] += table[from * goodsCount + goods];
+  for (std::vector<uint8_t>* table : {&m_CanTrade, &m_CanArmsTrade})
+    for (size_t other = 0; other < countries; ++other)
+    {
+      pairs(*table, to, other) |= pairs(*table, from, other);
+      pairs(*table, other, to) |= pairs(*table, other, from);
+    }
+}
+
 namespace
 {
 CFixedPoint Find(const auto& values, const auto& key)
@@ -29,8 +345,6 @@ CFixedPoint Find(const auto& values, const auto& key)
   return found != values.end() ? found->second : CFixedPoint();
 }
 } // namespace
-
-CFixedPoint CWorldMarket::GetPrice(int32_t templateIndex) const { return Find(m_Prices, templateIndex); }
 
 void CWorldMarket::RecordPurchase(int32_t templateIndex, CFixedPoint amount, int32_t countryIndex)
 {
@@ -52,4 +366,179 @@ CFixedPoint CWorldMarket::GetPurchaseTotal(int32_t templateIndex) const
 CFixedPoint CWorldMarket::GetPurchase(int32_t countryIndex, int32_t templateIndex) const
 {
   return Find(m_Purchases, std::make_pair(countryIndex, templateIndex));
+}
+
+// ---- Saving ----
+
+namespace
+{
+void WriteFixedList(ScriptWriter& writer, int32_t key, const CFixedPoint* values, size_t count)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  for (size_t index = 0; index < count; ++index)
+    writer.WriteElement(values[index].GetRaw());
+  writer.EndBlock();
+}
+
+// One list per country, in country order, without keys.
+template <typename T> void WriteRows(ScriptWriter& writer, int32_t key, const std::vector<T>& table, size_t width)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  for (size_t row = 0; width > 0 && row < table.size() / width; ++row)
+  {
+    writer.BeginBlock();
+    for (size_t column = 0; column < width; ++column)
+    {
+      if constexpr (std::is_same_v<T, CFixedPoint>)
+        writer.WriteElement(table[row * width + column].GetRaw());
+      else
+        writer.WriteElement(static_cast<int32_t>(table[row * width + column]));
+    }
+    writer.EndBlock();
+  }
+  writer.EndBlock();
+}
+
+// Tables by save key: the first six as they have always been saved, then the five a loaded market needs to
+// trade on as the running one.
+constexpr std::pair<int32_t, CWorldMarket::ETable> COUNTRY_TABLE_KEYS[] = {
+  {KEYWORD_DEMANDCOUNTRY, CWorldMarket::DEMAND_COUNTRY},
+  {KEYWORD_SUPPLYCOUNTRY, CWorldMarket::SUPPLY_COUNTRY},
+  {KEYWORD_HISTORICALDEMANDCOUNTRY, CWorldMarket::HISTORICAL_DEMAND_COUNTRY},
+  {KEYWORD_HISTORICALSUPPLYCOUNTRY, CWorldMarket::HISTORICAL_SUPPLY_COUNTRY},
+  {KEYWORD_COUNTRYSUPPLY, CWorldMarket::COUNTRY_SUPPLY},
+  {KEYWORD_COUNTRYRESOURCEMARKETSHARE, CWorldMarket::MARKET_SHARE},
+  {KEYWORD_AVAILABLECOUNTRY, CWorldMarket::AVAILABLE_COUNTRY},
+  {KEYWORD_COUNTRYDEMAND, CWorldMarket::COUNTRY_DEMAND},
+  {KEYWORD_STOCKCOUNTRY, CWorldMarket::STOCK_COUNTRY},
+  {KEYWORD_HISTORICALCOUNTRYSUPPLY, CWorldMarket::HISTORICAL_COUNTRY_SUPPLY},
+  {KEYWORD_HISTORICALCOUNTRYDEMAND, CWorldMarket::HISTORICAL_COUNTRY_DEMAND},
+};
+
+void ReportLength(ScriptReader& reader, int32_t key, size_t found, size_t expected)
+{
+  KLOG(LOG_ERROR) << "worldmarket: " << GetTokenName(key) << " holds " << static_cast<int32_t>(found)
+                  << " entries, not " << static_cast<int32_t>(expected) << "," << reader.GetLocation() << std::endl;
+}
+
+// A list of the current member read into values; a wrong length is reported, missing entries are left alone
+// and extra ones dropped.
+template <typename T, typename Convert>
+void ReadRow(ScriptReader& reader, int32_t key, T* values, size_t count, Convert convert)
+{
+  std::vector<int32_t> read;
+  ReadIntegerList(reader, read);
+  if (read.size() != count)
+    ReportLength(reader, key, read.size(), count);
+  for (size_t index = 0; index < std::min(read.size(), count); ++index)
+    values[index] = convert(read[index]);
+}
+
+CFixedPoint ToFixed(int32_t raw) { return CFixedPoint::FromRaw(raw); }
+} // namespace
+
+void CWorldMarket::WriteMembers(ScriptWriter& writer) const
+{
+  const size_t goods = static_cast<size_t>(m_GoodsCount);
+  WriteFixedList(writer, KEYWORD_SUPPLY, m_Supply.data(), goods);
+  WriteFixedList(writer, KEYWORD_DEMAND, m_Demand.data(), goods);
+  WriteFixedList(writer, KEYWORD_PRICES, m_Price.data(), goods);
+  writer.WriteKey(KEYWORD_HISTORICAL_PRICES);
+  writer.BeginBlock();
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  for (int32_t index = 1; index < m_GoodsCount; ++index)
+  {
+    const int32_t key = FindKeyword(templates->GetTemplate(index)->GetKey().GetBuffer());
+    if (key > 0)
+      WriteFixedList(writer, key, m_History[index].data(), m_History[index].size());
+  }
+  writer.EndBlock();
+  WriteRows(writer, KEYWORD_CANTRADEWITH, m_CanTrade, static_cast<size_t>(m_CountryCount));
+  WriteRows(writer, KEYWORD_CANARMSTRADEWITH, m_CanArmsTrade, static_cast<size_t>(m_CountryCount));
+  for (const auto& [key, table] : COUNTRY_TABLE_KEYS)
+    WriteRows(writer, key, m_Tables[table], goods);
+  WriteFixedList(writer, KEYWORD_AVAILABLE, m_Available.data(), goods);
+}
+
+void CWorldMarket::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const size_t goods = static_cast<size_t>(m_GoodsCount);
+  switch (key)
+  {
+  case KEYWORD_SUPPLY: ReadRow(reader, key, m_Supply.data(), goods, ToFixed); return;
+  case KEYWORD_DEMAND: ReadRow(reader, key, m_Demand.data(), goods, ToFixed); return;
+  case KEYWORD_PRICES: ReadRow(reader, key, m_Price.data(), goods, ToFixed); return;
+  case KEYWORD_AVAILABLE: ReadRow(reader, key, m_Available.data(), goods, ToFixed); return;
+  case KEYWORD_HISTORICAL_PRICES: ReadHistory(reader); return;
+  case KEYWORD_CANTRADEWITH: ReadPairRows(reader, m_CanTrade); return;
+  case KEYWORD_CANARMSTRADEWITH: ReadPairRows(reader, m_CanArmsTrade); return;
+  default: break;
+  }
+  for (const auto& [tableKey, table] : COUNTRY_TABLE_KEYS)
+    if (tableKey == key)
+    {
+      ReadCountryRows(reader, m_Tables[table]);
+      return;
+    }
+  CPersistent::ReadMember(reader, key);
+}
+
+void CWorldMarket::ReadHistory(ScriptReader& reader)
+{
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  ReadBlockMembers(reader, [this, templates](ScriptReader& in, const ScriptToken& goodsKey)
+  {
+    const CEconomyGoodsTemplate* goods = templates->FindTemplate(goodsKey.GetString());
+    const int32_t index = goods != nullptr ? goods->GetIndex() : 0;
+    if (index <= 0 || index >= m_GoodsCount)
+    {
+      in.ReportMalformed();
+      in.SkipValue();
+      return;
+    }
+    std::vector<int32_t> prices;
+    ReadIntegerList(in, prices);
+    // The newest prices are the ones that count.
+    const size_t keep = std::min(prices.size(), static_cast<size_t>(PRICE_HISTORY_LENGTH));
+    std::vector<CFixedPoint>& history = m_History[index];
+    history.clear();
+    for (size_t entry = prices.size() - keep; entry < prices.size(); ++entry)
+      history.push_back(CFixedPoint::FromRaw(prices[entry]));
+  });
+}
+
+void CWorldMarket::ReadCountryRows(ScriptReader& reader, Table& table)
+{
+  const int32_t key = reader.GetKeyToken().GetType();
+  const size_t width = static_cast<size_t>(m_GoodsCount);
+  size_t row = 0;
+  ReadBlockMembers(reader, [&](ScriptReader& in, const ScriptToken&)
+  {
+    if (row < static_cast<size_t>(m_CountryCount))
+      ReadRow(in, key, table.data() + row * width, width, ToFixed);
+    else
+      in.SkipValue();
+    ++row;
+  });
+  if (row != static_cast<size_t>(m_CountryCount))
+    ReportLength(reader, key, row, static_cast<size_t>(m_CountryCount));
+}
+
+void CWorldMarket::ReadPairRows(ScriptReader& reader, std::vector<uint8_t>& table)
+{
+  const int32_t key = reader.GetKeyToken().GetType();
+  const size_t width = static_cast<size_t>(m_CountryCount);
+  size_t row = 0;
+  ReadBlockMembers(reader, [&](ScriptReader& in, const ScriptToken&)
+  {
+    if (row < width)
+      ReadRow(in, key, table.data() + row * width, width, [](int32_t value) -> uint8_t { return value > 0 ? 1 : 0; });
+    else
+      in.SkipValue();
+    ++row;
+  });
+  if (row != width)
+    ReportLength(reader, key, row, width);
 }

@@ -1,13 +1,20 @@
-// CWorldMarket: the world market, where the countries' economies trade goods day by day. So far the day's
-// start and end, the per-country figures the game state's daily update reads (empty until the economy runs),
-// the prices (set by their owners until the market sets them) and the purchases the countries record.
+// CWorldMarket: the one market where every country offers and buys economy goods. Per goods it keeps the
+// world's supply, demand, carried-over stock, price and price history; per country and goods what was
+// offered, sold, asked for and can be reached; per pair of countries whether they may trade at all and
+// whether they may trade military supplies. Its day starts with RollDay and ends with DailyUpdate.
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "script/persistent.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
+
+class CCountry;
+class CCountryTag;
 
 // Three of the market's per-country figures of one goods template: what the country's provinces are left of
 // the goods each day is the first two less the third.
@@ -18,22 +25,97 @@ struct SMarketFigures
   CFixedPoint minus;
 };
 
-class CWorldMarket
+class CWorldMarket : public CPersistent
 {
 public:
-  // Created on first use.
+  static constexpr int32_t PRICE_HISTORY_LENGTH = 30;
+
+  // The country × goods tables.
+  enum ETable
+  {
+    DEMAND_COUNTRY,
+    SUPPLY_COUNTRY,
+    AVAILABLE_COUNTRY,
+    COUNTRY_SUPPLY,
+    COUNTRY_DEMAND,
+    MARKET_SHARE,
+    HISTORICAL_DEMAND_COUNTRY,
+    HISTORICAL_SUPPLY_COUNTRY,
+    HISTORICAL_COUNTRY_SUPPLY,
+    HISTORICAL_COUNTRY_DEMAND,
+    STOCK_COUNTRY,
+    TABLE_COUNT,
+  };
+
+  // Created on first use, sized by the country table and the goods templates of that moment.
   static CWorldMarket* GetInstance();
   // Deletes the market; the next use makes a new one (a new game).
   static void DestroyInstance();
 
-  // Today's figures become yesterday's and today's start at 0.
-  void BeginDay() {}
-  void EndDay() {}
-  SMarketFigures GetMarketFigures(int32_t country, int32_t goods) const { return {}; }
+  int32_t GetCountryCount() const { return m_CountryCount; }
+  int32_t GetGoodsCount() const { return m_GoodsCount; }
 
-  // The price of a unit of the goods template; 0 for one without a price.
-  CFixedPoint GetPrice(int32_t templateIndex) const;
-  void SetPrice(int32_t templateIndex, CFixedPoint price) { m_Prices[templateIndex] = price; }
+  // The game state's names for the start and the end of the market's day.
+  void BeginDay() { RollDay(); }
+  void EndDay() { DailyUpdate(); }
+  // Today's figures become yesterday's; what was offered today joins the stock on offer.
+  void RollDay();
+  // Prices move by the day's demand against supply and stock; then every country's reach and share.
+  void DailyUpdate();
+  // Yesterday's offered stock, yesterday's supply and the stock still on offer: the first two less the
+  // third is what the country sold.
+  SMarketFigures GetMarketFigures(int32_t country, int32_t goods) const;
+
+  // The price of a unit of the goods; 0 outside the goods.
+  CFixedPoint GetPrice(int32_t goods) const;
+  void SetPrice(int32_t goods, CFixedPoint price);
+  // Oldest first, at most PRICE_HISTORY_LENGTH; empty outside the goods.
+  const std::vector<CFixedPoint>& GetPriceHistory(int32_t goods) const;
+  CFixedPoint GetSupply(int32_t goods) const { return PerGoods(m_Supply, goods); }
+  CFixedPoint GetDemand(int32_t goods) const { return PerGoods(m_Demand, goods); }
+  CFixedPoint GetAvailable(int32_t goods) const { return PerGoods(m_Available, goods); }
+
+  // The amount joins the goods' supply and the country's; nothing for the rebels or a goods outside.
+  void AddSupply(int32_t goods, CFixedPoint amount, int32_t country);
+  // Buys up to the amount from the sellers in their order, starting at the goods' resume position (when
+  // positions are given) and stopping at the first seller the buyer may not trade with. With limit, only what
+  // was obtained counts as demand. Returns what was obtained.
+  CFixedPoint Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
+                  CFixedPoint amount, const CCountry& buyer, bool limit);
+  // Every country's offered stock of the goods that the country may trade in it.
+  CFixedPoint GetAvailableOffers(int32_t country, int32_t goods) const;
+
+  // With clear, the target's rows and trade entries start at 0; then the source's rows are added and the
+  // trade tables take the or of both. Used when a country takes another's place.
+  void MergeCountry(int32_t from, int32_t to, bool clear);
+  void SetEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
+  void SetArmsEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
+  bool CanTradeWith(int32_t first, int32_t second) const { return PerPair(m_CanTrade, first, second); }
+  bool CanArmsTradeWith(int32_t first, int32_t second) const { return PerPair(m_CanArmsTrade, first, second); }
+
+  CFixedPoint GetDemandCountry(int32_t country, int32_t goods) const { return Get(DEMAND_COUNTRY, country, goods); }
+  CFixedPoint GetSupplyCountry(int32_t country, int32_t goods) const { return Get(SUPPLY_COUNTRY, country, goods); }
+  CFixedPoint GetAvailableCountry(int32_t country, int32_t goods) const { return Get(AVAILABLE_COUNTRY, country, goods); }
+  CFixedPoint GetCountrySupply(int32_t country, int32_t goods) const { return Get(COUNTRY_SUPPLY, country, goods); }
+  CFixedPoint GetCountryDemand(int32_t country, int32_t goods) const { return Get(COUNTRY_DEMAND, country, goods); }
+  CFixedPoint GetMarketShare(int32_t country, int32_t goods) const { return Get(MARKET_SHARE, country, goods); }
+  CFixedPoint GetHistoricalDemandCountry(int32_t country, int32_t goods) const
+  {
+    return Get(HISTORICAL_DEMAND_COUNTRY, country, goods);
+  }
+  CFixedPoint GetHistoricalSupplyCountry(int32_t country, int32_t goods) const
+  {
+    return Get(HISTORICAL_SUPPLY_COUNTRY, country, goods);
+  }
+  CFixedPoint GetHistoricalCountrySupply(int32_t country, int32_t goods) const
+  {
+    return Get(HISTORICAL_COUNTRY_SUPPLY, country, goods);
+  }
+  CFixedPoint GetHistoricalCountryDemand(int32_t country, int32_t goods) const
+  {
+    return Get(HISTORICAL_COUNTRY_DEMAND, country, goods);
+  }
+  CFixedPoint GetStockCountry(int32_t country, int32_t goods) const { return Get(STOCK_COUNTRY, country, goods); }
 
   // Adds to the template's total and to the country's row; nothing for the rebels, a template outside the
   // table or an amount of 0.
@@ -41,10 +123,49 @@ public:
   CFixedPoint GetPurchaseTotal(int32_t templateIndex) const;
   CFixedPoint GetPurchase(int32_t countryIndex, int32_t templateIndex) const;
 
-private:
-  CWorldMarket() = default;
+  void WriteMembers(ScriptWriter& writer) const override;
+  // Every list is matched against the market's size: a wrong length is reported, missing entries keep their
+  // values and extra ones are dropped.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
-  std::map<int32_t, CFixedPoint> m_Prices;
+private:
+  using Table = std::vector<CFixedPoint>;
+
+  CWorldMarket();
+
+  bool IsGoods(int32_t goods) const { return goods >= 0 && goods < m_GoodsCount; }
+  bool IsCountry(int32_t country) const { return country >= 0 && country < m_CountryCount; }
+  CFixedPoint PerGoods(const Table& values, int32_t goods) const { return IsGoods(goods) ? values[goods] : CFixedPoint(); }
+  bool PerPair(const std::vector<uint8_t>& table, int32_t first, int32_t second) const;
+  CFixedPoint Get(ETable table, int32_t country, int32_t goods) const;
+  CFixedPoint& At(ETable table, int32_t country, int32_t goods)
+  {
+    return m_Tables[table][static_cast<size_t>(country) * m_GoodsCount + goods];
+  }
+  void SetPair(std::vector<uint8_t>& table, const CCountryTag& first, const CCountryTag& second, bool value);
+  void UpdatePrices();
+  void UpdateReach();
+  void ReadCountryRows(ScriptReader& reader, Table& table);
+  void ReadPairRows(ScriptReader& reader, std::vector<uint8_t>& table);
+  void ReadHistory(ScriptReader& reader);
+
+  int32_t m_CountryCount = 0;
+  int32_t m_GoodsCount = 0;
+  // Per goods, fixed when the market is made.
+  std::vector<CFixedPoint> m_Cost;
+  std::vector<uint8_t> m_MilitarySupplies;
+  // Per country: the rebels neither buy, sell nor reach.
+  std::vector<uint8_t> m_Rebels;
+
+  std::vector<uint8_t> m_CanTrade;
+  std::vector<uint8_t> m_CanArmsTrade;
+  Table m_Supply;
+  Table m_Demand;
+  Table m_Available;
+  Table m_Price;
+  std::vector<std::vector<CFixedPoint>> m_History;
+  std::array<Table, TABLE_COUNT> m_Tables;
+
   std::map<int32_t, CFixedPoint> m_PurchaseTotals;
   std::map<std::pair<int32_t, int32_t>, CFixedPoint> m_Purchases;
 };

@@ -26,7 +26,7 @@ bool IsStandingOrBuilding(const CEconomyBuilding& building)
 
 bool IsOfKind(const CEconomyBuilding& building, int32_t kind)
 {
-  return kind == KEYWORD_ALL || building.GetTemplate()->GetKind() == kind;
+  return kind == KEYWORD_ALL || building.GetTemplate()->GetType() == kind;
 }
 } // namespace
 
@@ -181,7 +181,7 @@ int32_t CRegion::GetNumOfSpecBuildings(const CCountryTag& tag) const
       continue;
     const CEconomyBuilding* building = ProvinceOf(id)->GetProvinceEconomy().GetSpecialBuilding();
     if (building != nullptr && IsStandingOrBuilding(*building) &&
-        building->GetTemplate()->GetKind() == KEYWORD_SPECIAL_BUILDING)
+        building->GetTemplate()->GetType() == KEYWORD_SPECIAL_BUILDING)
       ++count;
   }
   return count;

@@ -20,6 +20,7 @@ public:
   explicit CStaticModifier(const CString& key) : m_Key(key) {}
 
   const CString& GetKey() const { return m_Key; }
+  void SetKey(const CString& key) { m_Key = key; }
   // Becomes what a copy of the other scaled by the factor would be: its key, its values times the factor,
   // its flexible values; icon and contributors stay. Totals rebuilt often keep their scaled copies this way.
   using CModifier::AssignScaled;

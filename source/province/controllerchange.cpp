@@ -269,12 +269,12 @@ void CProvince::MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry)
     }
 
   if (CEconomyBuilding* building = m_Economy->GetEconomyBuilding())
-    if (building->GetTemplate() != nullptr && building->GetTemplate()->IsDestroyedOnOccupy())
+    if (building->GetTemplate() != nullptr && building->GetTemplate()->IsDestroyedOnOccupation())
       m_Economy->SetEconomyBuilding(nullptr);
   CEconomyBuilding* special = m_Economy->GetSpecialBuilding();
   if (special == nullptr)
     return;
-  if (special->GetTemplate() != nullptr && special->GetTemplate()->IsDestroyedOnOccupy())
+  if (special->GetTemplate() != nullptr && special->GetTemplate()->IsDestroyedOnOccupation())
   {
     special->SetStoredMissile(nullptr);
     m_Economy->SetSpecialBuilding(nullptr);
@@ -553,6 +553,6 @@ void CProvince::HourlyFollowUp()
     UpdateNeighbourBlockades();
   CEconomyBuilding* special = m_Economy->GetSpecialBuilding();
   if (special != nullptr && special->GetTemplate() != nullptr &&
-      special->GetTemplate()->GetKind() == KEYWORD_SPECIAL_BUILDING)
+      special->GetTemplate()->GetType() == KEYWORD_SPECIAL_BUILDING)
     special->HourlyUpdate();
 }

@@ -651,7 +651,7 @@ CEconomyBuilding* CProvince::GetSpecialBuilding() const
 {
   CEconomyBuilding* building = m_Economy->GetSpecialBuilding();
   if (building == nullptr || building->GetTemplate() == nullptr ||
-      building->GetTemplate()->GetKind() != KEYWORD_SPECIAL_BUILDING || !(building->GetCountry() == m_Controller))
+      building->GetTemplate()->GetType() != KEYWORD_SPECIAL_BUILDING || !(building->GetCountry() == m_Controller))
     return nullptr;
   return building;
 }

@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "economy/construction.h"
+#include "economy/worldmarket.h"
 #include "events/victoryconditions.h"
 #include "files/discfile.h"
 #include "files/memoryfile.h"
@@ -257,8 +258,7 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
       writer.WriteMember(KEYWORD_ID, entry.id);
   writer.EndBlock();
 
-  // The world market writes its block once the economy keeps one.
-  WriteEmptyBlock(writer, KEYWORD_WORLDMARKET);
+  writer.WriteMember(KEYWORD_WORLDMARKET, *CWorldMarket::GetInstance());
   for (size_t id = 1; id < state.m_Provinces.size(); ++id)
     if (const CProvince* province = state.m_Provinces[id])
       writer.WriteNamedObject(CString(static_cast<int32_t>(id)), *province);
@@ -410,8 +410,10 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_FIRED_EVENTS:
     ReadFiredEvents(state, reader);
     break;
-  case KEYWORD_REBEL_FACTION:
   case KEYWORD_WORLDMARKET:
+    reader.ReadObject(*CWorldMarket::GetInstance());
+    break;
+  case KEYWORD_REBEL_FACTION:
   case KEYWORD_SUNK_SHIPS:
   case KEYWORD_ACTIVE_WAR:
   case KEYWORD_PREVIOUS_WAR:

@@ -1,5 +1,7 @@
 #include "unit/deployment.h"
 
+#include "core/log.h"
+#include "log/logcategories.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "map/areas.h"
@@ -7,6 +9,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
 
 std::unique_ptr<CDeployment> CDeployment::Create(int32_t keyword, const CCountryTag& country)
@@ -19,24 +22,40 @@ std::unique_ptr<CDeployment> CDeployment::Create(int32_t keyword, const CCountry
   }
 }
 
-CDeployment::CDeployment(int32_t keyword, const CCountryTag& country) : m_Country(country) { SetKeyword(keyword); }
+CDeployment::CDeployment(int32_t keyword, const CCountryTag& country)
+    : m_Country(country), m_Date(CCurrentGameState::GetInstance()->GetCurrentDate())
+{
+  SetKeyword(keyword);
+}
 
 CDeployment::~CDeployment() = default;
 
 void CDeployment::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(KEYWORD_ID, m_Id);
-  if (m_InPool)
-    writer.WriteMember(KEYWORD_POOL, true);
+  CReferenceObject::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_POOL, m_InPool);
+  writer.WriteMember(KEYWORD_DATE, m_Date);
 }
 
 void CDeployment::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_ID: reader.ReadInt(m_Id, 0, INT32_MAX); return;
   case KEYWORD_POOL: reader.ReadBool(m_InPool); return;
-  default: CPersistent::ReadMember(reader, key); return;
+  case KEYWORD_DATE: reader.ReadDate(m_Date); return;
+  default: CReferenceObject::ReadMember(reader, key); return;
+  }
+}
+
+void CDeployment::AfterRead()
+{
+  // Another object under the same id would leave one of them unreachable.
+  if (!GetId().IsNull() && !TryRegisterId(GetId()))
+  {
+    KLOG(LOG_ERROR) << "Deployment id " << static_cast<int32_t>(GetId().GetNumber()) << " of type "
+                    << static_cast<int32_t>(GetId().GetType()) << " is another object's; the deployment is dropped"
+                    << std::endl;
+    Refuse();
   }
 }
 
@@ -44,7 +63,21 @@ CUnitDeployment::CUnitDeployment(const CCountryTag& country) : CDeployment(KEYWO
 
 CUnitDeployment::~CUnitDeployment() = default;
 
-void CUnitDeployment::SetUnit(std::unique_ptr<CUnit> unit) { m_Unit = std::move(unit); }
+void CUnitDeployment::SetUnit(std::unique_ptr<CUnit> unit)
+{
+  m_Unit = std::move(unit);
+  if (m_Unit != nullptr)
+  {
+    m_Unit->SetPooled(true);
+    m_Unit->SetWaiting(true);
+  }
+}
+
+void CUnitDeployment::SetDisplay(CInGameIdler* display)
+{
+  if (m_Unit != nullptr)
+    m_Unit->SetDisplay(display);
+}
 
 bool CUnitDeployment::CanDeployIn(const CProvince* province) const
 {
@@ -89,7 +122,7 @@ void CUnitDeployment::ReadMember(ScriptReader& reader, int32_t key)
   unit->SetLoading(true);
   reader.ReadObject(*unit);
   unit->SetLoading(false);
-  m_Unit = std::move(unit);
+  SetUnit(std::move(unit));
 }
 
 CBuildingDeployment::CBuildingDeployment(const CCountryTag& country)
@@ -101,15 +134,26 @@ void CBuildingDeployment::WriteMembers(ScriptWriter& writer) const
 {
   CDeployment::WriteMembers(writer);
   if (m_Building != nullptr)
-    writer.WriteMember(KEYWORD_BUILDING, m_Building->GetKey());
+    writer.WriteMember(KEYWORD_BUILDING, m_Building->GetIndex());
+  writer.WriteMember(KEYWORD_COUNT, m_Count);
 }
 
 void CBuildingDeployment::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (key != KEYWORD_BUILDING)
+  switch (key)
   {
-    CDeployment::ReadMember(reader, key);
+  case KEYWORD_BUILDING:
+  {
+    const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+    int32_t index = 0;
+    // The null building at index 0 is no type to deploy.
+    if (reader.ReadInt(index, 1, buildings->GetBuildingCount() - 1))
+      m_Building = buildings->GetBuildingFromIndex(index);
+    else
+      Refuse();
     return;
   }
-  CBuildingDataBase::GetInstance()->ReadBuilding(reader, m_Building);
+  case KEYWORD_COUNT: reader.ReadInt(m_Count, 0, INT32_MAX); return;
+  default: CDeployment::ReadMember(reader, key); return;
+  }
 }

@@ -4,48 +4,64 @@
 // the rest of placing (costs, messages, bases) comes with the unit model.
 #pragma once
 
-#include "script/persistent.h"
+#include "core/date.h"
+#include "script/id.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>
 
 class CBuilding;
+class CInGameIdler;
 class CProvince;
 class CUnit;
 
-class CDeployment : public CPersistent
+class CDeployment : public CReferenceObject
 {
 public:
   // A deployment of the kind of the keyword for the country; null for any other keyword.
   static std::unique_ptr<CDeployment> Create(int32_t keyword, const CCountryTag& country);
 
+  // Dated today; its creator gives it its id and content.
   CDeployment(int32_t keyword, const CCountryTag& country);
-  CDeployment(const CDeployment&) = delete;
-  CDeployment& operator=(const CDeployment&) = delete;
   ~CDeployment() override;
 
+  // The keyword the country writes it under and makes it again by.
+  int32_t GetTypeToken() const { return GetKeyword(); }
   const CCountryTag& GetCountry() const { return m_Country; }
-  // The number the running deployment counter gave it.
-  int32_t GetId() const { return m_Id; }
-  void SetId(int32_t id) { m_Id = id; }
-  // Waiting in the country's pool rather than placed on the map.
+  bool GetFlag() const { return m_Flag; }
+  void SetFlag(bool flag) { m_Flag = flag; }
+  // Waiting in the country's pool rather than in its deployment queue.
   bool IsInPool() const { return m_InPool; }
   void SetInPool(bool inPool) { m_InPool = inPool; }
+  const CTorDate& GetDate() const { return m_Date; }
+  void SetDate(const CTorDate& date) { m_Date = date; }
+  virtual bool IsUnitDeployment() const { return false; }
+  // The screen controller that shows what the deployment holds.
+  virtual void SetDisplay(CInGameIdler* display) {}
+  // Read with content its reader refused: the country drops it.
+  bool IsRefused() const { return m_Refused; }
 
   // Whether the content may be placed in the province, and placing it there. Neither kind places anything
   // until its own rules come: a deployment of no kind is never placeable.
   virtual bool CanDeployIn(const CProvince* province) const { return false; }
   virtual void Deploy(CProvince* province) {}
 
-  // "id" and "pool" (only when set).
+  // "id", "pool" and "date".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Enters the deployment under the id it read, unless another object holds it.
+  void AfterRead() override;
+
+protected:
+  void Refuse() { m_Refused = true; }
 
 private:
+  bool m_Flag = false;
   CCountryTag m_Country;
-  int32_t m_Id = 0;
   bool m_InPool = false;
+  CTorDate m_Date;
+  bool m_Refused = false;
 };
 
 // A new unit waiting for its first place; the deployment owns it until it is placed.
@@ -56,8 +72,10 @@ public:
   ~CUnitDeployment() override;
 
   CUnit* GetUnit() const { return m_Unit.get(); }
-  // Takes the unit; one held before is deleted.
+  // Takes the unit, which is now pooled and off the map; one held before is deleted.
   void SetUnit(std::unique_ptr<CUnit> unit);
+  bool IsUnitDeployment() const override { return true; }
+  void SetDisplay(CInGameIdler* display) override;
 
   // A province the country controls in the owner area of its acting capital; a fleet needs a naval base
   // there, an air unit an air base, of any level above 0. The manpower the unit costs is not weighed yet.
@@ -84,12 +102,15 @@ public:
   // Null for none.
   const CBuilding* GetBuilding() const { return m_Building; }
   void SetBuilding(const CBuilding* building) { m_Building = building; }
+  int32_t GetCount() const { return m_Count; }
+  void SetCount(int32_t count) { m_Count = count; }
 
-  // The building type's key under "building", when there is one.
+  // The building type's index under "building", when there is one, and the count.
   void WriteMembers(ScriptWriter& writer) const override;
-  // A key that names no building type is reported and leaves the member as it was.
+  // An index that names no building type is reported and refuses the deployment.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   const CBuilding* m_Building = nullptr;
+  int32_t m_Count = 0;
 };

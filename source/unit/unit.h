@@ -20,6 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
+class CInGameIdler;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
@@ -212,6 +213,12 @@ public:
   // Waiting for its first placement (air units in a deployment).
   bool IsWaiting() const { return m_Waiting; }
   void SetWaiting(bool waiting) { m_Waiting = waiting; }
+  // Sent to its country's pool of deployments.
+  bool IsPooled() const { return m_Pooled; }
+  void SetPooled(bool pooled) { m_Pooled = pooled; }
+  // The in-game screen controller that shows the unit; null for none.
+  CInGameIdler* GetDisplay() const { return m_Display; }
+  void SetDisplay(CInGameIdler* display) { m_Display = display; }
   // The unit's daily step and its supply draw; the unit model fills them in. They count their calls.
   void UpdateDaily() { ++m_DailySteps; }
   void ConsumeSupplies() { ++m_SupplyDraws; }
@@ -220,6 +227,8 @@ public:
 
 private:
   bool m_Waiting = false;
+  bool m_Pooled = false;
+  CInGameIdler* m_Display = nullptr;
   int32_t m_DailySteps = 0;
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;

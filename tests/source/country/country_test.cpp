@@ -651,14 +651,14 @@ protected:
     m_Carrier.AddUnit(onDeck);
 
     auto waiting = std::make_unique<CUnitDeployment>(country.GetCountryTag());
-    waiting->SetId(8);
+    waiting->RegisterId(NewUnitId());
     auto reserve = std::make_unique<CUnit>(CUnit::KIND_DIVISION, country.GetCountryTag());
     reserve->RegisterId(NewUnitId());
     reserve->SetName(CString("Fourth Reserve"));
     waiting->SetUnit(std::move(reserve));
     country.AddDeployment(std::move(waiting));
     auto building = std::make_unique<CBuildingDeployment>(country.GetCountryTag());
-    building->SetId(9);
+    building->RegisterId(NewUnitId());
     building->SetInPool(true);
     building->SetBuilding(m_Industry);
     country.AddDeployment(std::move(building));
@@ -813,8 +813,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "division=;{;id=;{;id=4;type=41;};name=\"Third Armour\";location=2;size=1;};};};navy=;{;id=;{;id=5;"
                            "type=41;};name=\"Home Fleet\";location=3;size=4;};air=;{;id=;{;id=6;type=41;};name=\"First Wing\";"
                            "location=1;size=1;};air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";location=1;size=1;};"
-                           "unit_deployment=;{;id=8;division=;{;id=;{;id=13;type=41;};name=\"Fourth Reserve\";location=0;size=1;};};"
-                           "building_deployment=;{;id=9;pool=yes;building=\"industry\";};AAA=;{;value=0.000;threat=0.000;};BBB=;{;"
+                           "unit_deployment=;{;id=;{;id=13;type=41;};pool=no;date=\"1.1.1.0\";division=;{;id=;{;id=14;type=41;};"
+                           "name=\"Fourth Reserve\";location=0;size=1;};};building_deployment=;{;id=;{;id=15;type=41;};pool=yes;"
+                           "date=\"1.1.1.0\";building=1;count=0;};AAA=;{;value=0.000;threat=0.000;};BBB=;{;"
                            "value=-35.500;threat=12.000;military_access=yes;org_mil_access=0;};CCC=;{;value=0.000;threat=0.000;"
                            "arms_embargo=yes;org_arms_embargo=7;last_send_diplomat=\"1938.7.1.0\";};"
                            "limited_defensive_war=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=1;"
@@ -913,7 +914,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "navy = 3\n"
                                       "air = { name = \"Kept\" location = 2 }\n"
                                       "building_construction = { building = \"bogus\" province = 2 size = 1 }\n"
-                                      "unit_deployment = { id = 3 bogus = 1 }\n"
+                                      "unit_deployment = { id = { id = 3 type = 4713 } bogus = 1 }\n"
                                       "CCC = { value = 500 last_war = \"1938.2.1.0\" }\n"
                                       "pending_leaders = { 502 78 }\n"
                                       "declarewar = { actor = \"QQQ\" recipient = \"CCC\" type = 7 }\n"
@@ -951,7 +952,7 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(country.GetConstructions().GetHeadData()->GetBuilding(), nullptr) << "an unknown type is none";
   EXPECT_EQ(country.GetConstructions().GetHeadData()->GetProvince(), 2);
   ASSERT_EQ(country.GetDeployments().size(), 1u);
-  EXPECT_EQ(country.GetDeployments()[0]->GetId(), 3);
+  EXPECT_EQ(country.GetDeployments()[0]->GetId(), CID(4713, 3));
   EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetValue(), CFixedPoint(200)) << "kept within bounds";
   EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetLastWarDate(), CTorDate::FromText("1938.2.1.0"));
   EXPECT_EQ(Values(country.GetPendingLeaders()), std::vector<CLeader*>{m_Leaders[1].get()});

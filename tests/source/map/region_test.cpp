@@ -102,9 +102,8 @@ protected:
 
   CEconomyBuilding* Build(int32_t id, bool special, int32_t templateIndex, int32_t level, bool progress)
   {
-    auto buildingTemplate = std::make_unique<CEconomyBuildingTemplate>(
-        "building" + CString(templateIndex), "Building",
-        special ? KEYWORD_SPECIAL_BUILDING : KEYWORD_ECONOMY_BUILDING, templateIndex);
+    auto buildingTemplate = std::make_unique<CEconomyBuildingTemplate>("building" + CString(templateIndex), templateIndex);
+    buildingTemplate->ReadFile(*MakeReader(special ? "type = special_building" : "type = economy_building"));
     m_Templates.push_back(std::move(buildingTemplate));
     auto building = std::make_unique<CEconomyBuilding>(m_Templates.back().get());
     building->SetCurrent(level);

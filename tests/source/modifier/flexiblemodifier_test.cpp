@@ -23,8 +23,7 @@ protected:
     ModifierTestBase::SetUp();
     CTechnologyDataBase::GetInstance()->AddTechnology(std::make_unique<CTechnology>("rocketry", "Rocketry"));
     CTechnologyDataBase::GetInstance()->AddFolder(std::make_unique<CTechnologyFolder>("naval", "Naval doctrine"));
-    CEconomyBuildingTemplateDataBase::GetInstance()->AddTemplate(
-        std::make_unique<CEconomyBuildingTemplate>("steel", "Steel mill"));
+    CEconomyBuildingTemplateDataBase::GetInstance()->Load(MakeReader("steel = { }"));
   }
   void TearDown() override
   {

@@ -30,7 +30,8 @@ protected:
                               "TECH_TIME_MODIFIER;research time;\n"
                               "FOLDER_TIME_MODIFIER;folder time;\n"
                               "PRODUCTION_MODIFIER;production;\n"
-                              "steel_factory_modifier;Steel bonus;\n";
+                              "steel_factory_modifier;Steel bonus;\n"
+                              "steel;Steel mill;\n";
     CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
     m_Today = CTorDate::FromText("1936.1.1");

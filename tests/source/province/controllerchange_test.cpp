@@ -650,7 +650,7 @@ TEST_F(ControllerChangeTest, ConquestSetsNationalismDisplacesUnitsLeavesEmptyFac
 TEST_F(ControllerChangeTest, ASiloStandsOnceInItsControllersListAndPassesBackAndForth)
 {
   CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
-  templates.AddTemplate(std::make_unique<CEconomyBuildingTemplate>("silo", "Silo", KEYWORD_SPECIAL_BUILDING));
+  templates.Load(MakeReader("silo = { type = special_building }"));
   const CSubUnitDefinition& missile =
       *LoadUnitTypes({"icbm_complex = { iscomplex = yes nuclear = yes nuclear_attack = 250.999 range = 1.5 }"})
            .GetSubUnit("icbm_complex");
@@ -684,11 +684,9 @@ TEST_F(ControllerChangeTest, ASiloStandsOnceInItsControllersListAndPassesBackAnd
 TEST_F(ControllerChangeTest, BuildingsDestroyedOnOccupationGoWithAnyChange)
 {
   CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
-  templates.AddTemplate(std::make_unique<CEconomyBuildingTemplate>("mill", "Mill"));
-  templates.AddTemplate(std::make_unique<CEconomyBuildingTemplate>("bunker", "Bunker", KEYWORD_SPECIAL_BUILDING));
-  templates.AddTemplate(std::make_unique<CEconomyBuildingTemplate>("farm", "Farm"));
-  templates.FindTemplate("mill")->SetDestroyedOnOccupy(true);
-  templates.FindTemplate("bunker")->SetDestroyedOnOccupy(true);
+  templates.Load(MakeReader("mill = { type = economy_building on_occupy_destroy = yes }\n"
+                            "bunker = { type = special_building on_occupy_destroy = yes }\n"
+                            "farm = { type = economy_building }\n"));
   CProvinceEconomy& economy = Province(4).GetProvinceEconomy();
   economy.SetEconomyBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("mill")));
   economy.SetSpecialBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("bunker")));

@@ -227,11 +227,10 @@ TEST_F(ProvinceModifiersTest, BuildingsAddTheirValuePerLevelTimesTheCurrentLevel
 
 TEST_F(ProvinceModifiersTest, ASpecialBuildingAddsTheModifierItsTemplateCarries)
 {
-  CEconomyBuildingTemplate plain("depot", "Depot", KEYWORD_SPECIAL_BUILDING);
-  CEconomyBuildingTemplate shipyard("shipyard", "Shipyard", KEYWORD_SPECIAL_BUILDING);
-  auto modifier = std::make_unique<CModifier>();
-  modifier->AddValue({CFixedPoint(4), CModifierDefinition::Get(MODIFIER_NAVAL_CAPACITY)});
-  shipyard.SetModifier(std::move(modifier));
+  CEconomyBuildingTemplate plain("depot", 1);
+  plain.ReadFile(*MakeReader("type = special_building"));
+  CEconomyBuildingTemplate shipyard("shipyard", 2);
+  shipyard.ReadFile(*MakeReader("type = special_building modifier = { naval_capacity = 4 }"));
   for (CEconomyBuildingTemplate* buildingTemplate : {&plain, &shipyard})
   {
     Province(2).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CEconomyBuilding>(buildingTemplate));
@@ -470,10 +469,8 @@ TEST_F(ProvinceModifiersTest, RecomputingTheWholeWorldGivesTheRecordedTotalsCont
   Read(Province(4), "revolt_risk = 2\n");
   Province(4).AddTimedModifier("unrest", -1);
   Province(4).BuildBuilding(Type("radar_station"), CFixedPoint(1), false);
-  CEconomyBuildingTemplate shipyard("shipyard", "Shipyard", KEYWORD_SPECIAL_BUILDING);
-  auto special = std::make_unique<CModifier>();
-  special->AddValue({CFixedPoint(4), CModifierDefinition::Get(MODIFIER_NAVAL_CAPACITY)});
-  shipyard.SetModifier(std::move(special));
+  CEconomyBuildingTemplate shipyard("shipyard", 1);
+  shipyard.ReadFile(*MakeReader("type = special_building modifier = { naval_capacity = 4 }"));
   Province(5).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CEconomyBuilding>(&shipyard));
   Read(Province(7), "manpower = 1\nrevolt_risk = 1\n");
   Province(7).AddTimedModifier("fever", -1);
