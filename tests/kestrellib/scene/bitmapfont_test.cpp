@@ -3,6 +3,8 @@
 #include "kestrellib/scene/meshfixture.h"
 #include "scene/bitmapfont.h"
 #include "scene/graphics.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -278,4 +280,52 @@ TEST_F(BitmapFontTest, MeasuringAndFitting)
   CString out;
   font->WrapText("abcdefghijkl", out, 40, 100, noBorder, false, true);
   EXPECT_EQ(out, CString("abcd\nefgh\nijkl"));
+}
+
+TEST_F(BitmapFontTest, TheSampleWorldsFonts)
+{
+  ScriptReader reader(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  m_Graphics->ReadFile(reader);
+  EXPECT_FALSE(Logged("Malformed"));
+  EXPECT_FALSE(Logged("Unexpected"));
+  for (const char* name : {"ui_font", "title_font", "Loading_Font"})
+  {
+    CBitmapFont* font = Font(name);
+    ASSERT_NE(font, nullptr) << name;
+    const CPoint<int32_t> page = font->GetPageSize();
+    EXPECT_GT(page.x, 0) << name;
+    // Every printable character and "§" has a glyph, and each lies inside the page.
+    for (int code = 32; code < 127; ++code)
+      ASSERT_NE(font->GetGlyph(static_cast<uint8_t>(code)), nullptr) << name << " " << code;
+    ASSERT_NE(font->GetGlyph(0xA7), nullptr);
+    for (int code = 0; code < 256; ++code)
+      if (const BitmapGlyph* glyph = font->GetGlyph(static_cast<uint8_t>(code)))
+      {
+        EXPECT_LE(glyph->x + glyph->width, page.x) << name << " " << code;
+        EXPECT_LE(glyph->y + glyph->height, page.y) << name << " " << code;
+      }
+  }
+  CBitmapFont* font = Font("ui_font");
+  EXPECT_EQ(font->GetPageSize(), CPoint<int32_t>(256, 128));
+  const int32_t line = font->GetLineHeight();
+  CPoint<int16_t> size;
+  font->MeasureText("", 0, 0, CPoint<int32_t>(3, 2), size);
+  EXPECT_EQ(size, CPoint<int16_t>(6, static_cast<int16_t>(line + 4)));
+  EXPECT_EQ(font->GetTextWidth("\xA7Ypeace\xA7!", -1), font->GetTextWidth("peace", -1));
+  font->MeasureText("\xA7Rwar\xA7!", 0, 0, CPoint<int32_t>(0, 0), size);
+  EXPECT_EQ(size.x, font->GetTextWidth("war", -1));
+  // A long text measured without a max width wraps at 320.
+  const std::string text(60, 'x');
+  font->MeasureText(text.c_str(), 0, 0, CPoint<int32_t>(0, 0), size);
+  EXPECT_EQ(size.x, 320);
+  CString out;
+  font->TruncateText(text.c_str(), out, 100, line, CPoint<int32_t>(0, 0));
+  EXPECT_EQ(out.GetLength() > 4 ? std::string(out.GetCharPtr() + out.GetLength() - 4) : std::string(), " ...");
+  font->TruncateText(text.c_str(), out, 20, line, CPoint<int32_t>(0, 0));
+  EXPECT_EQ(out, CString("..."));
+  for (const char code : {'Y', 'W', 'G', 'R', 'C', 'F', 'H', 'I'})
+  {
+    uint32_t argb = 0;
+    EXPECT_TRUE(CBitmapFont::GetColorCode(static_cast<uint8_t>(code), argb)) << code;
+  }
 }
