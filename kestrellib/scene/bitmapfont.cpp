@@ -380,6 +380,18 @@ int32_t FittingCode(const CBitmapFont& font, const char* text, int32_t& i, int32
 }
 
 // The beginning of the text up to its cut, its last four characters turned into " ...".
+// A code at text[i] adds its width to the line and the word and is passed.
+bool SkipFittingCode(const CBitmapFont& font, const char* text, int32_t& i, int32_t length, int32_t& line,
+                     int32_t& word)
+{
+  const int32_t width = FittingCode(font, text, i, length);
+  if (width < 0)
+    return false;
+  line += width;
+  word += width;
+  return true;
+}
+
 CString CutWithDots(const char* text, int32_t cut)
 {
   if (cut < 4)
@@ -408,13 +420,8 @@ void CBitmapFont::MeasureText(const char* text, int32_t maxWidth, int32_t, const
   int32_t breaks = 0;
   for (int32_t i = 0; i < length; ++i)
   {
-    const int32_t codeWidth = FittingCode(*this, text, i, length);
-    if (codeWidth >= 0)
-    {
-      line += codeWidth;
-      word += codeWidth;
+    if (SkipFittingCode(*this, text, i, length, line, word))
       continue;
-    }
     const BitmapGlyph* glyph = m_Glyphs[static_cast<uint8_t>(text[i])].get();
     if (glyph == nullptr)
     {
@@ -472,13 +479,8 @@ void CBitmapFont::TruncateText(const char* text, CString& out, int32_t maxWidth,
   int32_t word = 0;
   for (int32_t i = 0; i < length; ++i)
   {
-    const int32_t codeWidth = FittingCode(*this, text, i, length);
-    if (codeWidth >= 0)
-    {
-      line += codeWidth;
-      word += codeWidth;
+    if (SkipFittingCode(*this, text, i, length, line, word))
       continue;
-    }
     if (m_Glyphs[static_cast<uint8_t>(text[i])] == nullptr)
     {
       if (text[i] != '\n' && text[i] != '\r')
@@ -552,13 +554,8 @@ void CBitmapFont::WrapText(const char* text, CString& out, int32_t maxWidth, int
   };
   for (int32_t i = 0; i < length; ++i)
   {
-    const int32_t codeWidth = FittingCode(*this, text, i, length);
-    if (codeWidth >= 0)
-    {
-      line += codeWidth;
-      word += codeWidth;
+    if (SkipFittingCode(*this, text, i, length, line, word))
       continue;
-    }
     if (text[i] == ' ')
     {
       word = 0;
