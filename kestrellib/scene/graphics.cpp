@@ -4,6 +4,7 @@
 #include "gfx/effect.h"
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
+#include "scene/bitmapfont.h"
 #include "scene/light.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
@@ -57,6 +58,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
   RegisterElement(KEYWORD_SPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
+  RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
 
   g_Graphics = this;
   m_Window = window;

@@ -1,5 +1,8 @@
 #include "graphics/torgraphics.h"
 
+#include "graphics/torbitmapfont.h"
+#include "script/keywords.h"
+
 #include <memory>
 #include <utility>
 
@@ -22,6 +25,12 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
 
 CPersistent* CTorGraphics::CreateElement(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_BITMAPFONT)
+  {
+    auto* font = new CTorBitmapFont(this);
+    font->SetKeyword(key);
+    return font;
+  }
   return CGraphics::CreateElement(reader, key);
 }
 

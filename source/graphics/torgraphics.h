@@ -1,6 +1,6 @@
-// CTorGraphics: the game's graphics object. The game's own object types, its loading screens and the
-// batched drawing of unit counters and weather billboards come with the map objects; until then every
-// keyword of a description file goes to the engine's factory.
+// CTorGraphics: the game's graphics object. Its bitmap fonts are the game's own; the game's other object
+// types, its loading screens and the batched drawing of unit counters and weather billboards come with the
+// map objects; until then every other keyword of a description file goes to the engine's factory.
 #pragma once
 
 #include "scene/graphics.h"

@@ -2,8 +2,10 @@
 // TGA and DDS textures under gfx/, and damaged copies of them. tools/gfxgen/README.md lists them.
 //
 //   kestrel_gfxgen <folder>
+//   kestrel_gfxgen --fonts <data folder>
 //
 // The output is the same on every run.
+#include "fontgen.h"
 #include "imagewriter.h"
 
 #include <algorithm>
@@ -219,9 +221,11 @@ int main(int argc, char** argv)
 {
   if (argc == 3 && std::string(argv[1]) == "--models")
     return WriteModels(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--fonts")
+    return WriteFonts(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

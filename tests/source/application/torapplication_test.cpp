@@ -17,6 +17,7 @@
 #include "state/currentgamestate.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
+#include "graphics/torbitmapfont.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
 #include "kestrellib/scene/loadrecordingtype.h"
@@ -440,6 +441,13 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
                                              "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
+  // The sample's bitmap fonts are the game's own, with their glyphs.
+  for (const char* name : {"ui_font", "title_font", "Loading_Font"})
+  {
+    const auto* font = dynamic_cast<CTorBitmapFont*>(graphics->FindFont(name));
+    ASSERT_NE(font, nullptr) << name;
+    EXPECT_GT(font->GetTextWidth("Kestrel", -1), 0) << name;
+  }
   // The mod's broken file is reported and the start goes on.
   bool reported = false;
   for (const SLoggedLine& line : m_Log.Lines())
