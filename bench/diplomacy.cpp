@@ -1,12 +1,18 @@
 // Non-aggression pacts on the large generated world, each first party's theatre filled with the owner areas of
 // all its provinces: the force balance of one pact between the two largest neighbours (goal: under 50 µs), and
 // a pact-refresh day of every country with 300 pacts between neighbours (reported).
+// The daily expiry pass of every country's status toward every country with land, with about 2,000 standing
+// relations between the countries with land (goal: under 3 ms a day on the large world, under 0.05 ms on the
+// sample world), and the register's save and load of 10,000 relations (reported).
 #include "benchgame.h"
+
+#include "../tests/support/scriptio.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/traderoute.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -149,4 +155,83 @@ void BM_PactRefreshDay(benchmark::State& state)
       benchmark::Counter(pacts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PactRefreshDay)->Unit(benchmark::kMillisecond);
+
+// A standing relation of a kind chosen by its number, in effect between the pair; the kinds come round in turn.
+std::unique_ptr<CRelation> MakeStandingRelation(int32_t number)
+{
+  switch (number % 8)
+  {
+  case 0: return std::make_unique<CAlliance>();
+  case 1: return std::make_unique<CGuarantee>(false);
+  case 2: return std::make_unique<CNap>();
+  case 3: return std::make_unique<CCasusBelli>();
+  case 4: return std::make_unique<CRecognise>();
+  case 5: return std::make_unique<CTradeRoute>();
+  case 6: return std::make_unique<CEmbargo>();
+  default: return std::make_unique<CDefend>();
+  }
+}
+
+// Up to count relations between the countries with land, pair after pair, each put into effect and registered.
+int32_t FillRegister(CCurrentGameState& gameState, int32_t count)
+{
+  const std::vector<CCountry*> countries = ByProvinces(gameState);
+  int32_t made = 0;
+  for (size_t a = 0; a < countries.size() && made < count; ++a)
+    for (size_t b = a + 1; b < countries.size() && made < count; ++b)
+    {
+      std::unique_ptr<CRelation> relation = MakeStandingRelation(made);
+      relation->Init(countries[a]->GetCountryTag(), countries[b]->GetCountryTag(), gameState.GetCurrentDate());
+      // The links alone: the full application's update of a running game would be paid 2,000 times.
+      relation->Restore();
+      gameState.GetDiplomacy().AddRelation(std::move(relation));
+      ++made;
+    }
+  return made;
+}
+
+void BM_ExpiryDay(benchmark::State& state)
+{
+  const bool large = state.range(0) != 0;
+  const auto game = StartBenchGame(state, large);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  const int32_t relations = FillRegister(gameState, 2000);
+  const std::vector<CCountry*> landed = ByProvinces(gameState);
+  for (auto _ : state)
+    for (CCountry* country : gameState.GetCountries())
+      for (const CCountry* other : landed)
+        country->GetRelation(other->GetCountryTag()).CheckExpiry();
+  state.counters["relations"] = relations;
+  state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
+  state.counters["landed"] = static_cast<double>(landed.size());
+}
+BENCHMARK(BM_ExpiryDay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RegisterSaveAndLoad(benchmark::State& state)
+{
+  const bool binary = state.range(0) != 0;
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  const int32_t relations = FillRegister(gameState, 10000);
+  size_t bytes = 0;
+  for (auto _ : state)
+  {
+    MemoryWriter out(binary);
+    gameState.GetDiplomacy().WriteMembers(out.Writer());
+    const std::string saved = out.Bytes();
+    bytes = saved.size();
+    for (CCountry* country : gameState.GetCountries())
+      for (const CCountry* other : gameState.GetCountries())
+        country->GetRelation(other->GetCountryTag()).Clear(gameState.GetCurrentDate());
+    gameState.GetDiplomacy().Reset();
+    gameState.GetDiplomacy().ReadFile(*MakeReader(saved, binary));
+  }
+  state.counters["relations"] = relations;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RegisterSaveAndLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -424,6 +424,20 @@ void ScriptWriter::WriteFixedPointPair(int32_t key, const CPoint<CFixedPoint>& p
   WriteNewline();
 }
 
+void ScriptWriter::WriteFixedPointList(int32_t key, const CFixedPoint* values, size_t count)
+{
+  WriteKey(key);
+  WriteToken(OPEN_BLOCK);
+  for (size_t i = 0; i < count; ++i)
+  {
+    WriteSpacing(" ");
+    WriteFixedPointTo(*m_File, m_Binary, values[i]);
+  }
+  WriteSpacing(" ");
+  WriteToken(CLOSE_BLOCK);
+  WriteNewline();
+}
+
 void ScriptWriter::WriteNamedObject(const CString& name, const CPersistent& object)
 {
   WriteNameKey(name, true);

@@ -95,6 +95,8 @@ public:
   void WriteSize(const CPoint<int32_t>& size);
   void WriteFloatPoint(int32_t key, const CPoint<float>& point);
   void WriteFixedPointPair(int32_t key, const CPoint<CFixedPoint>& pair);
+  // key={ a b c } on one line, the numbers as WriteElement writes them.
+  void WriteFixedPointList(int32_t key, const CFixedPoint* values, size_t count);
 
   // Members whose key is a free text, not a keyword.
   void WriteNamedObject(const CString& name, const CPersistent& object);

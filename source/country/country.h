@@ -656,8 +656,9 @@ public:
   int32_t GetNumOfAirfields() const { return m_AirBases.GetSize(); }
   int32_t GetNumOfPorts() const { return m_NumberOfPorts; }
   int32_t GetTotalPorts() const { return m_TotalPorts; }
-  // Null until the rules come with their definitions.
+  // Null until the rules come with their definitions: every rule off. Not owned.
   CRule* GetRules() const { return m_Rules; }
+  void SetRules(CRule* rules) { m_Rules = rules; }
   CModifier& GetGlobalModifier() { return m_GlobalModifier; }
   const CModifier& GetGlobalModifier() const { return m_GlobalModifier; }
   // What the country's commands go through; null until the game state hands one over. Not owned.

@@ -216,7 +216,7 @@ void CCountry::DailyUpdate()
   RevokeInvalidTechnologyGrants();
   for (const CCountry* other : state->GetCountries())
     if (other != nullptr && !other->m_OwnedProvinces.IsEmpty())
-      GetRelation(other->m_Tag).DailyCheck();
+      GetRelation(other->m_Tag).CheckExpiry();
   const bool diplomacyByAI =
     state->IsAIControlled(m_Tag) || (player != nullptr && player->GetAutomation(PLAYER_AREA_DIPLOMACY) == 1);
   if (diplomacyByAI)

@@ -1,5 +1,37 @@
 #include "diplomacy/diplomacy.h"
 
+#include "diplomacy/traderoute.h"
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
+#include <vector>
+
+namespace
+{
+// The kind saved under the keyword; null for a keyword that names none.
+std::unique_ptr<CRelation> MakeRelation(int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_TRADE: return std::make_unique<CTradeRoute>();
+  case KEYWORD_ALLIANCE: return std::make_unique<CAlliance>();
+  case KEYWORD_GUARANTEE: return std::make_unique<CGuarantee>(false);
+  case KEYWORD_VASSAL: return std::make_unique<CVassal>();
+  case KEYWORD_CASUS_BELLI: return std::make_unique<CCasusBelli>();
+  case KEYWORD_INFLUENCE: return std::make_unique<CInfluence>();
+  case KEYWORD_NAP: return std::make_unique<CNap>();
+  case KEYWORD_ALIGN: return std::make_unique<CAlign>();
+  case KEYWORD_EMBARGO: return std::make_unique<CEmbargo>();
+  case KEYWORD_RECOGNITION: return std::make_unique<CRecognise>();
+  case KEYWORD_DEFEND: return std::make_unique<CDefend>();
+  default: return nullptr;
+  }
+}
+} // namespace
+
 void CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation)
 {
   if (relation != nullptr)
@@ -8,9 +40,16 @@ void CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation)
 
 std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(CRelation* relation)
 {
-  if (relation == nullptr || !m_Relations.Remove(relation))
+  if (relation == nullptr)
     return nullptr;
-  return std::unique_ptr<CRelation>(relation);
+  // A node flagged during a walk has already handed its relation back.
+  for (CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
+    if (node->value == relation && !node->removed)
+    {
+      m_Relations.RemoveAt(node);
+      return std::unique_ptr<CRelation>(relation);
+    }
+  return nullptr;
 }
 
 void CDiplomacy::EndRelation(CRelation* relation)
@@ -21,10 +60,62 @@ void CDiplomacy::EndRelation(CRelation* relation)
   relation->Revoke();
 }
 
+void CDiplomacy::AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTorDate& date)
+{
+  if (entry == nullptr)
+    return;
+  entry->SetDate(date);
+  m_History.AddEntry(std::move(entry));
+}
+
 void CDiplomacy::Reset()
 {
-  const CList<CRelation*> relations = m_Relations;
+  m_History.Clear();
+  std::vector<CRelation*> owned;
+  for (CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
+    if (!node->removed)
+      owned.push_back(node->value);
   m_Relations.RemoveAll();
-  for (CRelation* relation : relations)
+  for (CRelation* relation : owned)
     delete relation;
+}
+
+void CDiplomacy::WriteMembers(ScriptWriter& writer) const
+{
+  for (const CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
+    if (!node->removed && !node->value->IsCancelled())
+      writer.WriteMember(node->value->GetRelationType(), *node->value);
+}
+
+void CDiplomacy::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_HISTORY)
+  {
+    reader.ReadObject(m_History);
+    return;
+  }
+  std::unique_ptr<CRelation> relation = MakeRelation(key);
+  if (relation == nullptr)
+  {
+    KLOG(LOG_ERROR) << "Unknown tag in diplomacy field in savegame <" << reader.GetKeyToken().GetString().GetCharPtr()
+                    << ">" << std::endl;
+    CPersistent::ReadMember(reader, key);
+    return;
+  }
+  const CString keyText = reader.GetKeyToken().GetString();
+  const int32_t line = reader.GetLine();
+  reader.ReadObject(*relation);
+  const CCountryTag& first = relation->GetFirst();
+  const CCountryTag& second = relation->GetSecond();
+  if (first.IsNull() || second.IsNull() || first == second)
+  {
+    // Saves arrive from peers: a relation of a country with itself or with no country takes no effect.
+    KLOG(LOG_ERROR) << "Malformed relation in diplomacy field in savegame <" << keyText.GetCharPtr() << "> file: "
+                    << reader.GetFileName().GetCharPtr() << " line: " << line << std::endl;
+    return;
+  }
+  CRelation* held = relation.get();
+  AddRelation(std::move(relation));
+  if (key != KEYWORD_RECOGNITION)
+    held->Restore();
 }

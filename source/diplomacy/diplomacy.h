@@ -1,8 +1,10 @@
-// CDiplomacy: the game state's register of the relations made during a game, which it owns.
+// CDiplomacy: the game state's register of the relations made during a game, which it owns, and the
+// diplomatic history read from the history files; saved as the game's "diplomacy" block.
 #pragma once
 
 #include "core/list.h"
 #include "diplomacy/relation.h"
+#include "history/historycontainer.h"
 #include "script/persistent.h"
 
 #include <memory>
@@ -23,12 +25,26 @@ public:
   // Takes the relation out of the register, revokes it and destroys it when the register held it; one the
   // register never held stays its maker's, revoked.
   void EndRelation(CRelation* relation);
-  // Owned, in the order they were added.
+  // Owned, in the order they were added; a node flagged removed no longer owns its relation.
   CList<CRelation*>& GetRelations() { return m_Relations; }
   const CList<CRelation*>& GetRelations() const { return m_Relations; }
-  // Destroys the relations without revoking them (a new game clears the statuses itself).
+
+  CHistoryContainer& GetHistory() { return m_History; }
+  // The entry, dated, joins the history after those of its date.
+  void AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTorDate& date);
+
+  // Destroys the history and the relations without revoking them (a new game clears the statuses itself).
   void Reset();
+
+  // Every relation that is not cancelled, in order, under its kind's keyword.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A relation under its kind's keyword is read, appended and put into effect as the saved game had it: its
+  // links to the statuses only, since what applying it did besides (modifiers, derived state) comes back with
+  // its own owners. One whose parties are one country or no country is refused. A withheld recognition sets
+  // its statuses while its block is read.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   CList<CRelation*> m_Relations;
+  CHistoryContainer m_History;
 };

@@ -187,7 +187,6 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   m_Debt = CFixedPoint();
   m_DailyRepay = CFixedPoint();
   m_AllowDebts = false;
-  m_DailyChecks = 0;
 }
 
 bool CDiplomacyStatus::HasSavedState() const

@@ -171,9 +171,10 @@ public:
   // The same without the war.
   bool HasFriendlyAgreement() const;
 
-  // Ends the expired agreements of the pair; they come with their relations. Counts its calls.
-  void DailyCheck() { ++m_DailyChecks; }
-  int32_t GetDailyCheckCount() const { return m_DailyChecks; }
+  // The daily pass that ends the expired relations this status holds: claims, influence, alignment, the
+  // guarantee (from the guaranteed country's status only, so once a day), recognition, pact and alliance, in
+  // that order; the local player hears of an ended alignment of their own and of every ended alliance.
+  void CheckExpiry();
 
   // Back to no relation at the date: the trade routes end, the claims are dropped (their relations stay the
   // register's), both dates become the date. The defence pledge flags stay: their relations keep them.
@@ -221,7 +222,6 @@ private:
   CRecognise* m_Recognition = nullptr;
   bool m_Defending = false;
   bool m_Defended = false;
-  int32_t m_DailyChecks = 0;
 };
 
 const SLuaClass& GetDiplomacyStatusLuaClass();

@@ -86,14 +86,14 @@ int64_t CountLandSubUnits(const CProvince& province, const CCountryTag& owner)
       count += unit->GetSubUnitCount();
   return count;
 }
+} // namespace
 
-void ReadTag(ScriptReader& reader, CCountryTag& tag)
+void CRelation::ReadTag(ScriptReader& reader, CCountryTag& tag)
 {
   CString text;
   if (reader.ReadString(text))
     tag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetCharPtr());
 }
-} // namespace
 
 CRelation::CRelation() : m_StartDate(Today()), m_EndDate(m_StartDate) {}
 
@@ -167,6 +167,11 @@ void CAlliance::Apply()
 {
   if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetAlliance(this); }))
     UpdateAfterDiplomaticChange(__FILE__, __LINE__);
+}
+
+void CAlliance::Restore()
+{
+  ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetAlliance(this); });
 }
 
 void CAlliance::Revoke()
@@ -244,6 +249,11 @@ void CNap::Apply()
 {
   if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); }) && IsGameRunning())
     ComputeBalance();
+}
+
+void CNap::Restore()
+{
+  ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); });
 }
 
 void CNap::Revoke()
@@ -403,17 +413,24 @@ bool CInfluence::IsExpired() const
 
 int32_t CInfluence::GetRelationType() const { return KEYWORD_INFLUENCE; }
 
-void CInfluence::Apply()
+CDiplomacyStatus* CInfluence::Link()
 {
   CDiplomacyStatus* status = GetSecondStatus();
   if (status == nullptr)
-    return;
-  CCountry& influenced = *GetSecond().GetCountry();
+    return nullptr;
   m_FactionKey = GetFirst().GetCountry()->GetFaction()->GetKey();
   status->SetInfluence(this);
-  influenced.SetInfluenced(true);
-  AddAlignTowards(influenced, m_FactionKey);
+  GetSecond().GetCountry()->SetInfluenced(true);
+  return status;
 }
+
+void CInfluence::Apply()
+{
+  if (Link() != nullptr)
+    AddAlignTowards(*GetSecond().GetCountry(), m_FactionKey);
+}
+
+void CInfluence::Restore() { Link(); }
 
 void CInfluence::Revoke()
 {
@@ -446,17 +463,24 @@ bool CAlign::IsExpired() const
 
 int32_t CAlign::GetRelationType() const { return KEYWORD_ALIGN; }
 
-void CAlign::Apply()
+CDiplomacyStatus* CAlign::Link()
 {
   CDiplomacyStatus* status = GetFirstStatus();
   if (status == nullptr)
-    return;
-  CCountry& aligning = *GetFirst().GetCountry();
+    return nullptr;
   m_FactionKey = GetSecond().GetCountry()->GetFaction()->GetKey();
   status->SetAlign(this);
-  // The modifier lasts the influence's days, as the influence it answers.
-  AddAlignTowards(aligning, m_FactionKey);
+  return status;
 }
+
+void CAlign::Apply()
+{
+  // The modifier lasts the influence's days, as the influence it answers.
+  if (Link() != nullptr)
+    AddAlignTowards(*GetFirst().GetCountry(), m_FactionKey);
+}
+
+void CAlign::Restore() { Link(); }
 
 void CAlign::Revoke()
 {

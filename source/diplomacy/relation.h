@@ -54,6 +54,9 @@ public:
   virtual void Apply() = 0;
   // Takes it off them again, before it is removed and destroyed.
   virtual void Revoke() = 0;
+  // Puts a relation read from a save back into effect: the links that the saved statuses lack, nothing that
+  // the save holds already (modifiers, the pact's balance) nor the derived state a running game updates.
+  virtual void Restore() { Apply(); }
 
 protected:
   // The two statuses of the pair; null when the parties are one country, either is no country or outside the
@@ -73,6 +76,8 @@ protected:
     return true;
   }
   void SetEndDate(const CTorDate& date) { m_EndDate = date; }
+  // A tag's letters into the tag; letters the country table does not hold read as "---".
+  static void ReadTag(ScriptReader& reader, CCountryTag& tag);
 
 private:
   CCountryTag m_First;
@@ -91,6 +96,7 @@ public:
   int32_t GetRelationType() const override;
   void Apply() override;
   void Revoke() override;
+  void Restore() override;
 };
 
 // The first country guarantees the second's independence for twenty years.
@@ -133,6 +139,8 @@ public:
   // In a running game the balance is computed at once.
   void Apply() override;
   void Revoke() override;
+  // The balance at signing was saved.
+  void Restore() override;
   // Our land sub-units over theirs where the first country's theatres border provinces the second
   // controls; 1000 when they have none there.
   void ComputeBalance();
@@ -211,8 +219,13 @@ public:
   int32_t GetRelationType() const override;
   void Apply() override;
   void Revoke() override;
+  // The influenced country's block holds its modifier with its own end.
+  void Restore() override;
 
 private:
+  // Links the influenced country's status and flag; the faction is the influencer's at this moment.
+  CDiplomacyStatus* Link();
+
   CString m_FactionKey;
 };
 
@@ -227,7 +240,11 @@ public:
   int32_t GetRelationType() const override;
   void Apply() override;
   void Revoke() override;
+  // The aligning country's block holds its modifier with its own end.
+  void Restore() override;
 
 private:
+  CDiplomacyStatus* Link();
+
   CString m_FactionKey;
 };

@@ -46,6 +46,9 @@ public:
   bool IsSupplyConvoy() const;
   // Whether its transports follow what it wants by themselves.
   bool IsAutomatic() const { return m_Automatic; }
+  // A trade route carries its goods with it; the route sets and clears it.
+  bool IsInTrade() const { return m_InTrade; }
+  void SetInTrade(bool inTrade) { m_InTrade = inTrade; }
   void SetAutomatic(bool automatic) { m_Automatic = automatic; }
   // The transports its route wants; kept by the convoy routes, 0 until they come.
   int32_t GetDesiredTransports() const { return m_DesiredTransports; }
@@ -88,6 +91,7 @@ private:
   std::array<bool, GOODS_COUNT> m_Goods{};
   bool m_Dissolving = false;
   bool m_Automatic = false;
+  bool m_InTrade = false;
   int32_t m_DesiredTransports = 0;
   CTorDate m_CreationDate;
   CList<int32_t> m_Path;

@@ -5,6 +5,8 @@
 #include "core/fixedpoint.h"
 #include "script/persistent.h"
 
+class CFaction;
+
 class CCountry;
 
 class CAlignment : public CPersistent
@@ -23,6 +25,10 @@ public:
   // calls.
   void Drift(const CCountry& country) { ++m_Drifts; }
   int32_t GetDriftCount() const { return m_Drifts; }
+
+  // Closer to the position of the faction's ideology group than the defines' FACTION_JOIN_DIST; never for a
+  // faction outside every group.
+  bool IsWithinJoinDistance(const CFaction& faction) const;
 
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -9,6 +9,7 @@
 #include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/traderoute.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -507,6 +508,30 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
          static_cast<std::ptrdiff_t>(from), '\n') + 1) + ": \"" + line(expected) + "\" became \"" + line(actual) + "\"";
 }
 
+// Relations among the first four countries with land: claims that run out after the first and the second
+// number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
+void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
+      landed.push_back(country->GetCountryTag());
+  ASSERT_EQ(landed.size(), 4u);
+  const int32_t now = state.GetCurrentDate().GetHours();
+  const auto daysFromNow = [now](int32_t days) { return CTorDate::FromHours(now + days * 24); };
+  MakeDatedRelation<CCasusBelli>(landed[0], landed[1], daysFromNow(firstEnd - 365));
+  MakeDatedRelation<CCasusBelli>(landed[0], landed[1], daysFromNow(secondEnd - 365));
+  MakeDatedRelation<CGuarantee>(landed[2], landed[3], daysFromNow(secondEnd - 20 * 365));
+  CTorDate napStart = daysFromNow(secondEnd);
+  napStart.AddMonths(-GetDefine(DEFINE_DIPLOMACY_NAP_EXPIRY_MONTHS).GetTruncated());
+  MakeDatedRelation<CNap>(landed[1], landed[2], napStart);
+  MakeDatedRelation<CVassal>(landed[0], landed[3], daysFromNow(0));
+  MakeDatedRelation<CEmbargo>(landed[1], landed[3], daysFromNow(0));
+  MakeDatedRelation<CDefend>(landed[2], landed[0], daysFromNow(0));
+  CTradeRoute* route = MakeDatedRelation<CTradeRoute>(landed[3], landed[2], daysFromNow(0));
+  route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
+}
+
 class LoadedGameTest : public HeadlessTest
 {
 protected:
@@ -547,9 +572,12 @@ protected:
     const SChecksumExclusions machineLocal = MachineLocalMembers();
     CHeadlessGame& running = Start();
     ASSERT_TRUE(running.IsLoaded());
+    ASSERT_NO_FATAL_FAILURE(
+        MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
+    EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
     std::vector<CByteBlob> kept(DAYS_BESIDE);
@@ -589,6 +617,7 @@ protected:
           differing.push_back(now[i].name);
       ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
     }
+    EXPECT_EQ(loaded.GetGameState().GetDiplomacy().GetRelations().GetSize(), 4) << "a claim, a guarantee and a pact ran out";
   }
 };
 } // namespace
@@ -633,6 +662,33 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(names.front(), "game state");
   for (const char* name : {"province 1", "province 13", "country WMA", "country LKL", "country REB"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// Both machines make the same relations on the first day; claims, a guarantee and a pact run out on days 10 and
+// 40, with every machine's daily expiry.
+TEST_F(TwoMachineTest, RelationsRunningOutKeepTwoMachinesInStepForSixtyDays)
+{
+  constexpr int32_t DAYS = 60;
+  const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      if (day == 1)
+        MakeRelationsThatRunOut(game.GetGameState(), 10, 40);
+      report.notes["relations on day " + std::to_string(day)] =
+          std::to_string(game.GetGameState().GetDiplomacy().GetRelations().GetSize());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
+      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "relations on day 5"), "8");
+  EXPECT_EQ(Note(run.host, "relations on day 20"), "7");
+  EXPECT_EQ(Note(run.host, "relations on day " + std::to_string(DAYS)), "4");
+  EXPECT_EQ(Note(run.client, "relations on day " + std::to_string(DAYS)), "4");
 }
 
 // Both machines make the same pact at the end of the first day's hour; its balance, computed at once and again
