@@ -446,6 +446,10 @@ TEST_F(WindowBehaviourTest, ADragStopsAtTheScreensEdgesAndOnlyAMoveableWindowMov
     MouseFrame();
     Drag({450, 350}, c.step, 1);
     EXPECT_EQ(At(*window), c.end) << c.name;
+    int32_t x = 0;
+    int32_t y = 0;
+    window->GetScreenPosition(x, y);
+    EXPECT_EQ(Position(x, y), c.end) << c.name;
     window->KillWindow();
     MouseFrame();
   }
