@@ -4,6 +4,8 @@
 
 #include "../tests/support/eglplatform.h"
 #include "gl/gldirect3d.h"
+#include "gl/glheaders.h"
+#include "scene/graphics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,4 +22,15 @@ inline bool UseOpenGLBackEnd(benchmark::State& state)
   }
   SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
   return true;
+}
+
+// One frame of the main 2D layer drawn, presented and waited for to its end.
+inline void Draw2dFrameAndWait(CGraphics& graphics)
+{
+  graphics.BeginScene(false);
+  graphics.Clear();
+  graphics.RenderScene(false);
+  graphics.EndScene();
+  graphics.Present();
+  glFinish();
 }

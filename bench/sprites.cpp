@@ -98,18 +98,9 @@ void BM_SpritesOpenGL(benchmark::State& state)
     settings.SetFullScreen(true);
     CGraphics graphics(nullptr, &settings);
     SSpriteScreen screen(graphics, 1000);
-    auto frame = [&]
-    {
-      graphics.BeginScene(false);
-      graphics.Clear();
-      graphics.RenderScene(false);
-      graphics.EndScene();
-      graphics.Present();
-      glFinish();
-    };
-    frame();
+    Draw2dFrameAndWait(graphics);
     for (auto _ : state)
-      frame();
+      Draw2dFrameAndWait(graphics);
     state.counters["objects2d"] = static_cast<double>(CGraphics::GetRendered2dObjects());
   }
   SetDirect3DFactory({});

@@ -1,7 +1,9 @@
-// Windows on the recording back end in counting mode: a frame of 20 shown windows of 30 icons each (the GUI
-// manager's update and the drawing of every window; goal 6 ms at most for a frame on llvmpipe at 1024 × 768,
-// of which this is the part before the device), and one drag step of a window held by its background (goal:
+// A frame of 20 shown windows of 30 icons each (the GUI manager's update and the drawing of every window):
+// on the recording back end in counting mode (the part before the device), and drawn and presented on OpenGL
+// at 1024 × 768 (goal on llvmpipe: 6 ms at most); and one drag step of a window held by its background (goal:
 // 20 µs at most).
+#include "../tests/support/placedmouse.h"
+#include "benchgl.h"
 #include "benchgui.h"
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
@@ -10,7 +12,6 @@
 #include "gui/tooltipspritebutton.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-#include "system/mouse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +22,6 @@ namespace
 {
 constexpr int WINDOWS = 20;
 constexpr int ICONS = 30;
-
-class CPlacedMouse : public CNullMouse
-{
-public:
-  CPoint<int32_t> GetPosition() override { return position; }
-  bool IsLeftDown() override { return left; }
-
-  CPoint<int32_t> position;
-  bool left = false;
-};
 
 // "bench_window": a background of 200 x 100 and ICONS icons on it, moveable.
 void ReadWindowType(CGui& gui)
@@ -49,22 +40,29 @@ void ReadWindowType(CGui& gui)
   gui.ResolveAllTypes();
 }
 
+// WINDOWS shown windows of the bench type over the screen, with a view for the picks.
+std::vector<CFixedWindow*> ShowWindows(CGraphics& graphics, CGui& gui)
+{
+  graphics.CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f, 0.1f,
+                            100.0f, true, 0, (768u << 16) | 1024u);
+  ReadWindowType(gui);
+  std::vector<CFixedWindow*> windows;
+  for (int w = 0; w < WINDOWS; ++w)
+  {
+    CFixedWindow* window = gui.CreateWindow("bench_window");
+    window->SetPositionXY((w % 5) * 200, (w / 5) * 180);
+    window->Show();
+    windows.push_back(window);
+  }
+  return windows;
+}
+
 void BM_WindowFrame(benchmark::State& state)
 {
   SSampleGuiScene scene;
-  scene.graphics.CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.8f, 1.0f,
-                                  0.1f, 100.0f, true, 0, (768u << 16) | 1024u);
   {
     CGui gui(&scene.graphics);
-    ReadWindowType(gui);
-    std::vector<CFixedWindow*> windows;
-    for (int w = 0; w < WINDOWS; ++w)
-    {
-      CFixedWindow* window = gui.CreateWindow("bench_window");
-      window->SetPositionXY((w % 5) * 200, (w / 5) * 180);
-      window->Show();
-      windows.push_back(window);
-    }
+    std::vector<CFixedWindow*> windows = ShowWindows(scene.graphics, gui);
     CPlacedMouse mouse;
     mouse.position = {500, 400};
     CList<CInputEvent> events;
@@ -81,6 +79,44 @@ void BM_WindowFrame(benchmark::State& state)
   }
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn and presented on OpenGL (llvmpipe here), waited for to the end.
+void BM_WindowFrameOpenGL(benchmark::State& state)
+{
+  if (!OpenSampleData())
+  {
+    state.SkipWithError("the sample data cannot be opened");
+    return;
+  }
+  if (UseOpenGLBackEnd(state))
+  {
+    CGraphicsSettings settings(1024, 768);
+    settings.SetFullScreen(true);
+    CGraphics graphics(nullptr, &settings);
+    LoadSampleInterface(graphics);
+    {
+      CGui gui(&graphics);
+      std::vector<CFixedWindow*> windows = ShowWindows(graphics, gui);
+      CPlacedMouse mouse;
+      mouse.position = {500, 400};
+      CList<CInputEvent> events;
+      auto frame = [&]
+      {
+        gui.Update(&mouse, nullptr, events);
+        Draw2dFrameAndWait(graphics);
+      };
+      frame();
+      for (auto _ : state)
+        frame();
+      for (CFixedWindow* window : windows)
+        window->KillWindow();
+      gui.Update(&mouse, nullptr, events);
+    }
+    SetDirect3DFactory({});
+  }
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_WindowFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowDragStep(benchmark::State& state)
 {

@@ -78,6 +78,12 @@ void CSprite::Hide()
 
 void CSprite::GetSize(uint16_t& width, uint16_t& height) const
 {
+  if (m_Size != 0)
+  {
+    width = static_cast<uint16_t>(m_Size & 0xFFFF);
+    height = static_cast<uint16_t>(m_Size >> 16);
+    return;
+  }
   uint32_t textureWidth = 0;
   uint32_t textureHeight = 0;
   m_SpriteType->GetSize(textureWidth, textureHeight);

@@ -36,8 +36,11 @@ public:
   float GetTime() const override { return m_Time; }
   void SetFrame(uint16_t frame) override { m_Frame = frame; }
   uint16_t GetFrame() const override { return m_Frame; }
-  // One frame of the type's texture times the scale, truncated.
+  // One frame of the type's texture times the scale, truncated; the size given to SetSize instead, when one was.
   void GetSize(uint16_t& width, uint16_t& height) const override;
+  // The size GetSize answers from now on (a window widened past its background's picture); 0 by 0 gives the
+  // type's back. The picture is still drawn at the type's size.
+  void SetSize(uint32_t packedSize) override { m_Size = packedSize; }
   // Stored and written into the type at once.
   void SetCropStart(uint16_t x, uint16_t y) override;
   void SetCropEnd(uint16_t x, uint16_t y) override;
@@ -61,4 +64,5 @@ private:
   uint16_t m_CropEndX = 0;
   uint16_t m_CropEndY = 0;
   float m_DrawFactor = 1.0f;
+  uint32_t m_Size = 0;
 };

@@ -10,6 +10,7 @@
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
+#include "support/placedmouse.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -329,19 +330,6 @@ TEST_F(FixedWindowTest, BadLayoutDataLeavesOutWhatItNamesAndBuildsTheRest)
 
 namespace
 {
-// A mouse at a settable place, with the left button and a wheel turn of the tests' choosing.
-class CPlacedMouse : public CNullMouse
-{
-public:
-  CPoint<int32_t> GetPosition() override { return position; }
-  bool IsLeftDown() override { return left; }
-  int32_t GetWheel() override { return wheel; }
-
-  CPoint<int32_t> position;
-  bool left = false;
-  int32_t wheel = 0;
-};
-
 class CSoundRecorder : public CNullSound
 {
 public:
@@ -436,6 +424,7 @@ TEST_F(WindowBehaviourTest, ADragStopsAtTheScreensEdgesAndOnlyAMoveableWindowMov
     Position step;
     bool moveable;
     Position end;
+    int16_t width = 200;
   };
   // The sample window, 200 x 100, stands at (412, 334) on 1024 x 768.
   const SCase cases[] = {
@@ -444,16 +433,50 @@ TEST_F(WindowBehaviourTest, ADragStopsAtTheScreensEdgesAndOnlyAMoveableWindowMov
       {"past the bottom", {0, 600}, true, {412, 668}},
       {"far up", {0, -600}, true, {412, 0}},
       {"not moveable", {40, 40}, false, {412, 334}},
+      {"wider than the screen", {-10, 0}, true, {-76, 334}, 1100},
   };
   for (const SCase& c : cases)
   {
     CFixedWindow* window = m_Gui->CreateWindow("sample_window");
     ASSERT_NE(window, nullptr);
     window->SetMoveable(c.moveable);
+    window->SetWindowSize(PackPosition(c.width, 100));
+    EXPECT_EQ(window->GetWindowSize().x, c.width) << c.name;
     window->Show();
     MouseFrame();
     Drag({450, 350}, c.step, 1);
     EXPECT_EQ(At(*window), c.end) << c.name;
+    int32_t x = 0;
+    int32_t y = 0;
+    window->GetScreenPosition(x, y);
+    EXPECT_EQ(Position(x, y), c.end) << c.name;
+    window->KillWindow();
+    MouseFrame();
+  }
+}
+
+TEST_F(WindowBehaviourTest, ABackgroundHeldAndMovedDragsOnlyAWindowThatHasAMouse)
+{
+  for (bool withMouse : {false, true})
+  {
+    CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    CPlacedMouse mouse;
+    mouse.position = {450, 350};
+    mouse.left = true;
+    if (withMouse)
+      window->SetMouse(&mouse);
+    // The background alone, held and moved, as the manager's frames would drive it.
+    CTooltipSpriteButton* background = window->GetBackground();
+    background->OnCollision(0);
+    CInputEvent press;
+    press.InitMouseButton(&mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    background->HandleEvent(press, &mouse);
+    mouse.position.x += 30;
+    background->OnCollision(0);
+    background->Update(&mouse);
+    EXPECT_EQ(At(*window), withMouse ? Position(442, 334) : Position(412, 334)) << withMouse;
     window->KillWindow();
     MouseFrame();
   }

@@ -6,8 +6,10 @@
 #include "app/systemsettings.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/packedposition.h"
 #include "scene/renderview.h"
 #include "sdl/sdlmessages.h"
 #include "support/buttonrecorder.h"
@@ -523,4 +525,28 @@ TEST_F(GuiFrameTest, AnIconClickedThroughTheWindowProcedure)
   EXPECT_EQ(TakeNotes(), std::vector<std::string>{});
   EXPECT_EQ(icon->GetState(), BUTTON_STATE_UP);
   EXPECT_EQ(icon->GetSprite()->GetState(), 1);
+}
+
+TEST_F(GuiFrameTest, AWindowFollowsTheMouseHeldOnItsBackground)
+{
+  ASSERT_TRUE(m_Gui->ReadLayoutFile("interface/sample.gui"));
+  m_Gui->ResolveAllTypes();
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  StartApplication();
+
+  m_Cursors.cursor = {450, 350};
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 450, 350)});
+  for (int step = 0; step < 3; ++step)
+  {
+    m_Cursors.cursor.x += 10;
+    m_Cursors.cursor.y += 5;
+    Pass({});
+  }
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 480, 365)});
+  EXPECT_EQ(PackedX(window->GetPosition()), 442);
+  EXPECT_EQ(PackedY(window->GetPosition()), 349);
+
 }

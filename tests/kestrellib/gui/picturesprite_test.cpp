@@ -76,19 +76,40 @@ TEST_F(PictureSpriteTest, TheButtonStateChoosesTheTechniqueAsForAnyIconSprite)
 
 TEST_F(PictureSpriteTest, ThePictureGoesWithALostDeviceAndComesBackFromItsFile)
 {
-  auto sprite = std::make_unique<CPictureSprite>(SCREEN, "gfx/interface/sample_icon.tga", Type("GFX_sample_block"),
-                                                 m_Graphics);
+  std::vector<uint32_t> sleeps;
+  GetGraphicsHooks().sleep = [&sleeps](uint32_t milliseconds) { sleeps.push_back(milliseconds); };
+  auto sprite = std::make_unique<CPictureSprite>(SCREEN, "gfx/interface/sample_portrait.tga",
+                                                 Type("GFX_sample_portrait_frame"), m_Graphics);
   EXPECT_NE(sprite->GetTexture(), nullptr);
   EXPECT_TRUE(Registered(sprite.get()));
-  sprite->OnLostDevice();
-  EXPECT_EQ(sprite->GetTexture(), nullptr);
-  sprite->OnLostDevice();
-  sprite->OnResetDevice();
+  auto& device = *static_cast<CRecordingDevice*>(m_Graphics->GetDevice());
+  // A frame as the screen controllers draw one: nothing unless the device check allows it.
+  auto frame = [this]
+  {
+    if (!m_Graphics->CheckDevice())
+      return false;
+    m_Graphics->BeginScene(false);
+    m_Graphics->EndScene();
+    m_Graphics->Present();
+    return true;
+  };
+  EXPECT_TRUE(frame());
+  device.SimulateLoss();
+  EXPECT_FALSE(frame());
+  m_BackEnd.record->Clear();
+  device.AllowReset();
+  // Released and reset in the same check; drawn again from the next frame.
+  EXPECT_FALSE(frame());
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(m_Graphics->WasDeviceReset());
   EXPECT_NE(sprite->GetTexture(), nullptr);
-  EXPECT_EQ(std::string(sprite->GetFileName()), "gfx/interface/sample_icon.tga");
+  EXPECT_EQ(std::string(sprite->GetFileName()), "gfx/interface/sample_portrait.tga");
+  const std::vector<std::string> made = m_BackEnd.LinesStartingWith({"CreateTexture(32, 32,"});
+  EXPECT_FALSE(made.empty()) << "the 32 x 32 portrait made again from its file";
   const CPictureSprite* gone = sprite.get();
   sprite.reset();
   EXPECT_FALSE(Registered(gone));
+  GetGraphicsHooks() = {};
 }
 
 TEST_F(PictureSpriteTest, AnIconDrawsThePictureInPlaceOfItsSpriteAndAMissingFileDrawsNothing)
