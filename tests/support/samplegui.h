@@ -23,6 +23,13 @@ public:
     CList<CInputEvent> none;
     gui->Update(nullptr, nullptr, none);
   }
+  // Start, with the sample's window types read and resolved.
+  void StartWithSampleWindows()
+  {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(gui->ReadLayoutFile("interface/sample.gui"));
+    gui->ResolveAllTypes();
+  }
   void Stop()
   {
     gui.reset();

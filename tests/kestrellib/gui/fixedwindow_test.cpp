@@ -32,11 +32,9 @@ class FixedWindowTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_Sample.Start();
+    ASSERT_NO_FATAL_FAILURE(m_Sample.StartWithSampleWindows());
     m_Graphics = m_Sample.graphics.get();
     m_Gui = m_Sample.gui.get();
-    ASSERT_TRUE(m_Gui->ReadLayoutFile("interface/sample.gui"));
-    m_Gui->ResolveAllTypes();
     m_Log.Clear();
   }
   void TearDown() override { m_Sample.Stop(); }
