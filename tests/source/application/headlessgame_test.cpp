@@ -647,8 +647,7 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
   };
   const SRun run = RunTwoMachines(play, play);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
   ASSERT_EQ(run.client.days.size(), static_cast<size_t>(DAYS));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
@@ -682,8 +681,7 @@ TEST_F(TwoMachineTest, RelationsRunningOutKeepTwoMachinesInStepForSixtyDays)
       report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   EXPECT_EQ(Note(run.host, "relations on day 5"), "8");
   EXPECT_EQ(Note(run.host, "relations on day 20"), "7");
@@ -714,8 +712,7 @@ TEST_F(TwoMachineTest, APactMadeOnBothMachinesKeepsOneBalanceAcrossTheWeeklyRefr
       report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   bool refreshed = false;
   for (int32_t day = 1; day <= DAYS; ++day)
@@ -751,8 +748,7 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
       report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "day 10: country EGT");
 }
 
@@ -792,8 +788,7 @@ TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPau
         report.lines.push_back(line);
   };
   const SRun run = RunTwoMachines(host, client);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(Note(run.client, "reported after"), "2");
   // The client's own lines: its count of draws is one ahead of the host's, the seed the same.
   ASSERT_GE(run.client.lines.size(), 4u);
@@ -858,8 +853,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
   };
   const SRun run = RunTwoMachines(host, client);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     EXPECT_EQ(Note(*report, "paused at"), "1936.1.1.4");
@@ -900,8 +894,7 @@ TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAn
     report.notes["pauses run"] = std::to_string(CountPauses(game));
   };
   const SRun run = RunTwoMachines(host, client, EClientPart::OBSERVER);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     EXPECT_EQ(Note(*report, "ran on"), "yes");
@@ -939,8 +932,7 @@ TEST_F(TwoMachineTest, AClientAskingToJoinAfterDayTwoIsHeldWhileTheHostRunsOn)
     report.notes["in the running game"] = session.HasJoinedRunningGame() ? "yes" : "no";
   };
   const SRun run = RunTwoMachines(host, client, EClientPart::LATE);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(Note(run.host, "ended at"), "1936.1.5.1");
   EXPECT_EQ(Note(run.host, "machines"), "1");
   EXPECT_EQ(Note(run.client, "state"), std::to_string(SESSION_HELD));

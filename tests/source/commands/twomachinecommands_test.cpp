@@ -54,8 +54,7 @@ TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsO
     report.notes["runs for LKL"] = Runs("LKL");
   };
   const SRun run = RunTwoMachines(host, client);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   for (const SMachineReport* report : {&run.host, &run.client})
@@ -102,8 +101,7 @@ TEST_F(TwoMachineTest, AClientThatLagsSlowsTheGameDownOnceADayOnBothMachines)
       report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
-  ASSERT_TRUE(run.host.failure.empty() && run.client.failure.empty())
-      << "host: " << run.host.failure << "; client: " << run.client.failure;
+  ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   int32_t lastNotices = 0;
   for (int32_t day = 1; day <= DAYS; ++day)

@@ -318,6 +318,14 @@ protected:
     return run;
   }
 
+  // Both machines ran their parts to the end; otherwise what each said of its failure.
+  static ::testing::AssertionResult BothRan(const SRun& run)
+  {
+    if (run.host.failure.empty() && run.client.failure.empty())
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "host: " << run.host.failure << "; client: " << run.client.failure;
+  }
+
   // In the host's script of a LATE client: the client may ask to join now.
   static void InviteClient()
   {
