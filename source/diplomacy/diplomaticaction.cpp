@@ -1,6 +1,8 @@
 #include "diplomacy/diplomaticaction.h"
 
+#include "config/defines.h"
 #include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -100,6 +102,102 @@ void CDiplomaticAction::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_LAST_COMMAND_DATE: reader.ReadDate(m_LastCommandDate); return;
   default: CPersistent::ReadMember(reader, key); return;
   }
+}
+
+// --- The shared checks ---
+
+namespace
+{
+// Lowers the level to 1 and, when asked, gives the reason; answers true, the check having failed.
+bool Fail(int32_t* level, CString* reason, const LocalisedText& text)
+{
+  if (level != nullptr)
+    *level = 1;
+  if (reason != nullptr)
+    *reason = text.ToString(GetDisplayGrammar());
+  return true;
+}
+
+bool Fail(int32_t* level, CString* reason, const char* key) { return Fail(level, reason, GetText(TEXT_TAG, key)); }
+
+bool IsRebels(const CCountryTag& tag) { return std::strcmp(tag.GetTag(), "REB") == 0; }
+
+bool IsProposal(int32_t type) { return type == CDiplomaticAction::PROPOSE || type == CDiplomaticAction::RETRIEVE_OR_RESEND; }
+
+bool FailsNeutrality(const CCountryTag& tag, int32_t* level, CString* reason, EDiplomacyDefine limit, const char* key)
+{
+  const CCountry* country = tag.GetCountry();
+  const CFixedPoint defined = GetDefine(limit);
+  if (country == nullptr || !(country->GetNeutrality() > defined))
+    return false;
+  LocalisedText text = GetText(TEXT_TAG, key);
+  text.SetArgument(CString("NOW"), CString(country->GetNeutrality(), 2));
+  text.SetArgument(CString("LIM"), CString(defined));
+  return Fail(level, reason, text);
+}
+} // namespace
+
+bool CDiplomaticAction::CheckNotSelf(int32_t* level, CString* reason) const
+{
+  return m_Actor.GetIndex() == m_Recipient.GetIndex() && Fail(level, reason, "ACT_NO_SELF");
+}
+
+bool CDiplomaticAction::CheckRecognised(int32_t* level, CString* reason) const
+{
+  const CCountry* actor = m_Actor.GetCountry();
+  const CCountry* recipient = m_Recipient.GetCountry();
+  if (actor == nullptr || recipient == nullptr)
+    return false;
+  if (actor->GetRelation(m_Recipient).RecognisesTarget() && recipient->GetRelation(m_Actor).RecognisesTarget())
+    return false;
+  return Fail(level, reason, "NOTRECOGNISED");
+}
+
+bool CDiplomaticAction::CheckNotAtWar(int32_t* level, CString* reason) const
+{
+  const CCountry* actor = m_Actor.GetCountry();
+  if (actor == nullptr || m_Recipient.GetIndex() == m_Actor.GetIndex())
+    return false;
+  if (actor->GetRelation(m_Recipient).GetWar() == nullptr && !IsRebels(m_Recipient) && !IsRebels(m_Actor))
+    return false;
+  return Fail(level, reason, "WEWAR");
+}
+
+bool CDiplomaticAction::CheckDiplomatNotEnroute(int32_t* level, CString* reason) const
+{
+  const CCountry* actor = m_Actor.GetCountry();
+  if (!IsProposal(m_Type) || actor == nullptr || !actor->HasDiplomatEnroute(m_Recipient))
+    return false;
+  LocalisedText text = GetText(TEXT_TAG, "ENROUTE");
+  text.SetArgument(CString("DATE"), actor->GetDiplomatEnrouteDate(m_Recipient.GetIndex()).ToLongText());
+  return Fail(level, reason, text);
+}
+
+bool CDiplomaticAction::CheckInfluence(int32_t* level, CString* reason, EDiplomacyDefine cost) const
+{
+  const CCountry* actor = m_Actor.GetCountry();
+  const CFixedPoint defined = GetDefine(cost);
+  if (!IsProposal(m_Type) || actor == nullptr || !(actor->GetDiploInfluence() < defined))
+    return false;
+  LocalisedText text = GetText(TEXT_TAG, "DIP_NO_INFL");
+  text.SetArgument(CString("INF"), CString(defined, 2));
+  return Fail(level, reason, text);
+}
+
+bool CDiplomaticAction::CheckNotSubject(int32_t* level, CString* reason) const
+{
+  const CCountry* actor = m_Actor.GetCountry();
+  return actor != nullptr && actor->IsPuppet() && Fail(level, reason, "SUBJECT");
+}
+
+bool CDiplomaticAction::CheckActorNeutrality(int32_t* level, CString* reason, EDiplomacyDefine limit) const
+{
+  return FailsNeutrality(m_Actor, level, reason, limit, "DIP_TO_NEUTR");
+}
+
+bool CDiplomaticAction::CheckRecipientNeutrality(int32_t* level, CString* reason, EDiplomacyDefine limit) const
+{
+  return FailsNeutrality(m_Recipient, level, reason, limit, "DIP_THEY_TO_NEUTR");
 }
 
 // --- The null action ---

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CInGameIdler;
+enum EDiplomacyDefine : int32_t;
 
 class CDiplomaticAction : public CPersistent
 {
@@ -80,6 +81,20 @@ public:
   void SetValue(bool value) { m_Value = value; }
   bool IsValid() const { return IsAllowed(nullptr) > 0; }
   bool IsSelectable() const { return IsAllowed(nullptr) > 1; }
+
+  // The checks the kinds share, each answering true when it fails: the level drops to 1 and the reason, when
+  // given, becomes the localised text of why. A passing check changes neither.
+  bool CheckNotSelf(int32_t* level, CString* reason) const;
+  bool CheckRecognised(int32_t* level, CString* reason) const;
+  // The self case passes: it is CheckNotSelf's.
+  bool CheckNotAtWar(int32_t* level, CString* reason) const;
+  // An answer never waits for a diplomat, nor for influence.
+  bool CheckDiplomatNotEnroute(int32_t* level, CString* reason) const;
+  bool CheckInfluence(int32_t* level, CString* reason, EDiplomacyDefine cost) const;
+  bool CheckNotSubject(int32_t* level, CString* reason) const;
+  // A neutrality equal to the limit passes.
+  bool CheckActorNeutrality(int32_t* level, CString* reason, EDiplomacyDefine limit) const;
+  bool CheckRecipientNeutrality(int32_t* level, CString* reason, EDiplomacyDefine limit) const;
 
 protected:
   // The base members of a clone: this action's, its last command date its date.
