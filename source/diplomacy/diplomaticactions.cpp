@@ -70,6 +70,11 @@ int32_t CPlaceholderDiplomaticAction::IsAllowed(CString* reason) const
   return Availability() ? Availability()(*this) : 0;
 }
 
+int32_t CPlaceholderDiplomaticAction::GetAIAcceptance() const
+{
+  return GetKindKeyword() == KEYWORD_EMBARGO_ACTION ? 100 : 0;
+}
+
 std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
 {
   auto clone = std::make_unique<CPlaceholderDiplomaticAction>(GetKeyword());

@@ -29,6 +29,8 @@ public:
   explicit CPlaceholderDiplomaticAction(int32_t keyword) : CDiplomaticAction(keyword) {}
   int32_t IsAllowed(CString* reason) const override;
   std::unique_ptr<CDiplomaticAction> Clone() const override;
+  // The constant of the kinds that score without their AI: an embargo is always welcome.
+  int32_t GetAIAcceptance() const override;
   bool RequiresAnswer() const override { return false; }
 };
 
