@@ -5,24 +5,19 @@
 #include "diplomacy/war.h"
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
+#include "support/golden.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::string ReadData(const char* path)
-{
-  std::ifstream in(std::string(KESTREL_DATA_DIR) + "/" + path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadData(const char* path) { return ReadWholeFile(std::string(KESTREL_DATA_DIR) + "/" + path); }
 
 // A cost of 10 influence and a neutrality limit of 50.5; the game's diplomacy and calendar texts.
 class DiplomaticChecksTest : public DiplomacyWorldTest
