@@ -2,6 +2,7 @@
 
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "diplomacy/diplomaticactioncommand.h"
 #include "script/keywords.h"
 
 #include <array>
@@ -69,7 +70,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, nullptr},
     {"CNuclearAttackCommand", "nuclear_attack_command", KEYWORD_NUCLEAR_ATTACK_COMMAND, false, nullptr},
     {"CExecuteDecisionCommand", "execute_decision_command", KEYWORD_EXECUTE_DECISION_COMMAND, false, nullptr},
-    {"CDiplomaticActionCommand", "diplomaticactioncommand", KEYWORD_DIPLOMATICACTIONCOMMAND, false, nullptr},
+    {"CDiplomaticActionCommand", "diplomaticactioncommand", KEYWORD_DIPLOMATICACTIONCOMMAND, false,
+     &Create<CDiplomaticActionCommand>},
     {"CVoteCommand", "vote_command", KEYWORD_VOTE_COMMAND, false, nullptr},
     {"CVotingFinishedCommand", "voting_finished_command", KEYWORD_VOTING_FINISHED_COMMAND, false, nullptr},
     {"CCreateOrganisationActionCommand", "create_organisation_action_command",

@@ -551,7 +551,8 @@ public:
   // The diplomatic actions that wait for an answer, owned, in the order they came. They belong to this
   // machine: only a country with an AI object or the local player's keeps them.
   const CList<CDiplomaticAction*>& GetPendingActions() const { return m_PendingActions; }
-  // Dates the action today and appends it; for any other country the action is deleted.
+  // Stamps the action's last command date with today, its arrival, and appends it; for any other country
+  // the action is deleted.
   void AddPendingAction(std::unique_ptr<CDiplomaticAction> action);
   // Whether a "peace_action" of the country waits.
   bool HasPendingPeaceFrom(int32_t actorIndex) const;

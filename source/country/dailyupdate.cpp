@@ -223,7 +223,7 @@ void CCountry::DailyUpdate()
   {
     CList<CDiplomaticAction*> keep;
     for (CDiplomaticAction* action : m_PendingActions)
-      if (!(action->GetDate().GetHours() + PENDING_ACTION_HOURS < today.GetHours()))
+      if (!(action->GetLastCommandDate().GetHours() + PENDING_ACTION_HOURS < today.GetHours()))
         keep.Append(action);
     if (keep.GetSize() != m_PendingActions.GetSize())
       KeepPendingActions(keep);

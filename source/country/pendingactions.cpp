@@ -91,7 +91,7 @@ void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
   // Only this machine's AI and its player answer actions; anyone else's copy would never be handled.
   if (!HasAI() && !IsLocalPlayersCountry(m_Tag))
     return;
-  action->SetDate(state->GetCurrentDate());
+  action->SetLastCommandDate(state->GetCurrentDate());
   m_PendingActions.Append(action.release());
 }
 

@@ -1,5 +1,6 @@
 #include "diplomacy/diplomacy.h"
 
+#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/traderoute.h"
 #include "core/log.h"
 #include "log/logcategories.h"
@@ -31,6 +32,42 @@ std::unique_ptr<CRelation> MakeRelation(int32_t key)
   }
 }
 } // namespace
+
+CDiplomacy::CDiplomacy() = default;
+CDiplomacy::~CDiplomacy() { Reset(); }
+
+namespace
+{
+bool IsSameProposal(const CDiplomaticAction& proposal, int32_t kind, const CCountryTag& actor,
+                    const CCountryTag& recipient)
+{
+  return proposal.GetKindKeyword() == kind && proposal.GetActor().GetIndex() == actor.GetIndex() &&
+         proposal.GetRecipient().GetIndex() == recipient.GetIndex();
+}
+} // namespace
+
+void CDiplomacy::AddOpenProposal(std::unique_ptr<CDiplomaticAction> proposal)
+{
+  if (proposal == nullptr)
+    return;
+  RemoveOpenProposal(proposal->GetKindKeyword(), proposal->GetActor(), proposal->GetRecipient());
+  m_OpenProposals.push_back(std::move(proposal));
+}
+
+const CDiplomaticAction* CDiplomacy::FindOpenProposal(int32_t kind, const CCountryTag& actor,
+                                                      const CCountryTag& recipient) const
+{
+  for (const std::unique_ptr<CDiplomaticAction>& proposal : m_OpenProposals)
+    if (IsSameProposal(*proposal, kind, actor, recipient))
+      return proposal.get();
+  return nullptr;
+}
+
+void CDiplomacy::RemoveOpenProposal(int32_t kind, const CCountryTag& actor, const CCountryTag& recipient)
+{
+  std::erase_if(m_OpenProposals, [&](const std::unique_ptr<CDiplomaticAction>& proposal)
+                { return IsSameProposal(*proposal, kind, actor, recipient); });
+}
 
 void CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation)
 {
@@ -71,6 +108,7 @@ void CDiplomacy::AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTo
 void CDiplomacy::Reset()
 {
   m_History.Clear();
+  m_OpenProposals.clear();
   std::vector<CRelation*> owned;
   for (CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
     if (!node->removed)

@@ -7,15 +7,19 @@
 #include "history/historycontainer.h"
 #include "script/persistent.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+class CDiplomaticAction;
 
 class CDiplomacy : public CPersistent
 {
 public:
-  CDiplomacy() = default;
+  CDiplomacy();
   CDiplomacy(const CDiplomacy&) = delete;
   CDiplomacy& operator=(const CDiplomacy&) = delete;
-  ~CDiplomacy() override { Reset(); }
+  ~CDiplomacy() override;
 
   // Takes the relation, initialised and applied by its maker, after those added before.
   void AddRelation(std::unique_ptr<CRelation> relation);
@@ -33,7 +37,15 @@ public:
   // The entry, dated, joins the history after those of its date.
   void AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTorDate& date);
 
-  // Destroys the history and the relations without revoking them (a new game clears the statuses itself).
+  // The proposals executed and not yet answered, one per kind, actor and recipient: a newer one replaces the
+  // older. An answer carries out the terms kept here, never its own.
+  void AddOpenProposal(std::unique_ptr<CDiplomaticAction> proposal);
+  // Null when none is open.
+  const CDiplomaticAction* FindOpenProposal(int32_t kind, const CCountryTag& actor, const CCountryTag& recipient) const;
+  void RemoveOpenProposal(int32_t kind, const CCountryTag& actor, const CCountryTag& recipient);
+  const std::vector<std::unique_ptr<CDiplomaticAction>>& GetOpenProposals() const { return m_OpenProposals; }
+
+  // Destroys the history, the open proposals and the relations without revoking them (a new game clears the statuses itself).
   void Reset();
 
   // Every relation that is not cancelled, in order, under its kind's keyword.
@@ -47,4 +59,5 @@ public:
 private:
   CList<CRelation*> m_Relations;
   CHistoryContainer m_History;
+  std::vector<std::unique_ptr<CDiplomaticAction>> m_OpenProposals;
 };

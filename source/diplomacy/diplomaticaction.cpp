@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactioncommand.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -43,7 +44,10 @@ CDiplomaticAction::CDiplomaticAction(int32_t keyword, const CCountryTag& actor, 
 std::unique_ptr<CCommand> CDiplomaticAction::CreateCommand()
 {
   m_LastCommandDate = Today();
-  return nullptr;
+  std::unique_ptr<CDiplomaticAction> copy = Clone();
+  if (copy != nullptr)
+    copy->SetLastCommandDate(m_LastCommandDate);
+  return std::make_unique<CDiplomaticActionCommand>(std::move(copy));
 }
 
 CString CDiplomaticAction::GetTitle() const

@@ -42,8 +42,8 @@ public:
   // A type outside 0..3 is reported and leaves the member; a tag that names no country reads as "---".
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
-  // Stamps the last command date and answers the command that carries a clone of the action, for the
-  // caller to post; null until commands carry actions.
+  // Stamps the last command date and answers the command that carries a clone of the action (with that
+  // date), for the caller to post.
   virtual std::unique_ptr<CCommand> CreateCommand();
   // Carries the action out for its type; only a command that finds it allowed at level 3 calls it.
   virtual void Execute() {}

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "diplomacy/proposalanswers.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
 #include "map/port.h"
@@ -275,7 +276,16 @@ void CGameState::TickAllAIs()
   // Stopped, the AI has no turn at all, not even the one before the first hour.
   if (m_AIRanThisHour || m_AIStopped)
     return;
+  // Once a day, before its own turn, each computer country answers what was proposed to it.
+  const int32_t day = m_Date.GetTotalDays();
+  const bool answers = day != m_AIAnswerDay;
+  m_AIAnswerDay = day;
   for (CTorAI* ai : m_AIs)
+  {
+    CCountry* country = ai->GetCountryTag().GetCountry();
+    if (answers && country != nullptr && country->GetAI() == ai && IsAIControlled(ai->GetCountryTag()))
+      AnswerProposalsByAI(*country, GetIdlerSession());
     ai->Tick();
+  }
   m_AIRanThisHour = true;
 }

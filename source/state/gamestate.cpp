@@ -355,6 +355,7 @@ void CGameState::Reset()
       KLOG(LOG_VAK_DEBUG) << "Deleting AI " << ai->GetCountryTag().GetName() << std::endl;
   DeleteAll(m_AIs);
   m_AIRanThisHour = false;
+  m_AIAnswerDay = -1;
 
   m_IncomeStatistics->Reset();
   m_NationSizeStatistics->Reset();

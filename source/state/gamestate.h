@@ -428,6 +428,8 @@ protected:
   int32_t m_FiredEventCount = 0;
   bool m_DeletingUnit = false;
   bool m_AIRanThisHour = false;
+  // The day (days since the epoch) of this machine's last AI answer pass; -1 before the first.
+  int32_t m_AIAnswerDay = -1;
   std::unique_ptr<CGraphStatistics> m_IncomeStatistics;
   std::unique_ptr<CGraphStatistics> m_NationSizeStatistics;
   int32_t m_YearCounter = 0;

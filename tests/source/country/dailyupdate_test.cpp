@@ -237,7 +237,10 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
   const auto addDated = [&today](CCountry& country, int32_t age)
   {
     country.AddPendingAction(std::make_unique<CPlaceholderDiplomaticAction>(KEYWORD_NAP));
-    country.GetPendingActions().GetTailData()->SetDate(CTorDate::FromHours(today.GetHours() - age));
+    CDiplomaticAction& action = *country.GetPendingActions().GetTailData();
+    action.SetLastCommandDate(CTorDate::FromHours(today.GetHours() - age));
+    // Only the arrival counts: the date the proposal was made may lie far back.
+    action.SetDate(CTorDate::FromHours(today.GetHours() - 1000));
   };
   CCountry& country = Country(AAA);
   country.SetAI(std::make_unique<CTorAI>(country.GetCountryTag()));
@@ -246,7 +249,7 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
   ASSERT_EQ(country.GetPendingActions().GetSize(), 2);
   country.DailyUpdate();
   ASSERT_EQ(country.GetPendingActions().GetSize(), 1);
-  EXPECT_EQ(country.GetPendingActions().GetHeadData()->GetDate().GetHours(), today.GetHours() - 96);
+  EXPECT_EQ(country.GetPendingActions().GetHeadData()->GetLastCommandDate().GetHours(), today.GetHours() - 96);
 
   // A player's country keeps them while the player has not handed diplomacy to the AI.
   CCountry& played = Country(BBB);

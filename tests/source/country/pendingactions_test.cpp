@@ -86,7 +86,8 @@ TEST_F(PendingActionsTest, OnlyACountryWithAnAIOrTheLocalPlayersKeepsPendingActi
     if (c.kept)
     {
       EXPECT_EQ(country.GetPendingActions().GetHeadData(), sent);
-      EXPECT_EQ(sent->GetDate(), State().GetCurrentDate()) << c.name << ": dated today";
+      EXPECT_EQ(sent->GetLastCommandDate(), State().GetCurrentDate()) << c.name << ": its arrival stamped";
+      EXPECT_EQ(sent->GetDate(), CTorDate()) << c.name << ": the date it was made kept";
     }
     country.ClearPendingActions();
   }

@@ -1,6 +1,7 @@
 #include "diplomacy/diplomaticaction.h"
 
 #include "country/country.h"
+#include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
@@ -176,7 +177,11 @@ TEST_F(DiplomaticActionTest, AClonesLastCommandDateIsItsDateAndACommandStampsThe
       EXPECT_EQ(Saved(*clone, binary), Saved(*source, binary)) << GetTokenName(source->GetKindKeyword()).GetString();
   }
 
-  EXPECT_EQ(call->CreateCommand(), nullptr) << "no command carries actions yet";
+  const std::unique_ptr<CCommand> command = call->CreateCommand();
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->GetType(), KEYWORD_DIPLOMATICACTIONCOMMAND);
+  EXPECT_EQ(static_cast<const CDiplomaticActionCommand&>(*command).GetAction().GetLastCommandDate(), TODAY)
+    << "the carried copy is stamped as the source";
   EXPECT_EQ(call->GetLastCommandDate(), TODAY);
   EXPECT_EQ(call->GetDate(), MADE);
 }

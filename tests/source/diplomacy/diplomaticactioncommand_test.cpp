@@ -1,0 +1,368 @@
+#include "diplomacy/diplomaticactioncommand.h"
+
+#include "ai/aistrategy.h"
+#include "ai/consoleswitches.h"
+#include "commands/commandprototypes.h"
+#include "core/random.h"
+#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/proposalanswers.h"
+#include "diplomacyworld.h"
+#include "net/session.h"
+#include "script/keywords.h"
+#include "state/player.h"
+#include "support/golden.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t HOST = CSession::FIRST_MACHINE_ID;
+constexpr int32_t CLIENT = HOST + 1;
+
+// An expeditionary force proposal: it waits for an answer and sends a diplomat.
+class CScoredAction : public CSendExpeditionaryForceAction
+{
+public:
+  CScoredAction(int32_t score, std::vector<EType>* finals) : m_Score(score), m_Finals(finals) {}
+  ~CScoredAction() override
+  {
+    if (m_Finals != nullptr)
+      m_Finals->push_back(GetType());
+  }
+  int32_t GetAIAcceptance() const override { return m_Score; }
+
+private:
+  int32_t m_Score;
+  std::vector<EType>* m_Finals;
+};
+
+std::string AsString(const CByteBlob& blob) { return std::string(blob.GetData(), blob.GetData() + blob.GetSize()); }
+
+std::unique_ptr<CCommand> FromBytes(const std::string& bytes)
+{
+  CommandMessage message;
+  message.bytes = CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return ReadCommandFromMessage(message);
+}
+
+std::string Text(const CCommand& command)
+{
+  MemoryWriter out(false);
+  WriteCommand(out.Writer(), command);
+  return out.Bytes();
+}
+
+std::unique_ptr<CCommand> FromText(const std::string& text)
+{
+  auto reader = MakeReader(text);
+  return ReadCommand(*reader);
+}
+
+class DiplomaticActionCommandTest : public DiplomacyWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    DiplomacyWorldTest::SetUp();
+    RegisterCommandPrototypes();
+    SetDiplomaticActionAvailability([this](const CDiplomaticAction&)
+                                    {
+                                      ++m_AllowedCalls;
+                                      return m_Level;
+                                    });
+  }
+
+  void TearDown() override
+  {
+    SetDiplomaticActionAvailability({});
+    SetAcceptAction(false);
+    ClearCommandPrototypes();
+    DiplomacyWorldTest::TearDown();
+  }
+
+  static void AddPlayer(const char* name, int32_t machine, const char* letters)
+  {
+    CPlayer player(name, machine);
+    player.SetCountry(Tag(letters));
+    State().AddPlayer(player);
+  }
+
+  // A proposal of the kind from AAA to BBB made today.
+  static std::unique_ptr<CDiplomaticAction> Proposal(int32_t keyword, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
+  {
+    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
+    action->SetActor(Tag("AAA"));
+    action->SetRecipient(Tag("BBB"));
+    action->SetType(type);
+    return action;
+  }
+
+  static std::unique_ptr<CDiplomaticActionCommand> Command(std::unique_ptr<CDiplomaticAction> action,
+                                                          int32_t sender = HOST)
+  {
+    auto command = std::make_unique<CDiplomaticActionCommand>(std::move(action));
+    command->SetSenderMachineId(sender);
+    return command;
+  }
+
+  // Runs the command as the session does: only when it is valid.
+  static bool Post(CDiplomaticActionCommand& command)
+  {
+    if (!command.IsValid())
+      return false;
+    command.Execute();
+    return true;
+  }
+
+  int32_t m_Level = 3;
+  int32_t m_AllowedCalls = 0;
+};
+} // namespace
+
+TEST_F(DiplomaticActionCommandTest, ACommandRoundTripsThroughTextAndBinaryWithoutAskingTheAction)
+{
+  std::unique_ptr<CDiplomaticAction> nap = Proposal(KEYWORD_NAP, CDiplomaticAction::DECLINE);
+  nap->SetDate(CTorDate::FromText("1938.5.30.1"));
+  nap->SetValue(false);
+  std::unique_ptr<CCommand> command = nap->CreateCommand();
+  command->SetTickStamp(17);
+  command->SetIdentity(5);
+  const std::string text = Text(*command);
+  ExpectGolden("diplomacy/diplomaticactioncommand.txt", text);
+  ExpectGolden("diplomacy/diplomaticactioncommand.bin", AsString(WriteCommandBytes(*command)));
+
+  m_AllowedCalls = 0;
+  const std::unique_ptr<CCommand> fromText = FromText(text);
+  const std::unique_ptr<CCommand> fromBytes = FromBytes(AsString(WriteCommandBytes(*command)));
+  EXPECT_EQ(m_AllowedCalls, 0) << "reading asks nothing of the game's state";
+  for (const CCommand* read : {fromText.get(), fromBytes.get()})
+  {
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Text(*read), text);
+  }
+  // The action's member before the base's reads the same.
+  const std::unique_ptr<CCommand> shuffled = FromText(
+      "diplomaticactioncommand = { nap = { type = 1 actor = \"AAA\" recipient = \"BBB\" date = \"1938.5.30.1\" "
+      "value = no last_command_date = \"1938.6.1.12\" } tickstamp = 17 identity = 5 }");
+  ASSERT_NE(shuffled, nullptr);
+  EXPECT_EQ(Text(*shuffled), text);
+
+  // A clone keeps the carried action's last command date.
+  auto& held = const_cast<CDiplomaticAction&>(static_cast<CDiplomaticActionCommand&>(*command).GetAction());
+  held.SetLastCommandDate(CTorDate::FromText("1938.6.3.4"));
+  const std::unique_ptr<CCommand> clone = command->Clone(CString("copy"));
+  EXPECT_EQ(static_cast<CDiplomaticActionCommand&>(*clone).GetAction().GetLastCommandDate(),
+            CTorDate::FromText("1938.6.3.4"));
+
+  // Cut short, the wire form gives no command.
+  const std::string bytes = AsString(WriteCommandBytes(*command));
+  for (const size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t{3}})
+    EXPECT_EQ(FromBytes(bytes.substr(0, cut)), nullptr) << cut;
+}
+
+TEST_F(DiplomaticActionCommandTest, OnlyOneActionOfAKnownKindMakesAValidCommand)
+{
+  struct SCase
+  {
+    const char* name;
+    const char* members;
+    int32_t kind;
+    bool valid;
+  };
+  const char* nap = "nap = { actor = \"AAA\" recipient = \"BBB\" }";
+  const SCase cases[] = {
+      {"one action", nap, KEYWORD_NAP, true},
+      {"a second action", "nap = { actor = \"AAA\" recipient = \"BBB\" } embargo_action = { actor = \"AAA\" }",
+       KEYWORD_NAP, false},
+      {"a kind keyword naming no kind", "alliance = { actor = \"AAA\" }", 0, false},
+      {"no action", "tickstamp = 3", 0, false},
+  };
+  for (const SCase& c : cases)
+  {
+    CDiplomaticActionCommand command;
+    command.SetSenderMachineId(HOST);
+    auto reader = MakeReader(c.members);
+    reader->ReadObject(command);
+    EXPECT_EQ(command.GetAction().GetKindKeyword(), c.kind) << c.name;
+    EXPECT_EQ(command.IsValid(), c.valid) << c.name;
+  }
+  // Nothing made of the null action is freed: the commands above are gone and the shared one stands.
+  EXPECT_EQ(CDiplomaticActionCommand().GetAction().GetKindKeyword(), 0);
+}
+
+TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysFromItsDateOrToday)
+{
+  CCountry& recipient = *Tag("BBB").GetCountry();
+  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  const int32_t today = Today().GetHours();
+  struct SCase
+  {
+    const char* name;
+    int32_t keyword;
+    int32_t dateOffset;
+    int32_t enrouteUntil; // hours after today; -1 for no diplomat
+  };
+  const SCase cases[] = {
+      {"made today", KEYWORD_NAP, 0, 168},
+      {"made later", KEYWORD_NAP, 5, 173},
+      {"backdated", KEYWORD_NAP, -100, 168},
+      {"a call to arms", KEYWORD_CALLACTION, 0, -1},
+  };
+  for (const SCase& c : cases)
+  {
+    Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
+    std::unique_ptr<CDiplomaticAction> action = Proposal(c.keyword);
+    action->SetDate(CTorDate::FromHours(today + c.dateOffset));
+    ASSERT_TRUE(Post(*Command(std::move(action)))) << c.name;
+    const CCountry& actor = *Tag("AAA").GetCountry();
+    if (c.enrouteUntil < 0)
+    {
+      EXPECT_FALSE(actor.HasDiplomatEnroute(Tag("BBB"))) << c.name;
+      continue;
+    }
+    EXPECT_EQ(actor.GetDiplomatEnrouteDate(Tag("BBB").GetIndex()).GetHours(), today + c.enrouteUntil) << c.name;
+    // A second proposal waits for the diplomat; an answer to an open proposal does not.
+    EXPECT_FALSE(Command(Proposal(KEYWORD_NAP))->IsValid()) << c.name;
+  }
+  // The copies the recipient keeps carry their arrival.
+  ASSERT_EQ(recipient.GetPendingActions().GetSize(), 4);
+  for (const CDiplomaticAction* stored : recipient.GetPendingActions())
+    EXPECT_EQ(stored->GetLastCommandDate(), Today());
+  EXPECT_EQ(recipient.GetPendingActions().GetHeadData()->GetDate().GetHours(), today);
+  recipient.ClearPendingActions();
+
+  Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_SEND_EXPEDITION))));
+  EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION))->IsValid());
+  EXPECT_TRUE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
+  recipient.ClearPendingActions();
+}
+
+TEST_F(DiplomaticActionCommandTest, OnlyTheLevelThreeRuns)
+{
+  for (const int32_t level : {0, 1, 2, 3})
+  {
+    m_Level = level;
+    Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
+    auto command = Command(Proposal(KEYWORD_SEND_EXPEDITION));
+    EXPECT_EQ(command->IsValid(), level > 0) << level;
+    command->Execute();
+    EXPECT_EQ(Tag("AAA").GetCountry()->HasDiplomatEnroute(Tag("BBB")), level == 3) << level;
+    EXPECT_EQ(Register().GetOpenProposals().size(), level == 3 ? 1u : 0u) << level;
+  }
+}
+
+TEST_F(DiplomaticActionCommandTest, EachSideActsOnlyFromTheMachineThatControlsIt)
+{
+  AddPlayer("Host", HOST, "AAA");
+  AddPlayer("Bo", CLIENT, "BBB");
+  struct SCase
+  {
+    CDiplomaticAction::EType type;
+    int32_t sender;
+    bool valid;
+  };
+  // The answers find the proposal the host's AAA posted first.
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_SEND_EXPEDITION), HOST)));
+  Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
+  const SCase cases[] = {
+      {CDiplomaticAction::PROPOSE, CLIENT, false},
+      {CDiplomaticAction::PROPOSE, HOST, true},
+      {CDiplomaticAction::ACCEPT, HOST, false},
+      {CDiplomaticAction::ACCEPT, CLIENT, true},
+      {CDiplomaticAction::DECLINE, CLIENT + 1, false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(Command(Proposal(KEYWORD_SEND_EXPEDITION, c.type), c.sender)->IsValid(), c.valid)
+      << c.type << " from " << c.sender;
+}
+
+TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
+{
+  CCountry& proposer = *Tag("AAA").GetCountry();
+  proposer.SetAI(std::make_unique<CTorAI>(Tag("AAA")));
+  // No proposal yet: nobody offered what is accepted.
+  EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
+
+  std::unique_ptr<CDiplomaticAction> offer = Proposal(KEYWORD_SEND_EXPEDITION);
+  static_cast<CSendExpeditionaryForceAction&>(*offer).SetCount(3);
+  ASSERT_TRUE(Post(*Command(std::move(offer))));
+  ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
+  // A unilateral kind leaves no open proposal.
+  Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_NAP))));
+  EXPECT_EQ(Register().GetOpenProposals().size(), 1u);
+
+  std::unique_ptr<CDiplomaticAction> answer = Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT);
+  static_cast<CSendExpeditionaryForceAction&>(*answer).SetCount(40);
+  auto command = Command(std::move(answer));
+  const std::unique_ptr<CCommand> again = command->Clone(CString("again"));
+  ASSERT_TRUE(Post(*command));
+  ASSERT_EQ(proposer.GetPendingActions().GetSize(), 1);
+  const auto* stored = dynamic_cast<const CSendExpeditionaryForceAction*>(proposer.GetPendingActions().GetHeadData());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetCount(), 3) << "the offered terms, not the answer's";
+  EXPECT_EQ(stored->GetType(), CDiplomaticAction::ACCEPT);
+  EXPECT_TRUE(Register().GetOpenProposals().empty());
+  EXPECT_FALSE(again->IsValid()) << "an answer runs once";
+
+  // Given at once inside another execution, an answer keeps its own terms and needs no open proposal.
+  std::unique_ptr<CDiplomaticAction> direct = Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::DECLINE);
+  static_cast<CSendExpeditionaryForceAction&>(*direct).SetCount(7);
+  Command(std::move(direct))->ExecuteAtOnce();
+  ASSERT_EQ(proposer.GetPendingActions().GetSize(), 2);
+  EXPECT_EQ(static_cast<const CSendExpeditionaryForceAction*>(proposer.GetPendingActions().GetTailData())->GetCount(), 7);
+  proposer.ClearPendingActions();
+}
+
+TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheScore)
+{
+  CCountry& recipient = *Tag("BBB").GetCountry();
+  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  struct SCase
+  {
+    int32_t score;
+    bool acceptAction;
+  };
+  const SCase cases[] = {{100, false}, {0, false}, {55, false}, {0, true}};
+  constexpr int32_t SEED = 4711;
+  for (const SCase& c : cases)
+  {
+    SetAcceptAction(c.acceptAction);
+    State().GetAIRandomGenerator().Seed(SEED);
+    CSimpleRandom same;
+    same.Seed(SEED);
+    const int32_t gameDraws = GetRandomCount();
+    std::vector<CDiplomaticAction::EType> finals;
+    std::vector<CDiplomaticAction::EType> expected;
+    for (int i = 0; i < 40; ++i)
+    {
+      auto action = std::make_unique<CScoredAction>(c.score, &finals);
+      action->SetType(CDiplomaticAction::PROPOSE);
+      recipient.AddPendingAction(std::move(action));
+      const int32_t roll = same.GetInteger() % 100;
+      const int32_t score = c.acceptAction ? 100 : c.score;
+      expected.push_back(roll < score ? CDiplomaticAction::ACCEPT : CDiplomaticAction::DECLINE);
+    }
+    // An answer waiting in the list is passed over and dropped.
+    std::vector<CDiplomaticAction::EType> ignored;
+    auto answered = std::make_unique<CScoredAction>(100, &ignored);
+    answered->SetType(CDiplomaticAction::DECLINE);
+    recipient.AddPendingAction(std::move(answered));
+
+    AnswerProposalsByAI(recipient, nullptr);
+    EXPECT_TRUE(recipient.GetPendingActions().IsEmpty());
+    EXPECT_EQ(finals, expected) << c.score;
+    EXPECT_EQ(ignored, std::vector<CDiplomaticAction::EType>{CDiplomaticAction::DECLINE});
+    EXPECT_EQ(GetRandomCount(), gameDraws) << "the game's generator is not drawn";
+    const int accepted = static_cast<int>(std::count(finals.begin(), finals.end(), CDiplomaticAction::ACCEPT));
+    if (c.score == 100 || c.acceptAction)
+      EXPECT_EQ(accepted, 40);
+  }
+}
