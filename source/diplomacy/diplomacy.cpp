@@ -1,6 +1,7 @@
 #include "diplomacy/diplomacy.h"
 
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/diplomaticactions.h"
 #include "diplomacy/traderoute.h"
 #include "core/log.h"
 #include "log/logcategories.h"
@@ -44,6 +45,35 @@ bool IsSameProposal(const CDiplomaticAction& proposal, int32_t kind, const CCoun
   return proposal.GetKindKeyword() == kind && proposal.GetActor().GetIndex() == actor.GetIndex() &&
          proposal.GetRecipient().GetIndex() == recipient.GetIndex();
 }
+// The "open_proposals" block: each proposal under its kind keyword.
+class COpenProposalsBlock : public CPersistent
+{
+public:
+  explicit COpenProposalsBlock(CDiplomacy& diplomacy) : m_Diplomacy(diplomacy) {}
+
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    for (const std::unique_ptr<CDiplomaticAction>& proposal : m_Diplomacy.GetOpenProposals())
+      writer.WriteMember(proposal->GetKindKeyword(), *proposal);
+  }
+
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (!IsDiplomaticActionKeyword(key))
+    {
+      KLOG(LOG_ERROR) << "Unknown diplomatic action in open proposals in savegame <"
+                      << reader.GetKeyToken().GetString().GetCharPtr() << ">" << std::endl;
+      CPersistent::ReadMember(reader, key);
+      return;
+    }
+    std::unique_ptr<CDiplomaticAction> proposal(CreateDiplomaticAction(key));
+    reader.ReadObject(*proposal);
+    m_Diplomacy.AddOpenProposal(std::move(proposal));
+  }
+
+private:
+  CDiplomacy& m_Diplomacy;
+};
 } // namespace
 
 void CDiplomacy::AddOpenProposal(std::unique_ptr<CDiplomaticAction> proposal)
@@ -123,6 +153,8 @@ void CDiplomacy::WriteMembers(ScriptWriter& writer) const
   for (const CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
     if (!node->removed && !node->value->IsCancelled())
       writer.WriteMember(node->value->GetRelationType(), *node->value);
+  if (!m_OpenProposals.empty())
+    writer.WriteMember(KEYWORD_OPEN_PROPOSALS, COpenProposalsBlock(const_cast<CDiplomacy&>(*this)));
 }
 
 void CDiplomacy::ReadMember(ScriptReader& reader, int32_t key)
@@ -130,6 +162,12 @@ void CDiplomacy::ReadMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_HISTORY)
   {
     reader.ReadObject(m_History);
+    return;
+  }
+  if (key == KEYWORD_OPEN_PROPOSALS)
+  {
+    COpenProposalsBlock block(*this);
+    reader.ReadObject(block);
     return;
   }
   std::unique_ptr<CRelation> relation = MakeRelation(key);

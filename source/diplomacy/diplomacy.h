@@ -48,7 +48,9 @@ public:
   // Destroys the history, the open proposals and the relations without revoking them (a new game clears the statuses itself).
   void Reset();
 
-  // Every relation that is not cancelled, in order, under its kind's keyword.
+  // Every relation that is not cancelled, in order, under its kind's keyword; then, when any is open, the
+  // open proposals in "open_proposals", each under its kind keyword (one of no kind is reported and dropped
+  // when read).
   void WriteMembers(ScriptWriter& writer) const override;
   // A relation under its kind's keyword is read, appended and put into effect as the saved game had it: its
   // links to the statuses only, since what applying it did besides (modifiers, derived state) comes back with

@@ -36,7 +36,7 @@ void AskLocalPlayerAboutProposals(CInGameIdler& idler)
   const CPlayer& player = state.GetLocalPlayer();
   if (player.GetAutomation(PLAYER_AREA_DIPLOMACY) == 1)
     return;
-  CCountry* country = player.GetCountry().GetCountry();
+  CCountry* country = state.GetLocalCountry().GetCountry();
   if (country == nullptr || country->GetPendingActions().IsEmpty())
     return;
   for (CDiplomaticAction* action : country->GetPendingActions())

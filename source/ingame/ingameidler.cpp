@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "commands/controlcommands.h"
+#include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
@@ -24,7 +25,11 @@ CInGameIdler::CInGameIdler(CSession* session) { SetSession(session); }
 
 CInGameIdler::~CInGameIdler() { Stop(); }
 
-void CInGameIdler::Stop() { m_Updateables.clear(); }
+void CInGameIdler::Stop()
+{
+  m_Updateables.clear();
+  m_RequestDialogs.clear();
+}
 
 void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)
 {
@@ -48,6 +53,7 @@ void CInGameIdler::UpdateUpdateables()
     if (!m_Updateables[i]->Update())
       finished.push_back(std::move(m_Updateables[i]));
   std::erase_if(m_Updateables, [](const std::unique_ptr<CUpdateable>& updateable) { return updateable == nullptr; });
+  std::erase_if(m_RequestDialogs, [](const SRequestDialog& request) { return !request.dialog->Update(); });
 }
 
 CGui* CInGameIdler::GetGui() const { return g_Gui; }
@@ -86,6 +92,7 @@ void CInGameIdler::Update(bool)
 void CInGameIdler::UpdateFrame(float seconds)
 {
   UpdateUpdateables();
+  AskLocalPlayerAboutProposals(*this);
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
@@ -189,6 +196,12 @@ void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
   if (m_MessageLog.size() >= MAX_MESSAGE_LOG_ENTRIES)
     m_MessageLog.pop_front();
   m_MessageLog.push_back(std::move(message));
+}
+
+void CInGameIdler::QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor)
+{
+  if (dialog != nullptr)
+    m_RequestDialogs.push_back({std::move(dialog), code, actor});
 }
 
 void CInGameIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)

@@ -1,6 +1,7 @@
 // CInGameIdler: the in-game screen controller. So far: the session it runs the game on, the game clock fed
-// every frame, the pause, the dialogs it shows, and what the map and the provinces ask of it: the player's
-// selection, the camera, the map view's scroll offset and the refresh requests.
+// every frame, the pause, the dialogs it shows (the local player's requests among them), and what the map
+// and the provinces ask of it: the player's selection, the camera, the map view's scroll offset and the
+// refresh requests.
 #pragma once
 
 #include "core/point.h"
@@ -78,6 +79,17 @@ public:
   // when the controller stops.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
   const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
+
+  // A dialog that asks the local player to answer another country, with its kind's code and the asking
+  // country; updated every frame like the updateables, and deleted once closed.
+  struct SRequestDialog
+  {
+    std::unique_ptr<CTorDialog> dialog;
+    int32_t code = 0;
+    CCountryTag actor;
+  };
+  void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor);
+  const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
   // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
   // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
   void GetDialogTooltip(SToolTipText& result, CGuiObject* object);
@@ -153,6 +165,7 @@ private:
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  std::vector<SRequestDialog> m_RequestDialogs;
   CPoint<int32_t> m_Cursor;
   CPoint<int32_t> m_ScreenSize;
   std::deque<std::unique_ptr<CMessage>> m_MessageLog;

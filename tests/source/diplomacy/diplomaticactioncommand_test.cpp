@@ -7,6 +7,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/proposalanswers.h"
 #include "diplomacyworld.h"
+#include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "script/keywords.h"
 #include "state/player.h"
@@ -365,4 +366,91 @@ TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheSco
     if (c.score == 100 || c.acceptAction)
       EXPECT_EQ(accepted, 40);
   }
+}
+
+TEST_F(DiplomaticActionCommandTest, OpenProposalsSurviveASaveAndAreAnsweredOnceAfterIt)
+{
+  std::unique_ptr<CDiplomaticAction> offer = Proposal(KEYWORD_SEND_EXPEDITION);
+  static_cast<CSendExpeditionaryForceAction&>(*offer).SetCount(3);
+  ASSERT_TRUE(Post(*Command(std::move(offer))));
+  std::unique_ptr<CDiplomaticAction> call(CreateDiplomaticAction(KEYWORD_CALLACTION));
+  call->SetActor(Tag("CCC"));
+  call->SetRecipient(Tag("AAA"));
+  ASSERT_TRUE(Post(*Command(std::move(call))));
+  ASSERT_EQ(Register().GetOpenProposals().size(), 2u);
+
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    out.Writer().WriteMember(KEYWORD_DIPLOMACY, Register());
+    const std::string saved = out.Bytes();
+    Register().Reset();
+    auto reader = MakeReader(saved, binary, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(Register());
+    ASSERT_EQ(Register().GetOpenProposals().size(), 2u) << binary;
+    MemoryWriter again(binary);
+    again.Writer().WriteMember(KEYWORD_DIPLOMACY, Register());
+    EXPECT_EQ(again.Bytes(), saved) << binary;
+  }
+
+  // A kind the game does not know is dropped; the others are read.
+  Register().Reset();
+  auto reader = MakeReader("open_proposals = { alliance = { actor = \"AAA\" } callaction = { actor = \"CCC\" "
+                           "recipient = \"AAA\" } }");
+  reader->ReadObject(Register());
+  ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
+  EXPECT_EQ(Register().GetOpenProposals()[0]->GetKindKeyword(), KEYWORD_CALLACTION);
+
+  auto answer = Command(Proposal(KEYWORD_CALLACTION, CDiplomaticAction::ACCEPT));
+  EXPECT_FALSE(answer->IsValid()) << "nothing was proposed between AAA and BBB";
+  std::unique_ptr<CDiplomaticAction> accepted(CreateDiplomaticAction(KEYWORD_CALLACTION));
+  accepted->SetActor(Tag("CCC"));
+  accepted->SetRecipient(Tag("AAA"));
+  accepted->SetType(CDiplomaticAction::ACCEPT);
+  auto command = Command(std::move(accepted));
+  EXPECT_TRUE(Post(*command));
+  EXPECT_FALSE(Post(*command));
+  EXPECT_TRUE(Register().GetOpenProposals().empty());
+}
+
+namespace
+{
+// Asks the player with a dialog of its own that remembers nothing.
+class CAskingAction : public CSendExpeditionaryForceAction
+{
+public:
+  void AskRecipient(CInGameIdler* idler) override
+  {
+    idler->QueueRequestDialog(std::make_unique<CTorDialog>(idler, CString("no_such_window")), 9, GetActor());
+  }
+};
+} // namespace
+
+TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessTheAIConductsItsDiplomacy)
+{
+  AddPlayer("Host", HOST, "BBB");
+  State().SetLocalCountry(Tag("BBB"));
+  CInGameIdler idler;
+  State().SetInGameIdler(&idler);
+  for (const int32_t automated : {0, 1})
+  {
+    State().GetLocalPlayer().SetAutomation(0, automated);
+    CCountry& country = *Tag("BBB").GetCountry();
+    auto action = std::make_unique<CAskingAction>();
+    action->SetActor(Tag("CCC"));
+    country.AddPendingAction(std::move(action));
+    ASSERT_EQ(country.GetPendingActions().GetSize(), 1) << automated;
+    idler.UpdateFrame(0.0f);
+    EXPECT_EQ(country.GetPendingActions().GetSize(), automated) << automated;
+    ASSERT_EQ(idler.GetRequestDialogs().size(), 1u) << automated;
+    EXPECT_EQ(idler.GetRequestDialogs()[0].code, 9);
+    EXPECT_EQ(idler.GetRequestDialogs()[0].actor, Tag("CCC"));
+    country.ClearPendingActions();
+  }
+  // A closed request is deleted with the next frame.
+  const_cast<CTorDialog&>(*idler.GetRequestDialogs()[0].dialog).OnDecline();
+  idler.UpdateFrame(0.0f);
+  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+  State().SetInGameIdler(nullptr);
 }
