@@ -283,7 +283,7 @@ void CGameState::TickAllAIs()
   for (CTorAI* ai : m_AIs)
   {
     CCountry* country = ai->GetCountryTag().GetCountry();
-    if (answers && country != nullptr && country->GetAI() == ai && IsAIControlled(ai->GetCountryTag()))
+    if (answers && country != nullptr && IsAIControlled(ai->GetCountryTag()))
       AnswerProposalsByAI(*country, GetIdlerSession());
     ai->Tick();
   }

@@ -138,18 +138,18 @@ TEST_F(KeywordTable, NamesOfTokenIds)
 TEST_F(KeywordTable, DynamicTokensFollowTheStaticOnes)
 {
   EXPECT_EQ(GetDynamicToken("first_idea", false), 2127);
-  EXPECT_EQ(GetDynamicToken("second_idea", false), 2127);
-  EXPECT_EQ(GetDynamicToken("third_idea", false), 2128);
+  EXPECT_EQ(GetDynamicToken("second_idea", false), 2128);
+  EXPECT_EQ(GetDynamicToken("third_idea", false), 2129);
   EXPECT_TRUE(TableLines().empty());
-  EXPECT_EQ(GetTokenName(2128), "third_idea");
+  EXPECT_EQ(GetTokenName(2129), "third_idea");
   EXPECT_EQ(GetTokenName(2127), "first_idea");
-  EXPECT_EQ(GetNextFreeTokenId(), 2129);
+  EXPECT_EQ(GetNextFreeTokenId(), 2130);
   EXPECT_EQ(FindKeyword("FIRST_IDEA"), 2127);
-  EXPECT_EQ(GetTokenName(2129), "");
+  EXPECT_EQ(GetTokenName(2130), "");
 
   // The table of names grows with each registration.
-  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2129);
-  EXPECT_EQ(GetTokenName(2129), "fourth_idea");
+  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2130);
+  EXPECT_EQ(GetTokenName(2130), "fourth_idea");
   EXPECT_TRUE(TableLines().empty());
 }
 

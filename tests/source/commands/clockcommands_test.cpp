@@ -7,6 +7,7 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "script/keywords.h"
 #include "source/state/statefixtures.h"
+#include "support/commandio.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -20,29 +21,6 @@
 
 namespace
 {
-std::string AsString(const CByteBlob& blob) { return std::string(blob.GetData(), blob.GetData() + blob.GetSize()); }
-
-std::string TextOf(const CCommand& command)
-{
-  MemoryWriter text(false);
-  WriteCommand(text.Writer(), command);
-  return text.Bytes();
-}
-
-std::unique_ptr<CCommand> FromText(const std::string& text)
-{
-  auto reader = MakeReader(text);
-  return ReadCommand(*reader);
-}
-
-std::unique_ptr<CCommand> FromBytes(const CByteBlob& bytes)
-{
-  CommandMessage message;
-  message.bytes = bytes;
-  message.sourceName = "test session";
-  return ReadCommandFromMessage(message);
-}
-
 std::string ReadFixture(const std::string& name)
 {
   std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/commands/" + name, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "net/session.h"
 #include "script/keywords.h"
 #include "state/player.h"
+#include "support/commandio.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
 
@@ -42,28 +43,6 @@ private:
   int32_t m_Score;
   std::vector<EType>* m_Finals;
 };
-
-std::string AsString(const CByteBlob& blob) { return std::string(blob.GetData(), blob.GetData() + blob.GetSize()); }
-
-std::unique_ptr<CCommand> FromBytes(const std::string& bytes)
-{
-  CommandMessage message;
-  message.bytes = CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  return ReadCommandFromMessage(message);
-}
-
-std::string Text(const CCommand& command)
-{
-  MemoryWriter out(false);
-  WriteCommand(out.Writer(), command);
-  return out.Bytes();
-}
-
-std::unique_ptr<CCommand> FromText(const std::string& text)
-{
-  auto reader = MakeReader(text);
-  return ReadCommand(*reader);
-}
 
 class DiplomaticActionCommandTest : public DiplomacyWorldTest
 {
@@ -134,7 +113,7 @@ TEST_F(DiplomaticActionCommandTest, ACommandRoundTripsThroughTextAndBinaryWithou
   std::unique_ptr<CCommand> command = nap->CreateCommand();
   command->SetTickStamp(17);
   command->SetIdentity(5);
-  const std::string text = Text(*command);
+  const std::string text = TextOf(*command);
   ExpectGolden("diplomacy/diplomaticactioncommand.txt", text);
   ExpectGolden("diplomacy/diplomaticactioncommand.bin", AsString(WriteCommandBytes(*command)));
 
@@ -145,14 +124,14 @@ TEST_F(DiplomaticActionCommandTest, ACommandRoundTripsThroughTextAndBinaryWithou
   for (const CCommand* read : {fromText.get(), fromBytes.get()})
   {
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(Text(*read), text);
+    EXPECT_EQ(TextOf(*read), text);
   }
   // The action's member before the base's reads the same.
   const std::unique_ptr<CCommand> shuffled = FromText(
       "diplomaticactioncommand = { nap = { type = 1 actor = \"AAA\" recipient = \"BBB\" date = \"1938.5.30.1\" "
       "value = no last_command_date = \"1938.6.1.12\" } tickstamp = 17 identity = 5 }");
   ASSERT_NE(shuffled, nullptr);
-  EXPECT_EQ(Text(*shuffled), text);
+  EXPECT_EQ(TextOf(*shuffled), text);
 
   // A clone keeps the carried action's last command date.
   auto& held = const_cast<CDiplomaticAction&>(static_cast<CDiplomaticActionCommand&>(*command).GetAction());
@@ -453,4 +432,24 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
   idler.UpdateFrame(0.0f);
   EXPECT_TRUE(idler.GetRequestDialogs().empty());
   State().SetInGameIdler(nullptr);
+}
+
+TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsTurn)
+{
+  CCountry& recipient = *Tag("BBB").GetCountry();
+  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  State().GetAIs().Append(new CTorAI(Tag("BBB")));
+  std::vector<CDiplomaticAction::EType> finals;
+  const auto turn = [&](int32_t hoursLater)
+  {
+    State().SetCurrentDate(CTorDate::FromHours(Today().GetHours() + hoursLater));
+    recipient.AddPendingAction(std::make_unique<CScoredAction>(100, &finals));
+    State().SetAIRanThisHour(false);
+    State().TickAllAIs();
+    return recipient.GetPendingActions().GetSize();
+  };
+  EXPECT_EQ(turn(0), 0) << "the first turn answers";
+  EXPECT_EQ(turn(1), 1) << "the same day waits";
+  EXPECT_EQ(turn(11), 0) << "the next day answers both";
+  EXPECT_EQ(finals, std::vector<CDiplomaticAction::EType>(3, CDiplomaticAction::ACCEPT));
 }

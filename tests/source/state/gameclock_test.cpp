@@ -344,7 +344,9 @@ TEST_F(GameClockTest, WithTheAIStoppedTheIssuerAnswersPendingActionsOfAICountrie
   EXPECT_TRUE(ai.GetPendingActions().IsEmpty());
   EXPECT_EQ(answered, CDiplomaticAction::ACCEPT);
   EXPECT_EQ(unanswered, CDiplomaticAction::PROPOSE);
-  EXPECT_EQ(human.GetPendingActions().GetSize(), 1) << "a player's country answers for itself";
+  // A player's country answers for itself: the screen asks the player each frame and empties its list.
+  EXPECT_TRUE(human.GetPendingActions().IsEmpty());
+  EXPECT_EQ(humans, CDiplomaticAction::PROPOSE) << "not answered by the hour";
   game.RunFrame(0.0f);
   EXPECT_EQ(CAnswerCommand::s_Runs, 1);
 
