@@ -131,6 +131,8 @@ public:
   void Unregister(CResourceLink* resource);
   // Reset fails while one lives.
   bool HasDefaultPoolResources() const;
+  // The resources of the device alive now.
+  size_t GetResourceCount() const { return m_Resources.size(); }
 
   // The back end's part of one effect (gfx/effectbackend.h); null from a back end that builds no effects.
   virtual std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd();

@@ -151,6 +151,7 @@ CBitmapFont::CBitmapFont(CGraphics* graphics) : m_Graphics(graphics)
 
 CBitmapFont::~CBitmapFont()
 {
+  ReleaseTextCache();
   if (m_Graphics == nullptr)
     return;
   if (m_PageTexture >= 0)
