@@ -615,7 +615,7 @@ void CBitmapFont::DrawText3d(const char* text, int32_t alignment, float wrapWidt
     }
   }
   int32_t penX = alignment == 2 ? -(lineWidth / 2) : 0;
-  const uint32_t alphaByte = static_cast<uint32_t>(alpha * 255.0f) & 0xFF;
+  const uint32_t alphaByte = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
   const uint32_t startColour = (m_Colour & 0x00FFFFFF) | (alphaByte << 24);
   uint32_t colour = startColour;
 
