@@ -2,6 +2,8 @@
 // for a caller's buffer, and the points of a line along which labels are laid.
 #include "scene/bitmapfont.h"
 
+#include "scene/bitmapfont_local.h"
+
 #include "core/log.h"
 #include "scene/graphics.h"
 
@@ -11,24 +13,17 @@
 #include <string>
 #include <vector>
 
+using namespace bitmapfont;
+
 namespace
 {
-constexpr uint8_t CODE_COLOUR = 0xA7;
-constexpr uint8_t CODE_NAMED_ICON = 0xA3;
-constexpr uint8_t CODE_MONEY_ICON = 0xA4;
-constexpr uint8_t CODE_RESET_COLOUR = '!';
 constexpr int32_t MAX_TEXT_LENGTH = 2047;
 constexpr int32_t MAX_WORD_LENGTH = 255;
 constexpr int32_t MAX_ICON_NAME_LENGTH = 127;
-constexpr int32_t MAX_LINES = 55;
-constexpr int32_t LONG_WORD_WIDTH = 50;
-constexpr int32_t SMALL_ICON_WIDTH = 8;
-constexpr int32_t MONEY_ICON_WIDTH = 16;
 // Glyphs drawn from memory at once; what is pending at the end fits a cache buffer.
 constexpr int32_t GLYPH_BATCH = 194;
 constexpr int32_t CACHE_BUFFER_VERTICES = 1200;
 constexpr int32_t MAX_3D_GLYPHS = 100;
-constexpr float GLYPH_EDGE = 0.5f;
 constexpr float SCREEN_Z = 1.0f;
 constexpr float PIXELS_TO_WORLD = 0.05f;
 constexpr DWORD COLOURED_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
@@ -42,17 +37,7 @@ struct SColouredVertex
 };
 static_assert(sizeof(SColouredVertex) == 24);
 
-// Label glyphs of LayoutText.
-struct STexturedVertex
-{
-  float x, y, z;
-  float u, v;
-};
 static_assert(sizeof(STexturedVertex) == 20);
-
-int32_t Half(int32_t value) { return value / 2; }
-
-bool IsNameLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsBlankText(const char* text, int32_t length)
 {
@@ -60,29 +45,6 @@ bool IsBlankText(const char* text, int32_t length)
     if (text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
       return false;
   return true;
-}
-
-// The corners of a glyph quad with the pen at (penX, penY), y growing upward, and its texture rectangle.
-struct SGlyphQuad
-{
-  float left, right, top, bottom;
-  float u0, u1, v0, v1;
-};
-
-SGlyphQuad MakeQuad(const BitmapGlyph& glyph, float penX, float penY, const CPoint<int32_t>& page)
-{
-  SGlyphQuad quad{};
-  quad.left = penX + static_cast<float>(glyph.xOffset);
-  quad.right = quad.left + static_cast<float>(glyph.width);
-  quad.top = penY - static_cast<float>(glyph.yOffset);
-  quad.bottom = quad.top - static_cast<float>(glyph.height);
-  const float width = page.x > 0 ? static_cast<float>(page.x) : 1.0f;
-  const float height = page.y > 0 ? static_cast<float>(page.y) : 1.0f;
-  quad.u0 = static_cast<float>(glyph.x) / width;
-  quad.u1 = static_cast<float>(glyph.x + glyph.width) / width;
-  quad.v0 = static_cast<float>(glyph.y) / height;
-  quad.v1 = static_cast<float>(glyph.y + glyph.height) / height;
-  return quad;
 }
 
 // The quad's two triangles: (left-bottom, right-bottom, left-top) and (right-top, right-bottom, left-top).

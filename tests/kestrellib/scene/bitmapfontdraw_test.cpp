@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -249,4 +250,126 @@ TEST(BitmapFontLine, ThePointsOfALine)
     points.resize(static_cast<size_t>(count));
     EXPECT_EQ(points, test.points) << test.x0 << "," << test.y0 << " to " << test.x1 << "," << test.y1;
   }
+}
+
+TEST_F(BitmapFontDrawTest, TextTexturesAreSizedToTheirBoxOrTheirText)
+{
+  struct SCase
+  {
+    const char* text;
+    int32_t boxWidth, boxHeight;
+    bool fixed;
+    int32_t frames;
+    CPoint<int32_t> content, texture;
+  };
+  // Every glyph advances 12; lines are 18 high; the border is (2, 3).
+  const std::vector<SCase> cases = {
+      // A strip of four frames: each frame the box less one border.
+      {"Go", 40, 0, true, 4, {(40 - 2) * 4, 18 + 6}, {256, 32}},
+      // Width and height both given fix the box whatever the flag says.
+      {"Go", 100, 30, false, 1, {98, 27}, {128, 32}},
+      // A free box fits the widest line; a box width of 0 wraps at 320.
+      {"Go far", 0, 0, false, 1, {72 + 4, 18 + 6}, {128, 32}},
+      // Two words and their blanks fit 320; the third starts a line.
+      {"aaaaaaaaaa aaaaaaaaaa aaaaaaaaaa", 0, 0, false, 1, {264 + 4, 36 + 6}, {512, 64}},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.text);
+    CPoint<int32_t> textureSize;
+    CPoint<int32_t> content;
+    IDirect3DTexture9* texture = m_Font->RenderTextTexture(nullptr, textureSize, content, test.text, -1, test.boxWidth,
+                                                           test.boxHeight, CPoint<int32_t>(2, 3), 0, test.fixed,
+                                                           test.frames, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(content, test.content);
+    EXPECT_EQ(textureSize, test.texture);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Usage, static_cast<DWORD>(D3DUSAGE_RENDERTARGET));
+    EXPECT_EQ(CPoint<int32_t>(static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)), test.texture);
+    texture->Release();
+  }
+}
+
+TEST_F(BitmapFontDrawTest, ATextTextureIsReusedWhenItFitsAndTheTargetComesBack)
+{
+  const size_t before = Resources();
+  CPoint<int32_t> size;
+  CPoint<int32_t> content;
+  IDirect3DTexture9* texture =
+      m_Font->RenderTextTexture(nullptr, size, content, "Go", -1, 40, 20, CPoint<int32_t>(0, 0), 2, true, 1, 0);
+  ASSERT_NE(texture, nullptr);
+  // Drawn into the texture's level, without depth, then back to the target of before with the device's own.
+  const std::vector<std::string> targets = m_BackEnd.LinesStartingWith({"SetRenderTarget(", "SetDepthStencilSurface("});
+  ASSERT_EQ(targets.size(), 4u);
+  EXPECT_EQ(targets[0], "SetDepthStencilSurface(null)");
+  EXPECT_EQ(targets[1].rfind("SetRenderTarget(0, level 0 of #", 0), 0u) << targets[1];
+  EXPECT_EQ(targets[2].rfind("SetRenderTarget(0, #", 0), 0u) << targets[2];
+  EXPECT_EQ(targets[3].rfind("SetDepthStencilSurface(#", 0), 0u) << targets[3];
+  EXPECT_EQ(Calls("CreateTexture("), 1u);
+  // Two glyphs, each one strip of the glyph quad.
+  EXPECT_EQ(Calls("DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2)"), 2u);
+
+  // Another text of the same size reuses it; a larger one needs another.
+  EXPECT_EQ(m_Font->RenderTextTexture(texture, size, content, "No", -1, 40, 20, CPoint<int32_t>(0, 0), 2, true, 1, 0),
+            texture);
+  EXPECT_EQ(Calls("CreateTexture("), 1u);
+  texture = m_Font->RenderTextTexture(texture, size, content, "No", -1, 80, 20, CPoint<int32_t>(0, 0), 2, true, 1, 0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(Calls("CreateTexture("), 2u);
+  // Nothing to draw: the texture goes back and nothing comes.
+  EXPECT_EQ(m_Font->RenderTextTexture(texture, size, content, "", -1, 80, 20, CPoint<int32_t>(0, 0), 2, true, 1, 0),
+            nullptr);
+  // What stays is the font's glyph quad.
+  EXPECT_EQ(Resources(), before + 1);
+}
+
+TEST_F(BitmapFontDrawTest, TheGlyphQuadIsMadeAgainAfterAReset)
+{
+  GetGraphicsHooks().sleep = [](uint32_t) {};
+  CPoint<int32_t> size;
+  CPoint<int32_t> content;
+  IDirect3DTexture9* texture =
+      m_Font->RenderTextTexture(nullptr, size, content, "Go", -1, 40, 20, CPoint<int32_t>(0, 0), 0, true, 1, 0);
+  ASSERT_NE(texture, nullptr);
+  // The caller's text texture is a default-pool resource of its own: it goes before the reset.
+  texture->Release();
+  Device()->EndScene();
+  auto& device = *static_cast<CRecordingDevice*>(Device());
+  device.SimulateLoss();
+  m_Graphics->CheckDevice();
+  device.AllowReset();
+  m_BackEnd.record->Clear();
+  m_Graphics->CheckDevice();
+  EXPECT_TRUE(m_Graphics->IsDeviceAvailable());
+  EXPECT_EQ(Calls("CreateVertexBuffer(80, "), 1u);
+  Device()->BeginScene();
+  texture = m_Font->RenderTextTexture(nullptr, size, content, "Go", -1, 40, 20, CPoint<int32_t>(0, 0), 0, true, 1, 0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(Calls("CreateVertexBuffer(80, "), 1u);
+  texture->Release();
+  GetGraphicsHooks() = {};
+}
+
+TEST(BitmapFontBackground, NineCellsKeepTheCornersUnscaled)
+{
+  // Content 100 × 40 in a texture 64 high; an image of 20 × 10 in a texture of 32 × 16; border (4, 3).
+  const std::array<STexturedVertex, 54> mesh = CBitmapFont::BuildBackgroundMesh(
+      CPoint<int32_t>(100, 40), CPoint<int32_t>(4, 3), 64, CPoint<int32_t>(20, 10), CPoint<int32_t>(32, 16));
+  // The top-left cell: (0, 61) to (4, 64), texels (0, 0) to (4/32, 3/16).
+  EXPECT_FLOAT_EQ(mesh[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(mesh[0].y, 61.0f - 0.5f);
+  EXPECT_FLOAT_EQ(mesh[1].x, 4.0f - 0.5f);
+  EXPECT_FLOAT_EQ(mesh[2].y, 64.0f - 0.5f);
+  EXPECT_FLOAT_EQ(mesh[1].u, 4.0f / 32.0f);
+  EXPECT_FLOAT_EQ(mesh[0].v, 3.0f / 16.0f);
+  EXPECT_FLOAT_EQ(mesh[0].z, 0.5f);
+  // The bottom-right cell ends at the content's width less 2 and its height (plus 2) above the bottom, on the
+  // image's far corner.
+  const STexturedVertex& last = mesh[52];
+  EXPECT_FLOAT_EQ(last.x, 98.0f - 0.5f);
+  EXPECT_FLOAT_EQ(last.y, 64.0f - 40.0f + 2.0f - 0.5f);
+  EXPECT_FLOAT_EQ(last.u, 20.0f / 32.0f);
+  EXPECT_FLOAT_EQ(last.v, 10.0f / 16.0f);
 }

@@ -40,6 +40,40 @@ private:
   std::function<void()> m_Draw;
 };
 
+// A texture drawn 1:1 at a top-left pixel, as a sprite shows a text texture.
+class CTexturePicture : public C2dObject
+{
+public:
+  CTexturePicture(uint32_t packedScreen, IDirect3DTexture9* texture, int32_t x, int32_t y, CPoint<int32_t> size)
+      : C2dObject(packedScreen), m_Texture(texture), m_X(x), m_Y(y), m_Size(size)
+  {
+    Show();
+  }
+  void Render(CGraphics*, IDirect3DDevice9* device, const Matrix4*, float, uint16_t, int32_t) override
+  {
+    const float left = static_cast<float>(m_X - 512);
+    const float top = static_cast<float>(384 - m_Y);
+    const float right = left + static_cast<float>(m_Size.x);
+    const float bottom = top - static_cast<float>(m_Size.y);
+    const STexturedVertex quad[4] = {{left, bottom, 1.0f, 0.0f, 1.0f},
+                                     {right, bottom, 1.0f, 1.0f, 1.0f},
+                                     {left, top, 1.0f, 0.0f, 0.0f},
+                                     {right, top, 1.0f, 1.0f, 0.0f}};
+    device->SetTexture(0, m_Texture);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(STexturedVertex));
+  }
+
+private:
+  IDirect3DTexture9* m_Texture;
+  int32_t m_X;
+  int32_t m_Y;
+  CPoint<int32_t> m_Size;
+};
+
 class GLFontTest : public ::testing::Test
 {
 protected:
@@ -98,6 +132,32 @@ TEST_F(GLFontTest, AParagraphWrappedLeftCentredAndRightWithColourCodes)
     });
   const SImage image = Draw2dLayerCorner(*m_Graphics, 1024, 128);
   ExpectGoldenImage("gfx/fonts/paragraph.png", image);
+}
+
+TEST_F(GLFontTest, ATextTextureOfAFourFrameStripOnItsBackground)
+{
+  const int32_t background = m_Graphics->GetTextureHandler().Find("gfx/interface/sample_window_bg.tga");
+  ASSERT_GE(background, 0);
+  uint32_t width = 0;
+  uint32_t height = 0;
+  m_Graphics->GetTextureHandler().GetTextureSize(background, width, height);
+  const CPoint<int32_t> imageSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  CPoint<int32_t> textureSize;
+  CPoint<int32_t> content = imageSize;
+  // Each frame's copy of the centred text moves one box width to the right.
+  IDirect3DTexture9* texture =
+      m_Font->RenderTextTexture(nullptr, textureSize, content, "\xA7YStrip\xA7! 4", background, 96, 28,
+                                CPoint<int32_t>(4, 3), 2, true, 4, 0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(textureSize, CPoint<int32_t>(512, 32));
+  EXPECT_EQ(content, CPoint<int32_t>((96 - 4) * 4, 28 - 3));
+  CTexturePicture picture(static_cast<uint32_t>(768) << 16 | 1024, texture, 16, 16, textureSize);
+  picture.AttachTo(m_Graphics->GetRoot2d());
+  const SImage image = Draw2dLayerCorner(*m_Graphics, 544, 64);
+  picture.Detach();
+  texture->Release();
+  m_Graphics->GetTextureHandler().Release(background);
+  ExpectGoldenImage("gfx/fonts/strip.png", image);
 }
 
 TEST_F(GLFontTest, ALabelInThreeDimensions)
