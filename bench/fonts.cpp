@@ -1,8 +1,10 @@
-// Screen text through the 2D pass on the OpenGL back end at 1024 × 768: 300 distinct texts of 40 characters
-// drawn every frame, timed until the renderer has finished. Cached: the texts are spread over eight fonts of
-// the sample page so that every font's 40-entry cache holds its share, and every frame after the first draws
-// from the cached buffers (goal: 2 ms at most). Uncached: every frame's texts are new and laid out again.
+// Screen text through the 2D pass at 1024 × 768: 300 distinct texts of 40 characters drawn every frame. On the
+// OpenGL back end, timed until the renderer has finished: cached, the texts are spread over eight fonts of the
+// sample page so that every font's 40-entry cache holds its share, and every frame after the first draws from
+// the cached buffers (goal: 2 ms at most); uncached, every frame's texts are new and laid out again. On the
+// recording back end in counting mode, the same two without a renderer: what the fonts themselves cost.
 #include "benchgl.h"
+#include "../tests/support/recordingbackend.h"
 #include "../tests/support/sampleinterface.h"
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
@@ -71,23 +73,34 @@ private:
   int m_Generation = 0;
 };
 
-void DrawTexts(benchmark::State& state, bool newTexts)
+void DrawTexts(benchmark::State& state, bool newTexts, bool recorded)
 {
   OpenSampleData();
-  if (!UseOpenGLBackEnd(state))
+  std::unique_ptr<RecordingBackEnd> backEnd;
+  if (recorded)
+    backEnd = std::make_unique<RecordingBackEnd>();
+  else if (!UseOpenGLBackEnd(state))
     return;
   {
     CGraphicsSettings settings(1024, 768);
-    settings.SetFullScreen(true);
+    settings.SetFullScreen(!recorded);
     CGraphics graphics(nullptr, &settings);
     CTextScreen screen(ReadFonts(graphics));
     screen.AttachTo(graphics.GetRoot2d());
-    Draw2dFrameAndWait(graphics);
+    if (backEnd != nullptr)
+      backEnd->record->SetCounting(true);
+    auto frame = [&] {
+      if (recorded)
+        graphics.RenderScene(true);
+      else
+        Draw2dFrameAndWait(graphics);
+    };
+    frame();
     for (auto _ : state)
     {
       if (newTexts)
         screen.NextGeneration();
-      Draw2dFrameAndWait(graphics);
+      frame();
     }
     screen.Detach();
     state.counters["texts"] = TEXTS;
@@ -96,9 +109,15 @@ void DrawTexts(benchmark::State& state, bool newTexts)
   VirtualFileSystem::Shutdown();
 }
 
-void BM_FontTextsCached(benchmark::State& state) { DrawTexts(state, false); }
+void BM_FontTextsCached(benchmark::State& state) { DrawTexts(state, false, false); }
 BENCHMARK(BM_FontTextsCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FontTextsUncached(benchmark::State& state) { DrawTexts(state, true); }
+void BM_FontTextsUncached(benchmark::State& state) { DrawTexts(state, true, false); }
 BENCHMARK(BM_FontTextsUncached)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FontTextsCachedRecorded(benchmark::State& state) { DrawTexts(state, false, true); }
+BENCHMARK(BM_FontTextsCachedRecorded)->Unit(benchmark::kMillisecond);
+
+void BM_FontTextsUncachedRecorded(benchmark::State& state) { DrawTexts(state, true, true); }
+BENCHMARK(BM_FontTextsUncachedRecorded)->Unit(benchmark::kMillisecond);
 } // namespace
