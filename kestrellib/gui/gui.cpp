@@ -6,6 +6,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
@@ -400,15 +401,17 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CListBoxType, reader);
   case KEYWORD_POSITIONTYPE:
     return Made(new CPositionType, reader);
-  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_TEXTBOXTYPE:
+    return Made(new CTextBoxType, reader);
+  case KEYWORD_INSTANTTEXTBOXTYPE:
+    return Made(new CTextBoxType(true), reader);
+  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_SCROLLBARTYPE:
   case KEYWORD_RADIOBUTTONGROUPTYPE:
   case KEYWORD_EDITBOXTYPE:
   case KEYWORD_3DBUTTONTYPE:
   case KEYWORD_LAYOUT:
   case KEYWORD_DROPDOWNMENUTYPE:
-  case KEYWORD_INSTANTTEXTBOXTYPE:
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
     reader.SkipBlockTokens();
     return nullptr;

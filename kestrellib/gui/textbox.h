@@ -1,10 +1,11 @@
 // CTextBoxType and CInstantTextBoxType, the "textBoxType" and "instantTextBoxType" elements, and their controls
-// CTextBox and CInstantTextBox. Until text is drawn the controls keep their text, place and size, measure a text
-// with their font and draw nothing.
+// CTextBox and CInstantTextBox. A text box keeps its text, place and size and measures a text with its font; an
+// instant text box draws its text through a text object.
 #pragma once
 
 #include "core/point.h"
 #include "core/string.h"
+#include "gfx/color.h"
 #include "gui/guiobject.h"
 #include "gui/guitype.h"
 
@@ -13,6 +14,7 @@
 class CFont;
 class CGraphics;
 class CTextBox;
+class CTextObject;
 
 class CTextBoxType : public CGuiType
 {
@@ -67,7 +69,7 @@ public:
   void SetPosition(uint32_t packed) { m_Position = packed; }
 
   // Stores the text; false when it is the text shown already. The layout flag is kept for the drawn text.
-  bool SetText(const CString& text, bool layout = false);
+  virtual bool SetText(const CString& text, bool layout = false);
   const CString& GetText() const { return m_Text; }
   // Nothing is laid out until text is drawn.
   void UpdateLayout() {}
@@ -79,7 +81,7 @@ public:
   int32_t GetFormat() const { return m_Format; }
   uint32_t GetStartPosition() const { return m_StartPosition; }
 
-private:
+protected:
   CString m_FontName;
   CFont* m_Font = nullptr;
   CString m_Text;
@@ -90,9 +92,46 @@ private:
   uint32_t m_Position;
 };
 
-// The one-line text element.
+// The one-line text element: cheap to change, drawn through a text object it owns (with a graphics object).
 class CInstantTextBox : public CTextBox
 {
 public:
-  using CTextBox::CTextBox;
+  CInstantTextBox(CTextBoxType* type, CGraphics* graphics, CGui* gui, int32_t refWidth, int32_t refHeight);
+  ~CInstantTextBox() override;
+  CInstantTextBox(const CInstantTextBox&) = delete;
+  CInstantTextBox& operator=(const CInstantTextBox&) = delete;
+
+  // Unless suppressed.
+  void Show() override;
+  void Hide() override;
+  void Destroy() override;
+  // The text object's top-left pixel; a right-aligned box's x includes its width.
+  uint32_t GetDrawnPosition() const override;
+  void SetParentObject(C2dObject* parent) override;
+  CString GetTooltipText() const override { return m_TooltipText; }
+  void SetTooltipText(const CString& text) { m_TooltipText = text; }
+
+  // Stores the whole text; the text object shows it fitted to a fixed-size box, and the box is shortened when
+  // that differs. Always true.
+  bool SetText(const CString& text, bool layout = false) override;
+  bool IsShortened() const { return m_Shortened; }
+  // A font of that name, among the bitmap fonts first, takes the text; an unknown name changes nothing.
+  void SetFont(const CString& name);
+  void SetColor(const CColor& colour);
+  // The text object again as the last child of its parent, or of the 2D root without one.
+  void BringToFront();
+  // Hidden, and kept hidden by Show until Unsuppress.
+  void Suppress();
+  void Unsuppress() { m_Suppressed = false; }
+  bool IsSuppressed() const { return m_Suppressed; }
+  CTextObject* GetTextObject() const { return m_TextObject; }
+
+private:
+  CGraphics* m_Graphics;
+  C2dObject* m_Parent = nullptr;
+  CTextObject* m_TextObject = nullptr;
+  CString m_TooltipText;
+  CColor m_Colour;
+  bool m_Suppressed = false;
+  bool m_Shortened = false;
 };

@@ -5,9 +5,17 @@
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
+#include "gui/textobject.h"
 #include "guifixture.h"
+#include "kestrellib/scene/meshfixture.h"
+#include "scene/bitmapfont.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -132,4 +140,95 @@ TEST_F(WindowControlsTest, AListBoxKeepsItsRowsInOrderAndPlacesItselfByItsOrient
   rows->AddItem(std::make_unique<CStandardlistboxItem>(&m_Gui, 4, "no_such_row"), false);
   EXPECT_EQ(rows->GetItem(0)->GetWindow(), nullptr);
   rows->RemoveAllItems();
+}
+
+namespace
+{
+// Instant text boxes drawn through their text objects, with the sample fonts on the recording back end.
+class InstantTextBoxTest : public MeshFixture
+{
+protected:
+  void SetUp() override
+  {
+    MeshFixture::SetUp();
+    ColorCodeTable::Reset();
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(fonts);
+    m_Gui = std::make_unique<CGui>(m_Graphics.get());
+    m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  instantTextBoxType = { name = "fixed" font = "ui_font" maxWidth = 60 maxHeight = 18 fixedsize = yes
+                         position = { x = 10 y = 20 } }
+  instantTextBoxType = { name = "right" font = "ui_font" maxWidth = 80 format = right position = { x = 100 y = 50 } }
+})",
+                                false, "interface/test.gui"));
+    m_Gui->ResolveAllTypes();
+  }
+  void TearDown() override
+  {
+    m_Boxes.clear();
+    m_Gui.reset();
+    ColorCodeTable::Reset();
+    MeshFixture::TearDown();
+  }
+  CInstantTextBox* Make(const char* type)
+  {
+    auto* textType = const_cast<CTextBoxType*>(dynamic_cast<const CTextBoxType*>(m_Gui->GetType(type)));
+    EXPECT_NE(textType, nullptr);
+    m_Boxes.push_back(std::unique_ptr<CTextBox>(textType->CreateTextBox(m_Graphics.get(), m_Gui.get(), 1280, 1024)));
+    return static_cast<CInstantTextBox*>(m_Boxes.back().get());
+  }
+
+  std::unique_ptr<CGui> m_Gui;
+  std::vector<std::unique_ptr<CTextBox>> m_Boxes;
+};
+} // namespace
+
+TEST_F(InstantTextBoxTest, AFixedBoxCutsItsTextButKeepsItWhole)
+{
+  CInstantTextBox* box = Make("fixed");
+  ASSERT_NE(box->GetTextObject(), nullptr);
+  box->SetText("Fits");
+  EXPECT_FALSE(box->IsShortened());
+  const CString longText("A text far too long for sixty pixels");
+  box->SetText(longText);
+  EXPECT_TRUE(box->IsShortened());
+  EXPECT_EQ(box->GetText(), longText);
+  EXPECT_NE(box->GetTextObject()->GetText(), longText);
+  // A box that is not fixed in size shows any text whole.
+  CInstantTextBox* right = Make("right");
+  right->SetText(longText);
+  EXPECT_FALSE(right->IsShortened());
+}
+
+TEST_F(InstantTextBoxTest, SuppressedBoxesStayHiddenAndFontsAreOnlyTakenWhenKnown)
+{
+  CInstantTextBox* box = Make("fixed");
+  box->Suppress();
+  box->Show();
+  EXPECT_FALSE(box->IsVisible());
+  EXPECT_FALSE(box->GetTextObject()->IsVisible());
+  box->Unsuppress();
+  EXPECT_FALSE(box->IsVisible()) << "hidden until shown";
+  box->Show();
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_TRUE(box->GetTextObject()->IsVisible());
+
+  CFont* font = box->GetTextObject()->GetFont();
+  box->SetFont("no_such_font");
+  EXPECT_EQ(box->GetFontName(), CString("ui_font"));
+  EXPECT_EQ(box->GetTextObject()->GetFont(), font);
+  box->SetFont("title_font");
+  EXPECT_EQ(box->GetTextObject()->GetFont(), m_Graphics->FindFont("title_font"));
+}
+
+TEST_F(InstantTextBoxTest, PlacesInTheTree)
+{
+  CInstantTextBox* fixed = Make("fixed");
+  CInstantTextBox* right = Make("right");
+  EXPECT_EQ(fixed->GetDrawnPosition(), PackPosition(10, 20));
+  EXPECT_EQ(right->GetDrawnPosition(), PackPosition(100 + 80, 50)) << "a right-aligned box counts its width";
+  // Without a parent object the box comes to the front of the 2D root.
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), right->GetTextObject());
+  fixed->BringToFront();
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), fixed->GetTextObject());
 }
