@@ -167,9 +167,13 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
       m_TextBoxes.Add(name, box);
+  // A one-line text hangs its text object under the window's node, which moves it with the window.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_INSTANT_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
+    {
+      box->SetParentObject(buildNode);
       m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
+    }
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
     if (CListbox* listbox = type->CreateListboxChild(name, this))
       m_Listboxes.Insert(name, listbox);
