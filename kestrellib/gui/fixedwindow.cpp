@@ -164,10 +164,13 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
     if (CFixedWindow* window = type->CreateWindowChild(name, this, buildNode))
       m_Windows.emplace_back(name, window);
 
+  // Texts hang their text objects under the window's node, which moves them with the window.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
+    {
+      box->SetParentObject(buildNode);
       m_TextBoxes.Add(name, box);
-  // A one-line text hangs its text object under the window's node, which moves it with the window.
+    }
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_INSTANT_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
     {

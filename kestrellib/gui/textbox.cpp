@@ -61,13 +61,87 @@ CTextBox* CTextBoxType::CreateTextBox(CGraphics* graphics, CGui* gui, int32_t re
 }
 
 CTextBox::CTextBox(CTextBoxType* type, CGraphics* graphics, CGui* gui, int32_t refWidth, int32_t refHeight)
-    : CGuiObject(type, gui), m_FontName(type->GetKeys().font), m_Text(type->GetKeys().text),
+    : CGuiObject(type, gui), m_Graphics(graphics), m_FontName(type->GetKeys().font), m_Text(type->GetKeys().text),
       m_MaxWidth(type->GetKeys().maxWidth), m_MaxHeight(type->GetKeys().maxHeight), m_Format(type->GetKeys().format)
 {
+  const CTextBoxType::SKeys& keys = type->GetKeys();
   // The orientation places the drawn text, not the position the box answers.
-  m_StartPosition = m_Position = PackPosition(type->GetKeys().position.x, type->GetKeys().position.y);
-  if (graphics != nullptr)
-    m_Font = graphics->FindFont(m_FontName);
+  m_StartPosition = m_Position = PackPosition(keys.position.x, keys.position.y);
+  if (graphics == nullptr)
+    return;
+  m_Font = graphics->GetBitmapFonts().Find(m_FontName);
+  if (m_Font == nullptr)
+    m_Font = graphics->GetFonts().Find(m_FontName);
+  if (m_Font != nullptr)
+    m_FontColour = m_Colour = m_Font->GetColor();
+  m_TextObject = new CTextObject(graphics, keys.font, keys.position, keys.borderSize, keys.maxWidth, keys.maxHeight,
+                                 keys.format, type->GetOrientation(), CPoint<int32_t>(refWidth, refHeight),
+                                 keys.fixedSize, type->IsInstant() && keys.alwaysTransparent, m_Text, type->GetName());
+  m_TextObject->AttachTo(graphics->GetRoot2d());
+  graphics->Append2dCollisionObject(this, m_TextObject);
+}
+
+CTextBox::~CTextBox()
+{
+  if (m_TextObject == nullptr)
+    return;
+  m_Graphics->Remove2dCollisionObject(this, m_TextObject);
+  delete m_TextObject;
+}
+
+void CTextBox::Show()
+{
+  SetVisible(true);
+  if (m_TextObject != nullptr && m_TextShown)
+    m_TextObject->Show();
+}
+
+void CTextBox::Hide()
+{
+  SetVisible(false);
+  if (m_TextObject != nullptr)
+    m_TextObject->Hide();
+}
+
+void CTextBox::Destroy()
+{
+  if (m_TextObject != nullptr)
+  {
+    m_TextObject->Detach();
+    m_TextObject->Hide();
+  }
+  CGuiObject::Destroy();
+}
+
+uint32_t CTextBox::GetDrawnPosition() const
+{
+  if (m_TextObject == nullptr)
+    return GetPosition();
+  const CPoint<int32_t> at = m_TextObject->GetScreenPosition();
+  return PackPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+}
+
+void CTextBox::SetParentObject(C2dObject* parent)
+{
+  m_Parent = parent;
+  if (m_TextObject != nullptr && parent != nullptr)
+    m_TextObject->AttachTo(parent);
+}
+
+void CTextBox::RaiseSprite()
+{
+  if (m_TextObject == nullptr)
+    return;
+  m_TextObject->AttachTo(m_Parent != nullptr ? m_Parent : m_Graphics->GetRoot2d());
+  if (GetGui() != nullptr)
+    GetGui()->OnObjectReattached(this);
+}
+
+void CTextBox::SetPosition(uint32_t packed)
+{
+  m_Position = packed;
+  if (m_TextObject != nullptr)
+    m_TextObject->SetPosition(PackedX(packed), PackedY(packed));
 }
 
 bool CTextBox::SetText(const CString& text, bool layout)
@@ -75,6 +149,8 @@ bool CTextBox::SetText(const CString& text, bool layout)
   if (text == m_Text)
     return false;
   m_Text = text;
+  if (m_TextObject != nullptr)
+    m_TextObject->SetText(text, CTextObject::FIT_WRAP);
   return true;
 }
 
@@ -83,84 +159,7 @@ int32_t CTextBox::GetTextWidth(const CString& text) const
   return m_Font != nullptr ? m_Font->GetTextWidth(text.GetCharPtr(), -1) : 0;
 }
 
-CInstantTextBox::CInstantTextBox(CTextBoxType* type, CGraphics* graphics, CGui* gui, int32_t refWidth,
-                                 int32_t refHeight)
-    : CTextBox(type, graphics, gui, refWidth, refHeight), m_Graphics(graphics)
-{
-  if (graphics == nullptr)
-    return;
-  const CTextBoxType::SKeys& keys = type->GetKeys();
-  m_TextObject = new CTextObject(graphics, keys.font, keys.position, keys.borderSize, keys.maxWidth, keys.maxHeight,
-                                 keys.format, type->GetOrientation(), CPoint<int32_t>(refWidth, refHeight),
-                                 keys.fixedSize, keys.alwaysTransparent, m_Text, type->GetName());
-  m_TextObject->AttachTo(graphics->GetRoot2d());
-  m_Shortened = m_TextObject->GetText() != m_Text;
-  graphics->Append2dCollisionObject(this, m_TextObject);
-}
-
-CInstantTextBox::~CInstantTextBox()
-{
-  if (m_TextObject == nullptr)
-    return;
-  m_Graphics->Remove2dCollisionObject(this, m_TextObject);
-  delete m_TextObject;
-}
-
-void CInstantTextBox::Show()
-{
-  if (m_Suppressed)
-    return;
-  SetVisible(true);
-  if (m_TextObject != nullptr)
-    m_TextObject->Show();
-}
-
-void CInstantTextBox::Hide()
-{
-  SetVisible(false);
-  if (m_TextObject != nullptr)
-    m_TextObject->Hide();
-}
-
-void CInstantTextBox::Destroy()
-{
-  if (m_TextObject != nullptr)
-  {
-    m_TextObject->Detach();
-    m_TextObject->Hide();
-  }
-  CTextBox::Destroy();
-}
-
-uint32_t CInstantTextBox::GetDrawnPosition() const
-{
-  if (m_TextObject == nullptr)
-    return GetPosition();
-  CPoint<int32_t> at = m_TextObject->GetScreenPosition();
-  if (m_TextObject->GetAlignment() == TEXT_FORMAT_RIGHT)
-    at.x += m_TextObject->GetMaxWidth();
-  return PackPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
-}
-
-void CInstantTextBox::SetParentObject(C2dObject* parent)
-{
-  m_Parent = parent;
-  if (m_TextObject != nullptr && parent != nullptr)
-    m_TextObject->AttachTo(parent);
-}
-
-bool CInstantTextBox::SetText(const CString& text, bool layout)
-{
-  m_Text = text;
-  if (m_TextObject != nullptr)
-  {
-    m_TextObject->SetText(text);
-    m_Shortened = m_TextObject->GetText() != text;
-  }
-  return true;
-}
-
-void CInstantTextBox::SetFont(const CString& name)
+void CTextBox::SetFont(const CString& name)
 {
   if (m_Graphics == nullptr)
     return;
@@ -175,20 +174,50 @@ void CInstantTextBox::SetFont(const CString& name)
     m_TextObject->SetFontAndText(m_Text, font, m_Format);
 }
 
-void CInstantTextBox::SetColor(const CColor& colour)
+void CTextBox::SetColor(const CColor& colour)
 {
   m_Colour = colour;
   if (m_TextObject != nullptr)
     m_TextObject->SetColor(colour);
 }
 
-void CInstantTextBox::BringToFront()
+void CTextBox::HideText()
 {
-  if (m_TextObject == nullptr)
-    return;
-  m_TextObject->AttachTo(m_Parent != nullptr ? m_Parent : m_Graphics->GetRoot2d());
-  if (GetGui() != nullptr)
-    GetGui()->OnObjectReattached(this);
+  if (m_TextShown && m_TextObject != nullptr)
+    m_TextObject->Hide();
+  m_TextShown = false;
+}
+
+void CTextBox::ShowText()
+{
+  if (!m_TextShown && m_TextObject != nullptr && IsVisible())
+    m_TextObject->Show();
+  m_TextShown = true;
+}
+
+void CInstantTextBox::Show()
+{
+  if (!m_Suppressed)
+    CTextBox::Show();
+}
+
+uint32_t CInstantTextBox::GetDrawnPosition() const
+{
+  uint32_t packed = CTextBox::GetDrawnPosition();
+  if (m_TextObject != nullptr && m_Format == TEXT_FORMAT_RIGHT)
+    packed = PackPosition(PackedX(packed) + m_MaxWidth, PackedY(packed));
+  return packed;
+}
+
+bool CInstantTextBox::SetText(const CString& text, bool layout)
+{
+  m_Text = text;
+  if (m_TextObject != nullptr)
+  {
+    m_TextObject->SetText(text);
+    m_Shortened = m_TextObject->GetText() != text;
+  }
+  return true;
 }
 
 void CInstantTextBox::Suppress()

@@ -159,6 +159,8 @@ protected:
   instantTextBoxType = { name = "fixed" font = "ui_font" maxWidth = 60 maxHeight = 18 fixedsize = yes
                          position = { x = 10 y = 20 } }
   instantTextBoxType = { name = "right" font = "ui_font" maxWidth = 80 format = right position = { x = 100 y = 50 } }
+  textBoxType = { name = "box" font = "ui_font" maxWidth = 200 maxHeight = 60 orientation = "CENTER" format = centre
+                  position = { x = 0 y = -30 } text = "Start" }
 })",
                                 false, "interface/test.gui"));
     m_Gui->ResolveAllTypes();
@@ -170,12 +172,13 @@ protected:
     ColorCodeTable::Reset();
     MeshFixture::TearDown();
   }
-  CInstantTextBox* Make(const char* type)
+  CInstantTextBox* Make(const char* type) { return static_cast<CInstantTextBox*>(MakeBox(type)); }
+  CTextBox* MakeBox(const char* type)
   {
     auto* textType = const_cast<CTextBoxType*>(dynamic_cast<const CTextBoxType*>(m_Gui->GetType(type)));
     EXPECT_NE(textType, nullptr);
     m_Boxes.push_back(std::unique_ptr<CTextBox>(textType->CreateTextBox(m_Graphics.get(), m_Gui.get(), 1280, 1024)));
-    return static_cast<CInstantTextBox*>(m_Boxes.back().get());
+    return m_Boxes.back().get();
   }
 
   std::unique_ptr<CGui> m_Gui;
@@ -231,4 +234,32 @@ TEST_F(InstantTextBoxTest, PlacesInTheTree)
   EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), right->GetTextObject());
   fixed->BringToFront();
   EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), fixed->GetTextObject());
+}
+
+TEST_F(InstantTextBoxTest, ATextBoxKeepsItsColourAndTextAndCentresOnItsArea)
+{
+  CTextBox* box = MakeBox("box");
+  ASSERT_NE(box->GetTextObject(), nullptr);
+  // CENTER with centred text: the box's middle on the area's middle (1280 × 1024).
+  EXPECT_EQ(box->GetDrawnPosition(), PackPosition(640 - 100, 512 - 30));
+  EXPECT_EQ(box->GetTextObject()->GetText(), CString("Start"));
+  EXPECT_FALSE(box->SetText("Start"));
+  EXPECT_TRUE(box->SetText("Next"));
+  EXPECT_EQ(box->GetTextObject()->GetText(), CString("Next"));
+
+  const CColor red(1.0f, 0.0f, 0.0f, 1.0f);
+  box->SetColor(red);
+  EXPECT_EQ(box->GetTextObject()->GetColor().ToArgb(), 0xFFFF0000u);
+  box->ResetColor();
+  EXPECT_EQ(box->GetTextObject()->GetColor().ToArgb(), 0xFFFFFFFFu);
+
+  box->Show();
+  box->HideText();
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_FALSE(box->GetTextObject()->IsVisible());
+  box->Hide();
+  box->Show();
+  EXPECT_FALSE(box->GetTextObject()->IsVisible()) << "the text stays hidden until shown";
+  box->ShowText();
+  EXPECT_TRUE(box->GetTextObject()->IsVisible());
 }

@@ -1,5 +1,5 @@
-// Instant text boxes drawn in a window on the OpenGL back end at 1024 × 768: left-, centre- and right-aligned
-// boxes with a colour code, and a fixed-size box whose text is cut.
+// Text boxes drawn in windows on the OpenGL back end at 1024 × 768: left-, centre- and right-aligned instant
+// boxes with a colour code, a fixed-size box whose text is cut, and a text box wrapped over three lines.
 #include "gl/gldevice.h"
 
 #include "files/virtualfilesystem.h"
@@ -21,7 +21,7 @@
 
 #include <memory>
 
-TEST(GLTextBox, InstantTextBoxesInAWindow)
+TEST(GLTextBox, TextBoxesInWindows)
 {
   std::shared_ptr<CEGLPlatform> platform;
   ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
@@ -50,6 +50,14 @@ TEST(GLTextBox, InstantTextBoxesInAWindow)
     instantTextBoxType = { name = "cut" font = "ui_font" position = { x = 8 y = 74 } maxWidth = 100 maxHeight = 18
                            fixedsize = yes }
   }
+  windowType = {
+    name = "paragraph"
+    background = "paragraph_background"
+    position = { x = 24 y = 140 }
+    size = { x = 200 y = 100 }
+    guiButtonType = { name = "paragraph_background" quadTextureSprite = "GFX_sample_window_bg" }
+    textBoxType = { name = "text" font = "ui_font" position = { x = 8 y = 8 } maxWidth = 184 maxHeight = 84 }
+  }
 })",
                               false, "interface/test.gui"));
     gui->ResolveAllTypes();
@@ -61,10 +69,15 @@ TEST(GLTextBox, InstantTextBoxesInAWindow)
     cut->SetText("Cut because it is long");
     EXPECT_TRUE(cut->IsShortened());
     window->Show();
+    // Three lines wrapped in the text box, a colour code in the second.
+    CFixedWindow* paragraph = gui->CreateWindow("paragraph");
+    ASSERT_NE(paragraph, nullptr);
+    paragraph->GetTextBox("text")->SetText("A box of three lines in \xA7Ggreen\xA7! and white text.");
+    paragraph->Show();
     CList<CInputEvent> none;
     gui->Update(nullptr, nullptr, none);
-    const SImage image = Draw2dLayerCorner(*graphics, 256, 160);
-    ExpectGoldenImage("gui/instant_text_boxes.png", image);
+    const SImage image = Draw2dLayerCorner(*graphics, 256, 256);
+    ExpectGoldenImage("gui/text_boxes.png", image);
     gui.reset();
   }
   ColorCodeTable::Reset();
