@@ -470,6 +470,31 @@ CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)
   return type->CreateWindow(m_Graphics, this, &m_Scene, parent, screen.x, screen.y);
 }
 
+CTextBox* CGui::CreateTextBox(const CString& name)
+{
+  auto isTextBox = [](CGuiType* type) {
+    auto* text = dynamic_cast<CTextBoxType*>(type);
+    return text != nullptr && !text->IsInstant() ? text : nullptr;
+  };
+  CTextBoxType* type = isTextBox(GetType(name));
+  const bool fallback = type == nullptr;
+  if (fallback)
+    type = isTextBox(GetType("defaultTextBox"));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No text box type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  CTextBox* box = type->CreateTextBox(m_Graphics, this, screen.x, screen.y);
+  if (fallback)
+    box->SetText(CString("ERROR: The textbox didn't exist") + name);
+  AddObject(box);
+  return box;
+}
+
 CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)
 {
   auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));

@@ -263,3 +263,35 @@ TEST_F(InstantTextBoxTest, ATextBoxKeepsItsColourAndTextAndCentresOnItsArea)
   box->ShowText();
   EXPECT_TRUE(box->GetTextObject()->IsVisible());
 }
+
+namespace
+{
+class CreateTextBoxTest : public GuiFixture
+{
+};
+} // namespace
+
+TEST_F(CreateTextBoxTest, AnUnknownNameFallsBackOnTheDefaultTextBox)
+{
+  Read("guitypes = { textBoxType = { name = \"defaultTextBox\" maxWidth = 120 }\n"
+       "textBoxType = { name = \"label\" maxWidth = 80 text = \"Label\" }\n"
+       "instantTextBoxType = { name = \"line\" } }");
+  m_Gui.ResolveAllTypes();
+  CTextBox* label = m_Gui.CreateTextBox("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetText(), CString("Label"));
+  EXPECT_EQ(label->GetMaxWidth(), 80);
+  // A one-line type is no text box type.
+  for (const char* name : {"missing", "line"})
+  {
+    CTextBox* fallback = m_Gui.CreateTextBox(name);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->GetText(), CString("ERROR: The textbox didn't exist") + name);
+    EXPECT_EQ(fallback->GetMaxWidth(), 120);
+  }
+  EXPECT_TRUE(Errors().empty());
+
+  CGui bare(nullptr);
+  EXPECT_EQ(bare.CreateTextBox("missing"), nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"No text box type 'missing'"});
+}
