@@ -3,9 +3,7 @@
 // sample page so that every font's 40-entry cache holds its share, and every frame after the first draws from
 // the cached buffers (goal: 2 ms at most); uncached, every frame's texts are new and laid out again. On the
 // recording back end in counting mode, the same two without a renderer: what the fonts themselves cost.
-#include "benchgl.h"
-#include "../tests/support/recordingbackend.h"
-#include "../tests/support/sampleinterface.h"
+#include "benchtext.h"
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
@@ -75,38 +73,21 @@ private:
 
 void DrawTexts(benchmark::State& state, bool newTexts, bool recorded)
 {
-  OpenSampleData();
-  std::unique_ptr<RecordingBackEnd> backEnd;
-  if (recorded)
-    backEnd = std::make_unique<RecordingBackEnd>();
-  else if (!UseOpenGLBackEnd(state))
+  CTextBenchScreen bench(state, recorded);
+  if (!bench.IsReady())
     return;
+  CTextScreen screen(ReadFonts(bench.GetGraphics()));
+  screen.AttachTo(bench.GetGraphics().GetRoot2d());
+  bench.StartCounting();
+  bench.Frame();
+  for (auto _ : state)
   {
-    CGraphicsSettings settings(1024, 768);
-    settings.SetFullScreen(!recorded);
-    CGraphics graphics(nullptr, &settings);
-    CTextScreen screen(ReadFonts(graphics));
-    screen.AttachTo(graphics.GetRoot2d());
-    if (backEnd != nullptr)
-      backEnd->record->SetCounting(true);
-    auto frame = [&] {
-      if (recorded)
-        graphics.RenderScene(true);
-      else
-        Draw2dFrameAndWait(graphics);
-    };
-    frame();
-    for (auto _ : state)
-    {
-      if (newTexts)
-        screen.NextGeneration();
-      frame();
-    }
-    screen.Detach();
-    state.counters["texts"] = TEXTS;
+    if (newTexts)
+      screen.NextGeneration();
+    bench.Frame();
   }
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
+  screen.Detach();
+  state.counters["texts"] = TEXTS;
 }
 
 void BM_FontTextsCached(benchmark::State& state) { DrawTexts(state, false, false); }

@@ -2,11 +2,8 @@
 // as they are), with the GUI manager's update and the 2D pass drawn at 1024 × 768: on the OpenGL back end timed
 // until the renderer has finished (goal: 4 ms at most a frame with changing texts), and on the recording back
 // end in counting mode, which shows what the boxes and fonts cost without a renderer.
-#include "../tests/support/recordingbackend.h"
-#include "../tests/support/sampleinterface.h"
 #include "../tests/support/scriptio.h"
-#include "benchgl.h"
-#include "gfx/graphicssettings.h"
+#include "benchtext.h"
 #include "gui/gui.h"
 #include "gui/textbox.h"
 #include "gui/textobject.h"
@@ -26,60 +23,43 @@ constexpr int BOXES = 500;
 
 void DrawBoxes(benchmark::State& state, bool changing, bool recorded)
 {
-  OpenSampleData();
-  std::unique_ptr<RecordingBackEnd> backEnd;
-  if (recorded)
-    backEnd = std::make_unique<RecordingBackEnd>();
-  else if (!UseOpenGLBackEnd(state))
+  CTextBenchScreen bench(state, recorded);
+  if (!bench.IsReady())
     return;
+  CGraphics& graphics = bench.GetGraphics();
+  CGui gui(&graphics);
+  gui.ReadFile(*MakeReader("guitypes = { instantTextBoxType = { name = \"value\" font = \"ui_font\" "
+                           "maxWidth = 160 maxHeight = 18 } }",
+                           false, "interface/bench.gui"));
+  gui.ResolveAllTypes();
+  auto* type = const_cast<CTextBoxType*>(dynamic_cast<const CTextBoxType*>(gui.GetType("value")));
+  std::vector<CInstantTextBox*> boxes;
+  for (int i = 0; i < BOXES; ++i)
   {
-    CGraphicsSettings settings(1024, 768);
-    settings.SetFullScreen(!recorded);
-    CGraphics graphics(nullptr, &settings);
-    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics.ReadFile(fonts);
-    {
-      CGui gui(&graphics);
-      gui.ReadFile(*MakeReader("guitypes = { instantTextBoxType = { name = \"value\" font = \"ui_font\" "
-                               "maxWidth = 160 maxHeight = 18 } }",
-                               false, "interface/bench.gui"));
-      gui.ResolveAllTypes();
-      auto* type = const_cast<CTextBoxType*>(dynamic_cast<const CTextBoxType*>(gui.GetType("value")));
-      std::vector<CInstantTextBox*> boxes;
-      for (int i = 0; i < BOXES; ++i)
-      {
-        auto* box = static_cast<CInstantTextBox*>(type->CreateTextBox(&graphics, &gui, 1024, 768));
-        gui.AddObject(box);
-        box->GetTextObject()->SetPosition((i % 6) * 170, (i / 6) * 9 % 750);
-        box->Show();
-        boxes.push_back(box);
-      }
-      if (backEnd != nullptr)
-        backEnd->record->SetCounting(true);
-      int generation = 0;
-      char text[32];
-      CList<CInputEvent> none;
-      auto frame = [&] {
-        for (int i = 0; i < BOXES; ++i)
-        {
-          std::snprintf(text, sizeof(text), "Value %d: %d", i, changing ? generation : 0);
-          boxes[static_cast<size_t>(i)]->SetText(text);
-        }
-        ++generation;
-        gui.Update(nullptr, nullptr, none);
-        if (recorded)
-          graphics.RenderScene(true);
-        else
-          Draw2dFrameAndWait(graphics);
-      };
-      frame();
-      for (auto _ : state)
-        frame();
-      state.counters["boxes"] = BOXES;
-    }
+    auto* box = static_cast<CInstantTextBox*>(type->CreateTextBox(&graphics, &gui, 1024, 768));
+    gui.AddObject(box);
+    box->GetTextObject()->SetPosition((i % 6) * 170, (i / 6) * 9 % 750);
+    box->Show();
+    boxes.push_back(box);
   }
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
+  bench.StartCounting();
+  int generation = 0;
+  char text[32];
+  CList<CInputEvent> none;
+  auto frame = [&] {
+    for (int i = 0; i < BOXES; ++i)
+    {
+      std::snprintf(text, sizeof(text), "Value %d: %d", i, changing ? generation : 0);
+      boxes[static_cast<size_t>(i)]->SetText(text);
+    }
+    ++generation;
+    gui.Update(nullptr, nullptr, none);
+    bench.Frame();
+  };
+  frame();
+  for (auto _ : state)
+    frame();
+  state.counters["boxes"] = BOXES;
 }
 
 void BM_InstantTextBoxesChanging(benchmark::State& state) { DrawBoxes(state, true, false); }
