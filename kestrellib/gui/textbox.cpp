@@ -11,6 +11,8 @@
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
+#include <string>
+
 void CTextBoxType::ReadMember(ScriptReader& reader, int32_t key)
 {
   using K = SKeys;
@@ -30,10 +32,20 @@ void CTextBoxType::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_TEXT:
+  {
     reader.ReadString(m_Keys.text);
-    if (!m_Keys.text.IsEmpty() && GetTextDatabase()->HasKey(m_Keys.text))
-      m_Keys.text = GetText(TEXT_TAG, m_Keys.text).ToString(GetDisplayGrammar());
+    // A one-line text may start with a colour code, which stays in front of the localised rest.
+    CString prefix;
+    CString key = m_Keys.text;
+    if (m_Instant && key.GetLength() >= 2 && key.GetCharPtr()[0] == CFont::COLOUR_CODE)
+    {
+      prefix = CString(std::string(key.GetCharPtr(), 2).c_str());
+      key = CString(key.GetCharPtr() + 2);
+    }
+    if (!key.IsEmpty() && GetTextDatabase()->HasKey(key))
+      m_Keys.text = prefix + GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
     break;
+  }
   case KEYWORD_FORMAT:
     ReadTextFormat(reader, m_Keys.format, m_Instant);
     break;

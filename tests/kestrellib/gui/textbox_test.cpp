@@ -2,6 +2,7 @@
 // renamed and removed with their window.
 #include "gui/textbox.h"
 
+#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
@@ -11,6 +12,7 @@
 #include "scene/bitmapfont.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +296,29 @@ TEST_F(CreateTextBoxTest, AnUnknownNameFallsBackOnTheDefaultTextBox)
   CGui bare(nullptr);
   EXPECT_EQ(bare.CreateTextBox("missing"), nullptr);
   EXPECT_EQ(Errors(), std::vector<std::string>{"No text box type 'missing'"});
+}
+
+TEST_F(CreateTextBoxTest, TextsAreLocalisedAndAOneLineTextKeepsItsLeadingColourCode)
+{
+  const std::string table = "GREETING;Welcome;\n";
+  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
+  // The texts go again whatever happens.
+  struct SEmptyTexts
+  {
+    ~SEmptyTexts() { CreateTextDatabase(CByteBlob(), 1); }
+  } emptyTexts;
+  Read("guitypes = { textBoxType = { name = \"box\" text = \"GREETING\" }\n"
+       "instantTextBoxType = { name = \"line\" text = \"\xA7GGREETING\" }\n"
+       "instantTextBoxType = { name = \"missing\" text = \"NO_SUCH_KEY\" } }");
+  struct SCase
+  {
+    const char* type;
+    const char* text;
+  };
+  for (const SCase& test : {SCase{"box", "Welcome"}, SCase{"line", "\xA7GWelcome"}, SCase{"missing", "NO_SUCH_KEY"}})
+  {
+    const auto* type = Type<CTextBoxType>(test.type);
+    ASSERT_NE(type, nullptr) << test.type;
+    EXPECT_EQ(type->GetKeys().text, CString(test.text)) << test.type;
+  }
 }
