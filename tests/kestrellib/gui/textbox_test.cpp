@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -321,4 +323,27 @@ TEST_F(CreateTextBoxTest, TextsAreLocalisedAndAOneLineTextKeepsItsLeadingColourC
     ASSERT_NE(type, nullptr) << test.type;
     EXPECT_EQ(type->GetKeys().text, CString(test.text)) << test.type;
   }
+}
+
+TEST_F(CreateTextBoxTest, TheTextLayoutIsReadWhole)
+{
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/text.gui", std::ios::binary);
+  Read(std::string(std::istreambuf_iterator<char>(file), {}), "interface/text.gui");
+  m_Gui.ResolveAllTypes();
+  CFixedWindow* window = m_Gui.CreateWindow("text_window");
+  ASSERT_NE(window, nullptr);
+  CInstantTextBox* title = window->GetInstantTextBox("title");
+  CInstantTextBox* value = window->GetInstantTextBox("value");
+  CTextBox* body = window->GetTextBox("body");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(title->GetText(), CString("Title"));
+  EXPECT_EQ(title->GetFormat(), TEXT_FORMAT_CENTRE) << "\"center\" in a one-line text";
+  EXPECT_EQ(title->GetFontName(), CString("title_font"));
+  EXPECT_EQ(value->GetFormat(), TEXT_FORMAT_RIGHT);
+  EXPECT_EQ(body->GetMaxWidth(), 224);
+  EXPECT_EQ(body->GetMaxHeight(), 60);
+  EXPECT_EQ(body->GetPosition(), PackPosition(8, 64)) << "the keys after the skipped text block are read";
+  EXPECT_TRUE(Errors().empty());
 }
