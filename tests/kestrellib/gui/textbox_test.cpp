@@ -27,9 +27,9 @@ const char* const WINDOW = R"(guitypes = {
   windowType = {
     name = "popup"
     size = { x = 300 y = 200 }
-    textBoxType = { name = "Header" font = "vic_22" maxWidth = 250 maxHeight = 40 position = { x = 20 y = 30 }
+    textBoxType = { name = "Header" font = "title_font" maxWidth = 250 maxHeight = 40 position = { x = 20 y = 30 }
                     orientation = "CENTER" format = centre text = "Hello" }
-    instantTextBoxType = { name = "Title" font = "vic_18" maxWidth = 200 format = center }
+    instantTextBoxType = { name = "Title" font = "ui_font" maxWidth = 200 format = center }
     textBoxType = { name = "Plain" format = center }
     listBoxType = { name = "rows" position = { x = 10 y = 20 } orientation = "CENTER" size = { x = 100 y = 50 } }
   }
@@ -66,7 +66,7 @@ TEST_F(WindowControlsTest, TheWindowHoldsItsTextBoxesByNameAndKindWithTheirKeys)
   ASSERT_NE(title, nullptr);
 
   EXPECT_EQ(header->GetText(), CString("Hello")) << "a text the texts lack stays as written";
-  EXPECT_EQ(header->GetFontName(), CString("vic_22"));
+  EXPECT_EQ(header->GetFontName(), CString("title_font"));
   EXPECT_EQ(header->GetMaxWidth(), 250);
   EXPECT_EQ(header->GetMaxHeight(), 40);
   EXPECT_EQ(header->GetPosition(), PackPosition(20, 30)) << "the orientation places only the drawn text";
