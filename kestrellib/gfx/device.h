@@ -52,6 +52,9 @@ public:
   // that does not say read-only updates the level on unlock.
   virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
   virtual HRESULT UnlockRect(UINT level) = 0;
+  // The level as a surface, with a reference for the caller; a level of a render-target texture can be set
+  // as the device's render target.
+  virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) = 0;
 };
 
 // Six square faces, each with the same levels; a face's levels lock like those of a 2D texture.
@@ -114,6 +117,13 @@ public:
   virtual HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) = 0;
   virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) = 0;
   virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
+  // Target 0 only: the back buffer (a surface of GetBackBuffer) or a level of a render-target texture. The
+  // viewport becomes the whole target; the device holds the surface while it is the target.
+  virtual HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) = 0;
+  // The current target, with a reference for the caller.
+  virtual HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) = 0;
+  // Null draws without depth and stencil; a surface of GetDepthStencilSurface gives the device's own back.
+  virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
   virtual void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) = 0;
   virtual void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) = 0;
 

@@ -153,6 +153,7 @@ std::unique_ptr<CEffectBackEnd> CDeviceBase::CreateEffectBackEnd() { return null
 
 void CDeviceBase::OrphanResources()
 {
+  DropTextureTarget();
   CDeviceBase::SetVertexDeclaration(nullptr);
   for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
     texture = {};
@@ -177,6 +178,8 @@ template <class Interface> HRESULT CDeviceBase::Bind(TBinding<Interface>& bindin
 void CDeviceBase::ResetState(const D3DPRESENT_PARAMETERS& parameters)
 {
   m_Parameters = parameters;
+  DropTextureTarget();
+  m_DepthStencilDetached = false;
   for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
     texture = {};
   m_Stream = {};
@@ -261,11 +264,70 @@ HRESULT CDeviceBase::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix
   return D3D_OK;
 }
 
+void CDeviceBase::DropTextureTarget()
+{
+  if (m_TextureTarget != nullptr)
+    m_TextureTarget->Release();
+  m_TextureTarget = nullptr;
+}
+
+void CDeviceBase::GetTargetSize(UINT& width, UINT& height) const
+{
+  width = m_Parameters.BackBufferWidth;
+  height = m_Parameters.BackBufferHeight;
+  D3DSURFACE_DESC desc{};
+  if (m_TextureTarget != nullptr && SUCCEEDED(m_TextureTarget->GetDesc(&desc)))
+  {
+    width = desc.Width;
+    height = desc.Height;
+  }
+}
+
+HRESULT CDeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
+{
+  if (index != 0 || surface == nullptr)
+    return D3DERR_INVALIDCALL;
+  auto* level = dynamic_cast<CTextureLevelSurface*>(surface);
+  if (level != nullptr && (!level->IsRenderTarget() || level->GetOwner() != this))
+    return D3DERR_INVALIDCALL;
+  if (level != nullptr)
+    level->AddRef();
+  DropTextureTarget();
+  m_TextureTarget = level;
+  UINT width = 0;
+  UINT height = 0;
+  GetTargetSize(width, height);
+  m_State.viewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
+  StateChanged(EState::Viewport, 0);
+  RenderTargetChanged();
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetRenderTarget(DWORD index, IDirect3DSurface9** surface)
+{
+  if (index != 0 || surface == nullptr)
+    return D3DERR_INVALIDCALL;
+  if (m_TextureTarget == nullptr)
+    return GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, surface);
+  m_TextureTarget->AddRef();
+  *surface = m_TextureTarget;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::SetDepthStencilSurface(IDirect3DSurface9* surface)
+{
+  m_DepthStencilDetached = surface == nullptr;
+  RenderTargetChanged();
+  return D3D_OK;
+}
+
 HRESULT CDeviceBase::SetViewport(const D3DVIEWPORT9* viewport)
 {
-  if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0 ||
-      viewport->X + viewport->Width > m_Parameters.BackBufferWidth ||
-      viewport->Y + viewport->Height > m_Parameters.BackBufferHeight)
+  UINT width = 0;
+  UINT height = 0;
+  GetTargetSize(width, height);
+  if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0 || viewport->X + viewport->Width > width ||
+      viewport->Y + viewport->Height > height)
     return D3DERR_INVALIDCALL;
   m_State.viewport = *viewport;
   StateChanged(EState::Viewport, 0);
@@ -696,6 +758,24 @@ HRESULT CTextureStorage::UnlockRect(UINT level)
     Unlocked(level);
   return result;
 }
+
+HRESULT CTextureStorage::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface)
+{
+  D3DSURFACE_DESC desc{};
+  if (surface == nullptr || m_Owner == nullptr || FAILED(GetLevelDesc(level, &desc)))
+    return D3DERR_INVALIDCALL;
+  *surface = new CTextureLevelSurface(m_Owner, this, level, desc);
+  return D3D_OK;
+}
+
+CTextureLevelSurface::CTextureLevelSurface(CDeviceBase* device, CTextureStorage* texture, UINT level,
+                                           const D3DSURFACE_DESC& desc)
+    : CSurfaceStorage(device, desc), m_Texture(texture), m_Level(level)
+{
+  m_Texture->AddRef();
+}
+
+CTextureLevelSurface::~CTextureLevelSurface() { m_Texture->Release(); }
 
 HRESULT CSurfaceStorage::GetDesc(D3DSURFACE_DESC* desc)
 {

@@ -64,6 +64,7 @@ struct SDeviceState
 // A device whose state and read-back are kept here. Each Set* checks its arguments, stores the value and
 // tells the back end through StateChanged; the back end implements the rest.
 class CResourceLink;
+class CTextureLevelSurface;
 
 class CDeviceBase : public TRefCounted<IDirect3DDevice9>
 {
@@ -93,6 +94,12 @@ public:
   HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
   HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
   HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+  HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override;
+  HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) override;
+  HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+  // The texture level drawn into, or null while it is the back buffer.
+  CTextureLevelSurface* GetTextureTarget() const { return m_TextureTarget; }
+  bool IsDepthStencilDetached() const { return m_DepthStencilDetached; }
   HRESULT SetMaterial(const D3DMATERIAL9* material) override;
   HRESULT GetMaterial(D3DMATERIAL9* material) override;
   HRESULT SetLight(DWORD index, const D3DLIGHT9* light) override;
@@ -131,6 +138,8 @@ public:
   void Unregister(CResourceLink* resource);
   // Reset fails while one lives.
   bool HasDefaultPoolResources() const;
+  // The resources of the device alive now.
+  size_t GetResourceCount() const { return m_Resources.size(); }
 
   // The back end's part of one effect (gfx/effectbackend.h); null from a back end that builds no effects.
   virtual std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd();
@@ -145,6 +154,10 @@ protected:
   void OrphanResources();
   // Told after a Set* stored a value: the state, and the index (stage, sampler, light, transform) it changed.
   virtual void StateChanged(EState state, DWORD index) {}
+  // Told after the render target changed (the viewport's change is told first).
+  virtual void RenderTargetChanged() {}
+  // The size of the current render target.
+  void GetTargetSize(UINT& width, UINT& height) const;
   // Back to the defaults with new present parameters; textures, stream and indices are let go.
   void ResetState(const D3DPRESENT_PARAMETERS& parameters);
   // Checks a draw's common conditions: inside a scene, a known type.
@@ -173,6 +186,11 @@ private:
   TBinding<IDirect3DIndexBuffer9> m_Indices;
   // Held: a declaration is no resource of a pool, and nothing unbinds it when it goes.
   IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+  // Held while it is the target.
+  CTextureLevelSurface* m_TextureTarget = nullptr;
+  bool m_DepthStencilDetached = false;
+  // Back to the back buffer as the target, without telling the back end.
+  void DropTextureTarget();
   std::vector<CResourceLink*> m_Resources;
 };
 
@@ -362,6 +380,7 @@ public:
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
+  HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
 
   UINT GetWidth() const { return m_Width; }
   UINT GetHeight() const { return m_Height; }
@@ -399,4 +418,23 @@ protected:
   D3DSURFACE_DESC m_Desc;
   std::vector<uint32_t> m_Pixels;
   bool m_Locked = false;
+};
+
+// A level of a texture seen as a surface: what a render-target texture is drawn into. It holds a reference on
+// its texture; the texture's pool is what counts at a reset.
+class CTextureLevelSurface : public CSurfaceStorage
+{
+public:
+  CTextureLevelSurface(CDeviceBase* device, CTextureStorage* texture, UINT level, const D3DSURFACE_DESC& desc);
+  ~CTextureLevelSurface() override;
+  CTextureLevelSurface(const CTextureLevelSurface&) = delete;
+  CTextureLevelSurface& operator=(const CTextureLevelSurface&) = delete;
+  bool IsDefaultPool() const override { return false; }
+  CTextureStorage* GetTexture() const { return m_Texture; }
+  UINT GetLevel() const { return m_Level; }
+  bool IsRenderTarget() const { return (m_Desc.Usage & D3DUSAGE_RENDERTARGET) != 0; }
+
+private:
+  CTextureStorage* m_Texture;
+  UINT m_Level;
 };

@@ -164,12 +164,19 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
     if (CFixedWindow* window = type->CreateWindowChild(name, this, buildNode))
       m_Windows.emplace_back(name, window);
 
+  // Texts hang their text objects under the window's node, which moves them with the window.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
+    {
+      box->SetParentObject(buildNode);
       m_TextBoxes.Add(name, box);
+    }
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_INSTANT_TEXTBOX))
     if (CTextBox* box = type->CreateTextBoxChild(name, this))
+    {
+      box->SetParentObject(buildNode);
       m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
+    }
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
     if (CListbox* listbox = type->CreateListboxChild(name, this))
       m_Listboxes.Insert(name, listbox);

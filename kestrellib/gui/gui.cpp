@@ -6,6 +6,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
@@ -400,15 +401,17 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CListBoxType, reader);
   case KEYWORD_POSITIONTYPE:
     return Made(new CPositionType, reader);
-  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_TEXTBOXTYPE:
+    return Made(new CTextBoxType, reader);
+  case KEYWORD_INSTANTTEXTBOXTYPE:
+    return Made(new CTextBoxType(true), reader);
+  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_SCROLLBARTYPE:
   case KEYWORD_RADIOBUTTONGROUPTYPE:
   case KEYWORD_EDITBOXTYPE:
   case KEYWORD_3DBUTTONTYPE:
   case KEYWORD_LAYOUT:
   case KEYWORD_DROPDOWNMENUTYPE:
-  case KEYWORD_INSTANTTEXTBOXTYPE:
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
     reader.SkipBlockTokens();
     return nullptr;
@@ -465,6 +468,31 @@ CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)
   if (m_Graphics != nullptr)
     m_Graphics->GetScreenSize(screen);
   return type->CreateWindow(m_Graphics, this, &m_Scene, parent, screen.x, screen.y);
+}
+
+CTextBox* CGui::CreateTextBox(const CString& name)
+{
+  auto isTextBox = [](CGuiType* type) {
+    auto* text = dynamic_cast<CTextBoxType*>(type);
+    return text != nullptr && !text->IsInstant() ? text : nullptr;
+  };
+  CTextBoxType* type = isTextBox(GetType(name));
+  const bool fallback = type == nullptr;
+  if (fallback)
+    type = isTextBox(GetType("defaultTextBox"));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No text box type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  CTextBox* box = type->CreateTextBox(m_Graphics, this, screen.x, screen.y);
+  if (fallback)
+    box->SetText(CString("ERROR: The textbox didn't exist") + name);
+  AddObject(box);
+  return box;
 }
 
 CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)

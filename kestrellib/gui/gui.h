@@ -20,6 +20,7 @@ class CGuiObject;
 class CFixedWindow;
 class CIcon;
 class CKeyboard;
+class CTextBox;
 class CTooltipSpriteButton;
 class CMouse;
 
@@ -109,6 +110,9 @@ public:
   // The window of the "windowType" of that name in the manager's scene, placed on the screen (below the parent
   // node with CreateWindowIn) and registered here; null, with one line, when there is no such window type.
   CFixedWindow* CreateWindow(const CString& name) { return CreateWindowIn(name, nullptr); }
+  // The text box of that "textBoxType", registered; a name no text box type has gives a box of
+  // "defaultTextBox" that reads "ERROR: The textbox didn't exist" and the name. Null without either.
+  CTextBox* CreateTextBox(const CString& name);
   CFixedWindow* CreateWindowIn(const CString& name, C2dObject* parent);
   // The largest depth of the objects, from 0.
   float GetMaxDepth() const;

@@ -3,6 +3,7 @@
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
+#include "gui/textbox.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "system/clock.h"
@@ -34,8 +35,16 @@ CTooltipSpriteButton::CTooltipSpriteButton(C2dObject* parent, CGuiType* type, CG
       m_Parent(parent)
 {
   MakeSprite(spriteName);
-  if (!tooltipKey.IsEmpty() && tooltipKey != "NOTOOLTIP")
-    m_TooltipKey = tooltipKey;
+  if (tooltipKey.IsEmpty() || tooltipKey == "NOTOOLTIP")
+    return;
+  m_TooltipKey = tooltipKey;
+  if (gui == nullptr)
+    return;
+  m_TooltipBox = gui->CreateTextBox(tooltipKey);
+  if (m_TooltipBox == nullptr)
+    return;
+  m_TooltipBox->Hide();
+  m_TooltipBox->SetPosition(PackPosition(PackedX(position) + 30, PackedY(position) + 10));
 }
 
 CTooltipSpriteButton::~CTooltipSpriteButton() { RemoveSprite(); }
@@ -240,6 +249,11 @@ void CTooltipSpriteButton::Destroy()
     m_Sprite->Detach();
     m_Sprite->Hide();
   }
+  if (m_TooltipBox != nullptr)
+  {
+    m_TooltipBox->Hide();
+    m_TooltipBox->Destroy();
+  }
   CGuiObject::Destroy();
 }
 
@@ -255,6 +269,8 @@ void CTooltipSpriteButton::Hide()
   SetVisible(false);
   if (m_Sprite != nullptr)
     m_Sprite->Hide();
+  if (m_TooltipBox != nullptr)
+    m_TooltipBox->Hide();
 }
 
 uint32_t CTooltipSpriteButton::GetDrawnPosition() const

@@ -11,6 +11,7 @@
 class C2dObject;
 class CClock;
 class CGraphics;
+class CTextBox;
 
 enum ETooltipButtonState : int32_t
 {
@@ -22,7 +23,8 @@ class CTooltipSpriteButton : public CButton
 {
 public:
   // The sprite goes under parent at the packed position (x low, y high 16 bits), registered for the 2D pick. Built
-  // hidden. A tooltip key other than "NOTOOLTIP" or empty names a text box type; no box is made yet.
+  // hidden. A tooltip key other than "NOTOOLTIP" or empty names the text box type of the hidden tooltip box,
+  // which the manager makes and owns.
   CTooltipSpriteButton(C2dObject* parent, CGuiType* type, CGraphics* graphics, CGui* gui, const CString& spriteName,
                        const CString& tooltipKey, uint32_t position);
   ~CTooltipSpriteButton() override;
@@ -61,6 +63,7 @@ public:
   int32_t GetReservedValue() const { return m_Reserved[0]; }
   void MoveBy(int32_t dx, int32_t dy);
   const CString& GetTooltipKey() const { return m_TooltipKey; }
+  CTextBox* GetTooltipBox() const { return m_TooltipBox; }
 
 private:
   void Notify0(void (CButtonObserver::*notification)());
@@ -74,8 +77,9 @@ private:
   int32_t m_HoverX = 0;
   int32_t m_HoverY = 0;
   std::unique_ptr<CClock> m_Timer;
-  // The text box type the tooltip would be made from; the box itself comes with the text boxes.
+  // The text box type the tooltip box is made from.
   CString m_TooltipKey;
+  CTextBox* m_TooltipBox = nullptr;
   bool m_ExtraFlag = false;
   intptr_t m_ExtraValue = 0;
   C2dObject* m_Parent;

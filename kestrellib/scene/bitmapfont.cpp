@@ -1,6 +1,9 @@
 #include "scene/bitmapfont.h"
 
+#include "scene/bitmapfont_local.h"
+
 #include "core/exception.h"
+#include "gfx/primitivescontainer.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -9,15 +12,10 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace bitmapfont;
+
 namespace
 {
-constexpr uint8_t CODE_COLOUR = 0xA7;
-constexpr uint8_t CODE_NAMED_ICON = 0xA3;
-constexpr uint8_t CODE_MONEY_ICON = 0xA4;
-// Icons in the text count this wide where they have no width of their own.
-constexpr int32_t SMALL_ICON_WIDTH = 8;
-constexpr int32_t LONG_WORD_WIDTH = 50;
-
 struct SColourCode
 {
   uint8_t code = ColorCodeTable::UNDEFINED;
@@ -29,8 +27,6 @@ std::array<SColourCode, 256>& ColourCodes()
   static std::array<SColourCode, 256> table;
   return table;
 }
-
-bool IsNameLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 // The length of the "£" name starting at text[i].
 int32_t NameLength(const char* text, int32_t i, int32_t length)
@@ -151,6 +147,7 @@ CBitmapFont::CBitmapFont(CGraphics* graphics) : m_Graphics(graphics)
 
 CBitmapFont::~CBitmapFont()
 {
+  ReleaseTextCache();
   if (m_Graphics == nullptr)
     return;
   if (m_PageTexture >= 0)

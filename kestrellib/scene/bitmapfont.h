@@ -10,6 +10,15 @@
 #include <vector>
 
 class CGraphics;
+class CPrimitivesContainer;
+struct IDirect3DVertexBuffer9;
+
+// A vertex of text drawn into a texture and of its background: position and one texture coordinate pair.
+struct STexturedVertex
+{
+  float x, y, z;
+  float u, v;
+};
 
 struct KerningPair
 {
@@ -77,6 +86,35 @@ public:
                 bool cutAtSpace, bool insertBreaks) const override;
   void SetColor(const CColor& colour) override;
   CColor GetColor() const override;
+
+  // Drawing (bitmapfontdraw.cpp). DrawString draws in the 2D pass's coordinates: the same text with the same
+  // colour and layout arguments is drawn again from a cached vertex buffer.
+  void DrawString(const char* text, int32_t alignment, int32_t anchor, int32_t x, int32_t y, int32_t maxWidth,
+                  int32_t extraKey, int32_t border, int32_t verticalOffset, CPoint<int32_t>& outSize) override;
+  void DrawText3d(const char* text, int32_t alignment, float wrapWidth, const Vector3& origin, const Vector3& up,
+                  const Vector3& right, float scale, float alpha, int32_t unused, int32_t top) override;
+  // Text drawn into a render-target texture (bitmapfonttexture.cpp); backgroundTexture is a texture handler
+  // index or -1, contentSize on input the background image's size.
+  IDirect3DTexture9* RenderTextTexture(IDirect3DTexture9* texture, CPoint<int32_t>& textureSize,
+                                       CPoint<int32_t>& contentSize, const char* text, int32_t backgroundTexture,
+                                       int32_t boxWidth, int32_t boxHeight, const CPoint<int32_t>& border,
+                                       int32_t alignment, bool fixedBox, int32_t frames, int32_t unused) override;
+  // The nine cells of a background of content size (width, height) in a texture textureHeight high, from an
+  // image of imageSize in a texture of textureSize: corners unscaled, edges stretched one way, the middle both.
+  static std::array<STexturedVertex, 54> BuildBackgroundMesh(const CPoint<int32_t>& content, const CPoint<int32_t>& border,
+                                                             int32_t textureHeight, const CPoint<int32_t>& imageSize,
+                                                             const CPoint<int32_t>& textureSize);
+  // Six vertices of 20 bytes (position, one texture coordinate pair) per drawn glyph, each line centred on the
+  // origin, into vertices, which holds at most maxVertices. Returns the vertices written.
+  int32_t LayoutText(void* vertices, int32_t maxVertices, const char* text, const Vector3& origin, const Vector3& up,
+                     const Vector3& right, float scale, float wrapWidth) const;
+  // The integer points of the line (y limited to MAX_LINE_Y), at most capacity of them; returns how many.
+  static int32_t RasterizeLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, CPoint<int32_t>* points,
+                               int32_t capacity);
+  static constexpr int32_t MAX_LINE_Y = 2159;
+  static constexpr int32_t TEXT_CACHE_SIZE = 40;
+  // The text of a cache entry (0 is the most recently hit), or null when the entry is free.
+  const CString* GetCachedText(int32_t entry) const;
   void ResetColor() override { m_Colour = m_DefaultColour; }
 
   // The inline icons of formatted text: the game's font draws flags, money, strength and unit icons.
@@ -99,10 +137,50 @@ public:
   const CString& GetFontFileName() const { return m_FontFileName; }
   CPoint<int32_t> GetPageSize() const { return m_PageSize; }
 
-  void OnLostDevice() override {}
-  void OnResetDevice() override {}
+  // The cached vertex buffers and the glyph quad go with the device; the cache refills as texts are drawn
+  // again.
+  void OnLostDevice() override;
+  void OnResetDevice() override;
 
 private:
+  // What decides whether a drawn text can be drawn again from the cache: the whole text, its colour and
+  // every layout argument.
+  struct STextKey
+  {
+    CString text;
+    uint32_t colour = 0;
+    int32_t alignment = 0;
+    int32_t anchor = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t maxWidth = 0;
+    int32_t extraKey = 0;
+    int32_t border = 0;
+    int32_t verticalOffset = 0;
+    bool operator==(const STextKey& other) const = default;
+  };
+  struct STextCacheEntry
+  {
+    bool used = false;
+    // A quick first comparison before the whole key.
+    uint32_t hash = 0;
+    STextKey key;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    int32_t triangles = 0;
+  };
+  struct SWrappedText;
+
+  void ReleaseTextCache();
+  // The one-glyph buffer of texture text, made when first needed; false when it cannot be had.
+  bool MakeGlyphQuad();
+  struct STextureLayout;
+  void WrapForTexture(const char* text, int32_t length, int32_t boxWidth, int32_t border, STextureLayout& out) const;
+  // Lays the text out in the box of DrawString: the text with its line breaks and every line's width.
+  void WrapForDrawing(const char* text, int32_t length, int32_t maxWidth, int32_t border, SWrappedText& out) const;
+  // Stores the drawn vertices in the entry; false when no buffer can be had.
+  bool StoreInCache(STextCacheEntry& entry, const STextKey& key, uint32_t hash, const void* vertices,
+                    int32_t glyphs);
+
   // The advance of the glyph of text[i], kerned against text[i + 1]; 0 without a glyph.
   int32_t Advance(const char* text, int32_t i, int32_t length) const;
   void ReadColourCodes(ScriptReader& reader);
@@ -117,4 +195,8 @@ private:
   int32_t m_Base = 0;
   int32_t m_PageTexture = -1;
   CPoint<int32_t> m_PageSize;
+  std::array<STextCacheEntry, TEXT_CACHE_SIZE> m_TextCache;
+  std::unique_ptr<CPrimitivesContainer> m_GlyphQuad;
+  // Whether the glyph quad is made again after a reset.
+  bool m_HadGlyphQuad = false;
 };

@@ -39,9 +39,10 @@ public:
                                                int32_t backgroundTexture, int32_t boxWidth, int32_t boxHeight,
                                                const CPoint<int32_t>& border, int32_t alignment, bool fixedBox,
                                                int32_t frames, int32_t unused);
+  // top: the pen's height in font pixels, above the origin along the up axis.
   virtual void DrawText3d(const char* text, int32_t alignment, float wrapWidth, const Vector3& origin,
                           const Vector3& up, const Vector3& right, float scale, float alpha, int32_t unused,
-                          bool top)
+                          int32_t top)
   {
   }
   virtual void DrawString(const char* text, int32_t alignment, int32_t anchor, int32_t x, int32_t y,

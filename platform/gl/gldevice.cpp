@@ -346,9 +346,38 @@ bool CGLDevice::MakeFramebuffers(std::string& error)
   return true;
 }
 
+void CGLDevice::RenderTargetChanged()
+{
+  Use();
+  CTextureLevelSurface* target = GetTextureTarget();
+  if (target == nullptr)
+  {
+    // The texture framebuffer lets go of the last target, so that the texture can be deleted.
+    if (m_TextureFramebuffer != 0)
+    {
+      glBindFramebuffer(GL_FRAMEBUFFER, m_TextureFramebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+  }
+  else
+  {
+    if (m_TextureFramebuffer == 0)
+      glGenFramebuffers(1, &m_TextureFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_TextureFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<CGLTexture*>(target->GetTexture())->GetName(),
+                           static_cast<GLint>(target->GetLevel()));
+  }
+  m_ViewportDirty = true;
+  ForgetAppliedStates();
+}
+
 void CGLDevice::FreeFramebuffers()
 {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &m_TextureFramebuffer);
+  m_TextureFramebuffer = 0;
   const GLuint framebuffers[2] = {m_Framebuffer, m_ResolveFramebuffer};
   const GLuint renderbuffers[3] = {m_ColourBuffer, m_DepthBuffer, m_ResolveColourBuffer};
   glDeleteFramebuffers(2, framebuffers);
@@ -399,7 +428,7 @@ void CGLDevice::ReadBackBuffer(std::vector<uint32_t>& pixels)
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // The rows are stored top first, so they come out upright.
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
   ForgetAppliedStates();
 }
 
@@ -459,7 +488,7 @@ HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND win
   glBlitFramebuffer(0, 0, width, height, 0, static_cast<GLint>(windowHeight), static_cast<GLint>(windowWidth), 0,
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   m_Context->SwapBuffers();
-  glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
   ForgetAppliedStates();
   return D3D_OK;
 }
@@ -501,7 +530,10 @@ void CGLDevice::SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ra
 HRESULT CGLDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                  IDirect3DTexture9** texture, HANDLE* shared)
 {
-  if (texture == nullptr || (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0)
+  // Render targets are of one level of A8R8G8B8 in the default pool.
+  const bool target = (usage & D3DUSAGE_RENDERTARGET) != 0;
+  if (texture == nullptr || (usage & D3DUSAGE_DEPTHSTENCIL) != 0 ||
+      (target && (levels != 1 || format != D3DFMT_A8R8G8B8 || pool != D3DPOOL_DEFAULT)))
     return D3DERR_INVALIDCALL;
   const HRESULT result = CTextureStorage::CheckTexture(width, height, format, pool);
   if (FAILED(result))

@@ -75,6 +75,8 @@ public:
 
 protected:
   void StateChanged(EState state, DWORD index) override;
+  // A texture level as the target is drawn through a framebuffer of its own, without depth and stencil.
+  void RenderTargetChanged() override;
 
 private:
   void MakeCurrent();
@@ -105,6 +107,8 @@ private:
   void BindVertices(GLuint buffer, UINT offset, UINT stride);
   // The multisampled back buffer resolved into the single-sampled one: the framebuffer to read from.
   GLuint ResolvedFramebuffer();
+  // The framebuffer draws go to: the back buffer's or the texture target's.
+  GLuint TargetFramebuffer() const { return GetTextureTarget() != nullptr ? m_TextureFramebuffer : m_Framebuffer; }
 
   std::unique_ptr<CGLContext> m_Context;
   int m_MaxAnisotropy;
@@ -113,6 +117,7 @@ private:
   GLuint m_DepthBuffer = 0;
   GLuint m_ResolveFramebuffer = 0;
   GLuint m_ResolveColourBuffer = 0;
+  GLuint m_TextureFramebuffer = 0;
   GLuint m_VertexArray = 0;
   GLuint m_Samplers[BOUND_TEXTURE_UNITS] = {};
   DWORD m_SamplerAnisotropy[BOUND_TEXTURE_UNITS] = {1, 1, 1, 1, 1, 1, 1, 1};

@@ -841,6 +841,26 @@ HRESULT CRecordingDevice::SetScissorRect(const RECT* rect)
   return result;
 }
 
+HRESULT CRecordingDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
+{
+  const HRESULT result = CDeviceBase::SetRenderTarget(index, surface);
+  // A texture's level is named after its texture.
+  const auto* level = dynamic_cast<const CTextureLevelSurface*>(surface);
+  const std::string target = level != nullptr ? "level " + std::to_string(level->GetLevel()) + " of " +
+                                                    Name(static_cast<const IUnknown*>(level->GetTexture()))
+                                              : Name(surface);
+  m_Record->Add(m_Record->IsCounting() ? std::string()
+                                       : Line("SetRenderTarget(" + std::to_string(index) + ", " + target + ")", result));
+  return result;
+}
+
+HRESULT CRecordingDevice::SetDepthStencilSurface(IDirect3DSurface9* surface)
+{
+  const HRESULT result = CDeviceBase::SetDepthStencilSurface(surface);
+  m_Record->Add(m_Record->IsCounting() ? std::string() : Line("SetDepthStencilSurface(" + Name(surface) + ")", result));
+  return result;
+}
+
 HRESULT CRecordingDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
 {
   const HRESULT result = CDeviceBase::SetTexture(stage, texture);

@@ -3,6 +3,7 @@
 //
 //   kestrel_gfxgen <folder>
 //   kestrel_gfxgen --fonts <data folder>
+//   kestrel_gfxgen --gui <data folder>
 //
 // The output is the same on every run.
 #include "fontgen.h"
@@ -217,15 +218,95 @@ int WriteModels(const std::filesystem::path& folder)
 }
 } // namespace
 
+namespace
+{
+bool SaveText(const std::filesystem::path& path, const std::string& text)
+{
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+// The text box types the engine asks for by name, and the layout of the text tests (beside the data folder,
+// in tests/fixtures/gui/).
+int WriteGui(const std::filesystem::path& data)
+{
+  const std::string core = "# The text box types the engine asks for by name, written by kestrel_gfxgen --gui.\r\n"
+                           "guitypes = {\r\n"
+                           "\ttextBoxType = {\r\n"
+                           "\t\tname = \"defaultTextBox\"\r\n"
+                           "\t\tfont = \"ui_font\"\r\n"
+                           "\t\tmaxWidth = 300\r\n"
+                           "\t\tmaxHeight = 200\r\n"
+                           "\t}\r\n"
+                           "\ttextBoxType = {\r\n"
+                           "\t\tname = \"ToolTip\"\r\n"
+                           "\t\tfont = \"ui_font\"\r\n"
+                           "\t\tmaxWidth = 250\r\n"
+                           "\t\tmaxHeight = 120\r\n"
+                           "\t\tborderSize = { x = 4 y = 4 }\r\n"
+                           "\t}\r\n"
+                           "}\r\n";
+  const std::string text = "# The text tests' window, written by kestrel_gfxgen --gui.\r\n"
+                           "guitypes = {\r\n"
+                           "\twindowType = {\r\n"
+                           "\t\tname = \"text_window\"\r\n"
+                           "\t\tposition = { x = 24 y = 24 }\r\n"
+                           "\t\tsize = { x = 240 y = 160 }\r\n"
+                           "\t\tinstantTextBoxType = {\r\n"
+                           "\t\t\tname = \"title\"\r\n"
+                           "\t\t\tfont = \"title_font\"\r\n"
+                           "\t\t\tposition = { x = 8 y = 8 }\r\n"
+                           "\t\t\tmaxWidth = 224\r\n"
+                           "\t\t\tmaxHeight = 28\r\n"
+                           "\t\t\tformat = center\r\n"
+                           "\t\t\ttext = \"Title\"\r\n"
+                           "\t\t}\r\n"
+                           "\t\tinstantTextBoxType = {\r\n"
+                           "\t\t\tname = \"value\"\r\n"
+                           "\t\t\tfont = \"ui_font\"\r\n"
+                           "\t\t\tposition = { x = 8 y = 40 }\r\n"
+                           "\t\t\tmaxWidth = 224\r\n"
+                           "\t\t\tmaxHeight = 18\r\n"
+                           "\t\t\tformat = right\r\n"
+                           "\t\t\tfixedsize = yes\r\n"
+                           "\t\t\tallwaystransparent = yes\r\n"
+                           "\t\t}\r\n"
+                           "\t\ttextBoxType = {\r\n"
+                           "\t\t\tname = \"body\"\r\n"
+                           "\t\t\tfont = \"ui_font\"\r\n"
+                           "\t\t\ttextblock = { ignored = yes }\r\n"
+                           "\t\t\tposition = { x = 8 y = 64 }\r\n"
+                           "\t\t\tmaxWidth = 224\r\n"
+                           "\t\t\tmaxHeight = 60\r\n"
+                           "\t\t\tborderSize = { x = 2 y = 2 }\r\n"
+                           "\t\t\torientation = \"UPPER_LEFT\"\r\n"
+                           "\t\t}\r\n"
+                           "\t\tcheckboxType = {\r\n"
+                           "\t\t\tname = \"option\"\r\n"
+                           "\t\t\tquadTextureSprite = \"GFX_sample_strip\"\r\n"
+                           "\t\t\tposition = { x = 8 y = 130 }\r\n"
+                           "\t\t}\r\n"
+                           "\t}\r\n"
+                           "}\r\n";
+  const bool saved = SaveText(data / "interface" / "core.gui", core) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text);
+  return saved ? 0 : 1;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string(argv[1]) == "--gui")
+    return WriteGui(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--models")
     return WriteModels(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--fonts")
     return WriteFonts(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

@@ -44,7 +44,6 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
       {"guitypes = {\n\tspriteType = { name = \"hidden\" }\n\twindowType = { name = \"w\" }\n}\n", 1},
       {"guitypes = {\n\tnoSuchType = { windowType = { name = \"hidden\" } }\n\twindowType = { name = \"w\" }\n}\n", 1},
       // Element types whose controls come later are passed over without a word, keys they do not know too.
-      {"guitypes = { textBoxType = { name = \"hidden\" foo = 3 } windowType = { name = \"w\" } }", 0},
       {"guitypes = { scrollbarType = { name = \"hidden\" guiButtonType = { name = \"x\" } }\n"
        "windowType = { name = \"w\" } }",
        0},
@@ -53,7 +52,6 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
       {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0},
       {"guitypes = { dropDownMenuType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { instantTextBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { OverlappingElementsBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       // The game's own keyword is no keyword of the engine's manager.
       {"guitypes = { tordialogtype = { name = \"hidden\" } windowType = { name = \"w\" } }", 1},
@@ -68,6 +66,16 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
     EXPECT_EQ(errors.size(), c.unexpected) << c.text;
     EXPECT_EQ(Found(gui, {"w", "hidden", "x"}), (std::vector<bool>{true, false, false})) << c.text;
   }
+}
+
+TEST_F(GuiTest, TextBoxTypesAreMadeAtTheTopLevel)
+{
+  CGui gui(nullptr);
+  gui.ReadFile(*MakeReader("guitypes = { textBoxType = { name = \"box\" }\n"
+                           "instantTextBoxType = { name = \"line\" } windowType = { name = \"w\" } }",
+                           false, "interface/test.gui"));
+  EXPECT_EQ(Found(gui, {"w", "box", "line"}), (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(GuiTest, KeysNoReaderKnowsGiveOneLineWithTheFileAndTheLine)

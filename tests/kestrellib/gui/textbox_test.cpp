@@ -2,12 +2,24 @@
 // renamed and removed with their window.
 #include "gui/textbox.h"
 
+#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
+#include "gui/textobject.h"
 #include "guifixture.h"
+#include "kestrellib/scene/meshfixture.h"
+#include "scene/bitmapfont.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -15,9 +27,9 @@ const char* const WINDOW = R"(guitypes = {
   windowType = {
     name = "popup"
     size = { x = 300 y = 200 }
-    textBoxType = { name = "Header" font = "vic_22" maxWidth = 250 maxHeight = 40 position = { x = 20 y = 30 }
+    textBoxType = { name = "Header" font = "title_font" maxWidth = 250 maxHeight = 40 position = { x = 20 y = 30 }
                     orientation = "CENTER" format = centre text = "Hello" }
-    instantTextBoxType = { name = "Title" font = "vic_18" maxWidth = 200 format = center }
+    instantTextBoxType = { name = "Title" font = "ui_font" maxWidth = 200 format = center }
     textBoxType = { name = "Plain" format = center }
     listBoxType = { name = "rows" position = { x = 10 y = 20 } orientation = "CENTER" size = { x = 100 y = 50 } }
   }
@@ -54,7 +66,7 @@ TEST_F(WindowControlsTest, TheWindowHoldsItsTextBoxesByNameAndKindWithTheirKeys)
   ASSERT_NE(title, nullptr);
 
   EXPECT_EQ(header->GetText(), CString("Hello")) << "a text the texts lack stays as written";
-  EXPECT_EQ(header->GetFontName(), CString("vic_22"));
+  EXPECT_EQ(header->GetFontName(), CString("title_font"));
   EXPECT_EQ(header->GetMaxWidth(), 250);
   EXPECT_EQ(header->GetMaxHeight(), 40);
   EXPECT_EQ(header->GetPosition(), PackPosition(20, 30)) << "the orientation places only the drawn text";
@@ -132,4 +144,206 @@ TEST_F(WindowControlsTest, AListBoxKeepsItsRowsInOrderAndPlacesItselfByItsOrient
   rows->AddItem(std::make_unique<CStandardlistboxItem>(&m_Gui, 4, "no_such_row"), false);
   EXPECT_EQ(rows->GetItem(0)->GetWindow(), nullptr);
   rows->RemoveAllItems();
+}
+
+namespace
+{
+// Instant text boxes drawn through their text objects, with the sample fonts on the recording back end.
+class InstantTextBoxTest : public MeshFixture
+{
+protected:
+  void SetUp() override
+  {
+    MeshFixture::SetUp();
+    ColorCodeTable::Reset();
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(fonts);
+    m_Gui = std::make_unique<CGui>(m_Graphics.get());
+    m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  instantTextBoxType = { name = "fixed" font = "ui_font" maxWidth = 60 maxHeight = 18 fixedsize = yes
+                         position = { x = 10 y = 20 } }
+  instantTextBoxType = { name = "right" font = "ui_font" maxWidth = 80 format = right position = { x = 100 y = 50 } }
+  textBoxType = { name = "box" font = "ui_font" maxWidth = 200 maxHeight = 60 orientation = "CENTER" format = centre
+                  position = { x = 0 y = -30 } text = "Start" }
+})",
+                                false, "interface/test.gui"));
+    m_Gui->ResolveAllTypes();
+  }
+  void TearDown() override
+  {
+    m_Boxes.clear();
+    m_Gui.reset();
+    ColorCodeTable::Reset();
+    MeshFixture::TearDown();
+  }
+  CInstantTextBox* Make(const char* type) { return static_cast<CInstantTextBox*>(MakeBox(type)); }
+  CTextBox* MakeBox(const char* type)
+  {
+    auto* textType = const_cast<CTextBoxType*>(dynamic_cast<const CTextBoxType*>(m_Gui->GetType(type)));
+    EXPECT_NE(textType, nullptr);
+    m_Boxes.push_back(std::unique_ptr<CTextBox>(textType->CreateTextBox(m_Graphics.get(), m_Gui.get(), 1280, 1024)));
+    return m_Boxes.back().get();
+  }
+
+  std::unique_ptr<CGui> m_Gui;
+  std::vector<std::unique_ptr<CTextBox>> m_Boxes;
+};
+} // namespace
+
+TEST_F(InstantTextBoxTest, AFixedBoxCutsItsTextButKeepsItWhole)
+{
+  CInstantTextBox* box = Make("fixed");
+  ASSERT_NE(box->GetTextObject(), nullptr);
+  box->SetText("Fits");
+  EXPECT_FALSE(box->IsShortened());
+  const CString longText("A text far too long for sixty pixels");
+  box->SetText(longText);
+  EXPECT_TRUE(box->IsShortened());
+  EXPECT_EQ(box->GetText(), longText);
+  EXPECT_NE(box->GetTextObject()->GetText(), longText);
+  // A box that is not fixed in size shows any text whole.
+  CInstantTextBox* right = Make("right");
+  right->SetText(longText);
+  EXPECT_FALSE(right->IsShortened());
+}
+
+TEST_F(InstantTextBoxTest, SuppressedBoxesStayHiddenAndFontsAreOnlyTakenWhenKnown)
+{
+  CInstantTextBox* box = Make("fixed");
+  box->Suppress();
+  box->Show();
+  EXPECT_FALSE(box->IsVisible());
+  EXPECT_FALSE(box->GetTextObject()->IsVisible());
+  box->Unsuppress();
+  EXPECT_FALSE(box->IsVisible()) << "hidden until shown";
+  box->Show();
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_TRUE(box->GetTextObject()->IsVisible());
+
+  CFont* font = box->GetTextObject()->GetFont();
+  box->SetFont("no_such_font");
+  EXPECT_EQ(box->GetFontName(), CString("ui_font"));
+  EXPECT_EQ(box->GetTextObject()->GetFont(), font);
+  box->SetFont("title_font");
+  EXPECT_EQ(box->GetTextObject()->GetFont(), m_Graphics->FindFont("title_font"));
+}
+
+TEST_F(InstantTextBoxTest, PlacesInTheTree)
+{
+  CInstantTextBox* fixed = Make("fixed");
+  CInstantTextBox* right = Make("right");
+  EXPECT_EQ(fixed->GetDrawnPosition(), PackPosition(10, 20));
+  EXPECT_EQ(right->GetDrawnPosition(), PackPosition(100 + 80, 50)) << "a right-aligned box counts its width";
+  // Without a parent object the box comes to the front of the 2D root.
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), right->GetTextObject());
+  fixed->BringToFront();
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), fixed->GetTextObject());
+}
+
+TEST_F(InstantTextBoxTest, ATextBoxKeepsItsColourAndTextAndCentresOnItsArea)
+{
+  CTextBox* box = MakeBox("box");
+  ASSERT_NE(box->GetTextObject(), nullptr);
+  // CENTER with centred text: the box's middle on the area's middle (1280 × 1024).
+  EXPECT_EQ(box->GetDrawnPosition(), PackPosition(640 - 100, 512 - 30));
+  EXPECT_EQ(box->GetTextObject()->GetText(), CString("Start"));
+  EXPECT_FALSE(box->SetText("Start"));
+  EXPECT_TRUE(box->SetText("Next"));
+  EXPECT_EQ(box->GetTextObject()->GetText(), CString("Next"));
+
+  const CColor red(1.0f, 0.0f, 0.0f, 1.0f);
+  box->SetColor(red);
+  EXPECT_EQ(box->GetTextObject()->GetColor().ToArgb(), 0xFFFF0000u);
+  box->ResetColor();
+  EXPECT_EQ(box->GetTextObject()->GetColor().ToArgb(), 0xFFFFFFFFu);
+
+  box->Show();
+  box->HideText();
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_FALSE(box->GetTextObject()->IsVisible());
+  box->Hide();
+  box->Show();
+  EXPECT_FALSE(box->GetTextObject()->IsVisible()) << "the text stays hidden until shown";
+  box->ShowText();
+  EXPECT_TRUE(box->GetTextObject()->IsVisible());
+}
+
+namespace
+{
+class CreateTextBoxTest : public GuiFixture
+{
+};
+} // namespace
+
+TEST_F(CreateTextBoxTest, AnUnknownNameFallsBackOnTheDefaultTextBox)
+{
+  Read("guitypes = { textBoxType = { name = \"defaultTextBox\" maxWidth = 120 }\n"
+       "textBoxType = { name = \"label\" maxWidth = 80 text = \"Label\" }\n"
+       "instantTextBoxType = { name = \"line\" } }");
+  m_Gui.ResolveAllTypes();
+  CTextBox* label = m_Gui.CreateTextBox("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetText(), CString("Label"));
+  EXPECT_EQ(label->GetMaxWidth(), 80);
+  // A one-line type is no text box type.
+  for (const char* name : {"missing", "line"})
+  {
+    CTextBox* fallback = m_Gui.CreateTextBox(name);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->GetText(), CString("ERROR: The textbox didn't exist") + name);
+    EXPECT_EQ(fallback->GetMaxWidth(), 120);
+  }
+  EXPECT_TRUE(Errors().empty());
+
+  CGui bare(nullptr);
+  EXPECT_EQ(bare.CreateTextBox("missing"), nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"No text box type 'missing'"});
+}
+
+TEST_F(CreateTextBoxTest, TextsAreLocalisedAndAOneLineTextKeepsItsLeadingColourCode)
+{
+  const std::string table = "GREETING;Welcome;\n";
+  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
+  // The texts go again whatever happens.
+  struct SEmptyTexts
+  {
+    ~SEmptyTexts() { CreateTextDatabase(CByteBlob(), 1); }
+  } emptyTexts;
+  Read("guitypes = { textBoxType = { name = \"box\" text = \"GREETING\" }\n"
+       "instantTextBoxType = { name = \"line\" text = \"\xA7GGREETING\" }\n"
+       "instantTextBoxType = { name = \"missing\" text = \"NO_SUCH_KEY\" } }");
+  struct SCase
+  {
+    const char* type;
+    const char* text;
+  };
+  for (const SCase& test : {SCase{"box", "Welcome"}, SCase{"line", "\xA7GWelcome"}, SCase{"missing", "NO_SUCH_KEY"}})
+  {
+    const auto* type = Type<CTextBoxType>(test.type);
+    ASSERT_NE(type, nullptr) << test.type;
+    EXPECT_EQ(type->GetKeys().text, CString(test.text)) << test.type;
+  }
+}
+
+TEST_F(CreateTextBoxTest, TheTextLayoutIsReadWhole)
+{
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/text.gui", std::ios::binary);
+  Read(std::string(std::istreambuf_iterator<char>(file), {}), "interface/text.gui");
+  m_Gui.ResolveAllTypes();
+  CFixedWindow* window = m_Gui.CreateWindow("text_window");
+  ASSERT_NE(window, nullptr);
+  CInstantTextBox* title = window->GetInstantTextBox("title");
+  CInstantTextBox* value = window->GetInstantTextBox("value");
+  CTextBox* body = window->GetTextBox("body");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(title->GetText(), CString("Title"));
+  EXPECT_EQ(title->GetFormat(), TEXT_FORMAT_CENTRE) << "\"center\" in a one-line text";
+  EXPECT_EQ(title->GetFontName(), CString("title_font"));
+  EXPECT_EQ(value->GetFormat(), TEXT_FORMAT_RIGHT);
+  EXPECT_EQ(body->GetMaxWidth(), 224);
+  EXPECT_EQ(body->GetMaxHeight(), 60);
+  EXPECT_EQ(body->GetPosition(), PackPosition(8, 64)) << "the keys after the skipped text block are read";
+  EXPECT_TRUE(Errors().empty());
 }

@@ -2,8 +2,11 @@
 // pass, its look, and buttons built from their element type by name.
 #include "gui/tooltipspritebutton.h"
 
+
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "gui/packedposition.h"
+#include "gui/textbox.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "support/buttonrecorder.h"
@@ -189,6 +192,7 @@ TEST_F(TooltipButtonTest, ButtonsByTypeName)
 {
   m_Gui->ReadFile(*MakeReader(R"(guitypes = {
     guiButtonType = { name = "slider" spriteType = "GFX_sample_icon" position = { x = 30 y = 40 } tooltip = "tip" }
+    textBoxType = { name = "defaultTextBox" maxWidth = 100 }
   })",
                               false, "interface/buttons.gui"));
   m_Gui->ResolveAllTypes();
@@ -199,6 +203,14 @@ TEST_F(TooltipButtonTest, ButtonsByTypeName)
   EXPECT_EQ(button->GetSprite()->GetPixelX(), 30);
   EXPECT_EQ(button->GetSprite()->GetPixelY(), 40);
   EXPECT_EQ(button->GetTooltipKey(), "tip");
+  // The tooltip box: hidden, beside the button, of the default type when its own is missing.
+  CTextBox* tooltip = button->GetTooltipBox();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_FALSE(tooltip->IsVisible());
+  EXPECT_EQ(tooltip->GetPosition(), PackPosition(60, 50));
+  EXPECT_EQ(tooltip->GetText(), CString("ERROR: The textbox didn't existtip"));
   EXPECT_EQ(m_Gui->CreateIconButton("no_such_button"), nullptr);
-  EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{"No button type 'no_such_button'"});
+  // The default type names no font this graphics object has: one line, and the box draws nothing.
+  EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR),
+            (std::vector<std::string>{"Unknown font  in defaultTextBox", "No button type 'no_such_button'"}));
 }

@@ -5,7 +5,7 @@
 
 TEST(FontTest, TheWidestLineCountsAndColourCodesTakeNoWidth)
 {
-  CFont font("vic_18");
+  CFont font("ui_font");
   font.SetByteWidth(7);
   const struct
   {

@@ -480,8 +480,9 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
   for (const std::string& line : Logged(LOG_SETUP))
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
-  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/messagepopups.gui",
-                                               "interface/sample.gui", "mod/m/interface/mod.gui"}));
+  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/core.gui",
+                                               "interface/messagepopups.gui", "interface/sample.gui",
+                                               "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(g_Gui, gui);

@@ -1,0 +1,86 @@
+// Text boxes drawn in windows on the OpenGL back end at 1024 × 768: left-, centre- and right-aligned instant
+// boxes with a colour code, a fixed-size box whose text is cut, and a text box wrapped over three lines.
+#include "gl/gldevice.h"
+
+#include "files/virtualfilesystem.h"
+#include "gfx/graphicssettings.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/textbox.h"
+#include "scene/bitmapfont.h"
+#include "scene/graphics.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
+#include "support/sampleinterface.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(GLTextBox, TextBoxesInWindows)
+{
+  std::shared_ptr<CEGLPlatform> platform;
+  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
+  ColorCodeTable::Reset();
+  CGraphicsSettings settings{1024, 768};
+  settings.SetFullScreen(true);
+  {
+    auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
+    LoadSampleInterface(*graphics);
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    graphics->ReadFile(fonts);
+    auto gui = std::make_unique<CGui>(graphics.get());
+    gui->ReadFile(*MakeReader(R"(guitypes = {
+  windowType = {
+    name = "texts"
+    background = "texts_background"
+    position = { x = 24 y = 24 }
+    size = { x = 200 y = 100 }
+    guiButtonType = { name = "texts_background" quadTextureSprite = "GFX_sample_window_bg" }
+    instantTextBoxType = { name = "left" font = "ui_font" position = { x = 8 y = 8 } maxWidth = 184 maxHeight = 18
+                           text = "Left" }
+    instantTextBoxType = { name = "centre" font = "ui_font" position = { x = 8 y = 30 } maxWidth = 184
+                           maxHeight = 18 format = center }
+    instantTextBoxType = { name = "right" font = "ui_font" position = { x = 8 y = 52 } maxWidth = 184
+                           maxHeight = 18 format = right }
+    instantTextBoxType = { name = "cut" font = "ui_font" position = { x = 8 y = 74 } maxWidth = 100 maxHeight = 18
+                           fixedsize = yes }
+  }
+  windowType = {
+    name = "paragraph"
+    background = "paragraph_background"
+    position = { x = 24 y = 140 }
+    size = { x = 200 y = 100 }
+    guiButtonType = { name = "paragraph_background" quadTextureSprite = "GFX_sample_window_bg" }
+    textBoxType = { name = "text" font = "ui_font" position = { x = 8 y = 8 } maxWidth = 184 maxHeight = 84 }
+  }
+})",
+                              false, "interface/test.gui"));
+    gui->ResolveAllTypes();
+    CFixedWindow* window = gui->CreateWindow("texts");
+    ASSERT_NE(window, nullptr);
+    window->GetInstantTextBox("centre")->SetText("\xA7GCentre\xA7! text");
+    window->GetInstantTextBox("right")->SetText("Right");
+    CInstantTextBox* cut = window->GetInstantTextBox("cut");
+    cut->SetText("Cut because it is long");
+    EXPECT_TRUE(cut->IsShortened());
+    window->Show();
+    // Three lines wrapped in the text box, a colour code in the second.
+    CFixedWindow* paragraph = gui->CreateWindow("paragraph");
+    ASSERT_NE(paragraph, nullptr);
+    paragraph->GetTextBox("text")->SetText("A box of three lines in \xA7Ggreen\xA7! and white text.");
+    paragraph->Show();
+    CList<CInputEvent> none;
+    gui->Update(nullptr, nullptr, none);
+    const SImage image = Draw2dLayerCorner(*graphics, 256, 256);
+    ExpectGoldenImage("gui/text_boxes.png", image);
+    gui.reset();
+  }
+  ColorCodeTable::Reset();
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
