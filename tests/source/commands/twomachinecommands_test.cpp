@@ -1,6 +1,9 @@
 // Commands between the two machines of a network game, each in a process of its own.
+#include "ai/aistrategy.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomaticactions.h"
 #include "ingame/ingameidler.h"
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
@@ -120,4 +123,56 @@ TEST_F(TwoMachineTest, AClientThatLagsSlowsTheGameDownOnceADayOnBothMachines)
   EXPECT_EQ(Note(run.host, "notices on day 2"), "0");
   EXPECT_GE(lastNotices, DAYS - 3);
   EXPECT_EQ(Note(run.host, "last notice"), "The game slows down: Client (@LKL) lags behind.");
+}
+
+// The client's LKL proposes to EGT, which the host's AI runs: the host answers once, and both machines carry
+// out the proposal and the answer alike.
+TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
+{
+  constexpr int32_t DAYS = 3;
+  SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 3; });
+  const auto record = [](CHeadlessGame& game, SMachineReport& report, int32_t day)
+  {
+    const CCountryTag egt = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
+    const CCountry& lakeland = *CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry();
+    report.notes["open on day " + std::to_string(day)] =
+        std::to_string(game.GetGameState().GetDiplomacy().GetOpenProposals().size());
+    report.notes["diplomat on day " + std::to_string(day)] =
+        lakeland.GetDiplomatEnrouteDate(egt.GetIndex()).ToText().GetString();
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    const CCountryTag egt = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
+    egt.GetCountry()->SetAI(std::make_unique<CTorAI>(egt));
+    game.GetGameState().GetAIs().Append(new CTorAI(egt));
+    RecordDays(game, report, MachineLocalMembers(), DAYS,
+               [&game, &report, &record](int32_t day) { record(game, report, day); });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    {
+      record(game, report, day);
+      if (day != 1)
+        return;
+      std::unique_ptr<CDiplomaticAction> offer(CreateDiplomaticAction(KEYWORD_SEND_EXPEDITION));
+      offer->SetActor(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"));
+      offer->SetRecipient(CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
+      game.GetSession().PostCommand(offer->CreateCommand());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  SetDiplomaticActionAvailability({});
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (int32_t day = 1; day <= DAYS; ++day)
+    for (const char* note : {"open on day ", "diplomat on day "})
+      EXPECT_EQ(Note(run.client, note + std::to_string(day)), Note(run.host, note + std::to_string(day))) << note << day;
+  EXPECT_EQ(Note(run.host, "open on day 2"), "1") << "proposed on day 1";
+  EXPECT_EQ(Note(run.host, "open on day 3"), "0") << "answered on day 2";
+  EXPECT_NE(Note(run.host, "diplomat on day 2"), Note(run.host, "diplomat on day 1"));
 }
