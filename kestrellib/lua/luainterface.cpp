@@ -15,6 +15,7 @@
 namespace
 {
 LuaRegistration s_Registration = nullptr;
+CString (*s_AIStartScript)() = nullptr;
 lua_State* s_AIState = nullptr;
 
 // load and loadstring with the mode forced to "t": a binary chunk could break the interpreter.
@@ -238,18 +239,54 @@ void PushValue(lua_State* state, const SLuaValue& value)
 }
 } // namespace
 
-bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments)
+namespace
 {
-  if (state == nullptr)
-    return false;
+// The protected call of the global function with the arguments, results kept on the stack above the message
+// handler; an error is printed. The caller puts the stack back to top.
+bool CallGlobal(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments, int results)
+{
   const int top = lua_gettop(state);
   lua_pushcfunction(state, AppendTraceback);
   lua_getglobal(state, name);
   for (const SLuaValue& argument : arguments)
     PushValue(state, argument);
-  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), 0, top + 1) == LUA_OK;
+  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), results, top + 1) == LUA_OK;
   if (!ran)
-    PrintError(state);
+    LuaInterface::PrintError(state);
+  return ran;
+}
+} // namespace
+
+bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  const bool ran = CallGlobal(state, name, arguments, 0);
+  lua_settop(state, top);
+  return ran;
+}
+
+bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                      double limit, double& result)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  bool ran = CallGlobal(state, name, arguments, 1);
+  if (ran)
+  {
+    // A text that reads as a number is still no number here; NaN fails the range test.
+    const double value = lua_type(state, -1) == LUA_TNUMBER ? lua_tonumber(state, -1) : std::nan("");
+    ran = std::trunc(value) >= -limit && std::trunc(value) <= limit;
+    if (ran)
+      result = value;
+    else
+    {
+      lua_pushfstring(state, "%s: the result is not a number within %f", name, limit);
+      PrintError(state);
+    }
+  }
   lua_settop(state, top);
   return ran;
 }
@@ -272,6 +309,8 @@ void LuaInterface::StepCollector(lua_State* state, int size)
 
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }
 
+void SetLuaAIStartScript(CString (*path)()) { s_AIStartScript = path; }
+
 void LuaInterface::CloseState(lua_State* state)
 {
   if (state != nullptr)
@@ -289,7 +328,12 @@ lua_State* CreateRegisteredLuaState()
 lua_State* GetLuaAIState()
 {
   if (s_AIState == nullptr)
+  {
     s_AIState = CreateRegisteredLuaState();
+    // Its outcome is logged; the state serves with whatever the script defined.
+    if (s_AIState != nullptr && s_AIStartScript != nullptr)
+      LuaInterface::RunFile(s_AIState, s_AIStartScript());
+  }
   return s_AIState;
 }
 
