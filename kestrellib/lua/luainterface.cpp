@@ -231,6 +231,9 @@ void PushValue(lua_State* state, const SLuaValue& value)
       lua_setfield(state, -2, name);
     }
     break;
+  case SLuaValue::OBJECT:
+    lua_pushlightuserdata(state, const_cast<void*>(value.object));
+    break;
   case SLuaValue::NIL:
   default:
     lua_pushnil(state);
@@ -241,11 +244,9 @@ void PushValue(lua_State* state, const SLuaValue& value)
 
 namespace
 {
-// The protected call of the global function with the arguments, results kept on the stack above the message
-// handler; an error is printed. The caller puts the stack back to top.
-bool CallGlobal(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments, int results)
+// Calls the global function in protected mode, leaving its results above top + 1; a Lua error is printed.
+bool CallProtected(lua_State* state, int top, const char* name, const std::vector<SLuaValue>& arguments, int results)
 {
-  const int top = lua_gettop(state);
   lua_pushcfunction(state, AppendTraceback);
   lua_getglobal(state, name);
   for (const SLuaValue& argument : arguments)
@@ -262,9 +263,34 @@ bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::v
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  const bool ran = CallGlobal(state, name, arguments, 0);
+  const bool ran = CallProtected(state, top, name, arguments, 0);
   lua_settop(state, top);
   return ran;
+}
+
+bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                          int32_t& result)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  bool taken = CallProtected(state, top, name, arguments, 1);
+  if (taken)
+  {
+    const double number = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : std::nan("");
+    taken = std::isfinite(number);
+    if (taken)
+      result = number >= 2147483647.0    ? INT32_MAX
+               : number <= -2147483648.0 ? INT32_MIN
+                                         : static_cast<int32_t>(number);
+    else
+    {
+      lua_pushfstring(state, "%s: the result is not a number", name);
+      PrintError(state);
+    }
+  }
+  lua_settop(state, top);
+  return taken;
 }
 
 bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
@@ -273,7 +299,7 @@ bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const 
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  bool ran = CallGlobal(state, name, arguments, 1);
+  bool ran = CallProtected(state, top, name, arguments, 1);
   if (ran)
   {
     // A text that reads as a number is still no number here; NaN fails the range test.
