@@ -1252,6 +1252,19 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   std::filesystem::create_directories(target / "interface", error);
   WriteMessageTypes(target);
 
+  // What a new AI Lua state runs. The factory functions set capacities and prices on every machine: they
+  // depend on their argument alone.
+  std::filesystem::create_directories(target / "script", error);
+  CTextFile autoexec;
+  autoexec.Line("-- A factory's capacity and price by its level in whole units.");
+  autoexec.Line("function GetFactoryCapacity(level)");
+  autoexec.Line("\treturn 10 * level");
+  autoexec.Line("end");
+  autoexec.Line("function GetFactoryPrice(level)");
+  autoexec.Line("\treturn 50 + 50 * level");
+  autoexec.Line("end");
+  WriteText(target / "script" / "autoexec.lua", autoexec);
+
   const std::filesystem::path history = target / "history" / "provinces";
   std::filesystem::remove_all(history, error);
   std::filesystem::create_directories(history, error);
