@@ -39,7 +39,7 @@ void CTechnologyStatus::WriteMembers(ScriptWriter& writer) const
   const CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
   for (size_t index = 0; index < m_Levels.size(); ++index)
     if (m_Levels[index] > 0)
-      if (const CTechnology* technology = technologies->GetTechnology(static_cast<int32_t>(index)))
+      if (const CTechnology* technology = technologies->GetTechnologyByIndex(static_cast<int32_t>(index)))
         writer.WriteNamedInt(technology->GetKey(), m_Levels[index]);
 }
 

@@ -403,9 +403,9 @@ protected:
     LoadUnitTypes({"infantry = { } armor = { } artillery = { } militia = { }"});
     CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
     for (const char* key : {"rifles", "tanks", "radar"})
-      technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
+      technologies->AddTechnology(key);
     for (const char* key : {"infantry_folder", "armour_folder"})
-      technologies->AddFolder(std::make_unique<CTechnologyFolder>(key, key));
+      technologies->AddCategory(key, true);
     LoadIdeologies("parties = { fascism = { } democracy = { } communism = { } }");
     // The first group of each kind and the first position are never saved.
     CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
