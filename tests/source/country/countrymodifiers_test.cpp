@@ -230,9 +230,11 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
                            "plague"})
     expected.push_back(name);
   EXPECT_EQ(Sources(country), expected);
-  ASSERT_EQ(country.GetCategoryDecay().size(), 2u);
+  // The null category and the two of the database.
+  ASSERT_EQ(country.GetCategoryDecay().size(), 3u);
   EXPECT_EQ(country.GetCategoryDecay()[0], CFixedPoint());
   EXPECT_EQ(country.GetCategoryDecay()[1], Fp(250));
+  EXPECT_EQ(country.GetCategoryDecay()[2], CFixedPoint());
   country.SetFaction(nullptr);
 }
 
