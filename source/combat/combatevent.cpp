@@ -83,12 +83,10 @@ void CCombatEventTable::Load(std::unique_ptr<ScriptReader> reader)
 
 CCombatEvent* CCombatEventTable::GetByName(const CString& name) const
 {
-  CCombatEvent* event = m_Events.Find(name);
-  return event != nullptr ? event : m_Events.GetNull();
+  return m_Events.FindOrNull(name);
 }
 
 CCombatEvent* CCombatEventTable::GetByIndex(int32_t index) const
 {
-  CCombatEvent* event = m_Events.GetByIndex(index);
-  return event != nullptr ? event : m_Events.GetNull();
+  return m_Events.GetByIndexOrNull(index);
 }
