@@ -7,6 +7,8 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 
+#include <algorithm>
+
 CTechStatistics::CTechStatistics()
     : m_CombatEvents(static_cast<size_t>(CCombatEventTable::Get().Size()), CFixedPoint())
 {
@@ -85,6 +87,40 @@ CFixedPoint CTechStatistics::GetOrderReduction(int32_t orderType) const
 {
   return orderType >= 0 && orderType < ORDER_TYPE_COUNT ? m_OrderReduction[static_cast<size_t>(orderType)]
                                                         : CFixedPoint();
+}
+
+void CTechStatistics::AddScaled(const CTechStatistics& other, CFixedPoint factor)
+{
+  for (const SMember& entry : GetFixedMembers())
+    if (entry.keyword != KEYWORD_PRESTIGE_GAIN)
+      this->*entry.member += other.*entry.member * factor;
+  const size_t events = std::min(m_CombatEvents.size(), other.m_CombatEvents.size());
+  for (size_t i = 0; i < events; ++i)
+    m_CombatEvents[i] += other.m_CombatEvents[i] * factor;
+  for (size_t i = 0; i < m_OrderEfficiency.size(); ++i)
+  {
+    m_OrderEfficiency[i] += other.m_OrderEfficiency[i] * factor;
+    m_OrderReduction[i] += other.m_OrderReduction[i] * factor;
+  }
+  m_PrestigeGain = other.m_PrestigeGain;
+  if (factor > CFixedPoint())
+  {
+    if (other.m_AllowEscorts != 0)
+      m_AllowEscorts = 1;
+    if (other.m_ListeningStation != 0)
+      m_ListeningStation = 1;
+  }
+}
+
+void CTechStatistics::ResetValues()
+{
+  for (const SMember& entry : GetFixedMembers())
+    this->*entry.member = CFixedPoint();
+  std::fill(m_CombatEvents.begin(), m_CombatEvents.end(), CFixedPoint());
+  m_OrderEfficiency.fill(CFixedPoint());
+  m_OrderReduction.fill(CFixedPoint());
+  m_AllowEscorts = 0;
+  m_ListeningStation = 0;
 }
 
 void CTechStatistics::ReadMember(ScriptReader& reader, int32_t key)

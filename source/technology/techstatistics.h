@@ -41,6 +41,14 @@ public:
   };
   static const std::vector<SMember>& GetFixedMembers();
 
+protected:
+  // Every number, combat event and order value += the other's × factor (truncated), as many combat events as
+  // both hold; the prestige gain becomes the other's; with a factor above 0 a flag the other has is set.
+  void AddScaled(const CTechStatistics& other, CFixedPoint factor);
+  // Every number 0, both flags false.
+  void ResetValues();
+  void SetNuclearProductionValue(CFixedPoint value) { m_NuclearProduction = value; }
+
 private:
   void ReadOrderType(ScriptReader& reader, int32_t orderType);
 
