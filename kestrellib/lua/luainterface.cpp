@@ -230,6 +230,9 @@ void PushValue(lua_State* state, const SLuaValue& value)
       lua_setfield(state, -2, name);
     }
     break;
+  case SLuaValue::OBJECT:
+    lua_pushlightuserdata(state, const_cast<void*>(value.object));
+    break;
   case SLuaValue::NIL:
   default:
     lua_pushnil(state);
@@ -238,20 +241,55 @@ void PushValue(lua_State* state, const SLuaValue& value)
 }
 } // namespace
 
+namespace
+{
+// Calls the global function in protected mode, leaving its results above top + 1; a Lua error is printed.
+bool CallProtected(lua_State* state, int top, const char* name, const std::vector<SLuaValue>& arguments, int results)
+{
+  lua_pushcfunction(state, AppendTraceback);
+  lua_getglobal(state, name);
+  for (const SLuaValue& argument : arguments)
+    PushValue(state, argument);
+  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), results, top + 1) == LUA_OK;
+  if (!ran)
+    LuaInterface::PrintError(state);
+  return ran;
+}
+} // namespace
+
 bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments)
 {
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  lua_pushcfunction(state, AppendTraceback);
-  lua_getglobal(state, name);
-  for (const SLuaValue& argument : arguments)
-    PushValue(state, argument);
-  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), 0, top + 1) == LUA_OK;
-  if (!ran)
-    PrintError(state);
+  const bool ran = CallProtected(state, top, name, arguments, 0);
   lua_settop(state, top);
   return ran;
+}
+
+bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                          int32_t& result)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  bool taken = CallProtected(state, top, name, arguments, 1);
+  if (taken)
+  {
+    const double number = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : std::nan("");
+    taken = std::isfinite(number);
+    if (taken)
+      result = number >= 2147483647.0    ? INT32_MAX
+               : number <= -2147483648.0 ? INT32_MIN
+                                         : static_cast<int32_t>(number);
+    else
+    {
+      lua_pushfstring(state, "%s: the result is not a number", name);
+      PrintError(state);
+    }
+  }
+  lua_settop(state, top);
+  return taken;
 }
 
 void LuaInterface::PrintError(lua_State* state)

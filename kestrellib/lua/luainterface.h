@@ -5,13 +5,14 @@
 
 #include "core/string.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 struct lua_State;
 
-// A value handed to a script function: nil, a boolean, a number, a text, or a table of named numbers (in the
-// order given).
+// A value handed to a script function: nil, a boolean, a number, a text, a table of named numbers (in the
+// order given), or an object of the program as a userdata without methods (nil for none).
 struct SLuaValue
 {
   enum EKind
@@ -21,12 +22,14 @@ struct SLuaValue
     NUMBER,
     TEXT,
     FIELDS,
+    OBJECT,
   };
   EKind kind = NIL;
   bool boolean = false;
   double number = 0.0;
   CString text;
   std::vector<std::pair<const char*, double>> fields;
+  const void* object = nullptr;
 
   static SLuaValue Nil() { return {}; }
   static SLuaValue Boolean(bool value)
@@ -48,6 +51,13 @@ struct SLuaValue
     SLuaValue v;
     v.kind = TEXT;
     v.text = value;
+    return v;
+  }
+  static SLuaValue Object(const void* pointer)
+  {
+    SLuaValue v;
+    v.kind = pointer != nullptr ? OBJECT : NIL;
+    v.object = pointer;
     return v;
   }
   static SLuaValue Fields(std::vector<std::pair<const char*, double>> values)
@@ -79,6 +89,11 @@ public:
   // Lua error (a missing function among them) is printed through PrintError; false then. The stack is left
   // as it was.
   static bool CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments);
+  // The same call answering its first result as a whole number: a fraction is truncated toward zero and a
+  // number beyond 32 bits clamped. No result, one that is no number, NaN or an infinity is printed like a
+  // Lua error; false then, and the result is left as it was.
+  static bool CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                     int32_t& result);
   // Logs "\nLUA Error: ", the message on top of the stack, and the rest of the stack slot by slot; pops the
   // message.
   static void PrintError(lua_State* state);

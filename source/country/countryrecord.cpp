@@ -5,8 +5,7 @@
 #include "country/country.h"
 
 #include "core/log.h"
-#include "country/diplomaticactionfactory.h"
-#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/diplomaticactions.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -621,7 +620,7 @@ void CCountry::WriteDeployments(ScriptWriter& writer) const
 void CCountry::WriteDiplomaticActions(ScriptWriter& writer) const
 {
   for (const CDiplomaticAction* action : m_PendingActions)
-    writer.WriteMember(action->GetKeyword(), *action);
+    writer.WriteMember(action->GetKindKeyword(), *action);
 }
 
 void CCountry::WritePendingLeaders(ScriptWriter& writer) const
@@ -707,10 +706,11 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
     ReadPendingLeaders(reader);
     return true;
   }
-  if (std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(key))
+  if (IsDiplomaticActionKeyword(key))
   {
+    CDiplomaticAction* action = CreateDiplomaticAction(key);
     reader.ReadObject(*action);
-    m_PendingActions.Append(action.release());
+    m_PendingActions.Append(action);
     return true;
   }
   return false;

@@ -3,7 +3,6 @@
 // except the commands their answers post.
 #include "country/country.h"
 
-#include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticactions.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -25,44 +24,44 @@ enum EExtraSetting : int32_t
 struct SOfferedAction
 {
   int32_t keyword;
-  int32_t value;
+  bool value;
   EExtraSetting extra;
 };
 
 // The actions the diplomacy screen offers, in the order it shows them.
 constexpr SOfferedAction OFFERED_ACTIONS[] = {
-    {KEYWORD_RECOGNITION, 0, EXTRA_NONE},
-    {KEYWORD_DECLAREWAR, 1, EXTRA_NONE},
-    {KEYWORD_LIMITED_WAR, 0, EXTRA_NONE},
-    {KEYWORD_LIMITED_DEFENSIVE_WAR, 0, EXTRA_LIMITED_DEFENSIVE},
-    {KEYWORD_NEGOTIATIONS, 0, EXTRA_NONE},
-    {KEYWORD_CALLACTION, 0, EXTRA_CALL_ALLY},
-    {KEYWORD_SEND_EXPEDITION, 1, EXTRA_NONE},
-    {KEYWORD_SEND_EXPEDITION, 0, EXTRA_EXPEDITION_MODE_1},
-    {KEYWORD_SEND_EXPEDITION, 0, EXTRA_EXPEDITION_MODE_0},
-    {KEYWORD_SHARE_TECHNOLOGY, 1, EXTRA_NONE},
-    {KEYWORD_SHARE_TECHNOLOGY, 0, EXTRA_NONE},
-    {KEYWORD_PEACE_ACTION, 1, EXTRA_NONE},
-    {KEYWORD_ALLIANCEACTION, 0, EXTRA_NONE},
-    {KEYWORD_ALLIANCEACTION, 1, EXTRA_NONE},
-    {KEYWORD_NAP, 0, EXTRA_NONE},
-    {KEYWORD_NAP, 1, EXTRA_NONE},
-    {KEYWORD_GUARANTEEACTION, 1, EXTRA_NONE},
-    {KEYWORD_MILACCESS, 0, EXTRA_NONE},
-    {KEYWORD_MILACCESS, 1, EXTRA_NONE},
-    {KEYWORD_OFFERMILACCESS, 0, EXTRA_NONE},
-    {KEYWORD_OFFERMILACCESS, 1, EXTRA_NONE},
-    {KEYWORD_INFLUENCE_LEADERS, 1, EXTRA_NONE},
-    {KEYWORD_INFLUENCE_LEADERS, 0, EXTRA_NONE},
-    {KEYWORD_EMBARGO_ACTION, 1, EXTRA_NONE},
-    {KEYWORD_EMBARGO_ACTION, 0, EXTRA_NONE},
+    {KEYWORD_RECOGNITION, false, EXTRA_NONE},
+    {KEYWORD_DECLAREWAR, true, EXTRA_NONE},
+    {KEYWORD_LIMITED_WAR, false, EXTRA_NONE},
+    {KEYWORD_LIMITED_DEFENSIVE_WAR, false, EXTRA_LIMITED_DEFENSIVE},
+    {KEYWORD_NEGOTIATIONS, false, EXTRA_NONE},
+    {KEYWORD_CALLACTION, false, EXTRA_CALL_ALLY},
+    {KEYWORD_SEND_EXPEDITION, true, EXTRA_NONE},
+    {KEYWORD_SEND_EXPEDITION, false, EXTRA_EXPEDITION_MODE_1},
+    {KEYWORD_SEND_EXPEDITION, false, EXTRA_EXPEDITION_MODE_0},
+    {KEYWORD_SHARE_TECHNOLOGY, true, EXTRA_NONE},
+    {KEYWORD_SHARE_TECHNOLOGY, false, EXTRA_NONE},
+    {KEYWORD_PEACE_ACTION, true, EXTRA_NONE},
+    {KEYWORD_ALLIANCEACTION, false, EXTRA_NONE},
+    {KEYWORD_ALLIANCEACTION, true, EXTRA_NONE},
+    {KEYWORD_NAP, false, EXTRA_NONE},
+    {KEYWORD_NAP, true, EXTRA_NONE},
+    {KEYWORD_GUARANTEEACTION, true, EXTRA_NONE},
+    {KEYWORD_MILACCESS, false, EXTRA_NONE},
+    {KEYWORD_MILACCESS, true, EXTRA_NONE},
+    {KEYWORD_OFFERMILACCESS, false, EXTRA_NONE},
+    {KEYWORD_OFFERMILACCESS, true, EXTRA_NONE},
+    {KEYWORD_INFLUENCE_LEADERS, true, EXTRA_NONE},
+    {KEYWORD_INFLUENCE_LEADERS, false, EXTRA_NONE},
+    {KEYWORD_EMBARGO_ACTION, true, EXTRA_NONE},
+    {KEYWORD_EMBARGO_ACTION, false, EXTRA_NONE},
 };
 
 // The count field of an expeditionary force offered by mode.
 constexpr int32_t EXPEDITION_OFFER_COUNT = 3;
 
 // The call to arms picks its ally before anything else; a limited defensive war takes its flag before its
-// value becomes 1, and then lists the countries it defends.
+// value becomes true, and then lists the countries it defends.
 void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
 {
   auto* call = dynamic_cast<CCallAllyAction*>(&action);
@@ -72,7 +71,7 @@ void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
   if (auto* war = dynamic_cast<CDeclareWarAction*>(&action); offer.extra == EXTRA_LIMITED_DEFENSIVE && war != nullptr)
   {
     war->SetLimitedDefensive(true);
-    war->SetValue(1);
+    war->SetValue(true);
     war->GenerateDefendedList();
   }
   auto* expedition = dynamic_cast<CSendExpeditionaryForceAction*>(&action);
@@ -99,7 +98,7 @@ void CCountry::AddPendingAction(std::unique_ptr<CDiplomaticAction> action)
 bool CCountry::HasPendingPeaceFrom(int32_t actorIndex) const
 {
   for (const CDiplomaticAction* action : m_PendingActions)
-    if (action->GetKeyword() == KEYWORD_PEACE_ACTION && action->GetActor().GetIndex() == actorIndex)
+    if (action->GetKindKeyword() == KEYWORD_PEACE_ACTION && action->GetActor().GetIndex() == actorIndex)
       return true;
   return false;
 }
@@ -135,13 +134,11 @@ std::vector<std::unique_ptr<CDiplomaticAction>>& CCountry::GetDiplomaticActions(
 {
   for (const SOfferedAction& offer : OFFERED_ACTIONS)
   {
-    std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(offer.keyword);
-    if (action == nullptr)
-      continue;
+    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(offer.keyword));
     action->SetActor(m_Tag);
     action->SetRecipient(target);
     ApplyOffer(*action, offer);
-    if (action->GetAvailability(nullptr) > 0)
+    if (action->IsValid())
       out.push_back(std::move(action));
   }
   return out;

@@ -1,12 +1,12 @@
 #include "diplomacy/diplomaticactions.h"
 
 #include "core/string.h"
-#include "country/country.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -16,6 +16,15 @@ std::function<int32_t(const CDiplomaticAction&)>& Availability()
   static std::function<int32_t(const CDiplomaticAction&)> availability;
   return availability;
 }
+
+// Every keyword a kind is saved under.
+constexpr int32_t KIND_KEYWORDS[] = {
+    KEYWORD_RECOGNITION,    KEYWORD_ALLIANCEACTION, KEYWORD_GUARANTEEACTION,    KEYWORD_INFLUENCE,
+    KEYWORD_MILACCESS,      KEYWORD_OFFERMILACCESS, KEYWORD_CALLACTION,         KEYWORD_NAP,
+    KEYWORD_EMBARGO_ACTION, KEYWORD_FACTION_ACTION, KEYWORD_LICENCE_TECHNOLOGY, KEYWORD_DEBTACTION_ACTION,
+    KEYWORD_NEGOTIATIONS,   KEYWORD_DECLAREWAR,     KEYWORD_INFLUENCE_LEADERS,  KEYWORD_SEND_EXPEDITION,
+    KEYWORD_PEACE_ACTION,   KEYWORD_SHARE_TECHNOLOGY,
+};
 } // namespace
 
 void SetDiplomaticActionAvailability(std::function<int32_t(const CDiplomaticAction&)> availability)
@@ -23,54 +32,92 @@ void SetDiplomaticActionAvailability(std::function<int32_t(const CDiplomaticActi
   Availability() = std::move(availability);
 }
 
-int32_t CDiplomaticActionStandIn::GetAvailability(CString* reason) const
+bool IsDiplomaticActionKeyword(int32_t keyword)
+{
+  return keyword == KEYWORD_LIMITED_WAR || keyword == KEYWORD_LIMITED_DEFENSIVE_WAR ||
+         std::find(std::begin(KIND_KEYWORDS), std::end(KIND_KEYWORDS), keyword) != std::end(KIND_KEYWORDS);
+}
+
+CDiplomaticAction* CreateDiplomaticAction(int32_t keyword)
+{
+  switch (keyword)
+  {
+  case KEYWORD_DECLAREWAR: return new CDeclareWarAction();
+  case KEYWORD_LIMITED_WAR:
+  {
+    auto* war = new CDeclareWarAction();
+    war->SetValue(false);
+    return war;
+  }
+  case KEYWORD_LIMITED_DEFENSIVE_WAR:
+  {
+    auto* war = new CDeclareWarAction();
+    war->SetLimitedDefensive(true);
+    war->SetValue(true);
+    return war;
+  }
+  case KEYWORD_CALLACTION: return new CCallAllyAction();
+  case KEYWORD_SEND_EXPEDITION: return new CSendExpeditionaryForceAction();
+  default:
+    if (IsDiplomaticActionKeyword(keyword))
+      return new CPlaceholderDiplomaticAction(keyword);
+    return &CNullDiplomaticAction::GetShared();
+  }
+}
+
+int32_t CPlaceholderDiplomaticAction::IsAllowed(CString* reason) const
 {
   return Availability() ? Availability()(*this) : 0;
 }
 
+int32_t CPlaceholderDiplomaticAction::GetAIAcceptance() const
+{
+  return GetKindKeyword() == KEYWORD_EMBARGO_ACTION ? 100 : 0;
+}
+
+std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
+{
+  auto clone = std::make_unique<CPlaceholderDiplomaticAction>(GetKeyword());
+  CopyTo(*clone);
+  return clone;
+}
+
+CDeclareWarAction::CDeclareWarAction() : CPlaceholderDiplomaticAction(KEYWORD_DECLAREWAR) {}
+
+std::unique_ptr<CDiplomaticAction> CDeclareWarAction::Clone() const
+{
+  auto clone = std::make_unique<CDeclareWarAction>();
+  CopyTo(*clone);
+  clone->m_LimitedDefensive = m_LimitedDefensive;
+  clone->m_DefendedListGenerated = m_DefendedListGenerated;
+  return clone;
+}
+
+CCallAllyAction::CCallAllyAction() : CPlaceholderDiplomaticAction(KEYWORD_CALLACTION) {}
+
+std::unique_ptr<CDiplomaticAction> CCallAllyAction::Clone() const
+{
+  auto clone = std::make_unique<CCallAllyAction>();
+  CopyTo(*clone);
+  clone->m_Third = m_Third;
+  clone->m_Prepared = m_Prepared;
+  return clone;
+}
+
+CSendExpeditionaryForceAction::CSendExpeditionaryForceAction() : CPlaceholderDiplomaticAction(KEYWORD_SEND_EXPEDITION)
+{
+}
+
+std::unique_ptr<CDiplomaticAction> CSendExpeditionaryForceAction::Clone() const
+{
+  auto clone = std::make_unique<CSendExpeditionaryForceAction>();
+  CopyTo(*clone);
+  clone->m_Mode = m_Mode;
+  clone->m_Count = m_Count;
+  return clone;
+}
+
 // --- Blocks ---
-
-void CDiplomaticAction::WriteMembers(ScriptWriter& writer) const
-{
-  writer.WriteMember(KEYWORD_TYPE, static_cast<int32_t>(m_Type));
-  writer.WriteMember(KEYWORD_ACTOR, CString(m_Actor.GetTag()));
-  writer.WriteMember(KEYWORD_RECIPIENT, CString(m_Recipient.GetTag()));
-  writer.WriteMember(KEYWORD_DATE, m_Date);
-  writer.WriteMember(KEYWORD_VALUE, m_Value);
-}
-
-void CDiplomaticAction::ReadTag(ScriptReader& reader, CCountryTag& tag)
-{
-  CString text;
-  if (!reader.ReadString(text))
-    return;
-  const CCountryTag found = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetBuffer());
-  if (found.IsValid())
-    tag = found;
-  else if (std::strcmp(text.GetBuffer(), "---") == 0)
-    tag = NULL_COUNTRY_TAG;
-  else
-    reader.ReportMalformed();
-}
-
-void CDiplomaticAction::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_TYPE:
-  {
-    int32_t type = 0;
-    if (reader.ReadInt(type, PROPOSE, ACCEPT))
-      m_Type = static_cast<EType>(type);
-    return;
-  }
-  case KEYWORD_ACTOR: ReadTag(reader, m_Actor); return;
-  case KEYWORD_RECIPIENT: ReadTag(reader, m_Recipient); return;
-  case KEYWORD_DATE: reader.ReadDate(m_Date); return;
-  case KEYWORD_VALUE: reader.ReadInt(m_Value); return;
-  default: CPersistent::ReadMember(reader, key); return;
-  }
-}
 
 void CDeclareWarAction::WriteMembers(ScriptWriter& writer) const
 {

@@ -1,7 +1,6 @@
-// The kinds of diplomatic action as far as the country's list of offered actions needs them, until the
-// diplomatic actions exist: each kind wants an answer, makes no command yet, and is available as far as the
-// availability hook says (not at all without one). The declaration of war, the call to arms and the
-// expeditionary force keep the settings the list gives them.
+// The kinds of diplomatic action by keyword. Until each kind has its own record, a placeholder keeps and
+// writes the base members of its keyword, so saved lists survive; the declaration of war, the call to arms
+// and the expeditionary force keep the members the offered list gives them.
 #pragma once
 
 #include "diplomacy/diplomaticaction.h"
@@ -14,28 +13,38 @@ class CCountry;
 // country's next daily update takes it back.
 inline bool IsTechnologyShareValid(int32_t category, const CCountry& sharer, const CCountry& receiver) { return false; }
 
-// Answers the availability of every stand-in action; an empty function makes every one unavailable.
+// A new action of the keyword's kind between the null tags, dated today: "limited_war" a declaration of war
+// with value false, "limited_defensive_war" one with the limited-defensive flag and value true. Any other
+// keyword gives the shared null action, which the caller never deletes.
+CDiplomaticAction* CreateDiplomaticAction(int32_t keyword);
+// Whether CreateDiplomaticAction makes an action of the keyword rather than giving the null action.
+bool IsDiplomaticActionKeyword(int32_t keyword);
+
+// Answers the level of every placeholder kind, for tests; an empty function leaves them at 0.
 void SetDiplomaticActionAvailability(std::function<int32_t(const CDiplomaticAction&)> availability);
 
-class CDiplomaticActionStandIn : public CDiplomaticAction
+class CPlaceholderDiplomaticAction : public CDiplomaticAction
 {
 public:
-  explicit CDiplomaticActionStandIn(int32_t keyword) : CDiplomaticAction(keyword) {}
-  int32_t GetAvailability(CString* reason) const override;
-  bool RequiresAnswer() const override { return true; }
-  std::unique_ptr<CCommand> CreateCommand() override { return nullptr; }
+  explicit CPlaceholderDiplomaticAction(int32_t keyword) : CDiplomaticAction(keyword) {}
+  int32_t IsAllowed(CString* reason) const override;
+  std::unique_ptr<CDiplomaticAction> Clone() const override;
+  // The constant of the kinds that score without their AI: an embargo is always welcome.
+  int32_t GetAIAcceptance() const override;
+  bool RequiresAnswer() const override { return false; }
 };
 
-class CDeclareWarAction : public CDiplomaticActionStandIn
+class CDeclareWarAction : public CPlaceholderDiplomaticAction
 {
 public:
-  using CDiplomaticActionStandIn::CDiplomaticActionStandIn;
+  CDeclareWarAction();
   // A limited defensive war ("is_def_limited").
   bool IsLimitedDefensive() const { return m_LimitedDefensive; }
   void SetLimitedDefensive(bool limited) { m_LimitedDefensive = limited; }
   // Makes the list of the countries a limited defensive war defends; so far only noted.
   void GenerateDefendedList() { m_DefendedListGenerated = true; }
   bool IsDefendedListGenerated() const { return m_DefendedListGenerated; }
+  std::unique_ptr<CDiplomaticAction> Clone() const override;
 
   // Also "is_def_limited" when set.
   void WriteMembers(ScriptWriter& writer) const override;
@@ -46,10 +55,12 @@ private:
   bool m_DefendedListGenerated = false;
 };
 
-class CCallAllyAction : public CDiplomaticActionStandIn
+class CCallAllyAction : public CPlaceholderDiplomaticAction
 {
 public:
-  using CDiplomaticActionStandIn::CDiplomaticActionStandIn;
+  CCallAllyAction();
+  bool RequiresAnswer() const override { return GetType() == PROPOSE; }
+  std::unique_ptr<CDiplomaticAction> Clone() const override;
   // The ally called into the war; the null tag until the action prepares it.
   const CCountryTag& GetThird() const { return m_Third; }
   void SetThird(const CCountryTag& third) { m_Third = third; }
@@ -66,10 +77,12 @@ private:
   bool m_Prepared = false;
 };
 
-class CSendExpeditionaryForceAction : public CDiplomaticActionStandIn
+class CSendExpeditionaryForceAction : public CPlaceholderDiplomaticAction
 {
 public:
-  using CDiplomaticActionStandIn::CDiplomaticActionStandIn;
+  CSendExpeditionaryForceAction();
+  bool RequiresAnswer() const override { return GetValue(); }
+  std::unique_ptr<CDiplomaticAction> Clone() const override;
   int32_t GetExpeditionMode() const { return m_Mode; }
   void SetExpeditionMode(int32_t mode) { m_Mode = mode; }
   int32_t GetCount() const { return m_Count; }

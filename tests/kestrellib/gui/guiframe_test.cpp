@@ -550,3 +550,49 @@ TEST_F(GuiFrameTest, AWindowFollowsTheMouseHeldOnItsBackground)
   EXPECT_EQ(PackedY(window->GetPosition()), 349);
 
 }
+
+namespace
+{
+class WheelListener : public CWindowObserver
+{
+public:
+  void OnMouseWheel(float amount) override { heard.push_back(amount); }
+  std::vector<float> heard;
+};
+} // namespace
+
+TEST_F(GuiFrameTest, AWheelTurnReachesTheWindowUnderTheMouseUnlessAButtonTakesIt)
+{
+  ASSERT_TRUE(m_Gui->ReadLayoutFile("interface/sample.gui"));
+  m_Gui->ResolveAllTypes();
+  CFixedWindow* window = m_Gui->CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  CFixedWindow* inner = window->GetWindow("inner");
+  ASSERT_NE(inner, nullptr);
+  WheelListener outer;
+  WheelListener listener;
+  window->AddObserver(&outer);
+  inner->AddObserver(&listener);
+  window->Show();
+  StartApplication();
+
+  m_Cursors.cursor = {580, 350};
+  Pass({});
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  Pass({wheel});
+  EXPECT_EQ(listener.heard, std::vector<float>{1.0f});
+  EXPECT_EQ(outer.heard, std::vector<float>{});
+
+  // Over the outer window's background the background's button takes every mouse event, the wheel too.
+  m_Cursors.cursor = {450, 425};
+  Pass({});
+  wheel.wheel.y = -2;
+  Pass({wheel});
+  EXPECT_EQ(listener.heard, std::vector<float>{1.0f});
+  EXPECT_EQ(outer.heard, std::vector<float>{});
+  inner->RemoveObserver(&listener);
+  window->RemoveObserver(&outer);
+}

@@ -6,7 +6,7 @@
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
-#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
@@ -387,7 +387,7 @@ TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMac
       {"nothing", [] {}, {}, {}},
       {"the local player's country", [&] { state.SetController(lakeland, 1); }, {}, {"game state"}},
       {"a pending action of the local country",
-       [&] { lakeland.GetCountry()->AddPendingAction(DiplomaticActionFactory(KEYWORD_NAP)); }, {}, {"country LKL"}},
+       [&] { lakeland.GetCountry()->AddPendingAction(std::unique_ptr<CDiplomaticAction>(CreateDiplomaticAction(KEYWORD_NAP))); }, {}, {"country LKL"}},
       {"a province's points", [&] { state.GetProvince(3)->SetPoints(7); }, {"province 3"}, {"province 3"}},
       {"a draw from the game generator and a country's flag",
        [&]

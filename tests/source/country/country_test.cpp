@@ -4,7 +4,6 @@
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/byteblob.h"
-#include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -677,10 +676,11 @@ protected:
     CList<CDiplomaticAction*> actions;
     auto addAction = [&](int32_t keyword, const CCountryTag& recipient)
     {
-      std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(keyword);
+      std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
       action->SetActor(country.GetCountryTag());
       action->SetRecipient(recipient);
       action->SetDate(CTorDate::FromText("1938.8.2.3"));
+      action->SetLastCommandDate(CTorDate::FromText("1938.8.3.0"));
       actions.Append(action.get());
       return action.release();
     };
@@ -691,6 +691,7 @@ protected:
     expedition->SetExpeditionMode(2);
     expedition->SetCount(5);
     addAction(KEYWORD_NAP, Country(2).GetCountryTag())->SetType(CDiplomaticAction::ACCEPT);
+    addAction(KEYWORD_PEACE_ACTION, Country(3).GetCountryTag())->SetLastCommandDate(CTorDate::FromText("1938.9.1.0"));
     country.KeepPendingActions(actions);
 
     country.AddPendingLeader(m_Leaders[1].get());
@@ -779,7 +780,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     m_Players[0].SetCountry(Country(1).GetCountryTag());
     EXPECT_EQ(other.GetUnits().GetSize(), 7) << "four units in a tree, a fleet and two wings";
     EXPECT_EQ(other.GetConstructions().GetSize(), 4);
-    EXPECT_EQ(other.GetPendingActions().GetSize(), 4);
+    EXPECT_EQ(other.GetPendingActions().GetSize(), 5);
     ASSERT_EQ(other.GetDeployments().size(), 2u);
     const auto* waiting = dynamic_cast<const CUnitDeployment*>(other.GetDeployments()[0].get());
     ASSERT_NE(waiting, nullptr);
@@ -818,10 +819,15 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "date=\"1.1.1.0\";building=1;count=0;};AAA=;{;value=0.000;threat=0.000;};BBB=;{;"
                            "value=-35.500;threat=12.000;military_access=yes;org_mil_access=0;};CCC=;{;value=0.000;threat=0.000;"
                            "arms_embargo=yes;org_arms_embargo=7;last_send_diplomat=\"1938.7.1.0\";};"
-                           "limited_defensive_war=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=1;"
-                           "is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";"
-                           "value=0;ally=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
-                           "date=\"1938.8.2.3\";value=0;status=2;count=5;};nap=;{;type=2;",
+                           // Every kind of declaration under one key; the placeholders keep the base members.
+                           "declarewar=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=yes;"
+                           "last_command_date=\"1938.8.3.0\";is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";"
+                           "recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";"
+                           "ally=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
+                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";status=2;count=5;};nap=;{;"
+                           "type=2;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;"
+                           "last_command_date=\"1938.8.3.0\";};peace_action=;{;type=0;actor=\"AAA\";recipient=\"CCC\";"
+                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";};",
                            "};ministers=;{;1002;1001;};saved_templates=",
                            "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
                            "nukes=2.000;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"

@@ -236,7 +236,7 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
   const CTorDate today = State().GetCurrentDate();
   const auto addDated = [&today](CCountry& country, int32_t age)
   {
-    country.AddPendingAction(std::make_unique<CDiplomaticActionStandIn>(KEYWORD_NAP));
+    country.AddPendingAction(std::make_unique<CPlaceholderDiplomaticAction>(KEYWORD_NAP));
     country.GetPendingActions().GetTailData()->SetDate(CTorDate::FromHours(today.GetHours() - age));
   };
   CCountry& country = Country(AAA);

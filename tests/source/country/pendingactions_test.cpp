@@ -1,7 +1,6 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
-#include "country/diplomaticactionfactory.h"
 #include "diplomacy/diplomaticactions.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -16,12 +15,12 @@
 namespace
 {
 // Tells how many of its kind were deleted.
-class CCountedAction : public CDiplomaticActionStandIn
+class CCountedAction : public CPlaceholderDiplomaticAction
 {
 public:
   static inline int s_Deleted = 0;
   explicit CCountedAction(int32_t keyword, const CCountryTag& actor = NULL_COUNTRY_TAG)
-      : CDiplomaticActionStandIn(keyword)
+      : CPlaceholderDiplomaticAction(keyword)
   {
     SetActor(actor);
   }
@@ -142,7 +141,7 @@ TEST_F(PendingActionsTest, KeptActionsReplaceTheListInTheirOrderAndTheRestAreDel
 // What an offered action is: keyword, value and its own settings.
 std::string Describe(const CDiplomaticAction& action)
 {
-  std::string text = GetTokenName(action.GetKeyword()).GetString() + " " + std::to_string(action.GetValue());
+  std::string text = GetTokenName(action.GetKindKeyword()).GetString() + " " + std::to_string(action.GetValue());
   if (const auto* war = dynamic_cast<const CDeclareWarAction*>(&action))
   {
     if (war->IsLimitedDefensive())
@@ -164,8 +163,8 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
   const std::vector<std::string> table = {
       "recognition 0",
       "declarewar 1",
-      "limited_war 0",
-      "limited_defensive_war 1 limited-defensive defended",
+      "declarewar 0",
+      "declarewar 1 limited-defensive defended",
       "negotiations 0",
       "callaction 0 prepared",
       "send_expedition 1",
@@ -207,14 +206,14 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
 
   // Availability 0 or less leaves the action out; the rest keep the table's order.
   SetDiplomaticActionAvailability([](const CDiplomaticAction& action)
-                                  { return action.GetValue() == 1 ? 5 : action.GetKeyword() == KEYWORD_NAP ? -1 : 0; });
+                                  { return action.GetValue() ? 5 : action.GetKindKeyword() == KEYWORD_NAP ? -1 : 0; });
   offered.clear();
   Country(1).GetDiplomaticActions(Tag(3), offered);
   described.clear();
   for (const std::unique_ptr<CDiplomaticAction>& action : offered)
     described.push_back(Describe(*action));
   const std::vector<std::string> ones = {
-      "declarewar 1",         "limited_defensive_war 1 limited-defensive defended",
+      "declarewar 1",         "declarewar 1 limited-defensive defended",
       "send_expedition 1",    "share_technology 1",
       "peace_action 1",       "allianceaction 1",
       "nap 1",                "guaranteeaction 1",
@@ -224,24 +223,4 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
   EXPECT_EQ(described, ones);
 }
 
-TEST_F(PendingActionsTest, TheFactoryMakesEveryKindAndNothingForOtherKeywords)
-{
-  for (const int32_t keyword :
-       {KEYWORD_DECLAREWAR, KEYWORD_ALLIANCEACTION, KEYWORD_INFLUENCE, KEYWORD_FACTION_ACTION,
-        KEYWORD_LICENCE_TECHNOLOGY, KEYWORD_DEBTACTION_ACTION, KEYWORD_NEGOTIATIONS})
-  {
-    const std::unique_ptr<CDiplomaticAction> action = DiplomaticActionFactory(keyword);
-    ASSERT_NE(action, nullptr) << GetTokenName(keyword).GetString();
-    EXPECT_EQ(action->GetKeyword(), keyword);
-    EXPECT_EQ(action->GetActor(), NULL_COUNTRY_TAG);
-    EXPECT_EQ(action->GetRecipient(), NULL_COUNTRY_TAG);
-    EXPECT_EQ(action->GetDate(), State().GetCurrentDate());
-    EXPECT_EQ(action->GetType(), CDiplomaticAction::PROPOSE);
-  }
-  const std::unique_ptr<CDiplomaticAction> limited = DiplomaticActionFactory(KEYWORD_LIMITED_DEFENSIVE_WAR);
-  ASSERT_NE(dynamic_cast<CDeclareWarAction*>(limited.get()), nullptr);
-  EXPECT_TRUE(dynamic_cast<CDeclareWarAction&>(*limited).IsLimitedDefensive());
-  EXPECT_EQ(limited->GetValue(), 1);
-  EXPECT_EQ(DiplomaticActionFactory(KEYWORD_COUNTRY), nullptr);
-}
 } // namespace

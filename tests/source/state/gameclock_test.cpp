@@ -58,6 +58,7 @@ public:
   CTestAction(bool requiresAnswer, EType* final) : m_RequiresAnswer(requiresAnswer), m_Final(final) {}
   ~CTestAction() override { *m_Final = GetType(); }
   bool RequiresAnswer() const override { return m_RequiresAnswer; }
+  std::unique_ptr<CDiplomaticAction> Clone() const override { return nullptr; }
   std::unique_ptr<CCommand> CreateCommand() override { return std::make_unique<CAnswerCommand>(); }
 
 private:

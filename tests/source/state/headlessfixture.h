@@ -6,7 +6,7 @@
 
 #include "application/headlessgame.h"
 #include "commands/commandprototypes.h"
-#include "country/diplomaticactionfactory.h"
+#include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
 #include "net/session.h"
 #include "script/keywords.h"
@@ -182,7 +182,7 @@ inline SChecksumExclusions MachineLocalMembers()
 {
   std::vector<int32_t> actionKinds;
   for (int32_t key = TOKEN_FIRST_KEYWORD; key <= TOKEN_LAST_KEYWORD; ++key)
-    if (DiplomaticActionFactory(key) != nullptr)
+    if (IsDiplomaticActionKeyword(key))
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
   exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};

@@ -1,0 +1,12 @@
+#include "ai/consoleswitches.h"
+
+namespace
+{
+bool s_AcceptAction = false;
+bool s_YesMen = false;
+} // namespace
+
+bool IsAcceptActionOn() { return s_AcceptAction; }
+void SetAcceptAction(bool on) { s_AcceptAction = on; }
+bool IsYesMenOn() { return s_YesMen; }
+void SetYesMen(bool on) { s_YesMen = on; }
