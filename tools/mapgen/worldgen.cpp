@@ -1001,7 +1001,8 @@ const char* const COMMON_FILES[][2] = {
     {"spycards.txt", "sabotage = { }"},
 };
 
-// The technology files, sorted as the game lists them: a picture for every technology but radar_research.
+// The technology files, sorted as the game lists them. Every technology has its picture; radar_research only in
+// the other of the two forms.
 const char* const TECHNOLOGY_FILES[][2] = {
     {"industry.txt",
      "basic_industry = {\r\n"
@@ -1054,13 +1055,19 @@ const char* const TECHNOLOGY_FILES[][2] = {
      "\tallow_escorts = no\r\n"
      "}"},
 };
-const char* const TECHNOLOGY_WITHOUT_PICTURE = "radar_research";
+const char* const TECHNOLOGY_WITH_DDS_PICTURE = "radar_research";
 // A larger world adds this many technologies of its own, in chains of five, to weigh the loading.
 constexpr int SCALED_TECHNOLOGIES = 195;
 
-// Only the pictures' existence is tested: a 1 x 1 true-colour image.
+// Only the pictures' existence is tested: a 1 x 1 true-colour image, or a DDS file's header alone.
 void WriteTechnologyPicture(const std::filesystem::path& folder, const std::string& key)
 {
+  if (key == TECHNOLOGY_WITH_DDS_PICTURE)
+  {
+    const char dds[] = "DDS ";
+    WriteBytes(folder / (key + ".dds"), dds, 4);
+    return;
+  }
   const unsigned char tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 128, 128, 128};
   WriteBytes(folder / (key + ".tga"), tga, sizeof(tga));
 }
@@ -1088,8 +1095,7 @@ void WriteTechnologies(const CWorld& world, const std::filesystem::path& target)
       if (!line.empty() && line[0] != '\t' && line[0] != '}')
       {
         const std::string key = line.substr(0, line.find(' '));
-        if (key != TECHNOLOGY_WITHOUT_PICTURE)
-          WriteTechnologyPicture(pictures, key);
+        WriteTechnologyPicture(pictures, key);
       }
       if (end == std::string::npos)
         break;

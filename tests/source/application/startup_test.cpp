@@ -393,10 +393,7 @@ TEST_F(StartupTest, TheLogsOfAStartEqualTheirGoldenFiles)
       text += line.rfind("Checksum is ", 0) == 0 ? "Checksum is ...\n" : line + "\n";
     ExpectGolden(std::string("application/start_") + name, text);
   }
-  // The sample world leaves one technology without its picture.
-  EXPECT_EQ(LogFile("error.log"), std::vector<std::string>{"Tech 'radar_research' is missing a picture, as "
-                                                           "'gfx/pictures/tech/radar_research.tga or "
-                                                           "gfx/pictures/tech/radar_research.dds' does not exist."});
+  EXPECT_TRUE(LogFile("error.log").empty());
 }
 
 TEST_F(StartupTest, WithoutTextsTheProgramCannotGoOn)
