@@ -1,17 +1,10 @@
 #include "technology/technology.h"
 
-#include "combat/combatevent.h"
-#include "config/defines.h"
 #include "core/assert.h"
-#include "economy/building.h"
-#include "economy/economybuildings.h"
 #include "log/logcategories.h"
-#include "modifier/modifierdefinition.h"
 #include "support/countingassertdialog.h"
-#include "support/countryworld.h"
 #include "support/recordinglog.h"
-#include "support/scriptio.h"
-#include "support/unittypes.h"
+#include "technologyworld_local.h"
 
 #include <gtest/gtest.h>
 
@@ -20,54 +13,9 @@
 
 namespace
 {
-class TechnologyTest : public ::testing::Test
+class TechnologyTest : public TechnologyWorldTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    CModifierDefinition::DestroyAll();
-    CModifierDefinition::CreateAll();
-    ASSERT_EQ(GetDefine(DEFINE_COUNTRY_MAXLEVEL_TECHNOLOGY), CFixedPoint(10));
-    LoadUnitTypes({"infantry_brigade = { } armor_brigade = { } fighter = { }"});
-    CBuildingDataBase::GetInstance()->AddBuilding("industry", false);
-    CEconomyBuildingTemplateDataBase::GetInstance()->Load(MakeReader("textile_mill = { }"));
-    CCombatEventTable::Get().Load(MakeReader("shock = { } move_order = { }"));
-  }
-  void TearDown() override
-  {
-    CTechnologyDataBase::DestroyInstance();
-    CCombatEventTable::Destroy();
-    CEconomyBuildingTemplateDataBase::DestroyInstance();
-    CBuildingDataBase::GetInstance()->Clear();
-    DestroySubUnitDataBase();
-    CModifierDefinition::DestroyAll();
-    DestroyDefines();
-    VirtualFileSystem::Shutdown();
-  }
-
-  // "technology.txt", then one technology file per text, named "technologies/<n>.txt".
-  static CTechnologyDataBase& Load(const std::vector<std::string>& files,
-                                   const std::string& top = "theoretical = { t1 } practical = { p1 } folders = { f1 f2 }")
-  {
-    CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
-    database.ReadTopObject(MakeReader(top, false, "technology.txt"));
-    CArray<CString> paths;
-    for (size_t i = 0; i < files.size(); ++i)
-      paths.push_back(CString("technologies/" + std::to_string(i) + ".txt"));
-    database.Load(paths, [&files](const CString& path)
-    {
-      const std::string name(path.GetCharPtr());
-      return MakeReader(files[std::stoul(name.substr(13))], false, name.c_str());
-    });
-    return database;
-  }
-  static const CTechnology& Technology(const char* key)
-  {
-    const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(key);
-    EXPECT_NE(technology, nullptr) << key;
-    return technology != nullptr ? *technology : *GetNullTechnology();
-  }
   // The error lines but those of missing pictures, which the test technologies all have.
   static std::vector<std::string> Errors(const RecordingLog& log)
   {

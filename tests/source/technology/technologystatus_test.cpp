@@ -1,55 +1,23 @@
 #include "technology/technologystatus.h"
 
-#include "combat/combatevent.h"
-#include "config/defines.h"
-#include "economy/building.h"
-#include "economy/economybuildings.h"
-#include "modifier/modifierdefinition.h"
-#include "support/countryworld.h"
-#include "support/scriptio.h"
-#include "support/unittypes.h"
-#include "technology/technology.h"
+#include "technologyworld_local.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class TechnologyStatusTest : public ::testing::Test
+class TechnologyStatusTest : public TechnologyWorldTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    CModifierDefinition::DestroyAll();
-    CModifierDefinition::CreateAll();
-    LoadUnitTypes({"infantry_brigade = { } armor_brigade = { active = no } fighter = { }"});
-    CBuildingDataBase::GetInstance()->AddBuilding("industry", false);
-    CEconomyBuildingTemplateDataBase::GetInstance()->Load(MakeReader("textile_mill = { } steel_mill = { }"));
-    CCombatEventTable::Get().Load(MakeReader("shock = { }"));
-    CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
-    technologies.ReadTopObject(MakeReader("practical = { p1 }"));
-    const std::string file =
-        "armour = { max_level = 2 activate_unit = { armor_brigade } activate_building = industry "
-        "build_cost_mp_modifier = { 0 0 -0.1 } radar_efficiency = 0.1 shock = 0.05 prestige_gain = 2 "
-        "allow_escorts = yes level_effect = { 1 = { radar_efficiency = 0.3 } } }\n"
-        "mills = { activate_building = steel_mill prestige_gain = 0 }";
-    CArray<CString> paths;
-    paths.push_back(CString("technologies/0.txt"));
-    technologies.Load(paths, [&file](const CString&) { return MakeReader(file); });
-  }
-  void TearDown() override
-  {
-    CTechnologyDataBase::DestroyInstance();
-    CCombatEventTable::Destroy();
-    CEconomyBuildingTemplateDataBase::DestroyInstance();
-    CBuildingDataBase::GetInstance()->Clear();
-    DestroySubUnitDataBase();
-    CModifierDefinition::DestroyAll();
-    DestroyDefines();
-    VirtualFileSystem::Shutdown();
+    TechnologyWorldTest::SetUp();
+    Load({"armour = { max_level = 2 activate_unit = { armor_brigade } activate_building = industry "
+          "build_cost_mp_modifier = { 0 0 -0.1 } radar_efficiency = 0.1 shock = 0.05 prestige_gain = 2 "
+          "allow_escorts = yes level_effect = { 1 = { radar_efficiency = 0.3 } } }\n"
+          "mills = { activate_building = steel_mill prestige_gain = 0 }"});
   }
 
-  static const CTechnology& Technology(const char* key) { return *CTechnologyDataBase::GetInstance()->GetTechnology(key); }
   static int32_t Index(const char* key) { return Technology(key).GetIndex(); }
 };
 
