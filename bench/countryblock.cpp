@@ -35,7 +35,7 @@ struct SCountries
     for (int32_t index = 0; index < 40; ++index)
     {
       const CString key(("tech_" + std::to_string(index)).c_str());
-      technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
+      technologies->AddTechnology(key);
     }
     CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
     ideologies->Load(MakeReader(

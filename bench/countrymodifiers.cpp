@@ -76,10 +76,9 @@ void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
   for (int32_t t = 0; t < TECHNOLOGIES; ++t)
   {
     const std::string key = "bench_technology_" + std::to_string(t);
-    technologies.AddTechnology(std::make_unique<CTechnology>(key.c_str(), key.c_str()));
-    CTechnology& technology = *technologies.GetTechnology(CString(key.c_str()));
+    CTechnology& technology = *technologies.AddTechnology(key.c_str());
     for (int32_t level = 1; level <= LEVELS; ++level)
-      Fill(technology.AddLevelModifier(level), ++seed);
+      Fill(*technology.AddLevelModifier(level), ++seed);
   }
 
   CCurrentGameState& gameState = game->GetGameState();

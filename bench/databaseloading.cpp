@@ -23,6 +23,7 @@
 
 namespace
 {
+
 double Now()
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -82,6 +83,8 @@ void BM_LoadDatabases(benchmark::State& state)
       state.counters["stage " + std::to_string(stage) + " ms"] = mean * 1000.0;
   }
   state.counters["map ms"] = seconds[DATABASE_MAP_STAGE] / runs * 1000.0;
+  state.counters["technologies 1 ms"] = seconds[DATABASE_TECHNOLOGY_PHASE_1_STAGE] / runs * 1000.0;
+  state.counters["technologies 2 ms"] = seconds[DATABASE_TECHNOLOGY_PHASE_2_STAGE] / runs * 1000.0;
   state.counters["others ms"] = others * 1000.0;
   state.counters["history execute ms"] = history / runs * 1000.0;
   state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");

@@ -15,6 +15,7 @@
 namespace
 {
 LuaRegistration s_Registration = nullptr;
+CString (*s_AIStartScript)() = nullptr;
 lua_State* s_AIState = nullptr;
 
 // load and loadstring with the mode forced to "t": a binary chunk could break the interpreter.
@@ -292,6 +293,30 @@ bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, co
   return taken;
 }
 
+bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                      double limit, double& result)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  bool ran = CallProtected(state, top, name, arguments, 1);
+  if (ran)
+  {
+    // A text that reads as a number is still no number here; NaN fails the range test.
+    const double value = lua_type(state, -1) == LUA_TNUMBER ? lua_tonumber(state, -1) : std::nan("");
+    ran = std::trunc(value) >= -limit && std::trunc(value) <= limit;
+    if (ran)
+      result = value;
+    else
+    {
+      lua_pushfstring(state, "%s: the result is not a number within %f", name, limit);
+      PrintError(state);
+    }
+  }
+  lua_settop(state, top);
+  return ran;
+}
+
 void LuaInterface::PrintError(lua_State* state)
 {
   const char* message = lua_tostring(state, -1);
@@ -310,6 +335,8 @@ void LuaInterface::StepCollector(lua_State* state, int size)
 
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }
 
+void SetLuaAIStartScript(CString (*path)()) { s_AIStartScript = path; }
+
 void LuaInterface::CloseState(lua_State* state)
 {
   if (state != nullptr)
@@ -327,7 +354,12 @@ lua_State* CreateRegisteredLuaState()
 lua_State* GetLuaAIState()
 {
   if (s_AIState == nullptr)
+  {
     s_AIState = CreateRegisteredLuaState();
+    // Its outcome is logged; the state serves with whatever the script defined.
+    if (s_AIState != nullptr && s_AIStartScript != nullptr)
+      LuaInterface::RunFile(s_AIState, s_AIStartScript());
+  }
   return s_AIState;
 }
 

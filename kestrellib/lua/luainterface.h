@@ -94,6 +94,11 @@ public:
   // Lua error; false then, and the result is left as it was.
   static bool CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
                                      int32_t& result);
+  // The same keeping the first result as it is: it must be a Lua number (a text is not), finite, whose integer
+  // part lies within -limit to limit; any other result is printed like a Lua error; false then, and the
+  // result is left as it was.
+  static bool CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
+                                 double limit, double& result);
   // Logs "\nLUA Error: ", the message on top of the stack, and the rest of the stack slot by slot; pops the
   // message.
   static void PrintError(lua_State* state);
@@ -110,8 +115,12 @@ void SetLuaRegistration(LuaRegistration registration);
 // their own made here, never in the AI's, which runs on one machine and holds what its scripts left.
 lua_State* CreateRegisteredLuaState();
 
-// The AI Lua state of the game, created with the safe libraries and the registration on first use. Main
-// thread only.
+// The script that every new AI state runs once, after the registration: the function answers its path (null:
+// none). A missing script or an error in it is logged, and the state stays in use.
+void SetLuaAIStartScript(CString (*path)());
+
+// The AI Lua state of the game, created with the safe libraries and the registration on first use, then
+// running the start script. Main thread only.
 lua_State* GetLuaAIState();
 // Closes the AI state; the next GetLuaAIState creates a new one.
 void CloseLuaAIState();

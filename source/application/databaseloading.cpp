@@ -1,5 +1,6 @@
 #include "application/databaseloading.h"
 
+#include "combat/combatevent.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
@@ -22,6 +23,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "technology/technology.h"
 #include "unit/subunitdatabase.h"
 #include "unit/traits.h"
 
@@ -147,7 +149,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
     // 5
     {STAND_IN(DB_LAWS), LINE_SETUP, "LawDataBase Initialized", nullptr},
-    {STAND_IN(DB_TECHNOLOGY), LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
+    {[](CStageRun& run) { CTechnologyDataBase::GetInstance()->ReadTopObject(OpenReader(run.Path(DB_TECHNOLOGY))); },
+     LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
     {[](CStageRun& run)
      {
        CStaticModifierTable& table = *GetStaticModifiers();
@@ -192,8 +195,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun& run) { GetSubUnitDataBase()->LoadUnitTypes(OpenReader(run.Path(DB_UNIT_UPGRADES))); }, LINE_SETUP,
      "CSubUnitDataBase  Initialized", nullptr},
     // 20
-    {STAND_IN(DB_COMBAT_EVENTS), LINE_SETUP, "CombatEvents Modifiers Initialized", nullptr},
-    {[](CStageRun&) { ReadDroppedFolder(DATA_TECHNOLOGIES, ""); }, LINE_SETUP,
+    {[](CStageRun& run) { CCombatEventTable::Get().Load(OpenReader(run.Path(DB_COMBAT_EVENTS))); }, LINE_SETUP,
+     "CombatEvents Modifiers Initialized", nullptr},
+    {[](CStageRun&) { CTechnologyDataBase::GetInstance()->Load(); }, LINE_SETUP,
      "TechnologyDatabase Phase #2 Initialized", nullptr},
     {[](CStageRun& run) { run.Timing("units&techh database <"); }, LINE_NONE, nullptr, nullptr},
     {STAND_IN(DB_NATIONAL_IDEAS), LINE_SETUP, "IdeasDataBase Initialized", nullptr},
@@ -286,6 +290,9 @@ void DestroyGameDatabases()
   GetHistoryDatabase()->Clear();
   CCountryDataBase::DestroyInstance();
   delete GetMap();
+  // Technologies name buildings, templates and unit types.
+  CTechnologyDataBase::DestroyInstance();
+  CCombatEventTable::Destroy();
   CBuildingDataBase::GetInstance()->Clear();
   CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();

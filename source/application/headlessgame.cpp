@@ -238,6 +238,10 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.ReadGamePlaySettings();
   HistoryDatabase& history = *GetHistoryDatabase();
   history.ExecuteToStartDate(state.GetCurrentDate());
+  // What the countries may build and their technology sums follow the levels the history gave.
+  for (CCountry* country : state.GetCountries())
+    if (country != nullptr)
+      country->GetTechnologyStatus().RecalculateAll();
   SetRandomSeed(options.seed);
   SeedRandom();
   state.SetChecksums(GetRandomCount(), GetRandomSeed());

@@ -98,6 +98,7 @@ std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
   settings.Load("settings.txt");
   SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
   SetLuaRegistration(RegisterDirectorySettingsLua);
+  SetLuaAIStartScript(GetAutoexecScriptPath);
   CDirectorySettings* directories = CreateDirectorySettings();
   ApplyMod(start.modName, *directories, settings);
   try

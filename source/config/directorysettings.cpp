@@ -264,6 +264,12 @@ CDirectorySettings* GetDirectorySettings() { return s_DirectorySettings.get(); }
 
 void DestroyDirectorySettings() { s_DirectorySettings.reset(); }
 
+CString GetAutoexecScriptPath()
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  return directories != nullptr ? directories->ResolvePath(DATA_SCRIPT, "autoexec.lua") : CString("script/autoexec.lua");
+}
+
 void RegisterDirectorySettingsLua(lua_State* state)
 {
   LuaInterface::RegisterFunction(state, "HasCommonExtension", HasCommonExtension);

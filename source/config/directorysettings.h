@@ -110,6 +110,9 @@ CDirectorySettings* CreateDirectorySettings();
 CDirectorySettings* GetDirectorySettings();
 void DestroyDirectorySettings();
 
+// "autoexec.lua" of the script folder, the mod's when it has one: what a new AI Lua state runs.
+CString GetAutoexecScriptPath();
+
 // The Lua globals of the directory settings: "HasCommonExtension", "GetCommonModDirectory",
 // "GetModDirectory" and "HasUserExtension". Without the singleton they answer false and "".
 void RegisterDirectorySettingsLua(lua_State* state);

@@ -33,6 +33,17 @@ public:
   {
     return index >= 0 && index < GetCount() ? m_Entries[static_cast<size_t>(index)] : nullptr;
   }
+  // As Find and GetByIndex, with the null object where they find nothing.
+  T* FindOrNull(const CString& key) const
+  {
+    T* found = Find(key);
+    return found != nullptr ? found : m_Null;
+  }
+  T* GetByIndexOrNull(int32_t index) const
+  {
+    T* found = GetByIndex(index);
+    return found != nullptr ? found : m_Null;
+  }
   int32_t GetCount() const { return static_cast<int32_t>(m_Entries.size()); }
   // The null object first.
   const std::vector<T*>& GetEntries() const { return m_Entries; }

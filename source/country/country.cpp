@@ -287,7 +287,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteKey(KEYWORD_RESEARCH);
     writer.BeginBlock();
     for (const auto& [index, progress] : m_Research)
-      if (const CTechnology* technology = technologies->GetTechnology(index))
+      if (const CTechnology* technology = technologies->GetTechnologyByIndex(index))
         writer.WriteNamedInt(technology->GetKey(), progress);
     writer.EndBlock();
   }
@@ -296,7 +296,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteKey(KEYWORD_TECH_GOALS);
     writer.BeginBlock();
     for (const auto& [index, priority] : m_TechGoals)
-      if (const CTechnology* technology = technologies->GetTechnology(index))
+      if (const CTechnology* technology = technologies->GetTechnologyByIndex(index))
         writer.WriteNamedInt(technology->GetKey(), priority);
     writer.EndBlock();
   }

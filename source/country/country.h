@@ -1450,7 +1450,9 @@ public:
 
   // Stand-ins of the country model's operations the daily steps call, until their subsystems come.
   void RecountSubUnits() {}
-  void SpreadMarketDemand() {}
+  // Each controlled province's development index moves toward what its infrastructure and the country's mean
+  // market share over the goods call for.
+  void SpreadMarketDemand();
   void AutoBalanceBudget() {}
   void AddNationalUnity(CFixedPoint amount);
   // Upkeep and the goods templates' values of the day back to 0.

@@ -154,7 +154,7 @@ void CCountry::UpdateModifiers()
   const std::vector<int32_t>& levels = m_Technology->GetLevels();
   for (size_t index = 0; index < levels.size(); ++index)
   {
-    const CTechnology* technology = technologies.GetTechnology(static_cast<int32_t>(index));
+    const CTechnology* technology = technologies.GetTechnologyByIndex(static_cast<int32_t>(index));
     if (technology == nullptr)
       continue;
     for (int32_t level = 1; level <= levels[index]; ++level)

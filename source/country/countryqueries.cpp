@@ -209,7 +209,7 @@ std::vector<CTechnology*>& CCountry::GetCurrentResearch()
   m_CurrentResearch.clear();
   const CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
   for (const auto& [index, progress] : m_Research)
-    if (CTechnology* technology = technologies->GetTechnology(index))
+    if (CTechnology* technology = technologies->GetTechnologyByIndex(index))
       m_CurrentResearch.push_back(technology);
   return m_CurrentResearch;
 }
@@ -219,7 +219,7 @@ std::vector<CTechnology*>& CCountry::GetCurrentGoals()
   m_CurrentGoals.clear();
   const CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
   for (const auto& [index, priority] : m_TechGoals)
-    if (CTechnology* technology = technologies->GetTechnology(index))
+    if (CTechnology* technology = technologies->GetTechnologyByIndex(index))
       m_CurrentGoals.push_back(technology);
   return m_CurrentGoals;
 }

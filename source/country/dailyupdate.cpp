@@ -82,6 +82,21 @@ void CCountry::PrepareDay()
   ChangeNeutrality(m_GlobalModifier.GetValueFlexible(MODIFIER_NEUTRALITY_CHANGE), false);
 }
 
+void CCountry::SpreadMarketDemand()
+{
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t goodsCount = market.GetGoodsCount();
+  int64_t sum = 0;
+  for (int32_t goods = 1; goods < goodsCount; ++goods)
+    sum += market.GetMarketShare(m_Tag.GetIndex(), goods).GetRaw();
+  const CFixedPoint share =
+      goodsCount > 1 ? CFixedPoint::FromSaturatedRaw(sum / (goodsCount - 1)) : CFixedPoint();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const int32_t id : m_ControlledProvinces)
+    if (CProvince* province = state->GetProvince(id))
+      province->GetProvinceEconomy().UpdateDVI(CFixedPoint(), share);
+}
+
 void CCountry::CheckCapital()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();

@@ -237,7 +237,7 @@ CTechnology* CCountry::GetSharedTechnology(const CCountry& country) const
 {
   for (const STechnologyShare& share : m_TechnologiesSharedOut)
     if (share.receiver.GetIndex() == country.m_Tag.GetIndex())
-      return CTechnologyDataBase::GetInstance()->GetTechnology(share.category);
+      return CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(share.category);
   return nullptr;
 }
 

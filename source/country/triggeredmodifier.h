@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/string.h"
-#include "events/trigger.h"
+#include "trigger/trigger.h"
 #include "modifier/staticmodifier.h"
 #include "types/countrytag.h"
 

@@ -17,6 +17,7 @@
 
 class CModifierDefinition;
 class CProvince;
+class CTechnology;
 
 class CBuilding
 {
@@ -34,6 +35,9 @@ public:
   CModifierDefinition* GetModifierDefinition() const { return m_ModifierDefinition; }
   CFixedPoint GetModifierValue() const { return m_ModifierValue; }
   void SetModifier(CModifierDefinition* definition, CFixedPoint value);
+  // The technology whose research enables the type; null for none.
+  const CTechnology* GetTechnology() const { return m_Technology; }
+  void SetTechnology(const CTechnology* technology) { m_Technology = technology; }
 
   // The localised text of the key, taken when the type was made.
   const CString& GetName() const { return m_Name; }
@@ -72,6 +76,7 @@ private:
   CFixedPoint m_CompletionSize;
   bool m_Visibility = false;
   bool m_Orientation = false;
+  const CTechnology* m_Technology = nullptr;
 };
 
 class CBuildingDataBase

@@ -32,6 +32,13 @@ public:
   bool IsExtraIncomeOn() const { return m_ExtraIncomeOn; }
   void SetExtraIncomeOn(bool on) { m_ExtraIncomeOn = on; }
 
+  // Whether the owner's factories may make satellites and uranium (which cost money); on until something turns
+  // them off; not saved.
+  bool IsSatellitePurchaseOn() const { return m_SatellitePurchase; }
+  void SetSatellitePurchaseOn(bool on) { m_SatellitePurchase = on; }
+  bool IsNuclearPurchaseOn() const { return m_NuclearPurchase; }
+  void SetNuclearPurchaseOn(bool on) { m_NuclearPurchase = on; }
+
   // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income, no bases.
   void RestoreDefaults();
 
@@ -65,6 +72,8 @@ private:
   CFixedPoint m_TaxRates[SECTOR_COUNT];
   CFixedPoint m_ExtraIncome;
   bool m_ExtraIncomeOn = false;
+  bool m_SatellitePurchase = true;
+  bool m_NuclearPurchase = true;
   CFixedPoint m_Bases[SECTOR_COUNT];
   std::array<bool, 2> m_MoneyPositive{};
 };

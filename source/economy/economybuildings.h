@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCountry;
+class CTechnology;
 
 class CEconomyBuildingTemplate : public CPersistent
 {
@@ -51,6 +52,9 @@ public:
   CFixedPoint GetUpkeep() const { return m_Upkeep; }
   // A change of the province's controller removes the building.
   bool IsDestroyedOnOccupation() const { return m_DestroyedOnOccupation; }
+  // The technology whose research enables the template; null for none.
+  const CTechnology* GetTechnology() const { return m_Technology; }
+  void SetTechnology(const CTechnology* technology) { m_Technology = technology; }
 
   // The localised text of the key, and of the key + "_desc".
   const CString& GetName() const { return m_Name; }
@@ -87,6 +91,7 @@ private:
   int32_t m_AmmoStore = 0;
   CFixedPoint m_Upkeep;
   bool m_DestroyedOnOccupation = false;
+  const CTechnology* m_Technology = nullptr;
 };
 
 // Index 0, no key: what a saved index outside the templates names.

@@ -1,10 +1,16 @@
 #include "economy/provinceeconomy.h"
 
 #include "config/defines.h"
+#include "country/country.h"
+#include "economy/economybuildings.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
-#include "unit/subunit.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -41,12 +47,6 @@ void CDevelopmentIndex::ReadMember(ScriptReader& reader, int32_t key)
     m_Set = true;
 }
 
-CEconomyBuilding::CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate) : m_Template(buildingTemplate) {}
-
-CEconomyBuilding::~CEconomyBuilding() = default;
-
-void CEconomyBuilding::SetStoredMissile(std::unique_ptr<CSubUnit> missile) { m_StoredMissile = std::move(missile); }
-
 CProvinceEconomy::CProvinceEconomy(int32_t provinceId) : m_Province(provinceId) { Reset(); }
 
 void CProvinceEconomy::Reset()
@@ -62,6 +62,9 @@ void CProvinceEconomy::Reset()
   m_EconomyBuilding.reset();
   m_SpecialBuilding.reset();
   m_MarketOffers.clear();
+  m_Resources.clear();
+  m_BuildingInProgress = 0;
+  m_HasEconomyBuilding = 0;
 }
 
 CFixedPoint CProvinceEconomy::GetMarketOffer(int32_t templateIndex) const
@@ -73,6 +76,10 @@ CFixedPoint CProvinceEconomy::GetMarketOffer(int32_t templateIndex) const
 void CProvinceEconomy::WriteMembers(ScriptWriter& writer) const
 {
   writer.WriteMember(KEYWORD_DEVELOPMENT_INDEX, m_DevelopmentIndex);
+  if (m_EconomyBuilding != nullptr)
+    writer.WriteMember(KEYWORD_BUILDINGS, *m_EconomyBuilding);
+  if (m_SpecialBuilding != nullptr)
+    writer.WriteMember(KEYWORD_SPECIAL_BUILDING, *m_SpecialBuilding);
   writer.WriteMember(KEYWORD_PROVINCE, m_Province);
   writer.WriteMember(KEYWORD_FREE_WORKERS, m_FreeWorkers);
   writer.WriteMember(KEYWORD_OLD_RGO_WORKERS, m_OldRGOWorkers);
@@ -84,6 +91,8 @@ void CProvinceEconomy::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_INCOME, m_Income);
   if (m_ServiceWorkers > 0)
     writer.WriteMember(KEYWORD_SERVICE_WORKERS, m_ServiceWorkers);
+  if (!m_Resources.empty() && m_Resources.front()->GetTemplate() != nullptr)
+    writer.WriteNamedFixedPoint(m_Resources.front()->GetTemplate()->GetKey(), m_Resources.front()->GetAmount());
 }
 
 void CProvinceEconomy::ReadMember(ScriptReader& reader, int32_t key)
@@ -93,6 +102,20 @@ void CProvinceEconomy::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DEVELOPMENT_INDEX:
     reader.ReadObject(m_DevelopmentIndex);
     break;
+  case KEYWORD_BUILDINGS:
+  {
+    auto building = std::make_unique<CEconomyBuilding>(nullptr);
+    reader.ReadObject(*building);
+    m_EconomyBuilding = std::move(building);
+    break;
+  }
+  case KEYWORD_SPECIAL_BUILDING:
+  {
+    auto building = std::make_unique<CSpecialBuilding>(nullptr);
+    reader.ReadObject(*building);
+    m_SpecialBuilding = std::move(building);
+    break;
+  }
   case KEYWORD_PROVINCE:
   {
     // The economy belongs to its province: a save naming another one cannot move it.
@@ -119,7 +142,217 @@ void CProvinceEconomy::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadFixedPoint(m_Income);
     break;
   default:
-    CPersistent::ReadMember(reader, key);
+    if (const CEconomyGoodsTemplate* goods =
+            CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate(reader.GetKeyToken().GetString()))
+    {
+      CFixedPoint amount;
+      if (reader.ReadFixedPoint(amount))
+        m_Resources.push_back(std::make_unique<CEconomyGood>(goods, amount));
+    }
+    else
+      CPersistent::ReadMember(reader, key);
     break;
   }
+}
+
+namespace
+{
+CProvince* ProvinceOf(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
+
+const CEconomyGoodsTemplate& GoodsOf(int32_t index)
+{
+  const CEconomyGoodsTemplate* goods = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(index);
+  return goods != nullptr ? *goods : *CEconomyGoodsTemplateDataBase::GetNullTemplate();
+}
+
+const CModifier* OwnerModifier(const CProvince* province)
+{
+  const CCountry* owner = province != nullptr && province->GetOwner().IsValid() ? province->GetOwner().GetCountry() : nullptr;
+  return owner != nullptr ? &owner->GetGlobalModifier() : nullptr;
+}
+
+CFixedPoint OwnerValue(const CProvince* province, const CString& name)
+{
+  const CModifier* modifier = OwnerModifier(province);
+  return modifier != nullptr && !name.IsEmpty() ? modifier->GetValue(name) : CFixedPoint();
+}
+} // namespace
+
+void CProvinceEconomy::ConstructBuilding(CEconomyBuildingTemplate* buildingTemplate)
+{
+  if (m_EconomyBuilding != nullptr)
+    return;
+  m_EconomyBuilding = std::make_unique<CEconomyBuilding>(buildingTemplate);
+  m_EconomyBuilding->SetProvince(m_Province);
+}
+
+void CProvinceEconomy::ConstructSpecialBuilding(CEconomyBuildingTemplate* buildingTemplate)
+{
+  if (m_SpecialBuilding != nullptr)
+    return;
+  m_SpecialBuilding = std::make_unique<CSpecialBuilding>(buildingTemplate);
+  m_SpecialBuilding->SetProvince(m_Province);
+}
+
+void CProvinceEconomy::ExpandBuilding()
+{
+  if (m_EconomyBuilding != nullptr)
+    m_EconomyBuilding->SetCapacity(m_EconomyBuilding->GetCurrent() + CFixedPoint(1));
+}
+
+void CProvinceEconomy::ReduceBuildingLevel(CFixedPoint amount)
+{
+  if (m_EconomyBuilding != nullptr)
+    m_EconomyBuilding->SetCurrent(std::max(m_EconomyBuilding->GetCurrent() - amount, CFixedPoint()));
+}
+
+void CProvinceEconomy::RaiseBuildingLevel(CFixedPoint amount)
+{
+  if (m_EconomyBuilding != nullptr)
+    m_EconomyBuilding->SetCurrent(std::min(m_EconomyBuilding->GetCurrent() + amount, m_EconomyBuilding->GetMaxLevel()));
+}
+
+void CProvinceEconomy::SetBuildingLevel(CFixedPoint level)
+{
+  if (m_EconomyBuilding != nullptr)
+    m_EconomyBuilding->SetCapacity(level);
+}
+
+CFixedPoint CProvinceEconomy::GetBuildingLevel() const
+{
+  return m_EconomyBuilding != nullptr ? m_EconomyBuilding->GetCurrent() : CFixedPoint();
+}
+
+CFixedPoint CProvinceEconomy::GetBuildingResult() const
+{
+  return m_EconomyBuilding != nullptr ? m_EconomyBuilding->GetIncome() - m_EconomyBuilding->GetLoss() : CFixedPoint();
+}
+
+void CProvinceEconomy::SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount)
+{
+  for (std::unique_ptr<CEconomyGood>& resource : m_Resources)
+    if (resource->GetTemplate() == goods)
+    {
+      resource = std::make_unique<CEconomyGood>(goods, amount);
+      return;
+    }
+  m_Resources.push_back(std::make_unique<CEconomyGood>(goods, amount));
+}
+
+CFixedPoint CProvinceEconomy::GetResourceProduction() const
+{
+  return m_Resources.size() == 1 ? m_Resources.front()->GetAmount() * GetResourceEfficiency() : CFixedPoint();
+}
+
+CFixedPoint CProvinceEconomy::GetGoodsProduction(int32_t goodsIndex) const
+{
+  for (const std::unique_ptr<CEconomyGood>& resource : m_Resources)
+    if (resource->GetTemplate() != nullptr && resource->GetTemplate()->GetIndex() == goodsIndex)
+      return resource->GetAmount() * GetResourceEfficiency();
+  CFixedPoint made;
+  if (m_EconomyBuilding != nullptr)
+    for (const std::unique_ptr<CEconomyGood>& output : m_EconomyBuilding->GetTemplate()->GetOutputGoods().GetGoods())
+      if (output->GetTemplate() != nullptr && output->GetTemplate()->GetIndex() == goodsIndex)
+        made = m_EconomyBuilding->GetEfficiency() * (output->GetAmount() * m_EconomyBuilding->GetWorkingCapacity());
+  return made;
+}
+
+CFixedPoint CProvinceEconomy::GetModifierFactor(const CString& name) const
+{
+  const CProvince* province = m_Province > 0 ? ProvinceOf(m_Province) : nullptr;
+  if (province == nullptr || province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
+    return CFixedPoint(1);
+  return CFixedPoint(1) + OwnerValue(province, name);
+}
+
+CFixedPoint CProvinceEconomy::GetGoodsProvinceFactor(int32_t goodsIndex) const
+{
+  return GetModifierFactor(GoodsOf(goodsIndex).GetProvinceModifierKey());
+}
+
+CFixedPoint CProvinceEconomy::GetGroupProvinceFactor(int32_t goodsIndex) const
+{
+  const CEconomyGoodsGroup* group = GoodsOf(goodsIndex).GetGroup();
+  return GetModifierFactor(group != nullptr ? group->GetProvinceModifierKey() : CString());
+}
+
+CFixedPoint CProvinceEconomy::GetGoodsProductionFactor(int32_t goodsIndex) const
+{
+  return CFixedPoint(1) + GetGroupProvinceFactor(goodsIndex) * GetGoodsProvinceFactor(goodsIndex);
+}
+
+CFixedPoint CProvinceEconomy::GetGoodsCountryFactor(int32_t goodsIndex) const
+{
+  const CEconomyGoodsTemplate& goods = GoodsOf(goodsIndex);
+  const CProvince* province = ProvinceOf(m_Province);
+  const CFixedPoint group =
+      goods.GetGroup() != nullptr ? OwnerValue(province, goods.GetGroup()->GetCountryModifierKey()) : CFixedPoint();
+  return CFixedPoint(1) + OwnerValue(province, goods.GetCountryModifierKey()) * group;
+}
+
+CFixedPoint CProvinceEconomy::GetRevoltFactor() const
+{
+  const CProvince* province = ProvinceOf(m_Province);
+  const int64_t risk = province != nullptr ? province->CalcRevoltRisk().GetRaw() : 0;
+  return CFixedPoint::FromSaturatedRaw(1000 - risk * 1000 / 100000);
+}
+
+CFixedPoint CProvinceEconomy::GetDVITarget(CFixedPoint a, CFixedPoint b) const
+{
+  return Infrastructure() * b * a * GetRevoltFactor();
+}
+
+void CProvinceEconomy::UpdateDVI(CFixedPoint a, CFixedPoint b)
+{
+  const CFixedPoint infrastructure = Infrastructure();
+  if (!m_DevelopmentIndex.IsSet())
+  {
+    m_DevelopmentIndex.SetValue(infrastructure);
+    return;
+  }
+  const CFixedPoint old = m_DevelopmentIndex.GetValue();
+  const CFixedPoint length = GetDefine(DEFINE_ECONOMY_DVI_BASE_TIME) * GetDefine(DEFINE_ECONOMY_DVI_UPDATE_DAYS);
+  const CFixedPoint base = CFixedPoint::FromRaw(infrastructure.GetRaw() * 1000 / 10000);
+  m_DevelopmentIndex.SetValue(old + (base + GetDVITarget(a, b) - old) / length);
+}
+
+CFixedPoint CProvinceEconomy::Infrastructure() const
+{
+  const CProvince* province = ProvinceOf(m_Province);
+  return province != nullptr ? province->GetEffectiveInfrastructure() : CFixedPoint::FromRaw(10);
+}
+
+void CProvinceEconomy::BeginDay(int32_t country)
+{
+  if (m_EconomyBuilding == nullptr)
+    return;
+  CEconomyBuilding& building = *m_EconomyBuilding;
+  building.SetSuspended(false);
+  building.UpdateWorkforceRatio();
+  m_BuildingInProgress = building.IsInProgress() ? 1 : 0;
+  if (building.GetTemplate()->GetType() == KEYWORD_ECONOMY_BUILDING)
+    m_HasEconomyBuilding = 1;
+  building.BuyInputs(country);
+}
+
+void CProvinceEconomy::FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods)
+{
+  if (m_EconomyBuilding == nullptr)
+    return;
+  if (m_EconomyBuilding->IsInProgress())
+    m_BuildingInProgress = 1;
+  if (m_EconomyBuilding->GetTemplate()->GetType() == KEYWORD_ECONOMY_BUILDING)
+    m_HasEconomyBuilding = 1;
+  m_EconomyBuilding->Produce(partners, goods);
+}
+
+void CProvinceEconomy::ApplyGoodsBalance(const std::vector<CFixedPoint>& balance)
+{
+  if (m_EconomyBuilding == nullptr)
+  {
+    m_Income = CFixedPoint();
+    return;
+  }
+  m_EconomyBuilding->DailyAccounting(balance);
+  m_Income = m_EconomyBuilding->GetProfit();
 }

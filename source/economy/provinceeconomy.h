@@ -1,10 +1,12 @@
 // A province's economy: its development index, its workers, services and income, the day's values its
 // country taxes, and its economy building and special building with their levels, construction flags, income
 // and loss; saved with the province.
-// Until the economy runs, the buildings and figures are put in by their owners.
+// Until the economy runs, the day's figures are put in by their owners.
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "economy/economybuilding.h"
+#include "economy/economygoods.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
@@ -14,47 +16,6 @@
 #include <vector>
 
 class CCountry;
-class CEconomyBuildingTemplate;
-class CSubUnit;
-
-class CEconomyBuilding
-{
-public:
-  explicit CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate);
-  ~CEconomyBuilding();
-
-  // Never null for a building of a province.
-  CEconomyBuildingTemplate* GetTemplate() const { return m_Template; }
-  int32_t GetCurrent() const { return m_Current; }
-  void SetCurrent(int32_t level) { m_Current = level; }
-  // Under construction.
-  bool IsInProgress() const { return m_Progress; }
-  void SetInProgress(bool progress) { m_Progress = progress; }
-  CFixedPoint GetIncome() const { return m_Income; }
-  void SetIncome(CFixedPoint income) { m_Income = income; }
-  CFixedPoint GetLoss() const { return m_Loss; }
-  void SetLoss(CFixedPoint loss) { m_Loss = loss; }
-  // The country a special building is listed for; the null tag for none.
-  const CCountryTag& GetCountry() const { return m_Country; }
-  void SetCountry(const CCountryTag& tag) { m_Country = tag; }
-  // A special building's stored missile (owned; null for none) and its count of stored missiles.
-  CSubUnit* GetStoredMissile() const { return m_StoredMissile.get(); }
-  void SetStoredMissile(std::unique_ptr<CSubUnit> missile);
-  CFixedPoint GetStoredCount() const { return m_StoredCount; }
-  void SetStoredCount(CFixedPoint count) { m_StoredCount = count; }
-  // A special building's step of every game hour; nothing until the economy runs it.
-  void HourlyUpdate() {}
-
-private:
-  CEconomyBuildingTemplate* m_Template;
-  int32_t m_Current = 0;
-  bool m_Progress = false;
-  CFixedPoint m_Income;
-  CFixedPoint m_Loss;
-  CCountryTag m_Country;
-  std::unique_ptr<CSubUnit> m_StoredMissile;
-  CFixedPoint m_StoredCount;
-};
 
 // The province's development index: its value, and whether anything has set it yet.
 class CDevelopmentIndex : public CPersistent
@@ -89,8 +50,49 @@ public:
   CEconomyBuilding* GetEconomyBuilding() const { return m_EconomyBuilding.get(); }
   void SetEconomyBuilding(std::unique_ptr<CEconomyBuilding> building) { m_EconomyBuilding = std::move(building); }
   // "special_building"; null when the province has none.
-  CEconomyBuilding* GetSpecialBuilding() const { return m_SpecialBuilding.get(); }
-  void SetSpecialBuilding(std::unique_ptr<CEconomyBuilding> building) { m_SpecialBuilding = std::move(building); }
+  CSpecialBuilding* GetSpecialBuilding() const { return m_SpecialBuilding.get(); }
+  void SetSpecialBuilding(std::unique_ptr<CSpecialBuilding> building) { m_SpecialBuilding = std::move(building); }
+  // A building of the template, standing in the province, when the slot is empty; else nothing.
+  void ConstructBuilding(CEconomyBuildingTemplate* buildingTemplate);
+  void ConstructSpecialBuilding(CEconomyBuildingTemplate* buildingTemplate);
+  // The economy building's level; each does nothing without a building. Expanding and setting recompute the
+  // capacity and price; reducing and raising move the level alone, within 0 and the max level.
+  void ExpandBuilding();
+  void ReduceBuildingLevel(CFixedPoint amount);
+  void RaiseBuildingLevel(CFixedPoint amount);
+  void SetBuildingLevel(CFixedPoint level);
+  // 0 without a building.
+  CFixedPoint GetBuildingLevel() const;
+  // The building's income less its loss; 0 without a building.
+  CFixedPoint GetBuildingResult() const;
+
+  // The raw-goods deposit: normally none or one entry.
+  const std::vector<std::unique_ptr<CEconomyGood>>& GetResources() const { return m_Resources; }
+  // Sets the amount of the goods' entry, or appends one.
+  void SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount);
+  // Raw goods made per unit of deposit.
+  CFixedPoint GetResourceEfficiency() const { return CFixedPoint(1); }
+  // The deposit times the efficiency when there is exactly one entry; else 0.
+  CFixedPoint GetResourceProduction() const;
+  // Of the deposit when it is of the goods; else what the factory makes of it at its working capacity.
+  CFixedPoint GetGoodsProduction(int32_t goodsIndex) const;
+
+  // 1 + the owner's value of the modifier, for a land province; 1 otherwise.
+  CFixedPoint GetModifierFactor(const CString& name) const;
+  CFixedPoint GetGoodsProvinceFactor(int32_t goodsIndex) const;
+  CFixedPoint GetGroupProvinceFactor(int32_t goodsIndex) const;
+  // 1 + group factor x goods factor: 2.000 without modifiers.
+  CFixedPoint GetGoodsProductionFactor(int32_t goodsIndex) const;
+  // 1 + the owner's country values of the goods and its group, multiplied.
+  CFixedPoint GetGoodsCountryFactor(int32_t goodsIndex) const;
+
+  // 1 - revolt risk / 100.
+  CFixedPoint GetRevoltFactor() const;
+  CFixedPoint GetDVITarget(CFixedPoint a, CFixedPoint b) const;
+  // A never-set index takes the infrastructure; a set one moves one DVI_BASE_TIME x DVI_UPDATE_DAYS-th of the
+  // way to infrastructure / 10 + the target.
+  void UpdateDVI(CFixedPoint a, CFixedPoint b);
+
   CFixedPoint GetServices() const { return m_Services; }
   void SetServices(CFixedPoint services) { m_Services = services; }
   CFixedPoint GetIncome() const { return m_Income; }
@@ -126,29 +128,39 @@ public:
   // economy without a building. ---
   void DistributeRGO() {}
   void DistributeWorkforce() {}
-  // country: the position of the province's country in the game state's country list.
-  void BeginDay(int32_t country) {}
+  // The building's morning: a suspension of yesterday is lifted (Produce sets it again while money falls
+  // short), the workforce ratio follows the workers, and the market inputs are bought from the country's own
+  // stock. country: the position of the province's country in the game state's country list, which is its
+  // index.
+  void BeginDay(int32_t country);
   // partners: the countries in the order the province's country prefers them; goods: one entry per goods
   // template, shared by the country's provinces.
-  void FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
+  // The building buys the rest of its inputs from the partners and produces.
+  void FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods);
   // position: the country's place in the day's trading order.
   void MarketPass(int32_t position) {}
   void SecondTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
-  // One entry per goods template: what the world market leaves the province's country of each.
-  void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance) {}
+  // One entry per goods template: what the province's country sold of each. The building's accounts; its
+  // profit becomes the province's income (0 without a building).
+  void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance);
   // What the province offers its country of a goods template today; set by the economy's passes (tests
   // until they run), 0 for a template it does not offer.
   CFixedPoint GetMarketOffer(int32_t templateIndex) const;
   void SetMarketOffer(int32_t templateIndex, CFixedPoint amount) { m_MarketOffers[templateIndex] = amount; }
 
-  // "development_index", "province", "free_workers", "old_rgo_workers", then "services", "consumption",
-  // "income" and "service_workers" where they are above 0. The buildings are not saved yet.
+  // "development_index", "buildings" and "special_building" where there are, "province", "free_workers",
+  // "old_rgo_workers", then "services", "consumption", "income" and "service_workers" where they are above
+  // 0, and the first resource entry as goods key = amount.
   void WriteMembers(ScriptWriter& writer) const override;
+  // A second building block replaces the first; every goods key appends a resource entry.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // The province's effective infrastructure; 0.010 without a province.
+  CFixedPoint Infrastructure() const;
+
   std::unique_ptr<CEconomyBuilding> m_EconomyBuilding;
-  std::unique_ptr<CEconomyBuilding> m_SpecialBuilding;
+  std::unique_ptr<CSpecialBuilding> m_SpecialBuilding;
   CDevelopmentIndex m_DevelopmentIndex;
   CFixedPoint m_Services;
   CFixedPoint m_Consumption;
@@ -160,6 +172,10 @@ private:
   int32_t m_OldRGOWorkers = -1;
   int32_t m_FreeWorkers = 0;
   int32_t m_Province;
+  // Set by the day's building steps: the building is under construction; the province has a factory.
+  int32_t m_BuildingInProgress = 0;
+  int32_t m_HasEconomyBuilding = 0;
   bool m_DVIExcluded = false;
   std::map<int32_t, CFixedPoint> m_MarketOffers;
+  std::vector<std::unique_ptr<CEconomyGood>> m_Resources;
 };

@@ -5,6 +5,8 @@
 #include "core/string.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuildings.h"
+#include "economy/economygoods.h"
 #include "economy/population.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
@@ -190,6 +192,35 @@ void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
       m_Entries.push_back(entry);
       return;
     }
+    if (key.GetType() == KEYWORD_ECONOMY_BUILDING)
+    {
+      SEntry entry{province, date, CHANGE_ECONOMY_BUILDING, CString(NO_COUNTRY)};
+      int32_t element = 0;
+      ReadBlockMembers(in, [&entry, &element](ScriptReader& block, const ScriptToken& member)
+      {
+        CString name;
+        if (element == 0 && block.ReadString(name))
+          entry.economyBuilding = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(name);
+        else if (element == 1)
+          block.ReadFixedPoint(entry.level);
+        else
+          block.SkipValue();
+        ++element;
+      });
+      if (entry.economyBuilding != nullptr)
+        m_Entries.push_back(entry);
+      else
+        KLOG(LOG_ERROR) << "Unknown economy building in the history of province #" << province << std::endl;
+      return;
+    }
+    if (const CEconomyGoodsTemplate* goods = CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate(key.GetString()))
+    {
+      SEntry entry{province, date, CHANGE_RESOURCE, CString(NO_COUNTRY)};
+      entry.goods = goods;
+      if (in.ReadFixedPoint(entry.level))
+        m_Entries.push_back(entry);
+      return;
+    }
     if (CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()))
     {
       SEntry entry{province, date, CHANGE_BUILDING, CString(NO_COUNTRY)};
@@ -256,6 +287,24 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
     }
     case CHANGE_BUILDING:
       province->BuildBuilding(entry.building, entry.level, false);
+      break;
+    case CHANGE_ECONOMY_BUILDING:
+    {
+      CProvinceEconomy& economy = province->GetProvinceEconomy();
+      if (entry.economyBuilding->GetType() == KEYWORD_SPECIAL_BUILDING)
+      {
+        economy.ConstructSpecialBuilding(entry.economyBuilding);
+        economy.GetSpecialBuilding()->SetCapacity(entry.level);
+      }
+      else
+      {
+        economy.ConstructBuilding(entry.economyBuilding);
+        economy.GetEconomyBuilding()->SetCapacity(entry.level);
+      }
+      break;
+    }
+    case CHANGE_RESOURCE:
+      province->GetProvinceEconomy().SetResource(entry.goods, entry.level);
       break;
     // Replayed changes move lists, areas and policies, but no goods or units, and write no history.
     case CHANGE_OWNER:

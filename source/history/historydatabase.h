@@ -12,6 +12,8 @@
 #include <vector>
 
 class CBuilding;
+class CEconomyBuildingTemplate;
+class CEconomyGoodsTemplate;
 class CLeader;
 
 class HistoryDatabase
@@ -26,6 +28,10 @@ public:
     CHANGE_POPULATION,
     // A building type's key and its level.
     CHANGE_BUILDING,
+    // "economy_building = { key size }": a factory or special building of the template, set to the size.
+    CHANGE_ECONOMY_BUILDING,
+    // A goods key and an amount: the province's raw-goods deposit of the goods.
+    CHANGE_RESOURCE,
   };
 
   struct SEntry
@@ -41,6 +47,8 @@ public:
     int32_t populationTemplate = 1;
     CBuilding* building = nullptr;
     CFixedPoint level;
+    CEconomyBuildingTemplate* economyBuilding = nullptr;
+    const CEconomyGoodsTemplate* goods = nullptr;
   };
 
   HistoryDatabase();

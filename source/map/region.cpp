@@ -21,7 +21,7 @@ CFixedPoint NetIncome(const CEconomyBuilding& building) { return building.GetInc
 
 bool IsStandingOrBuilding(const CEconomyBuilding& building)
 {
-  return building.GetCurrent() > 0 || building.IsInProgress();
+  return building.GetCurrent() > CFixedPoint() || building.IsInProgress();
 }
 
 bool IsOfKind(const CEconomyBuilding& building, int32_t kind)

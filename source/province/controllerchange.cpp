@@ -250,12 +250,12 @@ void CProvince::SetController(const CCountryTag& tag) { ChangeController(tag, No
 void CProvince::MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry)
 {
   // Counted while it is listed for the old controller.
-  CEconomyBuilding* counting = GetSpecialBuilding();
-  if (counting != nullptr && counting->GetStoredMissile() != nullptr)
-    if (const CSubUnitDefinition* missile = counting->GetStoredMissile()->GetDefinition())
+  CSpecialBuilding* counting = GetSpecialBuilding();
+  if (counting != nullptr && counting->GetSubUnit() != nullptr)
+    if (const CSubUnitDefinition* missile = counting->GetSubUnit()->GetDefinition())
     {
       const CFixedPoint strength = missile->GetNuclearAttack() / 100 + missile->GetRange() / 1000;
-      const int32_t icbms = counting->GetStoredCount().GetRaw() / 1000;
+      const int32_t icbms = counting->GetAmmo();
       if (oldCountry != nullptr)
       {
         oldCountry->GetNuclearForces().AddSiloStrength(-strength);
@@ -271,12 +271,12 @@ void CProvince::MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry)
   if (CEconomyBuilding* building = m_Economy->GetEconomyBuilding())
     if (building->GetTemplate() != nullptr && building->GetTemplate()->IsDestroyedOnOccupation())
       m_Economy->SetEconomyBuilding(nullptr);
-  CEconomyBuilding* special = m_Economy->GetSpecialBuilding();
+  CSpecialBuilding* special = m_Economy->GetSpecialBuilding();
   if (special == nullptr)
     return;
   if (special->GetTemplate() != nullptr && special->GetTemplate()->IsDestroyedOnOccupation())
   {
-    special->SetStoredMissile(nullptr);
+    special->SetSubUnit(nullptr);
     m_Economy->SetSpecialBuilding(nullptr);
     if (oldCountry != nullptr)
       oldCountry->RemoveSiloProvince(m_Id);
@@ -551,7 +551,7 @@ void CProvince::HourlyFollowUp()
 {
   if (m_Template != nullptr && !m_Template->IsLand() && !m_Units.IsEmpty())
     UpdateNeighbourBlockades();
-  CEconomyBuilding* special = m_Economy->GetSpecialBuilding();
+  CSpecialBuilding* special = m_Economy->GetSpecialBuilding();
   if (special != nullptr && special->GetTemplate() != nullptr &&
       special->GetTemplate()->GetType() == KEYWORD_SPECIAL_BUILDING)
     special->HourlyUpdate();

@@ -647,9 +647,9 @@ void CProvince::CreatePort(int32_t seaZoneId)
 
 int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }
 
-CEconomyBuilding* CProvince::GetSpecialBuilding() const
+CSpecialBuilding* CProvince::GetSpecialBuilding() const
 {
-  CEconomyBuilding* building = m_Economy->GetSpecialBuilding();
+  CSpecialBuilding* building = m_Economy->GetSpecialBuilding();
   if (building == nullptr || building->GetTemplate() == nullptr ||
       building->GetTemplate()->GetType() != KEYWORD_SPECIAL_BUILDING || !(building->GetCountry() == m_Controller))
     return nullptr;

@@ -138,7 +138,7 @@ public:
   CPopulationPyramid& GetPopulation() { return *m_Population; }
   const CPopulationPyramid& GetPopulation() const { return *m_Population; }
   // The economy's special building when it is of the special kind and listed for the controller; else null.
-  CEconomyBuilding* GetSpecialBuilding() const;
+  CSpecialBuilding* GetSpecialBuilding() const;
   // Set while a special building given for a time stands in the province.
   bool HasTimedSpecialBuilding() const { return m_TimedSpecialBuilding; }
   void SetTimedSpecialBuilding(bool timed) { m_TimedSpecialBuilding = timed; }

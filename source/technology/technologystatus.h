@@ -1,34 +1,85 @@
-// CTechnologyStatus: a country's research state: the level it has reached in each technology, by the
-// technology's index, saved as its block "technology" (technology key = level, in index order). Research
-// costs and the technologies' effects come with the technology subsystem.
+// CTechnologyStatus: a country's research state: the level it has reached in each technology (by the
+// technology's index), the progress, cost basis and time of the level under research, what the country may
+// build (unit types, buildings, economy-building templates), the sums of its technologies' build modifiers and,
+// as the statistics record it is, the sums of their statistics. Levels are saved as the block "technology"
+// (technology key = level, in index order); availability and sums are rebuilt from the levels.
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "script/persistent.h"
+#include "core/string.h"
+#include "script/keywords.h"
+#include "technology/techstatistics.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
 #include <vector>
 
-class CTechnologyStatus : public CPersistent
+class CBuilding;
+class CCombatEvent;
+class CEconomyBuildingTemplate;
+class CSubUnitDefinition;
+class CTechnology;
+
+class CTechnologyStatus : public CTechStatistics
 {
 public:
-  explicit CTechnologyStatus(const CCountryTag& owner) : m_Owner(owner) {}
+  // Sized to the databases as they are; made with its country, after them. Everything is then available that
+  // no technology need enable.
+  explicit CTechnologyStatus(const CCountryTag& owner);
 
   const CCountryTag& GetOwner() const { return m_Owner; }
   // 0 for a technology not reached or outside the database.
   int32_t GetLevel(int32_t technology) const;
-  // Ignored for an index outside the database or a negative level.
+  // The level alone, nothing applied; ignored for an index outside the database or a negative level.
   void SetLevel(int32_t technology, int32_t level);
   // The number of technologies with a level, brought up to date by AfterRead and every change.
   int32_t GetKnownCount() const { return m_KnownCount; }
-  // The levels by technology index, as far as any is set.
+  // The levels by technology index.
   const std::vector<int32_t>& GetLevels() const { return m_Levels; }
 
-  // The nuclear weapons the researched technologies produce in a month; set by the technologies' effects once
-  // they come (derived, not saved).
-  CFixedPoint GetNuclearProduction() const { return m_NuclearProduction; }
-  void SetNuclearProduction(CFixedPoint production) { m_NuclearProduction = production; }
+  // 0 outside the database; a write outside it is ignored.
+  CFixedPoint GetProgress(int32_t technology) const { return Get(m_Progress, technology); }
+  void SetProgress(int32_t technology, CFixedPoint progress) { Set(m_Progress, technology, progress); }
+  void ClearProgress(int32_t technology) { Set(m_Progress, technology, CFixedPoint()); }
+  CFixedPoint GetCostBasis(int32_t technology) const { return Get(m_CostBasis, technology); }
+  CFixedPoint GetCost(int32_t technology) const { return GetCostBasis(technology); }
+  void SetCostBasis(int32_t technology, CFixedPoint basis) { Set(m_CostBasis, technology, basis); }
+  CFixedPoint GetTimeFactor(int32_t technology) const { return Get(m_TimeFactor, technology); }
+  void SetTimeFactor(int32_t technology, CFixedPoint time) { Set(m_TimeFactor, technology, time); }
+
+  // False outside the databases.
+  bool IsUnitAvailable(const CSubUnitDefinition& type) const;
+  bool IsSubUnitAvailable(int32_t unitType) const;
+  bool IsBuildingAvailable(const CBuilding& building) const;
+  bool IsEconomyBuildingAvailable(const CEconomyBuildingTemplate& buildingTemplate) const;
+  // Per unit type index; 0 outside the unit types.
+  CFixedPoint GetBuildCostModifierSum(int32_t unitType) const { return Get(m_BuildCostSums, unitType); }
+  CFixedPoint GetBuildTimeModifierSum(int32_t unitType) const { return Get(m_BuildTimeSums, unitType); }
+  // The summed value of the event.
+  CFixedPoint GetCombatEventValue(const CCombatEvent& event) const;
+
+  // The technologies started and not finished, in the order started.
+  const std::vector<const CTechnology*>& GetBeingResearched() const { return m_BeingResearched; }
+  // Exact key.
+  bool IsBeingResearched(const CString& key) const;
+
+  // Level n (thousandths: n × 1000) of the technology counts: the level is set, its build modifiers × n added,
+  // what it enables available, and its level's statistics (else its own) added × n.
+  void ApplyLevel(const CTechnology& technology, CFixedPoint level);
+  // The record's values × factor added; see CTechStatistics::AddScaled.
+  void AddStatistics(const CTechStatistics& statistics, CFixedPoint factor) { AddScaled(statistics, factor); }
+  void ResetStatistics() { ResetValues(); }
+  // No modifier sums; every unit type available but the inactive ones; no building, no template; no statistics.
+  void ResetAvailability();
+  // Availability and sums made anew from the levels; then every template from index 1 that no technology
+  // enables is available.
+  void RecalculateAll();
+  // Every level, progress and build modifier sum 0.
+  void ClearAll();
+
+  // The nuclear weapons the researched technologies produce in a month: the statistic "nuclear_production".
+  CFixedPoint GetNuclearProduction() const { return GetValue(KEYWORD_NUCLEAR_PRODUCTION); }
+  void SetNuclearProduction(CFixedPoint production) { SetNuclearProductionValue(production); }
 
   // Nothing researched.
   void Reset();
@@ -37,14 +88,29 @@ public:
   void WriteMembers(ScriptWriter& writer) const override;
   // A technology's key and its level; an unknown technology is skipped without a message.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // The derived values follow what was read.
+  // Availability and sums follow what was read.
   void AfterRead() override;
 
 private:
+  static CFixedPoint Get(const std::vector<CFixedPoint>& values, int32_t index)
+  {
+    return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : CFixedPoint();
+  }
+  void Set(std::vector<CFixedPoint>& values, int32_t technology, CFixedPoint value);
+  // The per-technology arrays follow a database that grew since the state was made.
+  void EnsureTechnologies();
   void Recount();
 
   CCountryTag m_Owner;
+  std::vector<CFixedPoint> m_Progress;
+  std::vector<CFixedPoint> m_CostBasis;
+  std::vector<CFixedPoint> m_TimeFactor;
   std::vector<int32_t> m_Levels;
+  std::vector<CFixedPoint> m_BuildCostSums;
+  std::vector<CFixedPoint> m_BuildTimeSums;
+  std::vector<bool> m_UnitAvailable;
+  std::vector<bool> m_BuildingAvailable;
+  std::vector<bool> m_EconomyBuildingAvailable;
+  std::vector<const CTechnology*> m_BeingResearched;
   int32_t m_KnownCount = 0;
-  CFixedPoint m_NuclearProduction;
 };

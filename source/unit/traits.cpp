@@ -244,14 +244,12 @@ void CTraitDataBase::Load(std::unique_ptr<ScriptReader> reader)
 
 CTrait* CTraitDataBase::GetTrait(const CString& key) const
 {
-  CTrait* trait = m_Traits.Find(key);
-  return trait != nullptr ? trait : m_Traits.GetNull();
+  return m_Traits.FindOrNull(key);
 }
 
 CTrait* CTraitDataBase::GetTraitByIndex(int32_t index) const
 {
-  CTrait* trait = m_Traits.GetByIndex(index);
-  return trait != nullptr ? trait : m_Traits.GetNull();
+  return m_Traits.GetByIndexOrNull(index);
 }
 
 CTraitDataBase* GetTraitDataBase()

@@ -818,7 +818,10 @@ const char* const BUILDINGS[] = {
 
 // The other definition files of the common folder, each minimal but valid; their databases come later.
 const char* const COMMON_FILES[][2] = {
-    {"technology.txt", "folder = { name = general_folder }"},
+    {"technology.txt",
+     "theoretical = { theory_physics theory_engineering }\r\n"
+     "practical = { practical_infantry practical_armour practical_industry }\r\n"
+     "folders = { infantry_folder armour_folder industry_folder }"},
     {"event_modifiers.txt", "harvest_festival = { national_unity = 0.5 }\r\nstrike = { ic = -0.1 }"},
     {"governments.txt", "democracy = { }"},
     {"triggered_modifiers.txt", "great_power = { potential = { } trigger = { } prestige = 1 }"},
@@ -875,7 +878,16 @@ const char* const COMMON_FILES[][2] = {
      "\tout_of_supply_modifier = 0.2\r\n"
      "\twinter_attrition = -0.1\r\n"
      "}"},
-    {"combat_events.txt", "shock = { }"},
+    {"combat_events.txt",
+     "shock = {\r\n"
+     "\tis_attacker = yes\r\n"
+     "\tattacker = 0.15\r\n"
+     "\tmovement_speed = 0.1\r\n"
+     "}\r\n"
+     "dug_in = {\r\n"
+     "\tdefender = 0.2\r\n"
+     "\tcombat_width = -1\r\n"
+     "}"},
     {"occupation_policies.txt", "full_administration = { }"},
     {"economy_buildings.txt",
      "textile_mill = {\r\n"
@@ -988,6 +1000,135 @@ const char* const COMMON_FILES[][2] = {
     {"bookmarks.txt", "bookmark = { name = \"START\" date = 1936.1.1 }"},
     {"spycards.txt", "sabotage = { }"},
 };
+
+// The technology files, sorted as the game lists them. Every technology has its picture; radar_research only in
+// the other of the two forms.
+const char* const TECHNOLOGY_FILES[][2] = {
+    {"industry.txt",
+     "basic_industry = {\r\n"
+     "\tfolder = industry_folder\r\n"
+     "\ttraits = { practical_industry theory_engineering }\r\n"
+     "\tcost = 80\r\n"
+     "\ttime = 60\r\n"
+     "\tmax_level = 3\r\n"
+     "\tactivate_building = industry\r\n"
+     "\tlevel_effect = {\r\n"
+     "\t\t1 = { modifier = { ic = 0.05 } }\r\n"
+     "\t\t2 = { modifier = { ic = 0.05 } metal_production = 0.05 }\r\n"
+     "\t\t3 = { modifier = { ic = 0.05 } research_efficiency = 0.02 }\r\n"
+     "\t}\r\n"
+     "}\r\n"
+     "textile_production = {\r\n"
+     "\tfolder = industry_folder\r\n"
+     "\ttraits = { practical_industry }\r\n"
+     "\tallow = { basic_industry = 1 }\r\n"
+     "\tactivate_building = textile_mill\r\n"
+     "\tinitial_cost = { money = 20 }\r\n"
+     "\tmodifier = { national_unity = 0.01 }\r\n"
+     "}\r\n"
+     "radar_research = {\r\n"
+     "\tfolder = industry_folder\r\n"
+     "\ttraits = { theory_physics }\r\n"
+     "\tcost = 120\r\n"
+     "\tallow = { basic_industry = 2 }\r\n"
+     "\tactivate_building = radar_station\r\n"
+     "\tradar_efficiency = 0.1\r\n"
+     "}"},
+    {"land.txt",
+     "infantry_weapons = {\r\n"
+     "\tfolder = infantry_folder\r\n"
+     "\ttraits = { practical_infantry }\r\n"
+     "\tcost = 90\r\n"
+     "\ttime = 80\r\n"
+     "\tshock = 0.05\r\n"
+     "\tmove_order = { efficiency = 0.05 reduction_modifier = 0.02 }\r\n"
+     "\tinfantry_brigade = { soft_attack = 0.5 }\r\n"
+     "\tmodifier = { land_organisation = 0.02 }\r\n"
+     "}\r\n"
+     "armour_doctrine = {\r\n"
+     "\tfolder = armour_folder\r\n"
+     "\ttraits = { practical_armour theory_engineering }\r\n"
+     "\tallow = { or = { infantry_weapons = 1 basic_industry = 1 } }\r\n"
+     "\tactivate_unit = { armor_brigade }\r\n"
+     "\tinitial_cost = { money = 50 metal = 10 }\r\n"
+     "\tbuild_cost_mp_modifier = { 0 0 -0.1 }\r\n"
+     "\tallow_escorts = no\r\n"
+     "}"},
+};
+const char* const TECHNOLOGY_WITH_DDS_PICTURE = "radar_research";
+// A larger world adds this many technologies of its own, in chains of five, to weigh the loading.
+constexpr int SCALED_TECHNOLOGIES = 195;
+
+// Only the pictures' existence is tested: a 1 x 1 true-colour image, or a DDS file's header alone.
+void WriteTechnologyPicture(const std::filesystem::path& folder, const std::string& key)
+{
+  if (key == TECHNOLOGY_WITH_DDS_PICTURE)
+  {
+    const char dds[] = "DDS ";
+    WriteBytes(folder / (key + ".dds"), dds, 4);
+    return;
+  }
+  const unsigned char tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 128, 128, 128};
+  WriteBytes(folder / (key + ".tga"), tga, sizeof(tga));
+}
+
+void WriteTechnologies(const CWorld& world, const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::path folder = target / "technologies";
+  const std::filesystem::path pictures = target / "gfx" / "pictures" / "tech";
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::remove_all(pictures, error);
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(pictures, error);
+  for (const auto& file : TECHNOLOGY_FILES)
+  {
+    CTextFile f;
+    f.Line(file[1]);
+    WriteText(folder / file[0], f);
+    const std::string text = file[1];
+    // Every block at the file's top level begins a line with its key.
+    for (size_t start = 0; start < text.size();)
+    {
+      const size_t end = text.find("\r\n", start);
+      const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!line.empty() && line[0] != '\t' && line[0] != '}')
+      {
+        const std::string key = line.substr(0, line.find(' '));
+        WriteTechnologyPicture(pictures, key);
+      }
+      if (end == std::string::npos)
+        break;
+      start = end + 2;
+    }
+  }
+  if (world.GetScale() == 1)
+    return;
+  static const char* const FOLDERS[] = {"infantry_folder", "armour_folder", "industry_folder"};
+  static const char* const CATEGORIES[] = {"theory_physics", "theory_engineering", "practical_infantry",
+                                           "practical_armour", "practical_industry"};
+  CTextFile f;
+  for (int i = 0; i < SCALED_TECHNOLOGIES; ++i)
+  {
+    const std::string key = "scaled_tech_" + std::to_string(i);
+    const int levels = 1 + i % 3;
+    f.Line(key + " = {");
+    f.Line(std::string("\tfolder = ") + FOLDERS[i % 3]);
+    f.Line(std::string("\ttraits = { ") + CATEGORIES[i % 5] + " }");
+    f.Line("\tcost = " + std::to_string(80 + i % 7 * 10));
+    f.Line("\ttime = " + std::to_string(60 + i % 5 * 10));
+    f.Line("\tmax_level = " + std::to_string(levels));
+    if (i % 5 != 0)
+      f.Line("\tallow = { scaled_tech_" + std::to_string(i - 1) + " = 1 }");
+    f.Line("\tlevel_effect = {");
+    for (int level = 1; level <= levels; ++level)
+      f.Line("\t\t" + std::to_string(level) + " = { modifier = { ic = 0.01 } research_efficiency = 0.01 }");
+    f.Line("\t}");
+    f.Line("}");
+    WriteTechnologyPicture(pictures, key);
+  }
+  WriteText(folder / "scaled.txt", f);
+}
 
 // The countries of one tile in the world's country list; the whole list wraps around for the tiles past it.
 std::string TileCountry(const std::vector<SWorldCountry>& countries, int tile, int local)
@@ -1252,6 +1393,19 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   std::filesystem::create_directories(target / "interface", error);
   WriteMessageTypes(target);
 
+  // What a new AI Lua state runs. The factory functions set capacities and prices on every machine: they
+  // depend on their argument alone.
+  std::filesystem::create_directories(target / "script", error);
+  CTextFile autoexec;
+  autoexec.Line("-- A factory's capacity and price by its level in whole units.");
+  autoexec.Line("function GetFactoryCapacity(level)");
+  autoexec.Line("\treturn 10 * level");
+  autoexec.Line("end");
+  autoexec.Line("function GetFactoryPrice(level)");
+  autoexec.Line("\treturn 50 + 50 * level");
+  autoexec.Line("end");
+  WriteText(target / "script" / "autoexec.lua", autoexec);
+
   const std::filesystem::path history = target / "history" / "provinces";
   std::filesystem::remove_all(history, error);
   std::filesystem::create_directories(history, error);
@@ -1276,6 +1430,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
                 f);
     }
   WriteLeaders(countries, target / "history" / "Leaders");
+  WriteTechnologies(world, target);
 }
 
 } // namespace

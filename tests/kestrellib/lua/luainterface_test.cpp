@@ -30,6 +30,7 @@ protected:
     lua_close(m_State);
     CloseLuaAIState();
     SetLuaRegistration(nullptr);
+    SetLuaAIStartScript(nullptr);
     Unmount();
   }
 
@@ -148,6 +149,76 @@ TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)
   CloseLuaAIState();
   EXPECT_NE(GetLuaAIState(), nullptr);
   EXPECT_EQ(s_Registrations, 2);
+}
+
+namespace
+{
+CString StartScriptPath() { return "start.lua"; }
+CString MissingScriptPath() { return "absent.lua"; }
+} // namespace
+
+TEST_F(LuaInterfaceTest, ANewAIStateRunsItsStartScriptOnceAfterTheRegistration)
+{
+  SetLuaRegistration(CountRegistration);
+  SetLuaAIStartScript(StartScriptPath);
+  Put("start.lua", "runs = (runs or 0) + 1\nseen = REGISTERED\nhalf = 1\nerror('stops here')\nrest = 1\n");
+  lua_State* state = GetLuaAIState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(GetLuaAIState(), state);
+  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == 1 and seen == 7 and half == 1 and rest == nil)", "=ai"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("stops here"), std::string::npos) << Errors()[0];
+
+  // Without the script the state still serves.
+  SetLuaAIStartScript(MissingScriptPath);
+  CloseLuaAIState();
+  state = GetLuaAIState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == nil and REGISTERED == 7)", "=ai"));
+}
+
+// The result of a call that keeps a number, and whether the call succeeded.
+TEST_F(LuaInterfaceTest, ANumberResultMustBeAFiniteNumberWithinTheLimit)
+{
+  ASSERT_TRUE(Run("function Answer(x) if x == 'error' then error('asked to fail') end return x end\n"
+                  "function Nothing() end"));
+  struct SCase
+  {
+    const char* argument;
+    bool ok;
+    double result;
+  };
+  const SCase cases[] = {
+      {"2.5", true, 2.5},          {"-100.9", true, -100.9},   {"100.9", true, 100.9}, {"101", false, 0.0},
+      {"-101", false, 0.0},        {"0/0", false, 0.0},        {"1/0", false, 0.0},    {"'12'", false, 0.0},
+      {"nil", false, 0.0},         {"'error'", false, 0.0},
+  };
+  for (const SCase& c : cases)
+  {
+    m_Log.Clear();
+    ASSERT_TRUE(Run((std::string("ARGUMENT = ") + c.argument).c_str()));
+    lua_getglobal(m_State, "ARGUMENT");
+    SLuaValue argument;
+    if (lua_type(m_State, -1) == LUA_TNUMBER)
+      argument = SLuaValue::Number(lua_tonumber(m_State, -1));
+    else if (lua_type(m_State, -1) == LUA_TSTRING)
+      argument = SLuaValue::Text(lua_tostring(m_State, -1));
+    lua_pop(m_State, 1);
+    double result = -7.0;
+    EXPECT_EQ(LuaInterface::CallNumberFunction(m_State, "Answer", {argument}, 100.0, result), c.ok) << c.argument;
+    EXPECT_EQ(result, c.ok ? c.result : -7.0) << c.argument;
+    EXPECT_EQ(lua_gettop(m_State), 0) << c.argument;
+    if (c.ok)
+      EXPECT_TRUE(Errors().empty()) << c.argument;
+    else
+    {
+      ASSERT_FALSE(Errors().empty()) << c.argument;
+      EXPECT_EQ(Errors()[0].find("\nLUA Error: "), 0u) << Errors()[0];
+    }
+  }
+  double result = 0.0;
+  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Missing", {}, 100.0, result));
+  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Nothing", {}, 100.0, result)) << "no result is nil";
 }
 
 namespace

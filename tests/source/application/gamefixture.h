@@ -137,9 +137,12 @@ protected:
   // names its own, and so do its sound effects.
   void CopySampleWorld()
   {
-    for (const char* folder : {"common", "history", "interface", "map", "units"})
+    for (const char* folder : {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures"})
+    {
+      std::filesystem::create_directories((m_Root / "data" / folder).parent_path());
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    }
   }
 
   // The sample world with its texts in force, for an Init without the start before it.

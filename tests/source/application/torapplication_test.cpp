@@ -405,7 +405,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CopySampleWorldWithTexts();
   // The sample's own description file names its models.
   std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx", m_Root / "data" / "gfx",
-                        std::filesystem::copy_options::recursive);
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   Put("interface/base.gfx", "objectTypes = {\n\tspriteType = { name = \"shared\" }\n"
                             "\tspriteType = { name = \"fromGame\" }\n\tspriteType = { name = \"later\" loadType = \"INGAME\" }\n}\n");
   Put("mod/m.mod", "");

@@ -402,9 +402,9 @@ protected:
     LoadUnitTypes({"infantry = { } armor = { } artillery = { } militia = { }"});
     CTechnologyDataBase* technologies = CTechnologyDataBase::GetInstance();
     for (const char* key : {"rifles", "tanks", "radar"})
-      technologies->AddTechnology(std::make_unique<CTechnology>(key, key));
+      technologies->AddTechnology(key);
     for (const char* key : {"infantry_folder", "armour_folder"})
-      technologies->AddFolder(std::make_unique<CTechnologyFolder>(key, key));
+      technologies->AddCategory(key, true);
     LoadIdeologies("parties = { fascism = { } democracy = { } communism = { } }");
     // The first group of each kind and the first position are never saved.
     CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
@@ -498,10 +498,10 @@ protected:
     for (int32_t kind = 0; kind < 3; ++kind)
       country.SetBattlesFought(kind, kind + 4);
     country.SetPrestige(CFixedPoint::FromRaw(-1500));
-    country.SetResearch(2, 40);
-    country.SetResearch(0, 10);
-    country.SetTechGoal(1, 3);
-    country.SetTechGoal(0, 1);
+    country.SetResearch(3, 40);
+    country.SetResearch(1, 10);
+    country.SetTechGoal(2, 3);
+    country.SetTechGoal(1, 1);
     Country(3).ShareTechnology(1, country);
     country.SetLastElection(CTorDate::FromText("1936.3.2.5"));
     country.SetNoElection(true);
@@ -548,8 +548,8 @@ protected:
   {
     country.GetStrategicWarfare().SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(-250));
     country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(1500));
-    country.GetTechnologyStatus().SetLevel(1, 2);
-    country.GetTechnologyStatus().SetLevel(2, 1);
+    country.GetTechnologyStatus().SetLevel(2, 2);
+    country.GetTechnologyStatus().SetLevel(3, 1);
     country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CFixedPoint64::FromRaw(12000));
     country.GetSlider(CDistributionSetting::PRODUCTION).SetPercentage(CFixedPoint64::FromRaw(20768));
     country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
@@ -1016,8 +1016,8 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
   EXPECT_EQ(country.GetPopularity().GetValue(Ideology("communism").GetIndex()), CFixedPoint::FromRaw(3));
   EXPECT_EQ(country.GetOrganization().GetValue(Ideology("democracy").GetIndex()), CFixedPoint(100))
       << "an empty organisation goes to the ruling party";
-  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(0), 3);
-  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(1), 0) << "a negative level is refused";
+  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(1), 3);
+  EXPECT_EQ(country.GetTechnologyStatus().GetLevel(2), 0) << "a negative level is refused";
   EXPECT_EQ(country.GetTechnologyStatus().GetKnownCount(), 1) << "completed although the block had errors";
   ASSERT_EQ(country.GetProgressHistory().size(), 1u);
   EXPECT_EQ(country.GetProgressHistory().at(5),
@@ -1232,7 +1232,7 @@ TEST_F(CountryRecordTest, ASharedCategoryHasOneSharerAndBadPairsAreReported)
   EXPECT_EQ(Letters(receiver.GetTechnologySharers()[1]), "BBB");
   EXPECT_TRUE(receiver.GetTechnologySharers()[0].IsNull());
   ASSERT_EQ(Country(3).GetTechnologiesSharedOut().size(), 0u);
-  EXPECT_EQ(receiver.GetResearch(), (std::map<int32_t, int32_t>{{0, 5}})) << "an unknown technology is left out";
+  EXPECT_EQ(receiver.GetResearch(), (std::map<int32_t, int32_t>{{1, 5}})) << "an unknown technology is left out";
   ASSERT_EQ(log.Lines().size(), 1u);
   for (const char* value : {"-1", "999", "7"})
     EXPECT_NE(log.Lines()[0].text.find(value), std::string::npos) << value;

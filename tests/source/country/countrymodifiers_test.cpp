@@ -187,11 +187,10 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
   const CPoliticsChoice* policy = Choice(CPoliticsDataBase::POLICY_GROUPS, 1, "open");
   CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
   for (const char* key : {"infantry_folder", "armour_folder"})
-    technologies.AddFolder(std::make_unique<CTechnologyFolder>(key, key));
-  technologies.AddTechnology(std::make_unique<CTechnology>("rifles", "rifles"));
-  CTechnology& rifles = *technologies.GetTechnology(CString("rifles"));
-  CModifier& riflesOne = rifles.AddLevelModifier(1);
-  CModifier& riflesThree = rifles.AddLevelModifier(3);
+    technologies.AddCategory(key, true);
+  CTechnology& rifles = *technologies.AddTechnology("rifles");
+  CModifier& riflesOne = *rifles.AddLevelModifier(1);
+  CModifier& riflesThree = *rifles.AddLevelModifier(3);
   rifles.AddLevelModifier(4); // beyond the level reached
   CFaction faction(CString("axis"));
   CMinisterType type;
@@ -231,9 +230,11 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
                            "plague"})
     expected.push_back(name);
   EXPECT_EQ(Sources(country), expected);
-  ASSERT_EQ(country.GetCategoryDecay().size(), 2u);
+  // The null category and the two of the database.
+  ASSERT_EQ(country.GetCategoryDecay().size(), 3u);
   EXPECT_EQ(country.GetCategoryDecay()[0], CFixedPoint());
   EXPECT_EQ(country.GetCategoryDecay()[1], Fp(250));
+  EXPECT_EQ(country.GetCategoryDecay()[2], CFixedPoint());
   country.SetFaction(nullptr);
 }
 

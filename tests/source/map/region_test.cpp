@@ -105,14 +105,20 @@ protected:
     auto buildingTemplate = std::make_unique<CEconomyBuildingTemplate>("building" + CString(templateIndex), templateIndex);
     buildingTemplate->ReadFile(*MakeReader(special ? "type = special_building" : "type = economy_building"));
     m_Templates.push_back(std::move(buildingTemplate));
-    auto building = std::make_unique<CEconomyBuilding>(m_Templates.back().get());
-    building->SetCurrent(level);
-    building->SetInProgress(progress);
-    CEconomyBuilding* made = building.get();
+    CProvinceEconomy& economy = Province(id).GetProvinceEconomy();
+    CEconomyBuilding* made = nullptr;
     if (special)
-      Province(id).GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+    {
+      economy.SetSpecialBuilding(std::make_unique<CSpecialBuilding>(m_Templates.back().get()));
+      made = economy.GetSpecialBuilding();
+    }
     else
-      Province(id).GetProvinceEconomy().SetEconomyBuilding(std::move(building));
+    {
+      economy.SetEconomyBuilding(std::make_unique<CEconomyBuilding>(m_Templates.back().get()));
+      made = economy.GetEconomyBuilding();
+    }
+    made->SetCurrent(CFixedPoint(level));
+    made->SetInProgress(progress);
     return made;
   }
 
@@ -177,11 +183,11 @@ TEST_F(RegionTest, BuildingsByKindLevelAndCountry)
   CEconomyBuilding* building = Build(1, false, 7, 0, true); // under construction at level 0
   CEconomyBuilding* idle = Build(2, false, 7, 0, false);    // neither standing nor building
   CEconomyBuilding* special = Build(1, true, 9, 1, false);
-  special->SetCountry(m_First);
+  Province(1).GetProvinceEconomy().GetSpecialBuilding()->SetCountry(m_First);
   // Province 2 is held by the second country, which keeps its own timed special building there.
   Province(2).SetController(m_Second);
   CEconomyBuilding* timed = Build(2, true, 9, 0, true);
-  timed->SetCountry(m_Second);
+  Province(2).GetProvinceEconomy().GetSpecialBuilding()->SetCountry(m_Second);
   Province(2).SetTimedSpecialBuilding(true);
 
   std::vector<CEconomyBuilding*> found;

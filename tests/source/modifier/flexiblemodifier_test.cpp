@@ -21,8 +21,8 @@ protected:
   void SetUp() override
   {
     ModifierTestBase::SetUp();
-    CTechnologyDataBase::GetInstance()->AddTechnology(std::make_unique<CTechnology>("rocketry", "Rocketry"));
-    CTechnologyDataBase::GetInstance()->AddFolder(std::make_unique<CTechnologyFolder>("naval", "Naval doctrine"));
+    CTechnologyDataBase::GetInstance()->AddTechnology("rocketry");
+    CTechnologyDataBase::GetInstance()->AddFolder("naval");
     CEconomyBuildingTemplateDataBase::GetInstance()->Load(MakeReader("steel = { }"));
   }
   void TearDown() override

@@ -31,7 +31,9 @@ protected:
                               "FOLDER_TIME_MODIFIER;folder time;\n"
                               "PRODUCTION_MODIFIER;production;\n"
                               "steel_factory_modifier;Steel bonus;\n"
-                              "steel;Steel mill;\n";
+                              "steel;Steel mill;\n"
+                              "rocketry;Rocketry;\n"
+                              "naval;Naval doctrine;\n";
     CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
     m_Today = CTorDate::FromText("1936.1.1");

@@ -654,10 +654,10 @@ TEST_F(ControllerChangeTest, ASiloStandsOnceInItsControllersListAndPassesBackAnd
   const CSubUnitDefinition& missile =
       *LoadUnitTypes({"icbm_complex = { iscomplex = yes nuclear = yes nuclear_attack = 250.999 range = 1.5 }"})
            .GetSubUnit("icbm_complex");
-  auto building = std::make_unique<CEconomyBuilding>(templates.FindTemplate("silo"));
+  auto building = std::make_unique<CSpecialBuilding>(templates.FindTemplate("silo"));
   building->SetCountry(m_West);
-  building->SetStoredMissile(std::make_unique<CSubUnit>(&missile));
-  building->SetStoredCount(CFixedPoint::FromRaw(3999));
+  building->SetSubUnit(std::make_unique<CSubUnit>(&missile));
+  building->SetAmmo(3);
   Province(4).GetProvinceEconomy().SetSpecialBuilding(std::move(building));
   West().AddSiloProvince(4);
   // 250.999 / 100 and 1.500 / 1000, each truncated to thousandths.
@@ -689,7 +689,7 @@ TEST_F(ControllerChangeTest, BuildingsDestroyedOnOccupationGoWithAnyChange)
                             "farm = { type = economy_building }\n"));
   CProvinceEconomy& economy = Province(4).GetProvinceEconomy();
   economy.SetEconomyBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("mill")));
-  economy.SetSpecialBuilding(std::make_unique<CEconomyBuilding>(templates.FindTemplate("bunker")));
+  economy.SetSpecialBuilding(std::make_unique<CSpecialBuilding>(templates.FindTemplate("bunker")));
   economy.GetSpecialBuilding()->SetCountry(m_West);
   West().AddSiloProvince(4);
   Province(5).GetProvinceEconomy().SetEconomyBuilding(

@@ -233,7 +233,7 @@ TEST_F(ProvinceModifiersTest, ASpecialBuildingAddsTheModifierItsTemplateCarries)
   shipyard.ReadFile(*MakeReader("type = special_building modifier = { naval_capacity = 4 }"));
   for (CEconomyBuildingTemplate* buildingTemplate : {&plain, &shipyard})
   {
-    Province(2).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CEconomyBuilding>(buildingTemplate));
+    Province(2).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CSpecialBuilding>(buildingTemplate));
     Province(2).UpdateModifiers();
     EXPECT_EQ(Province(2).GetProvinceModifier().GetValueFlexible(MODIFIER_NAVAL_CAPACITY),
               buildingTemplate == &shipyard ? CFixedPoint(4) : CFixedPoint())
@@ -471,7 +471,7 @@ TEST_F(ProvinceModifiersTest, RecomputingTheWholeWorldGivesTheRecordedTotalsCont
   Province(4).BuildBuilding(Type("radar_station"), CFixedPoint(1), false);
   CEconomyBuildingTemplate shipyard("shipyard", 1);
   shipyard.ReadFile(*MakeReader("type = special_building modifier = { naval_capacity = 4 }"));
-  Province(5).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CEconomyBuilding>(&shipyard));
+  Province(5).GetProvinceEconomy().SetSpecialBuilding(std::make_unique<CSpecialBuilding>(&shipyard));
   Read(Province(7), "manpower = 1\nrevolt_risk = 1\n");
   Province(7).AddTimedModifier("fever", -1);
   Province(7).AddTimedModifier("unrest", 5);

@@ -1,0 +1,163 @@
+// A built factory of a province economy (CEconomyBuilding) and a special building such as a missile silo
+// (CSpecialBuilding): their state, save form and level, whose capacity and price the factory scripts give.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/luaclass.h"
+#include "ingame/tooltiptext.h"
+#include "map/selectable.h"
+#include "script/persistent.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCountry;
+class CEconomyBuildingTemplate;
+class CSubUnit;
+
+class CEconomyBuilding : public CSelectable, public CPersistent
+{
+public:
+  // A null template stands for the null template.
+  explicit CEconomyBuilding(CEconomyBuildingTemplate* buildingTemplate);
+  ~CEconomyBuilding() override;
+
+  // Never null.
+  CEconomyBuildingTemplate* GetTemplate() const { return m_Template; }
+  int32_t GetTemplateIndex() const { return m_TemplateIndex; }
+  CFixedPoint GetMaxLevel() const { return m_MaxLevel; }
+  // The level last set.
+  CFixedPoint GetCurrent() const { return m_Current; }
+  void SetCurrent(CFixedPoint level) { m_Current = level; }
+  CFixedPoint GetBalance() const { return m_Balance; }
+  void SetBalance(CFixedPoint balance) { m_Balance = balance; }
+  CFixedPoint GetIncome() const { return m_Income; }
+  void SetIncome(CFixedPoint income) { m_Income = income; }
+  CFixedPoint GetLoss() const { return m_Loss; }
+  void SetLoss(CFixedPoint loss) { m_Loss = loss; }
+  // One entry per input goods of the template.
+  const std::vector<CFixedPoint>& GetInputStocks() const { return m_InputStocks; }
+  const std::vector<CFixedPoint>& GetInputRatios() const { return m_InputRatios; }
+  // Outside the inputs: nothing.
+  void SetInputStock(size_t input, CFixedPoint stock)
+  {
+    if (input < m_InputStocks.size())
+      m_InputStocks[input] = stock;
+  }
+  int32_t GetProvince() const { return m_Province; }
+  void SetProvince(int32_t id) { m_Province = id; }
+  int32_t GetWorkforce() const { return m_Workforce; }
+  void SetWorkforce(int32_t workforce) { m_Workforce = workforce; }
+  CFixedPoint GetEfficiency() const { return m_Efficiency; }
+  void SetEfficiency(CFixedPoint efficiency) { m_Efficiency = efficiency; }
+  CFixedPoint GetCapacity() const { return m_Capacity; }
+  CFixedPoint GetPrice() const { return m_Price; }
+  // The capacity the workers fill: capacity x workforce ratio.
+  CFixedPoint GetWorkingCapacity() const { return m_Capacity * m_WorkforceRatio; }
+  CFixedPoint GetWorkforceRatio() const { return m_WorkforceRatio; }
+  void SetWorkforceRatio(CFixedPoint ratio) { m_WorkforceRatio = ratio; }
+  CFixedPoint GetProductivity() const { return m_Productivity; }
+  void SetProductivity(CFixedPoint productivity) { m_Productivity = productivity; }
+  CFixedPoint GetInputFactor() const { return m_InputFactor; }
+  void SetInputFactor(CFixedPoint factor) { m_InputFactor = factor; }
+  // Under construction.
+  bool IsInProgress() const { return m_Progress; }
+  void SetInProgress(bool progress) { m_Progress = progress; }
+  // A suspended building gets no workers.
+  bool IsSuspended() const { return m_Suspend; }
+  void SetSuspended(bool suspend) { m_Suspend = suspend; }
+
+  // The max level from the template (1.000 for its 0), no stocks and ratios of 1.000, one per input goods.
+  void ResetGoodsStocks();
+  // Stores the level, cut to the max level, and for a level above 0 asks the AI Lua state's
+  // "GetFactoryCapacity" and "GetFactoryPrice" for the capacity and the price of its whole units. A script
+  // error is printed and ends the step: what was stored before it stays.
+  void SetCapacity(CFixedPoint level);
+
+  // --- The day (every product below is of thousandths, truncated at each step) ---
+  // The workers offered times the balance, in 15 fraction bits; 0 while suspended. Answers the workforce.
+  int32_t AssignWorkforce(int32_t offered);
+  // Workforce against what the whole units of capacity need; 0 without workers or need.
+  void UpdateWorkforceRatio();
+  // Tops up the market inputs' stocks from the country's own unsold stock (country: its index).
+  void BuyInputs(int32_t country);
+  // The day's purchases from the sellers, the input factor and the outputs: market goods to the market, pool
+  // goods into the controller's pool for their cost in money (too little money suspends the building).
+  void Produce(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions);
+  // sold: what the controller sold of each goods today, by goods index.
+  void CalcIncomeAndLoss(const std::vector<CFixedPoint>& sold);
+  // One step of PRICE_TWEAKER_WORKFORCE toward what sells, within 0.010 and 1.000; 0 while suspended.
+  void AdjustBalance(const std::vector<CFixedPoint>& sold);
+  void DailyAccounting(const std::vector<CFixedPoint>& sold);
+  CFixedPoint GetProfit() const { return m_Income - m_Loss; }
+
+  int32_t GetSelectionKind() const override { return SELECTION_BUILDING; }
+  bool IsSelectable() const override { return true; }
+  // Only by the player whose country controls the province; never for a building without a province.
+  bool CanSelect() const override;
+  // The text (the description) of the full tooltip.
+  CString GetTooltip() const override { return GetToolTipText().text; }
+  void OnSelect(CSelection&) override {}
+  void OnDeselect() override {}
+  void ReceiveOrder(CProvince*, bool, bool) override {}
+  // The template's name.
+  CString GetName() const override;
+  // The template's name and description.
+  SToolTipText GetToolTipText() const;
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An "index" outside the templates gives the null template, with an error of the reader.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Stocks and ratios never come from a save.
+  void AfterRead() override { ResetGoodsStocks(); }
+
+private:
+  CFixedPoint m_Balance = CFixedPoint(1);
+  int32_t m_TemplateIndex;
+  CFixedPoint m_MaxLevel;
+  CFixedPoint m_Current;
+  CFixedPoint m_Income;
+  CFixedPoint m_Loss;
+  std::vector<CFixedPoint> m_InputStocks;
+  std::vector<CFixedPoint> m_InputRatios;
+  CEconomyBuildingTemplate* m_Template;
+  int32_t m_Province = 0;
+  int32_t m_Workforce = 0;
+  CFixedPoint m_Efficiency = CFixedPoint(1);
+  CFixedPoint m_Capacity;
+  CFixedPoint m_Price;
+  CFixedPoint m_WorkforceRatio;
+  CFixedPoint m_Productivity = CFixedPoint(1);
+  CFixedPoint m_InputFactor = CFixedPoint(1);
+  bool m_Progress = false;
+  bool m_Suspend = false;
+};
+
+class CSpecialBuilding : public CEconomyBuilding
+{
+public:
+  explicit CSpecialBuilding(CEconomyBuildingTemplate* buildingTemplate);
+  ~CSpecialBuilding() override;
+
+  // The country the building is listed for (its province's controller counts it); the null tag for none.
+  const CCountryTag& GetCountry() const { return m_Country; }
+  void SetCountry(const CCountryTag& tag) { m_Country = tag; }
+  // The carried sub-unit that stands for the missiles (owned; null for none), and the missiles in store.
+  CSubUnit* GetSubUnit() const { return m_SubUnit.get(); }
+  void SetSubUnit(std::unique_ptr<CSubUnit> subUnit);
+  int32_t GetAmmo() const { return m_Ammo; }
+  void SetAmmo(int32_t ammo) { m_Ammo = ammo; }
+  bool HasMissiles() const { return m_SubUnit != nullptr && m_Ammo > 0; }
+  // The step of every game hour.
+  void HourlyUpdate() {}
+
+private:
+  CCountryTag m_Country;
+  std::unique_ptr<CSubUnit> m_SubUnit;
+  int32_t m_Ammo = 0;
+};
+
+// The Lua class "CEconomyBuilding": GetTemplate.
+const SLuaClass& GetEconomyBuildingLuaClass();

@@ -1,0 +1,207 @@
+#include "economy/provinceeconomy.h"
+
+#include "config/defines.h"
+#include "country/country.h"
+#include "economy/economybuildings.h"
+#include "economy/worldmarket.h"
+#include "history/historydatabase.h"
+#include "lua/luainterface.h"
+#include "province/province.h"
+#include "source/economy/economystate.h"
+#include "support/golden.h"
+#include "support/goods.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
+
+// The sample map, AAA owning and controlling the land; the goods coal and iron (raw) and steel (industry); a
+// mill of max level 2 making steel from coal, and a silo.
+class ProvinceEconomyTest : public EconomyStateTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(EconomyStateTest::SetUp());
+    LoadGoods("raw = { coal = { } iron = { } }\nindustry = { steel = { } }\n");
+    LoadTemplates(
+        "mill = { type = economy_building max_level = 2 cost = 1 input_goods = { coal = 1 } output_goods = { steel = 2 } }\n"
+        "silo = { type = special_building ammo_store = 5 }\n");
+    CCountryDataBase::GetInstance()->AddCountry("AAA");
+    State().SetCountries(*CCountryDataBase::GetInstance());
+    State().SetProvinces(*LoadSampleMap());
+    for (int32_t id = 1; id <= 9; ++id)
+    {
+      State().GetProvince(id)->SetOwner(Owner());
+      State().GetProvince(id)->SetController(Owner());
+    }
+    // Factory scripts that every level makes 10 and costs 2.
+    Put("script/autoexec.lua", "function GetFactoryCapacity(n) return 10 * n end\n"
+                               "function GetFactoryPrice(n) return 2 * n end\n");
+    SetLuaAIStartScript(GetAutoexecScriptPath);
+  }
+
+  static CCountryTag Owner() { return CCountryDataBase::GetInstance()->GetCountryByTag("AAA"); }
+  static int32_t Goods(const char* key) { return CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate(key)->GetIndex(); }
+  static void AddOwnerModifier(const char* key, int32_t raw)
+  {
+    Owner().GetCountry()->GetGlobalModifier().GetFlexibleModifier().AddValue(CString(key), Raw(raw));
+  }
+  static std::string Written(const CProvinceEconomy& economy, bool binary = false)
+  {
+    MemoryWriter out(binary);
+    economy.WriteMembers(out.Writer());
+    return out.Bytes();
+  }
+};
+
+TEST_F(ProvinceEconomyTest, ANewEconomyWritesItsFourKeysAndNothingElse)
+{
+  const CProvinceEconomy economy(3);
+  EXPECT_EQ(WrittenMembers(economy),
+            "development_index=;{;value=" + std::string(GetDefine(DEFINE_ECONOMY_DEFAULT_DI_VALUE).ToScriptText().GetCharPtr()) +
+                ";};province=3;free_workers=0;old_rgo_workers=-1;");
+}
+
+TEST_F(ProvinceEconomyTest, AnEconomyWithAFactoryASiloAndResourcesRoundTrips)
+{
+  CProvinceEconomy economy(3);
+  economy.ConstructBuilding(Template("mill"));
+  economy.SetBuildingLevel(CFixedPoint(2));
+  economy.GetEconomyBuilding()->SetWorkforce(40);
+  economy.ConstructSpecialBuilding(Template("silo"));
+  economy.SetResource(CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate("coal"), Raw(2500));
+  economy.SetResource(CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate("iron"), Raw(1000));
+  EXPECT_EQ(economy.GetResourceProduction(), CFixedPoint()) << "two entries produce nothing";
+  ExpectGolden("economy/provinceeconomy.txt", Written(economy));
+  EXPECT_EQ(economy.GetEconomyBuilding()->GetCapacity(), CFixedPoint(20));
+  EXPECT_EQ(economy.GetEconomyBuilding()->GetPrice(), CFixedPoint(4));
+
+  for (const bool binary : {false, true})
+  {
+    CProvinceEconomy read(3);
+    read.ReadFile(*MakeReader(Written(economy, binary), binary));
+    EXPECT_EQ(WrittenMembers(read), WrittenMembers(economy)) << (binary ? "binary" : "text");
+    ASSERT_NE(read.GetEconomyBuilding(), nullptr);
+    EXPECT_EQ(read.GetEconomyBuilding()->GetTemplate(), Template("mill"));
+    EXPECT_EQ(read.GetEconomyBuilding()->GetProvince(), 3);
+    ASSERT_NE(read.GetSpecialBuilding(), nullptr);
+    EXPECT_EQ(read.GetSpecialBuilding()->GetTemplate(), Template("silo"));
+    ASSERT_EQ(read.GetResources().size(), 1u) << "only the first entry is written";
+    EXPECT_EQ(read.GetResourceProduction(), Raw(2500));
+  }
+
+  CProvinceEconomy twice(3);
+  twice.ReadFile(*MakeReader("buildings = { index = 1 workforce = 5 } buildings = { index = 1 workforce = 7 }\n"
+                             "coal = 1 iron = 2 copper = 3\n"));
+  ASSERT_NE(twice.GetEconomyBuilding(), nullptr);
+  EXPECT_EQ(twice.GetEconomyBuilding()->GetWorkforce(), 7) << "the second block replaces the first";
+  EXPECT_EQ(twice.GetResources().size(), 2u) << "both goods kept, the unknown key skipped";
+}
+
+TEST_F(ProvinceEconomyTest, BuildingsAreMadeOnceAndTheirLevelStaysWithinZeroAndTheMax)
+{
+  CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  economy.ReduceBuildingLevel(CFixedPoint(1));
+  EXPECT_EQ(economy.GetBuildingLevel(), CFixedPoint()) << "no building: nothing";
+  EXPECT_EQ(economy.GetBuildingResult(), CFixedPoint());
+  economy.ConstructBuilding(Template("mill"));
+  CEconomyBuilding* mill = economy.GetEconomyBuilding();
+  ASSERT_NE(mill, nullptr);
+  EXPECT_EQ(mill->GetProvince(), 3);
+  economy.ConstructBuilding(Template("silo"));
+  EXPECT_EQ(economy.GetEconomyBuilding(), mill) << "the standing building stays";
+
+  economy.ExpandBuilding();
+  EXPECT_EQ(economy.GetBuildingLevel(), CFixedPoint(1));
+  EXPECT_EQ(mill->GetCapacity(), CFixedPoint(10));
+  economy.RaiseBuildingLevel(Raw(1500));
+  EXPECT_EQ(economy.GetBuildingLevel(), CFixedPoint(2)) << "not above the max level";
+  economy.ReduceBuildingLevel(Raw(2500));
+  EXPECT_EQ(economy.GetBuildingLevel(), CFixedPoint()) << "not below 0";
+  EXPECT_EQ(mill->GetCapacity(), CFixedPoint(10)) << "reducing leaves the capacity";
+
+  mill->SetIncome(CFixedPoint(5));
+  mill->SetLoss(CFixedPoint(2));
+  EXPECT_EQ(economy.GetBuildingResult(), CFixedPoint(3));
+}
+
+TEST_F(ProvinceEconomyTest, FactorsTakeTheOwnersModifiersOnLandOnly)
+{
+  CProvinceEconomy& land = State().GetProvince(3)->GetProvinceEconomy();
+  CProvinceEconomy& sea = State().GetProvince(11)->GetProvinceEconomy();
+  const int32_t coal = Goods("coal");
+  EXPECT_EQ(land.GetGoodsProductionFactor(coal), CFixedPoint(2));
+  EXPECT_EQ(land.GetGoodsCountryFactor(coal), CFixedPoint(1));
+  AddOwnerModifier("province_raw_modifier", 200);
+  AddOwnerModifier("province_coal_modifier", 100);
+  AddOwnerModifier("country_coal_modifier", 500);
+  EXPECT_EQ(land.GetGoodsProductionFactor(coal), Raw(2320));
+  EXPECT_EQ(land.GetGoodsCountryFactor(coal), CFixedPoint(1)) << "only one of the two country modifiers";
+  EXPECT_EQ(sea.GetGoodsProvinceFactor(coal), CFixedPoint(1));
+  EXPECT_EQ(CProvinceEconomy(0).GetModifierFactor("province_coal_modifier"), CFixedPoint(1));
+  EXPECT_EQ(land.GetGoodsProductionFactor(999), CFixedPoint(2)) << "the null goods has no modifiers";
+}
+
+TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDrifts)
+{
+  CProvince& province = *State().GetProvince(3);
+  CProvinceEconomy& economy = province.GetProvinceEconomy();
+  const CFixedPoint infrastructure = province.GetEffectiveInfrastructure();
+  economy.Reset();
+  economy.UpdateDVI(CFixedPoint(), CFixedPoint(1));
+  EXPECT_TRUE(economy.IsDVISet());
+  EXPECT_EQ(economy.GetDVI(), infrastructure) << "never set: the infrastructure";
+
+  // The sample's length, 180 x 7 = 1,260 days: 0.500 stays, the step truncated to nothing.
+  economy.SetDVI(Raw(500));
+  economy.UpdateDVI(CFixedPoint(), CFixedPoint(1));
+  EXPECT_EQ(economy.GetDVI(), Raw(500));
+
+  const CFixedPoint base = Raw(infrastructure.GetRaw() / 10);
+  for (const char* days : {"1", "0"})
+  {
+    std::ifstream sample(std::string(KESTREL_DATA_DIR) + "/common/defines.lua", std::ios::binary);
+    Put("common/defines.lua", std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()) +
+                                  "\ndefines.economy.DVI_BASE_TIME = 1\ndefines.economy.DVI_UPDATE_DAYS = " + days + "\n");
+    ASSERT_TRUE(LoadDefines());
+    economy.SetDVI(Raw(200));
+    economy.UpdateDVI(CFixedPoint(), CFixedPoint(1));
+    if (std::string(days) == "1")
+    {
+      EXPECT_EQ(economy.GetDVI(), base) << "the whole way in one day";
+      economy.UpdateDVI(CFixedPoint(1), CFixedPoint(1));
+      EXPECT_EQ(economy.GetDVI(), base + infrastructure) << "the target adds the infrastructure";
+    }
+  }
+  EXPECT_EQ(economy.GetRevoltFactor(), CFixedPoint(1));
+  EXPECT_EQ(economy.GetDVITarget(CFixedPoint(1), CFixedPoint(1)), infrastructure);
+}
+
+TEST_F(ProvinceEconomyTest, HistoryGivesAProvinceItsFactoryAndItsDeposit)
+{
+  Put("history/provinces/3 - Amberton.txt", "economy_building = { mill 2 }\neconomy_building = { silo 1 }\n"
+                                            "coal = 2.5\niron = 1\n1935.1.1 = { coal = 3 }\n"
+                                            "economy_building = { nothing 1 }\n");
+  HistoryDatabase history;
+  history.LoadProvinceFile(3, "history/provinces/3 - Amberton.txt");
+  history.ExecuteToStartDate(CTorDate::FromText("1936.1.1"));
+  const CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  ASSERT_NE(economy.GetEconomyBuilding(), nullptr);
+  EXPECT_EQ(economy.GetEconomyBuilding()->GetTemplate(), Template("mill"));
+  EXPECT_EQ(economy.GetBuildingLevel(), CFixedPoint(2));
+  EXPECT_EQ(economy.GetEconomyBuilding()->GetCapacity(), CFixedPoint(20));
+  ASSERT_NE(economy.GetSpecialBuilding(), nullptr);
+  EXPECT_EQ(economy.GetSpecialBuilding()->GetCurrent(), CFixedPoint(1));
+  ASSERT_EQ(economy.GetResources().size(), 2u);
+  EXPECT_EQ(economy.GetResources()[0]->GetAmount(), CFixedPoint(3)) << "a later entry sets the deposit";
+  EXPECT_EQ(economy.GetResources()[1]->GetAmount(), CFixedPoint(1));
+}
+} // namespace
