@@ -73,7 +73,9 @@ public:
   void ClearShortcut() override { m_Shortcut = CKeyEvent(); }
   void SetShortcut(const CString& name) override;
   bool SetSpriteType(const CString&) override { return false; }
-  CString GetText() const override { return CString(); }
+  CString GetText() const override { return m_Text; }
+  // The label; kept as given (drawn by the buttons that draw one).
+  void SetText(const CString& text) { m_Text = text; }
   C2dObject* GetSprite() const override { return nullptr; }
   CString GetTextAlt() const override { return CString(); }
   uint32_t GetSpriteSize() const override { return 0; }
@@ -138,4 +140,5 @@ private:
   bool m_Clickable = true;
   bool m_RightClickEnabled = true;
   bool m_DoubleClickEnabled = true;
+  CString m_Text;
 };

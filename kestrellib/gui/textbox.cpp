@@ -171,6 +171,16 @@ int32_t CTextBox::GetTextWidth(const CString& text) const
   return m_Font != nullptr ? m_Font->GetTextWidth(text.GetCharPtr(), -1) : 0;
 }
 
+int32_t CTextBox::GetHeight() const
+{
+  if (m_TextObject == nullptr)
+    return m_MaxHeight;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  m_TextObject->GetSize(width, height);
+  return height;
+}
+
 void CTextBox::SetFont(const CString& name)
 {
   if (m_Graphics == nullptr)

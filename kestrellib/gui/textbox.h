@@ -100,6 +100,8 @@ public:
   const CString& GetFontName() const { return m_FontName; }
   int32_t GetMaxWidth() const { return m_MaxWidth; }
   int32_t GetMaxHeight() const { return m_MaxHeight; }
+  // The height of the text as drawn; the maximum height when nothing draws it.
+  int32_t GetHeight() const;
   int32_t GetFormat() const { return m_Format; }
   uint32_t GetStartPosition() const { return m_StartPosition; }
   CTextObject* GetTextObject() const { return m_TextObject; }

@@ -6,7 +6,9 @@
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/guitype.h"
 #include "gui/packedposition.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -331,4 +333,100 @@ SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window)
     return {};
   return {window->GetBackground(), window->GetButton("AgreeButton"), window->GetButton("DeclineButton"),
           window->GetButton("CenterOK")};
+}
+
+SMessageTexts MakeMessageTexts(const CMessage& message)
+{
+  const CString name = message.GetType() != nullptr ? message.GetType()->GetName()
+                                                    : CMessageHandler::GetNullMessageType().GetName();
+  const auto make = [&message, &name](const std::string& suffix, bool arguments)
+  {
+    LocalisedText text = ::GetText(TEXT_TAG, name + suffix.c_str());
+    if (arguments)
+      for (const STextVariable& variable : message.GetTextVariables())
+        text.SetArgument(variable.key, ::GetText(TEXT_TAG, variable.value));
+    return text.ToString(GetDisplayGrammar());
+  };
+  SMessageTexts texts;
+  texts.header = make("_HEADER", true);
+  for (int32_t line = 0; line < 6; ++line)
+    texts.lines[line] = make("_" + std::to_string(line + 1), true);
+  for (int32_t button = 0; button < 3; ++button)
+    texts.buttons[button] = make("_BTN" + std::to_string(button + 1), false);
+  return texts;
+}
+
+namespace
+{
+const char* const SIDE_DETAILS[][2] = {{"ATTDETAIL", "Line_left_1"},
+                                       {"DEFDETAIL", "Line_right_1"},
+                                       {"ATTTOTAL", "Line_left_2"},
+                                       {"DEFTOTAL", "Line_right_2"}};
+
+// The window's text box; a required one missing is logged with the window's name.
+CTextBox* RequiredTextBox(const CFixedWindow* window, const CString& windowTemplate, const std::string& name)
+{
+  CTextBox* box = window->GetTextBox(name.c_str());
+  if (box == nullptr)
+    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << name << std::endl;
+  return box;
+}
+
+void MoveTextBox(CTextBox* box, int32_t y)
+{
+  if (box != nullptr)
+    box->SetPosition(PackPosition(PackedX(box->GetPosition()), y));
+}
+} // namespace
+
+void SetMessageSideDetails(const CFixedWindow* window, const CMessage& message)
+{
+  if (window == nullptr)
+    return;
+  for (const STextVariable& variable : message.GetTextVariables())
+    for (const auto& detail : SIDE_DETAILS)
+      if (variable.key == detail[0])
+        if (CTextBox* box = window->GetTextBox(detail[1]))
+          box->SetText(variable.value);
+}
+
+void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts,
+                        bool coloured, const CGui* gui)
+{
+  if (window == nullptr)
+    return;
+  const auto colour = [coloured](const CString& text)
+  { return coloured ? CString("\xA7" "C") + text + "\xA7" "W" : text; };
+  if (CTextBox* header = RequiredTextBox(window, windowTemplate, "Header"))
+    header->SetText(colour(texts.header));
+  CTextBox* lines[6] = {};
+  for (int32_t line = 0; line < 6; ++line)
+  {
+    lines[line] = RequiredTextBox(window, windowTemplate, "Line" + std::to_string(line + 1));
+    if (lines[line] != nullptr)
+      lines[line]->SetText(colour(texts.lines[line]));
+  }
+  if (lines[1] == nullptr)
+    return;
+  const CPositionType* gapType =
+      gui != nullptr ? dynamic_cast<const CPositionType*>(gui->GetType("popup_textline_dist")) : nullptr;
+  const int32_t gap = gapType != nullptr ? gapType->GetPosition().y : 0;
+  int32_t y = PackedY(lines[1]->GetPosition()) + lines[1]->GetHeight();
+  for (int32_t line = 2; line < 6; ++line)
+    if (lines[line] != nullptr && !texts.lines[line].IsEmpty())
+    {
+      y += gap;
+      MoveTextBox(lines[line], y);
+      y += lines[line]->GetHeight();
+    }
+  CTextBox* left1 = window->GetTextBox("Line_left_1");
+  if (left1 == nullptr)
+    return;
+  CTextBox* right1 = window->GetTextBox("Line_right_1");
+  // The row's height as the data gives it, not as its text happens to lay out.
+  const int32_t rowHeight = right1 != nullptr ? right1->GetMaxHeight() : 0;
+  MoveTextBox(left1, y);
+  MoveTextBox(right1, y);
+  MoveTextBox(window->GetTextBox("Line_left_2"), y + rowHeight);
+  MoveTextBox(window->GetTextBox("Line_right_2"), y + rowHeight);
 }

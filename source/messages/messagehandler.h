@@ -7,6 +7,8 @@
 #include "core/string.h"
 #include "core/stringhashtable.h"
 #include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
 #include "messages/messagevalue.h"
@@ -245,6 +247,23 @@ private:
 // the controller.
 void OpenMessageSettingWindow(CInGameIdler* idler, const CMessageType* type);
 
+// A popup's texts: the type's name + "_HEADER", "_1" ... "_6", "_BTN1" ... "_BTN3". The message's variables are
+// arguments (their values localised, in list order) of the header and the lines, not of the button labels.
+struct SMessageTexts
+{
+  CString header;
+  CString lines[6];
+  CString buttons[3];
+};
+SMessageTexts MakeMessageTexts(const CMessage& message);
+// The side detail variables' raw values into "Line_left_1", "Line_right_1", "Line_left_2", "Line_right_2".
+void SetMessageSideDetails(const CFixedWindow* window, const CMessage& message);
+// "Header" and "Line1" ... "Line6" (coloured when asked), lines 3-6 that have text stacked from the bottom of
+// "Line2" one gap apart; the side details below them. A missing required element is logged and its step
+// skipped.
+void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts,
+                        bool coloured, const CGui* gui);
+
 // The popup of one message, with its own copy of the message. Its window's "AgreeButton" closes it; so does a
 // "DeclineButton", unless the message has a callback and its type asks for an answer: then the decline stores
 // the answer 0 in the popup's copy and calls the callback, and the popup closes only when the callback answers
@@ -262,10 +281,12 @@ public:
                            &CMessageDialog::OpenMessageSettings)
   {
     const int32_t layout = m_Message.GetType() != nullptr ? m_Message.GetType()->GetLayout() : -1;
-    // The layouts fill the window's texts later; each wires the buttons alike. Another kind keeps its template.
-    if (layout == CMessageType::LAYOUT_STANDARD || layout == CMessageType::LAYOUT_COMBAT_HISTORY ||
-        layout == CMessageType::LAYOUT_ELECTION_RESULT)
-      WireButtons();
+    // The layouts not built yet wire the buttons alike. Another kind keeps its template.
+    if (layout == CMessageType::LAYOUT_STANDARD && windowTemplate != "NuclearImpact_big")
+      BuildStandardLayout(windowTemplate != "DefaultPopup_big" && windowTemplate != "CombatStartPopup");
+    else if (layout == CMessageType::LAYOUT_STANDARD || layout == CMessageType::LAYOUT_COMBAT_HISTORY ||
+             layout == CMessageType::LAYOUT_ELECTION_RESULT)
+      WireButtons(SMessageTexts(), CString(), false);
     SetElementNames("message_dialog");
   }
   ~CMessageDialog() override { DetachAll(); }
@@ -289,7 +310,13 @@ private:
   }
   void ClickAnswer0() { OnAnswer0(); }
   void ClickAnswer1() { OnAnswer1(); }
-  void WireButtons();
+  // The settings glue on every button; then one or two buttons as the type asks, labelled when labels is set.
+  // A non-empty sprite replaces the background's in two-button mode.
+  void WireButtons(const SMessageTexts& texts, const CString& sprite, bool labels);
+  // The text layout; small lets two-button mode take the small background.
+  void BuildStandardLayout(bool small);
+  // Both countries: left the first, right the second; one: both show it; none: the player's stay.
+  void SetMessageShields();
 
   CInGameIdler* m_Idler;
   CMessage m_Message;
@@ -310,7 +337,8 @@ struct SMessageDialogButtons
 };
 SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window);
 
-template <typename T> void CMessageDialog<T>::WireButtons()
+template <typename T>
+void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& sprite, bool labels)
 {
   const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow());
   for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
@@ -322,15 +350,49 @@ template <typename T> void CMessageDialog<T>::WireButtons()
       if (button != nullptr)
         button->Hide();
     Attach(buttons.centerOk, GetDeclineObserver());
+    if (labels && buttons.centerOk != nullptr)
+      buttons.centerOk->SetText(texts.buttons[0]);
     return;
+  }
+  if (buttons.background != nullptr)
+  {
+    if (!sprite.IsEmpty())
+      buttons.background->SetSpriteType(sprite);
+    buttons.background->RaiseSprite();
   }
   if (buttons.centerOk != nullptr)
     buttons.centerOk->Hide();
+  if (labels && buttons.agree != nullptr)
+    buttons.agree->SetText(texts.buttons[1]);
+  if (labels && buttons.decline != nullptr)
+    buttons.decline->SetText(texts.buttons[2]);
   if (m_Callback != nullptr && buttons.decline != nullptr)
   {
     Detach(buttons.decline, GetDeclineObserver());
     Attach(buttons.decline, &m_Answer0Observer);
   }
+}
+
+template <typename T> void CMessageDialog<T>::SetMessageShields()
+{
+  const CCountryTag& first = m_Message.GetFirstCountry();
+  const CCountryTag& second = m_Message.GetSecondCountry();
+  if (first.IsNull() && second.IsNull())
+    return;
+  SetLeftShield(first.IsNull() ? second : first);
+  SetRightShield(second.IsNull() ? first : second);
+}
+
+template <typename T> void CMessageDialog<T>::BuildStandardLayout(bool small)
+{
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  SetMessageSideDetails(GetWindow(), m_Message);
+  LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, true, m_Idler != nullptr ? m_Idler->GetGui() : nullptr);
+  WireButtons(texts, small ? CString("HalyardPopupBackground_2") : CString(), true);
+  SetMessageShields();
+  if (GetWindow() != nullptr)
+    if (CTextBox* header = GetWindow()->GetTextBox("Header"))
+      header->UpdateLayout();
 }
 
 template <typename T> void CMessageDialog<T>::GetTooltip(SToolTipText& result, CGuiObject* object)

@@ -1,13 +1,21 @@
 // Message popups on real windows: which button closes them, when the callback hears the answer, the settings
-// window their secondary click opens and where it stands, and what is left once the controller deletes them.
+// window their secondary click opens and where it stands, what is left once the controller deletes them, and how
+// the text layout fills and places the texts, buttons and shields of the game's own popup windows.
 #include "messages/messagehandler.h"
 
+#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
+#include "scene/2dobject.h"
+#include "scene/2dobjecttype.h"
+#include "scene/graphics.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/countryteardown.h"
@@ -17,6 +25,7 @@
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
 #include "support/scriptio.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +92,7 @@ protected:
   void SetUp() override
   {
     m_Sample.Start();
-    m_Sample.gui->ReadFile(*MakeReader(POPUP_WINDOWS));
+    ReadWindows();
     m_Sample.gui->ResolveAllTypes();
     MakeCountryTable({"AAA", "BBB"});
     CCurrentGameState* state = CCurrentGameState::GetInstance();
@@ -100,6 +109,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Sample.Stop();
   }
+  virtual void ReadWindows() { m_Sample.gui->ReadFile(*MakeReader(POPUP_WINDOWS)); }
 
   CMessageType* Type(const std::string& settings, int32_t layout = CMessageType::LAYOUT_STANDARD)
   {
@@ -111,7 +121,10 @@ protected:
   }
   CMessageDialog<CAnswerer>& Open(const CMessageType* type, bool callback, const char* window = "DefaultPopup")
   {
-    const CMessage message(type, {}, CCountryTag(), nullptr, CCountryTag());
+    return Open(CMessage(type, {}, CCountryTag(), nullptr, CCountryTag()), callback, window);
+  }
+  CMessageDialog<CAnswerer>& Open(const CMessage& message, bool callback, const char* window)
+  {
     m_Idler.AddUpdateable(std::make_unique<CMessageDialog<CAnswerer>>(
         &m_Idler, message, &m_Answerer, callback ? &CAnswerer::OnAnswer : nullptr, window));
     return dynamic_cast<CMessageDialog<CAnswerer>&>(*m_Idler.GetUpdateables().back());
@@ -397,4 +410,175 @@ TEST(MessagePopupWindowsTest, TheSampleLayoutHasEveryWindowAndElementThePopupsLo
   const std::string sprites = ReadWholeFile(folder / "messagepopups.gfx");
   for (const char* sprite : {"HalyardPopupBackground_2", "HalyardPopupBackground_big"})
     EXPECT_NE(sprites.find(std::string("name = \"") + sprite + "\""), std::string::npos);
+}
+
+namespace
+{
+// The game's own popup windows and backgrounds, with texts for the type "NOTE".
+class MessageLayoutTest : public MessageDialogTest
+{
+protected:
+  void ReadWindows() override
+  {
+    ASSERT_TRUE(m_Sample.gui->ReadLayoutFile("interface/messagepopups.gui"));
+    ScriptReader reader(new TextLexer("interface/messagepopups.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Sample.graphics->ReadFile(reader);
+    m_Sample.graphics->LoadAllObjectTypes();
+    const std::string texts = "NOTE_HEADER;Report from $WHO$;\n"
+                              "NOTE_1;First $WHO$;\n"
+                              "NOTE_2;Second;\n"
+                              "NOTE_3;*;\n"
+                              "NOTE_4;Fourth;\n"
+                              "NOTE_5;*;\n"
+                              "NOTE_6;Sixth;\n"
+                              "NOTE_BTN1;Fine;\n"
+                              "NOTE_BTN2;Yes $WHO$;\n"
+                              "NOTE_BTN3;No;\n"
+                              "WHO_KEY;the Duke;\n";
+    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+  }
+  void TearDown() override
+  {
+    MessageDialogTest::TearDown();
+    CreateTextDatabase(CByteBlob(), 1);
+  }
+  CMessageType* Note(const char* settings)
+  {
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(std::string("NOTE = { ") + settings + " }"));
+    return handler.FindMessageType("NOTE");
+  }
+  static CTextBox& Box(const CMessageDialog<CAnswerer>& dialog, const char* name)
+  {
+    CTextBox* box = dialog.GetWindow()->GetTextBox(name);
+    EXPECT_NE(box, nullptr) << name;
+    return *box;
+  }
+  static CPoint<int32_t> At(const CTextBox& box)
+  {
+    return CPoint<int32_t>(PackedX(box.GetPosition()), PackedY(box.GetPosition()));
+  }
+  static CString SpriteName(CButton* button)
+  {
+    const auto* sprite = dynamic_cast<const C2dVisibleObject*>(button->GetSprite());
+    return sprite != nullptr && sprite->GetSpriteType() != nullptr ? sprite->GetSpriteType()->GetName() : CString();
+  }
+};
+} // namespace
+
+TEST_F(MessageLayoutTest, TheTextLayoutStacksTheNonEmptyLinesOneGapApartAndPutsTheDetailsBelow)
+{
+  const CMessage message(Note("popup = yes"),
+                         {{"WHO", "WHO_KEY"}, {"ATTDETAIL", "WHO_KEY"}, {"DEFDETAIL", "12"}, {"DEFTOTAL", "40"}},
+                         CCountryTag(), nullptr, CCountryTag());
+  for (const char* window : {"DefaultPopup", "CombatStartPopup"})
+  {
+    CMessageDialog<CAnswerer>& dialog = Open(message, false, window);
+    ASSERT_NE(dialog.GetWindow(), nullptr) << window;
+    const struct
+    {
+      const char* element;
+      const char* text;
+    } texts[] = {
+        {"Header", "\xA7" "CReport from the Duke\xA7" "W"},
+        {"Line1", "\xA7" "CFirst the Duke\xA7" "W"},
+        {"Line2", "\xA7" "CSecond\xA7" "W"},
+        {"Line3", "\xA7" "C\xA7" "W"},
+        {"Line4", "\xA7" "CFourth\xA7" "W"},
+        // Raw values, not localised.
+        {"Line_left_1", "WHO_KEY"},
+        {"Line_right_1", "12"},
+        {"Line_right_2", "40"},
+    };
+    for (const auto& t : texts)
+      EXPECT_EQ(Box(dialog, t.element).GetText(), CString(t.text)) << window << " " << t.element;
+
+    // Lines 3 and 5 ("*") keep their place; 4 and 6 stand one gap (4) below 2 and 4.
+    const CTextBox& line2 = Box(dialog, "Line2");
+    const CTextBox& line4 = Box(dialog, "Line4");
+    const CTextBox& line6 = Box(dialog, "Line6");
+    EXPECT_GT(line2.GetHeight(), 0) << window;
+    EXPECT_EQ(At(Box(dialog, "Line3")), CPoint<int32_t>(20, 94)) << window;
+    EXPECT_EQ(At(Box(dialog, "Line5")), CPoint<int32_t>(20, 138)) << window;
+    EXPECT_EQ(At(line4), CPoint<int32_t>(20, At(line2).y + line2.GetHeight() + 4)) << window;
+    EXPECT_EQ(At(line6), CPoint<int32_t>(20, At(line4).y + line4.GetHeight() + 4)) << window;
+
+    // The second detail row lies "Line_right_1"'s maximum height (30) below the first, not a line's (20).
+    const int32_t y = At(line6).y + line6.GetHeight();
+    EXPECT_EQ(At(Box(dialog, "Line_left_1")).y, y) << window;
+    EXPECT_EQ(At(Box(dialog, "Line_right_1")).y, y) << window;
+    EXPECT_EQ(At(Box(dialog, "Line_left_2")).y, y + 30) << window;
+    EXPECT_EQ(At(Box(dialog, "Line_right_2")), CPoint<int32_t>(At(Box(dialog, "Line_right_1")).x, y + 30))
+        << window;
+  }
+}
+
+TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakesTheSmallBackground)
+{
+  const struct
+  {
+    const char* settings;
+    const char* window;
+    bool callback;
+    const char* sprite;
+  } cases[] = {
+      {"popup = yes", "DefaultPopup", false, "GFX_sample_window_bg"},
+      {"popup = yes", "DefaultPopup", true, "GFX_sample_window_bg"},
+      {"popup = yes option = yes", "DefaultPopup", false, "HalyardPopupBackground_2"},
+      {"popup = yes option = yes", "DefaultPopup", true, "HalyardPopupBackground_2"},
+      {"popup = yes option = yes", "CombatStartPopup", true, "GFX_sample_window_bg"},
+      {"popup = yes", "CombatStartPopup", false, "GFX_sample_window_bg"},
+  };
+  for (const auto& c : cases)
+  {
+    const std::string label = std::string(c.settings) + " " + c.window + (c.callback ? " callback" : "");
+    m_Answerer = CAnswerer();
+    const CMessage message(Note(c.settings), {{"WHO", "WHO_KEY"}}, CCountryTag(), nullptr, CCountryTag());
+    CMessageDialog<CAnswerer>& dialog = Open(message, c.callback, c.window);
+    CFixedWindow* window = dialog.GetWindow();
+    ASSERT_NE(window, nullptr) << label;
+    const bool option = message.GetType()->IsOption();
+    EXPECT_EQ(SpriteName(window->GetBackground()), CString(c.sprite)) << label;
+    EXPECT_EQ(window->GetButton("CenterOK")->IsVisible(), !option) << label;
+    EXPECT_EQ(window->GetButton("AgreeButton")->IsVisible(), option) << label;
+    EXPECT_EQ(window->GetButton("DeclineButton")->IsVisible(), option) << label;
+    // Fresh texts: the message's variables are not set on the labels (an unset argument shows as such).
+    EXPECT_EQ(window->GetButton("CenterOK")->GetText(), CString(option ? "" : "Fine")) << label;
+    EXPECT_EQ(window->GetButton("AgreeButton")->GetText(), CString(option ? "Yes NO_TEXT_FOR_KEY WHO" : "")) << label;
+    EXPECT_EQ(window->GetButton("DeclineButton")->GetText(), CString(option ? "No" : "")) << label;
+
+    Click(window->GetButton(option ? "DeclineButton" : "CenterOK"));
+    EXPECT_EQ(m_Answerer.answers.size(), option && c.callback ? 1u : 0u) << label;
+    EXPECT_EQ(dialog.IsOpen(), option && c.callback) << label;
+    m_Idler.Stop();
+    Frame();
+  }
+}
+
+TEST_F(MessageLayoutTest, TheShieldsShowTheMessagesCountriesOrThePlayersWithoutAny)
+{
+  const CCountryTag none;
+  const CCountryTag first("AAA", 1);
+  const CCountryTag second("BBB", 2);
+  const struct
+  {
+    CCountryTag first;
+    CCountryTag second;
+    CCountryTag left;
+    CCountryTag right;
+  } cases[] = {
+      {first, second, first, second},
+      {second, first, second, first},
+      {first, none, first, first},
+      {none, first, first, first},
+      // Neither: the player's country (BBB) stays on both.
+      {none, none, second, second},
+  };
+  for (const auto& c : cases)
+  {
+    const CMessage message(Note("popup = yes"), {}, c.first, nullptr, c.second);
+    CMessageDialog<CAnswerer>& dialog = Open(message, false, "DefaultPopup");
+    EXPECT_EQ(dialog.GetLeftShield(), c.left) << c.first.GetIndex() << " " << c.second.GetIndex();
+    EXPECT_EQ(dialog.GetRightShield(), c.right) << c.first.GetIndex() << " " << c.second.GetIndex();
+  }
 }
