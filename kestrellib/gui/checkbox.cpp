@@ -107,14 +107,7 @@ void CCheckBox::RegisterSprite()
     m_Graphics->Append2dCollisionObject(this, m_Sprite);
 }
 
-void CCheckBox::RemoveSprite()
-{
-  if (m_Sprite == nullptr || m_Graphics == nullptr)
-    return;
-  m_Graphics->Remove2dCollisionObject(this, m_Sprite);
-  m_Graphics->Remove2dObject(m_Sprite, false);
-  m_Sprite = nullptr;
-}
+void CCheckBox::RemoveSprite() { ReleaseSprite(m_Graphics, m_Sprite); }
 
 void CCheckBox::Click()
 {
@@ -252,14 +245,7 @@ void CCheckBox::Hide()
     m_Sprite->Hide();
 }
 
-uint32_t CCheckBox::GetDrawnPosition() const
-{
-  float x = 0.0f;
-  float y = 0.0f;
-  if (m_Sprite != nullptr)
-    m_Sprite->GetPosition(x, y);
-  return PackPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
-}
+uint32_t CCheckBox::GetDrawnPosition() const { return PackSpritePosition(m_Sprite); }
 
 void CCheckBox::SetFrame(int32_t frame)
 {
