@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "core/log.h"
 #include "core/point.h"
+#include "gui/checkbox.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -145,7 +146,7 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       m_Icons.Add(name, icon);
       CheckBounds(icon);
     }
-  // Multi-sprite buttons and check boxes have no controls yet: their names are kept, nothing is built for them.
+  // Multi-sprite buttons have no control yet: their names are kept, nothing is built for them.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_BUTTON))
     if (CTooltipSpriteButton* button = type->CreateIconButtonChild(name, this, buildNode))
     {
@@ -177,6 +178,9 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       box->SetParentObject(buildNode);
       m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
     }
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_CHECKBOX))
+    if (CCheckBox* box = type->CreateCheckBoxChild(name, this, buildNode))
+      m_CheckBoxes.Insert(name, box);
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
     if (CListbox* listbox = type->CreateListboxChild(name, this))
       m_Listboxes.Insert(name, listbox);

@@ -3,6 +3,7 @@
 #include "core/assert.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
@@ -491,6 +492,22 @@ CTextBox* CGui::CreateTextBox(const CString& name)
   CTextBox* box = type->CreateTextBox(m_Graphics, this, screen.x, screen.y);
   if (fallback)
     box->SetText(CString("ERROR: The textbox didn't exist") + name);
+  AddObject(box);
+  return box;
+}
+
+CCheckBox* CGui::CreateCheckBox(const CString& name)
+{
+  auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No button type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  CCheckBox* box = type->CreateCheckBoxFromType(m_Graphics, this, nullptr, screen.x, screen.y);
   AddObject(box);
   return box;
 }

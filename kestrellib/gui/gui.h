@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CCheckBox;
 class CGraphics;
 class C2dObject;
 class CGuiObject;
@@ -107,6 +108,9 @@ public:
   // The sprite button of the "guiButtonType" of that name, registered here; null, with one line, when there is
   // no such button type.
   CTooltipSpriteButton* CreateIconButton(const CString& name);
+  // The check box of the button type of that name on the screen, registered here; null, with one line, when
+  // there is no such button type.
+  CCheckBox* CreateCheckBox(const CString& name);
   // The window of the "windowType" of that name in the manager's scene, placed on the screen (below the parent
   // node with CreateWindowIn) and registered here; null, with one line, when there is no such window type.
   CFixedWindow* CreateWindow(const CString& name) { return CreateWindowIn(name, nullptr); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class C2dObject;
+class CGraphics;
 class CGui;
 class CGuiType;
 class CInputEvent;
@@ -115,6 +116,10 @@ public:
 
 protected:
   void SetVisible(bool visible) { m_Visible = visible; }
+  // A sprite's screen position, packed as GetPosition's; 0 without the sprite.
+  static uint32_t PackSpritePosition(const C2dObject* sprite);
+  // Takes the sprite out of the pick and out of the graphics object, and forgets it.
+  void ReleaseSprite(CGraphics* graphics, C2dObject*& sprite);
   // Free for derived controls.
   int32_t GetExtraInteger() const { return m_Extra; }
   void SetExtraInteger(int32_t value) { m_Extra = value; }

@@ -1,6 +1,7 @@
 #include "gui/guitype.h"
 
 #include "core/log.h"
+#include "gui/checkbox.h"
 #include "gui/gui_local.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -330,6 +331,29 @@ CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* gra
                             << std::endl;
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
+}
+
+CCheckBox* CGuiButtonType::CreateCheckBoxFromType(CGraphics* graphics, CGui* gui, C2dObject* parent,
+                                                  int32_t referenceWidth, int32_t referenceHeight)
+{
+  if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "Check box type '" << GetName() << "' names no such sprite '" << m_Keys.sprite
+                            << "'" << std::endl;
+  CCheckBox::SArgs args;
+  args.spriteType = m_Keys.sprite;
+  args.position = PackPosition(m_Keys.position.x, m_Keys.position.y);
+  if (m_Keys.tooltip != "NOTOOLTIP")
+    args.tooltipType = m_Keys.tooltip;
+  args.tooltipText = m_Keys.tooltipText;
+  args.delayedTooltipText = m_Keys.delayedTooltipText;
+  args.parent = parent;
+  args.text = m_Keys.text;
+  args.font = m_Keys.font;
+  args.orientation = m_Orientation;
+  args.referenceWidth = referenceWidth;
+  args.referenceHeight = referenceHeight;
+  args.shortcut = m_Keys.shortcut;
+  return new CCheckBox(this, graphics, gui, args);
 }
 
 // --- Named points ---

@@ -14,6 +14,7 @@
 #include <vector>
 
 class C2dObject;
+class CCheckBox;
 class CGraphics;
 class CGui;
 class CGuiType;
@@ -209,6 +210,10 @@ public:
   // one). A sprite type the graphics object lacks is logged and leaves the button without sprite. The caller
   // registers it.
   CTooltipSpriteButton* CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent);
+  // The check box of the type's sprite, text, font, tooltip and shortcut under the parent (the 2D root without
+  // one), anchored by the orientation in the reference area. The caller registers it.
+  CCheckBox* CreateCheckBoxFromType(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t referenceWidth,
+                                    int32_t referenceHeight);
 
   const SKeys& GetKeys() const { return m_Keys; }
   // Set by Resolve.

@@ -149,6 +149,69 @@ void CTextBox::RaiseSprite()
     GetGui()->OnObjectReattached(this);
 }
 
+void CTextBox::LowerSprite()
+{
+  if (m_TextObject != nullptr && m_Graphics != nullptr)
+    m_Graphics->Attach2dObject(m_TextObject, m_Parent);
+}
+
+void CTextBox::AttachToTopLayer()
+{
+  if (m_TextObject == nullptr || m_Graphics == nullptr)
+    return;
+  m_TextObject->Detach();
+  m_TextObject->AttachTo(m_Graphics->GetOverlayRoot2d());
+}
+
+bool CTextBox::SetTextAligned(const CString& text, int32_t alignment, bool widthOnly)
+{
+  if (text == m_Text)
+    return false;
+  m_Text = text;
+  if (m_TextObject == nullptr)
+    return true;
+  m_TextObject->SetAlignment(alignment);
+  // The font cuts a wrapped text at the box's height; a height no text reaches leaves only the width.
+  constexpr int32_t UNLIMITED_HEIGHT = 0x7FFF;
+  if (widthOnly)
+    m_TextObject->SetMaxHeight(UNLIMITED_HEIGHT);
+  m_TextObject->SetText(text, CTextObject::FIT_WRAP);
+  if (widthOnly)
+    m_TextObject->SetMaxHeight(m_MaxHeight);
+  return true;
+}
+
+uint32_t CTextBox::GetTextSize() const
+{
+  if (m_TextObject == nullptr)
+    return 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  m_TextObject->GetSize(width, height);
+  return PackPosition(width, height);
+}
+
+CPoint<int32_t> CTextBox::GetBorder() const
+{
+  return m_TextObject != nullptr ? m_TextObject->GetBorder() : CPoint<int32_t>();
+}
+
+void CTextBox::FitHeight()
+{
+  const int32_t height = PackedY(GetTextSize());
+  if (height <= m_MaxHeight - 5)
+    return;
+  m_MaxHeight = height + 5;
+  if (m_TextObject != nullptr)
+    m_TextObject->SetMaxHeight(m_MaxHeight);
+}
+
+void CTextBox::UnregisterHitTest()
+{
+  if (m_TextObject != nullptr && m_Graphics != nullptr)
+    m_Graphics->Remove2dCollisionObject(this, m_TextObject);
+}
+
 void CTextBox::SetPosition(uint32_t packed)
 {
   m_Position = packed;

@@ -77,6 +77,10 @@ public:
   void SetParentObject(C2dObject* parent) override;
   // The text object again as the last child of its parent, or of the 2D root without one.
   void RaiseSprite() override;
+  // The text object again as the last child of its parent, without telling the manager.
+  void LowerSprite() override;
+  // Above everything else in the 2D layer: under the overlay root.
+  void AttachToTopLayer() override;
   // The text object is placed by the orientation from this position.
   void SetPosition(uint32_t packed);
 
@@ -84,6 +88,18 @@ public:
   // box fits the text to its box.
   virtual bool SetText(const CString& text, bool layout = false);
   const CString& GetText() const { return m_Text; }
+  // As SetText, drawn with that alignment, which the box does not keep. With widthOnly the text is wrapped to
+  // the box's width and takes as many lines as it needs.
+  bool SetTextAligned(const CString& text, int32_t alignment, bool widthOnly);
+  // The text object's size of the drawn text: width in the low, height in the high 16 bits.
+  uint32_t GetTextSize() const;
+  CPoint<int32_t> GetBorder() const;
+  // A box whose text grew taller than it keeps the text's height and 5 pixels more.
+  void FitHeight();
+  // The mouse no longer finds the box through its text object.
+  void UnregisterHitTest();
+  // Free for derived boxes; nothing here.
+  virtual void TextHook(int32_t value) {}
   // Nothing is laid out until text is drawn.
   void UpdateLayout() {}
   // The width of the text's widest line in the box's font (colour codes take none); 0 without the font.

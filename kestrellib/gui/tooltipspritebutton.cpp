@@ -63,14 +63,7 @@ void CTooltipSpriteButton::MakeSprite(const CString& name)
     m_Sprite->Hide();
 }
 
-void CTooltipSpriteButton::RemoveSprite()
-{
-  if (m_Sprite == nullptr || m_Graphics == nullptr)
-    return;
-  m_Graphics->Remove2dCollisionObject(this, m_Sprite);
-  m_Graphics->Remove2dObject(m_Sprite, false);
-  m_Sprite = nullptr;
-}
+void CTooltipSpriteButton::RemoveSprite() { ReleaseSprite(m_Graphics, m_Sprite); }
 
 void CTooltipSpriteButton::Notify0(void (CButtonObserver::*notification)())
 {
@@ -273,14 +266,7 @@ void CTooltipSpriteButton::Hide()
     m_TooltipBox->Hide();
 }
 
-uint32_t CTooltipSpriteButton::GetDrawnPosition() const
-{
-  float x = 0.0f;
-  float y = 0.0f;
-  if (m_Sprite != nullptr)
-    m_Sprite->GetPosition(x, y);
-  return PackPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
-}
+uint32_t CTooltipSpriteButton::GetDrawnPosition() const { return PackSpritePosition(m_Sprite); }
 
 void CTooltipSpriteButton::SetParentObject(C2dObject* parent)
 {

@@ -1,6 +1,7 @@
 #include "gui/windowtype.h"
 
 #include "core/log.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/gui_local.h"
@@ -210,6 +211,17 @@ CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CF
   CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(window->GetGraphics(), window->GetGui(), node);
   window->GetGui()->AddObject(button);
   return button;
+}
+
+CCheckBox* CWindowType::CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "check box", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CCheckBox* box = type->CreateCheckBoxFromType(window->GetGraphics(), window->GetGui(), node, m_Keys.size.x,
+                                                m_Keys.size.y);
+  window->GetGui()->AddObject(box);
+  return box;
 }
 
 CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CFixedWindow* window)

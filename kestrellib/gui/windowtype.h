@@ -9,6 +9,7 @@
 #include <vector>
 
 class C2dObject;
+class CCheckBox;
 class CFixedWindow;
 class CIcon;
 class CListbox;
@@ -78,6 +79,7 @@ public:
   CIcon* CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // The tooltip sprite button.
   CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CCheckBox* CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
   CListbox* CreateListboxChild(const CString& name, CFixedWindow* window);

@@ -1,5 +1,6 @@
-// Test helper: a button observer that notes each notification it hears ("click", "click(b)", "held", ...), and
-// a mouse-button event as the window procedure makes one.
+// Test helper: a button observer that notes each notification it hears ("click", "click(b)", "held", ...), a
+// check box observer that does the same under its own name ("a:checked", ...), and a mouse-button event as the
+// window procedure makes one.
 #pragma once
 
 #include "gui/inputevent.h"
@@ -28,6 +29,23 @@ public:
 private:
   void Note(const char* what) { m_Notes->push_back(what); }
   std::vector<std::string>* m_Notes;
+};
+
+class CheckBoxRecorder : public CCheckBoxObserver
+{
+public:
+  CheckBoxRecorder(std::vector<std::string>* notes, const char* name) : m_Notes(notes), m_Name(name) {}
+  void OnReserved() override { Note("reserved"); }
+  void OnChecked() override { Note("checked"); }
+  void OnUnchecked() override { Note("unchecked"); }
+  void OnClickChecked(CCheckBox*) override { Note("click-checked"); }
+  void OnRightClick(CCheckBox*) override { Note("right"); }
+  void OnChanged(CCheckBox*) override { Note("changed"); }
+
+private:
+  void Note(const char* what) { m_Notes->push_back(m_Name + ":" + what); }
+  std::vector<std::string>* m_Notes;
+  std::string m_Name;
 };
 
 inline CInputEvent MouseButtonEvent(int32_t action, int32_t button)

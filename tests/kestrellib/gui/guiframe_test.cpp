@@ -6,6 +6,7 @@
 #include "app/systemsettings.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
@@ -525,6 +526,43 @@ TEST_F(GuiFrameTest, AnIconClickedThroughTheWindowProcedure)
   EXPECT_EQ(TakeNotes(), std::vector<std::string>{});
   EXPECT_EQ(icon->GetState(), BUTTON_STATE_UP);
   EXPECT_EQ(icon->GetSprite()->GetState(), 1);
+}
+
+TEST_F(GuiFrameTest, ACheckBoxClickedThroughTheWindowProcedure)
+{
+  Add("below", 100, 100);
+  CCheckBox::SArgs args;
+  args.spriteType = "GFX_sample_block";
+  args.position = PackPosition(100, 100);
+  auto* box = new CCheckBox(nullptr, m_Graphics.get(), m_Gui.get(), args);
+  m_Gui->AddObject(box);
+  CheckBoxRecorder first(&m_Notes, "a");
+  CheckBoxRecorder second(&m_Notes, "b");
+  box->AddObserver(&first);
+  box->AddObserver(&second);
+  StartApplication();
+
+  // The pick answers for the frame drawn before: the box hears of the mouse one pass later.
+  m_Cursors.cursor = {105, 105};
+  Pass({});
+  Pass({});
+  EXPECT_EQ(box->GetState(), CHECKBOX_HOVERED);
+  EXPECT_EQ(box->GetSprite()->GetState(), 3);
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 105, 105)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"a:click-checked", "b:click-checked", "a:checked", "b:checked",
+                                                    "a:changed", "b:changed"}))
+      << "the box takes the press; nothing reaches the control below";
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 105, 105)});
+  EXPECT_TRUE(box->IsChecked());
+  EXPECT_EQ(box->GetSprite()->GetState(), 2) << "checked under the mouse";
+
+  // Not clickable: the press goes on to the control below and the box stays as it is.
+  box->SetChildValue(false);
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 105, 105)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"below:mouse 0 3 1"}));
+  EXPECT_TRUE(box->IsChecked());
 }
 
 TEST_F(GuiFrameTest, AWindowFollowsTheMouseHeldOnItsBackground)

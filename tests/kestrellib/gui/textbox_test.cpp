@@ -268,6 +268,35 @@ TEST_F(InstantTextBoxTest, ATextBoxKeepsItsColourAndTextAndCentresOnItsArea)
   EXPECT_TRUE(box->GetTextObject()->IsVisible());
 }
 
+TEST_F(InstantTextBoxTest, AlignedTextsLayersAndTheTextSize)
+{
+  CTextBox* box = MakeBox("box");
+  CTextObject* text = box->GetTextObject();
+  ASSERT_NE(text, nullptr);
+  const CString longText("one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
+                         "sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three");
+  EXPECT_TRUE(box->SetTextAligned(longText, TEXT_FORMAT_RIGHT, true));
+  EXPECT_EQ(text->GetAlignment(), TEXT_FORMAT_RIGHT);
+  EXPECT_EQ(box->GetFormat(), TEXT_FORMAT_CENTRE) << "the box keeps its own alignment";
+  EXPECT_EQ(text->GetMaxHeight(), 60) << "the box's height is back";
+  EXPECT_FALSE(box->SetTextAligned(longText, TEXT_FORMAT_LEFT, false)) << "the same text is not drawn again";
+  EXPECT_EQ(text->GetAlignment(), TEXT_FORMAT_RIGHT);
+  // The text is taller than the box: the box grows to it and 5 pixels more.
+  const int32_t textHeight = PackedY(box->GetTextSize());
+  EXPECT_EQ(PackedX(box->GetTextSize()), 200);
+  ASSERT_GT(textHeight, 60);
+  box->FitHeight();
+  EXPECT_EQ(box->GetMaxHeight(), textHeight + 5);
+
+  // The top layer, then back under the 2D root as its last child, after a later box's.
+  MakeBox("box");
+  box->AttachToTopLayer();
+  EXPECT_EQ(text->GetParent(), m_Graphics->GetOverlayRoot2d());
+  box->LowerSprite();
+  EXPECT_EQ(text->GetParent(), m_Graphics->GetRoot2d());
+  EXPECT_EQ(m_Graphics->GetRoot2d()->GetLastChild(), text);
+}
+
 namespace
 {
 class CreateTextBoxTest : public GuiFixture
