@@ -465,6 +465,22 @@ void ScriptWriter::WriteNamedFixedPoint64(const CString& name, CFixedPoint64 val
   WriteNewline();
 }
 
+void ScriptWriter::WriteNamedNumbers(const CString& name, int32_t first, const CFixedPoint* rest, size_t count)
+{
+  WriteNameKey(name, true);
+  WriteToken(OPEN_BLOCK);
+  WriteSpacing(" ");
+  WriteToken(ScriptToken::FromInt(first));
+  for (size_t i = 0; i < count; ++i)
+  {
+    WriteSpacing(" ");
+    WriteFixedPointTo(*m_File, m_Binary, rest[i]);
+  }
+  WriteSpacing(" ");
+  WriteToken(CLOSE_BLOCK);
+  WriteNewline();
+}
+
 void ScriptWriter::WriteNamedToken(const CString& name, int32_t id)
 {
   WriteNameKey(name, true);

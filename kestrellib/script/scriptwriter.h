@@ -104,6 +104,8 @@ public:
   void WriteNamedFixedPoint(const CString& name, CFixedPoint value);
   void WriteNamedFixedPoint64(const CString& name, CFixedPoint64 value);
   void WriteNamedToken(const CString& name, int32_t id);
+  // name={ first a b c } on one line, the numbers as WriteElement writes them.
+  void WriteNamedNumbers(const CString& name, int32_t first, const CFixedPoint* rest, size_t count);
   // No indentation; in text form both name and value between double quotes.
   void WriteNamedString(const CString& name, const CString& value);
 

@@ -1,8 +1,9 @@
 // CTechnologyStatus: a country's research state: the level it has reached in each technology (by the
 // technology's index), the progress, cost basis and time of the level under research, what the country may
 // build (unit types, buildings, economy-building templates), the sums of its technologies' build modifiers and,
-// as the statistics record it is, the sums of their statistics. Levels are saved as the block "technology"
-// (technology key = level, in index order); availability and sums are rebuilt from the levels.
+// as the statistics record it is, the sums of their statistics. Saved as the block "technology": every
+// technology in index order as key = { level progress basis time }, then "research", the keys under research;
+// availability and sums are rebuilt from the levels.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -12,6 +13,7 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CBuilding;
@@ -19,6 +21,11 @@ class CCombatEvent;
 class CEconomyBuildingTemplate;
 class CSubUnitDefinition;
 class CTechnology;
+
+// The cost of a level above 1 of a technology of that time and cost: cost × F, where F is TECHCOST_A ×
+// (1 + TECHCOST_PERCENT) to the power TECHCOST_B × the time in years × the level, in thousandths. Every machine
+// gets the same bits (the engine's own power; single precision only for the years).
+CFixedPoint CostCalculationFunction(CFixedPoint time, CFixedPoint cost, int32_t level);
 
 class CTechnologyStatus : public CTechStatistics
 {
@@ -81,12 +88,39 @@ public:
   CFixedPoint GetNuclearProduction() const { return GetValue(KEYWORD_NUCLEAR_PRODUCTION); }
   void SetNuclearProduction(CFixedPoint production) { SetNuclearProductionValue(production); }
 
+  // The cost basis of the technology's next level for the owner: its cost, from level 2 on as the cost
+  // function makes it, times 1 + its "<key>_cost" modifier, floored at RESEARCH_COST_CAP.
+  CFixedPoint GetNextCostBasis(const CTechnology& technology) const;
+  // The days (thousandths) the next level takes the owner: the technology's time, lowered by its "<key>_time",
+  // its folder's "<folder>_time" and research_efficiency modifiers (each floored at RESEARCH_TIME_CAP) and
+  // divided by 1 + the sum of its categories' "<category>_modifier"; never below one day.
+  CFixedPoint GetResearchTimeFactor(const CTechnology& technology) const;
+  // The points a day of research at speed 1 .. 4 adds; 0 at any other speed.
+  static CFixedPoint GetResearchStep(int32_t speed, CFixedPoint costBasis);
+  // The money a day of research at the speed costs: the cost basis × 0, ½, 1, 2 or 4 for speeds 0 .. 4; the
+  // basis itself at any other speed.
+  CFixedPoint GetResearchTime(const CTechnology& technology, int32_t speed) const;
+  // The level test alone: a single-level technology not yet reached, a multilevel one below its maximum.
+  bool CanResearch(const CTechnology& technology) const;
+  // Pays the technology's initial cost from the owner's stockpile, sets the next level's cost basis and time,
+  // clears the progress and lists the technology as being researched. Nothing is paid or started when any
+  // good of the cost is short: false.
+  bool StartResearch(const CTechnology& technology);
+
+  // A day of research at the speed: the progress grows by the step of the stored basis, basis and time are
+  // set anew, and when the progress reaches basis × time the next level is complete (true): the progress
+  // cleared, the level raised and the state recalculated, so a running game's sums equal a loaded one's; the
+  // technology no longer listed as being researched. A country a human player controls gains the completed
+  // level's prestige; the local player's country is told in a dialog, when an in-game screen runs.
+  bool FinishResearch(const CTechnology& technology, int32_t speed);
+  // A day of the research given (technology index → speed), in index order; the indices that completed.
+  std::vector<int32_t> ProgressResearch(const std::map<int32_t, int32_t>& research);
+
   // Nothing researched.
   void Reset();
 
-  // Technologies with a level only.
   void WriteMembers(ScriptWriter& writer) const override;
-  // A technology's key and its level; an unknown technology is skipped without a message.
+  // A technology's block, or the older key = level; an unknown technology is logged and skipped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Availability and sums follow what was read.
   void AfterRead() override;
@@ -100,6 +134,8 @@ private:
   // The per-technology arrays follow a database that grew since the state was made.
   void EnsureTechnologies();
   void Recount();
+  // The owner's modifier of that key; 0 without an owner.
+  CFixedPoint GetModifierValue(const CString& key) const;
 
   CCountryTag m_Owner;
   std::vector<CFixedPoint> m_Progress;

@@ -795,7 +795,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
                            "acting_capital=13;government_in_exile=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
                            "strat_allies_impact=-0.250;strat_bomb_impact=1.500;};pool=",
-                           "naval_battles_fought=6;technology=;{;tanks=2;radar=1;};prestige=",
+                           "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
+                           "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",
                            "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
                            "organization=;{;fascism=0.000;democracy=30.000;communism=70.000;};popularity=;{;"
                            "fascism=12.500;democracy=87.500;communism=0.000;};neutrality=",
@@ -1028,6 +1029,8 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
 
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Too many slider locks (9) in history/AAA.txt # 3",
+                                      "Unknown technology unknown_tech read. Please confirm at line 8 of the file "
+                                      "history/AAA.txt",
                                       "Bad progress entry ==>'12'<==  in history/AAA.txt # 9",
                                       "Bad progress entry ==>'x'<==  in history/AAA.txt # 9"}));
   std::string errors;

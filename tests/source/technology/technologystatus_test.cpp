@@ -1,5 +1,10 @@
 #include "technology/technologystatus.h"
 
+#include "economy/goodspool.h"
+#include "modifier/flexiblemodifier.h"
+#include "support/countryteardown.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "technologyworld_local.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +24,11 @@ protected:
   }
 
   static int32_t Index(const char* key) { return Technology(key).GetIndex(); }
+
+  static void Read(CTechnologyStatus& status, const std::string& bytes, bool binary = false)
+  {
+    status.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+  }
 };
 
 TEST_F(TechnologyStatusTest, AFreshStateHasTheActiveTypesAndAfterARecalculationTheTemplatesNoTechnologyEnables)
@@ -71,5 +81,239 @@ TEST_F(TechnologyStatusTest, AZeroFactorSetsNoFlag)
   status.AddStatistics(Technology("armour"), CFixedPoint());
   EXPECT_FALSE(status.IsAllowEscorts());
   EXPECT_EQ(status.GetPrestigeGain(), CFixedPoint(2));
+}
+TEST_F(TechnologyStatusTest, TheStateReadBackEqualsTheOneWrittenInBothForms)
+{
+  CTechnologyStatus status(NULL_COUNTRY_TAG);
+  Read(status, "research = { \"mills\" \"armour\" }");
+  status.SetLevel(Index("armour"), 2);
+  status.SetProgress(Index("armour"), CFixedPoint(12.5));
+  status.SetCostBasis(Index("mills"), CFixedPoint(110.7));
+  status.SetTimeFactor(Index("mills"), CFixedPoint(80));
+  status.RecalculateAll();
+  EXPECT_EQ(WrittenMembers(status), "notech={ 0 0.000 0.000 0.000 };armour={ 2 12.500 0.000 0.000 };"
+                                    "mills={ 0 0.000 110.700 80.000 };research=;{;\"mills\";\"armour\";};");
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    status.WriteMembers(out.Writer());
+    CTechnologyStatus loaded(NULL_COUNTRY_TAG);
+    Read(loaded, out.Bytes(), binary);
+    EXPECT_EQ(loaded.GetLevels(), status.GetLevels()) << binary;
+    EXPECT_EQ(loaded.GetProgress(Index("armour")), CFixedPoint(12.5));
+    EXPECT_EQ(loaded.GetCostBasis(Index("mills")), CFixedPoint(110.7));
+    EXPECT_EQ(loaded.GetTimeFactor(Index("mills")), CFixedPoint(80));
+    EXPECT_EQ(loaded.GetBeingResearched(), status.GetBeingResearched());
+    EXPECT_TRUE(loaded.IsBeingResearched("armour"));
+    EXPECT_EQ(loaded.GetValue(KEYWORD_RADAR_EFFICIENCY), status.GetValue(KEYWORD_RADAR_EFFICIENCY));
+    EXPECT_EQ(loaded.GetBuildCostModifierSum(2), status.GetBuildCostModifierSum(2));
+    EXPECT_EQ(WrittenMembers(loaded, binary), WrittenMembers(status, binary));
+  }
+}
+
+TEST_F(TechnologyStatusTest, TheOlderFormReadsAsTheLevelAndAnUnknownTechnologyIsLoggedAndPassed)
+{
+  RecordingLog log({LOG_ERROR});
+  CTechnologyStatus status(NULL_COUNTRY_TAG);
+  Read(status, "armour = 2\ngone = { 1 2.000 3.000 4.000 }\nnotech = { 1 0 0 0 }\nmills = { 1 0.5 }\n");
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            std::vector<std::string>{"Unknown technology gone read. Please confirm at line 2 of the file save.txt"});
+  EXPECT_EQ(status.GetLevel(Index("armour")), 2);
+  EXPECT_EQ(status.GetLevel(0), 1);
+  // A short block leaves what it lacks 0.
+  EXPECT_EQ(status.GetLevel(Index("mills")), 1);
+  EXPECT_EQ(status.GetProgress(Index("mills")), CFixedPoint(0.5));
+  EXPECT_EQ(status.GetCostBasis(Index("mills")), CFixedPoint());
+  // Read, the state is recalculated.
+  EXPECT_EQ(status.GetBuildCostModifierSum(2), CFixedPoint(-0.2));
+  EXPECT_TRUE(status.GetBeingResearched().empty());
+}
+TEST_F(TechnologyStatusTest, HigherLevelsCostMoreByTheDefinesAndTheTime)
+{
+  struct Case
+  {
+    double time;
+    int32_t level;
+    double cost;
+  };
+  // TECHCOST_A 1.2, B 0.8, PERCENT 0.05: a time of 100 days is 0.274 years; a level or time of 0 makes the
+  // exponent 0.
+  const Case cases[] = {{100, 2, 110.7}, {100, 3, 116.4}, {0, 3, 100}, {100, 0, 100}, {3650, 2, 4035.8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CostCalculationFunction(CFixedPoint(c.time), CFixedPoint(100), c.level), CFixedPoint(c.cost))
+        << c.time << " " << c.level;
+}
+
+class ResearchTest : public TechnologyWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    TechnologyWorldTest::SetUp();
+    Load({"radar = { traits = { t1 = 1 p1 = 1 } folder = f1 cost = 100 time = 100 max_level = 3 "
+          "initial_cost = { money = 10 crude_oil = 5 } radar_efficiency = 0.1 prestige_gain = 2 }\n"
+          "mills = { cost = 10 time = 10 }"});
+    MakeCountryTable({"AAA"});
+  }
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    TechnologyWorldTest::TearDown();
+  }
+
+  static CCountry& Country() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
+  // The country's free-text modifier of the key becomes the value.
+  static void SetModifier(const char* key, double value)
+  {
+    CFlexibleModifier& modifier = Country().GetGlobalModifier().GetFlexibleModifier();
+    modifier.AddValue(CString(key), CFixedPoint(value) - modifier.GetValue(CString(key)));
+  }
+  static void AddResearchEfficiency(double value)
+  {
+    SModifierValue entry;
+    entry.value = CFixedPoint(value);
+    entry.key = CModifierDefinition::Get(MODIFIER_RESEARCH_EFFICIENCY);
+    Country().GetGlobalModifier().AddValue(entry);
+  }
+};
+
+TEST_F(ResearchTest, ModifiersShortenTheTimeAndLowerTheCostDownToTheirFloors)
+{
+  const CTechnology& radar = Technology("radar");
+  CTechnologyStatus status(Country().GetCountryTag());
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(100));
+  EXPECT_EQ(status.GetNextCostBasis(radar), CFixedPoint(100));
+  SetModifier("t1_modifier", 0.1);
+  SetModifier("p1_modifier", 0.15);
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(80));
+  // A sum of -1.000 leaves nothing to divide by.
+  SetModifier("p1_modifier", -1.1);
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(1));
+  SetModifier("p1_modifier", -1.25);
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(1));
+  SetModifier("p1_modifier", 0);
+  SetModifier("t1_modifier", 0);
+  SetModifier("radar_time", -0.2);
+  AddResearchEfficiency(-0.1);
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(72));
+  // Each time modifier meets the floor of -0.5 on its own.
+  SetModifier("f1_time", -0.9);
+  EXPECT_EQ(status.GetResearchTimeFactor(radar), CFixedPoint(36));
+  // Levels 0 and 1 cost the plain cost.
+  status.SetLevel(radar.GetIndex(), 1);
+  EXPECT_EQ(status.GetNextCostBasis(radar), CFixedPoint(100));
+  SetModifier("radar_cost", -0.95);
+  EXPECT_EQ(status.GetNextCostBasis(radar), CFixedPoint(50));
+  status.SetLevel(radar.GetIndex(), 2);
+  EXPECT_EQ(status.GetNextCostBasis(radar), CFixedPoint(55.35));
+}
+
+TEST_F(ResearchTest, StepsAndDailyMoneyFollowTheSpeed)
+{
+  const CTechnology& radar = Technology("radar");
+  CTechnologyStatus status(Country().GetCountryTag());
+  status.SetCostBasis(radar.GetIndex(), CFixedPoint(100));
+  const double steps[] = {0, 75, 100, 125, 150, 0};
+  const double money[] = {0, 50, 100, 200, 400, 100};
+  for (int32_t speed = 0; speed <= 5; ++speed)
+  {
+    EXPECT_EQ(CTechnologyStatus::GetResearchStep(speed, CFixedPoint(100)), CFixedPoint(steps[speed])) << speed;
+    EXPECT_EQ(status.GetResearchTime(radar, speed), CFixedPoint(money[speed])) << speed;
+  }
+}
+
+TEST_F(ResearchTest, TheLevelTestStopsAtTheMaximumOrAtTheOneLevelOfASingleLevelTechnology)
+{
+  CTechnologyStatus status(Country().GetCountryTag());
+  const CTechnology& radar = Technology("radar");
+  const CTechnology& mills = Technology("mills");
+  EXPECT_TRUE(status.CanResearch(mills));
+  status.SetLevel(mills.GetIndex(), 1);
+  EXPECT_FALSE(status.CanResearch(mills));
+  status.SetLevel(radar.GetIndex(), 2);
+  EXPECT_TRUE(status.CanResearch(radar));
+  status.SetLevel(radar.GetIndex(), 3);
+  EXPECT_FALSE(status.CanResearch(radar));
+}
+
+TEST_F(ResearchTest, StartingPaysTheInitialCostOnlyWhenEveryGoodIsThere)
+{
+  const CTechnology& radar = Technology("radar");
+  CTechnologyStatus status(Country().GetCountryTag());
+  CGoodsPool& stockpile = Country().GetStockpile();
+  stockpile.Set(GOODS_MONEY, CFixedPoint(30));
+  stockpile.Set(GOODS_CRUDE_OIL, CFixedPoint(4));
+  status.SetProgress(radar.GetIndex(), CFixedPoint(7));
+  EXPECT_FALSE(status.StartResearch(radar));
+  EXPECT_EQ(stockpile.Get(GOODS_MONEY), CFixedPoint(30));
+  EXPECT_FALSE(status.IsBeingResearched("radar"));
+  stockpile.Set(GOODS_CRUDE_OIL, CFixedPoint(6));
+  SetModifier("t1_modifier", 0.25);
+  EXPECT_TRUE(status.StartResearch(radar));
+  EXPECT_EQ(stockpile.Get(GOODS_MONEY), CFixedPoint(20));
+  EXPECT_EQ(stockpile.Get(GOODS_CRUDE_OIL), CFixedPoint(1));
+  EXPECT_TRUE(status.IsBeingResearched("radar"));
+  EXPECT_EQ(status.GetProgress(radar.GetIndex()), CFixedPoint());
+  EXPECT_EQ(status.GetCostBasis(radar.GetIndex()), CFixedPoint(100));
+  EXPECT_EQ(status.GetTimeFactor(radar.GetIndex()), CFixedPoint(80));
+}
+TEST_F(ResearchTest, ALevelCompletesWhenTheDailyStepsReachBasisTimesTime)
+{
+  const CTechnology& radar = Technology("radar");
+  CTechnologyStatus status(Country().GetCountryTag());
+  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+  Country().GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(100));
+  ASSERT_TRUE(status.StartResearch(radar));
+  // Speed 0 adds nothing, however long.
+  for (int32_t day = 0; day < 400; ++day)
+    ASSERT_FALSE(status.FinishResearch(radar, 0));
+  EXPECT_EQ(status.GetProgress(radar.GetIndex()), CFixedPoint());
+  // 150 points a day against 100 × 100.
+  int32_t days = 1;
+  while (!status.FinishResearch(radar, 4))
+    ++days;
+  EXPECT_EQ(days, 67);
+  EXPECT_EQ(status.GetLevel(radar.GetIndex()), 1);
+  EXPECT_EQ(status.GetProgress(radar.GetIndex()), CFixedPoint());
+  EXPECT_FALSE(status.IsBeingResearched("radar"));
+  // A technology never started still completes.
+  status.SetProgress(radar.GetIndex(), CFixedPoint(100000));
+  EXPECT_TRUE(status.FinishResearch(radar, 0));
+  EXPECT_EQ(status.GetLevel(radar.GetIndex()), 2);
+}
+
+TEST_F(ResearchTest, LevelsReachedByResearchEqualTheSameLevelsLoaded)
+{
+  const CTechnology& radar = Technology("radar");
+  CTechnologyStatus status(Country().GetCountryTag());
+  for (int32_t level = 1; level <= 2; ++level)
+  {
+    status.SetProgress(radar.GetIndex(), CFixedPoint(100000));
+    ASSERT_TRUE(status.FinishResearch(radar, 2));
+  }
+  MemoryWriter out(false);
+  status.WriteMembers(out.Writer());
+  CTechnologyStatus loaded(Country().GetCountryTag());
+  loaded.ReadFile(*MakeReader(out.Bytes()));
+  EXPECT_EQ(loaded.GetLevel(radar.GetIndex()), 2);
+  EXPECT_EQ(status.GetValue(KEYWORD_RADAR_EFFICIENCY), CFixedPoint(0.2));
+  EXPECT_EQ(loaded.GetValue(KEYWORD_RADAR_EFFICIENCY), status.GetValue(KEYWORD_RADAR_EFFICIENCY));
+  EXPECT_EQ(loaded.GetCostBasis(radar.GetIndex()), status.GetCostBasis(radar.GetIndex()));
+}
+
+TEST_F(ResearchTest, OnlyACountryAHumanControlsGainsPrestigeAndTheDailyDriverReportsTheCompleted)
+{
+  const CTechnology& radar = Technology("radar");
+  const CTechnology& mills = Technology("mills");
+  CTechnologyStatus status(Country().GetCountryTag());
+  status.SetProgress(radar.GetIndex(), CFixedPoint(100000));
+  EXPECT_EQ(status.ProgressResearch({{mills.GetIndex(), 1}, {radar.GetIndex(), 3}}),
+            std::vector<int32_t>{radar.GetIndex()});
+  EXPECT_EQ(Country().GetPrestige(), CFixedPoint());
+  CCurrentGameState::GetInstance()->SetController(Country().GetCountryTag(), 1);
+  status.SetProgress(radar.GetIndex(), CFixedPoint(100000));
+  EXPECT_TRUE(status.FinishResearch(radar, 3));
+  EXPECT_EQ(Country().GetPrestige(), CFixedPoint(2));
 }
 } // namespace
