@@ -22,8 +22,9 @@ if(KESTREL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 
 # mold links the test programs in under half the time and CPU of the default linker (lld sits between them);
-# the programs are the same either way.
+# the programs are the same either way. Its segments are page-aligned: with packed segments it can start the
+# read-only-after-relocation range inside an unmapped page, and the program then fails to load.
 find_program(KESTREL_MOLD mold)
 if(KESTREL_MOLD)
-  add_link_options(-fuse-ld=mold)
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
