@@ -1,5 +1,6 @@
 #include "gui/checkbox.h"
 
+#include "gui/controlsprite.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
@@ -370,21 +371,9 @@ void CCheckBox::SetPosition(uint32_t packed)
     m_Sprite->SetPosition(x, y);
 }
 
-void CCheckBox::BringToFront()
-{
-  if (m_Sprite == nullptr || m_Graphics == nullptr)
-    return;
-  m_Sprite->Detach();
-  m_Sprite->AttachTo(m_Parent != nullptr ? m_Parent : m_Graphics->GetRoot2d());
-  if (GetGui() != nullptr)
-    GetGui()->OnObjectReattached(this);
-}
+void CCheckBox::BringToFront() { RaiseControlSprite(this, m_Sprite, m_Parent, m_Graphics); }
 
-void CCheckBox::SendToBack()
-{
-  if (m_Sprite != nullptr && m_Sprite->GetParent() != nullptr)
-    m_Sprite->AttachToFront(m_Sprite->GetParent());
-}
+void CCheckBox::SendToBack() { LowerControlSprite(m_Sprite); }
 
 void CCheckBox::SetSpriteScale(float scale)
 {

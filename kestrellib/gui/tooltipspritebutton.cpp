@@ -1,5 +1,6 @@
 #include "gui/tooltipspritebutton.h"
 
+#include "gui/controlsprite.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
@@ -277,21 +278,9 @@ void CTooltipSpriteButton::SetParentObject(C2dObject* parent)
   m_Sprite->AttachTo(parent);
 }
 
-void CTooltipSpriteButton::RaiseSprite()
-{
-  if (m_Sprite == nullptr || m_Graphics == nullptr)
-    return;
-  m_Sprite->Detach();
-  m_Sprite->AttachTo(m_Parent != nullptr ? m_Parent : m_Graphics->GetRoot2d());
-  if (GetGui() != nullptr)
-    GetGui()->OnObjectReattached(this);
-}
+void CTooltipSpriteButton::RaiseSprite() { RaiseControlSprite(this, m_Sprite, m_Parent, m_Graphics); }
 
-void CTooltipSpriteButton::LowerSprite()
-{
-  if (m_Sprite != nullptr && m_Sprite->GetParent() != nullptr)
-    m_Sprite->AttachToFront(m_Sprite->GetParent());
-}
+void CTooltipSpriteButton::LowerSprite() { LowerControlSprite(m_Sprite); }
 
 uint32_t CTooltipSpriteButton::GetSpriteSize() const
 {
