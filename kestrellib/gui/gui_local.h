@@ -5,6 +5,8 @@
 #include "core/string.h"
 #include "gui/guitype.h"
 #include "script/scriptreader.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
 
 #include <cstdint>
 #include <strings.h>
@@ -36,6 +38,14 @@ bool ReadKeyField(ScriptReader& reader, int32_t key, Keys& keys, const SKeyField
       return true;
     }
   return false;
+}
+
+// The text of a key in the current language; an empty key, or one the texts lack, stays as it is.
+inline CString LocaliseKey(const CString& key)
+{
+  if (key.IsEmpty() || !GetTextDatabase()->HasKey(key))
+    return key;
+  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
 }
 
 // An orientation word, kept as its number.

@@ -31,7 +31,7 @@ std::optional<CString> LookUpText(ScriptReader& reader)
   reader.ReadString(key);
   if (key.IsEmpty() || !GetTextDatabase()->HasKey(key))
     return std::nullopt;
-  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+  return LocaliseKey(key);
 }
 
 
@@ -185,8 +185,6 @@ void CGuiButtonType::ReadMember(ScriptReader& reader, int32_t key)
       {KEYWORD_FONT, &K::font},
       {KEYWORD_BUTTONFONT, &K::font},
       {KEYWORD_ORIGO, &K::font},
-      {KEYWORD_TEXT, &K::text},
-      {KEYWORD_BUTTONTEXT, &K::text},
       {KEYWORD_TOOLTIP, &K::tooltip},
       {KEYWORD_TOOLTIPTEXT, &K::tooltipText},
       {KEYWORD_DELAYEDTOOLTIPTEXT, &K::delayedTooltipText},
@@ -206,13 +204,54 @@ void CGuiButtonType::ReadMember(ScriptReader& reader, int32_t key)
   };
   if (ReadKeyField(reader, key, m_Keys, FIELDS))
     return;
-  if (key == KEYWORD_FORMAT)
+  switch (key)
+  {
+  case KEYWORD_TEXT:
+  case KEYWORD_BUTTONTEXT:
+    if (reader.ReadString(m_Keys.text))
+      m_Keys.text = LocaliseKey(m_Keys.text);
+    break;
+  case KEYWORD_FORMAT:
     ReadTextFormat(reader, m_Keys.format);
-  else
+    break;
+  default:
     CGuiType::ReadMember(reader, key);
+    break;
+  }
 }
 
-void CGuiButtonType::Resolve(const CGuiTypeTable& table) { m_Orientation = GetOrientationNumber(m_Keys.orientation); }
+CString CGuiButtonType::GetTooltipText() const { return LocaliseKey(m_Keys.tooltipText); }
+
+CString CGuiButtonType::GetDelayedTooltipText() const { return LocaliseKey(m_Keys.delayedTooltipText); }
+
+void CGuiButtonType::Resolve(const CGuiTypeTable& table)
+{
+  SKeys& k = m_Keys;
+  const auto allSet = [&k] { return !k.sprite.IsEmpty() && !k.tooltipText.IsEmpty() && !k.delayedTooltipText.IsEmpty(); };
+  if (!k.parent.IsEmpty() && !allSet())
+  {
+    CParentChain<CGuiButtonType> chain(*this, table);
+    const CGuiButtonType* parent = chain.Next();
+    for (; parent != nullptr && !allSet(); parent = chain.Next())
+    {
+      const SKeys& p = parent->m_Keys;
+      if (k.sprite.IsEmpty())
+        k.sprite = p.sprite;
+      if (k.tooltipText.IsEmpty())
+        k.tooltipText = p.tooltipText;
+      if (k.delayedTooltipText.IsEmpty())
+        k.delayedTooltipText = p.delayedTooltipText;
+    }
+    if (!chain.GetBrokenName().IsEmpty())
+      KLOG(LOG_KESTREL_ERROR) << "Unexpected parent '" << chain.GetBrokenName() << "' of button type '" << GetName()
+                              << "': no button type, or one that leads back into the chain" << std::endl;
+    if (k.tooltipText.IsEmpty())
+      k.tooltipText = "Please add Text";
+    if (k.delayedTooltipText.IsEmpty())
+      k.delayedTooltipText = "Please add Text To the delayTooltip";
+  }
+  m_Orientation = GetOrientationNumber(k.orientation);
+}
 
 // --- Icons ---
 
@@ -344,8 +383,8 @@ CCheckBox* CGuiButtonType::CreateCheckBoxFromType(CGraphics* graphics, CGui* gui
   args.position = PackPosition(m_Keys.position.x, m_Keys.position.y);
   if (m_Keys.tooltip != "NOTOOLTIP")
     args.tooltipType = m_Keys.tooltip;
-  args.tooltipText = m_Keys.tooltipText;
-  args.delayedTooltipText = m_Keys.delayedTooltipText;
+  args.tooltipText = GetTooltipText();
+  args.delayedTooltipText = GetDelayedTooltipText();
   args.parent = parent;
   args.text = m_Keys.text;
   args.font = m_Keys.font;

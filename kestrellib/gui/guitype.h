@@ -151,6 +151,7 @@ public:
         type = nullptr;
     if (type == nullptr)
     {
+      m_Broken = m_Next;
       m_Next = CString();
       return nullptr;
     }
@@ -159,9 +160,13 @@ public:
     return type;
   }
 
+  // The name the walk ended on when no type of the class or a type seen before had it; empty otherwise.
+  const CString& GetBrokenName() const { return m_Broken; }
+
 private:
   const CGuiTypeTable& m_Table;
   CString m_Next;
+  CString m_Broken;
   std::vector<const CGuiType*> m_Seen;
 };
 
@@ -179,7 +184,7 @@ public:
     CString sprite;
     // "font", "buttonFont" or "origo".
     CString font;
-    // "text" or "buttonText", as written.
+    // "text" or "buttonText", localised when read.
     CString text;
     // The text box type that shows the tooltip; "NOTOOLTIP" or empty for none.
     CString tooltip;
@@ -202,10 +207,15 @@ public:
   };
 
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // The orientation number from the word.
+  // With a "parent": the sprite and the two tooltip texts it lacks from the nearest type of the chain that has
+  // them, the texts that none has set to their "Please add Text" defaults; a parent that no button type has, or
+  // that leads back into the chain, ends the walk with one line. Then the orientation number from the word.
   void Resolve(const CGuiTypeTable& table) override;
   CString GetParentName() const override { return m_Keys.parent; }
   CString GetScriptFunction() const override { return m_Keys.luaClick; }
+  // The tooltip texts in the current language, as a control built now shows them.
+  CString GetTooltipText() const;
+  CString GetDelayedTooltipText() const;
   // The sprite button of the type's sprite, tooltip key and position under the parent (the 2D root without
   // one). A sprite type the graphics object lacks is logged and leaves the button without sprite. The caller
   // registers it.

@@ -228,8 +228,8 @@ bool SaveText(const std::filesystem::path& path, const std::string& text)
   return static_cast<bool>(file);
 }
 
-// The text box types the engine asks for by name, and the layout of the text tests (beside the data folder,
-// in tests/fixtures/gui/).
+// The text box types the engine asks for by name, and the layouts of the text and button tests (beside the data
+// folder, in tests/fixtures/gui/).
 int WriteGui(const std::filesystem::path& data)
 {
   const std::string core = "# The text box types the engine asks for by name, written by kestrel_gfxgen --gui.\r\n"
@@ -290,8 +290,31 @@ int WriteGui(const std::filesystem::path& data)
                            "\t\t}\r\n"
                            "\t}\r\n"
                            "}\r\n";
+  const std::string buttons =
+      "# The button tests' types and window, written by kestrel_gfxgen --gui.\r\n"
+      "guitypes = {\r\n"
+      "\t# A chain of three: the leaf takes the base's sprite and delayed text, keeps its own tooltip text.\r\n"
+      "\tguiButtonType = { name = \"button_base\" quadTextureSprite = \"GFX_sample_strip\" tooltipText = \"BASE_TIP\" delayedTooltipText = \"BASE_MORE\" }\r\n"
+      "\tguiButtonType = { name = \"button_middle\" parent = \"button_base\" font = \"ui_font\" }\r\n"
+      "\tguiButtonType = { name = \"button_leaf\" parent = \"button_middle\" tooltipText = \"LEAF_TIP\" orientation = \"CENTER_DOWN\" format = left }\r\n"
+      "\tguiButtonType = { name = \"button_own_sprite\" parent = \"button_base\" quadTextureSprite = \"GFX_sample_block\" }\r\n"
+      "\tguiButtonType = { name = \"button_plain\" quadTextureSprite = \"GFX_sample_block\" orientation = \"center\" }\r\n"
+      "\tguiButtonType = { name = \"button_orphan\" parent = \"no_such_button\" }\r\n"
+      "\tguiButtonType = { name = \"button_loop_a\" parent = \"button_loop_b\" }\r\n"
+      "\tguiButtonType = { name = \"button_loop_b\" parent = \"button_loop_a\" }\r\n"
+      "\tguiButtonType = { name = \"button_origo\" origo = \"title_font\" format = right }\r\n"
+      "\twindowType = {\r\n"
+      "\t\tname = \"buttons_window\"\r\n"
+      "\t\tposition = { x = 24 y = 24 }\r\n"
+      "\t\tsize = { x = 240 y = 120 }\r\n"
+      "\t\tguiButtonType = { name = \"sprite_and_text\" quadTextureSprite = \"GFX_sample_strip\" buttonText = \"OK\" buttonFont = \"ui_font\" position = { x = 8 y = 8 } }\r\n"
+      "\t\tguiButtonType = { name = \"text_only\" buttonText = \"Text\" buttonFont = \"ui_font\" position = { x = 8 y = 48 } }\r\n"
+      "\t\tguiButtonType = { name = \"sprite_only\" quadTextureSprite = \"GFX_sample_block\" position = { x = 8 y = 88 } }\r\n"
+      "\t}\r\n"
+      "}\r\n";
   const bool saved = SaveText(data / "interface" / "core.gui", core) &&
-                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text);
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons);
   return saved ? 0 : 1;
 }
 } // namespace

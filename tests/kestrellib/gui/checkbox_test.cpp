@@ -2,6 +2,7 @@
 // tooltip on a scripted clock, the silent setters and radio-group rules, and boxes built from their element type.
 #include "gui/checkbox.h"
 
+#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
@@ -16,6 +17,7 @@
 #include "system/clock.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -363,4 +365,48 @@ TEST_F(CheckBoxTest, WindowsBuildTheirCheckBoxesFromTheType)
   EXPECT_EQ(m_Gui->CreateCheckBox("no_such_type"), nullptr);
   const std::vector<std::string> lines = m_Log.TrimmedTexts(LOG_KESTREL_ERROR);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "No button type 'no_such_type'"), lines.end());
+}
+
+TEST_F(CheckBoxTest, TheTypesTextIsLocalisedWhenReadAndItsTooltipTextsWhenABoxIsBuilt)
+{
+  const std::string table = "SOUND_LABEL;Sound;\nSOUND_TIP;Sound on;\nSOUND_MORE;Plays the effects;\n";
+  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
+  struct SEmptyTexts
+  {
+    ~SEmptyTexts() { CreateTextDatabase(CByteBlob(), 1); }
+  } emptyTexts;
+  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+    windowType = {
+      name = "options"
+      size = { x = 200 y = 100 }
+      checkboxType = {
+        name = "sound"
+        quadTextureSprite = "GFX_sample_strip"
+        font = "ui_font"
+        text = "SOUND_LABEL"
+        tooltip = "tip_box"
+        tooltipText = "SOUND_TIP"
+        delayedTooltipText = "SOUND_MORE"
+      }
+      checkboxType = { name = "music" quadTextureSprite = "GFX_sample_strip" buttonText = "NO_SUCH_KEY" }
+    }
+  })",
+                              false, "interface/options.gui"));
+  m_Gui->ResolveAllTypes();
+  CFixedWindow* window = m_Gui->CreateWindow("options");
+  ASSERT_NE(window, nullptr);
+  auto* sound = dynamic_cast<CCheckBox*>(window->GetCheckBox("sound"));
+  auto* music = dynamic_cast<CCheckBox*>(window->GetCheckBox("music"));
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(sound->GetText(), CString("Sound"));
+  EXPECT_EQ(music->GetText(), CString("NO_SUCH_KEY")) << "a key the texts lack shows itself";
+  ASSERT_NE(sound->GetTooltipBox(), nullptr);
+  EXPECT_EQ(sound->GetTooltipBox()->GetText(), CString("Sound on"));
+  // The delayed text shows after two seconds under the mouse.
+  m_System.now = 0.0;
+  Run(sound, {true, {}});
+  m_System.now = 2.5;
+  Run(sound, {true, {}});
+  EXPECT_EQ(sound->GetTooltipBox()->GetText(), CString("Plays the effects"));
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -208,4 +211,60 @@ TEST_F(GuiTypeTest, TooltipsAreTheirKeysTextsAsReadAndNoneWithoutOne)
     EXPECT_EQ(m_Gui.GetType(name)->GetDelayedTooltip(), nullptr) << name;
   }
   EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(GuiTypeTest, AButtonTypeTakesWhatItLacksFromItsParentChainAndTheWalkEndsOnLoopsAndUnknownNames)
+{
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/buttons.gui", std::ios::binary);
+  Read(std::string(std::istreambuf_iterator<char>(file), {}), "interface/buttons.gui");
+  m_Gui.ResolveAllTypes();
+  const struct
+  {
+    const char* name;
+    const char* sprite;
+    const char* tooltipText;
+    const char* delayedTooltipText;
+    const char* font;
+    int32_t orientation;
+    int32_t format;
+  } cases[] = {
+      {"button_base", "GFX_sample_strip", "BASE_TIP", "BASE_MORE", "", ORIENTATION_UPPER_LEFT, TEXT_FORMAT_CENTRE},
+      // Through the middle type, which sets neither sprite nor texts; the font is not inherited.
+      {"button_leaf", "GFX_sample_strip", "LEAF_TIP", "BASE_MORE", "", ORIENTATION_CENTER_DOWN, TEXT_FORMAT_LEFT},
+      {"button_middle", "GFX_sample_strip", "BASE_TIP", "BASE_MORE", "ui_font", ORIENTATION_UPPER_LEFT,
+       TEXT_FORMAT_CENTRE},
+      {"button_own_sprite", "GFX_sample_block", "BASE_TIP", "BASE_MORE", "", ORIENTATION_UPPER_LEFT, TEXT_FORMAT_CENTRE},
+      // No parent: the texts stay empty; the orientation word is compared exactly.
+      {"button_plain", "GFX_sample_block", "", "", "", ORIENTATION_UPPER_LEFT, TEXT_FORMAT_CENTRE},
+      {"button_orphan", "", "Please add Text", "Please add Text To the delayTooltip", "", ORIENTATION_UPPER_LEFT,
+       TEXT_FORMAT_CENTRE},
+      {"button_loop_a", "", "Please add Text", "Please add Text To the delayTooltip", "", ORIENTATION_UPPER_LEFT,
+       TEXT_FORMAT_CENTRE},
+      {"button_loop_b", "", "Please add Text", "Please add Text To the delayTooltip", "", ORIENTATION_UPPER_LEFT,
+       TEXT_FORMAT_CENTRE},
+      {"button_origo", "", "", "", "title_font", ORIENTATION_UPPER_LEFT, TEXT_FORMAT_RIGHT},
+  };
+  for (const auto& c : cases)
+  {
+    const auto* type = Type<CGuiButtonType>(c.name);
+    ASSERT_NE(type, nullptr) << c.name;
+    const CGuiButtonType::SKeys& k = type->GetKeys();
+    EXPECT_EQ(k.sprite.GetString(), c.sprite) << c.name;
+    EXPECT_EQ(k.tooltipText.GetString(), c.tooltipText) << c.name;
+    EXPECT_EQ(k.delayedTooltipText.GetString(), c.delayedTooltipText) << c.name;
+    EXPECT_EQ(k.font.GetString(), c.font) << c.name;
+    EXPECT_EQ(type->GetOrientation(), c.orientation) << c.name;
+    EXPECT_EQ(k.format, c.format) << c.name;
+  }
+  // One line for each walk that ended on a name: the unknown one and each way into the loop.
+  std::vector<std::string> errors = Errors();
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Unexpected parent 'button_loop_a' of button type 'button_loop_a': no button type, or one that "
+                        "leads back into the chain",
+                        "Unexpected parent 'button_loop_b' of button type 'button_loop_b': no button type, or one that "
+                        "leads back into the chain",
+                        "Unexpected parent 'no_such_button' of button type 'button_orphan': no button type, or one "
+                        "that leads back into the chain",
+                    }));
 }

@@ -1,12 +1,15 @@
 // Text boxes drawn in windows on the OpenGL back end at 1024 × 768: left-, centre- and right-aligned instant
-// boxes with a colour code, a fixed-size box whose text is cut, and a text box wrapped over three lines.
+// boxes with a colour code, a fixed-size box whose text is cut, and a text box wrapped over three lines; the text
+// tests' window with a check box in each of its looks.
 #include "gl/gldevice.h"
 
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/textbox.h"
+#include "scene/2dobject.h"
 #include "scene/bitmapfont.h"
 #include "scene/graphics.h"
 #include "script/lexer.h"
@@ -19,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 TEST(GLTextBox, TextBoxesInWindows)
 {
@@ -78,6 +84,54 @@ TEST(GLTextBox, TextBoxesInWindows)
     gui->Update(nullptr, nullptr, none);
     const SImage image = Draw2dLayerCorner(*graphics, 256, 256);
     ExpectGoldenImage("gui/text_boxes.png", image);
+    gui.reset();
+  }
+  ColorCodeTable::Reset();
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+
+TEST(GLTextBox, TheTextWindowWithItsCheckBoxInEachLook)
+{
+  std::shared_ptr<CEGLPlatform> platform;
+  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
+  ColorCodeTable::Reset();
+  CGraphicsSettings settings{1024, 768};
+  settings.SetFullScreen(true);
+  {
+    auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
+    LoadSampleInterface(*graphics);
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    graphics->ReadFile(fonts);
+    auto gui = std::make_unique<CGui>(graphics.get());
+    std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/text.gui", std::ios::binary);
+    gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/text.gui"));
+    gui->ResolveAllTypes();
+    // Up, checked, unchecked under the mouse, inactive: one window each, two by two.
+    CCheckBox* boxes[4] = {};
+    for (int32_t look = 0; look < 4; ++look)
+    {
+      CFixedWindow* window = gui->CreateWindow("text_window");
+      ASSERT_NE(window, nullptr);
+      window->SetPositionXY(8 + 248 * (look % 2), 8 + 168 * (look / 2));
+      window->GetInstantTextBox("value")->SetText("1,250");
+      window->GetTextBox("body")->SetText("Wrapped over three lines: \xA7Ggreen\xA7! and white.");
+      boxes[look] = dynamic_cast<CCheckBox*>(window->GetCheckBox("option"));
+      ASSERT_NE(boxes[look], nullptr);
+      window->Show();
+    }
+    // The manager takes new objects over in its next frame and updates them in the frame after.
+    CList<CInputEvent> none;
+    gui->Update(nullptr, nullptr, none);
+    boxes[1]->SetSilently();
+    boxes[2]->OnCollision(0);
+    boxes[3]->Deactivate();
+    gui->Update(nullptr, nullptr, none);
+    const int16_t looks[4] = {1, 2, 3, 4};
+    for (int32_t look = 0; look < 4; ++look)
+      EXPECT_EQ(boxes[look]->GetSprite()->GetState(), looks[look]) << look;
+    const SImage image = Draw2dLayerCorner(*graphics, 512, 352);
+    ExpectGoldenImage("gui/text_window_check_boxes.png", image);
     gui.reset();
   }
   ColorCodeTable::Reset();
