@@ -1,8 +1,9 @@
 // CListbox, the control of a "listBoxType" element, and CStandardlistboxItem, its standard row: a window of its
 // own built from a window template. Until list boxes draw and scroll, a list box keeps its rows in order, its
-// place and whether it is shown, and lays nothing out.
+// place and whether it is shown, and lays nothing out; a text is added as wrapped rows of "textlistitem".
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "gui/guiobject.h"
 
@@ -57,6 +58,13 @@ public:
 
   // Appended at the end; the list box owns it. The layout flag is kept for the drawn list.
   void AddItem(std::unique_ptr<CStandardlistboxItem> item, bool layout);
+  // The text wrapped to the row width (the type's "textWidth", else the list's width less 10) in the font (the
+  // type's "font" when empty), one "textlistitem" row per line with prefix in front, its "text" box in the
+  // format. A row is as high as the type's "textHeight", else the font's line height. Without the font the
+  // text breaks at its line breaks alone.
+  void AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font = CString());
+  // The rows' windows one under the other, the type's spacing between them: the widest and the sum.
+  CPoint<int16_t> GetStackedContentSize() const;
   // Every row goes, its window flagged for deletion.
   void RemoveAllItems();
   int32_t GetItemCount() const { return static_cast<int32_t>(m_Items.size()); }
@@ -64,6 +72,7 @@ public:
   CStandardlistboxItem* GetItem(int32_t index) const;
 
 private:
+  CListBoxType* m_Type;
   std::vector<std::unique_ptr<CStandardlistboxItem>> m_Items;
   int32_t m_Orientation;
   int32_t m_RefWidth;

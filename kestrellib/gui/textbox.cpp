@@ -42,8 +42,7 @@ void CTextBoxType::ReadMember(ScriptReader& reader, int32_t key)
       prefix = CString(std::string(key.GetCharPtr(), 2).c_str());
       key = CString(key.GetCharPtr() + 2);
     }
-    if (!key.IsEmpty() && GetTextDatabase()->HasKey(key))
-      m_Keys.text = prefix + GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+    m_Keys.text = prefix + LocaliseKey(key);
     break;
   }
   case KEYWORD_FORMAT:
@@ -161,6 +160,13 @@ void CTextBox::AttachToTopLayer()
     return;
   m_TextObject->Detach();
   m_TextObject->AttachTo(m_Graphics->GetOverlayRoot2d());
+}
+
+void CTextBox::SetFormat(int32_t format)
+{
+  m_Format = format;
+  if (m_TextObject != nullptr)
+    m_TextObject->SetAlignment(format);
 }
 
 bool CTextBox::SetTextAligned(const CString& text, int32_t alignment, bool widthOnly)

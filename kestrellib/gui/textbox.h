@@ -119,6 +119,8 @@ public:
   // The height of the text as drawn; the maximum height when nothing draws it.
   int32_t GetHeight() const;
   int32_t GetFormat() const { return m_Format; }
+  // The alignment of the texts set from now on.
+  void SetFormat(int32_t format);
   uint32_t GetStartPosition() const { return m_StartPosition; }
   CTextObject* GetTextObject() const { return m_TextObject; }
 

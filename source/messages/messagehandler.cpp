@@ -7,12 +7,18 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/piechart.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
+#include "ingame/politicsentries.h"
 #include "log/logcategories.h"
+#include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -20,6 +26,13 @@
 #include "script/scripttoken.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -390,24 +403,33 @@ void SetMessageSideDetails(const CFixedWindow* window, const CMessage& message)
           box->SetText(variable.value);
 }
 
-void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts,
-                        bool coloured, const CGui* gui)
+std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate,
+                                          const SMessageTexts& texts, bool coloured, const CGui* gui)
 {
   if (window == nullptr)
-    return;
+    return std::nullopt;
   const auto colour = [coloured](const CString& text)
   { return coloured ? CString("\xA7" "C") + text + "\xA7" "W" : text; };
   if (CTextBox* header = RequiredTextBox(window, windowTemplate, "Header"))
     header->SetText(colour(texts.header));
+  if (CTextBox* line1 = RequiredTextBox(window, windowTemplate, "Line1"))
+    line1->SetText(colour(texts.lines[0]));
+  if (CListbox* list = window->GetListbox("textlist"))
+  {
+    for (int32_t line = 1; line < 6; ++line)
+      if (!texts.lines[line].IsEmpty())
+        list->AddTextItem(CString(), texts.lines[line], TEXT_FORMAT_CENTRE);
+    return PackedY(list->GetPosition()) + list->GetStackedContentSize().y;
+  }
   CTextBox* lines[6] = {};
-  for (int32_t line = 0; line < 6; ++line)
+  for (int32_t line = 1; line < 6; ++line)
   {
     lines[line] = RequiredTextBox(window, windowTemplate, "Line" + std::to_string(line + 1));
     if (lines[line] != nullptr)
       lines[line]->SetText(colour(texts.lines[line]));
   }
   if (lines[1] == nullptr)
-    return;
+    return std::nullopt;
   const CPositionType* gapType =
       gui != nullptr ? dynamic_cast<const CPositionType*>(gui->GetType("popup_textline_dist")) : nullptr;
   const int32_t gap = gapType != nullptr ? gapType->GetPosition().y : 0;
@@ -419,7 +441,26 @@ void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplat
       MoveTextBox(lines[line], y);
       y += lines[line]->GetHeight();
     }
-  CTextBox* left1 = window->GetTextBox("Line_left_1");
+  return y;
+}
+
+void SetMessageTextsInPlace(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts)
+{
+  if (window == nullptr)
+    return;
+  if (CTextBox* header = RequiredTextBox(window, windowTemplate, "Header"))
+  {
+    header->SetText(texts.header);
+    header->Show();
+  }
+  for (int32_t line = 0; line < 6; ++line)
+    if (CTextBox* box = RequiredTextBox(window, windowTemplate, "Line" + std::to_string(line + 1)))
+      box->SetText(texts.lines[line]);
+}
+
+void PlaceMessageSideDetails(const CFixedWindow* window, int32_t y)
+{
+  CTextBox* left1 = window != nullptr ? window->GetTextBox("Line_left_1") : nullptr;
   if (left1 == nullptr)
     return;
   CTextBox* right1 = window->GetTextBox("Line_right_1");
@@ -429,4 +470,133 @@ void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplat
   MoveTextBox(right1, y);
   MoveTextBox(window->GetTextBox("Line_left_2"), y + rowHeight);
   MoveTextBox(window->GetTextBox("Line_right_2"), y + rowHeight);
+}
+
+CString FitHistoryText(const CTextBox& box, const CString& text)
+{
+  const int32_t limit = box.GetMaxWidth() - 16;
+  std::string fitted = text.GetStdString();
+  bool cut = false;
+  // An empty text ends it too: a box too narrow for any text would otherwise never be done.
+  while (!fitted.empty() && box.GetTextWidth(CString(fitted.c_str())) >= limit)
+  {
+    fitted.pop_back();
+    cut = true;
+  }
+  if (cut)
+    fitted += "..";
+  return CString(fitted.c_str());
+}
+
+int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
+                              CGui* gui, bool damage)
+{
+  if (window == nullptr)
+    return 0;
+  CListbox* list = window->GetListbox("combathistory");
+  if (list == nullptr)
+  {
+    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element combathistory" << std::endl;
+    return 0;
+  }
+  for (const STextVariable& variable : message.GetTextVariables())
+  {
+    const bool taken = damage ? std::strncmp(variable.key.GetCharPtr(), "DAMAGE", 6) == 0
+                              : variable.key == "COMBATHISTORY";
+    if (!taken)
+      continue;
+    auto row = std::make_unique<CStandardlistboxItem>(gui, 0, "combathistory_entry");
+    if (row->GetWindow() != nullptr)
+    {
+      if (CTextBox* text = row->GetWindow()->GetTextBox("history_text"))
+        text->SetText(FitHistoryText(*text, variable.value));
+      else
+        KLOG(LOG_ERROR) << "The popup window combathistory_entry has no element history_text" << std::endl;
+    }
+    list->AddItem(std::move(row), true);
+  }
+  return list->GetItemCount();
+}
+
+void PlaceCombatHistory(const CFixedWindow* window, int32_t y, bool withRows)
+{
+  if (window == nullptr)
+    return;
+  if (CListbox* list = window->GetListbox("combathistory"))
+  {
+    list->SetPosition(static_cast<int16_t>(PackedX(list->GetPosition())), static_cast<int16_t>(y));
+    if (withRows)
+      y += 84;
+  }
+  if (CIcon* divider = window->GetIcon("combatstart_divider"))
+    divider->SetPosition(PackPosition(PackedX(divider->GetPosition()), y));
+  PlaceMessageSideDetails(window, y);
+}
+
+void FillElectionResult(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
+                        CInGameIdler* idler, const SMessageTexts& texts)
+{
+  if (window == nullptr)
+    return;
+  const auto required = [&windowTemplate](CListbox* list, const char* name)
+  {
+    if (list == nullptr)
+      KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << name << std::endl;
+    return list;
+  };
+  if (const std::shared_ptr<CIdeologyData>& result = message.GetResult())
+  {
+    CIcon* chart = window->GetIcon("result_chart");
+    if (chart == nullptr)
+      KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element result_chart" << std::endl;
+    else if (CPieChart* pie = chart->GetPieChart())
+    {
+      const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+      std::vector<SChartSlice> slices;
+      for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+        if (const CIdeology* ideology = ideologies.GetIdeologyByIndex(index))
+          slices.push_back({static_cast<float>(result->GetValue(index).GetRaw()) / 1000.0f, ideology->GetColor()});
+      if (ideologies.GetIdeologyCount() <= 1)
+        slices.clear();
+      pie->SetSlices(slices, false);
+    }
+  }
+  CListbox* ministers[2] = {required(window->GetListbox("minister_list1"), "minister_list1"),
+                            required(window->GetListbox("minister_list2"), "minister_list2")};
+  const char* const positions[2] = {"head_of_state", "head_of_government"};
+  for (int32_t side = 0; side < 2; ++side)
+  {
+    if (ministers[side] == nullptr)
+      continue;
+    ministers[side]->RemoveAllItems();
+    const CPoliticsGroup* position = nullptr;
+    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+      if (group->GetKey() == positions[side])
+        position = group.get();
+    ministers[side]->AddItem(std::make_unique<CMinisterItem>("minister_entry2", idler, CCountryTag(), position), true);
+  }
+  CListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
+                           required(window->GetListbox("policies_list2"), "policies_list2")};
+  for (CListbox* list : policies)
+    if (list != nullptr)
+      list->RemoveAllItems();
+  const CCountry* player = idler != nullptr ? CCountryDataBase::GetInstance()->GetCountry(idler->GetPlayerTag()) : nullptr;
+  const int32_t groups =
+      std::min(10, CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POLICY_GROUPS) - 1);
+  for (int32_t index = 1; player != nullptr && index <= groups; ++index)
+  {
+    CListbox* list = policies[index % 2 == 1 ? 0 : 1];
+    if (list == nullptr)
+      continue;
+    auto entry = std::make_unique<CGovPolicyEntry>("current_gov_policy_entry2", idler, &player->GetPolicyFromIndex(index));
+    entry->Refresh();
+    list->AddItem(std::move(entry), true);
+  }
+  for (CListbox* list : policies)
+    if (list != nullptr)
+      list->Show();
+  if (CInstantTextBox* title = window->GetInstantTextBox("Title"))
+    title->SetText(texts.header + ": \xA7" "Y" + texts.lines[0] + "\xA7" "W");
+  else
+    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element Title" << std::endl;
 }

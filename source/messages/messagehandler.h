@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
@@ -258,11 +259,28 @@ struct SMessageTexts
 SMessageTexts MakeMessageTexts(const CMessage& message);
 // The side detail variables' raw values into "Line_left_1", "Line_right_1", "Line_left_2", "Line_right_2".
 void SetMessageSideDetails(const CFixedWindow* window, const CMessage& message);
-// "Header" and "Line1" ... "Line6" (coloured when asked), lines 3-6 that have text stacked from the bottom of
-// "Line2" one gap apart; the side details below them. A missing required element is logged and its step
-// skipped.
-void LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts,
-                        bool coloured, const CGui* gui);
+// "Header" and "Line1" (coloured when asked); then lines 2-6 that have text as centred text rows of the list box
+// "textlist" when the window has one, else on "Line2" ... "Line6", lines 3-6 that have text stacked from the bottom
+// of "Line2" one gap apart. The y below them; none when a required element is missing (logged with the window).
+std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CString& windowTemplate,
+                                          const SMessageTexts& texts, bool coloured, const CGui* gui);
+// "Header" (shown) and "Line1" ... "Line6" take the plain texts where they stand.
+void SetMessageTextsInPlace(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts);
+// With "Line_left_1": the first detail row at y, the second the maximum height of "Line_right_1" below it.
+void PlaceMessageSideDetails(const CFixedWindow* window, int32_t y);
+// The text cut by its last character while its width in the box's font reaches the box's maximum width less 16,
+// with ".." when anything was cut.
+CString FitHistoryText(const CTextBox& box, const CString& text);
+// A "combathistory_entry" row in "combathistory" per variable keyed "COMBATHISTORY" (damage: every key that
+// begins with "DAMAGE"), its "history_text" fitted; the list's row count.
+int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
+                              CGui* gui, bool damage);
+// "combathistory" at y, then 84 pixels lower when it has rows: "combatstart_divider" and the side details.
+void PlaceCombatHistory(const CFixedWindow* window, int32_t y, bool withRows);
+// The result chart's slices from the message's per-ideology result, the head of state's and government's rows,
+// the local player's policies 1 ... 10 alternately into the two policy lists, and "Title".
+void FillElectionResult(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
+                        CInGameIdler* idler, const SMessageTexts& texts);
 
 // The popup of one message, with its own copy of the message. Its window's "AgreeButton" closes it; so does a
 // "DeclineButton", unless the message has a callback and its type asks for an answer: then the decline stores
@@ -281,12 +299,15 @@ public:
                            &CMessageDialog::OpenMessageSettings)
   {
     const int32_t layout = m_Message.GetType() != nullptr ? m_Message.GetType()->GetLayout() : -1;
-    // The layouts not built yet wire the buttons alike. Another kind keeps its template.
-    if (layout == CMessageType::LAYOUT_STANDARD && windowTemplate != "NuclearImpact_big")
+    // Another kind keeps its template.
+    if (layout == CMessageType::LAYOUT_STANDARD && windowTemplate == "NuclearImpact_big")
+      BuildNuclearImpactLayout();
+    else if (layout == CMessageType::LAYOUT_STANDARD)
       BuildStandardLayout(windowTemplate != "DefaultPopup_big" && windowTemplate != "CombatStartPopup");
-    else if (layout == CMessageType::LAYOUT_STANDARD || layout == CMessageType::LAYOUT_COMBAT_HISTORY ||
-             layout == CMessageType::LAYOUT_ELECTION_RESULT)
-      WireButtons(SMessageTexts(), CString(), false);
+    else if (layout == CMessageType::LAYOUT_COMBAT_HISTORY)
+      BuildCombatHistoryLayout();
+    else if (layout == CMessageType::LAYOUT_ELECTION_RESULT)
+      BuildElectionResultLayout();
     SetElementNames("message_dialog");
   }
   ~CMessageDialog() override { DetachAll(); }
@@ -310,11 +331,17 @@ private:
   }
   void ClickAnswer0() { OnAnswer0(); }
   void ClickAnswer1() { OnAnswer1(); }
-  // The settings glue on every button; then one or two buttons as the type asks, labelled when labels is set.
-  // A non-empty sprite replaces the background's in two-button mode.
-  void WireButtons(const SMessageTexts& texts, const CString& sprite, bool labels);
+  // The settings glue on every button; then one or two buttons as the type asks, "DeclineButton" labelled, the
+  // others too with allLabels. A non-empty sprite replaces the background's in two-button mode.
+  void WireButtons(const SMessageTexts& texts, const CString& sprite, bool allLabels);
   // The text layout; small lets two-button mode take the small background.
   void BuildStandardLayout(bool small);
+  void BuildCombatHistoryLayout();
+  void BuildNuclearImpactLayout();
+  void BuildElectionResultLayout();
+  // Shields, then the header's layout.
+  void FinishLayout();
+  CGui* GetGui() const { return m_Idler != nullptr ? m_Idler->GetGui() : nullptr; }
   // Both countries: left the first, right the second; one: both show it; none: the player's stay.
   void SetMessageShields();
 
@@ -338,7 +365,7 @@ struct SMessageDialogButtons
 SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window);
 
 template <typename T>
-void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& sprite, bool labels)
+void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& sprite, bool allLabels)
 {
   const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow());
   for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
@@ -350,7 +377,7 @@ void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& s
       if (button != nullptr)
         button->Hide();
     Attach(buttons.centerOk, GetDeclineObserver());
-    if (labels && buttons.centerOk != nullptr)
+    if (allLabels && buttons.centerOk != nullptr)
       buttons.centerOk->SetText(texts.buttons[0]);
     return;
   }
@@ -362,9 +389,9 @@ void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& s
   }
   if (buttons.centerOk != nullptr)
     buttons.centerOk->Hide();
-  if (labels && buttons.agree != nullptr)
+  if (allLabels && buttons.agree != nullptr)
     buttons.agree->SetText(texts.buttons[1]);
-  if (labels && buttons.decline != nullptr)
+  if (buttons.decline != nullptr)
     buttons.decline->SetText(texts.buttons[2]);
   if (m_Callback != nullptr && buttons.decline != nullptr)
   {
@@ -383,16 +410,51 @@ template <typename T> void CMessageDialog<T>::SetMessageShields()
   SetRightShield(second.IsNull() ? first : second);
 }
 
-template <typename T> void CMessageDialog<T>::BuildStandardLayout(bool small)
+template <typename T> void CMessageDialog<T>::FinishLayout()
 {
-  const SMessageTexts texts = MakeMessageTexts(m_Message);
-  SetMessageSideDetails(GetWindow(), m_Message);
-  LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, true, m_Idler != nullptr ? m_Idler->GetGui() : nullptr);
-  WireButtons(texts, small ? CString("HalyardPopupBackground_2") : CString(), true);
   SetMessageShields();
   if (GetWindow() != nullptr)
     if (CTextBox* header = GetWindow()->GetTextBox("Header"))
       header->UpdateLayout();
+}
+
+template <typename T> void CMessageDialog<T>::BuildStandardLayout(bool small)
+{
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  SetMessageSideDetails(GetWindow(), m_Message);
+  if (const std::optional<int32_t> y = LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, true, GetGui()))
+    PlaceMessageSideDetails(GetWindow(), *y);
+  WireButtons(texts, small ? CString("HalyardPopupBackground_2") : CString(), true);
+  FinishLayout();
+}
+
+template <typename T> void CMessageDialog<T>::BuildCombatHistoryLayout()
+{
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  SetMessageSideDetails(GetWindow(), m_Message);
+  const std::optional<int32_t> y = LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, false, GetGui());
+  const int32_t rows = AddMessageHistoryRows(GetWindow(), GetWindowTemplate(), m_Message, GetGui(), false);
+  if (y)
+    PlaceCombatHistory(GetWindow(), *y, rows > 0);
+  WireButtons(texts, "HalyardPopupBackground_big", true);
+  FinishLayout();
+}
+
+template <typename T> void CMessageDialog<T>::BuildNuclearImpactLayout()
+{
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  SetMessageSideDetails(GetWindow(), m_Message);
+  SetMessageTextsInPlace(GetWindow(), GetWindowTemplate(), texts);
+  AddMessageHistoryRows(GetWindow(), GetWindowTemplate(), m_Message, GetGui(), true);
+  WireButtons(texts, CString(), true);
+  FinishLayout();
+}
+
+template <typename T> void CMessageDialog<T>::BuildElectionResultLayout()
+{
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  FillElectionResult(GetWindow(), GetWindowTemplate(), m_Message, m_Idler, texts);
+  WireButtons(texts, "HalyardPopupBackground_2", false);
 }
 
 template <typename T> void CMessageDialog<T>::GetTooltip(SToolTipText& result, CGuiObject* object)

@@ -376,3 +376,68 @@ TEST_F(CreateTextBoxTest, TheTextLayoutIsReadWhole)
   EXPECT_EQ(body->GetPosition(), PackPosition(8, 64)) << "the keys after the skipped text block are read";
   EXPECT_TRUE(Errors().empty());
 }
+
+TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
+{
+  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  listBoxType = { name = "list" size = { x = 120 y = 200 } font = "ui_font" spacing = 3 }
+  windowType = { name = "textlistitem" size = { x = 100 y = 16 }
+                 instantTextBoxType = { name = "text" font = "ui_font" maxWidth = 100 maxHeight = 16 } }
+})",
+                              false, "interface/list.gui"));
+  m_Gui->ResolveAllTypes();
+  auto* type = const_cast<CListBoxType*>(dynamic_cast<const CListBoxType*>(m_Gui->GetType("list")));
+  ASSERT_NE(type, nullptr);
+  const CFont* font = m_Graphics->GetBitmapFonts().Find("ui_font");
+  ASSERT_NE(font, nullptr);
+  const int32_t lineHeight = font->GetLineHeight();
+  ASSERT_GT(lineHeight, 0);
+  const auto rows = [](const CListbox& list)
+  {
+    std::vector<std::string> texts;
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      texts.push_back(list.GetItem(index)->GetWindow()->GetInstantTextBox("text")->GetText().GetStdString());
+    return texts;
+  };
+
+  // Every break ends a row; the prefix goes in front of each.
+  const struct
+  {
+    const char* prefix;
+    const char* text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"", "one\ntwo\nthree", {"one", "two", "three"}},
+      {"", "ends\n", {"ends", ""}},
+      {"", "", {""}},
+      {"- ", "one\ntwo", {"- one", "- two"}},
+  };
+  for (const auto& c : cases)
+  {
+    CListbox list(type, m_Gui.get(), 1024, 768);
+    list.AddTextItem(c.prefix, c.text, TEXT_FORMAT_RIGHT);
+    EXPECT_EQ(rows(list), c.rows) << c.text;
+    list.RemoveAllItems();
+  }
+
+  // Wrapped at the list's width less 10 in the type's font; the rows stack with the spacing between them.
+  CListbox list(type, m_Gui.get(), 1024, 768);
+  const std::string text = "a text of many short words that cannot fit on one row of the narrow list";
+  list.AddTextItem("", text.c_str(), TEXT_FORMAT_CENTRE);
+  const std::vector<std::string> wrapped = rows(list);
+  ASSERT_GE(wrapped.size(), 3u);
+  std::string joined;
+  for (const std::string& row : wrapped)
+  {
+    EXPECT_LE(font->GetTextWidth(row.c_str(), -1), 110) << row;
+    joined += (joined.empty() ? "" : " ") + row;
+  }
+  EXPECT_EQ(joined, text) << "the breaks fall on the spaces";
+  const CStandardlistboxItem* first = list.GetItem(0);
+  EXPECT_EQ(first->GetWindow()->GetInstantTextBox("text")->GetFormat(), TEXT_FORMAT_CENTRE);
+  EXPECT_EQ(first->GetWindow()->GetSize(), CPoint<int16_t>(110, static_cast<int16_t>(lineHeight)));
+  const auto count = static_cast<int32_t>(wrapped.size());
+  EXPECT_EQ(list.GetStackedContentSize(),
+            CPoint<int16_t>(110, static_cast<int16_t>(count * lineHeight + 3 * (count - 1))));
+  list.RemoveAllItems();
+}

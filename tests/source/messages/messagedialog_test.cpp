@@ -4,13 +4,20 @@
 #include "messages/messagehandler.h"
 
 #include "core/byteblob.h"
+#include "core/random.h"
+#include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/packedposition.h"
+#include "gui/piechart.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
+#include "ingame/politicsentries.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
 #include "scene/2dobject.h"
 #include "scene/2dobjecttype.h"
 #include "scene/graphics.h"
@@ -21,6 +28,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/golden.h"
+#include "support/ideologies.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -31,6 +39,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,6 +394,7 @@ TEST(MessagePopupWindowsTest, TheSampleLayoutHasEveryWindowAndElementThePopupsLo
        {"AgreeButton", "DeclineButton", "CenterOK", "Title", "Header", "Line1", "result_chart", "minister_list1",
         "minister_list2", "policies_list1", "policies_list2"}},
       {"combathistory_entry", {"history_text"}},
+      {"textlistitem", {"text"}},
       {"minister_entry2", {"title", "replace_minister", "info_minister", "legend_color"}},
       {"current_gov_policy_entry2", {"which", "category", "info", "select_button", "info_policy_button", "govphoto"}},
       {"MessageSettingWindow",
@@ -423,6 +433,9 @@ protected:
     ASSERT_TRUE(m_Sample.gui->ReadLayoutFile("interface/messagepopups.gui"));
     ScriptReader reader(new TextLexer("interface/messagepopups.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
     m_Sample.graphics->ReadFile(reader);
+    // The texts are measured in the sample's fonts.
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Sample.graphics->ReadFile(fonts);
     m_Sample.graphics->LoadAllObjectTypes();
     const std::string texts = "NOTE_HEADER;Report from $WHO$;\n"
                               "NOTE_1;First $WHO$;\n"
@@ -434,7 +447,12 @@ protected:
                               "NOTE_BTN1;Fine;\n"
                               "NOTE_BTN2;Yes $WHO$;\n"
                               "NOTE_BTN3;No;\n"
-                              "WHO_KEY;the Duke;\n";
+                              "WHO_KEY;the Duke;\n"
+                              "ELECTIONRESULTS_HEADER;Elections of $ELECTION_YEAR$;\n"
+                              "ELECTIONRESULTS_1;$WINNING_PARTY$ wins;\n"
+                              "ELECTIONRESULTS_BTN1;Fine;\n"
+                              "ELECTIONRESULTS_BTN2;Yes;\n"
+                              "ELECTIONRESULTS_BTN3;Close;\n";
     CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
   }
   void TearDown() override
@@ -521,6 +539,7 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
     const char* window;
     bool callback;
     const char* sprite;
+    int32_t layout = CMessageType::LAYOUT_STANDARD;
   } cases[] = {
       {"popup = yes", "DefaultPopup", false, "GFX_sample_window_bg"},
       {"popup = yes", "DefaultPopup", true, "GFX_sample_window_bg"},
@@ -528,13 +547,30 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
       {"popup = yes option = yes", "DefaultPopup", true, "HalyardPopupBackground_2"},
       {"popup = yes option = yes", "CombatStartPopup", true, "GFX_sample_window_bg"},
       {"popup = yes", "CombatStartPopup", false, "GFX_sample_window_bg"},
+      {"popup = yes option = yes", "DefaultPopup_big", false, "GFX_sample_window_bg"},
+      {"popup = yes", "NavalCombatEndPopup", true, "GFX_sample_window_bg", CMessageType::LAYOUT_COMBAT_HISTORY},
+      {"popup = yes option = yes", "NavalCombatEndPopup", false, "HalyardPopupBackground_big",
+       CMessageType::LAYOUT_COMBAT_HISTORY},
+      {"popup = yes option = yes", "NavalCombatEndPopup", true, "HalyardPopupBackground_big",
+       CMessageType::LAYOUT_COMBAT_HISTORY},
+      {"popup = yes", "NuclearImpact_big", false, "GFX_sample_window_bg"},
+      {"popup = yes option = yes", "NuclearImpact_big", true, "GFX_sample_window_bg"},
+      // The election result labels its decline alone.
+      {"popup = yes", "ElectionResultPopup", false, "GFX_sample_window_bg", CMessageType::LAYOUT_ELECTION_RESULT},
+      {"popup = yes option = yes", "ElectionResultPopup", false, "HalyardPopupBackground_2",
+       CMessageType::LAYOUT_ELECTION_RESULT},
+      {"popup = yes option = yes", "ElectionResultPopup", true, "HalyardPopupBackground_2",
+       CMessageType::LAYOUT_ELECTION_RESULT},
   };
   for (const auto& c : cases)
   {
     const std::string label = std::string(c.settings) + " " + c.window + (c.callback ? " callback" : "");
     m_Answerer = CAnswerer();
-    const CMessage message(Note(c.settings), {{"WHO", "WHO_KEY"}}, CCountryTag(), nullptr, CCountryTag());
+    CMessageType* type = Note(c.settings);
+    type->SetLayout(c.layout);
+    const CMessage message(type, {{"WHO", "WHO_KEY"}}, CCountryTag(), nullptr, CCountryTag());
     CMessageDialog<CAnswerer>& dialog = Open(message, c.callback, c.window);
+    const bool election = c.layout == CMessageType::LAYOUT_ELECTION_RESULT;
     CFixedWindow* window = dialog.GetWindow();
     ASSERT_NE(window, nullptr) << label;
     const bool option = message.GetType()->IsOption();
@@ -543,8 +579,10 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
     EXPECT_EQ(window->GetButton("AgreeButton")->IsVisible(), option) << label;
     EXPECT_EQ(window->GetButton("DeclineButton")->IsVisible(), option) << label;
     // Fresh texts: the message's variables are not set on the labels (an unset argument shows as such).
-    EXPECT_EQ(window->GetButton("CenterOK")->GetText(), CString(option ? "" : "Fine")) << label;
-    EXPECT_EQ(window->GetButton("AgreeButton")->GetText(), CString(option ? "Yes NO_TEXT_FOR_KEY WHO" : "")) << label;
+    EXPECT_EQ(window->GetButton("CenterOK")->GetText(), CString(option || election ? "" : "Fine")) << label;
+    EXPECT_EQ(window->GetButton("AgreeButton")->GetText(),
+              CString(option && !election ? "Yes NO_TEXT_FOR_KEY WHO" : ""))
+        << label;
     EXPECT_EQ(window->GetButton("DeclineButton")->GetText(), CString(option ? "No" : "")) << label;
 
     Click(window->GetButton(option ? "DeclineButton" : "CenterOK"));
@@ -580,5 +618,240 @@ TEST_F(MessageLayoutTest, TheShieldsShowTheMessagesCountriesOrThePlayersWithoutA
     CMessageDialog<CAnswerer>& dialog = Open(message, false, "DefaultPopup");
     EXPECT_EQ(dialog.GetLeftShield(), c.left) << c.first.GetIndex() << " " << c.second.GetIndex();
     EXPECT_EQ(dialog.GetRightShield(), c.right) << c.first.GetIndex() << " " << c.second.GetIndex();
+  }
+}
+
+namespace
+{
+// The text with its colour codes readable.
+std::string Shown(const CString& text)
+{
+  std::string shown;
+  for (const char* c = text.GetCharPtr(); *c != '\0'; ++c)
+    shown += *c == '\xA7' ? std::string("\xC2\xA7") : std::string(1, *c);
+  return '"' + shown + '"';
+}
+
+std::string At(uint32_t packed) { return std::to_string(PackedX(packed)) + "," + std::to_string(PackedY(packed)); }
+
+// The state of the popup's elements of those names, one line each, rows and slices indented below their list.
+std::string DescribeWindow(const CFixedWindow& window, const std::vector<const char*>& names)
+{
+  std::ostringstream out;
+  const auto spriteOf = [](const CButton& button)
+  {
+    const auto* sprite = dynamic_cast<const C2dVisibleObject*>(button.GetSprite());
+    return sprite != nullptr && sprite->GetSpriteType() != nullptr ? sprite->GetSpriteType()->GetName() : CString();
+  };
+  for (const char* name : names)
+  {
+    out << name << ":";
+    if (CInstantTextBox* line = window.GetInstantTextBox(name))
+      out << " text " << Shown(line->GetText()) << " at " << At(line->GetPosition());
+    else if (CTextBox* box = window.GetTextBox(name))
+      out << " text " << Shown(box->GetText()) << " at " << At(box->GetPosition()) << (box->IsVisible() ? "" : " hidden");
+    else if (CListbox* list = window.GetListbox(name))
+    {
+      out << " at " << At(list->GetPosition()) << (list->IsVisible() ? " shown" : "") << " rows "
+          << list->GetItemCount();
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      {
+        const CStandardlistboxItem* item = list->GetItem(index);
+        out << "\n  ";
+        if (const auto* minister = dynamic_cast<const CMinisterItem*>(item))
+          out << "minister of " << (minister->GetPosition() != nullptr ? minister->GetPosition()->GetKey().GetCharPtr() : "-")
+              << " in " << minister->GetCountry().GetIndex();
+        else if (const auto* policy = dynamic_cast<const CGovPolicyEntry*>(item))
+          out << "policy " << (policy->GetPolicy() != nullptr ? policy->GetPolicy()->GetKey().GetCharPtr() : "-");
+        else if (item->GetWindow() != nullptr && item->GetWindow()->GetTextBox("history_text") != nullptr)
+          out << "history " << Shown(item->GetWindow()->GetTextBox("history_text")->GetText());
+        else if (item->GetWindow() != nullptr && item->GetWindow()->GetInstantTextBox("text") != nullptr)
+        {
+          const CInstantTextBox* text = item->GetWindow()->GetInstantTextBox("text");
+          out << "text " << Shown(text->GetText()) << " format " << text->GetFormat() << " height "
+              << item->GetWindow()->GetSize().y;
+        }
+      }
+    }
+    else if (CButton* button = std::string(name) == "background" ? window.GetBackground() : window.GetButton(name))
+      out << " text " << Shown(button->GetText()) << (button->IsVisible() ? " shown" : " hidden") << " sprite "
+          << spriteOf(*button).GetCharPtr();
+    else if (CIcon* icon = window.GetIcon(name))
+    {
+      out << " at " << At(icon->GetPosition());
+      for (const CPieChart::SSlice& slice : icon->GetPieChart()->GetSlices())
+        out << "\n  slice " << slice.value << " colour " << std::hex << slice.colour.GetPacked() << std::dec;
+    }
+    else
+      out << " none";
+    out << "\n";
+  }
+  return out.str();
+}
+
+const std::vector<const char*> TEXT_ELEMENTS = {"Header", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6",
+                                               "Line_left_1", "Line_right_1", "Line_left_2", "Line_right_2"};
+// "background": the window's background, whatever its name.
+const std::vector<const char*> BUTTONS = {"background", "AgreeButton", "DeclineButton", "CenterOK"};
+} // namespace
+
+TEST_F(MessageLayoutTest, TheLayoutsFillAndPlaceTheirElements)
+{
+  std::string described;
+  const auto describe = [this, &described](const char* title, const CMessage& message, const char* window,
+                                           std::vector<const char*> names)
+  {
+    CMessageDialog<CAnswerer>& dialog = Open(message, false, window);
+    ASSERT_NE(dialog.GetWindow(), nullptr) << title;
+    names.insert(names.end(), BUTTONS.begin(), BUTTONS.end());
+    described += std::string("== ") + title + " (" + window + ")\n" + DescribeWindow(*dialog.GetWindow(), names);
+  };
+  const TextVariableList details = {{"WHO", "WHO_KEY"}, {"ATTDETAIL", "7"}, {"DEFDETAIL", "12"}, {"DEFTOTAL", "40"}};
+
+  // The big window's list takes the lines that have text, the details go below its rows.
+  CMessageType* note = Note("popup = yes");
+  describe("text list", CMessage(note, details, CCountryTag(), nullptr, CCountryTag()), "DefaultPopup_big",
+           {"Header", "Line1", "textlist", "Line_left_1", "Line_right_1", "Line_left_2", "Line_right_2"});
+
+  // Combat history: plain texts; without rows no band, with three the band of 84 and a cut row.
+  note->SetLayout(CMessageType::LAYOUT_COMBAT_HISTORY);
+  std::vector<const char*> combat = TEXT_ELEMENTS;
+  combat.insert(combat.end(), {"combathistory", "combatstart_divider"});
+  describe("combat history without rows", CMessage(note, details, CCountryTag(), nullptr, CCountryTag()),
+           "NavalCombatEndPopup", combat);
+  TextVariableList history = details;
+  history.insert(history.end(), {{"COMBATHISTORY", "First wave"},
+                                 {"DAMAGE", "not in a combat history"},
+                                 {"COMBATHISTORY", "A second wave of bombers that is far too long to fit"},
+                                 {"COMBATHISTORYX", "not exactly the key"},
+                                 {"COMBATHISTORY", ""}});
+  describe("combat history with three rows", CMessage(note, history, CCountryTag(), nullptr, CCountryTag()),
+           "NavalCombatEndPopup", combat);
+
+  // Nuclear impact: plain texts in place, a row per DAMAGE key.
+  note->SetLayout(CMessageType::LAYOUT_STANDARD);
+  std::vector<const char*> nuclear = TEXT_ELEMENTS;
+  nuclear.push_back("combathistory");
+  TextVariableList damage = details;
+  damage.insert(damage.end(),
+                {{"DAMAGE", "Industry -3"}, {"COMBATHISTORY", "none here"}, {"DAMAGE_2", "Infrastructure -40%"}});
+  describe("nuclear impact", CMessage(note, damage, CCountryTag(), nullptr, CCountryTag()), "NuclearImpact_big",
+           nuclear);
+  ExpectGolden("messages/popup_layouts.txt", described);
+}
+
+TEST_F(MessageLayoutTest, AHistoryRowIsCutToItsBoxAndATooNarrowBoxGivesTheDotsAlone)
+{
+  CMessageDialog<CAnswerer>& dialog = Open(CMessage(Note("popup = yes"), {}, CCountryTag(), nullptr, CCountryTag()),
+                                           false, "DefaultPopup");
+  (void)dialog;
+  auto row = std::make_unique<CStandardlistboxItem>(m_Sample.gui.get(), 0, "combathistory_entry");
+  ASSERT_NE(row->GetWindow(), nullptr);
+  CTextBox* box = row->GetWindow()->GetTextBox("history_text");
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->GetTextWidth("W"), 0) << "the font measures";
+  const CString wide = "A text much wider than the two hundred pixels of the history box, so it must be cut";
+  const CString fitted = FitHistoryText(*box, wide);
+  ASSERT_GE(fitted.GetLength(), 3);
+  EXPECT_EQ(std::string(fitted.GetCharPtr() + fitted.GetLength() - 2), "..");
+  const CString kept(std::string(fitted.GetCharPtr(), fitted.GetLength() - 2).c_str());
+  EXPECT_LT(box->GetTextWidth(kept), box->GetMaxWidth() - 16);
+  EXPECT_EQ(std::string(wide.GetCharPtr()).rfind(kept.GetCharPtr(), 0), 0u) << "cut at its end";
+  EXPECT_EQ(FitHistoryText(*box, "Short"), CString("Short"));
+  EXPECT_EQ(FitHistoryText(*box, ""), CString(""));
+
+  // A maximum width of 10 leaves no room at all: the dots at once, and an end.
+  m_Sample.gui->ReadFile(*MakeReader(R"(guitypes = { windowType = { name = "narrow_entry" size = { x = 10 y = 20 }
+    textBoxType = { name = "history_text" font = "ui_font" maxWidth = 10 maxHeight = 20 } } })"));
+  m_Sample.gui->ResolveAllTypes();
+  CStandardlistboxItem narrow(m_Sample.gui.get(), 0, "narrow_entry");
+  ASSERT_NE(narrow.GetWindow(), nullptr);
+  EXPECT_EQ(FitHistoryText(*narrow.GetWindow()->GetTextBox("history_text"), "Any"), CString(".."));
+}
+
+namespace
+{
+// Two parties besides the null one, twelve policy groups (the null group first) each with one policy, the two
+// head positions; the player's country BBB holds every policy.
+class ElectionLayoutTest : public MessageLayoutTest
+{
+protected:
+  void ReadWindows() override
+  {
+    MessageLayoutTest::ReadWindows();
+    LoadIdeologies("parties = { left = { color = { 200 0 0 } } right = { color = { 0 0 200 } } }");
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    for (int32_t group = 0; group < 12; ++group)
+    {
+      const std::string key = group == 0 ? "no_policy" : "policy_group_" + std::to_string(group);
+      politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, key.c_str())->AddChoice(("policy_" + std::to_string(group)).c_str());
+    }
+    for (const char* key : {"no_position", "head_of_state", "head_of_government"})
+      politics.AddGroup(CPoliticsDataBase::POSITIONS, key);
+  }
+  void TearDown() override
+  {
+    MessageLayoutTest::TearDown();
+    CCountryDataBase::DestroyInstance();
+    CPoliticsDataBase::DestroyInstance();
+    CIdeologyDataBase::DestroyInstance();
+  }
+  static CCountry& Bbb() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
+};
+} // namespace
+
+TEST_F(ElectionLayoutTest, AnElectionShowsItsResultTheHeadsAndThePlayersPolicies)
+{
+  CCountry& bbb = Bbb();
+  bbb.Reset();
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  for (size_t group = 1; group < groups.size(); ++group)
+    bbb.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, static_cast<int32_t>(group), *groups[group]->GetChoices()[0]);
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  CIdeologyData& popularity = bbb.GetPopularity();
+  popularity.Clear();
+  popularity.SetValue(ideologies.GetIdeology("left")->GetIndex(), CFixedPoint::FromRaw(40000));
+  popularity.SetValue(ideologies.GetIdeology("right")->GetIndex(), CFixedPoint::FromRaw(60000));
+  CMessageHandler::Get().ReadMessageTypes(MakeReader("ELECTIONRESULTS = { popup = yes option = yes }"));
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+  SetRandomSeed(1);
+  SeedRandom();
+
+  bbb.HoldElection(true);
+  ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
+  auto& dialog = dynamic_cast<CMessageDialog<CMessageHandler>&>(*m_Idler.GetUpdateables()[0]);
+  ASSERT_NE(dialog.GetWindow(), nullptr);
+  ASSERT_NE(dialog.GetMessage().GetResult(), nullptr) << "the election hands its result to the message";
+  std::vector<const char*> names = {"Title", "Header", "Line1", "result_chart", "minister_list1", "minister_list2",
+                                    "policies_list1", "policies_list2"};
+  names.insert(names.end(), BUTTONS.begin(), BUTTONS.end());
+  ExpectGolden("messages/popup_election.txt", DescribeWindow(*dialog.GetWindow(), names));
+}
+
+TEST_F(MessageDialogTest, AWindowWithoutTheElementsALayoutNeedsGetsOneLineForEachAndNoCrash)
+{
+  // The bare popup window has buttons and a shield, no texts and no lists.
+  const struct
+  {
+    int32_t layout;
+    const char* window;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {CMessageType::LAYOUT_COMBAT_HISTORY, "DefaultPopup",
+       {"Header", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "combathistory"}},
+      {CMessageType::LAYOUT_ELECTION_RESULT, "DefaultPopup",
+       {"minister_list1", "minister_list2", "policies_list1", "policies_list2", "Title"}},
+  };
+  for (const auto& c : cases)
+  {
+    RecordingLog log({LOG_ERROR});
+    CMessageDialog<CAnswerer>& dialog = Open(Type("popup = yes option = yes", c.layout), true, c.window);
+    std::vector<std::string> expected;
+    for (const std::string& element : c.missing)
+      expected.push_back("The popup window " + std::string(c.window) + " has no element " + element);
+    EXPECT_EQ(log.TrimmedTexts(), expected) << c.layout;
+    EXPECT_FALSE(dialog.GetWindow()->GetButton("CenterOK")->IsVisible()) << "the buttons are set up all the same";
+    m_Idler.Stop();
+    Frame();
   }
 }
