@@ -9,6 +9,7 @@
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
+#include "scene/textspritetype.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
 #include "system/clock.h"
@@ -58,6 +59,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
   RegisterElement(KEYWORD_SPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
+  RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
 
   g_Graphics = this;

@@ -575,6 +575,10 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
     ASSERT_NE(window, nullptr) << label;
     const bool option = message.GetType()->IsOption();
     EXPECT_EQ(SpriteName(window->GetBackground()), CString(c.sprite)) << label;
+    // Two buttons raise the background whether its sprite changed or not.
+    const C2dObject* background = window->GetBackground()->GetSprite();
+    ASSERT_NE(background, nullptr) << label;
+    EXPECT_EQ(background->GetParent()->GetLastChild() == background, option) << label;
     EXPECT_EQ(window->GetButton("CenterOK")->IsVisible(), !option) << label;
     EXPECT_EQ(window->GetButton("AgreeButton")->IsVisible(), option) << label;
     EXPECT_EQ(window->GetButton("DeclineButton")->IsVisible(), option) << label;
