@@ -2,7 +2,6 @@
 // tooltip on a scripted clock, the silent setters and radio-group rules, and boxes built from their element type.
 #include "gui/checkbox.h"
 
-#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
@@ -13,11 +12,11 @@
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
+#include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "system/clock.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
-#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +101,13 @@ protected:
     box->AddObserver(&m_First);
     box->AddObserver(&m_Second);
     return box;
+  }
+  // The layout text read, and its window "options" made.
+  CFixedWindow* OpenOptions(const char* layout)
+  {
+    m_Gui->ReadFile(*MakeReader(layout, false, "interface/options.gui"));
+    m_Gui->ResolveAllTypes();
+    return m_Gui->CreateWindow("options");
   }
   // The events as the manager offers them, then its object pass.
   void Run(CCheckBox* box, const SFrame& frame)
@@ -330,7 +336,7 @@ TEST_F(CheckBoxTest, OrientationPlacesTheSpriteInTheReferenceArea)
 
 TEST_F(CheckBoxTest, WindowsBuildTheirCheckBoxesFromTheType)
 {
-  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  CFixedWindow* window = OpenOptions(R"(guitypes = {
     windowType = {
       name = "options"
       position = { x = 0 y = 0 }
@@ -345,10 +351,7 @@ TEST_F(CheckBoxTest, WindowsBuildTheirCheckBoxesFromTheType)
       checkboxType = { name = "music" quadTextureSprite = "GFX_sample_strip" tooltip = "NOTOOLTIP" }
     }
     guiButtonType = { name = "top_box" quadTextureSprite = "GFX_sample_strip" position = { x = 5 y = 6 } }
-  })",
-                              false, "interface/options.gui"));
-  m_Gui->ResolveAllTypes();
-  CFixedWindow* window = m_Gui->CreateWindow("options");
+  })");
   ASSERT_NE(window, nullptr);
   auto* sound = dynamic_cast<CCheckBox*>(window->GetCheckBox("sound"));
   ASSERT_NE(sound, nullptr);
@@ -369,13 +372,8 @@ TEST_F(CheckBoxTest, WindowsBuildTheirCheckBoxesFromTheType)
 
 TEST_F(CheckBoxTest, TheTypesTextIsLocalisedWhenReadAndItsTooltipTextsWhenABoxIsBuilt)
 {
-  const std::string table = "SOUND_LABEL;Sound;\nSOUND_TIP;Sound on;\nSOUND_MORE;Plays the effects;\n";
-  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
-  struct SEmptyTexts
-  {
-    ~SEmptyTexts() { CreateTextDatabase(CByteBlob(), 1); }
-  } emptyTexts;
-  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  const ScopedTexts texts("SOUND_LABEL;Sound;\nSOUND_TIP;Sound on;\nSOUND_MORE;Plays the effects;\n");
+  CFixedWindow* window = OpenOptions(R"(guitypes = {
     windowType = {
       name = "options"
       size = { x = 200 y = 100 }
@@ -390,10 +388,7 @@ TEST_F(CheckBoxTest, TheTypesTextIsLocalisedWhenReadAndItsTooltipTextsWhenABoxIs
       }
       checkboxType = { name = "music" quadTextureSprite = "GFX_sample_strip" buttonText = "NO_SUCH_KEY" }
     }
-  })",
-                              false, "interface/options.gui"));
-  m_Gui->ResolveAllTypes();
-  CFixedWindow* window = m_Gui->CreateWindow("options");
+  })");
   ASSERT_NE(window, nullptr);
   auto* sound = dynamic_cast<CCheckBox*>(window->GetCheckBox("sound"));
   auto* music = dynamic_cast<CCheckBox*>(window->GetCheckBox("music"));

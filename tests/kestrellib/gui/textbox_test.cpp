@@ -2,17 +2,16 @@
 // renamed and removed with their window.
 #include "gui/textbox.h"
 
-#include "core/byteblob.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/textobject.h"
 #include "guifixture.h"
+#include "support/scopedtexts.h"
 #include "kestrellib/scene/meshfixture.h"
 #include "scene/bitmapfont.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -331,13 +330,7 @@ TEST_F(CreateTextBoxTest, AnUnknownNameFallsBackOnTheDefaultTextBox)
 
 TEST_F(CreateTextBoxTest, TextsAreLocalisedAndAOneLineTextKeepsItsLeadingColourCode)
 {
-  const std::string table = "GREETING;Welcome;\n";
-  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
-  // The texts go again whatever happens.
-  struct SEmptyTexts
-  {
-    ~SEmptyTexts() { CreateTextDatabase(CByteBlob(), 1); }
-  } emptyTexts;
+  const ScopedTexts texts("GREETING;Welcome;\n");
   Read("guitypes = { textBoxType = { name = \"box\" text = \"GREETING\" }\n"
        "instantTextBoxType = { name = \"line\" text = \"\xA7GGREETING\" }\n"
        "instantTextBoxType = { name = \"missing\" text = \"NO_SUCH_KEY\" } }");

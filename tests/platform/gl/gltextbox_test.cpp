@@ -27,20 +27,44 @@
 #include <memory>
 #include <string>
 
-TEST(GLTextBox, TextBoxesInWindows)
+namespace
 {
-  std::shared_ptr<CEGLPlatform> platform;
-  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  ColorCodeTable::Reset();
-  CGraphicsSettings settings{1024, 768};
-  settings.SetFullScreen(true);
+// The OpenGL back end at 1024 × 768 with the sample interface and fonts, and a GUI manager on it.
+class GLTextBox : public ::testing::Test
+{
+protected:
+  void SetUp() override
   {
-    auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
+    ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(m_Platform));
+    ColorCodeTable::Reset();
+    m_Settings.SetFullScreen(true);
+    graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
     LoadSampleInterface(*graphics);
     ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
     graphics->ReadFile(fonts);
-    auto gui = std::make_unique<CGui>(graphics.get());
-    gui->ReadFile(*MakeReader(R"(guitypes = {
+    gui = std::make_unique<CGui>(graphics.get());
+  }
+  void TearDown() override
+  {
+    gui.reset();
+    graphics.reset();
+    ColorCodeTable::Reset();
+    SetDirect3DFactory({});
+    VirtualFileSystem::Shutdown();
+  }
+
+  std::unique_ptr<CGraphics> graphics;
+  std::unique_ptr<CGui> gui;
+
+private:
+  std::shared_ptr<CEGLPlatform> m_Platform;
+  CGraphicsSettings m_Settings{1024, 768};
+};
+} // namespace
+
+TEST_F(GLTextBox, TextBoxesInWindows)
+{
+  gui->ReadFile(*MakeReader(R"(guitypes = {
   windowType = {
     name = "texts"
     background = "texts_background"
@@ -65,76 +89,55 @@ TEST(GLTextBox, TextBoxesInWindows)
     textBoxType = { name = "text" font = "ui_font" position = { x = 8 y = 8 } maxWidth = 184 maxHeight = 84 }
   }
 })",
-                              false, "interface/test.gui"));
-    gui->ResolveAllTypes();
-    CFixedWindow* window = gui->CreateWindow("texts");
-    ASSERT_NE(window, nullptr);
-    window->GetInstantTextBox("centre")->SetText("\xA7GCentre\xA7! text");
-    window->GetInstantTextBox("right")->SetText("Right");
-    CInstantTextBox* cut = window->GetInstantTextBox("cut");
-    cut->SetText("Cut because it is long");
-    EXPECT_TRUE(cut->IsShortened());
-    window->Show();
-    // Three lines wrapped in the text box, a colour code in the second.
-    CFixedWindow* paragraph = gui->CreateWindow("paragraph");
-    ASSERT_NE(paragraph, nullptr);
-    paragraph->GetTextBox("text")->SetText("A box of three lines in \xA7Ggreen\xA7! and white text.");
-    paragraph->Show();
-    CList<CInputEvent> none;
-    gui->Update(nullptr, nullptr, none);
-    const SImage image = Draw2dLayerCorner(*graphics, 256, 256);
-    ExpectGoldenImage("gui/text_boxes.png", image);
-    gui.reset();
-  }
-  ColorCodeTable::Reset();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
+                            false, "interface/test.gui"));
+  gui->ResolveAllTypes();
+  CFixedWindow* window = gui->CreateWindow("texts");
+  ASSERT_NE(window, nullptr);
+  window->GetInstantTextBox("centre")->SetText("\xA7GCentre\xA7! text");
+  window->GetInstantTextBox("right")->SetText("Right");
+  CInstantTextBox* cut = window->GetInstantTextBox("cut");
+  cut->SetText("Cut because it is long");
+  EXPECT_TRUE(cut->IsShortened());
+  window->Show();
+  // Three lines wrapped in the text box, a colour code in the second.
+  CFixedWindow* paragraph = gui->CreateWindow("paragraph");
+  ASSERT_NE(paragraph, nullptr);
+  paragraph->GetTextBox("text")->SetText("A box of three lines in \xA7Ggreen\xA7! and white text.");
+  paragraph->Show();
+  CList<CInputEvent> none;
+  gui->Update(nullptr, nullptr, none);
+  const SImage image = Draw2dLayerCorner(*graphics, 256, 256);
+  ExpectGoldenImage("gui/text_boxes.png", image);
 }
 
-TEST(GLTextBox, TheTextWindowWithItsCheckBoxInEachLook)
+TEST_F(GLTextBox, TheTextWindowWithItsCheckBoxInEachLook)
 {
-  std::shared_ptr<CEGLPlatform> platform;
-  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  ColorCodeTable::Reset();
-  CGraphicsSettings settings{1024, 768};
-  settings.SetFullScreen(true);
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/text.gui", std::ios::binary);
+  gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/text.gui"));
+  gui->ResolveAllTypes();
+  // Up, checked, unchecked under the mouse, inactive: one window each, two by two.
+  CCheckBox* boxes[4] = {};
+  for (int32_t look = 0; look < 4; ++look)
   {
-    auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
-    LoadSampleInterface(*graphics);
-    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    graphics->ReadFile(fonts);
-    auto gui = std::make_unique<CGui>(graphics.get());
-    std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/text.gui", std::ios::binary);
-    gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/text.gui"));
-    gui->ResolveAllTypes();
-    // Up, checked, unchecked under the mouse, inactive: one window each, two by two.
-    CCheckBox* boxes[4] = {};
-    for (int32_t look = 0; look < 4; ++look)
-    {
-      CFixedWindow* window = gui->CreateWindow("text_window");
-      ASSERT_NE(window, nullptr);
-      window->SetPositionXY(8 + 248 * (look % 2), 8 + 168 * (look / 2));
-      window->GetInstantTextBox("value")->SetText("1,250");
-      window->GetTextBox("body")->SetText("Wrapped over three lines: \xA7Ggreen\xA7! and white.");
-      boxes[look] = dynamic_cast<CCheckBox*>(window->GetCheckBox("option"));
-      ASSERT_NE(boxes[look], nullptr);
-      window->Show();
-    }
-    // The manager takes new objects over in its next frame and updates them in the frame after.
-    CList<CInputEvent> none;
-    gui->Update(nullptr, nullptr, none);
-    boxes[1]->SetSilently();
-    boxes[2]->OnCollision(0);
-    boxes[3]->Deactivate();
-    gui->Update(nullptr, nullptr, none);
-    const int16_t looks[4] = {1, 2, 3, 4};
-    for (int32_t look = 0; look < 4; ++look)
-      EXPECT_EQ(boxes[look]->GetSprite()->GetState(), looks[look]) << look;
-    const SImage image = Draw2dLayerCorner(*graphics, 512, 352);
-    ExpectGoldenImage("gui/text_window_check_boxes.png", image);
-    gui.reset();
+    CFixedWindow* window = gui->CreateWindow("text_window");
+    ASSERT_NE(window, nullptr);
+    window->SetPositionXY(8 + 248 * (look % 2), 8 + 168 * (look / 2));
+    window->GetInstantTextBox("value")->SetText("1,250");
+    window->GetTextBox("body")->SetText("Wrapped over three lines: \xA7Ggreen\xA7! and white.");
+    boxes[look] = dynamic_cast<CCheckBox*>(window->GetCheckBox("option"));
+    ASSERT_NE(boxes[look], nullptr);
+    window->Show();
   }
-  ColorCodeTable::Reset();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
+  // The manager takes new objects over in its next frame and updates them in the frame after.
+  CList<CInputEvent> none;
+  gui->Update(nullptr, nullptr, none);
+  boxes[1]->SetSilently();
+  boxes[2]->OnCollision(0);
+  boxes[3]->Deactivate();
+  gui->Update(nullptr, nullptr, none);
+  const int16_t looks[4] = {1, 2, 3, 4};
+  for (int32_t look = 0; look < 4; ++look)
+    EXPECT_EQ(boxes[look]->GetSprite()->GetState(), looks[look]) << look;
+  const SImage image = Draw2dLayerCorner(*graphics, 512, 352);
+  ExpectGoldenImage("gui/text_window_check_boxes.png", image);
 }
