@@ -49,6 +49,13 @@ template <typename T> T* CFixedWindow::SNamed<T>::Find(const CString& name) cons
   return nullptr;
 }
 
+// The header's inline look-ups call these from every unit; an optimised build inlines them here and emits none.
+template struct CFixedWindow::SNamed<CButton>;
+template struct CFixedWindow::SNamed<CIcon>;
+template struct CFixedWindow::SNamed<CGuiObject>;
+template struct CFixedWindow::SNamed<CTextBox>;
+template struct CFixedWindow::SNamed<CInstantTextBox>;
+
 CFixedWindow::CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
                            int32_t parentWidth, int32_t parentHeight)
     : TWindow(type, gui), m_Graphics(graphics), m_WindowType(type), m_BackgroundName(type->GetKeys().background),
