@@ -480,9 +480,9 @@ void CTechnology::PostRead()
 {
   CEventScope scope;
   for (const std::unique_ptr<CTrigger>& child : m_ResearchCondition.GetChildren())
-    child->CollectRequirements(scope, m_Requirements, *this);
+    child->IsTrueForCountryScope(scope, m_Requirements, *this);
   if (const CAndTrigger* first = GetLevelCondition(1))
-    first->CollectRequirements(scope, m_Requirements, *this);
+    first->IsTrueForCountryScope(scope, m_Requirements, *this);
 }
 
 // --- The database ---

@@ -11,7 +11,7 @@
 #include "modifier/staticmodifier.h"
 #include "technology/investmentinitialcost.h"
 #include "technology/techstatistics.h"
-#include "trigger/trigger.h"
+#include "trigger/grouptrigger.h"
 
 #include <cstdint>
 #include <functional>
