@@ -141,6 +141,16 @@ public:
   // A unit type that one of its unit-type changes names, or that a changed type is installed to.
   bool AffectsUnitType(const CSubUnitDefinition& type) const;
 
+  // Whether the country of the tag may start the next level: a level remains, the research condition and the
+  // next level's condition hold for it, and its stockpile holds the initial cost. False for a tag without a
+  // country.
+  bool CanResearch(const CCountryTag& tag) const;
+  // The money a day that researching every requirement at the speed would cost the country of the index (the
+  // country's cost basis of each at that speed); each requirement summed adds one to the count.
+  CFixedPoint GetRequirementsCost(int32_t country, int32_t speed, int32_t& count) const;
+  // The same over the requirements the country still has a level to research in.
+  CFixedPoint GetOpenRequirementsCost(int32_t country, int32_t speed, int32_t& count) const;
+
   // The first pass over the technology's block.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // The second pass: the conditions and the maximum level; every other key as in the first pass where it
@@ -160,6 +170,7 @@ private:
   void ReadMemberSecondPass(ScriptReader& reader, int32_t key);
   void CheckId(ScriptReader& reader);
   void RaiseAssertion(const char* message) const;
+  CFixedPoint SumRequirementsCost(int32_t country, int32_t speed, int32_t& count, bool openOnly) const;
 
   std::vector<CEconomyBuildingTemplate*> m_EnabledEconomyBuildings;
   std::vector<std::unique_ptr<CSubUnitDefinition>> m_UnitChangeStore;
