@@ -6,9 +6,9 @@
 #include "core/assert.h"
 #include "core/log.h"
 #include "country/country.h"
-#include "economy/goodspool.h"
 #include "economy/building.h"
 #include "economy/economybuildings.h"
+#include "economy/goodspool.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "modifier/flexiblemodifier.h"
@@ -16,8 +16,8 @@
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
-#include "technology/technologystatus.h"
 #include "state/logswitches.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunitdatabase.h"
 
@@ -67,13 +67,13 @@ void EmptyLevelChanges(std::vector<CSubUnitDefinition*>& changes) { changes.clea
 
 CTechnologyCategory::CTechnologyCategory(const CString& key, int32_t index, bool theoretical)
     : m_Token(GetDynamicToken(key, false)), m_Key(key), m_Name(Localised(key)), m_ShortName(Localised(key + "_short")),
-      m_Index(index), m_Theoretical(theoretical)
+      m_ModifierKey(key + "_modifier"), m_Index(index), m_Theoretical(theoretical)
 {
 }
 
 CTechnologyFolder::CTechnologyFolder(const CString& key, int32_t index)
     : m_Token(GetDynamicToken(key, false)), m_Key(key), m_Name(Localised(key)), m_ShortName(Localised(key + "_short")),
-      m_Index(index)
+      m_TimeKey(key + "_time"), m_Index(index)
 {
 }
 
@@ -98,7 +98,8 @@ CNullTechnologyFolder* GetNullTechnologyFolder()
 // --- Technologies ---
 
 CTechnology::CTechnology(const CString& key, int32_t index)
-    : m_Token(GetDynamicToken(key, true)), m_Key(key), m_Name(Localised(key)), m_Index(index),
+    : m_Token(GetDynamicToken(key, true)), m_Key(key), m_CostKey(key + "_cost"), m_TimeKey(key + "_time"),
+      m_Name(Localised(key)), m_Index(index),
       m_LevelModifiers(static_cast<size_t>(MaxLevelDefine()) + 1), m_Folder(GetNullTechnologyFolder()),
       m_BuildCostModifiers(static_cast<size_t>(GetSubUnitDataBase()->GetCount())),
       m_BuildTimeModifiers(static_cast<size_t>(GetSubUnitDataBase()->GetCount()))

@@ -39,12 +39,15 @@ public:
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
   bool IsTheoretical() const { return m_Theoretical; }
+  // "<key>_modifier", the country modifier that speeds the category's research; made once, read every day.
+  const CString& GetModifierKey() const { return m_ModifierKey; }
 
 private:
   int32_t m_Token;
   CString m_Key;
   CString m_Name;
   CString m_ShortName;
+  CString m_ModifierKey;
   int32_t m_Index;
   bool m_Theoretical;
 };
@@ -70,12 +73,15 @@ public:
   const CString& GetNameText() const { return m_Name; }
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
+  // "<key>_time", the country modifier of its technologies' research time.
+  const CString& GetTimeKey() const { return m_TimeKey; }
 
 private:
   int32_t m_Token;
   CString m_Key;
   CString m_Name;
   CString m_ShortName;
+  CString m_TimeKey;
   int32_t m_Index;
 };
 
@@ -97,6 +103,9 @@ public:
   const CString& GetKey() const { return m_Key; }
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
+  // "<key>_cost" and "<key>_time", the country modifiers of its research, read every research day.
+  const CString& GetCostKey() const { return m_CostKey; }
+  const CString& GetTimeKey() const { return m_TimeKey; }
   // The display name.
   const CString& GetName() const { return m_Name; }
   // The localised text of the key and "_short", looked up at each call.
@@ -178,6 +187,8 @@ private:
   std::vector<const CTechnologyCategory*> m_Categories;
   int32_t m_Token;
   CString m_Key;
+  CString m_CostKey;
+  CString m_TimeKey;
   CString m_Name;
   int32_t m_Index;
   CAndTrigger m_ResearchCondition;

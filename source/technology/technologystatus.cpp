@@ -230,18 +230,18 @@ CFixedPoint CTechnologyStatus::GetNextCostBasis(const CTechnology& technology) c
   const int32_t level = GetLevel(technology.GetIndex());
   const CFixedPoint basis =
       level <= 1 ? technology.GetCost() : CostCalculationFunction(technology.GetTime(), technology.GetCost(), level);
-  return Lowered(basis, GetModifierValue(technology.GetKey() + "_cost"), GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP));
+  return Lowered(basis, GetModifierValue(technology.GetCostKey()), GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP));
 }
 
 CFixedPoint CTechnologyStatus::GetResearchTimeFactor(const CTechnology& technology) const
 {
   CFixedPoint categories;
   for (const CTechnologyCategory* category : technology.GetCategories())
-    categories += GetModifierValue(category->GetKey() + "_modifier");
+    categories += GetModifierValue(category->GetModifierKey());
   const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_TIME_CAP);
-  CFixedPoint time = Lowered(technology.GetTime(), GetModifierValue(technology.GetKey() + "_time"), cap);
+  CFixedPoint time = Lowered(technology.GetTime(), GetModifierValue(technology.GetTimeKey()), cap);
   if (technology.GetFolder() != nullptr)
-    time = Lowered(time, GetModifierValue(technology.GetFolder()->GetKey() + "_time"), cap);
+    time = Lowered(time, GetModifierValue(technology.GetFolder()->GetTimeKey()), cap);
   const CCountry* country = m_Owner.GetCountry();
   time = Lowered(time, country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_RESEARCH_EFFICIENCY) : CFixedPoint(), cap);
   const int64_t divisor = 1000 + int64_t{categories.GetRaw()};
