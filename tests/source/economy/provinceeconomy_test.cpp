@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -32,7 +33,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(EconomyStateTest::SetUp());
     LoadGoods("raw = { coal = { } iron = { } }\nindustry = { steel = { } }\n");
     LoadTemplates(
-        "mill = { type = economy_building max_level = 2 cost = 1 input_goods = { coal = 1 } output_goods = { steel = 2 } }\n"
+        "mill = { type = economy_building max_level = 2 cost = 1 workforce = 10 input_goods = { coal = 1 }\n"
+        "  output_goods = { steel = 2 } }\n"
         "silo = { type = special_building ammo_store = 5 }\n");
     CCountryDataBase::GetInstance()->AddCountry("AAA");
     State().SetCountries(*CCountryDataBase::GetInstance());
@@ -170,7 +172,8 @@ TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDr
   {
     std::ifstream sample(std::string(KESTREL_DATA_DIR) + "/common/defines.lua", std::ios::binary);
     Put("common/defines.lua", std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()) +
-                                  "\ndefines.economy.DVI_BASE_TIME = 1\ndefines.economy.DVI_UPDATE_DAYS = " + days + "\n");
+                                  "\ndefines.economy.DVI_BASE_TIME = 1\ndefines.economy.DI_SCALE = 4\n"
+                                  "defines.economy.DVI_UPDATE_DAYS = " + days + "\n");
     ASSERT_TRUE(LoadDefines());
     economy.SetDVI(Raw(200));
     economy.UpdateDVI(CFixedPoint(), CFixedPoint(1));
@@ -183,6 +186,73 @@ TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDr
   }
   EXPECT_EQ(economy.GetRevoltFactor(), CFixedPoint(1));
   EXPECT_EQ(economy.GetDVITarget(CFixedPoint(1), CFixedPoint(1)), infrastructure);
+
+  // Scaled by DI_SCALE 4: out multiplied, in divided, and set.
+  CDevelopmentIndex& index = economy.GetDevelopmentIndex();
+  index.Reset(Raw(200));
+  EXPECT_EQ(index.GetScaledValue(), Raw(800));
+  EXPECT_FALSE(index.IsSet());
+  index.SetScaledValue(CFixedPoint(1));
+  EXPECT_EQ(index.GetValue(), Raw(250));
+  EXPECT_TRUE(index.IsSet());
+}
+
+TEST_F(ProvinceEconomyTest, TheDaysValuesAndMarketOfferAreWhatTheProvinceMadeAndEarnedToday)
+{
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t coal = Goods("coal");
+  const int32_t steel = Goods("steel");
+  market.SetPrice(coal, CFixedPoint(1));
+  market.SetPrice(steel, CFixedPoint(2));
+  const int32_t row = Owner().GetIndex();
+  CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  economy.SetProducedGoods(coal, CFixedPoint(3));
+  economy.SetServicesProduced(Raw(1500));
+  economy.SetConsumption(Raw(700));
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint(3)) << "the raw goods, no factory";
+  EXPECT_EQ(economy.GetServicesValue(), Raw(1500));
+  EXPECT_EQ(economy.GetConsumptionValue(), Raw(700));
+
+  // Level 1 makes 10 units: 10 coal in, 20 steel out with all 100 workers.
+  economy.ConstructBuilding(Template("mill"));
+  economy.SetBuildingLevel(CFixedPoint(1));
+  CEconomyBuilding& mill = *economy.GetEconomyBuilding();
+  mill.SetWorkforce(100);
+  mill.SetInputStock(0, CFixedPoint(10));
+  std::vector<int32_t> positions(static_cast<size_t>(market.GetGoodsCount()), 0);
+  economy.BeginDay(row);
+  economy.FirstTradePass({}, positions);
+  EXPECT_EQ(economy.GetMarketOffer(steel), CFixedPoint(20));
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint(3));
+  EXPECT_TRUE(economy.HasEconomyBuilding());
+
+  std::vector<CFixedPoint> sold(static_cast<size_t>(market.GetGoodsCount()));
+  sold[static_cast<size_t>(steel)] = CFixedPoint(20);
+  economy.ApplyGoodsBalance(sold);
+  EXPECT_EQ(economy.GetIncome(), CFixedPoint(30)) << "20 steel at 2 less 10 coal at 1";
+  EXPECT_EQ(economy.GetProductionValue(), CFixedPoint(30));
+
+  // A reset forgets the day with the buildings.
+  economy.SetGoodsBought(coal, CFixedPoint(2));
+  economy.SetPreviousServiceWorkers(40);
+  EXPECT_EQ(economy.GetGoodsBought(coal), CFixedPoint(2));
+  EXPECT_EQ(economy.GetGoodsBought(999), CFixedPoint()) << "outside the goods";
+  economy.Reset();
+  EXPECT_EQ(economy.GetGoodsBought(coal), CFixedPoint());
+  EXPECT_EQ(economy.GetServicesValue(), CFixedPoint());
+  EXPECT_EQ(economy.GetPreviousServiceWorkers(), 0);
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint());
+  EXPECT_EQ(economy.GetMarketOffer(steel), CFixedPoint());
+}
+
+TEST_F(ProvinceEconomyTest, LuaSeesTheEconomysIndexAndItsConstruction)
+{
+  const SLuaClass& luaClass = GetProvinceEconomyLuaClass();
+  EXPECT_STREQ(luaClass.name, "CProvinceEconomy");
+  std::vector<std::string> names;
+  for (size_t i = 0; i < luaClass.memberCount; ++i)
+    names.emplace_back(luaClass.members[i].name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GetDVI", "SetDVI", "ConstructBuilding", "ConstructSpecialBuilding"}));
 }
 
 TEST_F(ProvinceEconomyTest, HistoryGivesAProvinceItsFactoryAndItsDeposit)
