@@ -164,7 +164,9 @@ void CProvinceEconomy::ReadMember(ScriptReader& reader, int32_t key)
     ReadAtLeast(reader, m_OldRGOWorkers, -1);
     break;
   case KEYWORD_SERVICE_WORKERS:
-    ReadAtLeast(reader, m_ServiceWorkers, 0);
+    // Equal at every day's end: a loaded game's service workers go on following the market.
+    if (ReadAtLeast(reader, m_ServiceWorkers, 0))
+      m_PreviousServiceWorkers = m_ServiceWorkers;
     break;
   case KEYWORD_SERVICES:
     reader.ReadFixedPoint(m_Services);

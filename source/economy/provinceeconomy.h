@@ -16,6 +16,8 @@
 #include <vector>
 
 class CCountry;
+class CProvince;
+class CRegion;
 
 // The province's development index: its value, and whether anything has set it yet.
 class CDevelopmentIndex : public CPersistent
@@ -73,8 +75,9 @@ public:
   const std::vector<std::unique_ptr<CEconomyGood>>& GetResources() const { return m_Resources; }
   // Sets the amount of the goods' entry, or appends one.
   void SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount);
-  // Raw goods made per unit of deposit.
-  CFixedPoint GetResourceEfficiency() const { return CFixedPoint(1); }
+  // Raw goods made per unit of deposit: the raw-goods workers over the need per unit, with exactly one entry;
+  // else 0. No upper bound of its own.
+  CFixedPoint GetResourceEfficiency() const;
   // The deposit times the efficiency when there is exactly one entry; else 0.
   CFixedPoint GetResourceProduction() const;
   // Of the deposit when it is of the goods; else what the factory makes of it at its working capacity.
@@ -148,8 +151,17 @@ public:
 
   // --- The daily passes of the game state's update; the economy fills them in. Each does nothing for an
   // economy without a building. ---
-  void DistributeRGO() {}
-  void DistributeWorkforce() {}
+  // The raw-goods workers from the region's free workers: the whole need on the first day, then a
+  // PRICE_TWEAKER_WORKFORCE share of it more or less as the owner's goods sell, never below 0.100 of it; then
+  // the day's services and raw goods. A province without a region is left alone.
+  void DistributeRGO();
+  // The service workers, then the factory's, from what the region has left.
+  void DistributeWorkforce();
+  // share: the owner's services-worker share. A hundredth of the target on the first day (and after a load),
+  // then as the owner's services sell; at least 10, at most the free workers.
+  int32_t UpdateServiceWorkers(CFixedPoint share);
+  // The services and raw goods of the day, offered on the market by the owner; nothing without a deposit.
+  void CalcProduction();
   // The building's morning: a suspension of yesterday is lifted (Produce sets it again while money falls
   // short), the workforce ratio follows the workers, and the market inputs are bought from the country's own
   // stock. country: the position of the province's country in the game state's country list, which is its
@@ -179,6 +191,11 @@ public:
 private:
   // The province's effective infrastructure; 0.010 without a province.
   CFixedPoint Infrastructure() const;
+  CProvince* Province() const;
+  // The owner's country index; 0 without a province.
+  int32_t OwnerIndex() const;
+  // A region driven below 0 workers is set to 0, and the factory and the province lose theirs for the day.
+  void ClearRegionShortfall(CRegion& region);
 
   std::unique_ptr<CEconomyBuilding> m_EconomyBuilding;
   std::unique_ptr<CSpecialBuilding> m_SpecialBuilding;
