@@ -112,6 +112,9 @@ enum ECountryPool : int32_t
   POOL_FROM_EXILES,
   POOL_CONVOY_LEASING,
   POOL_NATIONAL_STOCKPILE,
+  // The money the factories spent today on the pool goods they made, by goods and in money; not saved, cleared
+  // at the start of each day's production.
+  POOL_PRODUCTION_EXPENSE,
   POOL_COUNT,
 };
 
