@@ -53,8 +53,7 @@ CTextSprite::CTextSprite(CTextSpriteType* type, CGraphics* graphics)
 CTextSprite::~CTextSprite()
 {
   m_Graphics->RemoveLostDeviceInterface(this);
-  if (m_TextTexture != nullptr)
-    m_TextTexture->Release();
+  ReleaseTextTexture();
   m_Quad.Release();
   ReleaseBackground();
 }
@@ -64,6 +63,17 @@ const CString& CTextSprite::GetClickSound() const { return m_Type->GetClickSound
 void CTextSprite::UpdateTechnique() { SetTechnique(GetStateTechnique(GetState())); }
 
 C2dObjectType* CTextSprite::GetSpriteType() const { return m_Type; }
+
+void CTextSprite::ReleaseTextTexture()
+{
+  if (m_TextTexture == nullptr)
+    return;
+  // The effect holds the texture it was last given: a render target kept alive would block a device reset.
+  if (m_SpriteEffect != nullptr)
+    m_SpriteEffect->SetTexture(m_TextureParameter, nullptr);
+  m_TextTexture->Release();
+  m_TextTexture = nullptr;
+}
 
 void CTextSprite::ReleaseBackground()
 {
@@ -309,9 +319,7 @@ void CTextSprite::Hide()
 {
   C2dVisibleObject::Hide();
   ReleaseBackground();
-  if (m_TextTexture != nullptr)
-    m_TextTexture->Release();
-  m_TextTexture = nullptr;
+  ReleaseTextTexture();
   m_NeedsRender = true;
 }
 
@@ -341,8 +349,7 @@ void CTextSprite::OnLostDevice()
 {
   if (m_TextTexture != nullptr)
   {
-    m_TextTexture->Release();
-    m_TextTexture = nullptr;
+    ReleaseTextTexture();
     m_RenderAfterReset = true;
   }
   m_Quad.Release();

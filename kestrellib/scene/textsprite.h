@@ -89,6 +89,7 @@ public:
 
 private:
   void BuildQuad();
+  void ReleaseTextTexture();
   void ReleaseBackground();
   // The texture handler's index of the name, with its size; nothing for an empty name.
   void TakeBackground(const CString& name);
