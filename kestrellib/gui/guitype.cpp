@@ -364,11 +364,16 @@ CIcon* CIconType::CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, 
   return icon;
 }
 
-CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
+void CGuiButtonType::LogMissingSprite(CGraphics* graphics, const char* kind) const
 {
   if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Button type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
+    KLOG(LOG_KESTREL_ERROR) << kind << " type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
                             << std::endl;
+}
+
+CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
+{
+  LogMissingSprite(graphics, "Button");
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
 }
@@ -376,9 +381,7 @@ CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* gra
 CCheckBox* CGuiButtonType::CreateCheckBoxFromType(CGraphics* graphics, CGui* gui, C2dObject* parent,
                                                   int32_t referenceWidth, int32_t referenceHeight)
 {
-  if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Check box type '" << GetName() << "' names no such sprite '" << m_Keys.sprite
-                            << "'" << std::endl;
+  LogMissingSprite(graphics, "Check box");
   CCheckBox::SArgs args;
   args.spriteType = m_Keys.sprite;
   args.position = PackPosition(m_Keys.position.x, m_Keys.position.y);
@@ -431,9 +434,8 @@ CTextButton* CGuiButtonType::CreateButton(CGraphics* graphics, CGui* gui, C2dObj
   // With a text and a font, a name no type has becomes a text sprite type of its own.
   const bool textSprite = !m_Keys.sprite.IsEmpty() && !m_Keys.text.IsEmpty() && !m_Keys.font.IsEmpty();
   const bool textOnly = m_Keys.sprite.IsEmpty() && !m_Keys.text.IsEmpty() && !m_Keys.font.IsEmpty();
-  if (graphics != nullptr && !textSprite && !textOnly && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Button type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
-                            << std::endl;
+  if (!textSprite && !textOnly)
+    LogMissingSprite(graphics, "Button");
   SButtonArgs args = ButtonArgs(*this, parent);
   args.referenceWidth = referenceWidth;
   args.referenceHeight = referenceHeight;
@@ -442,9 +444,7 @@ CTextButton* CGuiButtonType::CreateButton(CGraphics* graphics, CGui* gui, C2dObj
 
 CPlainSpriteButton* CGuiButtonType::CreatePlainButton(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
-  if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Button type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
-                            << std::endl;
+  LogMissingSprite(graphics, "Button");
   return new CPlainSpriteButton(this, graphics, gui, ButtonArgs(*this, parent));
 }
 

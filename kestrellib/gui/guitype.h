@@ -239,6 +239,9 @@ public:
   int32_t GetOrientation() const { return m_Orientation; }
 
 private:
+  // One line when the graphics object has no sprite type of the type's sprite.
+  void LogMissingSprite(CGraphics* graphics, const char* kind) const;
+
   SKeys m_Keys;
   int32_t m_Orientation = ORIENTATION_UPPER_LEFT;
 };
