@@ -75,7 +75,7 @@ public:
   bool SetSpriteType(const CString&) override { return false; }
   CString GetText() const override { return m_Text; }
   // The label; kept as given (drawn by the buttons that draw one).
-  void SetText(const CString& text) { m_Text = text; }
+  virtual void SetText(const CString& text) { m_Text = text; }
   C2dObject* GetSprite() const override { return nullptr; }
   CString GetTextAlt() const override { return CString(); }
   uint32_t GetSpriteSize() const override { return 0; }

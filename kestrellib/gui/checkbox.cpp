@@ -2,6 +2,7 @@
 
 #include "gui/controlsprite.h"
 #include "gui/gui.h"
+#include "gui/guitype.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
@@ -25,37 +26,6 @@ constexpr int32_t TOOLTIP_OFFSET_X = 30;
 constexpr int32_t TOOLTIP_OFFSET_Y = 10;
 // The sprite draws the box's own text centred.
 constexpr int32_t TEXT_ALIGNMENT = 2;
-
-// The point the orientation anchors within the reference area.
-void Anchor(int32_t orientation, int32_t width, int32_t height, int32_t& x, int32_t& y)
-{
-  switch (orientation)
-  {
-  case 1:
-    x += width;
-    break;
-  case 2:
-    y += height;
-    break;
-  case 3:
-    x += width;
-    y += height;
-    break;
-  case 4:
-    x += width / 2;
-    y += height / 2;
-    break;
-  case 5:
-    x += width / 2;
-    break;
-  case 6:
-    x += width / 2;
-    y += height;
-    break;
-  default:
-    break;
-  }
-}
 } // namespace
 
 CCheckBox::CCheckBox(CGuiType* type, CGraphics* graphics, CGui* gui, const SArgs& args)
@@ -366,7 +336,7 @@ void CCheckBox::SetPosition(uint32_t packed)
   m_PlacedPosition = packed;
   int32_t x = PackedX(packed);
   int32_t y = PackedY(packed);
-  Anchor(m_Orientation, m_ReferenceWidth, m_ReferenceHeight, x, y);
+  ApplyOrientation(m_Orientation, m_ReferenceWidth, m_ReferenceHeight, x, y);
   if (m_Sprite != nullptr)
     m_Sprite->SetPosition(x, y);
 }

@@ -8,6 +8,7 @@
 #include "gui/icon.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
@@ -155,7 +156,7 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
     }
   // Multi-sprite buttons have no control yet: their names are kept, nothing is built for them.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_BUTTON))
-    if (CTooltipSpriteButton* button = type->CreateIconButtonChild(name, this, buildNode))
+    if (CTextButton* button = type->CreateButtonChild(name, this, buildNode))
     {
       m_Buttons.Add(name, button);
       CheckBounds(button);

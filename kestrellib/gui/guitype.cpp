@@ -5,6 +5,7 @@
 #include "gui/gui_local.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
@@ -363,11 +364,16 @@ CIcon* CIconType::CreateIcon(CGraphics* graphics, CGui* gui, C2dObject* parent, 
   return icon;
 }
 
-CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
+void CGuiButtonType::LogMissingSprite(CGraphics* graphics, const char* kind) const
 {
   if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Button type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
+    KLOG(LOG_KESTREL_ERROR) << kind << " type '" << GetName() << "' names no such sprite '" << m_Keys.sprite << "'"
                             << std::endl;
+}
+
+CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
+{
+  LogMissingSprite(graphics, "Button");
   return new CTooltipSpriteButton(parent, this, graphics, gui, m_Keys.sprite, m_Keys.tooltip,
                                   PackPosition(m_Keys.position.x, m_Keys.position.y));
 }
@@ -375,9 +381,7 @@ CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* gra
 CCheckBox* CGuiButtonType::CreateCheckBoxFromType(CGraphics* graphics, CGui* gui, C2dObject* parent,
                                                   int32_t referenceWidth, int32_t referenceHeight)
 {
-  if (graphics != nullptr && graphics->FindSpriteType(m_Keys.sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Check box type '" << GetName() << "' names no such sprite '" << m_Keys.sprite
-                            << "'" << std::endl;
+  LogMissingSprite(graphics, "Check box");
   CCheckBox::SArgs args;
   args.spriteType = m_Keys.sprite;
   args.position = PackPosition(m_Keys.position.x, m_Keys.position.y);
@@ -393,6 +397,55 @@ CCheckBox* CGuiButtonType::CreateCheckBoxFromType(CGraphics* graphics, CGui* gui
   args.referenceHeight = referenceHeight;
   args.shortcut = m_Keys.shortcut;
   return new CCheckBox(this, graphics, gui, args);
+}
+
+namespace
+{
+// The arguments of a button from the type's keys; the tooltip texts in the player's language.
+SButtonArgs ButtonArgs(const CGuiButtonType& type, C2dObject* parent)
+{
+  const CGuiButtonType::SKeys& k = type.GetKeys();
+  SButtonArgs args;
+  args.spriteType = k.sprite;
+  args.text = k.text;
+  args.font = k.font;
+  args.tooltipType = k.tooltip;
+  args.tooltipText = type.GetTooltipText();
+  args.delayedTooltipText = type.GetDelayedTooltipText();
+  args.shortcut = k.shortcut;
+  args.overSound = k.overSound;
+  args.downSound = k.downSound;
+  args.upSound = k.upSound;
+  args.clickSound = k.clickSound;
+  args.position = PackPosition(k.position.x, k.position.y);
+  args.size = k.size;
+  args.orientation = type.GetOrientation();
+  args.alignment = k.format;
+  args.scale = k.scale;
+  args.rotation = k.rotation;
+  args.parent = parent;
+  return args;
+}
+} // namespace
+
+CTextButton* CGuiButtonType::CreateButton(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t referenceWidth,
+                                          int32_t referenceHeight)
+{
+  // With a text and a font, a name no type has becomes a text sprite type of its own.
+  const bool textSprite = !m_Keys.sprite.IsEmpty() && !m_Keys.text.IsEmpty() && !m_Keys.font.IsEmpty();
+  const bool textOnly = m_Keys.sprite.IsEmpty() && !m_Keys.text.IsEmpty() && !m_Keys.font.IsEmpty();
+  if (!textSprite && !textOnly)
+    LogMissingSprite(graphics, "Button");
+  SButtonArgs args = ButtonArgs(*this, parent);
+  args.referenceWidth = referenceWidth;
+  args.referenceHeight = referenceHeight;
+  return new CTextButton(this, graphics, gui, args);
+}
+
+CPlainSpriteButton* CGuiButtonType::CreatePlainButton(CGraphics* graphics, CGui* gui, C2dObject* parent)
+{
+  LogMissingSprite(graphics, "Button");
+  return new CPlainSpriteButton(this, graphics, gui, ButtonArgs(*this, parent));
 }
 
 // --- Named points ---

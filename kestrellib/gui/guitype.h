@@ -20,6 +20,8 @@ class CGui;
 class CGuiType;
 class CIcon;
 class CScene;
+class CPlainSpriteButton;
+class CTextButton;
 class CTooltipSpriteButton;
 class ScriptReader;
 
@@ -224,12 +226,22 @@ public:
   // one), anchored by the orientation in the reference area. The caller registers it.
   CCheckBox* CreateCheckBoxFromType(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t referenceWidth,
                                     int32_t referenceHeight);
+  // The text button of every key of the type under the parent (the 2D root without one), anchored by the
+  // orientation in the reference area. A sprite type the graphics object lacks, where no text sprite is made
+  // of it, is logged and leaves the button without picture. The caller registers it.
+  CTextButton* CreateButton(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t referenceWidth,
+                            int32_t referenceHeight);
+  // The plain sprite button of the sprite, position and tooltips. The caller registers it.
+  CPlainSpriteButton* CreatePlainButton(CGraphics* graphics, CGui* gui, C2dObject* parent);
 
   const SKeys& GetKeys() const { return m_Keys; }
   // Set by Resolve.
   int32_t GetOrientation() const { return m_Orientation; }
 
 private:
+  // One line when the graphics object has no sprite type of the type's sprite.
+  void LogMissingSprite(CGraphics* graphics, const char* kind) const;
+
   SKeys m_Keys;
   int32_t m_Orientation = ORIENTATION_UPPER_LEFT;
 };

@@ -8,6 +8,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
@@ -209,6 +210,17 @@ CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CF
   if (type == nullptr)
     return nullptr;
   CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(window->GetGraphics(), window->GetGui(), node);
+  window->GetGui()->AddObject(button);
+  return button;
+}
+
+CTextButton* CWindowType::CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CTextButton* button = type->CreateButton(window->GetGraphics(), window->GetGui(), node, m_Keys.size.x,
+                                           m_Keys.size.y);
   window->GetGui()->AddObject(button);
   return button;
 }

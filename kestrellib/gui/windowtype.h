@@ -15,6 +15,7 @@ class CIcon;
 class CListbox;
 class CScene;
 class CTextBox;
+class CTextButton;
 class CTooltipSpriteButton;
 
 class CWindowType : public CGuiType, public CFactory
@@ -77,8 +78,10 @@ public:
   // area and registered with the manager. A name that no type of the kind has gives null and one line.
   CFixedWindow* CreateWindowChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CIcon* CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node);
-  // The tooltip sprite button.
+  // The tooltip sprite button: the window's background.
   CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The text button of a "guiButtonType" child.
+  CTextButton* CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CCheckBox* CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);

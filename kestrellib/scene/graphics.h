@@ -225,6 +225,12 @@ public:
   // The sprite type's new 2D object, owned here (GetOwned2dObjects) and attached to the overlay layer with
   // overlay, else to the parent, else to root2d. A text that is not empty goes to the object's text set-up.
   C2dObject* CreateSprite(const CString& typeName, C2dObject* parent, bool overlay, const CString& text);
+  // As CreateSprite, but a name no sprite type has gets a text sprite type of its own (120 by 200, kept for the
+  // next call), and the object's text set-up takes the font, text and background names and the six numbers
+  // (box width and height, border x and y, alignment, fixed box). Null only for a type that makes no 2D object.
+  C2dObject* CreateSpriteFromType(const CString& typeName, const CString& font, const CString& text,
+                                  const CString& background, int32_t boxWidth, int32_t boxHeight, int32_t borderX,
+                                  int32_t borderY, int32_t alignment, int32_t fixed, C2dObject* parent);
   // A screen-sized canvas, owned here and attached to the parent, else to root2d.
   CCanvas* CreateCanvas(C2dObject* parent);
   // The 3D type's new instance, given to the scene (which owns it from then on); without a scene the caller

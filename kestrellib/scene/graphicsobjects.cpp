@@ -7,6 +7,7 @@
 #include "scene/3dobject.h"
 #include "scene/canvas.h"
 #include "scene/scene.h"
+#include "scene/textspritetype.h"
 
 #include <algorithm>
 
@@ -35,6 +36,27 @@ C2dObject* CGraphics::CreateSprite(const CString& typeName, C2dObject* parent, b
   if (!text.IsEmpty())
     object->CustomHookA(this, CString(), text, CString(), 0, 0, 0, 0, 2, 1);
   object->AttachTo(overlay ? m_OverlayRoot2d : parent != nullptr ? parent : m_Root2d);
+  return object;
+}
+
+C2dObject* CGraphics::CreateSpriteFromType(const CString& typeName, const CString& font, const CString& text,
+                                           const CString& background, int32_t boxWidth, int32_t boxHeight,
+                                           int32_t borderX, int32_t borderY, int32_t alignment, int32_t fixed,
+                                           C2dObject* parent)
+{
+  CObjectType* found = m_SpriteTypes.Find(typeName);
+  if (found == nullptr)
+  {
+    found = new CTextSpriteType(typeName, this, CTextSpriteType::ON_DEMAND_WIDTH, CTextSpriteType::ON_DEMAND_HEIGHT);
+    m_SpriteTypes.Insert(found);
+  }
+  auto* type = dynamic_cast<C2dObjectType*>(found);
+  C2dObject* object = type != nullptr ? type->CreateSprite(parent) : nullptr;
+  if (object == nullptr)
+    return nullptr;
+  m_Owned2dObjects.push_back(object);
+  object->CustomHookA(this, font, text, background, boxWidth, boxHeight, borderX, borderY, alignment, fixed);
+  object->AttachTo(parent != nullptr ? parent : m_Root2d);
   return object;
 }
 

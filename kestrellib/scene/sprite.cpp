@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace
-{
-const char* TechniqueOfState(int32_t state)
+const char* GetStateTechnique(int32_t state)
 {
   switch (state)
   {
@@ -23,6 +21,8 @@ const char* TechniqueOfState(int32_t state)
   }
 }
 
+namespace
+{
 uint16_t Truncated16(float value)
 {
   if (!(value > 0.0f))
@@ -44,7 +44,7 @@ void CSprite::SetTransparencyCheck(bool check) { m_SpriteType->SetTransparencyCh
 
 void CSprite::SetAlwaysTransparent() { m_SpriteType->SetAlwaysTransparent(); }
 
-void CSprite::UpdateTechnique() { SetTechnique(TechniqueOfState(GetState())); }
+void CSprite::UpdateTechnique() { SetTechnique(GetStateTechnique(GetState())); }
 
 void CSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, const Matrix4* world, float time, uint16_t frame,
                      int32_t reserved)

@@ -11,6 +11,9 @@
 
 class CSpriteType;
 
+// The effect technique of a button state: 2 "down", 3 "over", 4 "disable", 5 "pushed", others "up".
+const char* GetStateTechnique(int32_t state);
+
 class CSprite : public C2dVisibleObject
 {
 public:

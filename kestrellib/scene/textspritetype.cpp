@@ -1,6 +1,7 @@
 #include "scene/textspritetype.h"
 
 #include "scene/graphics.h"
+#include "scene/textsprite.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
@@ -57,6 +58,11 @@ void CTextSpriteType::Unload(CGraphics* graphics)
 {
   if (IsNoRefCount())
     ReleaseTexture();
+}
+
+C2dObject* CTextSpriteType::CreateSprite(C2dObject* parent)
+{
+  return m_Graphics != nullptr ? new CTextSprite(this, m_Graphics) : nullptr;
 }
 
 void CTextSpriteType::ReleaseTexture()

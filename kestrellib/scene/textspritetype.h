@@ -42,6 +42,8 @@ public:
   bool IsTransparent(int16_t x, int16_t y, int32_t state) const override { return false; }
   bool IsTransparent(int16_t x, int16_t y, int32_t state, float scale) const override { return false; }
   bool GetTransparencyCheck() const override { return false; }
+  // A CTextSprite of this type, which the caller owns.
+  C2dObject* CreateSprite(C2dObject* parent) override;
 
   const CString& GetTextureFile() const { return m_TextureFile; }
   // -1 for none.

@@ -307,12 +307,34 @@ int WriteGui(const std::filesystem::path& data)
       "\t\tname = \"buttons_window\"\r\n"
       "\t\tposition = { x = 24 y = 24 }\r\n"
       "\t\tsize = { x = 240 y = 120 }\r\n"
-      "\t\tguiButtonType = { name = \"sprite_and_text\" quadTextureSprite = \"GFX_sample_strip\" buttonText = \"OK\" buttonFont = \"ui_font\" position = { x = 8 y = 8 } }\r\n"
+      "\t\tguiButtonType = { name = \"sprite_and_text\" quadTextureSprite = \"GFX_button_text\" buttonText = \"OK\" buttonFont = \"ui_font\" position = { x = 8 y = 8 } }\r\n"
       "\t\tguiButtonType = { name = \"text_only\" buttonText = \"Text\" buttonFont = \"ui_font\" position = { x = 8 y = 48 } }\r\n"
       "\t\tguiButtonType = { name = \"sprite_only\" quadTextureSprite = \"GFX_sample_block\" position = { x = 8 y = 88 } }\r\n"
       "\t}\r\n"
       "}\r\n";
+  // The text button's strip: four frames of 128 x 32 in the order of the button's looks (up, down, over,
+  // disabled), each a face of its own colour inside a 2-pixel dark border.
+  SPicture strip(4 * 128, 32);
+  const uint32_t faces[4] = {0xFF4A6A8A, 0xFF2A4A6A, 0xFF6A8AAA, 0xFF505050};
+  for (uint32_t y = 0; y < strip.height; ++y)
+    for (uint32_t x = 0; x < strip.width; ++x)
+    {
+      const uint32_t fx = x % 128;
+      const bool border = fx < 2 || y < 2 || fx >= 126 || y >= 30;
+      strip.At(x, y) = border ? 0xFF182028 : faces[x / 128];
+    }
+  const std::string gfx = "# The text sprite type of the text buttons, written by kestrel_gfxgen --gui.\r\n"
+                          "spriteTypes = {\r\n"
+                          "\ttextSpriteType = {\r\n"
+                          "\t\tname = \"GFX_button_text\"\r\n"
+                          "\t\tnoOfFrames = 4\r\n"
+                          "\t\ttextureFile = \"gfx/interface/button_strip.tga\"\r\n"
+                          "\t\teffectFile = \"gfx/FX/buttonstate.fx\"\r\n"
+                          "\t}\r\n"
+                          "}\r\n";
   const bool saved = SaveText(data / "interface" / "core.gui", core) &&
+                     SaveText(data / "interface" / "buttons.gfx", gfx) &&
+                     Save(data, "interface/button_strip.tga", WriteTGA(strip, {32, false, false})) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons);
   return saved ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
 #include "support/scopedtexts.h"
+#include "support/scriptedclock.h"
 #include "support/scriptio.h"
 #include "system/clock.h"
 #include "system/mouse.h"
@@ -30,35 +31,6 @@ constexpr int32_t DOWN = CInputEvent::ACTION_BUTTON_DOWN;
 constexpr int32_t UP = CInputEvent::ACTION_BUTTON_UP;
 constexpr int32_t LEFT = CInputEvent::BUTTON_LEFT;
 constexpr int32_t RIGHT = CInputEvent::BUTTON_RIGHT;
-
-// Reads the seconds the test sets while it runs.
-class ScriptedClock : public CClock
-{
-public:
-  explicit ScriptedClock(const double* now) : m_Now(now) {}
-  void Start() override
-  {
-    m_Running = true;
-    m_Start = *m_Now;
-  }
-  void Reset() override { m_Running = false; }
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return m_Running ? *m_Now - m_Start : 0.0; }
-  bool IsRunning() override { return m_Running; }
-
-private:
-  const double* m_Now;
-  double m_Start = 0.0;
-  bool m_Running = false;
-};
-
-class ScriptedSystem : public CNullSystem
-{
-public:
-  CClock* CreateClock() override { return new ScriptedClock(&now); }
-  double now = 0.0;
-};
 
 struct SFrame
 {

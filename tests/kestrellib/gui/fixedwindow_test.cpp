@@ -15,6 +15,7 @@
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
 #include "support/scriptio.h"
+#include "support/soundrecorder.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -328,16 +329,6 @@ TEST_F(FixedWindowTest, BadLayoutDataLeavesOutWhatItNamesAndBuildsTheRest)
 
 namespace
 {
-class CSoundRecorder : public CNullSound
-{
-public:
-  explicit CSoundRecorder(std::vector<int32_t>* played) : m_Played(played) {}
-  void PlayDefault(int32_t index) override { m_Played->push_back(index); }
-
-private:
-  std::vector<int32_t>* m_Played;
-};
-
 class CWindowListener : public CWindowObserver
 {
 public:

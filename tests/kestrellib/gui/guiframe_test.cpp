@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/systemsettings.h"
+#include "audio/sound.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "gui/checkbox.h"
@@ -11,6 +12,8 @@
 #include "gui/guiobject.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "scene/renderview.h"
 #include "sdl/sdlmessages.h"
 #include "support/buttonrecorder.h"
@@ -19,6 +22,9 @@
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/sampleinterface.h"
+#include "support/scriptedclock.h"
+#include "support/scriptio.h"
+#include "support/soundrecorder.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +59,7 @@ public:
   bool GetAsyncKeyState(int32_t) override { return false; }
 };
 
-class FakeSystem : public CNullSystem
+class FakeSystem : public ScriptedSystem
 {
 public:
   explicit FakeSystem(FakeCursors* cursors) : m_Cursors(cursors) {}
@@ -90,6 +97,10 @@ protected:
   }
   void TearDown() override
   {
+    // A test may have handed its clocks, sounds and sound names to the program.
+    SetSystem(nullptr);
+    ClearSoundDevice();
+    ClearSoundIndex();
     m_Application.reset();
     SetWindowInterface(nullptr);
     m_Gui.reset();
@@ -633,4 +644,88 @@ TEST_F(GuiFrameTest, AWheelTurnReachesTheWindowUnderTheMouseUnlessAButtonTakesIt
   EXPECT_EQ(outer.heard, std::vector<float>{});
   inner->RemoveObserver(&listener);
   window->RemoveObserver(&outer);
+}
+
+TEST_F(GuiFrameTest, ATextButtonClickedRestedOnAndLeftThroughTheWindowProcedure)
+{
+  ClearSoundIndex();
+  const char* const sounds[4] = {"over", "press", "release", "click"};
+  for (int32_t index = 0; index < 4; ++index)
+    RegisterSoundName(sounds[index], index);
+  std::vector<int32_t> played;
+  SetSoundDevice(new CSoundRecorder(&played));
+  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+    textBoxType = { name = "tip_box" maxWidth = 200 maxHeight = 40 }
+    guiButtonType = { name = "sdl_button" quadTextureSprite = "GFX_sample_block" position = { x = 100 y = 100 }
+                      oversound = "over" downsound = "press" upsound = "release" clicksound = "click"
+                      shortcut = "UP" tooltip = "tip_box" tooltipText = "Tip" delayedTooltipText = "More" }
+  })",
+                              false, "interface/frame_buttons.gui"));
+  m_Gui->ResolveAllTypes();
+  StartApplication();
+  // Made once the manager has its key translator, which turns the shortcut's name into its key; its hover timer
+  // reads the scripted clock.
+  SetSystem(m_System.get());
+  auto* type = dynamic_cast<CGuiButtonType*>(m_Gui->GetType("sdl_button"));
+  ASSERT_NE(type, nullptr);
+  CTextButton* button = type->CreateButton(m_Graphics.get(), m_Gui.get(), nullptr, 1024, 768);
+  m_Gui->AddObject(button);
+  button->Show();
+  ButtonRecorder recorder(&m_Notes);
+  button->AddObserver(&recorder);
+  const auto take = [&played]
+  {
+    std::vector<int32_t> taken;
+    taken.swap(played);
+    return taken;
+  };
+
+  m_Cursors.cursor = {110, 110};
+  Pass({});
+  Pass({});
+  EXPECT_EQ(button->GetLook(), 3);
+  EXPECT_EQ(take(), std::vector<int32_t>{0}) << "the over sound as the mouse comes";
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 110, 110)});
+  EXPECT_EQ(take(), std::vector<int32_t>{1});
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 110, 110)});
+  EXPECT_EQ(take(), (std::vector<int32_t>{3, 0})) << "the click sound, then the over look again";
+  std::vector<std::string> notes = TakeNotes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "click(b)"), 1) << "the observer hears the click once";
+  Pass({SdlKey(SDL_SCANCODE_UP)});
+  notes = TakeNotes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "click(b)"), 1) << "the shortcut clicks it";
+
+  // Resting: the timer runs from the frame the mouse came back over it after the click.
+  CTextBox* box = button->GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  const struct
+  {
+    double now;
+    bool shown;
+    const char* text;
+  } rest[] = {{0.4, false, ""}, {1.0, true, "Tip"}, {1.9, true, "Tip"}, {2.5, true, "More"}};
+  for (const auto& r : rest)
+  {
+    m_System->now = r.now;
+    Pass({});
+    EXPECT_EQ(box->IsVisible(), r.shown) << r.now;
+    if (r.shown)
+      EXPECT_EQ(box->GetText(), CString(r.text)) << r.now;
+  }
+  // Leaving hides the box and stops the timer; the up look plays its sound.
+  m_Cursors.cursor = {600, 600};
+  Pass({});
+  Pass({});
+  EXPECT_FALSE(box->IsVisible());
+  EXPECT_EQ(button->GetLook(), 1);
+  EXPECT_EQ(take(), std::vector<int32_t>{2});
+  m_Cursors.cursor = {110, 110};
+  m_System->now = 3.0;
+  Pass({});
+  Pass({});
+  m_System->now = 3.3;
+  Pass({});
+  EXPECT_FALSE(box->IsVisible()) << "the timer starts again from the mouse's return";
+  button->RemoveObserver(&recorder);
 }

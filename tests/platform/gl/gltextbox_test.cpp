@@ -1,6 +1,7 @@
 // Text boxes drawn in windows on the OpenGL back end at 1024 × 768: left-, centre- and right-aligned instant
 // boxes with a colour code, a fixed-size box whose text is cut, and a text box wrapped over three lines; the text
-// tests' window with a check box in each of its looks.
+// tests' window with a check box in each of its looks; the button tests' window with its text button in each of its
+// looks, before and after a reset of the device.
 #include "gl/gldevice.h"
 
 #include "files/virtualfilesystem.h"
@@ -8,12 +9,16 @@
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/inputevent.h"
 #include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "scene/2dobject.h"
 #include "scene/bitmapfont.h"
 #include "scene/graphics.h"
+#include "scene/textsprite.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
+#include "support/buttonrecorder.h"
 #include "support/eglplatform.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -140,4 +145,44 @@ TEST_F(GLTextBox, TheTextWindowWithItsCheckBoxInEachLook)
     EXPECT_EQ(boxes[look]->GetSprite()->GetState(), looks[look]) << look;
   const SImage image = Draw2dLayerCorner(*graphics, 512, 352);
   ExpectGoldenImage("gui/text_window_check_boxes.png", image);
+}
+
+TEST_F(GLTextBox, TheButtonWindowWithItsTextButtonInEachLookBeforeAndAfterAReset)
+{
+  ScriptReader buttons(new TextLexer("interface/buttons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  graphics->ReadFile(buttons);
+  graphics->LoadAllObjectTypes();
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/buttons.gui", std::ios::binary);
+  gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/buttons.gui"));
+  gui->ResolveAllTypes();
+  // Up, pressed, under the mouse, disabled: one window each, two by two.
+  CTextButton* looks[4] = {};
+  for (int32_t look = 0; look < 4; ++look)
+  {
+    CFixedWindow* window = gui->CreateWindow("buttons_window");
+    ASSERT_NE(window, nullptr);
+    window->SetPositionXY(8 + 248 * (look % 2), 8 + 128 * (look / 2));
+    looks[look] = dynamic_cast<CTextButton*>(window->GetButton("sprite_and_text"));
+    ASSERT_NE(looks[look], nullptr);
+    window->Show();
+  }
+  CList<CInputEvent> none;
+  gui->Update(nullptr, nullptr, none);
+  looks[1]->OnCollision(0);
+  CInputEvent press = MouseButtonEvent(CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  looks[1]->HandleEvent(press, nullptr);
+  looks[2]->OnCollision(0);
+  looks[3]->Disable();
+  gui->Update(nullptr, nullptr, none);
+  for (int32_t look = 0; look < 4; ++look)
+  {
+    EXPECT_EQ(looks[look]->GetLook(), look + 1) << look;
+    ASSERT_NE(dynamic_cast<CTextSprite*>(looks[look]->GetSprite()), nullptr) << look;
+  }
+  ExpectGoldenImage("gui/buttons_window_looks.png", Draw2dLayerCorner(*graphics, 512, 272));
+
+  // The reset releases the text textures; they are rendered again from their texts.
+  graphics->ResetDevice(CPoint<int32_t>(1024, 768), 0, true);
+  ASSERT_TRUE(graphics->WasDeviceReset()) << "every default-pool resource was given back";
+  ExpectGoldenImage("gui/buttons_window_looks.png", Draw2dLayerCorner(*graphics, 512, 272));
 }
