@@ -5,7 +5,6 @@
 #include "effect/effectfactory.h"
 #include "log/logcategories.h"
 #include "province/province.h"
-#include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -103,13 +102,4 @@ CProvince* CEffect::GetChangeableProvince(int32_t id)
 
 CString CEffect::Localise(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
 
-bool CEffect::ReadScopeWord(const ScriptToken& value)
-{
-  if (value.IsType(KEYWORD_THIS))
-    m_This = true;
-  else if (value.IsType(KEYWORD_FROM))
-    m_From = true;
-  else
-    return false;
-  return true;
-}
+bool CEffect::ReadScopeWord(const ScriptToken& value) { return ::ReadScopeWord(value, m_This, m_From); }
