@@ -18,8 +18,8 @@ std::vector<const CTechnology*>& FollowedTechnologies()
   static std::vector<const CTechnology*> followed;
   return followed;
 }
+} // namespace
 
-// Sets the flag of the bare keyword "this" or "from"; true when it was one of them.
 bool ReadScopeWord(const ScriptToken& value, bool& isThis, bool& isFrom)
 {
   if (value.IsType(KEYWORD_THIS))
@@ -30,7 +30,6 @@ bool ReadScopeWord(const ScriptToken& value, bool& isThis, bool& isFrom)
     return false;
   return true;
 }
-} // namespace
 
 bool STechnologyOrder::operator()(const CTechnology* a, const CTechnology* b) const
 {

@@ -27,6 +27,10 @@ struct STechnologyOrder
 // A technology and the level of it that is needed.
 using CRequirements = std::map<const CTechnology*, int32_t, STechnologyOrder>;
 
+// Sets isThis or isFrom for the bare keyword "this" or "from" (not for the text); true when it was one of them.
+// Conditions and effects read "this" and "from" as the scope's countries this way.
+bool ReadScopeWord(const ScriptToken& value, bool& isThis, bool& isFrom);
+
 class CTrigger : public CPersistent
 {
 public:
