@@ -154,6 +154,14 @@ void CHistoricalModel::CopyValues(const CHistoricalModel& other)
   m_CarrierSize = other.m_CarrierSize;
 }
 
+void CHistoricalModel::TakeLevelsOf(const CHistoricalModel& other)
+{
+  for (STechnologyLevel& entry : m_Levels)
+    for (const STechnologyLevel& given : other.m_Levels)
+      if (given.technology == entry.technology)
+        entry.level = given.level;
+}
+
 void CHistoricalModel::SetAmmunition(int32_t store, CFixedPoint amount)
 {
   if (store >= 0 && store < AMMUNITION_STORES)

@@ -100,6 +100,9 @@ public:
   void CopyFrom(const CHistoricalModel& other);
   // Ammunition stores 1 and 2, the hull's slots and size and the carrier size only.
   void CopyValues(const CHistoricalModel& other);
+  // Each entry takes the level of the other's last entry of its technology; entries the other lacks keep
+  // theirs, and the other's further entries are not added.
+  void TakeLevelsOf(const CHistoricalModel& other);
   // Ignored outside the three stores.
   void SetAmmunition(int32_t store, CFixedPoint amount);
   // The slots holding a component of the weapon category "wing".

@@ -91,6 +91,13 @@ public:
   // The same over the files given, in their order.
   void LoadUnitTypes(const CArray<CString>& paths, const FileOpener& open, std::unique_ptr<ScriptReader> upgrades);
 
+  // The model files of "units/models" (".txt"), once the countries exist: a file whose name starts with a
+  // country's tag refills or appends models of that country, entry "<type>.<index>" by entry; then each "ZZZ"
+  // file's entries set the levels and values of model <index> of every country without a file of its own. Then
+  // every model that lacks a technology of its type is logged.
+  void LoadModels();
+  void LoadModels(const CArray<CString>& paths, const FileOpener& open);
+
   // Exact key (case-sensitive); the last loaded of a repeated key. Null when none has it.
   CSubUnitDefinition* GetSubUnit(const CString& key) const { return m_Types.Find(key); }
   // Null outside 0 .. count - 1: indexes come from saves and peers.

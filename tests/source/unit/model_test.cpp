@@ -205,4 +205,50 @@ TEST_F(HistoricalModelTest, DisplayNamesTakeTheCountrysTextThenItsFactionLeaders
   ninth.SetUnitType(Type("destroyer"));
   EXPECT_EQ(ninth.GetDisplayName(), "Destroyer (IX)");
 }
+
+TEST_F(HistoricalModelTest, ModelFilesRefillAndAppendACountrysModelsAndGenericOnesReachTheCountriesWithoutAFile)
+{
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"units/models/AAA_models.txt",
+       "destroyer.0 = { guns = 4 hullmaxslots = 2 }\ndestroyer.3 = { guns = 7 }\ndestroyer.5 = { guns = 1 }\n"
+       "bogus = { guns = 1 }\nnothing.1 = { guns = 1 }\n"},
+      {"units/models/xyz_models.txt", "destroyer.0 = { guns = 8 }"},
+      {"units/models/ZZZ_models.txt", "destroyer.1 = { guns = 9 sonar = 3 radar = 1 hullmaxsize = 5 }"},
+  };
+  CArray<CString> paths;
+  for (const auto& file : files)
+    paths.push_back(CString(file.first.c_str()));
+  RecordingLog log({LOG_ERROR, LOG_TECHNOLOGY});
+  GetSubUnitDataBase()->LoadModels(paths, [&files](const CString& path)
+  {
+    for (const auto& [name, text] : files)
+      if (name == path.GetCharPtr())
+        return MakeReader(text, false, name.c_str());
+    return MakeReader("", false, path.GetCharPtr());
+  });
+  const CHistoricalModelList& own = Models("AAA", "destroyer");
+  ASSERT_EQ(own.GetCount(), 4);
+  EXPECT_EQ(Levels(*own.GetModel(0)), std::vector<int32_t>{4});
+  EXPECT_EQ(own.GetModel(0)->GetHullMaxSlots(), 2);
+  EXPECT_EQ(own.GetModel(3)->GetIndex(), 3);
+  EXPECT_EQ(Levels(*own.GetModel(3)), std::vector<int32_t>{7});
+  EXPECT_EQ(Levels(*own.GetModel(1)), (std::vector<int32_t>{1, 0, 1})) << "the generic file passes it over";
+  for (const char* letters : {"BBB", "CCC"})
+  {
+    const CHistoricalModelList& list = Models(letters, "destroyer");
+    EXPECT_EQ(list.GetCount(), 3) << letters;
+    EXPECT_EQ(Levels(*list.GetModel(1)), (std::vector<int32_t>{9, 3, 1})) << letters;
+    EXPECT_EQ(list.GetModel(1)->GetHullMaxSize(), 5) << letters;
+    EXPECT_EQ(Levels(*list.GetModel(0)), (std::vector<int32_t>{0, 0, 0})) << "no other model; not xyz's" << letters;
+  }
+  const std::vector<std::string> lines = log.TrimmedTexts(LOG_ERROR);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "error in model order in model file units/models/AAA_models.txt : destroyer5 != 4",
+                       "broken statement in model file units/models/AAA_models.txt : bogus",
+                       "unknown unit type in model file units/models/AAA_models.txt : nothing"}));
+  EXPECT_EQ(log.TrimmedTexts(LOG_TECHNOLOGY),
+            (std::vector<std::string>{"radar is not a valid tech for --- - destroyer - destroyer (II)",
+                                      "Not all technologies for AAA #0 - destroyer are defined.",
+                                      "Not all technologies for AAA #3 - destroyer are defined."}));
+}
 } // namespace
