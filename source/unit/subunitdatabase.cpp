@@ -289,6 +289,21 @@ std::vector<CCountry*> Countries()
 }
 } // namespace
 
+const CSubUnitDefinition* CSubUnitDataBase::FindEntryType(const ScriptToken& key, const CString& path, const char* file,
+                                                           std::string& typeKey, std::string& indexText,
+                                                           int32_t& index) const
+{
+  if (!SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
+  {
+    KLOG(LOG_ERROR) << "broken statement in " << file << path << " : " << key.GetString() << std::endl;
+    return nullptr;
+  }
+  const CSubUnitDefinition* type = GetSubUnit(CString(typeKey.c_str()));
+  if (type == nullptr)
+    KLOG(LOG_ERROR) << "unknown unit type in " << file << path << " : " << typeKey << std::endl;
+  return type;
+}
+
 void CSubUnitDataBase::LoadModels()
 {
   CArray<CString> paths;
@@ -322,17 +337,9 @@ void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener
       // After any error the entry's block is passed over whole.
       std::string typeKey, indexText;
       int32_t index = 0;
-      if (!SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
-      {
-        KLOG(LOG_ERROR) << "broken statement in model file " << path << " : " << key.GetString() << std::endl;
-        return;
-      }
-      const CSubUnitDefinition* type = GetSubUnit(CString(typeKey.c_str()));
+      const CSubUnitDefinition* type = FindEntryType(key, path, "model file ", typeKey, indexText, index);
       if (type == nullptr)
-      {
-        KLOG(LOG_ERROR) << "unknown unit type in model file " << path << " : " << typeKey << std::endl;
         return;
-      }
       CHistoricalModelList& list = *country->GetUnitTypeModels(type->GetIndex());
       CHistoricalModel* model = ModelForEntry(list, *type, index);
       if (model == nullptr)
@@ -351,17 +358,9 @@ void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener
     {
       std::string typeKey, indexText;
       int32_t index = 0;
-      if (!SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
-      {
-        KLOG(LOG_ERROR) << "broken statement in generic model file " << path << " : " << key.GetString() << std::endl;
-        return;
-      }
-      const CSubUnitDefinition* type = GetSubUnit(CString(typeKey.c_str()));
+      const CSubUnitDefinition* type = FindEntryType(key, path, "generic model file ", typeKey, indexText, index);
       if (type == nullptr)
-      {
-        KLOG(LOG_ERROR) << "unknown unit type in generic model file " << path << " : " << typeKey << std::endl;
         return;
-      }
       CHistoricalModel scratch(NULL_COUNTRY_TAG, index);
       scratch.SetUnitType(*type);
       if (IsBlock(in))

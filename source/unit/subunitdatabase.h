@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ScriptReader;
+class ScriptToken;
 
 // The types the game's code names, in the order their keys are compared.
 enum ENamedSubUnit : int32_t
@@ -123,6 +125,10 @@ public:
   }
 
 private:
+  // The unit type of a model file's entry key "<type>.<index>", its two pieces and the index; null, with the
+  // error line of that kind of file, when the key does not split in two or names no unit type.
+  const CSubUnitDefinition* FindEntryType(const ScriptToken& key, const CString& path, const char* file,
+                                          std::string& typeKey, std::string& indexText, int32_t& index) const;
   void Clear();
   // The first pass of one file: its types, in the index and by key. Answers how many it made.
   int32_t ReadUnitFile(ScriptReader& reader);
