@@ -36,6 +36,7 @@
 #include "politics/politicsdatabase.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
+#include "unit/model.h"
 #include "types/countrytag.h"
 
 #include <algorithm>
@@ -917,6 +918,9 @@ public:
   const CStrategicWarfare& GetStrategicWarfare() const { return m_StrategicWarfare; }
   CTechnologyStatus& GetTechnologyStatus() { return *m_Technology; }
   const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
+  // The country's historical models of the unit type of that index: one list per type, the null type first,
+  // made with the country; definitions the model and slot files fill, never saved. Null outside the types.
+  CHistoricalModelList* GetUnitTypeModels(int32_t unitType) const;
   CCountryGDP& GetGDP() { return *m_GDP; }
   const CCountryGDP& GetGDP() const { return *m_GDP; }
   // The budget distribution sliders, by CDistributionSetting::EKind.
@@ -1170,6 +1174,7 @@ private:
 
   CStrategicWarfare m_StrategicWarfare;
   std::unique_ptr<CTechnologyStatus> m_Technology;
+  std::vector<std::unique_ptr<CHistoricalModelList>> m_UnitTypeModels;
   std::unique_ptr<CCountryGDP> m_GDP;
   std::vector<std::unique_ptr<CDistributionSetting>> m_Distribution;
   std::vector<int32_t> m_SliderLocks;

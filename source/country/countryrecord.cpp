@@ -19,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "unit/deployment.h"
+#include "unit/subunitdatabase.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
 
@@ -64,9 +65,20 @@ bool ParseKey(const std::string& text, int32_t& out)
 }
 } // namespace
 
+CHistoricalModelList* CCountry::GetUnitTypeModels(int32_t unitType) const
+{
+  return unitType >= 0 && static_cast<size_t>(unitType) < m_UnitTypeModels.size()
+             ? m_UnitTypeModels[static_cast<size_t>(unitType)].get()
+             : nullptr;
+}
+
 void CCountry::CreateRecords()
 {
   m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
+  m_UnitTypeModels.clear();
+  const CSubUnitDataBase& types = *GetSubUnitDataBase();
+  for (int32_t type = 0; type < types.GetCount(); ++type)
+    m_UnitTypeModels.push_back(std::make_unique<CHistoricalModelList>(m_Tag, *types.GetSubUnitByIndex(type)));
   m_GDP = std::make_unique<CCountryGDP>(m_Tag);
   m_NuclearForces = std::make_unique<CNuclearForces>(m_Tag);
   m_Distribution.clear();

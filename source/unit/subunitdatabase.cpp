@@ -2,13 +2,18 @@
 
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "country/country.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "script/scripttoken.h"
+#include "unit/model.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <iterator>
 
 namespace
@@ -238,4 +243,146 @@ const SLuaClass& GetSubUnitDataBaseLuaClass()
   static const SLuaClass luaClass = {"CSubUnitDataBase", SUB_UNIT_DATABASE_LUA_MEMBERS,
                                      std::size(SUB_UNIT_DATABASE_LUA_MEMBERS)};
   return luaClass;
+}
+
+// --- Model files ---
+
+namespace
+{
+// An entry key "<unit type>.<model index>": false unless it splits at "." into exactly two pieces. The index is
+// 0 when its piece is no number.
+bool SplitModelKey(const std::string& key, std::string& type, std::string& indexText, int32_t& index)
+{
+  const size_t dot = key.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == key.size() || key.find('.', dot + 1) != std::string::npos)
+    return false;
+  type = key.substr(0, dot);
+  indexText = key.substr(dot + 1);
+  index = 0;
+  if (std::from_chars(indexText.data(), indexText.data() + indexText.size(), index).ec != std::errc())
+    index = 0;
+  return true;
+}
+
+// The model of the index in the list, appended when the index is the count; null when it lies further on.
+CHistoricalModel* ModelForEntry(CHistoricalModelList& list, const CSubUnitDefinition& type, int32_t index)
+{
+  if (CHistoricalModel* model = list.GetModel(index))
+    return model;
+  if (index != list.GetCount())
+    return nullptr;
+  auto model = std::make_unique<CHistoricalModel>(list.GetCountry(), index);
+  model->SetUnitType(type);
+  CHistoricalModel* added = model.get();
+  list.AddModel(std::move(model));
+  return added;
+}
+
+// The countries of the table, by index.
+std::vector<CCountry*> Countries()
+{
+  std::vector<CCountry*> countries;
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+    countries.push_back(table.GetCountry(index));
+  return countries;
+}
+} // namespace
+
+const CSubUnitDefinition* CSubUnitDataBase::FindEntryType(const ScriptToken& key, const CString& path, const char* file,
+                                                           std::string& typeKey, std::string& indexText,
+                                                           int32_t& index) const
+{
+  if (!SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
+  {
+    KLOG(LOG_ERROR) << "broken statement in " << file << path << " : " << key.GetString() << std::endl;
+    return nullptr;
+  }
+  const CSubUnitDefinition* type = GetSubUnit(CString(typeKey.c_str()));
+  if (type == nullptr)
+    KLOG(LOG_ERROR) << "unknown unit type in " << file << path << " : " << typeKey << std::endl;
+  return type;
+}
+
+void CSubUnitDataBase::LoadModels()
+{
+  CArray<CString> paths;
+  if (const CDirectorySettings* directories = GetDirectorySettings())
+    directories->EnumerateFiles(DATA_UNITS, CString("models"), paths, ".txt");
+  LoadModels(paths, OpenFile);
+}
+
+void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener& open)
+{
+  const std::vector<CCountry*> countries = Countries();
+  std::vector<std::pair<CString, CCountry*>> countryFiles;
+  std::vector<CString> genericFiles;
+  for (const CString& path : paths)
+  {
+    std::string name(path.GetCharPtr());
+    name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(name.c_str());
+    if (tag.IsValid() && tag.GetCountry() != nullptr)
+      countryFiles.emplace_back(path, tag.GetCountry());
+    else if (name.starts_with("ZZZ"))
+      genericFiles.push_back(path);
+  }
+  std::vector<bool> hasFile(countries.size(), false);
+  for (const auto& [path, country] : countryFiles)
+  {
+    hasFile[static_cast<size_t>(country->GetCountryTag().GetIndex())] = true;
+    ReadFileMembers(*open(path), [this, &path, country](ScriptReader& in, const ScriptToken& key)
+    {
+      // After any error the entry's block is passed over whole.
+      std::string typeKey, indexText;
+      int32_t index = 0;
+      const CSubUnitDefinition* type = FindEntryType(key, path, "model file ", typeKey, indexText, index);
+      if (type == nullptr)
+        return;
+      CHistoricalModelList& list = *country->GetUnitTypeModels(type->GetIndex());
+      CHistoricalModel* model = ModelForEntry(list, *type, index);
+      if (model == nullptr)
+      {
+        KLOG(LOG_ERROR) << "error in model order in model file " << path << " : " << typeKey << indexText << " != "
+                        << list.GetCount() << std::endl;
+        return;
+      }
+      model->Clear();
+      if (IsBlock(in))
+        in.ReadObject(*model);
+    });
+  }
+  for (const CString& path : genericFiles)
+    ReadFileMembers(*open(path), [this, &path, &countries, &hasFile](ScriptReader& in, const ScriptToken& key)
+    {
+      std::string typeKey, indexText;
+      int32_t index = 0;
+      const CSubUnitDefinition* type = FindEntryType(key, path, "generic model file ", typeKey, indexText, index);
+      if (type == nullptr)
+        return;
+      CHistoricalModel scratch(NULL_COUNTRY_TAG, index);
+      scratch.SetUnitType(*type);
+      if (IsBlock(in))
+        in.ReadObject(scratch);
+      for (size_t c = 0; c < countries.size(); ++c)
+      {
+        if (hasFile[c])
+          continue;
+        CHistoricalModelList& list = *countries[c]->GetUnitTypeModels(type->GetIndex());
+        CHistoricalModel* model = ModelForEntry(list, *type, index);
+        if (model == nullptr)
+        {
+          KLOG(LOG_ERROR) << "error in model order in generic model file " << path << " : " << typeKey << indexText
+                          << " != " << list.GetCount() << std::endl;
+          continue;
+        }
+        model->TakeLevelsOf(scratch);
+        model->CopyValues(scratch);
+      }
+    });
+  for (CCountry* country : countries)
+    for (int32_t type = 0; type < GetCount(); ++type)
+      if (const CHistoricalModelList* list = country->GetUnitTypeModels(type))
+        list->CheckTechnologies();
 }

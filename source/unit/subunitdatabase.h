@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ScriptReader;
+class ScriptToken;
 
 // The types the game's code names, in the order their keys are compared.
 enum ENamedSubUnit : int32_t
@@ -91,6 +93,13 @@ public:
   // The same over the files given, in their order.
   void LoadUnitTypes(const CArray<CString>& paths, const FileOpener& open, std::unique_ptr<ScriptReader> upgrades);
 
+  // The model files of "units/models" (".txt"), once the countries exist: a file whose name starts with a
+  // country's tag refills or appends models of that country, entry "<type>.<index>" by entry; then each "ZZZ"
+  // file's entries set the levels and values of model <index> of every country without a file of its own. Then
+  // every model that lacks a technology of its type is logged.
+  void LoadModels();
+  void LoadModels(const CArray<CString>& paths, const FileOpener& open);
+
   // Exact key (case-sensitive); the last loaded of a repeated key. Null when none has it.
   CSubUnitDefinition* GetSubUnit(const CString& key) const { return m_Types.Find(key); }
   // Null outside 0 .. count - 1: indexes come from saves and peers.
@@ -116,6 +125,10 @@ public:
   }
 
 private:
+  // The unit type of a model file's entry key "<type>.<index>", its two pieces and the index; null, with the
+  // error line of that kind of file, when the key does not split in two or names no unit type.
+  const CSubUnitDefinition* FindEntryType(const ScriptToken& key, const CString& path, const char* file,
+                                          std::string& typeKey, std::string& indexText, int32_t& index) const;
   void Clear();
   // The first pass of one file: its types, in the index and by key. Answers how many it made.
   int32_t ReadUnitFile(ScriptReader& reader);
