@@ -360,12 +360,58 @@ void CEconomyBuilding::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_WORKFORCERATIO, m_WorkforceRatio);
   writer.WriteMember(KEYWORD_PRODUCTIVITY, m_Productivity);
   writer.WriteMember(KEYWORD_WORKFORCE, m_Workforce);
+  // A loaded game's factories must buy as the saved game's would: what they hold of their inputs goes with them.
+  if (std::any_of(m_InputStocks.begin(), m_InputStocks.end(), [](CFixedPoint stock) { return stock != CFixedPoint(); }))
+  {
+    writer.WriteKey(KEYWORD_INPUT_STOCKS);
+    writer.BeginBlock();
+    for (const CFixedPoint stock : m_InputStocks)
+      writer.WriteElement(stock);
+    writer.EndBlock();
+  }
+}
+
+namespace
+{
+// The elements of a block of fixed-point numbers.
+class CFixedPointListReader : public CPersistent
+{
+public:
+  explicit CFixedPointListReader(std::vector<CFixedPoint>& values) : m_Values(values) {}
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    CFixedPoint value;
+    if (!reader.GetEqualsToken().IsType(TOKEN_NONE))
+      CPersistent::ReadMember(reader, key);
+    else if (reader.ReadFixedPoint(value))
+      m_Values.push_back(value);
+  }
+
+private:
+  std::vector<CFixedPoint>& m_Values;
+};
+} // namespace
+
+void CEconomyBuilding::AfterRead()
+{
+  ResetGoodsStocks();
+  // Stocks of another template's inputs are not taken.
+  if (m_ReadStocks.size() == m_InputStocks.size())
+    m_InputStocks = m_ReadStocks;
+  m_ReadStocks.clear();
 }
 
 void CEconomyBuilding::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
+  case KEYWORD_INPUT_STOCKS:
+  {
+    m_ReadStocks.clear();
+    CFixedPointListReader list(m_ReadStocks);
+    reader.ReadObject(list);
+    break;
+  }
   case KEYWORD_INDEX:
   {
     const CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
