@@ -7,6 +7,7 @@
 #include "economy/worldmarket.h"
 #include "lua/luainterface.h"
 #include "province/province.h"
+#include "script/elementlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -371,27 +372,6 @@ void CEconomyBuilding::WriteMembers(ScriptWriter& writer) const
   }
 }
 
-namespace
-{
-// The elements of a block of fixed-point numbers.
-class CFixedPointListReader : public CPersistent
-{
-public:
-  explicit CFixedPointListReader(std::vector<CFixedPoint>& values) : m_Values(values) {}
-  void ReadMember(ScriptReader& reader, int32_t key) override
-  {
-    CFixedPoint value;
-    if (!reader.GetEqualsToken().IsType(TOKEN_NONE))
-      CPersistent::ReadMember(reader, key);
-    else if (reader.ReadFixedPoint(value))
-      m_Values.push_back(value);
-  }
-
-private:
-  std::vector<CFixedPoint>& m_Values;
-};
-} // namespace
-
 void CEconomyBuilding::AfterRead()
 {
   ResetGoodsStocks();
@@ -408,7 +388,7 @@ void CEconomyBuilding::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_INPUT_STOCKS:
   {
     m_ReadStocks.clear();
-    CFixedPointListReader list(m_ReadStocks);
+    CElementListReader list(m_ReadStocks, [](ScriptReader& in, CFixedPoint& stock) { return in.ReadFixedPoint(stock); });
     reader.ReadObject(list);
     break;
   }
