@@ -1,8 +1,9 @@
 // The country passes of one game day: every country's preparation (after its knowledge refresh) and then its
 // daily update (after its pacts), as the game state runs them, on the sample world (argument 0) and on the
 // large generated world (argument 1). Goal: under 16 ms a day on one core.
-// The economic passes of one day: the market's morning, each factory's morning, trade and accounts, every
-// factory given the workers it needs. Goal: under 4 ms on the large world, far under 1 ms on the sample world.
+// The economic passes of one day: the regions' free workers, the market's morning, every province's raw-goods
+// workers and production, the regions' service and factory workers, each factory's morning, trade and accounts.
+// Goal: under 4 ms on the large world for the factories' passes, far under 1 ms on the sample world.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -12,7 +13,9 @@
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -74,12 +77,9 @@ void BM_EconomyDay(benchmark::State& state)
   game->AdvanceDays(1);
   int32_t factories = 0;
   for (CProvince* province : gameState.GetProvinces())
-    if (province != nullptr)
-      if (CEconomyBuilding* building = province->GetProvinceEconomy().GetEconomyBuilding())
-      {
-        building->SetWorkforce(building->GetCapacity().GetRaw() / 1000 * building->GetTemplate()->GetWorkforce());
-        ++factories;
-      }
+    if (province != nullptr && province->GetProvinceEconomy().GetEconomyBuilding() != nullptr)
+      ++factories;
+  const std::vector<std::unique_ptr<CRegion>>& regions = GetMap()->GetRegionList();
   const std::vector<CCountry*>& countries = gameState.GetCountries();
   const int32_t goodsCount = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
   CWorldMarket& market = *CWorldMarket::GetInstance();
@@ -87,7 +87,16 @@ void BM_EconomyDay(benchmark::State& state)
   std::vector<CFixedPoint> sold(static_cast<size_t>(goodsCount));
   for (auto _ : state)
   {
+    for (const std::unique_ptr<CRegion>& region : regions)
+      region->InitFreeWorkers();
     market.BeginDay();
+    for (CProvince* province : gameState.GetProvinces())
+      if (province != nullptr)
+        province->GetProvinceEconomy().DistributeRGO();
+    for (const std::unique_ptr<CRegion>& region : regions)
+      for (const int32_t id : region->GetProvinces())
+        if (CProvince* province = gameState.GetProvince(id))
+          province->GetProvinceEconomy().DistributeWorkforce();
     for (size_t index = 0; index < countries.size(); ++index)
       ForEachLandProvince(gameState, *countries[index],
                           [index](CProvinceEconomy& economy) { economy.BeginDay(static_cast<int32_t>(index)); });

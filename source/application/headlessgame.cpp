@@ -2,6 +2,7 @@
 
 #include "application/databaseloading.h"
 #include "commands/controlcommands.h"
+#include "config/directorysettings.h"
 #include "config/defines.h"
 #include "core/exception.h"
 #include "core/random.h"
@@ -10,6 +11,7 @@
 #include "economy/worldmarket.h"
 #include "events/eventmanager.h"
 #include "files/memoryfile.h"
+#include "lua/luainterface.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
@@ -216,6 +218,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   m_Idler = std::make_unique<CIdler>(m_Session.get());
   // The rules first, as the application reads them before its databases: without them every define is 0.
   LoadDefines();
+  // The factory scripts that the history's buildings ask, as the application sets them.
+  CloseLuaAIState();
+  SetLuaAIStartScript(GetAutoexecScriptPath);
   if (!IdRegistry::IsInitialized())
   {
     IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
@@ -273,6 +278,8 @@ CHeadlessGame::~CHeadlessGame()
   COwnerArea::ClearAllAreas();
   DestroyGameDatabases();
   DestroyDefines();
+  CloseLuaAIState();
+  SetLuaAIStartScript(nullptr);
   m_Idler.reset();
   m_Session.reset();
   if (m_OwnsIdRegistry)

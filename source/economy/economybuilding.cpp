@@ -7,6 +7,7 @@
 #include "economy/worldmarket.h"
 #include "lua/luainterface.h"
 #include "province/province.h"
+#include "script/elementlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -360,12 +361,37 @@ void CEconomyBuilding::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_WORKFORCERATIO, m_WorkforceRatio);
   writer.WriteMember(KEYWORD_PRODUCTIVITY, m_Productivity);
   writer.WriteMember(KEYWORD_WORKFORCE, m_Workforce);
+  // A loaded game's factories must buy as the saved game's would: what they hold of their inputs goes with them.
+  if (std::any_of(m_InputStocks.begin(), m_InputStocks.end(), [](CFixedPoint stock) { return stock != CFixedPoint(); }))
+  {
+    writer.WriteKey(KEYWORD_INPUT_STOCKS);
+    writer.BeginBlock();
+    for (const CFixedPoint stock : m_InputStocks)
+      writer.WriteElement(stock);
+    writer.EndBlock();
+  }
+}
+
+void CEconomyBuilding::AfterRead()
+{
+  ResetGoodsStocks();
+  // Stocks of another template's inputs are not taken.
+  if (m_ReadStocks.size() == m_InputStocks.size())
+    m_InputStocks = m_ReadStocks;
+  m_ReadStocks.clear();
 }
 
 void CEconomyBuilding::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
+  case KEYWORD_INPUT_STOCKS:
+  {
+    m_ReadStocks.clear();
+    CElementListReader list(m_ReadStocks, [](ScriptReader& in, CFixedPoint& stock) { return in.ReadFixedPoint(stock); });
+    reader.ReadObject(list);
+    break;
+  }
   case KEYWORD_INDEX:
   {
     const CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();

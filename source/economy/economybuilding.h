@@ -113,8 +113,9 @@ public:
   void WriteMembers(ScriptWriter& writer) const override;
   // An "index" outside the templates gives the null template, with an error of the reader.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // Stocks and ratios never come from a save.
-  void AfterRead() override { ResetGoodsStocks(); }
+  // Ratios never come from a save; the stocks read ("input_stocks", one per input, written when any is not 0)
+  // replace the template's when they fit its inputs.
+  void AfterRead() override;
 
 private:
   CFixedPoint m_Balance = CFixedPoint(1);
@@ -136,6 +137,8 @@ private:
   CFixedPoint m_InputFactor = CFixedPoint(1);
   // Goods index and amount of each market output supplied by the last Produce; not saved.
   std::vector<std::pair<int32_t, CFixedPoint>> m_MarketOutputs;
+  // "input_stocks" as read, until AfterRead takes them.
+  std::vector<CFixedPoint> m_ReadStocks;
   bool m_Progress = false;
   bool m_Suspend = false;
 };

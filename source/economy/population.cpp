@@ -7,6 +7,7 @@
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "script/elementlist.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -374,24 +375,6 @@ namespace
 {
 // People are counted from 0 up: a negative count is malformed and leaves the member as it was.
 bool ReadCount(ScriptReader& reader, int32_t& out) { return reader.ReadInt(out, 0, INT32_MAX); }
-
-// The integers of a plain list block.
-class CIntListReader : public CPersistent
-{
-public:
-  explicit CIntListReader(std::vector<int32_t>& values) : m_Values(values) {}
-  void ReadMember(ScriptReader& reader, int32_t key) override
-  {
-    int32_t value = 0;
-    if (!reader.GetEqualsToken().IsType(TOKEN_NONE))
-      CPersistent::ReadMember(reader, key);
-    else if (ReadCount(reader, value))
-      m_Values.push_back(value);
-  }
-
-private:
-  std::vector<int32_t>& m_Values;
-};
 } // namespace
 
 void CPopulationPyramid::ReadMember(ScriptReader& reader, int32_t key)
@@ -405,7 +388,7 @@ void CPopulationPyramid::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_POPULATION_DISTRIBUTION:
   {
     m_Bands.clear();
-    CIntListReader list(m_Bands);
+    CElementListReader list(m_Bands, ReadCount);
     reader.ReadObject(list);
     // Saves come over the network: the bands are the database's whatever the list holds.
     const size_t count = static_cast<size_t>(CPopulationTemplateDataBase::GetInstance()->GetBandCount());

@@ -200,7 +200,8 @@ void CProvinceEconomy::DistributeWorkforce()
   if (region == nullptr)
     return;
   m_FreeWorkers = region->GetFreeWorkers();
-  const CFixedPoint share = GetModifierFactor("services_workers_percent") - CFixedPoint(1);
+  static const CString SHARE_MODIFIER("services_workers_percent");
+  const CFixedPoint share = GetModifierFactor(SHARE_MODIFIER) - CFixedPoint(1);
   const int32_t services = UpdateServiceWorkers(share);
   m_PreviousServiceWorkers = services;
   m_ServiceWorkers = services;
@@ -242,8 +243,8 @@ void CProvinceEconomy::CalcProduction()
     m_ServicesProduced = (Whole(m_ServiceWorkers) / Q(services->GetBasePop())).ToFixedPoint();
     m_ServicesProduced = m_ServicesProduced * GetGoodsProductionFactor(index);
     m_ServicesProduced = m_ServicesProduced * GetGoodsCountryFactor(index);
-    m_ServicesProduced =
-        m_ServicesProduced * (GetDVI() * (GetModifierFactor("dvi_services_modifier") - CFixedPoint(1)));
+    static const CString DVI_MODIFIER("dvi_services_modifier");
+    m_ServicesProduced = m_ServicesProduced * (GetDVI() * (GetModifierFactor(DVI_MODIFIER) - CFixedPoint(1)));
     market.AddSupply(index, m_ServicesProduced, owner);
   }
   const CFixedPoint efficiency = m_Resources.size() == 1 ? GetResourceEfficiency() : CFixedPoint();

@@ -11,7 +11,6 @@
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
 #include "economy/economybuilding.h"
-#include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -535,19 +534,15 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
 }
 
-// Until the workforce is distributed, every factory of the world gets the workers its capacity needs; answers how
-// many factories there are.
-int32_t GiveFactoriesTheirWorkers(CCurrentGameState& state)
+// The factories of the world that have workers.
+int32_t CountWorkingFactories(const CCurrentGameState& state)
 {
-  int32_t factories = 0;
-  for (CProvince* province : state.GetProvinces())
+  int32_t working = 0;
+  for (const CProvince* province : state.GetProvinces())
     if (province != nullptr)
-      if (CEconomyBuilding* building = province->GetProvinceEconomy().GetEconomyBuilding())
-      {
-        building->SetWorkforce(building->GetCapacity().GetRaw() / 1000 * building->GetTemplate()->GetWorkforce());
-        ++factories;
-      }
-  return factories;
+      if (const CEconomyBuilding* building = province->GetProvinceEconomy().GetEconomyBuilding())
+        working += building->GetWorkforce() > 0 ? 1 : 0;
+  return working;
 }
 
 class LoadedGameTest : public HeadlessTest
@@ -592,8 +587,8 @@ protected:
     ASSERT_TRUE(running.IsLoaded());
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
-    EXPECT_GT(GiveFactoriesTheirWorkers(running.GetGameState()), 0) << "the history builds factories";
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
+    EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";

@@ -202,6 +202,21 @@ TEST_F(EconomyBuildingTest, ABuildingWritesItsGoldenBlockAndReadsItBackInTextAnd
     EXPECT_EQ(read.GetInputStocks().size(), 2u) << "the stocks follow the template read";
     EXPECT_EQ(read.GetMaxLevel(), CFixedPoint(2));
   }
+
+  // What a factory holds of its inputs goes with the save; a list that does not fit the inputs is not taken.
+  mill.SetInputStock(1, Raw(250));
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    mill.WriteMembers(out.Writer());
+    CEconomyBuilding read(Template("plant"));
+    read.ReadFile(*MakeReader(out.Bytes(), binary));
+    EXPECT_EQ(read.GetInputStocks(), (std::vector<CFixedPoint>{CFixedPoint(), Raw(250)})) << binary;
+    EXPECT_EQ(WrittenMembers(read), WrittenMembers(mill)) << binary;
+  }
+  CEconomyBuilding misfit(Template("mill"));
+  Read(misfit, "index = 1 input_stocks = { 1 2 3 }");
+  EXPECT_EQ(misfit.GetInputStocks(), (std::vector<CFixedPoint>{CFixedPoint(), CFixedPoint()}));
 }
 
 TEST_F(EconomyBuildingTest, AnIndexOutsideTheTemplatesGivesTheNullTemplateAndAnError)
