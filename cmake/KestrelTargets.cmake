@@ -192,7 +192,7 @@ function(kestrel_add_tests root)
       add_test(NAME ${exe}/${alone} COMMAND ${exe} --gtest_filter=${alone}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
       set_tests_properties(${exe}/${alone} PROPERTIES ENVIRONMENT "${environment}" COST 2000
-                           TIMEOUT ${KESTREL_TEST_TIMEOUT})
+                           TIMEOUT ${KESTREL_TEST_ALONE_TIMEOUT})
       if(filter STREQUAL "")
         set(filter "--gtest_filter=-${alone}")
       else()
