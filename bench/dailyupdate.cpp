@@ -1,15 +1,26 @@
 // The country passes of one game day: every country's preparation (after its knowledge refresh) and then its
 // daily update (after its pacts), as the game state runs them, on the sample world (argument 0) and on the
 // large generated world (argument 1). Goal: under 16 ms a day on one core.
+// The economic passes of one day: the market's morning, each factory's morning, trade and accounts, every
+// factory given the workers it needs. Goal: under 4 ms on the large world, far under 1 ms on the sample world.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/economygoods.h"
+#include "economy/provinceeconomy.h"
+#include "economy/worldmarket.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -42,4 +53,61 @@ void BM_CountryDay(benchmark::State& state)
       benchmark::Counter(countries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CountryDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Each land province the country controls, as the game state's day walks them.
+template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, const CCountry& country, Step step)
+{
+  for (const int32_t id : country.GetControlledProvinces())
+  {
+    CProvince* province = gameState.GetProvince(id);
+    if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
+      step(province->GetProvinceEconomy());
+  }
+}
+
+void BM_EconomyDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  int32_t factories = 0;
+  for (CProvince* province : gameState.GetProvinces())
+    if (province != nullptr)
+      if (CEconomyBuilding* building = province->GetProvinceEconomy().GetEconomyBuilding())
+      {
+        building->SetWorkforce(building->GetCapacity().GetRaw() / 1000 * building->GetTemplate()->GetWorkforce());
+        ++factories;
+      }
+  const std::vector<CCountry*>& countries = gameState.GetCountries();
+  const int32_t goodsCount = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  std::vector<int32_t> goods(static_cast<size_t>(goodsCount));
+  std::vector<CFixedPoint> sold(static_cast<size_t>(goodsCount));
+  for (auto _ : state)
+  {
+    market.BeginDay();
+    for (size_t index = 0; index < countries.size(); ++index)
+      ForEachLandProvince(gameState, *countries[index],
+                          [index](CProvinceEconomy& economy) { economy.BeginDay(static_cast<int32_t>(index)); });
+    for (CCountry* country : countries)
+    {
+      std::fill(goods.begin(), goods.end(), 0);
+      ForEachLandProvince(gameState, *country,
+                          [&countries, &goods](CProvinceEconomy& economy) { economy.FirstTradePass(countries, goods); });
+    }
+    for (size_t index = 0; index < countries.size(); ++index)
+    {
+      for (int32_t g = 0; g < goodsCount; ++g)
+      {
+        const SMarketFigures figures = market.GetMarketFigures(static_cast<int32_t>(index), g);
+        sold[static_cast<size_t>(g)] = std::max(CFixedPoint(), figures.plusFirst + figures.plusSecond - figures.minus);
+      }
+      ForEachLandProvince(gameState, *countries[index], [&sold](CProvinceEconomy& economy) { economy.ApplyGoodsBalance(sold); });
+    }
+  }
+  state.counters["factories"] = factories;
+}
+BENCHMARK(BM_EconomyDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

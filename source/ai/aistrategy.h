@@ -6,12 +6,16 @@
 
 #include "core/date.h"
 #include "core/list.h"
+#include "core/string.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class COwnerArea;
+class CSubUnitDefinition;
 class CTheatre;
 class CUnit;
 
@@ -31,6 +35,7 @@ public:
     m_Theatres.RemoveAll();
     m_LastRecalculation = CTorDate();
     m_RebuildRequested = false;
+    m_Wishes.clear();
   }
 
   // The date of the last valuation once there was one; the theatres are rebuilt, not saved.
@@ -66,6 +71,52 @@ public:
   }
   int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
 
+  // The goals that conditions hand the strategy: recorded as they come until the AI weighs them, neither saved
+  // nor checksummed.
+  enum class EWish : uint8_t
+  {
+    WANTED_PROVINCE,
+    ANTAGONISM,
+    FRIENDLINESS,
+    VASSAL,
+    WANTED_BUILDING,
+    SUB_UNIT,
+  };
+  struct SWish
+  {
+    EWish kind;
+    int32_t province;
+    CCountryTag country;
+    CString building;
+    const CSubUnitDefinition* subUnit;
+    int32_t weight;
+  };
+  void AddWantedProvince(int32_t province, int32_t weight)
+  {
+    m_Wishes.push_back({EWish::WANTED_PROVINCE, province, {}, {}, nullptr, weight});
+  }
+  void AddAntagonism(const CCountryTag& country, int32_t weight)
+  {
+    m_Wishes.push_back({EWish::ANTAGONISM, 0, country, {}, nullptr, weight});
+  }
+  void AddFriendliness(const CCountryTag& country, int32_t weight)
+  {
+    m_Wishes.push_back({EWish::FRIENDLINESS, 0, country, {}, nullptr, weight});
+  }
+  void AddVassalWish(const CCountryTag& country, int32_t weight)
+  {
+    m_Wishes.push_back({EWish::VASSAL, 0, country, {}, nullptr, weight});
+  }
+  void AddWantedBuilding(const CString& building, int32_t province, int32_t weight)
+  {
+    m_Wishes.push_back({EWish::WANTED_BUILDING, province, {}, building, nullptr, weight});
+  }
+  void AddSubUnit(const CSubUnitDefinition* type, int32_t amount)
+  {
+    m_Wishes.push_back({EWish::SUB_UNIT, 0, {}, {}, type, amount});
+  }
+  const std::vector<SWish>& GetWishes() const { return m_Wishes; }
+
   // Walks of the list lock it, so that a removal during the walk only flags the entry.
   CList<CTheatre*>& GetTheatres() { return m_Theatres; }
   const CList<CTheatre*>& GetTheatres() const { return m_Theatres; }
@@ -80,6 +131,7 @@ private:
   int32_t m_HourlySteps = 0;
   bool m_RebuildRequested = false;
   int32_t m_TheatreRebuilds = 0;
+  std::vector<SWish> m_Wishes;
 };
 
 class CTorAI

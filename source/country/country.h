@@ -112,6 +112,9 @@ enum ECountryPool : int32_t
   POOL_FROM_EXILES,
   POOL_CONVOY_LEASING,
   POOL_NATIONAL_STOCKPILE,
+  // The money the factories spent today on the pool goods they made, by goods and in money; not saved, cleared
+  // at the start of each day's production.
+  POOL_PRODUCTION_EXPENSE,
   POOL_COUNT,
 };
 
@@ -171,9 +174,12 @@ public:
   void RebuildSavedTemplates();
 
   // --- Research and shared technologies ---
-  // Progress by technology index, walked in index order.
+  // The chosen speed (0 .. 4) of each technology under research, by technology index, walked in index order.
   const std::map<int32_t, int32_t>& GetResearch() const { return m_Research; }
-  void SetResearch(int32_t technology, int32_t progress) { m_Research[technology] = progress; }
+  void SetResearch(int32_t technology, int32_t speed) { m_Research[technology] = speed; }
+  // The start-research command's work: the technology joins the research at the speed (0 .. 4), then the
+  // research state starts it and pays its initial cost; it stays in the research when the cost cannot be paid.
+  void StartResearch(const CTechnology& technology, int32_t speed);
   // Priority by technology index, in the order the goals were set; a goal set again keeps its place.
   const std::vector<std::pair<int32_t, int32_t>>& GetTechGoals() const { return m_TechGoals; }
   void SetTechGoal(int32_t technology, int32_t priority);
@@ -1457,7 +1463,9 @@ public:
   void AddNationalUnity(CFixedPoint amount);
   // Upkeep and the goods templates' values of the day back to 0.
   void ResetDailyCounters();
-  void ProgressResearch() {}
+  // A day of research for every technology of the research at its speed, in technology order; those whose
+  // level completed leave the research.
+  void ProgressResearch();
   void MaintainConvoys(int32_t mode) {}
   // Today's supply and money balances widen the two balance windows.
   void RecordDailyBalances();

@@ -392,10 +392,9 @@ void CCountry::Surrender()
   }
   if (winner.GetIndex() <= 0)
     return;
-  CEventScope scope;
+  CEventScope scope(Draw(__LINE__));
   scope.country = m_Tag;
   scope.fromCountry = winner;
-  scope.seed = Draw(__LINE__);
   COnActionTable::Get()->Fire(CString("on_surrender"), scope);
 }
 

@@ -132,8 +132,9 @@ CString CCountry::GetRelationChangeText(const CCountryTag& other) const
 void CCountry::VoteOrganisation(CDiplomaticOrganisation& organisation)
 {
   const CMeanTimeToHappen* votingItself = organisation.GetVotingItself();
-  const CFixedPoint weight =
-      votingItself != nullptr ? votingItself->Evaluate(CEventScope{m_Tag, NULL_COUNTRY_TAG, 0}) : CFixedPoint();
+  CEventScope scope;
+  scope.country = m_Tag;
+  const CFixedPoint weight = votingItself != nullptr ? votingItself->Evaluate(scope) : CFixedPoint();
   int32_t vote = organisation.DecideVote(m_Tag);
   const CCountryTag leader = organisation.GetCountryBias(m_Tag, weight);
   const bool log = IsLogCategoryEnabled(LOG_VAK_DEBUG);

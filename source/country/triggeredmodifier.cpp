@@ -33,7 +33,11 @@ bool CTriggeredModifier::IsPotential(const CCountryTag& tag) const { return m_Po
 void CTriggeredModifier::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_TRIGGER || key == KEYWORD_POTENTIAL)
+  {
+    if (reader.GetValueToken().IsType(TOKEN_OPEN_BLOCK))
+      reader.ReadObject(key == KEYWORD_TRIGGER ? m_Trigger : m_Potential);
     return;
+  }
   CStaticModifier::ReadMember(reader, key);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/string.h"
-#include "trigger/trigger.h"
+#include "trigger/grouptrigger.h"
 #include "modifier/staticmodifier.h"
 #include "types/countrytag.h"
 
@@ -17,19 +17,20 @@ public:
   explicit CTriggeredModifier(const CString& key) : CStaticModifier(key) {}
 
   // Whether the modifier is considered for a country at all, and whether it then applies.
-  CTrigger& GetPotential() { return m_Potential; }
-  CTrigger& GetTrigger() { return m_Trigger; }
+  CAndTrigger& GetPotential() { return m_Potential; }
+  CAndTrigger& GetTrigger() { return m_Trigger; }
+  const CAndTrigger& GetPotential() const { return m_Potential; }
+  const CAndTrigger& GetTrigger() const { return m_Trigger; }
   // In a scope whose country is the tag: the potential holds, and then the trigger (untested otherwise).
   bool IsActive(const CCountryTag& tag) const;
   bool IsPotential(const CCountryTag& tag) const;
   CString GetDescriptionText() const { return GetDescription(); }
-  // "trigger" and "potential" are passed over whole until condition blocks are read (the triggers answer
-  // through their tests meanwhile); every other member is a modifier value.
+  // "potential" and "trigger" are condition blocks; every other member is a modifier value.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
-  CTrigger m_Potential;
-  CTrigger m_Trigger;
+  CAndTrigger m_Potential;
+  CAndTrigger m_Trigger;
 };
 
 class CTriggeredModifierTable

@@ -145,8 +145,12 @@ CCountryTag CDiplomaticOrganisation::GetCountryBias(const CCountryTag& voter, CF
       continue;
     CFixedPoint score;
     if (m_BiasEvaluation)
-      score = m_BiasEvaluation->Evaluate(CEventScope{member->GetCountryTag(), voter, 0}) +
-              member->GetGlobalModifier().GetValue(biasKey);
+    {
+      CEventScope scope;
+      scope.country = member->GetCountryTag();
+      scope.fromCountry = voter;
+      score = m_BiasEvaluation->Evaluate(scope) + member->GetGlobalModifier().GetValue(biasKey);
+    }
     else
       score = CFixedPoint::FromRaw(static_cast<int32_t>(
           int64_t{member->GetRelation(voter).GetValue().GetRaw()} * 100 / 1000));

@@ -177,6 +177,7 @@ void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vecto
 {
   const std::vector<std::unique_ptr<CEconomyGood>>& inputs = m_Template->GetInputGoods().GetGoods();
   const std::vector<std::unique_ptr<CEconomyGood>>& outputs = m_Template->GetOutputGoods().GetGoods();
+  m_MarketOutputs.clear();
   if (inputs.empty() && outputs.empty())
     return;
   CCountry* controller = ControllerOf(m_Province);
@@ -197,6 +198,7 @@ void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vecto
   m_InputFactor = factor;
 
   CGoodsPool& pool = controller->GetPool();
+  CGoodsPool& expense = controller->GetPool(POOL_PRODUCTION_EXPENSE);
   const CCountryGDP& gdp = controller->GetGDP();
   for (const std::unique_ptr<CEconomyGood>& output : outputs)
   {
@@ -207,6 +209,9 @@ void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vecto
     if (IsMarketGoods(goods))
     {
       market.AddSupply(goods->GetIndex(), made, row);
+      // The rebels' goods never reach the market.
+      if (!controller->IsRebels())
+        m_MarketOutputs.emplace_back(goods->GetIndex(), made);
       continue;
     }
     const int32_t poolGoods = goods->GetPoolGoods();
@@ -221,7 +226,18 @@ void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vecto
       continue;
     pool.Set(poolGoods, pool.Get(poolGoods) + made);
     pool.Set(GOODS_MONEY, pool.Get(GOODS_MONEY) - cost);
+    expense.Set(poolGoods, expense.Get(poolGoods) + cost);
+    expense.Set(GOODS_MONEY, expense.Get(GOODS_MONEY) + cost);
   }
+}
+
+CFixedPoint CEconomyBuilding::GetMarketOutput(int32_t goodsIndex) const
+{
+  CFixedPoint amount;
+  for (const auto& [goods, made] : m_MarketOutputs)
+    if (goods == goodsIndex)
+      amount += made;
+  return amount;
 }
 
 void CEconomyBuilding::CalcIncomeAndLoss(const std::vector<CFixedPoint>& sold)

@@ -84,8 +84,11 @@ public:
   // Tops up the market inputs' stocks from the country's own unsold stock (country: its index).
   void BuyInputs(int32_t country);
   // The day's purchases from the sellers, the input factor and the outputs: market goods to the market, pool
-  // goods into the controller's pool for their cost in money (too little money suspends the building).
+  // goods into the controller's pool for their cost in money, which the controller's production-expense pool
+  // books (too little money suspends the building).
   void Produce(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions);
+  // What the last Produce put on the market of the goods; 0 for goods it did not supply.
+  CFixedPoint GetMarketOutput(int32_t goodsIndex) const;
   // sold: what the controller sold of each goods today, by goods index.
   void CalcIncomeAndLoss(const std::vector<CFixedPoint>& sold);
   // One step of PRICE_TWEAKER_WORKFORCE toward what sells, within 0.010 and 1.000; 0 while suspended.
@@ -131,6 +134,8 @@ private:
   CFixedPoint m_WorkforceRatio;
   CFixedPoint m_Productivity = CFixedPoint(1);
   CFixedPoint m_InputFactor = CFixedPoint(1);
+  // Goods index and amount of each market output supplied by the last Produce; not saved.
+  std::vector<std::pair<int32_t, CFixedPoint>> m_MarketOutputs;
   bool m_Progress = false;
   bool m_Suspend = false;
 };

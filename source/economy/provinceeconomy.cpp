@@ -11,6 +11,7 @@
 #include "script/scriptwriter.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -31,6 +32,10 @@ void CDevelopmentIndex::SetValue(CFixedPoint value)
   m_Set = true;
 }
 
+CFixedPoint CDevelopmentIndex::GetScaledValue() const { return m_Value * GetDefine(DEFINE_ECONOMY_DI_SCALE); }
+
+void CDevelopmentIndex::SetScaledValue(CFixedPoint scaled) { SetValue(scaled / GetDefine(DEFINE_ECONOMY_DI_SCALE)); }
+
 void CDevelopmentIndex::Reset(CFixedPoint value)
 {
   m_Value = value;
@@ -47,30 +52,59 @@ void CDevelopmentIndex::ReadMember(ScriptReader& reader, int32_t key)
     m_Set = true;
 }
 
-CProvinceEconomy::CProvinceEconomy(int32_t provinceId) : m_Province(provinceId) { Reset(); }
+CProvinceEconomy::CProvinceEconomy(int32_t provinceId)
+    : m_GoodsBought(static_cast<size_t>(CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount())),
+      m_Province(provinceId)
+{
+  Reset();
+}
 
 void CProvinceEconomy::Reset()
 {
+  std::fill(m_GoodsBought.begin(), m_GoodsBought.end(), CFixedPoint());
+  m_ServicesProduced = CFixedPoint();
   m_Services = CFixedPoint();
   m_Consumption = CFixedPoint();
-  m_ProductionValue = CFixedPoint();
-  m_ServicesValue = CFixedPoint();
-  m_ConsumptionValue = CFixedPoint();
   m_ServiceWorkers = 0;
+  m_PreviousServiceWorkers = 0;
   m_OldRGOWorkers = -1;
   m_DevelopmentIndex.Reset(GetDefaultDVI());
   m_EconomyBuilding.reset();
   m_SpecialBuilding.reset();
-  m_MarketOffers.clear();
   m_Resources.clear();
+  m_ProductionPerGoods.clear();
   m_BuildingInProgress = 0;
   m_HasEconomyBuilding = 0;
 }
 
+CFixedPoint CProvinceEconomy::GetGoodsBought(int32_t goodsIndex) const
+{
+  return goodsIndex >= 0 && static_cast<size_t>(goodsIndex) < m_GoodsBought.size()
+             ? m_GoodsBought[static_cast<size_t>(goodsIndex)]
+             : CFixedPoint();
+}
+
+void CProvinceEconomy::SetGoodsBought(int32_t goodsIndex, CFixedPoint amount)
+{
+  // An economy made before the goods were loaded makes room for them when first used.
+  const int32_t count = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
+  if (goodsIndex < 0 || goodsIndex >= std::max(count, static_cast<int32_t>(m_GoodsBought.size())))
+    return;
+  if (static_cast<size_t>(goodsIndex) >= m_GoodsBought.size())
+    m_GoodsBought.resize(static_cast<size_t>(count));
+  m_GoodsBought[static_cast<size_t>(goodsIndex)] = amount;
+}
+
+CFixedPoint CProvinceEconomy::GetProducedGoods(int32_t goodsIndex) const
+{
+  const auto found = m_ProductionPerGoods.find(goodsIndex);
+  return found != m_ProductionPerGoods.end() ? found->second : CFixedPoint();
+}
+
 CFixedPoint CProvinceEconomy::GetMarketOffer(int32_t templateIndex) const
 {
-  const auto found = m_MarketOffers.find(templateIndex);
-  return found != m_MarketOffers.end() ? found->second : CFixedPoint();
+  const CFixedPoint made = m_EconomyBuilding != nullptr ? m_EconomyBuilding->GetMarketOutput(templateIndex) : CFixedPoint();
+  return GetProducedGoods(templateIndex) + made;
 }
 
 void CProvinceEconomy::WriteMembers(ScriptWriter& writer) const
@@ -130,7 +164,9 @@ void CProvinceEconomy::ReadMember(ScriptReader& reader, int32_t key)
     ReadAtLeast(reader, m_OldRGOWorkers, -1);
     break;
   case KEYWORD_SERVICE_WORKERS:
-    ReadAtLeast(reader, m_ServiceWorkers, 0);
+    // Equal at every day's end: a loaded game's service workers go on following the market.
+    if (ReadAtLeast(reader, m_ServiceWorkers, 0))
+      m_PreviousServiceWorkers = m_ServiceWorkers;
     break;
   case KEYWORD_SERVICES:
     reader.ReadFixedPoint(m_Services);
@@ -225,7 +261,7 @@ CFixedPoint CProvinceEconomy::GetBuildingLevel() const
 
 CFixedPoint CProvinceEconomy::GetBuildingResult() const
 {
-  return m_EconomyBuilding != nullptr ? m_EconomyBuilding->GetIncome() - m_EconomyBuilding->GetLoss() : CFixedPoint();
+  return m_EconomyBuilding != nullptr ? m_EconomyBuilding->GetProfit() : CFixedPoint();
 }
 
 void CProvinceEconomy::SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount)
@@ -355,4 +391,23 @@ void CProvinceEconomy::ApplyGoodsBalance(const std::vector<CFixedPoint>& balance
   }
   m_EconomyBuilding->DailyAccounting(balance);
   m_Income = m_EconomyBuilding->GetProfit();
+}
+
+// --- Lua face ---
+
+namespace
+{
+const SLuaMember PROVINCE_ECONOMY_LUA_MEMBERS[] = {
+    {"GetDVI", "(self)", "CProvinceEconomy::GetDVI"},
+    {"SetDVI", "(self, value)", "CProvinceEconomy::SetDVI: marks the index as set"},
+    {"ConstructBuilding", "(self, CEconomyBuildingTemplate)", "CProvinceEconomy::ConstructBuilding"},
+    {"ConstructSpecialBuilding", "(self, CEconomyBuildingTemplate)", "CProvinceEconomy::ConstructSpecialBuilding"},
+};
+} // namespace
+
+const SLuaClass& GetProvinceEconomyLuaClass()
+{
+  static const SLuaClass luaClass = {"CProvinceEconomy", PROVINCE_ECONOMY_LUA_MEMBERS,
+                                     std::size(PROVINCE_ECONOMY_LUA_MEMBERS)};
+  return luaClass;
 }

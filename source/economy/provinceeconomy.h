@@ -1,10 +1,10 @@
 // A province's economy: its development index, its workers, services and income, the day's values its
 // country taxes, and its economy building and special building with their levels, construction flags, income
 // and loss; saved with the province.
-// Until the economy runs, the day's figures are put in by their owners.
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
 #include "economy/economybuilding.h"
 #include "economy/economygoods.h"
 #include "script/persistent.h"
@@ -16,6 +16,8 @@
 #include <vector>
 
 class CCountry;
+class CProvince;
+class CRegion;
 
 // The province's development index: its value, and whether anything has set it yet.
 class CDevelopmentIndex : public CPersistent
@@ -24,6 +26,9 @@ public:
   CFixedPoint GetValue() const { return m_Value; }
   bool IsSet() const { return m_Set; }
   void SetValue(CFixedPoint value);
+  // The value in the defines' DI_SCALE: value x DI_SCALE, and back by a division.
+  CFixedPoint GetScaledValue() const;
+  void SetScaledValue(CFixedPoint scaled);
   // The start value, not set.
   void Reset(CFixedPoint value);
 
@@ -42,8 +47,8 @@ public:
   explicit CProvinceEconomy(int32_t provinceId);
 
   int32_t GetProvinceId() const { return m_Province; }
-  // Back to the start: no buildings, no workers, services or income; the development index at the defines'
-  // start value, not set.
+  // Back to the start: no buildings, no resources, no workers, services or goods bought; the development index
+  // at the defines' start value, not set.
   void Reset();
 
   // "buildings"; null when the province has none.
@@ -70,8 +75,9 @@ public:
   const std::vector<std::unique_ptr<CEconomyGood>>& GetResources() const { return m_Resources; }
   // Sets the amount of the goods' entry, or appends one.
   void SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount);
-  // Raw goods made per unit of deposit.
-  CFixedPoint GetResourceEfficiency() const { return CFixedPoint(1); }
+  // Raw goods made per unit of deposit: the raw-goods workers over the need per unit, with exactly one entry;
+  // else 0. No upper bound of its own.
+  CFixedPoint GetResourceEfficiency() const;
   // The deposit times the efficiency when there is exactly one entry; else 0.
   CFixedPoint GetResourceProduction() const;
   // Of the deposit when it is of the goods; else what the factory makes of it at its working capacity.
@@ -103,22 +109,41 @@ public:
   CFixedPoint GetOutputValue() const { return m_Services + m_Consumption + m_Income; }
   int32_t GetFreeWorkers() const { return m_FreeWorkers; }
   void SetFreeWorkers(int32_t workers) { m_FreeWorkers = workers; }
+  int32_t GetServiceWorkers() const { return m_ServiceWorkers; }
+  void SetServiceWorkers(int32_t workers) { m_ServiceWorkers = workers; }
+  // Yesterday's service workers; 0 on the first day and after a load.
+  int32_t GetPreviousServiceWorkers() const { return m_PreviousServiceWorkers; }
+  void SetPreviousServiceWorkers(int32_t workers) { m_PreviousServiceWorkers = workers; }
+  // -1 until the raw-goods workers are first distributed.
+  int32_t GetOldRGOWorkers() const { return m_OldRGOWorkers; }
+  void SetOldRGOWorkers(int32_t workers) { m_OldRGOWorkers = workers; }
+  // The day's services; not saved, made again each day.
+  CFixedPoint GetServicesProduced() const { return m_ServicesProduced; }
+  void SetServicesProduced(CFixedPoint services) { m_ServicesProduced = services; }
+  // What the population bought today, one entry per goods template (as many as were loaded when the economy was
+  // made); a goods index outside reads 0 and is not stored.
+  CFixedPoint GetGoodsBought(int32_t goodsIndex) const;
+  void SetGoodsBought(int32_t goodsIndex, CFixedPoint amount);
+  // The day's raw goods by goods template index; not saved, made again each day. 0 for goods not made.
+  CFixedPoint GetProducedGoods(int32_t goodsIndex) const;
+  void SetProducedGoods(int32_t goodsIndex, CFixedPoint amount) { m_ProductionPerGoods[goodsIndex] = amount; }
 
   CFixedPoint GetDVI() const { return m_DevelopmentIndex.GetValue(); }
   // Stores the value and marks the index as set.
   void SetDVI(CFixedPoint value) { m_DevelopmentIndex.SetValue(value); }
   bool IsDVISet() const { return m_DevelopmentIndex.IsSet(); }
+  CDevelopmentIndex& GetDevelopmentIndex() { return m_DevelopmentIndex; }
   // An economy whose development index does not follow the province's infrastructure.
   bool IsDVIExcluded() const { return m_DVIExcluded; }
   void SetDVIExcluded(bool excluded) { m_DVIExcluded = excluded; }
-  // The day's production, services and consumption values (thousandths) that the country's income step
-  // taxes. The economy will compute them; until it does their owners put them in, and they are not saved.
-  CFixedPoint GetProductionValue() const { return m_ProductionValue; }
-  void SetProductionValue(CFixedPoint value) { m_ProductionValue = value; }
-  CFixedPoint GetServicesValue() const { return m_ServicesValue; }
-  void SetServicesValue(CFixedPoint value) { m_ServicesValue = value; }
-  CFixedPoint GetConsumptionValue() const { return m_ConsumptionValue; }
-  void SetConsumptionValue(CFixedPoint value) { m_ConsumptionValue = value; }
+  // The day's production, services and consumption values that the country's income step taxes: the
+  // building's profit (the income), the services produced and the consumption.
+  CFixedPoint GetProductionValue() const { return m_Income; }
+  CFixedPoint GetServicesValue() const { return m_ServicesProduced; }
+  CFixedPoint GetConsumptionValue() const { return m_Consumption; }
+  // Set by the day's building steps: the building is under construction; the province has a factory.
+  bool IsBuildingInProgress() const { return m_BuildingInProgress != 0; }
+  bool HasEconomyBuilding() const { return m_HasEconomyBuilding != 0; }
 
   // What the economy sets up once the map is loaded; nothing until it runs.
   bool NeedsInitAfterMapLoad() const { return false; }
@@ -126,8 +151,17 @@ public:
 
   // --- The daily passes of the game state's update; the economy fills them in. Each does nothing for an
   // economy without a building. ---
-  void DistributeRGO() {}
-  void DistributeWorkforce() {}
+  // The raw-goods workers from the region's free workers: the whole need on the first day, then a
+  // PRICE_TWEAKER_WORKFORCE share of it more or less as the owner's goods sell, never below 0.100 of it; then
+  // the day's services and raw goods. A province without a region is left alone.
+  void DistributeRGO();
+  // The service workers, then the factory's, from what the region has left.
+  void DistributeWorkforce();
+  // share: the owner's services-worker share. A hundredth of the target on the first day (and after a load),
+  // then as the owner's services sell; at least 10, at most the free workers.
+  int32_t UpdateServiceWorkers(CFixedPoint share);
+  // The services and raw goods of the day, offered on the market by the owner; nothing without a deposit.
+  void CalcProduction();
   // The building's morning: a suspension of yesterday is lifted (Produce sets it again while money falls
   // short), the workforce ratio follows the workers, and the market inputs are bought from the country's own
   // stock. country: the position of the province's country in the game state's country list, which is its
@@ -143,10 +177,9 @@ public:
   // One entry per goods template: what the province's country sold of each. The building's accounts; its
   // profit becomes the province's income (0 without a building).
   void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance);
-  // What the province offers its country of a goods template today; set by the economy's passes (tests
-  // until they run), 0 for a template it does not offer.
+  // What the province put on the market of a goods template today: its raw goods and its factory's market
+  // output. Read after the day's production; 0 for a template it does not offer.
   CFixedPoint GetMarketOffer(int32_t templateIndex) const;
-  void SetMarketOffer(int32_t templateIndex, CFixedPoint amount) { m_MarketOffers[templateIndex] = amount; }
 
   // "development_index", "buildings" and "special_building" where there are, "province", "free_workers",
   // "old_rgo_workers", then "services", "consumption", "income" and "service_workers" where they are above
@@ -158,17 +191,22 @@ public:
 private:
   // The province's effective infrastructure; 0.010 without a province.
   CFixedPoint Infrastructure() const;
+  CProvince* Province() const;
+  // The owner's country index; 0 without a province.
+  int32_t OwnerIndex() const;
+  // A region driven below 0 workers is set to 0, and the factory and the province lose theirs for the day.
+  void ClearRegionShortfall(CRegion& region);
 
   std::unique_ptr<CEconomyBuilding> m_EconomyBuilding;
   std::unique_ptr<CSpecialBuilding> m_SpecialBuilding;
   CDevelopmentIndex m_DevelopmentIndex;
+  std::vector<CFixedPoint> m_GoodsBought;
+  CFixedPoint m_ServicesProduced;
   CFixedPoint m_Services;
   CFixedPoint m_Consumption;
   CFixedPoint m_Income;
-  CFixedPoint m_ProductionValue;
-  CFixedPoint m_ServicesValue;
-  CFixedPoint m_ConsumptionValue;
   int32_t m_ServiceWorkers = 0;
+  int32_t m_PreviousServiceWorkers = 0;
   int32_t m_OldRGOWorkers = -1;
   int32_t m_FreeWorkers = 0;
   int32_t m_Province;
@@ -176,6 +214,11 @@ private:
   int32_t m_BuildingInProgress = 0;
   int32_t m_HasEconomyBuilding = 0;
   bool m_DVIExcluded = false;
-  std::map<int32_t, CFixedPoint> m_MarketOffers;
   std::vector<std::unique_ptr<CEconomyGood>> m_Resources;
+  // Ordered, so that every walk over it goes the same way on every machine.
+  std::map<int32_t, CFixedPoint> m_ProductionPerGoods;
 };
+
+// The Lua class "CProvinceEconomy" (reached by the province's "GetProvinceEconomy"): GetDVI, SetDVI,
+// ConstructBuilding, ConstructSpecialBuilding.
+const SLuaClass& GetProvinceEconomyLuaClass();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "events/onactions.h"
+#include "events/eventscope.h"
 
 class CMeanTimeToHappen
 {

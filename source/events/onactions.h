@@ -1,24 +1,14 @@
-// CEventScope: the country, the from-country and the province a script is evaluated for. COnActionTable:
-// the on-actions by name. Until "on_actions.txt" is read there are no events to fire, so the table keeps a
-// record of what was fired, which the callers' tests read.
+// COnActionTable: the on-actions by name. Until "on_actions.txt" is read there are no events to fire, so the
+// table keeps a record of what was fired, which the callers' tests read.
 #pragma once
 
 #include "core/string.h"
-#include "types/countrytag.h"
+#include "events/eventscope.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-struct CEventScope
-{
-  CCountryTag country;
-  CCountryTag fromCountry;
-  int32_t province = 0;
-  // What the scope's random choices start from, when a caller draws one for it.
-  int32_t seed = 0;
-};
 
 class COnActionTable
 {
@@ -48,6 +38,8 @@ private:
   {
     if (m_Fired.size() >= RECORD_LIMIT)
       m_Fired.erase(m_Fired.begin(), m_Fired.begin() + RECORD_LIMIT / 2);
+    // The record outlives the caller's scope.
+    fired.scope.MakeOwnRoot();
     m_Fired.push_back(std::move(fired));
   }
 

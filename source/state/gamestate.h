@@ -289,6 +289,10 @@ public:
   // screen that sets it comes, and with every reset.
   bool GetFillNewConvoys() const { return m_FillNewConvoys; }
   void SetFillNewConvoys(bool fill) { m_FillNewConvoys = fill; }
+  // While on, every research day completes the level it works on. Kept here, not by the console that sets it,
+  // since every machine completes the same levels; off until then, and with every reset.
+  bool IsInstantResearch() const { return m_InstantResearch; }
+  void SetInstantResearch(bool instant) { m_InstantResearch = instant; }
   bool IsOOSShown() const { return m_OOSShown; }
   void SetOOSShown(bool shown) { m_OOSShown = shown; }
   // The months the party drift has run since it last drew targets: one counter for every country of the game,
@@ -383,6 +387,7 @@ protected:
   bool m_RegionsCounted = false;
   bool m_ActiveFlag = false;
   bool m_FillNewConvoys = false;
+  bool m_InstantResearch = false;
   std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
   std::array<CSubUnit*, 2> m_LastPrideSinking{};
   bool m_SupplyDistancesOutdated = false;

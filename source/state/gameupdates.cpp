@@ -354,11 +354,15 @@ void CGameState::RunDailyTrade()
 {
   std::vector<CCountry*> trading = m_Countries;
   for (size_t position = 0; position < trading.size(); ++position)
+  {
+    // The day's production expense starts from nothing.
+    trading[position]->GetPool(POOL_PRODUCTION_EXPENSE).Clear();
     ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
     {
       Trace("CProvinceEconomy::BeginDay", province.GetId());
       province.GetProvinceEconomy().BeginDay(static_cast<int32_t>(position));
     });
+  }
   // Highest prestige first; countries of equal prestige keep their index order on every machine.
   std::stable_sort(trading.begin(), trading.end(),
                    [](const CCountry* a, const CCountry* b) { return a->GetPrestige() > b->GetPrestige(); });

@@ -5,8 +5,10 @@
 #include "config/settings.h"
 #include "core/assert.h"
 #include "core/log.h"
+#include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuildings.h"
+#include "economy/goodspool.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "modifier/flexiblemodifier.h"
@@ -15,6 +17,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/logswitches.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunitdatabase.h"
 
@@ -64,13 +67,13 @@ void EmptyLevelChanges(std::vector<CSubUnitDefinition*>& changes) { changes.clea
 
 CTechnologyCategory::CTechnologyCategory(const CString& key, int32_t index, bool theoretical)
     : m_Token(GetDynamicToken(key, false)), m_Key(key), m_Name(Localised(key)), m_ShortName(Localised(key + "_short")),
-      m_Index(index), m_Theoretical(theoretical)
+      m_ModifierKey(key + "_modifier"), m_Index(index), m_Theoretical(theoretical)
 {
 }
 
 CTechnologyFolder::CTechnologyFolder(const CString& key, int32_t index)
     : m_Token(GetDynamicToken(key, false)), m_Key(key), m_Name(Localised(key)), m_ShortName(Localised(key + "_short")),
-      m_Index(index)
+      m_TimeKey(key + "_time"), m_Index(index)
 {
 }
 
@@ -95,7 +98,8 @@ CNullTechnologyFolder* GetNullTechnologyFolder()
 // --- Technologies ---
 
 CTechnology::CTechnology(const CString& key, int32_t index)
-    : m_Token(GetDynamicToken(key, true)), m_Key(key), m_Name(Localised(key)), m_Index(index),
+    : m_Token(GetDynamicToken(key, true)), m_Key(key), m_CostKey(key + "_cost"), m_TimeKey(key + "_time"),
+      m_Name(Localised(key)), m_Index(index),
       m_LevelModifiers(static_cast<size_t>(MaxLevelDefine()) + 1), m_Folder(GetNullTechnologyFolder()),
       m_BuildCostModifiers(static_cast<size_t>(GetSubUnitDataBase()->GetCount())),
       m_BuildTimeModifiers(static_cast<size_t>(GetSubUnitDataBase()->GetCount()))
@@ -476,13 +480,60 @@ void CTechnology::ReadMemberSecondPass(ScriptReader& reader, int32_t key)
   CTechStatistics::ReadMember(reader, key);
 }
 
+bool CTechnology::CanResearch(const CCountryTag& tag) const
+{
+  const CCountry* country = tag.GetCountry();
+  if (country == nullptr)
+    return false;
+  const int32_t level = country->GetTechnologyStatus().GetLevel(m_Index);
+  if ((!m_Multilevel && level > 0) || level >= m_MaxLevel)
+    return false;
+  CEventScope scope;
+  scope.country = tag;
+  // Both conditions are asked, whatever the first answers.
+  bool allowed = m_ResearchCondition.IsTrue(scope);
+  if (const CAndTrigger* next = GetLevelCondition(level + 1))
+    allowed = next->IsTrue(scope) && allowed;
+  const CGoodsPool& stockpile = country->GetStockpile();
+  for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
+    if (stockpile.Get(goods) < m_InitialCost.GetAmount(goods))
+      allowed = false;
+  return allowed;
+}
+
+CFixedPoint CTechnology::SumRequirementsCost(int32_t country, int32_t speed, int32_t& count, bool openOnly) const
+{
+  const CCountry* owner = CCountryDataBase::GetInstance()->GetCountry(country);
+  if (owner == nullptr)
+    return CFixedPoint();
+  const CTechnologyStatus& status = owner->GetTechnologyStatus();
+  CFixedPoint sum;
+  for (const auto& [technology, level] : m_Requirements)
+    if (!openOnly || status.CanResearch(*technology))
+    {
+      sum += status.GetResearchTime(*technology, speed);
+      ++count;
+    }
+  return sum;
+}
+
+CFixedPoint CTechnology::GetRequirementsCost(int32_t country, int32_t speed, int32_t& count) const
+{
+  return SumRequirementsCost(country, speed, count, false);
+}
+
+CFixedPoint CTechnology::GetOpenRequirementsCost(int32_t country, int32_t speed, int32_t& count) const
+{
+  return SumRequirementsCost(country, speed, count, true);
+}
+
 void CTechnology::PostRead()
 {
   CEventScope scope;
   for (const std::unique_ptr<CTrigger>& child : m_ResearchCondition.GetChildren())
-    child->CollectRequirements(scope, m_Requirements, *this);
+    child->IsTrueForCountryScope(scope, m_Requirements, *this);
   if (const CAndTrigger* first = GetLevelCondition(1))
-    first->CollectRequirements(scope, m_Requirements, *this);
+    first->IsTrueForCountryScope(scope, m_Requirements, *this);
 }
 
 // --- The database ---

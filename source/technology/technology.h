@@ -11,7 +11,7 @@
 #include "modifier/staticmodifier.h"
 #include "technology/investmentinitialcost.h"
 #include "technology/techstatistics.h"
-#include "trigger/trigger.h"
+#include "trigger/grouptrigger.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,12 +39,15 @@ public:
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
   bool IsTheoretical() const { return m_Theoretical; }
+  // "<key>_modifier", the country modifier that speeds the category's research; made once, read every day.
+  const CString& GetModifierKey() const { return m_ModifierKey; }
 
 private:
   int32_t m_Token;
   CString m_Key;
   CString m_Name;
   CString m_ShortName;
+  CString m_ModifierKey;
   int32_t m_Index;
   bool m_Theoretical;
 };
@@ -70,12 +73,15 @@ public:
   const CString& GetNameText() const { return m_Name; }
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
+  // "<key>_time", the country modifier of its technologies' research time.
+  const CString& GetTimeKey() const { return m_TimeKey; }
 
 private:
   int32_t m_Token;
   CString m_Key;
   CString m_Name;
   CString m_ShortName;
+  CString m_TimeKey;
   int32_t m_Index;
 };
 
@@ -97,6 +103,9 @@ public:
   const CString& GetKey() const { return m_Key; }
   int32_t GetIndex() const { return m_Index; }
   int32_t GetToken() const { return m_Token; }
+  // "<key>_cost" and "<key>_time", the country modifiers of its research, read every research day.
+  const CString& GetCostKey() const { return m_CostKey; }
+  const CString& GetTimeKey() const { return m_TimeKey; }
   // The display name.
   const CString& GetName() const { return m_Name; }
   // The localised text of the key and "_short", looked up at each call.
@@ -141,6 +150,16 @@ public:
   // A unit type that one of its unit-type changes names, or that a changed type is installed to.
   bool AffectsUnitType(const CSubUnitDefinition& type) const;
 
+  // Whether the country of the tag may start the next level: a level remains, the research condition and the
+  // next level's condition hold for it, and its stockpile holds the initial cost. False for a tag without a
+  // country.
+  bool CanResearch(const CCountryTag& tag) const;
+  // The money a day that researching every requirement at the speed would cost the country of the index (the
+  // country's cost basis of each at that speed); each requirement summed adds one to the count.
+  CFixedPoint GetRequirementsCost(int32_t country, int32_t speed, int32_t& count) const;
+  // The same over the requirements the country still has a level to research in.
+  CFixedPoint GetOpenRequirementsCost(int32_t country, int32_t speed, int32_t& count) const;
+
   // The first pass over the technology's block.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // The second pass: the conditions and the maximum level; every other key as in the first pass where it
@@ -160,6 +179,7 @@ private:
   void ReadMemberSecondPass(ScriptReader& reader, int32_t key);
   void CheckId(ScriptReader& reader);
   void RaiseAssertion(const char* message) const;
+  CFixedPoint SumRequirementsCost(int32_t country, int32_t speed, int32_t& count, bool openOnly) const;
 
   std::vector<CEconomyBuildingTemplate*> m_EnabledEconomyBuildings;
   std::vector<std::unique_ptr<CSubUnitDefinition>> m_UnitChangeStore;
@@ -167,6 +187,8 @@ private:
   std::vector<const CTechnologyCategory*> m_Categories;
   int32_t m_Token;
   CString m_Key;
+  CString m_CostKey;
+  CString m_TimeKey;
   CString m_Name;
   int32_t m_Index;
   CAndTrigger m_ResearchCondition;

@@ -134,6 +134,28 @@ bool CTechnologyStatus::IsBeingResearched(const CString& key) const
                      [&key](const CTechnology* technology) { return technology->GetKey() == key; });
 }
 
+CTorDate CTechnologyStatus::GetEstimatedCompletionDate(const CTechnology& technology) const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CTorDate date = state != nullptr ? state->GetCurrentDate() : CTorDate();
+  if (std::find(m_BeingResearched.begin(), m_BeingResearched.end(), &technology) == m_BeingResearched.end())
+    return date;
+  const CCountry* country = m_Owner.GetCountry();
+  int32_t speed = 0;
+  if (country != nullptr)
+    if (const auto chosen = country->GetResearch().find(technology.GetIndex()); chosen != country->GetResearch().end())
+      speed = chosen->second;
+  const int32_t index = technology.GetIndex();
+  const CFixedPoint step = GetResearchStep(speed, GetCostBasis(index));
+  if (step.GetRaw() == 0)
+    return date;
+  const CFixedPoint remaining = GetCostBasis(index) * GetTimeFactor(index) - GetProgress(index);
+  // Points beyond the need (the basis fell since the last day) complete it on the next day, not in the past.
+  const int64_t days = std::max((remaining / step).GetRaw() / 1000, 0);
+  date.SetHours(static_cast<int32_t>(std::clamp<int64_t>(date.GetHours() + days * 24, INT32_MIN, INT32_MAX)));
+  return date;
+}
+
 void CTechnologyStatus::ApplyLevel(const CTechnology& technology, CFixedPoint level)
 {
   EnsureTechnologies();
@@ -208,18 +230,18 @@ CFixedPoint CTechnologyStatus::GetNextCostBasis(const CTechnology& technology) c
   const int32_t level = GetLevel(technology.GetIndex());
   const CFixedPoint basis =
       level <= 1 ? technology.GetCost() : CostCalculationFunction(technology.GetTime(), technology.GetCost(), level);
-  return Lowered(basis, GetModifierValue(technology.GetKey() + "_cost"), GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP));
+  return Lowered(basis, GetModifierValue(technology.GetCostKey()), GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP));
 }
 
 CFixedPoint CTechnologyStatus::GetResearchTimeFactor(const CTechnology& technology) const
 {
   CFixedPoint categories;
   for (const CTechnologyCategory* category : technology.GetCategories())
-    categories += GetModifierValue(category->GetKey() + "_modifier");
+    categories += GetModifierValue(category->GetModifierKey());
   const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_TIME_CAP);
-  CFixedPoint time = Lowered(technology.GetTime(), GetModifierValue(technology.GetKey() + "_time"), cap);
+  CFixedPoint time = Lowered(technology.GetTime(), GetModifierValue(technology.GetTimeKey()), cap);
   if (technology.GetFolder() != nullptr)
-    time = Lowered(time, GetModifierValue(technology.GetFolder()->GetKey() + "_time"), cap);
+    time = Lowered(time, GetModifierValue(technology.GetFolder()->GetTimeKey()), cap);
   const CCountry* country = m_Owner.GetCountry();
   time = Lowered(time, country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_RESEARCH_EFFICIENCY) : CFixedPoint(), cap);
   const int64_t divisor = 1000 + int64_t{categories.GetRaw()};
@@ -285,7 +307,9 @@ bool CTechnologyStatus::FinishResearch(const CTechnology& technology, int32_t sp
   SetProgress(index, GetProgress(index) + GetResearchStep(speed, GetCostBasis(index)));
   SetCostBasis(index, GetNextCostBasis(technology));
   SetTimeFactor(index, GetResearchTimeFactor(technology));
-  if (GetProgress(index) < GetCostBasis(index) * GetTimeFactor(index))
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const bool instant = state != nullptr && state->IsInstantResearch();
+  if (GetProgress(index) < GetCostBasis(index) * GetTimeFactor(index) && !instant)
     return false;
   ClearProgress(index);
   const int32_t level = GetLevel(index) + 1;
@@ -301,7 +325,6 @@ bool CTechnologyStatus::FinishResearch(const CTechnology& technology, int32_t sp
   // By the synchronised controller entries, the same on every machine.
   const CTechStatistics* record = technology.GetLevelStatistics(level);
   const CFixedPoint prestige = (record != nullptr ? *record : static_cast<const CTechStatistics&>(technology)).GetPrestigeGain();
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (prestige > CFixedPoint() && state != nullptr && !state->IsAIControlled(m_Owner))
     country->SetPrestige(country->GetPrestige() + prestige);
   if (IsLocalPlayersCountry(m_Owner) && country->GetInGameIdler() != nullptr)
@@ -453,3 +476,24 @@ void CTechnologyStatus::ReadMember(ScriptReader& reader, int32_t key)
 }
 
 void CTechnologyStatus::AfterRead() { RecalculateAll(); }
+
+// --- Lua ---
+
+namespace
+{
+constexpr SLuaMember STATUS_MEMBERS[] = {
+    {"IsEconomyBuildingAvailable", "(CEconomyBuildingTemplate) -> boolean", "the country may build the template"},
+    {"IsBuildingAvailable", "(CBuilding) -> boolean", "the country may build the building type"},
+    {"IsSubUnitAvailable", "(integer) -> boolean", "the country may build the unit type of that index"},
+    {"IsUnitAvailable", "(CSubUnitDefinition) -> boolean", "the country may build the unit type"},
+    {"GetCost", "(CTechnology, integer) -> CFixedPoint", "the cost basis of the next level; the integer is ignored"},
+    {"GetLevel", "(CTechnology) -> integer", "the level reached"},
+    {"CanResearch", "(CTechnology) -> boolean", "the level test: a further level remains"},
+};
+} // namespace
+
+const SLuaClass& GetTechnologyStatusLuaClass()
+{
+  static const SLuaClass face{"CTechnologyStatus", STATUS_MEMBERS, std::size(STATUS_MEMBERS)};
+  return face;
+}

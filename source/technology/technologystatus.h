@@ -6,7 +6,9 @@
 // availability and sums are rebuilt from the levels.
 #pragma once
 
+#include "core/date.h"
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
 #include "core/string.h"
 #include "script/keywords.h"
 #include "technology/techstatistics.h"
@@ -69,6 +71,9 @@ public:
   const std::vector<const CTechnology*>& GetBeingResearched() const { return m_BeingResearched; }
   // Exact key.
   bool IsBeingResearched(const CString& key) const;
+  // The day the level under research completes at the owner's chosen speed, by whole days from today; today
+  // for a technology not being researched or researched at speed 0.
+  CTorDate GetEstimatedCompletionDate(const CTechnology& technology) const;
 
   // Level n (thousandths: n × 1000) of the technology counts: the level is set, its build modifiers × n added,
   // what it enables available, and its level's statistics (else its own) added × n.
@@ -108,9 +113,9 @@ public:
   bool StartResearch(const CTechnology& technology);
 
   // A day of research at the speed: the progress grows by the step of the stored basis, basis and time are
-  // set anew, and when the progress reaches basis × time the next level is complete (true): the progress
-  // cleared, the level raised and the state recalculated, so a running game's sums equal a loaded one's; the
-  // technology no longer listed as being researched. A country a human player controls gains the completed
+  // set anew, and when the progress reaches basis × time, or the game's instant research is on, the next
+  // level is complete (true): the progress cleared, the level raised and the state recalculated, so a running
+  // game's sums equal a loaded one's; the technology no longer listed as being researched. A country a human player controls gains the completed
   // level's prestige; the local player's country is told in a dialog, when an in-game screen runs.
   bool FinishResearch(const CTechnology& technology, int32_t speed);
   // A day of the research given (technology index → speed), in index order; the indices that completed.
@@ -150,3 +155,6 @@ private:
   std::vector<const CTechnology*> m_BeingResearched;
   int32_t m_KnownCount = 0;
 };
+
+// The Lua class "CTechnologyStatus": the availability queries, GetCost, GetLevel and CanResearch.
+const SLuaClass& GetTechnologyStatusLuaClass();

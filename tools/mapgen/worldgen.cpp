@@ -1424,6 +1424,12 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       const int populationTemplate = 1 + local % 3;
       f.Line("population_total = { amount = " + std::to_string(400000 + 150000 * local) +
              (populationTemplate == 1 ? "" : " template = " + std::to_string(populationTemplate)) + " }");
+      // Every land province yields a raw goods; every other one has a factory to work it up.
+      static const char* const RESOURCES[] = {"coal", "iron", "oil", "grain", "rare_metals"};
+      f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));
+      static const char* const FACTORIES[] = {"textile_mill", "furniture_factory", "munitions_plant", "refinery"};
+      if (local % 2 == 0)
+        f.Line(std::string("economy_building = { ") + FACTORIES[(local / 2) % std::size(FACTORIES)] + " 1 }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),

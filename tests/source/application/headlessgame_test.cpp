@@ -10,9 +10,12 @@
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
+#include "economy/provinceeconomy.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -532,6 +535,21 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
 }
 
+// Until the workforce is distributed, every factory of the world gets the workers its capacity needs; answers how
+// many factories there are.
+int32_t GiveFactoriesTheirWorkers(CCurrentGameState& state)
+{
+  int32_t factories = 0;
+  for (CProvince* province : state.GetProvinces())
+    if (province != nullptr)
+      if (CEconomyBuilding* building = province->GetProvinceEconomy().GetEconomyBuilding())
+      {
+        building->SetWorkforce(building->GetCapacity().GetRaw() / 1000 * building->GetTemplate()->GetWorkforce());
+        ++factories;
+      }
+  return factories;
+}
+
 class LoadedGameTest : public HeadlessTest
 {
 protected:
@@ -574,6 +592,7 @@ protected:
     ASSERT_TRUE(running.IsLoaded());
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
+    EXPECT_GT(GiveFactoriesTheirWorkers(running.GetGameState()), 0) << "the history builds factories";
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);

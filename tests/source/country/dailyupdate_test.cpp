@@ -456,22 +456,22 @@ TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwn
 
   // Held: nothing changes.
   country.SetCapitalId(2);
-  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(50000));
+  m_Provinces[1]->GetProvinceEconomy().SetIncome(Raw(50000));
   country.CheckCapital();
   EXPECT_EQ(country.GetCapitalId(), 2);
 
   // Occupied: the best owned province, without a line. Production of 9.999 scores 0; 20.000 doubles.
   m_Provinces[2]->SetController(Country(BBB).GetCountryTag());
-  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(9999));
+  m_Provinces[1]->GetProvinceEconomy().SetIncome(Raw(9999));
   country.CheckCapital();
   EXPECT_EQ(country.GetCapitalId(), 2) << "every province scores 0: no new capital";
-  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(Raw(20000));
+  m_Provinces[1]->GetProvinceEconomy().SetIncome(Raw(20000));
   country.CheckCapital();
   EXPECT_EQ(country.GetCapitalId(), 1);
   EXPECT_TRUE(log.Lines().empty());
 
   // None: a line, and the first of equal scores.
-  m_Provinces[1]->GetProvinceEconomy().SetProductionValue(CFixedPoint());
+  m_Provinces[1]->GetProvinceEconomy().SetIncome(CFixedPoint());
   country.SetCapitalId(0);
   country.CheckCapital();
   EXPECT_EQ(country.GetCapitalId(), 1);

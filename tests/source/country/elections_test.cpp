@@ -13,6 +13,7 @@
 #include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/recordingtrigger.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -262,10 +263,12 @@ protected:
     ElectionsTest::SetUp();
     CTriggeredModifierTable& table = *GetTriggeredModifiers();
     m_Blockade = table.Add(CString("blockade"));
-    m_Blockade->GetTrigger().SetTest([this](const CEventScope& scope) { return m_Holds[scope.country.GetIndex()]; });
+    RecordingTrigger::AddTo(m_Blockade->GetTrigger(), "blockade",
+                            [this](const CEventScope& scope) { return m_Holds[scope.country.GetIndex()]; });
     m_Boom = table.Add(CString("boom"));
-    m_Boom->GetTrigger().SetTest([this](const CEventScope&) { return m_BoomHolds; });
-    m_Boom->GetPotential().SetTest([this](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
+    RecordingTrigger::AddTo(m_Boom->GetTrigger(), "boom", [this](const CEventScope&) { return m_BoomHolds; });
+    RecordingTrigger::AddTo(m_Boom->GetPotential(), "first",
+                            [](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
     State().SetLocalCountry(Aaa().GetCountryTag());
   }
 

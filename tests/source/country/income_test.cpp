@@ -95,9 +95,9 @@ protected:
   void SetEconomy(int32_t id, int64_t production, int64_t services, int64_t consumption)
   {
     CProvinceEconomy& economy = Province(id).GetProvinceEconomy();
-    economy.SetProductionValue(Fp(production));
-    economy.SetServicesValue(Fp(services));
-    economy.SetConsumptionValue(Fp(consumption));
+    economy.SetIncome(Fp(production));
+    economy.SetServicesProduced(Fp(services));
+    economy.SetConsumption(Fp(consumption));
   }
 
   static void AddModifier(CCountry& country, ModifierType slot, int32_t raw)

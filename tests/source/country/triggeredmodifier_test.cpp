@@ -1,8 +1,10 @@
 #include "country/triggeredmodifier.h"
 
+#include "country/country.h"
 #include "log/logcategories.h"
 #include "source/modifier/modifiertest_local.h"
 #include "support/recordinglog.h"
+#include "support/recordingtrigger.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +27,15 @@ protected:
 };
 } // namespace
 
-TEST_F(TriggeredModifierTest, TheFileFillsTheTableInOrderPassingOverTheConditionBlocks)
+TEST_F(TriggeredModifierTest, TheFileFillsTheTableInOrderReadingTheConditionBlocks)
 {
   RecordingLog log({LOG_SETUP, LOG_ERROR});
   Read("war_economy = {\n"
        "  potential = { tag = AAA }\n"
-       "  trigger = { war = yes and = { a = b } }\n"
+       "  trigger = { always = yes and = { always = no } }\n"
        "  research_efficiency = 0.05\n"
        "}\n"
-       "old_guard = { attrition = 1 trigger = { x = y } }\n"
+       "old_guard = { attrition = 1 trigger = { } }\n"
        "war_economy = { }\n");
   const CTriggeredModifierTable& table = *GetTriggeredModifiers();
   ASSERT_EQ(table.GetCount(), 3);
@@ -45,6 +47,8 @@ TEST_F(TriggeredModifierTest, TheFileFillsTheTableInOrderPassingOverTheCondition
   EXPECT_EQ(table.Find(CString("war_economy")), table.GetModifiers()[2].get()) << "the later one is found";
   EXPECT_EQ(table.Find(CString("War_economy")), nullptr);
   EXPECT_TRUE(log.FirstLines(LOG_ERROR).empty()) << "the condition blocks are no error";
+  EXPECT_EQ(first.GetTrigger().GetChildren().size(), 2u);
+  EXPECT_EQ(first.GetPotential().GetChildren().size(), 1u);
   const std::vector<std::string> lines = log.FirstLines(LOG_SETUP);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "TriggeredModifier #1 tag = old_guard name = old_guard");
@@ -62,11 +66,33 @@ TEST_F(TriggeredModifierTest, ItIsActiveWhenThePotentialAndThenTheTriggerHold)
   EXPECT_TRUE(modifier.IsActive(aaa)) << "empty condition blocks hold";
 
   int32_t triggerTests = 0;
-  modifier.GetPotential().SetTest([](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
-  modifier.GetTrigger().SetTest([&triggerTests](const CEventScope&) { ++triggerTests; return true; });
+  RecordingTrigger::AddTo(modifier.GetPotential(), "first",
+                          [](const CEventScope& scope) { return scope.country.GetIndex() == 1; });
+  RecordingTrigger::AddTo(modifier.GetTrigger(), "counted", [&triggerTests](const CEventScope&)
+                          {
+                            ++triggerTests;
+                            return true;
+                          });
   EXPECT_TRUE(modifier.IsPotential(aaa));
   EXPECT_TRUE(modifier.IsActive(aaa));
   EXPECT_FALSE(modifier.IsPotential(bbb));
   EXPECT_FALSE(modifier.IsActive(bbb));
   EXPECT_EQ(triggerTests, 1) << "the trigger is not tested where the potential fails";
+}
+
+TEST_F(TriggeredModifierTest, ReadConditionsDecideForWhomItIsPotentialAndActive)
+{
+  CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  countries.Clear();
+  countries.AddCountry("AAA");
+  countries.AddCountry("BBB");
+  Read("held_back = { potential = { tag = AAA } trigger = { always = no } }\n");
+  const CTriggeredModifier& modifier = *GetTriggeredModifiers()->GetModifiers()[0];
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  EXPECT_TRUE(modifier.IsPotential(aaa));
+  EXPECT_FALSE(modifier.IsPotential(bbb));
+  EXPECT_FALSE(modifier.IsActive(aaa));
+  EXPECT_FALSE(modifier.IsActive(bbb));
+  CCountryDataBase::DestroyInstance();
 }

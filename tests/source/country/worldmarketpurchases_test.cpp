@@ -142,7 +142,7 @@ TEST_F(WorldMarketPurchasesTest, PurchasesCoverTheNeedThenRestockTowardsTheTarge
     buyer.GetPool(POOL_BOUGHT).Set(GOODS_SUPPLIES, Raw(777));
     buyer.GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_SUPPLIES, Raw(999));
     buyer.GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_MONEY, CFixedPoint());
-    m_Provinces[1]->GetProvinceEconomy().SetMarketOffer(m_Supplies, Raw(c.localOffer));
+    m_Provinces[1]->GetProvinceEconomy().SetProducedGoods(m_Supplies, Raw(c.localOffer));
     CWorldMarket::GetInstance()->SetPrice(m_Supplies, Raw(c.price));
 
     buyer.BuyStockOnWorldMarket(GOODS_SUPPLIES);

@@ -305,6 +305,8 @@ TEST_F(EconomyBuildingTest, AShortInputCutsTheOutputAndTheAccountsFollowWhatSold
   EXPECT_EQ(works.GetInputRatios()[0], Raw(500));
   EXPECT_EQ(works.GetInputFactor(), Raw(500));
   EXPECT_EQ(market.GetSupplyCountry(row, iron), CFixedPoint(1)) << "2 a unit, halved";
+  EXPECT_EQ(works.GetMarketOutput(iron), CFixedPoint(1)) << "what it put on the market";
+  EXPECT_EQ(works.GetMarketOutput(coal), CFixedPoint());
 
   std::vector<CFixedPoint> sold(static_cast<size_t>(market.GetGoodsCount()));
   sold[static_cast<size_t>(iron)] = Raw(500);
@@ -338,6 +340,11 @@ TEST_F(EconomyBuildingTest, PoolGoodsCostMoneyAndWithoutItTheBuildingIsSuspended
   EXPECT_EQ(owner.GetPool().Get(GOODS_SUPPLIES), CFixedPoint(1));
   EXPECT_EQ(owner.GetPool().Get(GOODS_MONEY), CFixedPoint(3)) << "a unit at cost 2";
   EXPECT_FALSE(depot.IsSuspended());
+  const CGoodsPool& expense = owner.GetPool(POOL_PRODUCTION_EXPENSE);
+  EXPECT_EQ(expense.Get(GOODS_SUPPLIES), CFixedPoint(2)) << "the cost, booked by the goods made";
+  EXPECT_EQ(expense.Get(GOODS_MONEY), CFixedPoint(2)) << "and as money spent";
+  EXPECT_EQ(depot.GetMarketOutput(CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate("supplies_goods")->GetIndex()),
+            CFixedPoint()) << "pool goods never reach the market";
 
   // A pool-goods output with inputs enough sets the balance to 1.000.
   Read(depot, "balance = 0.5");
@@ -348,6 +355,7 @@ TEST_F(EconomyBuildingTest, PoolGoodsCostMoneyAndWithoutItTheBuildingIsSuspended
   depot.Produce({}, positions);
   EXPECT_TRUE(depot.IsSuspended());
   EXPECT_EQ(owner.GetPool().Get(GOODS_SUPPLIES), CFixedPoint(1)) << "nothing made without the money";
+  EXPECT_EQ(expense.Get(GOODS_MONEY), CFixedPoint(2)) << "nor spent";
   depot.AdjustBalance({});
   EXPECT_EQ(depot.GetBalance(), CFixedPoint()) << "suspended";
   EXPECT_EQ(depot.AssignWorkforce(100), 0);

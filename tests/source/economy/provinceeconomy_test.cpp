@@ -6,6 +6,8 @@
 #include "economy/worldmarket.h"
 #include "history/historydatabase.h"
 #include "lua/luainterface.h"
+#include "map/region.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "source/economy/economystate.h"
 #include "support/golden.h"
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,9 +33,12 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(EconomyStateTest::SetUp());
-    LoadGoods("raw = { coal = { } iron = { } }\nindustry = { steel = { } }\n");
+    LoadGoods("raw = { coal = { base_production = 2 infra_production = 0.5 base_pop = 400 infra_pop = 100 }\n"
+              "  iron = { base_production = 2 infra_production = 0.5 base_pop = 400 infra_pop = 100 } }\n"
+              "industry = { steel = { } }\nservices = { services = { base_pop = 100 } }\n");
     LoadTemplates(
-        "mill = { type = economy_building max_level = 2 cost = 1 input_goods = { coal = 1 } output_goods = { steel = 2 } }\n"
+        "mill = { type = economy_building max_level = 2 cost = 1 workforce = 10 input_goods = { coal = 1 }\n"
+        "  output_goods = { steel = 2 } }\n"
         "silo = { type = special_building ammo_store = 5 }\n");
     CCountryDataBase::GetInstance()->AddCountry("AAA");
     State().SetCountries(*CCountryDataBase::GetInstance());
@@ -95,7 +101,8 @@ TEST_F(ProvinceEconomyTest, AnEconomyWithAFactoryASiloAndResourcesRoundTrips)
     ASSERT_NE(read.GetSpecialBuilding(), nullptr);
     EXPECT_EQ(read.GetSpecialBuilding()->GetTemplate(), Template("silo"));
     ASSERT_EQ(read.GetResources().size(), 1u) << "only the first entry is written";
-    EXPECT_EQ(read.GetResourceProduction(), Raw(2500));
+    EXPECT_EQ(read.GetResources().front()->GetAmount(), Raw(2500));
+    EXPECT_EQ(read.GetResourceProduction(), CFixedPoint()) << "no workers on it yet";
   }
 
   CProvinceEconomy twice(3);
@@ -170,7 +177,8 @@ TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDr
   {
     std::ifstream sample(std::string(KESTREL_DATA_DIR) + "/common/defines.lua", std::ios::binary);
     Put("common/defines.lua", std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()) +
-                                  "\ndefines.economy.DVI_BASE_TIME = 1\ndefines.economy.DVI_UPDATE_DAYS = " + days + "\n");
+                                  "\ndefines.economy.DVI_BASE_TIME = 1\ndefines.economy.DI_SCALE = 4\n"
+                                  "defines.economy.DVI_UPDATE_DAYS = " + days + "\n");
     ASSERT_TRUE(LoadDefines());
     economy.SetDVI(Raw(200));
     economy.UpdateDVI(CFixedPoint(), CFixedPoint(1));
@@ -183,6 +191,73 @@ TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDr
   }
   EXPECT_EQ(economy.GetRevoltFactor(), CFixedPoint(1));
   EXPECT_EQ(economy.GetDVITarget(CFixedPoint(1), CFixedPoint(1)), infrastructure);
+
+  // Scaled by DI_SCALE 4: out multiplied, in divided, and set.
+  CDevelopmentIndex& index = economy.GetDevelopmentIndex();
+  index.Reset(Raw(200));
+  EXPECT_EQ(index.GetScaledValue(), Raw(800));
+  EXPECT_FALSE(index.IsSet());
+  index.SetScaledValue(CFixedPoint(1));
+  EXPECT_EQ(index.GetValue(), Raw(250));
+  EXPECT_TRUE(index.IsSet());
+}
+
+TEST_F(ProvinceEconomyTest, TheDaysValuesAndMarketOfferAreWhatTheProvinceMadeAndEarnedToday)
+{
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t coal = Goods("coal");
+  const int32_t steel = Goods("steel");
+  market.SetPrice(coal, CFixedPoint(1));
+  market.SetPrice(steel, CFixedPoint(2));
+  const int32_t row = Owner().GetIndex();
+  CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  economy.SetProducedGoods(coal, CFixedPoint(3));
+  economy.SetServicesProduced(Raw(1500));
+  economy.SetConsumption(Raw(700));
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint(3)) << "the raw goods, no factory";
+  EXPECT_EQ(economy.GetServicesValue(), Raw(1500));
+  EXPECT_EQ(economy.GetConsumptionValue(), Raw(700));
+
+  // Level 1 makes 10 units: 10 coal in, 20 steel out with all 100 workers.
+  economy.ConstructBuilding(Template("mill"));
+  economy.SetBuildingLevel(CFixedPoint(1));
+  CEconomyBuilding& mill = *economy.GetEconomyBuilding();
+  mill.SetWorkforce(100);
+  mill.SetInputStock(0, CFixedPoint(10));
+  std::vector<int32_t> positions(static_cast<size_t>(market.GetGoodsCount()), 0);
+  economy.BeginDay(row);
+  economy.FirstTradePass({}, positions);
+  EXPECT_EQ(economy.GetMarketOffer(steel), CFixedPoint(20));
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint(3));
+  EXPECT_TRUE(economy.HasEconomyBuilding());
+
+  std::vector<CFixedPoint> sold(static_cast<size_t>(market.GetGoodsCount()));
+  sold[static_cast<size_t>(steel)] = CFixedPoint(20);
+  economy.ApplyGoodsBalance(sold);
+  EXPECT_EQ(economy.GetIncome(), CFixedPoint(30)) << "20 steel at 2 less 10 coal at 1";
+  EXPECT_EQ(economy.GetProductionValue(), CFixedPoint(30));
+
+  // A reset forgets the day with the buildings.
+  economy.SetGoodsBought(coal, CFixedPoint(2));
+  economy.SetPreviousServiceWorkers(40);
+  EXPECT_EQ(economy.GetGoodsBought(coal), CFixedPoint(2));
+  EXPECT_EQ(economy.GetGoodsBought(999), CFixedPoint()) << "outside the goods";
+  economy.Reset();
+  EXPECT_EQ(economy.GetGoodsBought(coal), CFixedPoint());
+  EXPECT_EQ(economy.GetServicesValue(), CFixedPoint());
+  EXPECT_EQ(economy.GetPreviousServiceWorkers(), 0);
+  EXPECT_EQ(economy.GetMarketOffer(coal), CFixedPoint());
+  EXPECT_EQ(economy.GetMarketOffer(steel), CFixedPoint());
+}
+
+TEST_F(ProvinceEconomyTest, LuaSeesTheEconomysIndexAndItsConstruction)
+{
+  const SLuaClass& luaClass = GetProvinceEconomyLuaClass();
+  EXPECT_STREQ(luaClass.name, "CProvinceEconomy");
+  std::vector<std::string> names;
+  for (size_t i = 0; i < luaClass.memberCount; ++i)
+    names.emplace_back(luaClass.members[i].name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GetDVI", "SetDVI", "ConstructBuilding", "ConstructSpecialBuilding"}));
 }
 
 TEST_F(ProvinceEconomyTest, HistoryGivesAProvinceItsFactoryAndItsDeposit)
@@ -204,4 +279,158 @@ TEST_F(ProvinceEconomyTest, HistoryGivesAProvinceItsFactoryAndItsDeposit)
   EXPECT_EQ(economy.GetResources()[0]->GetAmount(), CFixedPoint(3)) << "a later entry sets the deposit";
   EXPECT_EQ(economy.GetResources()[1]->GetAmount(), CFixedPoint(1));
 }
+// The sample map's lakeland region holds provinces 3, 4 and 5.
+class WorkforceTest : public ProvinceEconomyTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(ProvinceEconomyTest::SetUp());
+    CModifierDefinition::CreateAll();
+  }
+  void TearDown() override
+  {
+    CModifierDefinition::DestroyAll();
+    ProvinceEconomyTest::TearDown();
+  }
+
+  static CProvince& Province(int32_t id) { return *State().GetProvince(id); }
+  static CRegion& Lakeland() { return *Province(3).GetRegion(); }
+  static void SetInfrastructure(int32_t id, int32_t raw)
+  {
+    CProvinceModifier& modifier = Province(id).GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({Raw(raw), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+  }
+  static const CEconomyGoodsTemplate* Find(const char* key)
+  {
+    return CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate(key);
+  }
+};
+
+TEST_F(WorkforceTest, RawGoodsTakeTheirWholeNeedFirstAndThenMoveByTheTweakAsTheyDoNotSell)
+{
+  for (const int32_t id : {3, 4, 5})
+    SetInfrastructure(id, 500);
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t row = Owner().GetIndex();
+  CProvinceEconomy& economy = Province(3).GetProvinceEconomy();
+  economy.SetResource(Find("coal"), CFixedPoint(3));
+  Lakeland().SetFreeWorkers(10000);
+
+  // Need 3 x 2.000 x (1 + 0.500 x 0.500) = 7.500 a day, 400 + 100 x 0.500 workers a unit.
+  economy.DistributeRGO();
+  EXPECT_EQ(economy.GetOldRGOWorkers(), 3375);
+  EXPECT_EQ(Lakeland().GetFreeWorkers(), 6625);
+  EXPECT_EQ(economy.GetFreeWorkers(), 6625);
+  EXPECT_EQ(economy.GetResourceEfficiency(), Raw(2499)) << "truncated in the 64-bit form";
+  EXPECT_EQ(economy.GetProducedGoods(Goods("coal")), Raw(14994)) << "doubled by the production factor";
+  EXPECT_EQ(market.GetSupplyCountry(row, Goods("coal")), Raw(14994));
+  EXPECT_EQ(economy.GetMarketOffer(Goods("coal")), Raw(14994));
+  EXPECT_EQ(economy.GetServicesProduced(), CFixedPoint()) << "no service workers yet";
+
+  // The next day the owner has the coal on offer and offered nothing more yet: it shrinks by 0.010 of the need.
+  market.BeginDay();
+  Lakeland().SetFreeWorkers(10000);
+  economy.DistributeRGO();
+  EXPECT_EQ(economy.GetOldRGOWorkers(), 3341);
+
+  // Iron nobody has on offer grows, but never past the need; too few workers take what there is.
+  CProvinceEconomy& growing = Province(4).GetProvinceEconomy();
+  growing.SetResource(Find("iron"), CFixedPoint(3));
+  growing.SetOldRGOWorkers(3375);
+  Lakeland().SetFreeWorkers(10000);
+  growing.DistributeRGO();
+  EXPECT_EQ(growing.GetOldRGOWorkers(), 3375);
+  CProvinceEconomy& short_ = Province(5).GetProvinceEconomy();
+  short_.SetResource(Find("iron"), CFixedPoint(3));
+  Lakeland().SetFreeWorkers(1000);
+  short_.DistributeRGO();
+  EXPECT_EQ(short_.GetOldRGOWorkers(), 1000);
+  EXPECT_EQ(Lakeland().GetFreeWorkers(), 0);
+
+  // Without a deposit: no raw-goods workers and nothing made.
+  CProvinceEconomy& bare = Province(1).GetProvinceEconomy();
+  bare.SetServiceWorkers(500);
+  Province(1).GetRegion()->SetFreeWorkers(100);
+  bare.DistributeRGO();
+  EXPECT_EQ(bare.GetOldRGOWorkers(), 0);
+  EXPECT_EQ(bare.GetServicesProduced(), CFixedPoint());
+  EXPECT_EQ(Province(1).GetRegion()->GetFreeWorkers(), 100);
+}
+
+TEST_F(WorkforceTest, ServiceWorkersStartAtAHundredthOfTheirTargetAndNeverBelowTen)
+{
+  struct SCase
+  {
+    const char* what;
+    int32_t free;
+    int32_t share;
+    int32_t previous;
+    int32_t expected;
+  };
+  const SCase cases[] = {
+      {"the first day: 6625 x 0.200 = 1324, a hundredth", 6625, 200, 0, 13},
+      {"a hundredth of 500 raised to 10", 5000, 100, 0, 10},
+      {"no more than the free workers", 7, 200, 0, 7},
+      {"a later day follows the workers, within the target", 10000, 200, 1000, 1000},
+      {"a later day within the target, 0.200 being 6553/32768", 2000, 200, 1000, 399},
+  };
+  for (const SCase& c : cases)
+  {
+    CProvinceEconomy economy(3);
+    economy.SetFreeWorkers(c.free);
+    economy.SetPreviousServiceWorkers(c.previous);
+    economy.SetServiceWorkers(c.previous);
+    EXPECT_EQ(economy.UpdateServiceWorkers(Raw(c.share)), c.expected) << c.what;
+    EXPECT_EQ(economy.GetServiceWorkers(), c.expected) << c.what;
+  }
+
+  // 250 workers at a base pop of 100, a development index of 0.500 and "dvi_services_modifier" 0.400.
+  CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  economy.SetResource(Find("coal"), CFixedPoint(1));
+  economy.SetServiceWorkers(250);
+  economy.SetDVI(Raw(500));
+  economy.CalcProduction();
+  EXPECT_EQ(economy.GetServicesProduced(), CFixedPoint()) << "without the modifier";
+  AddOwnerModifier("dvi_services_modifier", 400);
+  economy.CalcProduction();
+  EXPECT_EQ(economy.GetServicesProduced(), CFixedPoint(1));
+  EXPECT_EQ(CWorldMarket::GetInstance()->GetSupplyCountry(Owner().GetIndex(), Goods("services")), CFixedPoint(1));
+}
+
+TEST_F(WorkforceTest, FactoriesOfARegionTakeWhatTheServicesLeaveInTheRegionsOrder)
+{
+  for (const int32_t id : {3, 4})
+  {
+    CProvinceEconomy& economy = Province(id).GetProvinceEconomy();
+    economy.ConstructBuilding(Template("mill"));
+    economy.SetBuildingLevel(CFixedPoint(2));
+  }
+  // Level 2 holds 20 units of 10 workers.
+  Lakeland().SetFreeWorkers(300);
+  Province(3).GetProvinceEconomy().DistributeWorkforce();
+  Province(4).GetProvinceEconomy().DistributeWorkforce();
+  for (const int32_t id : {3, 4})
+    EXPECT_EQ(Province(id).GetProvinceEconomy().GetServiceWorkers(), 10) << id;
+  EXPECT_EQ(Province(3).GetProvinceEconomy().GetEconomyBuilding()->GetWorkforce(), 200);
+  EXPECT_EQ(Province(4).GetProvinceEconomy().GetEconomyBuilding()->GetWorkforce(), 80);
+  EXPECT_EQ(Lakeland().GetFreeWorkers(), 0);
+
+  // Fewer workers than the services take: the factory gets none that day.
+  Lakeland().SetFreeWorkers(5);
+  Province(4).GetProvinceEconomy().DistributeWorkforce();
+  EXPECT_EQ(Province(4).GetProvinceEconomy().GetServiceWorkers(), 5);
+  EXPECT_EQ(Province(4).GetProvinceEconomy().GetEconomyBuilding()->GetWorkforce(), 0);
+  EXPECT_EQ(Lakeland().GetFreeWorkers(), 0);
+}
+
+TEST_F(WorkforceTest, ALoadedEconomysServiceWorkersGoOnFollowingTheMarket)
+{
+  CProvinceEconomy economy(3);
+  economy.ReadFile(*MakeReader("service_workers = 400\n"));
+  economy.SetFreeWorkers(10000);
+  EXPECT_EQ(economy.UpdateServiceWorkers(Raw(200)), 400) << "not a hundredth of the target";
+}
 } // namespace
+

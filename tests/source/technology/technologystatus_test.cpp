@@ -152,7 +152,9 @@ protected:
     TechnologyWorldTest::SetUp();
     Load({"radar = { traits = { t1 = 1 p1 = 1 } folder = f1 cost = 100 time = 100 max_level = 3 "
           "initial_cost = { money = 10 crude_oil = 5 } radar_efficiency = 0.1 prestige_gain = 2 }\n"
-          "mills = { cost = 10 time = 10 }"});
+          "mills = { cost = 10 time = 10 }\n"
+          "tower = { max_level = 2 allow = { radar = 2 mills = 1 } allow_level = { 2 = { radar = 3 } } "
+          "initial_cost = { money = 5 } }"});
     MakeCountryTable({"AAA"});
   }
   void TearDown() override
@@ -315,5 +317,130 @@ TEST_F(ResearchTest, OnlyACountryAHumanControlsGainsPrestigeAndTheDailyDriverRep
   status.SetProgress(radar.GetIndex(), CFixedPoint(100000));
   EXPECT_TRUE(status.FinishResearch(radar, 3));
   EXPECT_EQ(Country().GetPrestige(), CFixedPoint(2));
+}
+
+TEST_F(ResearchTest, InstantResearchCompletesTheLevelOnItsFirstDayAndEndsWithTheGame)
+{
+  const CTechnology& mills = Technology("mills");
+  CTechnologyStatus status(Country().GetCountryTag());
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  EXPECT_FALSE(state.IsInstantResearch());
+  ASSERT_FALSE(status.FinishResearch(mills, 0));
+  state.SetInstantResearch(true);
+  // Even at speed 0.
+  EXPECT_TRUE(status.FinishResearch(mills, 0));
+  EXPECT_EQ(status.GetLevel(mills.GetIndex()), 1);
+  state.Reset();
+  EXPECT_FALSE(state.IsInstantResearch());
+}
+
+TEST_F(ResearchTest, TheCountryResearchesDayByDayAndLetsTheCompletedGo)
+{
+  const CTechnology& radar = Technology("radar");
+  const CTechnology& mills = Technology("mills");
+  CCountry& country = Country();
+  const CTechnologyStatus& status = country.GetTechnologyStatus();
+  country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+  // Radar's crude oil is missing: it joins the research all the same but is not started.
+  country.StartResearch(radar, 4);
+  EXPECT_EQ(country.GetResearch(), (std::map<int32_t, int32_t>{{radar.GetIndex(), 4}}));
+  EXPECT_FALSE(status.IsBeingResearched("radar"));
+  EXPECT_EQ(country.GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
+  country.GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
+  country.StartResearch(radar, 4);
+  country.StartResearch(mills, 2);
+  EXPECT_TRUE(status.IsBeingResearched("radar"));
+  EXPECT_EQ(country.GetStockpile().Get(GOODS_MONEY), CFixedPoint(90));
+  // Mills: 10 points a day against 10 × 10.
+  for (int32_t day = 1; day <= 10; ++day)
+  {
+    country.ProgressResearch();
+    ASSERT_EQ(country.GetResearch().count(mills.GetIndex()), day < 10 ? 1u : 0u) << day;
+  }
+  EXPECT_EQ(status.GetLevel(mills.GetIndex()), 1);
+  int32_t days = 10;
+  while (country.GetResearch().count(radar.GetIndex()) != 0 && days < 1000)
+  {
+    country.ProgressResearch();
+    ++days;
+  }
+  EXPECT_EQ(days, 67);
+  EXPECT_EQ(status.GetLevel(radar.GetIndex()), 1);
+  EXPECT_TRUE(country.GetResearch().empty());
+}
+
+TEST_F(ResearchTest, TheEstimatedCompletionCountsTheWholeDaysLeftAtTheChosenSpeed)
+{
+  const CTechnology& radar = Technology("radar");
+  CCountry& country = Country();
+  const CTechnologyStatus& status = country.GetTechnologyStatus();
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  const auto daysLeft = [&] { return (status.GetEstimatedCompletionDate(radar) - today) / 24; };
+  EXPECT_EQ(daysLeft(), 0) << "not being researched";
+  country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(10));
+  country.GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
+  country.StartResearch(radar, 4);
+  // 10000 points at 150 a day: 66 whole days, completed on the 67th.
+  EXPECT_EQ(daysLeft(), 66);
+  for (int32_t day = 0; day < 10; ++day)
+    country.ProgressResearch();
+  EXPECT_EQ(daysLeft(), 56);
+  country.SetResearch(radar.GetIndex(), 0);
+  EXPECT_EQ(daysLeft(), 0) << "speed 0";
+  // A basis fallen below the points gathered completes on the next day, not before today.
+  country.SetResearch(radar.GetIndex(), 2);
+  country.GetTechnologyStatus().SetCostBasis(radar.GetIndex(), CFixedPoint(10));
+  EXPECT_EQ(daysLeft(), 0);
+}
+
+TEST_F(ResearchTest, TheFullTestAsksTheLevelBothConditionsAndTheStockpile)
+{
+  const CTechnology& tower = Technology("tower");
+  CCountry& country = Country();
+  CTechnologyStatus& status = country.GetTechnologyStatus();
+  const int32_t radar = Technology("radar").GetIndex();
+  const int32_t mills = Technology("mills").GetIndex();
+  struct Case
+  {
+    int32_t radar, mills, tower;
+    double money;
+    bool expected;
+  };
+  const Case cases[] = {
+      {2, 1, 0, 5, true},   {1, 1, 0, 5, false}, {2, 0, 0, 5, false}, {2, 1, 0, 4.999, false},
+      {2, 1, 1, 5, false},  {3, 1, 1, 5, true},  {3, 1, 2, 5, false},
+  };
+  for (const Case& c : cases)
+  {
+    status.SetLevel(radar, c.radar);
+    status.SetLevel(mills, c.mills);
+    status.SetLevel(tower.GetIndex(), c.tower);
+    country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(c.money));
+    EXPECT_EQ(tower.CanResearch(country.GetCountryTag()), c.expected)
+        << c.radar << " " << c.mills << " " << c.tower << " " << c.money;
+  }
+  EXPECT_FALSE(tower.CanResearch(NULL_COUNTRY_TAG));
+}
+
+TEST_F(ResearchTest, RequirementsCostTheirDailyMoneyAtTheSpeedAndTheOpenOnesOnlyThoseLeftToResearch)
+{
+  const CTechnology& tower = Technology("tower");
+  CCountry& country = Country();
+  CTechnologyStatus& status = country.GetTechnologyStatus();
+  ASSERT_EQ(tower.GetRequirements().size(), 2u);
+  status.SetCostBasis(Technology("radar").GetIndex(), CFixedPoint(100));
+  status.SetCostBasis(Technology("mills").GetIndex(), CFixedPoint(10));
+  const int32_t index = country.GetCountryTag().GetIndex();
+  int32_t count = 1;
+  EXPECT_EQ(tower.GetRequirementsCost(index, 3, count), CFixedPoint(220));
+  EXPECT_EQ(count, 3) << "added to what the count held";
+  status.SetLevel(Technology("mills").GetIndex(), 1);
+  count = 0;
+  EXPECT_EQ(tower.GetOpenRequirementsCost(index, 1, count), CFixedPoint(50));
+  EXPECT_EQ(count, 1);
+  count = 0;
+  EXPECT_EQ(tower.GetRequirementsCost(index, 1, count), CFixedPoint(55));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(tower.GetRequirementsCost(999, 1, count), CFixedPoint());
 }
 } // namespace

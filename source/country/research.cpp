@@ -1,0 +1,19 @@
+// The country's research: starting a technology and the day's research of those it works on.
+#include "country/country.h"
+
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+
+void CCountry::StartResearch(const CTechnology& technology, int32_t speed)
+{
+  m_Research[technology.GetIndex()] = speed;
+  m_Technology->StartResearch(technology);
+}
+
+void CCountry::ProgressResearch()
+{
+  if (m_Research.empty())
+    return;
+  for (const int32_t completed : m_Technology->ProgressResearch(m_Research))
+    m_Research.erase(completed);
+}

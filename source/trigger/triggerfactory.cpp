@@ -1,0 +1,383 @@
+#include "trigger/triggerfactory.h"
+
+#include "core/log.h"
+#include "economy/building.h"
+#include "events/eventscope.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "technology/technology.h"
+#include "trigger/grouptrigger.h"
+#include "unit/subunitdatabase.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr ETriggerForm VALUE = ETriggerForm::VALUE;
+constexpr ETriggerForm BLOCK = ETriggerForm::BLOCK;
+
+// Keys of the unit count condition: the prefix, then the key of a sub-unit type.
+constexpr char UNIT_COUNT_PREFIX[] = "num_of_units_";
+constexpr size_t UNIT_COUNT_PREFIX_LENGTH = sizeof(UNIT_COUNT_PREFIX) - 1;
+
+template <typename T> TriggerCreator Make()
+{
+  return [](const ScriptReader&) -> std::unique_ptr<CTrigger> { return std::make_unique<T>(); };
+}
+
+std::vector<STriggerKeyword> MakeKeywords()
+{
+  std::vector<STriggerKeyword> rows = {
+      {KEYWORD_ACTIVE_MISSION, "CActiveMissionTrigger", VALUE, nullptr},
+      {KEYWORD_AI, "CIsAiTrigger", VALUE, nullptr},
+      {KEYWORD_AIR_BATTLES_FOUGHT, "CAirBattlesFoughtTrigger", VALUE, nullptr},
+      {KEYWORD_ALIGNMENT, "CAlignmentTrigger", BLOCK, nullptr},
+      {KEYWORD_ALLIANCE_WITH, "CAllianceWithTrigger", VALUE, nullptr},
+      {KEYWORD_ALWAYS, "CAlwaysTrigger", VALUE, nullptr},
+      {KEYWORD_AND, "CAndTrigger", BLOCK, nullptr},
+      {KEYWORD_ANY_CORE, "CAnyCoreTrigger", BLOCK, nullptr},
+      {KEYWORD_ANY_NEIGHBOR_COUNTRY, "CAnyNeighborCountryTrigger", BLOCK, nullptr},
+      {KEYWORD_ANY_NEIGHBOR_PROVINCE, "CAnyNeighborProvinceTrigger", BLOCK, nullptr},
+      {KEYWORD_ANY_OWNED_PROVINCE, "CAnyOwnedProvinceTrigger", BLOCK, nullptr},
+      {KEYWORD_BIGGEST_AIR, "CBiggestAirTrigger", VALUE, nullptr},
+      {KEYWORD_BIGGEST_ARMY, "CBiggestArmyTrigger", VALUE, nullptr},
+      {KEYWORD_BIGGEST_NAVAL, "CBiggestNavalTrigger", VALUE, nullptr},
+      {KEYWORD_BIGGEST_NUKE, "CBiggestNukeTrigger", VALUE, nullptr},
+      {KEYWORD_BLOCKADE, "CBlockadeTrigger", VALUE, nullptr},
+      {KEYWORD_CAN_CREATE_VASSALS, "CCanCreateVassalsTrigger", VALUE, nullptr},
+      {KEYWORD_CAPITAL, "CCapitalTrigger", VALUE, nullptr},
+      {KEYWORD_CASUS_BELLI, "CCasusBelliTrigger", VALUE, nullptr},
+      {KEYWORD_CHECK_VARIABLE, "CVariableTrigger", BLOCK, nullptr},
+      {KEYWORD_COMPARE_TOTAL_AMOUNT_OF_BRIGADES, "CCompareAmountOfBrigadesTrigger", BLOCK, nullptr},
+      {KEYWORD_CONTINENT, "CContinentTrigger", VALUE, nullptr},
+      {KEYWORD_CONTROLLED_BY, "CControlledByTrigger", VALUE, nullptr},
+      {KEYWORD_CONTROLS, "CControlsTrigger", VALUE, nullptr},
+      {KEYWORD_COUNTRY_UNITS_IN_PROVINCE, "CCountryUnitsInProvinceTrigger", VALUE, nullptr},
+      {KEYWORD_DATE, "CDateTrigger", VALUE, nullptr},
+      {KEYWORD_DEFCON, "CDefconTrigger", VALUE, nullptr},
+      {KEYWORD_DISSENT, "CDissentTrigger", VALUE, nullptr},
+      {KEYWORD_DOOMSDAY_CLOCK, "CDoomsdayClockTrigger", VALUE, nullptr},
+      {KEYWORD_ECONOMY_RATING_GREATER, "CEconomyRatingTrigger", VALUE, nullptr},
+      {KEYWORD_ECONOMY_UNBALANCED, "CNegativeEconomyTrigger", VALUE, nullptr},
+      {KEYWORD_EMBARGOED_BY, "CEmbargoedTrigger", VALUE, nullptr},
+      {KEYWORD_EMPTY, "CEmptyTrigger", VALUE, nullptr},
+      {KEYWORD_EXISTS, "CExistsTrigger", VALUE, nullptr},
+      {KEYWORD_FACTION, "CFactionTrigger", VALUE, nullptr},
+      {KEYWORD_FACTION_MEMBER_AT_WAR, "CFactionMemberAtwarTrigger", VALUE, nullptr},
+      {KEYWORD_FACTION_PROGRESS, "CFactionProgressTrigger", VALUE, nullptr},
+      {KEYWORD_FUEL, "CFuelTrigger", VALUE, nullptr},
+      {KEYWORD_GDP_GREATER, "CGDPValueTrigger", VALUE, nullptr},
+      {KEYWORD_GOVERNMENT, "CGovernmentTrigger", VALUE, nullptr},
+      {KEYWORD_GOVERNMENT_IN_EXILE, "CIsGovernmentInExileTrigger", VALUE, nullptr},
+      {KEYWORD_GREATEST_NUCLEAR_PLATFORM_OWNER, "CBiggestNuclearPlatformOwner", VALUE, nullptr},
+      {KEYWORD_GREATEST_WARHEAD_OWNER, "CBiggestNuclearWarheadOwner", VALUE, nullptr},
+      {KEYWORD_GUARANTEE, "CGuaranteeTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_BUILDING, "CHasBuildingTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_COUNTRY_FLAG, "CHasCountryFlagTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_COUNTRY_MODIFIER, "CHasCountryModifierTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_EMPTY_ADJACENT_PROVINCE, "CHasEmptyAdjacentProvinceTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_FACTION_INFLUENCE, "CHasFactionInfluenceTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_FACTORY, "CHasFactoryTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_GLOBAL_FLAG, "CHasGlobalFlagTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_GLOBAL_VAR, "CHasGlobalVariableTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_GLOBAL_VAR_GT, "CHasGlobalVariableGtTrigger", BLOCK, nullptr},
+      {KEYWORD_HAS_HOG, "CHasHOGTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_HOS, "CHasHOSTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_LEADER, "CHasLeaderTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_PROVINCE_FLAG, "CHasProvinceFlagTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_PROVINCE_MODIFIER, "CHasProvinceModifierTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_SPECIAL_BUILDING, "CHasSpecialBuildingTrigger", VALUE, nullptr},
+      {KEYWORD_HAS_VASSAL, "CHasVassalTrigger", VALUE, nullptr},
+      {KEYWORD_HIGHEST_SPY_LEVEL, "CHighestSpyLevelTrigger", VALUE, nullptr},
+      {KEYWORD_IDEOLOGY, "CIsIdeologyEqualTrigger", VALUE, nullptr},
+      {KEYWORD_IDEOLOGY_GROUP, "CIdeologyGroupTrigger", VALUE, nullptr},
+      {KEYWORD_IS_BLOCKADED, "CIsBlockadedTrigger", VALUE, nullptr},
+      {KEYWORD_IS_CAPITAL, "CIsCapitalTrigger", VALUE, nullptr},
+      {KEYWORD_IS_CORE, "CIsCoreTrigger", VALUE, nullptr},
+      {KEYWORD_IS_EMBARGOED, "CIsEmbargoedTrigger", VALUE, nullptr},
+      {KEYWORD_IS_FACTION_LEADER, "CIsFactionLeaderTrigger", VALUE, nullptr},
+      {KEYWORD_IS_FACTION_MEMBER, "CIsFactionMemberTrigger", VALUE, nullptr},
+      {KEYWORD_IS_IN_ANY_FACTION, "CIsInAnyFactionTrigger", VALUE, nullptr},
+      {KEYWORD_IS_MAJOR, "CIsMajorTrigger", VALUE, nullptr},
+      {KEYWORD_IS_MISSION_COUNTRY, "CIsMissionCountryTrigger", VALUE, nullptr},
+      {KEYWORD_IS_MISSION_PROVINCE, "CIsMissionProvinceTrigger", VALUE, nullptr},
+      {KEYWORD_IS_ORG_COOLDOWN, "CIsOrganisationCooldownTrigger", VALUE, nullptr},
+      {KEYWORD_IS_ORG_LEADER, "CIsOrganisationLeaderTrigger", VALUE, nullptr},
+      {KEYWORD_IS_ORG_MEMBER, "CIsOrganisationMemberTrigger", VALUE, nullptr},
+      {KEYWORD_IS_POSSIBLE_VASSAL, "CIsPossibleVassalTrigger", VALUE, nullptr},
+      {KEYWORD_IS_SUBJECT, "CIsSubjectTrigger", VALUE, nullptr},
+      {KEYWORD_IS_THREATEND, "CIsThreatendTrigger", VALUE, nullptr},
+      {KEYWORD_LAND_BATTLES_FOUGHT, "CLandBattlesFoughtTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_AIR_BATTLE_LOSER_LOSSES, "CLastAirBattleLoserLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_AIR_BATTLE_WINNER_LOSSES, "CLastAirBattleWinnerLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_BATTLE_LOSER_LOSSES, "CLastBattleLoserLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_BATTLE_WINNER_LOSSES, "CLastBattleWinnerLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_MISSION, "CLastMissionTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_NAVAL_BATTLE_LOSER_LOSSES, "CLastNavalBattleLoserLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LAST_NAVAL_BATTLE_WINNER_LOSSES, "CLastNavalBattleWinnerLossesTrigger", VALUE, nullptr},
+      {KEYWORD_LOST_NATIONAL, "CNationalProvinceTigger", VALUE, nullptr},
+      {KEYWORD_MANPOWER, "CManpowerTrigger", VALUE, nullptr},
+      {KEYWORD_MANPOWER_PERCENTAGE, "CManpowerPercentTrigger", VALUE, nullptr},
+      {KEYWORD_MAX_MANPOWER, "CMaxManpowerTrigger", VALUE, nullptr},
+      {KEYWORD_MAX_MANPOWER_GREATER_THAN, "CMaxManpowerGreaterThanTrigger", VALUE, nullptr},
+      {KEYWORD_MILITARY_ACCESS, "CGrantsMilitaryAccessTrigger", VALUE, nullptr},
+      {KEYWORD_MINISTER_ALIVE, "CIsMinisterAliveTrigger", VALUE, nullptr},
+      {KEYWORD_MONEY, "CMoneyTrigger", VALUE, nullptr},
+      {KEYWORD_MONTH, "CMonthTrigger", VALUE, nullptr},
+      {KEYWORD_NATIONAL_UNITY, "CNationalUnityTrigger", VALUE, nullptr},
+      {KEYWORD_NATIONALISM, "CNationalismTrigger", VALUE, nullptr},
+      {KEYWORD_NAVAL_BATTLES_FOUGHT, "CNavalBattlesFoughtTrigger", VALUE, nullptr},
+      {KEYWORD_NEIGHBOUR, "CNeighbourTrigger", VALUE, nullptr},
+      {KEYWORD_NEUTRALITY, "CNeutralityTrigger", VALUE, nullptr},
+      {KEYWORD_NON_AGGRESSION_PACT, "CNonAgggressionPactTrigger", VALUE, nullptr},
+      {KEYWORD_NOT, "CNotTrigger", BLOCK, nullptr},
+      {KEYWORD_NUKE_LAUNCHED, "CNukeLaunchedTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_IN_FACTION, "CNumInFactionTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_ALLIES, "CNumOfAlliesTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_CAPITAL_SHIPS, "CTotalAmountOfCapitalShipsTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_CENTRIFUGES_GREATER, "CNumOfCentrifugesTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_CITIES, "CNumOfCitiesTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_CONVOYS, "CNumOfConvoysTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_ICBMS_GREATER, "CGreaterThanNumofICBMs", VALUE, nullptr},
+      {KEYWORD_NUM_OF_NUKES_GREATER, "CGreaterThanNumofNukes", VALUE, nullptr},
+      {KEYWORD_NUM_OF_PORTS, "CNumOfPortsTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_REVOLTS, "CNumOfRevoltsTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_SLBMS_GREATER, "CGreaterThanNumofSLBMs", VALUE, nullptr},
+      {KEYWORD_NUM_OF_SPIES, "CNumOfSpiesTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_VASSALS, "CNumOfVassalsTrigger", VALUE, nullptr},
+      {KEYWORD_NUM_OF_WARHEADS_GREATER, "CGreaterThanNumOfWarheads", VALUE, nullptr},
+      {KEYWORD_OR, "COrTrigger", BLOCK, nullptr},
+      {KEYWORD_ORGANISATION, "CRulingOrganisationTrigger", VALUE, nullptr},
+      {KEYWORD_OUT_OF_SUPPLY_DAYS, "COutOfSupplyDaysTrigger", VALUE, nullptr},
+      {KEYWORD_OWNED_BY, "COwnedByTrigger", VALUE, nullptr},
+      {KEYWORD_OWNS, "COwnsTrigger", VALUE, nullptr},
+      {KEYWORD_POPULARITY, "CRulingPopularityTrigger", VALUE, nullptr},
+      {KEYWORD_PORT, "CPortTrigger", VALUE, nullptr},
+      {KEYWORD_PRESTIGE, "CPrestigeTrigger", VALUE, nullptr},
+      {KEYWORD_PROVINCE_ID, "CProvinceIdTrigger", VALUE, nullptr},
+      {KEYWORD_PURE_REVOLT_RISK, "CPureRevoltRiskTrigger", VALUE, nullptr},
+      {KEYWORD_RECOGNIZED, "CIsRecognisedTrigger", VALUE, nullptr},
+      {KEYWORD_REGION, "CRegionTrigger", VALUE, nullptr},
+      {KEYWORD_RELATION, "CRelationTrigger", BLOCK, nullptr},
+      {KEYWORD_REMOVE_FOW, "CFoWRemovedTrigger", VALUE, nullptr},
+      {KEYWORD_REVOLT_PERCENTAGE, "CNumOfRevoltsFractionTrigger", VALUE, nullptr},
+      {KEYWORD_REVOLT_RISK, "CRevoltRiskTrigger", VALUE, nullptr},
+      {KEYWORD_SAME_CULTURE, "CHasSameCultureTrigger", VALUE, nullptr},
+      {KEYWORD_SAME_FACTION, "CHasSameFactionTrigger", VALUE, nullptr},
+      {KEYWORD_SAME_PARTY, "CHasSamePartyTrigger", VALUE, nullptr},
+      {KEYWORD_SAME_RELIGION, "CHasSameReligionTrigger", VALUE, nullptr},
+      {KEYWORD_SPY_IN_COUNTRY, "CSpyInCountryTrigger", VALUE, nullptr},
+      {KEYWORD_SPY_MISSION, "CSpyMissionTrigger", VALUE, nullptr},
+      {KEYWORD_SPY_POINTS, "CSpyPointsTrigger", VALUE, nullptr},
+      {KEYWORD_STRAT_ALLIES_IMPACT, "CStratAlliesImpactTrigger", VALUE, nullptr},
+      {KEYWORD_STRAT_BOMB_IMPACT, "CStatBombImpactTrigger", VALUE, nullptr},
+      {KEYWORD_STRAT_CONVOY_IMPACT, "CStratConvoyImpactTrigger", VALUE, nullptr},
+      {KEYWORD_SUPPLIES, "CSuppliesTrigger", VALUE, nullptr},
+      {KEYWORD_TAG, "CTagTrigger", VALUE, nullptr},
+      {KEYWORD_THREAT, "CThreatTrigger", BLOCK, nullptr},
+      {KEYWORD_TOTAL_AMOUNT_OF_BRIGADES, "CAmountOfBrigadesTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_AMOUNT_OF_DIVISIONS, "CAmountOfDivisionsTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_AMOUNT_OF_PLANES, "CTotalAmountOfPlanesTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_AMOUNT_OF_SHIPS, "CTotalAmountOfShipsTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_DEFENSIVES, "CTotalDefensivesTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_NUM_OF_PORTS, "CTotalNumOfPortsTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_OF_OURS_SUNK, "CTotalOfOursSunkTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_OFFENSIVES, "CTotalOffensivesTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_SEA_BATTLES, "CTotalSeaBattlesTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_SUNK_BY_US, "CTotalSunkByUsTrigger", VALUE, nullptr},
+      {KEYWORD_TOTAL_WE_BOMB, "CTotalWeBombTrigger", VALUE, nullptr},
+      {KEYWORD_TRUCE_WITH, "CTruceWithTrigger", VALUE, nullptr},
+      {KEYWORD_UNIT_HAS_LEADER, "CUnitHasLeaderTrigger", VALUE, nullptr},
+      {KEYWORD_UNIT_IN_BATTLE, "CUnitInBattleTrigger", VALUE, nullptr},
+      {KEYWORD_UNITS_IN_PROVINCE, "CUnitsInProvinceTrigger", VALUE, nullptr},
+      {KEYWORD_VASSAL_OF, "CVassalOfTrigger", VALUE, nullptr},
+      {KEYWORD_VOTING_ACTIVE, "CVotingActiveTrigger", VALUE, nullptr},
+      {KEYWORD_WAR, "CAtWarTrigger", VALUE, nullptr},
+      {KEYWORD_WAR_EXHAUSTION, "CWarexhaustionTrigger", VALUE, nullptr},
+      {KEYWORD_WAR_ON_CONTINENT, "CWarOnContinentTrigger", VALUE, nullptr},
+      {KEYWORD_WAR_ON_CONTINENT_ADVANCED, "CWarOnContinentAdvancedTrigger", VALUE, nullptr},
+      {KEYWORD_WAR_WITH, "CWarWithTrigger", VALUE, nullptr},
+      {KEYWORD_WAR_WITH_FACTION, "CAtWarWithFactionTrigger", VALUE, nullptr},
+      {KEYWORD_YEAR, "CYearTrigger", VALUE, nullptr},
+  };
+  for (STriggerKeyword& row : rows)
+    switch (row.keyword)
+    {
+    case KEYWORD_AND: row.create = Make<CAndTrigger>(); break;
+    case KEYWORD_OR: row.create = Make<COrTrigger>(); break;
+    case KEYWORD_NOT: row.create = Make<CNotTrigger>(); break;
+    case KEYWORD_TAG: row.create = Make<CTagTrigger>(); break;
+    case KEYWORD_ALWAYS: row.create = Make<CAlwaysTrigger>(); break;
+    default: break;
+    }
+  return rows;
+}
+
+std::vector<STriggerKeyword>& Keywords()
+{
+  static std::vector<STriggerKeyword> rows = MakeKeywords();
+  return rows;
+}
+
+// The row of each static keyword id, -1 for none: the factory decides on the id, never on the text.
+const std::array<int16_t, TOKEN_LAST_KEYWORD + 1>& RowOfKeyword()
+{
+  static const std::array<int16_t, TOKEN_LAST_KEYWORD + 1> rows = []
+  {
+    std::array<int16_t, TOKEN_LAST_KEYWORD + 1> index{};
+    index.fill(-1);
+    const std::vector<STriggerKeyword>& keywords = Keywords();
+    for (size_t row = 0; row < keywords.size(); ++row)
+      index[static_cast<size_t>(keywords[row].keyword)] = static_cast<int16_t>(row);
+    return index;
+  }();
+  return rows;
+}
+
+const void* FindGroup(CPoliticsDataBase::EGroupKind kind, const ScriptToken& key)
+{
+  return CPoliticsDataBase::GetInstance()->FindGroup(kind, key.GetType());
+}
+
+const void* FindScopeWord(const ScriptToken& key)
+{
+  CEventScope fresh(0);
+  return SScopeTarget(key).MakeScope(fresh).unknownTarget ? nullptr : &key;
+}
+
+const void* FindUnitCount(const ScriptToken& key)
+{
+  return std::strncmp(key.GetText(), UNIT_COUNT_PREFIX, UNIT_COUNT_PREFIX_LENGTH) == 0 ? &key : nullptr;
+}
+
+std::vector<STriggerLookup> MakeLookups()
+{
+  std::vector<STriggerLookup> lookups = {
+      {"CGovernmentPositionTrigger",
+       [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::POSITIONS, key); }, VALUE, nullptr},
+      {"CBuildingTrigger",
+       [](const ScriptToken& key) -> const void*
+       { return CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()); },
+       VALUE, nullptr},
+      {"CAllOrganisationPopularityTrigger",
+       [](const ScriptToken& key) -> const void*
+       { return CIdeologyDataBase::GetInstance()->GetIdeology(key.GetString()); },
+       BLOCK, nullptr},
+      {"CPolicyTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::POLICY_GROUPS, key); },
+       VALUE, nullptr},
+      {"CTechnologyTrigger",
+       [](const ScriptToken& key) -> const void*
+       { return CTechnologyDataBase::GetInstance()->GetTechnology(key.GetString()); },
+       VALUE,
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CTrigger>
+       { return std::make_unique<CTechnologyTrigger>(*static_cast<const CTechnology*>(found)); }},
+      {"CRegionScopeTrigger",
+       [](const ScriptToken& key) -> const void*
+       { return GetMap() != nullptr ? GetMap()->GetRegion(key.GetString()) : nullptr; },
+       BLOCK, nullptr},
+      {"CSubUnitTrigger",
+       [](const ScriptToken& key) -> const void* { return GetSubUnitDataBase()->GetSubUnit(key.GetString()); },
+       VALUE, nullptr},
+      {"CLawTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::LAW_GROUPS, key); }, VALUE,
+       nullptr},
+      {"CContextTrigger", FindScopeWord, BLOCK, nullptr},
+      {"CNIdeaTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::IDEA_GROUPS, key); },
+       VALUE, nullptr},
+      {"CTotalAmountOfUnitTrigger", FindUnitCount, VALUE, nullptr},
+  };
+  return lookups;
+}
+
+std::vector<STriggerLookup>& Lookups()
+{
+  static std::vector<STriggerLookup> lookups = MakeLookups();
+  return lookups;
+}
+
+void LogAtMember(const ScriptReader& reader, const char* before, const char* after)
+{
+  KLOG(LOG_ERROR) << before << reader.GetKeyToken().GetText() << after << reader.GetFileName()
+                  << " Line: " << reader.GetLine() << std::endl;
+}
+} // namespace
+
+const std::vector<STriggerKeyword>& GetTriggerKeywords() { return Keywords(); }
+
+const STriggerKeyword* FindTriggerKeyword(int32_t keyword)
+{
+  if (keyword < 0 || keyword > TOKEN_LAST_KEYWORD)
+    return nullptr;
+  const int16_t row = RowOfKeyword()[static_cast<size_t>(keyword)];
+  return row >= 0 ? &Keywords()[static_cast<size_t>(row)] : nullptr;
+}
+
+TriggerCreator SetTriggerCreator(int32_t keyword, TriggerCreator create)
+{
+  if (FindTriggerKeyword(keyword) == nullptr)
+    return nullptr;
+  STriggerKeyword& row = Keywords()[static_cast<size_t>(RowOfKeyword()[static_cast<size_t>(keyword)])];
+  std::swap(row.create, create);
+  return create;
+}
+
+const std::vector<STriggerLookup>& GetTriggerLookups() { return Lookups(); }
+
+int32_t FindTriggerLookup(const ScriptToken& key, const void*& found)
+{
+  const std::vector<STriggerLookup>& lookups = Lookups();
+  for (size_t lookup = 0; lookup < lookups.size(); ++lookup)
+    if ((found = lookups[lookup].find(key)) != nullptr)
+      return static_cast<int32_t>(lookup);
+  return TRIGGER_LOOKUP_COUNT;
+}
+
+STriggerLookup SetTriggerLookup(int32_t lookup, STriggerLookup replacement)
+{
+  if (lookup < 0 || lookup >= TRIGGER_LOOKUP_COUNT)
+    return {};
+  std::swap(Lookups()[static_cast<size_t>(lookup)], replacement);
+  return replacement;
+}
+
+void ReadTriggerMember(CGroupTrigger& block, ScriptReader& reader, int32_t key)
+{
+  ETriggerForm form = VALUE;
+  std::unique_ptr<CTrigger> condition;
+  // A keyword of the table is always the keyword, built or not.
+  if (const STriggerKeyword* row = FindTriggerKeyword(key))
+  {
+    form = row->form;
+    if (row->create)
+      condition = row->create(reader);
+  }
+  else
+  {
+    const void* found = nullptr;
+    const int32_t lookup = FindTriggerLookup(reader.GetKeyToken(), found);
+    if (lookup < TRIGGER_LOOKUP_COUNT)
+    {
+      const STriggerLookup& match = Lookups()[static_cast<size_t>(lookup)];
+      form = match.form;
+      if (match.create)
+        condition = match.create(found, reader);
+    }
+  }
+  // What is not read here, a block included, is passed over whole by the block's reading.
+  if (!condition)
+    return LogAtMember(reader, "Unknown trigger-type ", " in ");
+  const bool isBlock = reader.GetValueToken().IsType(TOKEN_OPEN_BLOCK);
+  if (form == BLOCK && !isBlock)
+    return LogAtMember(reader, "Trigger-type ", " wants a block in ");
+  if (form == VALUE && (isBlock || reader.GetEqualsToken().IsType(TOKEN_NONE)))
+    return LogAtMember(reader, "Trigger-type ", " wants a value in ");
+  CTrigger& child = block.AddChild(std::move(condition));
+  if (form == BLOCK)
+    reader.ReadObject(child);
+  else
+    child.ReadValue(reader.GetValueToken());
+}

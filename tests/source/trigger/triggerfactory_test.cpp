@@ -1,0 +1,189 @@
+#include "trigger/triggerfactory.h"
+
+#include "economy/building.h"
+#include "log/logcategories.h"
+#include "politics/politicsdatabase.h"
+#include "script/keywords.h"
+#include "source/trigger/triggertest_local.h"
+#include "support/recordinglog.h"
+#include "support/recordingtrigger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+class TriggerFactoryTest : public TriggerTestBase
+{
+protected:
+  void TearDown() override
+  {
+    for (int32_t lookup = 0; lookup < static_cast<int32_t>(m_Saved.size()); ++lookup)
+      SetTriggerLookup(lookup, m_Saved[static_cast<size_t>(lookup)]);
+    CBuildingDataBase::GetInstance()->Clear();
+    CPoliticsDataBase::DestroyInstance();
+    TriggerTestBase::TearDown();
+  }
+
+  // Every look-up creates a condition named after its place in the order ("units:" and the rest of the key for
+  // the unit count); the region look-up finds the names given.
+  void RegisterDoubles(const std::set<std::string>& regions)
+  {
+    for (int32_t lookup = 0; lookup < TRIGGER_LOOKUP_COUNT; ++lookup)
+    {
+      STriggerLookup double_ = GetTriggerLookups()[static_cast<size_t>(lookup)];
+      double_.create = [lookup](const void*, const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+      {
+        std::string name = "lookup " + std::to_string(lookup);
+        if (lookup == TRIGGER_LOOKUP_UNIT_COUNT)
+          name = "units:" + std::string(reader.GetKeyToken().GetText() + 13);
+        return std::make_unique<RecordingTrigger>(name, [](const CEventScope&) { return true; });
+      };
+      if (lookup == TRIGGER_LOOKUP_REGION)
+        double_.find = [regions](const ScriptToken& key) -> const void*
+        { return regions.count(key.GetText()) != 0 ? &key : nullptr; };
+      m_Saved.push_back(SetTriggerLookup(lookup, double_));
+    }
+  }
+  static std::string Names(const CAndTrigger& block, const CEventScope& scope)
+  {
+    CString out;
+    for (const auto& child : block.GetChildren())
+      child->Describe(out, scope, false, 0, false);
+    return out.GetCharPtr();
+  }
+
+  std::vector<STriggerLookup> m_Saved;
+};
+
+TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndBuildsTheFirstFive)
+{
+  const std::vector<STriggerKeyword>& rows = GetTriggerKeywords();
+  ASSERT_EQ(rows.size(), 171u);
+  std::set<int32_t> ids;
+  std::vector<std::string> built;
+  for (const STriggerKeyword& row : rows)
+  {
+    ids.insert(row.keyword);
+    EXPECT_EQ(FindTriggerKeyword(row.keyword), &row);
+    if (row.create)
+      built.push_back(row.className);
+  }
+  EXPECT_EQ(ids.size(), rows.size()) << "each keyword once";
+  EXPECT_EQ(built, (std::vector<std::string>{"CAlwaysTrigger", "CAndTrigger", "CNotTrigger", "COrTrigger",
+                                             "CTagTrigger"}));
+  struct Row
+  {
+    int32_t keyword;
+    const char* className;
+    ETriggerForm form;
+  };
+  for (const Row& row : {Row{KEYWORD_ACTIVE_MISSION, "CActiveMissionTrigger", ETriggerForm::VALUE},
+                         Row{KEYWORD_RELATION, "CRelationTrigger", ETriggerForm::BLOCK},
+                         Row{KEYWORD_THREAT, "CThreatTrigger", ETriggerForm::BLOCK},
+                         Row{KEYWORD_LOST_NATIONAL, "CNationalProvinceTigger", ETriggerForm::VALUE},
+                         Row{KEYWORD_YEAR, "CYearTrigger", ETriggerForm::VALUE}})
+  {
+    const STriggerKeyword* found = FindTriggerKeyword(row.keyword);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->className, row.className);
+    EXPECT_EQ(found->form, row.form);
+  }
+  EXPECT_EQ(FindTriggerKeyword(KEYWORD_OWNER), nullptr);
+  EXPECT_EQ(FindTriggerKeyword(-1), nullptr);
+  EXPECT_EQ(FindTriggerKeyword(TOKEN_FIRST_DYNAMIC + 5), nullptr);
+  EXPECT_EQ(GetTriggerLookups().size(), static_cast<size_t>(TRIGGER_LOOKUP_COUNT));
+}
+
+TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassedOverWhole)
+{
+  RecordingLog log({LOG_ERROR});
+  const std::unique_ptr<CAndTrigger> block = Read("always = yes\n"
+                                                  "nonsense = 3\n"
+                                                  "war = yes\n"
+                                                  "mystery = { always = no tag = BBB }\n"
+                                                  "tag = AAA\n"
+                                                  "always = { always = no }\n"
+                                                  "and = yes\n"
+                                                  "or = { lost = { always = no } always = yes }\n");
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{"Unknown trigger-type nonsense in test.txt Line: 2",
+                                      "Unknown trigger-type war in test.txt Line: 3",
+                                      "Unknown trigger-type mystery in test.txt Line: 4",
+                                      "Trigger-type always wants a value in test.txt Line: 6",
+                                      "Trigger-type and wants a block in test.txt Line: 7",
+                                      "Unknown trigger-type lost in test.txt Line: 8"}));
+  ASSERT_EQ(block->GetChildren().size(), 3u) << "always, tag and or";
+  EXPECT_TRUE(block->IsTrue(m_Scope)) << "nothing of the skipped blocks became a member";
+  const auto& any = static_cast<const COrTrigger&>(*block->GetChildren()[2]);
+  EXPECT_EQ(any.GetChildren().size(), 1u) << "the member after a skipped block stays in its block";
+}
+
+TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
+{
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  politics.AddGroup(CPoliticsDataBase::POSITIONS, CString("chief"));
+  buildings.AddBuilding(CString("chief"), true);
+  buildings.AddBuilding(CString("war"), true);
+  buildings.AddBuilding(CString("radar_plant"), true);
+  LoadUnitTypes({"northland = { }", "infantry = { }"});
+  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("northland"));
+  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("northland"));
+  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("owner"));
+  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("num_of_units_x"));
+  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press"));
+  RegisterDoubles({"northland"});
+
+  RecordingLog log({LOG_ERROR});
+  struct Case
+  {
+    const char* member;
+    const char* made;
+  };
+  const Case cases[] = {
+      {"chief = 1", "lookup 0\n"},
+      {"radar_plant = 1", "lookup 1\n"},
+      {"radar = 1", "lookup 4\n"},
+      {"northland = { }", "lookup 5\n"},
+      {"infantry = 2", "lookup 6\n"},
+      {"press = 1", "lookup 7\n"},
+      {"owner = { }", "lookup 8\n"},
+      {"AAA = { }", "lookup 8\n"},
+      {"17 = { }", "lookup 8\n"},
+      {"num_of_units_x = 1", "lookup 9\n"},
+      {"num_of_units_infantry = 4", "units:infantry\n"},
+      {"num_of_units_ = 4", "units:\n"},
+      {"war = yes", ""},
+      {"num_of_unit = 4", ""},
+      {"ZZZ = { }", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Names(*Read(c.member), m_Scope), c.made) << c.member;
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{"Unknown trigger-type war in test.txt Line: 1",
+                                      "Unknown trigger-type num_of_unit in test.txt Line: 1",
+                                      "Unknown trigger-type ZZZ in test.txt Line: 1"}));
+}
+
+TEST_F(TriggerFactoryTest, ANameWhoseClassIsNotBuiltIsUnknownAndATechnologyReadsItsLevel)
+{
+  CBuildingDataBase::GetInstance()->AddBuilding(CString("radar"), true);
+  CBuildingDataBase::GetInstance()->AddBuilding(CString("mill"), true);
+  RecordingLog log({LOG_ERROR});
+  const std::unique_ptr<CAndTrigger> block = Read("mill = 1 rockets = 2");
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            std::vector<std::string>{"Unknown trigger-type mill in test.txt Line: 1"})
+      << "a building is found first, and its condition is not built yet";
+  ASSERT_EQ(block->GetChildren().size(), 1u);
+  const auto* technology = dynamic_cast<const CTechnologyTrigger*>(block->GetChildren()[0].get());
+  ASSERT_NE(technology, nullptr);
+  EXPECT_EQ(technology->GetTechnology().GetKey(), CString("rockets"));
+  EXPECT_EQ(technology->GetLevel(), 2);
+  EXPECT_TRUE(Read("radar = 1")->GetChildren().empty()) << "the building comes before the technology";
+}
+} // namespace
