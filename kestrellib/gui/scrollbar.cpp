@@ -92,6 +92,9 @@ CScrollbar::CScrollbar(CScrollbarType* type, CGraphics* graphics, CGui* gui, uin
   m_Decrease = type->CreateArrow(k.leftButton, m_Node);
   m_Slider = type->CreateSlider(k.slider, m_Node);
   m_Track = type->CreateTrack(k.track, m_Node);
+  // Built last, the track would lie over the slider and take its presses.
+  if (m_Track != nullptr)
+    m_Track->LowerSprite();
   if (m_Slider != nullptr)
     m_SliderLine = m_Horizontal ? PackedY(m_Slider->GetPosition()) : PackedX(m_Slider->GetPosition());
   PlaceParts();
@@ -523,14 +526,17 @@ void CScrollbar::Destroy()
 void CScrollbar::Show()
 {
   SetVisible(true);
+  m_Node->Show();
   ForEachPart([](CButton* part) { part->Show(); });
+  // A sprite type's texture may have come after the bar was built: the parts are placed by the sizes of now.
+  PlaceParts();
   PlaceIndicators();
-  LayoutSlider();
 }
 
 void CScrollbar::Hide()
 {
   SetVisible(false);
+  m_Node->Hide();
   ForEachPart([](CButton* part) { part->Hide(); });
   ForEachIndicator([](CIcon* icon) { icon->Hide(); });
 }

@@ -252,19 +252,22 @@ TEST_F(ScrollbarTest, DraggingTheSliderAndClickingTheTrackFollowTheMouse)
 {
   CScrollbar* bar = Make("scroll_horizontal");
   ASSERT_NE(bar, nullptr);
-  // The sprites of a device-less graphics object measure 0: the free length is the bar's, the slider's pixel
-  // starts at the bar's corner (100, 100).
+  // The slider's pixel starts after the left arrow of the bar at (100, 100). (The sprites measure 0 until a device
+  // has loaded their textures.)
   const int32_t free = bar->GetFreeLength();
-  ASSERT_EQ(free, 216);
+  const int32_t left = PackedX(bar->GetDecreaseButton()->GetSpriteSize());
+  ASSERT_GT(free, 100);
   Listener a(&m_Notes, "a");
   bar->AddObserver(&a);
+  const int32_t start = 100 + left;
   const struct
   {
     int32_t mouseX;
     int32_t value;
     int32_t sliderX;
   } drags[] = {
-      {100 + free / 2, 500, free / 2}, {100 + free / 4, 250, free / 4}, {50, 0, 0}, {600, 1000, free},
+      {start + free / 2, 500, left + free / 2}, {start + free / 4, 250, left + free / 4}, {50, 0, left},
+      {900, 1000, left + free},
   };
   for (const auto& d : drags)
   {
@@ -276,7 +279,7 @@ TEST_F(ScrollbarTest, DraggingTheSliderAndClickingTheTrackFollowTheMouse)
   Release(bar->GetSlider());
   EXPECT_EQ(Take().size(), 8u) << "a horizontal bar tells its observers at every step of the drag";
 
-  m_Mouse.at = {100 + free * 3 / 4, 105};
+  m_Mouse.at = {start + free * 3 / 4, 105};
   Click(bar->GetTrack());
   EXPECT_EQ(bar->GetValueThousandths(), 750) << "a click on the track moves the slider to the mouse";
   bar->RemoveObserver(&a);
@@ -332,10 +335,12 @@ TEST_F(ScrollbarTest, SizesPartsIndicatorsAndAPartTheTypeCannotBuild)
             std::vector<std::string>{"Scroll bar type 'scroll_broken' has no part type 'no_such_button'"});
   broken->Show();
   Click(broken->GetIncreaseButton());
-  m_Mouse.at = {60, 25};
+  EXPECT_EQ(broken->GetValueThousandths(), 5000) << "the other arrow works";
+  m_Mouse.at = {0, 25};
   Click(broken->GetSlider());
+  EXPECT_EQ(broken->GetValueThousandths(), 2000) << "so does the slider, down to the lower limit";
   broken->SetSize(PackPosition(100, 16));
-  EXPECT_EQ(broken->GetValueThousandths(), 2000) << "the rest works";
+  EXPECT_EQ(PackedX(broken->GetIncreaseButton()->GetPosition()), 100 - PackedX(broken->GetIncreaseButton()->GetSpriteSize()));
 
   // Destroying the bar takes its parts and indicators with it in the next frame.
   const int32_t before = CGuiObject::GetLiveCount();
