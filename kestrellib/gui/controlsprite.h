@@ -1,5 +1,5 @@
 // Raising, lowering, moving to another parent and measuring the one sprite a control draws with, shared by the
-// controls that own a single sprite.
+// controls that own a single sprite; and the screen size that the nodes of windows and bars are made with.
 #pragma once
 
 #include "gui/gui.h"
@@ -45,4 +45,13 @@ inline uint32_t PackControlSpriteSize(const C2dObject* sprite)
   uint16_t height = 0;
   sprite->GetExtent(width, height);
   return PackPosition(width, height);
+}
+
+// The screen's size; 0 by 0 without graphics object.
+inline CPoint<int32_t> ControlScreenSize(const CGraphics* graphics)
+{
+  CPoint<int32_t> size;
+  if (graphics != nullptr)
+    graphics->GetScreenSize(size);
+  return size;
 }

@@ -1,5 +1,6 @@
 #include "gui/scrollbar.h"
 
+#include "gui/controlsprite.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -32,14 +33,6 @@ SPlace PlaceOf(const CButton* part, int32_t fallbackX, int32_t fallbackY)
     return {fallbackX, fallbackY, 0, 0};
   const uint32_t size = part->GetSpriteSize();
   return {PackedX(part->GetPosition()), PackedY(part->GetPosition()), PackedX(size), PackedY(size)};
-}
-
-CPoint<int32_t> ScreenSize(const CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  if (graphics != nullptr)
-    graphics->GetScreenSize(size);
-  return size;
 }
 
 constexpr int32_t FALLBACK_SIZE = 40;
@@ -82,7 +75,7 @@ CScrollbar::CScrollbar(CScrollbarType* type, CGraphics* graphics, CGui* gui, uin
   m_UpperLimit = k.rangeLimitMax;
   m_UseRangeLimit = k.useRangeLimit;
 
-  const CPoint<int32_t> screen = ScreenSize(graphics);
+  const CPoint<int32_t> screen = ControlScreenSize(graphics);
   m_Node = new C2dObject(PackPosition(screen.x, screen.y));
   if (graphics != nullptr)
     m_Node->AttachTo(graphics->GetRoot2d());
@@ -489,7 +482,7 @@ void CScrollbar::SetPosition(uint32_t packed)
 {
   m_X = static_cast<float>(PackedX(packed));
   m_Y = static_cast<float>(PackedY(packed));
-  const CPoint<int32_t> screen = ScreenSize(m_Graphics);
+  const CPoint<int32_t> screen = ControlScreenSize(m_Graphics);
   m_Node->SetPosition(PackedX(packed) + screen.x / 2, PackedY(packed) + screen.y / 2);
 }
 
