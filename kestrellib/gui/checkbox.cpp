@@ -227,10 +227,7 @@ void CCheckBox::SetFrame(int32_t frame)
 void CCheckBox::SetParentObject(C2dObject* parent)
 {
   m_Parent = parent;
-  if (m_Sprite == nullptr)
-    return;
-  m_Sprite->Detach();
-  m_Sprite->AttachTo(parent);
+  ReattachControlSprite(m_Sprite, parent);
 }
 
 void CCheckBox::Disable()

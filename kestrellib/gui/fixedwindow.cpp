@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/point.h"
 #include "gui/checkbox.h"
+#include "gui/controlsprite.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -24,14 +25,6 @@ CString Lowered(const CString& name)
   CString lowered = name;
   lowered.ToLower();
   return lowered;
-}
-
-CPoint<int32_t> ScreenSize(const CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  if (graphics != nullptr)
-    graphics->GetScreenSize(size);
-  return size;
 }
 } // namespace
 
@@ -68,7 +61,7 @@ CFixedWindow::CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CS
       m_Scene(scene), m_Width(type->GetSize().x), m_Height(type->GetSize().y), m_ParentWidth(parentWidth),
       m_ParentHeight(parentHeight)
 {
-  const CPoint<int32_t> screen = ScreenSize(graphics);
+  const CPoint<int32_t> screen = ControlScreenSize(graphics);
   const uint32_t screenSize = PackPosition(screen.x, screen.y);
   m_Root = new C2dObject(screenSize);
   // The children are built below a node of their own; those the declaration order does not name stay there and
@@ -247,7 +240,7 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
 void CFixedWindow::SetPosition(uint32_t packed)
 {
   m_Position = packed;
-  const CPoint<int32_t> screen = ScreenSize(m_Graphics);
+  const CPoint<int32_t> screen = ControlScreenSize(m_Graphics);
   m_Root->SetPosition(PackedX(packed) + screen.x / 2, PackedY(packed) + screen.y / 2);
 }
 
@@ -492,7 +485,7 @@ void CFixedWindow::OnDragMove()
   if (y + margin <= 0)
     y = static_cast<int16_t>(-margin);
   // After the lower clamp: a window larger than the screen ends at a negative position.
-  const CPoint<int32_t> screen = ScreenSize(m_Graphics);
+  const CPoint<int32_t> screen = ControlScreenSize(m_Graphics);
   const CPoint<int16_t> size = GetWindowSize();
   if (x + size.x - margin >= screen.x)
     x = static_cast<int16_t>(margin + screen.x - size.x);

@@ -7,6 +7,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
@@ -406,8 +407,9 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CTextBoxType, reader);
   case KEYWORD_INSTANTTEXTBOXTYPE:
     return Made(new CTextBoxType(true), reader);
-  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_SCROLLBARTYPE:
+    return Made(new CScrollbarType, reader);
+  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_RADIOBUTTONGROUPTYPE:
   case KEYWORD_EDITBOXTYPE:
   case KEYWORD_3DBUTTONTYPE:

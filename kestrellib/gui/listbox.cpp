@@ -36,6 +36,85 @@ CStandardlistboxItem::CStandardlistboxItem(CGui* gui, int32_t owner, const CStri
     m_Window = gui->CreateWindow(windowTemplate);
 }
 
+void CStandardlistboxItem::SetScope(const CString& scope)
+{
+  if (m_Window != nullptr)
+    m_Window->SetScope(scope);
+}
+
+void CStandardlistboxItem::SetPosition(uint32_t packed)
+{
+  if (m_Window != nullptr)
+    m_Window->SetPosition(packed);
+}
+
+void CStandardlistboxItem::DestroyWindow()
+{
+  if (m_Window != nullptr)
+    m_Window->KillWindow();
+  m_Window = nullptr;
+}
+
+uint32_t CStandardlistboxItem::GetSize() const
+{
+  if (m_Window == nullptr)
+    return 0;
+  const CPoint<int16_t> size = m_Window->GetWindowSize();
+  return PackPosition(size.x, size.y);
+}
+
+void CStandardlistboxItem::Show()
+{
+  m_Shown = true;
+  if (m_Window != nullptr)
+    m_Window->Show();
+}
+
+void CStandardlistboxItem::ShowFrame()
+{
+  m_Shown = true;
+  if (m_Window != nullptr)
+    m_Window->ShowFrame();
+}
+
+void CStandardlistboxItem::Hide()
+{
+  m_Shown = false;
+  if (m_Window != nullptr)
+    m_Window->Hide();
+}
+
+void CStandardlistboxItem::HideFrame()
+{
+  m_Shown = false;
+  if (m_Window != nullptr)
+    m_Window->HideFrame();
+}
+
+uint32_t CStandardlistboxItem::GetPosition() const { return m_Window != nullptr ? m_Window->GetPosition() : 0; }
+
+void CStandardlistboxItem::SetParentObject(C2dObject* parent)
+{
+  if (m_Window != nullptr)
+    m_Window->SetParentObject(parent);
+}
+
+C2dObject* CStandardlistboxItem::GetParentObject() const
+{
+  return m_Window != nullptr ? m_Window->GetParentObject() : nullptr;
+}
+
+void CStandardlistboxItem::BringToFront()
+{
+  if (m_Window != nullptr)
+    m_Window->BringToFront();
+}
+
+bool CStandardlistboxItem::Contains(const CGuiObject* object) const
+{
+  return m_Window != nullptr && m_Window->Contains(object);
+}
+
 CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
     : CGuiObject(type, gui), m_Type(type), m_Orientation(type->GetOrientation()), m_RefWidth(refWidth), m_RefHeight(refHeight)
 {

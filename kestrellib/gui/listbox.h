@@ -1,11 +1,13 @@
-// CListbox, the control of a "listBoxType" element, and CStandardlistboxItem, its standard row: a window of its
-// own built from a window template. Until list boxes draw and scroll, a list box keeps its rows in order, its
+// CListbox, the control of a "listBoxType" element; TListboxItem, a row as a list box places, measures, shows and
+// hit-tests it; COption, an option that is a row too; and CStandardlistboxItem, the standard row: a window of its
+// own built from a window template, to which every row operation goes. Until list boxes draw and scroll, a list box keeps its rows in order, its
 // place and whether it is shown, and lays nothing out; a text is added as wrapped rows of "textlistitem".
 #pragma once
 
 #include "core/point.h"
 #include "core/string.h"
 #include "gui/guiobject.h"
+#include "gui/observers.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,45 @@ class CFixedWindow;
 class CGui;
 class CListBoxType;
 
-class CStandardlistboxItem
+class C2dObject;
+
+class TListboxItem
+{
+public:
+  virtual ~TListboxItem() = default;
+
+  // The hooks are the screens' entries'.
+  virtual void ItemHookA(int32_t a, int32_t b, int32_t c) = 0;
+  virtual void SetPosition(uint32_t packed) = 0;
+  virtual void SetDepth(float depth) = 0;
+  virtual void DestroyWindow() = 0;
+  // Width low, height high.
+  virtual uint32_t GetSize() const = 0;
+  virtual void ItemHookB(int32_t value) = 0;
+  virtual void ItemHookC(int32_t a, int32_t b) = 0;
+  virtual void ItemHookD(int32_t value) = 0;
+  virtual void OnRefresh() {}
+  virtual void Show() = 0;
+  virtual void ShowFrame() { Show(); }
+  virtual void Hide() = 0;
+  virtual void HideFrame() { Hide(); }
+  virtual bool IsShown() const { return true; }
+  virtual uint32_t GetStartPosition() const = 0;
+  virtual uint32_t GetPosition() const = 0;
+  virtual void SetParentObject(C2dObject* parent) {}
+  virtual void DetachFromParent() {}
+  virtual C2dObject* GetParentObject() const { return nullptr; }
+  virtual void BringToFront() {}
+  virtual void ItemHookE() {}
+  virtual bool Contains(const CGuiObject* object) const { return false; }
+};
+
+// One object that a list box holds as a row and its choice as an option.
+class COption : public COptionObservable, public TListboxItem
+{
+};
+
+class CStandardlistboxItem : public COption
 {
 public:
   // The row's window from the template of that name through the manager; without a manager or such a template
@@ -23,11 +63,38 @@ public:
   CStandardlistboxItem(CGui* gui, int32_t owner, const CString& windowTemplate);
   CStandardlistboxItem(const CStandardlistboxItem&) = delete;
   CStandardlistboxItem& operator=(const CStandardlistboxItem&) = delete;
-  // The window is the manager's: the list box that drops a row flags it for deletion.
-  virtual ~CStandardlistboxItem() = default;
+  // The window is the manager's: the list box that drops a row flags it for deletion, and windows left over
+  // die with the manager, which may have gone first.
+  ~CStandardlistboxItem() override = default;
 
   // What the row shows, again; nothing in the base.
   virtual void Refresh() {}
+  virtual void SetScope(const CString& scope);
+  virtual bool GetFlag() const { return false; }
+
+  // Without a window the row answers 0, false and nothing.
+  void ItemHookA(int32_t, int32_t, int32_t) override {}
+  void SetPosition(uint32_t packed) override;
+  // The list box gives each row its depth.
+  void SetDepth(float) override {}
+  // The window is killed and forgotten.
+  void DestroyWindow() override;
+  uint32_t GetSize() const override;
+  void ItemHookB(int32_t) override {}
+  void ItemHookC(int32_t, int32_t) override {}
+  void ItemHookD(int32_t) override {}
+  void Show() override;
+  void ShowFrame() override;
+  void Hide() override;
+  void HideFrame() override;
+  bool IsShown() const override { return m_Shown; }
+  uint32_t GetStartPosition() const override { return GetPosition(); }
+  uint32_t GetPosition() const override;
+  void SetParentObject(C2dObject* parent) override;
+  C2dObject* GetParentObject() const override;
+  void BringToFront() override;
+  // The window and every child of it.
+  bool Contains(const CGuiObject* object) const override;
 
   CFixedWindow* GetWindow() const { return m_Window; }
   int32_t GetOwner() const { return m_Owner; }
@@ -35,6 +102,7 @@ public:
 private:
   CFixedWindow* m_Window = nullptr;
   int32_t m_Owner;
+  bool m_Shown = false;
 };
 
 class CListbox : public CGuiObject

@@ -72,8 +72,7 @@ public:
   virtual void OnReservedB(int32_t first, int32_t second) {}
 };
 
-class COptionObserver;
-using COptionObservable = CObservable<COptionObserver>;
+class COptionObservable;
 
 class COptionObserver
 {
@@ -81,6 +80,31 @@ public:
   virtual ~COptionObserver() = default;
   virtual void OnSelected(COptionObservable* option) = 0;
   virtual void OnDeselected(COptionObservable* option) = 0;
+};
+
+// The selectable part of an option. The flag changes before the first observer hears of it, so that an observer
+// reads the new state; SetSelected tells nobody, which lets a choice clear its other options quietly.
+class COptionObservable : public CObservable<COptionObserver>
+{
+public:
+  // Every observer hears it, even when the option was selected already.
+  void Select()
+  {
+    m_Selected = true;
+    Notify([this](COptionObserver* observer) { observer->OnSelected(this); });
+  }
+  void Deselect()
+  {
+    m_Selected = false;
+    Notify([this](COptionObserver* observer) { observer->OnDeselected(this); });
+  }
+  bool IsSelected() const { return m_Selected; }
+  // Entries that change their look with the flag override it and call this one first.
+  virtual void SetSelected(bool selected) { m_Selected = selected; }
+  virtual void OptionHook() {}
+
+private:
+  bool m_Selected = false;
 };
 
 class CRadioButtonGroupObserver

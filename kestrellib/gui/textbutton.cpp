@@ -193,25 +193,14 @@ uint32_t CPlainSpriteButton::GetDrawnPosition() const { return PackSpritePositio
 void CPlainSpriteButton::SetParentObject(C2dObject* parent)
 {
   m_Parent = parent;
-  if (m_Picture == nullptr || parent == nullptr)
-    return;
-  m_Picture->Detach();
-  m_Picture->AttachTo(parent);
+  ReattachControlSprite(m_Picture, parent);
 }
 
 void CPlainSpriteButton::RaiseSprite() { RaiseControlSprite(this, m_Picture, m_Parent, m_Graphics); }
 
 void CPlainSpriteButton::LowerSprite() { LowerControlSprite(m_Picture); }
 
-uint32_t CPlainSpriteButton::GetSpriteSize() const
-{
-  if (m_Picture == nullptr)
-    return 0;
-  uint16_t width = 0;
-  uint16_t height = 0;
-  m_Picture->GetExtent(width, height);
-  return PackPosition(width, height);
-}
+uint32_t CPlainSpriteButton::GetSpriteSize() const { return PackControlSpriteSize(m_Picture); }
 
 void CPlainSpriteButton::SetScale(float scale)
 {

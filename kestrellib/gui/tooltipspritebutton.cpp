@@ -272,25 +272,14 @@ uint32_t CTooltipSpriteButton::GetDrawnPosition() const { return PackSpritePosit
 void CTooltipSpriteButton::SetParentObject(C2dObject* parent)
 {
   m_Parent = parent;
-  if (m_Sprite == nullptr)
-    return;
-  m_Sprite->Detach();
-  m_Sprite->AttachTo(parent);
+  ReattachControlSprite(m_Sprite, parent);
 }
 
 void CTooltipSpriteButton::RaiseSprite() { RaiseControlSprite(this, m_Sprite, m_Parent, m_Graphics); }
 
 void CTooltipSpriteButton::LowerSprite() { LowerControlSprite(m_Sprite); }
 
-uint32_t CTooltipSpriteButton::GetSpriteSize() const
-{
-  if (m_Sprite == nullptr)
-    return 0;
-  uint16_t width = 0;
-  uint16_t height = 0;
-  m_Sprite->GetExtent(width, height);
-  return PackPosition(width, height);
-}
+uint32_t CTooltipSpriteButton::GetSpriteSize() const { return PackControlSpriteSize(m_Sprite); }
 
 bool CTooltipSpriteButton::SetSpriteType(const CString& name)
 {

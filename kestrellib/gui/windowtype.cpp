@@ -7,6 +7,7 @@
 #include "gui/gui_local.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
@@ -76,10 +77,13 @@ void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_INSTANTTEXTBOXTYPE:
     ReadChildOfKind(reader, new CTextBoxType(true), CHILD_INSTANT_TEXTBOX);
     break;
+  // Kept in the child table for the controls that name it; windows build no bar of their own yet.
+  case KEYWORD_SCROLLBARTYPE:
+    ReadChild(reader, new CScrollbarType);
+    break;
   // Children whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
   case KEYWORD_EDITBOXTYPE:
-  case KEYWORD_SCROLLBARTYPE:
   case KEYWORD_THREEDGUITYPE:
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
     reader.SkipBlockTokens();

@@ -21,7 +21,7 @@ public:
   // The local player's country for the null tag.
   CCountryTag GetCountry() const;
   // May be null.
-  const CPoliticsGroup* GetPosition() const { return m_Position; }
+  const CPoliticsGroup* GetGovernmentPosition() const { return m_Position; }
   // The country's minister in the position; the null minister when there is none.
   const CMinister& GetMinister() const;
 

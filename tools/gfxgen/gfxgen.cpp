@@ -228,8 +228,8 @@ bool SaveText(const std::filesystem::path& path, const std::string& text)
   return static_cast<bool>(file);
 }
 
-// The text box types the engine asks for by name, and the layouts of the text and button tests (beside the data
-// folder, in tests/fixtures/gui/).
+// The text box types and the scroll bar the engine asks for by name, the scroll bar's sprites, and the layouts of
+// the text, button and scroll bar tests (beside the data folder, in tests/fixtures/gui/).
 int WriteGui(const std::filesystem::path& data)
 {
   const std::string core = "# The text box types the engine asks for by name, written by kestrel_gfxgen --gui.\r\n"
@@ -246,6 +246,21 @@ int WriteGui(const std::filesystem::path& data)
                            "\t\tmaxWidth = 250\r\n"
                            "\t\tmaxHeight = 120\r\n"
                            "\t\tborderSize = { x = 4 y = 4 }\r\n"
+                           "\t}\r\n"
+                           "\tscrollbarType = {\r\n"
+                           "\t\tname = \"standardScrollbar\"\r\n"
+                           "\t\ttrack = \"standardScrollbarTrack\"\r\n"
+                           "\t\tslider = \"standardScrollbarSlider\"\r\n"
+                           "\t\tleftButton = \"standardScrollbarDecrease\"\r\n"
+                           "\t\trightButton = \"standardScrollbarIncrease\"\r\n"
+                           "\t\tsize = { x = 16 y = 200 }\r\n"
+                           "\t\tminValue = 0\r\n"
+                           "\t\tmaxValue = 1\r\n"
+                           "\t\tstepSize = 0.001\r\n"
+                           "\t\tguiButtonType = { name = \"standardScrollbarTrack\" quadTextureSprite = \"GFX_scrollbar_track\" }\r\n"
+                           "\t\tguiButtonType = { name = \"standardScrollbarSlider\" quadTextureSprite = \"GFX_scrollbar_slider\" }\r\n"
+                           "\t\tguiButtonType = { name = \"standardScrollbarDecrease\" quadTextureSprite = \"GFX_scrollbar_decrease\" }\r\n"
+                           "\t\tguiButtonType = { name = \"standardScrollbarIncrease\" quadTextureSprite = \"GFX_scrollbar_increase\" }\r\n"
                            "\t}\r\n"
                            "}\r\n";
   const std::string text = "# The text tests' window, written by kestrel_gfxgen --gui.\r\n"
@@ -312,6 +327,62 @@ int WriteGui(const std::filesystem::path& data)
       "\t\tguiButtonType = { name = \"sprite_only\" quadTextureSprite = \"GFX_sample_block\" position = { x = 8 y = 88 } }\r\n"
       "\t}\r\n"
       "}\r\n";
+  const std::string scroll =
+      "# The scroll bar tests' types, written by kestrel_gfxgen --gui.\r\n"
+      "guitypes = {\r\n"
+      "\t# Every key set; its own part types.\r\n"
+      "\tscrollbarType = {\r\n"
+      "\t\tname = \"scroll_base\"\r\n"
+      "\t\ttrack = \"scroll_track\" slider = \"scroll_slider\" leftButton = \"scroll_left\" rightButton = \"scroll_right\"\r\n"
+      "\t\tposition = { x = 10 y = 20 } size = { x = 216 y = 16 } borderSize = { x = 2 y = 3 } priority = 5\r\n"
+      "\t\tminValue = 0 maxValue = 10 startValue = 4 stepSize = 1 horizontal = yes lockable = yes\r\n"
+      "\t\trangeLimitMin = 2 rangeLimitMax = 8 useRangeLimit = yes RecommendedValue = 5.5\r\n"
+      "\t\trangeLimitMinIcon = \"scroll_mark\" rangeLimitMaxIcon = \"scroll_mark\" RecommendedIcon = \"scroll_mark\"\r\n"
+      "\t\tguiButtonType = { name = \"scroll_track\" quadTextureSprite = \"GFX_sample_block\" }\r\n"
+      "\t\tguiButtonType = { name = \"scroll_slider\" quadTextureSprite = \"GFX_sample_strip\" }\r\n"
+      "\t\tguiButtonType = { name = \"scroll_left\" quadTextureSprite = \"GFX_sample_strip\" }\r\n"
+      "\t\tguiButtonType = { name = \"scroll_right\" quadTextureSprite = \"GFX_sample_strip\" }\r\n"
+      "\t\ticonType = { name = \"scroll_mark\" spriteType = \"GFX_sample_icon\" }\r\n"
+      "\t}\r\n"
+      "\t# A chain of three: the middle's \"drag = no\" wins over the default, the leaf sets only its parent.\r\n"
+      "\tscrollbarType = { name = \"scroll_middle\" parent = \"scroll_base\" drag = no minValue = 1 }\r\n"
+      "\tscrollbarType = { name = \"scroll_leaf\" parent = \"scroll_middle\" }\r\n"
+      "\tscrollbarType = { name = \"scroll_self\" parent = \"scroll_self\" }\r\n"
+      "\tscrollbarType = { name = \"scroll_loop_a\" parent = \"scroll_loop_b\" stepSize = 2 }\r\n"
+      "\tscrollbarType = { name = \"scroll_loop_b\" parent = \"scroll_loop_c\" }\r\n"
+      "\tscrollbarType = { name = \"scroll_loop_c\" parent = \"scroll_loop_a\" maxValue = 7 }\r\n"
+      "\t# A horizontal slider of thousandths and a vertical bar of eleven positions, with the base's parts.\r\n"
+      "\tscrollbarType = {\r\n"
+      "\t\tname = \"scroll_horizontal\" parent = \"scroll_base\" size = { x = 216 y = 16 } position = { x = 100 y = 100 }\r\n"
+      "\t\tminValue = 0 maxValue = 1 stepSize = 0.001 startValue = 0 useRangeLimit = no\r\n"
+      "\t}\r\n"
+      "\tscrollbarType = {\r\n"
+      "\t\tname = \"scroll_vertical\" parent = \"scroll_base\" size = { x = 16 y = 200 } position = { x = 400 y = 100 }\r\n"
+      "\t\thorizontal = no minValue = 0 maxValue = 10 stepSize = 1 startValue = 0 useRangeLimit = no\r\n"
+      "\t}\r\n"
+      "\t# An arrow no button type has.\r\n"
+      "\tscrollbarType = { name = \"scroll_broken\" parent = \"scroll_base\" leftButton = \"no_such_button\" }\r\n"
+      "}\r\n";
+  // The scroll bar's parts: four frames of 16 x 16 each in the order of the button's looks, a face of the look's
+  // colour in a dark border; the arrows carry a light chevron pointing their way, the slider a light grip.
+  const uint32_t scrollFaces[4] = {0xFF5A6A7A, 0xFF3A4A5A, 0xFF7A8A9A, 0xFF505050};
+  const auto scrollStrip = [&scrollFaces](int mark)
+  {
+    SPicture picture(4 * 16, 16);
+    for (uint32_t y = 0; y < 16; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x)
+      {
+        const int fx = static_cast<int>(x % 16);
+        const int fy = static_cast<int>(y);
+        const bool border = fx == 0 || fy == 0 || fx == 15 || fy == 15;
+        // 1 left, 2 right: a chevron; 3: three grip lines; 0: plain.
+        const int dy = fy < 8 ? 7 - fy : fy - 8;
+        const bool light = (mark == 1 && fx == 5 + dy) || (mark == 2 && fx == 10 - dy) ||
+                           (mark == 3 && fy >= 4 && fy <= 11 && (fx == 5 || fx == 8 || fx == 11));
+        picture.At(x, y) = border ? 0xFF182028 : light ? 0xFFE0E8F0 : scrollFaces[x / 16];
+      }
+    return picture;
+  };
   // The text button's strip: four frames of 128 x 32 in the order of the button's looks (up, down, over,
   // disabled), each a face of its own colour inside a 2-pixel dark border.
   SPicture strip(4 * 128, 32);
@@ -331,10 +402,19 @@ int WriteGui(const std::filesystem::path& data)
                           "\t\ttextureFile = \"gfx/interface/button_strip.tga\"\r\n"
                           "\t\teffectFile = \"gfx/FX/buttonstate.fx\"\r\n"
                           "\t}\r\n"
+                          "\tspriteType = { name = \"GFX_scrollbar_decrease\" textureFile = \"gfx/interface/scrollbar_decrease.tga\" noOfFrames = 4 }\r\n"
+                          "\tspriteType = { name = \"GFX_scrollbar_increase\" textureFile = \"gfx/interface/scrollbar_increase.tga\" noOfFrames = 4 }\r\n"
+                          "\tspriteType = { name = \"GFX_scrollbar_slider\" textureFile = \"gfx/interface/scrollbar_slider.tga\" noOfFrames = 4 }\r\n"
+                          "\tspriteType = { name = \"GFX_scrollbar_track\" textureFile = \"gfx/interface/scrollbar_track.tga\" noOfFrames = 4 }\r\n"
                           "}\r\n";
   const bool saved = SaveText(data / "interface" / "core.gui", core) &&
                      SaveText(data / "interface" / "buttons.gfx", gfx) &&
                      Save(data, "interface/button_strip.tga", WriteTGA(strip, {32, false, false})) &&
+                     Save(data, "interface/scrollbar_decrease.tga", WriteTGA(scrollStrip(1), {32, false, false})) &&
+                     Save(data, "interface/scrollbar_increase.tga", WriteTGA(scrollStrip(2), {32, false, false})) &&
+                     Save(data, "interface/scrollbar_slider.tga", WriteTGA(scrollStrip(3), {32, false, false})) &&
+                     Save(data, "interface/scrollbar_track.tga", WriteTGA(scrollStrip(0), {32, false, false})) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons);
   return saved ? 0 : 1;

@@ -44,7 +44,7 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
       {"guitypes = {\n\tspriteType = { name = \"hidden\" }\n\twindowType = { name = \"w\" }\n}\n", 1},
       {"guitypes = {\n\tnoSuchType = { windowType = { name = \"hidden\" } }\n\twindowType = { name = \"w\" }\n}\n", 1},
       // Element types whose controls come later are passed over without a word, keys they do not know too.
-      {"guitypes = { scrollbarType = { name = \"hidden\" guiButtonType = { name = \"x\" } }\n"
+      {"guitypes = { radioButtonGroupType = { name = \"hidden\" guiButtonType = { name = \"x\" } }\n"
        "windowType = { name = \"w\" } }",
        0},
       {"guitypes = { radioButtonGroupType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},

@@ -12,8 +12,11 @@
 #include "gui/guiobject.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/scrollbar.h"
+#include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
+#include "gui/tooltipspritebutton.h"
 #include "scene/renderview.h"
 #include "sdl/sdlmessages.h"
 #include "support/buttonrecorder.h"
@@ -33,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -728,4 +733,76 @@ TEST_F(GuiFrameTest, ATextButtonClickedRestedOnAndLeftThroughTheWindowProcedure)
   Pass({});
   EXPECT_FALSE(box->IsVisible()) << "the timer starts again from the mouse's return";
   button->RemoveObserver(&recorder);
+}
+
+TEST_F(GuiFrameTest, ScrollBarsDrivenThroughTheWindowProcedure)
+{
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
+  m_Gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
+  m_Gui->ResolveAllTypes();
+  StartApplication();
+  // Built once the clocks are the scripted ones: the repeat timer reads them.
+  SetSystem(m_System.get());
+  const auto make = [this](const char* name)
+  {
+    auto* type = dynamic_cast<CScrollbarType*>(m_Gui->GetType(name));
+    auto* bar = new CScrollbar(type, m_Graphics.get(), m_Gui.get(),
+                               PackPosition(type->GetKeys().position.x, type->GetKeys().position.y));
+    m_Gui->AddObject(bar);
+    bar->Show();
+    return bar;
+  };
+  CScrollbar* vertical = make("scroll_vertical");
+  CScrollbar* horizontal = make("scroll_horizontal");
+  vertical->SetValue(5.0f, false, false);
+  const int32_t middle = PackedY(vertical->GetSlider()->GetPosition());
+  const uint32_t arrow = vertical->GetIncreaseButton()->GetSpriteSize();
+  ASSERT_NE(arrow, 0u) << "the device measures the sprites";
+
+  // The top arrow of the vertical bar at (400, 100): a click lowers the value and the slider goes up.
+  m_Cursors.cursor = {405, 105};
+  Pass({});
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 405, 105)});
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 405, 105)});
+  EXPECT_EQ(vertical->GetValueThousandths(), 4000);
+  EXPECT_LT(PackedY(vertical->GetSlider()->GetPosition()), middle);
+
+  // Held: nothing until 0.15 s, then steps, more of them per frame the longer it is held; the release stops it.
+  vertical->SetValue(10.0f, false, false);
+  m_System->now = 10.0;
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 405, 105)});
+  const int32_t pressed = vertical->GetValueThousandths();
+  std::vector<int32_t> steps;
+  for (double now : {10.05, 10.1, 10.2, 10.4, 10.65})
+  {
+    const int32_t before = vertical->GetValueThousandths();
+    m_System->now = now;
+    Pass({});
+    steps.push_back((before - vertical->GetValueThousandths()) / 1000);
+  }
+  EXPECT_EQ(pressed, 10000) << "the press only starts the timer";
+  EXPECT_EQ(steps, (std::vector<int32_t>{0, 0, 1, 2, 4}));
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 405, 105)});
+  const int32_t released = vertical->GetValueThousandths();
+  m_System->now = 12.0;
+  Pass({});
+  EXPECT_EQ(vertical->GetValueThousandths(), released) << "nothing once released";
+
+  // Dragging the horizontal slider across the track sets the value at the release point.
+  const int32_t sliderX = 100 + PackedX(horizontal->GetSlider()->GetPosition());
+  m_Cursors.cursor = {sliderX + 2, 105};
+  Pass({});
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, sliderX + 2, 105)});
+  const int32_t free = horizontal->GetFreeLength();
+  const int32_t left = PackedX(horizontal->GetDecreaseButton()->GetSpriteSize());
+  for (int32_t x : {sliderX + 20, sliderX + 60, 100 + left + free / 2})
+  {
+    m_Cursors.cursor = {x, 105};
+    Pass({});
+  }
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 100 + left + free / 2, 105)});
+  EXPECT_EQ(horizontal->GetValueThousandths(), 500);
+  EXPECT_EQ(PackedX(horizontal->GetSlider()->GetPosition()), left + free / 2);
 }

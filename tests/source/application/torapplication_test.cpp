@@ -437,7 +437,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   // The sample's own interface sprites are sprite types and load with the others.
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon",
                                              "load GFX_sample_portrait_frame", "load GFX_sample_strip",
-                                             "load GFX_sample_window_bg", "load HalyardPopupBackground_2",
+                                             "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
+                                             "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",
+                                             "load GFX_scrollbar_track", "load HalyardPopupBackground_2",
                                              "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());

@@ -663,7 +663,7 @@ std::string DescribeWindow(const CFixedWindow& window, const std::vector<const c
         const CStandardlistboxItem* item = list->GetItem(index);
         out << "\n  ";
         if (const auto* minister = dynamic_cast<const CMinisterItem*>(item))
-          out << "minister of " << (minister->GetPosition() != nullptr ? minister->GetPosition()->GetKey().GetCharPtr() : "-")
+          out << "minister of " << (minister->GetGovernmentPosition() != nullptr ? minister->GetGovernmentPosition()->GetKey().GetCharPtr() : "-")
               << " in " << minister->GetCountry().GetIndex();
         else if (const auto* policy = dynamic_cast<const CGovPolicyEntry*>(item))
           out << "policy " << (policy->GetPolicy() != nullptr ? policy->GetPolicy()->GetKey().GetCharPtr() : "-");
