@@ -256,8 +256,7 @@ const void* FindGroup(CPoliticsDataBase::EGroupKind kind, const ScriptToken& key
 
 const void* FindScopeWord(const ScriptToken& key)
 {
-  CEventScope fresh(0);
-  return SScopeTarget(key).MakeScope(fresh).unknownTarget ? nullptr : &key;
+  return SScopeTarget(key).IsKnown() ? &key : nullptr;
 }
 
 const void* FindUnitCount(const ScriptToken& key)
