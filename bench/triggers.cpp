@@ -1,7 +1,8 @@
 // Conditions on the large generated world: reading a generated text of nested condition blocks (goal: 50 MB/s
 // or more; the same text walked by the script reader alone is reported beside it, the most the reading can
 // reach), and one block of 50 conditions ("tag" and "always" under "and", "or" and "not") tested for each of
-// the world's countries (goal: under 0.1 ms for all of them).
+// the world's countries (goal: under 0.1 ms for all of them); and a block of the calendar, flag, variable and
+// modifier conditions tested for each country, as the events' daily pass asks (goal: under 0.2 ms).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -155,4 +156,36 @@ void BM_FiftyConditionsForEveryCountry(benchmark::State& state)
   state.counters["conditions"] = conditions;
 }
 BENCHMARK(BM_FiftyConditionsForEveryCountry)->Unit(benchmark::kMicrosecond);
+
+void BM_StateConditionsForEveryCountry(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  // Under "or", none holding: each of the seven is tested for every country.
+  CAndTrigger block;
+  MakeReader("or = { date = 2100.1.1 year = 2100 has_country_flag = bench_plan has_global_flag = bench_crisis\n"
+             "check_variable = { which = bench_x value = 1 } has_global_var_gt = { name = bench_y value = 1 }\n"
+             "has_country_modifier = bench_unknown_modifier }\n")
+      ->ReadObject(block);
+  std::vector<CCountryTag> countries;
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country->GetCountryTag().IsValid())
+      countries.push_back(country->GetCountryTag());
+  int32_t holding = 0;
+  for (auto _ : state)
+  {
+    holding = 0;
+    for (const CCountryTag& tag : countries)
+    {
+      CEventScope scope;
+      scope.country = tag;
+      holding += block.IsTrue(scope) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(holding);
+  }
+  state.counters["countries"] = static_cast<double>(countries.size());
+  state.counters["holding"] = holding;
+}
+BENCHMARK(BM_StateConditionsForEveryCountry)->Unit(benchmark::kMicrosecond);
 } // namespace

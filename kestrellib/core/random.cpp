@@ -250,7 +250,8 @@ uint32_t NextQuickRandom(SQuickRandom& random)
   const uint32_t a = random.state * 214013u + 2531011u;
   const uint32_t b = a * 214013u + 2531011u;
   random.state = b;
-  return ((a >> 16) & 0x7FFFu) * ((b >> 16) & 0x7FFFu);
+  // The two 15-bit fields side by side: a product of them would crowd the small numbers.
+  return (((a >> 16) & 0x7FFFu) << 15) | ((b >> 16) & 0x7FFFu);
 }
 
 CFixedPoint NextQuickRandomFraction(SQuickRandom& random)

@@ -105,7 +105,8 @@ struct SQuickRandom
   void SeedFromCounter();
 };
 
-// Steps the state twice and answers the product of bits 16 to 30 of the two new states (0 to 1,073,676,289).
+// Steps the state twice and answers bits 16 to 30 of the first new state above those of the second (0 to
+// 2^30 - 1, evenly spread).
 uint32_t NextQuickRandom(SQuickRandom& random);
 // The same step, as a fraction from 0.000 to 0.999.
 CFixedPoint NextQuickRandomFraction(SQuickRandom& random);

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "effect/effectfactory.h"
+#include "effect/floweffects.h"
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "script/scriptreader.h"
@@ -21,6 +22,18 @@ CEffect::~CEffect()
 void CEffect::ReadMember(ScriptReader& reader, int32_t key)
 {
   const SEffectRow* row = FindEffectRow(key);
+  // A key naming a country, a province or a scope word, with a block, switches the scope for its children.
+  if (row == nullptr && reader.GetValueToken().IsType(TOKEN_OPEN_BLOCK))
+  {
+    auto context = std::make_unique<CContextEffect>(reader.GetKeyToken());
+    if (context->GetTarget().IsKnown())
+    {
+      CEffect& child = AddChild(context.release());
+      reader.ReadObject(child);
+      child.m_EffectKeyword = key;
+      return;
+    }
+  }
   // A block left unread here is passed over whole by the block's reading.
   if (row == nullptr)
   {

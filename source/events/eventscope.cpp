@@ -94,6 +94,12 @@ SScopeTarget::SScopeTarget(const ScriptToken& key) : token(key)
     country = CCountryDataBase::GetInstance()->GetCountryByTag(key.GetText());
 }
 
+bool SScopeTarget::IsKnown() const
+{
+  CEventScope fresh(0);
+  return !MakeScope(fresh).unknownTarget;
+}
+
 CEventScope SScopeTarget::MakeScope(CEventScope& current) const
 {
   CEventScope scope(current);

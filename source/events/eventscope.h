@@ -68,6 +68,8 @@ struct SScopeTarget
   // A copy of current switched to the target. "ally" and "local_enemy" draw from current's random state,
   // which advances; a pick without candidates, or a word no row knows, leaves the new scope invalid.
   CEventScope MakeScope(CEventScope& current) const;
+  // The key names a country, a province or a scope word some row knows.
+  bool IsKnown() const;
 
   ScriptToken token;
   int32_t province = 0;

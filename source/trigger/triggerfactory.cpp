@@ -11,6 +11,7 @@
 #include "script/scriptreader.h"
 #include "technology/technology.h"
 #include "trigger/grouptrigger.h"
+#include "trigger/statetriggers.h"
 #include "unit/subunitdatabase.h"
 
 #include <array>
@@ -213,6 +214,15 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_NOT: row.create = Make<CNotTrigger>(); break;
     case KEYWORD_TAG: row.create = Make<CTagTrigger>(); break;
     case KEYWORD_ALWAYS: row.create = Make<CAlwaysTrigger>(); break;
+    case KEYWORD_YEAR: row.create = Make<CYearTrigger>(); break;
+    case KEYWORD_MONTH: row.create = Make<CMonthTrigger>(); break;
+    case KEYWORD_DATE: row.create = Make<CDateTrigger>(); break;
+    case KEYWORD_HAS_COUNTRY_FLAG: row.create = Make<CHasCountryFlagTrigger>(); break;
+    case KEYWORD_HAS_GLOBAL_FLAG: row.create = Make<CHasGlobalFlagTrigger>(); break;
+    case KEYWORD_HAS_GLOBAL_VAR: row.create = Make<CHasGlobalVariableTrigger>(); break;
+    case KEYWORD_HAS_GLOBAL_VAR_GT: row.create = Make<CHasGlobalVariableGtTrigger>(); break;
+    case KEYWORD_CHECK_VARIABLE: row.create = Make<CVariableTrigger>(); break;
+    case KEYWORD_HAS_COUNTRY_MODIFIER: row.create = Make<CHasCountryModifierTrigger>(); break;
     default: break;
     }
   return rows;
@@ -246,8 +256,7 @@ const void* FindGroup(CPoliticsDataBase::EGroupKind kind, const ScriptToken& key
 
 const void* FindScopeWord(const ScriptToken& key)
 {
-  CEventScope fresh(0);
-  return SScopeTarget(key).MakeScope(fresh).unknownTarget ? nullptr : &key;
+  return SScopeTarget(key).IsKnown() ? &key : nullptr;
 }
 
 const void* FindUnitCount(const ScriptToken& key)

@@ -254,14 +254,18 @@ TEST(QuickRandomTest, StepsAndRange)
 {
   SQuickRandom random;
   EXPECT_EQ(random.state, 1u);
-  EXPECT_EQ(NextQuickRandom(random), 757147u);
+  EXPECT_EQ(NextQuickRandom(random), 1361955u);
   EXPECT_EQ(random.state, 3357800067u);
+  EXPECT_EQ(NextQuickRandom(random), 207579012u);
+  EXPECT_EQ(random.state, 3884216597u);
+  EXPECT_EQ(NextQuickRandom(random), 628145516u);
+  EXPECT_EQ(random.state, 1030492215u);
   SQuickRandom other;
-  EXPECT_EQ(NextQuickRandomFraction(other).GetRaw(), 147);
+  EXPECT_EQ(NextQuickRandomFraction(other).GetRaw(), 955);
   EXPECT_EQ(other.state, 3357800067u);
   for (int i = 0; i < 100000; ++i)
   {
-    ASSERT_LE(NextQuickRandom(random), 1073676289u);
+    ASSERT_LE(NextQuickRandom(random), 1073741823u);
     const int32_t fraction = NextQuickRandomFraction(random).GetRaw();
     ASSERT_GE(fraction, 0);
     ASSERT_LE(fraction, 999);

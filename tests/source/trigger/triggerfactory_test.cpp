@@ -60,7 +60,7 @@ protected:
   std::vector<STriggerLookup> m_Saved;
 };
 
-TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndBuildsTheFirstFive)
+TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuiltRows)
 {
   const std::vector<STriggerKeyword>& rows = GetTriggerKeywords();
   ASSERT_EQ(rows.size(), 171u);
@@ -74,8 +74,11 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndBuildsTheFirstFiv
       built.push_back(row.className);
   }
   EXPECT_EQ(ids.size(), rows.size()) << "each keyword once";
-  EXPECT_EQ(built, (std::vector<std::string>{"CAlwaysTrigger", "CAndTrigger", "CNotTrigger", "COrTrigger",
-                                             "CTagTrigger"}));
+  EXPECT_EQ(built, (std::vector<std::string>{"CAlwaysTrigger", "CAndTrigger", "CVariableTrigger", "CDateTrigger",
+                                             "CHasCountryFlagTrigger", "CHasCountryModifierTrigger",
+                                             "CHasGlobalFlagTrigger", "CHasGlobalVariableTrigger",
+                                             "CHasGlobalVariableGtTrigger", "CMonthTrigger", "CNotTrigger",
+                                             "COrTrigger", "CTagTrigger", "CYearTrigger"}));
   struct Row
   {
     int32_t keyword;

@@ -1,0 +1,131 @@
+#include "effect/floweffects.h"
+
+#include "config/flags.h"
+#include "config/variables.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr uint32_t PERCENT = 100;
+
+CFlags& GlobalFlags() { return CCurrentGameState::GetInstance()->GetGlobalFlags(); }
+} // namespace
+
+// --- Chance ---
+
+void CRandomEffect::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_CHANCE)
+    m_Amount = reader.GetValueToken().ToInt() * 1000;
+  else
+    CEffect::ReadMember(reader, key);
+}
+
+void CRandomEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const uint32_t draw = NextQuickRandom(scope.random) % PERCENT;
+  if (static_cast<int64_t>(draw) < m_Amount / 1000)
+    CEffect::Execute(scope, 0);
+}
+
+void CRandomListEffect::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const ScriptToken& weight = reader.GetKeyToken();
+  if (!weight.IsType(TOKEN_INTEGER))
+  {
+    KLOG(LOG_ERROR) << "Unknown random_list weight '" << weight.GetText() << "' in " << reader.GetFileName()
+                    << " line: " << reader.GetLine() << std::endl;
+    // The block's reading passes the block over whole.
+    return;
+  }
+  const int32_t amount = weight.ToInt();
+  m_Total += amount;
+  m_Weights.push_back(amount);
+  reader.ReadObject(AddChild(new CEffect()));
+}
+
+void CRandomListEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (m_Total <= 0)
+    return;
+  auto draw = static_cast<int32_t>(NextQuickRandom(scope.random) % static_cast<uint32_t>(m_Total));
+  size_t index = 0;
+  for (const CEffect* child : m_Children)
+  {
+    const int32_t weight = m_Weights[index++];
+    if (draw < weight)
+      return child->Execute(scope, 0);
+    draw -= weight;
+  }
+}
+
+// --- Scope switch ---
+
+CContextEffect::CContextEffect(const ScriptToken& key) : m_Target(key) { SetScopeTarget(m_Target); }
+
+void CContextEffect::Execute(CEventScope& scope, int32_t value) const
+{
+  CEventScope switched = m_Target.MakeScope(scope);
+  if (!switched.valid)
+    return;
+  switched.prevCountry = CString(scope.country.GetTag());
+  CEffect::Execute(switched, value);
+}
+
+// --- Flags ---
+
+void CSetCountryFlagEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CCountry* country = GetChangeableCountry(scope.country))
+    country->GetFlags().SetFlag(m_Flag);
+}
+
+void CClrCountryFlagEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CCountry* country = GetChangeableCountry(scope.country))
+    country->GetFlags().ClearFlag(m_Flag);
+}
+
+void CSetProvinceFlagEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CProvince* province = GetChangeableProvince(scope.province))
+    province->GetFlags().SetFlag(m_Flag);
+}
+
+void CClrProvinceFlagEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CProvince* province = GetChangeableProvince(scope.province))
+    province->GetFlags().ClearFlag(m_Flag);
+}
+
+void CSetGlobalFlagEffect::Execute(CEventScope&, int32_t) const { GlobalFlags().SetFlag(m_Flag); }
+
+void CClrGlobalFlagEffect::Execute(CEventScope&, int32_t) const { GlobalFlags().ClearFlag(m_Flag); }
+
+// --- Variables ---
+
+void CSetVariableEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CCountry* country = GetChangeableCountry(scope.country))
+    country->GetVariables().SetVariable(m_Name, m_Amount);
+}
+
+void CChangeVariableEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (country == nullptr)
+    return;
+  CVariables& variables = country->GetVariables();
+  const int64_t sum = int64_t{variables.GetVariable(m_Name).GetRaw()} + m_Amount.GetRaw();
+  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  variables.SetVariable(m_Name, CFixedPoint::FromRaw(static_cast<int32_t>(held)));
+}

@@ -1,0 +1,97 @@
+// Effects that steer a script rather than change the world directly: children run by chance, one of several
+// weighted blocks, a switch of the scope, and the named flags and variables that conditions test later. The
+// draws come only from the scope's own random stream, so a chain of effects is the same for the same seed.
+#pragma once
+
+#include "effect/effect.h"
+
+#include <vector>
+
+// "random" = { chance = percent ... }: the children run when a draw of the scope's stream, modulo 100, lies
+// below the chance.
+class CRandomEffect : public CIntEffect
+{
+public:
+  // "chance" (whole percent); every other member is a child effect.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "random_list" = { weight = { ... } ... }: one block, each with the chance of its weight in the total.
+class CRandomListEffect : public CEffect
+{
+public:
+  // An integer key is a weight with its block; any other key is reported and passed over whole.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Nothing for a total of 0 or less; else one draw modulo the total picks the block.
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+  int32_t GetTotal() const { return m_Total; }
+  const std::vector<int32_t>& GetWeights() const { return m_Weights; }
+
+private:
+  int32_t m_Total = 0;
+  std::vector<int32_t> m_Weights;
+};
+
+// A key that names a country, a province or a scope word, with a block: the children run in the scope the
+// target derives.
+class CContextEffect : public CEffect
+{
+public:
+  explicit CContextEffect(const ScriptToken& key);
+  // Nothing when the switch finds no target.
+  void Execute(CEventScope& scope, int32_t value) const override;
+  const SScopeTarget& GetTarget() const { return m_Target; }
+
+private:
+  SScopeTarget m_Target;
+};
+
+// The flags: set creates an absent flag, clear keeps the entry at 0. The null country and provinces outside
+// the map are left alone.
+class CSetCountryFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CClrCountryFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CSetProvinceFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CClrProvinceFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CSetGlobalFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CClrGlobalFlagEffect : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "set_variable": the scope's own country's variable takes the value; nothing without a country.
+class CSetVariableEffect : public CVariableEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "change_variable": the value is added (an absent variable counts 0), held within the 32-bit bounds; nothing
+// without a country.
+class CChangeVariableEffect : public CVariableEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
