@@ -625,7 +625,8 @@ const char* MessageCategory(const std::string& name)
   return "cat_diplomacy";
 }
 
-// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts.
+// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts
+// and the popups' texts.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
 // pop up.
 void WriteMessageTypes(const std::filesystem::path& target)
@@ -647,6 +648,8 @@ void WriteMessageTypes(const std::filesystem::path& target)
   texts.Line(std::string("#CODE;") + LANGUAGES);
   for (const SMessageLogText& log : SAMPLE_MESSAGE_LOG_TEXTS)
     TextRow(texts, std::string(log.type) + "_LOG", log.text);
+  for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
+    TextRow(texts, popup.type, popup.text);
   WriteText(target / "localisation" / "messages.csv", texts);
 }
 
