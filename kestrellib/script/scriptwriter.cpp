@@ -181,6 +181,18 @@ void ScriptWriter::WriteIndent()
 
 void ScriptWriter::WriteKey(int32_t key)
 {
+  if (key == TOKEN_INTEGER)
+  {
+    WriteIndent();
+    WriteToken(ScriptToken::FromInt(LITERAL_INTEGER_KEY));
+    WriteToken(EQUALS);
+    return;
+  }
+  if (key == TOKEN_STRING)
+  {
+    WriteNameKey(CString(LITERAL_STRING_KEY), true);
+    return;
+  }
   WriteIndent();
   const CString name = GetTokenName(key);
   if (m_Binary)

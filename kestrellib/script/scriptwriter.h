@@ -25,6 +25,10 @@ public:
   static constexpr int32_t MAX_TOKEN_TEXT = 255;
   // Base64 characters per piece of a byte blob.
   static constexpr int32_t BLOB_PIECE = 254;
+  // The keys of the two value tokens, which have no keyword text: an integer key and a word that is no
+  // keyword, which the lexers read as those token types again.
+  static constexpr int32_t LITERAL_INTEGER_KEY = 0;
+  static constexpr const char* LITERAL_STRING_KEY = "string";
 
   // Binary when the file was opened in binary form. The file must not be null.
   ScriptWriter(FileStream* file, bool ownsFile);
@@ -56,7 +60,7 @@ public:
   void Indent(int32_t count);
   // Text form: depth - 1 tabs when the depth is not 0.
   void WriteIndent();
-  // Indentation, the key, "=".
+  // Indentation, the key, "=". TOKEN_INTEGER and TOKEN_STRING are written as their literal keys.
   void WriteKey(int32_t key);
   // A newline, the indentation, "{" and a newline; at depth -1 (the top level of a save) nothing.
   void BeginBlock();

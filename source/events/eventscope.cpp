@@ -5,16 +5,19 @@
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 
+#include <iterator>
 #include <vector>
 
 namespace
 {
 CProvince* FindProvince(int32_t id)
 {
-  return id != 0 ? CCurrentGameState::GetInstance()->GetProvince(id) : nullptr;
+  return CEventScope::IsProvinceInTable(id) ? CCurrentGameState::GetExisting()->GetProvince(id) : nullptr;
 }
 
 // The candidate at NextQuickRandom of the current scope modulo their number; the new scope is invalid
@@ -33,10 +36,10 @@ void Pick(CEventScope& current, CEventScope& scope, const std::vector<CCountryTa
 CEventScope::CEventScope(int32_t seed) : seed(seed) { random.state = static_cast<uint32_t>(seed); }
 
 CEventScope::CEventScope(const CEventScope& other)
-    : random(other.random), country(other.country), fromCountry(other.fromCountry), rebelFaction(other.rebelFaction),
-      province(other.province), seed(other.seed), fromProvince(other.fromProvince), valid(other.valid),
-      unknownTarget(other.unknownTarget), value(other.value), prevCountry(other.prevCountry),
-      lookAhead(other.lookAhead), thisScope(&other.GetRoot())
+    : CPersistent(other), random(other.random), country(other.country), fromCountry(other.fromCountry),
+      rebelFaction(other.rebelFaction), province(other.province), seed(other.seed), fromProvince(other.fromProvince),
+      thisScope(&other.GetRoot()), valid(other.valid), unknownTarget(other.unknownTarget), value(other.value),
+      spyValue(other.spyValue), prevCountry(other.prevCountry), action(other.action), lookAhead(other.lookAhead)
 {
 }
 
@@ -55,7 +58,9 @@ CEventScope& CEventScope::operator=(const CEventScope& other)
   valid = other.valid;
   unknownTarget = other.unknownTarget;
   value = other.value;
+  spyValue = other.spyValue;
   prevCountry = other.prevCountry;
+  action = other.action;
   lookAhead = other.lookAhead;
   thisScope = root == this ? nullptr : root;
   return *this;
@@ -74,6 +79,126 @@ CEventScope& CEventScope::operator=(CEventScope&& other) noexcept
   if (ownRoot)
     thisScope = nullptr;
   return *this;
+}
+
+bool CEventScope::IsProvinceInTable(int32_t id)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return id > 0 && state != nullptr && id < state->GetProvinceCount();
+}
+
+void CEventScope::SetProvince(int32_t id) { province = IsProvinceInTable(id) ? id : 0; }
+
+void CEventScope::WriteMembers(ScriptWriter& writer) const
+{
+  if (country.GetIndex() != 0)
+    writer.WriteMember(KEYWORD_COUNTRY, CString(country.GetTag()));
+  if (province != 0)
+    writer.WriteMember(KEYWORD_PROVINCE, province);
+  if (fromCountry.GetIndex() != 0)
+    writer.WriteMember(KEYWORD_FROM_COUNTRY, CString(fromCountry.GetTag()));
+  if (fromProvince != 0)
+    writer.WriteMember(KEYWORD_FROM_PROVINCE, fromProvince);
+  if (rebelFaction.GetNumber() != 0 || rebelFaction.GetType() != 0)
+    writer.WriteMember(KEYWORD_REBEL_FACTION, rebelFaction);
+  writer.WriteMember(KEYWORD_SEED, seed);
+  writer.WriteMember(TOKEN_INTEGER, value);
+  writer.WriteMember(TOKEN_STRING, prevCountry);
+  writer.WriteMember(KEYWORD_ACTION, action);
+}
+
+namespace
+{
+// A tag of the country table; an unknown one is malformed and leaves the empty tag.
+void ReadCountry(ScriptReader& reader, CCountryTag& out)
+{
+  out = CCountryDataBase::GetInstance()->GetCountryByTag(reader.GetValueToken().GetText());
+  if (out.IsNull())
+    reader.ReportMalformed();
+}
+
+// An id of the province table: saves and commands come from peers. Anything else is malformed and reads as 0.
+void ReadProvince(ScriptReader& reader, int32_t& out)
+{
+  out = 0;
+  const int32_t id = reader.GetValueToken().ToInt();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
+  if (id != 0)
+    reader.ReadPlainInt(out, 1, last);
+}
+
+// A text the text form can write back; a longer one is malformed and leaves the slot as it was.
+void ReadText(ScriptReader& reader, CString& out)
+{
+  CString text;
+  if (!reader.ReadString(text))
+    return;
+  if (text.GetLength() > ScriptWriter::MAX_QUOTED_TEXT)
+    reader.ReportMalformed();
+  else
+    out = text;
+}
+} // namespace
+
+void CEventScope::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (reader.HasUnreadBlock() && key != KEYWORD_REBEL_FACTION)
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  switch (key)
+  {
+  case KEYWORD_COUNTRY:
+    ReadCountry(reader, country);
+    return;
+  case KEYWORD_PROVINCE:
+    ReadProvince(reader, province);
+    return;
+  case KEYWORD_FROM_COUNTRY:
+    ReadCountry(reader, fromCountry);
+    return;
+  case KEYWORD_FROM_PROVINCE:
+    ReadProvince(reader, fromProvince);
+    return;
+  case KEYWORD_REBEL_FACTION:
+    reader.ReadId(rebelFaction);
+    return;
+  case KEYWORD_SEED:
+    seed = reader.GetValueToken().ToInt();
+    return;
+  case TOKEN_INTEGER:
+    reader.ReadInt(value);
+    return;
+  case TOKEN_STRING:
+    if (reader.GetKeyToken().GetString() == ScriptWriter::LITERAL_STRING_KEY)
+    {
+      ReadText(reader, prevCountry);
+      return;
+    }
+    break;
+  case KEYWORD_ACTION:
+    ReadText(reader, action);
+    return;
+  default:
+    break;
+  }
+  CPersistent::ReadMember(reader, key);
+}
+
+namespace
+{
+const SLuaMember EVENT_SCOPE_LUA_MEMBERS[] = {
+    {"_Country", "property", "CEventScope::country: read-write, THIS country's tag"},
+    {"_nProvince", "property", "CEventScope::SetProvince: read-write, THIS province's id, 0 outside the table"},
+};
+} // namespace
+
+const SLuaClass& GetEventScopeLuaClass()
+{
+  static const SLuaClass luaClass = {"CEventScope", EVENT_SCOPE_LUA_MEMBERS, std::size(EVENT_SCOPE_LUA_MEMBERS)};
+  return luaClass;
 }
 
 CCountryTag CEventScope::GetCountry() const
@@ -111,8 +236,14 @@ CEventScope SScopeTarget::MakeScope(CEventScope& current) const
   }
   if (token.IsType(TOKEN_INTEGER))
   {
+    // A province the table does not hold is no target; 0 stays "none".
     scope.country = NULL_COUNTRY_TAG;
     scope.province = token.ToInt();
+    if (scope.province != 0 && !CEventScope::IsProvinceInTable(scope.province))
+    {
+      scope.province = 0;
+      scope.valid = false;
+    }
     return scope;
   }
   const CCountry* own = current.country.IsNull() ? nullptr : current.country.GetCountry();

@@ -4,15 +4,17 @@
 // GetCountry read the root.
 #pragma once
 
+#include "core/luaclass.h"
 #include "core/random.h"
 #include "core/string.h"
 #include "script/id.h"
+#include "script/persistent.h"
 #include "script/scripttoken.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
 
-struct CEventScope
+struct CEventScope : public CPersistent
 {
   // An empty scope of its own root: no countries, no provinces, valid, its random state the seed.
   explicit CEventScope(int32_t seed = 0);
@@ -22,7 +24,7 @@ struct CEventScope
   // A scope handed on by value: one that was its own root stays so, any other keeps its root.
   CEventScope(CEventScope&& other) noexcept;
   CEventScope& operator=(CEventScope&& other) noexcept;
-  ~CEventScope() = default;
+  ~CEventScope() override = default;
 
   // The root's country, or the owner of the root's province when the root has no country.
   CCountryTag GetCountry() const;
@@ -34,9 +36,19 @@ struct CEventScope
   bool IsOwnRoot() const { return thisScope == nullptr || thisScope == this; }
   // An owner that keeps a copy makes it its own root, so it outlives the scope it was copied from.
   void MakeOwnRoot() { thisScope = nullptr; }
-  // Both random words back to the seed.
+  // The random state back to the seed: a description and the execution after it draw the same numbers.
   void ResetRandom() { random.state = static_cast<uint32_t>(seed); }
+  // The province, or 0 for an id outside the province table (the Lua face's setter).
+  void SetProvince(int32_t id);
+  // An id of the province table other than 0, which stands for none.
+  static bool IsProvinceInTable(int32_t id);
 
+  // The countries and provinces, the rebel faction, the seed and the two slots of effects; the random state
+  // and the switch results are not saved. The integer and the text slot go under the literal keys.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // One word: the start value the seed already holds.
   SQuickRandom random;
   CCountryTag country;
   CCountryTag fromCountry;
@@ -44,21 +56,30 @@ struct CEventScope
   int32_t province = 0;
   int32_t seed = 0;
   int32_t fromProvince = 0;
-  // False when a scope switch found no target.
-  bool valid = true;
-  // A scope switch met a word it does not know.
-  bool unknownTarget = false;
-  // An integer slot for effects.
-  int32_t value = 0;
-  // A text slot for effects: the letters of the country a switch left.
-  CString prevCountry;
-  // Days the date conditions look ahead (the monthly pre-selection of events); copied, never saved.
-  int32_t lookAhead = 0;
 
 private:
   // Not owned; null for a scope that is its own root.
   const CEventScope* thisScope = nullptr;
+
+public:
+  // False when a scope switch found no target.
+  bool valid = true;
+  // A scope switch met a word it does not know.
+  bool unknownTarget = false;
+  // An integer slot for effects (a spy card's id plus one, an organisation's id).
+  int32_t value = 0;
+  // The acting spy card's mission value, which the espionage code puts there; 0 in every other scope.
+  int32_t spyValue = 0;
+  // A text slot for effects: the letters of the country a switch left, a satellite's target region.
+  CString prevCountry;
+  // The name of the spy action that runs the effects.
+  CString action;
+  // Days the date conditions look ahead (the monthly pre-selection of events); copied, never saved.
+  int32_t lookAhead = 0;
 };
+
+// The Lua class "CEventScope": the read-write properties _Country and _nProvince.
+const SLuaClass& GetEventScopeLuaClass();
 
 struct SScopeTarget
 {
