@@ -18,6 +18,7 @@
 class CCountry;
 class CProvince;
 class CRegion;
+class CSpyCardData;
 class CStaticModifier;
 
 class CEffect : public CPersistent
@@ -198,6 +199,16 @@ class CSpyEffect : public CEffect
 {
 public:
   void ReadValue(const ScriptToken& value) override;
+  // The factory's setup: the text of the keyword that made the effect, and no acting card yet.
+  virtual void SetUpSpy(const CString& keyText)
+  {
+    m_KeyText = keyText;
+    m_ActingCard = nullptr;
+  }
+  // The factory hands sabotage_building its own keyword once more; a kind without a reader of its own ignores
+  // it. Any other key is a child effect.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  const CString& GetKeyText() const { return m_KeyText; }
   CFixedPoint GetAmount() const { return m_Amount; }
   // "this" and "from" are the scope's own countries; else the tag read.
   CCountryTag GetTarget(const CEventScope& scope) const;
@@ -205,6 +216,9 @@ public:
 protected:
   CString m_Action;
   CString m_Result;
+  CString m_KeyText;
+  // Not owned; filled at each execution.
+  const CSpyCardData* m_ActingCard = nullptr;
   CFixedPoint m_Amount;
   CCountryTag m_Target;
 };

@@ -2,58 +2,284 @@
 
 #include "effect/effect.h"
 #include "effect/floweffects.h"
+#include "map/region.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
 {
+std::vector<SEffectKeyword> MakeKeywords()
+{
+  return {
+      {KEYWORD_MANPOWER, "CManpowerEffect", 'N'},
+      {KEYWORD_REVOLT_RISK, "CRevoltRiskEffect", 'N'},
+      {KEYWORD_WAR_EXHAUSTION, "CWarexhaustionEffect", 'N'},
+      {KEYWORD_CHANGE_MANPOWER, "CChangeManpowerEffect", 'N'},
+      {KEYWORD_ORGANISATION, "COrganisationEffect", 'N'},
+      {KEYWORD_POPULARITY, "CPopularityEffect", 'N'},
+      {KEYWORD_SPLIT_TROOPS, "CSplitTroopsEffect", 'N'},
+      {KEYWORD_DISSENT, "CDissentEffect", 'N'},
+      {KEYWORD_NEUTRALITY, "CNeutralityEffect", 'N'},
+      {KEYWORD_OFFICER_POOL, "COfficerPoolEffect", 'N'},
+      {KEYWORD_PRESTIGE_CHANGE, "CChangePrestigeEffect", 'N'},
+      {KEYWORD_PUBLIC_SECTOR, "CCPublicSectorEffect", 'N'},
+      {KEYWORD_INFRA_LOSS_PERCENT, "CInfraChangeEffect", 'N'},
+      {KEYWORD_DESTROY_NUKES, "CDestroyNukesEffect", 'N'},
+      {KEYWORD_DESTROY_ICBM, "CDestroyICBMEffect", 'N'},
+      {KEYWORD_DESTROY_SLBM, "CDestroySLBMEffect", 'N'},
+      {KEYWORD_DESTROY_BOMBS, "CDestroyBombsEffect", 'N'},
+      {KEYWORD_CAPITAL, "CCapitalEffect", 'I'},
+      {KEYWORD_COUNTRY_EVENT, "CCountryEventEffect", 'I'},
+      {KEYWORD_PROVINCE_EVENT, "CProvinceEventEffect", 'I'},
+      {KEYWORD_CREATE_REVOLT, "CCreateRevoltEffect", 'I'},
+      {KEYWORD_SUPPLIES, "CSuppliesPoolEffect", 'I'},
+      {KEYWORD_MONEY, "CMoneyPoolEffect", 'I'},
+      {KEYWORD_CRUDE_OIL, "COilPoolEffect", 'I'},
+      {KEYWORD_FUEL, "CFuelPoolEffect", 'I'},
+      {KEYWORD_METAL, "CMetalPoolEffect", 'I'},
+      {KEYWORD_ENERGY, "CEnergyPoolEffect", 'I'},
+      {KEYWORD_RARE_MATERIALS, "CRareMaterialsPoolEffect", 'I'},
+      {KEYWORD_REMOVE_MINISTER, "CRemoveMinisterEffect", 'I'},
+      {KEYWORD_KILL_LEADER, "CKillLeaderEffect", 'I'},
+      {KEYWORD_REMOVE_FOW, "CRemoveFoWEffect", 'I'},
+      {KEYWORD_NATIONAL_UNITY, "CNationalUnityEffect", 'I'},
+      {KEYWORD_SET_DOOMSDAY_CLOCK, "CSetDoomsdayClockEffect", 'I'},
+      {KEYWORD_CHANGE_DOOMSDAY_CLOCK, "CChangeDoomsdayClockEffect", 'I'},
+      {KEYWORD_SET_DEFCON, "CSetDefconEffect", 'I'},
+      {KEYWORD_SPY_CARD_SKILL, "CSpyCardMinSkillEffect", 'I'},
+      {KEYWORD_KILL_RANDOM_LEADERS, "CKillRandomLeadersEffect", 'I'},
+      {KEYWORD_FORM_GOVERNMENT_IN_EXILE, "CFormGovernmentInExileAction", 'B'},
+      {KEYWORD_FIXED_AI_STRATEGY, "CFixedAIStrategyEffect", 'B'},
+      {KEYWORD_LOAD_OOB, "CLoadOOBEffect", 'W'},
+      {KEYWORD_ELECTION, "CSuspendElectionEffect", 'W'},
+      {KEYWORD_OUTLAW_PARTY, "COutLawPartyEffect", 'W'},
+      {KEYWORD_RECALL_PARTY, "CRecallPartyEffect", 'W'},
+      {KEYWORD_JOIN_ORGANISATION, "CJoinOrganisationEffect", 'W'},
+      {KEYWORD_LEAVE_ORGANISATION, "CLeaveOrganisationEffect", 'W'},
+      {KEYWORD_REMOVE_TECH, "CRemoveTechnologyEffect", 'W'},
+      {KEYWORD_SET_COUNTRY_FLAG, "CSetCountryFlagEffect", 'F'},
+      {KEYWORD_CLR_COUNTRY_FLAG, "CClrCountryFlagEffect", 'F'},
+      {KEYWORD_SET_PROVINCE_FLAG, "CSetProvinceFlagEffect", 'F'},
+      {KEYWORD_CLR_PROVINCE_FLAG, "CClrProvinceFlagEffect", 'F'},
+      {KEYWORD_SET_GLOBAL_FLAG, "CSetGlobalFlagEffect", 'F'},
+      {KEYWORD_CLR_GLOBAL_FLAG, "CClrGlobalFlagEffect", 'F'},
+      {KEYWORD_CLR_GLOBAL_VAR, "CClrGlobalVariable", 'F'},
+      {KEYWORD_GUARANTEE, "CGuaranteeEffect", 'T'},
+      {KEYWORD_MILITARY_ACCESS, "CGrantMilitaryAccessEffect", 'T'},
+      {KEYWORD_WAR, "CWarEffect", 'T'},
+      {KEYWORD_CHANGE_CONTROLLER, "CChangeControllerEffect", 'T'},
+      {KEYWORD_NON_AGGRESSION_PACT, "CStartNonAggressionEffect", 'T'},
+      {KEYWORD_CREATE_VASSAL, "CCreateVassalEffect", 'T'},
+      {KEYWORD_END_WAR, "CEndWarEffect", 'T'},
+      {KEYWORD_LEAVE_ALLIANCE, "CLeaveAllianceEffect", 'T'},
+      {KEYWORD_END_GUARANTEE, "CEndGuaranteeEffect", 'T'},
+      {KEYWORD_END_MILITARY_ACCESS, "CRevokeMilitaryAccessEffect", 'T'},
+      {KEYWORD_END_NON_AGGRESSION_PACT, "CEndNonAggressionEffect", 'T'},
+      {KEYWORD_CREATE_ALLIANCE, "CCreateAllianceEffect", 'T'},
+      {KEYWORD_JOIN_WAR, "CJoinWarEffect", 'T'},
+      {KEYWORD_CASUS_BELLI, "CCasusBelliEffect", 'D'},
+      {KEYWORD_SECEDE_PROVINCE, "CSecedeProvinceEffect", 'D'},
+      {KEYWORD_INHERIT, "CInheritEffect", 'D'},
+      {KEYWORD_RELEASE, "CReleaseEffect", 'D'},
+      {KEYWORD_ADD_CASUS_BELLI, "CReversedCasusBelliEffect", 'D'},
+      {KEYWORD_LIMITED_WAR, "CLimitedWarEffect", 'D'},
+      {KEYWORD_EMBARGO, "CEmbargoEffect", 'D'},
+      {KEYWORD_SURRENDER_INHERIT, "CSurrenderInheritEffect", 'D'},
+      {KEYWORD_RECOGNIZE, "CRecogniseEffect", 'D'},
+      {KEYWORD_LIBERATE, "CLiberateEffect", 'D'},
+      {KEYWORD_LIMITED_DEFENSIVE_WAR, "CLimitedDefensiveWarEffect", 'D'},
+      {KEYWORD_LIBERATE_PUPPET, "CLiberatePuppetEffect", 'D'},
+      {KEYWORD_ASSASSINATE_HOG, "CSpyAssassinateHOGEffect", 'S'},
+      {KEYWORD_ASSASSINATE_HOS, "CSpyAssassinateHOSEffect", 'S'},
+      {KEYWORD_REVEAL_FOG, "CSpyRevealFogEffect", 'S'},
+      {KEYWORD_STEAL_BLUEPRINT, "CSpyStealBlueprintEffect", 'S'},
+      {KEYWORD_MAKE_DESERT, "CSpyMakeDesertEffect", 'S'},
+      {KEYWORD_SHOW_NUCLEAR, "CSpyShowNuclearEffect", 'S'},
+      {KEYWORD_SAT_REVEAL_FOG, "CSatelliteRevealFogEffect", 'S'},
+      {KEYWORD_SAT_GLOBAL_VIEW, "CSatelliteGlobalViewEffect", 'S'},
+      {KEYWORD_DETECT_SPY, "CDetectForeignSpyEffect", 'S'},
+      {KEYWORD_EXPOSE_SPY, "CExposeForeignSpyEffect", 'S'},
+      {KEYWORD_CONVIENCE_SPY, "CConvienceSpyEffect", 'S'},
+      {KEYWORD_REDUCE_FUEL, "CReduceFuelEffect", 'S'},
+      {KEYWORD_REDUCE_SUPPLY, "CReduceSupplyEffect", 'S'},
+      {KEYWORD_SABOTAGE_EQUIPMENT, "CSpySabotageEquipmentEffect", 'S'},
+      {KEYWORD_SUPPORT_GUERRILLA, "CSpySupportGuerrillaEffect", 'S'},
+      {KEYWORD_RANDOM_PARTY_SUPPORT, "CSupportRandomPartyEffect", 'S'},
+      {KEYWORD_FOIL_SPY, "CFoilSpyEffect", 'S'},
+      {KEYWORD_SABOTAGE_BUILDING, "CSpySabotageBuildingEffect", 'S'},
+      {KEYWORD_ADD_CORE, "CAddCoreEffect", 'O'},
+      {KEYWORD_REMOVE_CORE, "CRemCoreEffect", 'O'},
+      {KEYWORD_GOVERNMENT, "CGovernmentEffect", 'O'},
+      {KEYWORD_CHANGE_TAG, "CChangeTagEffect", 'O'},
+      {KEYWORD_INFLUENCE, "CFactionInfluenceEffect", 'O'},
+      {KEYWORD_REMOVE_PROVINCE_MODIFIER, "CRemoveProvinceModifierEffect", 'O'},
+      {KEYWORD_REMOVE_COUNTRY_MODIFIER, "CRemoveCountryModifierEffect", 'O'},
+      {KEYWORD_RELEASE_VASSAL, "CReleaseVassalEffect", 'O'},
+      {KEYWORD_CHANGE_PROVINCE_NAME, "CRenameProvinceEffect", 'O'},
+      {KEYWORD_JOIN_FACTION, "CJoinFactionEffect", 'O'},
+      {KEYWORD_LEAVE_FACTION, "CLeaveFactionEffect", 'O'},
+      {KEYWORD_STOP_INFLUENCE, "CStopFactionInfluenceEffect", 'O'},
+      {KEYWORD_KILL_SPY, "CKillSpyEffect", 'O'},
+      {KEYWORD_TRADE_EMBARGO, "CTradeEmbargoEffect", 'O'},
+      {KEYWORD_START_ELECTION, "CStartElectionEffect", 'O'},
+      {KEYWORD_INVITE_FACTION, "CInviteFactionEffect", 'O'},
+      {KEYWORD_ARMS_EMBARGO, "CArmsEmbargoEffect", 'O'},
+      {KEYWORD_TRADE_EMBARGO_CANCEL, "CCancelTradeEmbargoEffect", 'O'},
+      {KEYWORD_ARMS_EMBARGO_CANCEL, "CCancelArmsEmbargoEffect", 'O'},
+      {KEYWORD_ADD_PROVINCE_MODIFIER, "CAddProvinceModifierEffect", 'K'},
+      {KEYWORD_ADD_COUNTRY_MODIFIER, "CAddCountryModifierEffect", 'K'},
+      {KEYWORD_ANY_NEIGHBOR_PROVINCE, "CAnyNeighborProvinceEffect", 'K'},
+      {KEYWORD_ANY_NEIGHBOR_COUNTRY, "CAnyNeighborCountryEffect", 'K'},
+      {KEYWORD_RELATION, "CRelationEffect", 'K'},
+      {KEYWORD_ANY_COUNTRY, "CAnyCountryEffect", 'K'},
+      {KEYWORD_RANDOM_COUNTRY, "CRandomCountryEffect", 'K'},
+      {KEYWORD_RANDOM_OWNED, "CRandomOwnedEffect", 'K'},
+      {KEYWORD_RANDOM_NEIGHBOR_PROVINCE, "CRandomNeighborProvinceEffect", 'K'},
+      {KEYWORD_SET_VARIABLE, "CSetVariableEffect", 'K'},
+      {KEYWORD_CHANGE_VARIABLE, "CChangeVariableEffect", 'K'},
+      {KEYWORD_RANDOM_LIST, "CRandomListEffect", 'K'},
+      {KEYWORD_RANDOM_EMPTY_NEIGHBOR_PROVINCE, "CRandomEmptyNeighborProvinceEffect", 'K'},
+      {KEYWORD_RANDOM, "CRandomEffect", 'K'},
+      {KEYWORD_ANY_OWNED, "CAnyOwnedEffect", 'K'},
+      {KEYWORD_THREAT, "CThreatEffect", 'K'},
+      {KEYWORD_ADD_AI_STRATEGY, "CAddAIStrategyEffect", 'K'},
+      {KEYWORD_TECHNOLOGY_CHANGE, "CTechnologyChangeEffect", 'K'},
+      {KEYWORD_START_VOTING, "CStartVotingEffect", 'K'},
+      {KEYWORD_POPULATION_CHANGE, "CPopulationChangeEffect", 'K'},
+      {KEYWORD_ANY_NEARBY, "CAnyNearbyProvinceEffect", 'K'},
+      {KEYWORD_BRIBE_DIPLOMAT, "CBiasChangeEffect", 'K'},
+      {KEYWORD_SURVEILLANCE_COUNTRY, "CSurvCountryEffect", 'K'},
+      {KEYWORD_ANY_ORG_MEMBER, "CAnyOrgMemberEffect", 'K'},
+      {KEYWORD_SET_GLOBAL_VAR, "CSetGlobalVariable", 'K'},
+      {KEYWORD_CHG_GLOBAL_VAR, "CChangeGlobalVariable", 'K'},
+      {KEYWORD_DIRECTION_POINTER, nullptr, 'K'},
+      {KEYWORD_PROVINCE_HIGHLIGHT, nullptr, 'K'},
+  };
+}
+
+EEffectForm FormOf(char valueForm) { return valueForm == 'K' ? EEffectForm::BLOCK : EEffectForm::VALUE; }
+
 template <typename T> SEffectRow Row(EEffectForm form)
 {
   return {[](const ScriptReader&) -> std::unique_ptr<CEffect> { return std::make_unique<T>(); }, form};
 }
 
-std::vector<SEffectRow> MakeRows()
+// The class of a keyword, or its pending stand-in while the class is still to be built.
+SEffectRow BuiltRow(const SEffectKeyword& keyword)
 {
-  constexpr EEffectForm VALUE = EEffectForm::VALUE;
-  constexpr EEffectForm BLOCK = EEffectForm::BLOCK;
-  std::vector<SEffectRow> rows(TOKEN_LAST_KEYWORD + 1);
-  auto set = [&rows](int32_t keyword, SEffectRow row) { rows[static_cast<size_t>(keyword)] = std::move(row); };
-  set(KEYWORD_COUNTRY_EVENT, Row<CCountryEventEffect>(VALUE));
-  set(KEYWORD_PROVINCE_EVENT, Row<CProvinceEventEffect>(VALUE));
-  set(KEYWORD_RANDOM, Row<CRandomEffect>(BLOCK));
-  set(KEYWORD_RANDOM_LIST, Row<CRandomListEffect>(BLOCK));
-  set(KEYWORD_SET_COUNTRY_FLAG, Row<CSetCountryFlagEffect>(VALUE));
-  set(KEYWORD_CLR_COUNTRY_FLAG, Row<CClrCountryFlagEffect>(VALUE));
-  set(KEYWORD_SET_PROVINCE_FLAG, Row<CSetProvinceFlagEffect>(VALUE));
-  set(KEYWORD_CLR_PROVINCE_FLAG, Row<CClrProvinceFlagEffect>(VALUE));
-  set(KEYWORD_SET_GLOBAL_FLAG, Row<CSetGlobalFlagEffect>(VALUE));
-  set(KEYWORD_CLR_GLOBAL_FLAG, Row<CClrGlobalFlagEffect>(VALUE));
-  set(KEYWORD_SET_VARIABLE, Row<CSetVariableEffect>(BLOCK));
-  set(KEYWORD_CHANGE_VARIABLE, Row<CChangeVariableEffect>(BLOCK));
-  return rows;
+  const EEffectForm form = FormOf(keyword.valueForm);
+  switch (keyword.keyword)
+  {
+  case KEYWORD_COUNTRY_EVENT: return Row<CCountryEventEffect>(form);
+  case KEYWORD_PROVINCE_EVENT: return Row<CProvinceEventEffect>(form);
+  case KEYWORD_RANDOM: return Row<CRandomEffect>(form);
+  case KEYWORD_RANDOM_LIST: return Row<CRandomListEffect>(form);
+  case KEYWORD_SET_COUNTRY_FLAG: return Row<CSetCountryFlagEffect>(form);
+  case KEYWORD_CLR_COUNTRY_FLAG: return Row<CClrCountryFlagEffect>(form);
+  case KEYWORD_SET_PROVINCE_FLAG: return Row<CSetProvinceFlagEffect>(form);
+  case KEYWORD_CLR_PROVINCE_FLAG: return Row<CClrProvinceFlagEffect>(form);
+  case KEYWORD_SET_GLOBAL_FLAG: return Row<CSetGlobalFlagEffect>(form);
+  case KEYWORD_CLR_GLOBAL_FLAG: return Row<CClrGlobalFlagEffect>(form);
+  case KEYWORD_SET_VARIABLE: return Row<CSetVariableEffect>(form);
+  case KEYWORD_CHANGE_VARIABLE: return Row<CChangeVariableEffect>(form);
+  default: break;
+  }
+  if (keyword.className == nullptr)
+    return {nullptr, form};
+  const char* className = keyword.className;
+  return {[className](const ScriptReader&) -> std::unique_ptr<CEffect>
+          { return std::make_unique<CPendingEffect>(className); },
+          form};
 }
 
-std::vector<SEffectRow>& Rows()
+struct STable
 {
-  static std::vector<SEffectRow> rows = MakeRows();
-  return rows;
+  std::vector<SEffectRow> rows;
+  // The keyword has a row: a class, pending or built, or nothing to make.
+  std::vector<bool> inTable;
+};
+
+STable MakeTable()
+{
+  STable table;
+  table.rows.resize(TOKEN_LAST_KEYWORD + 1);
+  table.inTable.resize(TOKEN_LAST_KEYWORD + 1);
+  for (const SEffectKeyword& keyword : GetEffectKeywords())
+  {
+    table.rows[static_cast<size_t>(keyword.keyword)] = BuiltRow(keyword);
+    table.inTable[static_cast<size_t>(keyword.keyword)] = true;
+  }
+  return table;
+}
+
+STable& Table()
+{
+  static STable table = MakeTable();
+  return table;
+}
+
+std::unique_ptr<CEffect> Pending(const char* className) { return std::make_unique<CPendingEffect>(className); }
+
+std::vector<SEffectLookup> MakeLookups()
+{
+  auto pending = [](const char* className)
+  {
+    return [className](const void*, const ScriptReader&) -> std::unique_ptr<CEffect> { return Pending(className); };
+  };
+  return {
+      {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I', pending("CReplaceMinisterEffect")},
+      {"CBuildingEffect", DEFINITION_BUILDING, 'I', pending("CBuildingEffect")},
+      {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B', pending("CSpecialBuildingEffect")},
+      {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K', pending("CAllOrganisationPopularityEffect")},
+      {"CTechnologyInvestmentEffect", DEFINITION_TECHNOLOGY, 'I', pending("CTechnologyInvestmentEffect")},
+      {"CCreateRebelsEffect", DEFINITION_REBEL_TYPE, 'I', pending("CCreateRebelsEffect")},
+      {"CRegionScopeEffect", DEFINITION_REGION, 'K',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CRegionScopeEffect>(*static_cast<const CRegion*>(found)); }},
+      {"CAddSubUnitEffect", DEFINITION_SUB_UNIT, 'O', pending("CAddSubUnitEffect")},
+      {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W', pending("CLawChangeEffect")},
+      {"CPolicyChangeEffect", DEFINITION_POLICY_GROUP, 'W', pending("CPolicyChangeEffect")},
+      {"CNIdeaChangeEffect", DEFINITION_IDEA_GROUP, 'W', pending("CNIdeaChangeEffect")},
+  };
 }
 } // namespace
+
+const std::vector<SEffectKeyword>& GetEffectKeywords()
+{
+  static const std::vector<SEffectKeyword> keywords = MakeKeywords();
+  return keywords;
+}
 
 const SEffectRow* FindEffectRow(int32_t keyword)
 {
   if (keyword < 0 || keyword > TOKEN_LAST_KEYWORD)
     return nullptr;
-  const SEffectRow& row = Rows()[static_cast<size_t>(keyword)];
-  return row.create ? &row : nullptr;
+  const STable& table = Table();
+  const size_t index = static_cast<size_t>(keyword);
+  return table.inTable[index] || table.rows[index].create ? &table.rows[index] : nullptr;
 }
 
 SEffectRow SetEffectRow(int32_t keyword, SEffectRow row)
 {
   if (keyword < 0 || keyword > TOKEN_LAST_KEYWORD)
     return {};
-  std::swap(Rows()[static_cast<size_t>(keyword)], row);
+  std::swap(Table().rows[static_cast<size_t>(keyword)], row);
   return row;
+}
+
+const std::vector<SEffectLookup>& GetEffectLookups()
+{
+  static const std::vector<SEffectLookup> lookups = MakeLookups();
+  return lookups;
+}
+
+const SEffectLookup* FindEffectLookup(const ScriptToken& key, const void*& found)
+{
+  for (const SEffectLookup& lookup : GetEffectLookups())
+    if ((found = FindDefinition(lookup.kind, key)) != nullptr)
+      return &lookup;
+  return nullptr;
 }

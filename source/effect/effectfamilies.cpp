@@ -173,6 +173,12 @@ void CSpyEffect::ReadValue(const ScriptToken& value)
     value.ParseFixedPoint(m_Amount);
 }
 
+void CSpyEffect::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key != KEYWORD_SABOTAGE_BUILDING)
+    CEffect::ReadMember(reader, key);
+}
+
 CCountryTag CSpyEffect::GetTarget(const CEventScope& scope) const
 {
   if (m_This)

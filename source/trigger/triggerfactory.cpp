@@ -1,18 +1,14 @@
 #include "trigger/triggerfactory.h"
 
 #include "core/log.h"
-#include "economy/building.h"
 #include "events/eventscope.h"
 #include "log/logcategories.h"
-#include "map/map.h"
-#include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "technology/technology.h"
+#include "trigger/definitionfinders.h"
 #include "trigger/grouptrigger.h"
 #include "trigger/statetriggers.h"
-#include "unit/subunitdatabase.h"
 
 #include <array>
 #include <cstring>
@@ -249,9 +245,10 @@ const std::array<int16_t, TOKEN_LAST_KEYWORD + 1>& RowOfKeyword()
   return rows;
 }
 
-const void* FindGroup(CPoliticsDataBase::EGroupKind kind, const ScriptToken& key)
+// The shared finder of a kind, asked when the look-up runs.
+std::function<const void*(const ScriptToken&)> Finder(EDefinitionKind kind)
 {
-  return CPoliticsDataBase::GetInstance()->FindGroup(kind, key.GetType());
+  return [kind](const ScriptToken& key) { return FindDefinition(kind, key); };
 }
 
 const void* FindScopeWord(const ScriptToken& key)
@@ -267,36 +264,18 @@ const void* FindUnitCount(const ScriptToken& key)
 std::vector<STriggerLookup> MakeLookups()
 {
   std::vector<STriggerLookup> lookups = {
-      {"CGovernmentPositionTrigger",
-       [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::POSITIONS, key); }, VALUE, nullptr},
-      {"CBuildingTrigger",
-       [](const ScriptToken& key) -> const void*
-       { return CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()); },
-       VALUE, nullptr},
-      {"CAllOrganisationPopularityTrigger",
-       [](const ScriptToken& key) -> const void*
-       { return CIdeologyDataBase::GetInstance()->GetIdeology(key.GetString()); },
-       BLOCK, nullptr},
-      {"CPolicyTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::POLICY_GROUPS, key); },
-       VALUE, nullptr},
-      {"CTechnologyTrigger",
-       [](const ScriptToken& key) -> const void*
-       { return CTechnologyDataBase::GetInstance()->GetTechnology(key.GetString()); },
-       VALUE,
+      {"CGovernmentPositionTrigger", Finder(DEFINITION_GOVERNMENT_POSITION), VALUE, nullptr},
+      {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, nullptr},
+      {"CAllOrganisationPopularityTrigger", Finder(DEFINITION_IDEOLOGY), BLOCK, nullptr},
+      {"CPolicyTrigger", Finder(DEFINITION_POLICY_GROUP), VALUE, nullptr},
+      {"CTechnologyTrigger", Finder(DEFINITION_TECHNOLOGY), VALUE,
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CTrigger>
        { return std::make_unique<CTechnologyTrigger>(*static_cast<const CTechnology*>(found)); }},
-      {"CRegionScopeTrigger",
-       [](const ScriptToken& key) -> const void*
-       { return GetMap() != nullptr ? GetMap()->GetRegion(key.GetString()) : nullptr; },
-       BLOCK, nullptr},
-      {"CSubUnitTrigger",
-       [](const ScriptToken& key) -> const void* { return GetSubUnitDataBase()->GetSubUnit(key.GetString()); },
-       VALUE, nullptr},
-      {"CLawTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::LAW_GROUPS, key); }, VALUE,
-       nullptr},
+      {"CRegionScopeTrigger", Finder(DEFINITION_REGION), BLOCK, nullptr},
+      {"CSubUnitTrigger", Finder(DEFINITION_SUB_UNIT), VALUE, nullptr},
+      {"CLawTrigger", Finder(DEFINITION_LAW_GROUP), VALUE, nullptr},
       {"CContextTrigger", FindScopeWord, BLOCK, nullptr},
-      {"CNIdeaTrigger", [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::IDEA_GROUPS, key); },
-       VALUE, nullptr},
+      {"CNIdeaTrigger", Finder(DEFINITION_IDEA_GROUP), VALUE, nullptr},
       {"CTotalAmountOfUnitTrigger", FindUnitCount, VALUE, nullptr},
   };
   return lookups;

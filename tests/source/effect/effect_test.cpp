@@ -320,7 +320,7 @@ TEST_F(EffectTest, AScopeSwitchDescribesItsChildrenInTheScopeOfItsTarget)
   EXPECT_EQ(scope.country, m_Aaa);
 }
 
-TEST_F(EffectTest, AnUnknownKeyIsReportedAndItsBlockPassedOverWhole)
+TEST_F(EffectTest, AnUnknownKeyIsReportedAndItsBlockRunsNothing)
 {
   const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE, MakeEffect<PrestigeEffect>());
   RecordingLog log({LOG_ERROR});
@@ -328,11 +328,12 @@ TEST_F(EffectTest, AnUnknownKeyIsReportedAndItsBlockPassedOverWhole)
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown effect-type 'conjure' in test.txt line: 2",
                                       "Unknown effect-type 'wish' in test.txt line: 4"}));
-  ASSERT_EQ(effect->GetChildren().GetSize(), 2);
+  ASSERT_EQ(effect->GetChildren().GetSize(), 3) << "the block is a switch to a target that is none";
   CEventScope scope;
   scope.country = m_Aaa;
   effect->Execute(scope, 0);
-  EXPECT_EQ(m_Aaa.GetCountry()->GetPrestige(), CFixedPoint(3)) << "nothing of the skipped block ran";
+  EXPECT_EQ(m_Aaa.GetCountry()->GetPrestige(), CFixedPoint(3)) << "nothing of the block ran";
+  EXPECT_EQ(Description(*effect, scope), "") << "nor is it described";
 }
 
 TEST_F(EffectTest, ADeepAndWideTreeIsFreedWhole)

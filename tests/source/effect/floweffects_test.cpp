@@ -249,8 +249,8 @@ TEST_F(FlowEffectTest, AKnownTargetWithABlockRunsItsChildrenInTheSwitchedScope)
 {
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CEffect> effect = Read("BBB = { prestige = 2 }\nconjure = { prestige = 7 }");
-  EXPECT_EQ(log.Lines().size(), 1u) << "an unknown word stays unknown";
-  ASSERT_EQ(effect->GetChildren().GetSize(), 1);
+  EXPECT_EQ(log.Lines().size(), 1u) << "an unknown word is reported";
+  ASSERT_EQ(effect->GetChildren().GetSize(), 2) << "and switches to no target";
   EXPECT_EQ(dynamic_cast<const CContextEffect&>(*effect->GetChildren().GetHeadData()).GetTarget().country, m_Bbb);
   CEventScope scope;
   scope.country = m_Aaa;
