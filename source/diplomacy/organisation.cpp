@@ -4,6 +4,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "text/localisedtext.h"
 
 namespace
 {
@@ -44,8 +45,14 @@ void CDiplomaticOrganisationTable::Clear()
   m_Definitions.emplace(0, CDiplomaticOrganisationDefinition(0, CString(), CString()));
 }
 
+CString CDiplomaticOrganisation::GetLocalisedName() const
+{
+  return GetText(TEXT_TAG, m_Name).ToString(GetDisplayGrammar());
+}
+
 CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDefinition& definition)
-    : m_Id(definition.GetId()), m_Tag(definition.GetTag()), m_OrgTag(definition.GetOrgTag())
+    : m_Id(definition.GetId()), m_Tag(definition.GetTag()), m_OrgTag(definition.GetOrgTag()),
+      m_Name(definition.GetName())
 {
   if (definition.GetVotingItself() != nullptr)
     m_VotingItself = *definition.GetVotingItself();

@@ -19,12 +19,15 @@
 class CDiplomaticOrganisationDefinition
 {
 public:
-  CDiplomaticOrganisationDefinition(uint32_t id, const CString& tag, const CString& orgTag)
-      : m_Id(id), m_Tag(tag), m_OrgTag(orgTag)
+  // The name is the key of the definition's block.
+  CDiplomaticOrganisationDefinition(uint32_t id, const CString& tag, const CString& orgTag,
+                                    const CString& name = CString())
+      : m_Id(id), m_Tag(tag), m_OrgTag(orgTag), m_Name(name)
   {
   }
 
   uint32_t GetId() const { return m_Id; }
+  const CString& GetName() const { return m_Name; }
   const CString& GetTag() const { return m_Tag; }
   const CString& GetOrgTag() const { return m_OrgTag; }
   // The optional weight blocks "voting_itself" (a voter's own weight) and "bias_evaluation" (a member's pull
@@ -38,6 +41,7 @@ private:
   uint32_t m_Id;
   CString m_Tag;
   CString m_OrgTag;
+  CString m_Name;
   std::optional<CMeanTimeToHappen> m_VotingItself;
   std::optional<CMeanTimeToHappen> m_BiasEvaluation;
 };
@@ -74,6 +78,9 @@ public:
   // The definition's "tag" and "orgtag" texts.
   CString GetTag() const { return m_Tag; }
   CString GetOrgTag() const { return m_OrgTag; }
+  // The definition's name and its text in the display language.
+  const CString& GetName() const { return m_Name; }
+  CString GetLocalisedName() const;
   // The null tag while the organisation has no leader.
   const CCountryTag& GetLeader() const { return m_Leader; }
   void SetLeader(const CCountryTag& leader) { m_Leader = leader; }
@@ -150,6 +157,7 @@ private:
   bool m_ReadId = false;
   CString m_Tag;
   CString m_OrgTag;
+  CString m_Name;
   CCountryTag m_Leader;
   std::vector<bool> m_Members;
   CModifier m_Modifier;

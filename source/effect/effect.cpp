@@ -11,7 +11,6 @@
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
-#include <optional>
 
 CEffect::~CEffect()
 {
@@ -121,30 +120,38 @@ CEffect& CEffect::AddChild(CEffect* child)
   return *child;
 }
 
-CString& CEffect::FormatDescription(CString& out, CEventScope scope, int32_t depth, const CString& pending,
-                                    int32_t index) const
+CString CEffect::Indent(int32_t depth)
 {
   CString indentation;
   for (int32_t level = 0; level < depth; ++level)
     indentation += "   ";
+  return indentation;
+}
+
+CString& CEffect::FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                                    int32_t index) const
+{
   CString own;
   Describe(own, scope, pending, index);
+  if (!m_ScopeSwitch || m_ScopeTarget == nullptr)
+    return FormatTree(out, own, scope, depth, index);
+  // A scope switch describes its children in the scope its target derives, whose root stays the given one's.
+  CEventScope switched = m_ScopeTarget->MakeScope(scope);
+  switched.prevCountry = CString(scope.country.GetTag());
+  // Execution runs nothing under a switch without a target; its tooltip shows nothing either.
+  if (!switched.valid)
+    return out;
+  return FormatTree(out, own, switched, depth, index);
+}
+
+CString& CEffect::FormatTree(CString& out, const CString& own, CEventScope& childScope, int32_t depth,
+                             int32_t index) const
+{
   if (own.GetLength() > 1)
   {
-    out += indentation;
+    out += Indent(depth);
     out += own;
   }
-  // A scope switch describes its children in the scope its target derives, whose root stays the given one's.
-  std::optional<CEventScope> switched;
-  if (m_ScopeSwitch && m_ScopeTarget != nullptr)
-  {
-    switched.emplace(m_ScopeTarget->MakeScope(scope));
-    switched->prevCountry = CString(scope.country.GetTag());
-  }
-  // Execution runs nothing under a switch without a target; its tooltip shows nothing either.
-  if (switched && !switched->valid)
-    return out;
-  const CEventScope& childScope = switched ? *switched : scope;
   CString waiting;
   for (auto node = m_Children.begin(); node != m_Children.end(); ++node)
   {

@@ -37,8 +37,9 @@ public:
   // The value token after the keyword; the base ignores it.
   virtual void ReadValue(const ScriptToken& value) {}
   // The tooltip of the effect and its children: the own line, three blanks a level, then the children, a run of
-  // children of one keyword described in one line by its last.
-  virtual CString& FormatDescription(CString& out, CEventScope scope, int32_t depth, const CString& pending,
+  // children of one keyword described in one line by its last. The random picks draw from the scope as their
+  // execution does, so a tooltip built on a copy of a scope names what the scope will run.
+  virtual CString& FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
                                      int32_t index) const;
   // The effect's own line; the base has none.
   virtual CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const
@@ -70,6 +71,10 @@ public:
 protected:
   // The text of a localisation key in the display language.
   static CString Localise(const char* key);
+  // Three blanks a level.
+  static CString Indent(int32_t depth);
+  // The own text after the indent when it is longer than one character, then the children in the scope given.
+  CString& FormatTree(CString& out, const CString& own, CEventScope& childScope, int32_t depth, int32_t index) const;
   // A scope switch: the children are described in the scope the target derives. The target is the class's own.
   void SetScopeTarget(const SScopeTarget& target)
   {
@@ -173,6 +178,8 @@ class CMultipleTargetEffect : public CEffect
 public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
   const CAndTrigger& GetLimit() const { return m_Limit; }
+  // The limit on the scope a target sets; an empty limit holds.
+  bool LimitHolds(const CEventScope& scope) const { return m_Limit.IsTrue(scope); }
   int32_t GetDistance() const { return m_Distance; }
   const CString& GetOrganisationTag() const { return m_OrganisationTag; }
 
@@ -259,17 +266,6 @@ public:
 
 protected:
   const CStaticModifier* m_Modifier = nullptr;
-};
-
-// The effects of a block for the provinces of a region.
-class CRegionScopeEffect : public CMultipleTargetEffect
-{
-public:
-  explicit CRegionScopeEffect(const CRegion& region) : m_Region(&region) {}
-  const CRegion& GetRegion() const { return *m_Region; }
-
-private:
-  const CRegion* m_Region;
 };
 
 // "election": suspends or restores the elections.

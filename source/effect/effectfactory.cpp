@@ -2,6 +2,7 @@
 
 #include "effect/effect.h"
 #include "effect/floweffects.h"
+#include "effect/scopeeffects.h"
 #include "map/region.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
@@ -185,6 +186,16 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_CLR_GLOBAL_FLAG: return Row<CClrGlobalFlagEffect>(form);
   case KEYWORD_SET_VARIABLE: return Row<CSetVariableEffect>(form);
   case KEYWORD_CHANGE_VARIABLE: return Row<CChangeVariableEffect>(form);
+  case KEYWORD_ANY_COUNTRY: return Row<CAnyCountryEffect>(form);
+  case KEYWORD_ANY_NEIGHBOR_COUNTRY: return Row<CAnyNeighborCountryEffect>(form);
+  case KEYWORD_ANY_ORG_MEMBER: return Row<CAnyOrgMemberEffect>(form);
+  case KEYWORD_ANY_OWNED: return Row<CAnyOwnedEffect>(form);
+  case KEYWORD_ANY_NEIGHBOR_PROVINCE: return Row<CAnyNeighborProvinceEffect>(form);
+  case KEYWORD_ANY_NEARBY: return Row<CAnyNearbyProvinceEffect>(form);
+  case KEYWORD_RANDOM_COUNTRY: return Row<CRandomCountryEffect>(form);
+  case KEYWORD_RANDOM_OWNED: return Row<CRandomOwnedEffect>(form);
+  case KEYWORD_RANDOM_NEIGHBOR_PROVINCE: return Row<CRandomNeighborProvinceEffect>(form);
+  case KEYWORD_RANDOM_EMPTY_NEIGHBOR_PROVINCE: return Row<CRandomEmptyNeighborProvinceEffect>(form);
   default: break;
   }
   if (keyword.className == nullptr)

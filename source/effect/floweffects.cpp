@@ -11,6 +11,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +66,24 @@ void CRandomEffect::Execute(CEventScope& scope, int32_t) const
     CEffect::Execute(scope, 0);
 }
 
+CString& CRandomEffect::FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                                         int32_t index) const
+{
+  NextQuickRandom(scope.random);
+  LocalisedText text = GetText(TEXT_TAG, CString("RANDOM_EFFECT"));
+  text.SetArgument(CString("CHANCE"), CString(CFixedPoint::FromRaw(m_Amount)));
+  out += text.ToString(GetDisplayGrammar());
+  const bool several = m_Children.GetSize() > 1;
+  if (several)
+    out += " (\n";
+  out += Indent(depth);
+  CEffect::FormatDescription(out, scope, 0, pending, index);
+  if (several)
+    out += ")";
+  out += "\n";
+  return out;
+}
+
 void CRandomListEffect::ReadMember(ScriptReader& reader, int32_t key)
 {
   const ScriptToken& weight = reader.GetKeyToken();
@@ -96,6 +115,40 @@ void CRandomListEffect::Execute(CEventScope& scope, int32_t) const
   }
 }
 
+namespace
+{
+// Thousandths of a percent in whole percent, halves away from zero.
+int64_t RoundToPercent(int64_t thousandths)
+{
+  return thousandths >= 0 ? (thousandths + 500) / 1000 : -((-thousandths + 500) / 1000);
+}
+} // namespace
+
+CString& CRandomListEffect::FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString&,
+                                             int32_t index) const
+{
+  if (m_Total > 0)
+    NextQuickRandom(scope.random);
+  LocalisedText list = GetText(TEXT_TAG, CString("RANDOM_LIST_EFFECT"));
+  list.SetArgument(CString("SIZE"), CString(static_cast<int32_t>(m_Weights.size())));
+  out += Indent(depth);
+  out += list.ToString(GetDisplayGrammar());
+  size_t entry = 0;
+  for (const CEffect* child : m_Children)
+  {
+    const int64_t weight = m_Weights[entry++];
+    const int64_t chance = m_Total != 0 ? weight * 100000 / m_Total : 0;
+    LocalisedText text = GetText(TEXT_TAG, CString("RANDOM_EFFECT"));
+    text.SetArgument(CString("CHANCE"), CString(static_cast<int32_t>(RoundToPercent(chance))));
+    out += text.ToString(GetDisplayGrammar());
+    CString block;
+    child->FormatDescription(block, scope, -1, CString(), index);
+    out += block.GetLength() < 2 ? Localise("NO_EFFECT") : block;
+    out += "\n";
+  }
+  return out;
+}
+
 // --- Scope switch ---
 
 CContextEffect::CContextEffect(const ScriptToken& key) : m_Target(key) { SetScopeTarget(m_Target); }
@@ -105,8 +158,27 @@ void CContextEffect::Execute(CEventScope& scope, int32_t value) const
   CEventScope switched = m_Target.MakeScope(scope);
   if (!switched.valid)
     return;
+  switched.prevCountry = CString(scope.fromCountry.GetTag());
+  CEffect::Execute(switched, 0);
+}
+
+CString& CContextEffect::FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString&,
+                                           int32_t index) const
+{
+  CEventScope switched = m_Target.MakeScope(scope);
+  if (!switched.valid)
+    return out;
+  const int32_t country = switched.country.GetIndex();
+  CString own;
+  if (country != 0 && country != CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex())
+  {
+    own += "(";
+    own += switched.country.GetName();
+    own += "):\n";
+  }
+  // The children's text slot holds THIS, as every switch's description gives it.
   switched.prevCountry = CString(scope.country.GetTag());
-  CEffect::Execute(switched, value);
+  return FormatTree(out, own, switched, depth, index);
 }
 
 // --- Flags ---

@@ -29,6 +29,10 @@ public:
   // "chance" (whole percent); every other member is a child effect.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   void Execute(CEventScope& scope, int32_t value) const override;
+  // "RANDOM_EFFECT" with the chance, the children in parentheses when there are two or more. The draw of the
+  // execution is taken too, so the picks described after it are those the execution makes.
+  CString& FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                             int32_t index) const override;
 };
 
 // "random_list" = { weight = { ... } ... }: one block, each with the chance of its weight in the total.
@@ -39,6 +43,10 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Nothing for a total of 0 or less; else one draw modulo the total picks the block.
   void Execute(CEventScope& scope, int32_t value) const override;
+  // "RANDOM_LIST_EFFECT" with the number of blocks, then each block's chance in whole percent and its tree (or
+  // "NO_EFFECT"). The draw of the execution is taken too.
+  CString& FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                             int32_t index) const override;
 
   int32_t GetTotal() const { return m_Total; }
   const std::vector<int32_t>& GetWeights() const { return m_Weights; }
@@ -49,13 +57,17 @@ private:
 };
 
 // A key that names a country, a province or a scope word, with a block: the children run in the scope the
-// target derives.
+// target derives, whose text slot holds the letters of the FROM country.
 class CContextEffect : public CEffect
 {
 public:
   explicit CContextEffect(const ScriptToken& key);
-  // Nothing when the switch finds no target.
+  // Nothing when the switch finds no target; the children get 0.
   void Execute(CEventScope& scope, int32_t value) const override;
+  // "(" name "):\n" for a country other than the null one and the local player's, then the children, all in
+  // the one scope derived (a pick of an ally draws once, as the execution does); nothing without a target.
+  CString& FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                             int32_t index) const override;
   const SScopeTarget& GetTarget() const { return m_Target; }
 
 private:

@@ -166,6 +166,18 @@ void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource
 
 // --- Start-up and reset ---
 
+void CGameState::CreateDiplomaticOrganisations()
+{
+  m_DiplomaticOrganisations.clear();
+  for (const auto& [id, definition] : CDiplomaticOrganisationTable::Get()->GetDefinitions())
+  {
+    if (id == 0)
+      m_DiplomaticOrganisations[id] = std::make_unique<CNullDiplomaticOrganisation>(definition);
+    else
+      m_DiplomaticOrganisations[id] = std::make_unique<CDiplomaticOrganisation>(definition);
+  }
+}
+
 void CGameState::ReadGamePlaySettings()
 {
   m_Clock.reset(GetSystem()->CreateClock());
@@ -195,14 +207,7 @@ void CGameState::ReadGamePlaySettings()
   SetCountries(*CCountryDataBase::GetInstance());
   Reset();
 
-  m_DiplomaticOrganisations.clear();
-  for (const auto& [id, definition] : CDiplomaticOrganisationTable::Get()->GetDefinitions())
-  {
-    if (id == 0)
-      m_DiplomaticOrganisations[id] = std::make_unique<CNullDiplomaticOrganisation>(definition);
-    else
-      m_DiplomaticOrganisations[id] = std::make_unique<CDiplomaticOrganisation>(definition);
-  }
+  CreateDiplomaticOrganisations();
 
   if (CMap* colouredMap = GetMap())
     AssignColors(*colouredMap);

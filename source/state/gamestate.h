@@ -101,6 +101,8 @@ public:
   // the factions, the provinces and countries, a reset, the diplomatic organisations, the region and
   // continent colours, and last "gameplaysettings.txt" (the mod's alone when a mod is active).
   void ReadGamePlaySettings();
+  // An organisation for each definition of the organisation table, in place of those there were.
+  void CreateDiplomaticOrganisations();
   // Empties the state of the game before a new game is set up or a save is read: every dynamic object is
   // deleted, the provinces, countries, organisations, statistics and factions are reset, and nothing of the
   // previous game survives (variables, queued unit deletions and the checksums included). The provinces,

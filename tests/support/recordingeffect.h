@@ -1,13 +1,14 @@
 // Test helper: effects for the tests of the effect classes. A value effect that appends what it runs with to a
 // list and describes itself by name; effects that add their amount to the prestige of the scope's country and
 // to the infrastructure of the scope's province, through the look-ups that keep the null entries unchanged;
-// and a row of the effect factory for a keyword while the helper lives.
+// a row of the effect factory for a keyword while the helper lives; and an effect block read from a text.
 #pragma once
 
 #include "country/country.h"
 #include "effect/effect.h"
 #include "effect/effectfactory.h"
 #include "province/province.h"
+#include "support/scriptio.h"
 
 #include <memory>
 #include <string>
@@ -87,4 +88,12 @@ private:
 template <typename T> auto MakeEffect()
 {
   return [](const ScriptReader&) -> std::unique_ptr<CEffect> { return std::make_unique<T>(); };
+}
+
+// A plain effect block holding what the text's members make.
+inline std::unique_ptr<CEffect> ReadEffectBlock(const std::string& text)
+{
+  auto block = std::make_unique<CEffect>();
+  MakeReader(text)->ReadObject(*block);
+  return block;
 }

@@ -59,7 +59,7 @@ protected:
     MakeReader(text)->ReadObject(*effect);
     return effect;
   }
-  static std::string Description(const CEffect& effect, const CEventScope& scope)
+  static std::string Description(const CEffect& effect, CEventScope scope)
   {
     CString out;
     return effect.FormatDescription(out, scope, 0, CString(), 0).GetCharPtr();

@@ -1,6 +1,7 @@
 #include "effect/effectfactory.h"
 
 #include "effect/floweffects.h"
+#include "effect/scopeeffects.h"
 #include "log/logcategories.h"
 #include "map/region.h"
 #include "script/keywords.h"
@@ -52,12 +53,7 @@ protected:
     VirtualFileSystem::Shutdown();
   }
 
-  static std::unique_ptr<CEffect> Read(const std::string& text)
-  {
-    auto block = std::make_unique<CEffect>();
-    MakeReader(text)->ReadObject(*block);
-    return block;
-  }
+  static std::unique_ptr<CEffect> Read(const std::string& text) { return ReadEffectBlock(text); }
   // The class of each child: a pending one's name, else what the test knows it by.
   static std::vector<std::string> Classes(const CEffect& block)
   {
@@ -116,10 +112,14 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(none, (std::vector<std::string>{"direction_pointer", "province_highlight"}));
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
-  EXPECT_EQ(built, (std::vector<std::string>{"CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect",
-                                             "CClrCountryFlagEffect", "CSetProvinceFlagEffect", "CClrProvinceFlagEffect",
-                                             "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CSetVariableEffect",
-                                             "CChangeVariableEffect", "CRandomListEffect", "CRandomEffect"}));
+  EXPECT_EQ(built, (std::vector<std::string>{
+                       "CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
+                       "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
+                       "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect", "CAnyCountryEffect",
+                       "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
+                       "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",
+                       "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
+                       "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
   const auto* variable = dynamic_cast<const CPendingEffect*>(made.get());

@@ -46,12 +46,7 @@ protected:
     VirtualFileSystem::Shutdown();
   }
 
-  static std::unique_ptr<CEffect> Read(const std::string& text)
-  {
-    auto effect = std::make_unique<CEffect>();
-    MakeReader(text)->ReadObject(*effect);
-    return effect;
-  }
+  static std::unique_ptr<CEffect> Read(const std::string& text) { return ReadEffectBlock(text); }
   // The scope's stream set so that its next quick draw answers the given value modulo 100.
   static CEventScope ScopeDrawing(uint32_t wanted, uint32_t modulo, CCountryTag country)
   {
