@@ -273,7 +273,7 @@ TEST_F(ScopeEffectTest, TheBlocksDescribeThemselvesWithTheirTargetsAndChances)
 
 TEST_F(ScopeEffectTest, WeightedBlocksRunByTheirShareAndAZeroWeightNever)
 {
-  const std::unique_ptr<CEffect> list = Read("random_list = { 0 = { money = 4 } 3 = { prestige = 1 } }");
+  const std::unique_ptr<CEffect> list = Read("random_list = { 0 = { money = 1 } 3 = { prestige = 1 } }");
   for (uint32_t seed = 0; seed < 20; ++seed)
   {
     CEventScope scope = Scope(3, static_cast<int32_t>(seed));
@@ -281,7 +281,7 @@ TEST_F(ScopeEffectTest, WeightedBlocksRunByTheirShareAndAZeroWeightNever)
   }
   EXPECT_EQ(m_Seen.size(), 20u);
   EXPECT_EQ(m_Seen.front(), "AAA 3 --- 0 ");
-  EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(4)->GetOwner(), m_Bbb);
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(1)->GetOwner(), m_Aaa) << "the weight 0 block never ran";
   m_Seen.clear();
   CEventScope scope = Scope(3);
   Read("random_list = { -2 = { prestige = 1 } 1 = { prestige = 1 } }")->Execute(scope, 0);
