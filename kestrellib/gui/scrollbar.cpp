@@ -14,6 +14,7 @@
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -227,6 +228,18 @@ void CScrollbar::Step(int32_t sign)
     step *= 10;
   // The top arrow of a vertical bar is the increasing one and moves the slider up, towards itself.
   MoveBy(m_Horizontal ? sign * step : -sign * step, true, true);
+  UpdateSliderPixel();
+  LayoutSlider();
+}
+
+void CScrollbar::OnMouseWheel(float amount)
+{
+  const int32_t notches = static_cast<int32_t>(std::clamp(amount, -1000.0f, 1000.0f));
+  if (notches == 0 || IsSliderDisabled())
+    return;
+  const int32_t step = m_Range.step == 1 ? 10 : m_Range.step;
+  const int64_t delta = -static_cast<int64_t>(notches) * step;
+  MoveBy(static_cast<int32_t>(std::clamp<int64_t>(delta, INT32_MIN / 2, INT32_MAX / 2)), true, true);
   UpdateSliderPixel();
   LayoutSlider();
 }

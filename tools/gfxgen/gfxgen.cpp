@@ -362,6 +362,18 @@ int WriteGui(const std::filesystem::path& data)
       "\t}\r\n"
       "\t# An arrow no button type has.\r\n"
       "\tscrollbarType = { name = \"scroll_broken\" parent = \"scroll_base\" leftButton = \"no_such_button\" }\r\n"
+      "\t# A window with bars as the two above and no background, so that the wheel reaches it between them.\r\n"
+      "\twindowType = {\r\n"
+      "\t\tname = \"scroll_window\" position = { x = 80 y = 80 } size = { x = 360 y = 240 }\r\n"
+      "\t\tscrollbarType = {\r\n"
+      "\t\t\tname = \"window_horizontal\" parent = \"scroll_base\" position = { x = 20 y = 20 } size = { x = 216 y = 16 }\r\n"
+      "\t\t\tminValue = 0 maxValue = 1 stepSize = 0.001 startValue = 0 useRangeLimit = no\r\n"
+      "\t\t}\r\n"
+      "\t\tscrollbarType = {\r\n"
+      "\t\t\tname = \"window_vertical\" parent = \"scroll_base\" position = { x = 320 y = 20 } size = { x = 16 y = 200 }\r\n"
+      "\t\t\thorizontal = no minValue = 0 maxValue = 10 stepSize = 1 startValue = 0 useRangeLimit = no\r\n"
+      "\t\t}\r\n"
+      "\t}\r\n"
       "}\r\n";
   // The scroll bar's parts: four frames of 16 x 16 each in the order of the button's looks, a face of the look's
   // colour in a dark border; the arrows carry a light chevron pointing their way, the slider a light grip.
