@@ -146,6 +146,15 @@ protected:
   }
 
   // The real input path: an application whose controller runs the manager.
+  // The scroll bar tests' layout read and resolved, then the application started.
+  void StartWithScrollLayout()
+  {
+    std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
+    m_Gui->ReadFile(
+        *MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
+    m_Gui->ResolveAllTypes();
+    StartApplication();
+  }
   void StartApplication()
   {
     SetWindowInterface(&m_Windows);
@@ -737,10 +746,7 @@ TEST_F(GuiFrameTest, ATextButtonClickedRestedOnAndLeftThroughTheWindowProcedure)
 
 TEST_F(GuiFrameTest, ScrollBarsDrivenThroughTheWindowProcedure)
 {
-  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
-  m_Gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
-  m_Gui->ResolveAllTypes();
-  StartApplication();
+  StartWithScrollLayout();
   // Built once the clocks are the scripted ones: the repeat timer reads them.
   SetSystem(m_System.get());
   const auto make = [this](const char* name)
@@ -809,10 +815,7 @@ TEST_F(GuiFrameTest, ScrollBarsDrivenThroughTheWindowProcedure)
 
 TEST_F(GuiFrameTest, AWindowBuildsItsScrollBarsAndPassesThemTheWheel)
 {
-  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
-  m_Gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
-  m_Gui->ResolveAllTypes();
-  StartApplication();
+  StartWithScrollLayout();
   SetSystem(m_System.get());
   CFixedWindow* window = m_Gui->CreateWindow("scroll_window");
   ASSERT_NE(window, nullptr);
