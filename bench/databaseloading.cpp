@@ -85,6 +85,7 @@ void BM_LoadDatabases(benchmark::State& state)
   state.counters["map ms"] = seconds[DATABASE_MAP_STAGE] / runs * 1000.0;
   state.counters["technologies 1 ms"] = seconds[DATABASE_TECHNOLOGY_PHASE_1_STAGE] / runs * 1000.0;
   state.counters["technologies 2 ms"] = seconds[DATABASE_TECHNOLOGY_PHASE_2_STAGE] / runs * 1000.0;
+  state.counters["models and slots ms"] = seconds[DATABASE_MODELS_STAGE] / runs * 1000.0;
   state.counters["others ms"] = others * 1000.0;
   state.counters["history execute ms"] = history / runs * 1000.0;
   state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");

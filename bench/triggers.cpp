@@ -101,6 +101,29 @@ void BM_ReadNestedBlocks(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNestedBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Tests one block on a fresh scope of each country of the world, once an iteration.
+void TestForEveryCountry(benchmark::State& state, const CTrigger& block)
+{
+  std::vector<CCountryTag> countries;
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country->GetCountryTag().IsValid())
+      countries.push_back(country->GetCountryTag());
+  int32_t holding = 0;
+  for (auto _ : state)
+  {
+    holding = 0;
+    for (const CCountryTag& tag : countries)
+    {
+      CEventScope scope;
+      scope.country = tag;
+      holding += block.IsTrue(scope) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(holding);
+  }
+  state.counters["countries"] = static_cast<double>(countries.size());
+  state.counters["holding"] = holding;
+}
+
 void BM_FiftyConditionsForEveryCountry(benchmark::State& state)
 {
   const auto game = StartBenchGame(state, true);
@@ -135,24 +158,7 @@ void BM_FiftyConditionsForEveryCountry(benchmark::State& state)
     }
   }
 
-  std::vector<CCountryTag> countries;
-  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
-    if (country->GetCountryTag().IsValid())
-      countries.push_back(country->GetCountryTag());
-  int32_t holding = 0;
-  for (auto _ : state)
-  {
-    holding = 0;
-    for (const CCountryTag& tag : countries)
-    {
-      CEventScope scope;
-      scope.country = tag;
-      holding += block.IsTrue(scope) ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(holding);
-  }
-  state.counters["countries"] = static_cast<double>(countries.size());
-  state.counters["holding"] = holding;
+  TestForEveryCountry(state, block);
   state.counters["conditions"] = conditions;
 }
 BENCHMARK(BM_FiftyConditionsForEveryCountry)->Unit(benchmark::kMicrosecond);
@@ -168,24 +174,7 @@ void BM_StateConditionsForEveryCountry(benchmark::State& state)
              "check_variable = { which = bench_x value = 1 } has_global_var_gt = { name = bench_y value = 1 }\n"
              "has_country_modifier = bench_unknown_modifier }\n")
       ->ReadObject(block);
-  std::vector<CCountryTag> countries;
-  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
-    if (country->GetCountryTag().IsValid())
-      countries.push_back(country->GetCountryTag());
-  int32_t holding = 0;
-  for (auto _ : state)
-  {
-    holding = 0;
-    for (const CCountryTag& tag : countries)
-    {
-      CEventScope scope;
-      scope.country = tag;
-      holding += block.IsTrue(scope) ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(holding);
-  }
-  state.counters["countries"] = static_cast<double>(countries.size());
-  state.counters["holding"] = holding;
+  TestForEveryCountry(state, block);
 }
 BENCHMARK(BM_StateConditionsForEveryCountry)->Unit(benchmark::kMicrosecond);
 } // namespace

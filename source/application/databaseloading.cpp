@@ -217,7 +217,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      { ReadWith(run.Path(DB_POPULATION_TEMPLATES), [](ScriptReader& reader) { CPopulationTemplateDataBase::GetInstance()->Load(reader); }); },
      LINE_GROWTH, "Population templates initialized [", nullptr},
     // 30
-    {[](CStageRun&) { GetSubUnitDataBase()->LoadModels(); }, LINE_SETUP, "Historical Models Initialized",
+    {[](CStageRun&)
+     {
+       GetSubUnitDataBase()->LoadModels();
+       GetSubUnitDataBase()->LoadSlots();
+     },
+     LINE_SETUP, "Historical Models Initialized",
      nullptr},
     {[](CStageRun& run) { GetTraitDataBase()->Load(OpenReader(run.Path(DB_TRAITS))); }, LINE_SETUP,
      "Traits Modifiers Initialized", nullptr},

@@ -68,6 +68,8 @@ inline constexpr int32_t DATABASE_MAP_STAGE = 18;
 // The technology database's two phases: categories and folders, then the technology files.
 inline constexpr int32_t DATABASE_TECHNOLOGY_PHASE_1_STAGE = 6;
 inline constexpr int32_t DATABASE_TECHNOLOGY_PHASE_2_STAGE = 21;
+// The historical models and their slots.
+inline constexpr int32_t DATABASE_MODELS_STAGE = 30;
 
 // Every stage in order, with its Setup, Memory and Timing lines. A file that cannot be opened or read, and
 // a map that cannot be loaded, throw CFileException; what was loaded before stays.

@@ -20,6 +20,8 @@ std::vector<SEffectRow> MakeRows()
   constexpr EEffectForm BLOCK = EEffectForm::BLOCK;
   std::vector<SEffectRow> rows(TOKEN_LAST_KEYWORD + 1);
   auto set = [&rows](int32_t keyword, SEffectRow row) { rows[static_cast<size_t>(keyword)] = std::move(row); };
+  set(KEYWORD_COUNTRY_EVENT, Row<CCountryEventEffect>(VALUE));
+  set(KEYWORD_PROVINCE_EVENT, Row<CProvinceEventEffect>(VALUE));
   set(KEYWORD_RANDOM, Row<CRandomEffect>(BLOCK));
   set(KEYWORD_RANDOM_LIST, Row<CRandomListEffect>(BLOCK));
   set(KEYWORD_SET_COUNTRY_FLAG, Row<CSetCountryFlagEffect>(VALUE));

@@ -4,6 +4,8 @@
 #include "config/variables.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "events/event.h"
+#include "events/eventmanager.h"
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -18,7 +20,33 @@ namespace
 constexpr uint32_t PERCENT = 100;
 
 CFlags& GlobalFlags() { return CCurrentGameState::GetInstance()->GetGlobalFlags(); }
+
+// The new scope is the event's own; it is gone when the effect returns.
+void FireEventFrom(CEventScope& scope, int32_t amount, bool forProvince)
+{
+  CEventScope fresh(static_cast<int32_t>(NextQuickRandom(scope.random)));
+  if (forProvince)
+    fresh.province = scope.province;
+  else
+    fresh.country = scope.country;
+  const CEventScope& root = scope.GetRoot();
+  if (root.country.IsValid())
+    fresh.fromCountry = root.country;
+  else
+    fresh.fromProvince = root.province;
+  if (amount < 0)
+    return;
+  const CEvent* event = CEvent::Find(static_cast<uint32_t>(amount / 1000));
+  if (event != nullptr && event->GetTrigger().IsTrue(fresh))
+    CEventManager::GetInstance()->FireEvent(*event, fresh);
+}
 } // namespace
+
+// --- Events ---
+
+void CCountryEventEffect::Execute(CEventScope& scope, int32_t) const { FireEventFrom(scope, m_Amount, false); }
+
+void CProvinceEventEffect::Execute(CEventScope& scope, int32_t) const { FireEventFrom(scope, m_Amount, true); }
 
 // --- Chance ---
 

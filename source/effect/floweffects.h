@@ -7,6 +7,20 @@
 
 #include <vector>
 
+// "country_event" and "province_event" = number: the event fires now in a fresh scope seeded by one draw of
+// the scope's stream, for this scope's country or province, from the root's country (else its province), when
+// the event exists and its own condition holds there.
+class CCountryEventEffect : public CIntEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+class CProvinceEventEffect : public CIntEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
 // "random" = { chance = percent ... }: the children run when a draw of the scope's stream, modulo 100, lies
 // below the chance.
 class CRandomEffect : public CIntEffect

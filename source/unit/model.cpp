@@ -67,9 +67,9 @@ CString CSlotData::ToText() const
   return CString(text.c_str());
 }
 
-std::unique_ptr<CSlotData> CSlotData::Copy() const
+std::unique_ptr<CSlotData> CSlotData::Copy(CHistoricalModel* owner) const
 {
-  auto copy = std::make_unique<CSlotData>(nullptr);
+  auto copy = std::make_unique<CSlotData>(owner);
   copy->m_Component = m_Component;
   copy->m_Level = m_Level;
   copy->m_X = m_X;

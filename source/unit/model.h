@@ -49,8 +49,8 @@ public:
   int32_t GetX() const { return m_X; }
   int32_t GetY() const { return m_Y; }
   int32_t GetAmmunition() const { return m_Ammunition; }
-  // The same slot without an owner.
-  std::unique_ptr<CSlotData> Copy() const;
+  // The same slot, of that owner (none by default).
+  std::unique_ptr<CSlotData> Copy(CHistoricalModel* owner = nullptr) const;
 
 private:
   CHistoricalModel* m_Owner;

@@ -9,6 +9,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
+#include "state/logswitches.h"
 #include "unit/model.h"
 
 #include <algorithm>
@@ -278,6 +279,57 @@ CHistoricalModel* ModelForEntry(CHistoricalModelList& list, const CSubUnitDefini
   return added;
 }
 
+// The files of a folder of model or slot files: those of a country (the name's first three letters its tag, in
+// any case) in their order, then the generic ones ("ZZZ"); any other is passed over.
+struct SSortedFiles
+{
+  std::vector<std::pair<CString, CCountry*>> countryFiles;
+  std::vector<CString> genericFiles;
+  // By country index: the country has a file of its own.
+  std::vector<bool> hasFile;
+};
+
+SSortedFiles SortFiles(const CArray<CString>& paths, size_t countryCount)
+{
+  SSortedFiles files;
+  files.hasFile.assign(countryCount, false);
+  for (const CString& path : paths)
+  {
+    std::string name(path.GetCharPtr());
+    name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(name.c_str());
+    if (tag.IsValid() && tag.GetCountry() != nullptr)
+    {
+      files.countryFiles.emplace_back(path, tag.GetCountry());
+      files.hasFile[static_cast<size_t>(tag.GetIndex())] = true;
+    }
+    else if (name.starts_with("ZZZ"))
+      files.genericFiles.push_back(path);
+  }
+  return files;
+}
+
+// The slot's ammunition goes into the store its component uses, in the component's model of the slot's level
+// in the country's list; false when the country has no such model.
+bool StoreSlotAmmunition(const CCountry& country, const CSlotData& slot)
+{
+  const CSubUnitDefinition& component = *slot.GetComponent();
+  const CHistoricalModelList* list = country.GetUnitTypeModels(component.GetIndex());
+  CHistoricalModel* model = list != nullptr ? list->GetModel(slot.GetLevel()) : nullptr;
+  if (model == nullptr)
+    return false;
+  model->SetAmmunition(component.GetAmmoStore(), CFixedPoint::FromSaturatedRaw(int64_t{slot.GetAmmunition()} * 1000));
+  return true;
+}
+
+// The text of a slot file's key before its first ".", the whole key without one.
+std::string FirstPiece(const ScriptToken& key)
+{
+  const std::string text(key.GetString().GetCharPtr());
+  return text.substr(0, text.find('.'));
+}
+
 // The countries of the table, by index.
 std::vector<CCountry*> Countries()
 {
@@ -315,23 +367,10 @@ void CSubUnitDataBase::LoadModels()
 void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener& open)
 {
   const std::vector<CCountry*> countries = Countries();
-  std::vector<std::pair<CString, CCountry*>> countryFiles;
-  std::vector<CString> genericFiles;
-  for (const CString& path : paths)
+  const SSortedFiles files = SortFiles(paths, countries.size());
+  const std::vector<bool>& hasFile = files.hasFile;
+  for (const auto& [path, country] : files.countryFiles)
   {
-    std::string name(path.GetCharPtr());
-    name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(name.c_str());
-    if (tag.IsValid() && tag.GetCountry() != nullptr)
-      countryFiles.emplace_back(path, tag.GetCountry());
-    else if (name.starts_with("ZZZ"))
-      genericFiles.push_back(path);
-  }
-  std::vector<bool> hasFile(countries.size(), false);
-  for (const auto& [path, country] : countryFiles)
-  {
-    hasFile[static_cast<size_t>(country->GetCountryTag().GetIndex())] = true;
     ReadFileMembers(*open(path), [this, &path, country](ScriptReader& in, const ScriptToken& key)
     {
       // After any error the entry's block is passed over whole.
@@ -353,7 +392,7 @@ void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener
         in.ReadObject(*model);
     });
   }
-  for (const CString& path : genericFiles)
+  for (const CString& path : files.genericFiles)
     ReadFileMembers(*open(path), [this, &path, &countries, &hasFile](ScriptReader& in, const ScriptToken& key)
     {
       std::string typeKey, indexText;
@@ -385,4 +424,100 @@ void CSubUnitDataBase::LoadModels(const CArray<CString>& paths, const FileOpener
     for (int32_t type = 0; type < GetCount(); ++type)
       if (const CHistoricalModelList* list = country->GetUnitTypeModels(type))
         list->CheckTechnologies();
+}
+
+void CSubUnitDataBase::LoadSlots()
+{
+  CArray<CString> paths;
+  if (const CDirectorySettings* directories = GetDirectorySettings())
+    directories->EnumerateFiles(DATA_UNITS, CString("slots"), paths, ".txt");
+  LoadSlots(paths, OpenFile);
+}
+
+// Slot files are walked token by token, not block by block: an entry key sets the unit type and model that
+// the following "slotdata" blocks join until the next entry key, and a slot's model block may close after it.
+void CSubUnitDataBase::LoadSlots(const CArray<CString>& paths, const FileOpener& open)
+{
+  const std::vector<CCountry*> countries = Countries();
+  const SSortedFiles files = SortFiles(paths, countries.size());
+  const bool logEmpty = IsLogCategoryEnabled(LOG_VAK_DEBUG);
+  for (const auto& [path, country] : files.countryFiles)
+  {
+    const std::unique_ptr<ScriptReader> reader = open(path);
+    const CSubUnitDefinition* type = nullptr;
+    CHistoricalModel* model = nullptr;
+    while (reader->PeekType() != TOKEN_END)
+    {
+      reader->NextToken();
+      const ScriptToken& key = reader->GetKeyToken();
+      std::string typeKey, indexText;
+      int32_t index = 0;
+      if (SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
+      {
+        type = GetSubUnit(CString(typeKey.c_str()));
+        model = type != nullptr ? country->GetUnitTypeModels(type->GetIndex())->GetModel(index) : nullptr;
+      }
+      if (type == nullptr)
+      {
+        KLOG(LOG_ERROR) << "unknown unit type in model file " << path << " : " << FirstPiece(key) << std::endl;
+        continue;
+      }
+      if (model == nullptr || key.GetType() != KEYWORD_SLOTDATA)
+        continue;
+      auto slot = std::make_unique<CSlotData>(model);
+      reader->ReadObject(*slot);
+      if (slot->GetComponent() == nullptr)
+      {
+        if (logEmpty)
+          KLOG(LOG_VAK_DEBUG) << "slot added " << country->GetCountryTag().GetTag() << " " << type->GetName()
+                              << " bad/empty slot" << std::endl;
+      }
+      else if (!StoreSlotAmmunition(*country, *slot))
+        KLOG(LOG_ERROR) << "Invalid weapon complex: " << slot->GetComponent()->GetKey() << " / " << slot->GetLevel()
+                        << std::endl;
+      model->AddSlot(std::move(slot));
+      if (reader->PeekType() == TOKEN_CLOSE_BLOCK)
+        reader->Advance();
+    }
+    if (!reader->HasNoErrors())
+      reader->ReportErrors();
+  }
+  for (const CString& path : files.genericFiles)
+  {
+    const std::unique_ptr<ScriptReader> reader = open(path);
+    const CSubUnitDefinition* type = nullptr;
+    int32_t index = 0;
+    while (reader->PeekType() != TOKEN_END)
+    {
+      reader->NextToken();
+      const ScriptToken& key = reader->GetKeyToken();
+      std::string typeKey, indexText;
+      if (SplitModelKey(key.GetString().GetCharPtr(), typeKey, indexText, index))
+        type = GetSubUnit(CString(typeKey.c_str()));
+      if (type == nullptr)
+      {
+        KLOG(LOG_ERROR) << "Generic slots: unknown unit type in model file " << path << " : " << FirstPiece(key)
+                        << std::endl;
+        continue;
+      }
+      if (key.GetType() != KEYWORD_SLOTDATA)
+        continue;
+      CSlotData slot(nullptr);
+      reader->ReadObject(slot);
+      for (size_t c = 0; c < countries.size(); ++c)
+      {
+        CHistoricalModel* model = countries[c]->GetUnitTypeModels(type->GetIndex())->GetModel(index);
+        if (model == nullptr || files.hasFile[c])
+          continue;
+        if (slot.GetComponent() != nullptr && !StoreSlotAmmunition(*countries[c], slot))
+          KLOG(LOG_ERROR) << "Generic slots: Invalid weapon complex: " << slot.GetComponent()->GetKey() << " / "
+                          << slot.GetLevel() << std::endl;
+        model->AddSlot(slot.Copy(model));
+      }
+      if (reader->PeekType() == TOKEN_CLOSE_BLOCK)
+        reader->Advance();
+    }
+    if (!reader->HasNoErrors())
+      reader->ReportErrors();
+  }
 }

@@ -99,6 +99,11 @@ public:
   // every model that lacks a technology of its type is logged.
   void LoadModels();
   void LoadModels(const CArray<CString>& paths, const FileOpener& open);
+  // The slot files of "units/slots" (".txt"), after the models, walked token by token: under an entry
+  // "<type>.<index>" each "slotdata" block joins that model of the file's country and stores its ammunition
+  // in the component's model; a "ZZZ" file's slots join model <index> of every country without a slot file.
+  void LoadSlots();
+  void LoadSlots(const CArray<CString>& paths, const FileOpener& open);
 
   // Exact key (case-sensitive); the last loaded of a repeated key. Null when none has it.
   CSubUnitDefinition* GetSubUnit(const CString& key) const { return m_Types.Find(key); }

@@ -625,7 +625,8 @@ const char* MessageCategory(const std::string& name)
   return "cat_diplomacy";
 }
 
-// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts.
+// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts
+// and the popups' texts.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
 // pop up.
 void WriteMessageTypes(const std::filesystem::path& target)
@@ -647,6 +648,8 @@ void WriteMessageTypes(const std::filesystem::path& target)
   texts.Line(std::string("#CODE;") + LANGUAGES);
   for (const SMessageLogText& log : SAMPLE_MESSAGE_LOG_TEXTS)
     TextRow(texts, std::string(log.type) + "_LOG", log.text);
+  for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
+    TextRow(texts, popup.type, popup.text);
   WriteText(target / "localisation" / "messages.csv", texts);
 }
 
@@ -1309,6 +1312,53 @@ const char* const UNIT_TYPES[][2] = {
      "\tbuild_time = 365\r\n"},
 };
 
+// The historical models and their slots: the first country's files of its own (refilling its first models
+// and appending a fourth destroyer), and the generic ones every other country takes. The anti-air complex
+// fits into the destroyers' slots; one slot of the first country's first destroyer stays empty.
+const char* const COUNTRY_MODELS =
+    "infantry_brigade.0 = {\r\n\tinfantry_weapons = 0\r\n}\r\n"
+    "infantry_brigade.1 = {\r\n\tinfantry_weapons = 1\r\n}\r\n"
+    "destroyer.0 = {\r\n\thullmaxslots = 2\r\n\thullmaxsize = 4\r\n\tmodelsize = 1\r\n}\r\n"
+    "destroyer.3 = {\r\n\thullmaxslots = 3\r\n\thullmaxsize = 6\r\n\tmodelsize = 2\r\n}";
+const char* const GENERIC_MODELS =
+    "destroyer.0 = {\r\n\thullmaxslots = 2\r\n\thullmaxsize = 3\r\n\tmodelsize = 1\r\n}\r\n"
+    "destroyer.1 = {\r\n\thullmaxslots = 2\r\n\thullmaxsize = 4\r\n\tmodelsize = 1\r\n}";
+const char* const COUNTRY_SLOTS =
+    "destroyer.0 = {\r\n"
+    "\tslotdata = { id = mr_aa_complex level = 0 x = 12 y = 4 ammo_store = 40 }\r\n"
+    "\tslotdata = { id = empty level = 0 x = 30 y = 4 }\r\n"
+    "}\r\n"
+    "destroyer.3 = {\r\n"
+    "\tslotdata = { id = mr_aa_complex level = 1 x = 12 y = 4 ammo_store = 60 }\r\n"
+    "\tslotdata = { id = mr_aa_complex level = 1 x = 30 y = 4 ammo_store = 60 }\r\n"
+    "}";
+const char* const GENERIC_SLOTS =
+    "destroyer.0 = {\r\n\tslotdata = { id = mr_aa_complex level = 0 x = 12 y = 4 ammo_store = 30 }\r\n}\r\n"
+    "destroyer.1 = {\r\n\tslotdata = { id = mr_aa_complex level = 0 x = 12 y = 4 ammo_store = 30 }\r\n"
+    "\tslotdata = { id = mr_aa_complex level = 0 x = 30 y = 4 ammo_store = 30 }\r\n}";
+
+void WriteModelsAndSlots(const std::filesystem::path& units)
+{
+  const std::string tag = COUNTRIES[0].tag;
+  const struct
+  {
+    const char* folder;
+    std::string name;
+    const char* text;
+  } files[] = {{"models", tag + "_models.txt", COUNTRY_MODELS},
+               {"models", "ZZZ_models.txt", GENERIC_MODELS},
+               {"slots", tag + "_slots.txt", COUNTRY_SLOTS},
+               {"slots", "ZZZ_slots.txt", GENERIC_SLOTS}};
+  std::error_code error;
+  for (const auto& file : files)
+  {
+    std::filesystem::create_directories(units / file.folder, error);
+    CTextFile f;
+    f.Line(file.text);
+    WriteText(units / file.folder / file.name, f);
+  }
+}
+
 // Each country's leaders: a general, an admiral and an air commander ranked before the start (the general
 // with a trait his history adds), and a general ranked a few days after it.
 struct SSampleLeader
@@ -1387,6 +1437,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
     f.Line("}");
     WriteText(target / "units" / (std::string(type[0]) + ".txt"), f);
   }
+  WriteModelsAndSlots(target / "units");
   // The game's rules: without them every define would read 0. Copied as the sample world has them.
   WriteBytes(common / "defines.lua", SAMPLE_DEFINES_SCRIPT, sizeof(SAMPLE_DEFINES_SCRIPT) - 1);
 

@@ -36,6 +36,8 @@
 #include "support/scriptio.h"
 #include "support/values.h"
 #include "unit/leader.h"
+#include "unit/model.h"
+#include "unit/subunitdatabase.h"
 #include "unit/traits.h"
 #include "worldgen.h"
 
@@ -185,6 +187,31 @@ TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine
   ASSERT_TRUE(reader->NextToken());
   country.ReadMember(*reader, KEYWORD_IDEOLOGY);
   EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
+}
+
+// Westmarch has model and slot files of its own; the others take the generic ones.
+TEST_F(HeadlessGameTest, TheSampleWorldsModelsAndSlotsLoadWithoutAnErrorLine)
+{
+  RecordingLog log({LOG_ERROR, LOG_TECHNOLOGY});
+  CHeadlessGame& game = Start();
+  for (const std::string& line : log.TrimmedTexts())
+    for (const char* text : {"model file", "weapon complex", "Not all technologies", "not a valid tech"})
+      EXPECT_EQ(line.find(text), std::string::npos) << line;
+  const CSubUnitDataBase& types = *GetSubUnitDataBase();
+  const int32_t destroyer = types.GetNamedSubUnit(NAMED_DESTROYER)->GetIndex();
+  const int32_t complex = types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetIndex();
+  const CCountry& own = *CCountryTag::Find("WMA").GetCountry();
+  const CHistoricalModelList& ships = *own.GetUnitTypeModels(destroyer);
+  ASSERT_EQ(ships.GetCount(), 4);
+  EXPECT_EQ(ships.GetModel(3)->GetHullMaxSize(), 6);
+  EXPECT_EQ(ships.GetModel(0)->GetSlots().size(), 2u);
+  EXPECT_EQ(own.GetUnitTypeModels(complex)->GetModel(0)->GetAmmunition(1), CFixedPoint(40));
+  EXPECT_EQ(own.GetUnitTypeModels(complex)->GetModel(1)->GetAmmunition(1), CFixedPoint(60));
+  const CCountry& other = *CCountryTag::Find("DUN").GetCountry();
+  EXPECT_EQ(other.GetUnitTypeModels(destroyer)->GetModel(1)->GetSlots().size(), 2u);
+  EXPECT_EQ(other.GetUnitTypeModels(destroyer)->GetModel(1)->GetHullMaxSize(), 4);
+  EXPECT_EQ(other.GetUnitTypeModels(complex)->GetModel(0)->GetAmmunition(1), CFixedPoint(30));
+  (void)game;
 }
 
 TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)

@@ -3,6 +3,8 @@
 #include "config/flags.h"
 #include "config/variables.h"
 #include "effect/effectfactory.h"
+#include "events/event.h"
+#include "events/eventmanager.h"
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -255,5 +257,73 @@ TEST_F(FlowEffectTest, AKnownTargetWithABlockRunsItsChildrenInTheSwitchedScope)
   effect->Execute(scope, 0);
   EXPECT_EQ(m_Bbb.GetCountry()->GetPrestige(), CFixedPoint(2));
   EXPECT_EQ(Prestige(), CFixedPoint());
+}
+// Events 7 (no condition) and 8 (a false one) are entered; 9 is not.
+class EventEffectTest : public FlowEffectTest
+{
+protected:
+  void SetUp() override
+  {
+    FlowEffectTest::SetUp();
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+    m_Open = std::make_unique<CEvent>(7);
+    m_Barred = std::make_unique<CEvent>(8);
+    MakeReader("always = no")->ReadObject(m_Barred->GetTrigger());
+  }
+  void TearDown() override
+  {
+    m_Open.reset();
+    m_Barred.reset();
+    CEventManager::DestroyInstance();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+    FlowEffectTest::TearDown();
+  }
+  static const std::vector<CEventManager::SFiredEvent>& Fired()
+  {
+    return CEventManager::GetInstance()->GetFiredEvents();
+  }
+
+  bool m_HadRegistry = false;
+  std::unique_ptr<CEvent> m_Open;
+  std::unique_ptr<CEvent> m_Barred;
+};
+
+TEST_F(EventEffectTest, ACountryEventInASwitchedScopeReachesThatCountryFromTheRootsCountry)
+{
+  const std::unique_ptr<CEffect> effect =
+      Read("BBB = { country_event = 9 country_event = 8 country_event = 7 }");
+  CEventScope scope(5);
+  scope.country = m_Aaa;
+  scope.province = 2;
+  effect->Execute(scope, 0);
+  ASSERT_EQ(Fired().size(), 1u) << "an absent event and a false condition fire nothing";
+  const CEventManager::SFiredEvent& fired = Fired().front();
+  EXPECT_EQ(fired.event, CID(EVENT_ID_TYPE, 7));
+  EXPECT_EQ(fired.scope.country, m_Bbb);
+  EXPECT_EQ(fired.scope.GetCountry(), m_Bbb) << "the fired scope is its own root";
+  EXPECT_EQ(fired.scope.fromCountry, m_Aaa);
+  EXPECT_EQ(fired.scope.fromProvince, 0);
+  EXPECT_EQ(fired.scope.province, 0) << "only the country is handed on";
+  // Each of the three effects drew once from the switched copy of the scope, which started at seed 5.
+  SQuickRandom probe{5};
+  NextQuickRandom(probe);
+  NextQuickRandom(probe);
+  EXPECT_EQ(fired.scope.seed, static_cast<int32_t>(NextQuickRandom(probe)));
+}
+
+TEST_F(EventEffectTest, AProvinceEventFromARootWithoutACountryComesFromItsProvince)
+{
+  const std::unique_ptr<CEffect> effect = Read("province_event = 7");
+  CEventScope scope;
+  scope.province = 2;
+  effect->Execute(scope, 0);
+  ASSERT_EQ(Fired().size(), 1u);
+  const CEventScope& fired = Fired().front().scope;
+  EXPECT_EQ(fired.province, 2);
+  EXPECT_EQ(fired.fromProvince, 2);
+  EXPECT_TRUE(fired.country.IsNull());
+  EXPECT_TRUE(fired.fromCountry.IsNull());
 }
 } // namespace

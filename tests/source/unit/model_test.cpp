@@ -7,6 +7,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
+#include "support/logsettings.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
@@ -63,6 +64,25 @@ protected:
   static CHistoricalModelList& Models(const char* letters, const char* type)
   {
     return *Country(letters).GetUnitTypeModels(Type(type).GetIndex());
+  }
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  static CArray<CString> Paths(const Files& files)
+  {
+    CArray<CString> paths;
+    for (const auto& file : files)
+      paths.push_back(CString(file.first.c_str()));
+    return paths;
+  }
+  // Opens the file of that path among the files given.
+  static CSubUnitDataBase::FileOpener Opener(const Files& files)
+  {
+    return [files](const CString& path)
+    {
+      for (const auto& [name, text] : files)
+        if (name == path.GetCharPtr())
+          return MakeReader(text, false, name.c_str());
+      return MakeReader("", false, path.GetCharPtr());
+    };
   }
   // The model's levels in its entries' order.
   static std::vector<int32_t> Levels(const CHistoricalModel& model)
@@ -208,24 +228,15 @@ TEST_F(HistoricalModelTest, DisplayNamesTakeTheCountrysTextThenItsFactionLeaders
 
 TEST_F(HistoricalModelTest, ModelFilesRefillAndAppendACountrysModelsAndGenericOnesReachTheCountriesWithoutAFile)
 {
-  const std::vector<std::pair<std::string, std::string>> files = {
+  const Files files = {
       {"units/models/AAA_models.txt",
        "destroyer.0 = { guns = 4 hullmaxslots = 2 }\ndestroyer.3 = { guns = 7 }\ndestroyer.5 = { guns = 1 }\n"
        "bogus = { guns = 1 }\nnothing.1 = { guns = 1 }\n"},
       {"units/models/xyz_models.txt", "destroyer.0 = { guns = 8 }"},
       {"units/models/ZZZ_models.txt", "destroyer.1 = { guns = 9 sonar = 3 radar = 1 hullmaxsize = 5 }"},
   };
-  CArray<CString> paths;
-  for (const auto& file : files)
-    paths.push_back(CString(file.first.c_str()));
   RecordingLog log({LOG_ERROR, LOG_TECHNOLOGY});
-  GetSubUnitDataBase()->LoadModels(paths, [&files](const CString& path)
-  {
-    for (const auto& [name, text] : files)
-      if (name == path.GetCharPtr())
-        return MakeReader(text, false, name.c_str());
-    return MakeReader("", false, path.GetCharPtr());
-  });
+  GetSubUnitDataBase()->LoadModels(Paths(files), Opener(files));
   const CHistoricalModelList& own = Models("AAA", "destroyer");
   ASSERT_EQ(own.GetCount(), 4);
   EXPECT_EQ(Levels(*own.GetModel(0)), std::vector<int32_t>{4});
@@ -250,5 +261,57 @@ TEST_F(HistoricalModelTest, ModelFilesRefillAndAppendACountrysModelsAndGenericOn
             (std::vector<std::string>{"radar is not a valid tech for --- - destroyer - destroyer (II)",
                                       "Not all technologies for AAA #0 - destroyer are defined.",
                                       "Not all technologies for AAA #3 - destroyer are defined."}));
+}
+
+TEST_F(HistoricalModelTest, SlotFilesFitComponentsIntoTheirModelsAndStoreAmmunitionInTheComponentsModels)
+{
+  const Files files = {
+      {"units/slots/aaa_slots.txt",
+       "destroyer.0 = { slotdata = { id = mr_aa_complex level = 0 x = 1 y = 2 ammo_store = 40 }\n"
+       "  slotdata = { id = empty level = 0 x = 3 y = 4 } }\n"
+       "destroyer.1 = { slotdata = { id = gun_complex level = 7 ammo_store = 3 } }\n"
+       "destroyer.9 = { slotdata = { id = mr_aa_complex level = 0 ammo_store = 99 } }\n"
+       "nothing.0 = { }\n"},
+      {"units/slots/XYZ_slots.txt", "destroyer.0 = { slotdata = { id = empty } }"},
+      {"units/slots/ZZZ_slots.txt",
+       "destroyer.2 = { slotdata = { id = gun_complex level = 1 x = 7 ammo_store = 5 } }\n"
+       "destroyer.1 = { slotdata = { id = gun_complex level = 9 } }\nbogus.1 = { }\n"},
+  };
+  const ScopedLogSettings settings("debug_log = yes");
+  RecordingLog log({LOG_ERROR, LOG_VAK_DEBUG});
+  GetSubUnitDataBase()->LoadSlots(Paths(files), Opener(files));
+
+  const CHistoricalModelList& own = Models("AAA", "destroyer");
+  const CHistoricalModel& first = *own.GetModel(0);
+  ASSERT_EQ(first.GetSlots().size(), 2u) << "the empty slot is kept; not xyz's";
+  EXPECT_EQ(first.GetSlots()[0]->ToText(), "slotdata = { id = mr_aa_complex level = 0 x = 1 y = 2 ammo_store = 40}\r\n");
+  EXPECT_EQ(first.GetSlots()[0]->GetOwner(), &first);
+  EXPECT_EQ(first.GetSlots()[1]->GetComponent(), nullptr);
+  EXPECT_EQ(Models("AAA", "mr_aa_complex").GetModel(0)->GetAmmunition(1), CFixedPoint(40)) << "not 99: no model 9";
+  EXPECT_EQ(own.GetModel(1)->GetSlots().size(), 1u) << "kept without a model of its component";
+  EXPECT_TRUE(own.GetModel(2)->GetSlots().empty()) << "AAA has a slot file";
+  EXPECT_EQ(Models("AAA", "gun_complex").GetModel(1)->GetAmmunition(2), CFixedPoint());
+  for (const char* letters : {"BBB", "CCC"})
+  {
+    const CHistoricalModelList& list = Models(letters, "destroyer");
+    EXPECT_TRUE(list.GetModel(0)->GetSlots().empty()) << letters;
+    ASSERT_EQ(list.GetModel(2)->GetSlots().size(), 1u) << letters;
+    EXPECT_EQ(list.GetModel(2)->GetSlots()[0]->GetOwner(), list.GetModel(2)) << letters;
+    EXPECT_EQ(list.GetModel(2)->GetSlots()[0]->GetX(), 7) << letters;
+    EXPECT_EQ(list.GetModel(1)->GetSlots().size(), 1u) << letters;
+    EXPECT_EQ(Models(letters, "gun_complex").GetModel(1)->GetAmmunition(2), CFixedPoint(5)) << letters;
+  }
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{
+                "Invalid weapon complex: gun_complex / 7",
+                "unknown unit type in model file units/slots/aaa_slots.txt : nothing",
+                "unknown unit type in model file units/slots/aaa_slots.txt : }",
+                // Once for each country without a slot file: the null country, BBB and CCC.
+                "Generic slots: Invalid weapon complex: gun_complex / 9",
+                "Generic slots: Invalid weapon complex: gun_complex / 9",
+                "Generic slots: Invalid weapon complex: gun_complex / 9",
+                "Generic slots: unknown unit type in model file units/slots/ZZZ_slots.txt : bogus",
+                "Generic slots: unknown unit type in model file units/slots/ZZZ_slots.txt : }"}));
+  EXPECT_EQ(log.TrimmedTexts(LOG_VAK_DEBUG), std::vector<std::string>{"slot added AAA destroyer bad/empty slot"});
 }
 } // namespace

@@ -1,0 +1,3 @@
+#include "events/event.h"
+
+CEvent* CEvent::Find(uint32_t number) { return dynamic_cast<CEvent*>(IdRegistry::Find(CID(ID_TYPE, number))); }
