@@ -145,16 +145,20 @@ protected:
     return event;
   }
 
-  // The real input path: an application whose controller runs the manager.
-  // The scroll bar tests' layout read and resolved, then the application started.
+  // The scroll bar tests' layout read and resolved with the scroll bar sprites it names, then the application
+  // started.
   void StartWithScrollLayout()
   {
+    ScriptReader sprites(new TextLexer("interface/buttons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(sprites);
+    m_Graphics->LoadAllObjectTypes();
     std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
     m_Gui->ReadFile(
         *MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
     m_Gui->ResolveAllTypes();
     StartApplication();
   }
+  // The real input path: an application whose controller runs the manager.
   void StartApplication()
   {
     SetWindowInterface(&m_Windows);
