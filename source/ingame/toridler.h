@@ -1,9 +1,14 @@
 // CTorIdler: the base of the game's screen controllers: the application's devices, the session of the
-// running game, the pause, and the hooks the game state calls after every game hour, day, month and year.
+// running game, the per-frame updateables, the pause, and the hooks the game state calls after every game
+// hour, day, month and year.
 #pragma once
 
 #include "app/idler.h"
 #include "core/string.h"
+#include "ingame/tordialog.h"
+
+#include <memory>
+#include <vector>
 
 class CSession;
 
@@ -13,11 +18,26 @@ class CScene;
 class CTorIdler : public CIdler
 {
 public:
+  CTorIdler() = default;
+  CTorIdler(const CTorIdler&) = delete;
+  CTorIdler& operator=(const CTorIdler&) = delete;
+  // Updateables that Stop did not delete go here.
+  ~CTorIdler() override;
+
   // Keeps the devices.
   void Init(CMouse* mouse, CKeyboard* keyboard) override;
   // The tooltip window joins these with the GUI.
   void Start() override {}
-  void Stop() override {}
+  // Deletes every updateable, in the order they were added.
+  void Stop() override;
+  // One frame: the updateables. The proposals received by the local player stay in their list until they can
+  // present themselves.
+  void Update(bool frame) override { UpdateUpdateables(); }
+
+  // Updated every frame from now on, owned; deleted after the first frame's pass in which it answers false, or
+  // when the controller stops.
+  void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
+  const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
@@ -51,10 +71,16 @@ protected:
   // the mouse's cursor back first.
   void DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t red = 0, int32_t green = 0,
                  int32_t blue = 0);
+  // Each updateable once, in the order they were added; those that answered false are then deleted in that
+  // order. Updateables added during the pass wait for the next frame.
+  void UpdateUpdateables();
+  // The first updateable that owns the GUI object fills the tooltip; the empty record when none does.
+  void GetUpdateableTooltip(SToolTipText& result, CGuiObject* object);
 
   CMouse* m_Mouse = nullptr;
   CKeyboard* m_Keyboard = nullptr;
 
 private:
   CSession* m_Session = nullptr;
+  std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
 };
