@@ -92,7 +92,7 @@ public:
   void Stop() override;
 
   // The GUI manager the controller's windows are built with; null without one.
-  CGui* GetGui() const;
+  CGui* GetGui() const override;
   // The local player's country; the null tag without a game.
   CCountryTag GetPlayerTag() const;
   // The mouse cursor in screen pixels, as the mouse input last gave it.
@@ -134,7 +134,7 @@ public:
 
   // The view whose camera and viewport turn screen positions into map positions. Not owned; null until the
   // screen has one.
-  CRenderView* GetRenderView() const { return m_RenderView; }
+  CRenderView* GetRenderView() const override { return m_RenderView; }
   void SetRenderView(CRenderView* view) { m_RenderView = view; }
   // The map view's scroll offset in map pixels.
   const CPoint<float>& GetMapScrollOffset() const { return m_ScrollOffset; }

@@ -10,10 +10,12 @@
 #include <memory>
 #include <vector>
 
-class CSession;
-
+class CClock;
+class CGui;
 class CRenderView;
 class CScene;
+class CSession;
+class CTextBox;
 
 class CTorIdler : public CIdler
 {
@@ -26,9 +28,9 @@ public:
 
   // Keeps the devices.
   void Init(CMouse* mouse, CKeyboard* keyboard) override;
-  // The tooltip window joins these with the GUI.
-  void Start() override {}
-  // Deletes every updateable, in the order they were added.
+  // The "ToolTip" text box of the GUI, when it has that type, drawn over every window and hidden.
+  void Start() override;
+  // Kills the tooltip box, then deletes every updateable, in the order they were added.
   void Stop() override;
   // One frame: the updateables. The proposals received by the local player stay in their list until they can
   // present themselves.
@@ -38,6 +40,21 @@ public:
   // when the controller stops.
   void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
   const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
+
+  // The tooltip of one frame for what lies under the mouse: the first text at once, the second and third once
+  // the mouse has rested for more than a second; wrapped into the box and kept inside the render view.
+  void UpdateTooltip();
+  // Null until Start finds the type, and after Stop.
+  CTextBox* GetTooltipBox() const { return m_TooltipBox; }
+  const CString& GetLastTooltipText() const { return m_LastTooltipText; }
+  // The mouse position and the second it last moved, which the tooltip keeps across controllers, forgotten.
+  static void ForgetTooltipMouse();
+
+  // What a controller shows the tooltip with, and for what; none and the empty record in the base.
+  virtual CGui* GetGui() const { return nullptr; }
+  virtual CRenderView* GetRenderView() const { return nullptr; }
+  virtual CClock* GetTimer() { return nullptr; }
+  virtual void GetMouseTooltip(SToolTipText& result) { result = SToolTipText(); }
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
@@ -83,4 +100,6 @@ protected:
 private:
   CSession* m_Session = nullptr;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  CTextBox* m_TooltipBox = nullptr;
+  CString m_LastTooltipText;
 };
