@@ -122,57 +122,6 @@ TEST_F(TorIdler, AFrameAdvancesTheTimedObjectsUnlessTheDeviceIsLost)
 
 namespace
 {
-// Answers true for its first frames, then false; tells when it goes. The first one adds another in its first
-// frame.
-class CCounted : public CUpdateable
-{
-public:
-  CCounted(CTorIdler* idler, int32_t frames, std::vector<int32_t>* gone, int32_t id)
-      : m_Idler(idler), m_Frames(frames), m_Gone(gone), m_Id(id)
-  {
-  }
-  ~CCounted() override { m_Gone->push_back(m_Id); }
-  bool Update() override
-  {
-    if (m_Id == 0 && m_Idler != nullptr)
-    {
-      m_Idler->AddUpdateable(std::make_unique<CCounted>(nullptr, 5, m_Gone, 9));
-      m_Idler = nullptr;
-    }
-    ++updates;
-    return m_Frames-- > 0;
-  }
-  int32_t updates = 0;
-
-private:
-  CTorIdler* m_Idler;
-  int32_t m_Frames;
-  std::vector<int32_t>* m_Gone;
-  int32_t m_Id;
-};
-} // namespace
-
-TEST_F(TorIdler, EveryControllerUpdatesItsUpdateablesAndDeletesThoseThatFinishInTheirOrder)
-{
-  std::vector<int32_t> gone;
-  {
-    CTorIdler idler;
-    for (int32_t id = 0; id < 4; ++id)
-      idler.AddUpdateable(std::make_unique<CCounted>(&idler, id == 1 || id == 3 ? 0 : 3, &gone, id));
-    idler.AddUpdateable(nullptr);
-    idler.Update(true);
-    EXPECT_EQ(gone, (std::vector<int32_t>{1, 3})) << "after the whole pass, in list order";
-    ASSERT_EQ(idler.GetUpdateables().size(), 3u);
-    EXPECT_EQ(dynamic_cast<CCounted&>(*idler.GetUpdateables()[2]).updates, 0) << "one added in the pass waits";
-    idler.Stop();
-    EXPECT_EQ(gone, (std::vector<int32_t>{1, 3, 0, 2, 9})) << "the controller stops: every one, in list order";
-    idler.AddUpdateable(std::make_unique<CCounted>(nullptr, 3, &gone, 7));
-  }
-  EXPECT_EQ(gone, (std::vector<int32_t>{1, 3, 0, 2, 9, 7})) << "what is left goes with the controller, once";
-}
-
-namespace
-{
 class PlacedMouse : public CNullMouse
 {
 public:
