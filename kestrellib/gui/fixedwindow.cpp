@@ -8,6 +8,7 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
@@ -57,7 +58,8 @@ CFixedWindow::CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CS
       m_FrontGlue(this, nullptr, &CFixedWindow::OnBringToFront), m_SpareGlueA(this, nullptr),
       m_SpareGlueB(this, nullptr), m_Moveable(static_cast<int16_t>(type->GetKeys().moveable)),
       m_CheckBoxNames(type->GetChildNames(CWindowType::CHILD_CHECKBOX)),
-      m_ListboxNames(type->GetChildNames(CWindowType::CHILD_LISTBOX)), m_Orientation(type->GetKeys().orientation),
+      m_ListboxNames(type->GetChildNames(CWindowType::CHILD_LISTBOX)),
+      m_ScrollbarNames(type->GetChildNames(CWindowType::CHILD_SCROLLBAR)), m_Orientation(type->GetKeys().orientation),
       m_Scene(scene), m_Width(type->GetSize().x), m_Height(type->GetSize().y), m_ParentWidth(parentWidth),
       m_ParentHeight(parentHeight)
 {
@@ -147,6 +149,15 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       m_Icons.Add(name, icon);
       CheckBounds(icon);
     }
+  // Shown while they are checked, so that their parts are placed by the sizes of their sprites.
+  for (const CString& name : m_ScrollbarNames)
+    if (CScrollbar* bar = type->CreateScrollbarChild(name, this, buildNode))
+    {
+      bar->Show();
+      CheckBounds(bar);
+      m_Scrollbars.Insert(name, bar);
+      bar->Hide();
+    }
   // Multi-sprite buttons have no control yet: their names are kept, nothing is built for them.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_BUTTON))
     if (CTextButton* button = type->CreateButtonChild(name, this, buildNode))
@@ -189,6 +200,8 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
 
 CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
 {
+  if (CGuiObject* found = m_Scrollbars.Find(name))
+    return found;
   if (CGuiObject* found = m_Buttons.Find(name))
     return found;
   if (CGuiObject* found = m_MultiSpriteButtons.Find(name))
@@ -219,6 +232,7 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
       if (CGuiObject* child = tree.Find(name))
         visit(child);
   };
+  visitTree(m_Scrollbars, m_ScrollbarNames);
   for (const auto& pair : m_Windows)
     visit(pair.second);
   for (CButton* button : m_Buttons.objects)
@@ -266,6 +280,11 @@ CIcon* CFixedWindow::GetIcon(const CString& name) const { return m_Icons.Find(na
 CListbox* CFixedWindow::GetListbox(const CString& name) const
 {
   return static_cast<CListbox*>(m_Listboxes.Find(name));
+}
+
+CScrollbar* CFixedWindow::GetScrollbar(const CString& name) const
+{
+  return static_cast<CScrollbar*>(m_Scrollbars.Find(name));
 }
 
 CFixedWindow* CFixedWindow::GetWindow(const CString& name) const
@@ -325,6 +344,9 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
 {
   if (m_Background != nullptr)
     visit(m_Background);
+  for (const CString& name : m_ScrollbarNames)
+    if (CGuiObject* bar = m_Scrollbars.Find(name))
+      visit(bar);
   for (CButton* button : m_Buttons.objects)
     visit(button);
   for (CButton* button : m_MultiSpriteButtons.objects)
@@ -531,6 +553,9 @@ void CFixedWindow::HandleEvent(CInputEvent& event, CMouse* input)
   {
     const float amount = event.device != nullptr ? static_cast<float>(event.device->GetWheel()) : 0.0f;
     Notify([amount](CWindowObserver* observer) { observer->OnMouseWheel(amount); });
+    for (const CString& name : m_ScrollbarNames)
+      if (CScrollbar* bar = GetScrollbar(name))
+        bar->OnMouseWheel(amount);
     event.handled = true;
   }
   // Nothing behind a shown exclusive window hears the event.

@@ -23,6 +23,7 @@ class CGraphics;
 class CIcon;
 class CInstantTextBox;
 class CScene;
+class CScrollbar;
 class CTextBox;
 class CTooltipSpriteButton;
 class CWindowType;
@@ -98,6 +99,7 @@ public:
   CIcon* GetIcon(const CString& name) const override;
   CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
   CListbox* GetListbox(const CString& name) const override;
+  CScrollbar* GetScrollbar(const CString& name) const;
   // Compared without case; null when the window has none of the name (an instant text box is no text box).
   CTextBox* GetTextBox(const CString& name) const { return m_TextBoxes.Find(name); }
   CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_InstantTextBoxes.Find(name); }
@@ -124,7 +126,7 @@ public:
   void HideWindowFrames() override;
   void SetUpSound(int32_t index) override { m_UpSound = index; }
   void SetDownSound(int32_t index) override { m_DownSound = index; }
-  // A wheel turn goes to every observer; a shown exclusive window takes every event.
+  // A wheel turn goes to every observer, then to every scroll bar; a shown exclusive window takes every event.
   void HandleEvent(CInputEvent& event, CMouse* input) override;
   void Update(CMouse* input) override { m_Mouse = input; }
   void LowerSprite() override {}
@@ -239,9 +241,11 @@ private:
   SNamed<CInstantTextBox> m_InstantTextBoxes;
   CChildTree m_CheckBoxes;
   CChildTree m_Listboxes;
+  CChildTree m_Scrollbars;
   std::vector<std::pair<CString, CFixedWindow*>> m_Windows;
   std::vector<CString> m_CheckBoxNames;
   std::vector<CString> m_ListboxNames;
+  std::vector<CString> m_ScrollbarNames;
   C2dObject* m_Root;
   int32_t m_Orientation;
   CScene* m_Scene;

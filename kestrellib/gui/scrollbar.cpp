@@ -14,6 +14,7 @@
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -231,6 +232,18 @@ void CScrollbar::Step(int32_t sign)
   LayoutSlider();
 }
 
+void CScrollbar::OnMouseWheel(float amount)
+{
+  const int32_t notches = static_cast<int32_t>(std::clamp(amount, -1000.0f, 1000.0f));
+  if (notches == 0 || IsSliderDisabled())
+    return;
+  const int32_t step = m_Range.step == 1 ? 10 : m_Range.step;
+  const int64_t delta = -static_cast<int64_t>(notches) * step;
+  MoveBy(static_cast<int32_t>(std::clamp<int64_t>(delta, INT32_MIN / 2, INT32_MAX / 2)), true, true);
+  UpdateSliderPixel();
+  LayoutSlider();
+}
+
 void CScrollbar::Repeat(int32_t sign)
 {
   if (IsSliderDisabled())
@@ -400,9 +413,17 @@ void CScrollbar::PlaceParts()
 {
   const SPlace inc = PlaceOf(m_Increase, 0, 0);
   const SPlace dec = PlaceOf(m_Decrease, 0, 0);
-  const SPlace track = PlaceOf(m_Track, 0, 0);
+  // The track fills the length between the arrows, two of the first arrow's length short of the bar's (the
+  // other arrow's when the first is missing). Sized before it is placed: a sprite is placed by its height.
+  const auto sizeTrack = [this](int32_t width, int32_t height)
+  {
+    if (m_Track != nullptr)
+      if (C2dObject* sprite = m_Track->GetSprite())
+        sprite->SetSize(PackPosition(std::max(width, 0), std::max(height, 0)));
+  };
   if (m_Horizontal)
   {
+    sizeTrack(m_Width - 2 * (m_Decrease != nullptr ? dec.width : inc.width), m_Height);
     if (m_Decrease != nullptr)
       m_Decrease->SetPosition(PackPosition(0, 0));
     if (m_Track != nullptr)
@@ -412,12 +433,13 @@ void CScrollbar::PlaceParts()
   }
   else
   {
+    sizeTrack(m_Width, m_Height - 2 * (m_Increase != nullptr ? inc.height : dec.height));
     if (m_Increase != nullptr)
       m_Increase->SetPosition(PackPosition(0, 0));
     if (m_Decrease != nullptr)
       m_Decrease->SetPosition(PackPosition(0, m_Height - dec.height));
     if (m_Track != nullptr)
-      m_Track->SetPosition(PackPosition(inc.width / 2 - track.width / 2, inc.height));
+      m_Track->SetPosition(PackPosition(inc.width / 2 - PlaceOf(m_Track, 0, 0).width / 2, inc.height));
   }
   UpdateSliderPixel();
   LayoutSlider();

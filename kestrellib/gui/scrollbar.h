@@ -85,6 +85,9 @@ public:
   bool IsSliderDisabled() const;
   void DisableSlider();
   void ResetToDefault() { SetValue(m_DefaultValue, true, true); }
+  // The wheel turned over the bar's window: each notch away from the user is an arrow step towards the lower
+  // value, as the top arrow of a vertical bar gives; observers hear of it.
+  void OnMouseWheel(float amount);
   // The slider's offset along the free length, and that length.
   float GetSliderPixel() const { return m_SliderPixel; }
   int32_t GetFreeLength() const;

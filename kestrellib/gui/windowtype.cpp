@@ -7,6 +7,8 @@
 #include "gui/gui_local.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "gui/scrollbar.h"
 #include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
@@ -77,9 +79,8 @@ void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_INSTANTTEXTBOXTYPE:
     ReadChildOfKind(reader, new CTextBoxType(true), CHILD_INSTANT_TEXTBOX);
     break;
-  // Kept in the child table for the controls that name it; windows build no bar of their own yet.
   case KEYWORD_SCROLLBARTYPE:
-    ReadChild(reader, new CScrollbarType);
+    ReadChildOfKind(reader, new CScrollbarType, CHILD_SCROLLBAR);
     break;
   // Children whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
@@ -238,6 +239,18 @@ CCheckBox* CWindowType::CreateCheckBoxChild(const CString& name, CFixedWindow* w
                                                 m_Keys.size.y);
   window->GetGui()->AddObject(box);
   return box;
+}
+
+CScrollbar* CWindowType::CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CScrollbarType* type = FindChildOfKind<CScrollbarType>(name, "scroll bar", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  const CPoint<int32_t>& at = type->GetKeys().position;
+  auto* bar = new CScrollbar(type, window->GetGraphics(), window->GetGui(), PackPosition(at.x, at.y));
+  bar->SetParentObject(node);
+  window->GetGui()->AddObject(bar);
+  return bar;
 }
 
 CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CFixedWindow* window)

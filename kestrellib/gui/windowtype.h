@@ -14,6 +14,7 @@ class CFixedWindow;
 class CIcon;
 class CListbox;
 class CScene;
+class CScrollbar;
 class CTextBox;
 class CTextButton;
 class CTooltipSpriteButton;
@@ -32,6 +33,7 @@ public:
     CHILD_LISTBOX,             // "listBoxType"
     CHILD_TEXTBOX,             // "textBoxType"
     CHILD_INSTANT_TEXTBOX,     // "instantTextBoxType"
+    CHILD_SCROLLBAR,           // "scrollbarType"
     CHILD_KIND_COUNT,
   };
 
@@ -83,6 +85,8 @@ public:
   // The text button of a "guiButtonType" child.
   CTextButton* CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CCheckBox* CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The bar at its type's position in the window.
+  CScrollbar* CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
   CListbox* CreateListboxChild(const CString& name, CFixedWindow* window);

@@ -27,7 +27,7 @@ CInGameIdler::~CInGameIdler() { Stop(); }
 
 void CInGameIdler::Stop()
 {
-  m_Updateables.clear();
+  CTorIdler::Stop();
   m_RequestDialogs.clear();
 }
 
@@ -36,23 +36,12 @@ void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)
   result = SToolTipText();
   if (object == nullptr || object->GetName() != "message_dialog")
     return;
-  for (const std::unique_ptr<CUpdateable>& updateable : m_Updateables)
-    if (updateable->OwnsGuiObject(object))
-    {
-      updateable->GetTooltip(result, object);
-      return;
-    }
+  GetUpdateableTooltip(result, object);
 }
 
-void CInGameIdler::UpdateUpdateables()
+void CInGameIdler::UpdateDialogs()
 {
-  // An update may add updateables; they wait for the next frame.
-  std::vector<std::unique_ptr<CUpdateable>> finished;
-  const size_t count = m_Updateables.size();
-  for (size_t i = 0; i < count; ++i)
-    if (!m_Updateables[i]->Update())
-      finished.push_back(std::move(m_Updateables[i]));
-  std::erase_if(m_Updateables, [](const std::unique_ptr<CUpdateable>& updateable) { return updateable == nullptr; });
+  UpdateUpdateables();
   std::erase_if(m_RequestDialogs, [](const SRequestDialog& request) { return !request.dialog->Update(); });
 }
 
@@ -91,7 +80,7 @@ void CInGameIdler::Update(bool)
 
 void CInGameIdler::UpdateFrame(float seconds)
 {
-  UpdateUpdateables();
+  UpdateDialogs();
   AskLocalPlayerAboutProposals(*this);
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
@@ -202,12 +191,6 @@ void CInGameIdler::QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_
 {
   if (dialog != nullptr)
     m_RequestDialogs.push_back({std::move(dialog), code, actor});
-}
-
-void CInGameIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
-{
-  if (updateable != nullptr)
-    m_Updateables.push_back(std::move(updateable));
 }
 
 void CInGameIdler::ClearUnitSelection()

@@ -75,11 +75,6 @@ public:
   bool IsAutosaveArmed() const { return m_AutosaveArmed; }
   void SetAutosaveArmed(bool armed) { m_AutosaveArmed = armed; }
 
-  // Updated every frame from now on, owned; deleted after the first frame's pass in which it answers false, or
-  // when the controller stops.
-  void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
-  const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_Updateables; }
-
   // A dialog that asks the local player to answer another country, with its kind's code and the asking
   // country; updated every frame like the updateables, and deleted once closed.
   struct SRequestDialog
@@ -93,11 +88,11 @@ public:
   // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
   // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
   void GetDialogTooltip(SToolTipText& result, CGuiObject* object);
-  // Deletes every updateable.
+  // Deletes every updateable and request dialog.
   void Stop() override;
 
   // The GUI manager the controller's windows are built with; null without one.
-  CGui* GetGui() const;
+  CGui* GetGui() const override;
   // The local player's country; the null tag without a game.
   CCountryTag GetPlayerTag() const;
   // The mouse cursor in screen pixels, as the mouse input last gave it.
@@ -139,7 +134,7 @@ public:
 
   // The view whose camera and viewport turn screen positions into map positions. Not owned; null until the
   // screen has one.
-  CRenderView* GetRenderView() const { return m_RenderView; }
+  CRenderView* GetRenderView() const override { return m_RenderView; }
   void SetRenderView(CRenderView* view) { m_RenderView = view; }
   // The map view's scroll offset in map pixels.
   const CPoint<float>& GetMapScrollOffset() const { return m_ScrollOffset; }
@@ -147,8 +142,8 @@ public:
 
 private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);
-  // Each updateable once; those that answer false go after the pass.
-  void UpdateUpdateables();
+  // The updateables, then the request dialogs; those that answer false go after the pass.
+  void UpdateDialogs();
 
   CSelection m_Selection;
   int32_t m_PanelCount = 0;
@@ -164,7 +159,6 @@ private:
   float m_PauseCountdown = 0.0f;
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
-  std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
   std::vector<SRequestDialog> m_RequestDialogs;
   CPoint<int32_t> m_Cursor;
   CPoint<int32_t> m_ScreenSize;

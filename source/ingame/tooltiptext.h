@@ -1,5 +1,6 @@
 // SToolTipText: what a tooltip builder hands the screen: the title (the main text), the text shown as a
-// second block, a third text, a number and a flag.
+// second block, a third text, the point it is shown at (packed, x low and y high) and a placement flag (0 puts
+// the tooltip above the point).
 #pragma once
 
 #include "core/string.h"

@@ -145,6 +145,19 @@ protected:
     return event;
   }
 
+  // The scroll bar tests' layout read and resolved with the scroll bar sprites it names, then the application
+  // started.
+  void StartWithScrollLayout()
+  {
+    ScriptReader sprites(new TextLexer("interface/buttons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(sprites);
+    m_Graphics->LoadAllObjectTypes();
+    std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
+    m_Gui->ReadFile(
+        *MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
+    m_Gui->ResolveAllTypes();
+    StartApplication();
+  }
   // The real input path: an application whose controller runs the manager.
   void StartApplication()
   {
@@ -737,10 +750,7 @@ TEST_F(GuiFrameTest, ATextButtonClickedRestedOnAndLeftThroughTheWindowProcedure)
 
 TEST_F(GuiFrameTest, ScrollBarsDrivenThroughTheWindowProcedure)
 {
-  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scroll.gui", std::ios::binary);
-  m_Gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/scroll.gui"));
-  m_Gui->ResolveAllTypes();
-  StartApplication();
+  StartWithScrollLayout();
   // Built once the clocks are the scripted ones: the repeat timer reads them.
   SetSystem(m_System.get());
   const auto make = [this](const char* name)
@@ -805,4 +815,61 @@ TEST_F(GuiFrameTest, ScrollBarsDrivenThroughTheWindowProcedure)
   Pass({SdlButton(SDL_MOUSEBUTTONUP, 100 + left + free / 2, 105)});
   EXPECT_EQ(horizontal->GetValueThousandths(), 500);
   EXPECT_EQ(PackedX(horizontal->GetSlider()->GetPosition()), left + free / 2);
+}
+
+TEST_F(GuiFrameTest, AWindowBuildsItsScrollBarsAndPassesThemTheWheel)
+{
+  StartWithScrollLayout();
+  SetSystem(m_System.get());
+  CFixedWindow* window = m_Gui->CreateWindow("scroll_window");
+  ASSERT_NE(window, nullptr);
+  CScrollbar* vertical = window->GetScrollbar("window_vertical");
+  CScrollbar* horizontal = window->GetScrollbar("WINDOW_HORIZONTAL");
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  EXPECT_EQ(window->GetScrollbar("scroll_vertical"), nullptr) << "a type of the manager is no child";
+  EXPECT_TRUE(window->Contains(vertical));
+  EXPECT_EQ(window->FindChild("window_vertical"), nullptr) << "scroll bars are not among the children it finds";
+  EXPECT_EQ(vertical->GetPosition(), PackPosition(320, 20));
+  EXPECT_FALSE(vertical->IsVisible()) << "hidden once built";
+  WheelListener listener;
+  window->AddObserver(&listener);
+  window->Show();
+  EXPECT_TRUE(vertical->IsVisible());
+  EXPECT_TRUE(horizontal->IsVisible());
+  vertical->SetValue(5.0f, false, false);
+  horizontal->SetValue(0.5f, false, false);
+
+  // The window at (80, 80) puts the vertical bar's top arrow at (400, 100): the click reaches the bar's part.
+  m_Cursors.cursor = {405, 105};
+  Pass({});
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 405, 105)});
+  Pass({SdlButton(SDL_MOUSEBUTTONUP, 405, 105)});
+  EXPECT_EQ(vertical->GetValueThousandths(), 4000);
+
+  // Between the bars the wheel reaches the window, which tells its observers, then steps every bar it holds.
+  m_Cursors.cursor = {250, 250};
+  Pass({});
+  const int32_t slider = PackedY(vertical->GetSlider()->GetPosition());
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  Pass({wheel});
+  EXPECT_EQ(listener.heard, std::vector<float>{1.0f});
+  EXPECT_EQ(vertical->GetValueThousandths(), 3000);
+  EXPECT_LT(PackedY(vertical->GetSlider()->GetPosition()), slider) << "the slider follows up";
+  EXPECT_EQ(horizontal->GetValueThousandths(), 490) << "one arrow step of a continuous slider";
+  wheel.wheel.y = -2;
+  Pass({wheel});
+  EXPECT_EQ(vertical->GetValueThousandths(), 5000);
+  EXPECT_EQ(horizontal->GetValueThousandths(), 510);
+  wheel.wheel.y = 100;
+  Pass({wheel});
+  EXPECT_EQ(vertical->GetValueThousandths(), 0) << "held at the range's end";
+
+  window->RemoveObserver(&listener);
+  window->KillWindow();
+  EXPECT_TRUE(vertical->IsPendingDeletion());
 }

@@ -310,6 +310,11 @@ TEST_F(ScrollbarTest, SizesPartsIndicatorsAndAPartTheTypeCannotBuild)
   }
   EXPECT_EQ(PackedY(bar->GetDecreaseButton()->GetPosition()), 40) << "the bottom arrow at the bar's new end";
 
+  // The track fills the bar's length less its arrows (which measure 0 here: no device loads their textures), across
+  // the whole bar.
+  bar->SetSize(PackPosition(30, 200));
+  EXPECT_EQ(bar->GetTrack()->GetSpriteSize(), PackPosition(30, 200));
+
   // The limit indicators show where the limits differ from the ends, and only while the bar is shown.
   CScrollbar* limited = Make("scroll_base");
   ASSERT_NE(limited->GetLowerIndicator(), nullptr);

@@ -117,14 +117,61 @@ class CFramesUpdateable : public CUpdateable
 public:
   CFramesUpdateable(int32_t frames, std::vector<int32_t>* gone, int32_t id) : m_Frames(frames), m_Gone(gone), m_Id(id) {}
   ~CFramesUpdateable() override { m_Gone->push_back(m_Id); }
-  bool Update() override { return m_Frames-- > 0; }
+  bool Update() override
+  {
+    ++updates;
+    return m_Frames-- > 0;
+  }
+  int32_t updates = 0;
 
 private:
   int32_t m_Frames;
   std::vector<int32_t>* m_Gone;
   int32_t m_Id;
 };
+
+// Adds another to its controller in its first frame.
+class CAddingUpdateable : public CFramesUpdateable
+{
+public:
+  CAddingUpdateable(CTorIdler* idler, int32_t frames, std::vector<int32_t>* gone, int32_t id)
+      : CFramesUpdateable(frames, gone, id), m_Idler(idler), m_Gone(gone)
+  {
+  }
+  bool Update() override
+  {
+    if (m_Idler != nullptr)
+      m_Idler->AddUpdateable(std::make_unique<CFramesUpdateable>(5, m_Gone, 9));
+    m_Idler = nullptr;
+    return CFramesUpdateable::Update();
+  }
+
+private:
+  CTorIdler* m_Idler;
+  std::vector<int32_t>* m_Gone;
+};
 } // namespace
+
+TEST(TorIdlerUpdateables, EveryControllerDeletesThoseThatFinishInTheirOrderAndTheRestWhenItGoes)
+{
+  std::vector<int32_t> gone;
+  {
+    CTorIdler idler;
+    idler.AddUpdateable(std::make_unique<CAddingUpdateable>(&idler, 3, &gone, 0));
+    for (int32_t id = 1; id < 4; ++id)
+      idler.AddUpdateable(std::make_unique<CFramesUpdateable>(id == 2 ? 3 : 0, &gone, id));
+    idler.AddUpdateable(nullptr);
+    idler.Update(true);
+    EXPECT_EQ(gone, (std::vector<int32_t>{1, 3})) << "after the whole pass, in list order";
+    ASSERT_EQ(idler.GetUpdateables().size(), 3u);
+    EXPECT_EQ(dynamic_cast<CFramesUpdateable&>(*idler.GetUpdateables()[2]).updates, 0)
+        << "one added in the pass waits for the next";
+    idler.Stop();
+    EXPECT_EQ(gone, (std::vector<int32_t>{1, 3, 0, 2, 9})) << "the controller stops: every one, in list order";
+    idler.AddUpdateable(std::make_unique<CFramesUpdateable>(3, &gone, 7));
+  }
+  EXPECT_EQ(gone, (std::vector<int32_t>{1, 3, 0, 2, 9, 7})) << "what is left goes with the controller, once";
+}
 
 TEST_F(InGameIdlerTest, AnUpdateableGoesOnTheFirstFrameItAnswersFalseAndAllGoWhenTheControllerStops)
 {

@@ -7,7 +7,15 @@
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
 #include "scene/scene.h"
+#include "state/currentgamestate.h"
+#include "gui/packedposition.h"
+#include "gui/textbox.h"
+#include "scene/renderview.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 #include "support/recordingbackend.h"
+#include "support/samplegui.h"
+#include "support/scriptedclock.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +50,16 @@ public:
   void SetTime(float time) override { times.push_back(time); }
   std::vector<float> times;
 };
+
+// An in-game frame makes the game state; the tests after these start without one.
+class TorIdler : public ::testing::Test
+{
+protected:
+  void TearDown() override { CCurrentGameState::DestroyInstance(); }
+};
 } // namespace
 
-TEST(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
+TEST_F(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
 {
   struct SController
   {
@@ -78,7 +93,7 @@ TEST(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
   }
 }
 
-TEST(TorIdler, AFrameAdvancesTheTimedObjectsUnlessTheDeviceIsLost)
+TEST_F(TorIdler, AFrameAdvancesTheTimedObjectsUnlessTheDeviceIsLost)
 {
   RecordingBackEnd backEnd;
   CGraphicsSettings settings(1024, 768);
@@ -103,4 +118,151 @@ TEST(TorIdler, AFrameAdvancesTheTimedObjectsUnlessTheDeviceIsLost)
   now = 900;
   idler.Update(true);
   EXPECT_EQ(object->times.size(), 2u) << "a frame skipped for a lost device skips them too";
+}
+
+namespace
+{
+class PlacedMouse : public CNullMouse
+{
+public:
+  CPoint<int32_t> GetPosition() override { return at; }
+  CPoint<int32_t> at;
+};
+
+// A controller on the sample GUI with the core layout's "ToolTip" box, a scripted timer and a tooltip it is
+// told.
+class CTipIdler : public CTorIdler
+{
+public:
+  CTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
+  {
+    m_Timer.Start();
+  }
+  CGui* GetGui() const override { return m_Gui; }
+  CRenderView* GetRenderView() const override { return m_View; }
+  CClock* GetTimer() override { return &m_Timer; }
+  void GetMouseTooltip(SToolTipText& result) override { result = tip; }
+  SToolTipText tip;
+
+private:
+  CGui* m_Gui;
+  CRenderView* m_View;
+  ScriptedClock m_Timer;
+};
+
+class TorIdlerTooltip : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CTorIdler::ForgetTooltipMouse();
+    ASSERT_NO_FATAL_FAILURE(m_Sample.Start());
+    ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Sample.graphics->ReadFile(fonts);
+    view = m_Sample.graphics->CreateRenderView({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false,
+                                               0.8f, 1.0f, 0.1f, 100.0f, true, 0, (768u << 16) | 1024u);
+  }
+  void TearDown() override
+  {
+    CTorIdler::ForgetTooltipMouse();
+    m_Sample.Stop();
+  }
+  CGui* Gui() const { return m_Sample.gui.get(); }
+
+  CRenderView* view = nullptr;
+  double now = 0.0;
+  PlacedMouse mouse;
+
+private:
+  RecordingBackEnd m_BackEnd;
+  SampleGui m_Sample;
+};
+} // namespace
+
+TEST_F(TorIdlerTooltip, WithoutTheToolTipTypeAControllerHasNoBox)
+{
+  CTipIdler idler(Gui(), view, &now);
+  idler.Init(&mouse, nullptr);
+  idler.Start();
+  EXPECT_EQ(idler.GetTooltipBox(), nullptr);
+  idler.tip.title = "Shown nowhere";
+  idler.UpdateTooltip();
+  EXPECT_TRUE(idler.GetLastTooltipText().IsEmpty());
+  idler.Stop();
+}
+
+TEST_F(TorIdlerTooltip, TheSecondAndThirdTextsWaitForTheMouseToRestAndTheBoxStaysInsideTheView)
+{
+  ASSERT_TRUE(Gui()->ReadLayoutFile("interface/core.gui"));
+  Gui()->ResolveAllTypes();
+  CTipIdler idler(Gui(), view, &now);
+  idler.Init(&mouse, nullptr);
+  idler.Start();
+  CTextBox* box = idler.GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsVisible()) << "hidden until there is a text";
+
+  idler.tip.title = "First";
+  idler.tip.text = "Second";
+  idler.tip.number = static_cast<int32_t>(PackPosition(100, 120));
+  const struct
+  {
+    double time;
+    CPoint<int32_t> mouse;
+    const char* text;
+  } frames[] = {
+      {0.5, {100, 100}, "First"},
+      {1.0, {100, 100}, "First"},
+      {1.5, {100, 100}, "First\n--------------\nSecond"},
+      {2.25, {101, 100}, "First"},
+      {3.5, {101, 100}, "First\n--------------\nSecond"},
+  };
+  for (const auto& f : frames)
+  {
+    now = f.time;
+    mouse.at = f.mouse;
+    idler.UpdateTooltip();
+    EXPECT_EQ(idler.GetLastTooltipText(), f.text) << f.time;
+    EXPECT_TRUE(box->IsVisible()) << f.time;
+  }
+  EXPECT_EQ(box->GetPosition(), PackPosition(100, 120));
+
+  // Wrapped to the box's width less three borders.
+  idler.tip.title = "A tooltip of many short words that cannot fit on one line of the box";
+  idler.tip.text = CString();
+  idler.UpdateTooltip();
+  EXPECT_NE(box->GetText().Find('\n'), -1) << box->GetText().GetCharPtr();
+  EXPECT_LE(box->GetTextWidth(box->GetText()), box->GetMaxWidth() - 3 * box->GetBorder().x);
+
+  // A third text alone after the rest: no separator line.
+  idler.tip = SToolTipText();
+  idler.tip.third = "Third";
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), "Third");
+  idler.tip.title = "Title";
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), "Title\n--------------\nThird");
+
+  // At the bottom-right corner the box is pushed inside the view; placement 0 puts it above its point.
+  const uint32_t size = box->GetTextSize();
+  ASSERT_GT(PackedY(size), 0);
+  idler.tip.number = static_cast<int32_t>(PackPosition(1020, 760));
+  idler.UpdateTooltip();
+  EXPECT_EQ(box->GetPosition(), PackPosition(1024 - PackedX(size), 768 - PackedY(size)));
+  idler.tip.number = static_cast<int32_t>(PackPosition(300, 400));
+  idler.tip.flag = 0;
+  idler.UpdateTooltip();
+  EXPECT_EQ(box->GetPosition(), PackPosition(300, 400 - PackedY(size)));
+
+  // An empty text hides the box once; the same empty text changes nothing on the next frame.
+  idler.tip = SToolTipText();
+  idler.UpdateTooltip();
+  EXPECT_FALSE(box->IsVisible());
+  box->Show();
+  idler.UpdateTooltip();
+  EXPECT_TRUE(box->IsVisible()) << "left as it was";
+
+  idler.Stop();
+  EXPECT_EQ(idler.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(box->IsPendingDeletion()) << "killed; the manager deletes it";
 }
