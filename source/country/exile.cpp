@@ -136,11 +136,12 @@ void CCountry::SetGovernmentInExile(bool exile)
         continue;
       for (const auto& subUnit : unit->GetSubUnits())
       {
-        const CSubUnitDefinition* type = subUnit->GetDefinition();
+        // The database's type: its availability is counted there, not in the sub-unit's own copy.
+        const CSubUnitDefinition* type = types.GetSubUnit(subUnit->GetDefinition().GetKey());
         if (type == nullptr || type->GetAvailability() >= 1)
           continue;
         if (const CSubUnitDefinition* replacement = types.GetReplacementSubUnit(*type))
-          subUnit->Retype(replacement);
+          subUnit->ChangeDefinition(*replacement);
       }
       unit->RecalculateStats();
     }

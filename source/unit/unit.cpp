@@ -1,5 +1,6 @@
 #include "unit/unit.h"
 
+#include "config/defines.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -10,7 +11,10 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "unit/leader.h"
 #include "unit/unitbase.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -20,6 +24,8 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::~CUnit()
 {
+  // First, while the unit is whole: a sub-unit's end asks the unit for its country.
+  m_SubUnitList.clear();
   SetLeader(nullptr);
   // Its base (a province's, wherever the unit stands, or a carrier), and the bases of the province it
   // stands in, which may list it without being named: a capture walks those lists.
@@ -34,6 +40,58 @@ CUnit::~CUnit()
   DetachFromParent();
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
+}
+
+bool CUnit::IsOnStrategicRedeployment() const { return m_OrderType == KEYWORD_STRATEGIC_REDEPLOYMENT; }
+
+CCountry* CUnit::GetControllingCountry() const { return m_Owner.GetCountry(); }
+
+CFixedPoint CUnit::GetHQRangeFactor(const CUnit& headquarters) const
+{
+  if (headquarters.m_Kind >= KIND_DIVISION || headquarters.m_Location == nullptr)
+    return CFixedPoint::One();
+  if (m_Location == nullptr)
+    return CFixedPoint();
+  const CFixedPoint radio = GetDefine(headquarters.m_Kind == KIND_THEATRE
+                                         ? DEFINE_MILITARY_RADIO_THEATHRE_LEADER_DISTANCE
+                                         : DEFINE_MILITARY_RADIO_ARMY_LEADER_DISTANCE);
+  const CFixedPoint range = headquarters.m_CommandRange * radio;
+  const CFixedPoint distance(m_Location->GetDistanceTo(headquarters.m_Location));
+  const CFixedPoint beyond = distance - range;
+  if (beyond <= CFixedPoint())
+    return CFixedPoint::One();
+  if (beyond > distance)
+    return CFixedPoint();
+  // Beyond the reach the factor turns negative, the further the nearer -1.000.
+  return -(beyond / distance);
+}
+
+CFixedPoint CUnit::GetHQChainFactor(EKind kind) const
+{
+  if (m_Kind == kind)
+    return CFixedPoint::One();
+  CFixedPoint factor = CFixedPoint::One();
+  const CUnit* child = this;
+  for (const CUnit* above = m_Parent; above != nullptr && above->m_Kind >= kind; above = above->m_Parent)
+  {
+    factor = factor * child->GetHQRangeFactor(*above);
+    child = above;
+  }
+  return factor;
+}
+
+CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
+{
+  CFixedPoint value;
+  if (m_Parent != nullptr)
+  {
+    const CFixedPoint above = m_Parent->GetLeaderTraitValue(kind);
+    if (above != CFixedPoint())
+      value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
+  }
+  if (const CLeader* leader = GetLeader())
+    value = value + leader->GetTraitValue(kind);
+  return value;
 }
 
 void CUnit::MoveTo(CProvince* province)

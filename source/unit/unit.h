@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "modifier/modifier.h"
 #include "orders/rebaseorder.h"
 #include "script/id.h"
 #include "types/countrytag.h"
@@ -20,6 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
+class CCountry;
 class CInGameIdler;
 class CLeader;
 class CProvince;
@@ -79,6 +81,32 @@ public:
   // The keyword of the current order's type; 0 without an order.
   int32_t GetOrderType() const { return m_OrderType; }
   void SetOrderType(int32_t type) { m_OrderType = type; }
+  bool IsOnStrategicRedeployment() const;
+
+  // --- What the sub-units' rules read of their unit ---
+  // Set by land combat on the units it holds in battle.
+  bool IsNoRetreat() const { return m_NoRetreat; }
+  void SetNoRetreat(bool noRetreat) { m_NoRetreat = noRetreat; }
+  // Fights to the death ("victory_or_walhalla").
+  bool IsVictoryOrValhalla() const { return m_VictoryOrValhalla; }
+  void SetVictoryOrValhalla(bool valhalla) { m_VictoryOrValhalla = valhalla; }
+  bool CanReinforce() const { return m_CanReinforce; }
+  void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
+  // The sum of the unit's timed modifiers.
+  const CModifier& GetModifierSum() const { return m_ModifierSum; }
+  CModifier& GetModifierSum() { return m_ModifierSum; }
+  // The radio reach of the unit as headquarters.
+  CFixedPoint GetCommandRange() const { return m_CommandRange; }
+  void SetCommandRange(CFixedPoint range) { m_CommandRange = range; }
+  // The country that commands the unit: its owner (the borrower of a lent unit).
+  CCountry* GetControllingCountry() const;
+  // How far the headquarters of the kind above reach the unit, in thousandths: 1.000 for a unit of that kind,
+  // else the product of the steps up to it; a step beyond its headquarters' range is negative, to -1.000.
+  CFixedPoint GetHQChainFactor(EKind kind) const;
+  // How far the headquarters reach this unit below them: 1.000 within their radio range, else negative.
+  CFixedPoint GetHQRangeFactor(const CUnit& headquarters) const;
+  // The leader's traits of the effect kind, with half of what the parent's give where the parent reaches.
+  CFixedPoint GetLeaderTraitValue(int32_t kind) const;
 
   // The sums of the sub-units' current and maximum strength.
   CFixedPoint GetManpowerStrength() const { return m_Strength; }
@@ -243,6 +271,11 @@ private:
   bool m_InCombat = false;
   bool m_Retreating = false;
   int32_t m_OrderType = 0;
+  bool m_NoRetreat = false;
+  bool m_VictoryOrValhalla = false;
+  bool m_CanReinforce = true;
+  CModifier m_ModifierSum;
+  CFixedPoint m_CommandRange;
   CFixedPoint m_Strength;
   CFixedPoint m_MaxStrength;
   CFixedPoint m_ShatterThreshold;
@@ -271,7 +304,8 @@ private:
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
   // The sub-units the unit holds, owned. Until every unit holds its sub-units, GetSubUnitCount answers the
-  // count it was given; adding or removing a sub-unit makes the count the number held.
+  // count it was given; adding or removing a sub-unit makes the count the number held. An added sub-unit
+  // names the unit and takes its owner's tag; a removed one names none.
   const std::vector<std::unique_ptr<CSubUnit>>& GetSubUnits() const { return m_SubUnitList; }
   void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
   // Hands the sub-unit over to the caller; null when the unit does not hold it.

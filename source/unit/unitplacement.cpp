@@ -7,16 +7,12 @@
 
 #include <algorithm>
 
-void CSubUnit::SetManpowerStrength(CFixedPoint strength)
-{
-  const CFixedPoint maximum = m_Definition != nullptr ? m_Definition->GetMaxManpowerStrength() : CFixedPoint();
-  m_ManpowerStrength = std::clamp(strength, CFixedPoint(), std::max(maximum, CFixedPoint()));
-}
-
 void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
 {
   if (subUnit == nullptr)
     return;
+  subUnit->SetUnit(this);
+  subUnit->SetOwnerTag(m_Owner);
   m_SubUnitList.push_back(std::move(subUnit));
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
 }
@@ -29,6 +25,7 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
     return nullptr;
   std::unique_ptr<CSubUnit> removed = std::move(*held);
   m_SubUnitList.erase(held);
+  removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
   return removed;
 }

@@ -92,7 +92,7 @@ protected:
     unit->SetName(CString(name));
     for (int32_t index = 0; index < subUnits; ++index)
     {
-      auto subUnit = std::make_unique<CSubUnit>(m_Type);
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*m_Type);
       subUnit->SetName(CString(std::string(name) + " " + std::to_string(index + 1)));
       subUnit->SetManpowerStrength(CFixedPoint(3));
       unit->AddSubUnit(std::move(subUnit));

@@ -277,22 +277,22 @@ TEST_F(ExileTest, LeavingExileRetypesLandSubUnitsOfTypesNoLongerAvailable)
   CUnit* division = MakeUnit(1, 1);
   division->SetName(CString("division"));
   for (const CSubUnitDefinition* type : {oldInfantry, militia, armor})
-    division->AddSubUnit(std::make_unique<CSubUnit>(type));
+    division->AddSubUnit(CreateSubUnit(*type));
   CUnit* navy = MakeUnit(1, 1, 0, CUnit::KIND_NAVY);
   navy->SetName(CString("navy"));
-  navy->AddSubUnit(std::make_unique<CSubUnit>(oldInfantry));
+  navy->AddSubUnit(CreateSubUnit(*oldInfantry));
 
   aaa.SetGovernmentInExile(false);
-  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition(), oldInfantry) << "not in exile: nothing to do";
+  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition().GetKey(), oldInfantry->GetKey()) << "not in exile: nothing to do";
   EXPECT_TRUE(m_Calls.empty());
 
   aaa.SetGovernmentInExile(true);
   aaa.SetGovernmentInExile(false);
   EXPECT_FALSE(aaa.IsGovernmentInExile());
-  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition(), infantry);
-  EXPECT_EQ(division->GetSubUnits()[1]->GetDefinition(), militia) << "no replacement";
-  EXPECT_EQ(division->GetSubUnits()[2]->GetDefinition(), armor);
-  EXPECT_EQ(navy->GetSubUnits()[0]->GetDefinition(), oldInfantry) << "land units only";
+  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition().GetKey(), infantry->GetKey());
+  EXPECT_EQ(division->GetSubUnits()[1]->GetDefinition().GetKey(), militia->GetKey()) << "no replacement";
+  EXPECT_EQ(division->GetSubUnits()[2]->GetDefinition().GetKey(), armor->GetKey());
+  EXPECT_EQ(navy->GetSubUnits()[0]->GetDefinition().GetKey(), oldInfantry->GetKey()) << "land units only";
   EXPECT_EQ(m_Calls, (std::vector<std::string>{"stats of division"}));
 }
 } // namespace
