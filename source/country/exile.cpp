@@ -143,7 +143,7 @@ void CCountry::SetGovernmentInExile(bool exile)
         if (const CSubUnitDefinition* replacement = types.GetReplacementSubUnit(*type))
           subUnit->ChangeDefinition(*replacement);
       }
-      unit->RecalculateStats();
+      unit->RecalculateStats(false);
     }
     m_GovernmentInExile = false;
     return;

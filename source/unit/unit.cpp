@@ -12,6 +12,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "unit/leader.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
 
 #include <algorithm>
@@ -22,8 +23,15 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
                                                     KEYWORD_AIR};
 } // namespace
 
+CUnit::CUnit(EKind kind, const CCountryTag& owner)
+    : m_Kind(kind), m_Owner(owner), m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
+{
+}
+
 CUnit::~CUnit()
 {
+  if (CCountry* country = m_NameCountry.GetCountry())
+    country->RemoveUsedUnitName(GetName());
   // First, while the unit is whole: a sub-unit's end asks the unit for its country.
   m_SubUnitList.clear();
   SetLeader(nullptr);
@@ -44,7 +52,17 @@ CUnit::~CUnit()
 
 bool CUnit::IsOnStrategicRedeployment() const { return m_OrderType == KEYWORD_STRATEGIC_REDEPLOYMENT; }
 
-CCountry* CUnit::GetControllingCountry() const { return m_Owner.GetCountry(); }
+CCountry* CUnit::GetControllingCountry() const
+{
+  return m_Lender.GetIndex() != 0 ? m_Lender.GetCountry() : m_Owner.GetCountry();
+}
+
+void CUnit::SetOwner(const CCountryTag& owner)
+{
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    subUnit->SetOwnerTag(owner);
+  m_Owner = owner;
+}
 
 CFixedPoint CUnit::GetHQRangeFactor(const CUnit& headquarters) const
 {
@@ -210,21 +228,6 @@ bool CUnit::GetKindOfToken(int32_t keyword, EKind& kind)
   return false;
 }
 
-void CUnit::SetParent(CUnit* parent)
-{
-  if (parent == m_Parent)
-    return;
-  // A unit never becomes its own ancestor.
-  for (const CUnit* above = parent; above != nullptr; above = above->m_Parent)
-    if (above == this)
-      return;
-  if (m_Parent != nullptr)
-    m_Parent->m_Children.Remove(this);
-  m_Parent = parent;
-  if (m_Parent != nullptr)
-    m_Parent->m_Children.Append(this);
-}
-
 bool CUnit::IsCarriedByBase() const
 {
   return m_Base != nullptr && m_Base->IsCarrier() && m_Base->GetUnits().Contains(const_cast<CUnit*>(this));
@@ -264,7 +267,13 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   }
   switch (key)
   {
-  case KEYWORD_NAME: ReadName(reader); return;
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      SetName(name);
+    return;
+  }
   case KEYWORD_LOCATION:
   {
     const CGameState* state = CCurrentGameState::GetExisting();

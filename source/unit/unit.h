@@ -14,6 +14,7 @@
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -51,8 +52,8 @@ public:
     KIND_COUNT = 5,
   };
 
-  // Without an id until it is registered (RegisterId).
-  CUnit(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
+  // Without an id until it is registered (RegisterId); of an aggregate type "---".
+  CUnit(EKind kind, const CCountryTag& owner);
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
   // Leaves its province's unit list (and its port's), its base's list and those of its province's bases,
@@ -98,7 +99,7 @@ public:
   // The radio reach of the unit as headquarters.
   CFixedPoint GetCommandRange() const { return m_CommandRange; }
   void SetCommandRange(CFixedPoint range) { m_CommandRange = range; }
-  // The country that commands the unit: its owner (the borrower of a lent unit).
+  // The country whose unit it is: the lender while it is on loan, else its owner.
   CCountry* GetControllingCountry() const;
   // How far the headquarters of the kind above reach the unit, in thousandths: 1.000 for a unit of that kind,
   // else the product of the steps up to it; a step beyond its headquarters' range is negative, to -1.000.
@@ -173,9 +174,12 @@ public:
   void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
   // The unit passes to another country; its leaders and names follow once the unit model keeps them.
   void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
-  // The map object and the statistics; nothing until the map objects and the unit model exist.
+  // The map object; nothing until the map objects exist.
   virtual void RebuildMapObject() {}
-  virtual void RecalculateStats() {}
+  // The aggregate type rebuilt from the sub-units, each sub-unit's own type first (kept strengths with
+  // applyTechnology): the sum of the types averaged, the slowest speed and shortest range; the command range of
+  // the first sub-unit's type.
+  virtual void RecalculateStats(bool applyTechnology);
 
 private:
   CCountryTag m_Lender;
@@ -189,14 +193,16 @@ public:
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.
   static bool GetKindOfToken(int32_t keyword, EKind& kind);
-  void SetOwner(const CCountryTag& owner) { m_Owner = owner; }
-  // Null for a top-level unit. Setting a parent detaches the unit from the one before and appends it to
-  // the new one's children.
+  // Every sub-unit takes the tag too.
+  void SetOwner(const CCountryTag& owner);
+  // Null for a top-level unit. Setting a parent of the unit's own country detaches the unit from the one before
+  // and appends it to the new one's children; one of no lower kind is logged and taken all the same. A parent
+  // of another country, or one below the unit, is refused; null detaches.
   CUnit* GetParent() const { return m_Parent; }
   bool IsTopLevel() const { return m_Parent == nullptr; }
   const CList<CUnit*>& GetChildren() const { return m_Children; }
   void SetParent(CUnit* parent);
-  void DetachFromParent() { SetParent(nullptr); }
+  void DetachFromParent();
   // The unit that carries this one (a fleet, or an air unit for air-carried troops); null for none.
   CUnit* GetTransportingUnit() const { return m_Transport; }
   bool IsTransported() const { return m_Transport != nullptr; }
@@ -312,6 +318,82 @@ public:
   std::unique_ptr<CSubUnit> RemoveSubUnit(const CSubUnit* subUnit);
   // The nearest theatre among the unit and its ancestors; null when there is none.
   CUnit* GetTheatreUnit();
+  const CSubUnitDefinition& GetAggregateType() const { return *m_Aggregate; }
+  // Null without sub-units.
+  const CSubUnitDefinition* GetFirstSubUnitDefinition() const;
+
+  // --- Order of battle (unit/unithierarchy.cpp) ---
+  // The kind of a kind keyword; KIND_COUNT (no kind) for any other.
+  static int32_t GetUnitKindFromToken(int32_t token);
+  // A theatre 5, an army 3, a division 1 with more than one sub-unit, a fleet 1, else 0.
+  int32_t GetEchelonMarks() const;
+  // Below a unit of a lower kind; a fleet or air group below a theatre or an army only; a land unit below an
+  // army only while it has fewer than 5 land children.
+  bool CanAttachTo(const CUnit& parent) const;
+  // The other's sub-units and, by skill, its leader come here; the other stays, empty, for its caller to delete.
+  void MergeWith(CUnit& other);
+  CUnit* GetRootUnit();
+  // The unit stands somewhere below this one.
+  bool IsAncestorOf(const CUnit* unit) const;
+  // This unit, then each child's tree in order.
+  void CollectUnitTree(std::vector<CUnit*>& units);
+  void CollectSubUnitsInTree(std::vector<CSubUnit*>& subUnits) const;
+  // The children but air groups based on a carrier.
+  int32_t CountChildrenNotOnCarriers() const;
+  // The parent a save named, attached once every unit is read; nothing for none or one no unit bears.
+  const CID& GetParentId() const { return m_ParentId; }
+  void SetParentId(const CID& id) { m_ParentId = id; }
+  void ResolveParent();
+  // A theatre or army above reaches the unit below it less than fully.
+  bool IsOutsideHQRange() const;
+  // Cut to length - 3 characters and "..." when longer than length (and length above 2).
+  CString GetShortenedName(int32_t length) const;
+  // The old name leaves the used names of the country it joined, the new one joins the controlling country's.
+  void SetName(const CString& name);
+
+  // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
+  CFixedPoint GetAverageOrganisation() const;
+  CFixedPoint GetAverageManpowerStrength() const;
+  CFixedPoint GetAverageEquipmentStrength() const;
+  CFixedPoint GetAverageExperience() const;
+  CFixedPoint GetAverageMorale() const;
+  CFixedPoint GetDefaultMorale() const;
+  CFixedPoint GetAverageStrengthRatio() const;
+  CFixedPoint GetTotalMaxEquipmentStrength() const;
+  CFixedPoint GetTotalMaxManpowerStrength() const;
+  CFixedPoint GetHighestManpowerStrengthSum() const;
+  CFixedPoint GetHighestEquipmentStrengthSum() const;
+  // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
+  CFixedPoint GetAverageOrganisationRatio() const;
+  CFixedPoint GetCombatValue() const;
+  // The types' average organisation with the organisation modifier of the unit's kind.
+  CFixedPoint GetMaxOrganisation() const;
+  // 100000.000 without sub-units.
+  CFixedPoint GetWeakestManpowerStrength() const;
+  // 100.000 without sub-units.
+  CFixedPoint GetMinimumOrganisation() const;
+  // 0 headquarters, 1 infantry, 2 wide, 3 armour, 4 fast, 5 police or militia, 6 mountain, 7 marines, 9 none.
+  int32_t GetCompositionType() const;
+  // Capital ships, transports, submarines, carriers and the others, each sub-unit counted once.
+  std::array<int32_t, 5> CountShipsByClass() const;
+  // 0 submarine, 1 transport, 2 another ship, 3 carrier, 4 capital ship.
+  bool HasShipOfClass(int32_t shipClass) const;
+  bool HasCarrier() const;
+  bool HasSubmarine() const;
+  bool CarriesNuclearWeapons() const;
+  int32_t GetMaxIntelLevel() const;
+  CFixedPoint GetMaxSurfaceDetection() const;
+  // With sub-units, every one a carrier air group.
+  bool IsCarrierAirGroup() const;
+  // One count per unit type of the database.
+  void CountSubUnitsByType(std::vector<int32_t>& counts) const;
+  // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
+  // other unit: a sub-unit fit for combat.
+  bool IsFitForCombat() const;
+  // Whole units of the aggregate type's transport capability and weight.
+  int32_t GetTransportCapacity() const;
+  int32_t GetTransportWeight() const;
+  CFixedPoint GetSoftness() const;
   // Takes the unit out of every fight it is in.
   void LeaveAllCombats() { m_InCombat = false; }
   // Back to rest after a fight; nothing to show until the unit has a map object.
@@ -330,6 +412,10 @@ public:
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  std::unique_ptr<CSubUnitDefinition> m_Aggregate;
+  CID m_ParentId;
+  // The country the name was registered with.
+  CCountryTag m_NameCountry;
   // The leader's number under CLeader::ID_TYPE; 0 for none.
   uint32_t m_LeaderNumber = 0;
 };

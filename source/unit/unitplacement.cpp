@@ -13,8 +13,16 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
     return;
   subUnit->SetUnit(this);
   subUnit->SetOwnerTag(m_Owner);
-  m_SubUnitList.push_back(std::move(subUnit));
+  // Behind the last one of equal or higher priority: the list falls by priority and keeps the order of addition.
+  const int32_t priority = subUnit->GetDefinition().GetPriority();
+  auto at = m_SubUnitList.end();
+  while (at != m_SubUnitList.begin() && (*(at - 1))->GetDefinition().GetPriority() < priority)
+    --at;
+  m_SubUnitList.insert(at, std::move(subUnit));
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  // Whether a screen shows the unit or not: a display must not decide what the game computes.
+  if (!m_Loading)
+    RecalculateStats(false);
 }
 
 std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
@@ -27,6 +35,8 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
   m_SubUnitList.erase(held);
   removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  if (!m_Loading)
+    RecalculateStats(false);
   return removed;
 }
 

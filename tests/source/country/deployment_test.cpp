@@ -319,7 +319,7 @@ TEST_F(DeploymentTest, WhereTheParentStandsIsNotAllowedTheNearestAllowedProvince
         Province(id).SetAirBaseLevel(CFixedPoint(level));
     }
     COwnerArea::BuildAllAreas();
-    CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", c.parentAt, nullptr, 2, c.parentAt > 5 ? &m_East : nullptr);
+    CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", c.parentAt);
     CUnitDeployment* deployment = Pending(c.kind, "Reserves", 2);
     CUnit* unit = deployment->GetUnit();
     West().TransferSubUnit(deployment, parent, false);

@@ -40,7 +40,7 @@ public:
   }
   void RebuildMapObject() override { m_Calls.push_back(std::string("map object of ") + GetOwner().GetTag()); }
   void UpdateCounterStyle() override { m_Calls.push_back(std::string("counter of ") + GetOwner().GetTag()); }
-  void RecalculateStats() override { m_Calls.push_back(std::string("stats of ") + GetName().GetBuffer()); }
+  void RecalculateStats(bool) override { m_Calls.push_back(std::string("stats of ") + GetName().GetBuffer()); }
 
 private:
   std::vector<std::string>& m_Calls;
@@ -281,6 +281,8 @@ TEST_F(ExileTest, LeavingExileRetypesLandSubUnitsOfTypesNoLongerAvailable)
   CUnit* navy = MakeUnit(1, 1, 0, CUnit::KIND_NAVY);
   navy->SetName(CString("navy"));
   navy->AddSubUnit(CreateSubUnit(*oldInfantry));
+  // Adding sub-units recalculates too.
+  m_Calls.clear();
 
   aaa.SetGovernmentInExile(false);
   EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition().GetKey(), oldInfantry->GetKey()) << "not in exile: nothing to do";
