@@ -51,6 +51,13 @@ CHistoricalModel* ModelOf(const CCountry* country, const CSubUnitDefinition& typ
   return models != nullptr ? models->GetModel(index) : nullptr;
 }
 
+// The model of the slot's level in the country's list of its type; a level without one is built as the first.
+const CHistoricalModel* SlotModelOf(const CCountry* country, const CSubUnitDefinition& type, int32_t level)
+{
+  const CHistoricalModel* model = ModelOf(country, type, level);
+  return model != nullptr ? model : ModelOf(country, type, 0);
+}
+
 const char* TagOf(const CCountry* country) { return country != nullptr ? country->GetCountryTag().GetTag() : "---"; }
 
 // A slot component's saved block: its type, its model's level, the ship's ammunition of its store and, where it
@@ -202,10 +209,7 @@ void CSubUnit::ApplyHistoricalModel(const CHistoricalModel& model)
     const CSubUnitDefinition* type = slot->GetComponent();
     if (type == nullptr)
       continue;
-    // A level without a model of its own is built as the type's first model.
-    const CHistoricalModel* slotModel = ModelOf(country, *type, slot->GetLevel());
-    if (slotModel == nullptr)
-      slotModel = ModelOf(country, *type, 0);
+    const CHistoricalModel* slotModel = SlotModelOf(country, *type, slot->GetLevel());
     CSubUnit* component = AddSlotComponent(*type, slotModel, slot->GetLevel());
     const int32_t store = type->GetAmmoStore();
     if (slotModel != nullptr && slot->GetAmmunition() > 0 && IsStore(store))
@@ -534,9 +538,7 @@ void CSubUnit::AfterRead()
           const CSubUnitDefinition* type = slot->GetComponent();
           if (type == nullptr)
             continue;
-          const CHistoricalModel* slotModel = ModelOf(country, *type, slot->GetLevel());
-          if (slotModel == nullptr)
-            slotModel = ModelOf(country, *type, 0);
+          const CHistoricalModel* slotModel = SlotModelOf(country, *type, slot->GetLevel());
           if (slotModel == nullptr)
             continue;
           AddSlotComponent(*type, slotModel, slot->GetLevel())->SetName(slotModel->GetDisplayName());

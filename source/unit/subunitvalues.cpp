@@ -128,15 +128,8 @@ CFixedPoint CSubUnit::CalcMaxOrganisation(CFixedPoint bonus) const
     return organisation;
   if (m_Unit != nullptr)
     organisation = organisation + bonus;
-  const CCountry* country = GetCountry();
-  ModifierType slot = MODIFIER_LAND_ORGANISATION;
-  if (IsShip())
-    slot = MODIFIER_NAVAL_ORGANISATION;
-  else if (IsWing())
-    slot = MODIFIER_AIR_ORGANISATION;
-  CFixedPoint modifier = country != nullptr ? country->GetGlobalModifier().GetValueFlexible(slot) : CFixedPoint();
-  if (IsRegiment() && m_Unit != nullptr)
-    modifier = modifier + m_Unit->GetModifierSum().GetValueFlexible(MODIFIER_LAND_ORGANISATION);
+  const CFixedPoint modifier =
+      GetOrganisationModifier(GetCountry(), IsRegiment() ? m_Unit : nullptr, IsShip(), IsWing());
   return organisation * (CFixedPoint::One() + modifier);
 }
 

@@ -406,6 +406,11 @@ public:
   // Whether the leader's rank suffices: a theatre's 3, an army's 2; a fleet or air unit holds no more ships or
   // aircraft than the rank may command.
   bool IsLeaderRankSufficient() const;
+  // A ranked leader of the unit's arm (land, sea, air); with requireFree one that leads no other unit.
+  bool IsLeaderTypeSuitable(const CLeader& leader, bool requireFree) const;
+  // A suitable leader whose rank fits a land unit: a division's 1 or 2 (and more than one sub-unit), an
+  // army's 3, a theatre's 4.
+  bool CanBeCommandedBy(const CLeader& leader, bool requireFree) const;
   // The owner's active leader of highest skill who leads none of the owner's units (the first of equal
   // skill); no change when there is none.
   void PickBestLeader();
@@ -423,6 +428,10 @@ private:
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag
 // (at war with it, or either of them the rebels), divided by 1000 toward zero.
 int32_t GetEnemyNavalStrength(const CList<CUnit*>& units, const CCountryTag& tag);
+
+// The organisation modifier of a land, naval or air force: the country's global one of its kind and, for a land
+// force in a unit, the unit's.
+CFixedPoint GetOrganisationModifier(const CCountry* country, const CUnit* landUnit, bool naval, bool air);
 
 // The ships of the list's fleets: every navy's sub-units.
 int32_t GetTotalNumOfWarShips(const CList<CUnit*>& units);

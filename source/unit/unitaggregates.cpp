@@ -159,16 +159,22 @@ CFixedPoint CUnit::GetMaxOrganisation() const
     return CFixedPoint();
   const CFixedPoint organisation =
       Average(m_SubUnitList, [](const CSubUnit& s) { return s.GetDefinition().GetDefaultOrganisation(); });
-  const CCountry* country = m_Owner.GetCountry();
+  const CFixedPoint modifier =
+      GetOrganisationModifier(m_Owner.GetCountry(), IsArmy() ? this : nullptr, IsNavy(), IsAir());
+  return organisation * (CFixedPoint::One() + modifier);
+}
+
+CFixedPoint GetOrganisationModifier(const CCountry* country, const CUnit* landUnit, bool naval, bool air)
+{
   ModifierType slot = MODIFIER_LAND_ORGANISATION;
-  if (IsNavy())
+  if (naval)
     slot = MODIFIER_NAVAL_ORGANISATION;
-  else if (IsAir())
+  else if (air)
     slot = MODIFIER_AIR_ORGANISATION;
   CFixedPoint modifier = country != nullptr ? country->GetGlobalModifier().GetValueFlexible(slot) : CFixedPoint();
-  if (IsArmy())
-    modifier = modifier + m_ModifierSum.GetValueFlexible(MODIFIER_LAND_ORGANISATION);
-  return organisation * (CFixedPoint::One() + modifier);
+  if (landUnit != nullptr)
+    modifier = modifier + landUnit->GetModifierSum().GetValueFlexible(MODIFIER_LAND_ORGANISATION);
+  return modifier;
 }
 
 CFixedPoint CUnit::GetWeakestManpowerStrength() const
@@ -218,7 +224,11 @@ std::array<int32_t, 5> CUnit::CountShipsByClass() const
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
   {
     const CSubUnitDefinition& type = subUnit->GetDefinition();
-    const size_t shipClass = type.IsCapital() ? 0 : type.IsTransport() ? 1 : type.IsSub() ? 2 : type.IsCarrier() ? 3 : 4;
+    const size_t shipClass = type.IsCapital()     ? 0
+                             : type.IsTransport() ? 1
+                             : type.IsSub()       ? 2
+                             : type.IsCarrier()   ? 3
+                                                  : 4;
     ++counts[shipClass];
   }
   return counts;
@@ -274,8 +284,8 @@ CFixedPoint CUnit::GetMaxSurfaceDetection() const
 
 bool CUnit::IsCarrierAirGroup() const
 {
-  return !m_SubUnitList.empty() && std::all_of(m_SubUnitList.begin(), m_SubUnitList.end(),
-                                               [](const std::unique_ptr<CSubUnit>& s) { return s->GetDefinition().IsCag(); });
+  const auto cag = [](const std::unique_ptr<CSubUnit>& s) { return s->GetDefinition().IsCag(); };
+  return !m_SubUnitList.empty() && std::all_of(m_SubUnitList.begin(), m_SubUnitList.end(), cag);
 }
 
 void CUnit::CountSubUnitsByType(std::vector<int32_t>& counts) const

@@ -66,6 +66,28 @@ void CUnit::SetLeader(CLeader* leader)
   leader->SetUnit(this);
 }
 
+bool CUnit::IsLeaderTypeSuitable(const CLeader& leader, bool requireFree) const
+{
+  if (!leader.HasRank())
+    return false;
+  if (IsArmy() ? !leader.IsLandLeader() : IsNavy() ? !leader.IsNavalLeader() : IsAir() ? !leader.IsAirLeader() : false)
+    return false;
+  return !requireFree || leader.GetUnit() == nullptr || leader.GetUnit() == this;
+}
+
+bool CUnit::CanBeCommandedBy(const CLeader& leader, bool requireFree) const
+{
+  if (!IsLeaderTypeSuitable(leader, requireFree))
+    return false;
+  switch (m_Kind)
+  {
+  case KIND_DIVISION: return (leader.GetRank() == 1 || leader.GetRank() == 2) && GetEchelonMarks() != 0;
+  case KIND_ARMY: return leader.GetRank() == 3;
+  case KIND_THEATRE: return leader.GetRank() == 4;
+  default: return true;
+  }
+}
+
 bool CUnit::IsLeaderRankSufficient() const
 {
   const CLeader* leader = GetLeader();

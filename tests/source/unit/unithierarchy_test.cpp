@@ -167,6 +167,45 @@ TEST_F(UnitHierarchyTest, MergingTakesTheSubUnitsAndTheBetterLeader)
   }
 }
 
+TEST_F(UnitHierarchyTest, ALeaderMustBeOfTheUnitsArmAndRank)
+{
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& single = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  single.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  struct SCase
+  {
+    CUnit* unit;
+    int32_t type;
+    int32_t rank;
+    bool commands;
+  };
+  const SCase cases[] = {{&division, CLeader::TYPE_LAND, 1, true},  {&division, CLeader::TYPE_LAND, 3, false},
+                         {&single, CLeader::TYPE_LAND, 1, false},    {&army, CLeader::TYPE_LAND, 3, true},
+                         {&army, CLeader::TYPE_LAND, 4, false},      {&theatre, CLeader::TYPE_LAND, 4, true},
+                         {&fleet, CLeader::TYPE_SEA, 1, true},       {&fleet, CLeader::TYPE_LAND, 1, false},
+                         {&division, CLeader::TYPE_LAND, 0, false}};
+  uint32_t number = 100;
+  for (const SCase& c : cases)
+  {
+    CLeader leader(number++, 2, CFixedPoint());
+    leader.SetType(c.type);
+    leader.SetRank(c.rank);
+    EXPECT_EQ(c.unit->CanBeCommandedBy(leader, true), c.commands) << c.unit->GetUnitKind() << " " << c.rank;
+  }
+  CLeader busy(120, 2, CFixedPoint());
+  busy.SetRank(1);
+  single.SetLeader(&busy);
+  EXPECT_FALSE(division.IsLeaderTypeSuitable(busy, true)) << "it leads another unit";
+  EXPECT_TRUE(division.IsLeaderTypeSuitable(busy, false));
+  EXPECT_TRUE(single.IsLeaderTypeSuitable(busy, true)) << "its own";
+  single.SetLeader(nullptr);
+}
+
 TEST_F(UnitHierarchyTest, ADivisionBeyondItsArmysReachIgnoresTheArmysTraits)
 {
   CTraitDataBase traits;
