@@ -248,7 +248,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))
   {
-    auto* child = new CUnit(kind, m_Owner);
+    CUnit* child = CreateUnit(kind, m_Owner).release();
     child->SetLoading(true);
     child->SetParent(this);
     reader.ReadObject(*child);

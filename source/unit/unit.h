@@ -22,8 +22,11 @@
 #include <typeinfo>
 #include <vector>
 
+class CAir;
+class CArmy;
 class CCountry;
 class CInGameIdler;
+class CNavy;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
@@ -189,6 +192,13 @@ public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
   void SetUnitKind(EKind kind) { m_Kind = kind; }
+  // The unit as the class of its kind; null when it is of another.
+  CArmy* AsArmy();
+  const CArmy* AsArmy() const;
+  CNavy* AsNavy();
+  const CNavy* AsNavy() const;
+  CAir* AsAir();
+  const CAir* AsAir() const;
   // The kind's keyword: "theatre", "army", "division", "navy" or "air".
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.
@@ -442,3 +452,69 @@ template <typename Unit> SUnitPathRules UnitPathRulesOf()
   static_assert(std::is_base_of_v<CUnit, Unit>);
   return {std::is_same_v<decltype(&Unit::MayEnter), decltype(&CUnit::MayEnter)>, &typeid(Unit)};
 }
+
+// A theatre, army or division: the land units, carried at sea by a fleet or in the air by an air unit.
+class CArmy : public CUnit
+{
+public:
+  // A division unless the kind says otherwise (a theatre or an army).
+  explicit CArmy(const CCountryTag& owner, EKind kind = KIND_DIVISION) : CUnit(kind, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
+  // The province it gathers in before an operation and the one it makes for; 0 for none.
+  int32_t GetStagingProvince() const { return m_StagingProvince; }
+  void SetStagingProvince(int32_t id) { m_StagingProvince = id; }
+  int32_t GetTargetProvince() const { return m_TargetProvince; }
+  void SetTargetProvince(int32_t id) { m_TargetProvince = id; }
+
+private:
+  int32_t m_StagingProvince = 0;
+  int32_t m_TargetProvince = 0;
+};
+
+// A fleet: its ships, the units it carries and how long it has been at sea.
+class CNavy : public CUnit
+{
+public:
+  explicit CNavy(const CCountryTag& owner) : CUnit(KIND_NAVY, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
+  // Not owned: each carried unit is its country's.
+  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
+  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  int32_t GetAtSeaCounter() const { return m_AtSea; }
+  void SetAtSeaCounter(int32_t hours) { m_AtSea = hours; }
+  // The country the fleet patrols to deter; -1 for none.
+  int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
+  void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
+
+private:
+  CList<CUnit*> m_Transported;
+  int32_t m_Counter = 0;
+  int32_t m_AtSea = 0;
+  int32_t m_DeterrencePatrol = -1;
+};
+
+// An air group: its wings, the land units it carries and the mission it flies.
+class CAir : public CUnit
+{
+public:
+  explicit CAir(const CCountryTag& owner) : CUnit(KIND_AIR, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
+  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
+  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  // While set the group flies a mission and cannot be selected.
+  bool IsOnMission() const { return m_OnMission; }
+  void SetOnMission(bool onMission) { m_OnMission = onMission; }
+  int32_t GetMissionStart() const { return m_MissionStart; }
+  CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
+  CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
+
+private:
+  CList<CUnit*> m_Transported;
+  bool m_OnMission = false;
+  int32_t m_MissionStart = 0;
+  CFixedPoint m_MissionTotal;
+  CFixedPoint m_MissionElapsed;
+};
+
+// A new unit of the class of the kind: a land kind an army of that kind, a fleet, an air group; null for no kind.
+std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner);

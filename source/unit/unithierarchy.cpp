@@ -35,6 +35,26 @@ CString KindKeyword(const CUnit& unit)
 }
 } // namespace
 
+std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner)
+{
+  switch (kind)
+  {
+  case CUnit::KIND_THEATRE:
+  case CUnit::KIND_ARMY:
+  case CUnit::KIND_DIVISION: return std::make_unique<CArmy>(owner, kind);
+  case CUnit::KIND_NAVY: return std::make_unique<CNavy>(owner);
+  case CUnit::KIND_AIR: return std::make_unique<CAir>(owner);
+  default: return nullptr;
+  }
+}
+
+CArmy* CUnit::AsArmy() { return dynamic_cast<CArmy*>(this); }
+const CArmy* CUnit::AsArmy() const { return dynamic_cast<const CArmy*>(this); }
+CNavy* CUnit::AsNavy() { return dynamic_cast<CNavy*>(this); }
+const CNavy* CUnit::AsNavy() const { return dynamic_cast<const CNavy*>(this); }
+CAir* CUnit::AsAir() { return dynamic_cast<CAir*>(this); }
+const CAir* CUnit::AsAir() const { return dynamic_cast<const CAir*>(this); }
+
 int32_t CUnit::GetUnitKindFromToken(int32_t token)
 {
   EKind kind = KIND_COUNT;

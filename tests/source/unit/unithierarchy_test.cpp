@@ -7,6 +7,8 @@
 #include "unit/traits.h"
 #include "unit/unitbase.h"
 
+#include <typeinfo>
+
 namespace
 {
 using UnitHierarchyTest = UnitWorldTest;
@@ -41,6 +43,28 @@ TEST_F(UnitHierarchyTest, WhatMayStandBelowWhat)
   EXPECT_TRUE(division.CanAttachTo(theatre)) << "a theatre holds any number";
   EXPECT_EQ(CUnit::GetUnitKindFromToken(KEYWORD_CORPS), CUnit::KIND_COUNT);
   EXPECT_EQ(CUnit::GetUnitKindFromToken(KEYWORD_NAVY), CUnit::KIND_NAVY);
+}
+
+TEST_F(UnitHierarchyTest, EachKindMakesTheClassOfItsArm)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const CUnit::EKind kind : {CUnit::KIND_THEATRE, CUnit::KIND_ARMY, CUnit::KIND_DIVISION})
+  {
+    std::unique_ptr<CUnit> land = CreateUnit(kind, aaa);
+    ASSERT_NE(land->AsArmy(), nullptr) << kind;
+    EXPECT_EQ(land->GetUnitKind(), kind);
+    EXPECT_EQ(land->AsNavy(), nullptr);
+    EXPECT_EQ(land->GetPathRules().unit, &typeid(CArmy));
+  }
+  std::unique_ptr<CUnit> fleet = CreateUnit(CUnit::KIND_NAVY, aaa);
+  ASSERT_NE(fleet->AsNavy(), nullptr);
+  EXPECT_EQ(fleet->AsNavy()->GetDeterrencePatrol(), -1);
+  EXPECT_FALSE(fleet->AsNavy()->IsTransporting());
+  std::unique_ptr<CUnit> group = CreateUnit(CUnit::KIND_AIR, aaa);
+  ASSERT_NE(group->AsAir(), nullptr);
+  EXPECT_FALSE(group->AsAir()->IsOnMission());
+  EXPECT_EQ(CreateUnit(CUnit::KIND_COUNT, aaa), nullptr);
+  EXPECT_EQ(group->GetAggregateType().GetKey(), CString("---"));
 }
 
 TEST_F(UnitHierarchyTest, AnArmyBelowADivisionIsAttachedAndLoggedTwice)
