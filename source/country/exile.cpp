@@ -63,6 +63,8 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
     holder->RemoveUnit(unit);
   lender->AddUnit(unit);
   unit->ChangeCountry(lenderTag);
+  // What was lent with it stays with this country, each a unit of its own.
+  unit->LendChildren(m_Tag, true);
   unit->RebuildMapObject();
   unit->MoveTo(unit->GetLocation());
   unit->UpdateCounterStyle();

@@ -26,6 +26,9 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
     : m_Kind(kind), m_Owner(owner), m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
+  // A loan runs to the end of the game unless it is given a date.
+  if (const CDefines* defines = GetDefines())
+    m_LoanDate = defines->GetEndDate();
 }
 
 CUnit::~CUnit()

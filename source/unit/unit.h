@@ -55,7 +55,7 @@ public:
     KIND_COUNT = 5,
   };
 
-  // Without an id until it is registered (RegisterId); of an aggregate type "---".
+  // Without an id until it is registered (RegisterId); of an aggregate type "---"; a loan date of the game's end.
   CUnit(EKind kind, const CCountryTag& owner);
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
@@ -175,6 +175,12 @@ public:
   void SetExpeditionaryOwner(const CCountryTag& lender) { m_Lender = lender; }
   const CTorDate& GetExpeditionaryDate() const { return m_LoanDate; }
   void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
+  // Lent to the borrower until the date (a unit on loan already keeps its lender and date): it leaves its parent
+  // and its country's list for the borrower's, and its subtree goes with it.
+  void Lend(const CCountryTag& borrower, const CTorDate& until);
+  // Each child leaves the unit; unless detachOnly it is lent to the borrower (its date unchanged) and attached
+  // again, and so its own children.
+  void LendChildren(const CCountryTag& borrower, bool detachOnly);
   // The unit passes to another country; its leaders and names follow once the unit model keeps them.
   void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
   // The map object; nothing until the map objects exist.

@@ -212,6 +212,52 @@ CString CUnit::GetShortenedName(int32_t length) const
   return CString(std::string(name.GetCharPtr(), static_cast<size_t>(length - 3)).c_str()) + "...";
 }
 
+void CUnit::Lend(const CCountryTag& borrower, const CTorDate& until)
+{
+  DetachFromParent();
+  CCountry* owner = m_Owner.GetCountry();
+  CCountry* receiver = borrower.GetCountry();
+  if (owner == nullptr || receiver == nullptr)
+    return;
+  if (!IsExpeditionary())
+  {
+    m_Lender = m_Owner;
+    m_LoanDate = until;
+  }
+  if (CCountry* lender = m_Lender.GetCountry())
+    lender->AddSentExpeditionaryUnit(this);
+  owner->RemoveUnit(this);
+  receiver->AddUnit(this);
+  SetOwner(borrower);
+  LendChildren(borrower, false);
+}
+
+void CUnit::LendChildren(const CCountryTag& borrower, bool detachOnly)
+{
+  const CList<CUnit*> children = m_Children;
+  CCountry* receiver = borrower.GetCountry();
+  for (CUnit* child : children)
+  {
+    child->DetachFromParent();
+    if (detachOnly || receiver == nullptr)
+      continue;
+    CCountry* owner = child->m_Owner.GetCountry();
+    if (!child->IsExpeditionary())
+    {
+      if (owner != nullptr)
+        owner->AddSentExpeditionaryUnit(child);
+      child->m_Lender = child->m_Owner;
+    }
+    if (owner != nullptr)
+      owner->RemoveUnit(child);
+    receiver->AddUnit(child);
+    child->SetOwner(borrower);
+    child->SetParent(this);
+    if (!child->m_Children.IsEmpty())
+      child->LendChildren(borrower, false);
+  }
+}
+
 void CUnit::SetName(const CString& name)
 {
   // Registered with one country and left there again: a lent unit's name must not stay behind.

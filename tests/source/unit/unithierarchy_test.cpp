@@ -65,6 +65,8 @@ TEST_F(UnitHierarchyTest, EachKindMakesTheClassOfItsArm)
   EXPECT_FALSE(group->AsAir()->IsOnMission());
   EXPECT_EQ(CreateUnit(CUnit::KIND_COUNT, aaa), nullptr);
   EXPECT_EQ(group->GetAggregateType().GetKey(), CString("---"));
+  EXPECT_EQ(group->GetExpeditionaryDate(), GetDefines()->GetEndDate());
+  EXPECT_FALSE(group->IsExpeditionary());
 }
 
 TEST_F(UnitHierarchyTest, AnArmyBelowADivisionIsAttachedAndLoggedTwice)
@@ -294,5 +296,56 @@ TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)
   EXPECT_EQ(division.GetShortenedName(2), CString("Lent Division II"));
   m_Units.clear();
   EXPECT_EQ(Country("AAA").GetUsedUnitNameCount(), 0);
+}
+TEST_F(UnitHierarchyTest, ALentArmyTakesItsDivisionsAlongAndLeavesThemWhenItReturns)
+{
+  CCountry& lender = Country("AAA");
+  CCountry& borrower = Country("BBB");
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  army.SetName("Expedition");
+  lender.AddUnit(&army);
+  std::vector<CUnit*> divisions;
+  for (const char* name : {"1st", "2nd"})
+  {
+    CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+    division.SetName(name);
+    division.SetParent(&army);
+    lender.AddUnit(&division);
+    divisions.push_back(&division);
+  }
+  const CTorDate until = CTorDate::FromText("1940.1.1.0");
+  army.Lend(borrower.GetCountryTag(), until);
+  EXPECT_EQ(army.GetOwner(), borrower.GetCountryTag());
+  EXPECT_EQ(army.GetExpeditionaryOwner(), lender.GetCountryTag());
+  EXPECT_EQ(army.GetExpeditionaryDate(), until);
+  EXPECT_EQ(lender.GetSentExpeditionaryUnits().GetSize(), 3);
+  for (CUnit* division : divisions)
+  {
+    EXPECT_EQ(division->GetParent(), &army);
+    EXPECT_EQ(division->GetOwner(), borrower.GetCountryTag());
+    EXPECT_EQ(division->GetExpeditionaryOwner(), lender.GetCountryTag());
+    EXPECT_TRUE(borrower.GetUnits().Contains(division));
+    EXPECT_FALSE(lender.GetUnits().Contains(division));
+  }
+
+  borrower.ReturnExpeditionaryForce(&army);
+  EXPECT_EQ(army.GetOwner(), lender.GetCountryTag());
+  EXPECT_TRUE(army.GetChildren().IsEmpty());
+  for (CUnit* division : divisions)
+  {
+    EXPECT_TRUE(division->IsTopLevel()) << "the divisions stay with the borrower, each on its own";
+    EXPECT_EQ(division->GetOwner(), borrower.GetCountryTag());
+    EXPECT_EQ(division->GetExpeditionaryOwner(), lender.GetCountryTag());
+  }
+  EXPECT_EQ(lender.GetUsedUnitNameCount(), 3) << "each name once, with the lender";
+  EXPECT_EQ(borrower.GetUsedUnitNameCount(), 0);
+  for (CUnit* unit : {&army, divisions[0], divisions[1]})
+  {
+    lender.RemoveUnit(unit);
+    borrower.RemoveUnit(unit);
+    lender.RemoveSentExpeditionaryUnit(unit);
+  }
+  m_Units.clear();
+  EXPECT_EQ(lender.GetUsedUnitNameCount(), 0);
 }
 } // namespace
