@@ -853,6 +853,19 @@ void CCountry::AddUnit(CUnit* unit)
     m_Units.Append(unit);
 }
 
+void CCountry::AddUsedUnitName(const CString& name)
+{
+  if (!name.IsEmpty())
+    ++m_UsedUnitNames[name];
+}
+
+void CCountry::RemoveUsedUnitName(const CString& name)
+{
+  const auto used = m_UsedUnitNames.find(name);
+  if (used != m_UsedUnitNames.end() && --used->second <= 0)
+    m_UsedUnitNames.erase(used);
+}
+
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const
 {
   CSpyPresence presence(target, m_Tag);

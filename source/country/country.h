@@ -435,6 +435,11 @@ public:
   // Appends once.
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
+  void AddUsedUnitName(const CString& name);
+  void RemoveUsedUnitName(const CString& name);
+  bool IsUnitNameUsed(const CString& name) const { return m_UsedUnitNames.contains(name); }
+  int32_t GetUsedUnitNameCount() const { return static_cast<int32_t>(m_UsedUnitNames.size()); }
 
   // The country's prestige: the daily trading order ranks by it.
   CFixedPoint GetPrestige() const { return m_Prestige; }
@@ -1040,6 +1045,7 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
+  std::map<CString, int32_t> m_UsedUnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;
 

@@ -647,7 +647,8 @@ void CCountry::WritePendingLeaders(ScriptWriter& writer) const
 
 void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
 {
-  auto* unit = new CUnit(static_cast<CUnit::EKind>(kind), m_Tag);
+  // The callers pass the kind of a kind keyword, which always makes a unit.
+  CUnit* unit = CreateUnit(static_cast<CUnit::EKind>(kind), m_Tag).release();
   unit->SetLoading(true);
   reader.ReadObject(*unit);
   unit->SetLoading(false);

@@ -63,6 +63,8 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
     holder->RemoveUnit(unit);
   lender->AddUnit(unit);
   unit->ChangeCountry(lenderTag);
+  // What was lent with it stays with this country, each a unit of its own.
+  unit->LendChildren(m_Tag, true);
   unit->RebuildMapObject();
   unit->MoveTo(unit->GetLocation());
   unit->UpdateCounterStyle();
@@ -136,13 +138,14 @@ void CCountry::SetGovernmentInExile(bool exile)
         continue;
       for (const auto& subUnit : unit->GetSubUnits())
       {
-        const CSubUnitDefinition* type = subUnit->GetDefinition();
+        // The database's type: its availability is counted there, not in the sub-unit's own copy.
+        const CSubUnitDefinition* type = types.GetSubUnit(subUnit->GetDefinition().GetKey());
         if (type == nullptr || type->GetAvailability() >= 1)
           continue;
         if (const CSubUnitDefinition* replacement = types.GetReplacementSubUnit(*type))
-          subUnit->Retype(replacement);
+          subUnit->ChangeDefinition(*replacement);
       }
-      unit->RecalculateStats();
+      unit->RecalculateStats(false);
     }
     m_GovernmentInExile = false;
     return;

@@ -3,6 +3,7 @@
 // temperature, pressure, wind and the rest come with the weather model.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
 #include "script/persistent.h"
 
@@ -19,6 +20,8 @@ public:
   void Update(const CProvince& province);
 
   const CString& GetStateKey() const { return m_StateKey; }
+  // The rain that shortens naval combat distances; none until the weather model measures it.
+  CFixedPoint GetPrecipitation() const { return CFixedPoint(); }
   int32_t GetUpdateCount() const { return m_UpdateCount; }
 
 private:

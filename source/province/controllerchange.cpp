@@ -251,22 +251,24 @@ void CProvince::MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry)
 {
   // Counted while it is listed for the old controller.
   CSpecialBuilding* counting = GetSpecialBuilding();
-  if (counting != nullptr && counting->GetSubUnit() != nullptr)
-    if (const CSubUnitDefinition* missile = counting->GetSubUnit()->GetDefinition())
+  // A stored sub-unit that was given no type counts for nothing.
+  if (counting != nullptr && counting->GetSubUnit() != nullptr &&
+      !counting->GetSubUnit()->GetDefinition().GetKey().IsEmpty())
+  {
+    const CSubUnitDefinition* missile = &counting->GetSubUnit()->GetDefinition();
+    const CFixedPoint strength = missile->GetNuclearAttack() / 100 + missile->GetRange() / 1000;
+    const int32_t icbms = counting->GetAmmo();
+    if (oldCountry != nullptr)
     {
-      const CFixedPoint strength = missile->GetNuclearAttack() / 100 + missile->GetRange() / 1000;
-      const int32_t icbms = counting->GetAmmo();
-      if (oldCountry != nullptr)
-      {
-        oldCountry->GetNuclearForces().AddSiloStrength(-strength);
-        oldCountry->GetNuclearForces().AddICBMs(-icbms);
-      }
-      if (newCountry != nullptr)
-      {
-        newCountry->GetNuclearForces().AddSiloStrength(strength);
-        newCountry->GetNuclearForces().AddICBMs(icbms);
-      }
+      oldCountry->GetNuclearForces().AddSiloStrength(-strength);
+      oldCountry->GetNuclearForces().AddICBMs(-icbms);
     }
+    if (newCountry != nullptr)
+    {
+      newCountry->GetNuclearForces().AddSiloStrength(strength);
+      newCountry->GetNuclearForces().AddICBMs(icbms);
+    }
+  }
 
   if (CEconomyBuilding* building = m_Economy->GetEconomyBuilding())
     if (building->GetTemplate() != nullptr && building->GetTemplate()->IsDestroyedOnOccupation())

@@ -45,6 +45,8 @@
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "unit/subunit.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 #include <ctime>
@@ -333,7 +335,8 @@ void CGameState::Reset()
   // above it, and its counter may stand far above the units alive). A unit's end deletes no other object.
   std::vector<const CReferenceObject*> units;
   for (const CReferenceObject* object : IdRegistry::CollectObjects())
-    if (object->GetId().GetType() == UNIT_ID_TYPE)
+    // Sub-units share the id type; each dies with whatever holds it.
+    if (object->GetId().GetType() == UNIT_ID_TYPE && dynamic_cast<const CSubUnit*>(object) == nullptr)
       units.push_back(object);
   std::stable_sort(units.begin(), units.end(), [](const CReferenceObject* a, const CReferenceObject* b)
                    { return a->GetId().GetNumber() < b->GetId().GetNumber(); });
@@ -596,6 +599,23 @@ CRebelFaction* CGameState::FindRebelFactionOfProvince(int32_t provinceId) const
     if (faction->HasProvince(provinceId))
       return faction;
   return nullptr;
+}
+
+void CGameState::AddSunkShip(std::unique_ptr<CSubUnit> subUnit)
+{
+  if (subUnit == nullptr || !subUnit->IsShip())
+    return;
+  // The air units it carried stay where it sank, without a base and without orders.
+  auto& ship = static_cast<CShip&>(*subUnit);
+  const CList<CUnit*> based = ship.GetCarrierBase().GetUnits();
+  for (CUnit* unit : based)
+  {
+    unit->SetBase(nullptr);
+    unit->SetOrder(nullptr);
+    unit->MoveTo(unit->GetLocation());
+  }
+  ship.GetCarrierBase().RemoveAllUnits();
+  m_SunkShips.Append(subUnit.release());
 }
 
 CRebelFaction* CGameState::FindRebelFactionOfUnit(const CUnit* unit) const

@@ -254,6 +254,8 @@ public:
   CRebelFaction* FindRebelFactionOfProvince(int32_t provinceId) const;
   CRebelFaction* FindRebelFactionOfUnit(const CUnit* unit) const;
   CList<CSubUnit*>& GetSunkShips() { return m_SunkShips; }
+  // A ship joins the sunk ships after the air units it carried are let go; any other sub-unit is deleted.
+  void AddSunkShip(std::unique_ptr<CSubUnit> subUnit);
   CList<CBattlePlan*>& GetBattlePlans() { return m_BattlePlans; }
   CList<CGreatBattle*>& GetGreatBattles() { return m_GreatBattles; }
   CList<int32_t>& GetKnowledgeUpdateList() { return m_KnowledgeUpdates; }

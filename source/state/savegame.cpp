@@ -27,6 +27,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
+#include "unit/subunit.h"
 
 #include <array>
 #include <memory>
@@ -264,8 +265,12 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
       writer.WriteNamedObject(CString(static_cast<int32_t>(id)), *province);
   for (size_t index = 1; index < state.m_Countries.size(); ++index)
     writer.WriteNamedObject(CString(state.m_Countries[index]->GetCountryTag().GetTag()), *state.m_Countries[index]);
-  // Sunk ships, like wars and battle plans below, are written once they are more than placeholders.
-  WriteEmptyBlock(writer, KEYWORD_SUNK_SHIPS);
+  // Each sunk ship under its owner's tag.
+  writer.WriteKey(KEYWORD_SUNK_SHIPS);
+  writer.BeginBlock();
+  for (const CSubUnit* ship : state.m_SunkShips)
+    writer.WriteNamedObject(CString(ship->GetOwnerTag().GetTag()), *ship);
+  writer.EndBlock();
   writer.WriteMember(KEYWORD_WEATHER, state.m_WeatherManager);
   // Each faction under its key's keyword; a blank line follows the block.
   writer.WriteMember(KEYWORD_FACTION, CFactionMembership(state.m_Factions));
@@ -413,8 +418,22 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_WORLDMARKET:
     reader.ReadObject(*CWorldMarket::GetInstance());
     break;
-  case KEYWORD_REBEL_FACTION:
   case KEYWORD_SUNK_SHIPS:
+    ReadBlockMembers(reader, [&state](ScriptReader& in, const ScriptToken& key)
+    {
+      const CCountryTag tag = CCountryTag::Find(key.GetText());
+      if (!tag.IsValid() || tag.GetCountry() == nullptr || !in.HasUnreadBlock())
+      {
+        in.SkipValue();
+        return;
+      }
+      auto ship = std::make_unique<CShip>();
+      ship->SetOwnerTag(tag);
+      in.ReadObject(*ship);
+      state.m_SunkShips.Append(ship.release());
+    });
+    break;
+  case KEYWORD_REBEL_FACTION:
   case KEYWORD_ACTIVE_WAR:
   case KEYWORD_PREVIOUS_WAR:
   case KEYWORD_BATTLE_PLAN:

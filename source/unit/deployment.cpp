@@ -118,7 +118,7 @@ void CUnitDeployment::ReadMember(ScriptReader& reader, int32_t key)
     CDeployment::ReadMember(reader, key);
     return;
   }
-  auto unit = std::make_unique<CUnit>(kind, GetCountry());
+  std::unique_ptr<CUnit> unit = CreateUnit(kind, GetCountry());
   unit->SetLoading(true);
   reader.ReadObject(*unit);
   unit->SetLoading(false);

@@ -12,6 +12,8 @@
 #include "text/localisedtext.h"
 #include "text/romannumeral.h"
 #include "text/textdatabase.h"
+#include "technology/technologystatus.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 
@@ -168,6 +170,18 @@ void CHistoricalModel::SetAmmunition(int32_t store, CFixedPoint amount)
     m_Ammunition[static_cast<size_t>(store)] = amount;
 }
 
+void CHistoricalModel::ApplyToSubUnit(CSubUnit& subUnit) const
+{
+  std::vector<CSubUnit::STechnologyEntry>& entries = subUnit.GetTechnologyEntries();
+  for (const STechnologyLevel& own : m_Levels)
+  {
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&own](const CSubUnit::STechnologyEntry& held)
+                                    { return held.technology == own.technology; });
+    if (entry != entries.end())
+      entry->level = own.level;
+  }
+}
+
 int32_t CHistoricalModel::CountWingSlots() const
 {
   return static_cast<int32_t>(std::count_if(m_Slots.begin(), m_Slots.end(), [](const std::unique_ptr<CSlotData>& slot)
@@ -287,6 +301,27 @@ void CHistoricalModelList::CheckTechnologies() const
     if (model->GetTechnologyLevels().size() != technologies)
       KLOG(LOG_TECHNOLOGY) << "Not all technologies for " << m_Country.GetTag() << " #" << model->GetIndex() << " - "
                            << m_UnitType->GetKey() << " are defined." << std::endl;
+}
+
+std::unique_ptr<CSubUnit> CHistoricalModelList::BuildCurrentSubUnit() const
+{
+  std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*m_UnitType);
+  if (const CCountry* country = m_Country.GetCountry())
+    for (CSubUnit::STechnologyEntry& entry : subUnit->GetTechnologyEntries())
+      if (entry.technology != nullptr)
+        entry.level = country->GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
+  subUnit->UpdateDefinition(false);
+  return subUnit;
+}
+
+CHistoricalModel* CHistoricalModelList::GetCurrentExactModel() const
+{
+  return FindExactModel(BuildCurrentSubUnit()->GetTechnologyLevels());
+}
+
+CHistoricalModel* CHistoricalModelList::GetCurrentModel() const
+{
+  return FindBestModel(BuildCurrentSubUnit()->GetTechnologyLevels());
 }
 
 // --- Lua ---

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CHistoricalModel;
+class CSubUnit;
 class CSubUnitDefinition;
 class CTechnology;
 
@@ -105,6 +106,9 @@ public:
   void TakeLevelsOf(const CHistoricalModel& other);
   // Ignored outside the three stores.
   void SetAmmunition(int32_t store, CFixedPoint amount);
+  // The sub-unit's first entry of each of the model's technologies takes the model's level; entries the
+  // sub-unit lacks are passed over.
+  void ApplyToSubUnit(CSubUnit& subUnit) const;
   // The slots holding a component of the weapon category "wing".
   int32_t CountWingSlots() const;
   // The component of the first slot whose component uses that ammunition store; null when none does.
@@ -157,6 +161,11 @@ public:
   // The model whose levels of the model-changing technologies lie nearest the sub-unit's (sum of the
   // differences); the first of equal sums. Null for an empty list.
   CHistoricalModel* FindBestModel(const TechnologyLevels& subUnit) const;
+  // A new sub-unit of the list's type at the country's research levels, its type updated.
+  std::unique_ptr<CSubUnit> BuildCurrentSubUnit() const;
+  // The exact and the nearest model of such a sub-unit: what the country would build today.
+  CHistoricalModel* GetCurrentExactModel() const;
+  CHistoricalModel* GetCurrentModel() const;
   // Logs every model whose entries are not one per technology of the type.
   void CheckTechnologies() const;
 

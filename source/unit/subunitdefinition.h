@@ -106,6 +106,9 @@ public:
   CFixedPoint GetBuildCostManpower() const { return m_BuildCostManpower; }
   CFixedPoint GetBuildTime() const { return m_BuildTime; }
   CFixedPoint GetMaximumSpeed() const { return m_MaximumSpeed; }
+  // A unit's sum keeps the slowest of its sub-units' speeds and the shortest range.
+  void SetMaximumSpeed(CFixedPoint speed) { m_MaximumSpeed = speed; }
+  void SetRange(CFixedPoint range) { m_Range = range; }
   CFixedPoint GetTransportWeight() const { return m_TransportWeight; }
   CFixedPoint GetSupplyConsumption() const { return m_SupplyConsumption; }
   CFixedPoint GetFuelConsumption() const { return m_FuelConsumption; }

@@ -1,5 +1,6 @@
 #include "unit/unit.h"
 
+#include "config/defines.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -10,7 +11,11 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "unit/leader.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -18,8 +23,20 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
                                                     KEYWORD_AIR};
 } // namespace
 
+CUnit::CUnit(EKind kind, const CCountryTag& owner)
+    : m_Kind(kind), m_Owner(owner), m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
+{
+  // A loan runs to the end of the game unless it is given a date.
+  if (const CDefines* defines = GetDefines())
+    m_LoanDate = defines->GetEndDate();
+}
+
 CUnit::~CUnit()
 {
+  if (CCountry* country = m_NameCountry.GetCountry())
+    country->RemoveUsedUnitName(GetName());
+  // First, while the unit is whole: a sub-unit's end asks the unit for its country.
+  m_SubUnitList.clear();
   SetLeader(nullptr);
   // Its base (a province's, wherever the unit stands, or a carrier), and the bases of the province it
   // stands in, which may list it without being named: a capture walks those lists.
@@ -34,6 +51,68 @@ CUnit::~CUnit()
   DetachFromParent();
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
+}
+
+bool CUnit::IsOnStrategicRedeployment() const { return m_OrderType == KEYWORD_STRATEGIC_REDEPLOYMENT; }
+
+CCountry* CUnit::GetControllingCountry() const
+{
+  return m_Lender.GetIndex() != 0 ? m_Lender.GetCountry() : m_Owner.GetCountry();
+}
+
+void CUnit::SetOwner(const CCountryTag& owner)
+{
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    subUnit->SetOwnerTag(owner);
+  m_Owner = owner;
+}
+
+CFixedPoint CUnit::GetHQRangeFactor(const CUnit& headquarters) const
+{
+  if (headquarters.m_Kind >= KIND_DIVISION || headquarters.m_Location == nullptr)
+    return CFixedPoint::One();
+  if (m_Location == nullptr)
+    return CFixedPoint();
+  const CFixedPoint radio = GetDefine(headquarters.m_Kind == KIND_THEATRE
+                                         ? DEFINE_MILITARY_RADIO_THEATHRE_LEADER_DISTANCE
+                                         : DEFINE_MILITARY_RADIO_ARMY_LEADER_DISTANCE);
+  const CFixedPoint range = headquarters.m_CommandRange * radio;
+  const CFixedPoint distance(m_Location->GetDistanceTo(headquarters.m_Location));
+  const CFixedPoint beyond = distance - range;
+  if (beyond <= CFixedPoint())
+    return CFixedPoint::One();
+  if (beyond > distance)
+    return CFixedPoint();
+  // Beyond the reach the factor turns negative, the further the nearer -1.000.
+  return -(beyond / distance);
+}
+
+CFixedPoint CUnit::GetHQChainFactor(EKind kind) const
+{
+  if (m_Kind == kind)
+    return CFixedPoint::One();
+  CFixedPoint factor = CFixedPoint::One();
+  const CUnit* child = this;
+  for (const CUnit* above = m_Parent; above != nullptr && above->m_Kind >= kind; above = above->m_Parent)
+  {
+    factor = factor * child->GetHQRangeFactor(*above);
+    child = above;
+  }
+  return factor;
+}
+
+CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
+{
+  CFixedPoint value;
+  if (m_Parent != nullptr)
+  {
+    const CFixedPoint above = m_Parent->GetLeaderTraitValue(kind);
+    if (above != CFixedPoint())
+      value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
+  }
+  if (const CLeader* leader = GetLeader())
+    value = value + leader->GetTraitValue(kind);
+  return value;
 }
 
 void CUnit::MoveTo(CProvince* province)
@@ -152,21 +231,6 @@ bool CUnit::GetKindOfToken(int32_t keyword, EKind& kind)
   return false;
 }
 
-void CUnit::SetParent(CUnit* parent)
-{
-  if (parent == m_Parent)
-    return;
-  // A unit never becomes its own ancestor.
-  for (const CUnit* above = parent; above != nullptr; above = above->m_Parent)
-    if (above == this)
-      return;
-  if (m_Parent != nullptr)
-    m_Parent->m_Children.Remove(this);
-  m_Parent = parent;
-  if (m_Parent != nullptr)
-    m_Parent->m_Children.Append(this);
-}
-
 bool CUnit::IsCarriedByBase() const
 {
   return m_Base != nullptr && m_Base->IsCarrier() && m_Base->GetUnits().Contains(const_cast<CUnit*>(this));
@@ -187,7 +251,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))
   {
-    auto* child = new CUnit(kind, m_Owner);
+    CUnit* child = CreateUnit(kind, m_Owner).release();
     child->SetLoading(true);
     child->SetParent(this);
     reader.ReadObject(*child);
@@ -206,7 +270,13 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   }
   switch (key)
   {
-  case KEYWORD_NAME: ReadName(reader); return;
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      SetName(name);
+    return;
+  }
   case KEYWORD_LOCATION:
   {
     const CGameState* state = CCurrentGameState::GetExisting();

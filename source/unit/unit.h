@@ -8,11 +8,13 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "modifier/modifier.h"
 #include "orders/rebaseorder.h"
 #include "script/id.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -20,7 +22,11 @@
 #include <typeinfo>
 #include <vector>
 
+class CAir;
+class CArmy;
+class CCountry;
 class CInGameIdler;
+class CNavy;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
@@ -49,8 +55,8 @@ public:
     KIND_COUNT = 5,
   };
 
-  // Without an id until it is registered (RegisterId).
-  CUnit(EKind kind, const CCountryTag& owner) : m_Kind(kind), m_Owner(owner) {}
+  // Without an id until it is registered (RegisterId); of an aggregate type "---"; a loan date of the game's end.
+  CUnit(EKind kind, const CCountryTag& owner);
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
   // Leaves its province's unit list (and its port's), its base's list and those of its province's bases,
@@ -79,6 +85,32 @@ public:
   // The keyword of the current order's type; 0 without an order.
   int32_t GetOrderType() const { return m_OrderType; }
   void SetOrderType(int32_t type) { m_OrderType = type; }
+  bool IsOnStrategicRedeployment() const;
+
+  // --- What the sub-units' rules read of their unit ---
+  // Set by land combat on the units it holds in battle.
+  bool IsNoRetreat() const { return m_NoRetreat; }
+  void SetNoRetreat(bool noRetreat) { m_NoRetreat = noRetreat; }
+  // Fights to the death ("victory_or_walhalla").
+  bool IsVictoryOrValhalla() const { return m_VictoryOrValhalla; }
+  void SetVictoryOrValhalla(bool valhalla) { m_VictoryOrValhalla = valhalla; }
+  bool CanReinforce() const { return m_CanReinforce; }
+  void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
+  // The sum of the unit's timed modifiers.
+  const CModifier& GetModifierSum() const { return m_ModifierSum; }
+  CModifier& GetModifierSum() { return m_ModifierSum; }
+  // The radio reach of the unit as headquarters.
+  CFixedPoint GetCommandRange() const { return m_CommandRange; }
+  void SetCommandRange(CFixedPoint range) { m_CommandRange = range; }
+  // The country whose unit it is: the lender while it is on loan, else its owner.
+  CCountry* GetControllingCountry() const;
+  // How far the headquarters of the kind above reach the unit, in thousandths: 1.000 for a unit of that kind,
+  // else the product of the steps up to it; a step beyond its headquarters' range is negative, to -1.000.
+  CFixedPoint GetHQChainFactor(EKind kind) const;
+  // How far the headquarters reach this unit below them: 1.000 within their radio range, else negative.
+  CFixedPoint GetHQRangeFactor(const CUnit& headquarters) const;
+  // The leader's traits of the effect kind, with half of what the parent's give where the parent reaches.
+  CFixedPoint GetLeaderTraitValue(int32_t kind) const;
 
   // The sums of the sub-units' current and maximum strength.
   CFixedPoint GetManpowerStrength() const { return m_Strength; }
@@ -143,11 +175,20 @@ public:
   void SetExpeditionaryOwner(const CCountryTag& lender) { m_Lender = lender; }
   const CTorDate& GetExpeditionaryDate() const { return m_LoanDate; }
   void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
+  // Lent to the borrower until the date (a unit on loan already keeps its lender and date): it leaves its parent
+  // and its country's list for the borrower's, and its subtree goes with it.
+  void Lend(const CCountryTag& borrower, const CTorDate& until);
+  // Each child leaves the unit; unless detachOnly it is lent to the borrower (its date unchanged) and attached
+  // again, and so its own children.
+  void LendChildren(const CCountryTag& borrower, bool detachOnly);
   // The unit passes to another country; its leaders and names follow once the unit model keeps them.
   void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
-  // The map object and the statistics; nothing until the map objects and the unit model exist.
+  // The map object; nothing until the map objects exist.
   virtual void RebuildMapObject() {}
-  virtual void RecalculateStats() {}
+  // The aggregate type rebuilt from the sub-units, each sub-unit's own type first (kept strengths with
+  // applyTechnology): the sum of the types averaged, the slowest speed and shortest range; the command range of
+  // the first sub-unit's type.
+  virtual void RecalculateStats(bool applyTechnology);
 
 private:
   CCountryTag m_Lender;
@@ -157,18 +198,27 @@ public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
   void SetUnitKind(EKind kind) { m_Kind = kind; }
+  // The unit as the class of its kind; null when it is of another.
+  CArmy* AsArmy();
+  const CArmy* AsArmy() const;
+  CNavy* AsNavy();
+  const CNavy* AsNavy() const;
+  CAir* AsAir();
+  const CAir* AsAir() const;
   // The kind's keyword: "theatre", "army", "division", "navy" or "air".
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.
   static bool GetKindOfToken(int32_t keyword, EKind& kind);
-  void SetOwner(const CCountryTag& owner) { m_Owner = owner; }
-  // Null for a top-level unit. Setting a parent detaches the unit from the one before and appends it to
-  // the new one's children.
+  // Every sub-unit takes the tag too.
+  void SetOwner(const CCountryTag& owner);
+  // Null for a top-level unit. Setting a parent of the unit's own country detaches the unit from the one before
+  // and appends it to the new one's children; one of no lower kind is logged and taken all the same. A parent
+  // of another country, or one below the unit, is refused; null detaches.
   CUnit* GetParent() const { return m_Parent; }
   bool IsTopLevel() const { return m_Parent == nullptr; }
   const CList<CUnit*>& GetChildren() const { return m_Children; }
   void SetParent(CUnit* parent);
-  void DetachFromParent() { SetParent(nullptr); }
+  void DetachFromParent();
   // The unit that carries this one (a fleet, or an air unit for air-carried troops); null for none.
   CUnit* GetTransportingUnit() const { return m_Transport; }
   bool IsTransported() const { return m_Transport != nullptr; }
@@ -243,6 +293,11 @@ private:
   bool m_InCombat = false;
   bool m_Retreating = false;
   int32_t m_OrderType = 0;
+  bool m_NoRetreat = false;
+  bool m_VictoryOrValhalla = false;
+  bool m_CanReinforce = true;
+  CModifier m_ModifierSum;
+  CFixedPoint m_CommandRange;
   CFixedPoint m_Strength;
   CFixedPoint m_MaxStrength;
   CFixedPoint m_ShatterThreshold;
@@ -271,13 +326,90 @@ private:
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
   // The sub-units the unit holds, owned. Until every unit holds its sub-units, GetSubUnitCount answers the
-  // count it was given; adding or removing a sub-unit makes the count the number held.
+  // count it was given; adding or removing a sub-unit makes the count the number held. An added sub-unit
+  // names the unit and takes its owner's tag; a removed one names none.
   const std::vector<std::unique_ptr<CSubUnit>>& GetSubUnits() const { return m_SubUnitList; }
   void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
   // Hands the sub-unit over to the caller; null when the unit does not hold it.
   std::unique_ptr<CSubUnit> RemoveSubUnit(const CSubUnit* subUnit);
   // The nearest theatre among the unit and its ancestors; null when there is none.
   CUnit* GetTheatreUnit();
+  const CSubUnitDefinition& GetAggregateType() const { return *m_Aggregate; }
+  // Null without sub-units.
+  const CSubUnitDefinition* GetFirstSubUnitDefinition() const;
+
+  // --- Order of battle (unit/unithierarchy.cpp) ---
+  // The kind of a kind keyword; KIND_COUNT (no kind) for any other.
+  static int32_t GetUnitKindFromToken(int32_t token);
+  // A theatre 5, an army 3, a division 1 with more than one sub-unit, a fleet 1, else 0.
+  int32_t GetEchelonMarks() const;
+  // Below a unit of a lower kind; a fleet or air group below a theatre or an army only; a land unit below an
+  // army only while it has fewer than 5 land children.
+  bool CanAttachTo(const CUnit& parent) const;
+  // The other's sub-units and, by skill, its leader come here; the other stays, empty, for its caller to delete.
+  void MergeWith(CUnit& other);
+  CUnit* GetRootUnit();
+  // The unit stands somewhere below this one.
+  bool IsAncestorOf(const CUnit* unit) const;
+  // This unit, then each child's tree in order.
+  void CollectUnitTree(std::vector<CUnit*>& units);
+  void CollectSubUnitsInTree(std::vector<CSubUnit*>& subUnits) const;
+  // The children but air groups based on a carrier.
+  int32_t CountChildrenNotOnCarriers() const;
+  // The parent a save named, attached once every unit is read; nothing for none or one no unit bears.
+  const CID& GetParentId() const { return m_ParentId; }
+  void SetParentId(const CID& id) { m_ParentId = id; }
+  void ResolveParent();
+  // A theatre or army above reaches the unit below it less than fully.
+  bool IsOutsideHQRange() const;
+  // Cut to length - 3 characters and "..." when longer than length (and length above 2).
+  CString GetShortenedName(int32_t length) const;
+  // The old name leaves the used names of the country it joined, the new one joins the controlling country's.
+  void SetName(const CString& name);
+
+  // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
+  CFixedPoint GetAverageOrganisation() const;
+  CFixedPoint GetAverageManpowerStrength() const;
+  CFixedPoint GetAverageEquipmentStrength() const;
+  CFixedPoint GetAverageExperience() const;
+  CFixedPoint GetAverageMorale() const;
+  CFixedPoint GetDefaultMorale() const;
+  CFixedPoint GetAverageStrengthRatio() const;
+  CFixedPoint GetTotalMaxEquipmentStrength() const;
+  CFixedPoint GetTotalMaxManpowerStrength() const;
+  CFixedPoint GetHighestManpowerStrengthSum() const;
+  CFixedPoint GetHighestEquipmentStrengthSum() const;
+  // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
+  CFixedPoint GetAverageOrganisationRatio() const;
+  CFixedPoint GetCombatValue() const;
+  // The types' average organisation with the organisation modifier of the unit's kind.
+  CFixedPoint GetMaxOrganisation() const;
+  // 100000.000 without sub-units.
+  CFixedPoint GetWeakestManpowerStrength() const;
+  // 100.000 without sub-units.
+  CFixedPoint GetMinimumOrganisation() const;
+  // 0 headquarters, 1 infantry, 2 wide, 3 armour, 4 fast, 5 police or militia, 6 mountain, 7 marines, 9 none.
+  int32_t GetCompositionType() const;
+  // Capital ships, transports, submarines, carriers and the others, each sub-unit counted once.
+  std::array<int32_t, 5> CountShipsByClass() const;
+  // 0 submarine, 1 transport, 2 another ship, 3 carrier, 4 capital ship.
+  bool HasShipOfClass(int32_t shipClass) const;
+  bool HasCarrier() const;
+  bool HasSubmarine() const;
+  bool CarriesNuclearWeapons() const;
+  int32_t GetMaxIntelLevel() const;
+  CFixedPoint GetMaxSurfaceDetection() const;
+  // With sub-units, every one a carrier air group.
+  bool IsCarrierAirGroup() const;
+  // One count per unit type of the database.
+  void CountSubUnitsByType(std::vector<int32_t>& counts) const;
+  // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
+  // other unit: a sub-unit fit for combat.
+  bool IsFitForCombat() const;
+  // Whole units of the aggregate type's transport capability and weight.
+  int32_t GetTransportCapacity() const;
+  int32_t GetTransportWeight() const;
+  CFixedPoint GetSoftness() const;
   // Takes the unit out of every fight it is in.
   void LeaveAllCombats() { m_InCombat = false; }
   // Back to rest after a fight; nothing to show until the unit has a map object.
@@ -290,12 +422,21 @@ public:
   // Whether the leader's rank suffices: a theatre's 3, an army's 2; a fleet or air unit holds no more ships or
   // aircraft than the rank may command.
   bool IsLeaderRankSufficient() const;
+  // A ranked leader of the unit's arm (land, sea, air); with requireFree one that leads no other unit.
+  bool IsLeaderTypeSuitable(const CLeader& leader, bool requireFree) const;
+  // A suitable leader whose rank fits a land unit: a division's 1 or 2 (and more than one sub-unit), an
+  // army's 3, a theatre's 4.
+  bool CanBeCommandedBy(const CLeader& leader, bool requireFree) const;
   // The owner's active leader of highest skill who leads none of the owner's units (the first of equal
   // skill); no change when there is none.
   void PickBestLeader();
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  std::unique_ptr<CSubUnitDefinition> m_Aggregate;
+  CID m_ParentId;
+  // The country the name was registered with.
+  CCountryTag m_NameCountry;
   // The leader's number under CLeader::ID_TYPE; 0 for none.
   uint32_t m_LeaderNumber = 0;
 };
@@ -303,6 +444,10 @@ private:
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag
 // (at war with it, or either of them the rebels), divided by 1000 toward zero.
 int32_t GetEnemyNavalStrength(const CList<CUnit*>& units, const CCountryTag& tag);
+
+// The organisation modifier of a land, naval or air force: the country's global one of its kind and, for a land
+// force in a unit, the unit's.
+CFixedPoint GetOrganisationModifier(const CCountry* country, const CUnit* landUnit, bool naval, bool air);
 
 // The ships of the list's fleets: every navy's sub-units.
 int32_t GetTotalNumOfWarShips(const CList<CUnit*>& units);
@@ -313,3 +458,69 @@ template <typename Unit> SUnitPathRules UnitPathRulesOf()
   static_assert(std::is_base_of_v<CUnit, Unit>);
   return {std::is_same_v<decltype(&Unit::MayEnter), decltype(&CUnit::MayEnter)>, &typeid(Unit)};
 }
+
+// A theatre, army or division: the land units, carried at sea by a fleet or in the air by an air unit.
+class CArmy : public CUnit
+{
+public:
+  // A division unless the kind says otherwise (a theatre or an army).
+  explicit CArmy(const CCountryTag& owner, EKind kind = KIND_DIVISION) : CUnit(kind, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
+  // The province it gathers in before an operation and the one it makes for; 0 for none.
+  int32_t GetStagingProvince() const { return m_StagingProvince; }
+  void SetStagingProvince(int32_t id) { m_StagingProvince = id; }
+  int32_t GetTargetProvince() const { return m_TargetProvince; }
+  void SetTargetProvince(int32_t id) { m_TargetProvince = id; }
+
+private:
+  int32_t m_StagingProvince = 0;
+  int32_t m_TargetProvince = 0;
+};
+
+// A fleet: its ships, the units it carries and how long it has been at sea.
+class CNavy : public CUnit
+{
+public:
+  explicit CNavy(const CCountryTag& owner) : CUnit(KIND_NAVY, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
+  // Not owned: each carried unit is its country's.
+  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
+  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  int32_t GetAtSeaCounter() const { return m_AtSea; }
+  void SetAtSeaCounter(int32_t hours) { m_AtSea = hours; }
+  // The country the fleet patrols to deter; -1 for none.
+  int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
+  void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
+
+private:
+  CList<CUnit*> m_Transported;
+  int32_t m_Counter = 0;
+  int32_t m_AtSea = 0;
+  int32_t m_DeterrencePatrol = -1;
+};
+
+// An air group: its wings, the land units it carries and the mission it flies.
+class CAir : public CUnit
+{
+public:
+  explicit CAir(const CCountryTag& owner) : CUnit(KIND_AIR, owner) {}
+  SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
+  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
+  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  // While set the group flies a mission and cannot be selected.
+  bool IsOnMission() const { return m_OnMission; }
+  void SetOnMission(bool onMission) { m_OnMission = onMission; }
+  int32_t GetMissionStart() const { return m_MissionStart; }
+  CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
+  CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
+
+private:
+  CList<CUnit*> m_Transported;
+  bool m_OnMission = false;
+  int32_t m_MissionStart = 0;
+  CFixedPoint m_MissionTotal;
+  CFixedPoint m_MissionElapsed;
+};
+
+// A new unit of the class of the kind: a land kind an army of that kind, a fleet, an air group; null for no kind.
+std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner);

@@ -1,5 +1,6 @@
 #include "unit/unitbase.h"
 
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 CUnitBase::~CUnitBase() { RemoveAllUnits(); }
@@ -17,4 +18,9 @@ void CUnitBase::RemoveAllUnits()
     if (unit->GetBase() == this)
       unit->SetBase(nullptr);
   m_Units.RemoveAll();
+}
+
+CProvince* CUnitBaseCarrier::GetProvince() const
+{
+  return m_Ship.GetUnit() != nullptr ? m_Ship.GetUnit()->GetLocation() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "core/list.h"
 
 class CProvince;
+class CSubUnit;
 class CUnit;
 
 class CUnitBase
@@ -29,4 +30,18 @@ public:
 
 private:
   CList<CUnit*> m_Units;
+};
+
+// The base a carrier ship gives the air units it carries; the ship owns it.
+class CUnitBaseCarrier : public CUnitBase
+{
+public:
+  explicit CUnitBaseCarrier(CSubUnit& ship) : m_Ship(ship) {}
+  // Where the unit holding the ship stands; null while the ship is in no unit.
+  CProvince* GetProvince() const override;
+  bool IsCarrier() const override { return true; }
+  CSubUnit& GetShip() const { return m_Ship; }
+
+private:
+  CSubUnit& m_Ship;
 };

@@ -7,18 +7,22 @@
 
 #include <algorithm>
 
-void CSubUnit::SetManpowerStrength(CFixedPoint strength)
-{
-  const CFixedPoint maximum = m_Definition != nullptr ? m_Definition->GetMaxManpowerStrength() : CFixedPoint();
-  m_ManpowerStrength = std::clamp(strength, CFixedPoint(), std::max(maximum, CFixedPoint()));
-}
-
 void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
 {
   if (subUnit == nullptr)
     return;
-  m_SubUnitList.push_back(std::move(subUnit));
+  subUnit->SetUnit(this);
+  subUnit->SetOwnerTag(m_Owner);
+  // Behind the last one of equal or higher priority: the list falls by priority and keeps the order of addition.
+  const int32_t priority = subUnit->GetDefinition().GetPriority();
+  auto at = m_SubUnitList.end();
+  while (at != m_SubUnitList.begin() && (*(at - 1))->GetDefinition().GetPriority() < priority)
+    --at;
+  m_SubUnitList.insert(at, std::move(subUnit));
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  // Whether a screen shows the unit or not: a display must not decide what the game computes.
+  if (!m_Loading)
+    RecalculateStats(false);
 }
 
 std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
@@ -29,7 +33,10 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
     return nullptr;
   std::unique_ptr<CSubUnit> removed = std::move(*held);
   m_SubUnitList.erase(held);
+  removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  if (!m_Loading)
+    RecalculateStats(false);
   return removed;
 }
 
@@ -57,6 +64,28 @@ void CUnit::SetLeader(CLeader* leader)
     return;
   m_LeaderNumber = leader->GetId().GetNumber();
   leader->SetUnit(this);
+}
+
+bool CUnit::IsLeaderTypeSuitable(const CLeader& leader, bool requireFree) const
+{
+  if (!leader.HasRank())
+    return false;
+  if (IsArmy() ? !leader.IsLandLeader() : IsNavy() ? !leader.IsNavalLeader() : IsAir() ? !leader.IsAirLeader() : false)
+    return false;
+  return !requireFree || leader.GetUnit() == nullptr || leader.GetUnit() == this;
+}
+
+bool CUnit::CanBeCommandedBy(const CLeader& leader, bool requireFree) const
+{
+  if (!IsLeaderTypeSuitable(leader, requireFree))
+    return false;
+  switch (m_Kind)
+  {
+  case KIND_DIVISION: return (leader.GetRank() == 1 || leader.GetRank() == 2) && GetEchelonMarks() != 0;
+  case KIND_ARMY: return leader.GetRank() == 3;
+  case KIND_THEATRE: return leader.GetRank() == 4;
+  default: return true;
+  }
 }
 
 bool CUnit::IsLeaderRankSufficient() const

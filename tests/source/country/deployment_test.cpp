@@ -92,7 +92,7 @@ protected:
     unit->SetName(CString(name));
     for (int32_t index = 0; index < subUnits; ++index)
     {
-      auto subUnit = std::make_unique<CSubUnit>(m_Type);
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*m_Type);
       subUnit->SetName(CString(std::string(name) + " " + std::to_string(index + 1)));
       subUnit->SetManpowerStrength(CFixedPoint(3));
       unit->AddSubUnit(std::move(subUnit));
@@ -319,7 +319,7 @@ TEST_F(DeploymentTest, WhereTheParentStandsIsNotAllowedTheNearestAllowedProvince
         Province(id).SetAirBaseLevel(CFixedPoint(level));
     }
     COwnerArea::BuildAllAreas();
-    CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", c.parentAt, nullptr, 2, c.parentAt > 5 ? &m_East : nullptr);
+    CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", c.parentAt);
     CUnitDeployment* deployment = Pending(c.kind, "Reserves", 2);
     CUnit* unit = deployment->GetUnit();
     West().TransferSubUnit(deployment, parent, false);

@@ -40,7 +40,7 @@ public:
   }
   void RebuildMapObject() override { m_Calls.push_back(std::string("map object of ") + GetOwner().GetTag()); }
   void UpdateCounterStyle() override { m_Calls.push_back(std::string("counter of ") + GetOwner().GetTag()); }
-  void RecalculateStats() override { m_Calls.push_back(std::string("stats of ") + GetName().GetBuffer()); }
+  void RecalculateStats(bool) override { m_Calls.push_back(std::string("stats of ") + GetName().GetBuffer()); }
 
 private:
   std::vector<std::string>& m_Calls;
@@ -277,22 +277,24 @@ TEST_F(ExileTest, LeavingExileRetypesLandSubUnitsOfTypesNoLongerAvailable)
   CUnit* division = MakeUnit(1, 1);
   division->SetName(CString("division"));
   for (const CSubUnitDefinition* type : {oldInfantry, militia, armor})
-    division->AddSubUnit(std::make_unique<CSubUnit>(type));
+    division->AddSubUnit(CreateSubUnit(*type));
   CUnit* navy = MakeUnit(1, 1, 0, CUnit::KIND_NAVY);
   navy->SetName(CString("navy"));
-  navy->AddSubUnit(std::make_unique<CSubUnit>(oldInfantry));
+  navy->AddSubUnit(CreateSubUnit(*oldInfantry));
+  // Adding sub-units recalculates too.
+  m_Calls.clear();
 
   aaa.SetGovernmentInExile(false);
-  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition(), oldInfantry) << "not in exile: nothing to do";
+  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition().GetKey(), oldInfantry->GetKey()) << "not in exile: nothing to do";
   EXPECT_TRUE(m_Calls.empty());
 
   aaa.SetGovernmentInExile(true);
   aaa.SetGovernmentInExile(false);
   EXPECT_FALSE(aaa.IsGovernmentInExile());
-  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition(), infantry);
-  EXPECT_EQ(division->GetSubUnits()[1]->GetDefinition(), militia) << "no replacement";
-  EXPECT_EQ(division->GetSubUnits()[2]->GetDefinition(), armor);
-  EXPECT_EQ(navy->GetSubUnits()[0]->GetDefinition(), oldInfantry) << "land units only";
+  EXPECT_EQ(division->GetSubUnits()[0]->GetDefinition().GetKey(), infantry->GetKey());
+  EXPECT_EQ(division->GetSubUnits()[1]->GetDefinition().GetKey(), militia->GetKey()) << "no replacement";
+  EXPECT_EQ(division->GetSubUnits()[2]->GetDefinition().GetKey(), armor->GetKey());
+  EXPECT_EQ(navy->GetSubUnits()[0]->GetDefinition().GetKey(), oldInfantry->GetKey()) << "land units only";
   EXPECT_EQ(m_Calls, (std::vector<std::string>{"stats of division"}));
 }
 } // namespace

@@ -186,7 +186,7 @@ TEST_F(EconomyBuildingTest, ABuildingWritesItsGoldenBlockAndReadsItBackInTextAnd
   Read(mill, "current = 1.5 province = 3 progress = yes suspend = no balance = 0.75 income = 12.5 loss = 3.25 "
              "efficiency = 0.9 capacity = 30 price = 45.5 workforceRatio = 0.5 productivity = 1.1 workforce = 40");
   CSpecialBuilding silo(Template("silo"));
-  silo.SetSubUnit(std::make_unique<CSubUnit>());
+  silo.SetSubUnit(std::make_unique<CWing>());
   silo.SetAmmo(3);
   Read(silo, "current = 1 province = 2 capacity = 10 price = 3");
   ExpectGolden("economy/economybuildings.txt", "mill:\n" + Written(mill) + "silo:\n" + Written(silo));

@@ -656,7 +656,7 @@ TEST_F(ControllerChangeTest, ASiloStandsOnceInItsControllersListAndPassesBackAnd
            .GetSubUnit("icbm_complex");
   auto building = std::make_unique<CSpecialBuilding>(templates.FindTemplate("silo"));
   building->SetCountry(m_West);
-  building->SetSubUnit(std::make_unique<CSubUnit>(&missile));
+  building->SetSubUnit(CreateSubUnit(missile));
   building->SetAmmo(3);
   Province(4).GetProvinceEconomy().SetSpecialBuilding(std::move(building));
   West().AddSiloProvince(4);

@@ -213,7 +213,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.GetActiveWars().Append(war);
   state.GetPreviousWars().Append(new CWar("Old War"));
   state.GetRebelFactions().Append(new CRebelFaction);
-  auto* ship = new CSubUnit;
+  auto* ship = new CShip;
   state.GetSunkShips().Append(ship);
   state.SetLastPrideSinking(ship, nullptr);
   state.GetBattlePlans().Append(new CBattlePlan);

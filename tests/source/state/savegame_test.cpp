@@ -27,6 +27,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "unit/leader.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,43 @@ TEST_F(SaveGameTest, ALoadedGameDrawsAndComparesAsTheSavedOne)
   const int32_t first = Draw();
   ASSERT_TRUE(Load("seed = 4242\n", false));
   EXPECT_EQ(Draw(), first);
+}
+
+TEST_F(SaveGameTest, SunkShipsReadBackUnderTheirOwnersTagsAndAnUnknownTagIsPassedOver)
+{
+  for (const char* tag : {"WMA", "EGT"})
+  {
+    auto ship = std::make_unique<CShip>();
+    ship->SetOwnerTag(Tag(tag));
+    ship->SetName(CString("Lost ") + tag);
+    ship->RegisterId(NewUnitId());
+    ship->UpdateDefinition(true);
+    State().AddSunkShip(std::move(ship));
+  }
+  State().AddSunkShip(std::make_unique<CRegiment>());
+  ASSERT_EQ(State().GetSunkShips().GetSize(), 2) << "a regiment is no ship";
+  const std::string forms[2] = {Save(false), Save(true)};
+  for (const bool binary : {false, true})
+  {
+    Scramble();
+    ASSERT_TRUE(Load(forms[binary], binary)) << binary;
+    ASSERT_EQ(State().GetSunkShips().GetSize(), 2) << binary;
+    const CSubUnit& first = *State().GetSunkShips().GetHeadData();
+    EXPECT_TRUE(first.IsShip());
+    EXPECT_EQ(first.GetOwnerTag(), Tag("WMA"));
+    EXPECT_EQ(first.GetName(), CString("Lost WMA"));
+    EXPECT_TRUE(Tag("EGT").GetCountry()->IsUnitNameUsed("Lost EGT")) << binary;
+    EXPECT_EQ(Save(false), forms[0]) << binary;
+    EXPECT_EQ(Save(true), forms[1]) << binary;
+  }
+
+  Scramble();
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(Load("sunk_ships = { ZZZ = { name = \"Ghost\" } EGT = { name = \"Found\" } }\n", false));
+  ASSERT_EQ(State().GetSunkShips().GetSize(), 1);
+  EXPECT_EQ(State().GetSunkShips().GetHeadData()->GetName(), CString("Found"));
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].text.find("Unexpected token: ZZZ,"), std::string::npos) << log.Lines()[0].text;
 }
 
 TEST_F(SaveGameTest, WhatTheBodyLeavesOut)

@@ -354,7 +354,7 @@ TEST_F(LeaderDefinesTest, FleetsAndAirUnitsShowTheShipsOrPlanesTheRankMayCommand
   {
     CUnit unit(c.kind, NULL_COUNTRY_TAG);
     for (int32_t i = 0; i < c.ships; ++i)
-      unit.AddSubUnit(std::make_unique<CSubUnit>());
+      unit.AddSubUnit(std::make_unique<CShip>());
     CLeader leader(70, 2, CFixedPoint());
     Ranked(leader, c.type, c.rank);
     unit.SetLeader(&leader);

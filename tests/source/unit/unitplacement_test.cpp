@@ -17,10 +17,13 @@ TEST(UnitPlacementTest, ManpowerStrengthStaysWithinZeroAndTheTypesMaximum)
     int32_t held;
   };
   const SCase cases[] = {{&type, 2500, 2500}, {&type, 3000, 3000}, {&type, 3001, 3000}, {&type, -1, 0},
-                         {&type, INT32_MAX, 3000}, {nullptr, 500, 0}};
+                         {&type, INT32_MAX, 3000}, {nullptr, 500, 1}};
   for (const SCase& c : cases)
   {
-    CSubUnit subUnit(c.type);
+    // Without a type the maximum is its floor, 0.001.
+    CRegiment subUnit;
+    if (c.type != nullptr)
+      subUnit.SetDefinition(*c.type);
     subUnit.SetManpowerStrength(CFixedPoint::FromRaw(c.set));
     EXPECT_EQ(subUnit.GetManpowerStrength().GetRaw(), c.held) << c.set;
   }
@@ -31,15 +34,15 @@ TEST(UnitPlacementTest, TheCountFollowsTheSubUnitsHeldAndOnlyAHeldOneIsHandedOve
 {
   CUnit unit(CUnit::KIND_DIVISION, NULL_COUNTRY_TAG);
   unit.SetSubUnitCount(5);
-  auto first = std::make_unique<CSubUnit>();
+  auto first = std::make_unique<CRegiment>();
   const CSubUnit* kept = first.get();
   unit.AddSubUnit(std::move(first));
   EXPECT_EQ(unit.GetSubUnitCount(), 1) << "the number held, not the count given before";
   unit.AddSubUnit(nullptr);
-  unit.AddSubUnit(std::make_unique<CSubUnit>());
+  unit.AddSubUnit(std::make_unique<CRegiment>());
   EXPECT_EQ(unit.GetSubUnitCount(), 2);
 
-  CSubUnit stranger;
+  CRegiment stranger;
   EXPECT_EQ(unit.RemoveSubUnit(&stranger), nullptr);
   EXPECT_EQ(unit.RemoveSubUnit(nullptr), nullptr);
   EXPECT_EQ(unit.GetSubUnitCount(), 2);

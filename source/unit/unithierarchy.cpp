@@ -1,0 +1,271 @@
+// The order of battle: which unit stands below which, merging, the walks over a unit's tree and its name.
+#include "core/log.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "script/keywords.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+
+#include <string>
+
+namespace
+{
+constexpr int32_t MAX_LAND_CHILDREN = 5;
+
+// The kind's display name, its key where the texts have none.
+CString KindName(int32_t kind)
+{
+  static const char* const KEYS[] = {"UNIT_THEATHRE_NAME", "UNIT_ARMY_NAME", "UNIT_DIVISION_NAME", "UNIT_NAVY_NAME",
+                                     "UNIT_AIR_NAME"};
+  const CString key(kind >= 0 && kind < CUnit::KIND_COUNT ? KEYS[kind] : "NONE");
+  const CTextDatabase* texts = GetTextDatabase();
+  if (texts == nullptr || !texts->HasKey(key))
+    return key;
+  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+}
+
+CString KindKeyword(const CUnit& unit)
+{
+  const int32_t token = unit.GetKindToken();
+  return GetTokenName(token != 0 ? token : KEYWORD_NONE);
+}
+} // namespace
+
+std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner)
+{
+  switch (kind)
+  {
+  case CUnit::KIND_THEATRE:
+  case CUnit::KIND_ARMY:
+  case CUnit::KIND_DIVISION: return std::make_unique<CArmy>(owner, kind);
+  case CUnit::KIND_NAVY: return std::make_unique<CNavy>(owner);
+  case CUnit::KIND_AIR: return std::make_unique<CAir>(owner);
+  default: return nullptr;
+  }
+}
+
+CArmy* CUnit::AsArmy() { return dynamic_cast<CArmy*>(this); }
+const CArmy* CUnit::AsArmy() const { return dynamic_cast<const CArmy*>(this); }
+CNavy* CUnit::AsNavy() { return dynamic_cast<CNavy*>(this); }
+const CNavy* CUnit::AsNavy() const { return dynamic_cast<const CNavy*>(this); }
+CAir* CUnit::AsAir() { return dynamic_cast<CAir*>(this); }
+const CAir* CUnit::AsAir() const { return dynamic_cast<const CAir*>(this); }
+
+int32_t CUnit::GetUnitKindFromToken(int32_t token)
+{
+  EKind kind = KIND_COUNT;
+  return GetKindOfToken(token, kind) ? kind : KIND_COUNT;
+}
+
+int32_t CUnit::GetEchelonMarks() const
+{
+  switch (m_Kind)
+  {
+  case KIND_THEATRE: return 5;
+  case KIND_ARMY: return 3;
+  case KIND_DIVISION: return m_SubUnitList.size() > 1 ? 1 : 0;
+  case KIND_NAVY: return 1;
+  default: return 0;
+  }
+}
+
+void CUnit::SetParent(CUnit* parent)
+{
+  if (parent == nullptr)
+  {
+    DetachFromParent();
+    return;
+  }
+  if (parent == m_Parent || parent->m_Owner.GetIndex() != m_Owner.GetIndex())
+    return;
+  // A unit never becomes its own ancestor.
+  for (const CUnit* above = parent; above != nullptr; above = above->m_Parent)
+    if (above == this)
+      return;
+  const bool misplaced = parent->m_Kind >= m_Kind;
+  if (misplaced)
+    KLOG(LOG_ERROR) << "Higher-level unit being added to lower-level parent. Parent level is "
+                    << KindName(parent->m_Kind) << " while unit level is " << KindName(m_Kind) << ". Parent name is "
+                    << parent->GetName() << " and unit name is " << GetName() << ". Parent country is "
+                    << parent->m_Owner.GetTag() << " and unit country is " << m_Owner.GetTag() << ". CHECK OOB!!."
+                    << std::endl;
+  if (m_Parent != nullptr)
+    DetachFromParent();
+  if (IsArmy() && misplaced)
+    KLOG(LOG_ERROR) << "Unit " << GetName() << " (" << KindKeyword(*this) << ") attached to " << parent->GetName()
+                    << " (" << KindKeyword(*parent) << ") " << std::endl;
+  parent->m_Children.Append(this);
+  m_Parent = parent;
+}
+
+void CUnit::DetachFromParent()
+{
+  if (m_Parent != nullptr)
+    m_Parent->m_Children.Remove(this);
+  m_Parent = nullptr;
+}
+
+bool CUnit::CanAttachTo(const CUnit& parent) const
+{
+  if (parent.m_Kind >= m_Kind)
+    return false;
+  if ((IsNavy() || IsAir()) && parent.m_Kind >= KIND_DIVISION)
+    return false;
+  if (IsArmy() && parent.m_Kind != KIND_THEATRE)
+  {
+    int32_t land = 0;
+    for (const CUnit* child : parent.m_Children)
+      land += child->IsArmy() ? 1 : 0;
+    if (land >= MAX_LAND_CHILDREN)
+      return false;
+  }
+  return true;
+}
+
+void CUnit::MergeWith(CUnit& other)
+{
+  m_Loading = true;
+  other.m_Loading = true;
+  while (!other.m_SubUnitList.empty())
+    AddSubUnit(other.RemoveSubUnit(other.m_SubUnitList.front().get()));
+  // The carried units come over with the carriers' lists.
+  CLeader* mine = GetLeader();
+  CLeader* theirs = other.GetLeader();
+  if (theirs != nullptr && (mine == nullptr || int64_t{mine->GetSkill()} * 2000 < int64_t{theirs->GetSkill()} * 2000))
+  {
+    SetLeader(nullptr);
+    other.SetLeader(nullptr);
+    SetLeader(theirs);
+  }
+  m_Loading = false;
+  other.m_Loading = false;
+  RecalculateStats(false);
+  other.RecalculateStats(false);
+  RebuildMapObject();
+}
+
+CUnit* CUnit::GetRootUnit()
+{
+  CUnit* root = this;
+  while (root->m_Parent != nullptr)
+    root = root->m_Parent;
+  return root;
+}
+
+bool CUnit::IsAncestorOf(const CUnit* unit) const
+{
+  for (const CUnit* child : m_Children)
+    if (child == unit || child->IsAncestorOf(unit))
+      return true;
+  return false;
+}
+
+void CUnit::CollectUnitTree(std::vector<CUnit*>& units)
+{
+  units.push_back(this);
+  for (CUnit* child : m_Children)
+    child->CollectUnitTree(units);
+}
+
+void CUnit::CollectSubUnitsInTree(std::vector<CSubUnit*>& subUnits) const
+{
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    subUnits.push_back(subUnit.get());
+  for (const CUnit* child : m_Children)
+    child->CollectSubUnitsInTree(subUnits);
+}
+
+int32_t CUnit::CountChildrenNotOnCarriers() const
+{
+  int32_t count = 0;
+  for (const CUnit* child : m_Children)
+    count += child->IsAir() && child->m_Base != nullptr && child->m_Base->IsCarrier() ? 0 : 1;
+  return count;
+}
+
+void CUnit::ResolveParent()
+{
+  if (m_ParentId.IsNull())
+    return;
+  if (CUnit* parent = dynamic_cast<CUnit*>(IdRegistry::Find(m_ParentId)))
+    SetParent(parent);
+}
+
+bool CUnit::IsOutsideHQRange() const
+{
+  const CUnit* below = this;
+  for (const CUnit* above = m_Parent; above != nullptr; below = above, above = above->m_Parent)
+    if (above->m_Kind <= KIND_ARMY && below->GetHQRangeFactor(*above) < CFixedPoint::One())
+      return true;
+  return false;
+}
+
+CString CUnit::GetShortenedName(int32_t length) const
+{
+  const CString& name = GetName();
+  if (length <= 2 || name.GetLength() <= length)
+    return name;
+  return CString(std::string(name.GetCharPtr(), static_cast<size_t>(length - 3)).c_str()) + "...";
+}
+
+void CUnit::Lend(const CCountryTag& borrower, const CTorDate& until)
+{
+  DetachFromParent();
+  CCountry* owner = m_Owner.GetCountry();
+  CCountry* receiver = borrower.GetCountry();
+  if (owner == nullptr || receiver == nullptr)
+    return;
+  if (!IsExpeditionary())
+  {
+    m_Lender = m_Owner;
+    m_LoanDate = until;
+  }
+  if (CCountry* lender = m_Lender.GetCountry())
+    lender->AddSentExpeditionaryUnit(this);
+  owner->RemoveUnit(this);
+  receiver->AddUnit(this);
+  SetOwner(borrower);
+  LendChildren(borrower, false);
+}
+
+void CUnit::LendChildren(const CCountryTag& borrower, bool detachOnly)
+{
+  const CList<CUnit*> children = m_Children;
+  CCountry* receiver = borrower.GetCountry();
+  for (CUnit* child : children)
+  {
+    child->DetachFromParent();
+    if (detachOnly || receiver == nullptr)
+      continue;
+    CCountry* owner = child->m_Owner.GetCountry();
+    if (!child->IsExpeditionary())
+    {
+      if (owner != nullptr)
+        owner->AddSentExpeditionaryUnit(child);
+      child->m_Lender = child->m_Owner;
+    }
+    if (owner != nullptr)
+      owner->RemoveUnit(child);
+    receiver->AddUnit(child);
+    child->SetOwner(borrower);
+    child->SetParent(this);
+    if (!child->m_Children.IsEmpty())
+      child->LendChildren(borrower, false);
+  }
+}
+
+void CUnit::SetName(const CString& name)
+{
+  // Registered with one country and left there again: a lent unit's name must not stay behind.
+  if (CCountry* before = m_NameCountry.GetCountry())
+    before->RemoveUsedUnitName(GetName());
+  CReferenceObject::SetName(name);
+  CCountry* country = GetControllingCountry();
+  m_NameCountry = country != nullptr ? country->GetCountryTag() : CCountryTag();
+  if (country != nullptr)
+    country->AddUsedUnitName(name);
+}

@@ -1,0 +1,351 @@
+#include "unit/unit.h"
+
+#include "log/logcategories.h"
+#include "source/unit/unitworld.h"
+#include "support/recordinglog.h"
+#include "unit/leader.h"
+#include "unit/traits.h"
+#include "unit/unitbase.h"
+
+#include <typeinfo>
+
+namespace
+{
+using UnitHierarchyTest = UnitWorldTest;
+
+TEST_F(UnitHierarchyTest, WhatMayStandBelowWhat)
+{
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  CUnit& group = Unit(CUnit::KIND_AIR, 1);
+  struct SCase
+  {
+    CUnit* unit;
+    CUnit* parent;
+    bool may;
+  };
+  const SCase cases[] = {{&division, &theatre, true}, {&division, &army, true},   {&army, &division, false},
+                         {&division, &division, false}, {&fleet, &theatre, true}, {&group, &army, true},
+                         {&fleet, &division, false},  {&division, &fleet, false}, {&division, &group, false},
+                         {&theatre, &army, false}};
+  for (const SCase& c : cases)
+    EXPECT_EQ(c.unit->CanAttachTo(*c.parent), c.may) << c.unit->GetUnitKind() << " below " << c.parent->GetUnitKind();
+
+  for (int32_t i = 0; i < 5; ++i)
+    Unit(CUnit::KIND_DIVISION, 1).SetParent(&army);
+  Unit(CUnit::KIND_AIR, 1).SetParent(&army);
+  EXPECT_FALSE(division.CanAttachTo(army)) << "an army holds 5 land units";
+  EXPECT_TRUE(group.CanAttachTo(army)) << "and any number of others";
+  for (int32_t i = 0; i < 6; ++i)
+    Unit(CUnit::KIND_DIVISION, 1).SetParent(&theatre);
+  EXPECT_TRUE(division.CanAttachTo(theatre)) << "a theatre holds any number";
+  EXPECT_EQ(CUnit::GetUnitKindFromToken(KEYWORD_CORPS), CUnit::KIND_COUNT);
+  EXPECT_EQ(CUnit::GetUnitKindFromToken(KEYWORD_NAVY), CUnit::KIND_NAVY);
+}
+
+TEST_F(UnitHierarchyTest, EachKindMakesTheClassOfItsArm)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const CUnit::EKind kind : {CUnit::KIND_THEATRE, CUnit::KIND_ARMY, CUnit::KIND_DIVISION})
+  {
+    std::unique_ptr<CUnit> land = CreateUnit(kind, aaa);
+    ASSERT_NE(land->AsArmy(), nullptr) << kind;
+    EXPECT_EQ(land->GetUnitKind(), kind);
+    EXPECT_EQ(land->AsNavy(), nullptr);
+    EXPECT_EQ(land->GetPathRules().unit, &typeid(CArmy));
+  }
+  std::unique_ptr<CUnit> fleet = CreateUnit(CUnit::KIND_NAVY, aaa);
+  ASSERT_NE(fleet->AsNavy(), nullptr);
+  EXPECT_EQ(fleet->AsNavy()->GetDeterrencePatrol(), -1);
+  EXPECT_FALSE(fleet->AsNavy()->IsTransporting());
+  std::unique_ptr<CUnit> group = CreateUnit(CUnit::KIND_AIR, aaa);
+  ASSERT_NE(group->AsAir(), nullptr);
+  EXPECT_FALSE(group->AsAir()->IsOnMission());
+  EXPECT_EQ(CreateUnit(CUnit::KIND_COUNT, aaa), nullptr);
+  EXPECT_EQ(group->GetAggregateType().GetKey(), CString("---"));
+  EXPECT_EQ(group->GetExpeditionaryDate(), GetDefines()->GetEndDate());
+  EXPECT_FALSE(group->IsExpeditionary());
+}
+
+TEST_F(UnitHierarchyTest, AnArmyBelowADivisionIsAttachedAndLoggedTwice)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  division.SetName("1st Division");
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  army.SetName("First Army");
+  CUnit& foreign = Unit(CUnit::KIND_THEATRE, 1, "BBB");
+  RecordingLog log({LOG_ERROR});
+  army.SetParent(&foreign);
+  EXPECT_EQ(army.GetParent(), nullptr) << "another country's parent is refused";
+  army.SetParent(&division);
+  EXPECT_EQ(army.GetParent(), &division);
+  EXPECT_TRUE(division.IsAncestorOf(&army));
+  EXPECT_EQ(log.TrimmedTexts(),
+            (std::vector<std::string>{
+                "Higher-level unit being added to lower-level parent. Parent level is UNIT_DIVISION_NAME while unit "
+                "level is UNIT_ARMY_NAME. Parent name is 1st Division and unit name is First Army. Parent country is "
+                "AAA and unit country is AAA. CHECK OOB!!.",
+                "Unit First Army (army) attached to 1st Division (division) "}));
+  division.SetParent(&army);
+  EXPECT_EQ(division.GetParent(), nullptr) << "never its own ancestor";
+}
+
+TEST_F(UnitHierarchyTest, SubUnitsFallByPriorityAndTheAggregateKeepsTheSlowest)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_EQ(division.GetEchelonMarks(), 0);
+  int32_t added = 0;
+  for (const char* type : {"armor_brigade", "hq_brigade", "armor_brigade"})
+  {
+    std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(Type(type));
+    subUnit->SetName(CString(type) + " " + std::to_string(++added).c_str());
+    division.AddSubUnit(std::move(subUnit));
+  }
+  std::vector<std::string> order;
+  for (const auto& subUnit : division.GetSubUnits())
+    order.emplace_back(subUnit->GetName().GetCharPtr());
+  EXPECT_EQ(order, (std::vector<std::string>{"armor_brigade 1", "armor_brigade 3", "hq_brigade 2"}));
+  EXPECT_EQ(division.GetAggregateType().GetMaximumSpeed(), CFixedPoint(2)) << "the slowest type's";
+  EXPECT_EQ(division.GetCommandRange(), CFixedPoint(5)) << "the first type's radio strength";
+  EXPECT_EQ(division.GetEchelonMarks(), 1);
+  EXPECT_EQ(division.GetFirstSubUnitDefinition()->GetKey(), CString("armor_brigade"));
+  EXPECT_EQ(division.GetCompositionType(), 0) << "a headquarters brigade";
+  EXPECT_EQ(division.GetWeakestManpowerStrength(), CFixedPoint(1));
+  EXPECT_EQ(division.GetTotalMaxManpowerStrength(), CFixedPoint(5));
+  std::vector<int32_t> counts;
+  division.CountSubUnitsByType(counts);
+  EXPECT_EQ(counts[static_cast<size_t>(Type("armor_brigade").GetIndex())], 2);
+
+  CUnit& empty = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_EQ(empty.GetAverageOrganisation(), CFixedPoint());
+  EXPECT_EQ(empty.GetAverageStrengthRatio(), CFixedPoint());
+  EXPECT_EQ(empty.GetWeakestManpowerStrength(), CFixedPoint::FromRaw(100000000));
+  EXPECT_EQ(empty.GetMinimumOrganisation(), CFixedPoint(100));
+  EXPECT_EQ(empty.GetCompositionType(), 9);
+  EXPECT_EQ(empty.GetCommandRange(), CFixedPoint());
+  EXPECT_EQ(empty.GetMaxIntelLevel(), 0);
+  EXPECT_FALSE(empty.IsCarrierAirGroup());
+  EXPECT_FALSE(empty.IsFitForCombat());
+}
+
+TEST_F(UnitHierarchyTest, AveragesShipClassesAndCarrierGroups)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  division.AddSubUnit(CreateSubUnit(Type("armor_brigade")));
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  division.GetSubUnits()[0]->SetOrganisation(CFixedPoint(20));
+  division.GetSubUnits()[1]->SetOrganisation(CFixedPoint(15));
+  EXPECT_EQ(division.GetAverageOrganisation(), CFixedPoint::FromRaw(17500));
+  EXPECT_EQ(division.GetMinimumOrganisation(), CFixedPoint(15));
+  // 20 of 40 and 15 of 30.
+  EXPECT_EQ(division.GetAverageOrganisationRatio(), CFixedPoint::FromRaw(500));
+  EXPECT_EQ(division.GetMaxOrganisation(), CFixedPoint(35));
+  EXPECT_TRUE(division.IsFitForCombat());
+
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+  EXPECT_EQ(fleet.CountShipsByClass(), (std::array<int32_t, 5>{0, 1, 0, 0, 0})) << "a transport";
+  EXPECT_TRUE(fleet.HasShipOfClass(1));
+  EXPECT_FALSE(fleet.HasShipOfClass(2));
+  EXPECT_FALSE(fleet.HasShipOfClass(7));
+  CUnit& group = Unit(CUnit::KIND_AIR, 1);
+  group.AddSubUnit(CreateSubUnit(Type("cag")));
+  EXPECT_TRUE(group.IsCarrierAirGroup());
+  group.AddSubUnit(CreateSubUnit(Type("bomber")));
+  EXPECT_FALSE(group.IsCarrierAirGroup());
+}
+
+TEST_F(UnitHierarchyTest, MergingTakesTheSubUnitsAndTheBetterLeader)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t mine;
+    int32_t theirs;
+    bool taken;
+  };
+  const SCase cases[] = {{"equal skill keeps the receiver's", 3, 3, false},
+                         {"only the other has one", -1, 2, true},
+                         {"the other's is better", 1, 4, true}};
+  uint32_t number = 80;
+  for (const SCase& c : cases)
+  {
+    CUnit& receiver = Unit(CUnit::KIND_DIVISION, 1);
+    CUnit& other = Unit(CUnit::KIND_DIVISION, 2);
+    receiver.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+    other.AddSubUnit(CreateSubUnit(Type("armor_brigade")));
+    other.AddSubUnit(CreateSubUnit(Type("hq_brigade")));
+    CLeader mine(number++, std::max(c.mine, 0), CFixedPoint());
+    CLeader theirs(number++, c.theirs, CFixedPoint());
+    if (c.mine >= 0)
+      receiver.SetLeader(&mine);
+    other.SetLeader(&theirs);
+    receiver.MergeWith(other);
+    EXPECT_EQ(receiver.GetSubUnitCount(), 3) << c.name;
+    EXPECT_TRUE(other.GetSubUnits().empty()) << c.name;
+    EXPECT_EQ(receiver.GetSubUnits()[0]->GetUnit(), &receiver) << c.name;
+    EXPECT_EQ(receiver.GetLeader(), c.taken ? &theirs : (c.mine >= 0 ? &mine : nullptr)) << c.name;
+    EXPECT_EQ(other.GetLeader(), c.taken ? nullptr : &theirs) << c.name;
+    receiver.SetLeader(nullptr);
+    other.SetLeader(nullptr);
+  }
+}
+
+TEST_F(UnitHierarchyTest, ALeaderMustBeOfTheUnitsArmAndRank)
+{
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& single = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  single.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  struct SCase
+  {
+    CUnit* unit;
+    int32_t type;
+    int32_t rank;
+    bool commands;
+  };
+  const SCase cases[] = {{&division, CLeader::TYPE_LAND, 1, true},  {&division, CLeader::TYPE_LAND, 3, false},
+                         {&single, CLeader::TYPE_LAND, 1, false},    {&army, CLeader::TYPE_LAND, 3, true},
+                         {&army, CLeader::TYPE_LAND, 4, false},      {&theatre, CLeader::TYPE_LAND, 4, true},
+                         {&fleet, CLeader::TYPE_SEA, 1, true},       {&fleet, CLeader::TYPE_LAND, 1, false},
+                         {&division, CLeader::TYPE_LAND, 0, false}};
+  uint32_t number = 100;
+  for (const SCase& c : cases)
+  {
+    CLeader leader(number++, 2, CFixedPoint());
+    leader.SetType(c.type);
+    leader.SetRank(c.rank);
+    EXPECT_EQ(c.unit->CanBeCommandedBy(leader, true), c.commands) << c.unit->GetUnitKind() << " " << c.rank;
+  }
+  CLeader busy(120, 2, CFixedPoint());
+  busy.SetRank(1);
+  single.SetLeader(&busy);
+  EXPECT_FALSE(division.IsLeaderTypeSuitable(busy, true)) << "it leads another unit";
+  EXPECT_TRUE(division.IsLeaderTypeSuitable(busy, false));
+  EXPECT_TRUE(single.IsLeaderTypeSuitable(busy, true)) << "its own";
+  single.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, ADivisionBeyondItsArmysReachIgnoresTheArmysTraits)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("logistics = { supply_consumption = -0.2 }"));
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+  division.SetParent(&army);
+  CLeader general(90, 3, CFixedPoint());
+  general.AddTrait(traits.GetTrait("logistics"));
+  army.SetLeader(&general);
+  army.SetCommandRange(CFixedPoint(6));
+  EXPECT_EQ(army.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-200));
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-100)) << "half, in reach";
+  EXPECT_FALSE(division.IsOutsideHQRange());
+  army.SetCommandRange(CFixedPoint(4));
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint()) << "nothing beyond reach";
+  EXPECT_TRUE(division.IsOutsideHQRange());
+  army.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)
+{
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& group = Unit(CUnit::KIND_AIR, 9);
+  army.SetParent(&theatre);
+  division.SetParent(&army);
+  group.SetParent(&theatre);
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  army.AddSubUnit(CreateSubUnit(Type("hq_brigade")));
+  std::vector<CUnit*> tree;
+  theatre.CollectUnitTree(tree);
+  EXPECT_EQ(tree, (std::vector<CUnit*>{&theatre, &army, &division, &group}));
+  std::vector<CSubUnit*> subUnits;
+  theatre.CollectSubUnitsInTree(subUnits);
+  ASSERT_EQ(subUnits.size(), 2u);
+  EXPECT_EQ(subUnits[0]->GetDefinition().GetKey(), CString("hq_brigade"));
+  EXPECT_EQ(division.GetRootUnit(), &theatre);
+  CUnit fleet(CUnit::KIND_NAVY, CCountryTag::Find("AAA"));
+  fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+  group.SetBase(&static_cast<CShip&>(*fleet.GetSubUnits()[0]).GetCarrierBase());
+  EXPECT_EQ(theatre.CountChildrenNotOnCarriers(), 1);
+  group.SetBase(nullptr);
+  division.SetParentId(army.GetId());
+  army.RegisterId(NewUnitId());
+  division.DetachFromParent();
+  division.SetParentId(army.GetId());
+  division.ResolveParent();
+  EXPECT_EQ(division.GetParent(), &army);
+
+  // A lent division keeps its name with the lender.
+  division.SetName("Lent Division");
+  division.SetExpeditionaryOwner(CCountryTag::Find("AAA"));
+  division.SetOwner(CCountryTag::Find("BBB"));
+  EXPECT_EQ(division.GetSubUnits()[0]->GetOwnerTag(), CCountryTag::Find("BBB"));
+  EXPECT_EQ(division.GetControllingCountry(), &Country("AAA"));
+  division.SetName("Lent Division II");
+  EXPECT_TRUE(Country("AAA").IsUnitNameUsed("Lent Division II"));
+  EXPECT_FALSE(Country("BBB").IsUnitNameUsed("Lent Division II"));
+  EXPECT_EQ(division.GetShortenedName(8), CString("Lent ..."));
+  EXPECT_EQ(division.GetShortenedName(2), CString("Lent Division II"));
+  m_Units.clear();
+  EXPECT_EQ(Country("AAA").GetUsedUnitNameCount(), 0);
+}
+TEST_F(UnitHierarchyTest, ALentArmyTakesItsDivisionsAlongAndLeavesThemWhenItReturns)
+{
+  CCountry& lender = Country("AAA");
+  CCountry& borrower = Country("BBB");
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  army.SetName("Expedition");
+  lender.AddUnit(&army);
+  std::vector<CUnit*> divisions;
+  for (const char* name : {"1st", "2nd"})
+  {
+    CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+    division.SetName(name);
+    division.SetParent(&army);
+    lender.AddUnit(&division);
+    divisions.push_back(&division);
+  }
+  const CTorDate until = CTorDate::FromText("1940.1.1.0");
+  army.Lend(borrower.GetCountryTag(), until);
+  EXPECT_EQ(army.GetOwner(), borrower.GetCountryTag());
+  EXPECT_EQ(army.GetExpeditionaryOwner(), lender.GetCountryTag());
+  EXPECT_EQ(army.GetExpeditionaryDate(), until);
+  EXPECT_EQ(lender.GetSentExpeditionaryUnits().GetSize(), 3);
+  for (CUnit* division : divisions)
+  {
+    EXPECT_EQ(division->GetParent(), &army);
+    EXPECT_EQ(division->GetOwner(), borrower.GetCountryTag());
+    EXPECT_EQ(division->GetExpeditionaryOwner(), lender.GetCountryTag());
+    EXPECT_TRUE(borrower.GetUnits().Contains(division));
+    EXPECT_FALSE(lender.GetUnits().Contains(division));
+  }
+
+  borrower.ReturnExpeditionaryForce(&army);
+  EXPECT_EQ(army.GetOwner(), lender.GetCountryTag());
+  EXPECT_TRUE(army.GetChildren().IsEmpty());
+  for (CUnit* division : divisions)
+  {
+    EXPECT_TRUE(division->IsTopLevel()) << "the divisions stay with the borrower, each on its own";
+    EXPECT_EQ(division->GetOwner(), borrower.GetCountryTag());
+    EXPECT_EQ(division->GetExpeditionaryOwner(), lender.GetCountryTag());
+  }
+  EXPECT_EQ(lender.GetUsedUnitNameCount(), 3) << "each name once, with the lender";
+  EXPECT_EQ(borrower.GetUsedUnitNameCount(), 0);
+  for (CUnit* unit : {&army, divisions[0], divisions[1]})
+  {
+    lender.RemoveUnit(unit);
+    borrower.RemoveUnit(unit);
+    lender.RemoveSentExpeditionaryUnit(unit);
+  }
+  m_Units.clear();
+  EXPECT_EQ(lender.GetUsedUnitNameCount(), 0);
+}
+} // namespace
