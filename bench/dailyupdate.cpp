@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
@@ -83,28 +84,32 @@ void BM_EconomyDay(benchmark::State& state)
   const std::vector<CCountry*>& countries = gameState.GetCountries();
   const int32_t goodsCount = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
   CWorldMarket& market = *CWorldMarket::GetInstance();
-  std::vector<int32_t> goods(static_cast<size_t>(goodsCount));
+  CTradeCursor cursor;
   std::vector<CFixedPoint> sold(static_cast<size_t>(goodsCount));
   for (auto _ : state)
   {
     for (const std::unique_ptr<CRegion>& region : regions)
       region->InitFreeWorkers();
     market.BeginDay();
+    CEconomyFactors factors;
     for (CProvince* province : gameState.GetProvinces())
       if (province != nullptr)
-        province->GetProvinceEconomy().DistributeRGO();
+        province->GetProvinceEconomy().DistributeRGO(&factors);
     for (const std::unique_ptr<CRegion>& region : regions)
+    {
       for (const int32_t id : region->GetProvinces())
         if (CProvince* province = gameState.GetProvince(id))
-          province->GetProvinceEconomy().DistributeWorkforce();
+          province->GetProvinceEconomy().DistributeWorkforce(&factors);
+      region->UpdateFactoryProvinces();
+    }
     for (size_t index = 0; index < countries.size(); ++index)
       ForEachLandProvince(gameState, *countries[index],
                           [index](CProvinceEconomy& economy) { economy.BeginDay(static_cast<int32_t>(index)); });
     for (CCountry* country : countries)
     {
-      std::fill(goods.begin(), goods.end(), 0);
-      ForEachLandProvince(gameState, *country,
-                          [&countries, &goods](CProvinceEconomy& economy) { economy.FirstTradePass(countries, goods); });
+      cursor.Reset(countries);
+      ForEachLandProvince(gameState, *country, [&cursor](CProvinceEconomy& economy) { economy.FirstTradePass(cursor); });
+      market.Settle(cursor);
     }
     for (size_t index = 0; index < countries.size(); ++index)
     {

@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
 #include "economy/worldmarket.h"
 #include "history/historydatabase.h"
 #include "lua/luainterface.h"
@@ -155,6 +156,30 @@ TEST_F(ProvinceEconomyTest, FactorsTakeTheOwnersModifiersOnLandOnly)
   EXPECT_EQ(sea.GetGoodsProvinceFactor(coal), CFixedPoint(1));
   EXPECT_EQ(CProvinceEconomy(0).GetModifierFactor("province_coal_modifier"), CFixedPoint(1));
   EXPECT_EQ(land.GetGoodsProductionFactor(999), CFixedPoint(2)) << "the null goods has no modifiers";
+}
+
+TEST_F(ProvinceEconomyTest, TheDaysFactorsAnswerAsTheProvinceDoesForItsOwner)
+{
+  CProvinceEconomy& land = State().GetProvince(3)->GetProvinceEconomy();
+  const int32_t owner = State().GetProvince(3)->GetOwner().GetIndex();
+  AddOwnerModifier("province_raw_modifier", 200);
+  AddOwnerModifier("province_coal_modifier", 100);
+  AddOwnerModifier("country_coal_modifier", 500);
+  AddOwnerModifier("services_workers_percent", 200);
+  AddOwnerModifier("dvi_services_modifier", 400);
+  CEconomyFactors factors;
+  ASSERT_TRUE(factors.HasCountry(owner));
+  EXPECT_FALSE(factors.HasCountry(0)) << "the null tag owns nothing";
+  EXPECT_EQ(factors.GetServicesGoods(), CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate("services"));
+  for (const int32_t goods : {Goods("coal"), Goods("services"), 0, 999})
+  {
+    EXPECT_EQ(factors.GetGoodsProductionFactor(owner, goods), land.GetGoodsProductionFactor(goods)) << goods;
+    EXPECT_EQ(factors.GetGoodsCountryFactor(owner, goods), land.GetGoodsCountryFactor(goods)) << goods;
+  }
+  EXPECT_EQ(factors.GetServiceShareFactor(owner), Raw(1200));
+  EXPECT_EQ(factors.GetDVIServicesFactor(owner), land.GetModifierFactor("dvi_services_modifier"));
+  AddOwnerModifier("services_workers_percent", 100);
+  EXPECT_EQ(factors.GetServiceShareFactor(owner), Raw(1200)) << "looked up once: the day's passes change no modifier";
 }
 
 TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDrifts)
@@ -384,6 +409,24 @@ TEST_F(WorkforceTest, ServiceWorkersStartAtAHundredthOfTheirTargetAndNeverBelowT
     economy.SetServiceWorkers(c.previous);
     EXPECT_EQ(economy.UpdateServiceWorkers(Raw(c.share)), c.expected) << c.what;
     EXPECT_EQ(economy.GetServiceWorkers(), c.expected) << c.what;
+  }
+
+  // The owner sees a demand of 12.000 services against 2.000 it can reach: 1000 x (1 + 5 x 0.010), each step in
+  // the 64-bit form, is 1049, not 1050.
+  {
+    CWorldMarket& market = *CWorldMarket::GetInstance();
+    const int32_t services = Goods("services");
+    market.AddSupply(services, CFixedPoint(2), Owner().GetIndex());
+    market.EndDay();
+    market.Buy({Owner().GetCountry()}, nullptr, services, CFixedPoint(12), *Owner().GetCountry(), false);
+    ASSERT_EQ(market.GetCountrySupply(Owner().GetIndex(), services), CFixedPoint(2));
+    ASSERT_EQ(market.GetCountryDemand(Owner().GetIndex(), services), CFixedPoint(12));
+    CProvinceEconomy economy(3);
+    economy.SetFreeWorkers(10000);
+    economy.SetPreviousServiceWorkers(1000);
+    economy.SetServiceWorkers(1000);
+    EXPECT_EQ(economy.UpdateServiceWorkers(Raw(200)), 1049) << "the market moves the service workers";
+    CWorldMarket::DestroyInstance();
   }
 
   // 250 workers at a base pop of 100, a development index of 0.500 and "dvi_services_modifier" 0.400.
