@@ -178,6 +178,16 @@ public:
   // position: the country's place in the day's trading order.
   void MarketPass(int32_t position) {}
   void SecondTradePass(CTradeCursor& partners) {}
+  // What the province's population wants of the goods a day: per "amount" people the goods' demand, raised by
+  // the development index times the goods' DVI scale; 0 without people.
+  CFixedPoint GetDemand(int32_t goodsIndex) const;
+  // For every market goods (no pool goods) the population wants: as much as the price allows (all of it at or
+  // below the cost, cost / price of it above) from the country's own offer, into the goods bought today.
+  void BuyDemands(int32_t country);
+  // For every goods: what the price allows of the want, less what was bought today, from the sellers, in the
+  // owner's name; then the goods bought go back to 0, and the consumption is the development index times the
+  // demands' amount digits.
+  void SettleDemands(CTradeCursor& sellers);
   // One entry per goods template: what the province's country sold of each. The building's accounts; its
   // profit becomes the province's income (0 without a building).
   void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance);
