@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
@@ -68,6 +69,53 @@ template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, 
   }
 }
 
+// The pools, the market's morning and the workforce passes of one day, as the game state's day runs them.
+void RunWorkforcePasses(CCurrentGameState& gameState)
+{
+  const std::vector<std::unique_ptr<CRegion>>& regions = GetMap()->GetRegionList();
+  for (const std::unique_ptr<CRegion>& region : regions)
+    region->InitFreeWorkers();
+  CWorldMarket::GetInstance()->BeginDay();
+  CEconomyFactors factors;
+  for (CProvince* province : gameState.GetProvinces())
+    if (province != nullptr)
+      province->GetProvinceEconomy().DistributeRGO(&factors);
+  for (const std::unique_ptr<CRegion>& region : regions)
+  {
+    for (const int32_t id : region->GetProvinces())
+      if (CProvince* province = gameState.GetProvince(id))
+        province->GetProvinceEconomy().DistributeWorkforce(&factors);
+    region->UpdateFactoryProvinces();
+  }
+}
+
+// Every country's land provinces, with the country's index.
+template <typename Step> void ForEachCountryByIndex(CCurrentGameState& gameState, Step step)
+{
+  const std::vector<CCountry*>& countries = gameState.GetCountries();
+  for (size_t index = 0; index < countries.size(); ++index)
+    ForEachLandProvince(gameState, *countries[index],
+                        [&step, index](CProvinceEconomy& economy) { step(economy, static_cast<int32_t>(index)); });
+}
+
+// Every country's land provinces along a cursor over the countries, its demand booked after each country.
+template <typename Step> void ForEachCountryAlong(CCurrentGameState& gameState, CTradeCursor& cursor, Step step)
+{
+  for (CCountry* country : gameState.GetCountries())
+  {
+    cursor.Reset(gameState.GetCountries());
+    ForEachLandProvince(gameState, *country, [&step, &cursor](CProvinceEconomy& economy) { step(economy, cursor); });
+    CWorldMarket::GetInstance()->Settle(cursor);
+  }
+}
+
+// The population's two purchases: at home for every country, then from the country's partners.
+void RunDemandPasses(CCurrentGameState& gameState, CTradeCursor& cursor)
+{
+  ForEachCountryByIndex(gameState, [](CProvinceEconomy& economy, int32_t index) { economy.BuyDemands(index); });
+  ForEachCountryAlong(gameState, cursor, [](CProvinceEconomy& economy, CTradeCursor& along) { economy.SettleDemands(along); });
+}
+
 void BM_EconomyDay(benchmark::State& state)
 {
   const auto game = StartBenchGame(state, state.range(0) != 0);
@@ -79,33 +127,16 @@ void BM_EconomyDay(benchmark::State& state)
   for (CProvince* province : gameState.GetProvinces())
     if (province != nullptr && province->GetProvinceEconomy().GetEconomyBuilding() != nullptr)
       ++factories;
-  const std::vector<std::unique_ptr<CRegion>>& regions = GetMap()->GetRegionList();
   const std::vector<CCountry*>& countries = gameState.GetCountries();
   const int32_t goodsCount = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount();
   CWorldMarket& market = *CWorldMarket::GetInstance();
-  std::vector<int32_t> goods(static_cast<size_t>(goodsCount));
+  CTradeCursor cursor;
   std::vector<CFixedPoint> sold(static_cast<size_t>(goodsCount));
   for (auto _ : state)
   {
-    for (const std::unique_ptr<CRegion>& region : regions)
-      region->InitFreeWorkers();
-    market.BeginDay();
-    for (CProvince* province : gameState.GetProvinces())
-      if (province != nullptr)
-        province->GetProvinceEconomy().DistributeRGO();
-    for (const std::unique_ptr<CRegion>& region : regions)
-      for (const int32_t id : region->GetProvinces())
-        if (CProvince* province = gameState.GetProvince(id))
-          province->GetProvinceEconomy().DistributeWorkforce();
-    for (size_t index = 0; index < countries.size(); ++index)
-      ForEachLandProvince(gameState, *countries[index],
-                          [index](CProvinceEconomy& economy) { economy.BeginDay(static_cast<int32_t>(index)); });
-    for (CCountry* country : countries)
-    {
-      std::fill(goods.begin(), goods.end(), 0);
-      ForEachLandProvince(gameState, *country,
-                          [&countries, &goods](CProvinceEconomy& economy) { economy.FirstTradePass(countries, goods); });
-    }
+    RunWorkforcePasses(gameState);
+    ForEachCountryByIndex(gameState, [](CProvinceEconomy& economy, int32_t index) { economy.BeginDay(index); });
+    ForEachCountryAlong(gameState, cursor, [](CProvinceEconomy& economy, CTradeCursor& along) { economy.FirstTradePass(along); });
     for (size_t index = 0; index < countries.size(); ++index)
     {
       for (int32_t g = 0; g < goodsCount; ++g)
@@ -119,4 +150,23 @@ void BM_EconomyDay(benchmark::State& state)
   state.counters["factories"] = factories;
 }
 BENCHMARK(BM_EconomyDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The workers and the population's purchases alone: the pools, the raw goods, the service and factory workers,
+// and both purchases (which the day does not run yet). Goal: under 8 ms on the large world.
+void BM_WorkforceAndDemandsDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  CTradeCursor cursor;
+  for (auto _ : state)
+  {
+    RunWorkforcePasses(gameState);
+    RunDemandPasses(gameState, cursor);
+  }
+  state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
+}
+BENCHMARK(BM_WorkforceAndDemandsDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

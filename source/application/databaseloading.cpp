@@ -10,6 +10,7 @@
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
+#include "economy/populationdemands.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -167,7 +168,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun& run)
      { CEconomyBuildingTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_ECONOMY_BUILDINGS))); },
      LINE_GROWTH, "Economy building templates initialized [", nullptr},
-    {STAND_IN(DB_POPULATION_DEMANDS), LINE_GROWTH, "Population demands initialized [", nullptr},
+    {[](CStageRun& run) { CPopulationDemands::GetInstance()->Load(OpenReader(run.Path(DB_POPULATION_DEMANDS))); },
+     LINE_GROWTH, "Population demands initialized [", nullptr},
     {[](CStageRun& run)
      { ReadWith(run.Path(DB_BUILDINGS), [](ScriptReader& reader) { CBuildingDataBase::GetInstance()->Load(reader); }); },
      LINE_SETUP, "BuildingDatabase Initialized", nullptr},
@@ -301,6 +303,7 @@ void DestroyGameDatabases()
   CBuildingDataBase::GetInstance()->Clear();
   CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();
+  CPopulationDemands::DestroyInstance();
   DestroySubUnitDataBase();
   DestroyTraitDataBase();
   DestroyStaticModifiers();

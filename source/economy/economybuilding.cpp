@@ -176,6 +176,11 @@ void CEconomyBuilding::BuyInputs(int32_t country)
 
 void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions)
 {
+  CTradeCursor::WithPositions(sellers, positions, [this](CTradeCursor& cursor) { Produce(cursor); });
+}
+
+void CEconomyBuilding::Produce(CTradeCursor& sellers)
+{
   const std::vector<std::unique_ptr<CEconomyGood>>& inputs = m_Template->GetInputGoods().GetGoods();
   const std::vector<std::unique_ptr<CEconomyGood>>& outputs = m_Template->GetOutputGoods().GetGoods();
   m_MarketOutputs.clear();
@@ -192,7 +197,7 @@ void CEconomyBuilding::Produce(const std::vector<CCountry*>& sellers, std::vecto
   {
     const CFixedPoint missing = need - m_InputStocks[i] >= one ? need - m_InputStocks[i] : CFixedPoint();
     if (missing > CFixedPoint())
-      m_InputStocks[i] += market.Buy(sellers, &positions, goods, missing, *controller, true);
+      m_InputStocks[i] += market.Buy(sellers, goods, missing, *controller, true);
     m_InputRatios[i] = need < one ? one : ShareOf(m_InputStocks[i], need);
     factor = std::min(factor, m_InputRatios[i]);
   });

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CCountry;
+class CTradeCursor;
 class CEconomyBuildingTemplate;
 class CSubUnit;
 
@@ -86,6 +87,8 @@ public:
   // The day's purchases from the sellers, the input factor and the outputs: market goods to the market, pool
   // goods into the controller's pool for their cost in money, which the controller's production-expense pool
   // books (too little money suspends the building).
+  void Produce(CTradeCursor& sellers);
+  // The same along the sellers from the places of the table (one per goods index).
   void Produce(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions);
   // What the last Produce put on the market of the goods; 0 for goods it did not supply.
   CFixedPoint GetMarketOutput(int32_t goodsIndex) const;

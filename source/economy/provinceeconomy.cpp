@@ -3,6 +3,8 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
+#include "economy/worldmarket.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -206,12 +208,6 @@ const CModifier* OwnerModifier(const CProvince* province)
   const CCountry* owner = province != nullptr && province->GetOwner().IsValid() ? province->GetOwner().GetCountry() : nullptr;
   return owner != nullptr ? &owner->GetGlobalModifier() : nullptr;
 }
-
-CFixedPoint OwnerValue(const CProvince* province, const CString& name)
-{
-  const CModifier* modifier = OwnerModifier(province);
-  return modifier != nullptr && !name.IsEmpty() ? modifier->GetValue(name) : CFixedPoint();
-}
 } // namespace
 
 void CProvinceEconomy::ConstructBuilding(CEconomyBuildingTemplate* buildingTemplate)
@@ -293,12 +289,15 @@ CFixedPoint CProvinceEconomy::GetGoodsProduction(int32_t goodsIndex) const
   return made;
 }
 
+bool CProvinceEconomy::IsLandProvince(const CProvince* province) const
+{
+  return m_Province > 0 && province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+}
+
 CFixedPoint CProvinceEconomy::GetModifierFactor(const CString& name) const
 {
-  const CProvince* province = m_Province > 0 ? ProvinceOf(m_Province) : nullptr;
-  if (province == nullptr || province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
-    return CFixedPoint(1);
-  return CFixedPoint(1) + OwnerValue(province, name);
+  const CProvince* province = ProvinceOf(m_Province);
+  return IsLandProvince(province) ? CEconomyFactors::ModifierFactor(OwnerModifier(province), name) : CFixedPoint(1);
 }
 
 CFixedPoint CProvinceEconomy::GetGoodsProvinceFactor(int32_t goodsIndex) const
@@ -314,16 +313,14 @@ CFixedPoint CProvinceEconomy::GetGroupProvinceFactor(int32_t goodsIndex) const
 
 CFixedPoint CProvinceEconomy::GetGoodsProductionFactor(int32_t goodsIndex) const
 {
-  return CFixedPoint(1) + GetGroupProvinceFactor(goodsIndex) * GetGoodsProvinceFactor(goodsIndex);
+  // Off land no modifier counts: 1 + 1 x 1.
+  const CProvince* province = ProvinceOf(m_Province);
+  return CEconomyFactors::GoodsProductionFactor(IsLandProvince(province) ? OwnerModifier(province) : nullptr, goodsIndex);
 }
 
 CFixedPoint CProvinceEconomy::GetGoodsCountryFactor(int32_t goodsIndex) const
 {
-  const CEconomyGoodsTemplate& goods = GoodsOf(goodsIndex);
-  const CProvince* province = ProvinceOf(m_Province);
-  const CFixedPoint group =
-      goods.GetGroup() != nullptr ? OwnerValue(province, goods.GetGroup()->GetCountryModifierKey()) : CFixedPoint();
-  return CFixedPoint(1) + OwnerValue(province, goods.GetCountryModifierKey()) * group;
+  return CEconomyFactors::GoodsCountryFactor(OwnerModifier(ProvinceOf(m_Province)), goodsIndex);
 }
 
 CFixedPoint CProvinceEconomy::GetRevoltFactor() const
@@ -373,13 +370,18 @@ void CProvinceEconomy::BeginDay(int32_t country)
 
 void CProvinceEconomy::FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods)
 {
+  CTradeCursor::WithPositions(partners, goods, [this](CTradeCursor& cursor) { FirstTradePass(cursor); });
+}
+
+void CProvinceEconomy::FirstTradePass(CTradeCursor& partners)
+{
   if (m_EconomyBuilding == nullptr)
     return;
   if (m_EconomyBuilding->IsInProgress())
     m_BuildingInProgress = 1;
   if (m_EconomyBuilding->GetTemplate()->GetType() == KEYWORD_ECONOMY_BUILDING)
     m_HasEconomyBuilding = 1;
-  m_EconomyBuilding->Produce(partners, goods);
+  m_EconomyBuilding->Produce(partners);
 }
 
 void CProvinceEconomy::ApplyGoodsBalance(const std::vector<CFixedPoint>& balance)

@@ -16,8 +16,10 @@
 #include <vector>
 
 class CCountry;
+class CEconomyFactors;
 class CProvince;
 class CRegion;
+class CTradeCursor;
 
 // The province's development index: its value, and whether anything has set it yet.
 class CDevelopmentIndex : public CPersistent
@@ -153,15 +155,16 @@ public:
   // economy without a building. ---
   // The raw-goods workers from the region's free workers: the whole need on the first day, then a
   // PRICE_TWEAKER_WORKFORCE share of it more or less as the owner's goods sell, never below 0.100 of it; then
-  // the day's services and raw goods. A province without a region is left alone.
-  void DistributeRGO();
+  // the day's services and raw goods. A province without a region is left alone. factors: the day's owner
+  // factors, shared by the provinces of one pass; without them the province looks its owner's modifiers up.
+  void DistributeRGO(CEconomyFactors* factors = nullptr);
   // The service workers, then the factory's, from what the region has left.
-  void DistributeWorkforce();
+  void DistributeWorkforce(CEconomyFactors* factors = nullptr);
   // share: the owner's services-worker share. A hundredth of the target on the first day (and after a load),
   // then as the owner's services sell; at least 10, at most the free workers.
-  int32_t UpdateServiceWorkers(CFixedPoint share);
+  int32_t UpdateServiceWorkers(CFixedPoint share, const CEconomyFactors* factors = nullptr);
   // The services and raw goods of the day, offered on the market by the owner; nothing without a deposit.
-  void CalcProduction();
+  void CalcProduction(CEconomyFactors* factors = nullptr);
   // The building's morning: a suspension of yesterday is lifted (Produce sets it again while money falls
   // short), the workforce ratio follows the workers, and the market inputs are bought from the country's own
   // stock. country: the position of the province's country in the game state's country list, which is its
@@ -170,10 +173,21 @@ public:
   // partners: the countries in the order the province's country prefers them; goods: one entry per goods
   // template, shared by the country's provinces.
   // The building buys the rest of its inputs from the partners and produces.
+  void FirstTradePass(CTradeCursor& partners);
   void FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods);
   // position: the country's place in the day's trading order.
   void MarketPass(int32_t position) {}
-  void SecondTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods) {}
+  void SecondTradePass(CTradeCursor& partners) {}
+  // What the province's population wants of the goods a day: per "amount" people the goods' demand, raised by
+  // the development index times the goods' DVI scale; 0 without people.
+  CFixedPoint GetDemand(int32_t goodsIndex) const;
+  // For every market goods (no pool goods) the population wants: as much as the price allows (all of it at or
+  // below the cost, cost / price of it above) from the country's own offer, into the goods bought today.
+  void BuyDemands(int32_t country);
+  // For every goods: what the price allows of the want, less what was bought today, from the sellers, in the
+  // owner's name; then the goods bought go back to 0, and the consumption is the development index times the
+  // demands' amount digits.
+  void SettleDemands(CTradeCursor& sellers);
   // One entry per goods template: what the province's country sold of each. The building's accounts; its
   // profit becomes the province's income (0 without a building).
   void ApplyGoodsBalance(const std::vector<CFixedPoint>& balance);
@@ -194,6 +208,10 @@ private:
   CProvince* Province() const;
   // The owner's country index; 0 without a province.
   int32_t OwnerIndex() const;
+  // A land province of the game state: the one kind whose owner's modifiers count.
+  bool IsLandProvince(const CProvince* province) const;
+  // The day's factors when they hold the owner of this land province; else null.
+  CEconomyFactors* OwnerFactors(CEconomyFactors* factors, const CProvince* province, int32_t owner) const;
   // A region driven below 0 workers is set to 0, and the factory and the province lose theirs for the day.
   void ClearRegionShortfall(CRegion& region);
 

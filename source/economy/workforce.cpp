@@ -5,6 +5,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
 #include "core/log.h"
@@ -35,6 +36,11 @@ constexpr int32_t FIRST_DAY_SERVICE_DIVISOR = 100;
 } // namespace
 
 CProvince* CProvinceEconomy::Province() const { return CCurrentGameState::GetInstance()->GetProvince(m_Province); }
+
+CEconomyFactors* CProvinceEconomy::OwnerFactors(CEconomyFactors* factors, const CProvince* province, int32_t owner) const
+{
+  return factors != nullptr && IsLandProvince(province) && factors->HasCountry(owner) ? factors : nullptr;
+}
 
 int32_t CProvinceEconomy::OwnerIndex() const
 {
@@ -68,7 +74,7 @@ CFixedPoint CProvinceEconomy::GetResourceEfficiency() const
   return ((Whole(std::max(m_OldRGOWorkers, 0)) / k) * Q(b / n)).ToFixedPoint();
 }
 
-void CProvinceEconomy::DistributeRGO()
+void CProvinceEconomy::DistributeRGO(CEconomyFactors* factors)
 {
   CProvince* province = Province();
   CRegion* region = province != nullptr ? province->GetRegion() : nullptr;
@@ -163,17 +169,17 @@ void CProvinceEconomy::DistributeRGO()
     KLOG(LOG_WORKFORCE) << "\tRegion Free: " << region->GetFreeWorkers() << std::endl;
   }
   ClearRegionShortfall(*region);
-  CalcProduction();
+  CalcProduction(factors);
 }
 
-int32_t CProvinceEconomy::UpdateServiceWorkers(CFixedPoint share)
+int32_t CProvinceEconomy::UpdateServiceWorkers(CFixedPoint share, const CEconomyFactors* factors)
 {
   const CFixedPoint64 target = Whole(m_FreeWorkers) * Q(share);
   int32_t result = 0;
   if (m_PreviousServiceWorkers != 0)
   {
     CFixedPoint64 e;
-    if (const CEconomyGoodsTemplate* services = ServicesGoods())
+    if (const CEconomyGoodsTemplate* services = factors != nullptr ? factors->GetServicesGoods() : ServicesGoods())
     {
       const CWorldMarket& market = *CWorldMarket::GetInstance();
       const int32_t owner = OwnerIndex();
@@ -193,16 +199,18 @@ int32_t CProvinceEconomy::UpdateServiceWorkers(CFixedPoint share)
   return m_ServiceWorkers;
 }
 
-void CProvinceEconomy::DistributeWorkforce()
+void CProvinceEconomy::DistributeWorkforce(CEconomyFactors* factors)
 {
   CProvince* province = Province();
   CRegion* region = province != nullptr ? province->GetRegion() : nullptr;
   if (region == nullptr)
     return;
   m_FreeWorkers = region->GetFreeWorkers();
-  static const CString SHARE_MODIFIER("services_workers_percent");
-  const CFixedPoint share = GetModifierFactor(SHARE_MODIFIER) - CFixedPoint(1);
-  const int32_t services = UpdateServiceWorkers(share);
+  const int32_t owner = province->GetOwner().GetIndex();
+  CEconomyFactors* own = OwnerFactors(factors, province, owner);
+  const CFixedPoint factor =
+      own != nullptr ? own->GetServiceShareFactor(owner) : GetModifierFactor(CEconomyFactors::GetServiceShareKey());
+  const int32_t services = UpdateServiceWorkers(factor - CFixedPoint(1), factors);
   m_PreviousServiceWorkers = services;
   m_ServiceWorkers = services;
   region->SetFreeWorkers(region->GetFreeWorkers() - services);
@@ -228,23 +236,30 @@ void CProvinceEconomy::DistributeWorkforce()
   region->SetFreeWorkers(region->GetFreeWorkers() - taken);
 }
 
-void CProvinceEconomy::CalcProduction()
+void CProvinceEconomy::CalcProduction(CEconomyFactors* factors)
 {
   if (m_Resources.empty())
     return;
   CWorldMarket& market = *CWorldMarket::GetInstance();
-  const int32_t owner = OwnerIndex();
+  const CProvince* province = Province();
+  const int32_t owner = province != nullptr ? province->GetOwner().GetIndex() : 0;
+  CEconomyFactors* own = OwnerFactors(factors, province, owner);
+  auto productionFactor = [&](int32_t index)
+  { return own != nullptr ? own->GetGoodsProductionFactor(owner, index) : GetGoodsProductionFactor(index); };
+  auto countryFactor = [&](int32_t index)
+  { return own != nullptr ? own->GetGoodsCountryFactor(owner, index) : GetGoodsCountryFactor(index); };
   m_ServicesProduced = CFixedPoint();
-  const CEconomyGoodsTemplate* services = ServicesGoods();
+  const CEconomyGoodsTemplate* services = factors != nullptr ? factors->GetServicesGoods() : ServicesGoods();
   // A services goods without a base pop makes nothing rather than dividing by it.
   if (services != nullptr && services->GetBasePop() > CFixedPoint())
   {
     const int32_t index = services->GetIndex();
     m_ServicesProduced = (Whole(m_ServiceWorkers) / Q(services->GetBasePop())).ToFixedPoint();
-    m_ServicesProduced = m_ServicesProduced * GetGoodsProductionFactor(index);
-    m_ServicesProduced = m_ServicesProduced * GetGoodsCountryFactor(index);
-    static const CString DVI_MODIFIER("dvi_services_modifier");
-    m_ServicesProduced = m_ServicesProduced * (GetDVI() * (GetModifierFactor(DVI_MODIFIER) - CFixedPoint(1)));
+    m_ServicesProduced = m_ServicesProduced * productionFactor(index);
+    m_ServicesProduced = m_ServicesProduced * countryFactor(index);
+    const CFixedPoint dvi =
+        own != nullptr ? own->GetDVIServicesFactor(owner) : GetModifierFactor(CEconomyFactors::GetDVIServicesKey());
+    m_ServicesProduced = m_ServicesProduced * (GetDVI() * (dvi - CFixedPoint(1)));
     market.AddSupply(index, m_ServicesProduced, owner);
   }
   const CFixedPoint efficiency = m_Resources.size() == 1 ? GetResourceEfficiency() : CFixedPoint();
@@ -255,7 +270,7 @@ void CProvinceEconomy::CalcProduction()
       continue;
     const int32_t index = goods->GetIndex();
     CFixedPoint made = m_Resources.size() == 1 ? resource->GetAmount() * efficiency : CFixedPoint();
-    made = (GetGoodsProductionFactor(index) * made) * GetGoodsCountryFactor(index);
+    made = (productionFactor(index) * made) * countryFactor(index);
     m_ProductionPerGoods[index] = made;
     market.AddSupply(index, made, owner);
   }

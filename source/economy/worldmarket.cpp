@@ -12,6 +12,7 @@
 #include "types/countrytag.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -138,34 +139,55 @@ void CWorldMarket::AddSupply(int32_t goods, CFixedPoint amount, int32_t country)
   At(SUPPLY_COUNTRY, country, goods) += amount;
 }
 
-CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
-                              CFixedPoint amount, const CCountry& buyer, bool limit)
+void CTradeCursor::Reset(const std::vector<CCountry*>& sellers)
 {
-  const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
-  if (amount == CFixedPoint() || !IsGoods(goods) || !IsCountry(buyerIndex) || m_Rebels[buyerIndex] != 0)
-    return CFixedPoint();
-  const bool resume = positions != nullptr && goods < static_cast<int32_t>(positions->size());
-  const size_t start = resume ? static_cast<size_t>(std::clamp<int32_t>((*positions)[goods], 0,
-                                                                         static_cast<int32_t>(sellers.size())))
-                              : 0;
-  auto sellerIndex = [this](const CCountry* seller)
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  m_Sellers.resize(sellers.size());
+  for (size_t position = 0; position < sellers.size(); ++position)
   {
-    const int32_t index = seller != nullptr ? seller->GetCountryTag().GetIndex() : -1;
-    return IsCountry(index) ? index : -1;
-  };
-  // Sellers passed by earlier purchases still see the buyer's demand.
-  for (size_t position = 0; position < start; ++position)
-    if (const int32_t seller = sellerIndex(sellers[position]); seller >= 0)
-      At(COUNTRY_DEMAND, seller, goods) += amount;
+    const int32_t index = sellers[position] != nullptr ? sellers[position]->GetCountryTag().GetIndex() : -1;
+    m_Sellers[position] = index >= 0 && index < market.GetCountryCount() ? index : -1;
+  }
+  // The entries keep their room from pass to pass.
+  m_Goods.resize(static_cast<size_t>(market.GetGoodsCount()));
+  for (SGoods& goods : m_Goods)
+  {
+    goods.position = 0;
+    goods.reached = 0;
+    goods.total = CFixedPoint();
+    goods.base.clear();
+  }
+}
 
+int32_t CTradeCursor::GetPosition(int32_t goods) const
+{
+  return goods >= 0 && static_cast<size_t>(goods) < m_Goods.size() ? m_Goods[static_cast<size_t>(goods)].position : 0;
+}
+
+void CTradeCursor::SetPosition(int32_t goods, int32_t position)
+{
+  if (goods >= 0 && static_cast<size_t>(goods) < m_Goods.size())
+    m_Goods[static_cast<size_t>(goods)].position = std::clamp<int32_t>(position, 0, static_cast<int32_t>(m_Sellers.size()));
+}
+
+CTradeCursor::SGoods& CTradeCursor::Goods(int32_t goods) { return m_Goods[static_cast<size_t>(goods)]; }
+
+bool CWorldMarket::CanBuy(int32_t goods, CFixedPoint amount, int32_t buyer) const
+{
+  return amount != CFixedPoint() && IsGoods(goods) && IsCountry(buyer) && m_Rebels[buyer] == 0;
+}
+
+CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t start, size_t& end, int32_t goods,
+                                   CFixedPoint amount, int32_t buyer, bool limit)
+{
   CFixedPoint obtained;
   size_t position = start;
-  for (; position < sellers.size() && obtained < amount; ++position)
+  for (; position < count && obtained < amount; ++position)
   {
-    const int32_t seller = sellerIndex(sellers[position]);
+    const int32_t seller = sellers[position];
     if (seller < 0)
       continue;
-    if (!CanTradeWith(buyerIndex, seller))
+    if (!CanTradeWith(buyer, seller))
       break;
     CFixedPoint& stock = At(AVAILABLE_COUNTRY, seller, goods);
     const CFixedPoint rest = amount - obtained;
@@ -181,12 +203,81 @@ CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector
 
   const CFixedPoint counted = limit ? obtained : amount;
   m_Demand[goods] += counted;
-  At(DEMAND_COUNTRY, buyerIndex, goods) += counted;
+  At(DEMAND_COUNTRY, buyer, goods) += counted;
   if (limit)
-    At(COUNTRY_DEMAND, buyerIndex, goods) += obtained;
-  if (resume)
-    (*positions)[goods] = static_cast<int32_t>(position);
+    At(COUNTRY_DEMAND, buyer, goods) += obtained;
+  end = position;
   return obtained;
+}
+
+CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
+                              CFixedPoint amount, const CCountry& buyer, bool limit)
+{
+  const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
+  if (!CanBuy(goods, amount, buyerIndex))
+    return CFixedPoint();
+  const bool resume = positions != nullptr && goods < static_cast<int32_t>(positions->size());
+  const size_t start = resume ? static_cast<size_t>(std::clamp<int32_t>((*positions)[goods], 0,
+                                                                         static_cast<int32_t>(sellers.size())))
+                              : 0;
+  // A short list, the own country alone most often, needs no room of its own.
+  std::array<int32_t, 8> few{};
+  std::vector<int32_t> many;
+  int32_t* indexes = few.data();
+  if (sellers.size() > few.size())
+  {
+    many.resize(sellers.size());
+    indexes = many.data();
+  }
+  for (size_t position = 0; position < sellers.size(); ++position)
+  {
+    const int32_t index = sellers[position] != nullptr ? sellers[position]->GetCountryTag().GetIndex() : -1;
+    indexes[position] = IsCountry(index) ? index : -1;
+  }
+  // Sellers passed by earlier purchases still see the buyer's demand.
+  for (size_t position = 0; position < start; ++position)
+    if (indexes[position] >= 0)
+      At(COUNTRY_DEMAND, indexes[position], goods) += amount;
+  size_t end = start;
+  const CFixedPoint obtained = Purchase(indexes, sellers.size(), start, end, goods, amount, buyerIndex, limit);
+  if (resume)
+    (*positions)[goods] = static_cast<int32_t>(end);
+  return obtained;
+}
+
+CFixedPoint CWorldMarket::Buy(CTradeCursor& cursor, int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit)
+{
+  const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
+  if (!CanBuy(goods, amount, buyerIndex) || static_cast<size_t>(goods) >= cursor.m_Goods.size())
+    return CFixedPoint();
+  CTradeCursor::SGoods& entry = cursor.Goods(goods);
+  const size_t start = static_cast<size_t>(entry.position);
+  // The sellers passed since the last purchase see this one and every later one.
+  if (start > static_cast<size_t>(entry.reached))
+  {
+    entry.base.resize(start, entry.total);
+    entry.reached = static_cast<int32_t>(start);
+  }
+  entry.total += amount;
+  size_t end = start;
+  const CFixedPoint obtained =
+      Purchase(cursor.m_Sellers.data(), cursor.m_Sellers.size(), start, end, goods, amount, buyerIndex, limit);
+  entry.position = static_cast<int32_t>(end);
+  return obtained;
+}
+
+void CWorldMarket::Settle(CTradeCursor& cursor)
+{
+  for (size_t goods = 0; goods < cursor.m_Goods.size() && goods < static_cast<size_t>(m_GoodsCount); ++goods)
+  {
+    CTradeCursor::SGoods& entry = cursor.m_Goods[goods];
+    for (size_t position = 0; position < static_cast<size_t>(entry.reached); ++position)
+      if (const int32_t seller = cursor.m_Sellers[position]; seller >= 0)
+        At(COUNTRY_DEMAND, seller, static_cast<int32_t>(goods)) += entry.total - entry.base[position];
+    entry.reached = 0;
+    entry.total = CFixedPoint();
+    entry.base.clear();
+  }
 }
 
 CFixedPoint CWorldMarket::GetAvailableOffers(int32_t country, int32_t goods) const

@@ -25,6 +25,46 @@ struct SMarketFigures
   CFixedPoint minus;
 };
 
+// One buyer country's purchases along one list of sellers during a trade pass: per goods, the place in the list
+// that its purchases have reached. A seller passed by an earlier purchase still sees every later purchase as
+// demand; the cursor sums that demand and the market books it once a seller when the pass ends (Settle), instead
+// of walking the passed sellers on every purchase. The sums wrap as the market's do, so the booked figures are
+// the same.
+class CTradeCursor
+{
+public:
+  CTradeCursor() = default;
+  explicit CTradeCursor(const std::vector<CCountry*>& sellers) { Reset(sellers); }
+  // A new pass along the sellers: every goods at the start of the list, nothing to book.
+  void Reset(const std::vector<CCountry*>& sellers);
+  // The goods' place in the list; 0 outside the goods.
+  int32_t GetPosition(int32_t goods) const;
+  // Within 0 and the list's length; a goods outside is left alone. Only before the goods' first purchase of a pass.
+  void SetPosition(int32_t goods, int32_t position);
+  // A step that buys through a cursor, run for a seller list with a table of places (one per goods index, as many
+  // as the table holds): the cursor starts at the table's places, its demand is booked after the step and its
+  // places go back into the table.
+  template <typename Step>
+  static void WithPositions(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions, Step&& step);
+
+private:
+  friend class CWorldMarket;
+  struct SGoods
+  {
+    int32_t position = 0;
+    // The passed sellers are the first `reached`; `base` holds the goods' running total of purchases at the moment
+    // each of them was passed, so it sees the total since then.
+    int32_t reached = 0;
+    CFixedPoint total;
+    std::vector<CFixedPoint> base;
+  };
+  SGoods& Goods(int32_t goods);
+
+  // The sellers' country indexes, -1 for a missing or unknown one.
+  std::vector<int32_t> m_Sellers;
+  std::vector<SGoods> m_Goods;
+};
+
 class CWorldMarket : public CPersistent
 {
 public:
@@ -82,6 +122,11 @@ public:
   // was obtained counts as demand. Returns what was obtained.
   CFixedPoint Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
                   CFixedPoint amount, const CCountry& buyer, bool limit);
+  // The same along the cursor's sellers from the goods' place there, which moves on; the passed sellers' demand
+  // waits in the cursor until Settle.
+  CFixedPoint Buy(CTradeCursor& cursor, int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit);
+  // Books the demand the cursor holds for its passed sellers; the cursor keeps its places and holds nothing more.
+  void Settle(CTradeCursor& cursor);
   // Every country's offered stock of the goods that the country may trade in it.
   CFixedPoint GetAvailableOffers(int32_t country, int32_t goods) const;
 
@@ -143,6 +188,12 @@ private:
     return m_Tables[table][static_cast<size_t>(country) * m_GoodsCount + goods];
   }
   void SetPair(std::vector<uint8_t>& table, const CCountryTag& first, const CCountryTag& second, bool value);
+  // Whether the buyer may buy the goods at all (an amount, a goods, a buyer that is no rebel).
+  bool CanBuy(int32_t goods, CFixedPoint amount, int32_t buyer) const;
+  // The purchase along the sellers (country indexes, -1 for none) from start; the place where it stopped goes to
+  // end. The passed sellers before start are the caller's.
+  CFixedPoint Purchase(const int32_t* sellers, size_t count, size_t start, size_t& end, int32_t goods,
+                       CFixedPoint amount, int32_t buyer, bool limit);
   void UpdatePrices();
   void UpdateReach();
   void ReadCountryRows(ScriptReader& reader, Table& table);
@@ -169,3 +220,16 @@ private:
   std::map<int32_t, CFixedPoint> m_PurchaseTotals;
   std::map<std::pair<int32_t, int32_t>, CFixedPoint> m_Purchases;
 };
+
+template <typename Step>
+void CTradeCursor::WithPositions(const std::vector<CCountry*>& sellers, std::vector<int32_t>& positions, Step&& step)
+{
+  CTradeCursor cursor(sellers);
+  for (size_t goods = 0; goods < positions.size(); ++goods)
+    cursor.SetPosition(static_cast<int32_t>(goods), positions[goods]);
+  step(cursor);
+  CWorldMarket::GetInstance()->Settle(cursor);
+  for (size_t goods = 0; goods < positions.size(); ++goods)
+    if (goods < cursor.m_Goods.size())
+      positions[goods] = cursor.GetPosition(static_cast<int32_t>(goods));
+}

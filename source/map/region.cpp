@@ -13,6 +13,12 @@
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace
 {
 CProvince* ProvinceOf(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
@@ -189,10 +195,12 @@ int32_t CRegion::GetNumOfSpecBuildings(const CCountryTag& tag) const
 
 void CRegion::InitFreeWorkers()
 {
-  m_FreeWorkers = 0;
+  // Summed in 64 bits: a region of many large provinces holds at most the 32-bit pool rather than wrapping.
+  int64_t workers = 0;
   for (const int32_t id : m_Provinces)
     if (const CProvince* province = ProvinceOf(id))
-      m_FreeWorkers += province->GetPopulation().GetWorkers();
+      workers += province->GetPopulation().GetWorkers();
+  m_FreeWorkers = static_cast<int32_t>(std::clamp<int64_t>(workers, INT32_MIN, INT32_MAX));
   if (IsLogCategoryEnabled(LOG_WORKFORCE))
     KLOG(LOG_WORKFORCE) << "CRegion::INITFreeWorkers " << GetName() << m_FreeWorkers << std::endl;
 }
@@ -219,22 +227,17 @@ void CRegion::UpdateFactoryCount()
 void CRegion::UpdateFactoryProvinces()
 {
   m_FactoryProvinces.RemoveAll();
+  std::vector<std::pair<CFixedPoint, int32_t>> factories;
   for (const int32_t id : m_Provinces)
   {
     const CProvince* province = ProvinceOf(id);
-    const CEconomyBuilding* building = province != nullptr ? province->GetProvinceEconomy().GetEconomyBuilding() : nullptr;
-    if (building == nullptr)
-      continue;
-    const CFixedPoint value = NetIncome(*building);
-    // After every entry of a lower or equal value.
-    CList<int32_t>::Node* before = m_FactoryProvinces.GetHead();
-    while (before != nullptr && NetIncome(*ProvinceOf(before->value)->GetProvinceEconomy().GetEconomyBuilding()) <= value)
-      before = before->next;
-    if (before == nullptr)
-      m_FactoryProvinces.Append(id);
-    else
-      m_FactoryProvinces.InsertBefore(id, before);
+    if (const CEconomyBuilding* building = province != nullptr ? province->GetProvinceEconomy().GetEconomyBuilding() : nullptr)
+      factories.emplace_back(NetIncome(*building), id);
   }
+  // Lowest net income first; equal ones keep the region's order.
+  std::stable_sort(factories.begin(), factories.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [income, id] : factories)
+    m_FactoryProvinces.Append(id);
 }
 
 bool CRegionGDPComparer::operator()(const CRegion* a, const CRegion* b) const

@@ -7,6 +7,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
+#include "economy/economyfactors.h"
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
 #include "events/eventmanager.h"
@@ -196,22 +197,26 @@ void CGameState::DailyUpdate()
   }
   Trace("CWorldMarket::BeginDay");
   CWorldMarket::GetInstance()->BeginDay();
+  // No modifier changes while the workers are shared out: each owner's factors are looked up once.
+  CEconomyFactors factors;
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
     {
       Trace("CProvinceEconomy::DistributeRGO", province->GetId());
-      province->GetProvinceEconomy().DistributeRGO();
+      province->GetProvinceEconomy().DistributeRGO(&factors);
     }
   for (const std::unique_ptr<CRegion>& region : regions)
   {
     Trace("CRegion::UpdateFactoryProvinces", region->GetID());
-    region->UpdateFactoryProvinces();
     for (const int32_t id : region->GetProvinces())
       if (CProvince* province = GetProvince(id))
       {
         Trace("CProvinceEconomy::DistributeWorkforce", id);
-        province->GetProvinceEconomy().DistributeWorkforce();
+        province->GetProvinceEconomy().DistributeWorkforce(&factors);
       }
+    // Sorted once the workers are shared, while the region's economies are still at hand: sharing the workers
+    // neither reads the order nor changes a factory's income.
+    region->UpdateFactoryProvinces();
   }
 
   RunDailyTrade();
@@ -368,30 +373,32 @@ void CGameState::RunDailyTrade()
                    [](const CCountry* a, const CCountry* b) { return a->GetPrestige() > b->GetPrestige(); });
 
   std::vector<CCountry*> partners = m_Countries;
-  std::vector<int32_t> goods(static_cast<size_t>(CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplateCount()));
-  auto tradePass = [this, &trading, &partners, &goods](bool first)
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  CTradeCursor cursor;
+  auto tradePass = [this, &trading, &partners, &market, &cursor](bool first)
   {
     for (CCountry* country : trading)
     {
-      std::fill(goods.begin(), goods.end(), 0);
       Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
       const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
       Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
       OrderTradePartners(partners, *country, organisations);
-      ForEachControlledLandProvince(*country, [this, first, &partners, &goods](CProvince& province)
+      cursor.Reset(partners);
+      ForEachControlledLandProvince(*country, [this, first, &cursor](CProvince& province)
       {
         CProvinceEconomy& economy = province.GetProvinceEconomy();
         if (first)
         {
           Trace("CProvinceEconomy::FirstTradePass", province.GetId());
-          economy.FirstTradePass(partners, goods);
+          economy.FirstTradePass(cursor);
         }
         else
         {
           Trace("CProvinceEconomy::SecondTradePass", province.GetId());
-          economy.SecondTradePass(partners, goods);
+          economy.SecondTradePass(cursor);
         }
       });
+      market.Settle(cursor);
     }
   };
   tradePass(true);

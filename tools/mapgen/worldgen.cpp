@@ -994,7 +994,12 @@ const char* const COMMON_FILES[][2] = {
      "0.018 0.009 0.004 0.002 0.001 } }\r\n"
      "ageing = { value = { 0.046 0.048 0.053 0.058 0.063 0.068 0.068 0.068 0.068 0.068 0.068 0.063 0.058 0.053 0.048 "
      "0.039 0.029 0.019 0.010 0.005 } }"},
-    {"population_demands.txt", "basic = { }"},
+    {"population_demands.txt",
+     "amount = 1000\r\n"
+     "textiles = 0.2\r\n"
+     "furniture = 0.1\r\n"
+     "services = 0.5\r\n"
+     "dvi_scale = { 0 0 0 0 0 0 1 1 1 0 0 0 0 }"},
     {"national_ideas.txt", "isolationism = { }"},
     {"policies.txt", "trade_policy = { free_trade = { } }"},
     {"organisation_actions.txt", "invite = { }"},

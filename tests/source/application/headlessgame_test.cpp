@@ -29,8 +29,10 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/idcounters.h"
+#include "state/logswitches.h"
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
+#include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
@@ -456,6 +458,25 @@ TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMac
   EXPECT_EQ(checksums[14].name, std::string("country ") + state.GetCountry(1)->GetCountryTag().GetTag());
 }
 
+namespace
+{
+// Day by day, every object's checksum of the second run as of the first.
+void ExpectSameDays(const std::vector<std::vector<SObjectChecksum>>& first,
+                    const std::vector<std::vector<SObjectChecksum>>& second)
+{
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t day = 0; day < first.size(); ++day)
+  {
+    ASSERT_EQ(first[day].size(), second[day].size()) << "day " << day + 1;
+    std::vector<std::string> differing;
+    for (size_t i = 0; i < first[day].size(); ++i)
+      if (first[day][i].value != second[day][i].value)
+        differing.push_back(first[day][i].name);
+    ASSERT_TRUE(differing.empty()) << "day " << day + 1 << ": " << ::testing::PrintToString(differing);
+  }
+}
+} // namespace
+
 TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
 {
   // Forty days take both games through a month's end (relation drift, the party drift's game-wide counter);
@@ -479,18 +500,30 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   };
   const std::vector<std::vector<SObjectChecksum>> first = play();
   const std::vector<std::vector<SObjectChecksum>> second = play();
-  ASSERT_EQ(first.size(), second.size());
-  for (size_t day = 0; day < first.size(); ++day)
-  {
-    ASSERT_EQ(first[day].size(), second[day].size()) << "day " << day + 1;
-    std::vector<std::string> differing;
-    for (size_t i = 0; i < first[day].size(); ++i)
-      if (first[day][i].value != second[day][i].value)
-        differing.push_back(first[day][i].name);
-    ASSERT_TRUE(differing.empty()) << "day " << day + 1 << ": " << ::testing::PrintToString(differing);
-  }
+  ExpectSameDays(first, second);
   ResetAIListeners();
   CRevoltManager::GetInstance()->Reset();
+}
+
+TEST_F(HeadlessGameTest, TheWorkforceLogChangesNothingOfTheGame)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const auto play = [this, &machineLocal](const char* settings)
+  {
+    const ScopedLogSettings log(settings);
+    CHeadlessGame& game = Start();
+    std::vector<std::vector<SObjectChecksum>> days;
+    for (int32_t day = 0; day < 10; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    return days;
+  };
+  const std::vector<std::vector<SObjectChecksum>> quiet = play("debug_log = no");
+  ASSERT_FALSE(IsLogCategoryEnabled(LOG_WORKFORCE));
+  const std::vector<std::vector<SObjectChecksum>> logged = play("debug_log = yes");
+  ExpectSameDays(quiet, logged);
 }
 
 // --- A loaded game beside the running one ---

@@ -3,6 +3,8 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "economy/economyfactors.h"
+#include "economy/populationdemands.h"
 #include "economy/worldmarket.h"
 #include "history/historydatabase.h"
 #include "lua/luainterface.h"
@@ -25,7 +27,8 @@ namespace
 {
 CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 
-// The sample map, AAA owning and controlling the land; the goods coal and iron (raw) and steel (industry); a
+// The sample map, AAA owning and controlling the land; the goods coal and iron (raw), steel (industry), services,
+// textiles (cost 1.000) and the pool goods shells (cost 1.000); a
 // mill of max level 2 making steel from coal, and a silo.
 class ProvinceEconomyTest : public EconomyStateTest
 {
@@ -35,7 +38,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(EconomyStateTest::SetUp());
     LoadGoods("raw = { coal = { base_production = 2 infra_production = 0.5 base_pop = 400 infra_pop = 100 }\n"
               "  iron = { base_production = 2 infra_production = 0.5 base_pop = 400 infra_pop = 100 } }\n"
-              "industry = { steel = { } }\nservices = { services = { base_pop = 100 } }\n");
+              "industry = { steel = { } }\nservices = { services = { base_pop = 100 } }\n"
+              "consumer_goods = { textiles = { cost = 1 } }\nmilitary_supplies = { shells = { cost = 1 pool_resource = supplies } }\n");
     LoadTemplates(
         "mill = { type = economy_building max_level = 2 cost = 1 workforce = 10 input_goods = { coal = 1 }\n"
         "  output_goods = { steel = 2 } }\n"
@@ -155,6 +159,30 @@ TEST_F(ProvinceEconomyTest, FactorsTakeTheOwnersModifiersOnLandOnly)
   EXPECT_EQ(sea.GetGoodsProvinceFactor(coal), CFixedPoint(1));
   EXPECT_EQ(CProvinceEconomy(0).GetModifierFactor("province_coal_modifier"), CFixedPoint(1));
   EXPECT_EQ(land.GetGoodsProductionFactor(999), CFixedPoint(2)) << "the null goods has no modifiers";
+}
+
+TEST_F(ProvinceEconomyTest, TheDaysFactorsAnswerAsTheProvinceDoesForItsOwner)
+{
+  CProvinceEconomy& land = State().GetProvince(3)->GetProvinceEconomy();
+  const int32_t owner = State().GetProvince(3)->GetOwner().GetIndex();
+  AddOwnerModifier("province_raw_modifier", 200);
+  AddOwnerModifier("province_coal_modifier", 100);
+  AddOwnerModifier("country_coal_modifier", 500);
+  AddOwnerModifier("services_workers_percent", 200);
+  AddOwnerModifier("dvi_services_modifier", 400);
+  CEconomyFactors factors;
+  ASSERT_TRUE(factors.HasCountry(owner));
+  EXPECT_FALSE(factors.HasCountry(0)) << "the null tag owns nothing";
+  EXPECT_EQ(factors.GetServicesGoods(), CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate("services"));
+  for (const int32_t goods : {Goods("coal"), Goods("services"), 0, 999})
+  {
+    EXPECT_EQ(factors.GetGoodsProductionFactor(owner, goods), land.GetGoodsProductionFactor(goods)) << goods;
+    EXPECT_EQ(factors.GetGoodsCountryFactor(owner, goods), land.GetGoodsCountryFactor(goods)) << goods;
+  }
+  EXPECT_EQ(factors.GetServiceShareFactor(owner), Raw(1200));
+  EXPECT_EQ(factors.GetDVIServicesFactor(owner), land.GetModifierFactor("dvi_services_modifier"));
+  AddOwnerModifier("services_workers_percent", 100);
+  EXPECT_EQ(factors.GetServiceShareFactor(owner), Raw(1200)) << "looked up once: the day's passes change no modifier";
 }
 
 TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDrifts)
@@ -386,6 +414,24 @@ TEST_F(WorkforceTest, ServiceWorkersStartAtAHundredthOfTheirTargetAndNeverBelowT
     EXPECT_EQ(economy.GetServiceWorkers(), c.expected) << c.what;
   }
 
+  // The owner sees a demand of 12.000 services against 2.000 it can reach: 1000 x (1 + 5 x 0.010), each step in
+  // the 64-bit form, is 1049, not 1050.
+  {
+    CWorldMarket& market = *CWorldMarket::GetInstance();
+    const int32_t services = Goods("services");
+    market.AddSupply(services, CFixedPoint(2), Owner().GetIndex());
+    market.EndDay();
+    market.Buy({Owner().GetCountry()}, nullptr, services, CFixedPoint(12), *Owner().GetCountry(), false);
+    ASSERT_EQ(market.GetCountrySupply(Owner().GetIndex(), services), CFixedPoint(2));
+    ASSERT_EQ(market.GetCountryDemand(Owner().GetIndex(), services), CFixedPoint(12));
+    CProvinceEconomy economy(3);
+    economy.SetFreeWorkers(10000);
+    economy.SetPreviousServiceWorkers(1000);
+    economy.SetServiceWorkers(1000);
+    EXPECT_EQ(economy.UpdateServiceWorkers(Raw(200)), 1049) << "the market moves the service workers";
+    CWorldMarket::DestroyInstance();
+  }
+
   // 250 workers at a base pop of 100, a development index of 0.500 and "dvi_services_modifier" 0.400.
   CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
   economy.SetResource(Find("coal"), CFixedPoint(1));
@@ -432,5 +478,50 @@ TEST_F(WorkforceTest, ALoadedEconomysServiceWorkersGoOnFollowingTheMarket)
   economy.SetFreeWorkers(10000);
   EXPECT_EQ(economy.UpdateServiceWorkers(Raw(200)), 400) << "not a hundredth of the target";
 }
-} // namespace
+TEST_F(WorkforceTest, ThePopulationBuysWhatThePriceAllowsFirstAtHomeThenFromItsSellers)
+{
+  CPopulationDemands& demands = *CPopulationDemands::GetInstance();
+  demands.Load(MakeReader("textiles = 0.25\nshells = 0.25\ndvi_scale = { 0 0 0 0 0 2 2 }\n"));
+  const int32_t textiles = Goods("textiles");
+  const int32_t shells = Goods("shells");
+  CProvinceEconomy& economy = Province(3).GetProvinceEconomy();
+  economy.SetDVI(Raw(400));
+  for (const auto& [people, expected] : {std::pair{999, 0}, std::pair{0, 0}, std::pair{12345, 5400}})
+  {
+    Province(3).GetPopulation().SetBands({people});
+    EXPECT_EQ(economy.GetDemand(textiles), Raw(expected)) << people << ": 12 x 0.250, and 0.400 x 2.000 of it more";
+  }
 
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t owner = Owner().GetIndex();
+  for (const int32_t goods : {textiles, shells})
+    market.AddSupply(goods, CFixedPoint(10), owner);
+  market.RollDay();
+  market.SetPrice(textiles, Raw(1250));
+  economy.BuyDemands(owner);
+  EXPECT_EQ(economy.GetGoodsBought(textiles), Raw(4320)) << "a cost of 1.000 at a price of 1.250 buys 0.800 of 5.400";
+  EXPECT_EQ(market.GetAvailableCountry(owner, textiles), Raw(5680));
+  EXPECT_EQ(economy.GetGoodsBought(shells), CFixedPoint()) << "pool goods wait for the second purchase";
+
+  economy.SetGoodsBought(textiles, CFixedPoint(3));
+  CTradeCursor sellers({Owner().GetCountry()});
+  economy.SettleDemands(sellers);
+  market.Settle(sellers);
+  EXPECT_EQ(market.GetAvailableCountry(owner, textiles), Raw(4360)) << "the 1.320 the 3.000 held leave";
+  EXPECT_EQ(market.GetAvailableCountry(owner, shells), Raw(4600)) << "at their cost, bought in full";
+  for (const int32_t goods : {textiles, shells})
+    EXPECT_EQ(economy.GetGoodsBought(goods), CFixedPoint()) << "consumed";
+  EXPECT_EQ(economy.GetConsumption(), Raw(1200)) << "3 digits of 1000 times the development index";
+
+  // Bought in full already: the second purchase asks nothing, and no seller passed sees a demand.
+  economy.SetGoodsBought(textiles, CFixedPoint(9));
+  const CFixedPoint seen = market.GetCountryDemand(owner, textiles);
+  CTradeCursor again({Owner().GetCountry()});
+  again.SetPosition(textiles, 1);
+  economy.SettleDemands(again);
+  market.Settle(again);
+  EXPECT_EQ(market.GetCountryDemand(owner, textiles), seen);
+  CPopulationDemands::DestroyInstance();
+  CWorldMarket::DestroyInstance();
+}
+} // namespace

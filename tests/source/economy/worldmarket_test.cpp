@@ -204,6 +204,49 @@ TEST_F(WorldMarketTest, ABuyWalksTheSellersFromItsResumePositionAndCountsDemandB
   EXPECT_EQ(Saved(false), before) << "no amount, no goods, or the rebels: nothing changes";
 }
 
+TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBuysDo)
+{
+  // One buyer's pass along BBB, AAA, CCC: stock runs out seller by seller, limited and unlimited buys mixed,
+  // and a large amount whose sums wrap in 32 bits.
+  struct SBuy
+  {
+    int32_t goods;
+    int32_t raw;
+    bool limit;
+  };
+  const SBuy buys[] = {{COAL, 2500, false}, {COAL, 1500, true},       {STEEL, 4000, false}, {COAL, 6000, false},
+                       {COAL, 700, true},   {STEEL, 2000000000, false}, {COAL, 2000000000, false}, {COAL, 900, false}};
+  auto run = [&](bool cursor)
+  {
+    CWorldMarket::DestroyInstance();
+    for (const int32_t country : {AAA, BBB, CCC})
+    {
+      Market().AddSupply(COAL, Raw(1000 * country), country);
+      Market().AddSupply(STEEL, Raw(3000), country);
+    }
+    Market().RollDay();
+    const std::vector<CCountry*> sellers = Sellers({BBB, AAA, CCC});
+    std::vector<int32_t> positions(4, 0);
+    CTradeCursor pass(sellers);
+    std::vector<CFixedPoint> obtained;
+    for (const SBuy& buy : buys)
+      obtained.push_back(cursor ? Market().Buy(pass, buy.goods, Raw(buy.raw), Country(AAA), buy.limit)
+                                : Market().Buy(sellers, &positions, buy.goods, Raw(buy.raw), Country(AAA), buy.limit));
+    if (cursor)
+    {
+      EXPECT_EQ(Market().GetCountryDemand(BBB, COAL), Raw(2500)) << "only the purchases' own walk before Settle";
+      Market().Settle(pass);
+      EXPECT_EQ(pass.GetPosition(COAL), 3);
+      EXPECT_EQ(pass.GetPosition(STEEL), 3);
+    }
+    return std::pair{obtained, Saved(false)};
+  };
+  const auto [byTable, savedByTable] = run(false);
+  const auto [byCursor, savedByCursor] = run(true);
+  EXPECT_EQ(byCursor, byTable);
+  EXPECT_EQ(savedByCursor, savedByTable);
+}
+
 TEST_F(WorldMarketTest, ReachAndSharesLeaveOutTheRebelsAndMilitarySuppliesUnderArmsEmbargo)
 {
   for (const int32_t country : {AAA, BBB, REB})

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,5 +249,9 @@ TEST_F(RegionTest, DailyRecountsAndFreeWorkers)
   }
   EXPECT_TRUE(log.Contains("CRegion::UPDATEFreeWorkers The North7\n"));
   EXPECT_TRUE(log.Contains("CRegion::INITFreeWorkers The North12\n"));
+
+  Province(1).GetPopulation().SetWorkers(INT32_MAX);
+  Region("named_region").InitFreeWorkers();
+  EXPECT_EQ(Region("named_region").GetFreeWorkers(), INT32_MAX) << "held at the top rather than wrapping";
 }
 } // namespace
