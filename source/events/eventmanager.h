@@ -1,10 +1,14 @@
-// CEventManager: the scripted events of the game. So far its daily and monthly steps, empty until the
-// events are read, and the events fired at once by effects, kept in the order they came.
+// CEventManager: the scripted events of the game, read from the events folder into the country and the
+// province events in load order; it owns them. Events fired by effects are kept, in the order they came,
+// until firing itself is built.
 #pragma once
 
+#include "core/array.h"
+#include "core/string.h"
 #include "events/eventscope.h"
 #include "script/id.h"
 
+#include <memory>
 #include <vector>
 
 class CEvent;
@@ -21,7 +25,17 @@ public:
 
   // Created on first use.
   static CEventManager* GetInstance();
+  // Deletes the events and the manager.
   static void DestroyInstance();
+
+  // The ".txt" files of the events folder in listing order.
+  void LoadEvents();
+  // Each file's "country_event" and "province_event" blocks, each file's count on Setup. An event without
+  // a title, a description or options is kept and reported; one without an id, or whose id another event
+  // holds, is reported and not kept, so that a look-up by id never runs the wrong event.
+  void LoadEvents(const CArray<CString>& paths);
+  const std::vector<std::unique_ptr<CEvent>>& GetCountryEvents() const { return m_CountryEvents; }
+  const std::vector<std::unique_ptr<CEvent>>& GetProvinceEvents() const { return m_ProvinceEvents; }
 
   void DailyUpdate() {}
   void MonthlyUpdate() {}
@@ -32,6 +46,9 @@ public:
 
 private:
   CEventManager() = default;
+  ~CEventManager();
 
+  std::vector<std::unique_ptr<CEvent>> m_CountryEvents;
+  std::vector<std::unique_ptr<CEvent>> m_ProvinceEvents;
   std::vector<SFiredEvent> m_Fired;
 };
