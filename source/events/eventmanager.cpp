@@ -2,11 +2,16 @@
 
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "country/country.h"
 #include "events/event.h"
 #include "log/logcategories.h"
+#include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+
+#include <string>
 
 namespace
 {
@@ -54,6 +59,8 @@ void CEventManager::DestroyInstance()
   delete g_EventManager;
   g_EventManager = nullptr;
 }
+
+CEventManager::CEventManager() { m_PickRandom.SeedFromTime(); }
 
 CEventManager::~CEventManager() = default;
 
@@ -108,8 +115,82 @@ void CEventManager::LoadEvents(const CArray<CString>& paths)
 
 void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
 {
-  SFiredEvent fired{event.GetId(), scope};
-  // The copy must outlive the scope it was taken from.
-  fired.scope.MakeOwnRoot();
-  m_Fired.push_back(std::move(fired));
+  const uint32_t id = event.GetId().GetNumber();
+  if (m_Firing.size() >= MAX_FIRE_DEPTH)
+  {
+    std::string chain;
+    for (const uint32_t outer : m_Firing)
+      chain += std::to_string(outer) + " > ";
+    KLOG(LOG_ERROR) << "Event #" << id << " not fired: events nest deeper than " << MAX_FIRE_DEPTH << " ("
+                    << chain << id << ")" << std::endl;
+    return;
+  }
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (event.IsTriggeredOnly() && event.IsFireOnlyOnce() && state != nullptr && state->IsEventFired(&event))
+    return;
+  CCountryTag tag = scope.country;
+  if (!tag.IsValid() && state != nullptr)
+    if (const CProvince* province = scope.province != 0 ? state->GetProvince(scope.province) : nullptr)
+      tag = province->GetOwner();
+  const CCountry* country = tag.GetCountry();
+  // Only the machine running the country's AI holds its AI object; the others learn the pick it posts.
+  if (state != nullptr && country != nullptr && state->IsAIControlled(tag) && country->HasAI())
+  {
+    SPostedPick pick{event.GetId(), scope, PickOption(event, scope)};
+    pick.scope.MakeOwnRoot();
+    m_Posted.push_back(std::move(pick));
+  }
+  CEventScope run(scope);
+  m_Firing.push_back(id);
+  event.ExecuteImmediate(run);
+  m_Firing.pop_back();
+  if (event.IsFireOnlyOnce() && state != nullptr)
+    state->AddFiredEvent(&event);
+}
+
+int32_t CEventManager::PickOption(const CEvent& event, const CEventScope& scope)
+{
+  std::vector<float> chances(static_cast<size_t>(event.GetOptionCount()), -1.0f);
+  float sum = 0.0f;
+  int32_t first = -1;
+  for (int32_t index = 0; index < event.GetOptionCount(); ++index)
+  {
+    const CEventOption& option = *event.GetOption(index);
+    if (!option.IsAvailable(scope))
+      continue;
+    chances[static_cast<size_t>(index)] = option.GetAIChance(scope);
+    sum += chances[static_cast<size_t>(index)];
+    if (first < 0)
+      first = index;
+  }
+  if (!(sum > 0.0f))
+    return first < 0 ? 0 : first;
+  const float scale = sum / 100.0f;
+  int32_t draw = 0;
+  if (m_PickSource)
+    draw = m_PickSource();
+  else
+  {
+    if (!m_Reseeded)
+    {
+      m_PickRandom.SeedFromTime();
+      m_Reseeded = true;
+    }
+    draw = m_PickRandom.GetInteger();
+  }
+  const int32_t r = static_cast<int32_t>(static_cast<uint32_t>(draw) % 100);
+  int32_t total = 0;
+  int32_t last = first;
+  for (int32_t index = 0; index < event.GetOptionCount(); ++index)
+  {
+    const float chance = chances[static_cast<size_t>(index)];
+    if (chance < 0.0f)
+      continue;
+    total += static_cast<int32_t>(chance / scale);
+    last = index;
+    if (r <= total)
+      return index;
+  }
+  // Truncated totals can stop short of 99: the last available option takes the rest.
+  return last;
 }
