@@ -231,6 +231,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   try
   {
     LoadGameDatabases(SDatabaseLoadHooks());
+    CEventManager::GetInstance()->LoadEvents();
   }
   catch (const CException& exception)
   {

@@ -1,5 +1,7 @@
 #include "application/torapplication.h"
 
+#include "events/eventmanager.h"
+
 #include "app/reloadregistry.h"
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
@@ -14,6 +16,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "events/eventmanager.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
@@ -276,13 +279,7 @@ void CTorApplication::LoadAnimations()
   VirtualFileSystem::EnumerateFiles(ANIMATION_FOLDER, names, ".asset");
 }
 
-void CTorApplication::LoadEvents()
-{
-  CArray<CString> paths;
-  Directories().EnumerateFiles(DATA_EVENTS, "", paths, ".txt");
-  for (const CString& path : paths)
-    ReadAndDrop(path);
-}
+void CTorApplication::LoadEvents() { CEventManager::GetInstance()->LoadEvents(); }
 
 void CTorApplication::SetUpWorld()
 {

@@ -38,7 +38,7 @@ void FireEventFrom(CEventScope& scope, int32_t amount, bool forProvince)
   if (amount < 0)
     return;
   const CEvent* event = CEvent::Find(static_cast<uint32_t>(amount / 1000));
-  if (event != nullptr && event->GetTrigger().IsTrue(fresh))
+  if (event != nullptr && event->IsPossible(fresh))
     CEventManager::GetInstance()->FireEvent(*event, fresh);
 }
 } // namespace

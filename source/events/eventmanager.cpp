@@ -1,10 +1,50 @@
 #include "events/eventmanager.h"
 
+#include "config/directorysettings.h"
+#include "core/log.h"
+#include "country/country.h"
 #include "events/event.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+
+#include <string>
 
 namespace
 {
 CEventManager* g_EventManager = nullptr;
+
+void LogAtReader(const ScriptReader& reader, const CEvent& event, const char* what)
+{
+  KLOG(LOG_ERROR) << "Event #" << event.GetId().GetNumber() << what << reader.GetFileName()
+                  << " line: " << reader.GetLine() << std::endl;
+}
+
+// The checks of a read event; false when it cannot be kept.
+bool CheckEvent(const ScriptReader& reader, const CEvent& event)
+{
+  if (!event.HasReadId())
+  {
+    KLOG(LOG_ERROR) << "Event without an id in " << reader.GetFileName() << " line: " << reader.GetLine()
+                    << std::endl;
+    return false;
+  }
+  if (event.IsIdTaken())
+  {
+    LogAtReader(reader, event, " repeats the id of another event in ");
+    return false;
+  }
+  if (event.GetTitle().IsEmpty())
+    LogAtReader(reader, event, " is missing a title in ");
+  if (event.GetDescription().IsEmpty())
+    LogAtReader(reader, event, " is missing a desc in ");
+  if (event.GetOptionCount() == 0)
+    LogAtReader(reader, event, " has no options in ");
+  return true;
+}
 } // namespace
 
 CEventManager* CEventManager::GetInstance()
@@ -20,10 +60,137 @@ void CEventManager::DestroyInstance()
   g_EventManager = nullptr;
 }
 
+CEventManager::CEventManager() { m_PickRandom.SeedFromTime(); }
+
+CEventManager::~CEventManager() = default;
+
+void CEventManager::LoadEvents()
+{
+  // Without a mod's settings, the game's own folders.
+  static const CDirectorySettings gameFolders;
+  const CDirectorySettings* settings = GetDirectorySettings();
+  CArray<CString> paths;
+  (settings != nullptr ? *settings : gameFolders).EnumerateFiles(DATA_EVENTS, "", paths, ".txt");
+  LoadEvents(paths);
+}
+
+void CEventManager::LoadEvents(const CArray<CString>& paths)
+{
+  for (const CString& path : paths)
+  {
+    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+    int32_t count = 0;
+    while (reader.PeekType() != TOKEN_END)
+    {
+      if (reader.PeekType() == TOKEN_CLOSE_BLOCK)
+      {
+        // A stray brace closes nothing at the top of a file.
+        reader.Advance();
+        KLOG(LOG_ERROR) << "Corrupt Event Table Entry - } in " << reader.GetFileName() << " line: "
+                        << reader.GetLine() << std::endl;
+        continue;
+      }
+      if (!reader.NextToken())
+        break;
+      const int32_t key = reader.GetKeyToken().GetType();
+      if (key == KEYWORD_COUNTRY_EVENT || key == KEYWORD_PROVINCE_EVENT)
+      {
+        auto event = std::make_unique<CEvent>();
+        reader.ReadObject(*event);
+        if (!CheckEvent(reader, *event))
+          continue;
+        (key == KEYWORD_COUNTRY_EVENT ? m_CountryEvents : m_ProvinceEvents).push_back(std::move(event));
+        ++count;
+        continue;
+      }
+      KLOG(LOG_ERROR) << "Corrupt Event Table Entry - " << reader.GetKeyToken().GetText() << " in "
+                      << reader.GetFileName() << " line: " << reader.GetLine() << std::endl;
+      // Its block is passed over whole: its members are no events.
+      if (reader.HasUnreadBlock())
+        reader.SkipBlockTokens();
+    }
+    KLOG(LOG_SETUP) << "Events loaded " << reader.GetFileName() << "' #" << count << std::endl;
+  }
+}
+
 void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
 {
-  SFiredEvent fired{event.GetId(), scope};
-  // The copy must outlive the scope it was taken from.
-  fired.scope.MakeOwnRoot();
-  m_Fired.push_back(std::move(fired));
+  const uint32_t id = event.GetId().GetNumber();
+  if (m_Firing.size() >= MAX_FIRE_DEPTH)
+  {
+    std::string chain;
+    for (const uint32_t outer : m_Firing)
+      chain += std::to_string(outer) + " > ";
+    KLOG(LOG_ERROR) << "Event #" << id << " not fired: events nest deeper than " << MAX_FIRE_DEPTH << " ("
+                    << chain << id << ")" << std::endl;
+    return;
+  }
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (event.IsTriggeredOnly() && event.IsFireOnlyOnce() && state != nullptr && state->IsEventFired(&event))
+    return;
+  CCountryTag tag = scope.country;
+  if (!tag.IsValid() && state != nullptr)
+    if (const CProvince* province = scope.province != 0 ? state->GetProvince(scope.province) : nullptr)
+      tag = province->GetOwner();
+  const CCountry* country = tag.GetCountry();
+  // Only the machine running the country's AI holds its AI object; the others learn the pick it posts.
+  if (state != nullptr && country != nullptr && state->IsAIControlled(tag) && country->HasAI())
+  {
+    SPostedPick pick{event.GetId(), scope, PickOption(event, scope)};
+    pick.scope.MakeOwnRoot();
+    m_Posted.push_back(std::move(pick));
+  }
+  CEventScope run(scope);
+  m_Firing.push_back(id);
+  event.ExecuteImmediate(run);
+  m_Firing.pop_back();
+  if (event.IsFireOnlyOnce() && state != nullptr)
+    state->AddFiredEvent(&event);
+}
+
+int32_t CEventManager::PickOption(const CEvent& event, const CEventScope& scope)
+{
+  std::vector<float> chances(static_cast<size_t>(event.GetOptionCount()), -1.0f);
+  float sum = 0.0f;
+  int32_t first = -1;
+  for (int32_t index = 0; index < event.GetOptionCount(); ++index)
+  {
+    const CEventOption& option = *event.GetOption(index);
+    if (!option.IsAvailable(scope))
+      continue;
+    chances[static_cast<size_t>(index)] = option.GetAIChance(scope);
+    sum += chances[static_cast<size_t>(index)];
+    if (first < 0)
+      first = index;
+  }
+  if (!(sum > 0.0f))
+    return first < 0 ? 0 : first;
+  const float scale = sum / 100.0f;
+  int32_t draw = 0;
+  if (m_PickSource)
+    draw = m_PickSource();
+  else
+  {
+    if (!m_Reseeded)
+    {
+      m_PickRandom.SeedFromTime();
+      m_Reseeded = true;
+    }
+    draw = m_PickRandom.GetInteger();
+  }
+  const int32_t r = static_cast<int32_t>(static_cast<uint32_t>(draw) % 100);
+  int32_t total = 0;
+  int32_t last = first;
+  for (int32_t index = 0; index < event.GetOptionCount(); ++index)
+  {
+    const float chance = chances[static_cast<size_t>(index)];
+    if (chance < 0.0f)
+      continue;
+    total += static_cast<int32_t>(chance / scale);
+    last = index;
+    if (r <= total)
+      return index;
+  }
+  // Truncated totals can stop short of 99: the last available option takes the rest.
+  return last;
 }

@@ -1,10 +1,18 @@
-// CEventManager: the scripted events of the game. So far its daily and monthly steps, empty until the
-// events are read, and the events fired at once by effects, kept in the order they came.
+// CEventManager: the scripted events of the game, read from the events folder into the country and the
+// province events in load order; it owns them. Firing an event lets the AI pick an option for a computer
+// country on the machine holding its AI, runs the immediate block and remembers a fire-only-once event.
+// The AI's picks are kept in the order they were posted until the command that carries them exists.
 #pragma once
 
+#include "core/array.h"
+#include "core/string.h"
 #include "events/eventscope.h"
 #include "script/id.h"
 
+#include "core/random.h"
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CEvent;
@@ -12,26 +20,58 @@ class CEvent;
 class CEventManager
 {
 public:
-  // An event fired for a scope: the event's id and a copy of the scope, its own root.
-  struct SFiredEvent
+  // An option the AI picked: the event's id, a copy of the scope (its own root) and the option's index.
+  struct SPostedPick
   {
     CID event;
     CEventScope scope;
+    int32_t option = 0;
   };
+  // Events nest at most this deep: an immediate block firing its own event would never end.
+  static constexpr size_t MAX_FIRE_DEPTH = 16;
 
   // Created on first use.
   static CEventManager* GetInstance();
+  // Deletes the events and the manager.
   static void DestroyInstance();
 
-  void DailyUpdate() {}
+  // The ".txt" files of the events folder in listing order.
+  void LoadEvents();
+  // Each file's "country_event" and "province_event" blocks, each file's count on Setup. An event without
+  // a title, a description or options is kept and reported; one without an id, or whose id another event
+  // holds, is reported and not kept, so that a look-up by id never runs the wrong event.
+  void LoadEvents(const CArray<CString>& paths);
+  const std::vector<std::unique_ptr<CEvent>>& GetCountryEvents() const { return m_CountryEvents; }
+  const std::vector<std::unique_ptr<CEvent>>& GetProvinceEvents() const { return m_ProvinceEvents; }
+
+  // The first AI pick of each day seeds the pick generator afresh.
+  void DailyUpdate() { m_Reseeded = false; }
   void MonthlyUpdate() {}
 
-  // Fires the event for the scope now; the scope's owner may destroy it on return.
+  // Fires the event for the scope now: nothing for a triggered-only fire-only-once event that fired; the
+  // AI's pick posted for a computer country whose AI this machine holds; the immediate block run on a copy
+  // of the scope; a fire-only-once event remembered. The scope's owner may destroy it on return.
   void FireEvent(const CEvent& event, const CEventScope& scope);
-  const std::vector<SFiredEvent>& GetFiredEvents() const { return m_Fired; }
+  // The AI's weighted pick among the available options: the first whose truncated running total of
+  // weights in hundredths of the sum reaches a draw from 0 to 99, the last available one when none does,
+  // the first available one (else 0) when the weights sum to 0.
+  int32_t PickOption(const CEvent& event, const CEventScope& scope);
+  const std::vector<SPostedPick>& GetPostedPicks() const { return m_Posted; }
+
+  // The AI's picks draw from this instead of the clock-seeded generator (machine-local: the picks reach
+  // the other machines only as posted); null restores the generator.
+  void SetPickSource(std::function<int32_t()> source) { m_PickSource = std::move(source); }
 
 private:
-  CEventManager() = default;
+  CEventManager();
+  ~CEventManager();
 
-  std::vector<SFiredEvent> m_Fired;
+  std::vector<std::unique_ptr<CEvent>> m_CountryEvents;
+  std::vector<std::unique_ptr<CEvent>> m_ProvinceEvents;
+  bool m_Reseeded = false;
+  CSimpleRandom m_PickRandom;
+  std::function<int32_t()> m_PickSource;
+  std::vector<SPostedPick> m_Posted;
+  // The ids of the events firing now, outermost first.
+  std::vector<uint32_t> m_Firing;
 };

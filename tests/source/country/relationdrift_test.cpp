@@ -278,7 +278,9 @@ protected:
   {
     RelationDriftTest::SetUp();
     CDiplomaticOrganisationDefinition definition(1, "ONE", "First");
-    definition.SetVotingItself(CMeanTimeToHappen(CFixedPoint(10)));
+    CMeanTimeToHappen weight;
+    MakeReader("days = 10")->ReadObject(weight);
+    definition.SetVotingItself(weight);
     m_Voting = std::make_unique<CDiplomaticOrganisation>(definition);
     for (const int32_t index : {1, 2, 3, 4})
       m_Voting->SetMember(Tag(index).GetIndex(), true);

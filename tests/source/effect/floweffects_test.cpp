@@ -253,7 +253,23 @@ TEST_F(FlowEffectTest, AKnownTargetWithABlockRunsItsChildrenInTheSwitchedScope)
   EXPECT_EQ(m_Bbb.GetCountry()->GetPrestige(), CFixedPoint(2));
   EXPECT_EQ(Prestige(), CFixedPoint());
 }
-// Events 7 (no condition) and 8 (a false one) are entered; 9 is not.
+// Keeps a copy of every scope it runs on, its own root.
+class ScopeCaptureEffect : public CEffect
+{
+public:
+  explicit ScopeCaptureEffect(std::vector<CEventScope>* scopes) : m_Scopes(scopes) {}
+  void Execute(CEventScope& scope, int32_t) const override
+  {
+    m_Scopes->push_back(scope);
+    m_Scopes->back().MakeOwnRoot();
+  }
+
+private:
+  std::vector<CEventScope>* m_Scopes;
+};
+
+// Events 7 (no condition) and 8 (a false one) are entered; 9 is not. The immediate blocks keep the scopes
+// they fire with.
 class EventEffectTest : public FlowEffectTest
 {
 protected:
@@ -262,9 +278,13 @@ protected:
     FlowEffectTest::SetUp();
     m_HadRegistry = IdRegistry::IsInitialized();
     IdRegistry::SetIdBase(0, 0);
+    const ScopedEffectRow capture(KEYWORD_PRESTIGE, EEffectForm::VALUE,
+                                  [this](const ScriptReader&) -> std::unique_ptr<CEffect>
+                                  { return std::make_unique<ScopeCaptureEffect>(&m_Fired); });
     m_Open = std::make_unique<CEvent>(7);
+    MakeReader("immediate = { prestige = 1 }")->ReadObject(*m_Open);
     m_Barred = std::make_unique<CEvent>(8);
-    MakeReader("always = no")->ReadObject(m_Barred->GetTrigger());
+    MakeReader("trigger = { always = no } immediate = { prestige = 1 }")->ReadObject(*m_Barred);
   }
   void TearDown() override
   {
@@ -275,12 +295,10 @@ protected:
       IdRegistry::Shutdown();
     FlowEffectTest::TearDown();
   }
-  static const std::vector<CEventManager::SFiredEvent>& Fired()
-  {
-    return CEventManager::GetInstance()->GetFiredEvents();
-  }
+  const std::vector<CEventScope>& Fired() const { return m_Fired; }
 
   bool m_HadRegistry = false;
+  std::vector<CEventScope> m_Fired;
   std::unique_ptr<CEvent> m_Open;
   std::unique_ptr<CEvent> m_Barred;
 };
@@ -294,18 +312,17 @@ TEST_F(EventEffectTest, ACountryEventInASwitchedScopeReachesThatCountryFromTheRo
   scope.province = 2;
   effect->Execute(scope, 0);
   ASSERT_EQ(Fired().size(), 1u) << "an absent event and a false condition fire nothing";
-  const CEventManager::SFiredEvent& fired = Fired().front();
-  EXPECT_EQ(fired.event, CID(EVENT_ID_TYPE, 7));
-  EXPECT_EQ(fired.scope.country, m_Bbb);
-  EXPECT_EQ(fired.scope.GetCountry(), m_Bbb) << "the fired scope is its own root";
-  EXPECT_EQ(fired.scope.fromCountry, m_Aaa);
-  EXPECT_EQ(fired.scope.fromProvince, 0);
-  EXPECT_EQ(fired.scope.province, 0) << "only the country is handed on";
+  const CEventScope& fired = Fired().front();
+  EXPECT_EQ(fired.country, m_Bbb);
+  EXPECT_EQ(fired.GetCountry(), m_Bbb) << "the fired scope is its own root";
+  EXPECT_EQ(fired.fromCountry, m_Aaa);
+  EXPECT_EQ(fired.fromProvince, 0);
+  EXPECT_EQ(fired.province, 0) << "only the country is handed on";
   // Each of the three effects drew once from the switched copy of the scope, which started at seed 5.
   SQuickRandom probe{5};
   NextQuickRandom(probe);
   NextQuickRandom(probe);
-  EXPECT_EQ(fired.scope.seed, static_cast<int32_t>(NextQuickRandom(probe)));
+  EXPECT_EQ(fired.seed, static_cast<int32_t>(NextQuickRandom(probe)));
 }
 
 TEST_F(EventEffectTest, AProvinceEventFromARootWithoutACountryComesFromItsProvince)
@@ -315,7 +332,7 @@ TEST_F(EventEffectTest, AProvinceEventFromARootWithoutACountryComesFromItsProvin
   scope.province = 2;
   effect->Execute(scope, 0);
   ASSERT_EQ(Fired().size(), 1u);
-  const CEventScope& fired = Fired().front().scope;
+  const CEventScope& fired = Fired().front();
   EXPECT_EQ(fired.province, 2);
   EXPECT_EQ(fired.fromProvince, 2);
   EXPECT_TRUE(fired.country.IsNull());

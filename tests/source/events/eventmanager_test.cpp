@@ -1,0 +1,214 @@
+#include "events/eventmanager.h"
+
+#include "ai/aistrategy.h"
+#include "events/event.h"
+#include "log/logcategories.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+#include "support/recordingeffect.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+#include "support/testfolders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class EventLoadingTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(MountRoot("eventloading"));
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+  }
+  void TearDown() override
+  {
+    CEventManager::DestroyInstance();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+    Unmount();
+  }
+  static std::vector<uint32_t> Ids(const std::vector<std::unique_ptr<CEvent>>& events)
+  {
+    std::vector<uint32_t> ids;
+    for (const auto& event : events)
+      ids.push_back(event->GetId().GetNumber());
+    return ids;
+  }
+
+  bool m_HadRegistry = false;
+};
+
+TEST_F(EventLoadingTest, EachFileIsCountedAndItsFaultyEventsReportedInListingOrder)
+{
+  // Listed as a.txt before B.txt whatever the case; the notes file is no event file.
+  Put("events/B.txt", "country_event = { id = 3 title = T desc = D option = { } }\n"
+                      "country_event = { id = 1 title = T desc = D option = { } }\n"
+                      "country_event = { title = T desc = D option = { } }\n");
+  Put("events/a.txt", "country_event = { id = 1 title = T desc = D option = { name = A } }\n"
+                      "province_event = {\n"
+                      "  id = 2\n"
+                      "}\n"
+                      "wrong = { country_event = { id = 9 } }\n"
+                      "country_event = { id = 4 title = T option = { } }\n"
+                      "}\n"
+                      "country_event = { id = 5 desc = D option = { } }\n");
+  Put("events/notes.md", "country_event = { id = 7 }\n");
+  RecordingLog log({LOG_ERROR, LOG_SETUP});
+  CEventManager& manager = *CEventManager::GetInstance();
+  manager.LoadEvents();
+
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{
+                                    "Event #2 is missing a title in events/a.txt line: 4",
+                                    "Event #2 is missing a desc in events/a.txt line: 4",
+                                    "Event #2 has no options in events/a.txt line: 4",
+                                    "Corrupt Event Table Entry - wrong in events/a.txt line: 5",
+                                    "Event #4 is missing a desc in events/a.txt line: 6",
+                                    "Corrupt Event Table Entry - } in events/a.txt line: 7",
+                                    "Event #5 is missing a title in events/a.txt line: 8",
+                                    "Events loaded events/a.txt' #4",
+                                    "Event #1 repeats the id of another event in events/B.txt line: 2",
+                                    "Event without an id in events/B.txt line: 3",
+                                    "Events loaded events/B.txt' #1",
+                                }));
+  EXPECT_EQ(Ids(manager.GetCountryEvents()), (std::vector<uint32_t>{1, 4, 5, 3}));
+  EXPECT_EQ(Ids(manager.GetProvinceEvents()), (std::vector<uint32_t>{2}));
+  EXPECT_EQ(CEvent::Find(1)->GetOption(0)->GetName(), CString("A")) << "the first holder of an id keeps it";
+  EXPECT_EQ(CEvent::Find(9), nullptr) << "a corrupt entry's block is passed over whole";
+
+  CEventManager::DestroyInstance();
+  EXPECT_EQ(CEvent::Find(1), nullptr) << "the manager deletes its events";
+}
+} // namespace
+
+namespace
+{
+// AAA is a computer country whose AI runs here, BBB the local player's, CCC another player's, DDD a computer
+// country whose AI runs elsewhere. "prestige" in an immediate block records the country it runs for.
+class FireEventTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"AAA", "BBB", "CCC", "DDD"});
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    state.SetController(CCountryTag::Find("BBB"), 1);
+    state.SetController(CCountryTag::Find("CCC"), 2);
+    CCountryTag::Find("AAA").GetCountry()->SetAI(std::make_unique<CTorAI>(CCountryTag::Find("AAA")));
+  }
+  void TearDown() override
+  {
+    m_Events.clear();
+    CEventManager::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
+  }
+  const CEvent& Event(const std::string& text)
+  {
+    const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE,
+                                   [this](const ScriptReader&) -> std::unique_ptr<CEffect>
+                                   { return std::make_unique<RecordingValueEffect>("ran", &m_Ran); });
+    m_Events.push_back(std::make_unique<CEvent>());
+    MakeReader(text)->ReadObject(*m_Events.back());
+    return *m_Events.back();
+  }
+  static CEventScope ScopeOf(const char* letters)
+  {
+    CEventScope scope(3);
+    scope.country = CCountryTag::Find(letters);
+    return scope;
+  }
+  static CEventManager& Manager() { return *CEventManager::GetInstance(); }
+  static int32_t PickWith(const CEvent& event, int32_t r)
+  {
+    Manager().SetPickSource([r] { return r; });
+    return Manager().PickOption(event, ScopeOf("AAA"));
+  }
+
+  bool m_HadRegistry = false;
+  std::vector<std::unique_ptr<CEvent>> m_Events;
+  std::vector<std::string> m_Ran;
+};
+
+TEST_F(FireEventTest, TheAIPicksByTruncatedRunningTotalsOfItsWeights)
+{
+  const CEvent& even = Event("option = { ai_chance = { factor = 50 } } option = { ai_chance = { factor = 50 } }");
+  for (int32_t r = 0; r < 100; ++r)
+    EXPECT_EQ(PickWith(even, r), r <= 50 ? 0 : 1) << "r " << r;
+  EXPECT_EQ(PickWith(even, 251), 1) << "the draw is taken modulo 100";
+
+  std::string sevenOnes;
+  for (int i = 0; i < 7; ++i)
+    sevenOnes += "option = { } ";
+  const CEvent& seven = Event(sevenOnes);
+  EXPECT_EQ(PickWith(seven, 13), 0);
+  EXPECT_EQ(PickWith(seven, 14), 0);
+  EXPECT_EQ(PickWith(seven, 15), 1);
+  EXPECT_EQ(PickWith(seven, 99), 6) << "the totals stop at 98: the last option takes the rest";
+
+  const CEvent& barred = Event("option = { trigger = { always = no } ai_chance = { factor = 90 } }\n"
+                               "option = { ai_chance = { factor = 1 } }\n"
+                               "option = { trigger = { always = no } }\n");
+  EXPECT_EQ(PickWith(barred, 99), 1) << "an option not offered is never picked";
+  const CEvent& nothing = Event("option = { trigger = { always = no } } option = { ai_chance = { factor = 0 } }");
+  EXPECT_EQ(PickWith(nothing, 0), 1) << "with weights summing to 0 the first available option";
+  const CEvent& none = Event("option = { trigger = { always = no } }");
+  EXPECT_EQ(PickWith(none, 0), 0);
+}
+
+TEST_F(FireEventTest, OnlyTheMachineHoldingAComputerCountrysAIPostsAPickAndEveryMachineRunsTheImmediateBlock)
+{
+  const CEvent& event = Event("id = 12 immediate = { prestige = 1 }\n"
+                              "option = { ai_chance = { factor = 0 } } option = { ai_chance = { factor = 5 } }");
+  Manager().SetPickSource([] { return 7; });
+  for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
+    Manager().FireEvent(event, ScopeOf(letters));
+  EXPECT_EQ(m_Ran, (std::vector<std::string>{"ran 1 AAA", "ran 1 BBB", "ran 1 CCC", "ran 1 DDD"}));
+  ASSERT_EQ(Manager().GetPostedPicks().size(), 1u);
+  const CEventManager::SPostedPick& pick = Manager().GetPostedPicks().front();
+  EXPECT_EQ(pick.event, CID(EVENT_ID_TYPE, 12));
+  EXPECT_EQ(pick.scope.country, CCountryTag::Find("AAA"));
+  EXPECT_EQ(pick.option, 1);
+  EXPECT_FALSE(CCurrentGameState::GetInstance()->IsEventFired(&event)) << "only fire-only-once events are kept";
+}
+
+TEST_F(FireEventTest, ATriggeredOnlyOnceOnlyEventFiresOnceAndANestingChainStopsAtItsLimit)
+{
+  const CEvent& once = Event("id = 20 is_triggered_only = yes fire_only_once = yes immediate = { prestige = 1 }");
+  Manager().FireEvent(once, ScopeOf("DDD"));
+  Manager().FireEvent(once, ScopeOf("DDD"));
+  EXPECT_EQ(m_Ran, (std::vector<std::string>{"ran 1 DDD"}));
+  EXPECT_TRUE(CCurrentGameState::GetInstance()->IsEventFired(&once));
+
+  const CEvent& repeating = Event("id = 21 fire_only_once = yes immediate = { prestige = 2 }");
+  Manager().FireEvent(repeating, ScopeOf("DDD"));
+  Manager().FireEvent(repeating, ScopeOf("DDD"));
+  EXPECT_EQ(m_Ran.size(), 3u) << "an event that is not triggered-only may fire again";
+
+  m_Ran.clear();
+  const CEvent& itself = Event("id = 30 immediate = { prestige = 3 country_event = 30 }");
+  RecordingLog log({LOG_ERROR});
+  Manager().FireEvent(itself, ScopeOf("DDD"));
+  EXPECT_EQ(m_Ran.size(), CEventManager::MAX_FIRE_DEPTH);
+  std::string chain;
+  for (size_t depth = 0; depth < CEventManager::MAX_FIRE_DEPTH; ++depth)
+    chain += "30 > ";
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            (std::vector<std::string>{"Event #30 not fired: events nest deeper than 16 (" + chain + "30)"}));
+}
+} // namespace
