@@ -8,7 +8,6 @@
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
-#include "ingame/toridler.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "script/lexer.h"
@@ -17,7 +16,7 @@
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/sampleinterface.h"
-#include "support/scriptedclock.h"
+#include "support/tipidler.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -30,27 +29,6 @@ class CRestingMouse : public CNullMouse
 {
 public:
   CPoint<int32_t> GetPosition() override { return {1000, 740}; }
-};
-
-// A controller on the GUI with a scripted timer and a tooltip it is told.
-class CGLTipIdler : public CTorIdler
-{
-public:
-  CGLTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
-  {
-    m_Timer.Start();
-  }
-  CGui* GetGui() const override { return m_Gui; }
-  CRenderView* GetRenderView() const override { return m_View; }
-  CClock* GetTimer() override { return &m_Timer; }
-  void GetMouseTooltip(SToolTipText& result) override { result = tip; }
-  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
-  SToolTipText tip;
-
-private:
-  CGui* m_Gui;
-  CRenderView* m_View;
-  ScriptedClock m_Timer;
 };
 } // namespace
 
@@ -73,7 +51,7 @@ TEST(GLTooltip, TheTwoTextBoxPushedInAtTheBottomRightCorner)
                                                   false, 0.8f, 1.0f, 0.1f, 100.0f, true, 0, (768u << 16) | 1024u);
     double now = 0.0;
     CRestingMouse mouse;
-    CGLTipIdler idler(&gui, view, &now);
+    CTipIdler idler(&gui, view, &now);
     idler.Init(&mouse, nullptr);
     idler.Start();
     ASSERT_NE(idler.GetTooltipBox(), nullptr);

@@ -18,6 +18,7 @@
 #include "support/recordingbackend.h"
 #include "support/samplegui.h"
 #include "support/scriptedclock.h"
+#include "support/tipidler.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -131,28 +132,7 @@ public:
   CPoint<int32_t> at;
 };
 
-// A controller on the sample GUI with the core layout's "ToolTip" box, a scripted timer and a tooltip it is
-// told.
-class CTipIdler : public CTorIdler
-{
-public:
-  CTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
-  {
-    m_Timer.Start();
-  }
-  CGui* GetGui() const override { return m_Gui; }
-  CRenderView* GetRenderView() const override { return m_View; }
-  CClock* GetTimer() override { return &m_Timer; }
-  void GetMouseTooltip(SToolTipText& result) override { result = tip; }
-  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
-  SToolTipText tip;
-
-private:
-  CGui* m_Gui;
-  CRenderView* m_View;
-  ScriptedClock m_Timer;
-};
-
+// The sample GUI with its fonts and a 1024 × 768 render view.
 class TorIdlerTooltip : public ::testing::Test
 {
 protected:
