@@ -12,4 +12,10 @@ public:
   void Update(bool frame) override;
   // The front end draws with the FRONTEND types: the INGAME ones go first.
   void Start() override;
+  // Nothing to show a tooltip with.
+  CGui* GetGui() const override { return nullptr; }
+  CRenderView* GetRenderView() const override { return nullptr; }
+  CClock* GetTimer() override { return nullptr; }
+  void GetMouseTooltip(SToolTipText& result) override { result = SToolTipText(); }
+  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
 };

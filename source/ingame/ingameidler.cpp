@@ -6,12 +6,14 @@
 #include "gfx/graphicssettings.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "gui/packedposition.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "system/clock.h"
+#include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
 
@@ -47,6 +49,18 @@ void CInGameIdler::UpdateDialogs()
 
 CGui* CInGameIdler::GetGui() const { return g_Gui; }
 
+void CInGameIdler::GetMouseTooltip(SToolTipText& result)
+{
+  result = SToolTipText();
+  CGui* gui = GetGui();
+  CGuiObject* element = gui != nullptr ? gui->GetHoverObject() : nullptr;
+  if (element == nullptr)
+    return;
+  GetElementTooltip(result, element);
+  const CPoint<int32_t> mouse = m_Mouse != nullptr ? m_Mouse->GetPosition() : m_Cursor;
+  result.number = static_cast<int32_t>(PackPosition(mouse.x + 40, mouse.y + 20));
+}
+
 CCountryTag CInGameIdler::GetPlayerTag() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -74,6 +88,7 @@ void CInGameIdler::Update(bool)
   const float seconds = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = now;
   UpdateFrame(seconds);
+  UpdateTooltip();
   // Black until the map draws its terrain; no view shows a scene before the map has one.
   DrawFrame(true, nullptr, nullptr);
 }
@@ -220,6 +235,7 @@ void CInGameIdler::Start()
     return;
   g_Graphics->UnloadObjectTypes(CObjectType::LOAD_FRONTEND);
   g_Graphics->LoadObjectTypes(CObjectType::LOAD_INGAME);
+  CTorIdler::Start();
 }
 
 void CInGameIdler::HandleInput(CInputEvent& event)

@@ -39,10 +39,10 @@ public:
   CInGameIdler& operator=(const CInGameIdler&) = delete;
   ~CInGameIdler() override;
 
-  // One frame: the real seconds since the previous frame, measured on the engine clock, go to UpdateFrame.
-  // The session is pumped by whoever runs the frames.
+  // One frame: the real seconds since the previous frame, measured on the engine clock, go to UpdateFrame;
+  // then the tooltip and the drawing. The session is pumped by whoever runs the frames.
   void Update(bool frame) override;
-  // The game draws with the INGAME types: the FRONTEND ones go first.
+  // The game draws with the INGAME types: the FRONTEND ones go first. Then the tooltip box.
   void Start() override;
   // Alt+Enter switches between windowed and full screen.
   void HandleInput(CInputEvent& event) override;
@@ -83,7 +83,7 @@ public:
     int32_t code = 0;
     CCountryTag actor;
   };
-  void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor);
+  void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) override;
   const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
   // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
   // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
@@ -93,6 +93,13 @@ public:
 
   // The GUI manager the controller's windows are built with; null without one.
   CGui* GetGui() const override;
+  // The clock of the frames; null before the first frame.
+  CClock* GetTimer() override { return m_FrameClock.get(); }
+  // What the GUI element under the mouse tells, 40 pixels right of and 20 below the cursor; the empty record
+  // when no element is under it. Of the elements only those of the message popups tell anything so far.
+  void GetMouseTooltip(SToolTipText& result) override;
+  // Until the elements tell their own tooltips, what the message popups' dialogs tell.
+  void GetElementTooltip(SToolTipText& result, CGuiObject* element) override { GetDialogTooltip(result, element); }
   // The local player's country; the null tag without a game.
   CCountryTag GetPlayerTag() const;
   // The mouse cursor in screen pixels, as the mouse input last gave it.

@@ -6,16 +6,34 @@
 #include "app/idler.h"
 #include "core/string.h"
 #include "ingame/tordialog.h"
+#include "types/countrytag.h"
 
 #include <memory>
 #include <vector>
 
+class CBookmark;
 class CClock;
+class CCombat;
+class CCombatView;
+class CConsole;
+class CDiplomaticAction;
+class CEvent;
+class CFrontLineRenderer;
 class CGui;
+class CGuiObject;
+class CMessage;
+class COOBBrowser;
+class CPainterBar;
+class CProvince;
+class CProvinceView;
 class CRenderView;
+class CResourceBar;
 class CScene;
+class CSelectable;
 class CSession;
 class CTextBox;
+class CTopBar;
+class CUnit;
 
 class CTorIdler : public CIdler
 {
@@ -50,11 +68,13 @@ public:
   // The mouse position and the second it last moved, which the tooltip keeps across controllers, forgotten.
   static void ForgetTooltipMouse();
 
-  // What a controller shows the tooltip with, and for what; none and the empty record in the base.
-  virtual CGui* GetGui() const { return nullptr; }
-  virtual CRenderView* GetRenderView() const { return nullptr; }
-  virtual CClock* GetTimer() { return nullptr; }
-  virtual void GetMouseTooltip(SToolTipText& result) { result = SToolTipText(); }
+  // What a controller shows the tooltip with, and for what; each controller gives its own.
+  virtual CGui* GetGui() const = 0;
+  virtual CRenderView* GetRenderView() const = 0;
+  virtual CClock* GetTimer() = 0;
+  virtual void GetMouseTooltip(SToolTipText& result) = 0;
+  // The tooltip of a GUI element under the mouse.
+  virtual void GetElementTooltip(SToolTipText& result, CGuiObject* element) = 0;
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
@@ -80,6 +100,85 @@ public:
   virtual void OnDayPassed() {}
   virtual void OnMonthPassed() {}
   virtual void OnYearPassed() {}
+
+  // --- What game code asks of whichever controller runs; the base does nothing and answers as a screen
+  // without a map, units or panels would. ---
+  virtual void ShowProvinceViewByIndex(int32_t index) {}
+  virtual void ShowProvinceView(CProvince* province) {}
+  virtual void HideProvinceView() {}
+  virtual void ShowSelectedProvinceView() {}
+  // A dialog that asks the local player to answer another country, with its kind's code and the asking
+  // country; a controller that shows none lets it go.
+  virtual void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) {}
+  virtual bool IsPlacementTool() const { return false; }
+  virtual void DrawPlanArrows(CUnit* unit) {}
+  // The music title picked for the player's country; none in the base.
+  virtual CString PlaySongForPlayer() { return CString(); }
+  virtual void AddUnitView(CUnit* unit) {}
+  virtual void RemoveUnitView(CUnit* unit) {}
+  virtual void Select(CUnit* unit) {}
+  virtual CProvince* GetSelectedProvince() const { return nullptr; }
+  virtual CUnit* GetSelectedUnit() const { return nullptr; }
+  virtual bool IsSelected(const CSelectable* object) const { return true; }
+  virtual bool HasSelectionKindZero() const { return false; }
+  virtual void AddPendingUnits(CUnit* unit) {}
+  virtual void AddPendingObject(CSelectable* object) {}
+  virtual void Deselect(CUnit* unit) {}
+  virtual void CloseTransientPanels() {}
+  virtual void CenterOnProvinceIndex(int32_t index) {}
+  virtual void CenterOnProvince(CProvince* province) {}
+  virtual void ShowReorganisation() {}
+  virtual void ApplyReorganisation() {}
+  // −1: no selection to count.
+  virtual int32_t GetSelectionCount() const { return -1; }
+  // Whether the AI may run this frame.
+  virtual bool IsLocalControlAllowed() const { return true; }
+  virtual void ShowCombatView(CCombat* combat) {}
+  virtual CCombatView* GetCombatView() const { return nullptr; }
+  virtual void RefreshLedger() {}
+  virtual bool IsEventOpen(const CEvent* event) const { return false; }
+  virtual void AddOpenEvent(CEvent* event) {}
+  virtual void RemoveOpenEvent(CEvent* event) {}
+  virtual CTopBar* GetTopBar() const { return nullptr; }
+  virtual CPainterBar* GetPainterBar() const { return nullptr; }
+  virtual CResourceBar* GetResourceBar() const { return nullptr; }
+  virtual void StartMultiplayerHandler() {}
+  virtual void StartGameFromLobby() {}
+  virtual bool IsLobbyPermitting() const { return false; }
+  virtual void RequestUnpause() {}
+  virtual bool IsUnpauseRequested() const { return false; }
+  virtual void RequestQuit() {}
+  virtual void RequestLeaveGame() {}
+  virtual void ConfirmResign() {}
+  // Whether the screen the message points to was opened.
+  virtual bool OpenMessageTarget(CMessage* message) { return true; }
+  virtual void OnAlertClicked(int32_t kind) {}
+  virtual CProvinceView* GetProvinceView() const { return nullptr; }
+  // Map and province code skip their screen updates under the front end.
+  virtual bool IsFrontEnd() const { return false; }
+  virtual void SelectBookmark(CBookmark* bookmark) {}
+  virtual void ClearBookmark() {}
+  virtual void ForwardToSetupView(int32_t value) {}
+  virtual void RefreshSetupView() {}
+  virtual int32_t GetMapMode() const { return 1; }
+  virtual void StartTutorial(int32_t first, int32_t second) {}
+  virtual bool IsTutorialRunning() const { return false; }
+  // The number 0 to 9 of the unit's control group.
+  virtual int32_t GetControlGroupOf(const CUnit* unit) const { return 0; }
+  virtual void CloseScreensAndMainMenu() {}
+  virtual void RefreshCurrentCountryView(bool value) {}
+  // The unit of the click being handled; null between clicks.
+  virtual CUnit* GetHoveredObject() const { return nullptr; }
+  virtual CConsole* GetConsole() const { return nullptr; }
+  virtual void PushMapMode() {}
+  virtual void PopMapMode() {}
+  virtual void EnterTargetPickingMapMode() {}
+  virtual void ShowDiplomacyRequest(CDiplomaticAction* request) {}
+  virtual void ToggleOrderOfBattle() {}
+  virtual COOBBrowser* GetOOBBrowser() const { return nullptr; }
+  virtual bool IsEditingTheatre() const { return false; }
+  virtual void SetTheatreEditing(bool editing) {}
+  virtual CFrontLineRenderer* GetFrontLineRenderer() const { return nullptr; }
 
 protected:
   // One frame on the graphics object, when there is one and its device is ready: the scene begun, cleared

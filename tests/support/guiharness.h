@@ -28,6 +28,12 @@ public:
     m_Events.RemoveAll();
   }
   CList<CInputEvent>& Events() { return m_Events; }
+  // No tooltip box: the frame tests see only their own drawing.
+  CGui* GetGui() const override { return nullptr; }
+  CRenderView* GetRenderView() const override { return nullptr; }
+  CClock* GetTimer() override { return nullptr; }
+  void GetMouseTooltip(SToolTipText& result) override { result = SToolTipText(); }
+  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
 
 private:
   CGui* m_Gui;

@@ -1,10 +1,13 @@
 #include "ingame/ingameidler.h"
+#include "ingame/localplayersetup.h"
 
 #include "ai/aistrategy.h"
 #include "app/application.h"
 #include "app/systemsettings.h"
+#include "core/byteblob.h"
 #include "gfx/graphicssettings.h"
 #include "kestrellib/scene/loadrecordingtype.h"
+#include "support/bareidler.h"
 #include "support/recordingbackend.h"
 #include "net/session.h"
 #include "script/version.h"
@@ -12,6 +15,7 @@
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +160,7 @@ TEST(TorIdlerUpdateables, EveryControllerDeletesThoseThatFinishInTheirOrderAndTh
 {
   std::vector<int32_t> gone;
   {
-    CTorIdler idler;
+    CBareIdler idler;
     idler.AddUpdateable(std::make_unique<CAddingUpdateable>(&idler, 3, &gone, 0));
     for (int32_t id = 1; id < 4; ++id)
       idler.AddUpdateable(std::make_unique<CFramesUpdateable>(id == 2 ? 3 : 0, &gone, id));
@@ -265,4 +269,18 @@ TEST_F(InGameIdlerTest, AltAndEnterThroughTheWindowProcedureSwitchesBetweenWindo
     EXPECT_FALSE(graphics.WasDeviceReset());
     EXPECT_EQ(backEnd.LinesStartingWith({"Present("}).size(), 1u);
   }
+}
+
+TEST(LocalPlayerSetup, IsNamedByTheLocalisedPlayerTextAndHoldsADefaultSessionConfiguration)
+{
+  const std::string texts = "FE_PLAYER;Commander;\n";
+  CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+  const CLocalPlayerSetup setup;
+  CreateTextDatabase(CByteBlob(), 1);
+  EXPECT_EQ(setup.name, "Commander");
+  const CSessionConfiguration fresh;
+  EXPECT_EQ(setup.configuration.GetPort(), fresh.GetPort());
+  EXPECT_EQ(setup.configuration.GetType(), fresh.GetType());
+  EXPECT_EQ(setup.configuration.GetSessionName(), fresh.GetSessionName());
+  EXPECT_FALSE(setup.flag);
 }

@@ -13,9 +13,12 @@
 #include "scene/renderview.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
+#include "support/bareidler.h"
+#include "support/guiharness.h"
 #include "support/recordingbackend.h"
 #include "support/samplegui.h"
 #include "support/scriptedclock.h"
+#include "support/tipidler.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +41,7 @@ public:
 };
 
 // Draws a frame of its own.
-class CFrameIdler : public CTorIdler
+class CFrameIdler : public CBareIdler
 {
 public:
   void Update(bool) override { DrawFrame(false, nullptr, nullptr); }
@@ -129,27 +132,7 @@ public:
   CPoint<int32_t> at;
 };
 
-// A controller on the sample GUI with the core layout's "ToolTip" box, a scripted timer and a tooltip it is
-// told.
-class CTipIdler : public CTorIdler
-{
-public:
-  CTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
-  {
-    m_Timer.Start();
-  }
-  CGui* GetGui() const override { return m_Gui; }
-  CRenderView* GetRenderView() const override { return m_View; }
-  CClock* GetTimer() override { return &m_Timer; }
-  void GetMouseTooltip(SToolTipText& result) override { result = tip; }
-  SToolTipText tip;
-
-private:
-  CGui* m_Gui;
-  CRenderView* m_View;
-  ScriptedClock m_Timer;
-};
-
+// The sample GUI with its fonts and a 1024 × 768 render view.
 class TorIdlerTooltip : public ::testing::Test
 {
 protected:
@@ -265,4 +248,56 @@ TEST_F(TorIdlerTooltip, TheSecondAndThirdTextsWaitForTheMouseToRestAndTheBoxStay
   idler.Stop();
   EXPECT_EQ(idler.GetTooltipBox(), nullptr);
   EXPECT_TRUE(box->IsPendingDeletion()) << "killed; the manager deletes it";
+}
+
+namespace
+{
+// Tells its tooltip for the one element it owns.
+class CTellingUpdateable : public CUpdateable
+{
+public:
+  explicit CTellingUpdateable(const CGuiObject* element) : m_Element(element) {}
+  bool Update() override { return true; }
+  bool OwnsGuiObject(const CGuiObject* object) const override { return object == m_Element; }
+  void GetTooltip(SToolTipText& result, CGuiObject*) override { result.title = "Popup tip"; }
+
+private:
+  const CGuiObject* m_Element;
+};
+} // namespace
+
+TEST_F(TorIdlerTooltip, TheInGameScreenShowsTheTooltipOfTheElementUnderTheMouseBesideTheCursor)
+{
+  ASSERT_TRUE(Gui()->ReadLayoutFile("interface/core.gui"));
+  Gui()->ResolveAllTypes();
+  {
+    CInGameIdler idler;
+    idler.Init(&mouse, nullptr);
+    idler.SetRenderView(view);
+    idler.Start();
+    CTextBox* box = idler.GetTooltipBox();
+    ASSERT_NE(box, nullptr) << "the in-game start makes the box";
+    CTestControl popup(Gui(), "message_dialog", 0, 0, nullptr);
+    CTestControl other(Gui(), "other", 0, 0, nullptr);
+    idler.AddUpdateable(std::make_unique<CTellingUpdateable>(&popup));
+
+    mouse.at = {200, 300};
+    Gui()->SetHoverObject(&popup);
+    idler.Update(true);
+    EXPECT_EQ(idler.GetLastTooltipText(), "Popup tip");
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetPosition(), PackPosition(240, 320));
+
+    Gui()->SetHoverObject(&other);
+    idler.Update(true);
+    EXPECT_FALSE(box->IsVisible()) << "an element that tells nothing";
+    Gui()->SetHoverObject(&popup);
+    idler.Update(true);
+    EXPECT_TRUE(box->IsVisible());
+    Gui()->SetHoverObject(nullptr);
+    idler.Update(true);
+    EXPECT_FALSE(box->IsVisible()) << "nothing under the mouse";
+    idler.Stop();
+  }
+  CCurrentGameState::DestroyInstance();
 }

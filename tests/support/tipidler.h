@@ -1,0 +1,26 @@
+// Test helper: a screen controller on a given GUI and render view, with a scripted timer and a tooltip it is
+// told, for the tooltip display.
+#pragma once
+
+#include "ingame/toridler.h"
+#include "support/scriptedclock.h"
+
+class CTipIdler : public CTorIdler
+{
+public:
+  CTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
+  {
+    m_Timer.Start();
+  }
+  CGui* GetGui() const override { return m_Gui; }
+  CRenderView* GetRenderView() const override { return m_View; }
+  CClock* GetTimer() override { return &m_Timer; }
+  void GetMouseTooltip(SToolTipText& result) override { result = tip; }
+  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
+  SToolTipText tip;
+
+private:
+  CGui* m_Gui;
+  CRenderView* m_View;
+  ScriptedClock m_Timer;
+};
