@@ -122,6 +122,26 @@ CFixedPoint CUnit::GetAverageStrengthRatio() const
   return Average(m_SubUnitList, [](const CSubUnit& s) { return s.GetStrengthRatio(); });
 }
 
+CFixedPoint CUnit::GetManpowerStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetManpowerStrength(); });
+}
+
+CFixedPoint CUnit::GetMaxStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetHighestManpowerStrength(); });
+}
+
+CFixedPoint CUnit::SumStrengthRatios() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetStrengthRatio(); });
+}
+
+CFixedPoint CUnit::GetEquipmentStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetEquipmentStrength(); });
+}
+
 CFixedPoint CUnit::GetTotalMaxEquipmentStrength() const
 {
   return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetMaxEquipmentStrength(); });
@@ -130,11 +150,6 @@ CFixedPoint CUnit::GetTotalMaxEquipmentStrength() const
 CFixedPoint CUnit::GetTotalMaxManpowerStrength() const
 {
   return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetMaxManpowerStrength(); });
-}
-
-CFixedPoint CUnit::GetHighestManpowerStrengthSum() const
-{
-  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetHighestManpowerStrength(); });
 }
 
 CFixedPoint CUnit::GetHighestEquipmentStrengthSum() const

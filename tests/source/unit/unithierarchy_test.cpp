@@ -130,6 +130,24 @@ TEST_F(UnitHierarchyTest, SubUnitsFallByPriorityAndTheAggregateKeepsTheSlowest)
   EXPECT_FALSE(empty.IsFitForCombat());
 }
 
+TEST_F(UnitHierarchyTest, StrengthSumsKeepTheHighestStrengthAsMaximum)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  division.AddSubUnit(CreateSubUnit(Type("armor_brigade")));
+  CSubUnit& infantry = *division.GetSubUnits()[division.GetSubUnits()[0]->GetDefinition().GetKey() == CString("armor_brigade")];
+  infantry.SetManpowerStrength(CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(division.GetManpowerStrength(), CFixedPoint::FromRaw(3500));
+  EXPECT_EQ(division.GetMaxStrength(), CFixedPoint(5)) << "the infantry's highest strength stays 3";
+  EXPECT_EQ(division.GetEquipmentStrength(), CFixedPoint(5));
+  EXPECT_EQ(division.SumStrengthRatios(), CFixedPoint::FromRaw(1875)) << "0.875 + 1.000";
+
+  CUnit& empty = Unit(CUnit::KIND_DIVISION, 1);
+  for (const CFixedPoint value : {empty.GetManpowerStrength(), empty.GetMaxStrength(), empty.GetEquipmentStrength(),
+                                  empty.SumStrengthRatios()})
+    EXPECT_EQ(value, CFixedPoint());
+}
+
 TEST_F(UnitHierarchyTest, AveragesShipClassesAndCarrierGroups)
 {
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
