@@ -27,6 +27,7 @@ class CArmy;
 class CCountry;
 class CInGameIdler;
 class CNavy;
+class COwnerArea;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
@@ -376,6 +377,9 @@ public:
   CFixedPoint GetHighestEquipmentStrengthSum() const;
   // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
   CFixedPoint GetAverageOrganisationRatio() const;
+  // The strength ratios and organisation ratios added to the two values and divided by the number of
+  // sub-units; without sub-units both stay as they were.
+  void GetAverageStrengthAndOrganisationRatios(CFixedPoint& strength, CFixedPoint& organisation) const;
   CFixedPoint GetCombatValue() const;
   // The types' average organisation with the organisation modifier of the unit's kind.
   CFixedPoint GetMaxOrganisation() const;
@@ -391,6 +395,15 @@ public:
   bool HasShipOfClass(int32_t shipClass) const;
   bool HasCarrier() const;
   bool HasSubmarine() const;
+  // A sub-unit of the database's "ballistic_missile_submarine", "nuclear_guided_submarine" or "awacs_air_plane".
+  bool HasMissileSubmarine() const;
+  bool HasNuclearGuidedSubmarine() const;
+  bool HasAwacs() const;
+  // The unit counts when the area is none, not valid or its location's, it is a land unit or includeNonLand, of
+  // a kind from division on or includeHeadquarters, and ignoreStrength or of an average strength ratio above
+  // 0.500; each child adds its count with no area, no headquarters and strength ignored.
+  int32_t CountMatchingUnits(bool includeNonLand, bool includeHeadquarters, const COwnerArea* area,
+                             bool ignoreStrength) const;
   bool CarriesNuclearWeapons() const;
   int32_t GetMaxIntelLevel() const;
   CFixedPoint GetMaxSurfaceDetection() const;
