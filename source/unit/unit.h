@@ -406,6 +406,11 @@ public:
                              bool ignoreStrength) const;
   bool CarriesNuclearWeapons() const;
   int32_t GetMaxIntelLevel() const;
+  // The largest surface radar ("naval"), sonar ("ASW") or air radar ("air") range of the sub-units' types; 0 for
+  // another weapon kind. The ships' weapon complexes add none until their weapons are built.
+  CFixedPoint GetMaxSensorRange(int32_t weaponKind) const;
+  // The largest weapon range of the kind; 0 until the ships' weapons are built.
+  CFixedPoint GetMaxWeaponRangeOfKind(int32_t /*weaponKind*/) const { return CFixedPoint(); }
   CFixedPoint GetMaxSurfaceDetection() const;
   // With sub-units, every one a carrier air group.
   bool IsCarrierAirGroup() const;

@@ -2,6 +2,7 @@
 #include "country/country.h"
 #include "map/areas.h"
 #include "province/province.h"
+#include "script/keywords.h"
 #include "modifier/modifierdefinition.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -333,6 +334,22 @@ int32_t CUnit::GetMaxIntelLevel() const
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     level = std::max(level, subUnit->GetDefinition().GetIntelLevel());
   return level;
+}
+
+CFixedPoint CUnit::GetMaxSensorRange(int32_t weaponKind) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+  {
+    const CSubUnitDefinition& type = subUnit->GetDefinition();
+    if (weaponKind == KEYWORD_NAVAL)
+      range = std::max(range, type.GetSurfaceRadarRange());
+    else if (weaponKind == KEYWORD_ASW)
+      range = std::max(range, type.GetSonarRange());
+    else if (weaponKind == KEYWORD_AIR)
+      range = std::max(range, type.GetAirRadarRange());
+  }
+  return range;
 }
 
 CFixedPoint CUnit::GetMaxSurfaceDetection() const

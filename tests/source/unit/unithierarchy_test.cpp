@@ -2,6 +2,7 @@
 
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "script/keywords.h"
 #include "source/unit/unitworld.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
@@ -209,6 +210,15 @@ TEST_F(UnitHierarchyTest, MissileSubmarinesAndAwacsAreFoundByType)
   EXPECT_FALSE(air.HasAwacs());
   air.AddSubUnit(CreateSubUnit(Type("awacs_air_plane")));
   EXPECT_TRUE(air.HasAwacs());
+
+  struct SCase
+  {
+    int32_t kind;
+    int32_t range;
+  };
+  for (const SCase c : {SCase{KEYWORD_NAVAL, 5}, SCase{KEYWORD_ASW, 7}, SCase{KEYWORD_AIR, 3}, SCase{KEYWORD_LAND, 0}})
+    EXPECT_EQ(fleet.GetMaxSensorRange(c.kind), CFixedPoint(c.range)) << c.kind;
+  EXPECT_EQ(air.GetMaxSensorRange(KEYWORD_NAVAL), CFixedPoint());
 }
 
 TEST_F(UnitHierarchyTest, AveragesShipClassesAndCarrierGroups)
