@@ -124,18 +124,6 @@ void CUnit::MoveTo(CProvince* province)
     m_Location->AddUnit(this, false);
 }
 
-void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maximum)
-{
-  m_Strength = strength;
-  m_MaxStrength = maximum;
-}
-
-void CUnit::SetStrengthRatios(CFixedPoint sum, CFixedPoint safety)
-{
-  m_StrengthRatios = sum;
-  m_SafetyStrength = safety;
-}
-
 void CUnit::SetSupply(CFixedPoint use, CFixedPoint left)
 {
   m_SupplyUse = use;

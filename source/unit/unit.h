@@ -2,7 +2,7 @@
 // its kind, owner, location and state, the strength, supply and fuel figures the path searches weigh, its
 // movement modifiers by terrain, its own entry test and its hourly steps, its place in the unit hierarchy,
 // what carries it, its sub-units and leader, and its block. A unit is found by its id (type UNIT_ID_TYPE).
-// Until the unit model exists, the figures are put in by their owners.
+// Its strength figures are sums over its sub-units; supply and fuel are still put in by their owners.
 #pragma once
 
 #include "core/date.h"
@@ -27,6 +27,7 @@ class CArmy;
 class CCountry;
 class CInGameIdler;
 class CNavy;
+class COwnerArea;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
@@ -112,19 +113,19 @@ public:
   // The leader's traits of the effect kind, with half of what the parent's give where the parent reaches.
   CFixedPoint GetLeaderTraitValue(int32_t kind) const;
 
-  // The sums of the sub-units' current and maximum strength.
-  CFixedPoint GetManpowerStrength() const { return m_Strength; }
-  CFixedPoint GetMaxStrength() const { return m_MaxStrength; }
-  void SetStrength(CFixedPoint strength, CFixedPoint maximum);
+  // The sums of the sub-units' manpower strength and of their highest manpower strength.
+  virtual CFixedPoint GetManpowerStrength() const;
+  virtual CFixedPoint GetMaxStrength() const;
   // The strength ratio below which the unit shatters.
   CFixedPoint GetShatterThreshold() const { return m_ShatterThreshold; }
   void SetShatterThreshold(CFixedPoint threshold) { m_ShatterThreshold = threshold; }
-  // The sum of the sub-units' strength ratios; the sum of each commanded sub-unit's ratio × 100.
-  CFixedPoint SumStrengthRatios() const { return m_StrengthRatios; }
+  // The sum of the sub-units' strength ratios.
+  virtual CFixedPoint SumStrengthRatios() const;
+  // The enemy strength a safe path lets the unit meet: land strength ratios × 100, or naval strength points.
   CFixedPoint GetSafetyStrength() const { return m_SafetyStrength; }
-  void SetStrengthRatios(CFixedPoint sum, CFixedPoint safety);
-  CFixedPoint GetEquipmentStrength() const { return m_EquipmentStrength; }
-  void SetEquipmentStrength(CFixedPoint strength) { m_EquipmentStrength = strength; }
+  void SetSafetyStrength(CFixedPoint safety) { m_SafetyStrength = safety; }
+  // The sum of the sub-units' equipment strength.
+  virtual CFixedPoint GetEquipmentStrength() const;
 
   // Daily use and what is left; none left is 0.
   CFixedPoint GetSupplyConsumption() const { return m_SupplyUse; }
@@ -298,12 +299,8 @@ private:
   bool m_CanReinforce = true;
   CModifier m_ModifierSum;
   CFixedPoint m_CommandRange;
-  CFixedPoint m_Strength;
-  CFixedPoint m_MaxStrength;
   CFixedPoint m_ShatterThreshold;
-  CFixedPoint m_StrengthRatios;
   CFixedPoint m_SafetyStrength;
-  CFixedPoint m_EquipmentStrength;
   CFixedPoint m_SupplyUse;
   CFixedPoint m_Supplies;
   CFixedPoint m_FuelUse;
@@ -377,10 +374,12 @@ public:
   CFixedPoint GetAverageStrengthRatio() const;
   CFixedPoint GetTotalMaxEquipmentStrength() const;
   CFixedPoint GetTotalMaxManpowerStrength() const;
-  CFixedPoint GetHighestManpowerStrengthSum() const;
   CFixedPoint GetHighestEquipmentStrengthSum() const;
   // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
   CFixedPoint GetAverageOrganisationRatio() const;
+  // The strength ratios and organisation ratios added to the two values and divided by the number of
+  // sub-units; without sub-units both stay as they were.
+  void GetAverageStrengthAndOrganisationRatios(CFixedPoint& strength, CFixedPoint& organisation) const;
   CFixedPoint GetCombatValue() const;
   // The types' average organisation with the organisation modifier of the unit's kind.
   CFixedPoint GetMaxOrganisation() const;
@@ -396,8 +395,22 @@ public:
   bool HasShipOfClass(int32_t shipClass) const;
   bool HasCarrier() const;
   bool HasSubmarine() const;
+  // A sub-unit of the database's "ballistic_missile_submarine", "nuclear_guided_submarine" or "awacs_air_plane".
+  bool HasMissileSubmarine() const;
+  bool HasNuclearGuidedSubmarine() const;
+  bool HasAwacs() const;
+  // The unit counts when the area is none, not valid or its location's, it is a land unit or includeNonLand, of
+  // a kind from division on or includeHeadquarters, and ignoreStrength or of an average strength ratio above
+  // 0.500; each child adds its count with no area, no headquarters and strength ignored.
+  int32_t CountMatchingUnits(bool includeNonLand, bool includeHeadquarters, const COwnerArea* area,
+                             bool ignoreStrength) const;
   bool CarriesNuclearWeapons() const;
   int32_t GetMaxIntelLevel() const;
+  // The largest surface radar ("naval"), sonar ("ASW") or air radar ("air") range of the sub-units' types; 0 for
+  // another weapon kind. The ships' weapon complexes add none until their weapons are built.
+  CFixedPoint GetMaxSensorRange(int32_t weaponKind) const;
+  // The largest weapon range of the kind; 0 until the ships' weapons are built.
+  CFixedPoint GetMaxWeaponRangeOfKind(int32_t /*weaponKind*/) const { return CFixedPoint(); }
   CFixedPoint GetMaxSurfaceDetection() const;
   // With sub-units, every one a carrier air group.
   bool IsCarrierAirGroup() const;

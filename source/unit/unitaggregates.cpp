@@ -1,5 +1,8 @@
 // What a unit answers from its sub-units: the aggregate type, averages, sums, extremes and counts by kind.
 #include "country/country.h"
+#include "map/areas.h"
+#include "province/province.h"
+#include "script/keywords.h"
 #include "modifier/modifierdefinition.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -122,6 +125,26 @@ CFixedPoint CUnit::GetAverageStrengthRatio() const
   return Average(m_SubUnitList, [](const CSubUnit& s) { return s.GetStrengthRatio(); });
 }
 
+CFixedPoint CUnit::GetManpowerStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetManpowerStrength(); });
+}
+
+CFixedPoint CUnit::GetMaxStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetHighestManpowerStrength(); });
+}
+
+CFixedPoint CUnit::SumStrengthRatios() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetStrengthRatio(); });
+}
+
+CFixedPoint CUnit::GetEquipmentStrength() const
+{
+  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetEquipmentStrength(); });
+}
+
 CFixedPoint CUnit::GetTotalMaxEquipmentStrength() const
 {
   return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetMaxEquipmentStrength(); });
@@ -132,17 +155,28 @@ CFixedPoint CUnit::GetTotalMaxManpowerStrength() const
   return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetMaxManpowerStrength(); });
 }
 
-CFixedPoint CUnit::GetHighestManpowerStrengthSum() const
-{
-  return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetHighestManpowerStrength(); });
-}
-
 CFixedPoint CUnit::GetHighestEquipmentStrengthSum() const
 {
   return Sum(m_SubUnitList, [](const CSubUnit& s) { return s.GetHighestEquipmentStrength(); });
 }
 
 CFixedPoint CUnit::GetAverageOrganisationRatio() const { return Average(m_SubUnitList, OrganisationRatio); }
+
+void CUnit::GetAverageStrengthAndOrganisationRatios(CFixedPoint& strength, CFixedPoint& organisation) const
+{
+  if (m_SubUnitList.empty())
+    return;
+  int64_t strengthSum = strength.GetRaw();
+  int64_t organisationSum = organisation.GetRaw();
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+  {
+    strengthSum += subUnit->GetStrengthRatio().GetRaw();
+    organisationSum += OrganisationRatio(*subUnit).GetRaw();
+  }
+  const auto count = static_cast<int64_t>(m_SubUnitList.size());
+  strength = CFixedPoint::FromSaturatedRaw(strengthSum / count);
+  organisation = CFixedPoint::FromSaturatedRaw(organisationSum / count);
+}
 
 CFixedPoint CUnit::GetCombatValue() const
 {
@@ -266,12 +300,56 @@ bool CUnit::CarriesNuclearWeapons() const
   return Any(m_SubUnitList, [](const CSubUnit& s) { return s.IsWing() && static_cast<const CWing&>(s).IsNuclear(); });
 }
 
+bool CUnit::HasMissileSubmarine() const
+{
+  return Any(m_SubUnitList, [](const CSubUnit& s) { return IsOfNamed(s, NAMED_BALLISTIC_MISSILE_SUBMARINE); });
+}
+
+bool CUnit::HasNuclearGuidedSubmarine() const
+{
+  return Any(m_SubUnitList, [](const CSubUnit& s) { return IsOfNamed(s, NAMED_NUCLEAR_GUIDED_SUBMARINE); });
+}
+
+bool CUnit::HasAwacs() const
+{
+  return Any(m_SubUnitList, [](const CSubUnit& s) { return IsOfNamed(s, NAMED_AWACS_AIR_PLANE); });
+}
+
+int32_t CUnit::CountMatchingUnits(bool includeNonLand, bool includeHeadquarters, const COwnerArea* area,
+                                  bool ignoreStrength) const
+{
+  const bool inArea =
+      area == nullptr || !area->IsValid() || (m_Location != nullptr && m_Location->GetOwnerArea() == area);
+  const bool matches = inArea && (IsArmy() || includeNonLand) && (m_Kind >= KIND_DIVISION || includeHeadquarters) &&
+                       (ignoreStrength || GetAverageStrengthRatio() > HALF);
+  int32_t count = matches ? 1 : 0;
+  for (const CUnit* child : m_Children)
+    count += child->CountMatchingUnits(includeNonLand, false, nullptr, true);
+  return count;
+}
+
 int32_t CUnit::GetMaxIntelLevel() const
 {
   int32_t level = 0;
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     level = std::max(level, subUnit->GetDefinition().GetIntelLevel());
   return level;
+}
+
+CFixedPoint CUnit::GetMaxSensorRange(int32_t weaponKind) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+  {
+    const CSubUnitDefinition& type = subUnit->GetDefinition();
+    if (weaponKind == KEYWORD_NAVAL)
+      range = std::max(range, type.GetSurfaceRadarRange());
+    else if (weaponKind == KEYWORD_ASW)
+      range = std::max(range, type.GetSonarRange());
+    else if (weaponKind == KEYWORD_AIR)
+      range = std::max(range, type.GetAirRadarRange());
+  }
+  return range;
 }
 
 CFixedPoint CUnit::GetMaxSurfaceDetection() const

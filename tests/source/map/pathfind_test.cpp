@@ -36,17 +36,38 @@ class TestUnit : public CUnit
 public:
   TestUnit(EKind kind, const CCountryTag& owner) : CUnit(kind, owner)
   {
-    SetStrength(CFixedPoint(10), CFixedPoint(10));
     SetShatterThreshold(Fixed(0.5));
     SetSupply(CFixedPoint(1), CFixedPoint(5));
     SetFuel(CFixedPoint(), CFixedPoint());
-    SetStrengthRatios(CFixedPoint(1), CFixedPoint(100));
+    SetSafetyStrength(CFixedPoint(100));
   }
   bool MayEnter(const CProvince* province) const override { return refused.count(province->GetId()) == 0; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<TestUnit>(); }
+  // The strength figures stated outright instead of summed over sub-units.
+  CFixedPoint GetManpowerStrength() const override { return strength; }
+  CFixedPoint GetMaxStrength() const override { return maximum; }
+  CFixedPoint SumStrengthRatios() const override { return ratios; }
+  CFixedPoint GetEquipmentStrength() const override { return equipment; }
+  void SetStrength(CFixedPoint current, CFixedPoint highest)
+  {
+    strength = current;
+    maximum = highest;
+  }
 
   std::set<int32_t> refused;
+  CFixedPoint strength = CFixedPoint(10);
+  CFixedPoint maximum = CFixedPoint(10);
+  CFixedPoint ratios = CFixedPoint(1);
+  CFixedPoint equipment;
 };
+
+// A plain unit at full strength: one untyped regiment.
+void GiveFullStrength(CUnit& unit)
+{
+  auto regiment = std::make_unique<CRegiment>();
+  regiment->SetManpowerStrength(regiment->GetMaxManpowerStrength());
+  unit.AddSubUnit(std::move(regiment));
+}
 
 // Maps drawn as graphs: provinces placed at points, linked by adjacencies of given cost (in whole units).
 class PathMapTest : public ::testing::Test
@@ -440,7 +461,7 @@ TEST_F(PathMapTest, ArmiesCrossSeaHeldByTheirLocationsControllerOnly)
   auto plainArmy = [this](const CCountryTag& owner)
   {
     auto unit = std::make_unique<CUnit>(CUnit::KIND_ARMY, owner);
-    unit->SetStrength(CFixedPoint(10), CFixedPoint(10));
+    GiveFullStrength(*unit);
     unit->MoveTo(&Province(1));
     return unit;
   };
@@ -483,7 +504,7 @@ TEST_F(PathMapTest, ArmiesFollowChangesOfTheControllersOfSeas)
   for (const CCountryTag& owner : {m_Own, m_Enemy})
   {
     armies.push_back(std::make_unique<CUnit>(CUnit::KIND_ARMY, owner));
-    armies.back()->SetStrength(CFixedPoint(10), CFixedPoint(10));
+    GiveFullStrength(*armies.back());
   }
   int32_t found = 0;
   for (int32_t round = 0; round < 60; ++round)
@@ -680,12 +701,12 @@ TEST_F(PolicyTest, SafeAndVerySafeRoutesWeighTheEnemy)
   TestUnit& enemy = Unit(CUnit::KIND_ARMY, m_Enemy, 2);
   const CSafePathFind safe;
   const CVerySafePathFind verySafe;
-  enemy.SetStrengthRatios(CFixedPoint(1), CFixedPoint(100));
+  enemy.ratios = CFixedPoint(1);
   EXPECT_TRUE(Enters(safe, army, 1, 2, 4)) << "danger 100 equals own strength 100";
-  enemy.SetStrengthRatios(Fixed(1.001), CFixedPoint(100));
+  enemy.ratios = Fixed(1.001);
   EXPECT_FALSE(Enters(safe, army, 1, 2, 4));
   EXPECT_TRUE(Enters(safe, army, 1, 2)) << "the target is always entered";
-  enemy.SetStrengthRatios(CFixedPoint(), CFixedPoint());
+  enemy.ratios = CFixedPoint();
   Unit(CUnit::KIND_ARMY, m_Rebels, 5);
   EXPECT_FALSE(Enters(safe, army, 1, 5, 4)) << "rebels in land the unit's country does not own";
   Province(5).SetOwner(m_Own);
@@ -701,12 +722,12 @@ TEST_F(PolicyTest, SafeAndVerySafeRoutesWeighTheEnemy)
   EXPECT_TRUE(Enters(verySafe, army, 1, 5, 4)) << "a naval battle does not count";
 
   TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 3);
-  fleet.SetStrengthRatios(CFixedPoint(1), CFixedPoint(3));
+  fleet.SetSafetyStrength(CFixedPoint(3));
   TestUnit& raider = Unit(CUnit::KIND_NAVY, m_Enemy, 6);
-  raider.SetEquipmentStrength(CFixedPoint(3000));
+  raider.equipment = CFixedPoint(3000);
   EXPECT_TRUE(Enters(safe, fleet, 3, 6, 4)) << "enemy naval strength 3 against 3";
   EXPECT_TRUE(Enters(verySafe, fleet, 3, 6, 4));
-  raider.SetEquipmentStrength(CFixedPoint(4000));
+  raider.equipment = CFixedPoint(4000);
   EXPECT_FALSE(Enters(safe, fleet, 3, 6, 4));
   EXPECT_FALSE(Enters(verySafe, fleet, 3, 6, 4));
 }
@@ -1015,7 +1036,7 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
   {
     armies.push_back(std::make_unique<CUnit>(CUnit::KIND_ARMY, owner));
     armies.back()->MoveTo(&Province(at));
-    armies.back()->SetStrength(CFixedPoint(10), CFixedPoint(10));
+    GiveFullStrength(*armies.back());
     armies.back()->SetTerrainMovementModifier(0, Fixed(0.25));
     armies.back()->SetTerrainMovementModifier(1, Fixed(-0.5));
     armies.back()->SetTerrainMovementModifier(2, Fixed(0.333));

@@ -118,7 +118,9 @@ TEST_F(DeploymentItemTest, BothKindsRoundTripInTheCountryBlockWithIdDateAndCount
       building.SetCount(1);
       written = Write(unit, binary) + Write(building, binary);
       if (!binary)
+      {
         EXPECT_NE(written.find("building=2"), std::string::npos) << "the type by its index: " << written;
+      }
     }
     Read(written, binary);
     const std::vector<std::unique_ptr<CDeployment>>& read = Country().GetDeployments();

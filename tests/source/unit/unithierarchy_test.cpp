@@ -1,6 +1,8 @@
 #include "unit/unit.h"
 
 #include "log/logcategories.h"
+#include "map/areas.h"
+#include "script/keywords.h"
 #include "source/unit/unitworld.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
@@ -128,6 +130,95 @@ TEST_F(UnitHierarchyTest, SubUnitsFallByPriorityAndTheAggregateKeepsTheSlowest)
   EXPECT_EQ(empty.GetMaxIntelLevel(), 0);
   EXPECT_FALSE(empty.IsCarrierAirGroup());
   EXPECT_FALSE(empty.IsFitForCombat());
+}
+
+TEST_F(UnitHierarchyTest, StrengthSumsKeepTheHighestStrengthAsMaximum)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  division.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  division.AddSubUnit(CreateSubUnit(Type("armor_brigade")));
+  CSubUnit& infantry = *division.GetSubUnits()[division.GetSubUnits()[0]->GetDefinition().GetKey() == CString("armor_brigade")];
+  infantry.SetManpowerStrength(CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(division.GetManpowerStrength(), CFixedPoint::FromRaw(3500));
+  EXPECT_EQ(division.GetMaxStrength(), CFixedPoint(5)) << "the infantry's highest strength stays 3";
+  EXPECT_EQ(division.GetEquipmentStrength(), CFixedPoint(5));
+  EXPECT_EQ(division.SumStrengthRatios(), CFixedPoint::FromRaw(1875)) << "0.875 + 1.000";
+
+  CUnit& empty = Unit(CUnit::KIND_DIVISION, 1);
+  for (const CFixedPoint value : {empty.GetManpowerStrength(), empty.GetMaxStrength(), empty.GetEquipmentStrength(),
+                                  empty.SumStrengthRatios()})
+    EXPECT_EQ(value, CFixedPoint());
+}
+
+TEST_F(UnitHierarchyTest, MatchingUnitsCountTheDivisionsBelow)
+{
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& full = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& worn = Unit(CUnit::KIND_DIVISION, 1);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 1);
+  for (CUnit* child : {&full, &worn, &fleet})
+    child->SetParent(&army);
+  full.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  worn.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  worn.GetSubUnits()[0]->SetManpowerStrength(CFixedPoint());
+  worn.GetSubUnits()[0]->SetEquipmentStrength(CFixedPoint(1));
+  COwnerArea elsewhere;
+  struct SCase
+  {
+    const CUnit* unit;
+    bool nonLand;
+    bool headquarters;
+    const COwnerArea* area;
+    bool ignoreStrength;
+    int32_t count;
+  };
+  const SCase cases[] = {
+      {&army, true, false, nullptr, true, 3},  {&army, false, false, nullptr, true, 2},
+      {&army, false, true, nullptr, true, 3},  {&army, false, true, nullptr, false, 2},
+      {&full, false, false, nullptr, false, 1}, {&worn, false, false, nullptr, false, 0},
+      {&worn, false, false, nullptr, true, 1}, {&full, false, false, &elsewhere, true, 0},
+      {&full, false, false, CNullOwnerArea::GetInstance(), true, 1},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(c.unit->CountMatchingUnits(c.nonLand, c.headquarters, c.area, c.ignoreStrength), c.count)
+        << (c.unit == &army ? "army" : c.unit == &full ? "full" : "worn") << " " << c.nonLand << c.headquarters
+        << (c.area != nullptr) << c.ignoreStrength;
+  for (CUnit* child : {&full, &worn, &fleet})
+    child->SetParent(nullptr);
+
+  CFixedPoint strength;
+  CFixedPoint organisation = CFixedPoint::FromRaw(7);
+  army.GetAverageStrengthAndOrganisationRatios(strength, organisation);
+  EXPECT_EQ(organisation, CFixedPoint::FromRaw(7)) << "a unit without sub-units leaves both";
+  worn.AddSubUnit(CreateSubUnit(Type("infantry_brigade")));
+  worn.GetSubUnits()[1]->SetOrganisation(CFixedPoint(15));
+  worn.GetAverageStrengthAndOrganisationRatios(strength, organisation);
+  EXPECT_EQ(strength, CFixedPoint::FromRaw((249 + 1000) / 2)) << "0.249 (equipment 0.333 × 0.750) and 1.000";
+  EXPECT_EQ(organisation, CFixedPoint::FromRaw((7 + 1000 + 500) / 2));
+}
+
+TEST_F(UnitHierarchyTest, MissileSubmarinesAndAwacsAreFoundByType)
+{
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 1);
+  CUnit& air = Unit(CUnit::KIND_AIR, 1);
+  EXPECT_FALSE(fleet.HasMissileSubmarine());
+  fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+  EXPECT_FALSE(fleet.HasMissileSubmarine());
+  fleet.AddSubUnit(CreateSubUnit(Type("ballistic_missile_submarine")));
+  EXPECT_TRUE(fleet.HasMissileSubmarine());
+  EXPECT_FALSE(fleet.HasNuclearGuidedSubmarine()) << "no such type in the database";
+  EXPECT_FALSE(air.HasAwacs());
+  air.AddSubUnit(CreateSubUnit(Type("awacs_air_plane")));
+  EXPECT_TRUE(air.HasAwacs());
+
+  struct SCase
+  {
+    int32_t kind;
+    int32_t range;
+  };
+  for (const SCase c : {SCase{KEYWORD_NAVAL, 5}, SCase{KEYWORD_ASW, 7}, SCase{KEYWORD_AIR, 3}, SCase{KEYWORD_LAND, 0}})
+    EXPECT_EQ(fleet.GetMaxSensorRange(c.kind), CFixedPoint(c.range)) << c.kind;
+  EXPECT_EQ(air.GetMaxSensorRange(KEYWORD_NAVAL), CFixedPoint());
 }
 
 TEST_F(UnitHierarchyTest, AveragesShipClassesAndCarrierGroups)

@@ -41,7 +41,10 @@ protected:
                    "armor_brigade = { type = land priority = 3 maximum_speed = 6 softness = 0.1 max_strength = 2 "
                    "combat_width = 1 radio_strength = 5 default_organisation = 40 }\n"
                    "hq_brigade = { type = land priority = 1 maximum_speed = 2 radio_strength = 3 max_strength = 1 }\n"
-                   "cag = { type = air is_cag = yes }"});
+                   "cag = { type = air is_cag = yes }\n"
+                   "ballistic_missile_submarine = { type = naval is_sub = yes surface_radar_range = 5 sonar_range = 7 "
+                   "air_radar_range = 3 }\n"
+                   "awacs_air_plane = { type = air }"});
     CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
     database.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
     CArray<CString> paths;
