@@ -101,6 +101,8 @@ CString Joined(const CString& folder, const char* subFolder)
 }
 } // namespace
 
+CTorApplication* GetTorApplication() { return dynamic_cast<CTorApplication*>(GetApplication()); }
+
 CString GetBuildText() { return CString("Vak v0.85 ") + __DATE__ + " " + __TIME__; }
 
 CVersion GetDataVersionRecord()

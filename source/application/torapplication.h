@@ -128,3 +128,6 @@ private:
   std::unique_ptr<CDefinesReloader> m_DefinesReloader;
   std::unique_ptr<CTorGui> m_Gui;
 };
+
+// The running application when it is the game's; null under another (a tool's, a test's) or none.
+CTorApplication* GetTorApplication();

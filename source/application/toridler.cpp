@@ -1,6 +1,8 @@
 #include "application/toridler.h"
 
 #include "app/application.h"
+#include "application/torapplication.h"
+#include "graphics/torgraphics.h"
 #include "scene/graphics.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -8,7 +10,7 @@
 void CBlankIdler::Update(bool)
 {
   // Every controller lets the sessions run their commands once a frame.
-  if (CApplication* application = GetApplication())
+  if (CApplication* application = ::GetApplication())
     application->UpdateSessions();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();
@@ -16,6 +18,10 @@ void CBlankIdler::Update(bool)
     m_Mouse->Update();
   DrawFrame(false, nullptr, nullptr);
 }
+
+CTorGraphics* CBlankIdler::GetGraphics() const { return GetTorGraphics(); }
+
+CTorApplication* CBlankIdler::GetApplication() const { return GetTorApplication(); }
 
 void CBlankIdler::Start()
 {

@@ -12,10 +12,17 @@ public:
   void Update(bool frame) override;
   // The front end draws with the FRONTEND types: the INGAME ones go first.
   void Start() override;
-  // Nothing to show a tooltip with.
+  // Nothing to show a tooltip with, and no map.
   CGui* GetGui() const override { return nullptr; }
-  CRenderView* GetRenderView() const override { return nullptr; }
-  CClock* GetTimer() override { return nullptr; }
+  CScene* GetScene() override { return nullptr; }
+  // The application's graphics object, which the frames are drawn with.
+  CTorGraphics* GetGraphics() const override;
   void GetMouseTooltip(SToolTipText& result) override { result = SToolTipText(); }
+  CClock* GetTimer() override { return nullptr; }
+  CRenderView* GetRenderView() const override { return nullptr; }
+  CMapCamera* GetCamera() override { return nullptr; }
+  CMapCamera* GetMapCamera() override { return nullptr; }
+  // The game's application when it is the one running.
+  CTorApplication* GetApplication() const override;
   void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
 };

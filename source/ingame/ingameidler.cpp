@@ -7,6 +7,7 @@
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
+#include "ingame/mapcamera.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "scene/graphics.h"
@@ -21,9 +22,15 @@
 #include <memory>
 #include <utility>
 
-CInGameIdler::CInGameIdler() = default;
+CInGameIdler::CInGameIdler() : CInGameIdler(nullptr, nullptr, nullptr) {}
 
-CInGameIdler::CInGameIdler(CSession* session) { SetSession(session); }
+CInGameIdler::CInGameIdler(CSession* session) : CInGameIdler(session, nullptr, nullptr) {}
+
+CInGameIdler::CInGameIdler(CSession* session, CTorApplication* application, CTorGraphics* graphics)
+    : m_Application(application), m_Graphics(graphics), m_Camera(std::make_unique<CMapCamera>(g_Graphics))
+{
+  SetSession(session);
+}
 
 CInGameIdler::~CInGameIdler() { Stop(); }
 

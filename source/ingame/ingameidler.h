@@ -1,13 +1,14 @@
 // CInGameIdler: the in-game screen controller. So far: the session it runs the game on, the game clock fed
 // every frame, the pause, the dialogs it shows (the local player's requests among them), and what the map
-// and the provinces ask of it: the player's selection, the camera, the map view's scroll offset and the
-// refresh requests.
+// and the provinces ask of it: the player's selection, the render view, the map camera, the map view's
+// scroll offset and the refresh requests.
 #pragma once
 
 #include "core/point.h"
 #include "ingame/tordialog.h"
 #include "ingame/toridler.h"
 #include "map/selectable.h"
+#include "scene/scene.h"
 
 #include <cstdint>
 #include <deque>
@@ -16,9 +17,9 @@
 
 class CClock;
 class CCommand;
-class CFixedWindow;
 class CGui;
 class CGuiObject;
+class CMapCamera;
 class CMessage;
 class CRenderView;
 
@@ -35,6 +36,8 @@ public:
   CInGameIdler();
   // On the session of the game (not owned).
   explicit CInGameIdler(CSession* session);
+  // With the application and its graphics object (neither owned; null where the run has none).
+  CInGameIdler(CSession* session, CTorApplication* application, CTorGraphics* graphics);
   CInGameIdler(const CInGameIdler&) = delete;
   CInGameIdler& operator=(const CInGameIdler&) = delete;
   ~CInGameIdler() override;
@@ -93,6 +96,15 @@ public:
 
   // The GUI manager the controller's windows are built with; null without one.
   CGui* GetGui() const override;
+  // The scene the map's objects will go into; empty so far.
+  CScene* GetScene() override { return &m_Scene; }
+  // The graphics object and the application it was made with.
+  CTorGraphics* GetGraphics() const override { return m_Graphics; }
+  CTorApplication* GetApplication() const override { return m_Application; }
+  // The map's camera, made on the graphics object with the controller; the frames move it once the map takes
+  // the input.
+  CMapCamera* GetCamera() override { return m_Camera.get(); }
+  CMapCamera* GetMapCamera() override { return m_Camera.get(); }
   // The clock of the frames; null before the first frame.
   CClock* GetTimer() override { return m_FrameClock.get(); }
   // What the GUI element under the mouse tells, 40 pixels right of and 20 below the cursor; the empty record
@@ -108,11 +120,6 @@ public:
   // The back buffer's width and height; one set here wins (a headless game has no back buffer).
   CPoint<int32_t> GetScreenSize() const;
   void SetScreenSize(const CPoint<int32_t>& size) { m_ScreenSize = size; }
-  // The tooltip of an element of a message popup; empty until the popups' layouts give one.
-  void GetMessageTooltip(SToolTipText& result, CGuiObject* object, CMessage* message, CFixedWindow* window) const
-  {
-    result = SToolTipText();
-  }
 
   // The message log's entries, owned; the oldest goes beyond MAX_MESSAGE_LOG_ENTRIES.
   static constexpr size_t MAX_MESSAGE_LOG_ENTRIES = 200;
@@ -170,6 +177,10 @@ private:
   CPoint<int32_t> m_Cursor;
   CPoint<int32_t> m_ScreenSize;
   std::deque<std::unique_ptr<CMessage>> m_MessageLog;
+  CTorApplication* m_Application;
+  CTorGraphics* m_Graphics;
+  CScene m_Scene;
+  std::unique_ptr<CMapCamera> m_Camera;
   // Made on the first frame; the time of the previous frame.
   std::unique_ptr<CClock> m_FrameClock;
   double m_LastFrameTime = 0.0;

@@ -18,9 +18,13 @@ class CCombatView;
 class CConsole;
 class CDiplomaticAction;
 class CEvent;
+class CFixedWindow;
 class CFrontLineRenderer;
 class CGui;
 class CGuiObject;
+class CHistoricalModel;
+class CIcon;
+class CMapCamera;
 class CMessage;
 class COOBBrowser;
 class CPainterBar;
@@ -31,8 +35,11 @@ class CResourceBar;
 class CScene;
 class CSelectable;
 class CSession;
+class CSubUnit;
 class CTextBox;
 class CTopBar;
+class CTorApplication;
+class CTorGraphics;
 class CUnit;
 
 class CTorIdler : public CIdler
@@ -68,11 +75,18 @@ public:
   // The mouse position and the second it last moved, which the tooltip keeps across controllers, forgotten.
   static void ForgetTooltipMouse();
 
-  // What a controller shows the tooltip with, and for what; each controller gives its own.
+  // What each controller gives of its own: the GUI, its scene and graphics, what the tooltip shows and with
+  // which timer, its render view, its map camera and the application. Null where a screen has none.
   virtual CGui* GetGui() const = 0;
-  virtual CRenderView* GetRenderView() const = 0;
-  virtual CClock* GetTimer() = 0;
+  virtual CScene* GetScene() = 0;
+  virtual CTorGraphics* GetGraphics() const = 0;
   virtual void GetMouseTooltip(SToolTipText& result) = 0;
+  virtual CClock* GetTimer() = 0;
+  virtual CRenderView* GetRenderView() const = 0;
+  // Both name the one camera of the map.
+  virtual CMapCamera* GetCamera() = 0;
+  virtual CMapCamera* GetMapCamera() = 0;
+  virtual CTorApplication* GetApplication() const = 0;
   // The tooltip of a GUI element under the mouse.
   virtual void GetElementTooltip(SToolTipText& result, CGuiObject* element) = 0;
 
@@ -116,6 +130,12 @@ public:
   virtual CString PlaySongForPlayer() { return CString(); }
   virtual void AddUnitView(CUnit* unit) {}
   virtual void RemoveUnitView(CUnit* unit) {}
+  // The tooltip of an element of a message popup (its message and window given); the empty record.
+  virtual void GetMessageTooltip(SToolTipText& result, CGuiObject* object, CMessage* message,
+                                 CFixedWindow* window) const
+  {
+    result = SToolTipText();
+  }
   virtual void Select(CUnit* unit) {}
   virtual CProvince* GetSelectedProvince() const { return nullptr; }
   virtual CUnit* GetSelectedUnit() const { return nullptr; }
@@ -150,9 +170,17 @@ public:
   virtual void RequestQuit() {}
   virtual void RequestLeaveGame() {}
   virtual void ConfirmResign() {}
+  // The photo of a sub-unit's model (the second: of its country's best model) shown in the picture element.
+  virtual void ShowModelPhoto(CIcon* element, const CString& prefix, int32_t country, CSubUnit* subUnit,
+                              CHistoricalModel* model)
+  {
+  }
+  virtual void ShowSubUnitPhoto(CIcon* element, const CString& prefix, int32_t country, CSubUnit* subUnit) {}
   // Whether the screen the message points to was opened.
   virtual bool OpenMessageTarget(CMessage* message) { return true; }
   virtual void OnAlertClicked(int32_t kind) {}
+  // One action of the scripted tutorial: its kind, the tutorial subject and a province id.
+  virtual void ApplyTutorialAction(int32_t kind, int32_t subject, int32_t value) {}
   virtual CProvinceView* GetProvinceView() const { return nullptr; }
   // Map and province code skip their screen updates under the front end.
   virtual bool IsFrontEnd() const { return false; }

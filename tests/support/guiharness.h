@@ -7,16 +7,16 @@
 #include "gui/gui.h"
 #include "gui/guiobject.h"
 #include "gui/inputevent.h"
-#include "ingame/toridler.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
+#include "support/bareidler.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-class CGuiTestIdler : public CTorIdler
+class CGuiTestIdler : public CBareIdler
 {
 public:
   explicit CGuiTestIdler(CGui* gui) : m_Gui(gui) {}
@@ -28,12 +28,7 @@ public:
     m_Events.RemoveAll();
   }
   CList<CInputEvent>& Events() { return m_Events; }
-  // No tooltip box: the frame tests see only their own drawing.
-  CGui* GetGui() const override { return nullptr; }
-  CRenderView* GetRenderView() const override { return nullptr; }
-  CClock* GetTimer() override { return nullptr; }
-  void GetMouseTooltip(SToolTipText& result) override { result = SToolTipText(); }
-  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
+  // GetGui answers null, so there is no tooltip box: the frame tests see only their own drawing.
 
 private:
   CGui* m_Gui;

@@ -2,10 +2,10 @@
 // told, for the tooltip display.
 #pragma once
 
-#include "ingame/toridler.h"
+#include "support/bareidler.h"
 #include "support/scriptedclock.h"
 
-class CTipIdler : public CTorIdler
+class CTipIdler : public CBareIdler
 {
 public:
   CTipIdler(CGui* gui, CRenderView* view, const double* now) : m_Gui(gui), m_View(view), m_Timer(now)
@@ -16,7 +16,6 @@ public:
   CRenderView* GetRenderView() const override { return m_View; }
   CClock* GetTimer() override { return &m_Timer; }
   void GetMouseTooltip(SToolTipText& result) override { result = tip; }
-  void GetElementTooltip(SToolTipText& result, CGuiObject*) override { result = SToolTipText(); }
   SToolTipText tip;
 
 private:

@@ -20,13 +20,13 @@
 #include "scene/renderview.h"
 #include "sdl/sdlmessages.h"
 #include "support/buttonrecorder.h"
-#include "support/fakewindows.h"
 #include "support/guiharness.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/sampleinterface.h"
 #include "support/scriptedclock.h"
 #include "support/scriptio.h"
+#include "support/sdlapplication.h"
 #include "support/soundrecorder.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -46,47 +46,7 @@ namespace
 {
 constexpr int32_t KEY_UP = 38;
 
-class FakeCursors : public CursorInterface
-{
-public:
-  CPoint<int32_t> GetCursorPos() override { return cursor; }
-  CPoint<int32_t> ScreenToClient(void*, CPoint<int32_t> p) override { return p; }
-  CPoint<int32_t> GetWindowSize(void*) override { return {1024, 768}; }
-  CursorHandle LoadCursorFromFile(const CString&) override { return nullptr; }
-  CursorHandle LoadArrowCursor() override { return nullptr; }
-  void SetCursor(CursorHandle) override {}
-  CPoint<int32_t> cursor;
-};
-
-class KeysUp : public KeyStateInterface
-{
-public:
-  bool GetAsyncKeyState(int32_t) override { return false; }
-};
-
-class FakeSystem : public ScriptedSystem
-{
-public:
-  explicit FakeSystem(FakeCursors* cursors) : m_Cursors(cursors) {}
-  CKeyboard* CreateKeyboard() override { return new CWindowsKeyboard(&m_Keys); }
-  CMouse* CreateMouse(void* window, bool fullScreen) override
-  {
-    return new CWindowsMouse(window, fullScreen, m_Cursors);
-  }
-
-private:
-  FakeCursors* m_Cursors;
-  KeysUp m_Keys;
-};
-
-class TestApplication : public CApplication
-{
-public:
-  using CApplication::CApplication;
-  void Init() override {}
-};
-
-class GuiFrameTest : public ::testing::Test
+class GuiFrameTest : public ::testing::Test, protected SdlApplicationHarness
 {
 protected:
   void SetUp() override
@@ -106,8 +66,7 @@ protected:
     SetSystem(nullptr);
     ClearSoundDevice();
     ClearSoundIndex();
-    m_Application.reset();
-    SetWindowInterface(nullptr);
+    StopApplication();
     m_Gui.reset();
     m_Graphics.reset();
     VirtualFileSystem::Shutdown();
@@ -161,49 +120,8 @@ protected:
   // The real input path: an application whose controller runs the manager.
   void StartApplication()
   {
-    SetWindowInterface(&m_Windows);
-    m_System = std::make_unique<FakeSystem>(&m_Cursors);
-    m_Application = std::make_unique<TestApplication>(m_System.get(), &m_SystemSettings, "Title", "Build",
-                                                      CVersion("Data 1"));
-    m_Application->InitDevices();
     m_Idler = new CGuiTestIdler(m_Gui.get());
-    m_Application->SetIdler(m_Idler);
-    // The controller is switched in after the first pass; the second draws what the first pick answers for.
-    m_Application->RunPass();
-    m_Application->RunPass();
-  }
-  // SDL's events through the window procedure, then one pass of the main loop.
-  void Pass(const std::vector<SDL_Event>& events)
-  {
-    for (const SDL_Event& event : events)
-    {
-      std::deque<SWindowMessage> messages;
-      TranslateSdlEvent(event, m_Application->GetWindow(), KMOD_NONE, messages);
-      for (const SWindowMessage& message : messages)
-        m_Windows.Post(message.message, message.wParam, message.lParam);
-    }
-    m_Application->RunPass();
-  }
-  static SDL_Event SdlKey(SDL_Scancode scancode)
-  {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = scancode;
-    return event;
-  }
-  SDL_Event SdlButton(Uint32 type, int x, int y)
-  {
-    m_Cursors.cursor = {x, y};
-    SDL_Event event{};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
+    StartApplicationWith(m_Idler);
   }
   std::vector<std::string> TakeNotes()
   {
@@ -217,13 +135,8 @@ protected:
   CGraphicsSettings m_Settings{1024, 768};
   std::unique_ptr<CGraphics> m_Graphics;
   std::unique_ptr<CGui> m_Gui;
-  FakeCursors m_Cursors;
   std::unique_ptr<CWindowsMouse> m_Mouse;
   std::vector<std::string> m_Notes;
-  FakeWindows m_Windows;
-  CSystemSettings m_SystemSettings;
-  std::unique_ptr<FakeSystem> m_System;
-  std::unique_ptr<TestApplication> m_Application;
   CGuiTestIdler* m_Idler = nullptr;
 };
 

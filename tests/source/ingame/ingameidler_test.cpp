@@ -6,6 +6,7 @@
 #include "app/systemsettings.h"
 #include "core/byteblob.h"
 #include "gfx/graphicssettings.h"
+#include "ingame/mapcamera.h"
 #include "kestrellib/scene/loadrecordingtype.h"
 #include "support/bareidler.h"
 #include "support/recordingbackend.h"
@@ -222,6 +223,20 @@ TEST_F(InGameIdlerTest, AFrameIsClearedToBlackBeforeBothLayers)
   EXPECT_EQ(calls, (std::vector<std::string>{"TestCooperativeLevel()", "BeginScene()", "Clear(0, 0x7, 0xFF000000, 1, 0)",
                                              "SetRenderState(D3DRS_ZWRITEENABLE, 0)", "EndScene()", "Present()"}))
       << backEnd.record->GetText();
+}
+
+TEST(InGameIdlerCamera, TheControllerHasOneMapCameraMadeOnTheScreenOfTheGraphics)
+{
+  RecordingBackEnd backEnd;
+  CGraphicsSettings settings(1280, 1024);
+  settings.SetFullScreen(false);
+  CGraphics graphics(nullptr, &settings);
+  CInGameIdler idler;
+  ASSERT_NE(idler.GetCamera(), nullptr);
+  EXPECT_EQ(idler.GetMapCamera(), idler.GetCamera());
+  EXPECT_FLOAT_EQ(idler.GetCamera()->GetAspectRatio(), 1280.0f / 1024.0f);
+  ASSERT_NE(idler.GetScene(), nullptr);
+  EXPECT_TRUE(idler.GetScene()->GetObjects().empty());
 }
 
 namespace

@@ -1,13 +1,17 @@
 // The map camera: zoom buttons and their limits, the frame's scroll step and its cap, the bounds and the
 // horizontal wrap, the tilt below the counter distance, the always-counters switch keeping the looked-at point,
-// the armed wheel and the locks; on a 1024 × 768 screen of the recording back end.
+// the armed wheel and the locks; on a 1024 × 768 screen of the recording back end. Then driven through SDL's
+// key and mouse events, the window procedure and the devices of an application.
 #include "ingame/mapcamera.h"
 
 #include "config/settings.h"
 #include "gfx/graphicssettings.h"
 #include "gui/inputevent.h"
 #include "scene/graphics.h"
+#include "support/bareidler.h"
+#include "support/placedmouse.h"
 #include "support/recordingbackend.h"
+#include "support/sdlapplication.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -19,20 +23,15 @@
 
 namespace
 {
+// The map's size in pixels.
+constexpr int32_t WIDTH = 5616;
+constexpr int32_t HEIGHT = 2160;
+
 class HeldKeys : public CNullKeyboard
 {
 public:
   bool IsKeyDown(int32_t key) override { return held.count(key) != 0; }
   std::set<int32_t> held;
-};
-
-class PlacedMouse : public CNullMouse
-{
-public:
-  CPoint<int32_t> GetPosition() override { return at; }
-  int32_t GetWheel() override { return wheel; }
-  CPoint<int32_t> at{512, 384};
-  int32_t wheel = 0;
 };
 
 // The settings the camera reads, put back after each test.
@@ -42,6 +41,7 @@ protected:
   void SetUp() override
   {
     m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Screen);
+    mouse.position = {512, 384};
     CSettings& settings = *GetSettings();
     m_ScrollSpeed = settings.GetScrollSpeed();
     m_ZoomSpeed = settings.GetZoomSpeed();
@@ -73,16 +73,15 @@ protected:
     lastHandled = keyEvent && events.GetHeadData().handled;
   }
 
-  static constexpr int32_t WIDTH = 5616;
-  static constexpr int32_t HEIGHT = 2160;
   HeldKeys keys;
-  PlacedMouse mouse;
+  CPlacedMouse mouse;
   bool lastHandled = false;
 
-private:
   RecordingBackEnd m_BackEnd;
   CGraphicsSettings m_Screen{1024, 768};
   std::unique_ptr<CGraphics> m_Graphics;
+
+private:
   float m_ScrollSpeed = 0.0f;
   float m_ZoomSpeed = 0.0f;
   CMapRenderingOptions m_Options;
@@ -181,7 +180,7 @@ TEST_F(MapCameraTest, ScrollingPastEitherSideOfTheMapComesBackOnTheOther)
   EXPECT_NEAR(camera->GetPosition().x, static_cast<float>(WIDTH) + 1.5f - step, 0.01f);
   // The edges scroll without a key; with the key event pending they scroll twice in the frame.
   keys.held.clear();
-  mouse.at = {2, 384};
+  mouse.position = {2, 384};
   camera->SetPosition(1000.0f, 300.0f);
   Frame(*camera, 0.016f, false);
   EXPECT_FLOAT_EQ(camera->GetPosition().x, 1000.0f - step);
@@ -251,4 +250,108 @@ TEST_F(MapCameraTest, TheWheelZoomsOnlyWhenArmedAndALockedZoomEatsTheArming)
   EXPECT_FALSE(camera->IsWheelArmed()) << "no arming while locked";
   camera->SetZoomLocked(false);
   EXPECT_TRUE(camera->IsWheelArmed()) << "unlocking arms it";
+}
+
+namespace
+{
+// A screen controller that moves its camera as the game's does: the window procedure's events kept, the
+// controller's key event added in a frame in which the keyboard had input, the camera updated on the real
+// seconds of the frame, then the events dropped and the keyboard polled. Notes whether each such key event
+// came back handled.
+class CCameraIdler : public CBareIdler
+{
+public:
+  CCameraIdler(CGraphics* graphics, const double* now)
+      : m_Camera(graphics, WIDTH, HEIGHT), m_Clock(now)
+  {
+    m_Clock.Start();
+  }
+  void HandleInput(CInputEvent& event) override { m_Events.Append(event); }
+  void Update(bool) override
+  {
+    if (m_Keyboard->AnyKeyPressed())
+    {
+      CInputEvent event;
+      event.InitKey(0, 0);
+      m_Events.Append(event);
+    }
+    const double now = m_Clock.GetTime();
+    m_Camera.Update(m_Keyboard, m_Mouse, WIDTH, m_Events, static_cast<float>(now - m_Last));
+    m_Last = now;
+    for (const CInputEvent& event : m_Events)
+      if (event.isKey == 1 && event.key == 0 && event.message == 0)
+        handled.push_back(event.handled);
+    m_Events.RemoveAll();
+    m_Keyboard->Update();
+  }
+  CMapCamera* GetCamera() override { return &m_Camera; }
+  CMapCamera* GetMapCamera() override { return &m_Camera; }
+
+  std::vector<bool> handled;
+
+private:
+  CMapCamera m_Camera;
+  ScriptedClock m_Clock;
+  double m_Last = 0.0;
+  CList<CInputEvent> m_Events;
+};
+
+class MapCameraInputTest : public MapCameraTest, protected SdlApplicationHarness
+{
+protected:
+  void SetUp() override
+  {
+    MapCameraTest::SetUp();
+    m_Cursors.cursor = {512, 384};
+    m_Idler = new CCameraIdler(m_Graphics.get(), &now);
+    StartApplicationWith(m_Idler);
+  }
+  void TearDown() override
+  {
+    StopApplication();
+    MapCameraTest::TearDown();
+  }
+  // One 16 ms frame with the events.
+  void Pass16(const std::vector<SDL_Event>& events)
+  {
+    now += 0.016;
+    Pass(events);
+  }
+
+  double now = 0.0;
+  CCameraIdler* m_Idler = nullptr;
+};
+} // namespace
+
+TEST_F(MapCameraInputTest, AHeldArrowScrollsEveryFrameItRepeatsAndTheMouseAtAnEdgeScrollsOnItsOwn)
+{
+  CMapCamera& camera = *m_Idler->GetCamera();
+  // Right held for ten frames, the key repeating every frame: each frame's key event moves x by the frame's
+  // step (a sixtieth of a second's worth of 5 heights a second) and is handled.
+  m_Keys.held = {VK_RIGHT};
+  for (int frame = 0; frame < 10; ++frame)
+    Pass16({SdlKey(SDL_SCANCODE_RIGHT, frame > 0)});
+  EXPECT_NEAR(camera.GetPosition().x, 400.0f + 10.0f * 0.016f * 5.0f * 330.0f, 0.01f);
+  EXPECT_FLOAT_EQ(camera.GetPosition().y, 200.0f);
+  EXPECT_EQ(m_Idler->handled, std::vector<bool>(10, true));
+
+  // Released: no key event, no move.
+  m_Keys.held.clear();
+  m_Idler->handled.clear();
+  const float x = camera.GetPosition().x;
+  Pass16({});
+  EXPECT_FLOAT_EQ(camera.GetPosition().x, x);
+  EXPECT_TRUE(m_Idler->handled.empty());
+
+  // The mouse within 6 pixels of the left edge scrolls left without a key, once a frame.
+  m_Cursors.cursor = {5, 384};
+  Pass16({});
+  Pass16({});
+  EXPECT_NEAR(camera.GetPosition().x, x - 2.0f * 0.016f * 5.0f * 330.0f, 0.01f);
+  EXPECT_FLOAT_EQ(camera.GetPosition().y, 200.0f);
+  // At 6 pixels it stays.
+  m_Cursors.cursor = {6, 384};
+  const float edge = camera.GetPosition().x;
+  Pass16({});
+  EXPECT_FLOAT_EQ(camera.GetPosition().x, edge);
 }
