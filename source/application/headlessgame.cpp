@@ -10,6 +10,7 @@
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
 #include "events/eventmanager.h"
+#include "messages/messagehandler.h"
 #include "files/memoryfile.h"
 #include "lua/luainterface.h"
 #include "history/historydatabase.h"
@@ -262,6 +263,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.SetGameStarted(true);
   // Every machine starts the game here, so the flag turns on at the same game moment everywhere.
   state.SetActiveFlag(true);
+  // The player sees the game's messages from its start on, unless the computer players are stopped.
+  if (!state.IsAIStopped())
+    CMessageHandler::Get().Enable();
 }
 
 CHeadlessGame::~CHeadlessGame()

@@ -3,9 +3,12 @@
 #include "app/application.h"
 #include "application/torapplication.h"
 #include "graphics/torgraphics.h"
+#include "messages/messagehandler.h"
 #include "scene/graphics.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
+
+CBlankIdler::CBlankIdler() { CMessageHandler::Get().Disable(); }
 
 void CBlankIdler::Update(bool)
 {

@@ -7,6 +7,8 @@
 class CBlankIdler : public CTorIdler
 {
 public:
+  // The front end shows no messages: the handler is switched off until a game starts.
+  CBlankIdler();
   // Polls the keyboard and the mouse, as every controller does once a frame, so that released keys and the
   // cursor's moves are seen.
   void Update(bool frame) override;

@@ -126,6 +126,10 @@ public:
   void AddMessageLogEntry(std::unique_ptr<CMessage> message);
   const std::deque<std::unique_ptr<CMessage>>& GetMessageLog() const { return m_MessageLog; }
 
+  // Until the map shows provinces, the province the map was last centred on is kept (null before any).
+  void CenterOnProvince(CProvince* province) override { m_CenteredProvince = province; }
+  CProvince* GetCenteredProvince() const { return m_CenteredProvince; }
+
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
   // Drops the armies, navies and air units from the selection.
@@ -160,6 +164,7 @@ private:
   void UpdateDialogs();
 
   CSelection m_Selection;
+  CProvince* m_CenteredProvince = nullptr;
   int32_t m_PanelCount = 0;
   bool m_Blocking = false;
   int32_t m_SixthPanelRefreshes = 0;

@@ -231,6 +231,15 @@ CString CMessageHandler::ChooseWindowTemplate(const CMessageType& type)
   return CString();
 }
 
+namespace
+{
+CInGameIdler* RunningIdler()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetInGameIdler() : nullptr;
+}
+} // namespace
+
 void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup,
                             const std::function<std::unique_ptr<CMessage>()>& makeLogEntry)
 {
@@ -240,8 +249,7 @@ void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup
     m_Handled.pop_front();
   m_Handled.push_back(message);
 
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  CInGameIdler* idler = RunningIdler();
   if (idler == nullptr)
     return;
   const CMessageType* type = message.GetType();
@@ -279,6 +287,30 @@ void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
   if (province == nullptr || province->GetId() == 0)
     return;
   m_MapTexts.push_back({province, text});
+}
+
+bool CMessageHandler::GotoProvince(CMessage* message)
+{
+  CInGameIdler* idler = RunningIdler();
+  CProvince* province = message != nullptr ? message->FindShownProvince() : nullptr;
+  if (idler != nullptr && province != nullptr)
+    idler->CenterOnProvince(province);
+  return true;
+}
+
+bool CMessageHandler::SelectProvince(CMessage* message)
+{
+  CInGameIdler* idler = RunningIdler();
+  CProvince* province = message != nullptr ? message->FindShownProvince() : nullptr;
+  if (idler == nullptr || province == nullptr)
+    return true;
+  if (!province->IsSelected())
+  {
+    idler->ClearSelection();
+    idler->GetSelection().Add(*province);
+  }
+  idler->CenterOnProvince(province);
+  return true;
 }
 
 CMessageSettingWindow::CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate,

@@ -101,10 +101,9 @@ public:
       : CMessage(type, variables, first, province, second, CString(), id), m_Object(object), m_Callback(callback)
   {
   }
-  // Made anew from the other's fields: the date of now, no text, no result, the answer 0.
+  // As a message's copy, with the answer 0; the date stays the source's, as the log's rebuilt lines show it.
   CFunctionMessage(const CFunctionMessage& other)
-      : CFunctionMessage(other.m_Object, other.m_Callback, other.GetType(), other.GetTextVariables(),
-                         other.GetFirstCountry(), other.GetProvince(), other.GetSecondCountry(), other.GetId())
+      : CMessage(other), m_Object(other.m_Object), m_Callback(other.m_Callback)
   {
   }
 
@@ -179,9 +178,17 @@ public:
         });
   }
   void HandleMessage(const CMessage& message) { HandleMessage<CMessageHandler>(message, nullptr, nullptr); }
+  // The game's start switches the handler on, the front end off; it is on when made, so that tools and tests
+  // raise messages without a game start.
   void Enable() { m_Enabled = true; }
   void Disable() { m_Enabled = false; }
   bool IsEnabled() const { return m_Enabled; }
+
+  // The answers of messages that carry the handler as their callback object, on the message's province (else
+  // the acting capital its countries give). GotoProvince centres the map on it; SelectProvince selects it alone
+  // first unless it is selected. Both keep the popup open.
+  bool GotoProvince(CMessage* message);
+  bool SelectProvince(CMessage* message);
 
   // The map's text over the province; a province of id 0 shows nothing. Until the map shows texts, the shown
   // ones are kept (GetMapTexts), the game state's reset empties them.

@@ -16,6 +16,12 @@ CProvince* ActingCapital(const CCountryTag& tag)
   const CCountry* country = tag.GetCountry();
   return country != nullptr ? country->GetActingCapitalLocation() : nullptr;
 }
+
+// The first country decides when it is set, even without a capital.
+CProvince* CapitalOf(const CCountryTag& first, const CCountryTag& second)
+{
+  return first.GetIndex() != 0 ? ActingCapital(first) : ActingCapital(second);
+}
 } // namespace
 
 CMessage::CMessage(const CMessageType* type, const TextVariableList& variables, const CCountryTag& first,
@@ -25,7 +31,7 @@ CMessage::CMessage(const CMessageType* type, const TextVariableList& variables, 
       m_Text(text), m_Id(id), m_Result(result)
 {
   if (m_Province == nullptr)
-    m_Province = first.GetIndex() != 0 ? ActingCapital(first) : ActingCapital(second);
+    m_Province = CapitalOf(first, second);
   // Without a game there is no date; the log text takes one when it is first shown.
   if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
     m_DateText = state->GetCurrentDate().ToLongText();
@@ -39,6 +45,11 @@ CMessage::CMessage(const CMessage& other)
 }
 
 int32_t CMessage::GetProvinceId() const { return m_Province != nullptr ? m_Province->GetId() : 0; }
+
+CProvince* CMessage::FindShownProvince() const
+{
+  return m_Province != nullptr ? m_Province : CapitalOf(m_FirstCountry, m_SecondCountry);
+}
 
 const CString* CMessage::FindTextVariable(const char* key) const
 {

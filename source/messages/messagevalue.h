@@ -51,6 +51,9 @@ public:
   CProvince* GetProvince() const { return m_Province; }
   // 0 for none.
   int32_t GetProvinceId() const;
+  // The province, else the acting capital of the first country when it is set, else of the second; null for
+  // none.
+  CProvince* FindShownProvince() const;
   const CString& GetText() const { return m_Text; }
   const CID& GetId() const { return m_Id; }
   const std::shared_ptr<CIdeologyData>& GetResult() const { return m_Result; }

@@ -105,6 +105,19 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetChecksums()[1], 77);
 }
 
+TEST_F(HeadlessGameTest, TheStartSwitchesTheMessageHandlerOnUnlessTheComputerPlayersAreStopped)
+{
+  for (const bool stopped : {false, true})
+  {
+    m_Game.reset();
+    CMessageHandler::Get().Disable();
+    CCurrentGameState::GetInstance()->SetAIStopped(stopped);
+    Start();
+    EXPECT_EQ(CMessageHandler::Get().IsEnabled(), !stopped) << stopped;
+  }
+  CMessageHandler::Get().Enable();
+}
+
 TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLaterOneArrivesOnItsDay)
 {
   CHeadlessGame& game = Start();

@@ -2,6 +2,7 @@
 
 #include "gfx/graphicssettings.h"
 #include "kestrellib/scene/loadrecordingtype.h"
+#include "messages/messagehandler.h"
 #include "support/recordingbackend.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -50,6 +51,17 @@ TEST(BlankIdler, KeepsTheDevicesAndPollsThemEachFrame)
   EXPECT_FALSE(keyboard.IsCtrlDown());
   EXPECT_EQ(mouse.updates, 1);
   idler.Stop();
+}
+
+TEST(BlankIdler, BuildingItSwitchesTheMessageHandlerOff)
+{
+  CMessageHandler::Get().Enable();
+  {
+    CBlankIdler idler;
+    EXPECT_FALSE(CMessageHandler::Get().IsEnabled());
+  }
+  EXPECT_FALSE(CMessageHandler::Get().IsEnabled()) << "until a game starts";
+  CMessageHandler::DestroyInstance();
 }
 
 TEST(BlankIdler, StartingUnloadsTheGamesTypesAndLoadsTheFrontEnds)

@@ -377,6 +377,7 @@ TEST_F(HandleMessageTest, NothingHappensWhileTheHandlerIsOffOrNoGameRuns)
 
 TEST_F(HandleMessageTest, TheLogKeepsItsLatestEntriesAndAFunctionMessagesCopyCallsTheSameCallback)
 {
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::Epoch());
   CMessageType* type = Type("log = yes");
   for (size_t i = 0; i < CInGameIdler::MAX_MESSAGE_LOG_ENTRIES + 2; ++i)
     CMessageHandler::Get().HandleMessage(CMessage(type, {}, Tag(0), nullptr, Tag(0), CString(),
@@ -387,13 +388,79 @@ TEST_F(HandleMessageTest, TheLogKeepsItsLatestEntriesAndAFunctionMessagesCopyCal
 
   CMessage* entry = m_Idler.GetMessageLog().back().get();
   entry->SetAnswer(1);
+  // The log copies its entries when it rebuilds its lines: a copy made later keeps the entry's date.
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 30));
   std::unique_ptr<CMessage> copy(entry->Clone());
+  EXPECT_EQ(copy->GetDateText(), CTorDate::Epoch().ToLongText());
   EXPECT_EQ(copy->GetAnswer(), 0);
   EXPECT_EQ(copy->GetId(), entry->GetId());
   EXPECT_EQ(copy->GetResult(), nullptr);
   copy->CallCallback();
   entry->CallCallback();
   EXPECT_EQ(m_Answerer.answered, (std::vector<CMessage*>{copy.get(), entry}));
+}
+
+TEST_F(HandleMessageTest, TheProvinceCallbacksCentreOnTheMessagesProvinceAndSelectItAlone)
+{
+  const auto selected = [this]
+  {
+    std::vector<CSelectable*> objects;
+    for (CSelectable* object : m_Idler.GetSelection().GetList())
+      objects.push_back(object);
+    return objects;
+  };
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = yes");
+  // Countries 1 and 2 have their capitals in 1 and 2, country 3 none.
+  const struct
+  {
+    int32_t province;
+    int32_t first;
+    int32_t second;
+    int32_t expected;
+  } cases[] = {{3, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 2, 2}, {0, 0, 0, 0}, {0, 3, 2, 0}};
+  for (const auto& c : cases)
+  {
+    CMessage message(type, {}, Tag(c.first), c.province != 0 ? Province(c.province) : nullptr, Tag(c.second));
+    CProvince* expected = c.expected != 0 ? Province(c.expected) : nullptr;
+    m_Idler.CenterOnProvince(nullptr);
+    EXPECT_TRUE(handler.GotoProvince(&message));
+    EXPECT_EQ(m_Idler.GetCenteredProvince(), expected) << c.province << " " << c.first << " " << c.second;
+
+    m_Idler.CenterOnProvince(nullptr);
+    m_Idler.GetSelection().Add(*Province(0));
+    EXPECT_TRUE(handler.SelectProvince(&message));
+    EXPECT_EQ(m_Idler.GetCenteredProvince(), expected);
+    const std::vector<CSelectable*> alone{expected};
+    EXPECT_EQ(selected(), expected != nullptr ? alone : std::vector<CSelectable*>{Province(0)})
+        << "without a province nothing changes";
+    m_Idler.ClearSelection();
+  }
+
+  // A selected province is only centred on: the rest of the selection stays.
+  m_Idler.GetSelection().Add(*Province(1));
+  m_Idler.GetSelection().Add(*Province(2));
+  CMessage second(type, {}, Tag(0), Province(2), Tag(0));
+  EXPECT_TRUE(handler.SelectProvince(&second));
+  EXPECT_EQ(selected(), (std::vector<CSelectable*>{Province(1), Province(2)}));
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
+  m_Idler.ClearSelection();
+
+  // The capital is looked for when the callback runs: one given since the message was made counts.
+  CMessage late(type, {}, Tag(3), nullptr, Tag(0));
+  ASSERT_EQ(late.GetProvince(), nullptr);
+  Tag(3).GetCountry()->SetActingCapitalId(3);
+  EXPECT_TRUE(handler.GotoProvince(&late));
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(3));
+
+  // Without an in-game controller neither does anything.
+  m_Idler.CenterOnProvince(nullptr);
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+  EXPECT_TRUE(handler.GotoProvince(&second));
+  EXPECT_TRUE(handler.SelectProvince(&second));
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
+  EXPECT_TRUE(selected().empty());
 }
 
 TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
