@@ -750,6 +750,43 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
+// On the second day the client alone raises a message that pops up and asks for a pause: it shows there, and
+// in a game of two machines nobody pauses and the days stay equal.
+TEST_F(TwoMachineTest, AMessagePoppedUpOnTheClientAloneShowsThereAndPausesNobody)
+{
+  constexpr int32_t DAYS = 5;
+  const auto script = [](bool raise) -> MachineScript
+  {
+    return [raise](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, raise](int32_t day)
+      {
+        if (day != 2)
+          return;
+        if (raise)
+        {
+          CMessageHandler& handler = CMessageHandler::Get();
+          handler.ReadMessageTypes(MakeReader("TEST_POPUP = { popup = yes pausepopup = yes }"));
+          handler.HandleMessage(CMessage(handler.FindMessageType("TEST_POPUP"), {},
+                                         CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), nullptr,
+                                         CCountryTag()));
+        }
+        report.notes["popups"] = std::to_string(game.GetIdler().GetUpdateables().size());
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["paused"] = std::to_string(game.GetIdler().IsPaused());
+    };
+  };
+  const SRun run = RunTwoMachines(script(false), script(true));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "popups"), "1");
+  EXPECT_EQ(Note(run.host, "popups"), "0");
+  EXPECT_EQ(Note(run.client, "paused"), "0");
+  EXPECT_EQ(Note(run.host, "paused"), "0");
+}
+
 // Both machines make the same relations on the first day; claims, a guarantee and a pact run out on days 10 and
 // 40, with every machine's daily expiry.
 TEST_F(TwoMachineTest, RelationsRunningOutKeepTwoMachinesInStepForSixtyDays)
