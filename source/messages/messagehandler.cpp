@@ -1,5 +1,6 @@
 #include "messages/messagehandler.h"
 
+#include "commands/controlcommands.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
@@ -18,6 +19,7 @@
 #include "log/logcategories.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "net/session.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -25,6 +27,7 @@
 #include "script/scriptwriter.h"
 #include "script/scripttoken.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
@@ -238,6 +241,12 @@ CInGameIdler* RunningIdler()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetInGameIdler() : nullptr;
 }
+
+CString LocalPlayerName()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetName() : CString();
+}
 } // namespace
 
 void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup,
@@ -264,9 +273,16 @@ void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup
     const CString window = ChooseWindowTemplate(*type);
     if (!window.IsEmpty())
       idler->AddUpdateable(makePopup(idler, window));
-    // Whether or not a window was chosen; only a single-player game, which the controller pauses at once.
+    // Whether or not a window was chosen; only a single-player game. The pause goes through the session, so
+    // that one raised while a command runs takes effect on a later pass, and pauses only a running game.
+    // A controller without a session pauses at once.
     if (type->IsPausePopup() && !idler->IsMultiplayer() && !idler->IsPaused())
-      idler->RequestPause(true);
+    {
+      if (CSession* session = idler->GetSession())
+        session->PostCommand(std::make_unique<CPauseGame>(LocalPlayerName(), false, true));
+      else
+        idler->RequestPause(true);
+    }
   }
 
   if (type->IsOnMap())

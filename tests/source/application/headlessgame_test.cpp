@@ -118,6 +118,36 @@ TEST_F(HeadlessGameTest, TheStartSwitchesTheMessageHandlerOnUnlessTheComputerPla
   CMessageHandler::Get().Enable();
 }
 
+TEST_F(HeadlessGameTest, TwoPopupsThatPauseRaisedInOneHourPostTheirPausesAndLeaveTheGamePaused)
+{
+  CHeadlessGame& game = Start();
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.ReadMessageTypes(MakeReader("TEST_PAUSE = { pausepopup = yes }"));
+  int32_t raisedAt = -1;
+  bool pausedWhileRaising = false;
+  game.SetHourEndHandler([&]
+  {
+    if (raisedAt >= 0)
+      return;
+    raisedAt = game.GetGameState().GetCurrentDate().GetHours();
+    for (int i = 0; i < 2; ++i)
+      handler.HandleMessage(
+          CMessage(handler.FindMessageType("TEST_PAUSE"), {}, CCountryTag(), nullptr, CCountryTag()));
+    pausedWhileRaising = game.GetIdler().IsPaused();
+  });
+  EXPECT_FALSE(game.AdvanceHours(3)) << "stopped by the pause";
+  ASSERT_GE(raisedAt, 0);
+  EXPECT_FALSE(pausedWhileRaising) << "the pauses run on a later pass of the session";
+  EXPECT_TRUE(game.GetIdler().IsPaused()) << "the second pause leaves the paused game paused";
+  // With the next tick's commands at the latest; then the clock stands.
+  const int32_t pausedAt = game.GetGameState().GetCurrentDate().GetHours();
+  EXPECT_LE(pausedAt - raisedAt, 1);
+  for (int i = 0; i < 3; ++i)
+    game.RunFrame(10.0f);
+  EXPECT_TRUE(game.GetIdler().IsPaused());
+  EXPECT_EQ(game.GetGameState().GetCurrentDate().GetHours(), pausedAt);
+}
+
 TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLaterOneArrivesOnItsDay)
 {
   CHeadlessGame& game = Start();
