@@ -461,6 +461,13 @@ TEST_F(HandleMessageTest, TheProvinceCallbacksCentreOnTheMessagesProvinceAndSele
   CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
   EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
   EXPECT_TRUE(selected().empty());
+
+  // Handed in with the handler as callback object: a click on the log's entry selects and centres.
+  handler.HandleMessage(second, &handler, &CMessageHandler::SelectProvince);
+  ASSERT_FALSE(m_Idler.GetMessageLog().empty());
+  m_Idler.GetMessageLog().back()->CallCallback();
+  EXPECT_EQ(selected(), std::vector<CSelectable*>{Province(2)});
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
 }
 
 TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
