@@ -33,6 +33,18 @@ void CInGameIdler::Stop()
   m_RequestDialogs.clear();
 }
 
+void CInGameIdler::RemoveOpenEventWindow(const CEvent* event)
+{
+  const auto found = std::find(m_OpenEventWindows.begin(), m_OpenEventWindows.end(), event);
+  if (found != m_OpenEventWindows.end())
+    m_OpenEventWindows.erase(found);
+}
+
+bool CInGameIdler::HasOpenEventWindow(const CEvent* event) const
+{
+  return std::find(m_OpenEventWindows.begin(), m_OpenEventWindows.end(), event) != m_OpenEventWindows.end();
+}
+
 void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)
 {
   result = SToolTipText();

@@ -16,6 +16,7 @@
 
 class CClock;
 class CCommand;
+class CEvent;
 class CFixedWindow;
 class CGui;
 class CGuiObject;
@@ -85,6 +86,10 @@ public:
   };
   void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) override;
   const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
+  // The events whose window is open: a window adds its event when it opens and removes it when it goes.
+  void AddOpenEventWindow(const CEvent* event) { m_OpenEventWindows.push_back(event); }
+  void RemoveOpenEventWindow(const CEvent* event);
+  bool HasOpenEventWindow(const CEvent* event) const;
   // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
   // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
   void GetDialogTooltip(SToolTipText& result, CGuiObject* object);
@@ -167,6 +172,7 @@ private:
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
   std::vector<SRequestDialog> m_RequestDialogs;
+  std::vector<const CEvent*> m_OpenEventWindows;
   CPoint<int32_t> m_Cursor;
   CPoint<int32_t> m_ScreenSize;
   std::deque<std::unique_ptr<CMessage>> m_MessageLog;
