@@ -2,8 +2,8 @@
 
 #include "config/directorysettings.h"
 #include "core/log.h"
-#include "country/country.h"
 #include "core/random.h"
+#include "country/country.h"
 #include "events/event.h"
 #include "events/eventwindow.h"
 #include "ingame/ingameidler.h"
