@@ -9,6 +9,7 @@
 #include "gui/packedposition.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
+#include "nuclear/doomsdayclock.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -21,9 +22,20 @@
 #include <memory>
 #include <utility>
 
-CInGameIdler::CInGameIdler() = default;
+namespace
+{
+// The doomsday clock on the screen of the game's controller; nothing without a game or a controller.
+void ShowDoomsdayClock(int32_t value)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    if (CInGameIdler* idler = state->GetInGameIdler())
+      idler->UpdateDoomsdayClock(value);
+}
+} // namespace
 
-CInGameIdler::CInGameIdler(CSession* session) { SetSession(session); }
+CInGameIdler::CInGameIdler() { CDoomsdayClock::SetDisplayHook(ShowDoomsdayClock); }
+
+CInGameIdler::CInGameIdler(CSession* session) : CInGameIdler() { SetSession(session); }
 
 CInGameIdler::~CInGameIdler() { Stop(); }
 
