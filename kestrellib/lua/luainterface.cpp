@@ -48,6 +48,12 @@ int CallBoolFunction(lua_State* state)
   return 1;
 }
 
+int CallIntegerFunction(lua_State* state)
+{
+  lua_pushinteger(state, UpvalueFunction<int32_t (*)()>(state)());
+  return 1;
+}
+
 int CallTextFunction(lua_State* state)
 {
   lua_pushstring(state, UpvalueFunction<CString (*)()>(state)().GetCharPtr());
@@ -193,6 +199,11 @@ bool LuaInterface::RunFile(lua_State* state, const CString& path)
 void LuaInterface::RegisterFunction(lua_State* state, const char* name, bool (*function)())
 {
   RegisterClosure(state, name, function, CallBoolFunction);
+}
+
+void LuaInterface::RegisterFunction(lua_State* state, const char* name, int32_t (*function)())
+{
+  RegisterClosure(state, name, function, CallIntegerFunction);
 }
 
 void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString (*function)())

@@ -84,6 +84,7 @@ public:
   // Makes name a global Lua function that answers what the function answers at the time of the call;
   // arguments are ignored.
   static void RegisterFunction(lua_State* state, const char* name, bool (*function)());
+  static void RegisterFunction(lua_State* state, const char* name, int32_t (*function)());
   static void RegisterFunction(lua_State* state, const char* name, CString (*function)());
   // Calls the global function of that name with the arguments, in a protected call, and drops its results. A
   // Lua error (a missing function among them) is printed through PrintError; false then. The stack is left

@@ -13,6 +13,7 @@
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "nuclear/doomsdayclock.h"
 #include "script/id.h"
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"
@@ -88,6 +89,16 @@ bool CheckGraphicsAdapter(const CGraphicsSettings& graphics)
   return true;
 }
 
+namespace
+{
+// The game's globals in every Lua state.
+void RegisterGameLua(lua_State* state)
+{
+  RegisterDirectorySettingsLua(state);
+  RegisterDoomsdayClockLua(state);
+}
+} // namespace
+
 std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
 {
   RegisterGameLogCategories();
@@ -97,7 +108,7 @@ std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
   CSystemSettings& settings = *start.settings;
   settings.Load("settings.txt");
   SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
-  SetLuaRegistration(RegisterDirectorySettingsLua);
+  SetLuaRegistration(RegisterGameLua);
   SetLuaAIStartScript(GetAutoexecScriptPath);
   CDirectorySettings* directories = CreateDirectorySettings();
   ApplyMod(start.modName, *directories, settings);

@@ -1,7 +1,5 @@
 #include "application/torapplication.h"
 
-#include "events/eventmanager.h"
-
 #include "app/reloadregistry.h"
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
@@ -145,7 +143,8 @@ CTorApplication::~CTorApplication()
     ClearOwnerAreas();
   ClearMusicDevice();
   ClearSoundDevice();
-  // The databases the loading filled.
+  // The events and the databases the loading filled.
+  CEventManager::DestroyInstance();
   CIdeologyDataBase::DestroyInstance();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();

@@ -431,6 +431,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   if (m_DriftIdeology->IsValid())
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
   WritePendingLeaders(writer);
+  m_EventCandidates.Write(writer);
 }
 
 namespace

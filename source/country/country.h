@@ -24,6 +24,7 @@
 #include "espionage/spypresence.h"
 #include "espionage/strategicwarfare.h"
 #include "events/activemission.h"
+#include "events/eventcandidates.h"
 #include "gfx/color.h"
 #include "history/countryhistory.h"
 #include "messages/messagehandler.h"
@@ -946,6 +947,9 @@ public:
   CAlignment& GetAlignment() { return m_Alignment; }
   const CAlignment& GetAlignment() const { return m_Alignment; }
   CActiveMission& GetActiveMission() { return m_ActiveMission; }
+  // The country events the monthly pass found possible for the country.
+  CEventCandidates& GetEventCandidates() { return m_EventCandidates; }
+  const CEventCandidates& GetEventCandidates() const { return m_EventCandidates; }
   // The strategies set by scripts (kept over a reset) and by events; GetAIStrategy is the AI's own.
   CAIStrategy& GetHardStrategy() { return m_HardStrategy; }
   CAIStrategy& GetEventStrategy() { return m_EventStrategy; }
@@ -1190,6 +1194,7 @@ private:
   const CIdeology* m_DriftIdeology = nullptr;
   CAlignment m_Alignment;
   CActiveMission m_ActiveMission;
+  CEventCandidates m_EventCandidates;
   CAIStrategy m_HardStrategy;
   CAIStrategy m_EventStrategy;
   std::unique_ptr<CNuclearForces> m_NuclearForces;

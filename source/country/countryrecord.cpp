@@ -108,6 +108,7 @@ void CCountry::ResetRecords()
   m_StrategicWarfare.Clear();
   m_Alignment.Reset();
   m_ActiveMission = CActiveMission();
+  m_EventCandidates.Clear();
   // The scripts' strategy stays; the AI's own and the events' are cleared.
   m_Strategy.Clear();
   m_EventStrategy.Clear();
@@ -403,6 +404,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     return true;
   }
   case KEYWORD_ACTIVE_MISSION: reader.ReadObject(m_ActiveMission); return true;
+  case KEYWORD_CANDIDATE_EVENTS: m_EventCandidates.Read(reader); return true;
   case KEYWORD_AI_HARD_STRATEGY: reader.ReadObject(m_HardStrategy); return true;
   case KEYWORD_AI_EVENT_STRATEGY: reader.ReadObject(m_EventStrategy); return true;
   case KEYWORD_AI: reader.ReadObject(m_Strategy); return true;

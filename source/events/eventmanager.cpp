@@ -2,8 +2,11 @@
 
 #include "config/directorysettings.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "country/country.h"
 #include "events/event.h"
+#include "events/eventwindow.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -16,6 +19,9 @@
 namespace
 {
 CEventManager* g_EventManager = nullptr;
+
+// The source name of the passes' draws.
+constexpr const char* RANDOM_SOURCE = "eventmanager.cpp";
 
 void LogAtReader(const ScriptReader& reader, const CEvent& event, const char* what)
 {
@@ -56,6 +62,12 @@ CEventManager* CEventManager::GetInstance()
 
 void CEventManager::DestroyInstance()
 {
+  // The countries name the events they roll; none may outlive them.
+  if (g_EventManager != nullptr)
+    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+      for (CCountry* country : state->GetCountries())
+        if (country != nullptr)
+          country->GetEventCandidates().Clear();
   delete g_EventManager;
   g_EventManager = nullptr;
 }
@@ -113,6 +125,70 @@ void CEventManager::LoadEvents(const CArray<CString>& paths)
   }
 }
 
+bool CEventManager::IsCountryEvent(const CEvent& event) const
+{
+  for (const std::unique_ptr<CEvent>& own : m_CountryEvents)
+    if (own.get() == &event)
+      return true;
+  return false;
+}
+
+void CEventManager::MonthlyUpdate()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  CEventScope scope(NextRandom(RandomLocation(RANDOM_SOURCE, 117)));
+  // A date condition holds already when its day lies within the month.
+  scope.lookAhead = state->GetCurrentDate().GetDaysInMonth();
+  const std::vector<CCountry*>& countries = state->GetCountries();
+  for (CCountry* country : countries)
+    if (country != nullptr)
+      country->GetEventCandidates().Clear();
+  for (const std::unique_ptr<CEvent>& event : m_CountryEvents)
+  {
+    if (event->GetOptionCount() == 0 || event->IsTriggeredOnly() ||
+        (event->IsFireOnlyOnce() && state->IsEventFired(event.get())))
+      continue;
+    for (CCountry* country : countries)
+    {
+      if (country == nullptr || country->GetNumberOfOwnedProvinces() <= 0)
+        continue;
+      scope.country = country->GetCountryTag();
+      if (event->IsPossible(scope))
+        country->GetEventCandidates().Append(event.get());
+    }
+  }
+}
+
+void CEventManager::DailyUpdate()
+{
+  m_Reseeded = false;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  CEventScope scope(NextRandom(RandomLocation(RANDOM_SOURCE, 174)));
+  for (CCountry* country : state->GetCountries())
+  {
+    if (country == nullptr || country->GetNumberOfOwnedProvinces() <= 0)
+      continue;
+    scope.country = country->GetCountryTag();
+    const std::vector<const CEvent*>& candidates = country->GetEventCandidates().GetEvents();
+    // By index: nothing a fired event runs may leave a reference into the list behind.
+    for (size_t index = 0; index < candidates.size(); ++index)
+    {
+      const CEvent& event = *candidates[index];
+      if (!event.IsPossible(scope))
+        continue;
+      const float chance = event.GetHappenChance(scope, 1);
+      // The draw can round to exactly 1, which a chance of 1 still beats.
+      const float draw = NextRandomFloat(22, 0);
+      if (chance > draw || chance >= 1.0f)
+        FireEvent(event, scope);
+    }
+  }
+}
+
 void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
 {
   const uint32_t id = event.GetId().GetNumber();
@@ -139,6 +215,13 @@ void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
     SPostedPick pick{event.GetId(), scope, PickOption(event, scope)};
     pick.scope.MakeOwnRoot();
     m_Posted.push_back(std::move(pick));
+  }
+  else if (state != nullptr && tag.IsValid() && tag == state->GetLocalCountry() && state->GetLocalPlayer().IsFirst())
+  {
+    // Only the player's own machine shows the window; the pick reaches the others from there.
+    CInGameIdler* idler = state->GetInGameIdler();
+    if (idler != nullptr && !idler->HasOpenEventWindow(&event))
+      idler->AddUpdateable(std::make_unique<CEventWindow>(idler, event, scope));
   }
   CEventScope run(scope);
   m_Firing.push_back(id);

@@ -1,7 +1,9 @@
 // CEventManager: the scripted events of the game, read from the events folder into the country and the
-// province events in load order; it owns them. Firing an event lets the AI pick an option for a computer
-// country on the machine holding its AI, runs the immediate block and remembers a fire-only-once event.
-// The AI's picks are kept in the order they were posted until the command that carries them exists.
+// province events in load order; it owns them. Each month it finds the country events possible for each
+// country with land, each day it rolls them. Firing an event lets the AI pick an option for a computer
+// country on the machine holding its AI, opens the local player's window, runs the immediate block and
+// remembers a fire-only-once event. The AI's picks are kept in the order they were posted until the command
+// that carries them exists.
 #pragma once
 
 #include "core/array.h"
@@ -32,7 +34,7 @@ public:
 
   // Created on first use.
   static CEventManager* GetInstance();
-  // Deletes the events and the manager.
+  // Empties the candidate lists of the game's countries, then deletes the events and the manager.
   static void DestroyInstance();
 
   // The ".txt" files of the events folder in listing order.
@@ -43,14 +45,22 @@ public:
   void LoadEvents(const CArray<CString>& paths);
   const std::vector<std::unique_ptr<CEvent>>& GetCountryEvents() const { return m_CountryEvents; }
   const std::vector<std::unique_ptr<CEvent>>& GetProvinceEvents() const { return m_ProvinceEvents; }
+  // One of the country events this manager owns.
+  bool IsCountryEvent(const CEvent& event) const;
 
-  // The first AI pick of each day seeds the pick generator afresh.
-  void DailyUpdate() { m_Reseeded = false; }
-  void MonthlyUpdate() {}
+  // Every country's candidates anew: in load order, the country events with options, not triggered-only and
+  // not fired once already, whose condition holds for a country with a province, looking a month ahead. One
+  // draw of the game generator for the pass's scope.
+  void MonthlyUpdate();
+  // The first AI pick of the day seeds the pick generator afresh. Each country with a province rolls its
+  // candidates in order: one draw of the game generator for each whose condition holds, which fires when
+  // the day's chance is above it (a chance of 1 always). One draw first for the pass's scope.
+  void DailyUpdate();
 
   // Fires the event for the scope now: nothing for a triggered-only fire-only-once event that fired; the
-  // AI's pick posted for a computer country whose AI this machine holds; the immediate block run on a copy
-  // of the scope; a fire-only-once event remembered. The scope's owner may destroy it on return.
+  // AI's pick posted for a computer country whose AI this machine holds, else a window for the local
+  // player's country unless the event's window is open; the immediate block run on a copy of the scope; a
+  // fire-only-once event remembered. The scope's owner may destroy it on return.
   void FireEvent(const CEvent& event, const CEventScope& scope);
   // The AI's weighted pick among the available options: the first whose truncated running total of
   // weights in hundredths of the sum reaches a draw from 0 to 99, the last available one when none does,

@@ -10,6 +10,7 @@
 #include "ingame/mapcamera.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
+#include "nuclear/doomsdayclock.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -22,6 +23,17 @@
 #include <memory>
 #include <utility>
 
+namespace
+{
+// The doomsday clock on the screen of the game's controller; nothing without a game or a controller.
+void ShowDoomsdayClock(int32_t value)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    if (CInGameIdler* idler = state->GetInGameIdler())
+      idler->UpdateDoomsdayClock(value);
+}
+} // namespace
+
 CInGameIdler::CInGameIdler() : CInGameIdler(nullptr, nullptr, nullptr) {}
 
 CInGameIdler::CInGameIdler(CSession* session) : CInGameIdler(session, nullptr, nullptr) {}
@@ -29,6 +41,7 @@ CInGameIdler::CInGameIdler(CSession* session) : CInGameIdler(session, nullptr, n
 CInGameIdler::CInGameIdler(CSession* session, CTorApplication* application, CTorGraphics* graphics)
     : m_Application(application), m_Graphics(graphics), m_Camera(std::make_unique<CMapCamera>(g_Graphics))
 {
+  CDoomsdayClock::SetDisplayHook(ShowDoomsdayClock);
   SetSession(session);
 }
 
@@ -38,6 +51,18 @@ void CInGameIdler::Stop()
 {
   CTorIdler::Stop();
   m_RequestDialogs.clear();
+}
+
+void CInGameIdler::RemoveOpenEventWindow(const CEvent* event)
+{
+  const auto found = std::find(m_OpenEventWindows.begin(), m_OpenEventWindows.end(), event);
+  if (found != m_OpenEventWindows.end())
+    m_OpenEventWindows.erase(found);
+}
+
+bool CInGameIdler::HasOpenEventWindow(const CEvent* event) const
+{
+  return std::find(m_OpenEventWindows.begin(), m_OpenEventWindows.end(), event) != m_OpenEventWindows.end();
 }
 
 void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)

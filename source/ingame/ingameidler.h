@@ -17,6 +17,8 @@
 
 class CClock;
 class CCommand;
+class CEvent;
+class CFixedWindow;
 class CGui;
 class CGuiObject;
 class CMapCamera;
@@ -88,6 +90,13 @@ public:
   };
   void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) override;
   const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
+  // The top bar's doomsday clock: the frame of its picture, 18 - the value; 0 until the clock is first shown.
+  void UpdateDoomsdayClock(int32_t value) { m_DoomsdayClockFrame = 18 - value; }
+  int32_t GetDoomsdayClockFrame() const { return m_DoomsdayClockFrame; }
+  // The events whose window is open: a window adds its event when it opens and removes it when it goes.
+  void AddOpenEventWindow(const CEvent* event) { m_OpenEventWindows.push_back(event); }
+  void RemoveOpenEventWindow(const CEvent* event);
+  bool HasOpenEventWindow(const CEvent* event) const;
   // The tooltip of the GUI object under the cursor when it is an element of a message popup (named
   // "message_dialog"): that of the first updateable that owns it. The empty record otherwise.
   void GetDialogTooltip(SToolTipText& result, CGuiObject* object);
@@ -179,6 +188,8 @@ private:
   bool m_AutosaveRequested = false;
   bool m_AutosaveArmed = false;
   std::vector<SRequestDialog> m_RequestDialogs;
+  std::vector<const CEvent*> m_OpenEventWindows;
+  int32_t m_DoomsdayClockFrame = 0;
   CPoint<int32_t> m_Cursor;
   CPoint<int32_t> m_ScreenSize;
   std::deque<std::unique_ptr<CMessage>> m_MessageLog;

@@ -1,6 +1,7 @@
 // The map of the sample world (or of a larger world made of copies of it), written into a data folder:
 // map/default.map with every file it names, the countries in common/, the region colours in
-// interface/colors.txt, and localisation/map.csv and localisation/countries.csv with the names.
+// interface/colors.txt, localisation/map.csv and localisation/countries.csv with the names, and the events in
+// events/ with their texts in localisation/events.csv.
 //
 // The sample world is one tile of 16 x 8 cells of 8 x 8 pixels. With --scale N the world is N x N tiles;
 // each tile has its own provinces, regions and continents, and the ocean on the tile's left and right edges
@@ -1495,6 +1496,114 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   WriteTechnologies(world, target);
 }
 
+// The sample world's events: one rolled by its mean time to happen, halved for Westmarch, whose first option
+// fires a triggered-only one; one that fires once from a date on and fires a province event in one of the
+// country's provinces. Built effects only.
+const char* const SAMPLE_EVENTS[] = {
+    "country_event = {",
+    "\tid = 1001",
+    "\ttrigger = { NOT = { has_country_flag = good_harvest } }",
+    "\tmean_time_to_happen = {",
+    "\t\tdays = 30",
+    "\t\tmodifier = { factor = 0.5 tag = WMA }",
+    "\t}",
+    "\ttitle = \"EVT_1001_NAME\"",
+    "\tdesc = \"EVT_1001_DESC\"",
+    "\timmediate = { set_country_flag = good_harvest }",
+    "\toption = { name = \"EVT_1001_A\" ai_chance = { factor = 70 } country_event = 1003 }",
+    "\toption = { name = \"EVT_1001_B\" ai_chance = { factor = 30 } }",
+    "}",
+    "country_event = {",
+    "\tid = 1002",
+    "\tfire_only_once = yes",
+    "\ttrigger = { date = 1936.1.20 }",
+    "\tmean_time_to_happen = { days = 10 }",
+    "\ttitle = \"EVT_1002_NAME\"",
+    "\tdesc = \"EVT_1002_DESC\"",
+    "\timmediate = { set_global_flag = first_congress random_owned = { province_event = 1004 } }",
+    "\toption = { name = \"EVT_1002_A\" }",
+    "}",
+    "country_event = {",
+    "\tid = 1003",
+    "\tis_triggered_only = yes",
+    "\ttitle = \"EVT_1003_NAME\"",
+    "\tdesc = \"EVT_1003_DESC\"",
+    "\timmediate = { set_country_flag = harvest_feast }",
+    "\toption = { name = \"EVT_1003_A\" }",
+    "}",
+    "province_event = {",
+    "\tid = 1004",
+    "\tis_triggered_only = yes",
+    "\ttitle = \"EVT_1004_NAME\"",
+    "\tdesc = \"EVT_1004_DESC\"",
+    "\timmediate = { set_province_flag = congress_held }",
+    "\toption = { name = \"EVT_1004_A\" }",
+    "}",
+};
+
+const char* const SAMPLE_EVENT_TEXTS[][2] = {
+    {"EVT_1001_NAME", "A Good Harvest"},
+    {"EVT_1001_DESC", "The fields gave more than anyone hoped."},
+    {"EVT_1001_A", "Hold a feast"},
+    {"EVT_1001_B", "Fill the granaries"},
+    {"EVT_1002_NAME", "The First Congress"},
+    {"EVT_1002_DESC", "Delegates gather in one of our towns."},
+    {"EVT_1002_A", "Welcome them"},
+    {"EVT_1003_NAME", "The Harvest Feast"},
+    {"EVT_1003_DESC", "The whole country celebrates."},
+    {"EVT_1003_A", "Splendid"},
+    {"EVT_1004_NAME", "Congress in $PROVINCENAME$"},
+    {"EVT_1004_DESC", "The town is full of delegates."},
+    {"EVT_1004_A", "Very well"},
+    {"EVT_SCALED_NAME", "News at Home"},
+    {"EVT_SCALED_DESC", "Something happened in the country."},
+    {"EVT_SCALED_A", "Noted"},
+};
+
+// events/ and localisation/events.csv: the sample world's events, or, in a larger world, 300 country events
+// taken by the countries in turn, each rolling until it set its country's flag.
+void WriteEvents(const CWorld& world, const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::path folder = target / "events";
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  CTextFile f;
+  if (world.GetScale() == 1)
+  {
+    f.Line("# The sample world's events.");
+    for (const char* line : SAMPLE_EVENTS)
+      f.Line(line);
+    WriteText(folder / "sample.txt", f);
+  }
+  else
+  {
+    const std::vector<SWorldCountry> countries = MakeCountries(world);
+    const size_t count = countries.size() - 1; // the rebels last
+    for (int i = 0; i < 300; ++i)
+    {
+      const std::string id = std::to_string(2001 + i);
+      f.Line("country_event = {");
+      f.Line("\tid = " + id);
+      f.Line("\ttrigger = { tag = " + countries[static_cast<size_t>(i) % count].tag +
+             " NOT = { has_country_flag = news_" + id + " } }");
+      f.Line("\tmean_time_to_happen = { days = " + std::to_string(20 + i % 40) +
+             " modifier = { factor = 0.5 year = 1937 } }");
+      f.Line("\ttitle = \"EVT_SCALED_NAME\"");
+      f.Line("\tdesc = \"EVT_SCALED_DESC\"");
+      f.Line("\timmediate = { set_country_flag = news_" + id + " }");
+      f.Line("\toption = { name = \"EVT_SCALED_A\" }");
+      f.Line("}");
+    }
+    WriteText(folder / "scaled.txt", f);
+  }
+  CTextFile texts;
+  texts.Line(std::string("#CODE;") + LANGUAGES);
+  for (const auto& text : SAMPLE_EVENT_TEXTS)
+    TextRow(texts, text[0], text[1]);
+  WriteText(target / "localisation" / "events.csv", texts);
+}
+
 } // namespace
 
 int WriteWorld(const std::filesystem::path& target, int scale)
@@ -1521,6 +1630,7 @@ int WriteWorld(const std::filesystem::path& target, int scale)
   WriteCountries(world, target / "common", textFolder);
   WriteRegionColours(world, target / "interface");
   WriteDatabaseFiles(world, target);
+  WriteEvents(world, target);
   return world.GetProvinceCount();
 }
 

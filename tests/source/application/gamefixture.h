@@ -137,7 +137,8 @@ protected:
   // names its own, and so do its sound effects.
   void CopySampleWorld()
   {
-    for (const char* folder : {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures"})
+    for (const char* folder :
+         {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures", "events"})
     {
       std::filesystem::create_directories((m_Root / "data" / folder).parent_path());
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,

@@ -1,6 +1,7 @@
 #include "application/headlessgame.h"
 
 #include "ai/ailisteners.h"
+#include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
@@ -15,6 +16,8 @@
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
+#include "events/event.h"
+#include "events/eventmanager.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -232,6 +235,25 @@ TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine
   ASSERT_TRUE(reader->NextToken());
   country.ReadMember(*reader, KEYWORD_IDEOLOGY);
   EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOfferedFromTheFirstMonthOn)
+{
+  RecordingLog log({LOG_ERROR});
+  CHeadlessGame& game = Start();
+  for (const std::string& line : log.TrimmedTexts())
+    for (const char* text : {"events/", "Unknown effect-type", "Unknown trigger-type", "MTTH"})
+      EXPECT_EQ(line.find(text), std::string::npos) << line;
+  const CEventManager& manager = *CEventManager::GetInstance();
+  EXPECT_EQ(manager.GetCountryEvents().size(), 3u);
+  EXPECT_EQ(manager.GetProvinceEvents().size(), 1u);
+  const CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
+  EXPECT_TRUE(westmarch.GetEventCandidates().IsEmpty()) << "nothing is offered before the first month ends";
+  ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.2.1.1")));
+  std::vector<uint32_t> offered;
+  for (const CEvent* event : westmarch.GetEventCandidates().GetEvents())
+    offered.push_back(event->GetId().GetNumber());
+  EXPECT_EQ(offered, (std::vector<uint32_t>{1001, 1002})) << "the triggered-only event is not offered";
 }
 
 // Westmarch has model and slot files of its own; the others take the generic ones.
@@ -694,6 +716,7 @@ protected:
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
+    EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
@@ -758,10 +781,23 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR});
+    // The host holds the AI objects of the computer countries, as it will once the AI makes them.
+    if (game.GetSession().IsServer())
+      for (CCountry* country : game.GetGameState().GetCountries())
+        if (game.GetGameState().IsAIControlled(country->GetCountryTag()) && country->GetNumberOfOwnedProvinces() > 0)
+          country->SetAI(std::make_unique<CTorAI>(country->GetCountryTag()));
     RecordDays(game, report, MachineLocalMembers(), DAYS);
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    // The sample world's events: the countries whose rolled event set their flag, and the AI's picks.
+    std::string harvests;
+    for (CCountry* country : game.GetGameState().GetCountries())
+      if (country->GetFlags().IsFlagSet("good_harvest"))
+        harvests += std::string(country->GetCountryTag().GetTag()) + " ";
+    report.notes["harvests"] = harvests;
+    report.notes["congress"] = std::to_string(game.GetGameState().GetGlobalFlags().IsFlagSet("first_congress"));
+    report.notes["AI picks"] = std::to_string(CEventManager::GetInstance()->GetPostedPicks().size());
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -770,6 +806,11 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   EXPECT_EQ(Note(run.host, "out of sync reports"), "0");
   EXPECT_EQ(Note(run.client, "out of sync reports"), "0");
+  EXPECT_NE(Note(run.host, "harvests"), "") << "events fire";
+  EXPECT_EQ(Note(run.client, "harvests"), Note(run.host, "harvests"));
+  EXPECT_EQ(Note(run.host, "congress"), "1");
+  EXPECT_NE(Note(run.host, "AI picks"), "0") << "the host runs the computer countries' AI";
+  EXPECT_EQ(Note(run.client, "AI picks"), "0");
   // The game state, every province and every country, each on its own.
   std::vector<std::string> names;
   for (const SObjectChecksum& checksum : run.host.days.at(DAYS))

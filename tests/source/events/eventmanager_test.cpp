@@ -1,7 +1,14 @@
 #include "events/eventmanager.h"
 
 #include "ai/aistrategy.h"
+#include "config/defines.h"
+#include "core/random.h"
 #include "events/event.h"
+#include "events/eventwindow.h"
+#include "ingame/ingameidler.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/player.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -187,6 +194,49 @@ TEST_F(FireEventTest, OnlyTheMachineHoldingAComputerCountrysAIPostsAPickAndEvery
   EXPECT_FALSE(CCurrentGameState::GetInstance()->IsEventFired(&event)) << "only fire-only-once events are kept";
 }
 
+TEST_F(FireEventTest, TheLocalPlayersEventOpensOneWindowAtATimeWhenThePlayersEntryAllowsIt)
+{
+  CInGameIdler idler;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetInGameIdler(&idler);
+  CPlayer player("player", idler.GetMachineId());
+  player.SetCountry(CCountryTag::Find("BBB"));
+  state.AddPlayer(player);
+  const CEvent& event = Event("id = 40 title = T40 desc = D40 immediate = { prestige = 1 } option = { }");
+  const CEvent& other = Event("id = 41 immediate = { prestige = 2 } option = { }");
+
+  Manager().FireEvent(event, ScopeOf("BBB"));
+  EXPECT_TRUE(idler.GetUpdateables().empty()) << "the player's entry allows no windows";
+  state.GetLocalPlayer().SetFirst(true);
+  for (int fire = 0; fire < 2; ++fire)
+    Manager().FireEvent(event, ScopeOf("BBB"));
+  Manager().FireEvent(event, ScopeOf("CCC"));
+  Manager().FireEvent(other, ScopeOf("BBB"));
+  EXPECT_EQ(m_Ran, (std::vector<std::string>{"ran 1 BBB", "ran 1 BBB", "ran 1 BBB", "ran 1 CCC", "ran 2 BBB"}))
+      << "every fire runs the immediate block";
+  EXPECT_TRUE(Manager().GetPostedPicks().empty());
+  ASSERT_EQ(idler.GetUpdateables().size(), 2u) << "one window for each event; none for another player's country";
+  auto* window = dynamic_cast<CEventWindow*>(idler.GetUpdateables()[0].get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(&window->GetEvent(), &event);
+  EXPECT_EQ(window->GetScope().country, CCountryTag::Find("BBB"));
+  EXPECT_TRUE(window->GetScope().IsOwnRoot());
+  EXPECT_EQ(window->GetTitle(), CString("T40"));
+  EXPECT_EQ(window->GetDescription(), CString("D40"));
+
+  window->Close();
+  EXPECT_TRUE(idler.HasOpenEventWindow(&event)) << "listed until the frame deletes it";
+  idler.UpdateFrame(0.0f);
+  EXPECT_FALSE(idler.HasOpenEventWindow(&event)) << "a closed window leaves the list when it goes";
+  EXPECT_TRUE(idler.HasOpenEventWindow(&other));
+  Manager().FireEvent(event, ScopeOf("BBB"));
+  EXPECT_EQ(idler.GetUpdateables().size(), 2u);
+  EXPECT_TRUE(idler.HasOpenEventWindow(&event));
+  idler.Stop();
+  EXPECT_FALSE(idler.HasOpenEventWindow(&other));
+  state.SetInGameIdler(nullptr);
+}
+
 TEST_F(FireEventTest, ATriggeredOnlyOnceOnlyEventFiresOnceAndANestingChainStopsAtItsLimit)
 {
   const CEvent& once = Event("id = 20 is_triggered_only = yes fire_only_once = yes immediate = { prestige = 1 }");
@@ -210,5 +260,166 @@ TEST_F(FireEventTest, ATriggeredOnlyOnceOnlyEventFiresOnceAndANestingChainStopsA
     chain += "30 > ";
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Event #30 not fired: events nest deeper than 16 (" + chain + "30)"}));
+}
+} // namespace
+
+namespace
+{
+// AAA holds provinces 1 and 2, BBB province 3, CCC none; the events come from one file. The day is 1 March
+// 1936, a month of 31 days. "prestige" in an immediate block records the country it runs for.
+class EventPassTest : public TempFoldersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(MountRoot("eventpasses"));
+    PutSampleFile("common/defines.lua");
+    ASSERT_TRUE(LoadDefines());
+    MakeCountryTable({"AAA", "BBB", "CCC"});
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+    for (int32_t id = 0; id < 4; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    m_Provinces[1]->SetOwner(CCountryTag::Find("AAA"));
+    m_Provinces[2]->SetOwner(CCountryTag::Find("AAA"));
+    m_Provinces[3]->SetOwner(CCountryTag::Find("BBB"));
+    HandProvincesToGameState(m_Provinces);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.3.1.0"));
+    m_Seed = GetRandomSeed();
+    m_Count = GetRandomCount();
+    SetRandomSeed(11);
+    SeedRandom();
+  }
+  void TearDown() override
+  {
+    CEventManager::DestroyInstance();
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CCountryDataBase::DestroyInstance();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+    DestroyDefines();
+    SetRandomSeed(m_Seed);
+    SetRandomCount(m_Count);
+    RestoreRandomState();
+    Unmount();
+  }
+  void Load(const std::string& events)
+  {
+    Put("events/test.txt", events);
+    const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE,
+                                   [this](const ScriptReader&) -> std::unique_ptr<CEffect>
+                                   { return std::make_unique<RecordingValueEffect>("ran", &m_Ran); });
+    Manager().LoadEvents();
+  }
+  static CEventManager& Manager() { return *CEventManager::GetInstance(); }
+  static CCountry& Country(const char* letters) { return *CCountryTag::Find(letters).GetCountry(); }
+  static std::vector<uint32_t> Candidates(const char* letters)
+  {
+    std::vector<uint32_t> ids;
+    for (const CEvent* event : Country(letters).GetEventCandidates().GetEvents())
+      ids.push_back(event->GetId().GetNumber());
+    return ids;
+  }
+  // The game generator's draws that the call made.
+  template <typename Call> static int32_t DrawsOf(Call call)
+  {
+    const int32_t before = GetRandomCount();
+    call();
+    return GetRandomCount() - before;
+  }
+
+  bool m_HadRegistry = false;
+  int32_t m_Seed = 0;
+  int32_t m_Count = 0;
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+  std::vector<std::string> m_Ran;
+};
+
+TEST_F(EventPassTest, TheMonthlyPassListsThePossibleCountryEventsOfCountriesWithLandInLoadOrder)
+{
+  Load("country_event = { id = 1 option = { } }\n"
+       "country_event = { id = 2 }\n"
+       "country_event = { id = 3 is_triggered_only = yes option = { } }\n"
+       "country_event = { id = 4 fire_only_once = yes option = { } }\n"
+       "country_event = { id = 5 trigger = { tag = BBB } option = { } }\n"
+       "country_event = { id = 6 trigger = { date = 1936.4.1 } option = { } }\n"
+       "country_event = { id = 7 trigger = { date = 1936.4.1.1 } option = { } }\n"
+       "country_event = { id = 8 fire_only_once = yes option = { } }\n"
+       "province_event = { id = 9 option = { } }\n");
+  CCurrentGameState::GetInstance()->AddFiredEvent(CEvent::Find(4));
+  Country("AAA").GetEventCandidates().Append(CEvent::Find(5));
+  Country("CCC").GetEventCandidates().Append(CEvent::Find(1));
+
+  EXPECT_EQ(DrawsOf([] { Manager().MonthlyUpdate(); }), 1);
+  // A date within the month's 31 days holds already; no option, triggered-only, fired once-only: never.
+  EXPECT_EQ(Candidates("AAA"), (std::vector<uint32_t>{1, 6, 8}));
+  EXPECT_EQ(Candidates("BBB"), (std::vector<uint32_t>{1, 5, 6, 8}));
+  EXPECT_EQ(Candidates("CCC"), std::vector<uint32_t>{}) << "a country without land has none, the old ones gone";
+
+  CEventManager::DestroyInstance();
+  EXPECT_TRUE(Country("AAA").GetEventCandidates().IsEmpty()) << "no country keeps events that are gone";
+}
+
+TEST_F(EventPassTest, TheDailyPassDrawsOnlyForCandidatesWhoseConditionHoldsAndAChanceOf1FiresEveryDay)
+{
+  Load("country_event = { id = 10 trigger = { has_country_flag = go } mean_time_to_happen = { days = 0 }\n"
+       "  immediate = { prestige = 1 } option = { } }\n"
+       "country_event = { id = 11 mean_time_to_happen = { days = -1 } immediate = { prestige = 2 } option = { } }\n");
+  Country("AAA").GetFlags().SetFlag("go");
+  Manager().MonthlyUpdate();
+  ASSERT_EQ(Candidates("AAA"), (std::vector<uint32_t>{10, 11}));
+  ASSERT_EQ(Candidates("BBB"), (std::vector<uint32_t>{11}));
+  Country("CCC").GetEventCandidates().Append(CEvent::Find(11));
+
+  for (int day = 0; day < 3; ++day)
+    EXPECT_EQ(DrawsOf([] { Manager().DailyUpdate(); }), 4) << "the scope's seed, AAA's two and BBB's one";
+  EXPECT_EQ(m_Ran, (std::vector<std::string>{"ran 1 AAA", "ran 1 AAA", "ran 1 AAA"}))
+      << "a chance of 1 fires every day, one of 0 never";
+
+  Country("AAA").GetFlags().ClearFlag("go");
+  EXPECT_EQ(DrawsOf([] { Manager().DailyUpdate(); }), 3) << "a candidate whose condition fails draws nothing";
+  EXPECT_EQ(m_Ran.size(), 3u);
+  EXPECT_EQ(Candidates("AAA"), (std::vector<uint32_t>{10, 11})) << "it stays a candidate until the month ends";
+}
+
+TEST_F(EventPassTest, CandidatesAreSavedByIdInBothFormsAndAnIdNamingNoCountryEventIsDropped)
+{
+  Load("country_event = { id = 1 option = { } }\n"
+       "country_event = { id = 5 option = { } }\n"
+       "province_event = { id = 9 option = { } }\n");
+  CEventCandidates& candidates = Country("AAA").GetEventCandidates();
+  candidates.Append(CEvent::Find(5));
+  candidates.Append(CEvent::Find(1));
+  EXPECT_EQ(WrittenMembers(Country("BBB")).find("candidate_events"), std::string::npos) << "none: nothing written";
+  const std::string written = WrittenMembers(Country("AAA"));
+  EXPECT_NE(written.find(";candidate_events=;{;5;1;};"), std::string::npos) << written;
+
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    candidates.Write(out.Writer());
+    CEventCandidates read;
+    std::unique_ptr<ScriptReader> reader = MakeReader(out.Bytes(), binary);
+    ASSERT_TRUE(reader->NextToken());
+    read.Read(*reader);
+    EXPECT_EQ(read.GetEvents(), candidates.GetEvents()) << binary;
+  }
+
+  RecordingLog log({LOG_ERROR});
+  std::unique_ptr<ScriptReader> reader = MakeReader("candidate_events = { 5 99 9 1 }", false, "save");
+  ASSERT_TRUE(reader->NextToken());
+  CCountry& ccc = Country("CCC");
+  ccc.ReadMember(*reader, reader->GetKeyToken().GetType());
+  EXPECT_EQ(Candidates("CCC"), (std::vector<uint32_t>{5, 1}));
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Candidate event #99 is no country event in save line: 1",
+                                                          "Candidate event #9 is no country event in save line: 1"}));
+  ccc.Reset();
+  EXPECT_TRUE(ccc.GetEventCandidates().IsEmpty());
 }
 } // namespace
