@@ -24,7 +24,8 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 } // namespace
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
-    : m_Kind(kind), m_Owner(owner), m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
+    : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
+      m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   // A loan runs to the end of the game unless it is given a date.
   if (const CDefines* defines = GetDefines())
@@ -33,6 +34,7 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
 
 CUnit::~CUnit()
 {
+  m_Order.reset();
   if (CCountry* country = m_NameCountry.GetCountry())
     country->RemoveUsedUnitName(GetName());
   // First, while the unit is whole: a sub-unit's end asks the unit for its country.
@@ -48,7 +50,7 @@ CUnit::~CUnit()
     m_Location->GetNavalBase().RemoveUnit(this);
     m_Location->RemoveUnit(this, false);
   }
-  DetachFromParent();
+  DetachFromParent(false);
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
 }
@@ -62,6 +64,7 @@ CCountry* CUnit::GetControllingCountry() const
 
 void CUnit::SetOwner(const CCountryTag& owner)
 {
+  m_AIUnit = nullptr;
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
   m_Owner = owner;
@@ -122,18 +125,6 @@ void CUnit::MoveTo(CProvince* province)
   m_Location = province;
   if (m_Location != nullptr)
     m_Location->AddUnit(this, false);
-}
-
-void CUnit::SetSupply(CFixedPoint use, CFixedPoint left)
-{
-  m_SupplyUse = use;
-  m_Supplies = left;
-}
-
-void CUnit::SetFuel(CFixedPoint use, CFixedPoint left)
-{
-  m_FuelUse = use;
-  m_Fuel = left;
 }
 
 CFixedPoint CUnit::GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const

@@ -1,0 +1,30 @@
+// CAIUnit: the military AI's agent for one unit, as far as the unit asks of it: whether it is active, the two
+// reorganisation flags the order of battle raises, and dropping a unit from what it commands. The military AI
+// owns its agents; a unit only names one.
+#pragma once
+
+class CUnit;
+
+class CAIUnit
+{
+public:
+  CAIUnit() = default;
+  CAIUnit(const CAIUnit&) = delete;
+  CAIUnit& operator=(const CAIUnit&) = delete;
+  virtual ~CAIUnit() = default;
+
+  bool IsActive() const { return m_Active; }
+  void SetActive(bool active) { m_Active = active; }
+  // The hierarchy below the agent changed: its forces are to be regrouped, air forces on their own flag.
+  void FlagReorganise() { m_Reorganise = true; }
+  void FlagAirReorganise() { m_AirReorganise = true; }
+  bool IsReorganiseFlagged() const { return m_Reorganise; }
+  bool IsAirReorganiseFlagged() const { return m_AirReorganise; }
+  // The unit left the agent's command; nothing to forget until the military AI keeps its units.
+  virtual void DropUnit(CUnit* unit) {}
+
+private:
+  bool m_Active = true;
+  bool m_Reorganise = false;
+  bool m_AirReorganise = false;
+};
