@@ -3,6 +3,7 @@
 // owns its agents; a unit only names one.
 #pragma once
 
+class CProvince;
 class CUnit;
 
 class CAIUnit
@@ -22,6 +23,10 @@ public:
   bool IsAirReorganiseFlagged() const { return m_AirReorganise; }
   // The unit left the agent's command; nothing to forget until the military AI keeps its units.
   virtual void DropUnit(CUnit* unit) {}
+  // An army came aboard a fleet the agent commands, or left it at the province; nothing to plan until the
+  // military AI plans.
+  virtual void OnUnitLoaded(CUnit* army) {}
+  virtual void OnUnitUnloaded(CUnit* army, CProvince* province) {}
 
 private:
   bool m_Active = true;

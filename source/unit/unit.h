@@ -1,8 +1,8 @@
-// CUnit: a unit on the map as far as the map model, the game state and the country's save block ask of it:
-// its kind, owner, location and state, the strength, supply and fuel figures the path searches weigh, its
-// movement modifiers by terrain, its own entry test and its hourly steps, its place in the unit hierarchy,
-// what carries it, its sub-units and leader, and its block. A unit is found by its id (type UNIT_ID_TYPE).
-// Its strength figures are sums over its sub-units; supply and fuel are still put in by their owners.
+// CUnit: a unit of the order of battle (CArmy, CNavy, CAir): its kind, owner, location and state, the strength,
+// supply and fuel figures the path searches weigh, its movement modifiers by terrain, its own entry test and its
+// hourly and daily steps, its place in the hierarchy, what carries it, its sub-units, leader, order, combats and
+// AI agent, and its block. A unit is found by its id (type UNIT_ID_TYPE). Its strength figures are sums over its
+// sub-units; its daily supply and fuel use are still put in by their owners.
 #pragma once
 
 #include "core/date.h"
@@ -293,7 +293,27 @@ public:
   CUnit* GetTransportingUnit() const { return m_Transport; }
   bool IsTransported() const { return m_Transport != nullptr; }
   bool IsAirTransported() const { return m_Transport != nullptr && m_Transport->IsAir(); }
-  void SetTransportingUnit(CUnit* transport) { m_Transport = transport; }
+  // Aboard or off a carrier the army's staging province is cleared, and off it its target too.
+  void SetTransportingUnit(CUnit* transport);
+  // The air unit that carries the army; setting one (or none) clears the target.
+  CAir* GetAirTransport() const;
+  void SetAirTransport(CAir* air);
+  // Stops where it stands with the null order (unit/unittransport.cpp).
+  void Halt();
+
+protected:
+  // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
+  // the other without it.
+  const CList<CUnit*>& GetCarriedUnits() const { return m_Carried; }
+
+private:
+  // Off the old carrier's list, onto the new one's.
+  void SetCarrier(CUnit* carrier);
+
+public:
+  // An army landing outside its country's supply takes supplies for some days along; nothing until the supply
+  // network draws.
+  void TakeSupplyPool(CProvince* province, bool paradrop) {}
   // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
   CUnitBase* GetBase() const { return m_Base; }
   void SetBase(CUnitBase* base) { m_Base = base; }
@@ -306,8 +326,10 @@ public:
   bool IsLoading() const { return m_Loading; }
   void SetLoading(bool loading) { m_Loading = loading; }
 
-  // "id", "name", "location" (the province id, 0 for none), "size" (the sub-units) and the children under
-  // their kind keywords. The owner and the kind come from where the block stands.
+  // "id", "name", the supply stock and its limit, the leader's id, the fight-to-the-death flag, "location" (when
+  // set), "size" (the count a unit without its sub-units stands for), reinforcement, fuel and supplies, the
+  // sub-units by class, the children under their kind keywords, and the lender and date of a loan. The owner
+  // and the kind come from where the block stands.
   void WriteMembers(ScriptWriter& writer) const override;
   // A child block makes a unit of its kind, attached to this one and owned by this one's owner, which lists
   // it; a location outside the game state's provinces is reported and leaves none.
@@ -316,6 +338,14 @@ public:
   // is refused: the unit is entered under none, and its reader reports it and drops it.
   void AfterRead() override;
   bool IsIdRefused() const { return m_IdRefused; }
+
+private:
+  // A regiment read without a name is named by its place and the unit's name.
+  void ReadSubUnit(ScriptReader& reader, int32_t key);
+  // The lender records the unit among those it lent.
+  void ReadExpeditionaryOwner(ScriptReader& reader);
+
+public:
 
   // --- Control changes: movement, orders and displacement (unit/unitorders.cpp) ---
   // Under way to another province.
@@ -387,6 +417,7 @@ private:
   CUnit* m_Parent = nullptr;
   CList<CUnit*> m_Children;
   CUnit* m_Transport = nullptr;
+  CList<CUnit*> m_Carried;
   CUnitBase* m_Base = nullptr;
   mutable bool m_Written = false;
   bool m_Loading = false;
@@ -553,6 +584,9 @@ public:
   CArmy* AsArmy() override { return this; }
   const CArmy* AsArmy() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
+  // "target" and "staging_province" after the unit's members, each when set.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   // The province it gathers in before an operation and the one it makes for; 0 for none.
   int32_t GetStagingProvince() const { return m_StagingProvince; }
   void SetStagingProvince(int32_t id) { m_StagingProvince = id; }
@@ -576,17 +610,29 @@ public:
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
+  // "at_sea" after the unit's members.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   // Not owned: each carried unit is its country's.
-  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
-  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
+  bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   int32_t GetAtSeaCounter() const { return m_AtSea; }
   void SetAtSeaCounter(int32_t hours) { m_AtSea = hours; }
+  // An army of the fleet's country while the fleet stands still out of battle, its weight within what the
+  // fleet has room for, in whole units.
+  bool CanLoadUnit(const CUnit& army) const;
+  // The army stops and comes aboard, once; the fleet's AI agent hears of it.
+  void LoadUnit(CUnit* army);
+  // The army leaves the fleet where it is (with supplies for some days when takePool), the agent and the
+  // battles hearing of it at the province.
+  void UnloadUnit(CUnit* army, bool takePool, CProvince* province);
+  // Every carried unit leaves where the fleet is.
+  void UnloadAll();
   // The country the fleet patrols to deter; -1 for none.
   int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
   void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
 
 private:
-  CList<CUnit*> m_Transported;
   int32_t m_Counter = 0;
   int32_t m_AtSea = 0;
   int32_t m_DeterrencePatrol = -1;
@@ -601,17 +647,23 @@ public:
   CAir* AsAir() override { return this; }
   const CAir* AsAir() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
-  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
-  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
+  bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   // While set the group flies a mission and cannot be selected.
   bool IsOnMission() const { return m_OnMission; }
   void SetOnMission(bool onMission) { m_OnMission = onMission; }
   int32_t GetMissionStart() const { return m_MissionStart; }
+  // An army of the group's country, of paradrop types in good order and within the room left, while the group
+  // stands at an air base out of battle.
+  bool CanLoadUnit(const CUnit& army) const;
+  // Aboard once, without a target.
+  void LoadUnit(CUnit* army);
+  // The army leaves the group where it is, with a paradrop's supplies when paradrop.
+  void UnloadUnit(CUnit* army, bool paradrop);
   CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
   CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
 
 private:
-  CList<CUnit*> m_Transported;
   bool m_OnMission = false;
   int32_t m_MissionStart = 0;
   CFixedPoint m_MissionTotal;

@@ -54,7 +54,7 @@ std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner)
 void CNavy::SetDisplay(CInGameIdler* display)
 {
   CUnit::SetDisplay(display);
-  for (CUnit* carried : m_Transported)
+  for (CUnit* carried : GetCarriedUnits())
     carried->SetDisplay(display);
 }
 

@@ -492,12 +492,16 @@ TEST_F(UnitHierarchyTest, AFleetCountsDownItsHoursAtSea)
   }
 }
 
-// An agent that records the units it lost; an AI that records the agents it forgot.
+// An agent that records the units it lost, and those loaded and unloaded; an AI that records the agents it forgot.
 class CRecordingAgent : public CAIUnit
 {
 public:
   void DropUnit(CUnit* unit) override { dropped.push_back(unit); }
+  void OnUnitLoaded(CUnit* army) override { loaded.push_back(army); }
+  void OnUnitUnloaded(CUnit* army, CProvince* province) override { unloaded.emplace_back(army, province); }
   std::vector<CUnit*> dropped;
+  std::vector<CUnit*> loaded;
+  std::vector<std::pair<CUnit*, CProvince*>> unloaded;
 };
 
 class CRecordingAI : public CTorAI
@@ -664,4 +668,144 @@ TEST_F(UnitHierarchyTest, ALeaderScoresHisSkillAndEachTraitEffectThatSuitsTheUni
   infantry.SetLeader(nullptr);
   for (CLeader* leader : {&skilled, &suited, &general})
     Country("AAA").RemoveLeader(leader);
+}
+
+TEST_F(UnitHierarchyTest, AUnitKeepsItsSubUnitsLeaderSuppliesAndLoanThroughASave)
+{
+  CLeader general(300, 4, CFixedPoint());
+  general.SetRank(1);
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CArmy division(CCountryTag::Find("AAA"));
+      division.RegisterId(NewUnitId());
+      division.SetName("Guards");
+      division.MoveTo(Province(2));
+      for (const char* type : {"infantry_brigade", "armor_brigade"})
+      {
+        std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(Type(type));
+        subUnit->RegisterId(NewUnitId());
+        subUnit->SetName(type[0] == 'a' ? "Tanks" : "Rifles");
+        division.AddSubUnit(std::move(subUnit));
+      }
+      division.SetLeader(&general);
+      division.SetVictoryOrValhalla(true);
+      division.SetCanReinforce(false);
+      division.SetSupplies(CFixedPoint::FromRaw(750));
+      division.SetFuel(CFixedPoint::FromRaw(250));
+      division.SetSupplyStock(CFixedPoint(3));
+      division.SetSupplyStockLimit(CFixedPoint(6));
+      division.SetTargetProvince(4);
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    CArmy read(CCountryTag::Find("AAA"));
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(read.GetSubUnits().size(), 2U) << binary;
+    EXPECT_EQ(read.GetSubUnits()[0]->GetName(), CString("Tanks")) << "by priority, as they were held";
+    EXPECT_EQ(read.GetSubUnits()[1]->GetUnit(), &read);
+    EXPECT_EQ(read.GetSubUnitCount(), 2);
+    EXPECT_EQ(read.GetLeader(), &general);
+    EXPECT_EQ(general.GetUnit(), &read);
+    EXPECT_TRUE(read.IsVictoryOrValhalla());
+    EXPECT_FALSE(read.CanReinforce());
+    EXPECT_EQ(read.GetSupplies(), CFixedPoint::FromRaw(750));
+    EXPECT_EQ(read.GetFuel(), CFixedPoint::FromRaw(250));
+    EXPECT_EQ(read.GetSupplyStock(), CFixedPoint(3));
+    EXPECT_EQ(read.GetSupplyStockLimit(), CFixedPoint(6));
+    EXPECT_EQ(read.GetTargetProvince(), 4);
+    EXPECT_EQ(read.GetLocation(), Province(2));
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    read.SetLeader(nullptr);
+  }
+}
+
+TEST_F(UnitHierarchyTest, ReadingAUnitNamesItsRegimentsAndRecordsItsLoan)
+{
+  CCountry& lender = Country("BBB");
+  CNavy fleet(CCountryTag::Find("AAA"));
+  fleet.ReadFile(*MakeReader("name=\"Home Fleet\" location=9 leader={ id=999 type=37 } victory_or_walhalla=no "
+                             "at_sea=12 expeditionary_owner=\"BBB\" expeditionary_date=\"1941.1.1.0\""));
+  EXPECT_FALSE(fleet.HasLeader()) << "no leader bears the id";
+  EXPECT_TRUE(fleet.IsVictoryOrValhalla()) << "any value sets it";
+  EXPECT_EQ(fleet.GetAtSeaCounter(), 12);
+  EXPECT_EQ(fleet.GetExpeditionaryOwner(), lender.GetCountryTag());
+  EXPECT_EQ(fleet.GetExpeditionaryDate(), CTorDate::FromText("1941.1.1"));
+  EXPECT_TRUE(lender.GetSentExpeditionaryUnits().Contains(&fleet));
+  EXPECT_TRUE(lender.IsUnitNameUsed("Home Fleet")) << "with the country that controls it";
+  EXPECT_FALSE(Country("AAA").IsUnitNameUsed("Home Fleet"));
+
+  CArmy division(CCountryTag::Find("AAA"));
+  division.ReadFile(*MakeReader("name=\"Rifles\" location=1 regiment={ type=infantry_brigade } "
+                                "regiment={ type=infantry_brigade name=\"Own\" } regiment={ type=infantry_brigade }"));
+  ASSERT_EQ(division.GetSubUnits().size(), 3U);
+  EXPECT_EQ(division.GetSubUnits()[0]->GetName(), CString("1. Rifles"));
+  EXPECT_EQ(division.GetSubUnits()[1]->GetName(), CString("Own"));
+  EXPECT_EQ(division.GetSubUnits()[2]->GetName(), CString("3. Rifles"));
+}
+
+TEST_F(UnitHierarchyTest, AFleetTakesArmiesAboardWithinItsRoomAndOnce)
+{
+  const auto type = [](const char* key, const char* text)
+  {
+    auto definition = std::make_unique<CSubUnitDefinition>(key, 0);
+    definition->ReadFile(*MakeReader(text));
+    return definition;
+  };
+  const auto transport = type("test_transport", "type = naval max_strength = 1 transport_capability = 10");
+  const auto cargo = type("test_cargo", "type = land max_strength = 1 combat_width = 1 transport_weight = 6");
+  const auto light = type("test_light", "type = land max_strength = 1 combat_width = 1 transport_weight = 4");
+  const auto heavy = type("test_heavy", "type = land max_strength = 1 combat_width = 1 transport_weight = 5.9");
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CNavy fleet(aaa);
+  fleet.MoveTo(Province(9));
+  fleet.AddSubUnit(CreateSubUnit(*transport));
+  CArmy first(aaa);
+  CArmy second(aaa);
+  CArmy third(aaa);
+  CArmy foreign(CCountryTag::Find("BBB"));
+  first.AddSubUnit(CreateSubUnit(*cargo));
+  second.AddSubUnit(CreateSubUnit(*light));
+  third.AddSubUnit(CreateSubUnit(*heavy));
+  foreign.AddSubUnit(CreateSubUnit(*light));
+  CRecordingAgent agent;
+  fleet.SetAIUnit(&agent);
+
+  ASSERT_TRUE(fleet.CanLoadUnit(first));
+  first.SetMoving(true);
+  first.SetStagingProvince(3);
+  fleet.LoadUnit(&first);
+  EXPECT_FALSE(first.IsMoving()) << "halted";
+  EXPECT_EQ(first.GetStagingProvince(), 0);
+  EXPECT_EQ(first.GetTransportingUnit(), &fleet);
+  EXPECT_TRUE(fleet.CanLoadUnit(second)) << "6 + 4 fill 10";
+  EXPECT_FALSE(fleet.CanLoadUnit(third)) << "6 + 5 do not";
+  EXPECT_FALSE(fleet.CanLoadUnit(foreign));
+  fleet.LoadUnit(&second);
+  fleet.LoadUnit(&second);
+  EXPECT_EQ(fleet.GetTransportedUnits().GetSize(), 2) << "once";
+  EXPECT_EQ(agent.loaded, (std::vector<CUnit*>{&first, &second})) << "one notice each";
+  fleet.SetInCombat(true);
+  EXPECT_FALSE(fleet.CanLoadUnit(CArmy(aaa))) << "not in battle";
+  fleet.SetInCombat(false);
+
+  second.SetTargetProvince(5);
+  fleet.UnloadUnit(&second, true, Province(8));
+  EXPECT_EQ(second.GetTransportingUnit(), nullptr);
+  EXPECT_EQ(second.GetTargetProvince(), 0);
+  ASSERT_EQ(agent.unloaded.size(), 1U);
+  EXPECT_EQ(agent.unloaded[0].second, Province(8));
+  fleet.UnloadAll();
+  EXPECT_FALSE(fleet.IsTransporting());
+  EXPECT_EQ(first.GetTransportingUnit(), nullptr);
+  {
+    CArmy passenger(aaa);
+    fleet.LoadUnit(&passenger);
+  }
+  EXPECT_FALSE(fleet.IsTransporting()) << "a carried army that dies leaves the list";
+  fleet.SetAIUnit(nullptr);
 }
