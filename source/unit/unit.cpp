@@ -246,8 +246,64 @@ bool ReadProvinceId(ScriptReader& reader, int32_t& id)
 }
 } // namespace
 
+void CUnit::WriteInPlace(ScriptWriter& writer) const
+{
+  const CUnit* written = this;
+  if (IsArmy() && m_Transport != nullptr)
+  {
+    // Troops in the air go with their air unit; at sea with their fleet, which is written here in their place
+    // only when it stands in their own tree.
+    if (m_Transport->IsAir() || !IsAncestorOf(m_Transport))
+      return;
+    written = m_Transport;
+  }
+  else if (IsAir() && IsCarriedByBase())
+    return;
+  else if (!IsArmy() && !IsNavy() && !IsAir())
+    return;
+  if (!written->m_Written)
+    writer.WriteMember(written->GetKindToken(), *written);
+}
+
+void CUnit::WriteCarried(ScriptWriter& writer) const
+{
+  // Another country's troops aboard are no part of this country's block.
+  for (const CUnit* carried : m_Carried)
+    if (!carried->m_Written && carried->m_Owner.GetIndex() == m_Owner.GetIndex())
+      writer.WriteMember(carried->GetKindToken(), *carried);
+}
+
+void CUnit::ReadCarried(ScriptReader& reader, int32_t key)
+{
+  EKind kind = KIND_ARMY;
+  GetKindOfToken(key, kind);
+  CUnit* army = CreateUnit(kind, m_Owner).release();
+  army->SetLoading(true);
+  army->SetDisplay(GetDisplay());
+  reader.ReadObject(*army);
+  army->SetLoading(false);
+  CCountry* country = m_Owner.GetCountry();
+  if (army->IsIdRefused() || army->GetLocation() == nullptr || country == nullptr)
+  {
+    if (army->IsIdRefused())
+      reader.ReportMalformed();
+    if (country != nullptr)
+      country->DeleteUnitTree(army);
+    else
+      delete army;
+    return;
+  }
+  if (CNavy* fleet = AsNavy())
+    fleet->LoadUnit(army);
+  else if (CAir* air = AsAir())
+    air->LoadUnit(army);
+  country->AddUnit(army);
+}
+
 void CUnit::WriteMembers(ScriptWriter& writer) const
 {
+  // Set as it starts, so that the units it holds pass it over.
+  m_Written = true;
   CReferenceObject::WriteMembers(writer);
   writer.WriteMember(KEYWORD_NAME, GetName());
   writer.WriteMember(KEYWORD_MAX_SUPPLY_STOCK, m_SupplyStockLimit);
@@ -266,7 +322,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     writer.WriteMember(SubUnitKeyword(*subUnit), *subUnit);
   for (const CUnit* child : m_Children)
-    writer.WriteMember(child->GetKindToken(), *child);
+    if (!child->m_Written)
+      child->WriteInPlace(writer);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -385,6 +442,9 @@ void CArmy::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_TARGET, m_TargetProvince);
   if (m_StagingProvince > 0)
     writer.WriteMember(KEYWORD_STAGING_PROVINCE, m_StagingProvince);
+  // Written inside its carrier, it finds its parent again once every unit is read.
+  if (IsTransported() && GetParent() != nullptr)
+    writer.WriteMember(KEYWORD_PARENT, GetParent()->GetId());
 }
 
 void CArmy::ReadMember(ScriptReader& reader, int32_t key)
@@ -393,6 +453,13 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
   case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
+  case KEYWORD_PARENT:
+  {
+    CID id;
+    if (reader.ReadId(id))
+      SetParentId(id);
+    return;
+  }
   default: CUnit::ReadMember(reader, key); return;
   }
 }
@@ -400,6 +467,7 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
 void CNavy::WriteMembers(ScriptWriter& writer) const
 {
   CUnit::WriteMembers(writer);
+  WriteCarried(writer);
   writer.WriteMember(KEYWORD_AT_SEA, m_AtSea);
 }
 
@@ -407,6 +475,22 @@ void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
+    ReadCarried(reader, key);
+  else
+    CUnit::ReadMember(reader, key);
+}
+
+void CAir::WriteMembers(ScriptWriter& writer) const
+{
+  CUnit::WriteMembers(writer);
+  WriteCarried(writer);
+}
+
+void CAir::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
+    ReadCarried(reader, key);
   else
     CUnit::ReadMember(reader, key);
 }

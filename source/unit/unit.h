@@ -339,6 +339,18 @@ public:
   void AfterRead() override;
   bool IsIdRefused() const { return m_IdRefused; }
 
+  // The unit under its kind keyword where the rules that write every unit once place it: an army aboard a fleet
+  // of its own tree gives its place to the fleet, which writes it inside; an army aboard any other carrier, an
+  // air group on a carrier and a unit already written are left to their holders.
+  void WriteInPlace(ScriptWriter& writer) const;
+
+protected:
+  // The carried units not yet written, under their kind keywords.
+  void WriteCarried(ScriptWriter& writer) const;
+  // A carried army read from the carrier's block comes aboard and into its country's list; one without a place
+  // is dropped.
+  void ReadCarried(ScriptReader& reader, int32_t key);
+
 private:
   // A regiment read without a name is named by its place and the unit's name.
   void ReadSubUnit(ScriptReader& reader, int32_t key);
@@ -584,7 +596,7 @@ public:
   CArmy* AsArmy() override { return this; }
   const CArmy* AsArmy() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
-  // "target" and "staging_province" after the unit's members, each when set.
+  // "target" and "staging_province" after the unit's members, each when set, and "parent" while carried.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // The province it gathers in before an operation and the one it makes for; 0 for none.
@@ -610,7 +622,7 @@ public:
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
-  // "at_sea" after the unit's members.
+  // The carried units and "at_sea" after the unit's members.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Not owned: each carried unit is its country's.
@@ -647,6 +659,9 @@ public:
   CAir* AsAir() override { return this; }
   const CAir* AsAir() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
+  // The carried units after the unit's members.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
   bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   // While set the group flies a mission and cannot be selected.

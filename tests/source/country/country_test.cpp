@@ -638,8 +638,8 @@ protected:
     CUnit* fleet = AddUnit(country, CUnit::KIND_NAVY, "Home Fleet", 3, nullptr);
     fleet->SetSubUnitCount(4);
     AddUnit(country, CUnit::KIND_AIR, "First Wing", 1, nullptr);
-    // Troops on an own fleet are written with the fleet; by air or on another country's fleet, not at all;
-    // a wing on a carrier with the carrier.
+    // Troops aboard an own fleet or air unit are written inside it; on another country's fleet, not at all; a
+    // wing on a carrier with the carrier.
     AddUnit(country, CUnit::KIND_DIVISION, "Marines", 3, nullptr)->SetTransportingUnit(fleet);
     CUnit* wing = AddUnit(country, CUnit::KIND_AIR, "Transport Wing", 1, nullptr);
     AddUnit(country, CUnit::KIND_DIVISION, "Airborne", 1, nullptr)->SetTransportingUnit(wing);
@@ -778,7 +778,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), ships - 5) << "the read convoy takes its ships";
     CConvoyShipCount::GetInstance()->Add(5);
     m_Players[0].SetCountry(Country(1).GetCountryTag());
-    EXPECT_EQ(other.GetUnits().GetSize(), 7) << "four units in a tree, a fleet and two wings";
+    EXPECT_EQ(other.GetUnits().GetSize(), 9) << "four units in a tree, a fleet, two wings and the troops aboard";
     EXPECT_EQ(other.GetConstructions().GetSize(), 4);
     EXPECT_EQ(other.GetPendingActions().GetSize(), 5);
     ASSERT_EQ(other.GetDeployments().size(), 2u);
@@ -826,13 +826,16 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "supplies=1.000;};};};"
                            "navy=;{;id=;{;id=5;type=41;};name=\"Home Fleet\";max_supply_stock=0.000;"
                            "current_supply_stock=0.000;location=3;size=4;can_reinforce=yes;fuel=1.000;"
-                           "supplies=1.000;at_sea=0;};"
+                           "supplies=1.000;division=;{;id=;{;id=7;type=41;};name=\"Marines\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=3;size=1;can_reinforce=yes;fuel=1.000;supplies=1.000;};"
+                           "at_sea=0;};"
                            "air=;{;id=;{;id=6;type=41;};name=\"First Wing\";max_supply_stock=0.000;"
                            "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;"
                            "supplies=1.000;};"
                            "air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";max_supply_stock=0.000;"
                            "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;"
-                           "supplies=1.000;};"
+                           "supplies=1.000;division=;{;id=;{;id=9;type=41;};name=\"Airborne\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;supplies=1.000;};};"
                            "unit_deployment=;{;id=;{;id=13;type=41;};pool=no;date=\"1.1.1.0\";division=;{;id=;{;"
                            "id=14;type=41;};"
                            "name=\"Fourth Reserve\";max_supply_stock=0.000;current_supply_stock=0.000;size=1;"
@@ -869,7 +872,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;convoys=5;escorts=1;supplies=yes;metal=yes;};"
                            "convoy=;{;id=0;status=0;start=0;end=0;convoys=0;escorts=0;};spy_priority="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
-  for (const char* notWritten : {"Marines", "Airborne", "Passengers", "Deck Wing", "Foreign Fleet"})
+  for (const char* notWritten : {"Passengers", "Deck Wing", "Foreign Fleet"})
     EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;
 }
 

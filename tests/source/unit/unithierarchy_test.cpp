@@ -809,3 +809,77 @@ TEST_F(UnitHierarchyTest, AFleetTakesArmiesAboardWithinItsRoomAndOnce)
   EXPECT_FALSE(fleet.IsTransporting()) << "a carried army that dies leaves the list";
   fleet.SetAIUnit(nullptr);
 }
+
+TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheirParentAgain)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string theatreBytes;
+    std::string fleetBytes;
+    std::string ownTreeBytes;
+    CID theatreId;
+    {
+      CArmy theatre(aaa, CUnit::KIND_THEATRE);
+      CArmy marines(aaa);
+      CNavy fleet(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &marines, &fleet})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      theatreId = theatre.GetId();
+      marines.SetName("Marines");
+      marines.SetParent(&theatre);
+      fleet.LoadUnit(&marines);
+      MemoryWriter theatreOut(binary);
+      theatre.WriteMembers(theatreOut.Writer());
+      theatreBytes = theatreOut.Bytes();
+      EXPECT_EQ(theatreBytes.find("Marines"), std::string::npos) << "left to its fleet";
+      MemoryWriter fleetOut(binary);
+      fleet.WriteMembers(fleetOut.Writer());
+      fleetBytes = fleetOut.Bytes();
+      EXPECT_NE(fleetBytes.find("Marines"), std::string::npos);
+
+      // A fleet of the army's own tree is written in the army's place, the army once, inside it.
+      CArmy army(aaa, CUnit::KIND_ARMY);
+      CNavy own(aaa);
+      own.MoveTo(Province(9));
+      army.MoveTo(Province(9));
+      army.SetName("Landing Army");
+      own.SetParent(&army);
+      own.LoadUnit(&army);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &marines, &fleet, &army, &own})
+        unit->SetWritten(false);
+      MemoryWriter ownOut(binary);
+      army.WriteInPlace(ownOut.Writer());
+      ownTreeBytes = ownOut.Bytes();
+      const size_t first = ownTreeBytes.find("Landing Army");
+      EXPECT_NE(first, std::string::npos);
+      EXPECT_EQ(ownTreeBytes.find("Landing Army", first + 1), std::string::npos) << "once";
+      MemoryWriter again(binary);
+      marines.WriteInPlace(again.Writer());
+      EXPECT_TRUE(again.Bytes().empty()) << "left to its fleet";
+      fleet.WriteInPlace(again.Writer());
+      const size_t size = again.Bytes().size();
+      fleet.WriteInPlace(again.Writer());
+      EXPECT_EQ(again.Bytes().size(), size) << "written already";
+      marines.DetachFromParent(false);
+      own.DetachFromParent(false);
+    }
+    std::unique_ptr<CUnit> theatre = CreateUnit(CUnit::KIND_THEATRE, aaa);
+    theatre->ReadFile(*MakeReader(theatreBytes, binary, "save.txt"));
+    CNavy fleet(aaa);
+    fleet.ReadFile(*MakeReader(fleetBytes, binary, "save.txt"));
+    ASSERT_EQ(fleet.GetTransportedUnits().GetSize(), 1) << binary;
+    CUnit* marines = fleet.GetTransportedUnits().GetHeadData();
+    EXPECT_EQ(marines->GetName(), CString("Marines"));
+    EXPECT_EQ(marines->GetTransportingUnit(), &fleet);
+    EXPECT_TRUE(country.GetUnits().Contains(marines));
+    EXPECT_EQ(marines->GetParentId(), theatreId);
+    marines->ResolveParent();
+    EXPECT_EQ(marines->GetParent(), theatre.get());
+    country.DeleteUnitTree(marines);
+  }
+}
