@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CAIUnit;
 class COwnerArea;
 class CSubUnitDefinition;
 class CTheatre;
@@ -154,6 +155,8 @@ public:
   // both must read only synchronised game state. No proposals until the AI reasons about units.
   virtual CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) { return parent; }
   virtual CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) { return nullptr; }
+  // Forgets a unit's agent, which its unit no longer names; the agents are not kept here yet.
+  virtual void RemoveAgent(CAIUnit* agent) {}
 
 private:
   CCountryTag m_Tag;

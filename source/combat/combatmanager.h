@@ -5,6 +5,8 @@
 #include "script/persistent.h"
 
 class CInGameIdler;
+class CProvince;
+class CUnit;
 
 class CCombatManager : public CPersistent
 {
@@ -13,4 +15,6 @@ public:
   void Reset() {}
   // Starts the combats that have not started, fights every combat for the hour and removes those that end.
   void HourlyUpdate(CInGameIdler* idler) {}
+  // A unit came into a province of its own accord or off a carrier; the battles it may start come with them.
+  void OnUnitEntersProvince(CUnit* unit, CProvince* province) {}
 };

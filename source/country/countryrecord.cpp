@@ -601,28 +601,10 @@ void CCountry::WriteUnits(ScriptWriter& writer) const
 {
   for (const CUnit* unit : m_Units)
     unit->SetWritten(false);
+  // Attached units are written inside their parents, carried ones with their carriers.
   for (const CUnit* unit : m_Units)
-  {
-    // Attached units are written inside their parents, units on a carrier with the carrier.
-    if (!unit->IsTopLevel() || unit->IsCarriedByBase())
-      continue;
-    const CUnit* written = unit;
-    if (unit->IsArmy() && unit->IsTransported())
-    {
-      // Troops carried by air or by another country's fleet are not written; those on an own fleet are
-      // written with the fleet.
-      const CUnit* carrier = unit->GetTransportingUnit();
-      if (unit->IsAirTransported() || !carrier->IsNavy() || carrier->GetOwner().GetIndex() != unit->GetOwner().GetIndex())
-        continue;
-      written = carrier;
-    }
-    else if (!unit->IsArmy() && !unit->IsNavy() && !unit->IsAir())
-      continue;
-    if (written->IsWritten())
-      continue;
-    written->SetWritten(true);
-    writer.WriteMember(written->GetKindToken(), *written);
-  }
+    if (unit->IsTopLevel() && !unit->IsCarriedByBase() && !unit->IsWritten())
+      unit->WriteInPlace(writer);
 }
 
 void CCountry::WriteDeployments(ScriptWriter& writer) const

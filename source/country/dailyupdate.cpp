@@ -257,7 +257,7 @@ void CCountry::DailyUpdate()
   {
     if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
       expeditionaryEnded.push_back(unit);
-    unit->UpdateDaily();
+    unit->DailyUpdate();
   }
   if (supplyLog)
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated 1 " << tag << " "

@@ -190,7 +190,7 @@ void CCountry::RehomeUnit(CUnit* unit)
 
   if (CUnit* parent = unit->GetParent())
   {
-    unit->DetachFromParent();
+    unit->DetachFromParent(true);
     const CList<CUnit*> children = unit->GetChildren();
     for (CUnit* child : children)
       child->SetParent(parent);

@@ -56,7 +56,7 @@ void CCountry::ReturnExpeditionaryForce(CUnit* unit)
     return;
   const CCountryTag lenderTag = lender->GetCountryTag();
 
-  unit->DetachFromParent();
+  unit->DetachFromParent(true);
   lender->m_SentExpeditionaryUnits.Remove(unit);
   unit->SetExpeditionaryOwner(NULL_COUNTRY_TAG);
   if (CCountry* holder = unit->GetOwner().GetCountry())

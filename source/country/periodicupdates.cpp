@@ -84,7 +84,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
     if (!node->removed)
     {
       CUnit* unit = node->value;
-      unit->UpdateHourly();
+      unit->HourlyUpdate();
       if ((unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer) || orphaned)
         state.DeleteUnit(unit, false, 0);
       else

@@ -101,8 +101,8 @@ void CGameState::HourlyUpdate()
   start = now;
   for (CUnit* unit : m_HourUnits)
   {
-    Trace("CUnit::HourlyUpdate", IdOf(unit));
-    unit->HourlyUpdate();
+    Trace("CUnit::HourlyChecks", IdOf(unit));
+    unit->HourlyChecks();
   }
   for (CCountry* country : m_Countries)
   {

@@ -28,6 +28,7 @@
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "unit/subunit.h"
+#include "unit/unit.h"
 
 #include <array>
 #include <memory>
@@ -765,6 +766,13 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     // What was read stays: the caller decides, and never starts a game from it.
     KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
     return false;
+  }
+  // Armies written aboard their carriers take their places below their parents again.
+  for (CCountry* country : m_Countries)
+  {
+    const CList<CUnit*> units = country->GetUnits();
+    for (CUnit* unit : units)
+      unit->ResolveParent();
   }
   PrepareWorld(false);
   return true;

@@ -24,7 +24,8 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 } // namespace
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
-    : m_Kind(kind), m_Owner(owner), m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
+    : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
+      m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   // A loan runs to the end of the game unless it is given a date.
   if (const CDefines* defines = GetDefines())
@@ -33,6 +34,7 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
 
 CUnit::~CUnit()
 {
+  m_Order.reset();
   if (CCountry* country = m_NameCountry.GetCountry())
     country->RemoveUsedUnitName(GetName());
   // First, while the unit is whole: a sub-unit's end asks the unit for its country.
@@ -48,7 +50,11 @@ CUnit::~CUnit()
     m_Location->GetNavalBase().RemoveUnit(this);
     m_Location->RemoveUnit(this, false);
   }
-  DetachFromParent();
+  DetachFromParent(false);
+  // Off its carrier's list; what it carried is carried by nothing.
+  SetCarrier(nullptr);
+  for (CUnit* carried : m_Carried)
+    carried->m_Transport = nullptr;
   for (CUnit* child : m_Children)
     child->m_Parent = nullptr;
 }
@@ -62,6 +68,7 @@ CCountry* CUnit::GetControllingCountry() const
 
 void CUnit::SetOwner(const CCountryTag& owner)
 {
+  m_AIUnit = nullptr;
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
   m_Owner = owner;
@@ -122,18 +129,6 @@ void CUnit::MoveTo(CProvince* province)
   m_Location = province;
   if (m_Location != nullptr)
     m_Location->AddUnit(this, false);
-}
-
-void CUnit::SetSupply(CFixedPoint use, CFixedPoint left)
-{
-  m_SupplyUse = use;
-  m_Supplies = left;
-}
-
-void CUnit::SetFuel(CFixedPoint use, CFixedPoint left)
-{
-  m_FuelUse = use;
-  m_Fuel = left;
 }
 
 CFixedPoint CUnit::GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const
@@ -224,14 +219,148 @@ bool CUnit::IsCarriedByBase() const
   return m_Base != nullptr && m_Base->IsCarrier() && m_Base->GetUnits().Contains(const_cast<CUnit*>(this));
 }
 
+namespace
+{
+int32_t SubUnitKeyword(const CSubUnit& subUnit)
+{
+  return subUnit.IsShip() ? KEYWORD_SHIP : subUnit.IsWing() ? KEYWORD_WING : KEYWORD_REGIMENT;
+}
+
+std::unique_ptr<CSubUnit> SubUnitOfKeyword(int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_REGIMENT: return std::make_unique<CRegiment>();
+  case KEYWORD_SHIP: return std::make_unique<CShip>();
+  case KEYWORD_WING: return std::make_unique<CWing>();
+  default: return nullptr;
+  }
+}
+
+// A province id of the game state's table, or 0 for none; false after a malformed one.
+bool ReadProvinceId(ScriptReader& reader, int32_t& id)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
+  return reader.ReadInt(id, 0, last > 0 ? last : 0);
+}
+} // namespace
+
+void CUnit::WriteInPlace(ScriptWriter& writer) const
+{
+  const CUnit* written = this;
+  if (IsArmy() && m_Transport != nullptr)
+  {
+    // Troops in the air go with their air unit; at sea with their fleet, which is written here in their place
+    // only when it stands in their own tree.
+    if (m_Transport->IsAir() || !IsAncestorOf(m_Transport))
+      return;
+    written = m_Transport;
+  }
+  else if (IsAir() && IsCarriedByBase())
+    return;
+  else if (!IsArmy() && !IsNavy() && !IsAir())
+    return;
+  if (!written->m_Written)
+    writer.WriteMember(written->GetKindToken(), *written);
+}
+
+void CUnit::WriteCarried(ScriptWriter& writer) const
+{
+  // Another country's troops aboard are no part of this country's block.
+  for (const CUnit* carried : m_Carried)
+    if (!carried->m_Written && carried->m_Owner.GetIndex() == m_Owner.GetIndex())
+      writer.WriteMember(carried->GetKindToken(), *carried);
+}
+
+void CUnit::ReadCarried(ScriptReader& reader, int32_t key)
+{
+  EKind kind = KIND_ARMY;
+  GetKindOfToken(key, kind);
+  CUnit* army = CreateUnit(kind, m_Owner).release();
+  army->SetLoading(true);
+  army->SetDisplay(GetDisplay());
+  reader.ReadObject(*army);
+  army->SetLoading(false);
+  CCountry* country = m_Owner.GetCountry();
+  if (army->IsIdRefused() || army->GetLocation() == nullptr || country == nullptr)
+  {
+    if (army->IsIdRefused())
+      reader.ReportMalformed();
+    if (country != nullptr)
+      country->DeleteUnitTree(army);
+    else
+      delete army;
+    return;
+  }
+  if (CNavy* fleet = AsNavy())
+    fleet->LoadUnit(army);
+  else if (CAir* air = AsAir())
+    air->LoadUnit(army);
+  country->AddUnit(army);
+}
+
 void CUnit::WriteMembers(ScriptWriter& writer) const
 {
+  // Set as it starts, so that the units it holds pass it over.
+  m_Written = true;
   CReferenceObject::WriteMembers(writer);
   writer.WriteMember(KEYWORD_NAME, GetName());
-  writer.WriteMember(KEYWORD_LOCATION, m_Location != nullptr ? m_Location->GetId() : 0);
+  writer.WriteMember(KEYWORD_MAX_SUPPLY_STOCK, m_SupplyStockLimit);
+  writer.WriteMember(KEYWORD_CURRENT_SUPPLY_STOCK, m_SupplyStock);
+  if (HasLeader())
+    writer.WriteMember(KEYWORD_LEADER, GetLeader()->GetId());
+  if (m_VictoryOrValhalla)
+    writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
+  if (m_Location != nullptr)
+    writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
+  // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
+  writer.WriteMember(KEYWORD_CAN_REINFORCE, m_CanReinforce);
+  writer.WriteMember(KEYWORD_FUEL, m_Fuel);
+  writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    writer.WriteMember(SubUnitKeyword(*subUnit), *subUnit);
   for (const CUnit* child : m_Children)
-    writer.WriteMember(child->GetKindToken(), *child);
+    if (!child->m_Written)
+      child->WriteInPlace(writer);
+  if (IsExpeditionary())
+  {
+    writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
+    writer.WriteMember(KEYWORD_EXPEDITIONARY_DATE, m_LoanDate);
+  }
+}
+
+void CUnit::ReadSubUnit(ScriptReader& reader, int32_t key)
+{
+  std::unique_ptr<CSubUnit> subUnit = SubUnitOfKeyword(key);
+  subUnit->SetOwnerTag(m_Owner);
+  subUnit->SetUnit(this);
+  reader.ReadObject(*subUnit);
+  CSubUnit& read = *subUnit;
+  AddSubUnit(std::move(subUnit));
+  // Ships and wings get their names from the country's name lists once those exist.
+  if (read.GetName().IsEmpty() && read.IsRegiment())
+    read.SetName(CString(static_cast<int32_t>(m_SubUnitList.size())) + ". " + GetName());
+}
+
+void CUnit::ReadExpeditionaryOwner(ScriptReader& reader)
+{
+  CString text;
+  if (!reader.ReadString(text))
+    return;
+  const CCountryTag lender = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetBuffer());
+  CCountry* country = lender.GetCountry();
+  if (country == nullptr || lender.GetIndex() == 0)
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  m_Lender = lender;
+  country->AddSentExpeditionaryUnit(this);
+  // The name belongs with the country that controls the unit, as it did when the unit was lent.
+  if (!GetName().IsEmpty())
+    SetName(GetName());
 }
 
 void CUnit::ReadMember(ScriptReader& reader, int32_t key)
@@ -268,15 +397,102 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_LOCATION:
   {
     const CGameState* state = CCurrentGameState::GetExisting();
-    const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
     int32_t id = 0;
-    if (reader.ReadInt(id, 0, last > 0 ? last : 0))
+    if (ReadProvinceId(reader, id))
       MoveTo(id > 0 && state != nullptr ? state->GetProvince(id) : nullptr);
     return;
   }
   case KEYWORD_SIZE: reader.ReadInt(m_SubUnits, 0, INT32_MAX); return;
+  case KEYWORD_MAX_SUPPLY_STOCK: reader.ReadFixedPoint(m_SupplyStockLimit); return;
+  case KEYWORD_CURRENT_SUPPLY_STOCK: reader.ReadFixedPoint(m_SupplyStock); return;
+  case KEYWORD_LEADER:
+  {
+    // A leader no leader bears leaves the null leader.
+    CID id;
+    if (!reader.ReadId(id))
+      return;
+    CLeader* leader = id.GetType() == CLeader::ID_TYPE ? CLeader::Find(id.GetNumber()) : nullptr;
+    SetLeader(leader);
+    return;
+  }
+  case KEYWORD_VICTORY_OR_WALHALLA:
+  {
+    // Any value sets it, as the files have it.
+    bool value = false;
+    reader.ReadBool(value);
+    m_VictoryOrValhalla = true;
+    return;
+  }
+  case KEYWORD_CAN_REINFORCE: reader.ReadBool(m_CanReinforce); return;
+  case KEYWORD_FUEL: reader.ReadFixedPoint(m_Fuel); return;
+  case KEYWORD_SUPPLIES: reader.ReadFixedPoint(m_Supplies); return;
+  case KEYWORD_REGIMENT:
+  case KEYWORD_SHIP:
+  case KEYWORD_WING: ReadSubUnit(reader, key); return;
+  case KEYWORD_EXPEDITIONARY_OWNER: ReadExpeditionaryOwner(reader); return;
+  case KEYWORD_EXPEDITIONARY_DATE: reader.ReadDate(m_LoanDate); return;
   default: CReferenceObject::ReadMember(reader, key); return;
   }
+}
+
+void CArmy::WriteMembers(ScriptWriter& writer) const
+{
+  CUnit::WriteMembers(writer);
+  if (m_TargetProvince > 0)
+    writer.WriteMember(KEYWORD_TARGET, m_TargetProvince);
+  if (m_StagingProvince > 0)
+    writer.WriteMember(KEYWORD_STAGING_PROVINCE, m_StagingProvince);
+  // Written inside its carrier, it finds its parent again once every unit is read.
+  if (IsTransported() && GetParent() != nullptr)
+    writer.WriteMember(KEYWORD_PARENT, GetParent()->GetId());
+}
+
+void CArmy::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
+  case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
+  case KEYWORD_PARENT:
+  {
+    CID id;
+    if (reader.ReadId(id))
+      SetParentId(id);
+    return;
+  }
+  default: CUnit::ReadMember(reader, key); return;
+  }
+}
+
+void CNavy::WriteMembers(ScriptWriter& writer) const
+{
+  CUnit::WriteMembers(writer);
+  WriteCarried(writer);
+  writer.WriteMember(KEYWORD_AT_SEA, m_AtSea);
+}
+
+void CNavy::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_AT_SEA)
+    reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
+    ReadCarried(reader, key);
+  else
+    CUnit::ReadMember(reader, key);
+}
+
+void CAir::WriteMembers(ScriptWriter& writer) const
+{
+  CUnit::WriteMembers(writer);
+  WriteCarried(writer);
+}
+
+void CAir::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
+    ReadCarried(reader, key);
+  else
+    CUnit::ReadMember(reader, key);
 }
 
 void CUnit::AfterRead()

@@ -1,15 +1,16 @@
-// CUnit: a unit on the map as far as the map model, the game state and the country's save block ask of it:
-// its kind, owner, location and state, the strength, supply and fuel figures the path searches weigh, its
-// movement modifiers by terrain, its own entry test and its hourly steps, its place in the unit hierarchy,
-// what carries it, its sub-units and leader, and its block. A unit is found by its id (type UNIT_ID_TYPE).
-// Its strength figures are sums over its sub-units; supply and fuel are still put in by their owners.
+// CUnit: a unit of the order of battle (CArmy, CNavy, CAir): its kind, owner, location and state, the strength,
+// supply and fuel figures the path searches weigh, its movement modifiers by terrain, its own entry test and its
+// hourly and daily steps, its place in the hierarchy, what carries it, its sub-units, leader, order, combats and
+// AI agent, and its block. A unit is found by its id (type UNIT_ID_TYPE). Its strength figures are sums over its
+// sub-units; its daily supply and fuel use are still put in by their owners.
 #pragma once
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "map/selectable.h"
 #include "modifier/modifier.h"
-#include "orders/rebaseorder.h"
+#include "orders/order.h"
 #include "script/id.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
@@ -22,8 +23,10 @@
 #include <typeinfo>
 #include <vector>
 
+class CAIUnit;
 class CAir;
 class CArmy;
+class CCombat;
 class CCountry;
 class CInGameIdler;
 class CNavy;
@@ -42,7 +45,11 @@ struct SUnitPathRules
   const std::type_info* unit = nullptr;
 };
 
-class CUnit : public CReferenceObject
+// Its virtual operations stand first, in the order of its table: selection, name, the class casts, the aggregates
+// over the sub-units, display, the hourly and daily steps, readiness and the entry test; the unit's own
+// additions follow them. The id object is the first base, so that a unit's address is the one its registry
+// entry holds (the hourly check compares the two).
+class CUnit : public CReferenceObject, public CSelectable
 {
 public:
   // The theatre, army and division are land units.
@@ -61,8 +68,84 @@ public:
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
   // Leaves its province's unit list (and its port's), its base's list and those of its province's bases,
-  // its parent, its children (which become top-level) and the id registry.
+  // its parent, its children (which become top-level), its leader, its country's used names and the id registry.
   ~CUnit() override;
+
+  // --- Selection: an army 0, a fleet 1, an air group 2; the display operations do nothing until the map
+  // objects exist ---
+  int32_t GetSelectionKind() const override { return SELECTION_DEFAULT; }
+  // Not a land unit aboard a fleet or an air unit.
+  bool IsSelectable() const override;
+  // Shown on the local player's screen, the player's own, and not an air group flying a mission.
+  bool CanSelect() const override;
+  CString GetTooltip() const override { return CString(); }
+  void OnSelect(CSelection& selection) override {}
+  void OnDeselect() override {}
+  void ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag) override {}
+  CString GetName() const override { return CReferenceObject::GetName(); }
+  // Cut to length - 3 characters and "..." when longer than length (and length above 2).
+  virtual CString GetShortenedName(int32_t length) const;
+  // The unit as the class of its kind; null when it is of another.
+  virtual CArmy* AsArmy() { return nullptr; }
+  virtual const CArmy* AsArmy() const { return nullptr; }
+  virtual CNavy* AsNavy() { return nullptr; }
+  virtual const CNavy* AsNavy() const { return nullptr; }
+  virtual CAir* AsAir() { return nullptr; }
+  virtual const CAir* AsAir() const { return nullptr; }
+  // Gives a fleet or air group without a base the nearest one; nothing until the bases are looked for.
+  virtual void FindBase() {}
+
+  // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
+  virtual CFixedPoint GetAverageOrganisation() const;
+  virtual CFixedPoint GetAverageManpowerStrength() const;
+  virtual CFixedPoint GetAverageEquipmentStrength() const;
+  virtual CFixedPoint GetAverageExperience() const;
+  virtual CFixedPoint GetAverageMorale() const;
+  virtual CFixedPoint GetDefaultMorale() const;
+  virtual CFixedPoint GetAverageStrengthRatio() const;
+  virtual CFixedPoint GetTotalMaxEquipmentStrength() const;
+  virtual CFixedPoint GetTotalMaxManpowerStrength() const;
+  // The sum of the sub-units' highest manpower strength.
+  virtual CFixedPoint GetMaxStrength() const;
+  virtual CFixedPoint GetHighestEquipmentStrengthSum() const;
+  // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
+  virtual CFixedPoint GetAverageOrganisationRatio() const;
+  virtual CFixedPoint GetCombatValue() const;
+
+  // The screen controller that shows the unit; null for none. A fleet passes it to the units it carries.
+  virtual void SetDisplay(CInGameIdler* display) { m_Display = display; }
+  // The unit's step of every game hour, which its country runs over its units in list order; a fleet first
+  // counts down its hours at sea.
+  virtual void HourlyUpdate() {}
+  // The unit's step of every day, which its country runs; it counts its calls until the unit model fills it in.
+  virtual void DailyUpdate() { ++m_DailySteps; }
+  // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
+  // other unit: a sub-unit fit for combat.
+  virtual bool IsFitForCombat() const;
+  // The unit's own entry test: the province has the controller of the unit's current province; a missile
+  // enters where its country may, a closed strait too.
+  virtual bool MayEnter(const CProvince* province) const;
+  // The types' average organisation with the organisation modifier of the unit's kind.
+  virtual CFixedPoint GetMaxOrganisation() const;
+
+  // --- The unit's own virtual operations ---
+  // The sums of the sub-units' manpower strength, strength ratios and equipment strength.
+  virtual CFixedPoint GetManpowerStrength() const;
+  virtual CFixedPoint SumStrengthRatios() const;
+  virtual CFixedPoint GetEquipmentStrength() const;
+  // Every unit class answers UnitPathRulesOf<itself>().
+  virtual SUnitPathRules GetPathRules() const;
+  // The second pass of the hour, which the game state runs over the units the countries kept; nothing yet.
+  virtual void HourlyChecks() {}
+  // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
+  // objects exist.
+  virtual void UpdateCounterStyle() {}
+  // The map object; nothing until the map objects exist.
+  virtual void RebuildMapObject() {}
+  // The aggregate type rebuilt from the sub-units, each sub-unit's own type first (kept strengths with
+  // applyTechnology): the sum of the types averaged, the slowest speed and shortest range; the command range of
+  // the first sub-unit's type.
+  virtual void RecalculateStats(bool applyTechnology);
 
   // A land unit of any of the three land kinds.
   bool IsArmy() const { return m_Kind <= KIND_DIVISION; }
@@ -79,8 +162,16 @@ public:
 
   int32_t GetSubUnitCount() const { return m_SubUnits; }
   void SetSubUnitCount(int32_t count) { m_SubUnits = count; }
-  bool IsInCombat() const { return m_InCombat; }
+  // The combats the unit takes part in, not owned; the bombing is kept apart. Until the combats exist, the
+  // combat flag stands for a combat the unit is in.
+  const CList<CCombat*>& GetCombats() const { return m_Combats; }
+  void AddCombat(CCombat* combat);
+  void RemoveCombat(CCombat* combat) { m_Combats.Remove(combat); }
+  bool IsInCombat() const { return !m_Combats.IsEmpty() || m_InCombat; }
   void SetInCombat(bool combat) { m_InCombat = combat; }
+  CCombat* GetBombing() const { return m_Bombing; }
+  void SetBombing(CCombat* bombing) { m_Bombing = bombing; }
+  bool IsInBombing() const { return m_Bombing != nullptr; }
   bool IsRetreating() const { return m_Retreating; }
   void SetRetreating(bool retreating) { m_Retreating = retreating; }
   // The keyword of the current order's type; 0 without an order.
@@ -113,27 +204,29 @@ public:
   // The leader's traits of the effect kind, with half of what the parent's give where the parent reaches.
   CFixedPoint GetLeaderTraitValue(int32_t kind) const;
 
-  // The sums of the sub-units' manpower strength and of their highest manpower strength.
-  virtual CFixedPoint GetManpowerStrength() const;
-  virtual CFixedPoint GetMaxStrength() const;
   // The strength ratio below which the unit shatters.
   CFixedPoint GetShatterThreshold() const { return m_ShatterThreshold; }
   void SetShatterThreshold(CFixedPoint threshold) { m_ShatterThreshold = threshold; }
-  // The sum of the sub-units' strength ratios.
-  virtual CFixedPoint SumStrengthRatios() const;
   // The enemy strength a safe path lets the unit meet: land strength ratios × 100, or naval strength points.
   CFixedPoint GetSafetyStrength() const { return m_SafetyStrength; }
   void SetSafetyStrength(CFixedPoint safety) { m_SafetyStrength = safety; }
-  // The sum of the sub-units' equipment strength.
-  virtual CFixedPoint GetEquipmentStrength() const;
 
   // Daily use and what is left; none left is 0.
+  // The daily use is put in by its owners until the supply model works it out from the sub-units.
   CFixedPoint GetSupplyConsumption() const { return m_SupplyUse; }
   CFixedPoint GetFuelConsumption() const { return m_FuelUse; }
+  void SetSupplyConsumption(CFixedPoint use) { m_SupplyUse = use; }
+  void SetFuelConsumption(CFixedPoint use) { m_FuelUse = use; }
+  // The shares of the needs the last draw covered, 1.000 full; a new unit is fully supplied.
   CFixedPoint GetSupplies() const { return m_Supplies; }
+  void SetSupplies(CFixedPoint supplies) { m_Supplies = supplies; }
   CFixedPoint GetFuel() const { return m_Fuel; }
-  void SetSupply(CFixedPoint use, CFixedPoint left);
-  void SetFuel(CFixedPoint use, CFixedPoint left);
+  void SetFuel(CFixedPoint fuel) { m_Fuel = fuel; }
+  // The supplies the unit holds itself and how many it may hold.
+  CFixedPoint GetSupplyStock() const { return m_SupplyStock; }
+  void SetSupplyStock(CFixedPoint stock) { m_SupplyStock = stock; }
+  CFixedPoint GetSupplyStockLimit() const { return m_SupplyStockLimit; }
+  void SetSupplyStockLimit(CFixedPoint limit) { m_SupplyStockLimit = limit; }
 
   // The movement modifier of the unit's type for the terrain of the province; 0 for terrain it was not given.
   CFixedPoint GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const;
@@ -146,11 +239,6 @@ public:
   }
   void SetTerrainMovementModifier(int32_t terrainIndex, CFixedPoint modifier);
 
-  // The unit's own entry test: the province has the controller of the unit's current province; a missile
-  // enters where its country may, a closed strait too.
-  virtual bool MayEnter(const CProvince* province) const;
-  // Every unit class answers UnitPathRulesOf<itself>().
-  virtual SUnitPathRules GetPathRules() const;
   // Not in combat, not retreating, with sub-units, and its country an enemy of the province's controller.
   bool IsHostileTo(const CProvince* province) const;
 
@@ -160,14 +248,6 @@ public:
   void SetAtBase(bool atBase) { m_AtBase = atBase; }
   // Not an air unit at its base, a fleet in port (in a land province) or a carried army.
   bool IsInTheField() const;
-
-  // The unit's step of every game hour; nothing until the unit model runs.
-  virtual void HourlyUpdate() {}
-  // The unit's own hourly step, which its country's hourly update runs first; nothing until the unit model runs.
-  virtual void UpdateHourly() {}
-  // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
-  // objects exist.
-  virtual void UpdateCounterStyle() {}
 
   // --- Loans, sub-unit types and the map object (a country's exile and its expeditionary forces) ---
   // The country that lent the unit as an expeditionary force and the date of the loan; the null tag when the
@@ -184,12 +264,6 @@ public:
   void LendChildren(const CCountryTag& borrower, bool detachOnly);
   // The unit passes to another country; its leaders and names follow once the unit model keeps them.
   void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
-  // The map object; nothing until the map objects exist.
-  virtual void RebuildMapObject() {}
-  // The aggregate type rebuilt from the sub-units, each sub-unit's own type first (kept strengths with
-  // applyTechnology): the sum of the types averaged, the slowest speed and shortest range; the command range of
-  // the first sub-unit's type.
-  virtual void RecalculateStats(bool applyTechnology);
 
 private:
   CCountryTag m_Lender;
@@ -199,13 +273,6 @@ public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
   void SetUnitKind(EKind kind) { m_Kind = kind; }
-  // The unit as the class of its kind; null when it is of another.
-  CArmy* AsArmy();
-  const CArmy* AsArmy() const;
-  CNavy* AsNavy();
-  const CNavy* AsNavy() const;
-  CAir* AsAir();
-  const CAir* AsAir() const;
   // The kind's keyword: "theatre", "army", "division", "navy" or "air".
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.
@@ -219,12 +286,34 @@ public:
   bool IsTopLevel() const { return m_Parent == nullptr; }
   const CList<CUnit*>& GetChildren() const { return m_Children; }
   void SetParent(CUnit* parent);
-  void DetachFromParent();
+  // With tellAI the nearest active agent above is flagged for reorganisation and drops the unit; the unit's own
+  // active agent is dropped by its country's AI in any case.
+  void DetachFromParent(bool tellAI);
   // The unit that carries this one (a fleet, or an air unit for air-carried troops); null for none.
   CUnit* GetTransportingUnit() const { return m_Transport; }
   bool IsTransported() const { return m_Transport != nullptr; }
   bool IsAirTransported() const { return m_Transport != nullptr && m_Transport->IsAir(); }
-  void SetTransportingUnit(CUnit* transport) { m_Transport = transport; }
+  // Aboard or off a carrier the army's staging province is cleared, and off it its target too.
+  void SetTransportingUnit(CUnit* transport);
+  // The air unit that carries the army; setting one (or none) clears the target.
+  CAir* GetAirTransport() const;
+  void SetAirTransport(CAir* air);
+  // Stops where it stands with the null order (unit/unittransport.cpp).
+  void Halt();
+
+protected:
+  // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
+  // the other without it.
+  const CList<CUnit*>& GetCarriedUnits() const { return m_Carried; }
+
+private:
+  // Off the old carrier's list, onto the new one's.
+  void SetCarrier(CUnit* carrier);
+
+public:
+  // An army landing outside its country's supply takes supplies for some days along; nothing until the supply
+  // network draws.
+  void TakeSupplyPool(CProvince* province, bool paradrop) {}
   // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
   CUnitBase* GetBase() const { return m_Base; }
   void SetBase(CUnitBase* base) { m_Base = base; }
@@ -237,8 +326,10 @@ public:
   bool IsLoading() const { return m_Loading; }
   void SetLoading(bool loading) { m_Loading = loading; }
 
-  // "id", "name", "location" (the province id, 0 for none), "size" (the sub-units) and the children under
-  // their kind keywords. The owner and the kind come from where the block stands.
+  // "id", "name", the supply stock and its limit, the leader's id, the fight-to-the-death flag, "location" (when
+  // set), "size" (the count a unit without its sub-units stands for), reinforcement, fuel and supplies, the
+  // sub-units by class, the children under their kind keywords, and the lender and date of a loan. The owner
+  // and the kind come from where the block stands.
   void WriteMembers(ScriptWriter& writer) const override;
   // A child block makes a unit of its kind, attached to this one and owned by this one's owner, which lists
   // it; a location outside the game state's provinces is reported and leaves none.
@@ -248,12 +339,35 @@ public:
   void AfterRead() override;
   bool IsIdRefused() const { return m_IdRefused; }
 
+  // The unit under its kind keyword where the rules that write every unit once place it: an army aboard a fleet
+  // of its own tree gives its place to the fleet, which writes it inside; an army aboard any other carrier, an
+  // air group on a carrier and a unit already written are left to their holders.
+  void WriteInPlace(ScriptWriter& writer) const;
+
+protected:
+  // The carried units not yet written, under their kind keywords.
+  void WriteCarried(ScriptWriter& writer) const;
+  // A carried army read from the carrier's block comes aboard and into its country's list; one without a place
+  // is dropped.
+  void ReadCarried(ScriptReader& reader, int32_t key);
+
+private:
+  // A regiment read without a name is named by its place and the unit's name.
+  void ReadSubUnit(ScriptReader& reader, int32_t key);
+  // The lender records the unit among those it lent.
+  void ReadExpeditionaryOwner(ScriptReader& reader);
+
+public:
+
   // --- Control changes: movement, orders and displacement (unit/unitorders.cpp) ---
   // Under way to another province.
   bool IsMoving() const { return m_Moving; }
   void SetMoving(bool moving) { m_Moving = moving; }
   // What the unit has been told to do; null for none. A new order replaces (and deletes) the one before.
+  // Never null: the null order while the unit has nothing to do.
   const COrder* GetOrder() const { return m_Order.get(); }
+  COrder* GetOrder() { return m_Order.get(); }
+  // The order before is deleted and the new one started; none gives the unit a new null order.
   void SetOrder(std::unique_ptr<COrder> order);
   // Standing where its country may no longer go; rebel units are never displaced.
   bool IsDisplaced() const { return m_Displaced; }
@@ -267,11 +381,8 @@ public:
   // Sent to its country's pool of deployments.
   bool IsPooled() const { return m_Pooled; }
   void SetPooled(bool pooled) { m_Pooled = pooled; }
-  // The in-game screen controller that shows the unit; null for none.
   CInGameIdler* GetDisplay() const { return m_Display; }
-  void SetDisplay(CInGameIdler* display) { m_Display = display; }
-  // The unit's daily step and its supply draw; the unit model fills them in. They count their calls.
-  void UpdateDaily() { ++m_DailySteps; }
+  // The unit's supply draw; the supply model fills it in. It counts its calls.
   void ConsumeSupplies() { ++m_SupplyDraws; }
   int32_t GetDailyStepCount() const { return m_DailySteps; }
   int32_t GetSupplyDrawCount() const { return m_SupplyDraws; }
@@ -302,9 +413,15 @@ private:
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
   CFixedPoint m_SupplyUse;
-  CFixedPoint m_Supplies;
+  CFixedPoint m_Supplies = CFixedPoint::One();
   CFixedPoint m_FuelUse;
-  CFixedPoint m_Fuel;
+  CFixedPoint m_Fuel = CFixedPoint::One();
+  CFixedPoint m_SupplyStock;
+  CFixedPoint m_SupplyStockLimit;
+  CList<CCombat*> m_Combats;
+  CCombat* m_Bombing = nullptr;
+  // The military AI's agent; not owned.
+  CAIUnit* m_AIUnit = nullptr;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
 
@@ -312,6 +429,7 @@ private:
   CUnit* m_Parent = nullptr;
   CList<CUnit*> m_Children;
   CUnit* m_Transport = nullptr;
+  CList<CUnit*> m_Carried;
   CUnitBase* m_Base = nullptr;
   mutable bool m_Written = false;
   bool m_Loading = false;
@@ -359,30 +477,25 @@ public:
   void ResolveParent();
   // A theatre or army above reaches the unit below it less than fully.
   bool IsOutsideHQRange() const;
-  // Cut to length - 3 characters and "..." when longer than length (and length above 2).
-  CString GetShortenedName(int32_t length) const;
+  // The military AI's agent of the unit; null for none. The nearest and the topmost agent of the unit and
+  // its parents.
+  CAIUnit* GetAIUnit() const { return m_AIUnit; }
+  void SetAIUnit(CAIUnit* agent) { m_AIUnit = agent; }
+  CAIUnit* FindNearestAIUnit() const;
+  CAIUnit* FindTopAIUnit() const;
+
+private:
+  // The unit's own active agent is dropped by its country's AI and no longer named.
+  void DropOwnAIUnit();
+
+public:
   // The old name leaves the used names of the country it joined, the new one joins the controlling country's.
   void SetName(const CString& name);
 
-  // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
-  CFixedPoint GetAverageOrganisation() const;
-  CFixedPoint GetAverageManpowerStrength() const;
-  CFixedPoint GetAverageEquipmentStrength() const;
-  CFixedPoint GetAverageExperience() const;
-  CFixedPoint GetAverageMorale() const;
-  CFixedPoint GetDefaultMorale() const;
-  CFixedPoint GetAverageStrengthRatio() const;
-  CFixedPoint GetTotalMaxEquipmentStrength() const;
-  CFixedPoint GetTotalMaxManpowerStrength() const;
-  CFixedPoint GetHighestEquipmentStrengthSum() const;
-  // Organisation over its maximum, -0.001 for a sub-unit whose maximum is 0.
-  CFixedPoint GetAverageOrganisationRatio() const;
+  // --- More aggregates over the sub-units (unit/unitaggregates.cpp) ---
   // The strength ratios and organisation ratios added to the two values and divided by the number of
   // sub-units; without sub-units both stay as they were.
   void GetAverageStrengthAndOrganisationRatios(CFixedPoint& strength, CFixedPoint& organisation) const;
-  CFixedPoint GetCombatValue() const;
-  // The types' average organisation with the organisation modifier of the unit's kind.
-  CFixedPoint GetMaxOrganisation() const;
   // 100000.000 without sub-units.
   CFixedPoint GetWeakestManpowerStrength() const;
   // 100.000 without sub-units.
@@ -416,21 +529,19 @@ public:
   bool IsCarrierAirGroup() const;
   // One count per unit type of the database.
   void CountSubUnitsByType(std::vector<int32_t>& counts) const;
-  // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
-  // other unit: a sub-unit fit for combat.
-  bool IsFitForCombat() const;
   // Whole units of the aggregate type's transport capability and weight.
   int32_t GetTransportCapacity() const;
   int32_t GetTransportWeight() const;
   CFixedPoint GetSoftness() const;
   // Takes the unit out of every fight it is in.
-  void LeaveAllCombats() { m_InCombat = false; }
+  void LeaveAllCombats();
   // Back to rest after a fight; nothing to show until the unit has a map object.
   void SetIdleAnimation(bool afterBombing) {}
-  // Held by id, so a leader that is gone leaves the unit without one.
+  // Never null: the null leader for none. Held by id, so a leader that is gone leaves the null leader.
   CLeader* GetLeader() const;
-  bool HasLeader() const { return GetLeader() != nullptr; }
-  // The old leader gives the unit up and the new one (none for the null leader) leaves the unit it held.
+  // A real leader, not the null one.
+  bool HasLeader() const;
+  // The old leader gives the unit up and the new one leaves the unit it held; null or the null leader for none.
   void SetLeader(CLeader* leader);
   // Whether the leader's rank suffices: a theatre's 3, an army's 2; a fleet or air unit holds no more ships or
   // aircraft than the rank may command.
@@ -440,9 +551,12 @@ public:
   // A suitable leader whose rank fits a land unit: a division's 1 or 2 (and more than one sub-unit), an
   // army's 3, a theatre's 4.
   bool CanBeCommandedBy(const CLeader& leader, bool requireFree) const;
-  // The owner's active leader of highest skill who leads none of the owner's units (the first of equal
-  // skill); no change when there is none.
+  // Of the owner's leaders that lead no unit and may command this one, the first of the highest score: the skill,
+  // less for a fleet or air group above the rank's size, and a bonus for each trait effect that suits the
+  // aggregate type. No change when none qualifies.
   void PickBestLeader();
+  // The score PickBestLeader gives the leader for this unit.
+  int64_t ScoreLeader(const CLeader& leader) const;
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
@@ -478,7 +592,13 @@ class CArmy : public CUnit
 public:
   // A division unless the kind says otherwise (a theatre or an army).
   explicit CArmy(const CCountryTag& owner, EKind kind = KIND_DIVISION) : CUnit(kind, owner) {}
+  int32_t GetSelectionKind() const override { return SELECTION_ARMY; }
+  CArmy* AsArmy() override { return this; }
+  const CArmy* AsArmy() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
+  // "target" and "staging_province" after the unit's members, each when set, and "parent" while carried.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   // The province it gathers in before an operation and the one it makes for; 0 for none.
   int32_t GetStagingProvince() const { return m_StagingProvince; }
   void SetStagingProvince(int32_t id) { m_StagingProvince = id; }
@@ -495,18 +615,36 @@ class CNavy : public CUnit
 {
 public:
   explicit CNavy(const CCountryTag& owner) : CUnit(KIND_NAVY, owner) {}
+  int32_t GetSelectionKind() const override { return SELECTION_NAVY; }
+  CNavy* AsNavy() override { return this; }
+  const CNavy* AsNavy() const override { return this; }
+  void SetDisplay(CInGameIdler* display) override;
+  // One hour less at sea, down to 0, before the unit's own hour.
+  void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
+  // The carried units and "at_sea" after the unit's members.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
   // Not owned: each carried unit is its country's.
-  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
-  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
+  bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   int32_t GetAtSeaCounter() const { return m_AtSea; }
   void SetAtSeaCounter(int32_t hours) { m_AtSea = hours; }
+  // An army of the fleet's country while the fleet stands still out of battle, its weight within what the
+  // fleet has room for, in whole units.
+  bool CanLoadUnit(const CUnit& army) const;
+  // The army stops and comes aboard, once; the fleet's AI agent hears of it.
+  void LoadUnit(CUnit* army);
+  // The army leaves the fleet where it is (with supplies for some days when takePool), the agent and the
+  // battles hearing of it at the province.
+  void UnloadUnit(CUnit* army, bool takePool, CProvince* province);
+  // Every carried unit leaves where the fleet is.
+  void UnloadAll();
   // The country the fleet patrols to deter; -1 for none.
   int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
   void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
 
 private:
-  CList<CUnit*> m_Transported;
   int32_t m_Counter = 0;
   int32_t m_AtSea = 0;
   int32_t m_DeterrencePatrol = -1;
@@ -517,18 +655,30 @@ class CAir : public CUnit
 {
 public:
   explicit CAir(const CCountryTag& owner) : CUnit(KIND_AIR, owner) {}
+  int32_t GetSelectionKind() const override { return SELECTION_AIR; }
+  CAir* AsAir() override { return this; }
+  const CAir* AsAir() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
-  const CList<CUnit*>& GetTransportedUnits() const { return m_Transported; }
-  bool IsTransporting() const { return !m_Transported.IsEmpty(); }
+  // The carried units after the unit's members.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
+  bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   // While set the group flies a mission and cannot be selected.
   bool IsOnMission() const { return m_OnMission; }
   void SetOnMission(bool onMission) { m_OnMission = onMission; }
   int32_t GetMissionStart() const { return m_MissionStart; }
+  // An army of the group's country, of paradrop types in good order and within the room left, while the group
+  // stands at an air base out of battle.
+  bool CanLoadUnit(const CUnit& army) const;
+  // Aboard once, without a target.
+  void LoadUnit(CUnit* army);
+  // The army leaves the group where it is, with a paradrop's supplies when paradrop.
+  void UnloadUnit(CUnit* army, bool paradrop);
   CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
   CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
 
 private:
-  CList<CUnit*> m_Transported;
   bool m_OnMission = false;
   int32_t m_MissionStart = 0;
   CFixedPoint m_MissionTotal;

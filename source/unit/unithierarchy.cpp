@@ -1,8 +1,11 @@
 // The order of battle: which unit stands below which, merging, the walks over a unit's tree and its name.
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 #include "unit/leader.h"
@@ -48,12 +51,58 @@ std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner)
   }
 }
 
-CArmy* CUnit::AsArmy() { return dynamic_cast<CArmy*>(this); }
-const CArmy* CUnit::AsArmy() const { return dynamic_cast<const CArmy*>(this); }
-CNavy* CUnit::AsNavy() { return dynamic_cast<CNavy*>(this); }
-const CNavy* CUnit::AsNavy() const { return dynamic_cast<const CNavy*>(this); }
-CAir* CUnit::AsAir() { return dynamic_cast<CAir*>(this); }
-const CAir* CUnit::AsAir() const { return dynamic_cast<const CAir*>(this); }
+void CNavy::SetDisplay(CInGameIdler* display)
+{
+  CUnit::SetDisplay(display);
+  for (CUnit* carried : GetCarriedUnits())
+    carried->SetDisplay(display);
+}
+
+void CNavy::HourlyUpdate()
+{
+  if (m_AtSea > 0)
+    --m_AtSea;
+  CUnit::HourlyUpdate();
+}
+
+bool CUnit::IsSelectable() const { return !(IsArmy() && m_Transport != nullptr); }
+
+bool CUnit::CanSelect() const
+{
+  if (m_Display == nullptr)
+    return false;
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || state->GetLocalPlayer().GetCountry().GetIndex() != m_Owner.GetIndex())
+    return false;
+  const CAir* air = AsAir();
+  return air == nullptr || !air->IsOnMission();
+}
+
+CAIUnit* CUnit::FindNearestAIUnit() const
+{
+  for (const CUnit* unit = this; unit != nullptr; unit = unit->m_Parent)
+    if (unit->m_AIUnit != nullptr)
+      return unit->m_AIUnit;
+  return nullptr;
+}
+
+CAIUnit* CUnit::FindTopAIUnit() const
+{
+  CAIUnit* top = nullptr;
+  for (const CUnit* unit = this; unit != nullptr; unit = unit->m_Parent)
+    if (unit->m_AIUnit != nullptr)
+      top = unit->m_AIUnit;
+  return top;
+}
+
+void CUnit::DropOwnAIUnit()
+{
+  if (m_AIUnit == nullptr || !m_AIUnit->IsActive())
+    return;
+  if (const CCountry* country = m_Owner.GetCountry(); country != nullptr && country->HasAI())
+    country->GetAI()->RemoveAgent(m_AIUnit);
+  m_AIUnit = nullptr;
+}
 
 int32_t CUnit::GetUnitKindFromToken(int32_t token)
 {
@@ -77,7 +126,7 @@ void CUnit::SetParent(CUnit* parent)
 {
   if (parent == nullptr)
   {
-    DetachFromParent();
+    DetachFromParent(true);
     return;
   }
   if (parent == m_Parent || parent->m_Owner.GetIndex() != m_Owner.GetIndex())
@@ -93,20 +142,37 @@ void CUnit::SetParent(CUnit* parent)
                     << parent->GetName() << " and unit name is " << GetName() << ". Parent country is "
                     << parent->m_Owner.GetTag() << " and unit country is " << m_Owner.GetTag() << ". CHECK OOB!!."
                     << std::endl;
+  // The AI hears of the move only when it leaves the command of one agent for another's.
   if (m_Parent != nullptr)
-    DetachFromParent();
+  {
+    const CAIUnit* agent = FindNearestAIUnit();
+    DetachFromParent(agent != nullptr && agent != parent->FindNearestAIUnit());
+  }
   if (IsArmy() && misplaced)
     KLOG(LOG_ERROR) << "Unit " << GetName() << " (" << KindKeyword(*this) << ") attached to " << parent->GetName()
                     << " (" << KindKeyword(*parent) << ") " << std::endl;
   parent->m_Children.Append(this);
   m_Parent = parent;
+  DropOwnAIUnit();
+  if (CAIUnit* above = FindNearestAIUnit(); above != nullptr && above->IsActive())
+  {
+    above->FlagReorganise();
+    if (IsAir())
+      above->FlagAirReorganise();
+  }
 }
 
-void CUnit::DetachFromParent()
+void CUnit::DetachFromParent(bool tellAI)
 {
+  if (CAIUnit* agent = tellAI ? FindNearestAIUnit() : nullptr; agent != nullptr && agent->IsActive())
+  {
+    agent->FlagReorganise();
+    agent->DropUnit(this);
+  }
   if (m_Parent != nullptr)
     m_Parent->m_Children.Remove(this);
   m_Parent = nullptr;
+  DropOwnAIUnit();
 }
 
 bool CUnit::CanAttachTo(const CUnit& parent) const
@@ -135,7 +201,7 @@ void CUnit::MergeWith(CUnit& other)
   // The carried units come over with the carriers' lists.
   CLeader* mine = GetLeader();
   CLeader* theirs = other.GetLeader();
-  if (theirs != nullptr && (mine == nullptr || int64_t{mine->GetSkill()} * 2000 < int64_t{theirs->GetSkill()} * 2000))
+  if (theirs->IsValid() && (!mine->IsValid() || int64_t{mine->GetSkill()} * 2000 < int64_t{theirs->GetSkill()} * 2000))
   {
     SetLeader(nullptr);
     other.SetLeader(nullptr);
@@ -214,7 +280,7 @@ CString CUnit::GetShortenedName(int32_t length) const
 
 void CUnit::Lend(const CCountryTag& borrower, const CTorDate& until)
 {
-  DetachFromParent();
+  DetachFromParent(true);
   CCountry* owner = m_Owner.GetCountry();
   CCountry* receiver = borrower.GetCountry();
   if (owner == nullptr || receiver == nullptr)
@@ -238,7 +304,7 @@ void CUnit::LendChildren(const CCountryTag& borrower, bool detachOnly)
   CCountry* receiver = borrower.GetCountry();
   for (CUnit* child : children)
   {
-    child->DetachFromParent();
+    child->DetachFromParent(true);
     if (detachOnly || receiver == nullptr)
       continue;
     CCountry* owner = child->m_Owner.GetCountry();

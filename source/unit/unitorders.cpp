@@ -1,6 +1,11 @@
-#include "orders/rebaseorder.h"
+#include "orders/order.h"
+#include "script/keywords.h"
 #include "unit/unit.h"
 
-void CUnit::SetOrder(std::unique_ptr<COrder> order) { m_Order = std::move(order); }
+void CUnit::SetOrder(std::unique_ptr<COrder> order)
+{
+  m_Order = order != nullptr ? std::move(order) : CreateOrder(this, KEYWORD_NONE, nullptr);
+  m_Order->Start();
+}
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }

@@ -3,6 +3,7 @@
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
+#include "unit/traits.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -48,12 +49,18 @@ CUnit* CUnit::GetTheatreUnit()
   return nullptr;
 }
 
-CLeader* CUnit::GetLeader() const { return m_LeaderNumber != 0 ? CLeader::Find(m_LeaderNumber) : nullptr; }
+CLeader* CUnit::GetLeader() const
+{
+  CLeader* leader = m_LeaderNumber != 0 ? CLeader::Find(m_LeaderNumber) : nullptr;
+  return leader != nullptr ? leader : GetNullLeader();
+}
+
+bool CUnit::HasLeader() const { return GetLeader()->IsValid(); }
 
 void CUnit::SetLeader(CLeader* leader)
 {
   // Both sides change together: the old leader lets go of this unit, the new one of the unit it held.
-  if (CLeader* old = GetLeader())
+  if (CLeader* old = GetLeader(); old->IsValid())
   {
     m_LeaderNumber = 0;
     if (old->GetUnit() == this)
@@ -91,7 +98,7 @@ bool CUnit::CanBeCommandedBy(const CLeader& leader, bool requireFree) const
 bool CUnit::IsLeaderRankSufficient() const
 {
   const CLeader* leader = GetLeader();
-  const int32_t rank = leader != nullptr ? leader->GetRank() : 0;
+  const int32_t rank = leader->GetRank();
   switch (m_Kind)
   {
   case KIND_THEATRE: return rank >= 3;
@@ -99,9 +106,49 @@ bool CUnit::IsLeaderRankSufficient() const
   case KIND_DIVISION: return true;
   case KIND_NAVY:
   case KIND_AIR:
-    return leader == nullptr || leader->GetCommandSizeLimit(*this) >= static_cast<int32_t>(m_SubUnitList.size());
+    return !leader->IsValid() || leader->GetCommandSizeLimit(*this) >= static_cast<int32_t>(m_SubUnitList.size());
   default: return false;
   }
+}
+
+namespace
+{
+// What one trait effect of a leader adds to his score for a unit of the aggregate type.
+int64_t EffectBonus(int32_t kind, const CUnit& unit, const CSubUnitDefinition& type)
+{
+  const CFixedPoint softness = type.GetSoftness();
+  switch (kind)
+  {
+  case TRAIT_DEFENCE_MODIFIER: return type.GetMaximumSpeed() < CFixedPoint(3) ? 10000 : 0;
+  case TRAIT_OFFENCE_MODIFIER:
+  case TRAIT_COMBAT_MOVE_SPEED:
+    return type.GetMaximumSpeed() > CFixedPoint(4) || softness > CFixedPoint::FromRaw(250) ? 10000 : 0;
+  case TRAIT_RIVER_ATTACK: return type.GetRiver().GetAttack() > CFixedPoint() ? 20000 : 0;
+  case TRAIT_FORT_ATTACK: return type.GetFort().GetAttack() > CFixedPoint() ? 20000 : 0;
+  case TRAIT_COMBINED_ARMS_BONUS:
+    return softness >= CFixedPoint::FromRaw(330) && softness <= CFixedPoint::FromRaw(670) ? 50000 : 0;
+  case TRAIT_SUBMARINE_ATTACK:
+    return unit.GetFirstSubUnitDefinition() != nullptr && unit.GetFirstSubUnitDefinition()->IsSub() ? 20000 : 0;
+  case TRAIT_DEFENDER_SOFTNESS: return type.GetSoftAttack() > type.GetHardAttack() ? 5000 : 0;
+  case TRAIT_STRATEGIC_ATTACK: return type.GetStrategicAttack() > type.GetAirAttack() ? 10000 : 0;
+  case TRAIT_NAVAL_ATTACK: return type.GetSeaAttack() > type.GetAirAttack() ? 10000 : 0;
+  case TRAIT_TACTICAL_ATTACK: return type.GetSoftAttack() + type.GetHardAttack() > type.GetAirAttack() ? 10000 : 0;
+  case TRAIT_AMPH_ATTACK: return type.GetAmphibious().GetAttack() > CFixedPoint() ? 20000 : 0;
+  case TRAIT_PARADROP_MISSION: return type.CanParadrop() ? 50000 : 0;
+  default: return 0;
+  }
+}
+} // namespace
+
+int64_t CUnit::ScoreLeader(const CLeader& leader) const
+{
+  int64_t score = (int64_t{leader.GetSkill()} + 1) * 1000;
+  if ((IsNavy() || IsAir()) && static_cast<int32_t>(m_SubUnitList.size()) > leader.GetCommandSizeLimit(*this))
+    score = score * 1000 / 100000;
+  for (const CTrait* trait : leader.GetTraits())
+    for (int32_t i = 0; trait != nullptr && i < trait->GetEffectCount(); ++i)
+      score += EffectBonus(trait->GetEffectKind(i), *this, *m_Aggregate);
+  return score;
 }
 
 void CUnit::PickBestLeader()
@@ -110,16 +157,30 @@ void CUnit::PickBestLeader()
   if (country == nullptr)
     return;
   CLeader* best = nullptr;
+  int64_t bestScore = 0;
   for (CLeader* leader : country->GetActiveLeaders())
   {
-    if (leader == nullptr || (best != nullptr && leader->GetSkill() <= best->GetSkill()))
+    if (leader == nullptr || leader->GetUnit() != nullptr || !CanBeCommandedBy(*leader, true))
       continue;
-    bool leading = false;
-    for (const CUnit* unit : country->GetUnits())
-      leading = leading || unit->GetLeader() == leader;
-    if (!leading)
+    const int64_t score = ScoreLeader(*leader);
+    if (best == nullptr || score > bestScore)
+    {
       best = leader;
+      bestScore = score;
+    }
   }
   if (best != nullptr)
     SetLeader(best);
+}
+
+void CUnit::AddCombat(CCombat* combat)
+{
+  if (combat != nullptr && !m_Combats.Contains(combat))
+    m_Combats.Append(combat);
+}
+
+void CUnit::LeaveAllCombats()
+{
+  m_Combats.RemoveAll();
+  m_InCombat = false;
 }

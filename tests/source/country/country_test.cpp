@@ -609,7 +609,7 @@ protected:
   // A unit of the country, entered under a new unit id; the country deletes it.
   static CUnit* AddUnit(CCountry& country, CUnit::EKind kind, const char* name, int32_t province, CUnit* parent)
   {
-    auto* unit = new CUnit(kind, country.GetCountryTag());
+    CUnit* unit = CreateUnit(kind, country.GetCountryTag()).release();
     unit->RegisterId(NewUnitId());
     unit->SetName(CString(name));
     unit->MoveTo(CCurrentGameState::GetInstance()->GetProvince(province));
@@ -638,8 +638,8 @@ protected:
     CUnit* fleet = AddUnit(country, CUnit::KIND_NAVY, "Home Fleet", 3, nullptr);
     fleet->SetSubUnitCount(4);
     AddUnit(country, CUnit::KIND_AIR, "First Wing", 1, nullptr);
-    // Troops on an own fleet are written with the fleet; by air or on another country's fleet, not at all;
-    // a wing on a carrier with the carrier.
+    // Troops aboard an own fleet or air unit are written inside it; on another country's fleet, not at all; a
+    // wing on a carrier with the carrier.
     AddUnit(country, CUnit::KIND_DIVISION, "Marines", 3, nullptr)->SetTransportingUnit(fleet);
     CUnit* wing = AddUnit(country, CUnit::KIND_AIR, "Transport Wing", 1, nullptr);
     AddUnit(country, CUnit::KIND_DIVISION, "Airborne", 1, nullptr)->SetTransportingUnit(wing);
@@ -651,7 +651,7 @@ protected:
 
     auto waiting = std::make_unique<CUnitDeployment>(country.GetCountryTag());
     waiting->RegisterId(NewUnitId());
-    auto reserve = std::make_unique<CUnit>(CUnit::KIND_DIVISION, country.GetCountryTag());
+    std::unique_ptr<CUnit> reserve = CreateUnit(CUnit::KIND_DIVISION, country.GetCountryTag());
     reserve->RegisterId(NewUnitId());
     reserve->SetName(CString("Fourth Reserve"));
     waiting->SetUnit(std::move(reserve));
@@ -778,7 +778,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), ships - 5) << "the read convoy takes its ships";
     CConvoyShipCount::GetInstance()->Add(5);
     m_Players[0].SetCountry(Country(1).GetCountryTag());
-    EXPECT_EQ(other.GetUnits().GetSize(), 7) << "four units in a tree, a fleet and two wings";
+    EXPECT_EQ(other.GetUnits().GetSize(), 9) << "four units in a tree, a fleet, two wings and the troops aboard";
     EXPECT_EQ(other.GetConstructions().GetSize(), 4);
     EXPECT_EQ(other.GetPendingActions().GetSize(), 5);
     ASSERT_EQ(other.GetDeployments().size(), 2u);
@@ -806,19 +806,44 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "auto_assign_leaders=no;active_leaders=;{;502=;{;rank=2;first_time_momentum=yes;has_momentum=no;"
                            "superior_leader=no;row_wins=0;date=",
                            ";};501=;{;rank=0;first_time_momentum=yes;has_momentum=no;superior_leader=no;row_wins=0;date=",
-                           "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
+                           "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;"
+                           "type=4713;};"
                            "building=\"industry\";province=2;size=3;};military_construction=;{;province=0;size=0;};"
-                           "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;size=0;};"
+                           "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;"
+                           "size=0;};"
                            "auto_maintain_convoy=",
-                           "name=\"Western Theatre\";location=1;size=1;army=;{;id=;{;id=2;type=41;};name=\"First Army\";"
-                           "location=1;size=1;division=;{;id=;{;id=3;type=41;};name=\"Second Infantry\";location=2;size=3;};"
-                           "division=;{;id=;{;id=4;type=41;};name=\"Third Armour\";location=2;size=1;};};};navy=;{;id=;{;id=5;"
-                           "type=41;};name=\"Home Fleet\";location=3;size=4;};air=;{;id=;{;id=6;type=41;};name=\"First Wing\";"
-                           "location=1;size=1;};air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";location=1;size=1;};"
-                           "unit_deployment=;{;id=;{;id=13;type=41;};pool=no;date=\"1.1.1.0\";division=;{;id=;{;id=14;type=41;};"
-                           "name=\"Fourth Reserve\";location=0;size=1;};};building_deployment=;{;id=;{;id=15;type=41;};pool=yes;"
+                           // A unit's block: its supply stock, place, count, reinforcement, fuel and supplies.
+                           "name=\"Western Theatre\";max_supply_stock=0.000;current_supply_stock=0.000;location=1;"
+                           "size=1;can_reinforce=yes;fuel=1.000;supplies=1.000;"
+                           "army=;{;id=;{;id=2;type=41;};name=\"First Army\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;"
+                           "division=;{;id=;{;id=3;type=41;};name=\"Second Infantry\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=2;size=3;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;};"
+                           "division=;{;id=;{;id=4;type=41;};name=\"Third Armour\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=2;size=1;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;};};};"
+                           "navy=;{;id=;{;id=5;type=41;};name=\"Home Fleet\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=3;size=4;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;division=;{;id=;{;id=7;type=41;};name=\"Marines\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=3;size=1;can_reinforce=yes;fuel=1.000;supplies=1.000;};"
+                           "at_sea=0;};"
+                           "air=;{;id=;{;id=6;type=41;};name=\"First Wing\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;};"
+                           "air=;{;id=;{;id=8;type=41;};name=\"Transport Wing\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;"
+                           "supplies=1.000;division=;{;id=;{;id=9;type=41;};name=\"Airborne\";max_supply_stock=0.000;"
+                           "current_supply_stock=0.000;location=1;size=1;can_reinforce=yes;fuel=1.000;supplies=1.000;};};"
+                           "unit_deployment=;{;id=;{;id=13;type=41;};pool=no;date=\"1.1.1.0\";division=;{;id=;{;"
+                           "id=14;type=41;};"
+                           "name=\"Fourth Reserve\";max_supply_stock=0.000;current_supply_stock=0.000;size=1;"
+                           "can_reinforce=yes;fuel=1.000;supplies=1.000;};};building_deployment=;{;id=;{;id=15;"
+                           "type=41;};pool=yes;"
                            "date=\"1.1.1.0\";building=1;count=0;};AAA=;{;value=0.000;threat=0.000;};BBB=;{;"
-                           "value=-35.500;threat=12.000;military_access=yes;org_mil_access=0;};CCC=;{;value=0.000;threat=0.000;"
+                           "value=-35.500;threat=12.000;military_access=yes;org_mil_access=0;};CCC=;{;value=0.000;"
+                           "threat=0.000;"
                            "arms_embargo=yes;org_arms_embargo=7;last_send_diplomat=\"1938.7.1.0\";};"
                            // Every kind of declaration under one key; the placeholders keep the base members.
                            "declarewar=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=yes;"
@@ -847,7 +872,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;convoys=5;escorts=1;supplies=yes;metal=yes;};"
                            "convoy=;{;id=0;status=0;start=0;end=0;convoys=0;escorts=0;};spy_priority="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
-  for (const char* notWritten : {"Marines", "Airborne", "Passengers", "Deck Wing", "Foreign Fleet"})
+  for (const char* notWritten : {"Passengers", "Deck Wing", "Foreign Fleet"})
     EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;
 }
 

@@ -170,9 +170,11 @@ protected:
       children.push_back(child);
     return children;
   }
-  CLeader& Leader(uint32_t number, int32_t skill)
+  // A land leader of an army's rank unless told another.
+  CLeader& Leader(uint32_t number, int32_t skill, int32_t rank = 3)
   {
     m_Leaders.push_back(std::make_unique<CLeader>(number, skill, 0));
+    m_Leaders.back()->SetRank(rank);
     West().AddActiveLeader(m_Leaders.back().get());
     return *m_Leaders.back();
   }
@@ -440,6 +442,7 @@ TEST_F(DeploymentTest, AParentWithoutALeaderPicksTheBestFreeOneWhenLeadersAreAss
   CLeader& best = Leader(102, 5);
   Leader(103, 5);
   CLeader& busy = Leader(104, 9);
+  Leader(106, 8, 2);
   struct SCase
   {
     const char* name;
@@ -450,10 +453,10 @@ TEST_F(DeploymentTest, AParentWithoutALeaderPicksTheBestFreeOneWhenLeadersAreAss
   };
   CLeader& own = Leader(105, 1);
   const SCase cases[] = {
-      {"the highest skill, the first of equals, not one already leading", true, false, CUnit::KIND_DIVISION, &best},
-      {"assignment off", false, false, CUnit::KIND_DIVISION, nullptr},
+      {"the highest skill, the first of equals, not one leading or of another rank", true, false, CUnit::KIND_DIVISION, &best},
+      {"assignment off", false, false, CUnit::KIND_DIVISION, GetNullLeader()},
       {"a parent with a leader keeps it", true, true, CUnit::KIND_DIVISION, &own},
-      {"an attached unit gives its parent none", true, false, CUnit::KIND_NAVY, nullptr},
+      {"an attached unit gives its parent none", true, false, CUnit::KIND_NAVY, GetNullLeader()},
   };
   NavalBase(5);
   COwnerArea::BuildAllAreas();

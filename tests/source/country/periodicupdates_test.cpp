@@ -45,7 +45,7 @@ class CCountingUnit : public CUnit
 {
 public:
   using CUnit::CUnit;
-  void UpdateHourly() override { ++s_Steps; }
+  void HourlyUpdate() override { ++s_Steps; }
   static inline int32_t s_Steps = 0;
 };
 

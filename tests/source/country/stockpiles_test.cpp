@@ -94,8 +94,8 @@ protected:
   void AddUnit(int32_t supplies, int32_t fuel)
   {
     m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_DIVISION, Tag(AAA)));
-    m_Units.back()->SetSupply(CFixedPoint::FromRaw(supplies), CFixedPoint());
-    m_Units.back()->SetFuel(CFixedPoint::FromRaw(fuel), CFixedPoint());
+    m_Units.back()->SetSupplyConsumption(CFixedPoint::FromRaw(supplies));
+    m_Units.back()->SetFuelConsumption(CFixedPoint::FromRaw(fuel));
     Country(AAA).AddUnit(m_Units.back().get());
   }
 

@@ -37,8 +37,9 @@ public:
   TestUnit(EKind kind, const CCountryTag& owner) : CUnit(kind, owner)
   {
     SetShatterThreshold(Fixed(0.5));
-    SetSupply(CFixedPoint(1), CFixedPoint(5));
-    SetFuel(CFixedPoint(), CFixedPoint());
+    SetSupplyConsumption(CFixedPoint(1));
+    SetSupplies(CFixedPoint(5));
+    SetFuel(CFixedPoint());
     SetSafetyStrength(CFixedPoint(100));
   }
   bool MayEnter(const CProvince* province) const override { return refused.count(province->GetId()) == 0; }
@@ -639,10 +640,10 @@ TEST_F(PolicyTest, TheBaseEntryRules)
       {"a shattered army at home", [] {}, &army, 2, 1, true},
       {"a shattered army into neutral land", [] {}, &army, 1, 5, true},
       {"army without strength at all", [&] { army.SetStrength(CFixedPoint(), CFixedPoint()); }, &army, 1, 2, false},
-      {"army out of supplies", [&] { army.SetStrength(CFixedPoint(10), CFixedPoint(10)); army.SetSupply(CFixedPoint(1), CFixedPoint()); }, &army, 1, 2, false},
-      {"army out of supplies it does not use", [&] { army.SetSupply(CFixedPoint(), CFixedPoint()); }, &army, 1, 2, true},
-      {"army out of fuel it uses", [&] { army.SetFuel(Fixed(0.5), CFixedPoint()); }, &army, 1, 2, false},
-      {"army with fuel", [&] { army.SetFuel(Fixed(0.5), CFixedPoint(3)); }, &army, 1, 2, true},
+      {"army out of supplies", [&] { army.SetStrength(CFixedPoint(10), CFixedPoint(10)); army.SetSupplyConsumption(CFixedPoint(1)); army.SetSupplies(CFixedPoint()); }, &army, 1, 2, false},
+      {"army out of supplies it does not use", [&] { army.SetSupplyConsumption(CFixedPoint()); army.SetSupplies(CFixedPoint()); }, &army, 1, 2, true},
+      {"army out of fuel it uses", [&] { army.SetFuelConsumption(Fixed(0.5)); army.SetFuel(CFixedPoint()); }, &army, 1, 2, false},
+      {"army with fuel", [&] { army.SetFuelConsumption(Fixed(0.5)); army.SetFuel(CFixedPoint(3)); }, &army, 1, 2, true},
       {"fleet from land to land", [] {}, &fleet, 1, 2, false},
       {"fleet from the sea into its port", [] {}, &fleet, 3, 4, true},
       {"fleet from the sea onto another coast", [] {}, &fleet, 3, 1, false},
@@ -1045,7 +1046,9 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
   army(m_Own, id(0, 0));
   army(m_Own, id(9, 9))->SetShatterThreshold(Fixed(1.5));
   army(m_Rebels, id(4, 4));
-  army(m_Own, id(3, 7))->SetSupply(CFixedPoint(1), CFixedPoint());
+  CUnit* hungry = army(m_Own, id(3, 7));
+  hungry->SetSupplyConsumption(CFixedPoint(1));
+  hungry->SetSupplies(CFixedPoint());
   army(m_Enemy, id(2, 2));
   // Enemy fleets that close the crossings through their waters.
   std::vector<std::unique_ptr<CUnit>> fleets;

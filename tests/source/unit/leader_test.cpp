@@ -165,14 +165,15 @@ TEST_F(LeaderTest, AUnitTakenOverByAnotherLeaderOrGivenAnotherLeaderStaysInStep)
   a.SetLeader(&first);
   EXPECT_EQ(first.GetUnit(), &a);
   b.SetLeader(&first);
-  EXPECT_EQ(a.GetLeader(), nullptr) << "the leader left the unit he held";
+  EXPECT_EQ(a.GetLeader(), GetNullLeader()) << "the leader left the unit he held";
   EXPECT_EQ(first.GetUnit(), &b);
   EXPECT_EQ(b.GetLeader(), &first);
   b.SetLeader(&second);
   EXPECT_EQ(first.GetUnit(), nullptr);
   EXPECT_EQ(second.GetUnit(), &b);
   b.SetLeader(GetNullLeader());
-  EXPECT_EQ(b.GetLeader(), nullptr);
+  EXPECT_EQ(b.GetLeader(), GetNullLeader());
+  EXPECT_FALSE(b.HasLeader());
   EXPECT_EQ(second.GetUnit(), nullptr);
   EXPECT_FALSE(GetNullLeader()->IsValid());
   {
@@ -300,7 +301,7 @@ TEST_F(LeaderTest, ARankChangeTakesAGeneralFromHisUnitButNotAnAdmiral)
     AddRankChange(leader, "1939.1.1", 2);
     unit.SetLeader(&leader);
     leader.GetHistory().ApplyBetween(CTorDate::FromText("1938.1.1"), CTorDate::FromText("1940.1.1"));
-    EXPECT_EQ(unit.GetLeader() != nullptr, type == CLeader::TYPE_SEA) << type;
+    EXPECT_EQ(unit.HasLeader(), type == CLeader::TYPE_SEA) << type;
   }
 }
 

@@ -63,6 +63,6 @@ TEST(UnitTest, TheHierarchyHasNoCyclesAndADeletedUnitLeavesIt)
   army.reset();
   EXPECT_EQ(Children(theatre), std::vector<const CUnit*>{&first}) << "a deleted unit leaves its parent";
   EXPECT_TRUE(second.IsTopLevel()) << "and its children become top-level";
-  first.DetachFromParent();
+  first.DetachFromParent(true);
   EXPECT_TRUE(theatre.GetChildren().IsEmpty());
 }

@@ -1,8 +1,12 @@
 #include "unit/unit.h"
 
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
@@ -277,8 +281,8 @@ TEST_F(UnitHierarchyTest, MergingTakesTheSubUnitsAndTheBetterLeader)
     EXPECT_EQ(receiver.GetSubUnitCount(), 3) << c.name;
     EXPECT_TRUE(other.GetSubUnits().empty()) << c.name;
     EXPECT_EQ(receiver.GetSubUnits()[0]->GetUnit(), &receiver) << c.name;
-    EXPECT_EQ(receiver.GetLeader(), c.taken ? &theirs : (c.mine >= 0 ? &mine : nullptr)) << c.name;
-    EXPECT_EQ(other.GetLeader(), c.taken ? nullptr : &theirs) << c.name;
+    EXPECT_EQ(receiver.GetLeader(), c.taken ? &theirs : (c.mine >= 0 ? &mine : GetNullLeader())) << c.name;
+    EXPECT_EQ(other.GetLeader(), c.taken ? GetNullLeader() : &theirs) << c.name;
     receiver.SetLeader(nullptr);
     other.SetLeader(nullptr);
   }
@@ -369,7 +373,7 @@ TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)
   group.SetBase(nullptr);
   division.SetParentId(army.GetId());
   army.RegisterId(NewUnitId());
-  division.DetachFromParent();
+  division.DetachFromParent(true);
   division.SetParentId(army.GetId());
   division.ResolveParent();
   EXPECT_EQ(division.GetParent(), &army);
@@ -440,3 +444,442 @@ TEST_F(UnitHierarchyTest, ALentArmyTakesItsDivisionsAlongAndLeavesThemWhenItRetu
   EXPECT_EQ(lender.GetUsedUnitNameCount(), 0);
 }
 } // namespace
+
+TEST_F(UnitHierarchyTest, OnlyTheLocalPlayersShownUnitsCanBeSelected)
+{
+  CInGameIdler screen;
+  CPlayer player("one", screen.GetMachineId());
+  player.SetCountry(CCountryTag::Find("AAA"));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.AddPlayer(player);
+  state.SetInGameIdler(&screen);
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  std::unique_ptr<CUnit> division = CreateUnit(CUnit::KIND_DIVISION, aaa);
+  std::unique_ptr<CUnit> fleet = CreateUnit(CUnit::KIND_NAVY, aaa);
+  std::unique_ptr<CUnit> group = CreateUnit(CUnit::KIND_AIR, aaa);
+  std::unique_ptr<CUnit> foreign = CreateUnit(CUnit::KIND_DIVISION, CCountryTag::Find("BBB"));
+  const CUnit plain(CUnit::KIND_DIVISION, aaa);
+  EXPECT_EQ(division->GetSelectionKind(), SELECTION_ARMY);
+  EXPECT_EQ(fleet->GetSelectionKind(), SELECTION_NAVY);
+  EXPECT_EQ(group->GetSelectionKind(), SELECTION_AIR);
+  EXPECT_EQ(plain.GetSelectionKind(), SELECTION_DEFAULT);
+
+  EXPECT_FALSE(division->CanSelect()) << "not shown";
+  for (CUnit* unit : {division.get(), fleet.get(), group.get(), foreign.get()})
+    unit->SetDisplay(&screen);
+  EXPECT_TRUE(division->CanSelect());
+  EXPECT_FALSE(foreign->CanSelect()) << "another country's";
+  EXPECT_TRUE(group->CanSelect());
+  group->AsAir()->SetOnMission(true);
+  EXPECT_FALSE(group->CanSelect()) << "flying a mission";
+
+  EXPECT_TRUE(division->IsSelectable());
+  division->SetTransportingUnit(fleet.get());
+  EXPECT_FALSE(division->IsSelectable()) << "aboard a fleet";
+  division->SetTransportingUnit(nullptr);
+  state.SetInGameIdler(nullptr);
+  state.ResetPlayers();
+}
+
+TEST_F(UnitHierarchyTest, AFleetCountsDownItsHoursAtSea)
+{
+  CNavy fleet(CCountryTag::Find("AAA"));
+  fleet.SetAtSeaCounter(2);
+  for (const int32_t left : {1, 0, 0})
+  {
+    fleet.HourlyUpdate();
+    EXPECT_EQ(fleet.GetAtSeaCounter(), left);
+  }
+}
+
+// An agent that records the units it lost, and those loaded and unloaded; an AI that records the agents it forgot.
+class CRecordingAgent : public CAIUnit
+{
+public:
+  void DropUnit(CUnit* unit) override { dropped.push_back(unit); }
+  void OnUnitLoaded(CUnit* army) override { loaded.push_back(army); }
+  void OnUnitUnloaded(CUnit* army, CProvince* province) override { unloaded.emplace_back(army, province); }
+  std::vector<CUnit*> dropped;
+  std::vector<CUnit*> loaded;
+  std::vector<std::pair<CUnit*, CProvince*>> unloaded;
+};
+
+class CRecordingAI : public CTorAI
+{
+public:
+  void RemoveAgent(CAIUnit* agent) override { removed.push_back(agent); }
+  std::vector<CAIUnit*> removed;
+};
+
+TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
+{
+  auto ai = std::make_unique<CRecordingAI>();
+  CRecordingAI& recording = *ai;
+  Country("AAA").SetAI(std::move(ai));
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& first = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& second = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& third = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& group = Unit(CUnit::KIND_AIR, 1);
+  CRecordingAgent top;
+  CRecordingAgent firstAgent;
+  CRecordingAgent own;
+  first.SetParent(&theatre);
+  second.SetParent(&theatre);
+  third.SetParent(&theatre);
+  theatre.SetAIUnit(&top);
+  first.SetAIUnit(&firstAgent);
+
+  group.SetAIUnit(&own);
+  group.SetParent(&first);
+  EXPECT_EQ(recording.removed, std::vector<CAIUnit*>{&own}) << "its own agent is given up";
+  EXPECT_EQ(group.GetAIUnit(), nullptr);
+  EXPECT_TRUE(firstAgent.IsReorganiseFlagged());
+  EXPECT_TRUE(firstAgent.IsAirReorganiseFlagged()) << "an air group joined";
+  EXPECT_FALSE(top.IsReorganiseFlagged());
+  EXPECT_EQ(group.FindNearestAIUnit(), &firstAgent);
+  EXPECT_EQ(group.FindTopAIUnit(), &top);
+
+  group.SetParent(&second);
+  EXPECT_EQ(firstAgent.dropped, std::vector<CUnit*>{&group}) << "it left the first army's agent";
+  EXPECT_TRUE(top.IsReorganiseFlagged()) << "it joined the theatre's";
+  group.SetParent(&third);
+  EXPECT_TRUE(top.dropped.empty()) << "from one army to another under the same agent";
+  group.SetParent(&first);
+  EXPECT_EQ(top.dropped, std::vector<CUnit*>{&group}) << "it left the theatre's agent for the first army's";
+  EXPECT_EQ(firstAgent.dropped.size(), 1U);
+
+  top.SetActive(false);
+  group.DetachFromParent(true);
+  EXPECT_EQ(firstAgent.dropped.size(), 2U);
+  second.DetachFromParent(true);
+  EXPECT_EQ(top.dropped.size(), 1U) << "an inactive agent is not told";
+  theatre.SetAIUnit(nullptr);
+  first.SetAIUnit(nullptr);
+  Country("AAA").SetAI(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)
+{
+  struct CCountedOrder : COrder
+  {
+    explicit CCountedOrder(int32_t* starts) : COrder(nullptr, nullptr), m_Starts(starts) {}
+    bool IsValid() const override { return true; }
+    void Start() override { ++*m_Starts; }
+    bool Update() override { return false; }
+    int32_t GetType() const override { return KEYWORD_MOVE_ORDER; }
+    int32_t* m_Starts;
+  };
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  ASSERT_NE(division.GetOrder(), nullptr);
+  EXPECT_EQ(division.GetOrder()->GetType(), KEYWORD_NONE);
+  EXPECT_FALSE(division.GetOrder()->IsActive());
+  EXPECT_EQ(division.GetOrder()->GetUnit(), &division);
+  int32_t starts = 0;
+  division.SetOrder(std::make_unique<CCountedOrder>(&starts));
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(division.GetOrder()->IsActive());
+  division.SetOrder(nullptr);
+  EXPECT_EQ(division.GetOrder()->GetType(), KEYWORD_NONE) << "none is the null order";
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2)), nullptr) << "no such order yet";
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_NONE, Province(2))->GetProvince(), nullptr);
+}
+
+TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  int battles[2] = {};
+  auto* first = reinterpret_cast<CCombat*>(&battles[0]);
+  auto* second = reinterpret_cast<CCombat*>(&battles[1]);
+  EXPECT_FALSE(division.IsInCombat());
+  division.AddCombat(first);
+  division.AddCombat(first);
+  division.AddCombat(second);
+  EXPECT_EQ(division.GetCombats().GetSize(), 2);
+  EXPECT_TRUE(division.IsInCombat());
+  division.SetBombing(first);
+  division.RemoveCombat(first);
+  division.LeaveAllCombats();
+  EXPECT_FALSE(division.IsInCombat());
+  EXPECT_TRUE(division.IsInBombing()) << "a bombing is no combat of the list";
+  division.SetBombing(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, ALeaderScoresHisSkillAndEachTraitEffectThatSuitsTheUnit)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("defence = { defence_modifier = 0.1 } offence = { offence_modifier = 0.1 } "
+                         "combined = { combined_arms_bonus = 0.1 } soft = { defender_softness = 0.1 } "
+                         "tactical = { tactical_attack = 0.1 } amphibious = { amph_attack = 0.1 } "
+                         "hunter = { submarine_attack = 0.1 } xp = { xp_gain = 0.1 } "
+                         "double = { defence_modifier = 0.1 defender_softness = 0.2 }"));
+  CSubUnitDefinition marines("test_marines", 0);
+  marines.ReadFile(*MakeReader("type = land max_strength = 3 combat_width = 1 softness = 0.5 maximum_speed = 2 "
+                               "amphibious = { attack = 0.2 }"));
+  CUnit& infantry = Unit(CUnit::KIND_DIVISION, 1);
+  Held(infantry, "infantry_brigade");
+  Held(infantry, "infantry_brigade");
+  CUnit& armour = Unit(CUnit::KIND_DIVISION, 1);
+  Held(armour, "armor_brigade");
+  CUnit& landing = Unit(CUnit::KIND_DIVISION, 1);
+  landing.AddSubUnit(CreateSubUnit(marines));
+  CUnit& submarines = Unit(CUnit::KIND_NAVY, 9);
+  Held(submarines, "ballistic_missile_submarine");
+  // Infantry: slow, soft 0.25, soft attack only; armour: fast, hard; the marines: half soft, amphibious.
+  struct SCase
+  {
+    const char* trait;
+    CUnit* unit;
+    int64_t bonus;
+  };
+  const SCase cases[] = {{"defence", &infantry, 10000},  {"defence", &armour, 0},       {"offence", &infantry, 0},
+                         {"offence", &armour, 10000},    {"combined", &infantry, 0},    {"combined", &landing, 50000},
+                         {"soft", &infantry, 5000},      {"tactical", &infantry, 10000}, {"amphibious", &landing, 20000},
+                         {"amphibious", &infantry, 0},   {"hunter", &submarines, 20000}, {"xp", &infantry, 0},
+                         {"double", &infantry, 15000}};
+  uint32_t number = 200;
+  for (const SCase& c : cases)
+  {
+    CLeader leader(number++, 2, CFixedPoint());
+    leader.SetType(c.unit->IsNavy() ? CLeader::TYPE_SEA : CLeader::TYPE_LAND);
+    leader.SetRank(1);
+    leader.AddTrait(traits.GetTrait(c.trait));
+    EXPECT_EQ(c.unit->ScoreLeader(leader), 3000 + c.bonus) << c.trait << " " << c.unit->GetUnitKind();
+  }
+  CLeader admiral(230, 4, CFixedPoint());
+  admiral.SetType(CLeader::TYPE_SEA);
+  admiral.SetRank(1);
+  EXPECT_EQ(submarines.ScoreLeader(admiral), 5000);
+  Held(submarines, "ballistic_missile_submarine");
+  EXPECT_EQ(submarines.ScoreLeader(admiral), 50) << "two ships for a rank that commands one";
+
+  // The better score wins over the higher skill; a leader of another rank is passed over.
+  CLeader skilled(240, 6, CFixedPoint());
+  CLeader suited(241, 1, CFixedPoint());
+  CLeader general(242, 9, CFixedPoint());
+  for (CLeader* leader : {&skilled, &suited, &general})
+  {
+    leader->SetRank(leader == &general ? 3 : 1);
+    Country("AAA").AddActiveLeader(leader);
+  }
+  suited.AddTrait(traits.GetTrait("defence"));
+  infantry.PickBestLeader();
+  EXPECT_EQ(infantry.GetLeader(), &suited);
+  infantry.SetLeader(nullptr);
+  for (CLeader* leader : {&skilled, &suited, &general})
+    Country("AAA").RemoveLeader(leader);
+}
+
+TEST_F(UnitHierarchyTest, AUnitKeepsItsSubUnitsLeaderSuppliesAndLoanThroughASave)
+{
+  CLeader general(300, 4, CFixedPoint());
+  general.SetRank(1);
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CArmy division(CCountryTag::Find("AAA"));
+      division.RegisterId(NewUnitId());
+      division.SetName("Guards");
+      division.MoveTo(Province(2));
+      for (const char* type : {"infantry_brigade", "armor_brigade"})
+      {
+        std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(Type(type));
+        subUnit->RegisterId(NewUnitId());
+        subUnit->SetName(type[0] == 'a' ? "Tanks" : "Rifles");
+        division.AddSubUnit(std::move(subUnit));
+      }
+      division.SetLeader(&general);
+      division.SetVictoryOrValhalla(true);
+      division.SetCanReinforce(false);
+      division.SetSupplies(CFixedPoint::FromRaw(750));
+      division.SetFuel(CFixedPoint::FromRaw(250));
+      division.SetSupplyStock(CFixedPoint(3));
+      division.SetSupplyStockLimit(CFixedPoint(6));
+      division.SetTargetProvince(4);
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    CArmy read(CCountryTag::Find("AAA"));
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(read.GetSubUnits().size(), 2U) << binary;
+    EXPECT_EQ(read.GetSubUnits()[0]->GetName(), CString("Tanks")) << "by priority, as they were held";
+    EXPECT_EQ(read.GetSubUnits()[1]->GetUnit(), &read);
+    EXPECT_EQ(read.GetSubUnitCount(), 2);
+    EXPECT_EQ(read.GetLeader(), &general);
+    EXPECT_EQ(general.GetUnit(), &read);
+    EXPECT_TRUE(read.IsVictoryOrValhalla());
+    EXPECT_FALSE(read.CanReinforce());
+    EXPECT_EQ(read.GetSupplies(), CFixedPoint::FromRaw(750));
+    EXPECT_EQ(read.GetFuel(), CFixedPoint::FromRaw(250));
+    EXPECT_EQ(read.GetSupplyStock(), CFixedPoint(3));
+    EXPECT_EQ(read.GetSupplyStockLimit(), CFixedPoint(6));
+    EXPECT_EQ(read.GetTargetProvince(), 4);
+    EXPECT_EQ(read.GetLocation(), Province(2));
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    read.SetLeader(nullptr);
+  }
+}
+
+TEST_F(UnitHierarchyTest, ReadingAUnitNamesItsRegimentsAndRecordsItsLoan)
+{
+  CCountry& lender = Country("BBB");
+  CNavy fleet(CCountryTag::Find("AAA"));
+  fleet.ReadFile(*MakeReader("name=\"Home Fleet\" location=9 leader={ id=999 type=37 } victory_or_walhalla=no "
+                             "at_sea=12 expeditionary_owner=\"BBB\" expeditionary_date=\"1941.1.1.0\""));
+  EXPECT_FALSE(fleet.HasLeader()) << "no leader bears the id";
+  EXPECT_TRUE(fleet.IsVictoryOrValhalla()) << "any value sets it";
+  EXPECT_EQ(fleet.GetAtSeaCounter(), 12);
+  EXPECT_EQ(fleet.GetExpeditionaryOwner(), lender.GetCountryTag());
+  EXPECT_EQ(fleet.GetExpeditionaryDate(), CTorDate::FromText("1941.1.1"));
+  EXPECT_TRUE(lender.GetSentExpeditionaryUnits().Contains(&fleet));
+  EXPECT_TRUE(lender.IsUnitNameUsed("Home Fleet")) << "with the country that controls it";
+  EXPECT_FALSE(Country("AAA").IsUnitNameUsed("Home Fleet"));
+
+  CArmy division(CCountryTag::Find("AAA"));
+  division.ReadFile(*MakeReader("name=\"Rifles\" location=1 regiment={ type=infantry_brigade } "
+                                "regiment={ type=infantry_brigade name=\"Own\" } regiment={ type=infantry_brigade }"));
+  ASSERT_EQ(division.GetSubUnits().size(), 3U);
+  EXPECT_EQ(division.GetSubUnits()[0]->GetName(), CString("1. Rifles"));
+  EXPECT_EQ(division.GetSubUnits()[1]->GetName(), CString("Own"));
+  EXPECT_EQ(division.GetSubUnits()[2]->GetName(), CString("3. Rifles"));
+}
+
+TEST_F(UnitHierarchyTest, AFleetTakesArmiesAboardWithinItsRoomAndOnce)
+{
+  const auto type = [](const char* key, const char* text)
+  {
+    auto definition = std::make_unique<CSubUnitDefinition>(key, 0);
+    definition->ReadFile(*MakeReader(text));
+    return definition;
+  };
+  const auto transport = type("test_transport", "type = naval max_strength = 1 transport_capability = 10");
+  const auto cargo = type("test_cargo", "type = land max_strength = 1 combat_width = 1 transport_weight = 6");
+  const auto light = type("test_light", "type = land max_strength = 1 combat_width = 1 transport_weight = 4");
+  const auto heavy = type("test_heavy", "type = land max_strength = 1 combat_width = 1 transport_weight = 5.9");
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CNavy fleet(aaa);
+  fleet.MoveTo(Province(9));
+  fleet.AddSubUnit(CreateSubUnit(*transport));
+  CArmy first(aaa);
+  CArmy second(aaa);
+  CArmy third(aaa);
+  CArmy foreign(CCountryTag::Find("BBB"));
+  first.AddSubUnit(CreateSubUnit(*cargo));
+  second.AddSubUnit(CreateSubUnit(*light));
+  third.AddSubUnit(CreateSubUnit(*heavy));
+  foreign.AddSubUnit(CreateSubUnit(*light));
+  CRecordingAgent agent;
+  fleet.SetAIUnit(&agent);
+
+  ASSERT_TRUE(fleet.CanLoadUnit(first));
+  first.SetMoving(true);
+  first.SetStagingProvince(3);
+  fleet.LoadUnit(&first);
+  EXPECT_FALSE(first.IsMoving()) << "halted";
+  EXPECT_EQ(first.GetStagingProvince(), 0);
+  EXPECT_EQ(first.GetTransportingUnit(), &fleet);
+  EXPECT_TRUE(fleet.CanLoadUnit(second)) << "6 + 4 fill 10";
+  EXPECT_FALSE(fleet.CanLoadUnit(third)) << "6 + 5 do not";
+  EXPECT_FALSE(fleet.CanLoadUnit(foreign));
+  fleet.LoadUnit(&second);
+  fleet.LoadUnit(&second);
+  EXPECT_EQ(fleet.GetTransportedUnits().GetSize(), 2) << "once";
+  EXPECT_EQ(agent.loaded, (std::vector<CUnit*>{&first, &second})) << "one notice each";
+  fleet.SetInCombat(true);
+  EXPECT_FALSE(fleet.CanLoadUnit(CArmy(aaa))) << "not in battle";
+  fleet.SetInCombat(false);
+
+  second.SetTargetProvince(5);
+  fleet.UnloadUnit(&second, true, Province(8));
+  EXPECT_EQ(second.GetTransportingUnit(), nullptr);
+  EXPECT_EQ(second.GetTargetProvince(), 0);
+  ASSERT_EQ(agent.unloaded.size(), 1U);
+  EXPECT_EQ(agent.unloaded[0].second, Province(8));
+  fleet.UnloadAll();
+  EXPECT_FALSE(fleet.IsTransporting());
+  EXPECT_EQ(first.GetTransportingUnit(), nullptr);
+  {
+    CArmy passenger(aaa);
+    fleet.LoadUnit(&passenger);
+  }
+  EXPECT_FALSE(fleet.IsTransporting()) << "a carried army that dies leaves the list";
+  fleet.SetAIUnit(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheirParentAgain)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string theatreBytes;
+    std::string fleetBytes;
+    std::string ownTreeBytes;
+    CID theatreId;
+    {
+      CArmy theatre(aaa, CUnit::KIND_THEATRE);
+      CArmy marines(aaa);
+      CNavy fleet(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &marines, &fleet})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      theatreId = theatre.GetId();
+      marines.SetName("Marines");
+      marines.SetParent(&theatre);
+      fleet.LoadUnit(&marines);
+      MemoryWriter theatreOut(binary);
+      theatre.WriteMembers(theatreOut.Writer());
+      theatreBytes = theatreOut.Bytes();
+      EXPECT_EQ(theatreBytes.find("Marines"), std::string::npos) << "left to its fleet";
+      MemoryWriter fleetOut(binary);
+      fleet.WriteMembers(fleetOut.Writer());
+      fleetBytes = fleetOut.Bytes();
+      EXPECT_NE(fleetBytes.find("Marines"), std::string::npos);
+
+      // A fleet of the army's own tree is written in the army's place, the army once, inside it.
+      CArmy army(aaa, CUnit::KIND_ARMY);
+      CNavy own(aaa);
+      own.MoveTo(Province(9));
+      army.MoveTo(Province(9));
+      army.SetName("Landing Army");
+      own.SetParent(&army);
+      own.LoadUnit(&army);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &marines, &fleet, &army, &own})
+        unit->SetWritten(false);
+      MemoryWriter ownOut(binary);
+      army.WriteInPlace(ownOut.Writer());
+      ownTreeBytes = ownOut.Bytes();
+      const size_t first = ownTreeBytes.find("Landing Army");
+      EXPECT_NE(first, std::string::npos);
+      EXPECT_EQ(ownTreeBytes.find("Landing Army", first + 1), std::string::npos) << "once";
+      MemoryWriter again(binary);
+      marines.WriteInPlace(again.Writer());
+      EXPECT_TRUE(again.Bytes().empty()) << "left to its fleet";
+      fleet.WriteInPlace(again.Writer());
+      const size_t size = again.Bytes().size();
+      fleet.WriteInPlace(again.Writer());
+      EXPECT_EQ(again.Bytes().size(), size) << "written already";
+      marines.DetachFromParent(false);
+      own.DetachFromParent(false);
+    }
+    std::unique_ptr<CUnit> theatre = CreateUnit(CUnit::KIND_THEATRE, aaa);
+    theatre->ReadFile(*MakeReader(theatreBytes, binary, "save.txt"));
+    CNavy fleet(aaa);
+    fleet.ReadFile(*MakeReader(fleetBytes, binary, "save.txt"));
+    ASSERT_EQ(fleet.GetTransportedUnits().GetSize(), 1) << binary;
+    CUnit* marines = fleet.GetTransportedUnits().GetHeadData();
+    EXPECT_EQ(marines->GetName(), CString("Marines"));
+    EXPECT_EQ(marines->GetTransportingUnit(), &fleet);
+    EXPECT_TRUE(country.GetUnits().Contains(marines));
+    EXPECT_EQ(marines->GetParentId(), theatreId);
+    marines->ResolveParent();
+    EXPECT_EQ(marines->GetParent(), theatre.get());
+    country.DeleteUnitTree(marines);
+  }
+}

@@ -78,6 +78,7 @@ TEST(UnitPlacementTest, ALeaderThatIsGoneLeadsNoUnit)
     EXPECT_EQ(unit.GetLeader(), &leader);
   }
   EXPECT_FALSE(unit.HasLeader());
+  EXPECT_EQ(unit.GetLeader(), GetNullLeader()) << "never null";
   unit.SetLeader(nullptr);
-  EXPECT_EQ(unit.GetLeader(), nullptr);
+  EXPECT_EQ(unit.GetLeader(), GetNullLeader());
 }

@@ -1,0 +1,126 @@
+// Armies aboard fleets and air groups: loading, unloading and the room left.
+#include "ai/aiunit.h"
+#include "combat/combatmanager.h"
+#include "config/defines.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+
+namespace
+{
+// The weights of the units aboard, in whole units.
+int32_t WeightAboard(const CList<CUnit*>& carried)
+{
+  int32_t weight = 0;
+  for (const CUnit* unit : carried)
+    weight += unit->GetTransportWeight();
+  return weight;
+}
+
+void TellBattlesOfArrival(CUnit* unit)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->GetCombatManager().OnUnitEntersProvince(unit, unit->GetLocation());
+}
+} // namespace
+
+void CUnit::SetCarrier(CUnit* carrier)
+{
+  if (m_Transport == carrier)
+    return;
+  if (m_Transport != nullptr)
+    m_Transport->m_Carried.Remove(this);
+  m_Transport = carrier;
+  if (carrier != nullptr)
+    carrier->m_Carried.Append(this);
+}
+
+void CUnit::SetTransportingUnit(CUnit* transport)
+{
+  SetCarrier(transport);
+  if (CArmy* army = AsArmy())
+  {
+    army->SetStagingProvince(0);
+    if (transport == nullptr)
+      army->SetTargetProvince(0);
+  }
+}
+
+CAir* CUnit::GetAirTransport() const { return m_Transport != nullptr ? m_Transport->AsAir() : nullptr; }
+
+void CUnit::SetAirTransport(CAir* air)
+{
+  SetCarrier(air);
+  if (CArmy* army = AsArmy())
+    army->SetTargetProvince(0);
+}
+
+void CUnit::Halt()
+{
+  m_Moving = false;
+  SetOrder(nullptr);
+}
+
+bool CNavy::CanLoadUnit(const CUnit& army) const
+{
+  if (army.GetOwner().GetIndex() != GetOwner().GetIndex() || IsInCombat() || IsMoving() || IsRetreating())
+    return false;
+  return army.GetTransportWeight() + WeightAboard(GetCarriedUnits()) <= GetTransportCapacity();
+}
+
+void CNavy::LoadUnit(CUnit* army)
+{
+  const bool aboard = GetCarriedUnits().Contains(army);
+  army->Halt();
+  army->SetTransportingUnit(this);
+  if (aboard)
+    return;
+  if (CAIUnit* agent = FindNearestAIUnit())
+    agent->OnUnitLoaded(army);
+}
+
+void CNavy::UnloadUnit(CUnit* army, bool takePool, CProvince* province)
+{
+  if (CAIUnit* agent = FindNearestAIUnit())
+    agent->OnUnitUnloaded(army, province);
+  army->SetTransportingUnit(nullptr);
+  if (takePool)
+    army->TakeSupplyPool(army->GetLocation(), false);
+  TellBattlesOfArrival(army);
+}
+
+void CNavy::UnloadAll()
+{
+  const CList<CUnit*> carried = GetCarriedUnits();
+  for (CUnit* unit : carried)
+    UnloadUnit(unit, true, GetLocation());
+}
+
+bool CAir::CanLoadUnit(const CUnit& army) const
+{
+  if (army.GetOwner().GetIndex() != GetOwner().GetIndex() || IsInCombat() || IsMoving() || IsRetreating())
+    return false;
+  const CUnitBase* base = GetBase();
+  const CProvince* field = base != nullptr ? base->GetProvince() : nullptr;
+  if (field == nullptr || field != GetLocation() || field->GetAirBaseLevel() < CFixedPoint::One())
+    return false;
+  const CFixedPoint required = GetDefine(DEFINE_MILITARY_PARATROOP_MISSION_ORG_REQ);
+  for (const std::unique_ptr<CSubUnit>& subUnit : army.GetSubUnits())
+    if (!subUnit->GetDefinition().CanParadrop() || subUnit->GetOrganisation() < required * subUnit->GetMaxOrganisation())
+      return false;
+  return WeightAboard(GetCarriedUnits()) + army.GetTransportWeight() <= GetTransportCapacity();
+}
+
+// Listed once, however often it is loaded.
+void CAir::LoadUnit(CUnit* army) { army->SetAirTransport(this); }
+
+void CAir::UnloadUnit(CUnit* army, bool paradrop)
+{
+  army->SetAirTransport(nullptr);
+  if (paradrop)
+    army->TakeSupplyPool(army->GetLocation(), true);
+  TellBattlesOfArrival(army);
+}
