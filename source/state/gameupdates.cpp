@@ -402,11 +402,12 @@ void CGameState::RunDailyTrade()
     }
   };
   tradePass(true);
-  for (size_t position = 0; position < trading.size(); ++position)
-    ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
+  // Each province buys in its owner's name, whoever controls it.
+  for (CCountry* country : trading)
+    ForEachControlledLandProvince(*country, [this](CProvince& province)
     {
       Trace("CProvinceEconomy::MarketPass", province.GetId());
-      province.GetProvinceEconomy().MarketPass(static_cast<int32_t>(position));
+      province.GetProvinceEconomy().MarketPass();
     });
   tradePass(false);
 }

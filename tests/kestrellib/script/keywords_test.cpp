@@ -72,18 +72,18 @@ public:
 
 TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
 {
-  ASSERT_EQ(GetKeywordTokenCount(), 2108);
+  ASSERT_EQ(GetKeywordTokenCount(), 2112);
   EXPECT_EQ(GetKeywordToken(0)->GetType(), 11);
   EXPECT_STREQ(GetKeywordToken(0)->GetText(), "id");
   for (int i = 1; i < GetKeywordTokenCount(); ++i)
-    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2127 without gaps";
+    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2131 without gaps";
   EXPECT_STREQ(GetKeywordToken(2088)->GetText(), "args");
   EXPECT_STREQ(GetKeywordToken(2094)->GetText(), "money_balance_window") << "the keys the game adds come last";
   EXPECT_STREQ(GetKeywordToken(2095)->GetText(), "drift_ideology");
   EXPECT_STREQ(GetKeywordToken(2096)->GetText(), "pending_leaders");
   EXPECT_STREQ(GetKeywordToken(2100)->GetText(), "reveal");
   EXPECT_EQ(GetKeywordToken(-1), nullptr);
-  EXPECT_EQ(GetKeywordToken(2108), nullptr);
+  EXPECT_EQ(GetKeywordToken(2112), nullptr);
 
   const struct
   {
@@ -129,27 +129,27 @@ TEST_F(KeywordTable, NamesOfTokenIds)
     const char* name;
   } cases[] = {{0, ""},    {1, "="},   {2, "\""}, {3, "{"},   {4, "}"}, {5, "("}, {6, ")"},   {7, ""},
                {8, ","},   {9, "#"},   {10, ""},  {11, "id"}, {12, ""}, {13, ""}, {14, ""},   {15, ""},
-               {16, "\n"}, {17, "\t"}, {18, " "}, {19, ""},   {20, ""}, {-1, ""}, {2128, ""}, {65535, ""}};
+               {16, "\n"}, {17, "\t"}, {18, " "}, {19, ""},   {20, ""}, {-1, ""}, {2132, ""}, {65535, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(GetTokenName(c.id), c.name) << c.id;
-  EXPECT_EQ(GetNextFreeTokenId(), 2128);
+  EXPECT_EQ(GetNextFreeTokenId(), 2132);
 }
 
 TEST_F(KeywordTable, DynamicTokensFollowTheStaticOnes)
 {
-  EXPECT_EQ(GetDynamicToken("first_idea", false), 2128);
-  EXPECT_EQ(GetDynamicToken("second_idea", false), 2129);
-  EXPECT_EQ(GetDynamicToken("third_idea", false), 2130);
+  EXPECT_EQ(GetDynamicToken("first_idea", false), 2132);
+  EXPECT_EQ(GetDynamicToken("second_idea", false), 2133);
+  EXPECT_EQ(GetDynamicToken("third_idea", false), 2134);
   EXPECT_TRUE(TableLines().empty());
-  EXPECT_EQ(GetTokenName(2130), "third_idea");
-  EXPECT_EQ(GetTokenName(2128), "first_idea");
-  EXPECT_EQ(GetNextFreeTokenId(), 2131);
-  EXPECT_EQ(FindKeyword("FIRST_IDEA"), 2128);
-  EXPECT_EQ(GetTokenName(2131), "");
+  EXPECT_EQ(GetTokenName(2134), "third_idea");
+  EXPECT_EQ(GetTokenName(2132), "first_idea");
+  EXPECT_EQ(GetNextFreeTokenId(), 2135);
+  EXPECT_EQ(FindKeyword("FIRST_IDEA"), 2132);
+  EXPECT_EQ(GetTokenName(2135), "");
 
   // The table of names grows with each registration.
-  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2131);
-  EXPECT_EQ(GetTokenName(2131), "fourth_idea");
+  EXPECT_EQ(GetDynamicToken("fourth_idea", true), 2135);
+  EXPECT_EQ(GetTokenName(2135), "fourth_idea");
   EXPECT_TRUE(TableLines().empty());
 }
 
@@ -182,14 +182,14 @@ TEST_F(KeywordTable, LongDynamicNamesAreKeptAsTheirFirst255Characters)
 
 TEST_F(KeywordTable, ReleaseForgetsDynamicTokens)
 {
-  EXPECT_EQ(GetDynamicToken("temporary", false), 2128);
+  EXPECT_EQ(GetDynamicToken("temporary", false), 2132);
   ReleaseKeywordTable();
   EXPECT_FALSE(IsKeywordTableBuilt());
   EXPECT_EQ(FindKeyword("name"), -1) << "nothing to look up until the table is built again";
   BuildKeywordTable();
   EXPECT_EQ(FindKeyword("temporary"), -1);
-  EXPECT_EQ(GetTokenName(2128), "");
-  EXPECT_EQ(GetDynamicToken("other_idea", false), 2128);
+  EXPECT_EQ(GetTokenName(2132), "");
+  EXPECT_EQ(GetDynamicToken("other_idea", false), 2132);
 }
 
 TEST_F(KeywordTable, BuildTakesTheSystemsNamedLock)
@@ -227,5 +227,5 @@ TEST_F(KeywordTable, ThreadsBuildTheTableOnce)
   go = true;
   for (std::thread& t : threads)
     t.join();
-  EXPECT_EQ(GetNextFreeTokenId(), 2128);
+  EXPECT_EQ(GetNextFreeTokenId(), 2132);
 }
