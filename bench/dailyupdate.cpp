@@ -152,7 +152,7 @@ void BM_EconomyDay(benchmark::State& state)
 BENCHMARK(BM_EconomyDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The workers and the population's purchases alone: the pools, the raw goods, the service and factory workers,
-// and both purchases (which the day does not run yet). Goal: under 8 ms on the large world.
+// and both purchases. Goal: under 8 ms on the large world.
 void BM_WorkforceAndDemandsDay(benchmark::State& state)
 {
   const auto game = StartBenchGame(state, state.range(0) != 0);

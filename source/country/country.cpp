@@ -323,6 +323,10 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_SERVICES_TAX, m_GDP->GetTaxRate(CCountryGDP::SERVICES));
   writer.WriteMember(KEYWORD_CONSUMPTION_TAX, m_GDP->GetTaxRate(CCountryGDP::CONSUMPTION));
   writer.WriteMember(KEYWORD_EXTRA_INCOME, m_GDP->GetExtraIncome());
+  m_GDP->WriteBases(writer);
+  // What the sliders spend on a loaded game's first day, as on the running game's.
+  if (m_AvailableBudget != CFixedPoint())
+    writer.WriteMember(KEYWORD_AVAILABLE_BUDGET, m_AvailableBudget);
   writer.WriteMember(KEYWORD_UPKEEP, m_Upkeep);
   writer.WriteMember(KEYWORD_NATIONAL_STOCKPILE, GetPool(POOL_NATIONAL_STOCKPILE));
   WriteConstructions(writer);
@@ -764,6 +768,7 @@ void CCountry::Reset()
 {
   m_DroppedRelation = CDiplomacyStatus();
   m_Upkeep = CFixedPoint();
+  m_AvailableBudget = CFixedPoint();
   m_SlidersInitialised = false;
   m_DiploInfluence = CFixedPoint();
   m_CostToday = 0;

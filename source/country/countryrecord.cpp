@@ -396,6 +396,16 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
       m_GDP->SetTaxRate(sector, rate);
     return true;
   }
+  case KEYWORD_PRODUCTION_BASE:
+  case KEYWORD_SERVICES_BASE:
+  case KEYWORD_CONSUMPTION_BASE: return m_GDP->ReadBase(reader, key);
+  case KEYWORD_AVAILABLE_BUDGET:
+  {
+    CFixedPoint budget;
+    if (reader.ReadFixedPoint(budget))
+      m_AvailableBudget = budget;
+    return true;
+  }
   case KEYWORD_EXTRA_INCOME:
   {
     CFixedPoint income;

@@ -5,6 +5,9 @@
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "modifier/modifierdefinition.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
 
 #include <cstdint>
 
@@ -12,6 +15,9 @@ namespace
 {
 constexpr ModifierType TAX_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {MODIFIER_PRODUCTION_TAX, MODIFIER_SERVICES_TAX,
                                                                   MODIFIER_CONSUMPTION_TAX};
+
+constexpr int32_t BASE_KEYS[CCountryGDP::SECTOR_COUNT] = {KEYWORD_PRODUCTION_BASE, KEYWORD_SERVICES_BASE,
+                                                         KEYWORD_CONSUMPTION_BASE};
 
 // Whole units, halves away from zero, in thousandths.
 int64_t RoundToWholeUnits(int64_t raw) { return (raw < 0 ? (raw - 500) / 1000 : (raw + 500) / 1000) * 1000; }
@@ -61,4 +67,24 @@ CFixedPoint CCountryGDP::GetGDP() const
                       owner->GetPool(POOL_NATIONAL_STOCKPILE).Get(GOODS_MONEY).GetRaw() +
                       RoundToWholeUnits(owner->GetPool(POOL_CONVOY_LEASING).Get(GOODS_MONEY).GetRaw());
   return CFixedPoint::FromSaturatedRaw(sum);
+}
+
+void CCountryGDP::WriteBases(ScriptWriter& writer) const
+{
+  for (size_t sector = 0; sector < SECTOR_COUNT; ++sector)
+    if (m_Bases[sector] != CFixedPoint())
+      writer.WriteMember(BASE_KEYS[sector], m_Bases[sector]);
+}
+
+bool CCountryGDP::ReadBase(ScriptReader& reader, int32_t key)
+{
+  for (size_t sector = 0; sector < SECTOR_COUNT; ++sector)
+    if (key == BASE_KEYS[sector])
+    {
+      CFixedPoint base;
+      if (reader.ReadFixedPoint(base))
+        m_Bases[sector] = base;
+      return true;
+    }
+  return false;
 }

@@ -8,6 +8,9 @@
 
 #include <array>
 
+class ScriptReader;
+class ScriptWriter;
+
 class CCountryGDP
 {
 public:
@@ -42,9 +45,14 @@ public:
   // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income, no bases.
   void RestoreDefaults();
 
-  // The day's sector bases (not saved: the income step rebuilds them every day and at a game's start).
+  // The day's sector bases, which the income step rebuilds every day and at a game's start and the next day
+  // taxes: saved, so that a loaded game books the tax of its first day.
   CFixedPoint GetBase(ESector sector) const { return m_Bases[static_cast<size_t>(sector)]; }
   void SetBase(ESector sector, CFixedPoint base) { m_Bases[static_cast<size_t>(sector)] = base; }
+  // "production_base", "services_base" and "consumption_base", each where it is not 0.
+  void WriteBases(ScriptWriter& writer) const;
+  // One of the three keys: its base. False for any other key.
+  bool ReadBase(ScriptReader& reader, int32_t key);
 
   // A rate with the owner's tax modifier of its sector: rate x (1000 + modifier) / 1000.
   CFixedPoint GetProductionRate() const { return GetRate(PRODUCTION); }

@@ -166,11 +166,10 @@ void CEconomyBuilding::BuyInputs(int32_t country)
   if (inputs.empty() || buyer == nullptr)
     return;
   CWorldMarket& market = *CWorldMarket::GetInstance();
-  const std::vector<CCountry*> own{buyer};
   ForEachNeededMarketInput(*this, [&](size_t i, int32_t goods, CFixedPoint need)
   {
     const CFixedPoint missing = need - std::min(m_InputStocks[i], need);
-    m_InputStocks[i] += market.Buy(own, nullptr, goods, missing, *buyer, true);
+    m_InputStocks[i] += market.BuyFromOwnOffer(goods, missing, *buyer, true);
   });
 }
 

@@ -27,6 +27,8 @@ public:
   int32_t GetAmount() const { return m_Amount; }
   // 0 for a goods without a demand.
   CFixedPoint GetGoodsDemand(int32_t goods) const;
+  // One past the last goods index with a demand entry: every goods from here on has demand 0.
+  int32_t GetDemandCount() const { return static_cast<int32_t>(m_Demands.size()); }
   // 0 beyond the list.
   CFixedPoint GetDVIScale(int32_t goods) const;
   // How often the amount can be divided by 10 while it is above 9: 3 for 1000.

@@ -18,37 +18,53 @@ CFixedPoint PriceFactor(const CEconomyGoodsTemplate& goods, CFixedPoint price)
   const CFixedPoint cost = goods.GetCost();
   return cost >= price ? CFixedPoint(1) : std::min(cost / price, CFixedPoint(1));
 }
+
+// Whole "amount"s of the province's people; 0 without people.
+CFixedPoint PeoplePerAmount(const CProvince* province, const CPopulationDemands& demands)
+{
+  const int32_t population = province != nullptr ? province->GetPopulation().GetTotalPopulation() : 0;
+  return population > 0 ? CFixedPoint(population / demands.GetAmount()) : CFixedPoint();
+}
+
+CFixedPoint DemandOf(const CPopulationDemands& demands, CFixedPoint per, CFixedPoint dvi, int32_t goods)
+{
+  const CFixedPoint base = demands.GetGoodsDemand(goods) * per;
+  return base + (base * dvi) * demands.GetDVIScale(goods);
+}
 } // namespace
 
 CFixedPoint CProvinceEconomy::GetDemand(int32_t goodsIndex) const
 {
-  const CProvince* province = Province();
-  const int32_t population = province != nullptr ? province->GetPopulation().GetTotalPopulation() : 0;
-  if (population <= 0)
-    return CFixedPoint();
   const CPopulationDemands& demands = *CPopulationDemands::GetInstance();
-  const CFixedPoint per(population / demands.GetAmount());
-  const CFixedPoint base = demands.GetGoodsDemand(goodsIndex) * per;
-  return base + (base * GetDVI()) * demands.GetDVIScale(goodsIndex);
+  return DemandOf(demands, PeoplePerAmount(Province(), demands), GetDVI(), goodsIndex);
 }
 
 void CProvinceEconomy::BuyDemands(int32_t country)
 {
-  CCountry* buyer = CCountryDataBase::GetInstance()->GetCountry(country);
+  const CCountry* buyer = CCountryDataBase::GetInstance()->GetCountry(country);
   if (buyer == nullptr)
+    return;
+  const CPopulationDemands& demands = *CPopulationDemands::GetInstance();
+  const CFixedPoint per = PeoplePerAmount(Province(), demands);
+  // Without a whole amount of people every demand is 0.
+  if (per == CFixedPoint())
     return;
   const CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
   CWorldMarket& market = *CWorldMarket::GetInstance();
-  const std::vector<CCountry*> own{buyer};
-  for (int32_t index = 1; index < templates.GetTemplateCount(); ++index)
+  const CFixedPoint dvi = GetDVI();
+  const int32_t goodsCount = std::min(templates.GetTemplateCount(), demands.GetDemandCount());
+  for (int32_t index = 1; index < goodsCount; ++index)
   {
+    if (demands.GetGoodsDemand(index) == CFixedPoint())
+      continue;
     const CEconomyGoodsTemplate& goods = *templates.GetTemplate(index);
     if (goods.GetPoolGoods() != CEconomyGoodsTemplate::NO_POOL_GOODS)
       continue;
-    const CFixedPoint demand = GetDemand(index);
+    const CFixedPoint demand = DemandOf(demands, per, dvi, index);
     if (demand == CFixedPoint())
       continue;
-    const CFixedPoint obtained = market.Buy(own, nullptr, index, PriceFactor(goods, market.GetPrice(index)) * demand, *buyer, true);
+    const CFixedPoint obtained =
+        market.BuyFromOwnOffer(index, PriceFactor(goods, market.GetPrice(index)) * demand, *buyer, true);
     SetGoodsBought(index, GetGoodsBought(index) + obtained);
   }
 }
@@ -58,17 +74,27 @@ void CProvinceEconomy::SettleDemands(CTradeCursor& sellers)
   const CProvince* province = Province();
   const CCountry* owner = province != nullptr && province->GetOwner().IsValid() ? province->GetOwner().GetCountry() : nullptr;
   const CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
+  const CPopulationDemands& demands = *CPopulationDemands::GetInstance();
   CWorldMarket& market = *CWorldMarket::GetInstance();
+  const CFixedPoint per = PeoplePerAmount(province, demands);
+  const CFixedPoint dvi = GetDVI();
   for (int32_t index = 1; index < templates.GetTemplateCount(); ++index)
   {
-    const CFixedPoint wanted = GetDemand(index) * PriceFactor(*templates.GetTemplate(index), market.GetPrice(index));
+    const CFixedPoint bought = GetGoodsBought(index);
+    // A goods nobody wants, of which nothing was bought, asks for nothing.
+    const bool wants = per != CFixedPoint() && demands.GetGoodsDemand(index) != CFixedPoint();
+    if (!wants && bought == CFixedPoint())
+      continue;
+    const CFixedPoint wanted =
+        (wants ? DemandOf(demands, per, dvi, index) : CFixedPoint()) *
+        PriceFactor(*templates.GetTemplate(index), market.GetPrice(index));
     // What is bought in full already asks for nothing more: a purchase of less than nothing would still count as
     // demand at the sellers passed before.
-    const CFixedPoint rest = wanted - GetGoodsBought(index);
+    const CFixedPoint rest = wanted - bought;
     if (owner != nullptr && wanted >= CFixedPoint() && rest > CFixedPoint())
       market.Buy(sellers, index, rest, *owner, true);
     // The day's goods are consumed.
     SetGoodsBought(index, CFixedPoint());
   }
-  m_Consumption = GetDVI() * CFixedPoint(CPopulationDemands::GetInstance()->GetAmountDigits());
+  m_Consumption = dvi * CFixedPoint(demands.GetAmountDigits());
 }

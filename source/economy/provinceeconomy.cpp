@@ -291,7 +291,9 @@ CFixedPoint CProvinceEconomy::GetGoodsProduction(int32_t goodsIndex) const
 
 bool CProvinceEconomy::IsLandProvince(const CProvince* province) const
 {
-  return m_Province > 0 && province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+  if (m_Province <= 0 || province == nullptr)
+    return false;
+  return m_Land >= 0 ? m_Land != 0 : province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
 }
 
 CFixedPoint CProvinceEconomy::GetModifierFactor(const CString& name) const

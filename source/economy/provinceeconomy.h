@@ -48,6 +48,10 @@ class CProvinceEconomy : public CPersistent
 public:
   explicit CProvinceEconomy(int32_t provinceId);
 
+  // Told by its province, whose template never changes: whether it is land. Untold, the economy asks the
+  // province's template each time.
+  void SetLand(bool land) { m_Land = land ? 1 : 0; }
+
   int32_t GetProvinceId() const { return m_Province; }
   // Back to the start: no buildings, no resources, no workers, services or goods bought; the development index
   // at the defines' start value, not set.
@@ -175,9 +179,10 @@ public:
   // The building buys the rest of its inputs from the partners and produces.
   void FirstTradePass(CTradeCursor& partners);
   void FirstTradePass(const std::vector<CCountry*>& partners, std::vector<int32_t>& goods);
-  // position: the country's place in the day's trading order.
-  void MarketPass(int32_t position) {}
-  void SecondTradePass(CTradeCursor& partners) {}
+  // The population's first purchase, from the owner's own offer (BuyDemands).
+  void MarketPass() { BuyDemands(OwnerIndex()); }
+  // The population's second purchase, from the partners of the pass (SettleDemands).
+  void SecondTradePass(CTradeCursor& partners) { SettleDemands(partners); }
   // What the province's population wants of the goods a day: per "amount" people the goods' demand, raised by
   // the development index times the goods' DVI scale; 0 without people.
   CFixedPoint GetDemand(int32_t goodsIndex) const;
@@ -232,6 +237,8 @@ private:
   int32_t m_BuildingInProgress = 0;
   int32_t m_HasEconomyBuilding = 0;
   bool m_DVIExcluded = false;
+  // 1 land, 0 not, -1 not told.
+  int8_t m_Land = -1;
   std::vector<std::unique_ptr<CEconomyGood>> m_Resources;
   // Ordered, so that every walk over it goes the same way on every machine.
   std::map<int32_t, CFixedPoint> m_ProductionPerGoods;

@@ -245,6 +245,15 @@ CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector
   return obtained;
 }
 
+CFixedPoint CWorldMarket::BuyFromOwnOffer(int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit)
+{
+  const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
+  if (!CanBuy(goods, amount, buyerIndex))
+    return CFixedPoint();
+  size_t end = 0;
+  return Purchase(&buyerIndex, 1, 0, end, goods, amount, buyerIndex, limit);
+}
+
 CFixedPoint CWorldMarket::Buy(CTradeCursor& cursor, int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit)
 {
   const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();

@@ -122,6 +122,8 @@ public:
   // was obtained counts as demand. Returns what was obtained.
   CFixedPoint Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
                   CFixedPoint amount, const CCountry& buyer, bool limit);
+  // The same from the buyer's own offer alone.
+  CFixedPoint BuyFromOwnOffer(int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit);
   // The same along the cursor's sellers from the goods' place there, which moves on; the passed sellers' demand
   // waits in the cursor until Settle.
   CFixedPoint Buy(CTradeCursor& cursor, int32_t goods, CFixedPoint amount, const CCountry& buyer, bool limit);

@@ -97,6 +97,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
   m_NavalBase = std::make_unique<CUnitBaseProvince>(this);
   m_Population = std::make_unique<CPopulationPyramid>(m_Id, 0);
   m_Economy = std::make_unique<CProvinceEconomy>(m_Id);
+  m_Economy->SetLand(m_Template != nullptr && m_Template->IsLand());
   SetGlobalTime(0, 0);
   Reset();
 }

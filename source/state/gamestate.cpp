@@ -28,6 +28,7 @@
 #include "map/continent.h"
 #include "map/map.h"
 #include "map/mapnames.h"
+#include "map/provincetemplate.h"
 #include "map/region.h"
 #include "messages/messagehandler.h"
 #include "orders/battleplan.h"
@@ -250,6 +251,17 @@ void CGameState::PrepareWorld(bool newGame)
   }
   // The first screens show the day's income. The step adds the day's spies once more, so only a start that
   // every machine of the session runs may make it; a save holds the day's pools as they stood.
+  if (newGame)
+  {
+    // A new game's pools are empty: filled once here, every land province puts its whole need on its raw goods
+    // before the first day's income. A loaded game has its workers from the save.
+    if (const CMap* map = GetMap())
+      for (const std::unique_ptr<CRegion>& region : map->GetRegionList())
+        region->InitFreeWorkers();
+    for (CProvince* province : m_Provinces)
+      if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
+        province->GetProvinceEconomy().DistributeRGO();
+  }
   if (newGame)
     for (CCountry* country : m_Countries)
     {

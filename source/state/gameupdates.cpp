@@ -357,34 +357,53 @@ void CGameState::DailyUpdate()
 
 void CGameState::RunDailyTrade()
 {
-  std::vector<CCountry*> trading = m_Countries;
-  for (size_t position = 0; position < trading.size(); ++position)
+  // Each country's controlled land provinces, gathered once for the four passes: nothing in them changes who
+  // controls what.
+  std::vector<CProvince*> land;
+  std::vector<size_t> firstOf(m_Countries.size() + 1);
+  for (size_t position = 0; position < m_Countries.size(); ++position)
+  {
+    firstOf[position] = land.size();
+    ForEachControlledLandProvince(*m_Countries[position], [&land](CProvince& province) { land.push_back(&province); });
+  }
+  firstOf[m_Countries.size()] = land.size();
+  auto forEachLand = [&land, &firstOf](size_t position, auto step)
+  {
+    for (size_t at = firstOf[position]; at < firstOf[position + 1]; ++at)
+      step(*land[at]);
+  };
+
+  for (size_t position = 0; position < m_Countries.size(); ++position)
   {
     // The day's production expense starts from nothing.
-    trading[position]->GetPool(POOL_PRODUCTION_EXPENSE).Clear();
-    ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
+    m_Countries[position]->GetPool(POOL_PRODUCTION_EXPENSE).Clear();
+    forEachLand(position, [this, position](CProvince& province)
     {
       Trace("CProvinceEconomy::BeginDay", province.GetId());
       province.GetProvinceEconomy().BeginDay(static_cast<int32_t>(position));
     });
   }
   // Highest prestige first; countries of equal prestige keep their index order on every machine.
-  std::stable_sort(trading.begin(), trading.end(),
-                   [](const CCountry* a, const CCountry* b) { return a->GetPrestige() > b->GetPrestige(); });
+  std::vector<size_t> trading(m_Countries.size());
+  for (size_t position = 0; position < trading.size(); ++position)
+    trading[position] = position;
+  std::stable_sort(trading.begin(), trading.end(), [this](size_t a, size_t b)
+                   { return m_Countries[a]->GetPrestige() > m_Countries[b]->GetPrestige(); });
 
   std::vector<CCountry*> partners = m_Countries;
   CWorldMarket& market = *CWorldMarket::GetInstance();
   CTradeCursor cursor;
-  auto tradePass = [this, &trading, &partners, &market, &cursor](bool first)
+  auto tradePass = [this, &trading, &partners, &market, &cursor, &forEachLand](bool first)
   {
-    for (CCountry* country : trading)
+    for (const size_t position : trading)
     {
+      CCountry* country = m_Countries[position];
       Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
       const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
       Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
       OrderTradePartners(partners, *country, organisations);
       cursor.Reset(partners);
-      ForEachControlledLandProvince(*country, [this, first, &cursor](CProvince& province)
+      forEachLand(position, [this, first, &cursor](CProvince& province)
       {
         CProvinceEconomy& economy = province.GetProvinceEconomy();
         if (first)
@@ -402,11 +421,12 @@ void CGameState::RunDailyTrade()
     }
   };
   tradePass(true);
-  for (size_t position = 0; position < trading.size(); ++position)
-    ForEachControlledLandProvince(*trading[position], [this, position](CProvince& province)
+  // Each province buys in its owner's name, whoever controls it.
+  for (const size_t position : trading)
+    forEachLand(position, [this](CProvince& province)
     {
       Trace("CProvinceEconomy::MarketPass", province.GetId());
-      province.GetProvinceEconomy().MarketPass(static_cast<int32_t>(position));
+      province.GetProvinceEconomy().MarketPass();
     });
   tradePass(false);
 }

@@ -781,7 +781,8 @@ const char* const STATIC_MODIFIERS[][2] = {
     {"revolt_risk", "local_revolt_risk = 1"},
     {"land_maintenance", "supply_consumption = 0.1"},
     {"naval_maintenance", "supply_consumption = 0.1"},
-    {"base_values", "research_efficiency = 1 flexible_modifier = { population_manpower = { value = 0.5 } }"},
+    {"base_values", "research_efficiency = 1 flexible_modifier = { population_manpower = { value = 0.5 } "
+                    "services_workers_percent = { value = 0.2 } dvi_services_modifier = { value = 1 } }"},
     {"very_easy_player", "industrial_efficiency = 0.2"},
     {"easy_player", "industrial_efficiency = 0.1"},
     {"hard_player", "industrial_efficiency = -0.1"},
@@ -967,7 +968,7 @@ const char* const COMMON_FILES[][2] = {
      "\tgrain = { base_production = 3 infra_pop = 0.5 local_economy = yes color = { 220 200 60 } }\r\n"
      "}\r\n"
      "services = {\r\n"
-     "\tservices = { cost = 0.5 local_economy = yes color = { 90 160 220 } }\r\n"
+     "\tservices = { cost = 0.5 base_pop = 100 local_economy = yes color = { 90 160 220 } }\r\n"
      "}\r\n"
      "consumer_goods = {\r\n"
      "\ttextiles = { cost = 1 color = { 200 120 160 } }\r\n"

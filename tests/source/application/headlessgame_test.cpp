@@ -11,6 +11,7 @@
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
+#include "economy/countrygdp.h"
 #include "economy/economybuilding.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
@@ -20,6 +21,7 @@
 #include "events/eventmanager.h"
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
+#include "map/provincetemplate.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -771,6 +773,40 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 {
   MountLargeWorld();
   PlaySaveLoadAndCompare();
+}
+
+TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWithLandTaxesItsPopulationsPurchases)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.IsLoaded());
+  const CCurrentGameState& state = game.GetGameState();
+  int32_t working = 0;
+  for (const CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr || province->GetRegion() == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    const CProvinceEconomy& economy = province->GetProvinceEconomy();
+    // The start's pools give every deposit its whole need (below one worker for the sample's smallest); none
+    // is left at "never distributed", which would take the whole need again on the first day.
+    EXPECT_GE(economy.GetOldRGOWorkers(), 0) << province->GetId();
+    working += economy.GetOldRGOWorkers() > 0 ? 1 : 0;
+  }
+  EXPECT_GT(working, 0);
+
+  ASSERT_TRUE(game.AdvanceDays(10));
+  EXPECT_GT(CountWorkingFactories(state), 0);
+  int32_t landed = 0;
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country->GetNumberOfOwnedProvinces() == 0)
+      continue;
+    ++landed;
+    const CCountryGDP& gdp = country->GetGDP();
+    // Every sample province holds a deposit: its service workers serve, and its people buy and consume.
+    EXPECT_GT(gdp.GetBase(CCountryGDP::CONSUMPTION), CFixedPoint()) << country->GetCountryTag().GetTag();
+    EXPECT_GT(gdp.GetBase(CCountryGDP::SERVICES), CFixedPoint()) << country->GetCountryTag().GetTag();
+  }
+  EXPECT_GT(landed, 0);
 }
 
 // --- Two machines in step ---

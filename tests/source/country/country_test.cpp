@@ -562,6 +562,11 @@ protected:
     country.GetGDP().SetTaxRate(CCountryGDP::SERVICES, CFixedPoint::FromRaw(13000));
     country.GetGDP().SetTaxRate(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(14000));
     country.GetGDP().SetExtraIncome(CFixedPoint::FromRaw(-500));
+    // The day's bases and budget: a loaded game taxes and spends on its first day as the saved one would.
+    country.GetGDP().SetBase(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(4100));
+    country.GetGDP().SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(2200));
+    country.GetGDP().SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(300));
+    country.SetAvailableBudget(CFixedPoint::FromRaw(1250));
     country.GetActiveMission().Set(CString("mission_conquer"), Country(3).GetCountryTag(),
                                    CTorDate::FromText("1938.3.1.0"));
     country.GetEventStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.2.0"));
@@ -857,7 +862,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "};ministers=;{;1002;1001;};saved_templates=",
                            "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
                            "nukes=2.000;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
-                           "extra_income=-0.500;upkeep=",
+                           "extra_income=-0.500;production_base=4.100;services_base=2.200;consumption_base=0.300;"
+                           "available_budget=1.250;upkeep=",
                            "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"
                            "last_mission_cancel=",
                            "ai_hard_strategy=;{;};ai_event_strategy=;{;date=\"1938.1.2.0\";};ai=;{;date=\"1938.1.3.0\";};"
