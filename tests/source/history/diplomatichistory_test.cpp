@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,5 +262,27 @@ TEST_F(DiplomaticHistoryTest, ASavedHistoryReadsItsAlliancesAndLogsAnyOtherComma
             (std::vector<std::string>{"Unknown History Command ==>'guarantee'<==  for diplomacy: save.txt"}));
   m_History.ApplyBetween(Date("1935.1.1"), Date("1937.1.1"));
   EXPECT_TRUE(Status("AAA", "BBB").HasAlliance());
+}
+TEST_F(DiplomaticHistoryTest, TheSampleWorldsDiplomacyHoldsEveryKindAndReadsWithoutAnError)
+{
+  RecordingLog log({LOG_ERROR});
+  std::ifstream in(std::string(KESTREL_DATA_DIR) + "/history/Diplomacy/sample.txt", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  Read(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  EXPECT_TRUE(log.Lines().empty());
+  std::set<std::string> kinds;
+  size_t endings = 0;
+  for (const auto& entry : m_History.GetEntries())
+  {
+    const auto* relation = dynamic_cast<const CRelationHistoryEntry*>(entry.get());
+    kinds.insert(relation != nullptr ? GetTokenName(relation->GetRelation()->GetRelationType()).GetCharPtr()
+                                     : GetTokenName(entry->GetKeyword()).GetCharPtr());
+    endings += static_cast<const CDiplomaticHistoryEntry&>(*entry).IsEnding() ? 1 : 0;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"alliance", "nap", "vassal", "guarantee", "recognition", "casus_belli",
+                                          "defend", "military_access", "relation", "doomsdayclock_start"}));
+  // The alliance, the pact, the access and a relation value end; the recognition's end makes no entry.
+  EXPECT_EQ(endings, 4u);
+  EXPECT_EQ(m_History.GetDate(), Date("1937.1.1"));
 }
 } // namespace
