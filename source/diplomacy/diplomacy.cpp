@@ -11,10 +11,7 @@
 
 #include <vector>
 
-namespace
-{
-// The kind saved under the keyword; null for a keyword that names none.
-std::unique_ptr<CRelation> MakeRelation(int32_t key)
+std::unique_ptr<CRelation> CDiplomacy::MakeRelation(int32_t key)
 {
   switch (key)
   {
@@ -32,7 +29,6 @@ std::unique_ptr<CRelation> MakeRelation(int32_t key)
   default: return nullptr;
   }
 }
-} // namespace
 
 CDiplomacy::CDiplomacy() = default;
 CDiplomacy::~CDiplomacy() { Reset(); }
@@ -137,8 +133,6 @@ void CDiplomacy::AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTo
 
 void CDiplomacy::Reset()
 {
-  m_History.Clear();
-  m_OpenProposals.clear();
   std::vector<CRelation*> owned;
   for (CList<CRelation*>::Node* node = m_Relations.GetHead(); node != nullptr; node = node->next)
     if (!node->removed)
@@ -146,6 +140,8 @@ void CDiplomacy::Reset()
   m_Relations.RemoveAll();
   for (CRelation* relation : owned)
     delete relation;
+  m_History.Clear();
+  m_OpenProposals.clear();
 }
 
 void CDiplomacy::WriteMembers(ScriptWriter& writer) const

@@ -4,7 +4,7 @@
 
 #include "core/list.h"
 #include "diplomacy/relation.h"
-#include "history/historycontainer.h"
+#include "history/diplomatichistory.h"
 #include "script/persistent.h"
 
 #include <cstdint>
@@ -33,7 +33,10 @@ public:
   CList<CRelation*>& GetRelations() { return m_Relations; }
   const CList<CRelation*>& GetRelations() const { return m_Relations; }
 
-  CHistoryContainer& GetHistory() { return m_History; }
+  // A new relation of the kind saved under the keyword; null for a keyword that names none.
+  static std::unique_ptr<CRelation> MakeRelation(int32_t key);
+
+  CDiplomaticHistory& GetHistory() { return m_History; }
   // The entry, dated, joins the history after those of its date.
   void AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTorDate& date);
 
@@ -45,7 +48,8 @@ public:
   void RemoveOpenProposal(int32_t kind, const CCountryTag& actor, const CCountryTag& recipient);
   const std::vector<std::unique_ptr<CDiplomaticAction>>& GetOpenProposals() const { return m_OpenProposals; }
 
-  // Destroys the history, the open proposals and the relations without revoking them (a new game clears the statuses itself).
+  // Destroys the relations without revoking them (a new game clears the statuses itself), then the history,
+  // whose entries learn their relations are gone, and the open proposals.
   void Reset();
 
   // Every relation that is not cancelled, in order, under its kind's keyword; then, when any is open, the
@@ -60,6 +64,6 @@ public:
 
 private:
   CList<CRelation*> m_Relations;
-  CHistoryContainer m_History;
+  CDiplomaticHistory m_History;
   std::vector<std::unique_ptr<CDiplomaticAction>> m_OpenProposals;
 };

@@ -97,6 +97,12 @@ void CRelation::ReadTag(ScriptReader& reader, CCountryTag& tag)
 
 CRelation::CRelation() : m_StartDate(Today()), m_EndDate(m_StartDate) {}
 
+CRelation::~CRelation()
+{
+  if (m_Watcher != nullptr)
+    m_Watcher->RelationDeleted();
+}
+
 CDiplomacyStatus* CRelation::GetFirstStatus() const
 {
   if (m_First == m_Second || m_First.IsNull() || m_Second.IsNull() || m_Second.GetCountry() == nullptr)

@@ -14,6 +14,17 @@
 
 class CDiplomacyStatus;
 
+// Told from a relation's destructor that it is gone, whoever deletes it: a holder that handed the relation to
+// the register keeps only a pointer to it.
+class CRelationWatcher
+{
+public:
+  virtual void RelationDeleted() = 0;
+
+protected:
+  ~CRelationWatcher() = default;
+};
+
 class CRelation : public CPersistent
 {
 public:
@@ -21,7 +32,12 @@ public:
   CRelation();
   CRelation(const CRelation&) = delete;
   CRelation& operator=(const CRelation&) = delete;
-  ~CRelation() override = default;
+  ~CRelation() override;
+
+  // At most one; null for none.
+  void SetWatcher(CRelationWatcher* watcher) { m_Watcher = watcher; }
+  // A tag's letters into the tag; letters the country table does not hold read as "---".
+  static void ReadTag(ScriptReader& reader, CCountryTag& tag);
 
   // The first party, the second and the date the relation starts.
   void Init(const CCountryTag& first, const CCountryTag& second, const CTorDate& start)
@@ -34,6 +50,7 @@ public:
   const CCountryTag& GetSecond() const { return m_Second; }
   const CTorDate& GetStartDate() const { return m_StartDate; }
   const CTorDate& GetEndDate() const { return m_EndDate; }
+  void SetEndDate(const CTorDate& date) { m_EndDate = date; }
   // A cancelled relation is not saved.
   bool IsCancelled() const { return m_Cancelled; }
   void SetCancelled(bool cancelled) { m_Cancelled = cancelled; }
@@ -75,9 +92,6 @@ protected:
     change(*second);
     return true;
   }
-  void SetEndDate(const CTorDate& date) { m_EndDate = date; }
-  // A tag's letters into the tag; letters the country table does not hold read as "---".
-  static void ReadTag(ScriptReader& reader, CCountryTag& tag);
 
 private:
   CCountryTag m_First;
@@ -85,6 +99,7 @@ private:
   CTorDate m_StartDate;
   CTorDate m_EndDate;
   bool m_Cancelled = false;
+  CRelationWatcher* m_Watcher = nullptr;
 };
 
 // The two countries are allied.

@@ -1411,6 +1411,51 @@ void WriteLeaders(const std::vector<SWorldCountry>& countries, const std::filesy
   }
 }
 
+// The relations of the sample world's four countries before the start, every kind of them, one alliance
+// and one access with an end, relation values and the doomsday clock's start a year after the start; a larger
+// world adds a few dozen among the next countries, four at a time.
+void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  auto pair = [](const std::string& first, const std::string& second, const char* dates)
+  { return "{ first = " + first + " second = " + second + " " + dates + " }"; };
+  const std::string& a = countries[0].tag;
+  const std::string& b = countries[1].tag;
+  const std::string& c = countries[2].tag;
+  const std::string& d = countries[3].tag;
+  CTextFile f;
+  f.Line("alliance = " + pair(a, b, "start_date = 1930.1.1"));
+  f.Line("alliance = " + pair(c, d, "start_date = 1931.1.1 end_date = 1935.6.1"));
+  f.Line("nap = " + pair(a, c, "start_date = 1933.1.1 end_date = 1943.1.1"));
+  f.Line("vassal = " + pair(b, d, "start_date = 1935.7.1"));
+  f.Line("guarantee = " + pair(a, c, "start_date = 1935.1.1"));
+  f.Line("recognition = " + pair(c, b, "start_date = 1932.1.1 end_date = 1940.1.1"));
+  f.Line("casus_belli = " + pair(c, a, "start_date = 1935.12.1"));
+  f.Line("defend = " + pair(b, a, "start_date = 1934.6.1"));
+  f.Line("military_access = " + pair(a, b, "start_date = 1932.1.1"));
+  f.Line("military_access = " + pair(c, d, "start_date = 1931.1.1 end_date = 1935.6.1"));
+  f.Line("relation = " + pair(a, c, "start_date = 1930.1.1 value = -50"));
+  f.Line("relation = " + pair(b, d, "start_date = 1933.1.1 end_date = 1940.1.1 value = 100"));
+  f.Line("doomsdayclock_start = { start_date = 1937.1.1 value = 9 }");
+  WriteText(folder / "sample.txt", f);
+
+  // Twelve groups of four after the first: 36 relations.
+  const size_t tagged = countries.size() - 1; // the rebels have none
+  if (tagged < 8)
+    return;
+  CTextFile scaled;
+  for (size_t k = 4; k + 3 < tagged && k < 4 * 13; k += 4)
+  {
+    const std::string& first = countries[k].tag;
+    scaled.Line("alliance = " + pair(first, countries[k + 1].tag, "start_date = 1930.1.1"));
+    scaled.Line("nap = " + pair(first, countries[k + 2].tag, "start_date = 1933.1.1 end_date = 1943.1.1"));
+    scaled.Line("relation = " + pair(countries[k + 3].tag, first, "start_date = 1934.1.1 value = 25"));
+  }
+  WriteText(folder / "scaled.txt", scaled);
+}
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
@@ -1494,6 +1539,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
                 f);
     }
   WriteLeaders(countries, target / "history" / "Leaders");
+  WriteDiplomacy(countries, target / "history" / "Diplomacy");
   WriteTechnologies(world, target);
 }
 
