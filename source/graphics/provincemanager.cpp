@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -120,6 +121,14 @@ CProvinceManager::~CProvinceManager()
       declaration->Release();
       declaration = nullptr;
     }
+}
+
+void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool objectsMoved)
+{
+  m_Camera = camera;
+  m_View = view;
+  if (objectsMoved && m_GraphicalMap != nullptr)
+    m_GraphicalMap->ClearDrawQueues();
 }
 
 void CProvinceManager::ClearLabelSlots() { m_LabelSlots.fill(SLabelSlot{}); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "scene/3dobject.h"
 #include "scene/lostdevice.h"
 
 #include <array>
@@ -16,20 +17,25 @@
 class CClock;
 class CFont;
 class CMap;
+class CMapCamera;
+class CRenderView;
 class CScene;
 class CTorGraphicalMap;
 class CTorGraphics;
 struct IDirect3DVertexDeclaration9;
 
-// The per-province entry of the map: until the province graphics are built it only knows its province.
+// The per-province entry of the map: until the province graphics are built it knows its province and holds
+// the province's 3D object, under which everything placed on the province hangs.
 class CProvinceGraphics
 {
 public:
   explicit CProvinceGraphics(int32_t provinceId) : m_ProvinceId(provinceId) {}
   int32_t GetProvinceId() const { return m_ProvinceId; }
+  C3dObject& GetProvinceObject() { return m_Object; }
 
 private:
   int32_t m_ProvinceId;
+  C3dObject m_Object;
 };
 
 class CProvinceManager : public CLostDeviceInterface
@@ -64,6 +70,16 @@ public:
   // The grid a map of that size is cut into: one quad more each way than whole quads fit.
   static int32_t QuadsFor(int32_t pixels) { return pixels / QUAD_SIZE + 1; }
   const std::vector<CProvinceGraphics*>& GetEntries() const { return m_Entries; }
+  // The entry of the province id; null for an id without one.
+  CProvinceGraphics* Get(int32_t id) const
+  {
+    return id >= 0 && id < static_cast<int32_t>(m_Entries.size()) ? m_Entries[static_cast<size_t>(id)] : nullptr;
+  }
+  void SetCamera(CMapCamera* camera) { m_Camera = camera; }
+  CMapCamera* GetCamera() const { return m_Camera; }
+  // The frame's visible set: until the quads are built, placed objects only make every layer's draw queue
+  // start again.
+  void UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool objectsMoved);
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
@@ -100,6 +116,8 @@ private:
   void CreateVertexDeclarations();
 
   std::array<CScene*, LAYER_COUNT> m_Scenes{};
+  CMapCamera* m_Camera = nullptr;
+  CRenderView* m_View = nullptr;
   std::unique_ptr<CClock> m_Clock;
   double m_Mark = 0.0;
   std::vector<CProvinceGraphics*> m_Entries;
