@@ -157,9 +157,11 @@ void CProvinceManager::LogVideoMemory(const char* text) const
   KLOG(LOG_MEMORY) << text << (m_Graphics != nullptr ? m_Graphics->WriteResourceReport() : CString()) << std::endl;
 }
 
+double CProvinceManager::Now() const { return m_Clock ? m_Clock->GetTime() : 0.0; }
+
 void CProvinceManager::LogTiming(const char* text)
 {
-  const double now = m_Clock ? m_Clock->GetTime() : 0.0;
+  const double now = Now();
   KLOG(LOG_TIMING) << text << now - m_Mark << ">" << std::endl;
   m_Mark = now;
 }
@@ -209,9 +211,8 @@ void CProvinceManager::CreateWorld(CFont*)
   m_QuadsAcross = QuadsFor(m_Map->GetWidth());
   m_QuadsDown = QuadsFor(m_Map->GetHeight());
   LogVideoMemory("Used video memory before World is created: ");
-  m_Mark = m_Clock ? m_Clock->GetTime() : 0.0;
-
   KLOG(LOG_SETUP) << "CTorMapCache creation." << std::endl;
+  m_Mark = Now();
   const int64_t beforeCache = MemoryKilobytes();
   if (m_Map->GetMapCache() == nullptr)
     m_Map->MakeMapCache();
@@ -231,6 +232,7 @@ void CProvinceManager::CreateWorld(CFont*)
   LogUsedMemory();
 
   KLOG(LOG_SETUP) << "Creating beach manager." << std::endl;
+  m_Mark = Now();
   before = MemoryKilobytes();
   m_HasBeachManager = true;
   LogTiming("Finished creating beach manager <");
@@ -238,6 +240,7 @@ void CProvinceManager::CreateWorld(CFont*)
   LogUsedMemory();
 
   KLOG(LOG_SETUP) << "Creating province collision data." << std::endl;
+  m_Mark = Now();
   before = MemoryKilobytes();
   CreateProvinceObjects();
   KLOG(LOG_SETUP) << "Finished creating province collision data." << std::endl;
@@ -247,6 +250,7 @@ void CProvinceManager::CreateWorld(CFont*)
 
   ShowLoadingScreen("CREATING_BORDERS", false);
   LogVideoMemory("Used video memory before CreateBorders(): ");
+  m_Mark = Now();
   before = MemoryKilobytes();
   LogTiming("Creating borders <");
   LogMemory("[RAM usage] CreateBorders() [", MemoryKilobytes() - before);
@@ -256,6 +260,7 @@ void CProvinceManager::CreateWorld(CFont*)
 
   ShowLoadingScreen("CREATING_TEXTS", true);
   LogVideoMemory("Used video memory before CreateProvinceTexts(): ");
+  m_Mark = Now();
   before = MemoryKilobytes();
   ClearLabelSlots();
   LogTiming("Creating texts <");
@@ -264,6 +269,7 @@ void CProvinceManager::CreateWorld(CFont*)
 
   ShowLoadingScreen("CREATING_RIVERS", false);
   LogVideoMemory("Used video memory before CreateRivers(): ");
+  m_Mark = Now();
   before = MemoryKilobytes();
   LogTiming("Creating rivers <");
   LogMemory("[RAM usage] CreateRivers() [", MemoryKilobytes() - before);
@@ -272,7 +278,9 @@ void CProvinceManager::CreateWorld(CFont*)
   ShowLoadingScreen("CREATING_THE_WORLD", true);
   LogVideoMemory("Used video memory before CreateMesh(): ");
   before = MemoryKilobytes();
+  const double meshStart = Now();
   CreateMesh();
+  m_Mark = meshStart;
   LogTiming("Creating the world <");
   LogMemory("[RAM usage] CreateMesh() [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -280,6 +288,7 @@ void CProvinceManager::CreateWorld(CFont*)
   ShowLoadingScreen("MAP_PROPERLY_INIT", false);
   LogVideoMemory("Used video memory after World is created: ");
 
+  m_Mark = Now();
   m_Map->WriteCacheVersion();
   LogTiming("Writing timefile for map<");
 
@@ -308,8 +317,11 @@ void CProvinceManager::CreateMesh()
   m_CornerLists.assign(static_cast<size_t>(std::max(0, m_Map->GetProvinceCount())), {});
   CreateVertexDeclarations();
   KLOG(LOG_KERNEL_RELEASE) << "vertex declarations done" << std::endl;
+  // The terrain textures and tables come with the terrain effects.
+  m_Mark = Now();
   LogTiming("Creating terrain textures <");
   LogMemory("Used RAM (Create terrain textures) [", MemoryKilobytes());
+  m_Mark = Now();
   LogTiming("Creating visible from <");
   // The border meshes, the quad definition file and the quads come with their managers.
   LogMemory("Used RAM (QuadDefinitionFileCorrect) [", MemoryKilobytes());
@@ -324,6 +336,7 @@ void CProvinceManager::CreateMesh()
   if (m_HasBeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
   {
     m_WavesEnabled = true;
+    m_Mark = Now();
     ShowLoadingScreen("CREATE_WAVES", false);
     LogVideoMemory("Used video memory before waves are created: ");
     const int64_t before = MemoryKilobytes();

@@ -107,7 +107,8 @@ private:
   void LogMemory(const char* text, int64_t kilobytes) const;
   void LogUsedMemory() const { LogMemory("Used RAM  [", MemoryKilobytes()); }
   void LogVideoMemory(const char* text) const;
-  // The step's line with the seconds since the last one, and a new mark.
+  double Now() const;
+  // The step's line with the seconds since the mark, and a new mark.
   void LogTiming(const char* text);
   void ShowLoadingScreen(const char* key, bool advance);
   void LoadTerrainTextures();

@@ -125,3 +125,34 @@ TEST_F(TorGraphicalMapTest, PlacingHangsTheObjectUnderItsProvinceAndMarksTheObje
   EXPECT_FALSE(graphical.HaveObjectsMoved());
   object.Detach();
 }
+
+TEST_F(TorGraphicalMapTest, TheGroundIsRaisedOnLandAndTheSmoothedHeightIsTheMeanOfNine)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CTorGraphicalMap graphical(m_Graphics.get(), map);
+  // A coastal pixel: land with sea among its eight neighbours.
+  int32_t coastX = -1, coastY = -1, seaAround = 0;
+  for (int32_t y = 1; y < 63 && coastX < 0; ++y)
+    for (int32_t x = 1; x < 127 && coastX < 0; ++x)
+    {
+      if (map->IsWaterAt(x, y))
+        continue;
+      int32_t sea = 0;
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+          sea += map->IsWaterAt(x + dx, y + dy) ? 1 : 0;
+      if (sea > 0)
+      {
+        coastX = x;
+        coastY = y;
+        seaAround = sea;
+      }
+    }
+  ASSERT_GE(coastX, 0) << "the sample world has a coast";
+  EXPECT_FLOAT_EQ(graphical.GetGroundHeight(static_cast<float>(coastX), static_cast<float>(coastY)), 0.02f);
+  // A point just short of the next pixel still reads its own pixel; the centre offset takes it over.
+  EXPECT_FLOAT_EQ(graphical.GetGroundHeightAt(coastX + 0.99f, static_cast<float>(coastY)),
+                  graphical.GetGroundHeight(static_cast<float>(coastX), static_cast<float>(coastY)));
+  EXPECT_FLOAT_EQ(graphical.GetSmoothedGroundHeight(coastX, coastY), 0.02f * static_cast<float>(9 - seaAround) / 9.0f);
+}
