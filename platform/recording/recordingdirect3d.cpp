@@ -678,7 +678,9 @@ HRESULT CRecordingDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* eleme
                                                   IDirect3DVertexDeclaration9** declaration)
 {
   const int32_t count = CVertexDeclarationStorage::CountElements(elements);
-  const HRESULT result = declaration != nullptr && count >= 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  HRESULT result = declaration != nullptr && count >= 0 ? D3D_OK : D3DERR_INVALIDCALL;
+  if (result == D3D_OK && m_RecordingDirect3D != nullptr)
+    result = NextScripted(m_RecordingDirect3D->GetScript().createVertexDeclaration);
   int number = 0;
   if (result == D3D_OK)
   {

@@ -54,6 +54,8 @@ struct SRecordingScript
   // A failure scripted here makes no buffer.
   std::deque<HRESULT> createVertexBuffer;
   std::deque<HRESULT> createIndexBuffer;
+  // A failure scripted here makes no declaration.
+  std::deque<HRESULT> createVertexDeclaration;
 };
 
 class CRecordingDirect3D : public TRefCounted<IDirect3D9>

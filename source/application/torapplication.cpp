@@ -16,6 +16,7 @@
 #include "country/country.h"
 #include "events/eventmanager.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
 #include "history/historydatabase.h"
@@ -133,6 +134,9 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
 
 CTorApplication::~CTorApplication()
 {
+  // The map layer holds objects of the graphics and reads the map: it goes before either.
+  CTorIdler::SetGraphicalMap(nullptr);
+  m_GraphicalMap.reset();
   DestroyGui();
   ReloadRegistry::Remove(DEFINES_RELOAD_NAME, m_DefinesReloader.get());
   m_DefinesReloader.reset();
@@ -152,6 +156,20 @@ CTorApplication::~CTorApplication()
 }
 
 void CTorApplication::DestroyGui() { m_Gui.reset(); }
+
+void CTorApplication::InitGraphicalMap()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "initialise map" << std::endl;
+  CTorGraphics* graphics = GetTorGraphics();
+  CMap* map = GetMap();
+  if (m_GraphicalMap != nullptr || graphics == nullptr || map == nullptr)
+    return;
+  m_GraphicalMap = std::make_unique<CTorGraphicalMap>(graphics, map);
+  CTorIdler::SetGraphicalMap(m_GraphicalMap.get());
+  LogTiming("Initialising Graphical Map ");
+  map->ReleaseBitmaps();
+  LogTiming("Cleaning up after Graphical Map ");
+}
 
 void CTorApplication::SetSession(CSession* session)
 {

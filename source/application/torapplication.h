@@ -14,6 +14,7 @@ class CDefinesReloader;
 class CMusic;
 class CSession;
 class CSound;
+class CTorGraphicalMap;
 class CTorGui;
 
 // The devices the game asks the platform for: the game does not see the platform, so the program's start
@@ -97,6 +98,10 @@ public:
   void SetSoundDisabled(bool disabled) { m_SoundDisabled = disabled; }
   // The application's own clock, running since the construction.
   CClock* GetClock() const { return m_Clock.get(); }
+  // The map layer on the graphics, made once: the world is built behind the loading screen, then the map
+  // drops its loading data. A second call only logs. Nothing without graphics or a map.
+  void InitGraphicalMap();
+  CTorGraphicalMap* GetGraphicalMap() const { return m_GraphicalMap.get(); }
 
 private:
   void LoadAnimations();
@@ -127,6 +132,7 @@ private:
   bool m_SoundDisabled = false;
   std::unique_ptr<CDefinesReloader> m_DefinesReloader;
   std::unique_ptr<CTorGui> m_Gui;
+  std::unique_ptr<CTorGraphicalMap> m_GraphicalMap;
 };
 
 // The running application when it is the game's; null under another (a tool's, a test's) or none.

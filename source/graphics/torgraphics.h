@@ -1,20 +1,78 @@
-// CTorGraphics: the game's graphics object. Its bitmap fonts are the game's own; the game's other object
-// types, its loading screens and the batched drawing of unit counters and weather billboards come with the
-// map objects; until then every other keyword of a description file goes to the engine's factory.
+// CTorGraphics: the game's graphics object. It makes the game's own object types while the description files
+// are read (the bitmap fonts now; the other kinds of the game are passed over whole until they are built),
+// keeps the flag texture map and shows the loading screen: a full-screen picture, the step's text and a quote.
 #pragma once
 
+#include "core/string.h"
 #include "scene/graphics.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+class CFont;
+struct IDirect3DTexture9;
+
+// The flags' texture atlas: no flag is drawn yet, so it holds nothing but the numbers it is made with.
+class CFlagTextureMap
+{
+public:
+  CFlagTextureMap(int32_t first, int32_t second) : m_First(first), m_Second(second) {}
+
+private:
+  int32_t m_First;
+  int32_t m_Second;
+};
 
 class CTorGraphics : public CGraphics
 {
 public:
-  // The engine's construction first: the device on the window with the settings (neither is owned).
+  static constexpr const char* LOADING_FOLDER = "gfx/loadingscreens";
+
+  // The engine's construction first: the device on the window with the settings (neither is owned); then the
+  // loading pictures are loaded.
   CTorGraphics(HWND window, CGraphicsSettings* settings);
+  ~CTorGraphics() override;
 
   CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
   void OnObjectsDrawn() override {}
+
+  // Every "dds" file of the loading folder into a slot of its own, in listing order; a file that cannot be
+  // made a texture leaves its slot null.
+  void LoadLoadingScreens();
+  // Every picture but the first goes; that one serves the loading screens of a game started later.
+  void ReleaseLoadingScreens();
+  using CGraphics::ShowLoadingScreen;
+  // Without fullScreen only the text is drawn. Else the picture (the next one with advance), the text and a
+  // quote fill a frame of their own, which is presented.
+  void ShowLoadingScreen(const CString& text, bool fullScreen, bool advance);
+
+  int32_t GetLoadingScreenCount() const { return static_cast<int32_t>(m_LoadingTextures.size()); }
+  IDirect3DTexture9* GetLoadingScreen(int32_t index) const { return m_LoadingTextures[static_cast<size_t>(index)]; }
+  int32_t GetCurrentPicture() const { return m_CurrentPicture; }
+  // The quote last drawn (its key's number less one), or -1.
+  int32_t GetCurrentQuote() const { return m_CurrentQuote; }
+  // The quote is drawn at random and need not repeat between runs; a test fixes the seed of each draw.
+  using QuoteSeed = std::function<int32_t()>;
+  void SetQuoteSeed(QuoteSeed seed) { m_QuoteSeed = std::move(seed); }
+  CFlagTextureMap& GetFlagTextureMap() { return m_FlagTextureMap; }
+
+private:
+  // The quote's number for a "quotes_max" of N, or -1 when N leaves no quote to choose.
+  int32_t ChooseQuote();
+  void DrawQuote(int32_t width, int32_t height);
+
+  CFlagTextureMap m_FlagTextureMap{93, 64};
+  CFont* m_LoadingFont = nullptr;
+  std::vector<CString> m_LoadingFiles;
+  std::vector<IDirect3DTexture9*> m_LoadingTextures;
+  int32_t m_CurrentPicture = 0;
+  int32_t m_CurrentQuote = -1;
+  // The quad's half sizes, fixed by the first full-screen call.
+  bool m_HalfSizeKnown = false;
+  float m_HalfWidth = 0.0f;
+  float m_HalfHeight = 0.0f;
+  QuoteSeed m_QuoteSeed;
 };
 
 // The application's graphics object: made on the main window with the graphics settings (an earlier one is

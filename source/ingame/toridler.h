@@ -39,6 +39,7 @@ class CSubUnit;
 class CTextBox;
 class CTopBar;
 class CTorApplication;
+class CTorGraphicalMap;
 class CTorGraphics;
 class CUnit;
 
@@ -82,6 +83,8 @@ public:
   virtual CTorGraphics* GetGraphics() const = 0;
   virtual void GetMouseTooltip(SToolTipText& result) = 0;
   virtual CClock* GetTimer() = 0;
+  // The application's map layer, which every screen shows; null until the application makes it.
+  virtual CTorGraphicalMap* GetGraphicalMap() const { return s_GraphicalMap; }
   virtual CRenderView* GetRenderView() const = 0;
   // Both name the one camera of the map.
   virtual CMapCamera* GetCamera() = 0;
@@ -89,6 +92,9 @@ public:
   virtual CTorApplication* GetApplication() const = 0;
   // The tooltip of a GUI element under the mouse.
   virtual void GetElementTooltip(SToolTipText& result, CGuiObject* element) = 0;
+
+  // Set by the application when it makes or destroys its map layer.
+  static void SetGraphicalMap(CTorGraphicalMap* map) { s_GraphicalMap = map; }
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
@@ -225,6 +231,7 @@ protected:
   CKeyboard* m_Keyboard = nullptr;
 
 private:
+  static inline CTorGraphicalMap* s_GraphicalMap = nullptr;
   CSession* m_Session = nullptr;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
   CTextBox* m_TooltipBox = nullptr;

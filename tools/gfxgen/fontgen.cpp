@@ -180,6 +180,11 @@ int WriteFonts(const std::filesystem::path& folder)
                           "\t\tfontName = \"kestrel_title_24\"\r\n"
                           "\t\tcolor = FFE0D0A0\r\n"
                           "\t}\r\n"
+                          "\tbitmapfont = {\r\n"
+                          "\t\tname = \"Quotes_Font\"\r\n"
+                          "\t\tfontName = \"kestrel_ui_14\"\r\n"
+                          "\t\tcolor = FFD8D8D8\r\n"
+                          "\t}\r\n"
                           "}\r\n";
   saved = WriteBytes(folder / "interface" / "fonts.gfx", gfx) && saved;
   return saved ? 0 : 1;

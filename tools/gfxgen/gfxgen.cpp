@@ -443,8 +443,72 @@ int WriteGui(const std::filesystem::path& data)
 }
 } // namespace
 
+namespace
+{
+// One loading picture: a vertical gradient between two colours with a lighter band across its middle, so
+// that the pictures tell apart on screen and in a golden image.
+SPicture LoadingPicture(uint32_t top, uint32_t bottom)
+{
+  SPicture picture(256, 128);
+  for (uint32_t y = 0; y < picture.height; ++y)
+  {
+    uint32_t colour = 0xFF000000;
+    for (int shift = 0; shift <= 16; shift += 8)
+    {
+      const uint32_t a = (top >> shift) & 0xFF;
+      const uint32_t b = (bottom >> shift) & 0xFF;
+      uint32_t channel = (a * (127 - y) + b * y) / 127;
+      if (y >= 56 && y < 72)
+        channel = std::min<uint32_t>(255, channel + 48);
+      colour |= channel << shift;
+    }
+    for (uint32_t x = 0; x < picture.width; ++x)
+      picture.At(x, y) = colour;
+  }
+  return picture;
+}
+
+// The sample world's loading screens under gfx/loadingscreens/ and their texts in localisation/loading.csv.
+int WriteLoading(const std::filesystem::path& data)
+{
+  const uint32_t colours[3][2] = {{0xFF203040, 0xFF101820}, {0xFF402818, 0xFF201008}, {0xFF183820, 0xFF081808}};
+  bool saved = true;
+  for (int picture = 0; picture < 3; ++picture)
+    saved = Save(data, "loadingscreens/loading_" + std::to_string(picture + 1) + ".dds",
+                 WriteDDS(Single(D3DFMT_A8R8G8B8, LoadingPicture(colours[picture][0], colours[picture][1])))) &&
+            saved;
+  const char* rows[][2] = {
+      {"LOAD_GFX", "Loading map graphics..."},
+      {"CREATING_BORDERS", "Creating borders..."},
+      {"CREATING_TEXTS", "Creating texts..."},
+      {"CREATING_RIVERS", "Creating rivers..."},
+      {"CREATING_THE_WORLD", "Creating the world..."},
+      {"MAP_PROPERLY_INIT", "Map initialised."},
+      {"CREATE_WAVES", "Creating waves..."},
+      {"quotes_max", "5"},
+      {"loading_quote_1", "A map is not the territory, but it is the best place to start a war."},
+      {"loading_quote_2", "Supply lines win campaigns long after the parades are over."},
+      {"loading_quote_3", "Every river is a border until an engineer decides otherwise."},
+      {"loading_quote_4", "The weather has never signed a treaty."},
+  };
+  std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
+                    "RUSSIAN;FINNISH;\r\n";
+  for (const auto& row : rows)
+  {
+    csv += row[0];
+    for (int language = 0; language < 13; ++language)
+      csv += std::string(";") + row[1];
+    csv += ";\r\n";
+  }
+  saved = SaveText(data / "localisation" / "loading.csv", csv) && saved;
+  return saved ? 0 : 1;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string(argv[1]) == "--loading")
+    return WriteLoading(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--gui")
     return WriteGui(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--models")
@@ -453,7 +517,7 @@ int main(int argc, char** argv)
     return WriteFonts(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

@@ -18,6 +18,7 @@
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "graphics/torbitmapfont.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
 #include "kestrellib/scene/loadrecordingtype.h"
@@ -511,5 +512,40 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
   // The manager goes before the graphics object.
   application.DestroyGui();
   EXPECT_EQ(g_Gui, nullptr);
+  DestroyTorGraphics();
+}
+
+TEST_F(TorApplicationTest, TheGraphicalMapIsMadeOnceOnTheGraphicsAndTheMap)
+{
+  CopySampleWorldWithTexts();
+  RecordingBackEnd backEnd;
+  CTorApplication& application = Make();
+  application.Init();
+  ASSERT_NE(GetTorGraphics(), nullptr);
+  ASSERT_NE(GetMap(), nullptr);
+  EXPECT_EQ(application.GetGraphicalMap(), nullptr);
+  m_Log.Clear();
+  application.InitGraphicalMap();
+  CTorGraphicalMap* map = application.GetGraphicalMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(GetTorGraphicalMap(), map);
+  EXPECT_EQ(map->GetMapWidth(), GetMap()->GetWidth());
+  // Every screen controller answers with it.
+  EXPECT_EQ(CBlankIdler().GetGraphicalMap(), map);
+  std::vector<std::string> timing;
+  for (const std::string& line : Logged(LOG_TIMING))
+    if (line.find("Graphical Map") != std::string::npos)
+      timing.push_back(line.substr(0, line.find('<') + 1));
+  EXPECT_EQ(timing, (std::vector<std::string>{"Initialising Graphical Map <", "Cleaning up after Graphical Map <"}));
+
+  // A second call keeps the map and says only that it was asked.
+  m_Log.Clear();
+  application.InitGraphicalMap();
+  EXPECT_EQ(application.GetGraphicalMap(), map);
+  EXPECT_EQ(Logged(LOG_KERNEL_RELEASE), (std::vector<std::string>{"initialise map"}));
+  EXPECT_TRUE(Logged(LOG_TIMING).empty());
+  m_Application.reset();
+  EXPECT_EQ(GetTorGraphicalMap(), nullptr);
+  EXPECT_EQ(CBlankIdler().GetGraphicalMap(), nullptr);
   DestroyTorGraphics();
 }

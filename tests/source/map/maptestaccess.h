@@ -128,4 +128,15 @@ struct MapTestAccess
   {
     return map.m_TerrainBitmap || map.m_RiversBitmap || map.m_ClimateBitmap;
   }
+  // The bitmap's size and the renderer's height lists, as "default.map" and the bitmaps would set them.
+  static void SetSize(CMap& map, int32_t width, int32_t height)
+  {
+    map.m_Width = width;
+    map.m_Height = height;
+  }
+  static void SetRendererHeights(CMap& map, std::vector<int32_t> terrainSheets, std::vector<int32_t> borders)
+  {
+    map.m_Definition.terrainSheetHeights = std::move(terrainSheets);
+    map.m_Definition.borderHeights = std::move(borders);
+  }
 };

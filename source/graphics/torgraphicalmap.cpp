@@ -1,0 +1,235 @@
+#include "graphics/torgraphicalmap.h"
+
+#include "config/settings.h"
+#include "gfx/device.h"
+#include "gfx/graphicssettings.h"
+#include "graphics/torgraphics.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "scene/graphicalobject.h"
+
+namespace
+{
+CTorGraphicalMap*& TheMap()
+{
+  static CTorGraphicalMap* map = nullptr;
+  return map;
+}
+
+// Map-wide labels are drawn below this height only for layer 0; the far layers start at the second.
+constexpr float NEAR_HEIGHT = 150.0f;
+constexpr float FAR_HEIGHT = 500.0f;
+constexpr float SHADOW_HEIGHT = 100.0f;
+
+const CMapRenderingOptions& Options() { return GetSettings()->GetMapRenderingOptions(); }
+} // namespace
+
+CTorGraphicalMap* GetTorGraphicalMap() { return TheMap(); }
+
+CTorGraphicalMap::CTorGraphicalMap(CTorGraphics* graphics, CMap* map) : m_Graphics(graphics), m_Map(map)
+{
+  std::array<CScene*, CProvinceManager::LAYER_COUNT> layers{};
+  for (size_t argument = 0; argument < layers.size(); ++argument)
+    layers[argument] = &m_Layers[static_cast<size_t>(CProvinceManager::ARGUMENT_LAYERS[argument])];
+  m_ProvinceManager = std::make_unique<CProvinceManager>(graphics, map, layers);
+  TheMap() = this;
+  m_ProvinceManager->SetGraphicalMap(this);
+  if (m_Graphics != nullptr)
+    m_LoadingFont = m_Graphics->FindFont("Loading_Font");
+  // The map's light, once in each of the two lit layers. Until light types are read it is a plain white
+  // light from above.
+  for (size_t which = 0; which < m_MapLights.size(); ++which)
+  {
+    auto light = std::make_unique<CLight>();
+    light->SetLightType(3);
+    light->SetDiffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    light->SetDirection(0.0f, -1.0f, 0.0f);
+    m_Layers[which == 0 ? 0 : 12].AddLight(light.get());
+    m_MapLights[which] = std::move(light);
+  }
+  m_ObjectsMoved = false;
+  m_ProvinceManager->CreateWorld(m_LoadingFont);
+  if (m_Map != nullptr)
+  {
+    m_MapWidth = m_Map->GetWidth();
+    m_MapHeight = m_Map->GetHeight();
+  }
+  m_NameSetSelector = 0;
+  m_ToolValue = -1;
+}
+
+CTorGraphicalMap::~CTorGraphicalMap()
+{
+  if (TheMap() == this)
+    TheMap() = nullptr;
+  for (CScene& layer : m_Layers)
+    layer.ClearLights();
+  m_ProvinceManager.reset();
+}
+
+void CTorGraphicalMap::SetCamera(CMapCamera* camera)
+{
+  m_Camera = camera;
+  m_ProvinceManager->SetCamera(camera);
+}
+
+void CTorGraphicalMap::Render(CMapCamera* camera, CRenderView* view)
+{
+  m_ProvinceManager->UpdateVisibleQuads(camera, view, m_ObjectsMoved);
+  m_ObjectsMoved = false;
+}
+
+void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
+{
+  // The shadow map of layer 0 comes with the terrain effects; these are the conditions it is drawn under.
+  if (camera == nullptr || camera->GetHeight() >= SHADOW_HEIGHT || m_Graphics == nullptr)
+    return;
+  const CGraphicsSettings* settings = m_Graphics->GetGraphicsSettings();
+  if (settings == nullptr || !settings->HasShadows() || (Options().GetVisibleLayers() & MASK_SHADOWS) == 0)
+    return;
+}
+
+void CTorGraphicalMap::RenderView(CMapCamera*, CRenderView*)
+{
+  // The province manager's map pass (terrain, water, borders, rivers, labels) comes with the terrain drawing.
+}
+
+void CTorGraphicalMap::DrawLayer(int32_t index)
+{
+  if (m_Graphics != nullptr && m_View != nullptr)
+    m_Graphics->RenderObjects(m_View, &m_Layers[static_cast<size_t>(index)]);
+}
+
+void CTorGraphicalMap::RebuildAndDrawLayer(int32_t index)
+{
+  CScene& layer = m_Layers[static_cast<size_t>(index)];
+  layer.ClearDrawList();
+  layer.QueueAllObjects();
+  DrawLayer(index);
+}
+
+void CTorGraphicalMap::SetDepthTest(bool on)
+{
+  if (IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr)
+  {
+    device->SetRenderState(D3DRS_ZENABLE, on ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, on ? TRUE : FALSE);
+  }
+}
+
+void CTorGraphicalMap::Draw(CMapCamera* camera, CRenderView* view)
+{
+  if (camera == nullptr)
+    return;
+  if (view != nullptr)
+    m_View = view;
+  const float height = camera->GetHeight();
+  const CMapRenderingOptions& options = Options();
+  const float counterDistance = options.GetCounterDistance();
+  const uint32_t mask = options.GetVisibleLayers();
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (device != nullptr)
+  {
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  }
+  DrawLayer(12);
+  // The map-wide name sets (selector 0 or 1) come with the map names.
+  if (height < NEAR_HEIGHT)
+    DrawLayer(0);
+  if (height >= FAR_HEIGHT && m_Map != nullptr && m_Map->GetMapMode() == NUCLEAR_MAP_MODE)
+    DrawLayer(2);
+  if (height < counterDistance)
+  {
+    if ((mask & MASK_COUNTERS) != 0)
+    {
+      if (options.IsAlwaysCounters())
+      {
+        RebuildAndDrawLayer(8);
+        SetDepthTest(false);
+        DrawLayer(4);
+        SetDepthTest(true);
+      }
+      else
+      {
+        RebuildAndDrawLayer(7);
+        DrawLayer(13);
+        DrawLayer(1);
+      }
+      DrawLayer(10);
+    }
+    if ((mask & MASK_OVERLAY) != 0)
+      DrawLayer(14);
+  }
+  else if (height < FAR_HEIGHT)
+  {
+    RebuildAndDrawLayer(7);
+    if ((mask & MASK_COUNTERS) != 0)
+    {
+      if (device != nullptr)
+        device->SetRenderState(D3DRS_ZENABLE, FALSE);
+      DrawLayer(3);
+      if (device != nullptr)
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    }
+    DrawLayer(9);
+  }
+  // The instance batches and the shadow-receiving pass come with the terrain effects.
+  if (height < FAR_HEIGHT)
+    DrawLayer(19);
+  if (height < counterDistance && (mask & MASK_OVERLAY) != 0)
+  {
+    if (m_Graphics != nullptr)
+      m_Graphics->ClearDepth();
+    DrawLayer(23);
+  }
+}
+
+void CTorGraphicalMap::ClearDrawQueues()
+{
+  for (CScene& layer : m_Layers)
+    layer.ClearDrawList();
+}
+
+void CTorGraphicalMap::PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise)
+{
+  if (entry == nullptr || object == nullptr)
+    return;
+  if (raise)
+  {
+    Matrix4 local = object->GetLocalMatrix();
+    local.m[3][1] += 1.0f;
+    object->SetLocalMatrix(local);
+  }
+  C3dObject& province = entry->GetProvinceObject();
+  object->SetWorldMatrix(object->GetLocalMatrix() * province.GetWorldMatrix());
+  object->AttachTo(&province);
+  m_ObjectsMoved = true;
+}
+
+CTorGraphicalMap* CTorGraphicalMap::PlaceObjectAtProvince(int32_t id, CGraphicalObject* object, bool raise)
+{
+  CProvinceGraphics* entry = GetProvinceObject(id);
+  if (entry == nullptr)
+    return nullptr;
+  PlaceObjectAtProvinceEntry(entry, object, raise);
+  return this;
+}
+
+float CTorGraphicalMap::GetGroundHeightAt(float x, float y) const
+{
+  if (m_Map == nullptr)
+    return 0.0f;
+  return m_Map->IsWaterAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) ? 0.0f : 0.02f;
+}
+
+float CTorGraphicalMap::GetGroundHeight(float x, float y) const { return GetGroundHeightAt(x + 0.5f, y + 0.5f); }
+
+float CTorGraphicalMap::GetSmoothedGroundHeight(int32_t x, int32_t y) const
+{
+  float sum = 0.0f;
+  for (int32_t dy = -1; dy <= 1; ++dy)
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      sum += GetGroundHeight(static_cast<float>(x + dx), static_cast<float>(y + dy));
+  return sum / 9.0f;
+}

@@ -1,0 +1,108 @@
+// CTorGraphicalMap: the game's map layer. It owns the province manager and twenty-five object layers, builds
+// the world once at construction, places objects on provinces and draws its layers by camera height and the
+// map rendering options' layer mask.
+#pragma once
+
+#include "graphics/provincemanager.h"
+#include "scene/light.h"
+#include "scene/scene.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CFont;
+class CGraphicalObject;
+class CMap;
+class CMapCamera;
+class CRenderView;
+class CTorGraphics;
+
+class CTorGraphicalMap
+{
+public:
+  static constexpr int32_t LAYER_COUNT = 25;
+  // Layer mask bits read here.
+  static constexpr uint32_t MASK_SHADOWS = 0x4;
+  static constexpr uint32_t MASK_OVERLAY = 0x400;
+  static constexpr uint32_t MASK_COUNTERS = 0x800;
+  // The map mode that shows the nuclear icons from afar.
+  static constexpr int32_t NUCLEAR_MAP_MODE = 22;
+
+  // Builds the layers and the province manager on the map and creates the world behind the loading screen.
+  CTorGraphicalMap(CTorGraphics* graphics, CMap* map);
+  virtual ~CTorGraphicalMap();
+  CTorGraphicalMap(const CTorGraphicalMap&) = delete;
+  CTorGraphicalMap& operator=(const CTorGraphicalMap&) = delete;
+
+  void SetView(CRenderView* view) { m_View = view; }
+  void SetCamera(CMapCamera* camera);
+  int32_t SetCursorProvince(int32_t id) { return m_CursorProvince = id; }
+  int32_t GetCursorProvince() const { return m_CursorProvince; }
+  // The map takes no input of its own.
+  template <typename Events> void HandleInput(const Events&) {}
+
+  // The frame: the visible world brought up to date, the shadows, the province manager's map pass, then the
+  // map's own layers.
+  void Render(CMapCamera* camera, CRenderView* view);
+  void RenderShadows(CMapCamera* camera, CRenderView* view);
+  void RenderView(CMapCamera* camera, CRenderView* view);
+  void Draw(CMapCamera* camera, CRenderView* view);
+  void ClearDrawQueues();
+
+  CProvinceGraphics* GetProvinceObject(int32_t id) const { return m_ProvinceManager->Get(id); }
+  // The object hangs under the province's object from now on, raised by 1 when asked.
+  void PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise);
+  // Null, and nothing placed, for an id without entry.
+  CTorGraphicalMap* PlaceObjectAtProvince(int32_t id, CGraphicalObject* object, bool raise);
+  bool HaveObjectsMoved() const { return m_ObjectsMoved; }
+
+  int32_t GetMapWidth() const { return m_MapWidth; }
+  int32_t GetMapHeight() const { return m_MapHeight; }
+  // The ground's height at the pixel under (x + 0.5, y + 0.5): 0.02 but on sea, where it is 0.
+  float GetGroundHeight(float x, float y) const;
+  float GetGroundHeightAt(float x, float y) const;
+  // The mean of the nine heights round the pixel.
+  float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
+
+  CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
+  CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
+  CFont* GetLoadingFont() const { return m_LoadingFont; }
+  // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
+  void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
+  int32_t GetToolValue() const { return m_ToolValue; }
+  const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)].get(); }
+
+protected:
+  // Draws one layer into the view (tests see which).
+  virtual void DrawLayer(int32_t index);
+
+private:
+  // The draw queue of the layer made again from all its objects, then the layer drawn.
+  void RebuildAndDrawLayer(int32_t index);
+  void SetDepthTest(bool on);
+
+  CTorGraphics* m_Graphics;
+  CMapCamera* m_Camera = nullptr;
+  int32_t m_CursorProvince = 0;
+  std::array<CScene, LAYER_COUNT> m_Layers;
+  CRenderView* m_View = nullptr;
+  CMap* m_Map;
+  std::unique_ptr<CProvinceManager> m_ProvinceManager;
+  CProvinceGraphics* m_LastPicked = nullptr;
+  int32_t m_MapWidth = 0;
+  int32_t m_MapHeight = 0;
+  bool m_ObjectsMoved = false;
+  CFont* m_LoadingFont = nullptr;
+  bool m_SupplyDepots = true;
+  bool m_Weather = false;
+  int32_t m_NameSetSelector = 0;
+  bool m_SpecialBuildings = false;
+  bool m_Silos = false;
+  int32_t m_ToolValue = -1;
+  // The two lights of the map, in layers 0 and 12.
+  std::array<std::unique_ptr<CLight>, 2> m_MapLights;
+};
+
+// The map the application made last; null before and after it.
+CTorGraphicalMap* GetTorGraphicalMap();
