@@ -812,8 +812,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "superior_leader=no;row_wins=0;date=",
                            ";};501=;{;rank=0;first_time_momentum=yes;has_momentum=no;superior_leader=no;row_wins=0;date=",
                            "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
-                           "building=\"industry\";province=2;size=3;};military_construction=;{;province=0;size=0;};"
-                           "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;size=0;};"
+                           "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;building=\"industry\";province=2;};"
+                           "military_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
+                           "convoy_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
+                           "economy_building_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
                            "auto_maintain_convoy=",
                            "name=\"Western Theatre\";location=1;size=1;army=;{;id=;{;id=2;type=41;};name=\"First Army\";"
                            "location=1;size=1;division=;{;id=;{;id=3;type=41;};name=\"Second Infantry\";location=2;size=3;};"
