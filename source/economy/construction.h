@@ -5,6 +5,9 @@
 // economy.
 #pragma once
 
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/string.h"
 #include "script/id.h"
 #include "script/persistent.h"
 
@@ -42,7 +45,29 @@ public:
   const CID& GetMadeId() const { return m_MadeId; }
   void SetMadeId(const CID& id) { m_MadeId = id; }
 
-  // "id" (when set), "building" (the type's key, when there is one), "province" and "size".
+  // Money per day of work, days of work per unit, the days done on the current unit and the funded share of
+  // the last day (1.000 until a day is paid).
+  CFixedPoint GetCost() const { return m_Cost; }
+  void SetCost(CFixedPoint cost) { m_Cost = cost; }
+  CFixedPoint GetDuration() const { return m_Duration; }
+  void SetDuration(CFixedPoint duration) { m_Duration = duration; }
+  CFixedPoint GetProgress() const { return m_Progress; }
+  void SetProgress(CFixedPoint progress) { m_Progress = progress; }
+  CFixedPoint GetStatus() const { return m_Status; }
+  void SetSize(int32_t size) { m_Size = size; }
+
+  // One day of work funded by the fraction (0 to 1.000); an item that costs nothing works a full day.
+  void Advance(CFixedPoint fraction);
+  // Counts off the unit just done, carrying the day's excess progress over to the next; true when no unit
+  // is left. The kinds' own completions end with it.
+  bool CountOff();
+  // The day the item finishes at the last day's rate, counted from today: at rate 0 the date of "---".
+  CTorDate GetEstimatedCompletionDate(const CTorDate& today) const;
+  // "year month day", or "---" at rate 0.
+  CString GetEstimatedCompletionText(const CTorDate& today) const;
+
+  // "id" (when set), "size", "cost", "duration", "progress", "status", "building" (the type's key, when
+  // there is one) and "province".
   void WriteMembers(ScriptWriter& writer) const override;
   // A building key that names no type, and a province outside the game's, are reported and leave the
   // member as it was.
@@ -58,4 +83,8 @@ private:
   int32_t m_Province;
   int32_t m_Size;
   CID m_MadeId;
+  CFixedPoint m_Cost;
+  CFixedPoint m_Duration;
+  CFixedPoint m_Progress;
+  CFixedPoint m_Status = CFixedPoint::One();
 };

@@ -1,6 +1,7 @@
 #include "economy/distributionsetting.h"
 
 #include "country/country.h"
+#include "economy/construction.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
@@ -220,6 +221,14 @@ SToolTipText CDistributeProduction::GetTooltip(CFixedPoint64 share) const
   const CFixedPoint64 covered = m_Need.GetRaw() == 0 ? FULL_SHARE : std::min(m_Need * share / m_Need, FULL_SHARE);
   return Tooltip(Localised("DCG_PRODUCTION",
                            {{"VAL", Percent(covered)}, {"USE", Money(m_SpentToday)}, {"NEED", Money(m_Need)}}));
+}
+
+void CDistributeProduction::CalcNeed()
+{
+  CFixedPoint64 need;
+  for (const CConstruction* construction : GetCountry().GetConstructions())
+    need += CFixedPoint64::FromFixedPoint(construction->GetCost());
+  m_Need = need;
 }
 
 CString CDistributeProduction::GetName() const { return Localised("DISTRIBUTE_PRODUCTION"); }

@@ -197,6 +197,9 @@ public:
   CString GetName() const override;
   CString GetDescription() const override;
   CFixedPoint64 GetSpentToday() const { return m_SpentToday; }
+  // The need := the daily costs of the country's production queue, summed in queue order; kept after every
+  // change of the queue.
+  void CalcNeed();
 
 private:
   CFixedPoint64 m_Need;

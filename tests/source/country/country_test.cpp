@@ -811,11 +811,11 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "auto_assign_leaders=no;active_leaders=;{;502=;{;rank=2;first_time_momentum=yes;has_momentum=no;"
                            "superior_leader=no;row_wins=0;date=",
                            ";};501=;{;rank=0;first_time_momentum=yes;has_momentum=no;superior_leader=no;row_wins=0;date=",
-                           "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;"
-                           "type=4713;};"
-                           "building=\"industry\";province=2;size=3;};military_construction=;{;province=0;size=0;};"
-                           "convoy_construction=;{;province=0;size=0;};economy_building_construction=;{;province=0;"
-                           "size=0;};"
+                           "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
+                           "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;building=\"industry\";province=2;};"
+                           "military_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
+                           "convoy_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
+                           "economy_building_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
                            "auto_maintain_convoy=",
                            // A unit's block: its supply stock, place, count, reinforcement, fuel and supplies.
                            "name=\"Western Theatre\";max_supply_stock=0.000;current_supply_stock=0.000;location=1;"

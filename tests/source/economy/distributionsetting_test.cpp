@@ -1,6 +1,7 @@
 #include "economy/distributionsetting.h"
 
 #include "core/byteblob.h"
+#include "economy/construction.h"
 #include "modifier/modifierdefinition.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -174,3 +176,24 @@ TEST_F(DistributionSettingTest, TooltipsFillTheMainTextWithTheirKeysAndArguments
             "MAX 4.00$ USE 1.00$ FOCUS factories");
 }
 } // namespace
+
+TEST_F(DistributionSettingTest, ProductionNeedSumsEachQueuedItemsDailyCostConvertedOnItsOwn)
+{
+  auto& production = dynamic_cast<CDistributeProduction&>(Slider(CDistributionSetting::PRODUCTION));
+  production.CalcNeed();
+  EXPECT_EQ(production.GetNeeded(), CFixedPoint64()) << "an empty queue needs nothing";
+  const auto enqueue = [&](int32_t costRaw)
+  {
+    auto item = std::make_unique<CConstruction>(nullptr, 0, 1);
+    item->SetCost(CFixedPoint::FromRaw(costRaw));
+    Country().EnqueueConstruction(std::move(item));
+    production.CalcNeed();
+  };
+  // A thousandth converts to 32 raw units, truncated: summing first would give 0.003, 98 units.
+  for (int i = 0; i < 3; ++i)
+    enqueue(1);
+  EXPECT_EQ(production.GetNeeded(), Share(96));
+  enqueue(10000);
+  enqueue(0);
+  EXPECT_EQ(production.GetNeeded(), Share(96) + CFixedPoint64::FromFixedPoint(CFixedPoint(10)));
+}
