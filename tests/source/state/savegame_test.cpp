@@ -65,6 +65,8 @@ protected:
   void SetUp() override
   {
     StateTest::SetUp();
+    // Tests before this one may have read history leaders, which move the leader counter on.
+    ResetIdCounters();
     // The AI's generator is seeded at every reset; a fixed seed keeps the saves the same from run to run.
     CGameState::SetAISeedSource([] { return 2718; });
     IdRegistry::SetIdBase(0, m_Idler.GetMachineId());
