@@ -1,7 +1,9 @@
 #include "unit/unit.h"
 
 #include "config/defines.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "orders/rebaseorder.h"
@@ -163,7 +165,7 @@ SUnitPathRules CUnit::GetPathRules() const { return UnitPathRulesOf<CUnit>(); }
 bool CUnit::IsInTheField() const
 {
   if (IsAir())
-    return !m_AtBase;
+    return !IsAtBase();
   if (IsNavy())
     return m_Location == nullptr || m_Location->GetTemplate() == nullptr || !m_Location->GetTemplate()->IsLand();
   return !IsTransported();
@@ -306,6 +308,9 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   m_Written = true;
   CReferenceObject::WriteMembers(writer);
   writer.WriteMember(KEYWORD_NAME, GetName());
+  // A carrier's air group goes with its carrier's fleet instead.
+  if (m_Base != nullptr && !m_Base->IsCarrier() && m_Base->GetProvince() != nullptr)
+    writer.WriteMember(KEYWORD_BASE, m_Base->GetProvince()->GetId());
   writer.WriteMember(KEYWORD_MAX_SUPPLY_STOCK, m_SupplyStockLimit);
   writer.WriteMember(KEYWORD_CURRENT_SUPPLY_STOCK, m_SupplyStock);
   if (HasLeader())
@@ -475,6 +480,8 @@ void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_BASE)
+    ReadBase(reader, false);
   else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
     ReadCarried(reader, key);
   else
@@ -491,8 +498,36 @@ void CAir::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
     ReadCarried(reader, key);
+  else if (key == KEYWORD_BASE)
+    ReadBase(reader, true);
   else
     CUnit::ReadMember(reader, key);
+}
+
+void CUnit::ReadBase(ScriptReader& reader, bool air)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  int32_t id = 0;
+  if (!ReadProvinceId(reader, id))
+    return;
+  CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
+  if (province == nullptr)
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  if (air)
+  {
+    SetBase(&province->GetAirBase());
+    return;
+  }
+  // Left without; the nearest base is found once the fleet is placed.
+  if (province->GetNavalBaseLevel() < CFixedPoint::One())
+  {
+    KLOG(LOG_GAME) << "Unit " << GetName() << " can not find NAVAL base at " << id << "\n";
+    return;
+  }
+  SetBase(&province->GetNavalBase());
 }
 
 void CUnit::AfterRead()
@@ -502,4 +537,6 @@ void CUnit::AfterRead()
   else
     m_IdRefused = !TryRegisterId(GetId());
   m_Loading = false;
+  if (m_Location != nullptr)
+    FindBase();
 }

@@ -93,6 +93,7 @@ public:
   virtual CAir* AsAir() { return nullptr; }
   virtual const CAir* AsAir() const { return nullptr; }
   // Gives a fleet or air group without a base the nearest one; nothing until the bases are looked for.
+  // A fleet or air unit without a base takes its country's nearest (unit/unittransport.cpp); armies have none.
   virtual void FindBase() {}
 
   // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
@@ -243,9 +244,8 @@ public:
   bool IsHostileTo(const CProvince* province) const;
 
   // --- What a province's display order of its units reads ---
-  // An air unit standing at its base.
-  bool IsAtBase() const { return m_AtBase; }
-  void SetAtBase(bool atBase) { m_AtBase = atBase; }
+  // At a base that stands where the unit does: a province's, or a carrier whose fleet is out of battle.
+  bool IsAtBase() const;
   // Not an air unit at its base, a fleet in port (in a land province) or a carried army.
   bool IsInTheField() const;
 
@@ -302,6 +302,8 @@ public:
   void Halt();
 
 protected:
+  // A fleet names the base it finds without joining its list.
+  void SetBaseUnlisted(CUnitBase* base) { m_Base = base; }
   // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
   // the other without it.
   const CList<CUnit*>& GetCarriedUnits() const { return m_Carried; }
@@ -316,7 +318,8 @@ public:
   void TakeSupplyPool(CProvince* province, bool paradrop) {}
   // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
   CUnitBase* GetBase() const { return m_Base; }
-  void SetBase(CUnitBase* base) { m_Base = base; }
+  // Off the old base's list, onto the new one's.
+  void SetBase(CUnitBase* base);
   // Based on a carrier that lists it: such a unit is written with its carrier.
   bool IsCarriedByBase() const;
   // Set while its country's block is written, so that a unit is written once.
@@ -356,6 +359,10 @@ private:
   void ReadSubUnit(ScriptReader& reader, int32_t key);
   // The lender records the unit among those it lent.
   void ReadExpeditionaryOwner(ScriptReader& reader);
+
+protected:
+  // "base": an air group's is the province's air base; a fleet's the naval base, unless it has no level.
+  void ReadBase(ScriptReader& reader, bool air);
 
 public:
 
@@ -434,9 +441,6 @@ private:
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
-
-  // An air unit standing at its base; set by the unit model.
-  bool m_AtBase = false;
 
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
@@ -640,6 +644,8 @@ public:
   void UnloadUnit(CUnit* army, bool takePool, CProvince* province);
   // Every carried unit leaves where the fleet is.
   void UnloadAll();
+  // The naval base of its country's nearest by sea, named but not joined; logged when there is none.
+  void FindBase() override;
   // The country the fleet patrols to deter; -1 for none.
   int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
   void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
@@ -675,6 +681,8 @@ public:
   void LoadUnit(CUnit* army);
   // The army leaves the group where it is, with a paradrop's supplies when paradrop.
   void UnloadUnit(CUnit* army, bool paradrop);
+  // The air base of its country's nearest airfield, joined.
+  void FindBase() override;
   CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
   CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
 
