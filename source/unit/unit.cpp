@@ -6,6 +6,7 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "modifier/staticmodifier.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -329,6 +330,9 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
+  for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
+    if (timed->GetModifier() != nullptr)
+      writer.WriteMember(KEYWORD_MODIFIER, *timed);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -436,6 +440,15 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_WING: ReadSubUnit(reader, key); return;
   case KEYWORD_EXPEDITIONARY_OWNER: ReadExpeditionaryOwner(reader); return;
   case KEYWORD_EXPEDITIONARY_DATE: reader.ReadDate(m_LoanDate); return;
+  case KEYWORD_MODIFIER:
+  {
+    // Kept only with its static modifier: a key the table lacks names nothing to apply.
+    auto timed = std::make_unique<CTimedModifier>();
+    reader.ReadObject(*timed);
+    if (timed->GetModifier() != nullptr)
+      m_TimedModifiers.push_back(std::move(timed));
+    return;
+  }
   default: CReferenceObject::ReadMember(reader, key); return;
   }
 }
@@ -539,4 +552,46 @@ void CUnit::AfterRead()
   m_Loading = false;
   if (m_Location != nullptr)
     FindBase();
+  RebuildModifiers();
+}
+
+void CUnit::HourlyChecks()
+{
+  // Without timed modifiers the sum is already empty.
+  if (!m_TimedModifiers.empty())
+    RebuildModifiers();
+}
+
+void CUnit::AddTimedModifier(const CString& name, int32_t days)
+{
+  const CStaticModifierTable* table = GetStaticModifiers();
+  CStaticModifier* modifier = table != nullptr ? FindStaticModifier(*table, name) : nullptr;
+  if (modifier == nullptr)
+  {
+    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName();
+    return;
+  }
+  CTorDate date = CCurrentGameState::GetInstance()->GetCurrentDate();
+  // Year 1 never ends.
+  if (days < 0)
+    date.SetYear(1);
+  else
+    date.AddDays(days);
+  m_TimedModifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
+  RebuildModifiers();
+}
+
+void CUnit::RebuildModifiers()
+{
+  m_ModifierSum.Clear();
+  if (m_Retreating)
+  {
+    m_TimedModifiers.clear();
+    return;
+  }
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  std::erase_if(m_TimedModifiers, [&now](const std::unique_ptr<CTimedModifier>& timed) { return timed->HasExpired(now); });
+  for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
+    if (timed->GetModifier() != nullptr)
+      m_ModifierSum.Add(*timed->GetModifier());
 }

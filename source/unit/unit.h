@@ -10,6 +10,7 @@
 #include "core/list.h"
 #include "map/selectable.h"
 #include "modifier/modifier.h"
+#include "modifier/timedmodifier.h"
 #include "orders/order.h"
 #include "script/id.h"
 #include "types/countrytag.h"
@@ -136,8 +137,9 @@ public:
   virtual CFixedPoint GetEquipmentStrength() const;
   // Every unit class answers UnitPathRulesOf<itself>().
   virtual SUnitPathRules GetPathRules() const;
-  // The second pass of the hour, which the game state runs over the units the countries kept; nothing yet.
-  virtual void HourlyChecks() {}
+  // The second pass of the hour, which the game state runs over the units the countries kept: the timed
+  // modifiers that ended drop out of the sum.
+  virtual void HourlyChecks();
   // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
   // objects exist.
   virtual void UpdateCounterStyle() {}
@@ -192,6 +194,12 @@ public:
   // The sum of the unit's timed modifiers.
   const CModifier& GetModifierSum() const { return m_ModifierSum; }
   CModifier& GetModifierSum() { return m_ModifierSum; }
+  const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_TimedModifiers; }
+  // The static modifier of the name for so many days from now; with negative days for good (its end in year
+  // 1). A name the table lacks is reported and gives nothing.
+  void AddTimedModifier(const CString& name, int32_t days);
+  // The sum again from the timed modifiers, those that ended dropped; a retreat loses them all.
+  void RebuildModifiers();
   // The radio reach of the unit as headquarters.
   CFixedPoint GetCommandRange() const { return m_CommandRange; }
   void SetCommandRange(CFixedPoint range) { m_CommandRange = range; }
@@ -416,6 +424,7 @@ private:
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
   CModifier m_ModifierSum;
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;

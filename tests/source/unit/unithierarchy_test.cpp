@@ -5,6 +5,8 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "modifier/modifierdefinition.h"
+#include "modifier/staticmodifier.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
@@ -1018,5 +1020,73 @@ TEST_F(UnitHierarchyTest, AFleetOrAirGroupWithoutABaseFindsItsCountrysNearest)
   }
   country.GetNavalBases().RemoveAll();
   country.GetAirBases().RemoveAll();
+}
+
+TEST_F(UnitHierarchyTest, TimedModifiersEndOnTheirDateAreSavedWithTheUnitAndARetreatLosesThem)
+{
+  CModifierDefinition::DestroyAll();
+  CModifierDefinition::CreateAll();
+  ReadStaticModifiers(*GetStaticModifiers(),
+                      *MakeReader("drilled = { land_organisation = 0.1 }\nveteran = { land_organisation = 0.2 }\n"));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetCurrentDate(CTorDate::FromText("1936.1.1.12"));
+  const auto later = [&state](int32_t hours)
+  {
+    CTorDate date = state.GetCurrentDate();
+    date.SetHours(date.GetHours() + hours);
+    state.SetCurrentDate(date);
+  };
+  const auto organisation = [](const CUnit& unit)
+  { return unit.GetModifierSum().GetValueFlexible(MODIFIER_LAND_ORGANISATION); };
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  {
+    CArmy army(aaa);
+    army.RegisterId(NewUnitId());
+    army.SetName("Guards");
+    army.AddTimedModifier("drilled", 1);
+    army.AddTimedModifier("veteran", -1);
+    EXPECT_EQ(organisation(army), CFixedPoint::FromRaw(300));
+    ASSERT_EQ(army.GetTimedModifiers().size(), 2U);
+    EXPECT_EQ(army.GetTimedModifiers()[1]->GetDate().GetYear(), 1) << "negative days: for good";
+
+    for (const bool binary : {false, true})
+    {
+      MemoryWriter out(binary);
+      army.WriteMembers(out.Writer());
+      CArmy read(aaa);
+      read.ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
+      EXPECT_EQ(organisation(read), CFixedPoint::FromRaw(300)) << binary;
+      MemoryWriter again(binary);
+      read.WriteMembers(again.Writer());
+      EXPECT_EQ(again.Bytes(), out.Bytes()) << binary;
+    }
+
+    later(24);
+    army.HourlyChecks();
+    EXPECT_EQ(army.GetTimedModifiers().size(), 2U) << "the last hour of its day";
+    later(1);
+    army.HourlyChecks();
+    EXPECT_EQ(organisation(army), CFixedPoint::FromRaw(200));
+    state.SetCurrentDate(CTorDate::FromText("2200.1.1"));
+    army.HourlyChecks();
+    EXPECT_EQ(army.GetTimedModifiers().size(), 1U) << "year 1 never ends";
+
+    RecordingLog log({LOG_ERROR});
+    army.AddTimedModifier("plague", 5);
+    EXPECT_EQ(army.GetTimedModifiers().size(), 1U);
+    EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"No static modifier plague to give unit Guards"}));
+
+    army.SetRetreating(true);
+    army.RebuildModifiers();
+    EXPECT_TRUE(army.GetTimedModifiers().empty());
+    EXPECT_EQ(organisation(army), CFixedPoint());
+  }
+  {
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader("name=\"Read\" modifier={ modifier=\"plague\" date=\"1937.1.1.0\" }"));
+    EXPECT_TRUE(read.GetTimedModifiers().empty()) << "a key the table lacks is dropped";
+  }
+  DestroyStaticModifiers();
+  CModifierDefinition::DestroyAll();
 }
 } // namespace
