@@ -310,8 +310,6 @@ public:
   void Halt();
 
 protected:
-  // A fleet names the base it finds without joining its list.
-  void SetBaseUnlisted(CUnitBase* base) { m_Base = base; }
   // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
   // the other without it.
   const CList<CUnit*>& GetCarriedUnits() const { return m_Carried; }
@@ -653,7 +651,7 @@ public:
   void UnloadUnit(CUnit* army, bool takePool, CProvince* province);
   // Every carried unit leaves where the fleet is.
   void UnloadAll();
-  // The naval base of its country's nearest by sea, named but not joined; logged when there is none.
+  // The naval base of its country's nearest by sea, joined; logged when there is none.
   void FindBase() override;
   // The country the fleet patrols to deter; -1 for none.
   int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }

@@ -176,7 +176,8 @@ void CNavy::FindBase()
     KLOG(LOG_GAME) << "Naval unit " << GetName() << " from " << GetOwner().GetTag() << " has no base. Possible crash.";
     return;
   }
-  SetBaseUnlisted(&nearest->GetNavalBase());
+  // Joined, as a base read from a save is: a loaded game and the one that kept running list the same fleets.
+  SetBase(&nearest->GetNavalBase());
 }
 
 void CAir::FindBase()

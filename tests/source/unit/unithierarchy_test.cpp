@@ -1001,7 +1001,7 @@ TEST_F(UnitHierarchyTest, AFleetOrAirGroupWithoutABaseFindsItsCountrysNearest)
     fleet.MoveTo(Province(9));
     fleet.FindBase();
     EXPECT_EQ(fleet.GetBase(), &Province(8)->GetNavalBase());
-    EXPECT_TRUE(Province(8)->GetNavalBase().GetUnits().IsEmpty()) << "named, not listed";
+    EXPECT_TRUE(Province(8)->GetNavalBase().GetUnits().Contains(&fleet)) << "listed, as a saved base is";
     EXPECT_TRUE(log.Lines().empty());
 
     CAir group(aaa);
