@@ -1,9 +1,12 @@
 #include "unit/unit.h"
 
 #include "config/defines.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "modifier/staticmodifier.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -163,7 +166,7 @@ SUnitPathRules CUnit::GetPathRules() const { return UnitPathRulesOf<CUnit>(); }
 bool CUnit::IsInTheField() const
 {
   if (IsAir())
-    return !m_AtBase;
+    return !IsAtBase();
   if (IsNavy())
     return m_Location == nullptr || m_Location->GetTemplate() == nullptr || !m_Location->GetTemplate()->IsLand();
   return !IsTransported();
@@ -306,6 +309,9 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   m_Written = true;
   CReferenceObject::WriteMembers(writer);
   writer.WriteMember(KEYWORD_NAME, GetName());
+  // A carrier's air group goes with its carrier's fleet instead.
+  if (m_Base != nullptr && !m_Base->IsCarrier() && m_Base->GetProvince() != nullptr)
+    writer.WriteMember(KEYWORD_BASE, m_Base->GetProvince()->GetId());
   writer.WriteMember(KEYWORD_MAX_SUPPLY_STOCK, m_SupplyStockLimit);
   writer.WriteMember(KEYWORD_CURRENT_SUPPLY_STOCK, m_SupplyStock);
   if (HasLeader())
@@ -324,6 +330,9 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
+  for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
+    if (timed->GetModifier() != nullptr)
+      writer.WriteMember(KEYWORD_MODIFIER, *timed);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -431,6 +440,15 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_WING: ReadSubUnit(reader, key); return;
   case KEYWORD_EXPEDITIONARY_OWNER: ReadExpeditionaryOwner(reader); return;
   case KEYWORD_EXPEDITIONARY_DATE: reader.ReadDate(m_LoanDate); return;
+  case KEYWORD_MODIFIER:
+  {
+    // Kept only with its static modifier: a key the table lacks names nothing to apply.
+    auto timed = std::make_unique<CTimedModifier>();
+    reader.ReadObject(*timed);
+    if (timed->GetModifier() != nullptr)
+      m_TimedModifiers.push_back(std::move(timed));
+    return;
+  }
   default: CReferenceObject::ReadMember(reader, key); return;
   }
 }
@@ -475,6 +493,8 @@ void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_BASE)
+    ReadBase(reader, false);
   else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
     ReadCarried(reader, key);
   else
@@ -491,8 +511,36 @@ void CAir::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
     ReadCarried(reader, key);
+  else if (key == KEYWORD_BASE)
+    ReadBase(reader, true);
   else
     CUnit::ReadMember(reader, key);
+}
+
+void CUnit::ReadBase(ScriptReader& reader, bool air)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  int32_t id = 0;
+  if (!ReadProvinceId(reader, id))
+    return;
+  CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
+  if (province == nullptr)
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  if (air)
+  {
+    SetBase(&province->GetAirBase());
+    return;
+  }
+  // Left without; the nearest base is found once the fleet is placed.
+  if (province->GetNavalBaseLevel() < CFixedPoint::One())
+  {
+    KLOG(LOG_GAME) << "Unit " << GetName() << " can not find NAVAL base at " << id << "\n";
+    return;
+  }
+  SetBase(&province->GetNavalBase());
 }
 
 void CUnit::AfterRead()
@@ -502,4 +550,48 @@ void CUnit::AfterRead()
   else
     m_IdRefused = !TryRegisterId(GetId());
   m_Loading = false;
+  if (m_Location != nullptr)
+    FindBase();
+  RebuildModifiers();
+}
+
+void CUnit::HourlyChecks()
+{
+  // Without timed modifiers the sum is already empty.
+  if (!m_TimedModifiers.empty())
+    RebuildModifiers();
+}
+
+void CUnit::AddTimedModifier(const CString& name, int32_t days)
+{
+  const CStaticModifierTable* table = GetStaticModifiers();
+  CStaticModifier* modifier = table != nullptr ? FindStaticModifier(*table, name) : nullptr;
+  if (modifier == nullptr)
+  {
+    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName();
+    return;
+  }
+  CTorDate date = CCurrentGameState::GetInstance()->GetCurrentDate();
+  // Year 1 never ends.
+  if (days < 0)
+    date.SetYear(1);
+  else
+    date.AddDays(days);
+  m_TimedModifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
+  RebuildModifiers();
+}
+
+void CUnit::RebuildModifiers()
+{
+  m_ModifierSum.Clear();
+  if (m_Retreating)
+  {
+    m_TimedModifiers.clear();
+    return;
+  }
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  std::erase_if(m_TimedModifiers, [&now](const std::unique_ptr<CTimedModifier>& timed) { return timed->HasExpired(now); });
+  for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
+    if (timed->GetModifier() != nullptr)
+      m_ModifierSum.Add(*timed->GetModifier());
 }

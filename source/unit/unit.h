@@ -10,6 +10,7 @@
 #include "core/list.h"
 #include "map/selectable.h"
 #include "modifier/modifier.h"
+#include "modifier/timedmodifier.h"
 #include "orders/order.h"
 #include "script/id.h"
 #include "types/countrytag.h"
@@ -93,6 +94,7 @@ public:
   virtual CAir* AsAir() { return nullptr; }
   virtual const CAir* AsAir() const { return nullptr; }
   // Gives a fleet or air group without a base the nearest one; nothing until the bases are looked for.
+  // A fleet or air unit without a base takes its country's nearest (unit/unittransport.cpp); armies have none.
   virtual void FindBase() {}
 
   // --- Aggregates over the sub-units (unit/unitaggregates.cpp); averages are 0 without sub-units ---
@@ -135,8 +137,9 @@ public:
   virtual CFixedPoint GetEquipmentStrength() const;
   // Every unit class answers UnitPathRulesOf<itself>().
   virtual SUnitPathRules GetPathRules() const;
-  // The second pass of the hour, which the game state runs over the units the countries kept; nothing yet.
-  virtual void HourlyChecks() {}
+  // The second pass of the hour, which the game state runs over the units the countries kept: the timed
+  // modifiers that ended drop out of the sum.
+  virtual void HourlyChecks();
   // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
   // objects exist.
   virtual void UpdateCounterStyle() {}
@@ -191,6 +194,12 @@ public:
   // The sum of the unit's timed modifiers.
   const CModifier& GetModifierSum() const { return m_ModifierSum; }
   CModifier& GetModifierSum() { return m_ModifierSum; }
+  const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_TimedModifiers; }
+  // The static modifier of the name for so many days from now; with negative days for good (its end in year
+  // 1). A name the table lacks is reported and gives nothing.
+  void AddTimedModifier(const CString& name, int32_t days);
+  // The sum again from the timed modifiers, those that ended dropped; a retreat loses them all.
+  void RebuildModifiers();
   // The radio reach of the unit as headquarters.
   CFixedPoint GetCommandRange() const { return m_CommandRange; }
   void SetCommandRange(CFixedPoint range) { m_CommandRange = range; }
@@ -243,9 +252,8 @@ public:
   bool IsHostileTo(const CProvince* province) const;
 
   // --- What a province's display order of its units reads ---
-  // An air unit standing at its base.
-  bool IsAtBase() const { return m_AtBase; }
-  void SetAtBase(bool atBase) { m_AtBase = atBase; }
+  // At a base that stands where the unit does: a province's, or a carrier whose fleet is out of battle.
+  bool IsAtBase() const;
   // Not an air unit at its base, a fleet in port (in a land province) or a carried army.
   bool IsInTheField() const;
 
@@ -316,7 +324,8 @@ public:
   void TakeSupplyPool(CProvince* province, bool paradrop) {}
   // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
   CUnitBase* GetBase() const { return m_Base; }
-  void SetBase(CUnitBase* base) { m_Base = base; }
+  // Off the old base's list, onto the new one's.
+  void SetBase(CUnitBase* base);
   // Based on a carrier that lists it: such a unit is written with its carrier.
   bool IsCarriedByBase() const;
   // Set while its country's block is written, so that a unit is written once.
@@ -356,6 +365,10 @@ private:
   void ReadSubUnit(ScriptReader& reader, int32_t key);
   // The lender records the unit among those it lent.
   void ReadExpeditionaryOwner(ScriptReader& reader);
+
+protected:
+  // "base": an air group's is the province's air base; a fleet's the naval base, unless it has no level.
+  void ReadBase(ScriptReader& reader, bool air);
 
 public:
 
@@ -409,6 +422,7 @@ private:
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
   CModifier m_ModifierSum;
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
@@ -434,9 +448,6 @@ private:
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
-
-  // An air unit standing at its base; set by the unit model.
-  bool m_AtBase = false;
 
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
@@ -640,6 +651,8 @@ public:
   void UnloadUnit(CUnit* army, bool takePool, CProvince* province);
   // Every carried unit leaves where the fleet is.
   void UnloadAll();
+  // The naval base of its country's nearest by sea, joined; logged when there is none.
+  void FindBase() override;
   // The country the fleet patrols to deter; -1 for none.
   int32_t GetDeterrencePatrol() const { return m_DeterrencePatrol; }
   void SetDeterrencePatrol(int32_t country) { m_DeterrencePatrol = country; }
@@ -675,6 +688,8 @@ public:
   void LoadUnit(CUnit* army);
   // The army leaves the group where it is, with a paradrop's supplies when paradrop.
   void UnloadUnit(CUnit* army, bool paradrop);
+  // The air base of its country's nearest airfield, joined.
+  void FindBase() override;
   CFixedPoint GetMissionTotal() const { return m_MissionTotal; }
   CFixedPoint GetMissionElapsed() const { return m_MissionElapsed; }
 

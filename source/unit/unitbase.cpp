@@ -14,10 +14,12 @@ void CUnitBase::AddUnit(CUnit* unit)
 void CUnitBase::RemoveAllUnits()
 {
   // A unit's pointer to a base that forgot it would outlive the base.
-  for (CUnit* unit : m_Units)
+  // Setting the base takes the unit off this list, so the walk goes over a copy.
+  const CList<CUnit*> units = m_Units;
+  m_Units.RemoveAll();
+  for (CUnit* unit : units)
     if (unit->GetBase() == this)
       unit->SetBase(nullptr);
-  m_Units.RemoveAll();
 }
 
 CProvince* CUnitBaseCarrier::GetProvince() const

@@ -2,6 +2,9 @@
 #include "ai/aiunit.h"
 #include "combat/combatmanager.h"
 #include "config/defines.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "log/logcategories.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
@@ -123,4 +126,78 @@ void CAir::UnloadUnit(CUnit* army, bool paradrop)
   if (paradrop)
     army->TakeSupplyPool(army->GetLocation(), true);
   TellBattlesOfArrival(army);
+}
+
+void CUnit::SetBase(CUnitBase* base)
+{
+  if (m_Base != nullptr)
+    m_Base->RemoveUnit(this);
+  m_Base = base;
+  if (base != nullptr)
+    base->AddUnit(this);
+}
+
+bool CUnit::IsAtBase() const
+{
+  if (m_Base == nullptr || m_Base->GetProvince() == nullptr || m_Base->GetProvince() != m_Location)
+    return false;
+  if (!m_Base->IsCarrier())
+    return true;
+  // A carrier's deck serves only while its fleet is out of battle.
+  const CUnit* fleet = static_cast<const CUnitBaseCarrier*>(m_Base)->GetShip().GetUnit();
+  return fleet != nullptr && !fleet->IsInCombat();
+}
+
+void CNavy::FindBase()
+{
+  if (GetBase() != nullptr)
+    return;
+  const CCountry* country = GetOwner().GetCountry();
+  if (country == nullptr)
+    return;
+  if (country->GetNavalBases().IsEmpty())
+    KLOG(LOG_GAME) << "No naval base found in " << GetOwner().GetTag() << ", for unit " << GetName();
+  const CFixedPoint limit = CFixedPoint::FromRaw(99999000);
+  CProvince* nearest = nullptr;
+  CFixedPoint best = limit;
+  if (GetLocation() != nullptr)
+    for (CProvince* province : country->GetNavalBases())
+    {
+      CFixedPoint distance;
+      GetLocation()->GetNavalDistance(province->GetId(), distance);
+      if (distance < best)
+      {
+        best = distance;
+        nearest = province;
+      }
+    }
+  if (nearest == nullptr)
+  {
+    KLOG(LOG_GAME) << "Naval unit " << GetName() << " from " << GetOwner().GetTag() << " has no base. Possible crash.";
+    return;
+  }
+  // Joined, as a base read from a save is: a loaded game and the one that kept running list the same fleets.
+  SetBase(&nearest->GetNavalBase());
+}
+
+void CAir::FindBase()
+{
+  if (GetBase() != nullptr || GetLocation() == nullptr)
+    return;
+  const CCountry* country = GetOwner().GetCountry();
+  if (country == nullptr)
+    return;
+  CProvince* nearest = nullptr;
+  CFixedPoint best = CFixedPoint::FromRaw(99999000);
+  for (CProvince* province : country->GetAirBases())
+  {
+    const CFixedPoint distance(GetLocation()->GetDistanceTo(province));
+    if (distance < best)
+    {
+      best = distance;
+      nearest = province;
+    }
+  }
+  if (nearest != nullptr)
+    SetBase(&nearest->GetAirBase());
 }

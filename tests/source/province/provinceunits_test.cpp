@@ -109,7 +109,7 @@ TEST_F(ProvinceUnitsTest, TheFieldsUnitsAreShownPlayerFirstThenByKindTheOthersIn
        {}},
       {"an air unit at its base and carried armies are not in the field",
        2,
-       {{"based air", CUnit::KIND_AIR, 0, [](CUnit& unit) { unit.SetAtBase(true); }},
+       {{"based air", CUnit::KIND_AIR, 0, [this](CUnit& unit) { unit.SetBase(&Province(2).GetAirBase()); }},
         {"flying air", CUnit::KIND_AIR, 0, none},
         {"shipped army", CUnit::KIND_ARMY, 0, [this](CUnit& unit) { unit.SetTransportingUnit(&Unit(CUnit::KIND_NAVY, m_West)); }},
         {"flown army", CUnit::KIND_ARMY, 0, [this](CUnit& unit) { unit.SetTransportingUnit(&Unit(CUnit::KIND_AIR, m_West)); }}},

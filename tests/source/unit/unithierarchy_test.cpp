@@ -5,6 +5,8 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "modifier/modifierdefinition.h"
+#include "modifier/staticmodifier.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
@@ -883,3 +885,208 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
     country.DeleteUnitTree(marines);
   }
 }
+
+namespace
+{
+TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileItsFleetIsOutOfBattle)
+{
+  CUnit fleet(CUnit::KIND_NAVY, CCountryTag::Find("AAA"));
+  fleet.MoveTo(Province(9));
+  fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+  CUnitBase& deck = static_cast<CShip&>(*fleet.GetSubUnits()[0]).GetCarrierBase();
+  struct SCase
+  {
+    const char* name;
+    CUnitBase* base;
+    int32_t at;
+    bool fleetFighting;
+    bool atBase;
+  };
+  const SCase cases[] = {
+      {"no base", nullptr, 3, false, false},
+      {"the province's air base where it stands", &Province(3)->GetAirBase(), 3, false, true},
+      {"a base in another province", &Province(4)->GetAirBase(), 3, false, false},
+      {"a carrier where its fleet is", &deck, 9, false, true},
+      {"a carrier whose fleet fights", &deck, 9, true, false},
+      {"a carrier elsewhere", &deck, 3, false, false},
+  };
+  for (const SCase& c : cases)
+  {
+    CUnit& group = Unit(CUnit::KIND_AIR, c.at);
+    group.SetBase(c.base);
+    fleet.SetInCombat(c.fleetFighting);
+    EXPECT_EQ(group.IsAtBase(), c.atBase) << c.name;
+    EXPECT_EQ(group.IsInTheField(), !c.atBase) << c.name;
+    if (c.base != nullptr)
+      EXPECT_TRUE(c.base->GetUnits().Contains(&group)) << c.name << ": the base lists it";
+    group.SetBase(nullptr);
+    if (c.base != nullptr)
+      EXPECT_FALSE(c.base->GetUnits().Contains(&group)) << c.name << ": and forgets it when it leaves";
+  }
+  fleet.SetInCombat(false);
+
+  // Rebasing leaves the old list for the new one.
+  CUnit& group = Unit(CUnit::KIND_AIR, 3);
+  group.SetBase(&Province(3)->GetAirBase());
+  group.SetBase(&Province(5)->GetAirBase());
+  EXPECT_TRUE(Province(3)->GetAirBase().GetUnits().IsEmpty());
+  EXPECT_EQ(Province(5)->GetAirBase().GetUnits().GetSize(), 1);
+  m_Units.clear();
+}
+
+TEST_F(UnitHierarchyTest, ABaseIsSavedByItsProvinceAndAFleetsNavalBaseWithoutLevelIsReported)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CAir group(aaa);
+      group.RegisterId(NewUnitId());
+      group.MoveTo(Province(4));
+      group.SetBase(&Province(4)->GetAirBase());
+      MemoryWriter out(binary);
+      group.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    CAir read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    EXPECT_EQ(read.GetBase(), &Province(4)->GetAirBase()) << binary;
+    EXPECT_TRUE(Province(4)->GetAirBase().GetUnits().Contains(&read)) << binary;
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
+  {
+    // On a carrier the group is its fleet's to write.
+    CNavy fleet(aaa);
+    fleet.MoveTo(Province(9));
+    fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+    CAir group(aaa);
+    group.MoveTo(Province(9));
+    group.SetBase(&static_cast<CShip&>(*fleet.GetSubUnits()[0]).GetCarrierBase());
+    MemoryWriter out(false);
+    group.WriteMembers(out.Writer());
+    EXPECT_EQ(out.Bytes().find("base"), std::string::npos);
+  }
+
+  RecordingLog log({LOG_GAME});
+  CNavy fleet(aaa);
+  fleet.ReadFile(*MakeReader("name=\"Home Fleet\" base=3"));
+  EXPECT_EQ(fleet.GetBase(), nullptr) << "a port without a naval base";
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Unit Home Fleet can not find NAVAL base at 3"}));
+}
+
+TEST_F(UnitHierarchyTest, AFleetOrAirGroupWithoutABaseFindsItsCountrysNearest)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  RecordingLog log({LOG_GAME});
+  {
+    CNavy fleet(aaa);
+    fleet.SetName("Home Fleet");
+    fleet.MoveTo(Province(9));
+    fleet.FindBase();
+    EXPECT_EQ(fleet.GetBase(), nullptr);
+    EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"No naval base found in AAA, for unit Home Fleet",
+                                                            "Naval unit Home Fleet from AAA has no base. Possible crash."}));
+  }
+  log.Clear();
+  country.GetNavalBases().Append(Province(8));
+  country.GetAirBases().Append(Province(1));
+  country.GetAirBases().Append(Province(6));
+  country.GetAirBases().Append(Province(4));
+  {
+    CNavy fleet(aaa);
+    fleet.MoveTo(Province(9));
+    fleet.FindBase();
+    EXPECT_EQ(fleet.GetBase(), &Province(8)->GetNavalBase());
+    EXPECT_TRUE(Province(8)->GetNavalBase().GetUnits().Contains(&fleet)) << "listed, as a saved base is";
+    EXPECT_TRUE(log.Lines().empty());
+
+    CAir group(aaa);
+    group.MoveTo(Province(5));
+    group.FindBase();
+    EXPECT_EQ(group.GetBase(), &Province(6)->GetAirBase()) << "the first of the nearest";
+    EXPECT_TRUE(Province(6)->GetAirBase().GetUnits().Contains(&group));
+    group.SetBase(&Province(1)->GetAirBase());
+    group.FindBase();
+    EXPECT_EQ(group.GetBase(), &Province(1)->GetAirBase()) << "a unit with a base keeps it";
+
+    // Read without a base, a placed fleet finds one.
+    CNavy read(aaa);
+    read.ReadFile(*MakeReader("name=\"Read\" location=9"));
+    EXPECT_EQ(read.GetBase(), &Province(8)->GetNavalBase());
+  }
+  country.GetNavalBases().RemoveAll();
+  country.GetAirBases().RemoveAll();
+}
+
+TEST_F(UnitHierarchyTest, TimedModifiersEndOnTheirDateAreSavedWithTheUnitAndARetreatLosesThem)
+{
+  CModifierDefinition::DestroyAll();
+  CModifierDefinition::CreateAll();
+  ReadStaticModifiers(*GetStaticModifiers(),
+                      *MakeReader("drilled = { land_organisation = 0.1 }\nveteran = { land_organisation = 0.2 }\n"));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetCurrentDate(CTorDate::FromText("1936.1.1.12"));
+  const auto later = [&state](int32_t hours)
+  {
+    CTorDate date = state.GetCurrentDate();
+    date.SetHours(date.GetHours() + hours);
+    state.SetCurrentDate(date);
+  };
+  const auto organisation = [](const CUnit& unit)
+  { return unit.GetModifierSum().GetValueFlexible(MODIFIER_LAND_ORGANISATION); };
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  {
+    CArmy army(aaa);
+    army.RegisterId(NewUnitId());
+    army.SetName("Guards");
+    army.AddTimedModifier("drilled", 1);
+    army.AddTimedModifier("veteran", -1);
+    EXPECT_EQ(organisation(army), CFixedPoint::FromRaw(300));
+    ASSERT_EQ(army.GetTimedModifiers().size(), 2U);
+    EXPECT_EQ(army.GetTimedModifiers()[1]->GetDate().GetYear(), 1) << "negative days: for good";
+
+    for (const bool binary : {false, true})
+    {
+      MemoryWriter out(binary);
+      army.WriteMembers(out.Writer());
+      CArmy read(aaa);
+      read.ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
+      EXPECT_EQ(organisation(read), CFixedPoint::FromRaw(300)) << binary;
+      MemoryWriter again(binary);
+      read.WriteMembers(again.Writer());
+      EXPECT_EQ(again.Bytes(), out.Bytes()) << binary;
+    }
+
+    later(24);
+    army.HourlyChecks();
+    EXPECT_EQ(army.GetTimedModifiers().size(), 2U) << "the last hour of its day";
+    later(1);
+    army.HourlyChecks();
+    EXPECT_EQ(organisation(army), CFixedPoint::FromRaw(200));
+    state.SetCurrentDate(CTorDate::FromText("2200.1.1"));
+    army.HourlyChecks();
+    EXPECT_EQ(army.GetTimedModifiers().size(), 1U) << "year 1 never ends";
+
+    RecordingLog log({LOG_ERROR});
+    army.AddTimedModifier("plague", 5);
+    EXPECT_EQ(army.GetTimedModifiers().size(), 1U);
+    EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"No static modifier plague to give unit Guards"}));
+
+    army.SetRetreating(true);
+    army.RebuildModifiers();
+    EXPECT_TRUE(army.GetTimedModifiers().empty());
+    EXPECT_EQ(organisation(army), CFixedPoint());
+  }
+  {
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader("name=\"Read\" modifier={ modifier=\"plague\" date=\"1937.1.1.0\" }"));
+    EXPECT_TRUE(read.GetTimedModifiers().empty()) << "a key the table lacks is dropped";
+  }
+  DestroyStaticModifiers();
+  CModifierDefinition::DestroyAll();
+}
+} // namespace
