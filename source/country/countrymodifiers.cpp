@@ -252,11 +252,7 @@ CFixedPoint CCountry::RecalcMaxManpower()
 
 CFixedPoint CCountry::AddTimedModifier(const CString& key, int32_t days, CFixedPoint value)
 {
-  CTorDate end = CCurrentGameState::GetInstance()->GetCurrentDate();
-  if (days >= 0)
-    end.AddDays(days);
-  else
-    end.SetYear(1); // the same day and hour in year 1, which never ends
+  const CTorDate end = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);
   if (CStaticModifier* modifier = FindStaticModifier(*GetStaticModifiers(), key))
     m_TimedModifiers.push_back(std::make_unique<CTimedModifier>(modifier, end));
   else

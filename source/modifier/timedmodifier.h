@@ -25,6 +25,15 @@ public:
   const CTorDate& GetDate() const { return m_Date; }
   // The end date lies before the day given; a year of 1 or earlier never ends.
   bool HasExpired(const CTorDate& now) const { return m_Date.GetYear() > 1 && m_Date < now; }
+  // The end date of a modifier given for so many days from today; negative days give year 1, which never ends.
+  static CTorDate EndDateAfter(CTorDate today, int32_t days)
+  {
+    if (days < 0)
+      today.SetYear(1);
+    else
+      today.AddDays(days);
+    return today;
+  }
 
 private:
   CStaticModifier* m_Modifier = nullptr;

@@ -177,11 +177,7 @@ void CProvince::AddTimedModifier(const CString& name, int32_t days)
         << "No static modifier " << name << " to give " << GetName() << " [" << m_Id << "]" << std::endl;
     return;
   }
-  CTorDate date = CCurrentGameState::GetInstance()->GetCurrentDate();
-  if (days < 0)
-    date.SetYear(1);
-  else
-    date.AddDays(days);
+  const CTorDate date = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);
   m_Modifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
   UpdateModifiers();
 }

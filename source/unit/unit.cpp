@@ -571,12 +571,7 @@ void CUnit::AddTimedModifier(const CString& name, int32_t days)
     KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName();
     return;
   }
-  CTorDate date = CCurrentGameState::GetInstance()->GetCurrentDate();
-  // Year 1 never ends.
-  if (days < 0)
-    date.SetYear(1);
-  else
-    date.AddDays(days);
+  const CTorDate date = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);
   m_TimedModifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
   RebuildModifiers();
 }
