@@ -471,13 +471,7 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
   case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
-  case KEYWORD_PARENT:
-  {
-    CID id;
-    if (reader.ReadId(id))
-      SetParentId(id);
-    return;
-  }
+  case KEYWORD_PARENT: ReadParentId(reader); return;
   default: CUnit::ReadMember(reader, key); return;
   }
 }
@@ -487,12 +481,23 @@ void CNavy::WriteMembers(ScriptWriter& writer) const
   CUnit::WriteMembers(writer);
   WriteCarried(writer);
   writer.WriteMember(KEYWORD_AT_SEA, m_AtSea);
+  // Written in the place of an army above it that it carries, it stands in that army's parent's block on
+  // reading: its own parent, in the army's tree, is found again by id.
+  if (GetParent() != nullptr)
+    for (const CUnit* carried : GetCarriedUnits())
+      if (carried->GetOwner().GetIndex() == GetOwner().GetIndex() && carried->IsAncestorOf(this))
+      {
+        writer.WriteMember(KEYWORD_PARENT, GetParent()->GetId());
+        break;
+      }
 }
 
 void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_PARENT)
+    ReadParentId(reader);
   else if (key == KEYWORD_BASE)
     ReadBase(reader, false);
   else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
@@ -515,6 +520,13 @@ void CAir::ReadMember(ScriptReader& reader, int32_t key)
     ReadBase(reader, true);
   else
     CUnit::ReadMember(reader, key);
+}
+
+void CUnit::ReadParentId(ScriptReader& reader)
+{
+  CID id;
+  if (reader.ReadId(id))
+    m_ParentId = id;
 }
 
 void CUnit::ReadBase(ScriptReader& reader, bool air)

@@ -369,6 +369,8 @@ private:
 protected:
   // "base": an air group's is the province's air base; a fleet's the naval base, unless it has no level.
   void ReadBase(ScriptReader& reader, bool air);
+  // "parent": the unit it stands below, attached once every unit is read (ResolveParent).
+  void ReadParentId(ScriptReader& reader);
 
 public:
 
@@ -633,7 +635,7 @@ public:
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
-  // The carried units and "at_sea" after the unit's members.
+  // The carried units and "at_sea" after the unit's members; "parent" when it carries an army above it.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Not owned: each carried unit is its country's.

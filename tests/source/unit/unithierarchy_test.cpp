@@ -886,6 +886,59 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
   }
 }
 
+TEST_F(UnitHierarchyTest, AFleetWrittenInThePlaceOfTheArmyItCarriesFindsItsParentInThatArmysTree)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      // theatre > army > fleet, and the fleet carries the army: the fleet stands in the theatre's block.
+      CArmy theatre(aaa, CUnit::KIND_THEATRE);
+      CArmy army(aaa, CUnit::KIND_ARMY);
+      CNavy fleet(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &army, &fleet})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      army.SetName("Landing Army");
+      army.SetParent(&theatre);
+      fleet.SetParent(&army);
+      fleet.LoadUnit(&army);
+      MemoryWriter out(binary);
+      theatre.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      fleet.DetachFromParent(false);
+      army.DetachFromParent(false);
+    }
+    std::unique_ptr<CUnit> theatre = CreateUnit(CUnit::KIND_THEATRE, aaa);
+    theatre->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    std::vector<CUnit*> read;
+    for (CUnit* unit : country.GetUnits())
+      read.push_back(unit);
+    for (CUnit* unit : read)
+      unit->ResolveParent();
+    ASSERT_EQ(theatre->GetChildren().GetSize(), 1) << binary;
+    CUnit* army = theatre->GetChildren().GetHeadData();
+    EXPECT_EQ(army->GetName(), CString("Landing Army")) << binary;
+    ASSERT_EQ(army->GetChildren().GetSize(), 1) << binary << ": the fleet is back below the army it carries";
+    CUnit* fleet = army->GetChildren().GetHeadData();
+    EXPECT_TRUE(fleet->IsNavy());
+    EXPECT_EQ(army->GetTransportingUnit(), fleet);
+    MemoryWriter again(binary);
+    for (CUnit* unit : read)
+      unit->SetWritten(false);
+    theatre->WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    fleet->DetachFromParent(false);
+    army->DetachFromParent(false);
+    country.DeleteUnitTree(fleet);
+    country.DeleteUnitTree(army);
+  }
+}
+
 namespace
 {
 TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileItsFleetIsOutOfBattle)
