@@ -240,6 +240,9 @@ std::unique_ptr<CSubUnit> SubUnitOfKeyword(int32_t key)
   }
 }
 
+// A date after the first day of year 1: earlier ones stand for none.
+bool IsDateSet(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24 > CTorDate::DAYS_PER_YEAR; }
+
 // A province id of the game state's table, or 0 for none; false after a malformed one.
 bool ReadProvinceId(ScriptReader& reader, int32_t& id)
 {
@@ -318,7 +321,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LEADER, GetLeader()->GetId());
   if (m_VictoryOrValhalla)
     writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
-  if (m_Location != nullptr)
+  // Province 0 is no place: a unit read without one waits there.
+  if (m_Location != nullptr && m_Location->GetId() > 0)
     writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
   // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
@@ -330,14 +334,83 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
+  if (m_Order->IsActive())
+    writer.WriteMember(m_Order->GetType(), *m_Order);
+  if (IsDateSet(m_StartDate))
+    writer.WriteMember(KEYWORD_START_DATE, m_StartDate);
   for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
     if (timed->GetModifier() != nullptr)
       writer.WriteMember(KEYWORD_MODIFIER, *timed);
+  if (IsDateSet(m_EndDate))
+    writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
     writer.WriteMember(KEYWORD_EXPEDITIONARY_DATE, m_LoanDate);
   }
+}
+
+void CUnit::ReadChild(ScriptReader& reader, EKind kind)
+{
+  CUnit* child = CreateUnit(kind, m_Owner).release();
+  child->SetLoading(true);
+  child->SetDisplay(GetDisplay());
+  reader.ReadObject(*child);
+  child->SetLoading(false);
+  CCountry* country = m_Owner.GetCountry();
+  bool keep = !child->IsIdRefused() && country != nullptr;
+  if (child->IsIdRefused())
+    reader.ReportMalformed();
+  else if (child->GetLocation() == nullptr)
+  {
+    if (child->IsNavy())
+      KLOG(LOG_GAME) << "Unit bad location " << GetName() << " " << static_cast<int32_t>(GetId().GetNumber())
+                     << std::endl;
+    // A pooled unit waits where it is, neither attached nor listed.
+    if (child->IsPooled())
+      return;
+    keep = false;
+  }
+  if (!keep)
+  {
+    if (country != nullptr)
+      country->DeleteUnitTree(child);
+    else
+      delete child;
+    return;
+  }
+  // Land units stand below land units only.
+  if (!child->IsArmy() || IsArmy())
+    child->SetParent(this);
+  country->AddUnit(child);
+}
+
+void CUnit::ReadLocation(ScriptReader& reader)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  int32_t id = 0;
+  if (!ReadProvinceId(reader, id))
+    return;
+  CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
+  // A start that places a unit where it should not stand is reported; a save holds what the game made.
+  if (province != nullptr && !CCurrentGameState::GetInstance()->IsLoadedFromSave())
+  {
+    const CCountry* controller = province->GetController().GetCountry();
+    if (controller != nullptr && controller->IsEnemy(m_Owner))
+      KLOG(LOG_GAME) << GetName() << " has been placed in " << id << " at start, but that is enemy territory."
+                     << std::endl;
+    if (IsAir() && province->GetAirBaseLevel() <= CFixedPoint())
+      KLOG(LOG_GAME) << GetName() << " has no airbase " << id << " at start." << std::endl;
+  }
+  MoveTo(province);
+}
+
+void CUnit::EnterPool()
+{
+  m_Pooled = true;
+  const CCountry* country = m_Owner.GetCountry();
+  if (CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr)
+    MoveTo(capital);
 }
 
 void CUnit::ReadSubUnit(ScriptReader& reader, int32_t key)
@@ -377,21 +450,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))
   {
-    CUnit* child = CreateUnit(kind, m_Owner).release();
-    child->SetLoading(true);
-    child->SetParent(this);
-    reader.ReadObject(*child);
-    child->SetLoading(false);
-    if (child->IsIdRefused())
-      reader.ReportMalformed();
-    // An attached unit is listed by its country as it is; the country deletes it with its others.
-    CCountry* country = m_Owner.GetCountry();
-    if (country != nullptr && !child->IsIdRefused())
-      country->AddUnit(child);
-    else if (country != nullptr)
-      country->DeleteUnitTree(child);
-    else
-      delete child;
+    ReadChild(reader, kind);
     return;
   }
   switch (key)
@@ -403,12 +462,12 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       SetName(name);
     return;
   }
-  case KEYWORD_LOCATION:
+  case KEYWORD_LOCATION: ReadLocation(reader); return;
+  case KEYWORD_POOL:
   {
-    const CGameState* state = CCurrentGameState::GetExisting();
-    int32_t id = 0;
-    if (ReadProvinceId(reader, id))
-      MoveTo(id > 0 && state != nullptr ? state->GetProvince(id) : nullptr);
+    bool pooled = false;
+    if (reader.ReadBool(pooled) && pooled)
+      EnterPool();
     return;
   }
   case KEYWORD_SIZE: reader.ReadInt(m_SubUnits, 0, INT32_MAX); return;
@@ -449,8 +508,19 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       m_TimedModifiers.push_back(std::move(timed));
     return;
   }
-  default: CReferenceObject::ReadMember(reader, key); return;
+  case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
+  case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
+  default: break;
   }
+  // An order's block under its type's keyword; the null order is never written.
+  if (key != KEYWORD_NONE)
+    if (std::unique_ptr<COrder> order = CreateOrder(this, key, nullptr))
+    {
+      reader.ReadObject(*order);
+      m_Order = std::move(order);
+      return;
+    }
+  CReferenceObject::ReadMember(reader, key);
 }
 
 void CArmy::WriteMembers(ScriptWriter& writer) const
@@ -561,9 +631,18 @@ void CUnit::AfterRead()
     RegisterId(NewUnitId());
   else
     m_IdRefused = !TryRegisterId(GetId());
+  // Sub-units read while loading left the aggregate type to this point.
+  RecalculateStats(true);
   m_Loading = false;
   if (m_Location != nullptr)
     FindBase();
+  else if (const CGameState* state = CCurrentGameState::GetExisting(); state != nullptr && state->GetProvinceCount() > 0)
+  {
+    // Pooled units are saved without a place; they wait in province 0 without standing in its list.
+    KLOG(LOG_GAME) << "Unit " << GetName() << " from " << m_Owner.GetTag()
+                   << " does not have a location. If being pooled use province 0." << std::endl;
+    m_Location = state->GetProvince(0);
+  }
   RebuildModifiers();
 }
 

@@ -306,7 +306,7 @@ public:
   // The air unit that carries the army; setting one (or none) clears the target.
   CAir* GetAirTransport() const;
   void SetAirTransport(CAir* air);
-  // Stops where it stands with the null order (unit/unittransport.cpp).
+  // Stops where it stands with the null order, its start and end dates the current hour (unit/unittransport.cpp).
   void Halt();
 
 protected:
@@ -361,6 +361,13 @@ protected:
   void ReadCarried(ScriptReader& reader, int32_t key);
 
 private:
+  // A child block: a unit of the kind, read with this one's owner and display; one without a place is dropped
+  // (a fleet's reported), unless it waits in the pool.
+  void ReadChild(ScriptReader& reader, EKind kind);
+  // At the start of a game, a unit placed in enemy land or an air group without an airfield is reported.
+  void ReadLocation(ScriptReader& reader);
+  // "pool": pooled, at the country's acting capital.
+  void EnterPool();
   // A regiment read without a name is named by its place and the unit's name.
   void ReadSubUnit(ScriptReader& reader, int32_t key);
   // The lender records the unit among those it lent.
@@ -384,6 +391,12 @@ public:
   COrder* GetOrder() { return m_Order.get(); }
   // The order before is deleted and the new one started; none gives the unit a new null order.
   void SetOrder(std::unique_ptr<COrder> order);
+  // The unit moves on no sooner than its start date and completes no step before its end date; unset dates are
+  // year 1 or earlier, and a halt sets both to the current hour.
+  const CTorDate& GetStartDate() const { return m_StartDate; }
+  void SetStartDate(const CTorDate& date) { m_StartDate = date; }
+  const CTorDate& GetEndDate() const { return m_EndDate; }
+  void SetEndDate(const CTorDate& date) { m_EndDate = date; }
   // Standing where its country may no longer go; rebel units are never displaced.
   bool IsDisplaced() const { return m_Displaced; }
   void SetDisplaced(bool displaced);
@@ -410,6 +423,8 @@ private:
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::unique_ptr<COrder> m_Order;
+  CTorDate m_StartDate;
+  CTorDate m_EndDate;
   bool m_Displaced = false;
 
   EKind m_Kind;

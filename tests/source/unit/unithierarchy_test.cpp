@@ -4,7 +4,9 @@
 #include "ai/aiunit.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "script/keywords.h"
@@ -583,8 +585,105 @@ TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)
   EXPECT_TRUE(division.GetOrder()->IsActive());
   division.SetOrder(nullptr);
   EXPECT_EQ(division.GetOrder()->GetType(), KEYWORD_NONE) << "none is the null order";
-  EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2)), nullptr) << "no such order yet";
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2))->GetProvince(), Province(2));
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_PATROL, Province(2)), nullptr) << "no such order yet";
   EXPECT_EQ(CreateOrder(&division, KEYWORD_NONE, Province(2))->GetProvince(), nullptr);
+}
+
+TEST_F(UnitHierarchyTest, AMoveOrderWaitsForTheStartDateAndEndsInItsTarget)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CTorDate today = state->GetCurrentDate();
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CMoveOrder order(&division, Province(2));
+  struct SCase
+  {
+    const char* name;
+    int32_t startInHours;
+    bool moving;
+    int32_t at;
+    bool goesOn;
+  };
+  const SCase cases[] = {
+      {"before its start", 2, false, 1, true},
+      {"at its start the way is planned", 0, false, 1, true},
+      {"under way", -1, true, 1, true},
+      {"stopped short", -1, false, 1, false},
+      {"arrived", 2, true, 2, false},
+  };
+  for (const SCase& c : cases)
+  {
+    division.SetStartDate(CTorDate::FromHours(today.GetHours() + c.startInHours));
+    division.SetMoving(c.moving);
+    division.MoveTo(Province(c.at));
+    EXPECT_EQ(order.Update(), c.goesOn) << c.name;
+  }
+  division.MoveTo(Province(1));
+  CAdjacency next;
+  next.neighbour = 2;
+  Province(1)->GetTemplate()->AddAdjacency(next);
+  EXPECT_TRUE(order.IsValid()) << "a neighbour";
+  EXPECT_FALSE(CMoveOrder(&division, Province(3)).IsValid()) << "not a neighbour";
+  division.SetInCombat(true);
+  EXPECT_FALSE(order.IsValid()) << "in battle";
+  division.SetInCombat(false);
+  division.SetMoving(true);
+  division.Halt();
+  EXPECT_EQ(division.GetStartDate(), today);
+  EXPECT_EQ(division.GetEndDate(), today);
+  EXPECT_FALSE(division.IsMoving());
+}
+
+TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAreReportedAndPassedOver)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    std::string idle;
+    {
+      CArmy division(aaa);
+      division.RegisterId(NewUnitId());
+      division.MoveTo(Province(1));
+      MemoryWriter idleOut(binary);
+      division.WriteMembers(idleOut.Writer());
+      idle = idleOut.Bytes();
+      auto order = std::make_unique<CMoveOrder>(&division, Province(2));
+      order->SetStance(0);
+      order->SetStop(CFixedPoint(30));
+      order->SetTime(1);
+      order->SetStartDate(CTorDate::FromText("1936.1.2.3"));
+      division.SetOrder(std::move(order));
+      division.SetStartDate(CTorDate::FromText("1936.1.2.5"));
+      division.SetEndDate(CTorDate::FromText("1936.1.3.1"));
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    if (!binary)
+    {
+      EXPECT_EQ(idle.find("start_date"), std::string::npos) << "no dates set";
+      EXPECT_EQ(idle.find("end_date"), std::string::npos);
+      EXPECT_EQ(idle.find("none"), std::string::npos) << "the null order is never saved";
+      EXPECT_NE(bytes.find("move_order"), std::string::npos);
+    }
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(read.GetOrder()->GetType(), KEYWORD_MOVE_ORDER) << binary;
+    EXPECT_EQ(read.GetOrder()->GetProvince(), Province(2));
+    EXPECT_EQ(read.GetOrder()->GetStance(), 0);
+    EXPECT_EQ(read.GetOrder()->GetUnit(), &read);
+    EXPECT_EQ(read.GetStartDate(), CTorDate::FromText("1936.1.2.5"));
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  CArmy read(aaa);
+  read.ReadFile(*MakeReader("name=\"1st\" patrol={ province=3 stance=0 } location=4"));
+  EXPECT_EQ(read.GetOrder()->GetType(), KEYWORD_NONE);
+  EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the order";
+  EXPECT_FALSE(log.Lines().empty()) << "reported";
 }
 
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
@@ -1027,7 +1126,9 @@ TEST_F(UnitHierarchyTest, ABaseIsSavedByItsProvinceAndAFleetsNavalBaseWithoutLev
   CNavy fleet(aaa);
   fleet.ReadFile(*MakeReader("name=\"Home Fleet\" base=3"));
   EXPECT_EQ(fleet.GetBase(), nullptr) << "a port without a naval base";
-  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Unit Home Fleet can not find NAVAL base at 3"}));
+  EXPECT_EQ(log.TrimmedTexts(),
+            (std::vector<std::string>{"Unit Home Fleet can not find NAVAL base at 3",
+                                      "Unit Home Fleet from AAA does not have a location. If being pooled use province 0."}));
 }
 
 TEST_F(UnitHierarchyTest, AFleetOrAirGroupWithoutABaseFindsItsCountrysNearest)
@@ -1143,3 +1244,66 @@ TEST_F(UnitHierarchyTest, TimedModifiersEndOnTheirDateAreSavedWithTheUnitAndARet
   CModifierDefinition::DestroyAll();
 }
 } // namespace
+
+TEST_F(UnitHierarchyTest, PlacementsAreReportedAtTheStartAndAUnitWithoutAPlaceWaitsInProvinceZero)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  Province(3)->SetController(bbb);
+  Country("AAA").SetAtWarWith(bbb, true);
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* block;
+    bool fromSave;
+    std::vector<std::string> lines;
+  };
+  const SCase cases[] = {
+      {"enemy land at the start", CUnit::KIND_DIVISION, "name=\"1st\" location=3", false,
+       {"1st has been placed in 3 at start, but that is enemy territory."}},
+      {"an air group without an airfield", CUnit::KIND_AIR, "name=\"Wing\" location=4", false,
+       {"Wing has no airbase 4 at start."}},
+      {"a division in its own land", CUnit::KIND_DIVISION, "name=\"1st\" location=4", false, {}},
+      {"both", CUnit::KIND_AIR, "name=\"Wing\" location=3", false,
+       {"Wing has been placed in 3 at start, but that is enemy territory.", "Wing has no airbase 3 at start."}},
+      {"a saved game", CUnit::KIND_AIR, "name=\"Wing\" location=3", true, {}},
+      {"no place", CUnit::KIND_DIVISION, "name=\"2nd\"", true,
+       {"Unit 2nd from AAA does not have a location. If being pooled use province 0."}},
+  };
+  for (const SCase& c : cases)
+  {
+    if (c.fromSave)
+      CCurrentGameState::GetInstance()->SetLoadedFromSave();
+    RecordingLog log({LOG_GAME});
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, aaa);
+    unit->ReadFile(*MakeReader(c.block));
+    EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.name;
+    CCurrentGameState::GetInstance()->ClearLoadedFromSave();
+    ASSERT_NE(unit->GetLocation(), nullptr) << c.name << ": placed all the same";
+    if (unit->GetLocation()->GetId() == 0)
+    {
+      EXPECT_FALSE(Province(0)->GetUnits().Contains(unit.get())) << c.name << ": not in the province's list";
+      MemoryWriter out(false);
+      unit->WriteMembers(out.Writer());
+      EXPECT_EQ(out.Bytes().find("location"), std::string::npos) << c.name << ": saved without a place again";
+    }
+  }
+  Country("AAA").SetAtWarWith(bbb, false);
+}
+
+TEST_F(UnitHierarchyTest, AUnitReadWithItsSubUnitsHasTheirAggregateTypeAndAPooledOneStandsAtTheCapital)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  std::unique_ptr<CUnit> unit = CreateUnit(CUnit::KIND_DIVISION, aaa);
+  unit->ReadFile(*MakeReader("name=\"1st\" location=4 regiment={ type=armor_brigade } regiment={ type=hq_brigade }"));
+  ASSERT_EQ(unit->GetSubUnits().size(), 2U);
+  EXPECT_EQ(unit->GetAggregateType().GetMaximumSpeed(), CFixedPoint(2)) << "the slowest";
+  EXPECT_EQ(unit->GetCommandRange(), CFixedPoint(5)) << "the first sub-unit's radio";
+
+  Country("AAA").SetActingCapitalId(6);
+  std::unique_ptr<CUnit> pooled = CreateUnit(CUnit::KIND_NAVY, aaa);
+  pooled->ReadFile(*MakeReader("name=\"Reserve\" pool=yes"));
+  EXPECT_TRUE(pooled->IsPooled());
+  EXPECT_EQ(pooled->GetLocation(), Province(6));
+}
