@@ -8,6 +8,7 @@
 #include "map/terrain.h"
 #include "modifier/staticmodifier.h"
 #include "orders/rebaseorder.h"
+#include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -413,6 +414,15 @@ void CUnit::EnterPool()
     MoveTo(capital);
 }
 
+void CUnit::ReadRebelFaction(ScriptReader& reader)
+{
+  // What the faction itself keeps comes with the rebels; the game state owns it from here.
+  auto* faction = new CRebelFaction(NewRebelFactionId());
+  reader.SkipBlockTokens();
+  CCurrentGameState::GetInstance()->GetRebelFactions().Append(faction);
+  m_ReadFaction = faction;
+}
+
 void CUnit::ReadSubUnit(ScriptReader& reader, int32_t key)
 {
   std::unique_ptr<CSubUnit> subUnit = SubUnitOfKeyword(key);
@@ -508,6 +518,17 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       m_TimedModifiers.push_back(std::move(timed));
     return;
   }
+  case KEYWORD_REBEL_FACTION: ReadRebelFaction(reader); return;
+  case KEYWORD_IS_RESERVE:
+  {
+    // Kept for old files: a unit is never read into the reserve.
+    bool reserve = false;
+    reader.ReadBool(reserve);
+    return;
+  }
+  // Old files' groupings; a block left unread is passed whole.
+  case KEYWORD_ARMYGROUP:
+  case KEYWORD_CORPS: return;
   case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
   case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
   default: break;
@@ -631,6 +652,13 @@ void CUnit::AfterRead()
     RegisterId(NewUnitId());
   else
     m_IdRefused = !TryRegisterId(GetId());
+  // Every child of the block joins the faction, those read after its key too.
+  if (m_ReadFaction != nullptr)
+  {
+    for (CUnit* child : m_Children)
+      m_ReadFaction->AddUnit(child);
+    m_ReadFaction = nullptr;
+  }
   // Sub-units read while loading left the aggregate type to this point.
   RecalculateStats(true);
   m_Loading = false;

@@ -35,6 +35,7 @@ class COwnerArea;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
+class CRebelFaction;
 class CUnitBase;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
@@ -368,6 +369,8 @@ private:
   void ReadLocation(ScriptReader& reader);
   // "pool": pooled, at the country's acting capital.
   void EnterPool();
+  // "rebel_faction": a new faction of the game state's, which the unit's children join once the block is read.
+  void ReadRebelFaction(ScriptReader& reader);
   // A regiment read without a name is named by its place and the unit's name.
   void ReadSubUnit(ScriptReader& reader, int32_t key);
   // The lender records the unit among those it lent.
@@ -465,6 +468,8 @@ private:
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
+  // The faction its block named, until the block's end; the game state owns it.
+  CRebelFaction* m_ReadFaction = nullptr;
 
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---

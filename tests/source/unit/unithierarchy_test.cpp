@@ -9,6 +9,7 @@
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/rebelfaction.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
@@ -1306,4 +1307,28 @@ TEST_F(UnitHierarchyTest, AUnitReadWithItsSubUnitsHasTheirAggregateTypeAndAPoole
   pooled->ReadFile(*MakeReader("name=\"Reserve\" pool=yes"));
   EXPECT_TRUE(pooled->IsPooled());
   EXPECT_EQ(pooled->GetLocation(), Province(6));
+}
+
+TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsArePassedOverQuietly)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CList<CRebelFaction*>& factions = CCurrentGameState::GetInstance()->GetRebelFactions();
+  const int32_t before = factions.GetSize();
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_ARMY, aaa);
+  army->ReadFile(*MakeReader("name=\"Rising\" location=4 division={ name=\"1st\" location=4 }\n"
+                             "rebel_faction={ provinces={ 4 5 } leader=\"x\" } is_reserve=yes\n"
+                             "armygroup={ name=\"old\" } corps={ division={ name=\"lost\" location=4 } }\n"
+                             "division={ name=\"2nd\" location=4 }"));
+  EXPECT_TRUE(log.Lines().empty());
+  ASSERT_EQ(factions.GetSize(), before + 1);
+  const CRebelFaction* faction = factions.GetTailData();
+  EXPECT_EQ(faction->GetId().GetType(), REBEL_FACTION_ID_TYPE);
+  ASSERT_EQ(army->GetChildren().GetSize(), 2) << "nothing of the groupings";
+  for (CUnit* child : army->GetChildren())
+    EXPECT_TRUE(faction->HasUnit(child)) << child->GetName().GetCharPtr() << ": before and after the key";
+  EXPECT_FALSE(faction->HasUnit(army.get()));
+  EXPECT_EQ(army->GetLocation(), Province(4)) << "read on after the blocks";
+  while (!army->GetChildren().IsEmpty())
+    Country("AAA").DeleteUnitTree(army->GetChildren().GetHeadData());
 }
