@@ -16,6 +16,8 @@
 #include "support/recordinglog.h"
 #include "unit/leader.h"
 #include "unit/traits.h"
+#include "province/unitbaseprovince.h"
+#include "state/player.h"
 #include "unit/unitbase.h"
 
 #include <typeinfo>
@@ -1331,4 +1333,56 @@ TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsAr
   EXPECT_EQ(army->GetLocation(), Province(4)) << "read on after the blocks";
   while (!army->GetChildren().IsEmpty())
     Country("AAA").DeleteUnitTree(army->GetChildren().GetHeadData());
+}
+
+TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBasedListAsItWas)
+{
+  CInGameIdler screen;
+  CPlayer player("one", screen.GetMachineId());
+  player.SetCountry(CCountryTag::Find("AAA"));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.AddPlayer(player);
+  state.SetInGameIdler(&screen);
+  CUnitBaseProvince& base = Province(4)->GetAirBase();
+  EXPECT_EQ(base.GetTooltip(), CString()) << "nothing based";
+  CUnit& foreign = Unit(CUnit::KIND_AIR, 4, "BBB");
+  CUnit& first = Unit(CUnit::KIND_AIR, 4);
+  CUnit& second = Unit(CUnit::KIND_AIR, 4);
+  for (CUnit* unit : {&foreign, &first, &second})
+  {
+    unit->SetDisplay(&screen);
+    unit->SetBase(&base);
+  }
+  const auto listOf = [](const CUnitBase& held)
+  {
+    std::vector<CUnit*> units;
+    for (CUnit* unit : held.GetUnits())
+      units.push_back(unit);
+    return units;
+  };
+  const std::vector<CUnit*> listed = listOf(base);
+  std::vector<const CSelectable*> picked;
+  for (int32_t click = 0; click < 4; ++click)
+  {
+    CSelection selection;
+    selection.Add(base);
+    EXPECT_FALSE(base.IsSelected()) << click;
+    ASSERT_EQ(selection.GetCount(), 1) << click;
+    picked.push_back(selection.GetFirst());
+    selection.Clear();
+  }
+  EXPECT_EQ(picked, (std::vector<const CSelectable*>{&second, &first, &second, &first})) << "own units only, in turn";
+  EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
+
+  // Only a foreign unit: nothing.
+  CUnitBaseProvince& other = Province(5)->GetAirBase();
+  CUnit& alone = Unit(CUnit::KIND_AIR, 5, "BBB");
+  alone.SetBase(&other);
+  CSelection selection;
+  selection.Add(other);
+  EXPECT_EQ(selection.GetCount(), 0);
+  for (CUnit* unit : {&foreign, &first, &second, &alone})
+    unit->SetBase(nullptr);
+  state.SetInGameIdler(nullptr);
+  state.ResetPlayers();
 }
