@@ -1386,3 +1386,46 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
   state.SetInGameIdler(nullptr);
   state.ResetPlayers();
 }
+
+TEST_F(UnitHierarchyTest, ACarriersAirGroupIsWrittenOnlyInsideItsShipAndComesBackOnItsDeck)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CNavy fleet(aaa);
+      fleet.RegisterId(NewUnitId());
+      fleet.MoveTo(Province(9));
+      fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+      fleet.GetSubUnits()[0]->RegisterId(NewUnitId());
+      CAir group(aaa);
+      group.RegisterId(NewUnitId());
+      group.SetName("Deck Wing");
+      group.MoveTo(Province(9));
+      group.SetParent(&fleet);
+      group.SetBase(&static_cast<CShip&>(*fleet.GetSubUnits()[0]).GetCarrierBase());
+      MemoryWriter out(binary);
+      fleet.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      const size_t at = bytes.find("Deck Wing");
+      ASSERT_NE(at, std::string::npos) << binary;
+      EXPECT_EQ(bytes.find("Deck Wing", at + 1), std::string::npos) << "once: not again among the fleet's children";
+      group.DetachFromParent(false);
+    }
+    auto fleet = std::make_unique<CNavy>(aaa);
+    fleet->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(fleet->GetChildren().GetSize(), 1) << binary;
+    CUnit* group = fleet->GetChildren().GetHeadData();
+    EXPECT_TRUE(group->IsAir());
+    EXPECT_EQ(group->GetBase(), &static_cast<CShip&>(*fleet->GetSubUnits()[0]).GetCarrierBase());
+    EXPECT_TRUE(group->IsCarriedByBase());
+    EXPECT_TRUE(country.GetUnits().Contains(group));
+    MemoryWriter again(binary);
+    group->SetWritten(false);
+    fleet->WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    country.DeleteUnitTree(group);
+  }
+}
