@@ -2,6 +2,8 @@
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "files/virtualfilesystem.h"
+#include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -20,6 +22,8 @@
 #include "state/player.h"
 #include "unit/unitbase.h"
 
+#include <filesystem>
+#include <fstream>
 #include <typeinfo>
 
 namespace
@@ -1428,4 +1432,61 @@ TEST_F(UnitHierarchyTest, ACarriersAirGroupIsWrittenOnlyInsideItsShipAndComesBac
     EXPECT_EQ(again.Bytes(), bytes) << binary;
     country.DeleteUnitTree(group);
   }
+}
+
+TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnly)
+{
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "kestrel_units_file";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "units" / "oob");
+  {
+    std::ofstream file(root / "units" / "oob" / "AAA.txt", std::ios::binary);
+    file << "theatre = { name = \"Home Theatre\" location = 4 army = { name = \"1st Army\" location = 4\n"
+            "  division = { name = \"1st\" location = 4 regiment = { type = infantry_brigade } }\n"
+            "  division = { name = \"2nd\" location = 5 regiment = { type = infantry_brigade } } } }\n"
+            "navy = { name = \"Home Fleet\" location = 9 ship = { type = destroyer } }\n";
+  }
+  std::filesystem::create_directories(root / "history" / "countries");
+  std::ofstream(root / "history" / "countries" / "AAA - Aland.txt", std::ios::binary) << "oob = \"oob/AAA.txt\"\n";
+  const CString folders[] = {CString(root.string()), CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+  CCountry& country = Country("AAA");
+  ASSERT_TRUE(country.GetUnits().IsEmpty());
+  const int32_t before = 0;
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  country.SetOob("oob/AAA.txt");
+  country.LoadUnitsFile();
+  EXPECT_EQ(country.GetUnits().GetSize(), before) << "a country without provinces starts with none";
+  country.GetOwnedProvinces().Append(4);
+  country.SetOob(CString());
+  // The history names the file.
+  HistoryDatabase& history = *GetHistoryDatabase();
+  history.LoadCountryFile("history/countries/AAA - Aland.txt");
+  history.LoadStartingUnits();
+  history.Clear();
+  EXPECT_EQ(country.GetOob(), CString("oob/AAA.txt"));
+  EXPECT_TRUE(log.Lines().empty());
+  ASSERT_EQ(country.GetUnits().GetSize(), before + 5);
+  std::vector<CUnit*> tops;
+  for (CUnit* unit : country.GetUnits())
+    if (unit->IsTopLevel())
+      tops.push_back(unit);
+  ASSERT_EQ(tops.size(), 2U);
+  CUnit* theatre = tops[0];
+  EXPECT_EQ(theatre->GetName(), CString("Home Theatre"));
+  ASSERT_EQ(theatre->GetChildren().GetSize(), 1);
+  EXPECT_EQ(theatre->GetChildren().GetHeadData()->GetChildren().GetSize(), 2);
+  EXPECT_EQ(tops[1]->GetSubUnits().size(), 1U) << "the fleet's ship";
+
+  country.SetOob("../units/oob/AAA.txt");
+  country.LoadUnitsFile();
+  EXPECT_EQ(country.GetUnits().GetSize(), before + 5) << "nothing read from outside the folder";
+  EXPECT_EQ(log.Lines().size(), 1U);
+  country.SetOob(CString());
+  country.GetOwnedProvinces().Remove(4);
+  for (CUnit* unit : tops)
+    country.DeleteUnitTree(unit);
+  const CString data(KESTREL_DATA_DIR);
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+  std::filesystem::remove_all(root);
 }
