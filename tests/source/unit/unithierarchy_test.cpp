@@ -299,6 +299,28 @@ TEST_F(UnitHierarchyTest, MergingTakesTheSubUnitsAndTheBetterLeader)
   }
 }
 
+TEST_F(UnitHierarchyTest, MergingFleetsOrAirGroupsBringsWhatTheOtherCarriesAboard)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CNavy fleet(aaa);
+  CNavy other(aaa);
+  CAir group(aaa);
+  CAir otherGroup(aaa);
+  CArmy marines(aaa);
+  CArmy paras(aaa);
+  other.LoadUnit(&marines);
+  otherGroup.LoadUnit(&paras);
+  paras.SetTargetProvince(3);
+  fleet.MergeWith(other);
+  group.MergeWith(otherGroup);
+  EXPECT_EQ(marines.GetTransportingUnit(), &fleet);
+  EXPECT_TRUE(fleet.GetTransportedUnits().Contains(&marines));
+  EXPECT_FALSE(other.IsTransporting());
+  EXPECT_EQ(paras.GetAirTransport(), &group);
+  EXPECT_EQ(paras.GetTargetProvince(), 0);
+  EXPECT_FALSE(otherGroup.IsTransporting());
+}
+
 TEST_F(UnitHierarchyTest, ALeaderMustBeOfTheUnitsArmAndRank)
 {
   CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
