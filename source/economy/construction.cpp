@@ -14,13 +14,25 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "text/localisedtext.h"
 #include "unit/deployment.h"
+
+#include <iterator>
 
 namespace
 {
 constexpr int32_t KINDS[] = {KEYWORD_BUILDING_CONSTRUCTION, KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION,
                              KEYWORD_ECONOMY_BUILDING_CONSTRUCTION};
+
+const SLuaMember CONSTRUCTION_LUA_MEMBERS[] = {
+    {"GetCost", "(self)", "CConstruction::GetCost"},
+    {"GetSize", "(self)", "CConstruction::GetSize"},
+    {"IsBuilding", "(self)", "CConstruction::IsBuilding"},
+    {"IsConvoy", "(self)", "CConstruction::IsConvoy"},
+    {"IsMilitary", "(self)", "CConstruction::IsMilitary"},
+    {"GetMilitary", "(self)", "CConstruction::GetMilitary: the item as a military item, or nil"},
+};
 
 CString Localise(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
 
@@ -232,8 +244,9 @@ bool CBuildingConstruction::CompleteOne()
     if (CCountry* country = GetOrderingCountry())
     {
       auto deployment = std::make_unique<CBuildingDeployment>(GetCountry());
-      // A fresh id: the item's id moved on by the count could be another object's.
-      deployment->AssignNewId();
+      // A fresh id from the game's own counter, the same on every machine: the item's id moved on by the
+      // count could be another object's.
+      deployment->RegisterId(NewUnitId());
       deployment->SetBuilding(m_Building);
       deployment->SetCount(1);
       country->AddDeployment(std::move(deployment));
@@ -445,3 +458,9 @@ CMilitaryConstruction::CMilitaryConstruction() : CConstruction(KEYWORD_MILITARY_
 }
 
 int32_t CMilitaryConstruction::GetTypeToken() const { return KEYWORD_MILITARY_CONSTRUCTION; }
+
+const SLuaClass& GetConstructionLuaClass()
+{
+  static const SLuaClass luaClass = {"CConstruction", CONSTRUCTION_LUA_MEMBERS, std::size(CONSTRUCTION_LUA_MEMBERS)};
+  return luaClass;
+}

@@ -7,6 +7,7 @@
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
 #include "core/string.h"
 #include "ingame/tooltiptext.h"
 #include "script/id.h"
@@ -233,3 +234,6 @@ public:
   bool IsMilitary() const override { return true; }
   CMilitaryConstruction* GetMilitary() override { return this; }
 };
+
+// The Lua class "CConstruction": GetCost, GetSize, IsBuilding, IsConvoy, IsMilitary, GetMilitary.
+const SLuaClass& GetConstructionLuaClass();
