@@ -202,6 +202,25 @@ void CConstruction::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+bool CConstruction::CountOffAndRecost()
+{
+  const bool finished = CountOff();
+  if (!finished)
+    CalcCost();
+  return finished;
+}
+
+bool CConstruction::ReadTableIndex(ScriptReader& reader, int32_t count, int32_t& index)
+{
+  // The null entry at index 0 is nothing to build.
+  if (count > 1 && reader.ReadInt(index, 1, count - 1))
+    return true;
+  if (count <= 1)
+    reader.ReportMalformed();
+  Refuse();
+  return false;
+}
+
 void CConstruction::AfterRead()
 {
   // Another object under the same id would leave one of them unreachable.
@@ -259,10 +278,7 @@ bool CBuildingConstruction::CompleteOne()
       record->AddLevel(CFixedPoint::One(), false);
     PostDone(m_Building->GetName());
   }
-  const bool finished = CountOff();
-  if (!finished)
-    CalcCost();
-  return finished;
+  return CountOffAndRecost();
 }
 
 void CBuildingConstruction::WriteMembers(ScriptWriter& writer) const
@@ -281,15 +297,8 @@ void CBuildingConstruction::ReadMember(ScriptReader& reader, int32_t key)
   {
     const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
     int32_t index = 0;
-    // The null building at index 0 is no type to build.
-    if (buildings->GetBuildingCount() > 1 && reader.ReadInt(index, 1, buildings->GetBuildingCount() - 1))
+    if (ReadTableIndex(reader, buildings->GetBuildingCount(), index))
       m_Building = buildings->GetBuildingFromIndex(index);
-    else
-    {
-      if (buildings->GetBuildingCount() <= 1)
-        reader.ReportMalformed();
-      Refuse();
-    }
     return;
   }
   case KEYWORD_COUNT: reader.ReadInt(m_Count, 0, INT32_MAX); return;
@@ -370,10 +379,7 @@ bool CEconomyBuildingConstruction::CompleteOne()
     location->UpdateModifiers();
     PostDone(m_Template->GetName());
   }
-  const bool finished = CountOff();
-  if (!finished)
-    CalcCost();
-  return finished;
+  return CountOffAndRecost();
 }
 
 void CEconomyBuildingConstruction::WriteMembers(ScriptWriter& writer) const
@@ -393,15 +399,8 @@ void CEconomyBuildingConstruction::ReadMember(ScriptReader& reader, int32_t key)
   {
     const CEconomyBuildingTemplateDataBase* templates = CEconomyBuildingTemplateDataBase::GetInstance();
     int32_t index = 0;
-    // The null template at index 0 is no kind to build.
-    if (templates->GetTemplateCount() > 1 && reader.ReadInt(index, 1, templates->GetTemplateCount() - 1))
+    if (ReadTableIndex(reader, templates->GetTemplateCount(), index))
       m_Template = templates->GetTemplate(index);
-    else
-    {
-      if (templates->GetTemplateCount() <= 1)
-        reader.ReportMalformed();
-      Refuse();
-    }
     return;
   }
   case KEYWORD_COUNT: reader.ReadInt(m_Count, 0, INT32_MAX); return;

@@ -112,6 +112,11 @@ protected:
   bool IsCountryDead() const;
   // The province's owner hears that the item's building is done, when that is the local player's country.
   void PostDone(const CString& name) const;
+  // The end of a kind's completion: the count off, then the cost again while units remain.
+  bool CountOffAndRecost();
+  // An index of a table of count entries, 1 on (index 0 is the null entry); outside it the read is reported
+  // and the item refused.
+  bool ReadTableIndex(ScriptReader& reader, int32_t count, int32_t& index);
   // The factors that military items start at 1.000.
   void SetStrengthFactors(CFixedPoint manpower, CFixedPoint equipment)
   {
