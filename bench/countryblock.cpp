@@ -4,6 +4,7 @@
 #include "../tests/support/scriptio.h"
 #include "country/country.h"
 #include "economy/construction.h"
+#include "script/keywords.h"
 #include "politics/ideology.h"
 #include "technology/technology.h"
 #include "support/unittypes.h"
@@ -83,7 +84,11 @@ struct SCountries
       for (int32_t other = 1; other <= COUNTRIES; ++other)
         country.GetRelation(table->GetCountry(other)->GetCountryTag()).SetValue(CFixedPoint::FromRaw((index - other) * 500));
       for (int32_t size = 1; size <= 3; ++size)
-        country.EnqueueConstruction(std::make_unique<CConstruction>(nullptr, 0, size));
+      {
+        CConstruction* item = CConstruction::Create(KEYWORD_MILITARY_CONSTRUCTION).release();
+        item->SetSize(size);
+        country.AddConstruction(item);
+      }
       CConvoy& convoy = country.AddConvoy();
       convoy.SetRoute(index, index + 1);
       convoy.SetEscorts(2);

@@ -4,10 +4,15 @@
 // The economic passes of one day: the regions' free workers, the market's morning, every province's raw-goods
 // workers and production, the regions' service and factory workers, each factory's morning, trade and accounts.
 // Goal: under 4 ms on the large world for the factories' passes, far under 1 ms on the sample world.
+// The production slider's day: every country with land pays a queue of ten items, half of them placed in its
+// first province. Goal: under 2 ms a day on the large world.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "economy/building.h"
+#include "economy/construction.h"
+#include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/economyfactors.h"
@@ -169,4 +174,40 @@ void BM_WorkforceAndDemandsDay(benchmark::State& state)
   state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
 }
 BENCHMARK(BM_WorkforceAndDemandsDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ProductionSpendDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  const CBuilding* type = CBuildingDataBase::GetInstance()->GetBuilding(CString("infrastructure"));
+  for (CCountry* country : gameState.GetCountries())
+  {
+    if (country->GetNumberOfOwnedProvinces() == 0)
+      continue;
+    CProvince* first = gameState.GetProvince(country->GetOwnedProvinces().GetHeadData());
+    for (int32_t i = 0; i < 10; ++i)
+    {
+      auto* item = new CBuildingConstruction();
+      item->SetBuilding(type);
+      item->SetSize(1000);
+      country->AddConstruction(item);
+      item->CalcCost();
+      // Never done within the run: every day pays the same queue.
+      item->SetDuration(CFixedPoint(100000));
+      if (i % 2 == 0 && first != nullptr && first->GetController() == country->GetCountryTag())
+        item->SetProvince(first);
+    }
+  }
+  for (auto _ : state)
+    for (CCountry* country : gameState.GetCountries())
+      country->GetSlider(CDistributionSetting::PRODUCTION).Spend(CFixedPoint64(), false);
+  int32_t items = 0;
+  for (const CCountry* country : gameState.GetCountries())
+    items += country->GetConstructions().GetSize();
+  state.counters["items"] = items;
+}
+BENCHMARK(BM_ProductionSpendDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

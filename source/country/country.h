@@ -793,12 +793,15 @@ public:
   int32_t GetTotalNeededTransports() const { return m_NeededTransports; }
   int32_t GetTotalConvoyTransports() const { return m_ConvoyTransports; }
   int32_t GetTotalNeededConvoyTransports() const { return m_NeededConvoyTransports; }
-  // Costs and times of convoys, escorts, buildings and units; 0 until the production rules come.
-  CFixedPoint GetConvoyBuildCost() const { return CFixedPoint(); }
-  CFixedPoint GetConvoyBuildTime() const { return CFixedPoint(); }
-  CFixedPoint GetEscortBuildCost() const { return CFixedPoint(); }
-  CFixedPoint GetEscortBuildTime() const { return CFixedPoint(); }
-  CFixedPoint GetBuildCost(const CBuilding*) const { return CFixedPoint(); }
+  // Cost per day and build time of a convoy transport and of an escort: the economy define, at least 0.010.
+  CFixedPoint GetConvoyBuildCost() const;
+  CFixedPoint GetConvoyBuildTime() const;
+  CFixedPoint GetEscortBuildCost() const;
+  CFixedPoint GetEscortBuildTime() const;
+  // The type's cost per day and its build time in whole days under the country's building modifiers.
+  CFixedPoint GetBuildCost(const CBuilding* building) const;
+  int32_t GetBuildingBuildTime(const CBuilding* building) const;
+  // Units cost nothing until the military production rules come.
   CFixedPoint GetBuildCostIC(const CSubUnitDefinition*, int32_t, bool) const { return CFixedPoint(); }
   CFixedPoint GetBuildCostMP(const CSubUnitDefinition*, bool) const { return CFixedPoint(); }
   int32_t GetBuildTime(const CSubUnitDefinition*, int32_t) const { return 0; }
@@ -848,7 +851,7 @@ public:
   CDistributionSetting* GetProductionDistributionAt(int32_t index) const;
   // Every slider's share by SetPercentage, in index order (the change-investment command's work).
   void SetDistribution(const std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT>& shares);
-  // The production queue, owned (Reset and the destructor delete it; see EnqueueConstruction).
+  // The production queue, owned (Reset and the destructor delete it; see AddConstruction).
   const CList<CConstruction*>& GetConstructions() const { return m_Constructions; }
   CList<CConstruction*>& GetConstructions() { return m_Constructions; }
   bool HasConstruction() const { return !m_Constructions.IsEmpty(); }
@@ -1247,8 +1250,14 @@ public:
   // --- Production queue, units, deployments, relations, diplomatic actions and pending leaders in the
   //     save block (countryrecord.cpp) ---
 public:
-  // Appends the construction to the production queue, which owns it.
-  void EnqueueConstruction(std::unique_ptr<CConstruction> construction);
+  // Takes the item into the production queue, which owns it: the location goes unless the item is built in
+  // place (or is a military item whose first brigade is a ship), the item becomes this country's, and it is
+  // appended once; the production need follows.
+  void AddConstruction(CConstruction* construction);
+  // Out of the queue by identity, not deleted; the production need follows. False when it was not queued.
+  bool RemoveConstruction(CConstruction* construction);
+  // The production slider's need again.
+  void UpdateProductionNeed();
   // Units and buildings waiting for deployment, owned, in the order they came.
   const std::vector<std::unique_ptr<CDeployment>>& GetDeployments() const { return m_Deployments; }
   void AddDeployment(std::unique_ptr<CDeployment> deployment);

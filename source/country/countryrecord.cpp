@@ -4,9 +4,12 @@
 // actions and pending leaders): their creation, reset, rows of the save block and reading.
 #include "country/country.h"
 
+#include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
+#include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/distributionsetting.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
@@ -549,11 +552,63 @@ void CCountry::WriteRelations(ScriptWriter& writer) const
 
 // --- Production queue, units, deployments, diplomatic actions and pending leaders ---
 
-void CCountry::EnqueueConstruction(std::unique_ptr<CConstruction> construction)
+void CCountry::AddConstruction(CConstruction* construction)
 {
-  if (construction != nullptr)
-    m_Constructions.Append(construction.release());
+  if (construction == nullptr)
+    return;
+  // Military items keep theirs once their brigades are known (a ship is built in its port).
+  if (!construction->IsBuiltInPlace())
+    construction->SetProvince(nullptr);
+  construction->SetCountry(m_Tag);
+  if (m_Constructions.Contains(construction))
+    return;
+  m_Constructions.Append(construction);
+  UpdateProductionNeed();
 }
+
+bool CCountry::RemoveConstruction(CConstruction* construction)
+{
+  const bool found = m_Constructions.Remove(construction);
+  UpdateProductionNeed();
+  return found;
+}
+
+void CCountry::UpdateProductionNeed()
+{
+  static_cast<CDistributeProduction&>(GetSlider(CDistributionSetting::PRODUCTION)).CalcNeed();
+}
+
+CFixedPoint CCountry::GetBuildCost(const CBuilding* building) const
+{
+  if (building == nullptr)
+    return CFixedPoint();
+  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingcost_modifier").GetRaw();
+  return CFixedPoint::FromSaturatedRaw(int64_t{building->GetCost().GetRaw()} * (1000 + modifier) / 1000);
+}
+
+int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const
+{
+  if (building == nullptr)
+    return 0;
+  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingspeed_modifier").GetRaw();
+  return static_cast<int32_t>(int64_t{building->GetBaseBuildTime()} * 1000 * (1000 + modifier) / 1000 / 1000);
+}
+
+namespace
+{
+// The define scaled by the technologies' modifier (none raise it yet), at least 0.010.
+CFixedPoint ConvoyFigure(EEconomyDefine define)
+{
+  const int64_t modifier = 0;
+  const int64_t value = int64_t{GetDefine(define).GetRaw()} * (1000 + modifier) / 1000;
+  return CFixedPoint::FromSaturatedRaw(std::max<int64_t>(value, 10));
+}
+} // namespace
+
+CFixedPoint CCountry::GetConvoyBuildCost() const { return ConvoyFigure(DEFINE_ECONOMY_CONVOY_BUILD_COST); }
+CFixedPoint CCountry::GetConvoyBuildTime() const { return ConvoyFigure(DEFINE_ECONOMY_CONVOY_BUILD_TIME); }
+CFixedPoint CCountry::GetEscortBuildCost() const { return ConvoyFigure(DEFINE_ECONOMY_ESCORT_BUILD_COST); }
+CFixedPoint CCountry::GetEscortBuildTime() const { return ConvoyFigure(DEFINE_ECONOMY_ESCORT_BUILD_TIME); }
 
 void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {
@@ -602,6 +657,7 @@ void CCountry::ResetQueues()
   m_Constructions.RemoveAll();
   for (CConstruction* construction : constructions)
     delete construction;
+  UpdateProductionNeed();
 }
 
 void CCountry::WriteConstructions(ScriptWriter& writer) const
@@ -737,18 +793,23 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   }
   if (CConstruction::IsConstructionKeyword(key))
   {
-    std::unique_ptr<CConstruction> construction = CConstruction::Create(key);
-    CConstruction& read = *construction;
-    // A building construction is queued first, the others once read; a military one completes itself.
+    CConstruction* construction = CConstruction::Create(key).release();
+    // A building item is queued first, so that it keeps the location it reads; the others once read.
     if (key == KEYWORD_BUILDING_CONSTRUCTION)
     {
-      EnqueueConstruction(std::move(construction));
-      reader.ReadObject(read);
+      AddConstruction(construction);
+      reader.ReadObject(*construction);
     }
     else
     {
-      reader.ReadObject(read);
-      EnqueueConstruction(std::move(construction));
+      reader.ReadObject(*construction);
+      AddConstruction(construction);
+    }
+    // A location or a type outside the game's tables, or another object's id: dropped once read.
+    if (construction->IsRefused())
+    {
+      RemoveConstruction(construction);
+      delete construction;
     }
     return true;
   }

@@ -95,6 +95,7 @@ void CCountry::SetGovernmentInExile(bool exile)
     m_Constructions.RemoveAll();
     for (CConstruction* construction : constructions)
       delete construction;
+    UpdateProductionNeed();
 
     // Decided on the list as it stands: deleting a unit takes it out of the list.
     CCurrentGameState& state = *CCurrentGameState::GetInstance();

@@ -224,9 +224,9 @@ void CCountry::RefreshKnowledge()
   // 7. Buildings under construction in our cores.
   for (const CConstruction* construction : m_Constructions)
   {
-    if (!construction->IsBuildingConstruction())
+    if (!construction->IsBuilding() || construction->GetBuilding() == nullptr)
       continue;
-    const CProvince* site = state.GetProvince(construction->GetProvince());
+    const CProvince* site = construction->GetProvince();
     if (site != nullptr && !site->HasCore(m_Tag))
       continue;
     const size_t type = static_cast<size_t>(construction->GetBuilding()->GetIndex());

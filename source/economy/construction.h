@@ -1,50 +1,62 @@
-// CConstruction: one entry of a country's production queue, of one of four kinds, each saved under its own
-// keyword ("building_construction", "military_construction", "convoy_construction",
-// "economy_building_construction"): the province it is built in, the building type it builds (none for
-// units), its size and the id that what it makes will take. The production queue's own rules come with the
-// economy.
+// CConstruction: one entry of a country's production queue, found by its own id. Its kinds build levels of a
+// province building (CBuildingConstruction), an economy building (CEconomyBuildingConstruction), convoy
+// transports or escorts (CConvoyConstruction) or units (CMilitaryConstruction); each is saved under its own
+// keyword. An item costs money per day of work; the production slider pays it and asks it to complete a unit
+// when its progress reaches its duration.
 #pragma once
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
+#include "core/luaclass.h"
 #include "core/string.h"
+#include "ingame/tooltiptext.h"
 #include "script/id.h"
-#include "script/persistent.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>
 
 class CBuilding;
+class CCountry;
+class CEconomyBuildingTemplate;
+class CMilitaryConstruction;
+class CProvince;
 
-class CConstruction : public CPersistent
+class CConstruction : public CReferenceObject
 {
 public:
-  // A construction of the kind of the keyword, building nothing; null for any other keyword.
+  // An item of the kind of the keyword with its start values; null for any other keyword.
   static std::unique_ptr<CConstruction> Create(int32_t keyword);
-  // Whether the keyword names a kind of construction.
+  // Whether the keyword names a kind of item.
   static bool IsConstructionKeyword(int32_t keyword);
 
-  // A building construction of the type in the province; a null type makes a construction of units.
-  CConstruction(const CBuilding* building, int32_t provinceId, int32_t size)
-      : m_Building(building), m_Province(provinceId), m_Size(size)
-  {
-    SetKeyword(building != nullptr ? BuildingKeyword() : MilitaryKeyword());
-  }
-  CConstruction(const CConstruction&) = delete;
-  CConstruction& operator=(const CConstruction&) = delete;
-  ~CConstruction() override = default;
+  ~CConstruction() override;
 
-  bool IsBuildingConstruction() const { return m_Building != nullptr; }
-  // Null for a construction of units.
-  const CBuilding* GetBuilding() const { return m_Building; }
-  int32_t GetProvince() const { return m_Province; }
-  void SetProvince(int32_t provinceId) { m_Province = provinceId; }
-  // The levels (or units) it builds, a whole number.
-  int32_t GetSize() const { return m_Size; }
-  // The id that what it makes takes: the save's "id" members count it among the ids handed out.
-  const CID& GetMadeId() const { return m_MadeId; }
-  void SetMadeId(const CID& id) { m_MadeId = id; }
+  // --- The kinds' answers ---
+  // After a change of location; true for every kind.
+  virtual bool Recalculate() = 0;
+  // Completes one unit; true when the item is finished and leaves the queue. The base counts off.
+  virtual bool CompleteOne() { return CountOff(); }
+  // The keyword the country writes the item under and makes it again by.
+  virtual int32_t GetTypeToken() const = 0;
+  // What the screens call the item; empty in the base. (Not the registry's name of the object.)
+  virtual CString GetName() const { return CString(); }
+  // Recomputes cost and duration; nothing in the base.
+  virtual void CalcCost() {}
+  virtual bool IsEconomyBuilding() const { return false; }
+  // Built where it stands: the queue keeps its location (the economy-building test once more).
+  virtual bool IsBuiltInPlace() const { return IsEconomyBuilding(); }
+  virtual bool IsConvoy() const { return false; }
+  virtual bool IsBuilding() const { return false; }
+  virtual bool IsMilitary() const { return false; }
+  virtual CMilitaryConstruction* GetMilitary() { return nullptr; }
+  // An empty tooltip in every kind.
+  virtual SToolTipText GetDescription() const { return SToolTipText(); }
+  // The building type (building items) and the template (economy-building items); null for the others.
+  virtual const CBuilding* GetBuilding() const { return nullptr; }
+  virtual CEconomyBuildingTemplate* GetEconomyBuildingTemplate() const { return nullptr; }
 
+  // --- Work state ---
   // Money per day of work, days of work per unit, the days done on the current unit and the funded share of
   // the last day (1.000 until a day is paid).
   CFixedPoint GetCost() const { return m_Cost; }
@@ -54,7 +66,23 @@ public:
   CFixedPoint GetProgress() const { return m_Progress; }
   void SetProgress(CFixedPoint progress) { m_Progress = progress; }
   CFixedPoint GetStatus() const { return m_Status; }
+  // Factors on the starting strengths of the units a military item builds; 0 in the other kinds.
+  CFixedPoint GetManpowerFactor() const { return m_ManpowerFactor; }
+  CFixedPoint GetEquipmentFactor() const { return m_EquipmentFactor; }
+  // The units still to build, the current one included.
+  int32_t GetSize() const { return m_Size; }
   void SetSize(int32_t size) { m_Size = size; }
+  // Where it is built; null for none.
+  CProvince* GetProvince() const { return m_Location; }
+  // Sets the location, then Recalculate.
+  void SetProvince(CProvince* province);
+  // The ordering country and the country whose designs are used.
+  const CCountryTag& GetCountry() const { return m_Country; }
+  void SetCountry(const CCountryTag& country) { m_Country = country; }
+  const CCountryTag& GetBuilder() const { return m_Builder; }
+  void SetBuilder(const CCountryTag& builder) { m_Builder = builder; }
+  // Read with a location or a type its reader refused, or an id another object holds: the country drops it.
+  bool IsRefused() const { return m_Refused; }
 
   // One day of work funded by the fraction (0 to 1.000); an item that costs nothing works a full day.
   void Advance(CFixedPoint fraction);
@@ -66,25 +94,151 @@ public:
   // "year month day", or "---" at rate 0.
   CString GetEstimatedCompletionText(const CTorDate& today) const;
 
-  // "id" (when set), "size", "cost", "duration", "progress", "status", "building" (the type's key, when
-  // there is one) and "province".
+  // "id", "size", "cost", "duration", "progress", "status", then "location", "country" and "builder" when
+  // set.
   void WriteMembers(ScriptWriter& writer) const override;
-  // A building key that names no type, and a province outside the game's, are reported and leave the
-  // member as it was.
+  // "progress_percent" stores its negation as the duration. A location outside the map's provinces is
+  // reported and refuses the item.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // A military construction completes itself once read; the other kinds need nothing.
-  void AfterRead() override {}
+  // Enters the item under the id it read, unless another object holds it.
+  void AfterRead() override;
+
+protected:
+  explicit CConstruction(int32_t keyword);
+  void Refuse() { m_Refused = true; }
+  // The ordering country; null outside the table.
+  CCountry* GetOrderingCountry() const { return m_Country.GetCountry(); }
+  // A country other than the rebels that owns no province builds nothing.
+  bool IsCountryDead() const;
+  // The province's owner hears that the item's building is done, when that is the local player's country.
+  void PostDone(const CString& name) const;
+  // The end of a kind's completion: the count off, then the cost again while units remain.
+  bool CountOffAndRecost();
+  // An index of a table of count entries, 1 on (index 0 is the null entry); outside it the read is reported
+  // and the item refused.
+  bool ReadTableIndex(ScriptReader& reader, int32_t count, int32_t& index);
+  // The factors that military items start at 1.000.
+  void SetStrengthFactors(CFixedPoint manpower, CFixedPoint equipment)
+  {
+    m_ManpowerFactor = manpower;
+    m_EquipmentFactor = equipment;
+  }
 
 private:
-  static int32_t BuildingKeyword();
-  static int32_t MilitaryKeyword();
-
-  const CBuilding* m_Building;
-  int32_t m_Province;
-  int32_t m_Size;
-  CID m_MadeId;
   CFixedPoint m_Cost;
   CFixedPoint m_Duration;
   CFixedPoint m_Progress;
   CFixedPoint m_Status = CFixedPoint::One();
+  CFixedPoint m_ManpowerFactor;
+  CFixedPoint m_EquipmentFactor;
+  int32_t m_Size = 1;
+  CProvince* m_Location = nullptr;
+  CCountryTag m_Country;
+  CCountryTag m_Builder;
+  bool m_Refused = false;
 };
+
+// Levels of a province building; a "capital" type without a location becomes a building deployment.
+class CBuildingConstruction : public CConstruction
+{
+public:
+  CBuildingConstruction();
+
+  bool Recalculate() override { return true; }
+  // Dead country: finished, nothing built. A "capital" type without location: a building deployment. With a
+  // location: one level more there. Then the count off, and the cost again while units remain.
+  bool CompleteOne() override;
+  int32_t GetTypeToken() const override;
+  // The type's name, and " (" the province's name ")" when located.
+  CString GetName() const override;
+  // The country's build cost and build time of the type.
+  void CalcCost() override;
+  bool IsBuilding() const override { return true; }
+  const CBuilding* GetBuilding() const override { return m_Building; }
+  void SetBuilding(const CBuilding* building) { m_Building = building; }
+  // The building deployments the item has made.
+  int32_t GetCount() const { return m_Count; }
+
+  // The base's, then "building" (the type's index) and "count" when not 0.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An index that names no building type is reported and refuses the item.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  const CBuilding* m_Building = nullptr;
+  int32_t m_Count = 0;
+};
+
+// An economy or special building of a template, raised in the province economy of its location.
+class CEconomyBuildingConstruction : public CConstruction
+{
+public:
+  CEconomyBuildingConstruction();
+
+  bool Recalculate() override { return true; }
+  // Dead country: finished, nothing built. With a location the building's capacity rises to size units over
+  // its level and it is no longer in progress; the province's modifiers follow.
+  bool CompleteOne() override;
+  int32_t GetTypeToken() const override;
+  CString GetName() const override;
+  // The template's build time, and its cost scaled by the price of the building in progress and the
+  // location controller's cost modifiers.
+  void CalcCost() override;
+  bool IsEconomyBuilding() const override { return true; }
+  CEconomyBuildingTemplate* GetEconomyBuildingTemplate() const override { return m_Template; }
+  void SetEconomyBuildingTemplate(CEconomyBuildingTemplate* buildingTemplate) { m_Template = buildingTemplate; }
+  int32_t GetCount() const { return m_Count; }
+  bool IsAI() const { return m_AI; }
+  void SetAI(bool ai) { m_AI = ai; }
+
+  // The base's, then "building" (the template's index), "count" when not 0 and "ai".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An index outside the templates is reported and refuses the item.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  CEconomyBuildingTemplate* m_Template = nullptr;
+  int32_t m_Count = 0;
+  bool m_AI = false;
+};
+
+// Convoy transports, or escorts; their creator gives cost and duration.
+class CConvoyConstruction : public CConstruction
+{
+public:
+  CConvoyConstruction();
+
+  bool Recalculate() override { return true; }
+  // The country's escorts or transports grow by CONVOY_CONSTRUCTION_SIZE whole ships, dead country or not.
+  bool CompleteOne() override;
+  int32_t GetTypeToken() const override;
+  // "CC_ESCORT" or "CC_CONVOY", localised.
+  CString GetName() const override;
+  bool IsConvoy() const override { return true; }
+  bool IsEscort() const { return m_Escort; }
+  void SetEscort(bool escort) { m_Escort = escort; }
+
+  // The base's, then the escort flag under "status" once more.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // Every "status" is the escort flag ("yes" sets it); the funded share keeps its start value.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  bool m_Escort = false;
+};
+
+// Units: the base's work state alone until the military production rules come. The production slider
+// leaves these items untouched, so a loaded game keeps them.
+class CMilitaryConstruction : public CConstruction
+{
+public:
+  CMilitaryConstruction();
+
+  bool Recalculate() override { return true; }
+  int32_t GetTypeToken() const override;
+  bool IsMilitary() const override { return true; }
+  CMilitaryConstruction* GetMilitary() override { return this; }
+};
+
+// The Lua class "CConstruction": GetCost, GetSize, IsBuilding, IsConvoy, IsMilitary, GetMilitary.
+const SLuaClass& GetConstructionLuaClass();

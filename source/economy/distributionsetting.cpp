@@ -1,11 +1,17 @@
 #include "economy/distributionsetting.h"
 
 #include "country/country.h"
+#include "core/log.h"
 #include "economy/construction.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -221,6 +227,80 @@ SToolTipText CDistributeProduction::GetTooltip(CFixedPoint64 share) const
   const CFixedPoint64 covered = m_Need.GetRaw() == 0 ? FULL_SHARE : std::min(m_Need * share / m_Need, FULL_SHARE);
   return Tooltip(Localised("DCG_PRODUCTION",
                            {{"VAL", Percent(covered)}, {"USE", Money(m_SpentToday)}, {"NEED", Money(m_Need)}}));
+}
+
+CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
+{
+  CCountry& country = GetCountry();
+  m_SpentToday = CFixedPoint64();
+  if (!country.HasConstruction())
+  {
+    CalcNeed();
+    return CFixedPoint64();
+  }
+  CFixedPoint64 money = GetPercentage() * m_Need;
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const bool instant = state != nullptr && state->IsInstantConstruction();
+  const bool incomeLog = IsLogCategoryEnabled(LOG_INCOME);
+  bool completed = false;
+  // Walked on a copy: an item leaves the queue while it is handled.
+  const CList<CConstruction*>& constructions = country.GetConstructions();
+  std::vector<CConstruction*> queue;
+  queue.reserve(static_cast<size_t>(constructions.GetSize()));
+  for (CConstruction* item : constructions)
+    queue.push_back(item);
+  for (CConstruction* item : queue)
+  {
+    // Units are built once the military production rules come; until then their items wait untouched, so
+    // that a loaded game keeps them.
+    if (item->IsMilitary())
+      continue;
+    const CProvince* location = item->GetProvince();
+    if (location != nullptr && !(location->GetController() == country.GetCountryTag()))
+    {
+      country.RemoveConstruction(item);
+      delete item;
+      continue;
+    }
+    const CFixedPoint64 cost = CFixedPoint64::FromFixedPoint(item->GetCost());
+    if (money.GetRaw() < 0)
+    {
+      if (item->GetCost() == CFixedPoint() || !flag)
+        item->Advance(CFixedPoint());
+    }
+    else
+    {
+      int64_t fraction = FULL_SHARE.GetRaw();
+      int64_t paid = 0;
+      if (cost.GetRaw() > 0)
+      {
+        fraction = std::min(money.GetRaw() * FULL_SHARE.GetRaw() / cost.GetRaw(), FULL_SHARE.GetRaw());
+        paid = fraction * cost.GetRaw() >> 15;
+      }
+      m_SpentToday += CFixedPoint64::FromRaw(paid);
+      money -= cost;
+      if (incomeLog)
+        KLOG_AT("distributionsetting", __LINE__, LOG_INCOME)
+            << "Production money for " << country.GetCountryTag().GetTag() << ": "
+            << CFixedPoint64::FromRaw(paid).ToFixedPoint().ToScriptText() << std::endl;
+      item->Advance(CFixedPoint64::FromRaw(fraction).ToFixedPoint());
+    }
+    if ((item->GetProgress() >= item->GetDuration() || instant) && item->CompleteOne())
+    {
+      country.RemoveConstruction(item);
+      delete item;
+      completed = true;
+    }
+  }
+  if (completed)
+  {
+    country.RecomputeModifiers();
+    for (CConstruction* item : constructions)
+      if (!item->IsMilitary())
+        item->CalcCost();
+  }
+  CalcNeed();
+  return CFixedPoint64();
 }
 
 void CDistributeProduction::CalcNeed()

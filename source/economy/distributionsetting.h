@@ -200,6 +200,12 @@ public:
   // The need := the daily costs of the country's production queue, summed in queue order; kept after every
   // change of the queue.
   void CalcNeed();
+  // Pays the queue in order from share x need (the base amount is not used): each item gets the fraction of
+  // its day's cost that the money left covers, the whole cost is taken off, so items below one paid in part
+  // get nothing. An item whose province another country controls goes; one whose progress reaches its
+  // duration completes a unit. After a completion the country's modifiers and the queued items' costs are
+  // computed again. With the flag, unpaid items that cost something are left untouched. Answers 0.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
 
 private:
   CFixedPoint64 m_Need;

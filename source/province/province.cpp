@@ -816,7 +816,7 @@ int32_t CProvince::GetCurrentConstructionLevel(const CBuilding* type) const
   if (owner == nullptr || type == nullptr)
     return 0;
   for (const CConstruction* construction : owner->GetConstructions())
-    if (construction != nullptr && construction->IsBuildingConstruction() && construction->GetProvince() == m_Id &&
+    if (construction != nullptr && construction->IsBuilding() && construction->GetProvince() == this &&
         construction->GetBuilding() == type)
       return construction->GetSize();
   return 0;

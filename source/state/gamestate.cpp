@@ -292,6 +292,7 @@ void CGameState::Reset()
   m_OOSShown = false;
   m_FillNewConvoys = false;
   m_InstantResearch = false;
+  m_InstantConstruction = false;
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
   m_TickPending = false;

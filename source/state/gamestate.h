@@ -297,6 +297,9 @@ public:
   // since every machine completes the same levels; off until then, and with every reset.
   bool IsInstantResearch() const { return m_InstantResearch; }
   void SetInstantResearch(bool instant) { m_InstantResearch = instant; }
+  // While on, every queued item completes a unit each day, whatever its progress; kept here for the same reason.
+  bool IsInstantConstruction() const { return m_InstantConstruction; }
+  void SetInstantConstruction(bool instant) { m_InstantConstruction = instant; }
   bool IsOOSShown() const { return m_OOSShown; }
   void SetOOSShown(bool shown) { m_OOSShown = shown; }
   // The months the party drift has run since it last drew targets: one counter for every country of the game,
@@ -392,6 +395,7 @@ protected:
   bool m_ActiveFlag = false;
   bool m_FillNewConvoys = false;
   bool m_InstantResearch = false;
+  bool m_InstantConstruction = false;
   std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
   std::array<CSubUnit*, 2> m_LastPrideSinking{};
   bool m_SupplyDistancesOutdated = false;

@@ -230,14 +230,14 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   for (const auto& [id, organisation] : state.m_DiplomaticOrganisations)
     writer.WriteMember(KEYWORD_DIPLOMATIC_ORGANISATION, *organisation);
 
-  // The highest number of each run-time id type, so that a loaded game goes on numbering after them; the ids
-  // that constructions hold for what they will make count among them.
+  // The highest number of each run-time id type, so that a loaded game goes on numbering after them; the
+  // production queues' items count among them even when the registry could not enter one.
   std::vector<CID> ids(RUN_TIME_ID_TYPES);
   IdRegistry::CollectMaxIds(ids.data(), RUN_TIME_ID_TYPES);
   for (const CCountry* country : state.m_Countries)
     for (const CConstruction* construction : country->GetConstructions())
     {
-      const CID& made = construction->GetMadeId();
+      const CID& made = construction->GetId();
       const int64_t slot = static_cast<int64_t>(made.GetType()) - IdRegistry::SCRIPT_TYPE_LIMIT;
       if (slot >= 0 && slot < RUN_TIME_ID_TYPES && made.GetNumber() > ids[static_cast<size_t>(slot)].GetNumber())
         ids[static_cast<size_t>(slot)] = made;

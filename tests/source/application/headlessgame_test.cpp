@@ -11,6 +11,8 @@
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
+#include "economy/building.h"
+#include "economy/construction.h"
 #include "economy/countrygdp.h"
 #include "economy/economybuilding.h"
 #include "economy/economygoods.h"
@@ -661,6 +663,36 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
 }
 
+// Production queues of the first four countries with land: infrastructure in the first province, done a level
+// every ten paid days, a "capital" type without a place that waits as a deployment once done, and transports
+// done before the save and beside it.
+void MakeQueues(CCurrentGameState& state)
+{
+  int32_t queued = 0;
+  for (CCountry* country : state.GetCountries())
+  {
+    if (country->GetNumberOfOwnedProvinces() == 0 || queued == 4)
+      continue;
+    ++queued;
+    const auto add = [country](CConstruction* item, int32_t size, CFixedPoint cost, int32_t days)
+    {
+      item->RegisterId(NewUnitId());
+      item->SetSize(size);
+      country->AddConstruction(item);
+      item->SetCost(cost);
+      item->SetDuration(CFixedPoint(days));
+    };
+    auto* infrastructure = new CBuildingConstruction();
+    infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infrastructure")));
+    add(infrastructure, 3, CFixedPoint::FromRaw(20), 10);
+    infrastructure->SetProvince(state.GetProvince(country->GetOwnedProvinces().GetHeadData()));
+    auto* industry = new CBuildingConstruction();
+    industry->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("industry")));
+    add(industry, 1, CFixedPoint(), 25);
+    add(new CConvoyConstruction(), 2, CFixedPoint(), 35);
+  }
+}
+
 // The factories of the world that have workers.
 int32_t CountWorkingFactories(const CCurrentGameState& state)
 {
@@ -714,11 +746,14 @@ protected:
     ASSERT_TRUE(running.IsLoaded());
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
+    MakeQueues(running.GetGameState());
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
     EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";
+    EXPECT_NE(text.find("building_construction"), std::string::npos) << "the production queues are saved";
+    EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.

@@ -626,12 +626,14 @@ protected:
   // leaders.
   void FillQueues(CCountry& country)
   {
-    auto factory = std::make_unique<CConstruction>(m_Industry, 2, 3);
-    factory->SetMadeId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 44));
-    country.EnqueueConstruction(std::move(factory));
-    for (const int32_t keyword : {KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION,
-                                  KEYWORD_ECONOMY_BUILDING_CONSTRUCTION})
-      country.EnqueueConstruction(CConstruction::Create(keyword));
+    auto* factory = new CBuildingConstruction();
+    factory->RegisterId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 44));
+    factory->SetBuilding(m_Industry);
+    factory->SetSize(3);
+    country.AddConstruction(factory);
+    factory->SetProvince(CCurrentGameState::GetInstance()->GetProvince(2));
+    for (const int32_t keyword : {KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION})
+      country.AddConstruction(CConstruction::Create(keyword).release());
 
     // A country with a province: the relation toward it is written also when cleared.
     m_Provinces[4]->SetOwner(country.GetCountryTag());
@@ -777,6 +779,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
     ReadInto(other, written, binary, "save.eug");
     EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    // Items read before they are queued become the reading country's; given back their first country for the
+    // comparison.
+    for (CConstruction* item : other.GetConstructions())
+      item->SetCountry(Country(1).GetCountryTag());
     EXPECT_EQ(Block(other, binary), written) << binary;
     EXPECT_EQ(other.GetExtraManpower(), other.GetManpower()) << "reading the manpower sets the extra manpower";
     EXPECT_EQ(other.GetTechnologyStatus().GetKnownCount(), 2) << "the research state completes itself";
@@ -784,7 +790,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     CConvoyShipCount::GetInstance()->Add(5);
     m_Players[0].SetCountry(Country(1).GetCountryTag());
     EXPECT_EQ(other.GetUnits().GetSize(), 9) << "four units in a tree, a fleet, two wings and the troops aboard";
-    EXPECT_EQ(other.GetConstructions().GetSize(), 4);
+    EXPECT_EQ(other.GetConstructions().GetSize(), 3);
     EXPECT_EQ(other.GetPendingActions().GetSize(), 5);
     ASSERT_EQ(other.GetDeployments().size(), 2u);
     const auto* waiting = dynamic_cast<const CUnitDeployment*>(other.GetDeployments()[0].get());
@@ -812,10 +818,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "superior_leader=no;row_wins=0;date=",
                            ";};501=;{;rank=0;first_time_momentum=yes;has_momentum=no;superior_leader=no;row_wins=0;date=",
                            "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
-                           "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;building=\"industry\";province=2;};"
-                           "military_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
-                           "convoy_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
-                           "economy_building_construction=;{;size=0;cost=0.000;duration=0.000;progress=0.000;status=1.000;province=0;};"
+                           "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;location=2;country=\"AAA\";"
+                           "building=1;};military_construction=;{;id=;{;id=0;type=0;};size=1;cost=0.000;duration=0.000;"
+                           "progress=0.000;status=1.000;country=\"AAA\";};convoy_construction=;{;id=;{;id=0;type=0;};"
+                           "size=1;cost=0.000;duration=0.000;progress=0.000;status=1.000;country=\"AAA\";status=no;};"
                            "auto_maintain_convoy=",
                            // A unit's block: its supply stock, place, count, reinforcement, fuel and supplies.
                            "name=\"Western Theatre\";max_supply_stock=0.000;current_supply_stock=0.000;location=1;"
@@ -951,7 +957,8 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "army = { name = \"Lost\" location = 99 division = { location = 1 } }\n"
                                       "navy = 3\n"
                                       "air = { name = \"Kept\" location = 2 }\n"
-                                      "building_construction = { building = \"bogus\" province = 2 size = 1 }\n"
+                                      "building_construction = { building = 99 location = 2 size = 1 }\n"
+                                      "convoy_construction = { location = 2 size = 1 }\n"
                                       "unit_deployment = { id = { id = 3 type = 4713 } bogus = 1 }\n"
                                       "CCC = { value = 500 last_war = \"1938.2.1.0\" }\n"
                                       "pending_leaders = { 502 78 }\n"
@@ -986,9 +993,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
       << "a mission out of range leaves the record";
   ASSERT_EQ(country.GetUnits().GetSize(), 1) << "units without a place are dropped with what they hold";
   EXPECT_EQ(country.GetUnits().GetHeadData()->GetName(), CString("Kept"));
-  ASSERT_EQ(country.GetConstructions().GetSize(), 1);
-  EXPECT_EQ(country.GetConstructions().GetHeadData()->GetBuilding(), nullptr) << "an unknown type is none";
-  EXPECT_EQ(country.GetConstructions().GetHeadData()->GetProvince(), 2);
+  ASSERT_EQ(country.GetConstructions().GetSize(), 1) << "an unknown type drops the item";
+  EXPECT_TRUE(country.GetConstructions().GetHeadData()->IsConvoy());
+  EXPECT_EQ(country.GetConstructions().GetHeadData()->GetProvince(), nullptr) << "a convoy is built nowhere";
   ASSERT_EQ(country.GetDeployments().size(), 1u);
   EXPECT_EQ(country.GetDeployments()[0]->GetId(), CID(4713, 3));
   EXPECT_EQ(country.GetRelation(Country(3).GetCountryTag()).GetValue(), CFixedPoint(200)) << "kept within bounds";
@@ -1005,14 +1012,14 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "Leader with ID 77 not found. history/AAA.txt line: 3",
                                       "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 13",
                                       "Spy card entries without a card type (1) in history/AAA.txt # 13",
-                                      "Leader with ID 78 not found. history/AAA.txt line: 21",
+                                      "Leader with ID 78 not found. history/AAA.txt line: 22",
                                       "No gfxculturetype set for AAA"}))
       << "a block with reported keys still gets its graphical culture";
   std::string errors;
   for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
     errors += report + "\n";
   for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3",
-                                "Malformed token: bogus", "Unexpected token: bogus", "Malformed token: QQQ", "7"})
+                                "building = 99", "Unexpected token: bogus", "Malformed token: QQQ", "7"})
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
 }
 

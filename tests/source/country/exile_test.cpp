@@ -109,8 +109,8 @@ TEST_F(ExileTest, EnteringExileLeavesNoMoneyATenthOfManpowerAndOfficersAndNoCons
   aaa.SetOfficers(CFixedPoint::FromRaw(55559));
   aaa.GetStockpile().Set(GOODS_MONEY, CFixedPoint(500));
   aaa.GetStockpile().Set(GOODS_SUPPLIES, CFixedPoint(70));
-  aaa.EnqueueConstruction(CConstruction::Create(KEYWORD_MILITARY_CONSTRUCTION));
-  aaa.EnqueueConstruction(CConstruction::Create(KEYWORD_MILITARY_CONSTRUCTION));
+  aaa.AddConstruction(CConstruction::Create(KEYWORD_MILITARY_CONSTRUCTION).release());
+  aaa.AddConstruction(CConstruction::Create(KEYWORD_MILITARY_CONSTRUCTION).release());
   ASSERT_EQ(aaa.GetConstructions().GetSize(), 2);
 
   aaa.SetGovernmentInExile(true);

@@ -1,12 +1,27 @@
 #include "economy/construction.h"
 
+#include "economy/building.h"
+#include "economy/economybuilding.h"
+#include "economy/provinceeconomy.h"
+#include "log/logcategories.h"
+#include "messages/messagehandler.h"
+#include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
 #include "script/keywords.h"
+#include "source/economy/economystate.h"
+#include "state/idcounters.h"
+#include "support/countryteardown.h"
+#include "support/golden.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "unit/deployment.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -14,20 +29,52 @@ CFixedPoint Fixed(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 
 std::unique_ptr<CConstruction> Item(int32_t costRaw, int32_t durationRaw, int32_t progressRaw, int32_t size = 1)
 {
-  auto item = std::make_unique<CConstruction>(nullptr, 0, size);
+  std::unique_ptr<CConstruction> item = CConstruction::Create(KEYWORD_CONVOY_CONSTRUCTION);
   item->SetCost(Fixed(costRaw));
   item->SetDuration(Fixed(durationRaw));
   item->SetProgress(Fixed(progressRaw));
+  item->SetSize(size);
   return item;
 }
 
-TEST(ConstructionTest, StartsFundedInFullWithNoWorkDone)
+TEST(ConstructionTest, EachKindStartsFundedInFullWithNoWorkDoneAndAnswersForItsKind)
 {
-  const CConstruction item(nullptr, 0, 1);
-  EXPECT_EQ(item.GetStatus(), CFixedPoint::One());
-  EXPECT_EQ(item.GetCost(), CFixedPoint());
-  EXPECT_EQ(item.GetDuration(), CFixedPoint());
-  EXPECT_EQ(item.GetProgress(), CFixedPoint());
+  struct SCase
+  {
+    int32_t keyword;
+    bool building, economy, convoy, military;
+    int32_t factor;
+  };
+  const SCase cases[] = {
+      {KEYWORD_BUILDING_CONSTRUCTION, true, false, false, false, 0},
+      {KEYWORD_ECONOMY_BUILDING_CONSTRUCTION, false, true, false, false, 0},
+      {KEYWORD_CONVOY_CONSTRUCTION, false, false, true, false, 0},
+      {KEYWORD_MILITARY_CONSTRUCTION, false, false, false, true, 1000},
+  };
+  for (const SCase& c : cases)
+  {
+    const std::unique_ptr<CConstruction> item = CConstruction::Create(c.keyword);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetTypeToken(), c.keyword);
+    EXPECT_EQ(item->GetKeyword(), c.keyword);
+    EXPECT_EQ(item->GetStatus(), CFixedPoint::One());
+    EXPECT_EQ(item->GetCost(), CFixedPoint());
+    EXPECT_EQ(item->GetProgress(), CFixedPoint());
+    EXPECT_EQ(item->GetSize(), 1);
+    EXPECT_EQ(item->GetProvince(), nullptr);
+    EXPECT_FALSE(item->GetCountry().IsValid());
+    EXPECT_EQ(item->IsBuilding(), c.building) << c.keyword;
+    EXPECT_EQ(item->IsEconomyBuilding(), c.economy) << c.keyword;
+    EXPECT_EQ(item->IsBuiltInPlace(), c.economy) << c.keyword;
+    EXPECT_EQ(item->IsConvoy(), c.convoy) << c.keyword;
+    EXPECT_EQ(item->IsMilitary(), c.military) << c.keyword;
+    EXPECT_EQ(item->GetMilitary() != nullptr, c.military) << c.keyword;
+    EXPECT_EQ(item->GetManpowerFactor(), Fixed(c.factor));
+    EXPECT_EQ(item->GetEquipmentFactor(), Fixed(c.factor));
+    EXPECT_TRUE(item->GetDescription().title.IsEmpty());
+    EXPECT_EQ(item->GetDescription().flag, 1);
+  }
+  EXPECT_EQ(CConstruction::Create(KEYWORD_BUILDING), nullptr);
 }
 
 TEST(ConstructionTest, AdvanceWorksTheFundedFractionOfADayAndAFreeItemAFullDay)
@@ -105,25 +152,337 @@ TEST(ConstructionTest, EstimatedCompletionCountsWholeDaysAtTheLastRateFromMidnig
   EXPECT_NE(unpaid->GetEstimatedCompletionText(today), CString("---")) << "without progress the rate is full";
 }
 
-TEST(ConstructionTest, WorkStateIsSavedAndReadBackInBothForms)
+// The sample map with AAA owning and controlling provinces 1 to 9 and played on this machine, BBB without land;
+// the building types industry (cost 1.5, 30 days, up to 10 levels) and palace (a "capital" type), a mill of up
+// to 5 levels costing 2 a day for 40 days, and factory scripts whose level n makes 10 n and costs 2 n.
+class ConstructionWorldTest : public EconomyStateTest
 {
-  EXPECT_EQ(WrittenMembers(*Item(2500, 30000, 1250, 3)),
-            "size=3;cost=2.500;duration=30.000;progress=1.250;status=1.000;province=0;");
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(EconomyStateTest::SetUp());
+    IdRegistry::SetIdBase(0, 1);
+    CModifierDefinition::CreateAll();
+    CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { cost = 1.5 time = 30 max_level = 10 }\n"
+                                                       "palace = { cost = 2 time = 10 capital = yes }\n"));
+    LoadTemplates("mill = { type = economy_building max_level = 5 cost = 2 time = 40 }\n"
+                  "silo = { type = special_building cost = 3 time = 20 }\n");
+    CCountryDataBase::GetInstance()->AddCountry("AAA");
+    CCountryDataBase::GetInstance()->AddCountry("BBB");
+    State().SetCountries(*CCountryDataBase::GetInstance());
+    State().SetProvinces(*LoadSampleMap());
+    for (int32_t id = 1; id <= 9; ++id)
+    {
+      Province(id).SetOwner(Tag("AAA"));
+      Province(id).SetController(Tag("AAA"));
+    }
+    State().SetController(Tag("AAA"), 1);
+    Put("script/autoexec.lua", "function GetFactoryCapacity(n) return 10 * n end\n"
+                               "function GetFactoryPrice(n) return 2 * n end\n");
+    SetLuaAIStartScript(GetAutoexecScriptPath);
+    CMessageHandler::Get().AddMessageType("BUILDING_DONE");
+    CMessageHandler::Get().ClearHandledMessages();
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    CMessageHandler::DestroyInstance();
+    ResetIdCounters();
+    EconomyStateTest::TearDown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+  static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+  static CProvince& Province(int32_t id) { return *State().GetProvince(id); }
+  static const CBuilding* Type(const char* key) { return CBuildingDataBase::GetInstance()->GetBuilding(CString(key)); }
+  static const CMessageHandler::MessageQueue& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
+
+  // An item of the kind queued by the country as the construct commands queue it: id, kind fields, size,
+  // queued, then its location.
+  template <typename T> static T& Queue(const char* country, int32_t size, CProvince* location = nullptr)
+  {
+    std::unique_ptr<CConstruction> made = CConstruction::Create(T().GetTypeToken());
+    auto* item = static_cast<T*>(made.release());
+    item->AssignNewId();
+    item->SetSize(size);
+    Country(country).AddConstruction(item);
+    if (location != nullptr)
+      item->SetProvince(location);
+    return *item;
+  }
+};
+
+TEST_F(ConstructionWorldTest, QueueingKeepsTheLocationOfItemsBuiltInPlaceOnlyAndAppendsOnce)
+{
+  CBuildingConstruction& building = Queue<CBuildingConstruction>("AAA", 1);
+  CEconomyBuildingConstruction& mill = Queue<CEconomyBuildingConstruction>("AAA", 1);
+  for (CConstruction* item : std::vector<CConstruction*>{&building, &mill})
+    item->SetProvince(&Province(3));
+  for (CConstruction* item : std::vector<CConstruction*>{&building, &mill})
+    Country("AAA").AddConstruction(item);
+  EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 2) << "appended once";
+  EXPECT_EQ(building.GetProvince(), nullptr);
+  EXPECT_EQ(mill.GetProvince(), &Province(3));
+  EXPECT_EQ(mill.GetCountry(), Tag("AAA"));
+  EXPECT_TRUE(Country("AAA").RemoveConstruction(&building));
+  EXPECT_FALSE(Country("AAA").RemoveConstruction(&building));
+  delete &building;
+  EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 1);
+}
+
+TEST_F(ConstructionWorldTest, BuildingCostsComeFromTheCountryAndItsBuildingModifiers)
+{
+  CBuildingConstruction& item = Queue<CBuildingConstruction>("AAA", 1);
+  item.SetBuilding(Type("industry"));
+  item.CalcCost();
+  EXPECT_EQ(item.GetCost(), Fixed(1500));
+  EXPECT_EQ(item.GetDuration(), CFixedPoint(30));
+  CFlexibleModifier& modifier = Country("AAA").GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue(CString("country_buildingcost_modifier"), Fixed(200));
+  modifier.AddValue(CString("country_buildingspeed_modifier"), Fixed(-100));
+  item.CalcCost();
+  EXPECT_EQ(item.GetCost(), Fixed(1800));
+  EXPECT_EQ(item.GetDuration(), CFixedPoint(27)) << "30 days less a tenth";
+  EXPECT_EQ(Country("AAA").GetBuildingBuildTime(Type("palace")), 9) << "9.000 days";
+}
+
+TEST_F(ConstructionWorldTest, ABuildingItemRaisesItsProvinceALevelPerUnitAndTellsOnlyThePlayer)
+{
+  CBuildingConstruction& item = Queue<CBuildingConstruction>("AAA", 3, &Province(2));
+  item.SetBuilding(Type("industry"));
+  item.CalcCost();
+  EXPECT_EQ(item.GetName(), Type("industry")->GetName() + " (" + Province(2).GetName() + ")");
+  CProvinceBuilding& record = *Province(2).GetBuilding(Type("industry"));
+  EXPECT_FALSE(item.CompleteOne());
+  EXPECT_EQ(record.GetMax(), CFixedPoint(1));
+  EXPECT_FALSE(item.CompleteOne());
+  EXPECT_EQ(record.GetMax(), CFixedPoint(2));
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().back().GetType(), CMessageHandler::Get().FindMessageType(CString("BUILDING_DONE")));
+  EXPECT_EQ(*Messages().back().FindTextVariable("PROV"), Province(2).GetName());
+  EXPECT_EQ(Messages().back().GetProvince(), &Province(2));
+
+  // The same work on a machine where another country is played: no message.
+  State().SetController(Tag("BBB"), 1);
+  EXPECT_TRUE(item.CompleteOne()) << "finished at the third";
+  EXPECT_EQ(record.GetMax(), CFixedPoint(3));
+  EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(ConstructionWorldTest, ACapitalTypeWithoutLocationWaitsAsABuildingDeploymentUnderAFreshId)
+{
+  CBuildingConstruction& item = Queue<CBuildingConstruction>("AAA", 2);
+  item.SetBuilding(Type("palace"));
+  EXPECT_FALSE(item.CompleteOne());
+  EXPECT_TRUE(item.CompleteOne());
+  EXPECT_EQ(item.GetCount(), 2);
+  const auto& deployments = Country("AAA").GetDeployments();
+  ASSERT_EQ(deployments.size(), 2u);
+  const auto* first = dynamic_cast<const CBuildingDeployment*>(deployments[0].get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetBuilding(), Type("palace"));
+  EXPECT_EQ(first->GetCount(), 1);
+  EXPECT_NE(first->GetId(), item.GetId());
+  EXPECT_NE(first->GetId(), deployments[1]->GetId());
+  EXPECT_EQ(IdRegistry::Find(first->GetId()), first);
+}
+
+TEST_F(ConstructionWorldTest, ADeadCountryBuildsNothingButItsConvoysStillSail)
+{
+  CBuildingConstruction& building = Queue<CBuildingConstruction>("BBB", 3);
+  building.SetBuilding(Type("palace"));
+  EXPECT_TRUE(building.CompleteOne()) << "finished at once";
+  EXPECT_EQ(building.GetSize(), 3) << "not counted off";
+  EXPECT_TRUE(Country("BBB").GetDeployments().empty());
+
+  // CONVOY_CONSTRUCTION_SIZE of the sample world is 10.
+  CConvoyConstruction& transports = Queue<CConvoyConstruction>("BBB", 2);
+  CConvoyConstruction& escorts = Queue<CConvoyConstruction>("BBB", 1);
+  escorts.SetEscort(true);
+  EXPECT_FALSE(transports.CompleteOne());
+  EXPECT_TRUE(transports.CompleteOne());
+  EXPECT_TRUE(escorts.CompleteOne());
+  EXPECT_EQ(Country("BBB").GetConvoys(), 20);
+  EXPECT_EQ(Country("BBB").GetEscorts(), 10);
+}
+
+TEST_F(ConstructionWorldTest, AnEconomyItemRaisesItsBuildingBySizeUnitsOverTheLevelAndEndsItsProgress)
+{
+  CProvinceEconomy& economy = Province(4).GetProvinceEconomy();
+  economy.ConstructBuilding(Template("mill"));
+  CEconomyBuilding& mill = *economy.GetEconomyBuilding();
+  mill.SetInProgress(true);
+  CEconomyBuildingConstruction& item = Queue<CEconomyBuildingConstruction>("AAA", 2);
+  item.SetEconomyBuildingTemplate(Template("mill"));
+  item.SetProvince(&Province(4));
+  EXPECT_FALSE(item.CompleteOne());
+  EXPECT_EQ(mill.GetCurrent(), CFixedPoint(2));
+  EXPECT_EQ(mill.GetCapacity(), CFixedPoint(20));
+  EXPECT_FALSE(mill.IsInProgress());
+  EXPECT_TRUE(item.CompleteOne());
+  EXPECT_EQ(mill.GetCurrent(), CFixedPoint(3));
+  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(*Messages().back().FindTextVariable("NAME"), Template("mill")->GetName());
+}
+
+TEST_F(ConstructionWorldTest, AnEconomyItemWhoseBuildingIsGoneBuildsItAnewWithAnError)
+{
+  CEconomyBuildingConstruction& item = Queue<CEconomyBuildingConstruction>("AAA", 1, &Province(5));
+  item.SetEconomyBuildingTemplate(Template("silo"));
+  RecordingLog log({LOG_ERROR});
+  EXPECT_TRUE(item.CompleteOne());
+  EXPECT_EQ(log.Texts().size(), 1u);
+  ASSERT_NE(Province(5).GetProvinceEconomy().GetSpecialBuilding(), nullptr);
+  EXPECT_EQ(Province(5).GetProvinceEconomy().GetSpecialBuilding()->GetTemplate(), Template("silo"));
+  EXPECT_EQ(Province(5).GetProvinceEconomy().GetEconomyBuilding(), nullptr);
+}
+
+TEST_F(ConstructionWorldTest, AnEconomyItemCostsItsTemplateScaledByThePriceInProgressAndTheControllersModifiers)
+{
+  CEconomyBuildingConstruction& item = Queue<CEconomyBuildingConstruction>("AAA", 1);
+  item.SetEconomyBuildingTemplate(Template("mill"));
+  item.CalcCost();
+  EXPECT_EQ(item.GetCost(), CFixedPoint(2)) << "without a location the factor is 1";
+  EXPECT_EQ(item.GetDuration(), CFixedPoint(40));
+
+  CProvinceEconomy& economy = Province(6).GetProvinceEconomy();
+  economy.ConstructBuilding(Template("mill"));
+  economy.GetEconomyBuilding()->SetCapacity(CFixedPoint(2));
+  const int32_t price = economy.GetEconomyBuilding()->GetPrice().GetRaw();
+  ASSERT_GT(price, 1000);
+  item.SetProvince(&Province(6));
+  item.CalcCost();
+  EXPECT_EQ(item.GetCost(), CFixedPoint(2)) << "a building not in progress gives no price";
+  economy.GetEconomyBuilding()->SetInProgress(true);
+  CFlexibleModifier& modifier = Country("AAA").GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue(CString("country_economy_building_cost"), Fixed(100));
+  modifier.AddValue(CString("country_buildingcost_modifier"), Fixed(150));
+  item.CalcCost();
+  EXPECT_EQ(item.GetCost(), Fixed(2 * price * 1250 / 1000)) << "2 x the price x 1.25";
+}
+
+// The country's block of a queue holding one item of each kind, read back into a reset country.
+class ConstructionQueueTest : public ConstructionWorldTest
+{
+protected:
+  void Fill()
+  {
+    CBuildingConstruction& building = Queue<CBuildingConstruction>("AAA", 3, &Province(2));
+    building.SetBuilding(Type("industry"));
+    building.CalcCost();
+    building.Advance(Fixed(500));
+    building.SetBuilder(Tag("BBB"));
+    CBuildingConstruction& palace = Queue<CBuildingConstruction>("AAA", 2);
+    palace.SetBuilding(Type("palace"));
+    palace.CompleteOne();
+    CEconomyBuildingConstruction& mill = Queue<CEconomyBuildingConstruction>("AAA", 1, &Province(3));
+    mill.SetEconomyBuildingTemplate(Template("mill"));
+    mill.SetAI(true);
+    mill.CalcCost();
+    CConvoyConstruction& escorts = Queue<CConvoyConstruction>("AAA", 4);
+    escorts.SetEscort(true);
+    escorts.SetCost(Fixed(250));
+    escorts.SetDuration(CFixedPoint(20));
+    Queue<CMilitaryConstruction>("AAA", 2);
+  }
+
+  static std::string Block(const CCountry& country, bool binary)
+  {
+    MemoryWriter out(binary);
+    out.Writer().WriteMember(KEYWORD_COUNTRY, country);
+    return out.Bytes();
+  }
+  static void Read(CCountry& country, const std::string& bytes, bool binary)
+  {
+    auto reader = MakeReader(bytes, binary, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(country);
+  }
+};
+
+TEST_F(ConstructionQueueTest, EveryKindReadsBackWithItsIdInBothForms)
+{
   for (const bool binary : {false, true})
   {
-    const auto item = Item(2500, 30000, 750, 3);
-    item->Advance(Fixed(500));
-    MemoryWriter out(binary);
-    out.Writer().WriteMember(KEYWORD_BUILDING_CONSTRUCTION, *item);
-    std::unique_ptr<CConstruction> copy = CConstruction::Create(KEYWORD_BUILDING_CONSTRUCTION);
-    auto reader = MakeReader(out.Bytes(), binary);
-    reader->NextToken();
-    reader->ReadObject(*copy);
-    EXPECT_EQ(copy->GetSize(), 3) << binary;
-    EXPECT_EQ(copy->GetCost(), Fixed(2500)) << binary;
-    EXPECT_EQ(copy->GetDuration(), Fixed(30000)) << binary;
-    EXPECT_EQ(copy->GetProgress(), Fixed(1250)) << binary;
-    EXPECT_EQ(copy->GetStatus(), Fixed(500)) << binary;
+    Fill();
+    std::vector<CID> ids;
+    for (const CConstruction* item : Country("AAA").GetConstructions())
+      ids.push_back(item->GetId());
+    const std::string written = Block(Country("AAA"), binary);
+    Country("AAA").Reset();
+    RecordingLog log({LOG_KESTREL_ERROR});
+    Read(Country("AAA"), written, binary);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(Block(Country("AAA"), binary), written) << binary;
+    const CList<CConstruction*>& queue = Country("AAA").GetConstructions();
+    ASSERT_EQ(queue.GetSize(), 5) << binary;
+    size_t index = 0;
+    for (const CConstruction* item : queue)
+    {
+      EXPECT_EQ(item->GetId(), ids[index++]) << binary;
+      EXPECT_EQ(IdRegistry::Find(item->GetId()), item) << binary;
+      EXPECT_EQ(item->GetCountry(), Tag("AAA"));
+    }
+    const CConstruction& building = *queue.GetHeadData();
+    EXPECT_EQ(building.GetProvince(), &Province(2)) << "a building item keeps the location it reads";
+    EXPECT_EQ(building.GetBuilder(), Tag("BBB"));
+    EXPECT_EQ(building.GetStatus(), Fixed(500));
+    std::vector<const CConstruction*> items;
+    for (const CConstruction* item : queue)
+      items.push_back(item);
+    const auto& escorts = dynamic_cast<const CConvoyConstruction&>(*items[3]);
+    EXPECT_TRUE(escorts.IsEscort()) << binary;
+    EXPECT_EQ(escorts.GetStatus(), CFixedPoint::One()) << "the funded share is not read back";
+    Country("AAA").Reset();
   }
+}
+
+TEST_F(ConstructionQueueTest, AConvoyItemWritesItsStatusTwiceAndAnOldDurationReadsNegated)
+{
+  CConvoyConstruction& escorts = Queue<CConvoyConstruction>("AAA", 4);
+  escorts.SetEscort(true);
+  escorts.SetCost(Fixed(250));
+  escorts.SetDuration(CFixedPoint(20));
+  escorts.Advance(Fixed(300));
+  MemoryWriter out(false);
+  out.Writer().WriteMember(KEYWORD_CONVOY_CONSTRUCTION, escorts);
+  // The id is this machine's first run-time id.
+  ExpectGolden("economy/convoy_construction.txt", out.Bytes());
+
+  std::unique_ptr<CConstruction> old = CConstruction::Create(KEYWORD_CONVOY_CONSTRUCTION);
+  auto reader = MakeReader("convoy_construction = { progress_percent = 12.5 status = 0.5 status = no }");
+  reader->NextToken();
+  reader->ReadObject(*old);
+  EXPECT_EQ(old->GetDuration(), Fixed(-12500));
+  EXPECT_EQ(old->GetStatus(), CFixedPoint::One());
+  EXPECT_FALSE(static_cast<CConvoyConstruction&>(*old).IsEscort());
+}
+
+TEST_F(ConstructionQueueTest, AnItemOutsideTheGamesTablesOrUnderAnotherObjectsIdIsDroppedWithOneLine)
+{
+  const char* const cases[] = {
+      "building_construction = { size = 1 location = 99999 building = 1 }",
+      "building_construction = { size = 1 location = 2 building = 99 }",
+      "economy_building_construction = { size = 1 location = 2 building = 7 ai = no }",
+      "economy_building_construction = { size = 1 location = 0 building = 1 }",
+  };
+  for (const char* text : cases)
+  {
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    auto reader = MakeReader(std::string("country = { ") + text + " }", false, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(Country("AAA"));
+    EXPECT_TRUE(Country("AAA").GetConstructions().IsEmpty()) << text;
+    EXPECT_EQ(reader->GetTotalErrorCount(), 1) << text;
+  }
+
+  CConvoyConstruction& held = Queue<CConvoyConstruction>("AAA", 1);
+  const std::string taken = "convoy_construction = { id = { id = " + std::to_string(held.GetId().GetNumber()) +
+                            " type = " + std::to_string(held.GetId().GetType()) + " } size = 1 }";
+  RecordingLog log({LOG_ERROR});
+  Read(Country("AAA"), "country = { " + taken + " }", false);
+  EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 1) << "only the item that held the id";
+  EXPECT_EQ(log.Texts().size(), 1u);
 }
 } // namespace

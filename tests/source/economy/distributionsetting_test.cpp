@@ -3,6 +3,8 @@
 #include "core/byteblob.h"
 #include "economy/construction.h"
 #include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "script/keywords.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "text/localisedtext.h"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -184,10 +187,9 @@ TEST_F(DistributionSettingTest, ProductionNeedSumsEachQueuedItemsDailyCostConver
   EXPECT_EQ(production.GetNeeded(), CFixedPoint64()) << "an empty queue needs nothing";
   const auto enqueue = [&](int32_t costRaw)
   {
-    auto item = std::make_unique<CConstruction>(nullptr, 0, 1);
+    std::unique_ptr<CConstruction> item = CConstruction::Create(KEYWORD_CONVOY_CONSTRUCTION);
     item->SetCost(CFixedPoint::FromRaw(costRaw));
-    Country().EnqueueConstruction(std::move(item));
-    production.CalcNeed();
+    Country().AddConstruction(item.release());
   };
   // A thousandth converts to 32 raw units, truncated: summing first would give 0.003, 98 units.
   for (int i = 0; i < 3; ++i)
@@ -197,3 +199,139 @@ TEST_F(DistributionSettingTest, ProductionNeedSumsEachQueuedItemsDailyCostConver
   enqueue(0);
   EXPECT_EQ(production.GetNeeded(), Share(96) + CFixedPoint64::FromFixedPoint(CFixedPoint(10)));
 }
+
+namespace
+{
+// The production slider of AAA paying its queue; province 1 is controlled by AAA, BBB has no land.
+class ProductionSliderTest : public DistributionSettingTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(DistributionSettingTest::SetUp());
+    MakeCountryTable({"AAA", "BBB"});
+    for (int32_t id = 0; id <= 2; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    HandProvincesToGameState(m_Provinces);
+    m_Provinces[1]->SetController(Country().GetCountryTag());
+  }
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    DistributionSettingTest::TearDown();
+  }
+
+  CDistributeProduction& Production()
+  {
+    return dynamic_cast<CDistributeProduction&>(Slider(CDistributionSetting::PRODUCTION));
+  }
+  // A queued convoy item costing the thousandths a day for the days.
+  CConstruction& Queue(int32_t costRaw, int32_t days = 100, int32_t keyword = KEYWORD_CONVOY_CONSTRUCTION)
+  {
+    CConstruction* item = CConstruction::Create(keyword).release();
+    item->SetCost(CFixedPoint::FromRaw(costRaw));
+    item->SetDuration(CFixedPoint(days));
+    Country().AddConstruction(item);
+    return *item;
+  }
+  // The day's work at the share; what was spent.
+  CFixedPoint Day(int64_t shareRaw, bool flag = false)
+  {
+    Production().SetPercentage(Share(shareRaw));
+    Production().Spend(CFixedPoint64(), flag);
+    return Production().GetSpentToday().ToFixedPoint();
+  }
+  CFixedPoint64 QueueSum()
+  {
+    CFixedPoint64 sum;
+    for (const CConstruction* item : Country().GetConstructions())
+      sum += CFixedPoint64::FromFixedPoint(item->GetCost());
+    return sum;
+  }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(ProductionSliderTest, TheQueueIsPaidInOrderAndItemsBelowAPartPaymentGetNothing)
+{
+  struct SCase
+  {
+    int64_t share;
+    int32_t spent;
+    int32_t progress[4];
+  };
+  const SCase cases[] = {
+      {32768, 30000, {1000, 1000, 1000, 1000}},
+      {16384, 15000, {1000, 500, 0, 1000}}, // the free item at the end works a full day all the same
+      {0, 0, {0, 0, 0, 1000}},
+  };
+  for (const SCase& c : cases)
+  {
+    Country().Reset();
+    CConstruction* items[] = {&Queue(10000), &Queue(10000), &Queue(10000), &Queue(0)};
+    EXPECT_EQ(Production().GetNeeded(), QueueSum());
+    EXPECT_EQ(Day(c.share), CFixedPoint::FromRaw(c.spent)) << c.share;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(items[i]->GetProgress(), CFixedPoint::FromRaw(c.progress[i])) << c.share << " item " << i;
+    EXPECT_EQ(Production().GetNeeded(), QueueSum());
+  }
+
+  // With the flag an unpaid item that costs something is left as it was.
+  Country().Reset();
+  Queue(10000);
+  CConstruction& waiting = Queue(10000);
+  waiting.Advance(CFixedPoint::FromRaw(400));
+  Day(8192, true);
+  EXPECT_EQ(waiting.GetProgress(), CFixedPoint::FromRaw(400));
+  EXPECT_EQ(waiting.GetStatus(), CFixedPoint::FromRaw(400));
+}
+
+TEST_F(ProductionSliderTest, AnItemInAProvinceAnotherCountryTookIsGoneTheNextDay)
+{
+  CConstruction& kept = Queue(2000);
+  CConstruction* lost = CConstruction::Create(KEYWORD_ECONOMY_BUILDING_CONSTRUCTION).release();
+  lost->SetCost(CFixedPoint(5));
+  lost->SetDuration(CFixedPoint(10));
+  Country().AddConstruction(lost);
+  lost->SetProvince(m_Provinces[1].get());
+  Production().CalcNeed();
+  EXPECT_EQ(Production().GetNeeded(), CFixedPoint64::FromFixedPoint(CFixedPoint(7)));
+  Day(32768);
+  ASSERT_EQ(Country().GetConstructions().GetSize(), 2);
+  m_Provinces[1]->SetController(CCountryDataBase::GetInstance()->GetCountry(2)->GetCountryTag());
+  Day(32768);
+  ASSERT_EQ(Country().GetConstructions().GetSize(), 1);
+  EXPECT_EQ(Country().GetConstructions().GetHeadData(), &kept);
+  EXPECT_EQ(Production().GetNeeded(), CFixedPoint64::FromFixedPoint(CFixedPoint(2)));
+  EXPECT_EQ(kept.GetProgress(), CFixedPoint(2));
+}
+
+TEST_F(ProductionSliderTest, AFinishedItemLeavesTheQueueAndInstantConstructionCompletesEveryDay)
+{
+  CConstruction& quick = Queue(1000, 2);
+  quick.SetSize(2);
+  CConstruction& slow = Queue(1000, 50);
+  // Units wait for their own rules: neither paid nor worked on.
+  CConstruction& units = Queue(4000, 1, KEYWORD_MILITARY_CONSTRUCTION);
+  for (int day = 0; day < 3; ++day)
+    Day(32768);
+  EXPECT_EQ(quick.GetSize(), 1);
+  EXPECT_EQ(quick.GetProgress(), CFixedPoint(1));
+  EXPECT_EQ(units.GetProgress(), CFixedPoint());
+  EXPECT_EQ(Production().GetSpentToday(), CFixedPoint64::FromFixedPoint(CFixedPoint(2)));
+  Day(32768);
+  EXPECT_EQ(Country().GetConstructions().GetSize(), 2) << "the quick item is done";
+  EXPECT_EQ(Country().GetConvoys(), GetDefine(DEFINE_ECONOMY_CONVOY_CONSTRUCTION_SIZE).GetRaw() / 1000 * 2);
+  EXPECT_EQ(Production().GetNeeded(), QueueSum());
+
+  CCurrentGameState::GetInstance()->SetInstantConstruction(true);
+  slow.SetSize(2);
+  Day(32768);
+  EXPECT_EQ(slow.GetSize(), 1) << "a unit a day whatever the progress";
+  CCurrentGameState::GetInstance()->SetInstantConstruction(false);
+  Day(32768);
+  EXPECT_EQ(slow.GetSize(), 1);
+  EXPECT_EQ(units.GetSize(), 1) << "the units' item is kept as it was";
+}
+} // namespace

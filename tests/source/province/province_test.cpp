@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -473,13 +474,25 @@ TEST_F(ProvinceTest, ConstructionLevelComesFromTheOwnersQueue)
   CProvince& province = Province(1);
   const CBuilding* industry = Type("industry");
   const CBuilding* infrastructure = Type("infrastructure");
-  CConstruction units(nullptr, 1, 9);
-  CConstruction elsewhere(industry, 2, 7);
-  CConstruction other(infrastructure, 1, 6);
-  CConstruction first(industry, 1, 3);
-  CConstruction second(industry, 1, 5);
+  CMilitaryConstruction units;
+  CBuildingConstruction elsewhere;
+  CBuildingConstruction other;
+  CBuildingConstruction first;
+  CBuildingConstruction second;
+  const auto building = [](CBuildingConstruction& item, const CBuilding* type, CProvince& place, int32_t size)
+  {
+    item.SetBuilding(type);
+    item.SetProvince(&place);
+    item.SetSize(size);
+  };
+  units.SetSize(9);
+  units.SetProvince(&province);
+  building(elsewhere, industry, Province(2), 7);
+  building(other, infrastructure, province, 6);
+  building(first, industry, province, 3);
+  building(second, industry, province, 5);
   CList<CConstruction*>& queue = Tag("AAA").GetCountry()->GetConstructions();
-  for (CConstruction* construction : {&units, &elsewhere, &other, &first, &second})
+  for (CConstruction* construction : std::initializer_list<CConstruction*>{&units, &elsewhere, &other, &first, &second})
     queue.Append(construction);
 
   EXPECT_EQ(province.GetCurrentConstructionLevel(industry), 0) << "no owner";

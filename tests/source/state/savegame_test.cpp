@@ -151,10 +151,12 @@ protected:
     province.AddCore(Tag("EGT"), false);
     const CBuilding* airBase = CBuildingDataBase::GetInstance()->GetAirBaseBuilding();
     province.GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint(1));
-    // The id a construction will give what it makes counts among this machine's numbers.
-    auto construction = std::make_unique<CConstruction>(airBase, m_Land, 1);
-    construction->SetMadeId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + static_cast<uint32_t>(m_Idler.GetMachineId()), 5));
-    Tag("WMA").GetCountry()->EnqueueConstruction(std::move(construction));
+    // An item's id counts among this machine's numbers.
+    auto* construction = new CBuildingConstruction();
+    construction->RegisterId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + static_cast<uint32_t>(m_Idler.GetMachineId()), 5));
+    construction->SetBuilding(airBase);
+    Tag("WMA").GetCountry()->AddConstruction(construction);
+    construction->SetProvince(&province);
     province.GetPool().Set(GOODS_SUPPLIES, CFixedPoint(12.5));
     state.GetNationSizeStatistics().AddPoint("WMA", 4, 1937);
 
