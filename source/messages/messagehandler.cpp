@@ -29,6 +29,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "text/localisedtext.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -327,6 +328,25 @@ bool CMessageHandler::SelectProvince(CMessage* message)
   }
   idler->CenterOnProvince(province);
   return true;
+}
+
+bool CMessageHandler::SelectUnit(CMessage* message)
+{
+  CInGameIdler* idler = RunningIdler();
+  if (idler == nullptr || message == nullptr)
+    return false;
+  const CID& id = message->GetId();
+  if (id.IsNull() || id.GetType() == NO_UNIT_ID_TYPE)
+    return false;
+  // Whatever else the registry holds under the id (a province, a leader) is no unit to select.
+  CUnit* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+  if (unit == nullptr)
+    return false;
+  idler->ClearSelection();
+  idler->GetSelection().Add(*unit);
+  if (CProvince* location = unit->GetLocation())
+    idler->CenterOnProvince(location);
+  return false;
 }
 
 CMessageSettingWindow::CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate,

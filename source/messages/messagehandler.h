@@ -189,6 +189,11 @@ public:
   // first unless it is selected. Both keep the popup open.
   bool GotoProvince(CMessage* message);
   bool SelectProvince(CMessage* message);
+  // Selects the unit the message's id names alone and centres the map on its location; an id that names no
+  // unit changes nothing. Always false: the popup closes.
+  bool SelectUnit(CMessage* message);
+  // The id type of a message that names no unit.
+  static constexpr uint32_t NO_UNIT_ID_TYPE = 0xfffe;
 
   // The map's text over the province; a province of id 0 shows nothing. Until the map shows texts, the shown
   // ones are kept (GetMapTexts), the game state's reset empties them.

@@ -11,6 +11,8 @@
 #include "support/golden.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "unit/leader.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +470,51 @@ TEST_F(HandleMessageTest, TheProvinceCallbacksCentreOnTheMessagesProvinceAndSele
   m_Idler.GetMessageLog().back()->CallCallback();
   EXPECT_EQ(selected(), std::vector<CSelectable*>{Province(2)});
   EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
+}
+
+// Only a live unit is selected; whatever else an id names, or nothing, leaves the selection and the map alone.
+TEST_F(HandleMessageTest, SelectUnitSelectsTheLiveUnitTheIdNamesAloneAndAlwaysClosesThePopup)
+{
+  IdRegistry::SetIdBase(0, 1);
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = yes");
+  CUnit unit(CUnit::KIND_ARMY, Tag(1));
+  unit.MoveTo(Province(2));
+  unit.RegisterId(CID(41, 7));
+  CLeader leader;
+  leader.RegisterId(CID(42, 7));
+  {
+    CUnit gone(CUnit::KIND_ARMY, Tag(1));
+    gone.RegisterId(CID(41, 8));
+  }
+  const auto message = [&](const CID& id) { return CMessage(type, {}, Tag(1), Province(3), Tag(0), CString(), id); };
+  for (const CID& id : {CID(), CID(CMessageHandler::NO_UNIT_ID_TYPE, 7), CID(42, 7), CID(41, 8)})
+  {
+    m_Idler.GetSelection().Add(*Province(0));
+    m_Idler.CenterOnProvince(nullptr);
+    CMessage named = message(id);
+    EXPECT_FALSE(handler.SelectUnit(&named)) << id.GetType() << " " << id.GetNumber();
+    ASSERT_EQ(m_Idler.GetSelection().GetList().GetSize(), 1);
+    EXPECT_EQ(m_Idler.GetSelection().GetList().GetHeadData(), Province(0));
+    EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
+    m_Idler.ClearSelection();
+  }
+
+  m_Idler.GetSelection().Add(*Province(0));
+  CMessage named = message(CID(41, 7));
+  EXPECT_FALSE(handler.SelectUnit(&named));
+  ASSERT_EQ(m_Idler.GetSelection().GetList().GetSize(), 1);
+  EXPECT_EQ(m_Idler.GetSelection().GetList().GetHeadData(), &unit);
+  EXPECT_TRUE(unit.IsSelected());
+  EXPECT_FALSE(Province(0)->IsSelected());
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
+  m_Idler.ClearSelection();
+
+  // Without an in-game controller nothing happens.
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+  EXPECT_FALSE(handler.SelectUnit(&named));
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_FALSE(unit.IsSelected());
 }
 
 TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)
