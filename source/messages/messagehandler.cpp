@@ -299,11 +299,24 @@ void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup
     idler->AddMessageLogEntry(makeLogEntry());
 }
 
+namespace
+{
+CMessageHandler::MapTextMaker s_MapTextMaker = nullptr;
+} // namespace
+
+void CMessageHandler::SetMapTextMaker(MapTextMaker maker) { s_MapTextMaker = maker; }
+
 void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
 {
   if (province == nullptr || province->GetId() == 0)
     return;
-  m_MapTexts.push_back({province, text});
+  const EMapTextResult result = s_MapTextMaker != nullptr ? s_MapTextMaker(province->GetId(), text) : MAP_TEXT_NO_TEXT_TYPE;
+  if (result == MAP_TEXT_NO_TEXT_TYPE && !m_MapTextTypeReported)
+  {
+    m_MapTextTypeReported = true;
+    KLOG(LOG_ERROR) << "Messages: no graphics object type \"MessageMapText\"; no message is shown on the map."
+                    << std::endl;
+  }
 }
 
 bool CMessageHandler::GotoProvince(CMessage* message)
