@@ -247,6 +247,16 @@ TEST_F(ConstructionWorldTest, BuildingCostsComeFromTheCountryAndItsBuildingModif
   EXPECT_EQ(Country("AAA").GetBuildingBuildTime(Type("palace")), 9) << "9.000 days";
 }
 
+TEST_F(ConstructionWorldTest, ConvoysAndEscortsCostAndTakeTheirOwnDefines)
+{
+  // The sample world's economy defines: transports 5 a day for 60 days, escorts 12 for 90.
+  const CCountry& country = Country("AAA");
+  EXPECT_EQ(country.GetConvoyBuildCost(), CFixedPoint(5));
+  EXPECT_EQ(country.GetConvoyBuildTime(), CFixedPoint(60));
+  EXPECT_EQ(country.GetEscortBuildCost(), CFixedPoint(12));
+  EXPECT_EQ(country.GetEscortBuildTime(), CFixedPoint(90));
+}
+
 TEST_F(ConstructionWorldTest, ABuildingItemRaisesItsProvinceALevelPerUnitAndTellsOnlyThePlayer)
 {
   CBuildingConstruction& item = Queue<CBuildingConstruction>("AAA", 3, &Province(2));
