@@ -371,13 +371,14 @@ bool CEconomyBuildingConstruction::CompleteOne()
         building = special ? economy.GetSpecialBuilding() : economy.GetEconomyBuilding();
       }
     }
+    // A building of another template in the slot is left as it stands.
     if (building != nullptr && building->GetTemplate() == m_Template)
     {
       building->SetCapacity(FromRaw64(int64_t{GetSize()} * 1000 + Raw(building->GetCurrent())));
       building->SetInProgress(false);
+      location->UpdateModifiers();
+      PostDone(m_Template->GetName());
     }
-    location->UpdateModifiers();
-    PostDone(m_Template->GetName());
   }
   return CountOffAndRecost();
 }

@@ -154,7 +154,8 @@ TEST(ConstructionTest, EstimatedCompletionCountsWholeDaysAtTheLastRateFromMidnig
 
 // The sample map with AAA owning and controlling provinces 1 to 9 and played on this machine, BBB without land;
 // the building types industry (cost 1.5, 30 days, up to 10 levels) and palace (a "capital" type), a mill of up
-// to 5 levels costing 2 a day for 40 days, and factory scripts whose level n makes 10 n and costs 2 n.
+// to 5 levels costing 2 a day for 40 days, a silo, works, and factory scripts whose level n makes 10 n and
+// costs 2 n.
 class ConstructionWorldTest : public EconomyStateTest
 {
 protected:
@@ -166,7 +167,8 @@ protected:
     CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { cost = 1.5 time = 30 max_level = 10 }\n"
                                                        "palace = { cost = 2 time = 10 capital = yes }\n"));
     LoadTemplates("mill = { type = economy_building max_level = 5 cost = 2 time = 40 }\n"
-                  "silo = { type = special_building cost = 3 time = 20 }\n");
+                  "silo = { type = special_building cost = 3 time = 20 }\n"
+                  "works = { type = economy_building max_level = 3 cost = 1 time = 10 }\n");
     CCountryDataBase::GetInstance()->AddCountry("AAA");
     CCountryDataBase::GetInstance()->AddCountry("BBB");
     State().SetCountries(*CCountryDataBase::GetInstance());
@@ -245,6 +247,16 @@ TEST_F(ConstructionWorldTest, BuildingCostsComeFromTheCountryAndItsBuildingModif
   EXPECT_EQ(item.GetCost(), Fixed(1800));
   EXPECT_EQ(item.GetDuration(), CFixedPoint(27)) << "30 days less a tenth";
   EXPECT_EQ(Country("AAA").GetBuildingBuildTime(Type("palace")), 9) << "9.000 days";
+}
+
+TEST_F(ConstructionWorldTest, ConvoysAndEscortsCostAndTakeTheirOwnDefines)
+{
+  // The sample world's economy defines: transports 5 a day for 60 days, escorts 12 for 90.
+  const CCountry& country = Country("AAA");
+  EXPECT_EQ(country.GetConvoyBuildCost(), CFixedPoint(5));
+  EXPECT_EQ(country.GetConvoyBuildTime(), CFixedPoint(60));
+  EXPECT_EQ(country.GetEscortBuildCost(), CFixedPoint(12));
+  EXPECT_EQ(country.GetEscortBuildTime(), CFixedPoint(90));
 }
 
 TEST_F(ConstructionWorldTest, ABuildingItemRaisesItsProvinceALevelPerUnitAndTellsOnlyThePlayer)
@@ -336,6 +348,17 @@ TEST_F(ConstructionWorldTest, AnEconomyItemWhoseBuildingIsGoneBuildsItAnewWithAn
   ASSERT_NE(Province(5).GetProvinceEconomy().GetSpecialBuilding(), nullptr);
   EXPECT_EQ(Province(5).GetProvinceEconomy().GetSpecialBuilding()->GetTemplate(), Template("silo"));
   EXPECT_EQ(Province(5).GetProvinceEconomy().GetEconomyBuilding(), nullptr);
+  EXPECT_EQ(Messages().size(), 1u);
+
+  // Another template's building in the slot stays as it is, and nobody hears of a building done.
+  Province(5).GetProvinceEconomy().ConstructBuilding(Template("mill"));
+  CEconomyBuildingConstruction& works = Queue<CEconomyBuildingConstruction>("AAA", 1, &Province(5));
+  works.SetEconomyBuildingTemplate(Template("works"));
+  EXPECT_TRUE(works.CompleteOne());
+  EXPECT_EQ(log.Texts().size(), 2u);
+  EXPECT_EQ(Province(5).GetProvinceEconomy().GetEconomyBuilding()->GetTemplate(), Template("mill"));
+  EXPECT_EQ(Province(5).GetProvinceEconomy().GetEconomyBuilding()->GetCurrent(), CFixedPoint());
+  EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(ConstructionWorldTest, AnEconomyItemCostsItsTemplateScaledByThePriceInProgressAndTheControllersModifiers)
