@@ -155,7 +155,7 @@ public:
   // the program (an iterator) is valid within its own call only.
   static uint32_t GetCallNumber();
 
-  // Held around every call into Lua from the program.
+  // Held around every protected call into Lua from the program (a Lua error must not jump past it).
   class CCallScope
   {
   public:
