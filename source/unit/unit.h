@@ -307,6 +307,8 @@ public:
   // The air unit that carries the army; setting one (or none) clears the target.
   CAir* GetAirTransport() const;
   void SetAirTransport(CAir* air);
+  // Every unit it carries stays where it is, carried by nothing (its staging province and target cleared).
+  void ReleaseCarried();
   // Stops where it stands with the null order, its start and end dates the current hour (unit/unittransport.cpp).
   void Halt();
 
