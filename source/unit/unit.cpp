@@ -244,13 +244,6 @@ std::unique_ptr<CSubUnit> SubUnitOfKeyword(int32_t key)
 // A date after the first day of year 1: earlier ones stand for none.
 bool IsDateSet(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24 > CTorDate::DAYS_PER_YEAR; }
 
-// A province id of the game state's table, or 0 for none; false after a malformed one.
-bool ReadProvinceId(ScriptReader& reader, int32_t& id)
-{
-  const CGameState* state = CCurrentGameState::GetExisting();
-  const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
-  return reader.ReadInt(id, 0, last > 0 ? last : 0);
-}
 } // namespace
 
 void CUnit::WriteInPlace(ScriptWriter& writer) const
@@ -390,7 +383,7 @@ void CUnit::ReadLocation(ScriptReader& reader)
 {
   const CGameState* state = CCurrentGameState::GetExisting();
   int32_t id = 0;
-  if (!ReadProvinceId(reader, id))
+  if (!ReadStateProvinceId(reader, id))
     return;
   CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
   // A start that places a unit where it should not stand is reported; a save holds what the game made.
@@ -560,8 +553,8 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
-  case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
+  case KEYWORD_TARGET: ReadStateProvinceId(reader, m_TargetProvince); return;
+  case KEYWORD_STAGING_PROVINCE: ReadStateProvinceId(reader, m_StagingProvince); return;
   case KEYWORD_PARENT: ReadParentId(reader); return;
   default: CUnit::ReadMember(reader, key); return;
   }
@@ -624,7 +617,7 @@ void CUnit::ReadBase(ScriptReader& reader, bool air)
 {
   const CGameState* state = CCurrentGameState::GetExisting();
   int32_t id = 0;
-  if (!ReadProvinceId(reader, id))
+  if (!ReadStateProvinceId(reader, id))
     return;
   CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
   if (province == nullptr)
