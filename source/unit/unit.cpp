@@ -320,6 +320,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
   // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
+  if (m_AttackDelay > CFixedPoint())
+    writer.WriteMember(KEYWORD_ATTACK_DELAY, m_AttackDelay);
   writer.WriteMember(KEYWORD_CAN_REINFORCE, m_CanReinforce);
   writer.WriteMember(KEYWORD_FUEL, m_Fuel);
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
@@ -337,6 +339,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
       writer.WriteMember(KEYWORD_MODIFIER, *timed);
   if (IsDateSet(m_EndDate))
     writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
+  if (m_Paradropped)
+    writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -522,6 +526,15 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   // Old files' groupings; a block left unread is passed whole.
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS: return;
+  case KEYWORD_ATTACK_DELAY:
+  {
+    CFixedPoint delay;
+    if (reader.ReadFixedPoint(delay))
+      SetAttackDelay(delay);
+    return;
+  }
+  // Read as it was written: the delay it gave stands as saved.
+  case KEYWORD_WAS_PARADROPPED: reader.ReadBool(m_Paradropped); return;
   case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
   case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
   default: break;
