@@ -44,11 +44,9 @@ void COrder::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_PROVINCE:
   {
-    const CCurrentGameState* state = CCurrentGameState::GetExisting();
-    const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
     int32_t id = 0;
-    if (reader.ReadInt(id, 0, last > 0 ? last : 0))
-      m_Target = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
+    if (ReadStateProvinceId(reader, id))
+      m_Target = id > 0 ? CCurrentGameState::GetExisting()->GetProvince(id) : nullptr;
     return;
   }
   case KEYWORD_TARGET: reader.ReadId(m_TargetId); return;

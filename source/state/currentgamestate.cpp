@@ -2,6 +2,7 @@
 
 #include "country/country.h"
 #include "politics/faction.h"
+#include "script/scriptreader.h"
 
 #include <iterator>
 
@@ -58,4 +59,11 @@ const SLuaClass& GetCurrentGameStateLuaClass()
   static const SLuaClass luaClass = {"CCurrentGameState", CURRENT_GAME_STATE_LUA_MEMBERS,
                                      std::size(CURRENT_GAME_STATE_LUA_MEMBERS)};
   return luaClass;
+}
+
+bool ReadStateProvinceId(ScriptReader& reader, int32_t& id)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
+  return reader.ReadInt(id, 0, last > 0 ? last : 0);
 }

@@ -69,3 +69,7 @@ bool IsLocalPlayersCountry(const CCountryTag& tag);
 
 // The Lua class "CCurrentGameState": GetInstance (without creating the game state) and GetAIRand.
 const SLuaClass& GetCurrentGameStateLuaClass();
+
+// A province id of the running game state's table, or 0 for none; false after one outside it (reported
+// Malformed, the id left as it was).
+bool ReadStateProvinceId(ScriptReader& reader, int32_t& id);

@@ -244,13 +244,6 @@ std::unique_ptr<CSubUnit> SubUnitOfKeyword(int32_t key)
 // A date after the first day of year 1: earlier ones stand for none.
 bool IsDateSet(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24 > CTorDate::DAYS_PER_YEAR; }
 
-// A province id of the game state's table, or 0 for none; false after a malformed one.
-bool ReadProvinceId(ScriptReader& reader, int32_t& id)
-{
-  const CGameState* state = CCurrentGameState::GetExisting();
-  const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
-  return reader.ReadInt(id, 0, last > 0 ? last : 0);
-}
 } // namespace
 
 void CUnit::WriteInPlace(ScriptWriter& writer) const
@@ -327,6 +320,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
   // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
+  if (m_AttackDelay > CFixedPoint())
+    writer.WriteMember(KEYWORD_ATTACK_DELAY, m_AttackDelay);
   writer.WriteMember(KEYWORD_CAN_REINFORCE, m_CanReinforce);
   writer.WriteMember(KEYWORD_FUEL, m_Fuel);
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
@@ -344,6 +339,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
       writer.WriteMember(KEYWORD_MODIFIER, *timed);
   if (IsDateSet(m_EndDate))
     writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
+  if (m_Paradropped)
+    writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -390,7 +387,7 @@ void CUnit::ReadLocation(ScriptReader& reader)
 {
   const CGameState* state = CCurrentGameState::GetExisting();
   int32_t id = 0;
-  if (!ReadProvinceId(reader, id))
+  if (!ReadStateProvinceId(reader, id))
     return;
   CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
   // A start that places a unit where it should not stand is reported; a save holds what the game made.
@@ -529,6 +526,15 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   // Old files' groupings; a block left unread is passed whole.
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS: return;
+  case KEYWORD_ATTACK_DELAY:
+  {
+    CFixedPoint delay;
+    if (reader.ReadFixedPoint(delay))
+      SetAttackDelay(delay);
+    return;
+  }
+  // Read as it was written: the delay it gave stands as saved.
+  case KEYWORD_WAS_PARADROPPED: reader.ReadBool(m_Paradropped); return;
   case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
   case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
   default: break;
@@ -560,8 +566,8 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
-  case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
+  case KEYWORD_TARGET: ReadStateProvinceId(reader, m_TargetProvince); return;
+  case KEYWORD_STAGING_PROVINCE: ReadStateProvinceId(reader, m_StagingProvince); return;
   case KEYWORD_PARENT: ReadParentId(reader); return;
   default: CUnit::ReadMember(reader, key); return;
   }
@@ -624,7 +630,7 @@ void CUnit::ReadBase(ScriptReader& reader, bool air)
 {
   const CGameState* state = CCurrentGameState::GetExisting();
   int32_t id = 0;
-  if (!ReadProvinceId(reader, id))
+  if (!ReadStateProvinceId(reader, id))
     return;
   CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
   if (province == nullptr)

@@ -16,6 +16,7 @@
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -307,6 +308,8 @@ public:
   // The air unit that carries the army; setting one (or none) clears the target.
   CAir* GetAirTransport() const;
   void SetAirTransport(CAir* air);
+  // Every unit it carries stays where it is, carried by nothing (its staging province and target cleared).
+  void ReleaseCarried();
   // Stops where it stands with the null order, its start and end dates the current hour (unit/unittransport.cpp).
   void Halt();
 
@@ -394,6 +397,16 @@ public:
   COrder* GetOrder() { return m_Order.get(); }
   // The order before is deleted and the new one started; none gives the unit a new null order.
   void SetOrder(std::unique_ptr<COrder> order);
+  // The hours the unit must still wait after an attack; never below 0.
+  CFixedPoint GetAttackDelay() const { return m_AttackDelay; }
+  void SetAttackDelay(CFixedPoint delay) { m_AttackDelay = std::max(delay, CFixedPoint()); }
+  // The wait after an attack (unit/unitmovement.cpp): the base delay (a paradrop's for a paradropped unit), a
+  // random spread of whole hours, up to 72 more hours for want of officers (the lender's while lent), less the
+  // country's technology; never below 12 hours.
+  void DelayAfterAttack();
+  bool WasParadropped() const { return m_Paradropped; }
+  // Paradropped, it waits as after an attack.
+  void SetParadropped(bool paradropped);
   // The unit moves on no sooner than its start date and completes no step before its end date; unset dates are
   // year 1 or earlier, and a halt sets both to the current hour.
   const CTorDate& GetStartDate() const { return m_StartDate; }
@@ -428,6 +441,8 @@ private:
   std::unique_ptr<COrder> m_Order;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
+  CFixedPoint m_AttackDelay;
+  bool m_Paradropped = false;
   bool m_Displaced = false;
 
   EKind m_Kind;

@@ -61,6 +61,13 @@ void CUnit::SetAirTransport(CAir* air)
     army->SetTargetProvince(0);
 }
 
+void CUnit::ReleaseCarried()
+{
+  const CList<CUnit*> carried = m_Carried;
+  for (CUnit* unit : carried)
+    unit->SetTransportingUnit(nullptr);
+}
+
 void CUnit::Halt()
 {
   const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();

@@ -2,6 +2,7 @@
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "core/random.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
@@ -1511,4 +1512,54 @@ TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnl
   const CString data(KESTREL_DATA_DIR);
   VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
   std::filesystem::remove_all(root);
+}
+
+TEST_F(UnitHierarchyTest, AnAttackDelaysTheUnitByItsBaseHoursAfterADrawAndTheDelayIsSaved)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  ASSERT_EQ(Country("AAA").GetOfficerRatio(), CFixedPoint::One());
+  struct SCase
+  {
+    const char* name;
+    bool paradropped;
+    int32_t hours;
+  };
+  // The sample defines: 24 hours after an attack, 12 after a paradrop, a spread below one hour (no term); every
+  // officer there.
+  const SCase cases[] = {
+      {"an attack", false, 24},
+      {"a paradrop", true, 12},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy army(aaa);
+    const int32_t draws = GetRandomCount();
+    if (c.paradropped)
+      army.SetParadropped(true);
+    else
+      army.DelayAfterAttack();
+    EXPECT_EQ(army.GetAttackDelay(), CFixedPoint(c.hours)) << c.name;
+    EXPECT_EQ(GetRandomCount(), draws + 1) << c.name << ": drawn whatever the spread";
+  }
+
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CArmy army(aaa);
+      army.RegisterId(NewUnitId());
+      army.SetParadropped(true);
+      army.SetAttackDelay(CFixedPoint::FromRaw(7500));
+      MemoryWriter out(binary);
+      army.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    EXPECT_EQ(read.GetAttackDelay(), CFixedPoint::FromRaw(7500)) << binary;
+    EXPECT_TRUE(read.WasParadropped());
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
 }
