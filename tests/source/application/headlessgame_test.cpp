@@ -1209,6 +1209,8 @@ TEST_F(TwoMachineTest, AClientAskingToJoinAfterDayTwoIsHeldWhileTheHostRunsOn)
 
 TEST_F(HeadlessGameTest, TheSampleWorldKnowsEveryMessageTypeTheGameRaisesAndAMonthFindsNoneMissing)
 {
+  // The handler outlives a game, with the types other tests read into it: the count is the sample's alone.
+  CMessageHandler::DestroyInstance();
   RecordingLog log({LOG_ERROR});
   CHeadlessGame& game = Start();
   std::vector<std::string> names;

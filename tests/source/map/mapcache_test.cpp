@@ -157,13 +157,19 @@ TEST_F(MapCacheTest, ANewerSourceFileRebuildsEveryCacheTheClimateBitmapNone)
   folder.Write(m_Root / "data");
   Mount(m_Root / "data");
   ASSERT_FALSE(Load().empty());
-  const auto stamp = fs::last_write_time(Cache("time"));
-  auto touch = [&](const char* name) { fs::last_write_time(m_Root / "data" / "map" / name, stamp + std::chrono::seconds(5)); };
+  // Every start writes the stamp anew, so "newer" is measured from the stamp standing now, however slowly the
+  // starts run.
+  auto touch = [&](const char* name)
+  {
+    const auto stamp = fs::last_write_time(Cache("time"));
+    fs::last_write_time(m_Root / "data" / "map" / name, stamp + std::chrono::seconds(5));
+    return stamp;
+  };
 
   for (const char* name : SOURCE_FILES)
   {
     ASSERT_TRUE(fs::exists(m_Root / "data" / "map" / name)) << name;
-    touch(name);
+    const auto stamp = touch(name);
     Load();
     EXPECT_TRUE(GetMap()->IsRebuildingCaches()) << name;
     // The stamp of that start is newer than the touched file again.
