@@ -196,13 +196,8 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
     lender->RemoveSentExpeditionaryUnit(unit);
   for (CRebelFaction* faction : m_RebelFactions)
     faction->RemoveUnit(unit);
-  // What it carried stays where it is, carried by nothing. A country's list that its hourly walk holds
-  // locked keeps the units taken off it, already deleted, as removed nodes: they are passed over.
-  if (unit->IsNavy() || unit->IsAir())
-    for (const CCountry* country : m_Countries)
-      for (const CList<CUnit*>::Node* node = country->GetUnits().GetHead(); node != nullptr; node = node->next)
-        if (!node->removed && node->value->GetTransportingUnit() == unit)
-          node->value->SetTransportingUnit(nullptr);
+  // What it carried stays where it is, carried by nothing.
+  unit->ReleaseCarried();
   unit->MoveTo(nullptr);
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
   m_DeletingUnit = true;

@@ -61,8 +61,18 @@ void CUnit::SetAirTransport(CAir* air)
     army->SetTargetProvince(0);
 }
 
+void CUnit::ReleaseCarried()
+{
+  const CList<CUnit*> carried = m_Carried;
+  for (CUnit* unit : carried)
+    unit->SetTransportingUnit(nullptr);
+}
+
 void CUnit::Halt()
 {
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  m_StartDate = now;
+  m_EndDate = now;
   m_Moving = false;
   SetOrder(nullptr);
 }
