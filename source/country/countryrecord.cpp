@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/construction.h"
+#include "history/countrychanges.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
@@ -571,6 +572,17 @@ void CCountry::ActivatePendingLeader(CLeader* leader)
 {
   if (m_PendingLeaders.Remove(leader))
     AddActiveLeader(leader);
+}
+
+void CCountry::AddLeader(CLeader* leader, bool recordHistory)
+{
+  AddActiveLeader(leader);
+  if (!recordHistory || leader == nullptr)
+    return;
+  auto change = std::make_unique<CLeaderChange>(this);
+  change->SetLeader(leader);
+  change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
+  m_History.AddEntry(std::move(change));
 }
 
 void CCountry::RemoveLeader(CLeader* leader)

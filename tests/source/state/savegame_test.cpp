@@ -133,7 +133,11 @@ protected:
     state.GetGlobalFlags().SetFlag("armistice");
     state.GetGlobalVariables().SetVariable("tension", CFixedPoint(2.5));
     state.GetGamePlaySettings().SetValues({3, 1});
-    state.GetDiplomaticOrganisation(3)->SetLeader(Tag("EGT"));
+    CDiplomaticOrganisation& accord = *state.GetDiplomaticOrganisation(3);
+    accord.SetLeader(Tag("EGT"));
+    for (const char* member : {"WMA", "LKL", "EGT"})
+      accord.AddMember(Tag(member));
+    accord.SetLastElection(1958);
     // The bloc's leader joined first.
     Tag("EGT").GetCountry()->JoinFaction(Bloc(), false, false);
     Tag("WMA").GetCountry()->JoinFaction(Bloc(), false, false);
@@ -238,6 +242,10 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint::FromRaw(1500)) << inBinary;
     for (const char* member : {"EGT", "WMA"})
       EXPECT_EQ(Tag(member).GetCountry()->GetFaction(), Bloc()) << member;
+    const CDiplomaticOrganisation& accord = *State().GetDiplomaticOrganisation(3);
+    EXPECT_EQ(accord.GetMemberCount(), 3) << inBinary;
+    EXPECT_TRUE(accord.IsMember(Tag("LKL").GetIndex())) << inBinary;
+    EXPECT_EQ(accord.GetLastElection(), 1958) << inBinary;
   }
 }
 
