@@ -497,6 +497,18 @@ TEST_F(SaveGameTest, ASecondOrganisationBlockOfAnIdReplacesTheContentOfTheFirst)
   ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 leader = \"WMA\" }\ndiplomatic_organisation = { id = 3 }\n",
                    false));
   EXPECT_TRUE(State().GetDiplomaticOrganisation(3)->GetLeader().IsNull()) << "cleared before it takes the second";
+
+  // Members are tags of the country table, each counted once; a peer's unknown tag is reported and passed over.
+  log.Clear();
+  ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 members = { \"LKL\" \"XYZ\" \"WMA\" \"LKL\" } last_election = 1958 }\n",
+                   false));
+  const CDiplomaticOrganisation& loaded = *State().GetDiplomaticOrganisation(3);
+  EXPECT_EQ(loaded.GetMemberCount(), 2);
+  EXPECT_TRUE(loaded.IsMember(Tag("LKL").GetIndex()));
+  EXPECT_TRUE(loaded.IsMember(Tag("WMA").GetIndex()));
+  EXPECT_EQ(loaded.GetLastElection(), 1958);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("Malformed"), std::string::npos) << log.Lines()[0].text;
 }
 
 TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
