@@ -30,3 +30,18 @@ template <typename Visit> void ReadFileMembers(ScriptReader& reader, Visit&& vis
   CMemberVisitor<Visit> visitor(visit);
   visitor.ReadFile(reader);
 }
+
+// The elements of the current member's block, each handed over with its place; members with "=" and
+// nested blocks are reported and skipped.
+template <typename Visit> void ReadListElements(ScriptReader& reader, Visit&& visit)
+{
+  int32_t place = 0;
+  ReadBlockMembers(reader, [&visit, &place](ScriptReader& in, const ScriptToken&)
+  {
+    const int32_t at = place++;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE) || in.HasUnreadBlock())
+      in.ReportMalformed();
+    else
+      visit(in, at);
+  });
+}

@@ -2,6 +2,7 @@
 // capitals, its supply sources and its provinces ordered by infrastructure.
 #include "country/country.h"
 
+#include "history/countrychanges.h"
 #include "map/areas.h"
 #include "politics/faction.h"
 #include "province/province.h"
@@ -54,7 +55,8 @@ void CCountry::SetCapital(int32_t id, bool recordHistory)
   id = ValidProvinceId(id);
   if (recordHistory)
   {
-    auto change = std::make_unique<CCountryCapitalChange>(id);
+    auto change = std::make_unique<CCountryCapitalChange>(this);
+    change->SetValue(id);
     change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
     m_History.AddEntry(std::move(change));
   }
@@ -67,7 +69,7 @@ int32_t CCountry::GetHistoricalCapital() const
 {
   for (const std::unique_ptr<CHistoryEntry>& entry : m_History.GetEntries())
     if (const auto* change = dynamic_cast<const CCountryCapitalChange*>(entry.get()))
-      return change->GetProvince();
+      return change->GetValue();
   return m_CapitalId;
 }
 

@@ -89,21 +89,6 @@ void WriteBalanceWindow(ScriptWriter& writer, int32_t key, const SBalanceWindow&
   writer.EndBlock();
 }
 
-// The elements of the current member's block, each handed over with its place; members with "=" and
-// nested blocks are reported and skipped.
-template <typename Visit> void ReadListElements(ScriptReader& reader, Visit&& visit)
-{
-  int32_t place = 0;
-  ReadBlockMembers(reader, [&visit, &place](ScriptReader& in, const ScriptToken&)
-  {
-    const int32_t at = place++;
-    if (!in.GetEqualsToken().IsType(TOKEN_NONE) || in.HasUnreadBlock())
-      in.ReportMalformed();
-    else
-      visit(in, at);
-  });
-}
-
 void ReadBalanceWindow(ScriptReader& reader, SBalanceWindow& window)
 {
   ReadListElements(reader, [&window](ScriptReader& in, int32_t at)
@@ -787,6 +772,7 @@ void CCountry::Reset()
   m_ActingCapital = 0;
   m_BattlesFought.fill(0);
   m_Nukes = CFixedPoint();
+  m_DefaultTaxRate = CFixedPoint();
   m_Neutrality = START_NEUTRALITY;
   m_NextAlignmentDrift = CTorDate();
   m_StockTargets.fill(CFixedPoint());

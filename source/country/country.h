@@ -230,11 +230,18 @@ public:
   CFixedPoint GetOfficers() const { return m_Officers; }
   void SetOfficers(CFixedPoint value) { m_Officers = value; }
   CFixedPoint GetOfficerRatio() const { return m_OfficerRatio; }
+  void SetOfficerRatio(CFixedPoint ratio) { m_OfficerRatio = ratio; }
   CFixedPoint GetManpower() const { return m_Manpower; }
   void SetManpower(CFixedPoint value) { m_Manpower = value; }
   CFixedPoint GetExtraManpower() const { return m_ExtraManpower; }
   CFixedPoint GetNukes() const { return m_Nukes; }
-  void SetNukes(CFixedPoint value) { m_Nukes = value; }
+  // At most 1.000 plus the global modifier "max_nuke_storage"; no lower bound.
+  void SetNukes(CFixedPoint value);
+  int32_t GetDefaultPopulationTemplate() const { return m_DefaultPopulationTemplate; }
+  void SetDefaultPopulationTemplate(int32_t populationTemplate) { m_DefaultPopulationTemplate = populationTemplate; }
+  // The tax rate the history gives; nothing reads it yet, so it is not saved.
+  CFixedPoint GetDefaultTaxRate() const { return m_DefaultTaxRate; }
+  void SetDefaultTaxRate(CFixedPoint rate) { m_DefaultTaxRate = rate; }
   CFixedPoint GetUpkeep() const { return m_Upkeep; }
   void SetUpkeep(CFixedPoint value) { m_Upkeep = value; }
   CFixedPoint GetDissent() const { return m_Dissent; }
@@ -286,6 +293,8 @@ public:
   const std::map<int32_t, SLossRecord>& GetCountryLoss() const { return m_CountryLoss; }
   const CList<CCountryTag>& GetHistoricalFriends() const { return m_HistoricalFriends; }
   void AddHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Append(tag); }
+  // The first entry of the tag alone: a friend added twice stays once.
+  void RemoveHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Remove(tag); }
   // The look of the country's units; null until a definition file or AfterRead gives one.
   const CGraphicalCultureType* GetGraphicalCulture() const { return m_GraphicalCulture; }
   bool IsColorSet() const { return m_HasColor; }
@@ -1090,6 +1099,7 @@ private:
   int32_t m_Escorts = 0;
   int32_t m_Convoys = 0;
   int32_t m_DefaultPopulationTemplate = 1;
+  CFixedPoint m_DefaultTaxRate;
   CString m_SpyNameFile;
   CString m_LastMission;
   CString m_MissionText;
@@ -1267,6 +1277,8 @@ public:
   void AddPendingLeader(CLeader* leader);
   // From the waiting leaders to the available ones.
   void ActivatePendingLeader(CLeader* leader);
+  // Into the available leaders (once); with record, the country's history gains a leader change dated today.
+  void AddLeader(CLeader* leader, bool recordHistory);
   // Out of the available and the waiting leaders: a leader about to be deleted.
   void RemoveLeader(CLeader* leader);
   // Deletes the unit and those below it, through the game state when there is one.

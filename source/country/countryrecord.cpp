@@ -12,6 +12,7 @@
 #include "economy/distributionsetting.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "politics/ideology.h"
@@ -626,6 +627,17 @@ void CCountry::ActivatePendingLeader(CLeader* leader)
 {
   if (m_PendingLeaders.Remove(leader))
     AddActiveLeader(leader);
+}
+
+void CCountry::AddLeader(CLeader* leader, bool recordHistory)
+{
+  AddActiveLeader(leader);
+  if (!recordHistory || leader == nullptr)
+    return;
+  auto change = std::make_unique<CLeaderChange>(this);
+  change->SetLeader(leader);
+  change->SetDate(CCurrentGameState::GetInstance()->GetCurrentDate());
+  m_History.AddEntry(std::move(change));
 }
 
 void CCountry::RemoveLeader(CLeader* leader)

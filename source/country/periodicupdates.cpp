@@ -152,8 +152,7 @@ void CCountry::MonthlyUpdate()
   RecalcOccupiedShare();
   UpdateBlockadedPortShare();
 
-  const CFixedPoint maxNukes = m_GlobalModifier.GetValueFlexible(MODIFIER_MAX_NUKE_STORAGE) + CFixedPoint::One();
-  m_Nukes = std::min(m_Nukes + m_Technology->GetNuclearProduction(), maxNukes);
+  SetNukes(m_Nukes + m_Technology->GetNuclearProduction());
 
   if (IsRebels())
     m_WarExhaustion = CFixedPoint();
@@ -193,6 +192,12 @@ void CCountry::MonthlyUpdate()
   DriftPartyPopularity();
   SortProvincesByInfrastructure();
   m_NuclearForces->Refresh();
+}
+
+void CCountry::SetNukes(CFixedPoint value)
+{
+  const CFixedPoint cap = m_GlobalModifier.GetValueFlexible(MODIFIER_MAX_NUKE_STORAGE) + CFixedPoint::One();
+  m_Nukes = std::min(value, cap);
 }
 
 void CCountry::RecalcOccupiedShare()

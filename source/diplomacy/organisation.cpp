@@ -2,6 +2,7 @@
 
 #include "country/country.h"
 #include "script/keywords.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "text/localisedtext.h"
@@ -64,6 +65,8 @@ void CDiplomaticOrganisation::Reset()
 {
   m_Leader = NULL_COUNTRY_TAG;
   m_Members.clear();
+  m_MemberCount = 0;
+  m_LastElection = 0;
   StartVoting(NULL_COUNTRY_TAG);
   m_RuleVotes.clear();
 }
@@ -174,15 +177,22 @@ void CDiplomaticOrganisation::SetMember(int32_t countryIndex, bool member)
 {
   if (countryIndex < 0)
     return;
+  if (IsMember(countryIndex) == member)
+    return;
   if (static_cast<size_t>(countryIndex) >= m_Members.size())
     m_Members.resize(static_cast<size_t>(countryIndex) + 1, false);
   m_Members[static_cast<size_t>(countryIndex)] = member;
+  m_MemberCount += member ? 1 : -1;
 }
 
 void CDiplomaticOrganisation::TakeSavedState(const CDiplomaticOrganisation& saved)
 {
   Reset();
   m_Leader = saved.m_Leader;
+  for (size_t index = 0; index < saved.m_Members.size(); ++index)
+    if (saved.m_Members[index])
+      SetMember(static_cast<int32_t>(index), true);
+  m_LastElection = saved.m_LastElection;
 }
 
 void CDiplomaticOrganisation::WriteMembers(ScriptWriter& writer) const
@@ -190,6 +200,17 @@ void CDiplomaticOrganisation::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ID, m_Id);
   if (m_Leader.IsValid())
     writer.WriteMember(KEYWORD_LEADER, CString(m_Leader.GetTag()));
+  writer.WriteKey(KEYWORD_MEMBERS);
+  writer.BeginBlock();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (size_t index = 0; index < m_Members.size(); ++index)
+    if (const CCountry* member = m_Members[index] ? countries.GetCountry(static_cast<int32_t>(index)) : nullptr)
+    {
+      writer.WriteIndent();
+      writer.Write(CString(member->GetCountryTag().GetTag()));
+    }
+  writer.EndBlock();
+  writer.WriteMember(KEYWORD_LAST_ELECTION, m_LastElection);
 }
 
 void CDiplomaticOrganisation::ReadMember(ScriptReader& reader, int32_t key)
@@ -217,6 +238,20 @@ void CDiplomaticOrganisation::ReadMember(ScriptReader& reader, int32_t key)
       m_Leader = CCountryDataBase::GetInstance()->GetCountryByTag(text);
     break;
   }
+  case KEYWORD_MEMBERS:
+    ReadListElements(reader, [this](ScriptReader& in, int32_t)
+    {
+      CString text;
+      if (!in.ReadString(text))
+        return;
+      const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetBuffer());
+      if (tag.IsValid())
+        SetMember(tag.GetIndex(), true);
+      else
+        in.ReportMalformed();
+    });
+    break;
+  case KEYWORD_LAST_ELECTION: reader.ReadInt(m_LastElection); break;
   default:
     CPersistent::ReadMember(reader, key);
     break;

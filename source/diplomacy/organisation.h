@@ -90,7 +90,14 @@ public:
     return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_Members.size() &&
            m_Members[static_cast<size_t>(countryIndex)];
   }
+  // The member count follows the bits: it moves only when a bit changes.
   void SetMember(int32_t countryIndex, bool member);
+  void AddMember(const CCountryTag& tag) { SetMember(tag.GetIndex(), true); }
+  void RemoveMember(const CCountryTag& tag) { SetMember(tag.GetIndex(), false); }
+  int32_t GetMemberCount() const { return m_MemberCount; }
+  // The game year of the last leader election; 0 for none.
+  int32_t GetLastElection() const { return m_LastElection; }
+  void SetLastElection(int32_t year) { m_LastElection = year; }
   // --- The current voting; the organisation's own rules for it come with the organisations ---
   enum EVote : int32_t
   {
@@ -137,14 +144,16 @@ public:
   // What membership adds to a member country's total.
   CModifier& GetModifier() { return m_Modifier; }
   const CModifier& GetModifier() const { return m_Modifier; }
-  // Back to the start of a game: no leader, no voting.
+  // Back to the start of a game: no leader, no members, no election, no voting.
   virtual void Reset();
-  // Reset, then the state of a game that the other organisation read from a save; id and texts stay.
+  // Reset, then the state of a game that the other organisation read from a save (leader, members, last
+  // election); id and texts stay, the member count is that of the bits.
   void TakeSavedState(const CDiplomaticOrganisation& saved);
 
-  // "id", and "leader" while it has one.
+  // "id", "leader" while it has one, "members" (their tags in country order) and "last_election".
   void WriteMembers(ScriptWriter& writer) const override;
-  // "id" only when the organisation table defines it (a save may come from a peer); "leader" as a tag.
+  // "id" only when the organisation table defines it (a save may come from a peer); "leader" as a tag;
+  // "members" tags of the country table (another is reported and passed over).
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Whether an "id" of the table was read: a block without one names no organisation.
   bool HasReadId() const { return m_ReadId; }
@@ -160,6 +169,8 @@ private:
   CString m_Name;
   CCountryTag m_Leader;
   std::vector<bool> m_Members;
+  int32_t m_MemberCount = 0;
+  int32_t m_LastElection = 0;
   CModifier m_Modifier;
   std::optional<CMeanTimeToHappen> m_VotingItself;
   std::optional<CMeanTimeToHappen> m_BiasEvaluation;

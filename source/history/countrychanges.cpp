@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "economy/countrygdp.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "modifier/staticmodifier.h"
@@ -12,6 +14,9 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "unit/leader.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -257,6 +262,10 @@ CFixedPoint CFixedPointChange::Get() const
   case KEYWORD_NATIONAL_UNITY: return country.GetNationalUnity();
   case KEYWORD_DISSENT: return country.GetDissent();
   case KEYWORD_THREAT: return country.GetThreatValue();
+  case KEYWORD_OFFICERS: return country.GetOfficers();
+  case KEYWORD_OFFICERS_RATIO: return country.GetOfficerRatio();
+  case KEYWORD_NUKES: return country.GetNukes();
+  case KEYWORD_DEFAULT_TAX_PCT: return country.GetDefaultTaxRate();
   default: return country.GetNeutrality();
   }
 }
@@ -269,6 +278,10 @@ void CFixedPointChange::Set(const CFixedPoint& value)
   case KEYWORD_NATIONAL_UNITY: country.SetNationalUnity(value); return;
   case KEYWORD_DISSENT: country.SetDissent(value); return;
   case KEYWORD_THREAT: country.SetThreatValue(value); return;
+  case KEYWORD_OFFICERS: country.SetOfficers(value); return;
+  case KEYWORD_OFFICERS_RATIO: country.SetOfficerRatio(value); return;
+  case KEYWORD_NUKES: country.SetNukes(value); return;
+  case KEYWORD_DEFAULT_TAX_PCT: country.SetDefaultTaxRate(value); return;
   default: country.ChangeNeutrality(value - country.GetNeutrality(), false); return;
   }
 }
@@ -343,4 +356,153 @@ void CModifierChange::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DURATION: m_Duration = std::atoi(text.GetCharPtr()); return;
   default: reader.SkipValue(); return;
   }
+}
+
+void CCountryCapitalChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+int32_t CCountryCapitalChange::Get() const { return GetCountry()->GetCapitalId(); }
+
+void CCountryCapitalChange::Set(const int32_t& province)
+{
+  GetCountry()->SetCapital(province, false);
+  GetCountry()->SetActingCapital(province);
+}
+
+void CCountryPrestigeChange::Apply(bool forward)
+{
+  if (forward)
+    m_Old = GetCountry()->GetPrestige();
+}
+
+void CCountryPrestigeChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), m_Value); }
+
+CTechnologyChange::CTechnologyChange(CCountry* country, const CTechnology& technology)
+    : CCountryValueChange(country, KEYWORD_TECHNOLOGY, 0), m_Technology(technology)
+{
+}
+
+void CTechnologyChange::Apply(bool forward)
+{
+  if (forward && GetValue() > m_Technology.GetMaxLevel())
+    KLOG_AT(HISTORY_SOURCE, __LINE__, LOG_ERROR)
+        << "Error: OOB tech setting " << GetValue() << " for " << m_Technology.GetName() << " higher than max setting "
+        << m_Technology.GetMaxLevel() << " for " << GetCountry()->GetCountryTag().GetTag() << std::endl;
+  CCountryValueChange::Apply(forward);
+}
+
+void CTechnologyChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteNamedInt(m_Technology.GetKey(), GetValue());
+}
+
+int32_t CTechnologyChange::Get() const { return GetCountry()->GetTechnologyStatus().GetLevel(m_Technology.GetIndex()); }
+
+void CTechnologyChange::Set(const int32_t& level)
+{
+  GetCountry()->GetTechnologyStatus().SetLevel(m_Technology.GetIndex(), level);
+}
+
+CLeaderChange::CLeaderChange(CCountry* country) : CCountryHistoryEntry(country, KEYWORD_LEADER), m_Leader(GetNullLeader()) {}
+
+void CLeaderChange::Apply(bool forward)
+{
+  if (m_Leader == nullptr || !m_Leader->IsValid())
+    return;
+  if (forward)
+    GetCountry()->AddLeader(m_Leader, false);
+  else
+    GetCountry()->RemoveLeader(m_Leader);
+}
+
+void COOBChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+CString COOBChange::Get() const { return GetCountry()->GetOob(); }
+
+void COOBChange::Set(const CString& name) { GetCountry()->SetOob(name); }
+
+void CHistoricalFriendChange::Apply(bool forward)
+{
+  if (forward)
+    GetCountry()->AddHistoricalFriend(m_Tag);
+  else
+    GetCountry()->RemoveHistoricalFriend(m_Tag);
+}
+
+void CHistoricalFriendChange::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(GetKeyword(), CString(m_Tag.GetTag()));
+}
+
+void CDefaultPopTemplateChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+int32_t CDefaultPopTemplateChange::Get() const { return GetCountry()->GetDefaultPopulationTemplate(); }
+
+void CDefaultPopTemplateChange::Set(const int32_t& populationTemplate)
+{
+  GetCountry()->SetDefaultPopulationTemplate(populationTemplate);
+}
+
+void CTaxRateChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()); }
+
+CFixedPoint CTaxRateChange::Get() const
+{
+  return GetCountry()->GetGDP().GetTaxRate(static_cast<CCountryGDP::ESector>(m_Sector));
+}
+
+void CTaxRateChange::Set(const CFixedPoint& rate)
+{
+  GetCountry()->GetGDP().SetTaxRate(static_cast<CCountryGDP::ESector>(m_Sector), rate);
+}
+
+CDefaultProductionTaxRateChange::CDefaultProductionTaxRateChange(CCountry* country)
+    : CTaxRateChange(country, KEYWORD_PRODUCTION_TAX, CCountryGDP::PRODUCTION)
+{
+}
+
+CDefaultServicesTaxRateChange::CDefaultServicesTaxRateChange(CCountry* country)
+    : CTaxRateChange(country, KEYWORD_SERVICES_TAX, CCountryGDP::SERVICES)
+{
+}
+
+CDefaultConsumptionTaxRateChange::CDefaultConsumptionTaxRateChange(CCountry* country)
+    : CTaxRateChange(country, KEYWORD_CONSUMPTION_TAX, CCountryGDP::CONSUMPTION)
+{
+}
+
+void COrganisationChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), m_Name); }
+
+CDiplomaticOrganisation* COrganisationChange::Find() const
+{
+  return CCurrentGameState::GetInstance()->FindDiplomaticOrganisation(m_Name);
+}
+
+void COrganisationLeaderChange::Apply(bool forward)
+{
+  CDiplomaticOrganisation* organisation = Find();
+  if (organisation == nullptr)
+    return;
+  if (forward)
+  {
+    m_OldLeader = CString(organisation->GetLeader().GetTag());
+    m_OldElection = organisation->GetLastElection();
+    organisation->SetLeader(GetCountry()->GetCountryTag());
+    organisation->SetLastElection(GetDate().GetYear());
+    return;
+  }
+  organisation->SetLeader(CCountryDataBase::GetInstance()->GetCountryByTag(m_OldLeader));
+  organisation->SetLastElection(m_OldElection);
+}
+
+void COrganisationJoinChange::Apply(bool forward)
+{
+  if (CDiplomaticOrganisation* organisation = Find())
+    forward ? organisation->AddMember(GetCountry()->GetCountryTag())
+            : organisation->RemoveMember(GetCountry()->GetCountryTag());
+}
+
+void COrganisationLeaveChange::Apply(bool forward)
+{
+  if (CDiplomaticOrganisation* organisation = Find())
+    forward ? organisation->RemoveMember(GetCountry()->GetCountryTag())
+            : organisation->AddMember(GetCountry()->GetCountryTag());
 }

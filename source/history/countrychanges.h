@@ -1,7 +1,8 @@
 // The changes of a country's history to its politics and state: government, ruling ideology, ministers and
 // their dated portraits, laws, national ideas, policies, occupation policies, factions, alignment, party
 // organisation and popularity, national unity, dissent, threat, neutrality, exile, decisions, flags and timed
-// modifiers. Forwards a change remembers the country's value and sets its own; backwards it sets the
+// modifiers; its capital, prestige, technology levels, leaders, units file, historical friends, nuclear
+// weapons, officers, default population template and tax rates, and its diplomatic organisations. Forwards a change remembers the country's value and sets its own; backwards it sets the
 // remembered one. Flags, decisions and modifiers remember nothing: backwards does the opposite. A change
 // whose definition is missing (no ideology, no modifier) changes nothing.
 #pragma once
@@ -15,8 +16,11 @@
 
 #include <cstdint>
 
+class CDiplomaticOrganisation;
 class CFaction;
 class CIdeology;
+class CLeader;
+class CTechnology;
 class CMinister;
 class COccupationPolicy;
 class CPoliticsChoice;
@@ -251,8 +255,8 @@ public:
   }
 };
 
-// A fixed-point value of the country, the one its keyword names: national unity, dissent, threat or
-// neutrality.
+// A fixed-point value of the country, the one its keyword names: national unity, dissent, threat, neutrality,
+// officers, officer ratio, nuclear weapons (kept below the country's cap) or the default tax rate.
 class CFixedPointChange : public CCountryValueChange<CFixedPoint>
 {
 public:
@@ -262,6 +266,30 @@ protected:
   CFixedPointChange(CCountry* country, int32_t keyword) : CCountryValueChange(country, keyword, CFixedPoint()) {}
   CFixedPoint Get() const override;
   void Set(const CFixedPoint& value) override;
+};
+
+class COfficersChange : public CFixedPointChange
+{
+public:
+  explicit COfficersChange(CCountry* country) : CFixedPointChange(country, KEYWORD_OFFICERS) {}
+};
+
+class COfficerRatioChange : public CFixedPointChange
+{
+public:
+  explicit COfficerRatioChange(CCountry* country) : CFixedPointChange(country, KEYWORD_OFFICERS_RATIO) {}
+};
+
+class CNukeChange : public CFixedPointChange
+{
+public:
+  explicit CNukeChange(CCountry* country) : CFixedPointChange(country, KEYWORD_NUKES) {}
+};
+
+class CDefaultTaxRateChange : public CFixedPointChange
+{
+public:
+  explicit CDefaultTaxRateChange(CCountry* country) : CFixedPointChange(country, KEYWORD_DEFAULT_TAX_PCT) {}
 };
 
 class CNationalUnityChange : public CFixedPointChange
@@ -398,4 +426,191 @@ public:
 private:
   const CStaticModifier* m_Modifier = nullptr;
   int32_t m_Duration = 0;
+};
+
+// "capital": the capital and the acting capital alike; an id outside the map gives 0.
+class CCountryCapitalChange : public CCountryValueChange<int32_t>
+{
+public:
+  explicit CCountryCapitalChange(CCountry* country) : CCountryValueChange(country, KEYWORD_CAPITAL, 0) {}
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  int32_t Get() const override;
+  void Set(const int32_t& province) override;
+};
+
+// "prestige": read and kept; forwards it only remembers the country's prestige, which the country's own key
+// gives.
+class CCountryPrestigeChange : public CCountryHistoryEntry
+{
+public:
+  explicit CCountryPrestigeChange(CCountry* country) : CCountryHistoryEntry(country, KEYWORD_PRESTIGE) {}
+  CFixedPoint GetValue() const { return m_Value; }
+  void SetValue(CFixedPoint value) { m_Value = value; }
+  CFixedPoint GetOldValue() const { return m_Old; }
+  void Apply(bool forward) override;
+  void WriteMembers(ScriptWriter& writer) const override;
+
+private:
+  CFixedPoint m_Value;
+  CFixedPoint m_Old;
+};
+
+// The researched level of one technology, written under the technology's key. A level above the
+// technology's highest is reported and set all the same.
+class CTechnologyChange : public CCountryValueChange<int32_t>
+{
+public:
+  CTechnologyChange(CCountry* country, const CTechnology& technology);
+  const CTechnology& GetTechnology() const { return m_Technology; }
+  void Apply(bool forward) override;
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  int32_t Get() const override;
+  void Set(const int32_t& level) override;
+
+private:
+  const CTechnology& m_Technology;
+};
+
+// "leader": the leader joins the country's available leaders, backwards it leaves them. The leader is not
+// owned, and the change is not written: its country keeps the leader, which read back would come twice.
+class CLeaderChange : public CCountryHistoryEntry
+{
+public:
+  explicit CLeaderChange(CCountry* country);
+  CLeader* GetLeader() const { return m_Leader; }
+  void SetLeader(CLeader* leader) { m_Leader = leader; }
+  void Apply(bool forward) override;
+  void WriteMembers(ScriptWriter&) const override {}
+
+private:
+  CLeader* m_Leader;
+};
+
+// "oob": the name of the country's starting units file below "units/".
+class COOBChange : public CCountryValueChange<CString>
+{
+public:
+  explicit COOBChange(CCountry* country) : CCountryValueChange(country, KEYWORD_OOB, CString()) {}
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  CString Get() const override;
+  void Set(const CString& name) override;
+};
+
+// "historical_friend": appended to the country's friends, repeats kept; backwards the first entry of the
+// tag goes. An unknown tag is the null tag, added all the same.
+class CHistoricalFriendChange : public CCountryHistoryEntry
+{
+public:
+  explicit CHistoricalFriendChange(CCountry* country) : CCountryHistoryEntry(country, KEYWORD_HISTORICAL_FRIEND) {}
+  const CCountryTag& GetTag() const { return m_Tag; }
+  void SetTag(const CCountryTag& tag) { m_Tag = tag; }
+  void Apply(bool forward) override;
+  void WriteMembers(ScriptWriter& writer) const override;
+
+private:
+  CCountryTag m_Tag;
+};
+
+class CDefaultPopTemplateChange : public CCountryValueChange<int32_t>
+{
+public:
+  explicit CDefaultPopTemplateChange(CCountry* country)
+      : CCountryValueChange(country, KEYWORD_DEFAULT_POPULATION_TEMPLATE, 0)
+  {
+  }
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  int32_t Get() const override;
+  void Set(const int32_t& populationTemplate) override;
+};
+
+// One of the GDP's three stored tax rates ("production_tax", "services_tax", "consumption_tax"). The rate is
+// remembered as stored, not as the country's modifiers make it: otherwise every round trip would multiply the
+// stored rate by the modifier.
+class CTaxRateChange : public CCountryValueChange<CFixedPoint>
+{
+public:
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  CTaxRateChange(CCountry* country, int32_t keyword, int32_t sector)
+      : CCountryValueChange(country, keyword, CFixedPoint()), m_Sector(sector)
+  {
+  }
+  CFixedPoint Get() const override;
+  void Set(const CFixedPoint& rate) override;
+
+private:
+  int32_t m_Sector;
+};
+
+class CDefaultProductionTaxRateChange : public CTaxRateChange
+{
+public:
+  explicit CDefaultProductionTaxRateChange(CCountry* country);
+};
+
+class CDefaultServicesTaxRateChange : public CTaxRateChange
+{
+public:
+  explicit CDefaultServicesTaxRateChange(CCountry* country);
+};
+
+class CDefaultConsumptionTaxRateChange : public CTaxRateChange
+{
+public:
+  explicit CDefaultConsumptionTaxRateChange(CCountry* country);
+};
+
+// A change of the game's diplomatic organisation that the name finds (its first three letters, case
+// ignored); without one the change does nothing either way.
+class COrganisationChange : public CCountryHistoryEntry
+{
+public:
+  const CString& GetName() const { return m_Name; }
+  void SetName(const CString& name) { m_Name = name; }
+  void WriteMembers(ScriptWriter& writer) const override;
+
+protected:
+  using CCountryHistoryEntry::CCountryHistoryEntry;
+  // Null when no organisation has the name.
+  CDiplomaticOrganisation* Find() const;
+
+private:
+  CString m_Name;
+};
+
+// "leader_organisation": the country leads the organisation, elected in the year of the entry's date;
+// backwards the old leader (by its letters, the null tag when none) and the old election year come back.
+class COrganisationLeaderChange : public COrganisationChange
+{
+public:
+  explicit COrganisationLeaderChange(CCountry* country) : COrganisationChange(country, KEYWORD_LEADER_ORGANISATION) {}
+  void Apply(bool forward) override;
+
+private:
+  CString m_OldLeader{"---"};
+  int32_t m_OldElection = 0;
+};
+
+// "join_organisation" and "leave_organisation": membership; backwards the opposite.
+class COrganisationJoinChange : public COrganisationChange
+{
+public:
+  explicit COrganisationJoinChange(CCountry* country) : COrganisationChange(country, KEYWORD_JOIN_ORGANISATION) {}
+  void Apply(bool forward) override;
+};
+
+class COrganisationLeaveChange : public COrganisationChange
+{
+public:
+  explicit COrganisationLeaveChange(CCountry* country) : COrganisationChange(country, KEYWORD_LEAVE_ORGANISATION) {}
+  void Apply(bool forward) override;
 };

@@ -25,17 +25,6 @@ private:
   CCountry* m_Country;
 };
 
-class CCountryCapitalChange : public CHistoryEntry
-{
-public:
-  explicit CCountryCapitalChange(int32_t province) : CHistoryEntry(KEYWORD_CAPITAL), m_Province(province) {}
-  int32_t GetProvince() const { return m_Province; }
-  void Apply(bool) override {}
-
-private:
-  int32_t m_Province;
-};
-
 class CCountryHistory : public CHistoryContainer
 {
 public:

@@ -8,6 +8,7 @@
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/population.h"
+#include "history/countrychanges.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -158,7 +159,11 @@ void HistoryDatabase::LoadStartingUnits()
 {
   for (const SUnitFile& file : m_UnitFiles)
     if (CCountry* country = file.country.GetCountry())
-      country->SetOob(file.name);
+    {
+      COOBChange change(country);
+      change.SetValue(file.name);
+      change.Apply(true);
+    }
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
   for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
     countries.GetCountry(i)->LoadUnitsFile();

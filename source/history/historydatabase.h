@@ -73,7 +73,7 @@ public:
   // Of a country's history file ("TAG.txt" or "TAG - Name.txt" in "history/countries"), so far its units file
   // ("oob").
   void LoadCountryFile(const CString& path);
-  // Each country the history gave a units file reads it.
+  // Each country the history gave a units file takes the name through its "oob" change and reads the file.
   void LoadStartingUnits();
   // Applies, in file order, the entries dated after the first date up to the second (from the history's
   // start date on, the undated ones too), and the histories of the leaders waiting in each country; then

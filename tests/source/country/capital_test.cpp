@@ -1,4 +1,5 @@
 #include "country/country.h"
+#include "history/countrychanges.h"
 
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
@@ -93,7 +94,32 @@ TEST_F(CapitalTest, CapitalsOutsideTheProvinceTableAreStoredAsNone)
   const CHistoryEntry& entry = *West().GetHistory().GetEntries().front();
   EXPECT_EQ(entry.GetKeyword(), KEYWORD_CAPITAL);
   EXPECT_EQ(entry.GetDate(), CTorDate::FromText("1936.1.1"));
-  EXPECT_EQ(dynamic_cast<const CCountryCapitalChange&>(entry).GetProvince(), 0) << "the id stored is recorded";
+  EXPECT_EQ(dynamic_cast<const CCountryCapitalChange&>(entry).GetValue(), 0) << "the id stored is recorded";
+}
+
+TEST_F(CapitalTest, TheCapitalChangeMovesCapitalAndActingCapitalAlikeAndBack)
+{
+  const int32_t count = CCurrentGameState::GetInstance()->GetProvinceCount();
+  struct SCase
+  {
+    int32_t entry;
+    int32_t forwards;
+  };
+  const SCase cases[] = {{3, 3}, {count, 0}, {-2, 0}};
+  for (const SCase& c : cases)
+  {
+    West().SetCapital(4, false);
+    West().SetActingCapital(2);
+    CCountryCapitalChange change(&West());
+    change.SetValue(c.entry);
+    change.Apply(true);
+    EXPECT_EQ(West().GetCapitalId(), c.forwards) << c.entry;
+    EXPECT_EQ(West().GetCapital(), c.forwards) << c.entry;
+    change.Apply(false);
+    EXPECT_EQ(West().GetCapitalId(), 4) << c.entry;
+    EXPECT_EQ(West().GetCapital(), 4) << "the acting capital follows the old capital " << c.entry;
+  }
+  EXPECT_TRUE(West().GetHistory().GetEntries().empty()) << "applying records nothing";
 }
 
 TEST_F(CapitalTest, TheHistoricalCapitalIsTheEarliestRecorded)

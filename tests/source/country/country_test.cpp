@@ -512,7 +512,7 @@ protected:
     country.SetNeutrality(CFixedPoint::FromRaw(12345));
     country.SetOfficers(CFixedPoint::FromRaw(999));
     country.SetManpower(CFixedPoint::FromRaw(321000));
-    country.SetNukes(CFixedPoint::FromRaw(2000));
+    country.SetNukes(CFixedPoint::FromRaw(750));
     country.SetUpkeep(CFixedPoint::FromRaw(15));
     country.SetAutomation(1, false);
     country.SetAutomation(3, false);
@@ -867,7 +867,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";};",
                            "};ministers=;{;1002;1001;};saved_templates=",
                            "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
-                           "nukes=2.000;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
+                           "nukes=0.750;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
                            "extra_income=-0.500;production_base=4.100;services_base=2.200;consumption_base=0.300;"
                            "available_budget=1.250;upkeep=",
                            "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"

@@ -2,6 +2,8 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "economy/countrygdp.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
@@ -19,6 +21,9 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "unit/leader.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +70,11 @@ protected:
     m_Socialist = ideologies.GetIdeology(CString("socialist"));
     m_Fascist = ideologies.GetIdeology(CString("fascist"));
     m_Occupation = COccupationPolicyDataBase::GetInstance()->AddPolicy(CString("full_occupation"));
+    m_Rocketry = CTechnologyDataBase::GetInstance()->AddTechnology(CString("rocketry"));
+    m_Rocketry->ReadFile(*MakeReader("max_level = 3"));
+    CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
     MakeCountryTable({"AAA", "BBB"});
+    State().CreateDiplomaticOrganisations();
     State().SetCurrentDate(CTorDate::FromText("1938.6.1"));
     for (CCountry* country : {&Aaa(), &Bbb()})
     {
@@ -90,6 +99,8 @@ protected:
     CPoliticsDataBase::DestroyInstance();
     CIdeologyDataBase::DestroyInstance();
     COccupationPolicyDataBase::GetInstance()->Clear();
+    CTechnologyDataBase::GetInstance()->Clear();
+    CDiplomaticOrganisationTable::Destroy();
     DestroyStaticModifiers();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
@@ -115,6 +126,7 @@ protected:
   const CIdeology* m_Socialist = nullptr;
   const CIdeology* m_Fascist = nullptr;
   const COccupationPolicy* m_Occupation = nullptr;
+  CTechnology* m_Rocketry = nullptr;
   std::vector<std::unique_ptr<CMinister>> m_Ministers;
   CFaction m_Axis{CString("axis")};
   CFaction m_Allies{CString("allies")};
@@ -584,5 +596,304 @@ TEST_F(CountryChangesTest, EveryChangeWritesItsKeyAndValue)
   MemoryWriter out(false);
   history.WriteMembers(out.Writer());
   ExpectGolden("history/countrychanges_written.txt", out.Bytes());
+}
+// The changes of the forces, the economy and the organisations: a maker of each and the value it touches.
+TEST_F(CountryChangesTest, ForcesEconomyAndOrganisationChangesGoForwardsAndBackwardsWithoutRecording)
+{
+  const CCountryTag bbb = Bbb().GetCountryTag();
+  CDiplomaticOrganisation& accord = *State().GetDiplomaticOrganisation(3);
+  auto organisation = [&accord](const CCountry& c)
+  {
+    return std::string(accord.GetLeader().GetTag()) + " " + std::to_string(accord.GetLastElection()) + " " +
+           std::to_string(accord.IsMember(c.GetCountryTag().GetIndex())) + " " + std::to_string(accord.GetMemberCount());
+  };
+  auto named = [](auto change) { change->SetName(CString("acc")); return change; };
+  CLeader leader;
+  auto tax = [](CCountryGDP::ESector sector)
+  { return [sector](const CCountry& c) { return Text(c.GetGDP().GetTaxRate(sector)); }; };
+  const std::vector<SRoundTrip> cases = {
+    {"technology", [this](CCountry& c) { c.GetTechnologyStatus().SetLevel(m_Rocketry->GetIndex(), 1); },
+     [this](CCountry& c)
+     {
+       auto e = std::make_unique<CTechnologyChange>(&c, *m_Rocketry);
+       e->SetValue(3);
+       return e;
+     },
+     [this](const CCountry& c) { return std::to_string(c.GetTechnologyStatus().GetLevel(m_Rocketry->GetIndex())); }},
+    {"leader", [](CCountry&) {},
+     [&leader](CCountry& c)
+     {
+       auto e = std::make_unique<CLeaderChange>(&c);
+       e->SetLeader(&leader);
+       return e;
+     },
+     [&leader](const CCountry& c) { return std::to_string(c.GetActiveLeaders().Contains(&leader)); }},
+    {"units file", [](CCountry& c) { c.SetOob(CString("oob/AAA.txt")); },
+     Made<COOBChange>(CString("oob/AAA_1939.txt")),
+     [](const CCountry& c) { return c.GetOob().GetStdString(); }},
+    {"historical friend", [](CCountry&) {},
+     [bbb](CCountry& c)
+     {
+       auto e = std::make_unique<CHistoricalFriendChange>(&c);
+       e->SetTag(bbb);
+       return e;
+     },
+     [](const CCountry& c) { return std::to_string(c.GetHistoricalFriends().GetSize()); }},
+    {"nukes", [](CCountry& c) { c.SetNukes(Fixed(250)); },
+     Made<CNukeChange>(Fixed(750)),
+     [](const CCountry& c) { return Text(c.GetNukes()); }},
+    {"officers", [](CCountry& c) { c.SetOfficers(Fixed(1000)); },
+     Made<COfficersChange>(Fixed(4500)),
+     [](const CCountry& c) { return Text(c.GetOfficers()); }},
+    {"officer ratio", [](CCountry&) {},
+     Made<COfficerRatioChange>(Fixed(1250)),
+     [](const CCountry& c) { return Text(c.GetOfficerRatio()); }},
+    {"default population template", [](CCountry& c) { c.SetDefaultPopulationTemplate(1); },
+     Made<CDefaultPopTemplateChange>(4),
+     [](const CCountry& c) { return std::to_string(c.GetDefaultPopulationTemplate()); }},
+    {"default tax rate", [](CCountry&) {},
+     Made<CDefaultTaxRateChange>(Fixed(30000)),
+     [](const CCountry& c) { return Text(c.GetDefaultTaxRate()); }},
+    {"production tax", [](CCountry& c) { c.GetGDP().SetTaxRate(CCountryGDP::PRODUCTION, Fixed(20000)); },
+     Made<CDefaultProductionTaxRateChange>(Fixed(35000)), tax(CCountryGDP::PRODUCTION)},
+    {"services tax", [](CCountry& c) { c.GetGDP().SetTaxRate(CCountryGDP::SERVICES, Fixed(20000)); },
+     Made<CDefaultServicesTaxRateChange>(Fixed(5000)), tax(CCountryGDP::SERVICES)},
+    {"consumption tax", [](CCountry& c) { c.GetGDP().SetTaxRate(CCountryGDP::CONSUMPTION, Fixed(20000)); },
+     Made<CDefaultConsumptionTaxRateChange>(Fixed(12500)), tax(CCountryGDP::CONSUMPTION)},
+    {"organisation leader", [&](CCountry&) { accord.SetLeader(bbb); accord.SetLastElection(1930); },
+     [&](CCountry& c) { return named(std::make_unique<COrganisationLeaderChange>(&c)); }, organisation},
+    {"join organisation", [](CCountry&) {},
+     [&](CCountry& c) { return named(std::make_unique<COrganisationJoinChange>(&c)); }, organisation},
+    {"leave organisation", [&](CCountry& c) { accord.AddMember(c.GetCountryTag()); },
+     [&](CCountry& c) { return named(std::make_unique<COrganisationLeaveChange>(&c)); }, organisation},
+  };
+  const CTorDate early = CTorDate::FromText("1.1.1");
+  const CTorDate start = CTorDate::FromText("1936.1.1");
+  for (const SRoundTrip& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CCountry& country = Aaa();
+    c.start(country);
+    const std::string before = c.value(country);
+    auto entry = c.make(country);
+    entry->SetDate(CTorDate::FromText("1935.1.1"));
+    country.GetHistory().AddEntry(std::move(entry));
+    country.GetHistory().ApplyBetween(early, start);
+    EXPECT_NE(c.value(country), before) << "forwards changes the country";
+    country.GetHistory().ApplyBetween(start, early);
+    EXPECT_EQ(c.value(country), before) << "backwards gives the value back";
+    EXPECT_EQ(country.GetHistory().GetEntries().size(), 1u) << "applying records nothing";
+    country.GetHistory().Clear();
+  }
+  EXPECT_EQ(accord.GetLeader(), bbb);
+  EXPECT_EQ(accord.GetMemberCount(), 1) << "the member that left is back, counted once";
+
+  Aaa().SetPrestige(Fixed(12000));
+  CCountryPrestigeChange prestige(&Aaa());
+  prestige.SetValue(Fixed(40000));
+  prestige.Apply(true);
+  EXPECT_EQ(Aaa().GetPrestige(), Fixed(12000)) << "prestige is only remembered";
+  EXPECT_EQ(prestige.GetOldValue(), Fixed(12000));
+  Aaa().SetPrestige(Fixed(15000));
+  prestige.Apply(false);
+  EXPECT_EQ(Aaa().GetPrestige(), Fixed(15000)) << "and nothing is set backwards";
+}
+
+TEST_F(CountryChangesTest, ATechnologyLevelAboveItsHighestIsReportedAndSetAllTheSame)
+{
+  RecordingLog log({LOG_ERROR});
+  CTechnologyChange change(&Aaa(), *m_Rocketry);
+  for (const int32_t level : {3, 5})
+  {
+    change.SetValue(level);
+    change.Apply(true);
+    EXPECT_EQ(Aaa().GetTechnologyStatus().GetLevel(m_Rocketry->GetIndex()), level);
+  }
+  ASSERT_EQ(log.Lines().size(), 1u) << "only the level above the highest";
+  EXPECT_EQ(log.Lines()[0].text, "Error: OOB tech setting 5 for " + m_Rocketry->GetName().GetStdString() +
+                                     " higher than max setting 3 for AAA\n");
+  EXPECT_EQ(log.Lines()[0].file, "countryhistory");
+  change.Apply(false);
+  EXPECT_EQ(Aaa().GetTechnologyStatus().GetLevel(m_Rocketry->GetIndex()), 3) << "the level before the second";
+}
+
+TEST_F(CountryChangesTest, NuclearWeaponsStopAtTheStoragePlusOneEitherWay)
+{
+  CCountry& country = Aaa();
+  CModifier storage;
+  storage.AddValue({Fixed(3000), CModifierDefinition::Get(MODIFIER_MAX_NUKE_STORAGE)});
+  country.AddExtraModifier(&storage);
+  country.RecomputeModifiers();
+  country.SetNukes(Fixed(-2000));
+  EXPECT_EQ(country.GetNukes(), Fixed(-2000)) << "no lower bound";
+  country.SetNukes(Fixed(2000));
+  CNukeChange change(&country);
+  change.SetValue(Fixed(9000));
+  change.Apply(true);
+  EXPECT_EQ(country.GetNukes(), Fixed(4000));
+  country.RemoveExtraModifier(&storage);
+  country.RecomputeModifiers();
+  change.Apply(false);
+  EXPECT_EQ(country.GetNukes(), Fixed(1000)) << "the remembered count goes through the cap as it is now";
+}
+
+TEST_F(CountryChangesTest, AFriendAddedTwiceIsHeldTwiceAndEachStepBackRemovesOne)
+{
+  CCountry& country = Aaa();
+  CHistoricalFriendChange first(&country);
+  CHistoricalFriendChange second(&country);
+  CHistoricalFriendChange unknown(&country);
+  for (CHistoricalFriendChange* change : {&first, &second})
+    change->SetTag(Bbb().GetCountryTag());
+  for (CHistoricalFriendChange* change : {&first, &second, &unknown})
+    change->Apply(true);
+  EXPECT_EQ(country.GetHistoricalFriends().GetSize(), 3) << "repeats and the null tag are kept";
+  unknown.Apply(false);
+  second.Apply(false);
+  ASSERT_EQ(country.GetHistoricalFriends().GetSize(), 1);
+  EXPECT_EQ(country.GetHistoricalFriends().GetHeadData(), Bbb().GetCountryTag());
+  first.Apply(false);
+  EXPECT_TRUE(country.GetHistoricalFriends().IsEmpty());
+}
+
+TEST_F(CountryChangesTest, OrganisationChangesFollowTheEntrysYearAndChangeMembershipOnlyOnce)
+{
+  CDiplomaticOrganisation& accord = *State().GetDiplomaticOrganisation(3);
+  COrganisationLeaderChange lead(&Aaa());
+  lead.SetName(CString("Acc"));
+  lead.SetDate(CTorDate::FromText("1960.6.1"));
+  accord.SetLastElection(1955);
+  lead.Apply(true);
+  EXPECT_EQ(accord.GetLeader(), Aaa().GetCountryTag());
+  EXPECT_EQ(accord.GetLastElection(), 1960);
+  lead.Apply(false);
+  EXPECT_TRUE(accord.GetLeader().IsNull()) << "no leader before";
+  EXPECT_EQ(accord.GetLastElection(), 1955);
+
+  // Joining an organisation the country is in changes nothing; backwards it leaves all the same.
+  accord.AddMember(Aaa().GetCountryTag());
+  accord.AddMember(Aaa().GetCountryTag());
+  EXPECT_EQ(accord.GetMemberCount(), 1);
+  COrganisationJoinChange join(&Aaa());
+  join.SetName(CString("ACC"));
+  join.Apply(true);
+  EXPECT_EQ(accord.GetMemberCount(), 1);
+  join.Apply(false);
+  EXPECT_FALSE(accord.IsMember(Aaa().GetCountryTag().GetIndex()));
+  accord.RemoveMember(Aaa().GetCountryTag());
+  EXPECT_EQ(accord.GetMemberCount(), 0) << "a country not in it leaves nothing";
+
+  accord.SetLeader(Bbb().GetCountryTag());
+  COrganisationLeaderChange unknownLead(&Aaa());
+  unknownLead.SetName(CString("Pact"));
+  COrganisationJoinChange unknownJoin(&Aaa());
+  unknownJoin.SetName(CString("Pact"));
+  COrganisationLeaveChange unknownLeave(&Aaa());
+  unknownLeave.SetName(CString("Pact"));
+  for (CHistoryEntry* entry : std::initializer_list<CHistoryEntry*>{&unknownLead, &unknownJoin, &unknownLeave})
+    for (const bool forward : {true, false, true})
+      entry->Apply(forward);
+  EXPECT_EQ(accord.GetLeader(), Bbb().GetCountryTag());
+  EXPECT_EQ(accord.GetLastElection(), 1955);
+  EXPECT_EQ(accord.GetMemberCount(), 0);
+}
+
+TEST_F(CountryChangesTest, TaxRatesComeBackAsStoredWhateverTheModifierReports)
+{
+  CCountry& country = Aaa();
+  country.GetGDP().SetTaxRate(CCountryGDP::PRODUCTION, Fixed(20000));
+  country.GetGlobalModifier().AddValue({Fixed(100), CModifierDefinition::Get(MODIFIER_PRODUCTION_TAX)});
+  ASSERT_EQ(country.GetGDP().GetProductionRate(), Fixed(22000));
+  CDefaultProductionTaxRateChange change(&country);
+  change.SetValue(Fixed(30000));
+  change.Apply(true);
+  EXPECT_EQ(country.GetGDP().GetTaxRate(CCountryGDP::PRODUCTION), Fixed(30000));
+  EXPECT_EQ(country.GetGDP().GetProductionRate(), Fixed(33000));
+  change.Apply(false);
+  EXPECT_EQ(country.GetGDP().GetTaxRate(CCountryGDP::PRODUCTION), Fixed(20000)) << "not 22.000: no compounding";
+}
+
+TEST_F(CountryChangesTest, RecordingALeaderAddsOneUnappliedEntryDatedTodayThatWritesNothing)
+{
+  CCountry& country = Aaa();
+  CLeader leader;
+  country.AddLeader(&leader, true);
+  country.AddLeader(&leader, false);
+  EXPECT_EQ(country.GetActiveLeaders().GetSize(), 1);
+  ASSERT_EQ(country.GetHistory().GetEntries().size(), 1u);
+  const auto* change = dynamic_cast<const CLeaderChange*>(country.GetHistory().GetEntries()[0].get());
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->GetLeader(), &leader);
+  EXPECT_EQ(change->GetDate(), State().GetCurrentDate());
+  MemoryWriter out(false);
+  change->WriteMembers(out.Writer());
+  EXPECT_EQ(out.Bytes(), "") << "its country keeps the leader";
+  country.RemoveLeader(&leader);
+  country.GetHistory().Clear();
+
+  CLeaderChange none(&country);
+  none.Apply(true);
+  EXPECT_TRUE(country.GetActiveLeaders().IsEmpty()) << "the null leader joins no country";
+}
+
+TEST_F(CountryChangesTest, TheForcesEconomyAndOrganisationChangesWriteTheirKeysAndValues)
+{
+  CCountry& country = Aaa();
+  CCountryHistory history(&country);
+  auto add = [&history](std::unique_ptr<CHistoryEntry> entry, const char* date)
+  {
+    entry->SetDate(CTorDate::FromText(date));
+    history.AddEntry(std::move(entry));
+  };
+  auto capital = std::make_unique<CCountryCapitalChange>(&country);
+  capital->SetValue(12);
+  add(std::move(capital), "1.1.1");
+  auto prestige = std::make_unique<CCountryPrestigeChange>(&country);
+  prestige->SetValue(Fixed(25500));
+  add(std::move(prestige), "1.1.1");
+  auto technology = std::make_unique<CTechnologyChange>(&country, *m_Rocketry);
+  technology->SetValue(2);
+  add(std::move(technology), "1.1.1");
+  auto oob = std::make_unique<COOBChange>(&country);
+  oob->SetValue(CString("oob/AAA.txt"));
+  add(std::move(oob), "1.1.1");
+  auto friendChange = std::make_unique<CHistoricalFriendChange>(&country);
+  friendChange->SetTag(Bbb().GetCountryTag());
+  add(std::move(friendChange), "1.1.1");
+  add(std::make_unique<CHistoricalFriendChange>(&country), "1.1.1");
+  std::vector<std::unique_ptr<CFixedPointChange>> values;
+  values.push_back(std::make_unique<CNukeChange>(&country));
+  values.push_back(std::make_unique<COfficersChange>(&country));
+  values.push_back(std::make_unique<COfficerRatioChange>(&country));
+  values.push_back(std::make_unique<CDefaultTaxRateChange>(&country));
+  for (size_t index = 0; index < values.size(); ++index)
+  {
+    values[index]->SetValue(Fixed(1500 * static_cast<int32_t>(index + 1)));
+    add(std::move(values[index]), "1.1.1");
+  }
+  auto populationTemplate = std::make_unique<CDefaultPopTemplateChange>(&country);
+  populationTemplate->SetValue(3);
+  add(std::move(populationTemplate), "1.1.1");
+  std::vector<std::unique_ptr<CTaxRateChange>> taxes;
+  taxes.push_back(std::make_unique<CDefaultProductionTaxRateChange>(&country));
+  taxes.push_back(std::make_unique<CDefaultServicesTaxRateChange>(&country));
+  taxes.push_back(std::make_unique<CDefaultConsumptionTaxRateChange>(&country));
+  for (size_t index = 0; index < taxes.size(); ++index)
+  {
+    taxes[index]->SetValue(Fixed(10000 + 2500 * static_cast<int32_t>(index)));
+    add(std::move(taxes[index]), "1.1.1");
+  }
+  auto lead = std::make_unique<COrganisationLeaderChange>(&country);
+  lead->SetName(CString("Accord"));
+  add(std::move(lead), "1960.6.1");
+  auto join = std::make_unique<COrganisationJoinChange>(&country);
+  join->SetName(CString("Accord"));
+  add(std::move(join), "1950.1.1");
+  auto leave = std::make_unique<COrganisationLeaveChange>(&country);
+  leave->SetName(CString("Accord"));
+  add(std::move(leave), "1965.1.1");
+  MemoryWriter out(false);
+  history.WriteMembers(out.Writer());
+  ExpectGolden("history/countryforces_written.txt", out.Bytes());
 }
 } // namespace

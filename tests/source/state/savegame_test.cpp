@@ -133,7 +133,11 @@ protected:
     state.GetGlobalFlags().SetFlag("armistice");
     state.GetGlobalVariables().SetVariable("tension", CFixedPoint(2.5));
     state.GetGamePlaySettings().SetValues({3, 1});
-    state.GetDiplomaticOrganisation(3)->SetLeader(Tag("EGT"));
+    CDiplomaticOrganisation& accord = *state.GetDiplomaticOrganisation(3);
+    accord.SetLeader(Tag("EGT"));
+    for (const char* member : {"WMA", "LKL", "EGT"})
+      accord.AddMember(Tag(member));
+    accord.SetLastElection(1958);
     // The bloc's leader joined first.
     Tag("EGT").GetCountry()->JoinFaction(Bloc(), false, false);
     Tag("WMA").GetCountry()->JoinFaction(Bloc(), false, false);
@@ -240,6 +244,10 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint::FromRaw(1500)) << inBinary;
     for (const char* member : {"EGT", "WMA"})
       EXPECT_EQ(Tag(member).GetCountry()->GetFaction(), Bloc()) << member;
+    const CDiplomaticOrganisation& accord = *State().GetDiplomaticOrganisation(3);
+    EXPECT_EQ(accord.GetMemberCount(), 3) << inBinary;
+    EXPECT_TRUE(accord.IsMember(Tag("LKL").GetIndex())) << inBinary;
+    EXPECT_EQ(accord.GetLastElection(), 1958) << inBinary;
   }
 }
 
@@ -491,6 +499,18 @@ TEST_F(SaveGameTest, ASecondOrganisationBlockOfAnIdReplacesTheContentOfTheFirst)
   ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 leader = \"WMA\" }\ndiplomatic_organisation = { id = 3 }\n",
                    false));
   EXPECT_TRUE(State().GetDiplomaticOrganisation(3)->GetLeader().IsNull()) << "cleared before it takes the second";
+
+  // Members are tags of the country table, each counted once; a peer's unknown tag is reported and passed over.
+  log.Clear();
+  ASSERT_TRUE(Load("diplomatic_organisation = { id = 3 members = { \"LKL\" \"XYZ\" \"WMA\" \"LKL\" } last_election = 1958 }\n",
+                   false));
+  const CDiplomaticOrganisation& loaded = *State().GetDiplomaticOrganisation(3);
+  EXPECT_EQ(loaded.GetMemberCount(), 2);
+  EXPECT_TRUE(loaded.IsMember(Tag("LKL").GetIndex()));
+  EXPECT_TRUE(loaded.IsMember(Tag("WMA").GetIndex()));
+  EXPECT_EQ(loaded.GetLastElection(), 1958);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("Malformed"), std::string::npos) << log.Lines()[0].text;
 }
 
 TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
