@@ -1,10 +1,13 @@
-// The unit's waits between its moves: the attack delay after an attack or a paradrop.
+// The unit's way and its waits between its moves: the path, the halt, the attack delay after an attack or a
+// paradrop.
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "province/province.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "technology/technologystatus.h"
 #include "unit/unit.h"
@@ -19,6 +22,13 @@ constexpr int32_t MINIMUM_ATTACK_DELAY_HOURS = 12;
 // An army without officers waits this many hours more.
 constexpr int32_t OFFICERLESS_DELAY_HOURS = 72;
 } // namespace
+
+bool IsPathInTable(const std::vector<int32_t>& path)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  return std::all_of(path.begin(), path.end(),
+                     [state](int32_t id) { return id > 0 && state != nullptr && state->GetProvince(id) != nullptr; });
+}
 
 void CUnit::DelayAfterAttack()
 {
@@ -44,4 +54,56 @@ void CUnit::SetParadropped(bool paradropped)
   m_Paradropped = paradropped;
   if (paradropped)
     DelayAfterAttack();
+}
+
+bool CUnit::IsMovementAllowedInCombat() const { return !IsNavy(); }
+
+bool CUnit::SetPath(const std::vector<int32_t>& path, bool replace)
+{
+  if (IsInCombat() && !IsMovementAllowedInCombat())
+    return false;
+  if (!IsPathInTable(path))
+    return false;
+  if (replace)
+  {
+    // The step under way goes on when the new way begins with it.
+    if (m_Path.empty() || path.empty() || m_Path.front() != path.front())
+      m_Progress = CFixedPoint();
+    m_Path.clear();
+  }
+  m_Path.insert(m_Path.end(), path.begin(), path.end());
+  return true;
+}
+
+bool CUnit::IsNextStepIntoEnemy() const
+{
+  if (m_Path.empty())
+    return false;
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* next = state != nullptr ? state->GetProvince(m_Path.front()) : nullptr;
+  const CCountry* country = m_Owner.GetCountry();
+  return next != nullptr && country != nullptr && country->IsEnemy(next->GetController());
+}
+
+bool CUnit::HasEnemyArmyIn(const CProvince* province) const
+{
+  const CCountry* country = m_Owner.GetCountry();
+  if (province == nullptr || country == nullptr)
+    return false;
+  for (const CUnit* unit : province->GetUnits())
+    if (unit->IsArmy() && !unit->IsRetreating() && country->IsEnemy(unit->GetOwner()))
+      return true;
+  return false;
+}
+
+void CUnit::Halt(bool replaceOrder)
+{
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  m_StartDate = now;
+  m_EndDate = now;
+  if (replaceOrder)
+    SetOrder(nullptr);
+  m_Progress = CFixedPoint();
+  m_Path.clear();
+  m_Moving = false;
 }

@@ -1,0 +1,185 @@
+#include "unit/unit.h"
+
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "source/unit/unitworld.h"
+#include "state/currentgamestate.h"
+#include "support/recordinglog.h"
+
+#include <vector>
+
+namespace
+{
+using UnitMovementTest = UnitWorldTest;
+using Path = std::vector<int32_t>;
+
+TEST_F(UnitMovementTest, APathIsAppendedOrReplacedAndTheStepUnderWayKeepsItsProgressOnlyWhereItGoesOn)
+{
+  struct SCase
+  {
+    const char* name;
+    Path path;
+    bool replace;
+    Path after;
+    CFixedPoint progress;
+  };
+  const CFixedPoint underWay = CFixedPoint::FromRaw(4500);
+  const SCase cases[] = {
+      {"appended", {5, 6}, false, {2, 3, 5, 6}, underWay},
+      {"replaced by a way through the same next province", {2, 7}, true, {2, 7}, underWay},
+      {"replaced by another way", {4}, true, {4}, CFixedPoint()},
+      {"replaced by none", {}, true, {}, CFixedPoint()},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy division(CCountryTag::Find("AAA"));
+    division.MoveTo(Province(1));
+    ASSERT_TRUE(division.SetPath({2, 3}, true));
+    division.SetProgress(underWay);
+    EXPECT_TRUE(division.SetPath(c.path, c.replace)) << c.name;
+    EXPECT_EQ(division.GetPath(), c.after) << c.name;
+    EXPECT_EQ(division.GetProgress(), c.progress) << c.name;
+    EXPECT_EQ(division.IsMoving(), !c.after.empty()) << c.name;
+  }
+}
+
+TEST_F(UnitMovementTest, APathThroughAProvinceOutsideTheTableOrOfAFleetInBattleIsRefusedAndTheUnitKeepsItsWay)
+{
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    Path path;
+    bool inBattle;
+    bool taken;
+  };
+  const SCase cases[] = {
+      {"beyond the table", CUnit::KIND_DIVISION, {4, 10}, false, false},
+      {"province 0", CUnit::KIND_DIVISION, {0}, false, false},
+      {"a negative id", CUnit::KIND_NAVY, {-3, 8}, false, false},
+      {"a fleet in battle", CUnit::KIND_NAVY, {8}, true, false},
+      {"an army in battle", CUnit::KIND_DIVISION, {4}, true, true},
+      {"an air group in battle", CUnit::KIND_AIR, {4}, true, true},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, CCountryTag::Find("AAA"));
+    unit->MoveTo(Province(c.kind == CUnit::KIND_NAVY ? 9 : 1));
+    ASSERT_TRUE(unit->SetPath({2}, false));
+    unit->SetProgress(CFixedPoint(3));
+    unit->SetInCombat(c.inBattle);
+    EXPECT_EQ(unit->SetPath(c.path, true), c.taken) << c.name;
+    if (!c.taken)
+    {
+      EXPECT_EQ(unit->GetPath(), Path{2}) << c.name;
+      EXPECT_EQ(unit->GetProgress(), CFixedPoint(3)) << c.name;
+    }
+    EXPECT_EQ(unit->GetLocation(), Province(c.kind == CUnit::KIND_NAVY ? 9 : 1)) << c.name;
+  }
+}
+
+TEST_F(UnitMovementTest, AHaltEndsTheWayAtTheCurrentHourAndReplacesTheOrderOnlyWhenAsked)
+{
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  for (const bool replace : {false, true})
+  {
+    CArmy division(CCountryTag::Find("AAA"));
+    division.MoveTo(Province(1));
+    division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(3)));
+    division.SetStartDate(CTorDate::FromHours(today.GetHours() + 5));
+    ASSERT_TRUE(division.SetPath({2, 3}, true));
+    division.SetProgress(CFixedPoint(2));
+    division.Halt(replace);
+    EXPECT_TRUE(division.GetPath().empty()) << replace;
+    EXPECT_FALSE(division.IsMoving()) << replace;
+    EXPECT_EQ(division.GetProgress(), CFixedPoint()) << replace;
+    EXPECT_EQ(division.GetStartDate(), today) << replace;
+    EXPECT_EQ(division.GetEndDate(), today) << replace;
+    EXPECT_EQ(division.GetOrder()->GetType(), replace ? KEYWORD_NONE : KEYWORD_MOVE_ORDER) << replace;
+    EXPECT_EQ(division.GetLocation(), Province(1)) << replace;
+  }
+}
+
+TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string idle;
+    std::string bytes;
+    {
+      CArmy division(aaa);
+      division.RegisterId(NewUnitId());
+      division.MoveTo(Province(1));
+      MemoryWriter idleOut(binary);
+      division.WriteMembers(idleOut.Writer());
+      idle = idleOut.Bytes();
+      ASSERT_TRUE(division.SetPath({2, 3, 4}, true));
+      division.SetProgress(CFixedPoint::FromRaw(7250));
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    if (!binary)
+    {
+      EXPECT_EQ(idle.find("path"), std::string::npos) << "a unit standing still writes no way";
+      EXPECT_EQ(idle.find("movement_progress"), std::string::npos);
+    }
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    EXPECT_EQ(read.GetPath(), (Path{2, 3, 4})) << binary;
+    EXPECT_EQ(read.GetProgress(), CFixedPoint::FromRaw(7250)) << binary;
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  CArmy read(aaa);
+  read.ReadFile(*MakeReader("path = { 2 99 3 } movement_progress = -2 location = 4"));
+  EXPECT_TRUE(read.GetPath().empty()) << "the whole way is dropped";
+  EXPECT_EQ(read.GetProgress(), CFixedPoint()) << "never below 0";
+  EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the way";
+  EXPECT_FALSE(log.Lines().empty()) << "reported";
+}
+
+TEST_F(UnitMovementTest, TheNextStepAndTheArmiesOfAProvinceAreWeighedByWar)
+{
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "no way";
+  Province(2)->SetController(bbb);
+  ASSERT_TRUE(division.SetPath({2, 3}, true));
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace";
+  EXPECT_FALSE(division.HasEnemyArmyIn(Province(2)));
+
+  Country("AAA").SetAtWarWith(bbb, true);
+  EXPECT_TRUE(division.IsNextStepIntoEnemy()) << "at war";
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* owner;
+    bool retreating;
+    bool enemy;
+  };
+  const SCase cases[] = {
+      {"an enemy army", CUnit::KIND_ARMY, "BBB", false, true},
+      {"an enemy army in retreat", CUnit::KIND_DIVISION, "BBB", true, false},
+      {"an enemy fleet", CUnit::KIND_NAVY, "BBB", false, false},
+      {"an enemy air group", CUnit::KIND_AIR, "BBB", false, false},
+      {"an own army", CUnit::KIND_DIVISION, "AAA", false, false},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> other = CreateUnit(c.kind, CCountryTag::Find(c.owner));
+    other->SetRetreating(c.retreating);
+    other->MoveTo(Province(5));
+    EXPECT_EQ(division.HasEnemyArmyIn(Province(5)), c.enemy) << c.name;
+    other->MoveTo(nullptr);
+  }
+  Country("AAA").SetAtWarWith(bbb, false);
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace again";
+}
+} // namespace
