@@ -402,6 +402,13 @@ public:
   // The distance covered on the current step; never below 0.
   CFixedPoint GetProgress() const { return m_Progress; }
   void SetProgress(CFixedPoint progress) { m_Progress = std::max(progress, CFixedPoint()); }
+  // The length of the current step: none without a path; a missile's the straight distance; an army's 12.000
+  // when it embarks or lands; else the cost of the location's adjacency to the next province, 1.000 without one.
+  CFixedPoint GetStepLength() const;
+  // The progress as thousandths of the current step: 0 without a path, -1 for a step of no length. Setting it
+  // scales the share to the step, 0 without a path.
+  int32_t GetMovementProgress() const;
+  void SetMovementProgress(int32_t share);
   // One of the unit's battles lets it move: every land and air battle does; a fleet's naval battle only after
   // its fourth round, which is not counted until the battles exist, so a fleet in battle may not.
   bool IsMovementAllowedInCombat() const;

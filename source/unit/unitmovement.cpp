@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -19,6 +20,8 @@ namespace
 constexpr const char* RANDOM_SOURCE = "unit";
 // No attack waits less.
 constexpr int32_t MINIMUM_ATTACK_DELAY_HOURS = 12;
+// Embarking or landing takes an army this long, whatever the distance.
+constexpr int32_t EMBARK_STEP_LENGTH = 12;
 // An army without officers waits this many hours more.
 constexpr int32_t OFFICERLESS_DELAY_HOURS = 72;
 } // namespace
@@ -106,4 +109,37 @@ void CUnit::Halt(bool replaceOrder)
   m_Progress = CFixedPoint();
   m_Path.clear();
   m_Moving = false;
+}
+
+CFixedPoint CUnit::GetStepLength() const
+{
+  if (m_Path.empty() || m_Location == nullptr)
+    return CFixedPoint();
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* next = state != nullptr ? state->GetProvince(m_Path.front()) : nullptr;
+  if (next == nullptr)
+    return CFixedPoint();
+  if (m_Missile)
+    return CFixedPoint(m_Location->GetDistanceTo(next));
+  const CProvinceTemplate* from = m_Location->GetTemplate();
+  const CProvinceTemplate* to = next->GetTemplate();
+  if (IsArmy() && from != nullptr && to != nullptr && from->IsLand() != to->IsLand())
+    return CFixedPoint(EMBARK_STEP_LENGTH);
+  const int32_t index = from != nullptr ? from->FindAdjacency(next->GetId()) : -1;
+  return index >= 0 ? CFixedPoint::FromRaw(from->GetAdjacency(index).cost) : CFixedPoint::One();
+}
+
+int32_t CUnit::GetMovementProgress() const
+{
+  if (m_Path.empty())
+    return 0;
+  const CFixedPoint step = GetStepLength();
+  if (step <= CFixedPoint())
+    return -1;
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{m_Progress.GetRaw()} * 1000 / step.GetRaw(), INT32_MAX));
+}
+
+void CUnit::SetMovementProgress(int32_t share)
+{
+  SetProgress(m_Path.empty() ? CFixedPoint() : GetStepLength() * CFixedPoint::FromRaw(share));
 }

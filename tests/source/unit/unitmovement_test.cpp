@@ -2,6 +2,8 @@
 
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/unit/unitworld.h"
@@ -181,5 +183,79 @@ TEST_F(UnitMovementTest, TheNextStepAndTheArmiesOfAProvinceAreWeighedByWar)
   }
   Country("AAA").SetAtWarWith(bbb, false);
   EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace again";
+}
+} // namespace
+
+namespace
+{
+TEST_F(UnitMovementTest, AStepIsTheAdjacencysCostAndEmbarkingOrLandingTakesTwelve)
+{
+  CAdjacency east;
+  east.neighbour = 2;
+  east.cost = 4500;
+  Province(1)->GetTemplate()->AddAdjacency(east);
+  CAdjacency ashore;
+  ashore.neighbour = 9;
+  ashore.cost = 2000;
+  ashore.kind = ADJACENCY_SEA;
+  Province(8)->GetTemplate()->AddAdjacency(ashore);
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    int32_t at;
+    Path path;
+    CFixedPoint step;
+  };
+  const SCase cases[] = {
+      {"no way", CUnit::KIND_DIVISION, 1, {}, CFixedPoint()},
+      {"over land", CUnit::KIND_DIVISION, 1, {2}, CFixedPoint::FromRaw(4500)},
+      {"no adjacency", CUnit::KIND_DIVISION, 1, {5}, CFixedPoint::One()},
+      {"an army embarks", CUnit::KIND_DIVISION, 8, {9}, CFixedPoint(12)},
+      {"an army lands", CUnit::KIND_ARMY, 9, {8}, CFixedPoint(12)},
+      {"a fleet leaves port by the adjacency", CUnit::KIND_NAVY, 8, {9}, CFixedPoint(2)},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, CCountryTag::Find("AAA"));
+    unit->MoveTo(Province(c.at));
+    ASSERT_TRUE(unit->SetPath(c.path, true)) << c.name;
+    EXPECT_EQ(unit->GetStepLength(), c.step) << c.name;
+  }
+
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_EQ(division.GetMovementProgress(), 0) << "no way";
+  division.SetMovementProgress(500);
+  EXPECT_EQ(division.GetProgress(), CFixedPoint()) << "no way, no progress";
+  ASSERT_TRUE(division.SetPath({2, 3}, true));
+  division.SetMovementProgress(500);
+  EXPECT_EQ(division.GetProgress(), CFixedPoint::FromRaw(2250)) << "half the step";
+  EXPECT_EQ(division.GetMovementProgress(), 500);
+  CAdjacency nothing;
+  nothing.neighbour = 4;
+  Province(3)->GetTemplate()->AddAdjacency(nothing);
+  division.MoveTo(Province(3));
+  ASSERT_TRUE(division.SetPath({4}, true));
+  EXPECT_EQ(division.GetMovementProgress(), -1) << "a step of no length";
+}
+
+TEST_F(UnitMovementTest, AMoveOrderGivesAnArmyTheStepIntoItsNeighbourOnceItsStartHasCome)
+{
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  CAdjacency east;
+  east.neighbour = 2;
+  Province(1)->GetTemplate()->AddAdjacency(east);
+  CArmy division(CCountryTag::Find("AAA"));
+  division.MoveTo(Province(1));
+  division.SetStartDate(CTorDate::FromHours(today.GetHours() + 1));
+  division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(2)));
+  EXPECT_TRUE(division.GetPath().empty()) << "before its start";
+  division.SetStartDate(today);
+  EXPECT_TRUE(division.GetOrder()->Update());
+  EXPECT_EQ(division.GetPath(), Path{2});
+  EXPECT_TRUE(division.GetOrder()->Update()) << "under way while the path lasts";
+  division.Halt(false);
+  division.SetStartDate(CTorDate::FromHours(today.GetHours() - 1));
+  EXPECT_FALSE(division.GetOrder()->Update()) << "stopped short";
 }
 } // namespace
