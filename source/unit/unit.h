@@ -409,6 +409,11 @@ public:
   // scales the share to the step, 0 without a path.
   int32_t GetMovementProgress() const;
   void SetMovementProgress(int32_t share);
+  // Whether the target province lies within reach of the unit's base for the order: a rebase always, and a
+  // unit without a base; a fleet by the sea route from its base, an air group by the straight distance, each
+  // against its type's range.
+  bool IsTargetInRange(int32_t targetId, const COrder* order) const;
+  bool IsProvinceInRange(const CProvince* province, const COrder* order) const;
   // One of the unit's battles lets it move: every land and air battle does; a fleet's naval battle only after
   // its fourth round, which is not counted until the battles exist, so a fleet in battle may not.
   bool IsMovementAllowedInCombat() const;

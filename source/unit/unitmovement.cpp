@@ -11,7 +11,9 @@
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "technology/technologystatus.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 
@@ -142,4 +144,32 @@ int32_t CUnit::GetMovementProgress() const
 void CUnit::SetMovementProgress(int32_t share)
 {
   SetProgress(m_Path.empty() ? CFixedPoint() : GetStepLength() * CFixedPoint::FromRaw(share));
+}
+
+bool CUnit::IsTargetInRange(int32_t targetId, const COrder* order) const
+{
+  if (order != nullptr)
+  {
+    const int32_t type = order->GetType();
+    if (type == KEYWORD_REBASE_AIR || type == KEYWORD_REBASE_TO_CARRIER || type == KEYWORD_REBASE)
+      return true;
+  }
+  const CProvince* base = m_Base != nullptr ? m_Base->GetProvince() : nullptr;
+  if (base == nullptr)
+    return true;
+  const CFixedPoint range = m_Aggregate->GetRange();
+  if (IsNavy())
+  {
+    CFixedPoint distance;
+    base->GetNavalDistance(targetId, distance);
+    return distance <= range;
+  }
+  if (IsAir())
+    return CFixedPoint(base->GetDistance(targetId)) <= range;
+  return true;
+}
+
+bool CUnit::IsProvinceInRange(const CProvince* province, const COrder* order) const
+{
+  return province != nullptr && IsTargetInRange(province->GetId(), order);
 }

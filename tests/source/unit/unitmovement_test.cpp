@@ -4,6 +4,8 @@
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
+#include "orders/rebaseorder.h"
+#include "province/unitbaseprovince.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/unit/unitworld.h"
@@ -257,5 +259,43 @@ TEST_F(UnitMovementTest, AMoveOrderGivesAnArmyTheStepIntoItsNeighbourOnceItsStar
   division.Halt(false);
   division.SetStartDate(CTorDate::FromHours(today.GetHours() - 1));
   EXPECT_FALSE(division.GetOrder()->Update()) << "stopped short";
+}
+} // namespace
+
+namespace
+{
+TEST_F(UnitMovementTest, ATargetIsInRangeOfTheBaseByTheTypesRangeAndARebaseAlwaysIs)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CAir group(aaa);
+  group.MoveTo(Province(2));
+  Held(group, "bomber");
+  const CFixedPoint range = group.GetAggregateType().GetRange();
+  CRebaseAirOrder rebase(&group, Province(7));
+  CMoveOrder move(&group, Province(7));
+  EXPECT_TRUE(group.IsProvinceInRange(Province(7), &move)) << "no base";
+  group.SetBase(&Province(2)->GetAirBase());
+  struct SCase
+  {
+    const char* name;
+    int32_t target;
+    const COrder* order;
+    bool inRange;
+  };
+  const int32_t beyond = 2 + range.GetTruncated() / 4 + 1;
+  ASSERT_LE(beyond, 8) << "the row of provinces is long enough";
+  const SCase cases[] = {
+      {"the base's own province", 2, &move, true},
+      {"beyond the range", beyond, &move, false},
+      {"beyond the range without an order", beyond, nullptr, false},
+      {"a rebase beyond the range", beyond, &rebase, true},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(group.IsProvinceInRange(Province(c.target), c.order), c.inRange) << c.name;
+  EXPECT_FALSE(group.IsProvinceInRange(nullptr, &move)) << "no province";
+  CArmy division(aaa);
+  division.MoveTo(Province(1));
+  EXPECT_TRUE(division.IsTargetInRange(8, &move)) << "an army has no base";
+  group.SetBase(nullptr);
 }
 } // namespace
