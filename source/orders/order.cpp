@@ -1,5 +1,6 @@
 #include "orders/order.h"
 
+#include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
@@ -103,6 +104,26 @@ bool CMoveOrder::Update()
     return true;
   }
   return unit->IsMoving();
+}
+
+void CMoveOrder::PlanPath()
+{
+  CUnit* unit = GetUnit();
+  CProvince* target = GetProvince();
+  if (unit == nullptr || target == nullptr || unit->GetLocation() == nullptr)
+    return;
+  if (unit->IsArmy())
+  {
+    unit->SetPath({target->GetId()}, true);
+    return;
+  }
+  CList<int32_t> found;
+  if (!CPathFind().FindPath(unit, unit->GetLocation(), target, found))
+    return;
+  std::vector<int32_t> path;
+  for (int32_t id : found)
+    path.push_back(id);
+  unit->SetPath(path, true);
 }
 
 std::unique_ptr<COrder> CreateOrder(CUnit* unit, int32_t typeToken, CProvince* target)

@@ -106,8 +106,9 @@ public:
   int32_t GetType() const override;
 
 private:
-  // The unit walks the way once it keeps a path; until then it stands where it is.
-  void PlanPath() {}
+  // An army steps into its neighbour; any other unit takes the plain search's way, and stands where it is
+  // without one.
+  void PlanPath();
 };
 
 // The order of the type keyword for the unit and target province: the null order (without target) for "none", a

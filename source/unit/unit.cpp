@@ -10,6 +10,7 @@
 #include "orders/rebaseorder.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -322,6 +323,10 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
   if (m_AttackDelay > CFixedPoint())
     writer.WriteMember(KEYWORD_ATTACK_DELAY, m_AttackDelay);
+  if (!m_Path.empty())
+    WriteIntegerList(writer, KEYWORD_PATH, m_Path);
+  if (m_Progress > CFixedPoint())
+    writer.WriteMember(KEYWORD_MOVEMENT_PROGRESS, m_Progress);
   writer.WriteMember(KEYWORD_CAN_REINFORCE, m_CanReinforce);
   writer.WriteMember(KEYWORD_FUEL, m_Fuel);
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
@@ -531,6 +536,24 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     CFixedPoint delay;
     if (reader.ReadFixedPoint(delay))
       SetAttackDelay(delay);
+    return;
+  }
+  case KEYWORD_PATH:
+  {
+    // A way through a province the table lacks is dropped whole: the unit stands where it is.
+    std::vector<int32_t> path;
+    ReadIntegerList(reader, path);
+    if (IsPathInTable(path))
+      m_Path = std::move(path);
+    else
+      reader.ReportMalformed();
+    return;
+  }
+  case KEYWORD_MOVEMENT_PROGRESS:
+  {
+    CFixedPoint progress;
+    if (reader.ReadFixedPoint(progress))
+      SetProgress(progress);
     return;
   }
   // Read as it was written: the delay it gave stands as saved.

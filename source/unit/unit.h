@@ -310,8 +310,9 @@ public:
   void SetAirTransport(CAir* air);
   // Every unit it carries stays where it is, carried by nothing (its staging province and target cleared).
   void ReleaseCarried();
-  // Stops where it stands with the null order, its start and end dates the current hour (unit/unittransport.cpp).
-  void Halt();
+  // Stops where it stands, its start and end dates the current hour, its path and progress gone; with
+  // replaceOrder the null order takes the place of its order (unit/unitmovement.cpp).
+  void Halt(bool replaceOrder = true);
 
 protected:
   // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
@@ -388,9 +389,38 @@ protected:
 public:
 
   // --- Control changes: movement, orders and displacement (unit/unitorders.cpp) ---
-  // Under way to another province.
-  bool IsMoving() const { return m_Moving; }
+  // Under way to another province: it keeps a path, or was set moving.
+  bool IsMoving() const { return m_Moving || !m_Path.empty(); }
   void SetMoving(bool moving) { m_Moving = moving; }
+  // The provinces still to enter, the next first (unit/unitmovement.cpp).
+  const std::vector<int32_t>& GetPath() const { return m_Path; }
+  // Appends the path, or with replace puts it in place of the one before; the progress on the current step is
+  // kept only when both begin with the same province. A unit in battle takes a path only where one of its
+  // battles lets it move. A path naming a province outside the game state's table is refused whole (paths
+  // come with commands from other machines): false, and the unit keeps what it had.
+  bool SetPath(const std::vector<int32_t>& path, bool replace);
+  // The distance covered on the current step; never below 0.
+  CFixedPoint GetProgress() const { return m_Progress; }
+  void SetProgress(CFixedPoint progress) { m_Progress = std::max(progress, CFixedPoint()); }
+  // The length of the current step: none without a path; a missile's the straight distance; an army's 12.000
+  // when it embarks or lands; else the cost of the location's adjacency to the next province, 1.000 without one.
+  CFixedPoint GetStepLength() const;
+  // The progress as thousandths of the current step: 0 without a path, -1 for a step of no length. Setting it
+  // scales the share to the step, 0 without a path.
+  int32_t GetMovementProgress() const;
+  void SetMovementProgress(int32_t share);
+  // Whether the target province lies within reach of the unit's base for the order: a rebase always, and a
+  // unit without a base; a fleet by the sea route from its base, an air group by the straight distance, each
+  // against its type's range.
+  bool IsTargetInRange(int32_t targetId, const COrder* order) const;
+  bool IsProvinceInRange(const CProvince* province, const COrder* order) const;
+  // One of the unit's battles lets it move: every land and air battle does; a fleet's naval battle only after
+  // its fourth round, which is not counted until the battles exist, so a fleet in battle may not.
+  bool IsMovementAllowedInCombat() const;
+  // The next province of the path has a controller at war with the unit's country (either the rebels).
+  bool IsNextStepIntoEnemy() const;
+  // An army not retreating whose country is at war with the unit's (either the rebels) stands in the province.
+  bool HasEnemyArmyIn(const CProvince* province) const;
   // What the unit has been told to do; null for none. A new order replaces (and deletes) the one before.
   // Never null: the null order while the unit has nothing to do.
   const COrder* GetOrder() const { return m_Order.get(); }
@@ -438,6 +468,8 @@ private:
   int32_t m_DailySteps = 0;
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
+  std::vector<int32_t> m_Path;
+  CFixedPoint m_Progress;
   std::unique_ptr<COrder> m_Order;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
@@ -736,6 +768,9 @@ private:
   CFixedPoint m_MissionTotal;
   CFixedPoint m_MissionElapsed;
 };
+
+// Every province of the path is one of the game state's table (province 0 is none).
+bool IsPathInTable(const std::vector<int32_t>& path);
 
 // A new unit of the class of the kind: a land kind an army of that kind, a fleet, an air group; null for no kind.
 std::unique_ptr<CUnit> CreateUnit(CUnit::EKind kind, const CCountryTag& owner);

@@ -68,15 +68,6 @@ void CUnit::ReleaseCarried()
     unit->SetTransportingUnit(nullptr);
 }
 
-void CUnit::Halt()
-{
-  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
-  m_StartDate = now;
-  m_EndDate = now;
-  m_Moving = false;
-  SetOrder(nullptr);
-}
-
 bool CNavy::CanLoadUnit(const CUnit& army) const
 {
   if (army.GetOwner().GetIndex() != GetOwner().GetIndex() || IsInCombat() || IsMoving() || IsRetreating())

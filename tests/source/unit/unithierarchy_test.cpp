@@ -643,6 +643,9 @@ TEST_F(UnitHierarchyTest, AMoveOrderWaitsForTheStartDateAndEndsInItsTarget)
   };
   for (const SCase& c : cases)
   {
+    // The way planned at the start stays until a halt.
+    if (!c.moving)
+      division.Halt(false);
     division.SetStartDate(CTorDate::FromHours(today.GetHours() + c.startInHours));
     division.SetMoving(c.moving);
     division.MoveTo(Province(c.at));

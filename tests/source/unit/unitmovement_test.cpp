@@ -1,0 +1,301 @@
+#include "unit/unit.h"
+
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "orders/rebaseorder.h"
+#include "province/unitbaseprovince.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "source/unit/unitworld.h"
+#include "state/currentgamestate.h"
+#include "support/recordinglog.h"
+
+#include <vector>
+
+namespace
+{
+using UnitMovementTest = UnitWorldTest;
+using Path = std::vector<int32_t>;
+
+TEST_F(UnitMovementTest, APathIsAppendedOrReplacedAndTheStepUnderWayKeepsItsProgressOnlyWhereItGoesOn)
+{
+  struct SCase
+  {
+    const char* name;
+    Path path;
+    bool replace;
+    Path after;
+    CFixedPoint progress;
+  };
+  const CFixedPoint underWay = CFixedPoint::FromRaw(4500);
+  const SCase cases[] = {
+      {"appended", {5, 6}, false, {2, 3, 5, 6}, underWay},
+      {"replaced by a way through the same next province", {2, 7}, true, {2, 7}, underWay},
+      {"replaced by another way", {4}, true, {4}, CFixedPoint()},
+      {"replaced by none", {}, true, {}, CFixedPoint()},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy division(CCountryTag::Find("AAA"));
+    division.MoveTo(Province(1));
+    ASSERT_TRUE(division.SetPath({2, 3}, true));
+    division.SetProgress(underWay);
+    EXPECT_TRUE(division.SetPath(c.path, c.replace)) << c.name;
+    EXPECT_EQ(division.GetPath(), c.after) << c.name;
+    EXPECT_EQ(division.GetProgress(), c.progress) << c.name;
+    EXPECT_EQ(division.IsMoving(), !c.after.empty()) << c.name;
+  }
+}
+
+TEST_F(UnitMovementTest, APathThroughAProvinceOutsideTheTableOrOfAFleetInBattleIsRefusedAndTheUnitKeepsItsWay)
+{
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    Path path;
+    bool inBattle;
+    bool taken;
+  };
+  const SCase cases[] = {
+      {"beyond the table", CUnit::KIND_DIVISION, {4, 10}, false, false},
+      {"province 0", CUnit::KIND_DIVISION, {0}, false, false},
+      {"a negative id", CUnit::KIND_NAVY, {-3, 8}, false, false},
+      {"a fleet in battle", CUnit::KIND_NAVY, {8}, true, false},
+      {"an army in battle", CUnit::KIND_DIVISION, {4}, true, true},
+      {"an air group in battle", CUnit::KIND_AIR, {4}, true, true},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, CCountryTag::Find("AAA"));
+    unit->MoveTo(Province(c.kind == CUnit::KIND_NAVY ? 9 : 1));
+    ASSERT_TRUE(unit->SetPath({2}, false));
+    unit->SetProgress(CFixedPoint(3));
+    unit->SetInCombat(c.inBattle);
+    EXPECT_EQ(unit->SetPath(c.path, true), c.taken) << c.name;
+    if (!c.taken)
+    {
+      EXPECT_EQ(unit->GetPath(), Path{2}) << c.name;
+      EXPECT_EQ(unit->GetProgress(), CFixedPoint(3)) << c.name;
+    }
+    EXPECT_EQ(unit->GetLocation(), Province(c.kind == CUnit::KIND_NAVY ? 9 : 1)) << c.name;
+  }
+}
+
+TEST_F(UnitMovementTest, AHaltEndsTheWayAtTheCurrentHourAndReplacesTheOrderOnlyWhenAsked)
+{
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  for (const bool replace : {false, true})
+  {
+    CArmy division(CCountryTag::Find("AAA"));
+    division.MoveTo(Province(1));
+    division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(3)));
+    division.SetStartDate(CTorDate::FromHours(today.GetHours() + 5));
+    ASSERT_TRUE(division.SetPath({2, 3}, true));
+    division.SetProgress(CFixedPoint(2));
+    division.Halt(replace);
+    EXPECT_TRUE(division.GetPath().empty()) << replace;
+    EXPECT_FALSE(division.IsMoving()) << replace;
+    EXPECT_EQ(division.GetProgress(), CFixedPoint()) << replace;
+    EXPECT_EQ(division.GetStartDate(), today) << replace;
+    EXPECT_EQ(division.GetEndDate(), today) << replace;
+    EXPECT_EQ(division.GetOrder()->GetType(), replace ? KEYWORD_NONE : KEYWORD_MOVE_ORDER) << replace;
+    EXPECT_EQ(division.GetLocation(), Province(1)) << replace;
+  }
+}
+
+TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string idle;
+    std::string bytes;
+    {
+      CArmy division(aaa);
+      division.RegisterId(NewUnitId());
+      division.MoveTo(Province(1));
+      MemoryWriter idleOut(binary);
+      division.WriteMembers(idleOut.Writer());
+      idle = idleOut.Bytes();
+      ASSERT_TRUE(division.SetPath({2, 3, 4}, true));
+      division.SetProgress(CFixedPoint::FromRaw(7250));
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    if (!binary)
+    {
+      EXPECT_EQ(idle.find("path"), std::string::npos) << "a unit standing still writes no way";
+      EXPECT_EQ(idle.find("movement_progress"), std::string::npos);
+    }
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    EXPECT_EQ(read.GetPath(), (Path{2, 3, 4})) << binary;
+    EXPECT_EQ(read.GetProgress(), CFixedPoint::FromRaw(7250)) << binary;
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  CArmy read(aaa);
+  read.ReadFile(*MakeReader("path = { 2 99 3 } movement_progress = -2 location = 4"));
+  EXPECT_TRUE(read.GetPath().empty()) << "the whole way is dropped";
+  EXPECT_EQ(read.GetProgress(), CFixedPoint()) << "never below 0";
+  EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the way";
+  EXPECT_FALSE(log.Lines().empty()) << "reported";
+}
+
+TEST_F(UnitMovementTest, TheNextStepAndTheArmiesOfAProvinceAreWeighedByWar)
+{
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "no way";
+  Province(2)->SetController(bbb);
+  ASSERT_TRUE(division.SetPath({2, 3}, true));
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace";
+  EXPECT_FALSE(division.HasEnemyArmyIn(Province(2)));
+
+  Country("AAA").SetAtWarWith(bbb, true);
+  EXPECT_TRUE(division.IsNextStepIntoEnemy()) << "at war";
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* owner;
+    bool retreating;
+    bool enemy;
+  };
+  const SCase cases[] = {
+      {"an enemy army", CUnit::KIND_ARMY, "BBB", false, true},
+      {"an enemy army in retreat", CUnit::KIND_DIVISION, "BBB", true, false},
+      {"an enemy fleet", CUnit::KIND_NAVY, "BBB", false, false},
+      {"an enemy air group", CUnit::KIND_AIR, "BBB", false, false},
+      {"an own army", CUnit::KIND_DIVISION, "AAA", false, false},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> other = CreateUnit(c.kind, CCountryTag::Find(c.owner));
+    other->SetRetreating(c.retreating);
+    other->MoveTo(Province(5));
+    EXPECT_EQ(division.HasEnemyArmyIn(Province(5)), c.enemy) << c.name;
+    other->MoveTo(nullptr);
+  }
+  Country("AAA").SetAtWarWith(bbb, false);
+  EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace again";
+}
+} // namespace
+
+namespace
+{
+TEST_F(UnitMovementTest, AStepIsTheAdjacencysCostAndEmbarkingOrLandingTakesTwelve)
+{
+  CAdjacency east;
+  east.neighbour = 2;
+  east.cost = 4500;
+  Province(1)->GetTemplate()->AddAdjacency(east);
+  CAdjacency ashore;
+  ashore.neighbour = 9;
+  ashore.cost = 2000;
+  ashore.kind = ADJACENCY_SEA;
+  Province(8)->GetTemplate()->AddAdjacency(ashore);
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    int32_t at;
+    Path path;
+    CFixedPoint step;
+  };
+  const SCase cases[] = {
+      {"no way", CUnit::KIND_DIVISION, 1, {}, CFixedPoint()},
+      {"over land", CUnit::KIND_DIVISION, 1, {2}, CFixedPoint::FromRaw(4500)},
+      {"no adjacency", CUnit::KIND_DIVISION, 1, {5}, CFixedPoint::One()},
+      {"an army embarks", CUnit::KIND_DIVISION, 8, {9}, CFixedPoint(12)},
+      {"an army lands", CUnit::KIND_ARMY, 9, {8}, CFixedPoint(12)},
+      {"a fleet leaves port by the adjacency", CUnit::KIND_NAVY, 8, {9}, CFixedPoint(2)},
+  };
+  for (const SCase& c : cases)
+  {
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, CCountryTag::Find("AAA"));
+    unit->MoveTo(Province(c.at));
+    ASSERT_TRUE(unit->SetPath(c.path, true)) << c.name;
+    EXPECT_EQ(unit->GetStepLength(), c.step) << c.name;
+  }
+
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_EQ(division.GetMovementProgress(), 0) << "no way";
+  division.SetMovementProgress(500);
+  EXPECT_EQ(division.GetProgress(), CFixedPoint()) << "no way, no progress";
+  ASSERT_TRUE(division.SetPath({2, 3}, true));
+  division.SetMovementProgress(500);
+  EXPECT_EQ(division.GetProgress(), CFixedPoint::FromRaw(2250)) << "half the step";
+  EXPECT_EQ(division.GetMovementProgress(), 500);
+  CAdjacency nothing;
+  nothing.neighbour = 4;
+  Province(3)->GetTemplate()->AddAdjacency(nothing);
+  division.MoveTo(Province(3));
+  ASSERT_TRUE(division.SetPath({4}, true));
+  EXPECT_EQ(division.GetMovementProgress(), -1) << "a step of no length";
+}
+
+TEST_F(UnitMovementTest, AMoveOrderGivesAnArmyTheStepIntoItsNeighbourOnceItsStartHasCome)
+{
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  CAdjacency east;
+  east.neighbour = 2;
+  Province(1)->GetTemplate()->AddAdjacency(east);
+  CArmy division(CCountryTag::Find("AAA"));
+  division.MoveTo(Province(1));
+  division.SetStartDate(CTorDate::FromHours(today.GetHours() + 1));
+  division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(2)));
+  EXPECT_TRUE(division.GetPath().empty()) << "before its start";
+  division.SetStartDate(today);
+  EXPECT_TRUE(division.GetOrder()->Update());
+  EXPECT_EQ(division.GetPath(), Path{2});
+  EXPECT_TRUE(division.GetOrder()->Update()) << "under way while the path lasts";
+  division.Halt(false);
+  division.SetStartDate(CTorDate::FromHours(today.GetHours() - 1));
+  EXPECT_FALSE(division.GetOrder()->Update()) << "stopped short";
+}
+} // namespace
+
+namespace
+{
+TEST_F(UnitMovementTest, ATargetIsInRangeOfTheBaseByTheTypesRangeAndARebaseAlwaysIs)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CAir group(aaa);
+  group.MoveTo(Province(2));
+  Held(group, "bomber");
+  const CFixedPoint range = group.GetAggregateType().GetRange();
+  CRebaseAirOrder rebase(&group, Province(7));
+  CMoveOrder move(&group, Province(7));
+  EXPECT_TRUE(group.IsProvinceInRange(Province(7), &move)) << "no base";
+  group.SetBase(&Province(2)->GetAirBase());
+  struct SCase
+  {
+    const char* name;
+    int32_t target;
+    const COrder* order;
+    bool inRange;
+  };
+  const int32_t beyond = 2 + range.GetTruncated() / 4 + 1;
+  ASSERT_LE(beyond, 8) << "the row of provinces is long enough";
+  const SCase cases[] = {
+      {"the base's own province", 2, &move, true},
+      {"beyond the range", beyond, &move, false},
+      {"beyond the range without an order", beyond, nullptr, false},
+      {"a rebase beyond the range", beyond, &rebase, true},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(group.IsProvinceInRange(Province(c.target), c.order), c.inRange) << c.name;
+  EXPECT_FALSE(group.IsProvinceInRange(nullptr, &move)) << "no province";
+  CArmy division(aaa);
+  division.MoveTo(Province(1));
+  EXPECT_TRUE(division.IsTargetInRange(8, &move)) << "an army has no base";
+  group.SetBase(nullptr);
+}
+} // namespace
