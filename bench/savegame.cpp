@@ -1,7 +1,9 @@
 // Save game: the body of the game state of the large generated world (about 10,900 provinces and its few
 // hundred countries), written into memory and loaded back (reset included), in text and in binary form. The
 // land is shared out among the countries, each province with its owner, controller, a core, a building and
-// a pool. KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
+// a pool, and about 5,000 units: in every country a theatre over armies of four divisions of two brigades, a
+// fleet of two destroyers and a transport at each naval base, and a fighter group at every seventh airfield.
+// KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
 #include "benchworld.h"
 
 #include "../tests/support/scriptio.h"
@@ -13,11 +15,17 @@
 #include "province/province.h"
 #include "script/id.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -28,6 +36,7 @@ struct SSaveWorld
   std::string binary;
   int32_t provinces = 0;
   int32_t countries = 0;
+  int32_t units = 0;
 
   SSaveWorld()
   {
@@ -65,12 +74,88 @@ struct SSaveWorld
       next = next + 1 < countries - 1 ? next + 1 : 1;
       province.SetOwner(tag);
       province.SetController(tag);
+      // A capital of its own, which a loaded game would otherwise choose.
+      if (tag.GetCountry()->GetCapitalId() == 0)
+        tag.GetCountry()->SetCapitalId(id);
       province.AddCore(tag, false);
       province.GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint(1));
       province.GetPool().Set(GOODS_SUPPLIES, CFixedPoint(id % 50));
+      if (province.HasPort())
+        province.GetBuilding(CBuildingDataBase::GetInstance()->GetNavalBaseBuilding())->SetLevels(CFixedPoint(2),
+                                                                                                  CFixedPoint(2));
     }
+    GetSubUnitDataBase()->LoadUnitTypes(nullptr);
+    PlaceUnits(state, table);
     text = Write(false);
     binary = Write(true);
+  }
+
+  // The units of each country stand in its provinces in id order.
+  void PlaceUnits(CCurrentGameState& state, CCountryDataBase& table)
+  {
+    const CSubUnitDataBase& types = *GetSubUnitDataBase();
+    const auto add = [&types](CUnit& unit, const char* type)
+    {
+      if (const CSubUnitDefinition* definition = types.GetSubUnit(type))
+      {
+        std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*definition);
+        subUnit->RegisterId(NewUnitId());
+        // Named as a read regiment would be.
+        subUnit->SetName(CString(static_cast<int32_t>(unit.GetSubUnits().size() + 1)) + ". " + unit.GetName());
+        unit.AddSubUnit(std::move(subUnit));
+      }
+    };
+    const auto make = [this](CUnit::EKind kind, CCountry& country, CProvince& province)
+    {
+      CUnit* unit = CreateUnit(kind, country.GetCountryTag()).release();
+      unit->RegisterId(NewUnitId());
+      unit->SetName(CString("Unit ") + CString(units));
+      unit->MoveTo(&province);
+      country.AddUnit(unit);
+      ++units;
+      return unit;
+    };
+    std::vector<CUnit*> theatres(static_cast<size_t>(countries), nullptr);
+    std::vector<CUnit*> armies(static_cast<size_t>(countries), nullptr);
+    std::vector<int32_t> divisions(static_cast<size_t>(countries), 0);
+    for (int32_t id = 1; id < provinces; ++id)
+    {
+      CProvince& province = *state.GetProvince(id);
+      CCountry* country = province.GetTemplate()->IsLand() ? province.GetOwner().GetCountry() : nullptr;
+      if (country == nullptr)
+        continue;
+      const size_t index = static_cast<size_t>(country->GetCountryTag().GetIndex());
+      if (id % 3 == 0)
+      {
+        if (theatres[index] == nullptr)
+          theatres[index] = make(CUnit::KIND_THEATRE, *country, province);
+        if (armies[index] == nullptr || divisions[index] == 4)
+        {
+          armies[index] = make(CUnit::KIND_ARMY, *country, province);
+          armies[index]->SetParent(theatres[index]);
+          divisions[index] = 0;
+        }
+        CUnit* division = make(CUnit::KIND_DIVISION, *country, province);
+        add(*division, "infantry_brigade");
+        add(*division, "infantry_brigade");
+        division->SetParent(armies[index]);
+        ++divisions[index];
+      }
+      if (province.HasPort())
+      {
+        CUnit* fleet = make(CUnit::KIND_NAVY, *country, province);
+        add(*fleet, "destroyer");
+        add(*fleet, "destroyer");
+        add(*fleet, "transport_ship");
+        fleet->SetBase(&province.GetNavalBase());
+      }
+      if (id % 7 == 0)
+      {
+        CUnit* group = make(CUnit::KIND_AIR, *country, province);
+        add(*group, "fighter");
+        group->SetBase(&province.GetAirBase());
+      }
+    }
   }
 
   static std::string Write(bool binary)
@@ -103,6 +188,7 @@ void BM_WriteSaveBody(benchmark::State& state)
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["provinces"] = world.provinces;
   state.counters["countries"] = world.countries;
+  state.counters["units"] = world.units;
   state.SetLabel(binary ? "binary" : "text");
 }
 BENCHMARK(BM_WriteSaveBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -5,18 +5,23 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/string.h"
+#include "files/safename.h"
 #include "files/virtualfilesystem.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
 LuaRegistration s_Registration = nullptr;
 CString (*s_AIStartScript)() = nullptr;
 lua_State* s_AIState = nullptr;
+LuaScriptPathResolver s_PathResolver = nullptr;
+uint32_t s_CallNumber = 0;
+int32_t s_CallDepth = 0;
 
 // load and loadstring with the mode forced to "t": a binary chunk could break the interpreter.
 int LoadTextOnly(lua_State* state)
@@ -133,6 +138,63 @@ void InstallStateRandom(lua_State* state)
   lua_setfield(state, -2, "randomseed");
   lua_pop(state, 1);
 }
+
+// Reads the chunk of a data path, text only, named by the path; a refused or unreadable path leaves an
+// error message on the stack instead. Lua errors are raised by the caller, after every C++ object is gone.
+bool LoadDataChunk(lua_State* state, const char* path)
+{
+  CString name(path);
+  name.ReplaceAll("\\", "/");
+  if (!IsSafeRelativePath(name))
+  {
+    luaL_where(state, 1);
+    lua_pushfstring(state, "dofile: the path '%s' leaves the data directory", path);
+    lua_concat(state, 2);
+    return false;
+  }
+  bool read = false;
+  CString failure;
+  CByteBlob blob;
+  try
+  {
+    VirtualFile file(s_PathResolver != nullptr ? s_PathResolver(name) : name, FileStream::TYPE_BINARY, false);
+    read = file.ReadAll(blob);
+  }
+  catch (const CException& e)
+  {
+    failure = e.GetDescription().c_str();
+  }
+  if (!read)
+  {
+    luaL_where(state, 1);
+    lua_pushfstring(state, "dofile: cannot read '%s': %s", path, failure.GetCharPtr());
+    lua_concat(state, 2);
+    return false;
+  }
+  return luaL_loadbufferx(state, reinterpret_cast<const char*>(blob.GetData()), blob.GetSize(), path, "t") == LUA_OK;
+}
+
+// dofile(path): runs the data file in the caller's call and answers its results.
+int SafeDoFile(lua_State* state)
+{
+  const char* path = luaL_checkstring(state, 1);
+  lua_settop(state, 1);
+  if (!LoadDataChunk(state, path))
+    return lua_error(state);
+  lua_call(state, 0, LUA_MULTRET);
+  return lua_gettop(state) - 1;
+}
+
+// Calls the global without arguments and results; a failure is printed.
+int CallGlobal(lua_State* state, const CString& name)
+{
+  lua_getglobal(state, name.GetCharPtr());
+  const LuaInterface::CCallScope call;
+  const int status = lua_pcall(state, 0, 0, 0);
+  if (status != LUA_OK)
+    LuaInterface::PrintError(state);
+  return status;
+}
 } // namespace
 
 lua_State* LuaInterface::CreateState()
@@ -155,11 +217,9 @@ lua_State* LuaInterface::CreateState()
   // loadstring first: it is wrapped around the original load.
   ReplaceWithTextOnlyLoad(state, "loadstring");
   ReplaceWithTextOnlyLoad(state, "load");
-  for (const char* name : {"dofile", "loadfile"})
-  {
-    lua_pushnil(state);
-    lua_setglobal(state, name);
-  }
+  lua_pushnil(state);
+  lua_setglobal(state, "loadfile");
+  lua_register(state, "dofile", SafeDoFile);
   return state;
 }
 
@@ -168,32 +228,34 @@ bool LuaInterface::RunText(lua_State* state, const CString& text, const CString&
   int status =
       luaL_loadbufferx(state, text.GetCharPtr(), static_cast<size_t>(text.GetLength()), chunkName.GetCharPtr(), "t");
   if (status == LUA_OK)
+  {
+    const CCallScope call;
     status = lua_pcall(state, 0, 0, 0);
+  }
   if (status == LUA_OK)
     return true;
-  const char* message = lua_tostring(state, -1);
-  KLOG(LOG_KESTREL_ERROR) << "Lua error: " << (message != nullptr ? message : "(error object is not a string)")
-                          << std::endl;
-  lua_pop(state, 1);
+  PrintError(state);
   return false;
 }
 
-bool LuaInterface::RunFile(lua_State* state, const CString& path)
+int LuaInterface::RunFile(lua_State* state, const CString& path, const CString& function)
 {
+  // A file that cannot be opened throws to the caller.
+  VirtualFile file(path, FileStream::TYPE_BINARY, false);
   CByteBlob blob;
-  try
+  file.ReadAll(blob);
+  int status = luaL_loadbufferx(state, reinterpret_cast<const char*>(blob.GetData()), blob.GetSize(),
+                                path.GetCharPtr(), "t");
+  if (status == LUA_OK)
   {
-    VirtualFile file(path, FileStream::TYPE_BINARY, false);
-    file.ReadAll(blob);
+    const CCallScope call;
+    status = lua_pcall(state, 0, 0, 0);
   }
-  catch (const CException& e)
-  {
-    KLOG(LOG_KESTREL_ERROR) << "Lua error: " << e.GetDescription() << std::endl;
-    return false;
-  }
-  // "@" makes Lua name the file in its messages as "path:line:".
-  const CString text(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
-  return RunText(state, text, "@" + path);
+  if (status == LUA_OK && !function.IsEmpty())
+    CallGlobal(state, function);
+  if (status != LUA_OK)
+    PrintError(state);
+  return status;
 }
 
 void LuaInterface::RegisterFunction(lua_State* state, const char* name, bool (*function)())
@@ -213,14 +275,6 @@ void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString 
 
 namespace
 {
-// The message handler of CallFunction: the message gets the call stack's walk appended while it still exists.
-int AppendTraceback(lua_State* state)
-{
-  const char* message = lua_tostring(state, 1);
-  luaL_traceback(state, state, message != nullptr ? message : "(error object is not a string)", 1);
-  return 1;
-}
-
 void PushValue(lua_State* state, const SLuaValue& value)
 {
   switch (value.kind)
@@ -255,14 +309,14 @@ void PushValue(lua_State* state, const SLuaValue& value)
 
 namespace
 {
-// Calls the global function in protected mode, leaving its results above top + 1; a Lua error is printed.
-bool CallProtected(lua_State* state, int top, const char* name, const std::vector<SLuaValue>& arguments, int results)
+// Calls the global function in protected mode, leaving its results on the stack; a Lua error is printed.
+bool CallProtected(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments, int results)
 {
-  lua_pushcfunction(state, AppendTraceback);
   lua_getglobal(state, name);
   for (const SLuaValue& argument : arguments)
     PushValue(state, argument);
-  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), results, top + 1) == LUA_OK;
+  const LuaInterface::CCallScope call;
+  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), results, 0) == LUA_OK;
   if (!ran)
     LuaInterface::PrintError(state);
   return ran;
@@ -274,7 +328,7 @@ bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::v
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  const bool ran = CallProtected(state, top, name, arguments, 0);
+  const bool ran = CallProtected(state, name, arguments, 0);
   lua_settop(state, top);
   return ran;
 }
@@ -285,7 +339,7 @@ bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, co
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  bool taken = CallProtected(state, top, name, arguments, 1);
+  bool taken = CallProtected(state, name, arguments, 1);
   if (taken)
   {
     const double number = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : std::nan("");
@@ -310,7 +364,7 @@ bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const 
   if (state == nullptr)
     return false;
   const int top = lua_gettop(state);
-  bool ran = CallProtected(state, top, name, arguments, 1);
+  bool ran = CallProtected(state, name, arguments, 1);
   if (ran)
   {
     // A text that reads as a number is still no number here; NaN fails the range test.
@@ -330,12 +384,75 @@ bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const 
 
 void LuaInterface::PrintError(lua_State* state)
 {
-  const char* message = lua_tostring(state, -1);
-  KLOG(LOG_KESTREL_ERROR) << "\nLUA Error: " << (message != nullptr ? message : "(error object is not a string)")
-                          << std::endl;
+  CString message;
+  if (lua_gettop(state) == 0)
+    message = "(no error object)";
+  else if (lua_isstring(state, -1))
+    message = lua_tostring(state, -1);
+  else
+    // Popped as well: left there, the stack would grow with every such error.
+    message = CString("(error object is a ") + luaL_typename(state, -1) + " value)";
+  if (lua_gettop(state) > 0)
+    lua_pop(state, 1);
+  const CString stack = GetCallStack(state);
+  const int script = message.Find("script/");
+  if (script < 0 || message.Find(".lua", script + 7) < 0)
+    message += " - no script source to reload";
+  KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
+}
+
+int LuaInterface::GetStackDepth(lua_State* state)
+{
+  lua_Debug record;
+  int depth = 0;
+  while (lua_getstack(state, depth, &record) != 0)
+    ++depth;
+  return depth;
+}
+
+CString LuaInterface::GetCallStack(lua_State* state)
+{
+  CString text;
+  CString indentation;
+  for (int level = GetStackDepth(state) - 1; level >= 0; --level)
+  {
+    lua_Debug record;
+    lua_getstack(state, level, &record);
+    lua_getinfo(state, "nSluf", &record);
+    lua_pop(state, 1); // the function "f" pushed
+    text += indentation;
+    if (record.name != nullptr)
+      text += CString(record.name) + " - ";
+    text += CString(record.source) + ":" + CString(static_cast<int32_t>(record.currentline)) + "\n";
+    indentation += "\t";
+  }
+  return text;
+}
+
+bool LuaInterface::PrintLocals(lua_State* state, int level)
+{
+  lua_Debug record;
+  if (lua_getstack(state, level, &record) == 0)
+    return false;
+  for (int n = 1;; ++n)
+  {
+    const char* name = lua_getlocal(state, &record, n);
+    if (name == nullptr)
+      break;
+    KLOG(LOG_KERNEL_DEBUG) << "local " << n << " " << name << "\n";
+    lua_pop(state, 1);
+  }
+  lua_getinfo(state, "f", &record);
+  for (int n = 1;; ++n)
+  {
+    const char* name = lua_getupvalue(state, -1, n);
+    if (name == nullptr)
+      break;
+    KLOG(LOG_KERNEL_DEBUG) << "upvalue " << n << " " << name << "\n";
+    lua_pop(state, 1);
+  }
   lua_pop(state, 1);
-  for (int slot = lua_gettop(state); slot >= 1; --slot)
-    KLOG(LOG_KESTREL_ERROR) << "  stack " << slot << ": " << luaL_typename(state, slot) << std::endl;
+  return true;
 }
 
 void LuaInterface::StepCollector(lua_State* state, int size)
@@ -367,9 +484,18 @@ lua_State* GetLuaAIState()
   if (s_AIState == nullptr)
   {
     s_AIState = CreateRegisteredLuaState();
-    // Its outcome is logged; the state serves with whatever the script defined.
+    // Its outcome is logged (a missing file by the file layer); the state serves with whatever the script
+    // defined.
     if (s_AIState != nullptr && s_AIStartScript != nullptr)
-      LuaInterface::RunFile(s_AIState, s_AIStartScript());
+    {
+      try
+      {
+        LuaInterface::RunFile(s_AIState, s_AIStartScript());
+      }
+      catch (const CException&)
+      {
+      }
+    }
   }
   return s_AIState;
 }
@@ -380,3 +506,67 @@ void CloseLuaAIState()
     lua_close(s_AIState);
   s_AIState = nullptr;
 }
+
+LuaInterface::CCallScope::CCallScope()
+{
+  if (s_CallDepth++ == 0)
+    ++s_CallNumber;
+}
+
+LuaInterface::CCallScope::~CCallScope() { --s_CallDepth; }
+
+uint32_t LuaInterface::GetCallNumber() { return s_CallNumber; }
+
+LuaInterface::LuaInterface() : m_State(CreateState()) {}
+
+// The state stays open: states live until the process ends, or until Close.
+LuaInterface::~LuaInterface() = default;
+
+int LuaInterface::RunFile(const CString& path, const CString& function) { return RunFile(m_State, path, function); }
+
+int LuaInterface::CallFunction(const CString& name) { return CallGlobal(m_State, name); }
+
+void LuaInterface::RunString(const CString& text) { RunText(m_State, text, text); }
+
+void LuaInterface::GetGlobal(const CString& name) { lua_getglobal(m_State, name.GetCharPtr()); }
+
+void LuaInterface::SetGlobal(const CString& name) { lua_setglobal(m_State, name.GetCharPtr()); }
+
+void LuaInterface::ReportError() { PrintError(m_State); }
+
+void LuaInterface::Reset()
+{
+  Close();
+  m_State = CreateState();
+}
+
+void LuaInterface::Close()
+{
+  CloseState(m_State);
+  m_State = nullptr;
+}
+
+namespace
+{
+// Never freed: the pool's wrappers and their states live until the process ends.
+std::vector<LuaInterface*>* s_Pool = nullptr;
+} // namespace
+
+LuaInterface* GetLuaState(int32_t index)
+{
+  if (index < 0 || index >= GetLuaStateCount())
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Lua: there is no pooled state " << index << "." << std::endl;
+    return nullptr;
+  }
+  if (s_Pool == nullptr)
+    s_Pool = new std::vector<LuaInterface*>(static_cast<size_t>(GetLuaStateCount()), nullptr);
+  LuaInterface*& entry = (*s_Pool)[static_cast<size_t>(index)];
+  if (entry == nullptr)
+    entry = new LuaInterface;
+  return entry;
+}
+
+int32_t GetLuaStateCount() { return 1; }
+
+void SetLuaScriptPathResolver(LuaScriptPathResolver resolver) { s_PathResolver = resolver; }

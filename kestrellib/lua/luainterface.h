@@ -1,6 +1,7 @@
 // The engine's Lua states. Data scripts come from modders and mods, so a state offers only the base,
-// table, string and math libraries: no os, io, package or debug, no dofile or loadfile, and load takes
-// text chunks only. Scripts are read through the virtual file system.
+// table, string and math libraries: no os, io, package or debug, no loadfile, and load takes text chunks
+// only. Scripts are read through the virtual file system; dofile reads relative paths within the data
+// directory only.
 #pragma once
 
 #include "core/string.h"
@@ -69,17 +70,52 @@ struct SLuaValue
   }
 };
 
+// One Lua state of the program. The constructor makes a sandboxed state (CreateState); the destructor leaves
+// it open, since a state lives until the process ends: Close or Reset end it. The statics work on any state,
+// so code that holds a bare state uses the same operations.
 class LuaInterface
 {
 public:
+  LuaInterface();
+  ~LuaInterface();
+  LuaInterface(const LuaInterface&) = delete;
+  LuaInterface& operator=(const LuaInterface&) = delete;
+
+  lua_State* GetState() const { return m_State; }
+
+  // Runs the script and then, when it ran and function is not empty, that global function (whose failure is
+  // printed, not returned). Lua's status: 0, or the error of compiling or running the chunk, printed.
+  int RunFile(const CString& path, const CString& function = CString());
+  // Calls the global function without arguments and results in a protected call; a failure is printed.
+  int CallFunction(const CString& name);
+  // Compiles the text as a chunk and runs it; a failure of either is printed.
+  void RunString(const CString& text);
+  // Pushes the global (nil when unset).
+  void GetGlobal(const CString& name);
+  // Pops the top value into the global.
+  void SetGlobal(const CString& name);
+  // Prints the error on top of the stack; the second form answers the default, for callers that must
+  // produce a result after a failure.
+  void ReportError();
+  template <typename T>
+  T ReportError(T defaultValue)
+  {
+    ReportError();
+    return defaultValue;
+  }
+  // Closes the state and makes a new sandboxed one.
+  void Reset();
+  void Close();
+
   // A new state with the safe libraries; the caller closes it with lua_close or CloseState.
   static lua_State* CreateState();
   // Closes the state; null is allowed.
   static void CloseState(lua_State* state);
-  // Reads the script through the virtual file system and runs it as a text chunk named after the path.
-  // A missing file or a Lua error is logged; false then.
-  static bool RunFile(lua_State* state, const CString& path);
-  // Runs a text chunk; errors are logged as for RunFile.
+  // Reads the script through the virtual file system and runs it as a text chunk named by the path exactly
+  // (Lua quotes it as [string "path"]:line:). A file that cannot be opened throws the file layer's
+  // exception to the caller. Answers Lua's status, as the member does.
+  static int RunFile(lua_State* state, const CString& path, const CString& function = CString());
+  // Runs a text chunk; a failure is printed. True when it ran.
   static bool RunText(lua_State* state, const CString& text, const CString& chunkName);
   // Makes name a global Lua function that answers what the function answers at the time of the call;
   // arguments are ignored.
@@ -100,12 +136,48 @@ public:
   // result is left as it was.
   static bool CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
                                  double limit, double& result);
-  // Logs "\nLUA Error: ", the message on top of the stack, and the rest of the stack slot by slot; pops the
-  // message.
+  // Pops the error value on top of the stack and writes one "Kernel Release" entry: "\nLUA Error: ", the
+  // message, "\n" and the call stack. A message that names no file of the script folder ("script/", later
+  // ".lua") gets " - no script source to reload"; a value that is no text names its Lua type.
   static void PrintError(lua_State* state);
+  // The running Lua call levels, outermost first, one line each and one tab more per level: the name and
+  // " - " when the level has one, the chunk name, ":" and the current line. Empty when nothing runs.
+  static CString GetCallStack(lua_State* state);
+  // Logs the locals and upvalues of the call level on "Kernel Debug"; false when the level does not exist.
+  static bool PrintLocals(lua_State* state, int level);
+  // The number of running call levels (0 when no Lua function runs).
+  static int GetStackDepth(lua_State* state);
   // One incremental step of the garbage collector of that size.
   static void StepCollector(lua_State* state, int size);
+
+  // The number of the outermost script call running now, or of the last one: every call into Lua from the
+  // program that is not made from inside another gets the next number. What a script keeps that points into
+  // the program (an iterator) is valid within its own call only.
+  static uint32_t GetCallNumber();
+
+  // Held around every call into Lua from the program.
+  class CCallScope
+  {
+  public:
+    CCallScope();
+    ~CCallScope();
+    CCallScope(const CCallScope&) = delete;
+    CCallScope& operator=(const CCallScope&) = delete;
+  };
+
+private:
+  lua_State* m_State;
 };
+
+// The pool of sandboxed states without the program's registration, made on first request and never closed.
+// Only index 0 exists; another gives null and an error line.
+LuaInterface* GetLuaState(int32_t index);
+int32_t GetLuaStateCount();
+
+// Where the dofile of the scripts finds a data path (the game resolves its mod's files here); unset, the path
+// as given.
+using LuaScriptPathResolver = CString (*)(const CString& path);
+void SetLuaScriptPathResolver(LuaScriptPathResolver resolver);
 
 // Registers the Lua-visible API of the program on a new AI state, after the libraries were opened.
 using LuaRegistration = void (*)(lua_State* state);

@@ -4,6 +4,7 @@
 #include "gfx/effect.h"
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
+#include "scene/animatedmaptexttype.h"
 #include "scene/bitmapfont.h"
 #include "scene/light.h"
 #include "scene/meshtype.h"
@@ -61,6 +62,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
+  RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
 
   g_Graphics = this;
   m_Window = window;

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/maptext.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -109,6 +110,7 @@ std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
   settings.Load("settings.txt");
   SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
   SetLuaRegistration(RegisterGameLua);
+  CMessageHandler::SetMapTextMaker(ShowMessageMapText);
   SetLuaAIStartScript(GetAutoexecScriptPath);
   CDirectorySettings* directories = CreateDirectorySettings();
   ApplyMod(start.modName, *directories, settings);

@@ -1,6 +1,7 @@
 #include "config/defines.h"
 
 #include "config/directorysettings.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -254,7 +255,15 @@ namespace
 bool RunDefinesScript(const CString& path, CDefines& defines, bool& read)
 {
   lua_State* state = CreateRegisteredLuaState();
-  const bool ran = state != nullptr && LuaInterface::RunFile(state, path);
+  bool ran = false;
+  try
+  {
+    ran = state != nullptr && LuaInterface::RunFile(state, path) == 0;
+  }
+  catch (const CException&)
+  {
+    // The file layer logged it; the caller says what follows.
+  }
   read = ran && defines.ReadFromLua(state);
   LuaInterface::CloseState(state);
   return ran;

@@ -10,9 +10,11 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -254,8 +256,27 @@ void ListFilesRecursive(const CString& folder, CArray<CString>& paths, const cha
     ListFilesRecursive(folder + "/" + name, paths, suffix, pattern);
 }
 
+namespace
+{
+// The scripts' dofile: "script/" and "common/" paths are the mod's first.
+CString ResolveLuaScriptPath(const CString& path)
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  if (directories == nullptr)
+    return path;
+  for (const auto& [prefix, kind] : {std::pair<const char*, int32_t>{"script/", DATA_SCRIPT}, {"common/", DATA_COMMON}})
+  {
+    const int length = static_cast<int>(std::strlen(prefix));
+    if (path.GetLength() > length && path.Mid(0, length) == prefix)
+      return directories->ResolvePath(kind, path.Mid(length, path.GetLength()));
+  }
+  return path;
+}
+} // namespace
+
 CDirectorySettings* CreateDirectorySettings()
 {
+  SetLuaScriptPathResolver(ResolveLuaScriptPath);
   s_DirectorySettings = std::make_unique<CDirectorySettings>();
   return s_DirectorySettings.get();
 }

@@ -1272,6 +1272,13 @@ public:
   // Deletes the unit and those below it, through the game state when there is one.
   void DeleteUnitTree(CUnit* unit);
 
+  // The file of the country's starting units, below "units/"; empty for none. The history sets it.
+  const CString& GetOob() const { return m_Oob; }
+  void SetOob(const CString& name) { m_Oob = name; }
+  // A country that owns provinces, or the rebels, reads its starting units from "units/" and its file's name;
+  // a name that would leave the folder is reported and reads nothing.
+  void LoadUnitsFile();
+
 private:
   // Row by row: constructions, units, deployments, relations, diplomatic actions.
   void WriteConstructions(ScriptWriter& writer) const;
@@ -1283,6 +1290,12 @@ private:
   // Keys of constructions, units, deployments and diplomatic actions, and "pending_leaders"; false for others.
   bool ReadQueueMember(ScriptReader& reader, int32_t key);
   void ReadUnit(ScriptReader& reader, int32_t kind);
+
+public:
+  // A unit block of a units file; false for any other key.
+  bool ReadUnitsFileMember(ScriptReader& reader, int32_t key);
+
+private:
   void ReadPendingLeaders(ScriptReader& reader);
   // The part of Reset and of the destructor for the members above.
   void ResetQueues();

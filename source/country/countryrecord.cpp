@@ -10,11 +10,14 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/distributionsetting.h"
+#include "files/safename.h"
+#include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "politics/ideology.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
+#include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
@@ -715,6 +718,54 @@ void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
   else
     // A unit without a place is dropped with what it holds.
     DeleteUnitTree(unit);
+}
+
+namespace
+{
+// A units file holds unit blocks under their kind keywords, as the country's block does.
+class CUnitsFile : public CPersistent
+{
+public:
+  explicit CUnitsFile(CCountry& country) : m_Country(country) {}
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (!m_Country.ReadUnitsFileMember(reader, key))
+      CPersistent::ReadMember(reader, key);
+  }
+
+private:
+  CCountry& m_Country;
+};
+} // namespace
+
+bool CCountry::ReadUnitsFileMember(ScriptReader& reader, int32_t key)
+{
+  CUnit::EKind kind = CUnit::KIND_ARMY;
+  if (!CUnit::GetKindOfToken(key, kind))
+    return false;
+  ReadUnit(reader, kind);
+  return true;
+}
+
+void CCountry::LoadUnitsFile()
+{
+  if (m_Oob.IsEmpty() || (!Exists() && !IsRebels()))
+    return;
+  if (!IsSafeRelativePath(m_Oob))
+  {
+    KLOG(LOG_ERROR) << "The units file " << m_Oob << " of " << m_Tag.GetTag() << " is no file below units/"
+                    << std::endl;
+    return;
+  }
+  const CString path = CString("units/") + m_Oob;
+  if (!VirtualFileSystem::Exists(path))
+  {
+    KLOG(LOG_ERROR) << "The units file " << path << " of " << m_Tag.GetTag() << " does not exist" << std::endl;
+    return;
+  }
+  ScriptReader reader(new TextLexer(path), "UNNAMED_SESSION", true);
+  CUnitsFile file(*this);
+  file.ReadFile(reader);
 }
 
 void CCountry::ReadPendingLeaders(ScriptReader& reader)

@@ -3,6 +3,7 @@
 // map rendering options' layer mask.
 #pragma once
 
+#include "gfx/textblock.h"
 #include "graphics/provincemanager.h"
 #include "scene/light.h"
 #include "scene/scene.h"
@@ -10,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CAnimatedMapTextType;
 class CFont;
 class CGraphicalObject;
 class CMap;
@@ -73,6 +76,18 @@ public:
   int32_t GetToolValue() const { return m_ToolValue; }
   const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)].get(); }
 
+  // A floating text of the type showing the block over the province's object: at once beside the province's
+  // running texts, or (wait) queued behind them. Until the map draws its texts they are kept, in order.
+  struct SMapText
+  {
+    CProvinceGraphics* object;
+    const CAnimatedMapTextType* type;
+    bool waiting;
+    CTextBlock block;
+  };
+  void CreateMapText(CProvinceGraphics* object, const CAnimatedMapTextType* type, bool wait, const CTextBlock& block);
+  const std::vector<SMapText>& GetMapTexts() const { return m_MapTexts; }
+
 protected:
   // Draws one layer into the view (tests see which).
   virtual void DrawLayer(int32_t index);
@@ -102,6 +117,7 @@ private:
   int32_t m_ToolValue = -1;
   // The two lights of the map, in layers 0 and 12.
   std::array<std::unique_ptr<CLight>, 2> m_MapLights;
+  std::vector<SMapText> m_MapTexts;
 };
 
 // The map the application made last; null before and after it.

@@ -32,6 +32,7 @@ namespace
 {
 constexpr const char* PROVINCE_FOLDER = "Provinces";
 constexpr const char* LEADER_FOLDER = "Leaders";
+constexpr const char* COUNTRY_FOLDER = "countries";
 constexpr const char* NO_COUNTRY = "XXX";
 
 // The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
@@ -90,6 +91,7 @@ HistoryDatabase::~HistoryDatabase() = default;
 void HistoryDatabase::Clear()
 {
   m_Entries.clear();
+  m_UnitFiles.clear();
   DeleteLeaders();
 }
 
@@ -122,7 +124,44 @@ void HistoryDatabase::LoadAll()
     if (id > 0 && id < count)
       LoadProvinceFile(id, path);
   }
+  CArray<CString> countries;
+  directories->EnumerateFiles(DATA_HISTORY, RealFolderName(*directories, COUNTRY_FOLDER), countries, ".txt");
+  for (const CString& path : countries)
+    LoadCountryFile(path);
   LoadLeaders();
+}
+
+void HistoryDatabase::LoadCountryFile(const CString& path)
+{
+  // "TAG.txt" or "TAG - Name.txt".
+  const std::string text = path.GetString();
+  const size_t slash = text.find_last_of('/');
+  const std::string tag = text.substr(slash == std::string::npos ? 0 : slash + 1, 3);
+  const CCountryTag country = CCountryDataBase::GetInstance()->GetCountryByTag(tag.c_str());
+  if (!country.IsValid())
+  {
+    KLOG(LOG_ERROR) << "The country history " << path << " names no country" << std::endl;
+    return;
+  }
+  ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
+  ReadFileMembers(reader, [this, &country](ScriptReader& in, const ScriptToken& key)
+  {
+    CString name;
+    if (key.GetType() != KEYWORD_OOB)
+      in.SkipValue();
+    else if (in.ReadString(name))
+      m_UnitFiles.push_back({country, name});
+  });
+}
+
+void HistoryDatabase::LoadStartingUnits()
+{
+  for (const SUnitFile& file : m_UnitFiles)
+    if (CCountry* country = file.country.GetCountry())
+      country->SetOob(file.name);
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+    countries.GetCountry(i)->LoadUnitsFile();
 }
 
 void HistoryDatabase::LoadLeaders()
@@ -333,6 +372,7 @@ void HistoryDatabase::ExecuteToStartDate(const CTorDate& date)
   ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
   ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), date);
   ActivateLeaders(date);
+  LoadStartingUnits();
 }
 
 void HistoryDatabase::ActivateLeaders(const CTorDate& date)

@@ -1,11 +1,13 @@
 // HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
 // far the province files of "history/Provinces" (their owners, controllers, cores, populations and building
-// levels, undated or dated) and the leaders of "history/Leaders", which it owns for the game.
+// levels, undated or dated), the countries' units files of "history/countries" and the leaders of
+// "history/Leaders", which it owns for the game.
 #pragma once
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/string.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,12 +70,18 @@ public:
   void LoadLeaderFile(const CString& path);
   // Reads one province's file.
   void LoadProvinceFile(int32_t province, const CString& path);
+  // Of a country's history file ("TAG.txt" or "TAG - Name.txt" in "history/countries"), so far its units file
+  // ("oob").
+  void LoadCountryFile(const CString& path);
+  // Each country the history gave a units file reads it.
+  void LoadStartingUnits();
   // Applies, in file order, the entries dated after the first date up to the second (from the history's
   // start date on, the undated ones too), and the histories of the leaders waiting in each country; then
   // rebuilds the owner areas.
   void ExecuteHistory(const CTorDate& from, const CTorDate& to);
   // The leaders go to their countries; the history runs from its start to the date in its two passes;
-  // then the leaders ranked by the date take up service, as the day of their first rank change has passed.
+  // then the leaders ranked by the date take up service, as the day of their first rank change has passed, and
+  // the countries read their starting units.
   void ExecuteToStartDate(const CTorDate& date);
   // Every waiting leader whose first rank change is dated up to the date becomes available.
   void ActivateLeaders(const CTorDate& date);
@@ -83,9 +91,16 @@ public:
   const std::vector<std::unique_ptr<CLeader>>& GetLeaders() const { return m_Leaders; }
 
 private:
+  struct SUnitFile
+  {
+    CCountryTag country;
+    CString name;
+  };
+
   void DeleteLeaders();
 
   std::vector<SEntry> m_Entries;
+  std::vector<SUnitFile> m_UnitFiles;
   std::vector<std::unique_ptr<CLeader>> m_Leaders;
 };
 

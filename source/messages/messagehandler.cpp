@@ -29,6 +29,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "text/localisedtext.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -298,11 +299,24 @@ void CMessageHandler::Route(const CMessage& message, const PopupMaker& makePopup
     idler->AddMessageLogEntry(makeLogEntry());
 }
 
+namespace
+{
+CMessageHandler::MapTextMaker s_MapTextMaker = nullptr;
+} // namespace
+
+void CMessageHandler::SetMapTextMaker(MapTextMaker maker) { s_MapTextMaker = maker; }
+
 void CMessageHandler::ShowMapText(CProvince* province, const CString& text)
 {
   if (province == nullptr || province->GetId() == 0)
     return;
-  m_MapTexts.push_back({province, text});
+  const EMapTextResult result = s_MapTextMaker != nullptr ? s_MapTextMaker(province->GetId(), text) : MAP_TEXT_NO_TEXT_TYPE;
+  if (result == MAP_TEXT_NO_TEXT_TYPE && !m_MapTextTypeReported)
+  {
+    m_MapTextTypeReported = true;
+    KLOG(LOG_ERROR) << "Messages: no graphics object type \"MessageMapText\"; no message is shown on the map."
+                    << std::endl;
+  }
 }
 
 bool CMessageHandler::GotoProvince(CMessage* message)
@@ -327,6 +341,25 @@ bool CMessageHandler::SelectProvince(CMessage* message)
   }
   idler->CenterOnProvince(province);
   return true;
+}
+
+bool CMessageHandler::SelectUnit(CMessage* message)
+{
+  CInGameIdler* idler = RunningIdler();
+  if (idler == nullptr || message == nullptr)
+    return false;
+  const CID& id = message->GetId();
+  if (id.IsNull() || id.GetType() == NO_UNIT_ID_TYPE)
+    return false;
+  // Whatever else the registry holds under the id (a province, a leader) is no unit to select.
+  CUnit* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+  if (unit == nullptr)
+    return false;
+  idler->ClearSelection();
+  idler->GetSelection().Add(*unit);
+  if (CProvince* location = unit->GetLocation())
+    idler->CenterOnProvince(location);
+  return false;
 }
 
 CMessageSettingWindow::CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate,

@@ -189,24 +189,30 @@ public:
   // first unless it is selected. Both keep the popup open.
   bool GotoProvince(CMessage* message);
   bool SelectProvince(CMessage* message);
+  // Selects the unit the message's id names alone and centres the map on its location; an id that names no
+  // unit changes nothing. Always false: the popup closes.
+  bool SelectUnit(CMessage* message);
+  // The id type of a message that names no unit.
+  static constexpr uint32_t NO_UNIT_ID_TYPE = 0xfffe;
 
-  // The map's text over the province; a province of id 0 shows nothing. Until the map shows texts, the shown
-  // ones are kept (GetMapTexts), the game state's reset empties them.
+  // The map's floating text over the province, of the graphics' type "MessageMapText" with its text block
+  // given the text. A province of id 0, or one without a map object, shows nothing; without a graphics object
+  // or that type (a headless game) nothing is shown and one error line is written for the handler's life.
   void ShowMapText(CProvince* province, const CString& text);
-  struct SMapText
+  // The graphical map's half of ShowMapText (the type, the map object and the text made over it), which the
+  // map's folder sets: this folder may not include the map.
+  enum EMapTextResult
   {
-    CProvince* province;
-    CString text;
+    MAP_TEXT_SHOWN,
+    MAP_TEXT_NO_MAP_OBJECT,
+    MAP_TEXT_NO_TEXT_TYPE,
   };
-  const std::vector<SMapText>& GetMapTexts() const { return m_MapTexts; }
+  using MapTextMaker = EMapTextResult (*)(int32_t provinceId, const CString& text);
+  static void SetMapTextMaker(MapTextMaker maker);
 
   // Oldest first. The game state's reset empties it: no message of one game reaches the next.
   const MessageQueue& GetHandledMessages() const { return m_Handled; }
-  void ClearHandledMessages()
-  {
-    m_Handled.clear();
-    m_MapTexts.clear();
-  }
+  void ClearHandledMessages() { m_Handled.clear(); }
 
 private:
   using PopupMaker = std::function<std::unique_ptr<CUpdateable>(CInGameIdler*, const CString&)>;
@@ -218,7 +224,7 @@ private:
   StringHashTable<CMessageType> m_Table;
   std::vector<std::unique_ptr<CMessageType>> m_Types;
   MessageQueue m_Handled;
-  std::vector<SMapText> m_MapTexts;
+  bool m_MapTextTypeReported = false;
   bool m_Enabled = true;
 };
 

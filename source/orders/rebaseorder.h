@@ -1,5 +1,5 @@
 // CRebaseOrder and CRebaseAirOrder send a fleet or an air unit to the base of another province. The orders are
-// kept on the unit; carrying them out comes with the orders.
+// kept on the unit and saved with it; carrying them out comes with the orders.
 #pragma once
 
 #include "orders/order.h"
@@ -9,26 +9,18 @@
 class CRebaseOrder : public COrder
 {
 public:
-  explicit CRebaseOrder(int32_t targetProvince, CUnit* unit = nullptr, CProvince* target = nullptr)
-      : COrder(unit, target), m_Target(targetProvince)
-  {
-  }
-  int32_t GetTargetProvince() const { return m_Target; }
+  CRebaseOrder(CUnit* unit, CProvince* target) : COrder(unit, target) {}
+  // The id of the province whose base the unit makes for; 0 for none.
+  int32_t GetTargetProvince() const;
   bool IsValid() const override { return true; }
   void Start() override {}
   bool Update() override { return true; }
   int32_t GetType() const override;
-
-private:
-  int32_t m_Target;
 };
 
 class CRebaseAirOrder : public CRebaseOrder
 {
 public:
-  explicit CRebaseAirOrder(int32_t targetProvince, CUnit* unit = nullptr, CProvince* target = nullptr)
-      : CRebaseOrder(targetProvince, unit, target)
-  {
-  }
+  CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target) {}
   int32_t GetType() const override;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/list.h"
+#include "script/id.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class CRebelFaction
 {
 public:
   CRebelFaction() = default;
+  explicit CRebelFaction(const CID& id) : m_Id(id) {}
   CRebelFaction(const CRebelFaction&) = delete;
   CRebelFaction& operator=(const CRebelFaction&) = delete;
   virtual ~CRebelFaction() = default;
@@ -22,6 +24,9 @@ public:
   // The faction has ended and may be deleted.
   virtual bool IsFinished() const { return false; }
   virtual void MonthlyUpdate() {}
+
+  // Of the rebel-faction id type; the null id for a faction made without one.
+  const CID& GetId() const { return m_Id; }
 
   // Province ids, each once, in the order taken.
   const CList<int32_t>& GetProvinces() const { return m_Provinces; }
@@ -43,6 +48,7 @@ public:
   void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
 
 private:
+  CID m_Id;
   CList<int32_t> m_Provinces;
   CList<CUnit*> m_Units;
 };

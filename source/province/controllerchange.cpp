@@ -329,9 +329,9 @@ void CProvince::RebaseEnemyUnits(CUnitBaseProvince& base, CProvince* target, con
       if (unit->GetLocation() == this)
       {
         if (air)
-          unit->SetOrder(std::make_unique<CRebaseAirOrder>(target->GetId()));
+          unit->SetOrder(std::make_unique<CRebaseAirOrder>(unit, target));
         else
-          unit->SetOrder(std::make_unique<CRebaseOrder>(target->GetId()));
+          unit->SetOrder(std::make_unique<CRebaseOrder>(unit, target));
       }
       continue;
     }

@@ -5,6 +5,8 @@
 #include "map/selectable.h"
 #include "unit/unitbase.h"
 
+#include <cstdint>
+
 class CUnitBaseProvince : public CUnitBase, public CSelectable
 {
 public:
@@ -14,13 +16,17 @@ public:
 
   int32_t GetSelectionKind() const override { return SELECTION_UNIT_BASE; }
   bool CanSelect() const override { return true; }
-  CString GetTooltip() const override { return GetName(); }
-  void OnSelect(CSelection&) override {}
+  // The first based unit's; empty with none.
+  CString GetTooltip() const override;
+  // A click leaves the base out of the selection and selects one of the local player's units based here, the
+  // next of them on each click. The cursor is this machine's alone: the list of based units, which game logic
+  // walks, keeps its order on every machine.
+  void OnSelect(CSelection& selection) override;
   void OnDeselect() override {}
   void ReceiveOrder(CProvince*, bool, bool) override {}
-  // The province's name.
-  CString GetName() const override;
+  CString GetName() const override { return CString(); }
 
 private:
   CProvince* m_Province;
+  int32_t m_Cursor = 0;
 };

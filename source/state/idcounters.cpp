@@ -26,6 +26,8 @@ CID NewUnitId() { return CID(UNIT_ID_TYPE, static_cast<uint32_t>(g_UnitCounter++
 
 CID NewConvoyId() { return CID(CONVOY_ID_TYPE, static_cast<uint32_t>(g_ConvoyCounter++)); }
 
+CID NewRebelFactionId() { return CID(REBEL_FACTION_ID_TYPE, static_cast<uint32_t>(g_RebelCounter++)); }
+
 CID NewTheatreId() { return CID(THEATRE_ID_TYPE, static_cast<uint32_t>(g_TheatreCounter++)); }
 
 void ResetIdCounters()

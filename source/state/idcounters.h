@@ -22,6 +22,7 @@ void SetTheatreIdCounter(int32_t next);
 // The id of the counter's number, after which the counter moves on by one.
 CID NewUnitId();
 CID NewConvoyId();
+CID NewRebelFactionId();
 CID NewTheatreId();
 
 // Every counter back to 1 before a game is set up or loaded: a counter that a save or the game before

@@ -767,7 +767,7 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     KLOG(LOG_ERROR) << "Failed to load save file " << "File exception: " << exception.GetText() << std::endl;
     return false;
   }
-  // Armies written aboard their carriers take their places below their parents again.
+  // Armies written aboard their carriers, and fleets written in their place, go below their parents again.
   for (CCountry* country : m_Countries)
   {
     const CList<CUnit*> units = country->GetUnits();

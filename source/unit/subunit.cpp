@@ -572,13 +572,47 @@ CShip::~CShip()
   m_CarrierBase.reset();
 }
 
+void CShip::WriteMembers(ScriptWriter& writer) const
+{
+  CSubUnit::WriteMembers(writer);
+  // Another country's air group aboard would change country as it is read.
+  for (const CUnit* air : m_CarrierBase->GetUnits())
+    if (air->GetBase() == m_CarrierBase.get() && air->GetOwner().GetIndex() == GetOwnerTag().GetIndex())
+      writer.WriteMember(KEYWORD_AIR, *air);
+}
+
 void CShip::ReadMember(ScriptReader& reader, int32_t key)
 {
-  // The carried air units are read with the units' own blocks.
   if (key == KEYWORD_AIR)
-    reader.SkipValue();
+    ReadCarriedAir(reader);
   else
     CSubUnit::ReadMember(reader, key);
+}
+
+void CShip::ReadCarriedAir(ScriptReader& reader)
+{
+  CUnit* fleet = GetUnit();
+  CCountry* country = GetOwnerTag().GetCountry();
+  auto air = std::make_unique<CAir>(GetOwnerTag());
+  air->SetLoading(true);
+  // Off any ship that is in no unit, the group has nowhere to be.
+  if (fleet != nullptr && country != nullptr)
+  {
+    air->SetDisplay(fleet->GetDisplay());
+    air->SetParent(fleet);
+    air->SetBase(m_CarrierBase.get());
+  }
+  reader.ReadObject(*air);
+  air->SetLoading(false);
+  if (fleet == nullptr || country == nullptr)
+    return;
+  if (air->IsIdRefused())
+  {
+    reader.ReportMalformed();
+    country->DeleteUnitTree(air.release());
+    return;
+  }
+  country->AddUnit(air.release());
 }
 
 void CWing::WriteMembers(ScriptWriter& writer) const

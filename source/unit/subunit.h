@@ -266,7 +266,9 @@ public:
   CFixedPoint GetStrengthRatio() const override;
   CUnitBaseCarrier& GetCarrierBase() const { return *m_CarrierBase; }
   void SetSlotLevel(int32_t level) { m_SlotLevel = level; }
-  // Carried air units come with the units' own blocks; until then "air" is reported and skipped.
+  // The sub-unit's block, then "air" for each air group of its country on its carrier base.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An "air" block is an air group on the carrier, below the ship's fleet; one on a ship in no unit is dropped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // The weapon record of the ship's fire.
@@ -278,6 +280,8 @@ public:
   void SetTargetReference(const CID& id) { m_TargetReference = id; }
 
 private:
+  void ReadCarriedAir(ScriptReader& reader);
+
   std::unique_ptr<CUnitBaseCarrier> m_CarrierBase;
   int32_t m_AttackKind = 0;
   int32_t m_Salvoes = 0;

@@ -8,6 +8,7 @@
 #include "map/terrain.h"
 #include "modifier/staticmodifier.h"
 #include "orders/rebaseorder.h"
+#include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -240,6 +241,9 @@ std::unique_ptr<CSubUnit> SubUnitOfKeyword(int32_t key)
   }
 }
 
+// A date after the first day of year 1: earlier ones stand for none.
+bool IsDateSet(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24 > CTorDate::DAYS_PER_YEAR; }
+
 // A province id of the game state's table, or 0 for none; false after a malformed one.
 bool ReadProvinceId(ScriptReader& reader, int32_t& id)
 {
@@ -318,7 +322,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LEADER, GetLeader()->GetId());
   if (m_VictoryOrValhalla)
     writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
-  if (m_Location != nullptr)
+  // Province 0 is no place: a unit read without one waits there.
+  if (m_Location != nullptr && m_Location->GetId() > 0)
     writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
   // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
@@ -330,14 +335,92 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
+  if (m_Order->IsActive())
+    writer.WriteMember(m_Order->GetType(), *m_Order);
+  if (IsDateSet(m_StartDate))
+    writer.WriteMember(KEYWORD_START_DATE, m_StartDate);
   for (const std::unique_ptr<CTimedModifier>& timed : m_TimedModifiers)
     if (timed->GetModifier() != nullptr)
       writer.WriteMember(KEYWORD_MODIFIER, *timed);
+  if (IsDateSet(m_EndDate))
+    writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
     writer.WriteMember(KEYWORD_EXPEDITIONARY_DATE, m_LoanDate);
   }
+}
+
+void CUnit::ReadChild(ScriptReader& reader, EKind kind)
+{
+  CUnit* child = CreateUnit(kind, m_Owner).release();
+  child->SetLoading(true);
+  child->SetDisplay(GetDisplay());
+  reader.ReadObject(*child);
+  child->SetLoading(false);
+  CCountry* country = m_Owner.GetCountry();
+  bool keep = !child->IsIdRefused() && country != nullptr;
+  if (child->IsIdRefused())
+    reader.ReportMalformed();
+  else if (child->GetLocation() == nullptr)
+  {
+    if (child->IsNavy())
+      KLOG(LOG_GAME) << "Unit bad location " << GetName() << " " << static_cast<int32_t>(GetId().GetNumber())
+                     << std::endl;
+    // A pooled unit waits where it is, neither attached nor listed.
+    if (child->IsPooled())
+      return;
+    keep = false;
+  }
+  if (!keep)
+  {
+    if (country != nullptr)
+      country->DeleteUnitTree(child);
+    else
+      delete child;
+    return;
+  }
+  // Land units stand below land units only.
+  if (!child->IsArmy() || IsArmy())
+    child->SetParent(this);
+  country->AddUnit(child);
+}
+
+void CUnit::ReadLocation(ScriptReader& reader)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  int32_t id = 0;
+  if (!ReadProvinceId(reader, id))
+    return;
+  CProvince* province = id > 0 && state != nullptr ? state->GetProvince(id) : nullptr;
+  // A start that places a unit where it should not stand is reported; a save holds what the game made.
+  if (province != nullptr && !CCurrentGameState::GetInstance()->IsLoadedFromSave())
+  {
+    const CCountry* controller = province->GetController().GetCountry();
+    if (controller != nullptr && controller->IsEnemy(m_Owner))
+      KLOG(LOG_GAME) << GetName() << " has been placed in " << id << " at start, but that is enemy territory."
+                     << std::endl;
+    if (IsAir() && province->GetAirBaseLevel() <= CFixedPoint())
+      KLOG(LOG_GAME) << GetName() << " has no airbase " << id << " at start." << std::endl;
+  }
+  MoveTo(province);
+}
+
+void CUnit::EnterPool()
+{
+  m_Pooled = true;
+  const CCountry* country = m_Owner.GetCountry();
+  if (CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr)
+    MoveTo(capital);
+}
+
+void CUnit::ReadRebelFaction(ScriptReader& reader)
+{
+  // What the faction itself keeps comes with the rebels; the game state owns it from here.
+  auto* faction = new CRebelFaction(NewRebelFactionId());
+  reader.SkipBlockTokens();
+  CCurrentGameState::GetInstance()->GetRebelFactions().Append(faction);
+  m_ReadFaction = faction;
 }
 
 void CUnit::ReadSubUnit(ScriptReader& reader, int32_t key)
@@ -377,21 +460,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))
   {
-    CUnit* child = CreateUnit(kind, m_Owner).release();
-    child->SetLoading(true);
-    child->SetParent(this);
-    reader.ReadObject(*child);
-    child->SetLoading(false);
-    if (child->IsIdRefused())
-      reader.ReportMalformed();
-    // An attached unit is listed by its country as it is; the country deletes it with its others.
-    CCountry* country = m_Owner.GetCountry();
-    if (country != nullptr && !child->IsIdRefused())
-      country->AddUnit(child);
-    else if (country != nullptr)
-      country->DeleteUnitTree(child);
-    else
-      delete child;
+    ReadChild(reader, kind);
     return;
   }
   switch (key)
@@ -403,12 +472,12 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       SetName(name);
     return;
   }
-  case KEYWORD_LOCATION:
+  case KEYWORD_LOCATION: ReadLocation(reader); return;
+  case KEYWORD_POOL:
   {
-    const CGameState* state = CCurrentGameState::GetExisting();
-    int32_t id = 0;
-    if (ReadProvinceId(reader, id))
-      MoveTo(id > 0 && state != nullptr ? state->GetProvince(id) : nullptr);
+    bool pooled = false;
+    if (reader.ReadBool(pooled) && pooled)
+      EnterPool();
     return;
   }
   case KEYWORD_SIZE: reader.ReadInt(m_SubUnits, 0, INT32_MAX); return;
@@ -449,8 +518,30 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       m_TimedModifiers.push_back(std::move(timed));
     return;
   }
-  default: CReferenceObject::ReadMember(reader, key); return;
+  case KEYWORD_REBEL_FACTION: ReadRebelFaction(reader); return;
+  case KEYWORD_IS_RESERVE:
+  {
+    // Kept for old files: a unit is never read into the reserve.
+    bool reserve = false;
+    reader.ReadBool(reserve);
+    return;
   }
+  // Old files' groupings; a block left unread is passed whole.
+  case KEYWORD_ARMYGROUP:
+  case KEYWORD_CORPS: return;
+  case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
+  case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
+  default: break;
+  }
+  // An order's block under its type's keyword; the null order is never written.
+  if (key != KEYWORD_NONE)
+    if (std::unique_ptr<COrder> order = CreateOrder(this, key, nullptr))
+    {
+      reader.ReadObject(*order);
+      m_Order = std::move(order);
+      return;
+    }
+  CReferenceObject::ReadMember(reader, key);
 }
 
 void CArmy::WriteMembers(ScriptWriter& writer) const
@@ -471,13 +562,7 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_TARGET: ReadProvinceId(reader, m_TargetProvince); return;
   case KEYWORD_STAGING_PROVINCE: ReadProvinceId(reader, m_StagingProvince); return;
-  case KEYWORD_PARENT:
-  {
-    CID id;
-    if (reader.ReadId(id))
-      SetParentId(id);
-    return;
-  }
+  case KEYWORD_PARENT: ReadParentId(reader); return;
   default: CUnit::ReadMember(reader, key); return;
   }
 }
@@ -487,12 +572,23 @@ void CNavy::WriteMembers(ScriptWriter& writer) const
   CUnit::WriteMembers(writer);
   WriteCarried(writer);
   writer.WriteMember(KEYWORD_AT_SEA, m_AtSea);
+  // Written in the place of an army above it that it carries, it stands in that army's parent's block on
+  // reading: its own parent, in the army's tree, is found again by id.
+  if (GetParent() != nullptr)
+    for (const CUnit* carried : GetCarriedUnits())
+      if (carried->GetOwner().GetIndex() == GetOwner().GetIndex() && carried->IsAncestorOf(this))
+      {
+        writer.WriteMember(KEYWORD_PARENT, GetParent()->GetId());
+        break;
+      }
 }
 
 void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_PARENT)
+    ReadParentId(reader);
   else if (key == KEYWORD_BASE)
     ReadBase(reader, false);
   else if (key == KEYWORD_THEATRE || key == KEYWORD_ARMY || key == KEYWORD_DIVISION)
@@ -515,6 +611,13 @@ void CAir::ReadMember(ScriptReader& reader, int32_t key)
     ReadBase(reader, true);
   else
     CUnit::ReadMember(reader, key);
+}
+
+void CUnit::ReadParentId(ScriptReader& reader)
+{
+  CID id;
+  if (reader.ReadId(id))
+    m_ParentId = id;
 }
 
 void CUnit::ReadBase(ScriptReader& reader, bool air)
@@ -549,9 +652,25 @@ void CUnit::AfterRead()
     RegisterId(NewUnitId());
   else
     m_IdRefused = !TryRegisterId(GetId());
+  // Every child of the block joins the faction, those read after its key too.
+  if (m_ReadFaction != nullptr)
+  {
+    for (CUnit* child : m_Children)
+      m_ReadFaction->AddUnit(child);
+    m_ReadFaction = nullptr;
+  }
+  // Sub-units read while loading left the aggregate type to this point.
+  RecalculateStats(true);
   m_Loading = false;
   if (m_Location != nullptr)
     FindBase();
+  else if (const CGameState* state = CCurrentGameState::GetExisting(); state != nullptr && state->GetProvinceCount() > 0)
+  {
+    // Pooled units are saved without a place; they wait in province 0 without standing in its list.
+    KLOG(LOG_GAME) << "Unit " << GetName() << " from " << m_Owner.GetTag()
+                   << " does not have a location. If being pooled use province 0." << std::endl;
+    m_Location = state->GetProvince(0);
+  }
   RebuildModifiers();
 }
 

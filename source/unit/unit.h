@@ -35,6 +35,7 @@ class COwnerArea;
 class CLeader;
 class CProvince;
 class CProvinceTemplate;
+class CRebelFaction;
 class CUnitBase;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
@@ -306,7 +307,7 @@ public:
   // The air unit that carries the army; setting one (or none) clears the target.
   CAir* GetAirTransport() const;
   void SetAirTransport(CAir* air);
-  // Stops where it stands with the null order (unit/unittransport.cpp).
+  // Stops where it stands with the null order, its start and end dates the current hour (unit/unittransport.cpp).
   void Halt();
 
 protected:
@@ -361,6 +362,15 @@ protected:
   void ReadCarried(ScriptReader& reader, int32_t key);
 
 private:
+  // A child block: a unit of the kind, read with this one's owner and display; one without a place is dropped
+  // (a fleet's reported), unless it waits in the pool.
+  void ReadChild(ScriptReader& reader, EKind kind);
+  // At the start of a game, a unit placed in enemy land or an air group without an airfield is reported.
+  void ReadLocation(ScriptReader& reader);
+  // "pool": pooled, at the country's acting capital.
+  void EnterPool();
+  // "rebel_faction": a new faction of the game state's, which the unit's children join once the block is read.
+  void ReadRebelFaction(ScriptReader& reader);
   // A regiment read without a name is named by its place and the unit's name.
   void ReadSubUnit(ScriptReader& reader, int32_t key);
   // The lender records the unit among those it lent.
@@ -369,6 +379,8 @@ private:
 protected:
   // "base": an air group's is the province's air base; a fleet's the naval base, unless it has no level.
   void ReadBase(ScriptReader& reader, bool air);
+  // "parent": the unit it stands below, attached once every unit is read (ResolveParent).
+  void ReadParentId(ScriptReader& reader);
 
 public:
 
@@ -382,6 +394,12 @@ public:
   COrder* GetOrder() { return m_Order.get(); }
   // The order before is deleted and the new one started; none gives the unit a new null order.
   void SetOrder(std::unique_ptr<COrder> order);
+  // The unit moves on no sooner than its start date and completes no step before its end date; unset dates are
+  // year 1 or earlier, and a halt sets both to the current hour.
+  const CTorDate& GetStartDate() const { return m_StartDate; }
+  void SetStartDate(const CTorDate& date) { m_StartDate = date; }
+  const CTorDate& GetEndDate() const { return m_EndDate; }
+  void SetEndDate(const CTorDate& date) { m_EndDate = date; }
   // Standing where its country may no longer go; rebel units are never displaced.
   bool IsDisplaced() const { return m_Displaced; }
   void SetDisplaced(bool displaced);
@@ -408,6 +426,8 @@ private:
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::unique_ptr<COrder> m_Order;
+  CTorDate m_StartDate;
+  CTorDate m_EndDate;
   bool m_Displaced = false;
 
   EKind m_Kind;
@@ -448,6 +468,8 @@ private:
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
+  // The faction its block named, until the block's end; the game state owns it.
+  CRebelFaction* m_ReadFaction = nullptr;
 
 public:
   // --- Sub-units, leader, combats and the theatre above (unit/unitplacement.cpp) ---
@@ -633,7 +655,7 @@ public:
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
-  // The carried units and "at_sea" after the unit's members.
+  // The carried units and "at_sea" after the unit's members; "parent" when it carries an army above it.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Not owned: each carried unit is its country's.

@@ -198,7 +198,20 @@ void CUnit::MergeWith(CUnit& other)
   other.m_Loading = true;
   while (!other.m_SubUnitList.empty())
     AddSubUnit(other.RemoveSubUnit(other.m_SubUnitList.front().get()));
-  // The carried units come over with the carriers' lists.
+  // What the other carries comes aboard this one, fleet to fleet or air unit to air unit.
+  if ((IsNavy() && other.IsNavy()) || (IsAir() && other.IsAir()))
+  {
+    const CList<CUnit*> carried = other.m_Carried;
+    for (CUnit* unit : carried)
+      if (IsNavy())
+        unit->SetTransportingUnit(this);
+      else
+      {
+        unit->SetCarrier(this);
+        if (CArmy* army = unit->AsArmy())
+          army->SetTargetProvince(0);
+      }
+  }
   CLeader* mine = GetLeader();
   CLeader* theirs = other.GetLeader();
   if (theirs->IsValid() && (!mine->IsValid() || int64_t{mine->GetSkill()} * 2000 < int64_t{theirs->GetSkill()} * 2000))

@@ -63,6 +63,9 @@ void CUnit::SetAirTransport(CAir* air)
 
 void CUnit::Halt()
 {
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  m_StartDate = now;
+  m_EndDate = now;
   m_Moving = false;
   SetOrder(nullptr);
 }

@@ -626,8 +626,14 @@ const char* MessageCategory(const std::string& name)
   return "cat_diplomacy";
 }
 
-// interface/messagetypes.txt with every type the game raises, and localisation/messages.csv with the log texts
-// and the popups' texts.
+// Whether the types of the category show their texts over the map.
+bool IsShownOnMap(const std::string& category)
+{
+  return category == "cat_combat" || category == "cat_units" || category == "cat_province";
+}
+
+// interface/messagetypes.txt with every type the game raises, localisation/messages.csv with the log texts, the
+// popups' texts and the texts over the map, and interface/maptexts.gfx with the type of those.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
 // pop up.
 void WriteMessageTypes(const std::filesystem::path& target)
@@ -636,7 +642,7 @@ void WriteMessageTypes(const std::filesystem::path& target)
   for (const char* name : SAMPLE_MESSAGE_TYPES)
   {
     const std::string category = MessageCategory(name);
-    const bool onMap = category == "cat_combat" || category == "cat_units" || category == "cat_province";
+    const bool onMap = IsShownOnMap(category);
     const bool popup = std::string(name).find("EVENTHAPPEN") != std::string::npos ||
                        std::string(name).find("DECLWAR") != std::string::npos;
     const bool option = std::string(name).find("OPTION") != std::string::npos;
@@ -651,7 +657,31 @@ void WriteMessageTypes(const std::filesystem::path& target)
     TextRow(texts, std::string(log.type) + "_LOG", log.text);
   for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
     TextRow(texts, popup.type, popup.text);
+  // The texts over the map of the types shown there: the log text where the type has one, else its name.
+  for (const char* name : SAMPLE_MESSAGE_TYPES)
+  {
+    if (!IsShownOnMap(MessageCategory(name)))
+      continue;
+    std::string text = name;
+    for (const SMessageLogText& log : SAMPLE_MESSAGE_LOG_TEXTS)
+      if (std::string(log.type) == name)
+        text = log.text;
+    TextRow(texts, std::string(name) + "_MAP", text);
+  }
   WriteText(target / "localisation" / "messages.csv", texts);
+  CTextFile gfx;
+  gfx.Line("objectTypes = {");
+  gfx.Line("\tanimatedmaptext = {");
+  gfx.Line("\t\tname = \"MessageMapText\"");
+  gfx.Line("\t\tspeed = 0.5");
+  gfx.Line("\t\ttextblock = {");
+  gfx.Line("\t\t\tfont = \"AnimatedMapText\"");
+  gfx.Line("\t\t\tcolor = { 255 230 160 }");
+  gfx.Line("\t\t\tformat = centre");
+  gfx.Line("\t\t}");
+  gfx.Line("\t}");
+  gfx.Line("}");
+  WriteText(target / "interface" / "maptexts.gfx", gfx);
 }
 
 // One of the world's countries: its tag, names, file and colours.

@@ -1,8 +1,10 @@
 #include "lua/luainterface.h"
 
+#include "core/exception.h"
 #include "core/log.h"
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
 
@@ -40,7 +42,7 @@ protected:
   std::vector<std::string> Errors() const { return m_Log.TrimmedTexts(); }
 
   lua_State* m_State = nullptr;
-  RecordingLog m_Log{LOG_KESTREL_ERROR};
+  RecordingLog m_Log{LOG_KERNEL_RELEASE, LOG_KESTREL_ERROR};
 };
 
 int s_Registrations = 0;
@@ -59,19 +61,19 @@ TEST_F(LuaInterfaceTest, OnlyTheSafeLibrariesAreOpen)
   EXPECT_TRUE(Run("assert(table.concat({1, 2}, ',') == '1,2' and math.floor(2.5) == 2)"));
   EXPECT_TRUE(Run("assert(type(pairs) == 'function' and type(pcall) == 'function')"));
   EXPECT_TRUE(Run("assert(os == nil and io == nil and package == nil and debug == nil and require == nil)"));
-  EXPECT_TRUE(Run("assert(dofile == nil and loadfile == nil)"));
+  EXPECT_TRUE(Run("assert(loadfile == nil and type(dofile) == 'function')"));
   EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(LuaInterfaceTest, ScriptsReachingForTheSystemFailWithAnErrorLine)
 {
   for (const char* script :
-       {"os.execute('true')", "io.open('/etc/passwd')", "dofile('x.lua')", "require('os')", "loadfile('x.lua')"})
+       {"os.execute('true')", "io.open('/etc/passwd')", "require('os')", "loadfile('x.lua')"})
   {
     m_Log.Clear();
     EXPECT_FALSE(Run(script)) << script;
     ASSERT_EQ(Errors().size(), 1u) << script;
-    EXPECT_EQ(Errors()[0].rfind("Lua error: test:1: attempt to ", 0), 0u) << Errors()[0];
+    EXPECT_EQ(Errors()[0].rfind("\nLUA Error: test:1: attempt to ", 0), 0u) << Errors()[0];
   }
 }
 
@@ -91,28 +93,158 @@ TEST_F(LuaInterfaceTest, LoadTakesTextChunksOnly)
   EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(LuaInterfaceTest, RunFileReadsThroughTheVirtualFileSystem)
+TEST_F(LuaInterfaceTest, RunFileAnswersLuasStatusAndThrowsAMissingFileToTheCaller)
 {
   Put("good.lua", "value = 6 * 7\n");
-  EXPECT_TRUE(LuaInterface::RunFile(m_State, "good.lua"));
+  EXPECT_EQ(LuaInterface::RunFile(m_State, "good.lua"), LUA_OK);
   EXPECT_TRUE(Run("assert(value == 42)"));
+  Put("empty.lua", "");
+  EXPECT_EQ(LuaInterface::RunFile(m_State, "empty.lua"), LUA_OK);
   EXPECT_TRUE(Errors().empty());
 
-  Put("bad.lua", "x = 1\ny = = 2\n");
-  EXPECT_FALSE(LuaInterface::RunFile(m_State, "bad.lua"));
-  ASSERT_FALSE(Errors().empty());
-  EXPECT_EQ(Errors().back().rfind("Lua error: bad.lua:2:", 0), 0u) << Errors().back();
-
-  m_Log.Clear();
-  Put("thrown.lua", "error({})\n");
-  EXPECT_FALSE(LuaInterface::RunFile(m_State, "thrown.lua"));
+  // A syntax error runs nothing of the file; the chunk is named by the path exactly.
+  Put("script/bad.lua", "x = 1\ny = = 2\n");
+  EXPECT_EQ(LuaInterface::RunFile(m_State, "script/bad.lua"), LUA_ERRSYNTAX);
+  EXPECT_TRUE(Run("assert(x == nil)"));
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0], "Lua error: (error object is not a string)");
+  EXPECT_EQ(Errors()[0].rfind("\nLUA Error: [string \"script/bad.lua\"]:2:", 0), 0u) << Errors()[0];
+
+  // A run-time error keeps what ran before it.
+  m_Log.Clear();
+  Put("half.lua", "before = 1\nerror('stop')\nafter = 1\n");
+  EXPECT_EQ(LuaInterface::RunFile(m_State, "half.lua"), LUA_ERRRUN);
+  EXPECT_TRUE(Run("assert(before == 1 and after == nil)"));
+  EXPECT_EQ(Errors().size(), 1u);
 
   m_Log.Clear();
-  EXPECT_FALSE(LuaInterface::RunFile(m_State, "missing.lua"));
-  ASSERT_FALSE(Errors().empty());
-  EXPECT_NE(Errors().back().find("missing.lua"), std::string::npos);
+  EXPECT_THROW(LuaInterface::RunFile(m_State, "missing.lua"), CException);
+  EXPECT_EQ(lua_gettop(m_State), 0);
+}
+
+TEST_F(LuaInterfaceTest, TheWrapperRunsAFileAndThenItsFunctionWhoseFailureIsLoggedOnly)
+{
+  LuaInterface lua;
+  ASSERT_NE(lua.GetState(), nullptr);
+  Put("script/f.lua", "function Good() called = (called or 0) + 1 end\nfunction Bad() error('bad') end\n");
+  EXPECT_EQ(lua.RunFile("script/f.lua", "Good"), LUA_OK);
+  EXPECT_EQ(lua.RunFile("script/f.lua", "Bad"), LUA_OK);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("bad"), std::string::npos);
+  EXPECT_EQ(lua.CallFunction("Good"), LUA_OK);
+  EXPECT_EQ(lua.CallFunction("Missing"), LUA_ERRRUN);
+  EXPECT_EQ(Errors().size(), 2u);
+
+  lua.GetGlobal("called");
+  EXPECT_EQ(lua_tointeger(lua.GetState(), -1), 2);
+  lua_pushinteger(lua.GetState(), 5);
+  lua.SetGlobal("called");
+  lua_pop(lua.GetState(), 1);
+  lua.RunString("assert(called == 5) seen = true");
+  lua.GetGlobal("seen");
+  EXPECT_TRUE(lua_toboolean(lua.GetState(), -1));
+  lua_pop(lua.GetState(), 1);
+  m_Log.Clear();
+  lua.RunString("this is no chunk");
+  EXPECT_EQ(Errors().size(), 1u);
+  lua_pushliteral(lua.GetState(), "script/x.lua:1: given up");
+  EXPECT_EQ(lua.ReportError(-1), -1);
+  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(lua_gettop(lua.GetState()), 0);
+
+  // Reset starts a new sandboxed state.
+  lua.Reset();
+  ASSERT_NE(lua.GetState(), nullptr);
+  lua.GetGlobal("called");
+  EXPECT_TRUE(lua_isnil(lua.GetState(), -1));
+  lua_pop(lua.GetState(), 1);
+  lua.GetGlobal("os");
+  EXPECT_TRUE(lua_isnil(lua.GetState(), -1));
+  lua.Close();
+  EXPECT_EQ(lua.GetState(), nullptr);
+}
+
+// The message decides the suffix; a value that is no text is named by its type and taken off the stack.
+TEST_F(LuaInterfaceTest, PrintErrorWritesOneEntryAndMarksMessagesThatNameNoScript)
+{
+  struct SCase
+  {
+    const char* chunk;
+    const char* entry;
+  };
+  const SCase cases[] = {
+      {"script/ai_country.lua", "\nLUA Error: [string \"script/ai_country.lua\"]:1: boom\n\n"},
+      {"common/defines.lua", "\nLUA Error: [string \"common/defines.lua\"]:1: boom - no script source to reload\n\n"},
+      {"x.lua then script/", "\nLUA Error: [string \"x.lua then script/\"]:1: boom - no script source to reload\n\n"},
+      {"script/a.txt", "\nLUA Error: [string \"script/a.txt\"]:1: boom - no script source to reload\n\n"},
+  };
+  for (const SCase& c : cases)
+  {
+    m_Log.Clear();
+    EXPECT_FALSE(LuaInterface::RunText(m_State, "error('boom')", c.chunk));
+    ASSERT_EQ(m_Log.Lines().size(), 1u) << c.chunk;
+    EXPECT_EQ(m_Log.Lines()[0].category, static_cast<uint32_t>(LOG_KERNEL_RELEASE));
+    // After the protected call returned no level runs: the entry ends after the message and its line break.
+    EXPECT_EQ(m_Log.Lines()[0].text, c.entry);
+  }
+
+  m_Log.Clear();
+  lua_pushinteger(m_State, 1);
+  EXPECT_FALSE(Run("error({})"));
+  EXPECT_FALSE(Run("error(nil)"));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "\nLUA Error: (error object is a table value) - no script source to reload",
+                          "\nLUA Error: (error object is a nil value) - no script source to reload"}));
+  EXPECT_EQ(lua_gettop(m_State), 1);
+  m_Log.Clear();
+  lua_pushnumber(m_State, 12.5);
+  LuaInterface::PrintError(m_State);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"\nLUA Error: 12.5 - no script source to reload"}));
+  EXPECT_EQ(lua_gettop(m_State), 1);
+}
+
+namespace
+{
+// A program function that finds a script's request bad and reports it while the script still runs.
+int ReportFromC(lua_State* state)
+{
+  lua_pushliteral(state, "script/levels.lua: the request is refused");
+  LuaInterface::PrintError(state);
+  lua_pushinteger(state, LuaInterface::GetStackDepth(state));
+  return 1;
+}
+} // namespace
+
+TEST_F(LuaInterfaceTest, AnErrorRaisedThroughAProgramFunctionCarriesTheCallStack)
+{
+  lua_register(m_State, "Refuse", ReportFromC);
+  Put("script/levels.lua", "function Third()\n  depth = Refuse()\nend\n"
+                           "function Second()\n  Third()\nend\n"
+                           "local function First()\n  Second()\nend\n"
+                           "First()\n");
+  ASSERT_EQ(LuaInterface::RunFile(m_State, "script/levels.lua"), LUA_OK);
+  ASSERT_EQ(m_Log.Lines().size(), 1u);
+  ExpectGolden("lua/callstack.txt", m_Log.Lines()[0].text);
+  EXPECT_TRUE(Run("assert(depth == 5)"));
+  EXPECT_EQ(LuaInterface::GetStackDepth(m_State), 0);
+  EXPECT_EQ(LuaInterface::GetCallStack(m_State), "");
+  EXPECT_FALSE(LuaInterface::PrintLocals(m_State, 0));
+}
+
+namespace
+{
+int LocalsOfCaller(lua_State* state)
+{
+  lua_pushboolean(state, LuaInterface::PrintLocals(state, 1) && !LuaInterface::PrintLocals(state, 3));
+  return 1;
+}
+} // namespace
+
+TEST_F(LuaInterfaceTest, PrintLocalsNamesTheLocalsAndUpvaluesOfALevel)
+{
+  RecordingLog debug{LOG_KERNEL_DEBUG};
+  lua_register(m_State, "Locals", LocalsOfCaller);
+  EXPECT_TRUE(Run("local kept = 1\nlocal function f(a) local b = a + kept; local r = Locals(); return r end\nassert(f(2))"));
+  EXPECT_EQ(debug.TrimmedTexts(), (std::vector<std::string>{"local 1 a", "local 2 b", "upvalue 1 kept", "upvalue 2 _ENV"}));
   EXPECT_EQ(lua_gettop(m_State), 0);
 }
 
@@ -131,10 +263,45 @@ TEST_F(LuaInterfaceTest, BinaryChunkFilesAreRefused)
       &bytes);
   lua_close(other);
   Put("compiled.lua", bytes);
-  EXPECT_FALSE(LuaInterface::RunFile(m_State, "compiled.lua"));
+  EXPECT_EQ(LuaInterface::RunFile(m_State, "compiled.lua"), LUA_ERRSYNTAX);
   EXPECT_TRUE(Run("assert(compiled == nil)"));
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("binary"), std::string::npos) << Errors()[0];
+  EXPECT_TRUE(Run("local ok, message = pcall(dofile, 'compiled.lua')\n"
+                  "assert(not ok and message:find('binary') and compiled == nil)"));
+}
+
+TEST_F(LuaInterfaceTest, DofileRunsDataFilesInTheCallersCallAndRefusesPathsOutOfTheDataDirectory)
+{
+  Put("script/part.lua", "loaded = (loaded or 0) + 1\nreturn 'a', 2\n");
+  Put("script/broken.lua", "error('inside')\n");
+  EXPECT_TRUE(Run("local a, b = dofile('script/part.lua'); assert(a == 'a' and b == 2 and loaded == 1)"));
+  EXPECT_TRUE(Run("dofile('script\\\\part.lua'); assert(loaded == 2)"));
+  // Its errors are the caller's.
+  EXPECT_TRUE(Run("local ok, message = pcall(dofile, 'script/broken.lua')\n"
+                  "assert(not ok and message:find('script/broken.lua\"]:1: inside', 1, true))"));
+  for (const char* path : {"../x.lua", "/etc/passwd", "script/../../x.lua", "script//part.lua", "", "missing.lua"})
+  {
+    const std::string script = std::string("local ok, message = pcall(function() dofile('") + path +
+                               "') end)\nassert(not ok and message:find('test:1: dofile: ', 1, true) == 1, message)";
+    EXPECT_TRUE(Run(script.c_str())) << path;
+  }
+  EXPECT_TRUE(Run("assert(loaded == 2)"));
+  // Only the file layer's line of the missing file.
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Could not open file: missing.lua"}));
+}
+
+TEST_F(LuaInterfaceTest, ThePoolHoldsOneSandboxedStateMadeOnFirstRequest)
+{
+  EXPECT_EQ(GetLuaStateCount(), 1);
+  LuaInterface* first = GetLuaState(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLuaState(0), first);
+  EXPECT_TRUE(LuaInterface::RunText(first->GetState(), "assert(os == nil and REGISTERED == nil)", "=pool"));
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(GetLuaState(1), nullptr);
+  EXPECT_EQ(GetLuaState(-1), nullptr);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Lua: there is no pooled state 1.", "Lua: there is no pooled state -1."}));
 }
 
 TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)

@@ -428,8 +428,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 7);
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 8);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
+  EXPECT_NE(graphics->FindObjectType("MessageMapText"), nullptr);
   // The mod's files are listed after the game's: its "shared" is the one found.
   ASSERT_NE(graphics->FindObjectType("shared"), nullptr);
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);

@@ -101,10 +101,17 @@ protected:
 
   fs::path m_Root;
   lua_State* m_State = nullptr;
-  // The error lines logged so far, without the line ends at their ends.
-  std::vector<std::string> Errors() const { return m_Log.TrimmedTexts(); }
+  // The error lines logged so far, script errors among them, without the line ends at their ends.
+  std::vector<std::string> Errors() const
+  {
+    std::vector<std::string> errors;
+    for (const SLoggedLine& line : m_Log.TrimmedLines())
+      if (line.category != LOG_KERNEL_RELEASE || line.text.rfind("\nLUA Error: ", 0) == 0)
+        errors.push_back(line.text);
+    return errors;
+  }
 
-  RecordingLog m_Log{LOG_ERROR, LOG_KESTREL_ERROR};
+  RecordingLog m_Log{LOG_ERROR, LOG_KESTREL_ERROR, LOG_KERNEL_RELEASE};
 };
 } // namespace
 
@@ -309,7 +316,7 @@ TEST_F(DefinesTest, AModThatReplacesCommonBringsItsOwnDefines)
 TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
 {
   for (const char* prefix :
-       {"os.execute('touch hacked')\n", "io.open('x', 'w')\n", "dofile('common/x.lua')\n", "defines = = 1\n"})
+       {"os.execute('touch hacked')\n", "io.open('x', 'w')\n", "dofile('../common/x.lua')\n", "defines = = 1\n"})
   {
     m_Log.Clear();
     WriteFile("common/defines.lua", prefix + std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 2") + "}");
@@ -318,7 +325,7 @@ TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
     ASSERT_NE(GetDefines(), nullptr);
     EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint());
     ASSERT_EQ(Errors().size(), 2u) << prefix;
-    EXPECT_EQ(Errors()[0].rfind("Lua error: common/defines.lua:", 0), 0u) << Errors()[0];
+    EXPECT_EQ(Errors()[0].rfind("\nLUA Error: [string \"common/defines.lua\"]:", 0), 0u) << Errors()[0];
     EXPECT_EQ(Errors()[1], "Defines: common/defines.lua could not be run; every define is 0.");
     VirtualFileSystem::Shutdown();
     CloseLuaAIState();
@@ -401,7 +408,7 @@ TEST_F(DefinesTest, SampleWorldDefinesSetEveryKey)
 
   // Every key is a number and no key is misspelt: a misspelt one would read as 0 unnoticed.
   lua_State* state = m_State;
-  ASSERT_TRUE(LuaInterface::RunFile(state, "common/defines.lua"));
+  ASSERT_EQ(LuaInterface::RunFile(state, "common/defines.lua"), 0);
   lua_getglobal(state, "defines");
   for (int32_t section = 0; section < DEFINES_SECTION_COUNT; ++section)
   {

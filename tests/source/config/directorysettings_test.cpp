@@ -319,3 +319,24 @@ TEST_F(DirectorySettingsTest, ReadErrorsInTheModFileLeaveNoMod)
   }
   EXPECT_TRUE(Logged(LOG_KESTREL_ERROR, "Error in modfile. Token \"saves\" is not recognised."));
 }
+
+// A script's dofile finds the mod's script and common files first, and the game's where the mod lacks them.
+TEST_F(DirectorySettingsTest, ScriptsDofileTheModsFilesFirst)
+{
+  WriteFile("mod/m.mod");
+  WriteFile("script/x.lua", "return 'game'");
+  WriteFile("script/y.lua", "return 'game'");
+  WriteFile("common/z.lua", "return 'game'");
+  WriteFile("mod/m/script/x.lua", "return 'mod'");
+  WriteFile("mod/m/common/z.lua", "return 'mod'");
+  CDirectorySettings* settings = CreateDirectorySettings();
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "m", {{"extend", "common"}, {"extend", "script"}}));
+  lua_State* state = LuaInterface::CreateState();
+  EXPECT_TRUE(LuaInterface::RunText(state,
+                                    "assert(dofile('script/x.lua') == 'mod' and dofile('script/y.lua') == 'game')\n"
+                                    "assert(dofile('common/z.lua') == 'mod')",
+                                    "=test"));
+  DestroyDirectorySettings();
+  EXPECT_TRUE(LuaInterface::RunText(state, "assert(dofile('script/x.lua') == 'game')", "=test"));
+  lua_close(state);
+}

@@ -99,7 +99,7 @@ TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithO
   };
   for (const SCase& c : cases)
   {
-    RecordingLog log({LOG_KESTREL_ERROR});
+    RecordingLog log({LOG_KERNEL_RELEASE});
     EXPECT_EQ(Call(c.function), c.score) << c.function;
     EXPECT_EQ(ErrorPrints(log), c.printed != nullptr ? 1 : 0) << c.function;
     if (c.printed != nullptr && !log.TrimmedTexts().empty())

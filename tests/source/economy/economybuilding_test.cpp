@@ -159,7 +159,7 @@ TEST_F(EconomyBuildingTest, SetCapacityAsksTheFactoryScriptAndKeepsWhatAnErrorLe
     if (c.script)
       SetAnswers(c.answers);
     CloseLuaAIState();
-    RecordingLog log{LOG_KESTREL_ERROR};
+    RecordingLog log{LOG_KERNEL_RELEASE};
     CEconomyBuilding plant(Template("plant"));
     Read(plant, "capacity = 5 price = 7");
 

@@ -10,7 +10,10 @@
 #include "script/version.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
+#include "support/scopedtexts.h"
 #include "support/testfolders.h"
+#include "unit/leader.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +275,19 @@ public:
   std::vector<CMessage*> answered;
 };
 
+// The map texts the handler asked the map for, by province id.
+struct SShownMapText
+{
+  int32_t province;
+  std::string text;
+};
+std::vector<SShownMapText> s_MapTexts;
+CMessageHandler::EMapTextResult RecordMapText(int32_t provinceId, const CString& text)
+{
+  s_MapTexts.push_back({provinceId, text.GetString()});
+  return CMessageHandler::MAP_TEXT_SHOWN;
+}
+
 class HandleMessageTest : public MessageValueTest
 {
 protected:
@@ -279,9 +295,12 @@ protected:
   {
     MessageValueTest::SetUp();
     CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+    s_MapTexts.clear();
+    CMessageHandler::SetMapTextMaker(RecordMapText);
   }
   void TearDown() override
   {
+    CMessageHandler::SetMapTextMaker(nullptr);
     CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
     MessageValueTest::TearDown();
   }
@@ -326,14 +345,15 @@ TEST_F(HandleMessageTest, EachSettingDecidesItsOwnOutcome)
       idler.TogglePause(false, "Ann");
     CMessageHandler& handler = CMessageHandler::Get();
     handler.ClearHandledMessages();
+    s_MapTexts.clear();
     const CMessage message(Type(c.settings), {{"A", "b"}}, Tag(1), nullptr, Tag(2), CString("open_diplomacy"),
                            CID(3, 4));
     handler.HandleMessage(message, &m_Answerer, c.callback ? &CAnswerer::OnAnswer : nullptr);
 
     EXPECT_EQ(idler.IsPaused(), c.paused_after) << c.settings;
-    ASSERT_EQ(handler.GetMapTexts().size(), c.mapTexts) << c.settings;
+    ASSERT_EQ(s_MapTexts.size(), c.mapTexts) << c.settings;
     if (c.mapTexts != 0)
-      EXPECT_EQ(handler.GetMapTexts()[0].province, Province(1)) << "the first country's acting capital";
+      EXPECT_EQ(s_MapTexts[0].province, 1) << "the first country's acting capital";
     const char* logged = "none";
     if (!idler.GetMessageLog().empty())
     {
@@ -361,7 +381,7 @@ TEST_F(HandleMessageTest, NothingHappensWhileTheHandlerIsOffOrNoGameRuns)
   handler.HandleMessage(message);
   CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
   EXPECT_TRUE(m_Idler.GetMessageLog().empty());
-  EXPECT_TRUE(handler.GetMapTexts().empty());
+  EXPECT_TRUE(s_MapTexts.empty());
   EXPECT_FALSE(m_Idler.IsPaused());
   EXPECT_EQ(handler.GetHandledMessages().size(), 1u) << "kept for the tests without a controller";
 
@@ -468,6 +488,86 @@ TEST_F(HandleMessageTest, TheProvinceCallbacksCentreOnTheMessagesProvinceAndSele
   m_Idler.GetMessageLog().back()->CallCallback();
   EXPECT_EQ(selected(), std::vector<CSelectable*>{Province(2)});
   EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
+}
+
+// The text is the type's "_MAP" text with the message's variables; the map decides the rest, and a map without
+// the text type is reported once.
+TEST_F(HandleMessageTest, AnOnMapMessageShowsItsMapTextAtItsProvince)
+{
+  const ScopedTexts texts("T1_MAP;$A$ took $B$;\nX;Lyon;\nY;the bridge;\n");
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = no onmap = yes");
+  ASSERT_EQ(type->GetName(), "T1");
+  handler.HandleMessage(CMessage(type, {{"A", "X"}, {"B", "Y"}}, Tag(1), Province(3), Tag(2)));
+  handler.HandleMessage(CMessage(type, {{"A", "X"}, {"B", "Y"}}, Tag(2), nullptr, Tag(0)));
+  ASSERT_EQ(s_MapTexts.size(), 2u);
+  EXPECT_EQ(s_MapTexts[0].province, 3);
+  EXPECT_EQ(s_MapTexts[0].text, "Lyon took the bridge");
+  EXPECT_EQ(s_MapTexts[1].province, 2) << "the first country's acting capital";
+
+  // Province 0 asks the map nothing.
+  s_MapTexts.clear();
+  handler.ShowMapText(Province(0), "x");
+  handler.ShowMapText(nullptr, "x");
+  EXPECT_TRUE(s_MapTexts.empty());
+
+  RecordingLog log({LOG_ERROR});
+  CMessageHandler::SetMapTextMaker(
+      [](int32_t, const CString&) { return CMessageHandler::MAP_TEXT_NO_MAP_OBJECT; });
+  handler.ShowMapText(Province(1), "x");
+  EXPECT_TRUE(log.Lines().empty()) << "a province without a map object is no fault";
+  CMessageHandler::SetMapTextMaker([](int32_t, const CString&) { return CMessageHandler::MAP_TEXT_NO_TEXT_TYPE; });
+  handler.ShowMapText(Province(1), "x");
+  handler.ShowMapText(Province(2), "x");
+  CMessageHandler::SetMapTextMaker(nullptr);
+  handler.ShowMapText(Province(2), "x");
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Messages: no graphics object type \"MessageMapText\"; no "
+                                                            "message is shown on the map."}));
+}
+
+// Only a live unit is selected; whatever else an id names, or nothing, leaves the selection and the map alone.
+TEST_F(HandleMessageTest, SelectUnitSelectsTheLiveUnitTheIdNamesAloneAndAlwaysClosesThePopup)
+{
+  IdRegistry::SetIdBase(0, 1);
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = Type("log = yes");
+  CUnit unit(CUnit::KIND_ARMY, Tag(1));
+  unit.MoveTo(Province(2));
+  unit.RegisterId(CID(41, 7));
+  CLeader leader;
+  leader.RegisterId(CID(42, 7));
+  {
+    CUnit gone(CUnit::KIND_ARMY, Tag(1));
+    gone.RegisterId(CID(41, 8));
+  }
+  const auto message = [&](const CID& id) { return CMessage(type, {}, Tag(1), Province(3), Tag(0), CString(), id); };
+  for (const CID& id : {CID(), CID(CMessageHandler::NO_UNIT_ID_TYPE, 7), CID(42, 7), CID(41, 8)})
+  {
+    m_Idler.GetSelection().Add(*Province(0));
+    m_Idler.CenterOnProvince(nullptr);
+    CMessage named = message(id);
+    EXPECT_FALSE(handler.SelectUnit(&named)) << id.GetType() << " " << id.GetNumber();
+    ASSERT_EQ(m_Idler.GetSelection().GetList().GetSize(), 1);
+    EXPECT_EQ(m_Idler.GetSelection().GetList().GetHeadData(), Province(0));
+    EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
+    m_Idler.ClearSelection();
+  }
+
+  m_Idler.GetSelection().Add(*Province(0));
+  CMessage named = message(CID(41, 7));
+  EXPECT_FALSE(handler.SelectUnit(&named));
+  ASSERT_EQ(m_Idler.GetSelection().GetList().GetSize(), 1);
+  EXPECT_EQ(m_Idler.GetSelection().GetList().GetHeadData(), &unit);
+  EXPECT_TRUE(unit.IsSelected());
+  EXPECT_FALSE(Province(0)->IsSelected());
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), Province(2));
+  m_Idler.ClearSelection();
+
+  // Without an in-game controller nothing happens.
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+  EXPECT_FALSE(handler.SelectUnit(&named));
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_FALSE(unit.IsSelected());
 }
 
 TEST(MessageWindowTest, SpecialNamesWinOverTheLayout)

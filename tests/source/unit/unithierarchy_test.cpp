@@ -2,19 +2,28 @@
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "files/virtualfilesystem.h"
+#include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/rebelfaction.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
 #include "unit/traits.h"
+#include "province/unitbaseprovince.h"
+#include "state/player.h"
 #include "unit/unitbase.h"
 
+#include <filesystem>
+#include <fstream>
 #include <typeinfo>
 
 namespace
@@ -288,6 +297,28 @@ TEST_F(UnitHierarchyTest, MergingTakesTheSubUnitsAndTheBetterLeader)
     receiver.SetLeader(nullptr);
     other.SetLeader(nullptr);
   }
+}
+
+TEST_F(UnitHierarchyTest, MergingFleetsOrAirGroupsBringsWhatTheOtherCarriesAboard)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CNavy fleet(aaa);
+  CNavy other(aaa);
+  CAir group(aaa);
+  CAir otherGroup(aaa);
+  CArmy marines(aaa);
+  CArmy paras(aaa);
+  other.LoadUnit(&marines);
+  otherGroup.LoadUnit(&paras);
+  paras.SetTargetProvince(3);
+  fleet.MergeWith(other);
+  group.MergeWith(otherGroup);
+  EXPECT_EQ(marines.GetTransportingUnit(), &fleet);
+  EXPECT_TRUE(fleet.GetTransportedUnits().Contains(&marines));
+  EXPECT_FALSE(other.IsTransporting());
+  EXPECT_EQ(paras.GetAirTransport(), &group);
+  EXPECT_EQ(paras.GetTargetProvince(), 0);
+  EXPECT_FALSE(otherGroup.IsTransporting());
 }
 
 TEST_F(UnitHierarchyTest, ALeaderMustBeOfTheUnitsArmAndRank)
@@ -583,8 +614,105 @@ TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)
   EXPECT_TRUE(division.GetOrder()->IsActive());
   division.SetOrder(nullptr);
   EXPECT_EQ(division.GetOrder()->GetType(), KEYWORD_NONE) << "none is the null order";
-  EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2)), nullptr) << "no such order yet";
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2))->GetProvince(), Province(2));
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_PATROL, Province(2)), nullptr) << "no such order yet";
   EXPECT_EQ(CreateOrder(&division, KEYWORD_NONE, Province(2))->GetProvince(), nullptr);
+}
+
+TEST_F(UnitHierarchyTest, AMoveOrderWaitsForTheStartDateAndEndsInItsTarget)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CTorDate today = state->GetCurrentDate();
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  CMoveOrder order(&division, Province(2));
+  struct SCase
+  {
+    const char* name;
+    int32_t startInHours;
+    bool moving;
+    int32_t at;
+    bool goesOn;
+  };
+  const SCase cases[] = {
+      {"before its start", 2, false, 1, true},
+      {"at its start the way is planned", 0, false, 1, true},
+      {"under way", -1, true, 1, true},
+      {"stopped short", -1, false, 1, false},
+      {"arrived", 2, true, 2, false},
+  };
+  for (const SCase& c : cases)
+  {
+    division.SetStartDate(CTorDate::FromHours(today.GetHours() + c.startInHours));
+    division.SetMoving(c.moving);
+    division.MoveTo(Province(c.at));
+    EXPECT_EQ(order.Update(), c.goesOn) << c.name;
+  }
+  division.MoveTo(Province(1));
+  CAdjacency next;
+  next.neighbour = 2;
+  Province(1)->GetTemplate()->AddAdjacency(next);
+  EXPECT_TRUE(order.IsValid()) << "a neighbour";
+  EXPECT_FALSE(CMoveOrder(&division, Province(3)).IsValid()) << "not a neighbour";
+  division.SetInCombat(true);
+  EXPECT_FALSE(order.IsValid()) << "in battle";
+  division.SetInCombat(false);
+  division.SetMoving(true);
+  division.Halt();
+  EXPECT_EQ(division.GetStartDate(), today);
+  EXPECT_EQ(division.GetEndDate(), today);
+  EXPECT_FALSE(division.IsMoving());
+}
+
+TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAreReportedAndPassedOver)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    std::string idle;
+    {
+      CArmy division(aaa);
+      division.RegisterId(NewUnitId());
+      division.MoveTo(Province(1));
+      MemoryWriter idleOut(binary);
+      division.WriteMembers(idleOut.Writer());
+      idle = idleOut.Bytes();
+      auto order = std::make_unique<CMoveOrder>(&division, Province(2));
+      order->SetStance(0);
+      order->SetStop(CFixedPoint(30));
+      order->SetTime(1);
+      order->SetStartDate(CTorDate::FromText("1936.1.2.3"));
+      division.SetOrder(std::move(order));
+      division.SetStartDate(CTorDate::FromText("1936.1.2.5"));
+      division.SetEndDate(CTorDate::FromText("1936.1.3.1"));
+      MemoryWriter out(binary);
+      division.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+    }
+    if (!binary)
+    {
+      EXPECT_EQ(idle.find("start_date"), std::string::npos) << "no dates set";
+      EXPECT_EQ(idle.find("end_date"), std::string::npos);
+      EXPECT_EQ(idle.find("none"), std::string::npos) << "the null order is never saved";
+      EXPECT_NE(bytes.find("move_order"), std::string::npos);
+    }
+    CArmy read(aaa);
+    read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(read.GetOrder()->GetType(), KEYWORD_MOVE_ORDER) << binary;
+    EXPECT_EQ(read.GetOrder()->GetProvince(), Province(2));
+    EXPECT_EQ(read.GetOrder()->GetStance(), 0);
+    EXPECT_EQ(read.GetOrder()->GetUnit(), &read);
+    EXPECT_EQ(read.GetStartDate(), CTorDate::FromText("1936.1.2.5"));
+    MemoryWriter again(binary);
+    read.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+  }
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  CArmy read(aaa);
+  read.ReadFile(*MakeReader("name=\"1st\" patrol={ province=3 stance=0 } location=4"));
+  EXPECT_EQ(read.GetOrder()->GetType(), KEYWORD_NONE);
+  EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the order";
+  EXPECT_FALSE(log.Lines().empty()) << "reported";
 }
 
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
@@ -886,6 +1014,59 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
   }
 }
 
+TEST_F(UnitHierarchyTest, AFleetWrittenInThePlaceOfTheArmyItCarriesFindsItsParentInThatArmysTree)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      // theatre > army > fleet, and the fleet carries the army: the fleet stands in the theatre's block.
+      CArmy theatre(aaa, CUnit::KIND_THEATRE);
+      CArmy army(aaa, CUnit::KIND_ARMY);
+      CNavy fleet(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &army, &fleet})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      army.SetName("Landing Army");
+      army.SetParent(&theatre);
+      fleet.SetParent(&army);
+      fleet.LoadUnit(&army);
+      MemoryWriter out(binary);
+      theatre.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      fleet.DetachFromParent(false);
+      army.DetachFromParent(false);
+    }
+    std::unique_ptr<CUnit> theatre = CreateUnit(CUnit::KIND_THEATRE, aaa);
+    theatre->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    std::vector<CUnit*> read;
+    for (CUnit* unit : country.GetUnits())
+      read.push_back(unit);
+    for (CUnit* unit : read)
+      unit->ResolveParent();
+    ASSERT_EQ(theatre->GetChildren().GetSize(), 1) << binary;
+    CUnit* army = theatre->GetChildren().GetHeadData();
+    EXPECT_EQ(army->GetName(), CString("Landing Army")) << binary;
+    ASSERT_EQ(army->GetChildren().GetSize(), 1) << binary << ": the fleet is back below the army it carries";
+    CUnit* fleet = army->GetChildren().GetHeadData();
+    EXPECT_TRUE(fleet->IsNavy());
+    EXPECT_EQ(army->GetTransportingUnit(), fleet);
+    MemoryWriter again(binary);
+    for (CUnit* unit : read)
+      unit->SetWritten(false);
+    theatre->WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    fleet->DetachFromParent(false);
+    army->DetachFromParent(false);
+    country.DeleteUnitTree(fleet);
+    country.DeleteUnitTree(army);
+  }
+}
+
 namespace
 {
 TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileItsFleetIsOutOfBattle)
@@ -974,7 +1155,9 @@ TEST_F(UnitHierarchyTest, ABaseIsSavedByItsProvinceAndAFleetsNavalBaseWithoutLev
   CNavy fleet(aaa);
   fleet.ReadFile(*MakeReader("name=\"Home Fleet\" base=3"));
   EXPECT_EQ(fleet.GetBase(), nullptr) << "a port without a naval base";
-  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Unit Home Fleet can not find NAVAL base at 3"}));
+  EXPECT_EQ(log.TrimmedTexts(),
+            (std::vector<std::string>{"Unit Home Fleet can not find NAVAL base at 3",
+                                      "Unit Home Fleet from AAA does not have a location. If being pooled use province 0."}));
 }
 
 TEST_F(UnitHierarchyTest, AFleetOrAirGroupWithoutABaseFindsItsCountrysNearest)
@@ -1090,3 +1273,242 @@ TEST_F(UnitHierarchyTest, TimedModifiersEndOnTheirDateAreSavedWithTheUnitAndARet
   CModifierDefinition::DestroyAll();
 }
 } // namespace
+
+TEST_F(UnitHierarchyTest, PlacementsAreReportedAtTheStartAndAUnitWithoutAPlaceWaitsInProvinceZero)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  Province(3)->SetController(bbb);
+  Country("AAA").SetAtWarWith(bbb, true);
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* block;
+    bool fromSave;
+    std::vector<std::string> lines;
+  };
+  const SCase cases[] = {
+      {"enemy land at the start", CUnit::KIND_DIVISION, "name=\"1st\" location=3", false,
+       {"1st has been placed in 3 at start, but that is enemy territory."}},
+      {"an air group without an airfield", CUnit::KIND_AIR, "name=\"Wing\" location=4", false,
+       {"Wing has no airbase 4 at start."}},
+      {"a division in its own land", CUnit::KIND_DIVISION, "name=\"1st\" location=4", false, {}},
+      {"both", CUnit::KIND_AIR, "name=\"Wing\" location=3", false,
+       {"Wing has been placed in 3 at start, but that is enemy territory.", "Wing has no airbase 3 at start."}},
+      {"a saved game", CUnit::KIND_AIR, "name=\"Wing\" location=3", true, {}},
+      {"no place", CUnit::KIND_DIVISION, "name=\"2nd\"", true,
+       {"Unit 2nd from AAA does not have a location. If being pooled use province 0."}},
+  };
+  for (const SCase& c : cases)
+  {
+    if (c.fromSave)
+      CCurrentGameState::GetInstance()->SetLoadedFromSave();
+    RecordingLog log({LOG_GAME});
+    std::unique_ptr<CUnit> unit = CreateUnit(c.kind, aaa);
+    unit->ReadFile(*MakeReader(c.block));
+    EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.name;
+    CCurrentGameState::GetInstance()->ClearLoadedFromSave();
+    ASSERT_NE(unit->GetLocation(), nullptr) << c.name << ": placed all the same";
+    if (unit->GetLocation()->GetId() == 0)
+    {
+      EXPECT_FALSE(Province(0)->GetUnits().Contains(unit.get())) << c.name << ": not in the province's list";
+      MemoryWriter out(false);
+      unit->WriteMembers(out.Writer());
+      EXPECT_EQ(out.Bytes().find("location"), std::string::npos) << c.name << ": saved without a place again";
+    }
+  }
+  Country("AAA").SetAtWarWith(bbb, false);
+}
+
+TEST_F(UnitHierarchyTest, AUnitReadWithItsSubUnitsHasTheirAggregateTypeAndAPooledOneStandsAtTheCapital)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  std::unique_ptr<CUnit> unit = CreateUnit(CUnit::KIND_DIVISION, aaa);
+  unit->ReadFile(*MakeReader("name=\"1st\" location=4 regiment={ type=armor_brigade } regiment={ type=hq_brigade }"));
+  ASSERT_EQ(unit->GetSubUnits().size(), 2U);
+  EXPECT_EQ(unit->GetAggregateType().GetMaximumSpeed(), CFixedPoint(2)) << "the slowest";
+  EXPECT_EQ(unit->GetCommandRange(), CFixedPoint(5)) << "the first sub-unit's radio";
+
+  Country("AAA").SetActingCapitalId(6);
+  std::unique_ptr<CUnit> pooled = CreateUnit(CUnit::KIND_NAVY, aaa);
+  pooled->ReadFile(*MakeReader("name=\"Reserve\" pool=yes"));
+  EXPECT_TRUE(pooled->IsPooled());
+  EXPECT_EQ(pooled->GetLocation(), Province(6));
+}
+
+TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsArePassedOverQuietly)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CList<CRebelFaction*>& factions = CCurrentGameState::GetInstance()->GetRebelFactions();
+  const int32_t before = factions.GetSize();
+  RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
+  std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_ARMY, aaa);
+  army->ReadFile(*MakeReader("name=\"Rising\" location=4 division={ name=\"1st\" location=4 }\n"
+                             "rebel_faction={ provinces={ 4 5 } leader=\"x\" } is_reserve=yes\n"
+                             "armygroup={ name=\"old\" } corps={ division={ name=\"lost\" location=4 } }\n"
+                             "division={ name=\"2nd\" location=4 }"));
+  EXPECT_TRUE(log.Lines().empty());
+  ASSERT_EQ(factions.GetSize(), before + 1);
+  const CRebelFaction* faction = factions.GetTailData();
+  EXPECT_EQ(faction->GetId().GetType(), REBEL_FACTION_ID_TYPE);
+  ASSERT_EQ(army->GetChildren().GetSize(), 2) << "nothing of the groupings";
+  for (CUnit* child : army->GetChildren())
+    EXPECT_TRUE(faction->HasUnit(child)) << child->GetName().GetCharPtr() << ": before and after the key";
+  EXPECT_FALSE(faction->HasUnit(army.get()));
+  EXPECT_EQ(army->GetLocation(), Province(4)) << "read on after the blocks";
+  while (!army->GetChildren().IsEmpty())
+    Country("AAA").DeleteUnitTree(army->GetChildren().GetHeadData());
+}
+
+TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBasedListAsItWas)
+{
+  CInGameIdler screen;
+  CPlayer player("one", screen.GetMachineId());
+  player.SetCountry(CCountryTag::Find("AAA"));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.AddPlayer(player);
+  state.SetInGameIdler(&screen);
+  CUnitBaseProvince& base = Province(4)->GetAirBase();
+  EXPECT_EQ(base.GetTooltip(), CString()) << "nothing based";
+  CUnit& foreign = Unit(CUnit::KIND_AIR, 4, "BBB");
+  CUnit& first = Unit(CUnit::KIND_AIR, 4);
+  CUnit& second = Unit(CUnit::KIND_AIR, 4);
+  for (CUnit* unit : {&foreign, &first, &second})
+  {
+    unit->SetDisplay(&screen);
+    unit->SetBase(&base);
+  }
+  const auto listOf = [](const CUnitBase& held)
+  {
+    std::vector<CUnit*> units;
+    for (CUnit* unit : held.GetUnits())
+      units.push_back(unit);
+    return units;
+  };
+  const std::vector<CUnit*> listed = listOf(base);
+  std::vector<const CSelectable*> picked;
+  for (int32_t click = 0; click < 4; ++click)
+  {
+    CSelection selection;
+    selection.Add(base);
+    EXPECT_FALSE(base.IsSelected()) << click;
+    ASSERT_EQ(selection.GetCount(), 1) << click;
+    picked.push_back(selection.GetFirst());
+    selection.Clear();
+  }
+  EXPECT_EQ(picked, (std::vector<const CSelectable*>{&second, &first, &second, &first})) << "own units only, in turn";
+  EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
+
+  // Only a foreign unit: nothing.
+  CUnitBaseProvince& other = Province(5)->GetAirBase();
+  CUnit& alone = Unit(CUnit::KIND_AIR, 5, "BBB");
+  alone.SetBase(&other);
+  CSelection selection;
+  selection.Add(other);
+  EXPECT_EQ(selection.GetCount(), 0);
+  for (CUnit* unit : {&foreign, &first, &second, &alone})
+    unit->SetBase(nullptr);
+  state.SetInGameIdler(nullptr);
+  state.ResetPlayers();
+}
+
+TEST_F(UnitHierarchyTest, ACarriersAirGroupIsWrittenOnlyInsideItsShipAndComesBackOnItsDeck)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    std::string bytes;
+    {
+      CNavy fleet(aaa);
+      fleet.RegisterId(NewUnitId());
+      fleet.MoveTo(Province(9));
+      fleet.AddSubUnit(CreateSubUnit(Type("destroyer")));
+      fleet.GetSubUnits()[0]->RegisterId(NewUnitId());
+      CAir group(aaa);
+      group.RegisterId(NewUnitId());
+      group.SetName("Deck Wing");
+      group.MoveTo(Province(9));
+      group.SetParent(&fleet);
+      group.SetBase(&static_cast<CShip&>(*fleet.GetSubUnits()[0]).GetCarrierBase());
+      MemoryWriter out(binary);
+      fleet.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      const size_t at = bytes.find("Deck Wing");
+      ASSERT_NE(at, std::string::npos) << binary;
+      EXPECT_EQ(bytes.find("Deck Wing", at + 1), std::string::npos) << "once: not again among the fleet's children";
+      group.DetachFromParent(false);
+    }
+    auto fleet = std::make_unique<CNavy>(aaa);
+    fleet->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(fleet->GetChildren().GetSize(), 1) << binary;
+    CUnit* group = fleet->GetChildren().GetHeadData();
+    EXPECT_TRUE(group->IsAir());
+    EXPECT_EQ(group->GetBase(), &static_cast<CShip&>(*fleet->GetSubUnits()[0]).GetCarrierBase());
+    EXPECT_TRUE(group->IsCarriedByBase());
+    EXPECT_TRUE(country.GetUnits().Contains(group));
+    MemoryWriter again(binary);
+    group->SetWritten(false);
+    fleet->WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes) << binary;
+    country.DeleteUnitTree(group);
+  }
+}
+
+TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnly)
+{
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "kestrel_units_file";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "units" / "oob");
+  {
+    std::ofstream file(root / "units" / "oob" / "AAA.txt", std::ios::binary);
+    file << "theatre = { name = \"Home Theatre\" location = 4 army = { name = \"1st Army\" location = 4\n"
+            "  division = { name = \"1st\" location = 4 regiment = { type = infantry_brigade } }\n"
+            "  division = { name = \"2nd\" location = 5 regiment = { type = infantry_brigade } } } }\n"
+            "navy = { name = \"Home Fleet\" location = 9 ship = { type = destroyer } }\n";
+  }
+  std::filesystem::create_directories(root / "history" / "countries");
+  std::ofstream(root / "history" / "countries" / "AAA - Aland.txt", std::ios::binary) << "oob = \"oob/AAA.txt\"\n";
+  const CString folders[] = {CString(root.string()), CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+  CCountry& country = Country("AAA");
+  ASSERT_TRUE(country.GetUnits().IsEmpty());
+  const int32_t before = 0;
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  country.SetOob("oob/AAA.txt");
+  country.LoadUnitsFile();
+  EXPECT_EQ(country.GetUnits().GetSize(), before) << "a country without provinces starts with none";
+  country.GetOwnedProvinces().Append(4);
+  country.SetOob(CString());
+  // The history names the file.
+  HistoryDatabase& history = *GetHistoryDatabase();
+  history.LoadCountryFile("history/countries/AAA - Aland.txt");
+  history.LoadStartingUnits();
+  history.Clear();
+  EXPECT_EQ(country.GetOob(), CString("oob/AAA.txt"));
+  EXPECT_TRUE(log.Lines().empty());
+  ASSERT_EQ(country.GetUnits().GetSize(), before + 5);
+  std::vector<CUnit*> tops;
+  for (CUnit* unit : country.GetUnits())
+    if (unit->IsTopLevel())
+      tops.push_back(unit);
+  ASSERT_EQ(tops.size(), 2U);
+  CUnit* theatre = tops[0];
+  EXPECT_EQ(theatre->GetName(), CString("Home Theatre"));
+  ASSERT_EQ(theatre->GetChildren().GetSize(), 1);
+  EXPECT_EQ(theatre->GetChildren().GetHeadData()->GetChildren().GetSize(), 2);
+  EXPECT_EQ(tops[1]->GetSubUnits().size(), 1U) << "the fleet's ship";
+
+  country.SetOob("../units/oob/AAA.txt");
+  country.LoadUnitsFile();
+  EXPECT_EQ(country.GetUnits().GetSize(), before + 5) << "nothing read from outside the folder";
+  EXPECT_EQ(log.Lines().size(), 1U);
+  country.SetOob(CString());
+  country.GetOwnedProvinces().Remove(4);
+  for (CUnit* unit : tops)
+    country.DeleteUnitTree(unit);
+  const CString data(KESTREL_DATA_DIR);
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+  std::filesystem::remove_all(root);
+}
