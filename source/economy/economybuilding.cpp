@@ -471,6 +471,42 @@ bool CSpecialBuilding::BuildWing(const CCountry& controller, int32_t modelNumber
   return true;
 }
 
+bool CSpecialBuilding::ArmCompletedSilo(CCountry& country, const CProvince& province)
+{
+  const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(GetTemplate()->GetSlotData());
+  if (type == nullptr)
+    return false;
+  auto wing = std::make_unique<CWing>();
+  wing->SetDefinition(*type);
+  for (CSubUnit::STechnologyEntry& entry : wing->GetTechnologyEntries())
+    if (entry.technology != nullptr)
+      entry.level = country.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
+  wing->UpdateDefinition(false);
+  const CHistoricalModelList* models = country.GetUnitTypeModels(type->GetIndex());
+  const CHistoricalModel* model = models != nullptr ? models->FindBestModel(wing->GetTechnologyLevels()) : nullptr;
+  if (model != nullptr)
+    model->ApplyToSubUnit(*wing);
+  const int32_t missiles = GetTemplate()->GetAmmoStore();
+  const CFixedPoint store = CFixedPoint::FromSaturatedRaw(int64_t{missiles} * 1000);
+  wing->SetAmmunitionCapacity(type->GetAmmoStore(), store);
+  wing->SetCurrentAmmunition(type->GetAmmoStore(), store);
+  m_Ammo = missiles;
+  m_Model = model;
+  m_SubUnit = std::move(wing);
+  m_Country = province.GetController();
+  if (type->IsNuclear())
+  {
+    CNuclearForces& forces = country.GetNuclearForces();
+    forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{type->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                     int64_t{type->GetRange().GetRaw()} * 1000 / 1000000));
+    forces.AddICBMs(missiles);
+    country.AddSiloProvince(province.GetId());
+    forces.AddSilos(1);
+    CCurrentGameState::GetInstance()->UpdateAll(province.GetId(), "", __LINE__);
+  }
+  return true;
+}
+
 void CSpecialBuilding::StoreMissiles(CFixedPoint amount)
 {
   if (m_SubUnit == nullptr)

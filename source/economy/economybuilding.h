@@ -170,6 +170,11 @@ public:
   // country's research levels. False (nothing changed) when the slot data names no type or the country has
   // no such model.
   bool BuildWing(const CCountry& controller, int32_t modelNumber);
+  // A completed silo's wing: the template's slot data type at the country's research levels, of the nearest of
+  // its models, with the template's missiles in both its tables; a nuclear type counts for the country's
+  // nuclear forces and silo list. The silo is listed for its province's controller, so that it counts and
+  // reloads. False (nothing changed) without such a type.
+  bool ArmCompletedSilo(CCountry& country, const CProvince& province);
   // The wing's store and the ammo: the whole units of the amount.
   void StoreMissiles(CFixedPoint amount);
   // After the whole save is read (the controller's research and models come after the province): the wing

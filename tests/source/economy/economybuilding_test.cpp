@@ -2,7 +2,9 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "economy/economybuildings.h"
+#include "nuclear/nuclearforces.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
@@ -541,4 +543,33 @@ TEST_F(SiloTest, AfterASaveIsReadEverySiloGetsItsWingAndStandsInItsControllersLi
   EXPECT_EQ(State().GetProvince(1)->GetSpecialBuilding(), &silo);
   EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{1});
   EXPECT_EQ(Aaa().GetNuclearForces().GetICBMs(), 4);
+}
+
+TEST_F(SiloTest, ACompletedSiloItemArmsTheSiloAtTheCountrysLevelsAndCountsItsMissiles)
+{
+  CProvince& province = *State().GetProvince(2);
+  province.GetProvinceEconomy().ConstructSpecialBuilding(Template("rocket_site"));
+  auto item = std::make_unique<CEconomyBuildingConstruction>();
+  item->AssignNewId();
+  item->SetSize(1);
+  item->SetEconomyBuildingTemplate(Template("rocket_site"));
+  CEconomyBuildingConstruction& added = *item;
+  Aaa().AddConstruction(item.release());
+  added.SetProvince(&province);
+  EXPECT_TRUE(added.CompleteOne());
+
+  const CSpecialBuilding* silo = province.GetSpecialBuilding();
+  ASSERT_NE(silo, nullptr) << "listed for its controller";
+  ASSERT_NE(silo->GetSubUnit(), nullptr);
+  EXPECT_NE(silo->GetModel(), nullptr);
+  EXPECT_EQ(WarheadLevel(*silo->GetSubUnit()), 2);
+  EXPECT_EQ(silo->GetAmmo(), 5);
+  EXPECT_EQ(silo->GetSubUnit()->GetCurrentAmmunition(1), CFixedPoint(5));
+  EXPECT_EQ(silo->GetSubUnit()->GetAmmunitionCapacity(1), CFixedPoint(5));
+  const CNuclearForces& forces = Aaa().GetNuclearForces();
+  EXPECT_EQ(forces.GetSilos(), 1);
+  EXPECT_EQ(forces.GetICBMs(), 5);
+  EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{2});
+  // The database type's attack and range (not the wing's researched ones): 250 / 100 + 1500 / 1000.
+  EXPECT_EQ(forces.GetStrength(), CFixedPoint(4));
 }
