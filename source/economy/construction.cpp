@@ -378,6 +378,9 @@ bool CEconomyBuildingConstruction::CompleteOne()
       building->SetInProgress(false);
       location->UpdateModifiers();
       PostDone(m_Template->GetName());
+      if (special && !m_Template->GetSlotData().IsEmpty())
+        if (CCountry* country = GetOrderingCountry())
+          static_cast<CSpecialBuilding*>(building)->ArmCompletedSilo(*country, *location);
     }
   }
   return CountOffAndRecost();

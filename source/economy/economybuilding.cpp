@@ -12,6 +12,15 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "log/logcategories.h"
+#include "core/log.h"
+#include "nuclear/nuclearforces.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "unit/model.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 
@@ -425,11 +434,167 @@ void CEconomyBuilding::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
-CSpecialBuilding::CSpecialBuilding(CEconomyBuildingTemplate* buildingTemplate) : CEconomyBuilding(buildingTemplate) {}
+CSpecialBuilding::CSpecialBuilding(CEconomyBuildingTemplate* buildingTemplate) : CEconomyBuilding(buildingTemplate)
+{
+  if (const CCurrentGameState* state = CCurrentGameState::GetInstance())
+    m_ReloadDate = state->GetCurrentDate();
+}
 
 CSpecialBuilding::~CSpecialBuilding() = default;
 
-void CSpecialBuilding::SetSubUnit(std::unique_ptr<CSubUnit> subUnit) { m_SubUnit = std::move(subUnit); }
+void CSpecialBuilding::SetSubUnit(std::unique_ptr<CSubUnit> subUnit)
+{
+  m_SubUnit = std::move(subUnit);
+  if (m_SubUnit == nullptr)
+    m_Model = nullptr;
+}
+
+bool CSpecialBuilding::BuildWing(const CCountry& controller, int32_t modelNumber)
+{
+  const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(GetTemplate()->GetSlotData());
+  if (type == nullptr)
+    return false;
+  const CHistoricalModelList* models = controller.GetUnitTypeModels(type->GetIndex());
+  const CHistoricalModel* model = models != nullptr ? models->GetModel(modelNumber) : nullptr;
+  if (model == nullptr)
+    return false;
+  auto wing = std::make_unique<CWing>();
+  wing->SetDefinition(*type);
+  model->ApplyToSubUnit(*wing);
+  // The wing's entries follow the type's technologies in order, one each.
+  for (CSubUnit::STechnologyEntry& entry : wing->GetTechnologyEntries())
+    if (entry.technology != nullptr)
+      entry.level = controller.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
+  wing->UpdateDefinition(false);
+  m_SubUnit = std::move(wing);
+  m_Model = model;
+  return true;
+}
+
+bool CSpecialBuilding::ArmCompletedSilo(CCountry& country, const CProvince& province)
+{
+  const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(GetTemplate()->GetSlotData());
+  if (type == nullptr)
+    return false;
+  auto wing = std::make_unique<CWing>();
+  wing->SetDefinition(*type);
+  for (CSubUnit::STechnologyEntry& entry : wing->GetTechnologyEntries())
+    if (entry.technology != nullptr)
+      entry.level = country.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
+  wing->UpdateDefinition(false);
+  const CHistoricalModelList* models = country.GetUnitTypeModels(type->GetIndex());
+  const CHistoricalModel* model = models != nullptr ? models->FindBestModel(wing->GetTechnologyLevels()) : nullptr;
+  if (model != nullptr)
+    model->ApplyToSubUnit(*wing);
+  const int32_t missiles = GetTemplate()->GetAmmoStore();
+  const CFixedPoint store = CFixedPoint::FromSaturatedRaw(int64_t{missiles} * 1000);
+  wing->SetAmmunitionCapacity(type->GetAmmoStore(), store);
+  wing->SetCurrentAmmunition(type->GetAmmoStore(), store);
+  m_Ammo = missiles;
+  m_Model = model;
+  m_SubUnit = std::move(wing);
+  m_Country = province.GetController();
+  if (type->IsNuclear())
+  {
+    CNuclearForces& forces = country.GetNuclearForces();
+    forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{type->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                     int64_t{type->GetRange().GetRaw()} * 1000 / 1000000));
+    forces.AddICBMs(missiles);
+    country.AddSiloProvince(province.GetId());
+    forces.AddSilos(1);
+    CCurrentGameState::GetInstance()->UpdateAll(province.GetId(), "", __LINE__);
+  }
+  return true;
+}
+
+void CSpecialBuilding::StoreMissiles(CFixedPoint amount)
+{
+  if (m_SubUnit == nullptr)
+    return;
+  const int32_t units = amount.GetRaw() / 1000;
+  const int32_t store = m_SubUnit->GetDefinition().GetAmmoStore();
+  m_SubUnit->SetCurrentAmmunition(store, CFixedPoint::FromSaturatedRaw(int64_t{units} * 1000));
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG(LOG_VAK_DEBUG) << "silo added: " << store << "/" << units << std::endl;
+  m_Ammo = units;
+}
+
+void CSpecialBuilding::FinishRead(const CCountry* controller)
+{
+  const int32_t model = m_ReadModel;
+  const int32_t ammo = m_ReadAmmo;
+  m_ReadModel = -1;
+  m_ReadAmmo = -1;
+  if (model < 0 || controller == nullptr || !BuildWing(*controller, model))
+    return;
+  if (ammo >= 0)
+    StoreMissiles(CFixedPoint::FromSaturatedRaw(int64_t{ammo} * 1000));
+}
+
+void CSpecialBuilding::ReloadSilo(const CProvince& province)
+{
+  if (m_SubUnit == nullptr)
+    return;
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  const int32_t full = GetTemplate()->GetAmmoStore();
+  if (m_ReloadDate < now)
+    m_ReloadState = 2;
+  else if (m_ReloadDate == now && m_Ammo == full)
+    m_ReloadState = 0;
+  const int32_t limit = GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000;
+  if (province.GetSpecialBuilding() != this || m_ReloadState != 2)
+    return;
+  CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  if (owner == nullptr)
+    return;
+  CGoodsPool& pool = owner->GetPool();
+  const int32_t uranium = pool.Get(GOODS_URANIUM).GetRaw() / 1000;
+  if (m_Ammo < full && m_ReloadDays < limit)
+  {
+    if (uranium >= 1)
+      ++m_ReloadDays;
+    return;
+  }
+  if (m_Ammo >= full || m_ReloadDays < limit)
+    return;
+  const int32_t batch = std::min(full - m_Ammo, uranium);
+  if (batch <= 0)
+    return;
+  m_ReloadDays = 0;
+  m_Ammo += batch;
+  pool.Set(GOODS_URANIUM, pool.Get(GOODS_URANIUM) - CFixedPoint::FromSaturatedRaw(int64_t{batch} * 1000));
+  owner->GetNuclearForces().AddICBMs(batch);
+}
+
+void CSpecialBuilding::WriteMembers(ScriptWriter& writer) const
+{
+  CEconomyBuilding::WriteMembers(writer);
+  const CEconomyBuildingTemplate* buildingTemplate = GetTemplate();
+  if (m_Model != nullptr && buildingTemplate->GetType() == KEYWORD_SPECIAL_BUILDING &&
+      !buildingTemplate->GetSlotData().IsEmpty())
+  {
+    writer.WriteMember(KEYWORD_MODEL, m_Model->GetIndex());
+    writer.WriteMember(KEYWORD_AMMO_STORE, m_Ammo);
+  }
+}
+
+void CSpecialBuilding::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_MODEL: reader.ReadInt(m_ReadModel, 0, INT32_MAX); return;
+  case KEYWORD_AMMO_STORE:
+  {
+    // Read as the whole number it is written as: a binary save holds an integer, which no fixed-point reader
+    // takes. Without a model before it there is no wing to fill.
+    int32_t units = 0;
+    if (reader.ReadInt(units, 0, INT32_MAX) && m_ReadModel >= 0)
+      m_ReadAmmo = units;
+    return;
+  }
+  default: CEconomyBuilding::ReadMember(reader, key); return;
+  }
+}
 
 namespace
 {

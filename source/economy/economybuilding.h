@@ -2,6 +2,7 @@
 // (CSpecialBuilding): their state, save form and level, whose capacity and price the factory scripts give.
 #pragma once
 
+#include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
 #include "ingame/tooltiptext.h"
@@ -16,6 +17,8 @@
 class CCountry;
 class CTradeCursor;
 class CEconomyBuildingTemplate;
+class CHistoricalModel;
+class CProvince;
 class CSubUnit;
 
 class CEconomyBuilding : public CSelectable, public CPersistent
@@ -161,13 +164,44 @@ public:
   int32_t GetAmmo() const { return m_Ammo; }
   void SetAmmo(int32_t ammo) { m_Ammo = ammo; }
   bool HasMissiles() const { return m_SubUnit != nullptr && m_Ammo > 0; }
+  // Null until a wing is built.
+  const CHistoricalModel* GetModel() const { return m_Model; }
+  // The carried wing of the template's slot data type, of the country's model of that number, at the
+  // country's research levels. False (nothing changed) when the slot data names no type or the country has
+  // no such model.
+  bool BuildWing(const CCountry& controller, int32_t modelNumber);
+  // A completed silo's wing: the template's slot data type at the country's research levels, of the nearest of
+  // its models, with the template's missiles in both its tables; a nuclear type counts for the country's
+  // nuclear forces and silo list. The silo is listed for its province's controller, so that it counts and
+  // reloads. False (nothing changed) without such a type.
+  bool ArmCompletedSilo(CCountry& country, const CProvince& province);
+  // The wing's store and the ammo: the whole units of the amount.
+  void StoreMissiles(CFixedPoint amount);
+  // After the whole save is read (the controller's research and models come after the province): the wing
+  // and missiles of "model" and "ammo_store".
+  void FinishRead(const CCountry* controller);
+  // The day's reloading: after SILO_RELOADING_TIME days on which the owner holds uranium, one batch of the
+  // empty places its whole uranium units cover.
+  void ReloadSilo(const CProvince& province);
+  int32_t GetReloadDays() const { return m_ReloadDays; }
   // The step of every game hour.
   void HourlyUpdate() {}
 
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
 private:
   CCountryTag m_Country;
+  const CHistoricalModel* m_Model = nullptr;
   std::unique_ptr<CSubUnit> m_SubUnit;
   int32_t m_Ammo = 0;
+  CTorDate m_ReloadDate;
+  int32_t m_ReloadDays = 0;
+  // 2 while reloading is due, 0 when idle.
+  int32_t m_ReloadState = 0;
+  // "model" and "ammo_store" as read, until FinishRead; -1 for none.
+  int32_t m_ReadModel = -1;
+  int32_t m_ReadAmmo = -1;
 };
 
 // The Lua class "CEconomyBuilding": GetTemplate.

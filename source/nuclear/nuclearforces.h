@@ -32,6 +32,8 @@ public:
     m_History.clear();
     m_SiloStrength = CFixedPoint();
     m_ICBMs = 0;
+    m_Strength = CFixedPoint();
+    m_Silos = 0;
   }
 
   // What the silos of captured or lost provinces add or take; no monthly record is made here. Kept until
@@ -40,6 +42,11 @@ public:
   void AddSiloStrength(CFixedPoint strength) { m_SiloStrength = m_SiloStrength + strength; }
   int32_t GetICBMs() const { return m_ICBMs; }
   void AddICBMs(int32_t count) { m_ICBMs += count; }
+  // The nuclear strength total and the silos that completed silo items add.
+  CFixedPoint GetStrength() const { return m_Strength; }
+  void AddStrength(CFixedPoint strength) { m_Strength = m_Strength + strength; }
+  int32_t GetSilos() const { return m_Silos; }
+  void AddSilos(int32_t count) { m_Silos += count; }
 
   // The hourly step and the refresh that the daily update runs weekly and the monthly update monthly: recording
   // stand-ins until nuclear warfare works; the counts are neither saved nor checksummed.
@@ -58,6 +65,8 @@ private:
   std::vector<SHistoryEntry> m_History;
   CFixedPoint m_SiloStrength;
   int32_t m_ICBMs = 0;
+  CFixedPoint m_Strength;
+  int32_t m_Silos = 0;
   int32_t m_HourlySteps = 0;
   int32_t m_Refreshes = 0;
 };

@@ -648,6 +648,12 @@ void CProvince::CreatePort(int32_t seaZoneId)
 
 int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }
 
+void CProvince::DailyUpdate()
+{
+  if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
+    special->ReloadSilo(*this);
+}
+
 CSpecialBuilding* CProvince::GetSpecialBuilding() const
 {
   CSpecialBuilding* building = m_Economy->GetSpecialBuilding();

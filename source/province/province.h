@@ -300,7 +300,8 @@ public:
   void HourlyUpdate();
   // Blockades around a sea province with units, and a special building's hourly step.
   void HourlyFollowUp();
-  void DailyUpdate() {}
+  // A special building's reloading.
+  void DailyUpdate();
   void CheckEncirclement() {}
   // The month of the province's people.
   void MonthlyUpdate();

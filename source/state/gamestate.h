@@ -94,6 +94,9 @@ public:
   // produces, a save cut off inside a block), with an error line; what was read stays, and no game may
   // start from it.
   bool LoadSaveGame(ScriptReader& reader);
+  // After a save is read: each silo's wing and missiles at its controller's research and models, and the
+  // silo listed for that controller, in its silo list and its nuclear forces' counts (none of it saved).
+  void RelistSilos();
 
   // --- Start-up and reset ---
 

@@ -9,6 +9,9 @@
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "economy/construction.h"
+#include "economy/economybuilding.h"
+#include "economy/provinceeconomy.h"
+#include "nuclear/nuclearforces.h"
 #include "economy/worldmarket.h"
 #include "events/victoryconditions.h"
 #include "files/discfile.h"
@@ -28,6 +31,7 @@
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <array>
@@ -774,8 +778,35 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     for (CUnit* unit : units)
       unit->ResolveParent();
   }
+  RelistSilos();
   PrepareWorld(false);
   return true;
+}
+
+void CGameState::RelistSilos()
+{
+  for (CProvince* province : m_Provinces)
+  {
+    if (province == nullptr)
+      continue;
+    CSpecialBuilding* silo = province->GetProvinceEconomy().GetSpecialBuilding();
+    if (silo == nullptr)
+      continue;
+    const CCountryTag& tag = province->GetController();
+    CCountry* controller = tag.IsValid() ? tag.GetCountry() : nullptr;
+    silo->FinishRead(controller);
+    silo->SetCountry(controller != nullptr ? tag : NULL_COUNTRY_TAG);
+    if (controller == nullptr || province->GetSpecialBuilding() == nullptr)
+      continue;
+    controller->AddSiloProvince(province->GetId());
+    // The forces' counts are not saved: they count the loaded silo as they counted the running one.
+    if (const CSubUnit* wing = silo->GetSubUnit())
+    {
+      const CSubUnitDefinition& missile = wing->GetDefinition();
+      controller->GetNuclearForces().AddSiloStrength(missile.GetNuclearAttack() / 100 + missile.GetRange() / 1000);
+      controller->GetNuclearForces().AddICBMs(silo->GetAmmo());
+    }
+  }
 }
 
 namespace

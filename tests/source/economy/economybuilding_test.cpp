@@ -2,7 +2,9 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "economy/economybuildings.h"
+#include "nuclear/nuclearforces.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
@@ -14,7 +16,12 @@
 #include "support/goods.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "support/unittypes.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -402,3 +409,167 @@ TEST_F(EconomyBuildingTest, TheBalanceMovesOneStepAndStaysWithinItsBounds)
   EXPECT_EQ(plant.GetBalance(), Raw(500)) << "no outputs: kept";
 }
 } // namespace
+
+namespace
+{
+// AAA and BBB of the building fixture, a missile type with one technology and a silo carrying it (store 5);
+// AAA knows that technology at level 2.
+class SiloTest : public EconomyBuildingTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(EconomyBuildingTest::SetUp());
+    LoadUnitTypes({"icbm = { type = air iscomplex = yes nuclear = yes nuclear_attack = 250 range = 1500 "
+                   "ammo_store = 1 }"});
+    CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+    technologies.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
+    CArray<CString> paths;
+    paths.push_back("technologies/0.txt");
+    technologies.Load(paths, [](const CString& path)
+                      { return MakeReader("warheads = { icbm = { nuclear_attack = 10 } }", false, path.GetCharPtr()); });
+    LoadTemplates("rocket_site = { type = special_building slotdata = icbm ammo_store = 5 }\n");
+    LoadWorld();
+    Aaa().GetTechnologyStatus().SetLevel(technologies.GetTechnology("warheads")->GetIndex(), 2);
+    State().SetCurrentDate(CTorDate::FromText("1950.1.1.0"));
+  }
+  void TearDown() override
+  {
+    CTechnologyDataBase::DestroyInstance();
+    DestroySubUnitDataBase();
+    EconomyBuildingTest::TearDown();
+  }
+
+  static CCountry& Aaa() { return *CCountryDataBase::GetInstance()->GetCountryByTag("AAA").GetCountry(); }
+  static int32_t WarheadLevel(const CSubUnit& wing)
+  {
+    for (const CSubUnit::STechnologyEntry& entry : wing.GetTechnologyEntries())
+      if (entry.technology != nullptr && entry.technology->GetKey() == "warheads")
+        return entry.level;
+    return -1;
+  }
+};
+} // namespace
+
+TEST_F(SiloTest, ASiloBlockRoundTripsItsWingAndMissilesOnceTheControllerIsRead)
+{
+  CSpecialBuilding silo(Template("rocket_site"));
+  Read(silo, "province = 1");
+  ASSERT_TRUE(silo.BuildWing(Aaa(), 1));
+  silo.StoreMissiles(Raw(3700));
+  EXPECT_EQ(silo.GetAmmo(), 3) << "whole missiles only";
+  EXPECT_EQ(silo.GetSubUnit()->GetCurrentAmmunition(1), CFixedPoint(3));
+  EXPECT_EQ(WarheadLevel(*silo.GetSubUnit()), 2) << "the controller's level, not the model's";
+  EXPECT_TRUE(silo.HasMissiles());
+
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    silo.WriteMembers(out.Writer());
+    CSpecialBuilding read(Template("plant"));
+    read.ReadFile(*MakeReader(out.Bytes(), binary));
+    EXPECT_EQ(read.GetSubUnit(), nullptr) << "the wing waits for the whole save";
+    read.FinishRead(&Aaa());
+    ASSERT_NE(read.GetSubUnit(), nullptr) << binary;
+    EXPECT_EQ(read.GetModel(), silo.GetModel());
+    EXPECT_EQ(read.GetAmmo(), 3);
+    EXPECT_EQ(WarheadLevel(*read.GetSubUnit()), 2);
+    EXPECT_EQ(WrittenMembers(read), WrittenMembers(silo)) << binary;
+  }
+
+  // Without a model first there is no wing to fill; a model the controller lacks builds nothing.
+  CSpecialBuilding early(Template("rocket_site"));
+  Read(early, "ammo_store = 4 model = 1");
+  early.FinishRead(&Aaa());
+  ASSERT_NE(early.GetSubUnit(), nullptr);
+  EXPECT_EQ(early.GetAmmo(), 0);
+  CSpecialBuilding unknown(Template("rocket_site"));
+  Read(unknown, "model = 999 ammo_store = 4");
+  unknown.FinishRead(&Aaa());
+  EXPECT_EQ(unknown.GetSubUnit(), nullptr);
+  EXPECT_FALSE(unknown.HasMissiles());
+}
+
+TEST_F(SiloTest, ASiloReloadsOneBatchAfterItsDaysWithUraniumAndAFullOneCountsNothing)
+{
+  CProvince& province = *State().GetProvince(1);
+  auto building = std::make_unique<CSpecialBuilding>(Template("rocket_site"));
+  CSpecialBuilding& silo = *building;
+  silo.SetProvince(1);
+  silo.SetCountry(province.GetController());
+  ASSERT_TRUE(silo.BuildWing(Aaa(), 0));
+  silo.StoreMissiles(CFixedPoint(2));
+  province.GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+  Aaa().GetPool().Set(GOODS_URANIUM, Raw(1900));
+  const int32_t limit = GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000;
+  ASSERT_GT(limit, 0);
+
+  State().SetCurrentDate(CTorDate::FromText("1950.1.2.0"));
+  for (int32_t day = 1; day <= limit; ++day)
+  {
+    province.DailyUpdate();
+    ASSERT_EQ(silo.GetReloadDays(), day);
+    ASSERT_EQ(silo.GetAmmo(), 2);
+  }
+  province.DailyUpdate();
+  EXPECT_EQ(silo.GetAmmo(), 3) << "one batch of the whole uranium units";
+  EXPECT_EQ(Aaa().GetPool().Get(GOODS_URANIUM), Raw(900));
+  EXPECT_EQ(Aaa().GetNuclearForces().GetICBMs(), 1);
+  EXPECT_EQ(silo.GetReloadDays(), 0) << "the days start again";
+
+  // Without a whole unit of uranium no day counts.
+  province.DailyUpdate();
+  EXPECT_EQ(silo.GetReloadDays(), 0);
+
+  Aaa().GetPool().Set(GOODS_URANIUM, CFixedPoint(10));
+  silo.StoreMissiles(CFixedPoint(5));
+  province.DailyUpdate();
+  EXPECT_EQ(silo.GetReloadDays(), 0) << "a full silo counts nothing";
+  EXPECT_EQ(silo.GetAmmo(), 5);
+}
+
+TEST_F(SiloTest, AfterASaveIsReadEverySiloGetsItsWingAndStandsInItsControllersList)
+{
+  auto building = std::make_unique<CSpecialBuilding>(Template("rocket_site"));
+  Read(*building, "province = 1 model = 1 ammo_store = 4");
+  CSpecialBuilding& silo = *building;
+  State().GetProvince(1)->GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+  EXPECT_EQ(State().GetProvince(1)->GetSpecialBuilding(), nullptr) << "not yet listed";
+
+  State().RelistSilos();
+  ASSERT_NE(silo.GetSubUnit(), nullptr);
+  EXPECT_EQ(WarheadLevel(*silo.GetSubUnit()), 2);
+  EXPECT_EQ(silo.GetAmmo(), 4);
+  EXPECT_EQ(State().GetProvince(1)->GetSpecialBuilding(), &silo);
+  EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{1});
+  EXPECT_EQ(Aaa().GetNuclearForces().GetICBMs(), 4);
+}
+
+TEST_F(SiloTest, ACompletedSiloItemArmsTheSiloAtTheCountrysLevelsAndCountsItsMissiles)
+{
+  CProvince& province = *State().GetProvince(2);
+  province.GetProvinceEconomy().ConstructSpecialBuilding(Template("rocket_site"));
+  auto item = std::make_unique<CEconomyBuildingConstruction>();
+  item->AssignNewId();
+  item->SetSize(1);
+  item->SetEconomyBuildingTemplate(Template("rocket_site"));
+  CEconomyBuildingConstruction& added = *item;
+  Aaa().AddConstruction(item.release());
+  added.SetProvince(&province);
+  EXPECT_TRUE(added.CompleteOne());
+
+  const CSpecialBuilding* silo = province.GetSpecialBuilding();
+  ASSERT_NE(silo, nullptr) << "listed for its controller";
+  ASSERT_NE(silo->GetSubUnit(), nullptr);
+  EXPECT_NE(silo->GetModel(), nullptr);
+  EXPECT_EQ(WarheadLevel(*silo->GetSubUnit()), 2);
+  EXPECT_EQ(silo->GetAmmo(), 5);
+  EXPECT_EQ(silo->GetSubUnit()->GetCurrentAmmunition(1), CFixedPoint(5));
+  EXPECT_EQ(silo->GetSubUnit()->GetAmmunitionCapacity(1), CFixedPoint(5));
+  const CNuclearForces& forces = Aaa().GetNuclearForces();
+  EXPECT_EQ(forces.GetSilos(), 1);
+  EXPECT_EQ(forces.GetICBMs(), 5);
+  EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{2});
+  // The database type's attack and range (not the wing's researched ones): 250 / 100 + 1500 / 1000.
+  EXPECT_EQ(forces.GetStrength(), CFixedPoint(4));
+}
