@@ -6,6 +6,7 @@
 #include "scene/2dobject.h"
 #include "scene/bitmapfont.h"
 #include "scene/light.h"
+#include "scene/lighttype.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
@@ -61,6 +62,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
+  RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
 
   g_Graphics = this;
   m_Window = window;

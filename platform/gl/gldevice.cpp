@@ -553,6 +553,16 @@ HRESULT CGLDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPO
   return D3D_OK;
 }
 
+HRESULT CGLDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                           IDirect3DVertexDeclaration9** declaration)
+{
+  const int32_t count = CVertexDeclarationStorage::CountElements(elements);
+  if (declaration == nullptr || count < 0)
+    return D3DERR_INVALIDCALL;
+  *declaration = new CVertexDeclarationStorage(this, elements, static_cast<UINT>(count));
+  return D3D_OK;
+}
+
 HRESULT CGLDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                      IDirect3DIndexBuffer9** buffer, HANDLE* shared)
 {

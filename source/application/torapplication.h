@@ -112,6 +112,8 @@ private:
   // The game state at the start date, started up, with the history executed up to that date.
   void SetUpWorld();
   CArray<CString> ListInterfaceFiles(const char* suffix) const;
+  // The localised text of the key on the full loading screen; with advance the next picture and a new quote.
+  void ShowLoadingScreen(const char* key, bool advance) const;
   static void ReadAndDrop(const CString& path);
   double ClockSeconds() const;
   uint64_t MemoryKilobytes() const;

@@ -28,6 +28,9 @@ CTorApplication* CBlankIdler::GetApplication() const { return GetTorApplication(
 
 void CBlankIdler::Start()
 {
+  // The map is made once, on the first start of the front end.
+  if (CTorApplication* application = GetTorApplication())
+    application->InitGraphicalMap();
   if (g_Graphics == nullptr)
     return;
   g_Graphics->UnloadObjectTypes(CObjectType::LOAD_INGAME);

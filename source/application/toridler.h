@@ -12,7 +12,8 @@ public:
   // Polls the keyboard and the mouse, as every controller does once a frame, so that released keys and the
   // cursor's moves are seen.
   void Update(bool frame) override;
-  // The front end draws with the FRONTEND types: the INGAME ones go first.
+  // The application's map is made when there is none; the front end draws with the FRONTEND types: the
+  // INGAME ones go first.
   void Start() override;
   // Nothing to show a tooltip with, and no map.
   CGui* GetGui() const override { return nullptr; }

@@ -28,6 +28,8 @@ public:
   static constexpr uint32_t MASK_COUNTERS = 0x800;
   // The map mode that shows the nuclear icons from afar.
   static constexpr int32_t NUCLEAR_MAP_MODE = 22;
+  // The light type the map is lit with.
+  static constexpr const char* MAP_LIGHT = "MapSetLight";
 
   // Builds the layers and the province manager on the map and creates the world behind the loading screen.
   CTorGraphicalMap(CTorGraphics* graphics, CMap* map);
@@ -71,7 +73,8 @@ public:
   // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
   int32_t GetToolValue() const { return m_ToolValue; }
-  const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)].get(); }
+  // Null when the description files have no map light.
+  const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)]; }
 
 protected:
   // Draws one layer into the view (tests see which).
@@ -101,7 +104,7 @@ private:
   bool m_Silos = false;
   int32_t m_ToolValue = -1;
   // The two lights of the map, in layers 0 and 12.
-  std::array<std::unique_ptr<CLight>, 2> m_MapLights;
+  std::array<CLight*, 2> m_MapLights{};
 };
 
 // The map the application made last; null before and after it.

@@ -490,6 +490,15 @@ int WriteLoading(const std::filesystem::path& data)
       {"loading_quote_2", "Supply lines win campaigns long after the parades are over."},
       {"loading_quote_3", "Every river is a border until an engineer decides otherwise."},
       {"loading_quote_4", "The weather has never signed a treaty."},
+      {"LOADING_MAP_SPRITES", "Loading map sprites..."},
+      {"LOADING_GUI_DEF", "Loading interface..."},
+      {"LOADING_DATABASES", "Loading databases..."},
+      {"INIT_MAP_LOGIC", "Reading the map..."},
+      {"LOADING_DATABASES2", "Loading more databases..."},
+      {"LOADING_HISTORY", "Loading history..."},
+      {"LOAD_EVENTS", "Loading events..."},
+      {"LOADING_SOUNDS", "Loading sounds..."},
+      {"CREATING_CHKSUM", "Checking the files..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

@@ -710,12 +710,27 @@ TEST_F(GLDeviceTest, EveryFixedFunctionCombinationBuilds)
 }
 } // namespace
 
-TEST_F(GLDeviceTest, VertexDeclarationsAreNotAvailableYet)
+TEST_F(GLDeviceTest, VertexDeclarationsKeepTheirElementsAndAnUnendedListIsRefused)
 {
   const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
                                         D3DDECL_END()};
   IDirect3DVertexDeclaration9* declaration = nullptr;
-  EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3DERR_NOTAVAILABLE);
-  EXPECT_EQ(declaration, nullptr);
+  ASSERT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  ASSERT_NE(declaration, nullptr);
+  D3DVERTEXELEMENT9 back[MAXD3DDECLLENGTH + 1];
+  UINT count = 0;
+  ASSERT_EQ(declaration->GetDeclaration(back, &count), D3D_OK);
+  ASSERT_EQ(count, 3u) << "the end is counted";
+  EXPECT_EQ(back[1].Offset, 12);
+  EXPECT_EQ(back[1].Usage, D3DDECLUSAGE_COLOR);
+  EXPECT_EQ(m_Device->SetVertexDeclaration(declaration), D3D_OK);
   EXPECT_EQ(m_Device->SetVertexDeclaration(nullptr), D3D_OK);
+  declaration->Release();
+
+  std::vector<D3DVERTEXELEMENT9> unended(MAXD3DDECLLENGTH + 1, elements[0]);
+  IDirect3DVertexDeclaration9* none = nullptr;
+  EXPECT_EQ(m_Device->CreateVertexDeclaration(unended.data(), &none), D3DERR_INVALIDCALL);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, nullptr), D3DERR_INVALIDCALL);
 }

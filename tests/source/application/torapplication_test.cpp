@@ -549,3 +549,28 @@ TEST_F(TorApplicationTest, TheGraphicalMapIsMadeOnceOnTheGraphicsAndTheMap)
   EXPECT_EQ(CBlankIdler().GetGraphicalMap(), nullptr);
   DestroyTorGraphics();
 }
+
+TEST_F(TorApplicationTest, TheStartShowsItsStepsOnTheLoadingScreenAndBuildsTheFlags)
+{
+  CopySampleWorldWithTexts();
+  std::filesystem::create_directories(m_Root / "data" / "gfx");
+  std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "loadingscreens",
+                        m_Root / "data" / "gfx" / "loadingscreens");
+  RecordingBackEnd backEnd;
+  Make().Init();
+  CTorGraphics* graphics = GetTorGraphics();
+  ASSERT_NE(graphics, nullptr);
+  std::vector<std::string> screens;
+  for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
+    if (line.rfind("Load text  ", 0) == 0)
+      screens.push_back(line.substr(11));
+  EXPECT_EQ(screens, (std::vector<std::string>{"Loading map sprites...", "Loading interface...",
+                                               "Loading databases...", "Reading the map...",
+                                               "Loading more databases...", "Loading history...", "Loading events...",
+                                               "Loading sounds...", "Checking the files..."}));
+  // Only the first screen moves on to the next picture.
+  EXPECT_EQ(graphics->GetCurrentPicture(), 1);
+  EXPECT_EQ(graphics->GetFlagTextureMap().GetFlagCount(), CCountryDataBase::GetInstance()->GetCountryCount());
+  EXPECT_GT(graphics->GetFlagTextureMap().GetFlagCount(), 1);
+  DestroyTorGraphics();
+}
