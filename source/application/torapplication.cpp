@@ -4,7 +4,7 @@
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
 #include "application/startup.h"
-#include "application/toridler.h"
+#include "frontend/frontend.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "config/defines.h"
@@ -135,6 +135,8 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
 
 CTorApplication::~CTorApplication()
 {
+  // The screen controllers hold windows of the GUI and views of the graphics: they go first.
+  DestroyIdlers();
   // The map layer holds objects of the graphics and reads the map: it goes before either.
   CTorIdler::SetGraphicalMap(nullptr);
   m_GraphicalMap.reset();
@@ -156,7 +158,12 @@ CTorApplication::~CTorApplication()
   CCurrentGameState::DestroyInstance();
 }
 
-void CTorApplication::DestroyGui() { m_Gui.reset(); }
+void CTorApplication::DestroyGui()
+{
+  // The screen controllers hold windows of the GUI.
+  DestroyIdlers();
+  m_Gui.reset();
+}
 
 void CTorApplication::ShowLoadingScreen(const char* key, bool advance) const
 {
@@ -272,7 +279,8 @@ void CTorApplication::Init()
   LogTiming("Loading Flags ");
   SetUpWorld();
   LogTiming("history execute ");
-  SetIdler(new CBlankIdler);
+  SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
+                         {[this] { InitGraphicalMap(); }, [this] { return GetSession(); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   ReadAndDrop(bookmarkFile);

@@ -87,7 +87,7 @@ public:
 
   // The GUI manager that Init makes (after the graphics object) and reads the layout files into; null before.
   CTorGui* GetGui() const { return m_Gui.get(); }
-  // Deletes the GUI manager: before the graphics object goes.
+  // Deletes the screen controllers, then the GUI manager: before the graphics object goes.
   void DestroyGui();
 
   // The lobby login's account, which the game set-up passes on when joining a game.
