@@ -477,8 +477,8 @@ int WriteGui(const std::filesystem::path& data)
                                   "}\r\n";
   const char* texts[][2] = {{"FE_PLAYER", "Player"},
                             {"SCREENSHOT_TAKEN", "Screenshot taken."},
-                            {"FE_SINGLE_PLAYER", "Single player"},
-                            {"FE_MULTI_PLAYER", "Multiplayer"},
+                            {"FE_SINGLE_PLAYER", "Play"},
+                            {"FE_MULTI_PLAYER", "Network"},
                             {"FE_TUTORIAL", "Tutorial"},
                             {"FE_SETTINGS", "Settings"},
                             {"FE_CREDITS", "Credits"},
