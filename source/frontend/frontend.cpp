@@ -130,7 +130,10 @@ void CFrontEnd::Start()
   m_Stamp = GetTime();
   CTorGraphicalMap* map = GetGraphicalMap();
   if (map != nullptr)
+  {
     map->SetView(m_RenderView);
+    map->RefreshProvinceModels();
+  }
   m_FrameTimer.reset(GetSystem()->CreateClock());
   if (m_FrameTimer != nullptr)
     m_FrameTimer->Start();
@@ -146,6 +149,11 @@ void CFrontEnd::Start()
     m_Mouse->SetCursor(NORMAL_CURSOR);
   LogTiming("frontend screens <");
   KLOG(LOG_TIMING) << "\n\n\nTotal loadtime was " << GetTime() << " seconds.\n\n\n";
+  if (map != nullptr)
+  {
+    map->RefreshAll();
+    map->RefreshMapColors(true);
+  }
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(LAYER_MASK);
   options.SetMode(MAP_MODE);

@@ -67,6 +67,12 @@ public:
   // The mean of the nine heights round the pixel.
   float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
 
+  // The province models rebuilt, every province's map state refreshed, the map-mode colours rewritten (with
+  // the fog of war when asked): nothing until the province graphics and the views texture manager are built.
+  void RefreshProvinceModels() {}
+  void RefreshAll() {}
+  void RefreshMapColors(bool) {}
+
   CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
   CFont* GetLoadingFont() const { return m_LoadingFont; }

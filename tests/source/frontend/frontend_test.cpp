@@ -238,6 +238,26 @@ TEST_F(FrontEndTest, ReloadingTheLayoutRebuildsEveryViewAndReturnsToTheMenu)
   EXPECT_TRUE(frontEnd.IsQuitting());
 }
 
+TEST_F(FrontEndTest, ALayoutWithoutTheMainMenuIsReportedAndTheFrontEndStillRunsAndQuits)
+{
+  Put("interface/temp_frontend.gui",
+      "guitypes = {\n\twindowType = { name = \"country_selection_panel\" fullScreen = yes }\n"
+      "\twindowType = { name = \"lobby\" size = { x = 10 y = 10 } }\n}\n");
+  CFrontEnd& frontEnd = StartFrontEnd();
+  ASSERT_NE(frontEnd.GetMainWindow(), nullptr);
+  EXPECT_EQ(frontEnd.GetMainWindow()->GetWindow(CFrontEnd::MAIN_MENU), nullptr);
+  // The GUI names what is missing; the front end goes on without its menu and without a right-click menu.
+  bool reported = false;
+  for (const SLoggedLine& line : m_Log.Lines())
+    reported = reported || line.text.find(CFrontEnd::MAIN_MENU) != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(frontEnd.GetRightClickMenu(), nullptr);
+  frontEnd.Update(true);
+  frontEnd.Quit();
+  EXPECT_TRUE(frontEnd.IsQuitting());
+  frontEnd.Update(true);
+}
+
 TEST_F(FrontEndTest, ALaunchLogsTheGameAssignsTheControllersAndHandsOverTheInGameScreen)
 {
   CFrontEnd& frontEnd = StartFrontEnd();
