@@ -65,6 +65,8 @@ public:
                             HANDLE* shared) override;
 
   HRESULT BeginScene() override;
+  // The picture is the frame buffer's until the next scene or clear draws over it.
+  HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) override;
   HRESULT EndScene() override;
   HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
 
@@ -132,6 +134,8 @@ private:
   CFixedFunctionProgram::SSerials m_Serials;
 
   bool m_ResetNeeded = false;
+  // The frame buffer still holds the picture last presented: no scene or clear since.
+  bool m_HoldsPresented = false;
   bool m_ProgramDirty = true;
   bool m_RenderStatesDirty = true;
   // The context's states as ApplyRenderStates left them.

@@ -9,6 +9,8 @@
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/texturefile.h"
 #include "frontend/frontendview.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -65,7 +67,7 @@ uint32_t Packed(int32_t x, int32_t y)
 
 CFrontEnd::CFrontEnd(CTorGraphics* graphics, CGui* gui, CTorApplication* application, SFrontEndHooks hooks)
     : m_ExitObserver(this, &CFrontEnd::Quit), m_PlayerTag(), m_Graphics(graphics), m_Application(application),
-      m_Gui(gui), m_Hooks(std::move(hooks))
+      m_Hooks(std::move(hooks)), m_Gui(gui)
 {
   m_PendingGame.playerName = Localised("FE_PLAYER");
   m_Camera = std::make_unique<CMapCamera>(graphics);
@@ -413,7 +415,7 @@ void CFrontEnd::BuildRightClickMenu()
 void CFrontEnd::Update(bool frame)
 {
   CTorIdler::Update(frame);
-  m_ScreenshotRequested = false;
+  TakeScreenshot();
   const double now = m_FrameTimer != nullptr ? m_FrameTimer->GetTime() : 0.0;
   const float elapsed = m_LastFrameTime > 0.0 ? static_cast<float>(now - m_LastFrameTime) : 0.0f;
   m_LastFrameTime = now;
@@ -480,6 +482,60 @@ void CFrontEnd::Update(bool frame)
   if (m_Quit)
     if (WindowInterface* window = GetWindowInterface())
       window->PostQuitMessage(0);
+}
+
+CString CFrontEnd::FindScreenshotName()
+{
+  for (int32_t number = 1; number <= 9999; ++number)
+  {
+    const CString name = CString("Screenshots/Vak_") + CString(std::to_string(number).c_str()) + ".png";
+    if (!VirtualFileSystem::Exists(name))
+      return name;
+  }
+  return CString();
+}
+
+void CFrontEnd::TakeScreenshot()
+{
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (m_ScreenshotRequested && m_ScreenshotPause == 0 && device != nullptr)
+  {
+    const CString name = FindScreenshotName();
+    if (!name.IsEmpty())
+    {
+      VirtualFileSystem::MakeDirectories(name);
+      // The copy holds the game's picture: the back buffer's size.
+      const D3DPRESENT_PARAMETERS& parameters = m_Graphics->GetPresentParameters();
+      IDirect3DSurface9* surface = nullptr;
+      const char* reason = "CreateOffscreenPlainSurface failed: ";
+      HRESULT result = device->CreateOffscreenPlainSurface(parameters.BackBufferWidth, parameters.BackBufferHeight,
+                                                           D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr);
+      if (result == D3D_OK)
+      {
+        reason = "GetFrontBufferData failed: ";
+        result = device->GetFrontBufferData(0, surface);
+      }
+      if (result == D3D_OK)
+      {
+        reason = "D3DXSaveSurfaceToFileA failed: ";
+        result = D3DXSaveSurfaceToFileA(name.GetCharPtr(), D3DXIFF_PNG, surface, nullptr, nullptr);
+      }
+      if (surface != nullptr)
+        surface->Release();
+      if (result == D3D_OK)
+        KLOG(LOG_KERNEL_RELEASE) << "Screenshot taken: " << name.GetCharPtr() << std::endl;
+      else
+      {
+        KLOG(LOG_KERNEL_RELEASE) << "Failed taking screenshot: " << DXGetErrorString(result) << std::endl;
+        KLOG(LOG_KESTREL_ERROR) << "Screenshot error.  " << reason << DXGetErrorString(result) << std::endl;
+      }
+      m_ScreenshotPause = 10;
+      m_ScreenshotTaken = true;
+    }
+  }
+  m_ScreenshotRequested = false;
+  if (m_ScreenshotPause > 0)
+    --m_ScreenshotPause;
 }
 
 void CFrontEnd::Render()

@@ -104,6 +104,8 @@ public:
   // The main menu's buttons disabled, the music stopped, and the quit message posted (again each frame).
   void Quit();
   bool IsQuitting() const { return m_Quit; }
+  // Frames the "SCREENSHOT_TAKEN" notice is still shown.
+  int32_t GetNoticeFrames() const { return m_NoticeFrames; }
   CFixedWindow* GetMainWindow() const { return m_MainWindow; }
   CFixedWindow* GetLobbyWindow() const { return m_LobbyWindow; }
   CFixedWindow* GetRightClickMenu() const { return m_RightClickMenu; }
@@ -130,8 +132,13 @@ public:
   void ForwardToSetupView(int32_t value) override;
   void RefreshSetupView() override;
 
+  // The first free "Screenshots/Vak_<n>.png" for n from 1 to 9999; empty when all exist.
+  static CString FindScreenshotName();
+
 private:
   void LaunchGame();
+  // A requested screenshot of the last presented frame, at most one every ten frames.
+  void TakeScreenshot();
   void Render();
   void BuildRightClickMenu();
   // The views, then the lobby window, the tooltip box and the main window.
@@ -147,6 +154,7 @@ private:
   CButton* m_ExitButton = nullptr;
   bool m_ScreenshotRequested = false;
   bool m_ScreenshotTaken = false;
+  int32_t m_ScreenshotPause = 0;
   CCountryTag m_PlayerTag;
   CTextBox* m_TooltipBox = nullptr;
   CTorGraphics* m_Graphics;

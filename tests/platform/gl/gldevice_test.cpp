@@ -734,3 +734,28 @@ TEST_F(GLDeviceTest, VertexDeclarationsKeepTheirElementsAndAnUnendedListIsRefuse
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, nullptr), D3DERR_INVALIDCALL);
 }
+
+TEST_F(GLDeviceTest, TheFrontBufferIsThePresentedFrameUntilTheNextSceneDrawsOverIt)
+{
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr),
+            D3D_OK);
+  // Nothing presented yet.
+  EXPECT_EQ(m_Device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
+  ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+  ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040A0u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(m_Device->EndScene(), D3D_OK);
+  ASSERT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(m_Device->GetFrontBufferData(0, surface), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto* pixels = static_cast<const uint32_t*>(locked.pBits);
+  EXPECT_EQ(pixels[0], 0xFF2040A0u);
+  EXPECT_EQ(pixels[static_cast<size_t>(WIDTH) * HEIGHT - 1], 0xFF2040A0u);
+  surface->UnlockRect();
+  // A new frame under way hides it.
+  ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+  EXPECT_EQ(m_Device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
+  m_Device->EndScene();
+  surface->Release();
+}

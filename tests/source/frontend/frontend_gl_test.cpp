@@ -3,6 +3,7 @@
 
 #include "application/localisation.h"
 #include "core/byteblob.h"
+#include "gui/inputevent.h"
 #include "config/directorysettings.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphics.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -60,4 +63,37 @@ TEST_F(FrontEndGLTest, TheMainMenuShowsItsButtonsOverTheMapArea)
     ExpectGoldenImage("frontend/mainmenu.png", ReadBackBufferCorner(m_Graphics->GetDevice(), 1024, 768));
     frontEnd.Stop();
   }
+}
+
+TEST_F(FrontEndGLTest, AScreenshotSavesTheShownFrameAndTheNextFramesShowTheNotice)
+{
+  const std::filesystem::path write =
+      std::filesystem::path(testing::TempDir()) / ("frontend_gl_screenshot_" + std::to_string(getpid()));
+  std::filesystem::remove_all(write);
+  std::filesystem::create_directories(write);
+  ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString(write.string()), false));
+  {
+    CFrontEnd frontEnd(m_Graphics.get(), m_Gui.get(), nullptr, {});
+    frontEnd.Init(nullptr, nullptr);
+    frontEnd.Start();
+    CInputEvent f11;
+    f11.InitKey(122, 0);
+    frontEnd.AddInputEvent(f11);
+    frontEnd.Update(true);
+    const SImage shown = ReadBackBufferCorner(m_Graphics->GetDevice(), 1024, 768);
+    frontEnd.Update(true);
+    ExpectGoldenImage("frontend/screenshot_taken.png", ReadBackBufferCorner(m_Graphics->GetDevice(), 1024, 768));
+    frontEnd.Stop();
+
+    // The file holds the frame shown before the notice, without its alpha.
+    SImage saved;
+    ASSERT_TRUE(ReadPng(write / "Screenshots" / "Vak_1.png", saved));
+    ASSERT_EQ(saved.width, shown.width);
+    ASSERT_EQ(saved.height, shown.height);
+    size_t different = 0;
+    for (size_t i = 0; i < saved.pixels.size(); ++i)
+      different += (saved.pixels[i] | 0xFF000000u) != (shown.pixels[i] | 0xFF000000u) ? 1 : 0;
+    EXPECT_EQ(different, 0u);
+  }
+  std::filesystem::remove_all(write);
 }

@@ -5,12 +5,14 @@
 #include "app/exiting.h"
 #include "app/reloadregistry.h"
 #include "config/settings.h"
+#include "files/virtualfilesystem.h"
 #include "frontend/frontendview.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/inputevent.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
@@ -25,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,7 +207,9 @@ TEST_F(FrontEndTest, TheVersionLabelNamesTheModBesideTheVersion)
   {
     SCOPED_TRACE(c.mod);
     if (c.mod[0] != '\0')
+    {
       ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*GetDirectorySettings(), c.mod, {}));
+    }
     if (m_FrontEnd == nullptr)
       StartFrontEnd();
     else
@@ -322,4 +328,138 @@ TEST(FrontEndAlone, SwitchesTheMessagesOffAndPollsTheDevicesEachFrameWithoutGrap
   EXPECT_FALSE(CMessageHandler::Get().IsEnabled());
   CMessageHandler::DestroyInstance();
   CCurrentGameState::DestroyInstance();
+}
+
+namespace
+{
+class FrontEndScreenshotTest : public FrontEndTest
+{
+protected:
+  static void PressF11(CFrontEnd& frontEnd)
+  {
+    CInputEvent event;
+    event.InitKey(122, 0);
+    frontEnd.AddInputEvent(event);
+  }
+  // Over forty frames, those that drew the notice: it counts down once in each.
+  static int FramesShowingTheNotice(CFrontEnd& frontEnd)
+  {
+    int shown = 0;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+      const int before = frontEnd.GetNoticeFrames();
+      frontEnd.Update(true);
+      shown += frontEnd.GetNoticeFrames() != before ? 1 : 0;
+    }
+    return shown;
+  }
+};
+} // namespace
+
+TEST_F(FrontEndScreenshotTest, TheNextScreenshotTakesTheFirstFreeNumber)
+{
+  struct SCase
+  {
+    std::vector<int> present;
+    const char* next;
+  };
+  const SCase cases[] = {{{}, "Screenshots/Vak_1.png"},
+                         {{1, 2}, "Screenshots/Vak_3.png"},
+                         {{1, 3}, "Screenshots/Vak_2.png"},
+                         {{2}, "Screenshots/Vak_1.png"}};
+  for (const SCase& c : cases)
+  {
+    std::filesystem::remove_all(m_Root / "data" / "Screenshots");
+    for (int number : c.present)
+      Put("Screenshots/Vak_" + std::to_string(number) + ".png", "");
+    EXPECT_EQ(CFrontEnd::FindScreenshotName().GetString(), c.next) << ::testing::PrintToString(c.present);
+  }
+}
+
+TEST_F(FrontEndScreenshotTest, F11WritesTheShownFrameAsAPngAndShowsTheNoticeForFifteenFrames)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  Put("Screenshots/Vak_1.png", "");
+  PressF11(frontEnd);
+  // The key is seen in one frame; the picture is taken at the start of the next.
+  frontEnd.Update(true);
+  EXPECT_FALSE(VirtualFileSystem::Exists("Screenshots/Vak_2.png"));
+  m_Log.Clear();
+  PressF11(frontEnd);
+  EXPECT_EQ(FramesShowingTheNotice(frontEnd), 15);
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Screenshot taken: "),
+            (std::vector<std::string>{"Screenshot taken: Screenshots/Vak_2.png"}));
+  const D3DPRESENT_PARAMETERS& parameters = GetTorGraphics()->GetPresentParameters();
+  const std::string size =
+      std::to_string(parameters.BackBufferWidth) + ", " + std::to_string(parameters.BackBufferHeight);
+  EXPECT_EQ(m_BackEnd.LinesStartingWith({"CreateOffscreenPlainSurface", "GetFrontBufferData"}),
+            (std::vector<std::string>{"CreateOffscreenPlainSurface(" + size + ", D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH)",
+                                      "GetFrontBufferData(0)"}));
+  // A PNG picture of the back buffer's size, in the per-user folder.
+  const std::string file = Written("Screenshots/Vak_2.png");
+  ASSERT_GT(file.size(), 24u);
+  EXPECT_EQ(file.substr(1, 3), "PNG");
+  auto big = [&file](size_t at) {
+    return (static_cast<uint8_t>(file[at]) << 24) | (static_cast<uint8_t>(file[at + 1]) << 16) |
+           (static_cast<uint8_t>(file[at + 2]) << 8) | static_cast<uint8_t>(file[at + 3]);
+  };
+  EXPECT_EQ(big(16), parameters.BackBufferWidth);
+  EXPECT_EQ(big(20), parameters.BackBufferHeight);
+}
+
+TEST_F(FrontEndScreenshotTest, ScreenshotsComeAtMostOnceEveryTenFrames)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  PressF11(frontEnd);
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  ASSERT_TRUE(VirtualFileSystem::Exists("Screenshots/Vak_1.png"));
+  // A request that reaches the ninth frame after it is dropped.
+  for (int frame = 0; frame < 7; ++frame)
+    frontEnd.Update(true);
+  PressF11(frontEnd);
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_FALSE(VirtualFileSystem::Exists("Screenshots/Vak_2.png"));
+  // From the tenth frame on, the next is taken.
+  PressF11(frontEnd);
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_TRUE(VirtualFileSystem::Exists("Screenshots/Vak_2.png"));
+}
+
+TEST_F(FrontEndScreenshotTest, AFailedCopyIsLoggedWithItsStepAndTheNoticeStillShows)
+{
+  m_BackEnd.script.getFrontBufferData = {D3DERR_NOTAVAILABLE};
+  CFrontEnd& frontEnd = StartFrontEnd();
+  m_Log.Clear();
+  PressF11(frontEnd);
+  EXPECT_EQ(FramesShowingTheNotice(frontEnd), 15);
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Failed taking screenshot: "),
+            (std::vector<std::string>{"Failed taking screenshot: D3DERR_NOTAVAILABLE"}));
+  EXPECT_EQ(Lines(LOG_KESTREL_ERROR, "Screenshot error."),
+            (std::vector<std::string>{"Screenshot error.  GetFrontBufferData failed: D3DERR_NOTAVAILABLE"}));
+  EXPECT_FALSE(VirtualFileSystem::Exists("Screenshots/Vak_1.png"));
+  EXPECT_FALSE(frontEnd.IsQuitting());
+  // The next one, ten frames on, succeeds.
+  PressF11(frontEnd);
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_TRUE(VirtualFileSystem::Exists("Screenshots/Vak_1.png"));
+}
+
+TEST_F(FrontEndScreenshotTest, WithEveryNumberTakenNothingIsWrittenOrShown)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  std::filesystem::create_directories(m_Root / "data" / "Screenshots");
+  for (int number = 1; number <= 9999; ++number)
+    std::ofstream(m_Root / "data" / "Screenshots" / ("Vak_" + std::to_string(number) + ".png"));
+  m_Log.Clear();
+  PressF11(frontEnd);
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_EQ(frontEnd.GetNoticeFrames(), 0);
+  EXPECT_TRUE(Lines(LOG_KERNEL_RELEASE, "Screenshot").empty());
+  EXPECT_TRUE(m_BackEnd.LinesStartingWith({"CreateOffscreenPlainSurface"}).empty());
+  EXPECT_FALSE(std::filesystem::exists(m_Root / "write" / "Screenshots"));
 }
