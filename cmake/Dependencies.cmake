@@ -18,10 +18,10 @@ pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 
+# Screenshots, and the golden images of the device tests.
+find_package(PNG REQUIRED)
 if(KESTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # Golden images of the device tests.
-  find_package(PNG REQUIRED)
 endif()
 if(KESTREL_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -137,6 +137,20 @@ CApplication::~CApplication()
     s_Application = nullptr;
 }
 
+void CApplication::DestroyIdlers()
+{
+  if (m_PendingIdler != m_CurrentIdler)
+    delete m_PendingIdler;
+  m_PendingIdler = nullptr;
+  m_SwitchPending = false;
+  if (m_CurrentIdler != nullptr)
+  {
+    m_CurrentIdler->Stop();
+    delete m_CurrentIdler;
+    m_CurrentIdler = nullptr;
+  }
+}
+
 void CApplication::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_NAME)

@@ -79,6 +79,9 @@ public:
   bool IsIdlerSwitchPending() const { return m_SwitchPending; }
 
 protected:
+  // The current controller stopped and deleted, and the waiting one deleted: while what they show still
+  // exists (the derived application's GUI and graphics).
+  void DestroyIdlers();
   void CreateMainWindow();
 
   CVersion m_BuildVersion;

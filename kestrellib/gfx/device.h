@@ -117,6 +117,12 @@ public:
   virtual HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) = 0;
   virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) = 0;
   virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
+  // A lockable A8R8G8B8 surface outside the device's memory (system or scratch pool), for read-backs.
+  virtual HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                              IDirect3DSurface9** surface, HANDLE* shared) = 0;
+  // Copies the last presented picture into an off-screen surface at least the back buffer's size, at its
+  // top-left corner.
+  virtual HRESULT GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface) = 0;
   // Target 0 only: the back buffer (a surface of GetBackBuffer) or a level of a render-target texture. The
   // viewport becomes the whole target; the device holds the surface while it is the target.
   virtual HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) = 0;

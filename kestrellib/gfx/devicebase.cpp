@@ -805,3 +805,53 @@ HRESULT CSurfaceStorage::UnlockRect()
   m_Locked = false;
   return D3D_OK;
 }
+
+COffscreenSurface::COffscreenSurface(CDeviceBase* device, const D3DSURFACE_DESC& desc) : CSurfaceStorage(device, desc)
+{
+  m_Pixels.assign(static_cast<size_t>(desc.Width) * desc.Height, 0);
+}
+
+HRESULT COffscreenSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+  if (locked == nullptr || m_Locked || rect != nullptr)
+    return D3DERR_INVALIDCALL;
+  m_Locked = true;
+  locked->Pitch = static_cast<int32_t>(m_Desc.Width * 4);
+  locked->pBits = m_Pixels.data();
+  return D3D_OK;
+}
+
+void COffscreenSurface::CopyIn(const std::vector<uint32_t>& pixels, UINT width, UINT height)
+{
+  for (UINT row = 0; row < height && row < m_Desc.Height; ++row)
+    std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * width, std::min(width, m_Desc.Width),
+                m_Pixels.begin() + static_cast<ptrdiff_t>(row) * m_Desc.Width);
+}
+
+HRESULT CDeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                                 IDirect3DSurface9** surface, HANDLE* shared)
+{
+  if (surface == nullptr || width == 0 || height == 0 || shared != nullptr ||
+      (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) ||
+      (pool != D3DPOOL_SYSTEMMEM && pool != D3DPOOL_SCRATCH))
+    return D3DERR_INVALIDCALL;
+  *surface = new COffscreenSurface(this, D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, 0, pool, D3DMULTISAMPLE_NONE,
+                                                         0, width, height});
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface)
+{
+  auto* target = dynamic_cast<COffscreenSurface*>(surface);
+  D3DSURFACE_DESC desc{};
+  if (swapChain != 0 || target == nullptr || target->GetOwner() != this || target->IsLocked() ||
+      target->GetDesc(&desc) != D3D_OK || desc.Width < m_Parameters.BackBufferWidth ||
+      desc.Height < m_Parameters.BackBufferHeight)
+    return D3DERR_INVALIDCALL;
+  std::vector<uint32_t> pixels;
+  const HRESULT result = ReadFrontBuffer(pixels);
+  if (result != D3D_OK)
+    return result;
+  target->CopyIn(pixels, m_Parameters.BackBufferWidth, m_Parameters.BackBufferHeight);
+  return D3D_OK;
+}

@@ -94,6 +94,12 @@ public:
   HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
   HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
   HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+  // Only A8R8G8B8 and X8R8G8B8 in the system-memory or scratch pool.
+  HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DSurface9** surface, HANDLE* shared) override;
+  // Reads the picture through ReadFrontBuffer; D3DERR_INVALIDCALL for a surface that is no off-screen one of
+  // this device or is smaller than the back buffer, or while locked.
+  HRESULT GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface) override;
   HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override;
   HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) override;
   HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
@@ -154,6 +160,9 @@ protected:
   void OrphanResources();
   // Told after a Set* stored a value: the state, and the index (stage, sampler, light, transform) it changed.
   virtual void StateChanged(EState state, DWORD index) {}
+  // The last presented picture, back-buffer width × height A8R8G8B8 pixels, rows from the top; an error
+  // result when the back end cannot give it (the default: D3DERR_NOTAVAILABLE).
+  virtual HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) { return D3DERR_NOTAVAILABLE; }
   // Told after the render target changed (the viewport's change is told first).
   virtual void RenderTargetChanged() {}
   // The size of the current render target.
@@ -418,6 +427,18 @@ protected:
   D3DSURFACE_DESC m_Desc;
   std::vector<uint32_t> m_Pixels;
   bool m_Locked = false;
+};
+
+// An off-screen plain surface: pixels kept here, locked for reading and writing.
+class COffscreenSurface : public CSurfaceStorage
+{
+public:
+  COffscreenSurface(CDeviceBase* device, const D3DSURFACE_DESC& desc);
+  bool IsDefaultPool() const override { return false; }
+  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  bool IsLocked() const { return m_Locked; }
+  // Copies width × height pixels, rows from the top, to its top-left corner.
+  void CopyIn(const std::vector<uint32_t>& pixels, UINT width, UINT height);
 };
 
 // A level of a texture seen as a surface: what a render-target texture is drawn into. It holds a reference on

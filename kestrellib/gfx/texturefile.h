@@ -70,3 +70,10 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, cons
                                                   D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                                   D3DCOLOR colourKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
                                                   IDirect3DVolumeTexture9** texture);
+
+// Writes the whole surface (rect null) or nothing, as an 8-bit RGB PNG file at the virtual-file-system path in
+// the write folder; the only format written is D3DXIFF_PNG (others: D3DERR_NOTAVAILABLE). The surface must be
+// lockable and A8R8G8B8 or X8R8G8B8 (D3DERR_INVALIDCALL); a file that cannot be written gives
+// D3DXERR_INVALIDDATA.
+HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
+                               const PALETTEENTRY* palette, const RECT* rect);

@@ -7,6 +7,7 @@
 #include "scene/animatedmaptexttype.h"
 #include "scene/bitmapfont.h"
 #include "scene/light.h"
+#include "scene/lighttype.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
@@ -63,6 +64,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
+  RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
 
   g_Graphics = this;
   m_Window = window;

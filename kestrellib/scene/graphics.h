@@ -110,8 +110,8 @@ public:
   CPartList& GetMeshPartTypes() { return m_MeshPartTypes; }
   // Writes the camera and light parameters of the current view into an effect.
   virtual void SetCameraConstants(ID3DXEffect* effect) {}
-  // Called after the simple objects of a view are drawn.
-  virtual void OnObjectsDrawn() {}
+  // Called after the 3D objects of a view are drawn: what the game queued while they were drawn.
+  virtual void RenderQueuedObjects() {}
   // Drawn between the overlay pass and the end of the frame while a loading screen is up.
   virtual void ShowLoadingScreen() {}
 
@@ -237,6 +237,9 @@ public:
   // owns it.
   C3dObject* CreateObject(const CString& typeName, CScene* scene);
   C3dObject* CreateObjectFromType(C3dObjectType* type, CScene* scene);
+  // A light made by the named light type, kept (and deleted at shutdown) here; with a scene, it also lights
+  // that scene. Lights start switched off.
+  CLight* CreateLight(const CString& typeName, CScene* scene = nullptr);
   // The named 3D type applies itself to the object.
   void ChangeObjectType(const CString& typeName, C3dObject* object);
   // Hides the object, takes it out of its owner scene (else out of the fallback), drops every 3D record and

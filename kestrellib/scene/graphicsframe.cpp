@@ -346,7 +346,7 @@ void CGraphics::RenderObjects(CRenderView* view, CScene* objects)
   BatchedMapObjects& batched = BatchedMapObjects::Get();
   batched.Draw(this, device);
   batched.Clear();
-  OnObjectsDrawn();
+  RenderQueuedObjects();
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 
   SRenderStateBlock block;

@@ -6,6 +6,8 @@
 #include "scene/2dobjecttype.h"
 #include "scene/3dobject.h"
 #include "scene/canvas.h"
+#include "scene/light.h"
+#include "scene/lighttype.h"
 #include "scene/scene.h"
 #include "scene/textspritetype.h"
 
@@ -81,6 +83,18 @@ C3dObject* CGraphics::CreateObjectFromType(C3dObjectType* type, CScene* scene)
   if (object != nullptr && scene != nullptr)
     scene->AddObject(object);
   return object;
+}
+
+CLight* CGraphics::CreateLight(const CString& typeName, CScene* scene)
+{
+  const auto* type = dynamic_cast<const CLightType*>(m_LightTypes.Find(typeName));
+  if (type == nullptr)
+    return nullptr;
+  CLight* light = type->CreateLight();
+  m_Lights.Append(light);
+  if (scene != nullptr)
+    scene->AddLight(light);
+  return light;
 }
 
 void CGraphics::ChangeObjectType(const CString& typeName, C3dObject* object)

@@ -436,6 +436,7 @@ HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
   // Until a reset succeeds the device presents nothing and asks for one, as a driver's would.
   m_ResetNeeded = true;
+  m_HoldsPresented = false;
   if (parameters == nullptr || HasDefaultPoolResources())
     return D3DERR_INVALIDCALL;
   Use();
@@ -474,7 +475,9 @@ HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND win
   m_Context->GetDrawableSize(windowWidth, windowHeight);
   if (windowWidth == 0 || windowHeight == 0)
   {
+    // No window to show it in: the frame counts as shown all the same.
     glFlush();
+    m_HoldsPresented = true;
     return D3D_OK;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -490,6 +493,7 @@ HRESULT CGLDevice::Present(const RECT* source, const RECT* destination, HWND win
   m_Context->SwapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
   ForgetAppliedStates();
+  m_HoldsPresented = true;
   return D3D_OK;
 }
 
@@ -553,6 +557,16 @@ HRESULT CGLDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPO
   return D3D_OK;
 }
 
+HRESULT CGLDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                           IDirect3DVertexDeclaration9** declaration)
+{
+  const int32_t count = CVertexDeclarationStorage::CountElements(elements);
+  if (declaration == nullptr || count < 0)
+    return D3DERR_INVALIDCALL;
+  *declaration = new CVertexDeclarationStorage(this, elements, static_cast<UINT>(count));
+  return D3D_OK;
+}
+
 HRESULT CGLDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                      IDirect3DIndexBuffer9** buffer, HANDLE* shared)
 {
@@ -567,6 +581,15 @@ HRESULT CGLDevice::BeginScene()
   if (m_InScene)
     return D3DERR_INVALIDCALL;
   m_InScene = true;
+  m_HoldsPresented = false;
+  return D3D_OK;
+}
+
+HRESULT CGLDevice::ReadFrontBuffer(std::vector<uint32_t>& pixels)
+{
+  if (!m_HoldsPresented || m_ResetNeeded)
+    return D3DERR_INVALIDCALL;
+  ReadBackBuffer(pixels);
   return D3D_OK;
 }
 
@@ -584,6 +607,8 @@ HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
   if ((count != 0) != (rects != nullptr) ||
       ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && m_Parameters.EnableAutoDepthStencil == 0))
     return D3DERR_INVALIDCALL;
+  if (GetTextureTarget() == nullptr)
+    m_HoldsPresented = false;
   const D3DVIEWPORT9& viewport = m_State.viewport;
   RECT area{static_cast<int32_t>(viewport.X), static_cast<int32_t>(viewport.Y),
             static_cast<int32_t>(viewport.X + viewport.Width), static_cast<int32_t>(viewport.Y + viewport.Height)};

@@ -58,10 +58,15 @@ public:
                               D3DPOOL pool, IDirect3DVolumeTexture9** texture, HANDLE* shared) override;
   HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
                              HANDLE* shared) override;
+  // The declaration keeps its elements; the draws still take their layout from the vertex format.
+  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                  IDirect3DVertexDeclaration9** declaration) override;
   HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                             HANDLE* shared) override;
 
   HRESULT BeginScene() override;
+  // The picture is the frame buffer's until the next scene or clear draws over it.
+  HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) override;
   HRESULT EndScene() override;
   HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
 
@@ -129,6 +134,8 @@ private:
   CFixedFunctionProgram::SSerials m_Serials;
 
   bool m_ResetNeeded = false;
+  // The frame buffer still holds the picture last presented: no scene or clear since.
+  bool m_HoldsPresented = false;
   bool m_ProgramDirty = true;
   bool m_RenderStatesDirty = true;
   // The context's states as ApplyRenderStates left them.

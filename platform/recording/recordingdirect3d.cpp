@@ -558,6 +558,31 @@ HRESULT CRecordingDevice::GetDepthStencilSurface(IDirect3DSurface9** surface)
   return result;
 }
 
+HRESULT CRecordingDevice::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                                      IDirect3DSurface9** surface, HANDLE* shared)
+{
+  const HRESULT result = CDeviceBase::CreateOffscreenPlainSurface(width, height, format, pool, surface, shared);
+  m_Record->Add(Line("CreateOffscreenPlainSurface(" + std::to_string(width) + ", " + std::to_string(height) + ", " +
+                         FormatName(format) + ", " + PoolName(pool) + ")",
+                     result));
+  return result;
+}
+
+HRESULT CRecordingDevice::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface)
+{
+  const HRESULT result = CDeviceBase::GetFrontBufferData(swapChain, surface);
+  m_Record->Add(Line("GetFrontBufferData(" + std::to_string(swapChain) + ")", result));
+  return result;
+}
+
+HRESULT CRecordingDevice::ReadFrontBuffer(std::vector<uint32_t>& pixels)
+{
+  const HRESULT result = NextScripted(m_RecordingDirect3D->GetScript().getFrontBufferData);
+  if (result == D3D_OK)
+    pixels.assign(static_cast<size_t>(m_Parameters.BackBufferWidth) * m_Parameters.BackBufferHeight, 0xFF000000u);
+  return result;
+}
+
 void CRecordingDevice::SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp)
 {
   std::string call = "SetGammaRamp(" + std::to_string(swapChain) + ", " + Hex(flags);

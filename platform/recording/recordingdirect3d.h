@@ -56,6 +56,7 @@ struct SRecordingScript
   std::deque<HRESULT> createIndexBuffer;
   // A failure scripted here makes no declaration.
   std::deque<HRESULT> createVertexDeclaration;
+  std::deque<HRESULT> getFrontBufferData;
 };
 
 class CRecordingDirect3D : public TRefCounted<IDirect3D9>
@@ -115,6 +116,9 @@ public:
   HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) override;
   HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
   HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
+  HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DSurface9** surface, HANDLE* shared) override;
+  HRESULT GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface) override;
   void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) override;
 
   HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -161,6 +165,10 @@ public:
 
   // Accepts every program; the effect's calls join the record (recordingeffect.cpp).
   std::unique_ptr<CEffectBackEnd> CreateEffectBackEnd() override;
+
+protected:
+  // A black picture, or the scripted failure.
+  HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) override;
 
 private:
   // The next scripted result of the queue, D3D_OK when it is empty.

@@ -4,7 +4,7 @@
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
 #include "application/startup.h"
-#include "application/toridler.h"
+#include "frontend/frontend.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "config/defines.h"
@@ -35,6 +35,7 @@
 #include "system/clock.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
+#include "text/localisedtext.h"
 
 #include <iterator>
 #include <memory>
@@ -134,6 +135,8 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
 
 CTorApplication::~CTorApplication()
 {
+  // The screen controllers hold windows of the GUI and views of the graphics: they go first.
+  DestroyIdlers();
   // The map layer holds objects of the graphics and reads the map: it goes before either.
   CTorIdler::SetGraphicalMap(nullptr);
   m_GraphicalMap.reset();
@@ -155,7 +158,18 @@ CTorApplication::~CTorApplication()
   CCurrentGameState::DestroyInstance();
 }
 
-void CTorApplication::DestroyGui() { m_Gui.reset(); }
+void CTorApplication::DestroyGui()
+{
+  // The screen controllers hold windows of the GUI.
+  DestroyIdlers();
+  m_Gui.reset();
+}
+
+void CTorApplication::ShowLoadingScreen(const char* key, bool advance) const
+{
+  if (CTorGraphics* graphics = GetTorGraphics())
+    graphics->ShowLoadingScreen(GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()), true, advance);
+}
 
 void CTorApplication::InitGraphicalMap()
 {
@@ -229,13 +243,17 @@ void CTorApplication::Init()
     g_Graphics->ReadFile(reader);
   }
   LogTiming("Loading .gfx files ");
+  ShowLoadingScreen("LOADING_MAP_SPRITES", true);
   LogMemory("Used RAM after .gfx files [");
   if (g_Graphics != nullptr)
     g_Graphics->LoadAllObjectTypes();
   LogTiming("Initialise Graphics1");
+  if (CTorGraphics* graphics = GetTorGraphics())
+    graphics->InitSharedMapEffects();
   LogTiming("Initialise Graphics2");
   LogMemory("Used RAM after InitGraphics [");
   // Without a device the types are read all the same, so that faults in the files are reported.
+  ShowLoadingScreen("LOADING_GUI_DEF", false);
   m_Gui.reset();
   m_Gui = std::make_unique<CTorGui>(g_Graphics);
   for (const CString& path : ListInterfaceFiles(".gui"))
@@ -250,15 +268,19 @@ void CTorApplication::Init()
 
   LoadDatabases();
   LogTiming("****> databases was total of ");
+  ShowLoadingScreen("LOAD_EVENTS", false);
   LoadEvents();
   LogTiming("Loading Events ");
+  ShowLoadingScreen("LOADING_SOUNDS", false);
   LoadSoundEffects();
   LogTiming("Loading Soundeffects ");
-  // Flags are drawn by the graphics.
+  if (CTorGraphics* graphics = GetTorGraphics())
+    graphics->LoadFlags();
   LogTiming("Loading Flags ");
   SetUpWorld();
   LogTiming("history execute ");
-  SetIdler(new CBlankIdler);
+  SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
+                         {[this] { InitGraphicalMap(); }, [this] { return GetSession(); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   ReadAndDrop(bookmarkFile);
@@ -271,6 +293,7 @@ void CTorApplication::LoadDatabases()
   SDatabaseLoadHooks hooks;
   hooks.clock = [this] { return ClockSeconds(); };
   hooks.memory = [this] { return MemoryKilobytes(); };
+  hooks.loadingScreen = [this](const char* key) { ShowLoadingScreen(key, false); };
   try
   {
     LoadGameDatabases(hooks);
@@ -419,6 +442,7 @@ void CTorApplication::CreateChecksum()
     // Every walk appends: empty the log once.
     VirtualFile empty(CHECKSUM_LOG, FileStream::TYPE_TEXT, true);
   }
+  ShowLoadingScreen("CREATING_CHKSUM", false);
   const CDirectorySettings& directories = Directories();
   CVersion& version = m_BuildVersion;
   const size_t count = std::size(CHECKSUM_FOLDERS);

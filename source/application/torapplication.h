@@ -87,7 +87,7 @@ public:
 
   // The GUI manager that Init makes (after the graphics object) and reads the layout files into; null before.
   CTorGui* GetGui() const { return m_Gui.get(); }
-  // Deletes the GUI manager: before the graphics object goes.
+  // Deletes the screen controllers, then the GUI manager: before the graphics object goes.
   void DestroyGui();
 
   // The lobby login's account, which the game set-up passes on when joining a game.
@@ -112,6 +112,8 @@ private:
   // The game state at the start date, started up, with the history executed up to that date.
   void SetUpWorld();
   CArray<CString> ListInterfaceFiles(const char* suffix) const;
+  // The localised text of the key on the full loading screen; with advance the next picture and a new quote.
+  void ShowLoadingScreen(const char* key, bool advance) const;
   static void ReadAndDrop(const CString& path);
   double ClockSeconds() const;
   uint64_t MemoryKilobytes() const;

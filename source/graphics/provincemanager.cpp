@@ -87,6 +87,7 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
     m_Clock->Start();
   if (m_Graphics != nullptr)
   {
+    m_MapLight = m_Graphics->CreateLight(CTorGraphicalMap::MAP_LIGHT);
     m_NameFont = m_Graphics->FindFont("tahoma_60");
     m_NeutralFont = m_Graphics->FindFont("neutral_country");
     m_CominternFont = m_Graphics->FindFont("comintern_country");

@@ -16,6 +16,7 @@
 
 class CClock;
 class CFont;
+class CLight;
 class CMap;
 class CMapCamera;
 class CRenderView;
@@ -83,6 +84,8 @@ public:
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
+  // The light the map's effects take their light from; null without a map light type.
+  CLight* GetMapLight() const { return m_MapLight; }
   float GetLastCameraHeight() const { return m_LastCameraHeight; }
   void SetLastCameraHeight(float height) { m_LastCameraHeight = height; }
   bool AreWavesEnabled() const { return m_WavesEnabled; }
@@ -137,6 +140,7 @@ private:
   int32_t m_SeaNormalTexture = 0;
   std::array<SLabelSlot, LABEL_SLOTS> m_LabelSlots{};
   CTorGraphicalMap* m_GraphicalMap = nullptr;
+  CLight* m_MapLight = nullptr;
   float m_LastCameraHeight = 0.0f;
   CFont* m_NameFont = nullptr;
   CFont* m_NeutralFont = nullptr;

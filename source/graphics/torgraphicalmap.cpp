@@ -36,17 +36,11 @@ CTorGraphicalMap::CTorGraphicalMap(CTorGraphics* graphics, CMap* map) : m_Graphi
   m_ProvinceManager->SetGraphicalMap(this);
   if (m_Graphics != nullptr)
     m_LoadingFont = m_Graphics->FindFont("Loading_Font");
-  // The map's light, once in each of the two lit layers. Until light types are read it is a plain white
-  // light from above.
+  // The map's light, once in each of the two lit layers; the graphics object keeps them.
   for (size_t which = 0; which < m_MapLights.size(); ++which)
-  {
-    auto light = std::make_unique<CLight>();
-    light->SetLightType(3);
-    light->SetDiffuse(1.0f, 1.0f, 1.0f, 1.0f);
-    light->SetDirection(0.0f, -1.0f, 0.0f);
-    m_Layers[which == 0 ? 0 : 12].AddLight(light.get());
-    m_MapLights[which] = std::move(light);
-  }
+    if (m_Graphics != nullptr)
+      if ((m_MapLights[which] = m_Graphics->CreateLight(MAP_LIGHT, &m_Layers[which == 0 ? 0 : 12])) != nullptr)
+        m_MapLights[which]->Show();
   m_ObjectsMoved = false;
   m_ProvinceManager->CreateWorld(m_LoadingFont);
   if (m_Map != nullptr)

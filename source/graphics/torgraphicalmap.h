@@ -31,6 +31,8 @@ public:
   static constexpr uint32_t MASK_COUNTERS = 0x800;
   // The map mode that shows the nuclear icons from afar.
   static constexpr int32_t NUCLEAR_MAP_MODE = 22;
+  // The light type the map is lit with.
+  static constexpr const char* MAP_LIGHT = "MapSetLight";
 
   // Builds the layers and the province manager on the map and creates the world behind the loading screen.
   CTorGraphicalMap(CTorGraphics* graphics, CMap* map);
@@ -68,13 +70,20 @@ public:
   // The mean of the nine heights round the pixel.
   float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
 
+  // The province models rebuilt, every province's map state refreshed, the map-mode colours rewritten (with
+  // the fog of war when asked): nothing until the province graphics and the views texture manager are built.
+  void RefreshProvinceModels() {}
+  void RefreshAll() {}
+  void RefreshMapColors(bool) {}
+
   CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
   CFont* GetLoadingFont() const { return m_LoadingFont; }
   // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
   int32_t GetToolValue() const { return m_ToolValue; }
-  const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)].get(); }
+  // Null when the description files have no map light.
+  const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)]; }
 
   // A floating text of the type showing the block over the province's object: at once beside the province's
   // running texts, or (wait) queued behind them. Until the map draws its texts they are kept, in order.
@@ -116,7 +125,7 @@ private:
   bool m_Silos = false;
   int32_t m_ToolValue = -1;
   // The two lights of the map, in layers 0 and 12.
-  std::array<std::unique_ptr<CLight>, 2> m_MapLights;
+  std::array<CLight*, 2> m_MapLights{};
   std::vector<SMapText> m_MapTexts;
 };
 

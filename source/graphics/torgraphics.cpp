@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
@@ -107,6 +108,9 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
 
 CTorGraphics::~CTorGraphics()
 {
+  if (m_HierarchyDeclaration != nullptr)
+    m_HierarchyDeclaration->Release();
+  m_HierarchyDeclaration = nullptr;
   ReleaseLoadingScreens();
   if (!m_LoadingTextures.empty() && m_LoadingTextures[0] != nullptr)
     m_LoadingTextures[0]->Release();
@@ -130,6 +134,13 @@ CPersistent* CTorGraphics::CreateElement(ScriptReader& reader, int32_t key)
   }
   return CGraphics::CreateElement(reader, key);
 }
+
+C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* parent, C3dObject*)
+{
+  return CreateObject(typeName, parent);
+}
+
+void CTorGraphics::LoadFlags() { m_FlagTextureMap.Build(CCountryDataBase::GetInstance()->GetCountryCount()); }
 
 void CTorGraphics::LoadLoadingScreens()
 {

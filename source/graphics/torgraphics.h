@@ -10,18 +10,25 @@
 #include <functional>
 #include <vector>
 
+class C3dObject;
 class CFont;
+class CScene;
 struct IDirect3DTexture9;
+struct IDirect3DVertexDeclaration9;
 
-// The flags' texture atlas: no flag is drawn yet, so it holds nothing but the numbers it is made with.
+// The flags' texture atlas: no flag is drawn yet, so it holds the numbers it is made with and the number of
+// flags it is built for, one a country of the table.
 class CFlagTextureMap
 {
 public:
   CFlagTextureMap(int32_t first, int32_t second) : m_First(first), m_Second(second) {}
+  void Build(int32_t flagCount) { m_FlagCount = flagCount; }
+  int32_t GetFlagCount() const { return m_FlagCount; }
 
 private:
   int32_t m_First;
   int32_t m_Second;
+  int32_t m_FlagCount = 0;
 };
 
 class CTorGraphics : public CGraphics
@@ -35,7 +42,17 @@ public:
   ~CTorGraphics() override;
 
   CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
-  void OnObjectsDrawn() override {}
+  // The unit counters and weather billboards queued while the view was drawn; neither is queued until their
+  // types are read.
+  void RenderQueuedObjects() override {}
+  // A short-lived effect laid on the map at the target: a new object of the named type in the parent scene;
+  // null, and nothing added, for a name no type has.
+  C3dObject* CreateProjection(const CString& typeName, CScene* parent, C3dObject* target);
+  // Once after the description files: the effects the masked flags and the hierarchy lines share. Neither
+  // is drawn yet, so nothing is made.
+  void InitSharedMapEffects() {}
+  // The flag atlas for the countries of the table (made empty when there is none yet).
+  void LoadFlags();
 
   // Every "dds" file of the loading folder into a slot of its own, in listing order; a file that cannot be
   // made a texture leaves its slot null.
@@ -73,6 +90,8 @@ private:
   float m_HalfWidth = 0.0f;
   float m_HalfHeight = 0.0f;
   QuoteSeed m_QuoteSeed;
+  // The hierarchy lines' vertex layout, made with the shared map effects; released first.
+  IDirect3DVertexDeclaration9* m_HierarchyDeclaration = nullptr;
 };
 
 // The application's graphics object: made on the main window with the graphics settings (an earlier one is

@@ -28,6 +28,9 @@ public:
   bool IsLoadedFromSave() const { return m_LoadedFromSave; }
   void SetLoadedFromSave() { m_LoadedFromSave = true; }
   void ClearLoadedFromSave() { m_LoadedFromSave = false; }
+  // Set while a game is being played (the in-game screen), clear in the front end.
+  bool IsGameRunning() const { return m_GameRunning; }
+  void SetGameRunning(bool running) { m_GameRunning = running; }
   bool IsMultiplayer() const { return m_Multiplayer; }
   void SetMultiplayer(bool multiplayer) { m_Multiplayer = multiplayer; }
   // On by default: countries see into a province only as far as their intelligence reaches.
@@ -61,6 +64,7 @@ private:
   ~CCurrentGameState() override = default;
 
   bool m_FogOfWar = true;
+  bool m_GameRunning = false;
 };
 
 // Whether the tag names the country this machine's player leads; false for the null tag and while no game state

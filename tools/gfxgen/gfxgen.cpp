@@ -429,6 +429,70 @@ int WriteGui(const std::filesystem::path& data)
                           "\tspriteType = { name = \"GFX_scrollbar_slider\" textureFile = \"gfx/interface/scrollbar_slider.tga\" noOfFrames = 4 }\r\n"
                           "\tspriteType = { name = \"GFX_scrollbar_track\" textureFile = \"gfx/interface/scrollbar_track.tga\" noOfFrames = 4 }\r\n"
                           "}\r\n";
+  // The front end's windows: the main window with the version label and the main menu's seven buttons, the
+  // screens' sub-windows and windows, the right-click menu; its button look loads with the front end.
+  std::string frontend = "# The front end's windows, written by kestrel_gfxgen --gui.\r\n"
+                         "guitypes = {\r\n"
+                         "\twindowType = {\r\n"
+                         "\t\tname = \"country_selection_panel\"\r\n"
+                         "\t\tfullScreen = yes\r\n"
+                         "\t\ttextBoxType = { name = \"version_label\" font = \"ui_font\" position = { x = 8 y = 740 } "
+                         "maxWidth = 600 maxHeight = 20 }\r\n"
+                         "\t\twindowType = {\r\n"
+                         "\t\t\tname = \"mainmenu_panel\"\r\n"
+                         "\t\t\tposition = { x = 448 y = 200 }\r\n"
+                         "\t\t\tsize = { x = 128 y = 320 }\r\n";
+  const char* menuButtons[][2] = {{"single_player_button", "FE_SINGLE_PLAYER"}, {"multi_player_button", "FE_MULTI_PLAYER"},
+                                  {"tutorial_button", "FE_TUTORIAL"},           {"settings_button", "FE_SETTINGS"},
+                                  {"credits_button", "FE_CREDITS"},             {"nudge_button", "FE_NUDGE"},
+                                  {"exit_button", "FE_EXIT"}};
+  int row = 0;
+  for (const auto& button : menuButtons)
+    frontend += std::string("\t\t\tguiButtonType = { name = \"") + button[0] +
+                "\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"" + button[1] +
+                "\" buttonFont = \"ui_font\" position = { x = 0 y = " + std::to_string(44 * row++) +
+                " } clicksound = \"click\" }\r\n";
+  frontend += "\t\t}\r\n"
+              "\t\twindowType = { name = \"multiplayer_menu\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
+              "\t\twindowType = { name = \"multiplayer_connect_menu\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
+              "\t\twindowType = { name = \"tutorial_panel\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
+              "\t}\r\n"
+              "\twindowType = { name = \"lobby\" position = { x = 112 y = 84 } size = { x = 800 y = 600 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"rightClickMenu\"\r\n"
+              "\t\tsize = { x = 200 y = 100 }\r\n"
+              "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 200 y = 100 } }\r\n"
+              "\t\tguiButtonType = { name = \"empty_right_click_entry\" buttonText = \"\" buttonFont = \"ui_font\" }\r\n"
+              "\t}\r\n"
+              "}\r\n";
+  const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
+                                  "spriteTypes = {\r\n"
+                                  "\ttextSpriteType = {\r\n"
+                                  "\t\tname = \"GFX_frontend_button\"\r\n"
+                                  "\t\tnoOfFrames = 4\r\n"
+                                  "\t\ttextureFile = \"gfx/interface/button_strip.tga\"\r\n"
+                                  "\t\teffectFile = \"gfx/FX/buttonstate.fx\"\r\n"
+                                  "\t\tloadType = \"FRONTEND\"\r\n"
+                                  "\t}\r\n"
+                                  "}\r\n";
+  const char* texts[][2] = {{"FE_PLAYER", "Player"},
+                            {"SCREENSHOT_TAKEN", "Screenshot taken."},
+                            {"FE_SINGLE_PLAYER", "Play"},
+                            {"FE_MULTI_PLAYER", "Network"},
+                            {"FE_TUTORIAL", "Tutorial"},
+                            {"FE_SETTINGS", "Settings"},
+                            {"FE_CREDITS", "Credits"},
+                            {"FE_NUDGE", "Nudge"},
+                            {"FE_EXIT", "Exit"}};
+  std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
+                            "RUSSIAN;FINNISH;\r\n";
+  for (const auto& text : texts)
+  {
+    frontendCsv += text[0];
+    for (int language = 0; language < 13; ++language)
+      frontendCsv += std::string(";") + text[1];
+    frontendCsv += ";\r\n";
+  }
   const bool saved = SaveText(data / "interface" / "core.gui", core) &&
                      SaveText(data / "interface" / "buttons.gfx", gfx) &&
                      Save(data, "interface/button_strip.tga", WriteTGA(strip, {32, false, false})) &&
@@ -438,7 +502,10 @@ int WriteGui(const std::filesystem::path& data)
                      Save(data, "interface/scrollbar_track.tga", WriteTGA(scrollStrip(0), {32, false, false})) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
-                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons);
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
+                     SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
+                     SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
+                     SaveText(data / "localisation" / "frontend.csv", frontendCsv);
   return saved ? 0 : 1;
 }
 } // namespace
@@ -490,6 +557,15 @@ int WriteLoading(const std::filesystem::path& data)
       {"loading_quote_2", "Supply lines win campaigns long after the parades are over."},
       {"loading_quote_3", "Every river is a border until an engineer decides otherwise."},
       {"loading_quote_4", "The weather has never signed a treaty."},
+      {"LOADING_MAP_SPRITES", "Loading map sprites..."},
+      {"LOADING_GUI_DEF", "Loading interface..."},
+      {"LOADING_DATABASES", "Loading databases..."},
+      {"INIT_MAP_LOGIC", "Reading the map..."},
+      {"LOADING_DATABASES2", "Loading more databases..."},
+      {"LOADING_HISTORY", "Loading history..."},
+      {"LOAD_EVENTS", "Loading events..."},
+      {"LOADING_SOUNDS", "Loading sounds..."},
+      {"CREATING_CHKSUM", "Checking the files..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

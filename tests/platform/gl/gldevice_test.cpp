@@ -710,12 +710,52 @@ TEST_F(GLDeviceTest, EveryFixedFunctionCombinationBuilds)
 }
 } // namespace
 
-TEST_F(GLDeviceTest, VertexDeclarationsAreNotAvailableYet)
+TEST_F(GLDeviceTest, VertexDeclarationsKeepTheirElementsAndAnUnendedListIsRefused)
 {
   const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
                                         D3DDECL_END()};
   IDirect3DVertexDeclaration9* declaration = nullptr;
-  EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3DERR_NOTAVAILABLE);
-  EXPECT_EQ(declaration, nullptr);
+  ASSERT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  ASSERT_NE(declaration, nullptr);
+  D3DVERTEXELEMENT9 back[MAXD3DDECLLENGTH + 1];
+  UINT count = 0;
+  ASSERT_EQ(declaration->GetDeclaration(back, &count), D3D_OK);
+  ASSERT_EQ(count, 3u) << "the end is counted";
+  EXPECT_EQ(back[1].Offset, 12);
+  EXPECT_EQ(back[1].Usage, D3DDECLUSAGE_COLOR);
+  EXPECT_EQ(m_Device->SetVertexDeclaration(declaration), D3D_OK);
   EXPECT_EQ(m_Device->SetVertexDeclaration(nullptr), D3D_OK);
+  declaration->Release();
+
+  std::vector<D3DVERTEXELEMENT9> unended(MAXD3DDECLLENGTH + 1, elements[0]);
+  IDirect3DVertexDeclaration9* none = nullptr;
+  EXPECT_EQ(m_Device->CreateVertexDeclaration(unended.data(), &none), D3DERR_INVALIDCALL);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(m_Device->CreateVertexDeclaration(elements, nullptr), D3DERR_INVALIDCALL);
+}
+
+TEST_F(GLDeviceTest, TheFrontBufferIsThePresentedFrameUntilTheNextSceneDrawsOverIt)
+{
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr),
+            D3D_OK);
+  // Nothing presented yet.
+  EXPECT_EQ(m_Device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
+  ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+  ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040A0u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(m_Device->EndScene(), D3D_OK);
+  ASSERT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(m_Device->GetFrontBufferData(0, surface), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto* pixels = static_cast<const uint32_t*>(locked.pBits);
+  EXPECT_EQ(pixels[0], 0xFF2040A0u);
+  EXPECT_EQ(pixels[static_cast<size_t>(WIDTH) * HEIGHT - 1], 0xFF2040A0u);
+  surface->UnlockRect();
+  // A new frame under way hides it.
+  ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+  EXPECT_EQ(m_Device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
+  m_Device->EndScene();
+  surface->Release();
 }

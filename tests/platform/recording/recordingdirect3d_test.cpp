@@ -1,5 +1,7 @@
 #include "recording/recordingdirect3d.h"
 
+#include "gfx/devicenames.h"
+#include "gfx/texturefile.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +370,76 @@ TEST_F(RecordingDeviceTest, VertexDeclarationsAreMadeSetAndHeldAndBufferFailures
             "CreateVertexBuffer(64, 0x0, 0x0, D3DPOOL_MANAGED) = #0 -> D3DERR_OUTOFVIDEOMEMORY\n"
             "CreateIndexBuffer(64, 0x0, D3DFMT_INDEX16, D3DPOOL_MANAGED) = #0 -> E_OUTOFMEMORY\n"
             "CreateVertexBuffer(64, 0x0, 0x0, D3DPOOL_MANAGED) = #2\n");
+}
+
+TEST_F(RecordingDeviceTest, OffscreenSurfacesTakeTheFrontBufferOnlyWhereItFits)
+{
+  CRecordingDevice* device = CreateDevice();
+  struct SCase
+  {
+    UINT width;
+    UINT height;
+    D3DFORMAT format;
+    D3DPOOL pool;
+    HRESULT made;
+    HRESULT copied;
+  };
+  const SCase cases[] = {
+      {640, 480, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, D3D_OK, D3D_OK},
+      {800, 600, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, D3D_OK, D3D_OK},
+      {639, 480, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, D3D_OK, D3DERR_INVALIDCALL},
+      {640, 480, D3DFMT_R5G6B5, D3DPOOL_SCRATCH, D3DERR_INVALIDCALL, D3D_OK},
+      {640, 480, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL, D3D_OK},
+      {0, 480, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, D3DERR_INVALIDCALL, D3D_OK},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + FormatName(c.format));
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(c.width, c.height, c.format, c.pool, &surface, nullptr), c.made);
+    if (c.made != D3D_OK)
+      continue;
+    EXPECT_EQ(device->GetFrontBufferData(0, surface), c.copied);
+    if (c.copied == D3D_OK)
+    {
+      // The picture at the top-left corner; the rest as it was.
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+      const auto* pixels = static_cast<const uint32_t*>(locked.pBits);
+      EXPECT_EQ(pixels[0], 0xFF000000u);
+      EXPECT_EQ(pixels[c.width - 1], c.width > 640 ? 0u : 0xFF000000u);
+      // A locked surface takes no copy.
+      EXPECT_EQ(device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
+      surface->UnlockRect();
+    }
+    surface->Release();
+  }
+  // Only off-screen surfaces take it; a scripted failure is answered.
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  EXPECT_EQ(device->GetFrontBufferData(0, backBuffer), D3DERR_INVALIDCALL);
+  backBuffer->Release();
+  m_Direct3D->GetScript().getFrontBufferData = {D3DERR_DEVICELOST};
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(640, 480, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr),
+            D3D_OK);
+  EXPECT_EQ(device->GetFrontBufferData(0, surface), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->GetFrontBufferData(1, surface), D3DERR_INVALIDCALL);
+  surface->Release();
+}
+
+TEST_F(RecordingDeviceTest, ASurfaceIsSavedOnlyWholeAsPngFromAnUnlockedSurface)
+{
+  CRecordingDevice* device = CreateDevice();
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr), D3D_OK);
+  const RECT part{0, 0, 2, 2};
+  EXPECT_EQ(D3DXSaveSurfaceToFileA("shot.bmp", D3DXIFF_BMP, surface, nullptr, nullptr), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(D3DXSaveSurfaceToFileA("shot.png", D3DXIFF_PNG, surface, nullptr, &part), D3DERR_INVALIDCALL);
+  EXPECT_EQ(D3DXSaveSurfaceToFileA(nullptr, D3DXIFF_PNG, surface, nullptr, nullptr), D3DERR_INVALIDCALL);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(D3DXSaveSurfaceToFileA("shot.png", D3DXIFF_PNG, surface, nullptr, nullptr), D3DERR_INVALIDCALL);
+  surface->UnlockRect();
+  surface->Release();
 }

@@ -7,7 +7,7 @@
 #include "script/id.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
-#include "application/toridler.h"
+#include "frontend/frontend.h"
 #include "log/logcategories.h"
 #include "source/application/gamefixture.h"
 #include "text/localisedtext.h"
@@ -130,7 +130,7 @@ TEST_F(StartupTest, TheStartReadsSettingsAndTextsThenBuildsTheApplication)
   EXPECT_TRUE(m_Windows.boxes.empty());
   EXPECT_EQ(GetDisplayGrammar().language, 2);
   EXPECT_TRUE(GetTextDatabase()->HasKey("HELLO"));
-  EXPECT_NE(dynamic_cast<CBlankIdler*>(application->GetPendingIdler()), nullptr);
+  EXPECT_NE(dynamic_cast<CFrontEnd*>(application->GetPendingIdler()), nullptr);
   EXPECT_TRUE(IdRegistry::IsInitialized());
 
   // The start's own lines, each on its category, in order; the application's Init writes between them.
@@ -384,7 +384,7 @@ TEST_F(StartupTest, TheLogsOfAStartEqualTheirGoldenFiles)
                         std::filesystem::copy_options::recursive);
   std::unique_ptr<CTorApplication> application = StartGame(m_Start);
   ASSERT_NE(application, nullptr);
-  EXPECT_NE(dynamic_cast<CBlankIdler*>(application->GetPendingIdler()), nullptr);
+  EXPECT_NE(dynamic_cast<CFrontEnd*>(application->GetPendingIdler()), nullptr);
   for (const char* name : {"system.log", "setup.log", "time.log", "memory.log"})
   {
     std::string text;

@@ -2,7 +2,8 @@
 #include "map/map.h"
 
 #include "app/reloadregistry.h"
-#include "application/toridler.h"
+#include "frontend/frontend.h"
+#include "support/bareidler.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "kestrellib/net/testcommands.h"
@@ -66,7 +67,7 @@ TEST_F(TorApplicationTest, TheApplicationNamesItselfAndItsBuild)
   EXPECT_EQ(application.GetBuildVersion().GetMinValue().GetRaw(), 1010);
 }
 
-TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
+TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
 {
   CopySampleWorldWithTexts();
   m_Settings.ReadFile(*MakeReader("master_volume = 50 sound_fx_volume = 80 music_volume = 100"));
@@ -118,7 +119,7 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheBlankControllerAsked)
   EXPECT_EQ(m_Journal.starts, 1);
   EXPECT_GE(GetSoundIndex("click", false), 0);
 
-  EXPECT_NE(dynamic_cast<CBlankIdler*>(application.GetPendingIdler()), nullptr);
+  EXPECT_NE(dynamic_cast<CFrontEnd*>(application.GetPendingIdler()), nullptr);
   EXPECT_TRUE(application.IsIdlerSwitchPending());
   EXPECT_NE(GetDefines(), nullptr);
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
@@ -332,7 +333,7 @@ TEST_F(TorApplicationTest, TheGameSessionRunsWithTheRandomModeOffAndTheLobbysWit
   EXPECT_EQ(CLocalConnection::GetConnections().size(), 2u);
 
   // The screen controller standing for the front end pumps them once a frame.
-  application.SetIdler(new CBlankIdler);
+  application.SetIdler(new CFrontEnd(nullptr, nullptr, &application, {}));
   ASSERT_TRUE(application.RunPass());
   runs.clear();
   ASSERT_TRUE(next->PostCommand(std::make_unique<CRecordingCommand>(8)));
@@ -486,7 +487,7 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
       loading.push_back(line.substr(29));
   EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/core.gui",
                                                "interface/messagepopups.gui", "interface/sample.gui",
-                                               "mod/m/interface/mod.gui"}));
+                                               "interface/temp_frontend.gui", "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(g_Gui, gui);
@@ -532,7 +533,7 @@ TEST_F(TorApplicationTest, TheGraphicalMapIsMadeOnceOnTheGraphicsAndTheMap)
   EXPECT_EQ(GetTorGraphicalMap(), map);
   EXPECT_EQ(map->GetMapWidth(), GetMap()->GetWidth());
   // Every screen controller answers with it.
-  EXPECT_EQ(CBlankIdler().GetGraphicalMap(), map);
+  EXPECT_EQ(CBareIdler().GetGraphicalMap(), map);
   std::vector<std::string> timing;
   for (const std::string& line : Logged(LOG_TIMING))
     if (line.find("Graphical Map") != std::string::npos)
@@ -547,6 +548,31 @@ TEST_F(TorApplicationTest, TheGraphicalMapIsMadeOnceOnTheGraphicsAndTheMap)
   EXPECT_TRUE(Logged(LOG_TIMING).empty());
   m_Application.reset();
   EXPECT_EQ(GetTorGraphicalMap(), nullptr);
-  EXPECT_EQ(CBlankIdler().GetGraphicalMap(), nullptr);
+  EXPECT_EQ(CBareIdler().GetGraphicalMap(), nullptr);
+  DestroyTorGraphics();
+}
+
+TEST_F(TorApplicationTest, TheStartShowsItsStepsOnTheLoadingScreenAndBuildsTheFlags)
+{
+  CopySampleWorldWithTexts();
+  std::filesystem::create_directories(m_Root / "data" / "gfx");
+  std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "loadingscreens",
+                        m_Root / "data" / "gfx" / "loadingscreens");
+  RecordingBackEnd backEnd;
+  Make().Init();
+  CTorGraphics* graphics = GetTorGraphics();
+  ASSERT_NE(graphics, nullptr);
+  std::vector<std::string> screens;
+  for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
+    if (line.rfind("Load text  ", 0) == 0)
+      screens.push_back(line.substr(11));
+  EXPECT_EQ(screens, (std::vector<std::string>{"Loading map sprites...", "Loading interface...",
+                                               "Loading databases...", "Reading the map...",
+                                               "Loading more databases...", "Loading history...", "Loading events...",
+                                               "Loading sounds...", "Checking the files..."}));
+  // Only the first screen moves on to the next picture.
+  EXPECT_EQ(graphics->GetCurrentPicture(), 1);
+  EXPECT_EQ(graphics->GetFlagTextureMap().GetFlagCount(), CCountryDataBase::GetInstance()->GetCountryCount());
+  EXPECT_GT(graphics->GetFlagTextureMap().GetFlagCount(), 1);
   DestroyTorGraphics();
 }

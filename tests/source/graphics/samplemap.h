@@ -16,6 +16,8 @@
 #include "map/map.h"
 #include "scene/scene.h"
 #include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
 #include "support/recordingbackend.h"
@@ -79,6 +81,12 @@ protected:
     for (size_t i = 0; i < layers.size(); ++i)
       layers[i] = m_Layers[i].get();
     return layers;
+  }
+  // The sample world's map description file (its light) read into the graphics object.
+  void ReadMapGfx()
+  {
+    ScriptReader reader(new TextLexer("interface/map.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
   }
   CMap* LoadSampleMap()
   {

@@ -3,6 +3,7 @@
 #include "graphics/torgraphicalmap.h"
 
 #include "ingame/mapcamera.h"
+#include "scene/light.h"
 #include "source/graphics/samplemap.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ class TorGraphicalMapTest : public SampleMapTest
 
 TEST_F(TorGraphicalMapTest, TheMapBuildsTheWorldOverItsLayersAndLightsTwoOfThem)
 {
+  ReadMapGfx();
   CMap* map = LoadSampleMap();
   ASSERT_NE(map, nullptr);
   {
@@ -47,10 +49,35 @@ TEST_F(TorGraphicalMapTest, TheMapBuildsTheWorldOverItsLayersAndLightsTwoOfThem)
     EXPECT_EQ(graphical.GetProvinceObject(0), nullptr);
     ASSERT_NE(graphical.GetProvinceObject(1), nullptr);
     EXPECT_EQ(graphical.GetProvinceObject(map->GetProvinceCount() + 1), nullptr);
-    ASSERT_NE(graphical.GetMapLight(0), nullptr);
-    EXPECT_EQ(graphical.GetMapLight(0)->GetLightRecord().Type, D3DLIGHT_DIRECTIONAL);
+    // Layers 0 and 12 are lit by a light of the sample's "MapSetLight" each, switched on; the manager has a
+    // third for its effects, and the graphics object keeps all three.
+    for (int32_t which = 0; which < 2; ++which)
+    {
+      const CLight* light = graphical.GetMapLight(which);
+      ASSERT_NE(light, nullptr);
+      EXPECT_TRUE(light->IsVisible());
+      EXPECT_EQ(light->GetLightRecord().Type, D3DLIGHT_DIRECTIONAL);
+      EXPECT_FLOAT_EQ(light->GetLightRecord().Direction.y, -1.0f);
+      EXPECT_EQ(graphical.GetLayer(which == 0 ? 0 : 12).GetLights(), std::vector<CLight*>{const_cast<CLight*>(light)});
+    }
+    EXPECT_NE(graphical.GetMapLight(0), graphical.GetMapLight(1));
+    ASSERT_NE(manager.GetMapLight(), nullptr);
+    EXPECT_FALSE(manager.GetMapLight()->IsVisible());
+    EXPECT_EQ(m_Graphics->GetLights().GetSize(), 3);
   }
   EXPECT_EQ(GetTorGraphicalMap(), nullptr);
+}
+
+TEST_F(TorGraphicalMapTest, WithoutAMapLightTypeNothingIsLit)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CTorGraphicalMap graphical(m_Graphics.get(), map);
+  EXPECT_EQ(graphical.GetMapLight(0), nullptr);
+  EXPECT_EQ(graphical.GetMapLight(1), nullptr);
+  EXPECT_TRUE(graphical.GetLayer(0).GetLights().empty());
+  EXPECT_EQ(graphical.GetProvinceManager().GetMapLight(), nullptr);
+  EXPECT_EQ(m_Graphics->GetLights().GetSize(), 0);
 }
 
 TEST_F(TorGraphicalMapTest, DrawChoosesItsLayersByHeightCounterDistanceMaskAndMapMode)

@@ -2,9 +2,11 @@
 // pictures and the loading screen's picture, text and quote.
 #include "graphics/torgraphics.h"
 
+#include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "scene/font.h"
+#include "scene/scene.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -245,4 +247,27 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
   EXPECT_NE(graphics.FindObjectType("after"), nullptr);
   for (const std::string& line : log.Texts())
     EXPECT_EQ(line.find("Unexpected"), std::string::npos) << line;
+}
+
+TEST_F(TorGraphicsTest, AProjectionIsANewObjectOfItsTypeInTheSceneAndTheFlagsCountTheCountries)
+{
+  CTorGraphics& graphics = Make();
+  std::ofstream(m_Folder / "types.gfx") << "objectTypes = { meshType = { name = \"ring\" } }\n";
+  ScriptReader reader(new TextLexer("types.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  graphics.ReadFile(reader);
+  CScene scene;
+  C3dObject target;
+  C3dObject* projection = graphics.CreateProjection("ring", &scene, &target);
+  ASSERT_NE(projection, nullptr);
+  EXPECT_EQ(scene.GetObjects().size(), 1u);
+  EXPECT_EQ(graphics.CreateProjection("selection_projection", &scene, &target), nullptr);
+  EXPECT_EQ(scene.GetObjects().size(), 1u);
+
+  CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  countries.Clear();
+  countries.AddCountry("AAA");
+  countries.AddCountry("BBB");
+  graphics.LoadFlags();
+  EXPECT_EQ(graphics.GetFlagTextureMap().GetFlagCount(), 3) << "the null country and two";
+  countries.Clear();
 }

@@ -1,6 +1,5 @@
 #include "ingame/toridler.h"
 
-#include "application/toridler.h"
 #include "gfx/graphicssettings.h"
 #include "ingame/ingameidler.h"
 #include "recording/recordingdirect3d.h"
@@ -29,6 +28,13 @@
 
 namespace
 {
+// Draws the front end's frame: cleared to black, nothing else.
+class CBlackFrameIdler : public CBareIdler
+{
+public:
+  void Update(bool) override { DrawFrame(false, nullptr, nullptr); }
+};
+
 class CursorMouse : public CNullMouse
 {
 public:
@@ -69,7 +75,7 @@ TEST_F(TorIdler, TheFirstFrameAfterAResetPutsTheCursorBackAndClearsTheReset)
     const char* name;
     std::unique_ptr<CTorIdler> idler;
   };
-  SController controllers[2] = {{"front end", std::make_unique<CBlankIdler>()},
+  SController controllers[2] = {{"front end", std::make_unique<CBlackFrameIdler>()},
                                 {"in game", std::make_unique<CInGameIdler>()}};
   RecordingBackEnd backEnd;
   CGraphicsSettings settings(1280, 1024);
