@@ -94,12 +94,14 @@ protected:
   }
 
   // Waits until the system log says the main loop runs.
-  bool WaitUntilRunning(const std::string& log = "system.log") const
+  bool WaitUntilRunning(const std::string& log = "system.log") const { return WaitForLine(log, "Run Application..."); }
+
+  bool WaitForLine(const std::string& log, const std::string& text) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end)
     {
-      if (ReadFile(Logs() / log).find("Run Application...") != std::string::npos)
+      if (ReadFile(Logs() / log).find(text) != std::string::npos)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -151,6 +153,9 @@ TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameTwi
   {
     const pid_t child = Start();
     ASSERT_TRUE(WaitUntilRunning());
+    // The front end builds the world, and with it the stamp, on its first frame after the loop starts: a start
+    // stopped before that leaves the next one a first start again.
+    ASSERT_TRUE(WaitForLine("time.log", "Total loadtime was"));
     const int status = Stop(child);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
