@@ -154,6 +154,29 @@ struct SRoundTrip
   std::function<std::string(const CCountry&)> value;
 };
 
+// Each change dated before the start: applied up to the start it changes the country's value, applied back it
+// gives the value back, and neither records an entry.
+template <class Cases> void CheckRoundTrips(CCountry& country, const Cases& cases)
+{
+  const CTorDate early = CTorDate::FromText("1.1.1");
+  const CTorDate start = CTorDate::FromText("1936.1.1");
+  for (const SRoundTrip& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    c.start(country);
+    const std::string before = c.value(country);
+    auto entry = c.make(country);
+    entry->SetDate(CTorDate::FromText("1935.1.1"));
+    country.GetHistory().AddEntry(std::move(entry));
+    country.GetHistory().ApplyBetween(early, start);
+    EXPECT_NE(c.value(country), before) << "forwards changes the country";
+    country.GetHistory().ApplyBetween(start, early);
+    EXPECT_EQ(c.value(country), before) << "backwards gives the value back";
+    EXPECT_EQ(country.GetHistory().GetEntries().size(), 1u) << "applying records nothing";
+    country.GetHistory().Clear();
+  }
+}
+
 TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
 {
   const CPoliticsGroup& law = *m_Groups[0];
@@ -264,24 +287,7 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
      },
      [this](const CCountry& c) { return std::to_string(c.HasTimedModifier(Modifier())); }},
   };
-  const CTorDate early = CTorDate::FromText("1.1.1");
-  const CTorDate start = CTorDate::FromText("1936.1.1");
-  for (const SRoundTrip& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    CCountry& country = Aaa();
-    c.start(country);
-    const std::string before = c.value(country);
-    auto entry = c.make(country);
-    entry->SetDate(CTorDate::FromText("1935.1.1"));
-    country.GetHistory().AddEntry(std::move(entry));
-    country.GetHistory().ApplyBetween(early, start);
-    EXPECT_NE(c.value(country), before) << "forwards changes the country";
-    country.GetHistory().ApplyBetween(start, early);
-    EXPECT_EQ(c.value(country), before) << "backwards gives the value back";
-    EXPECT_EQ(country.GetHistory().GetEntries().size(), 1u) << "applying records nothing";
-    country.GetHistory().Clear();
-  }
+  CheckRoundTrips(Aaa(), cases);
 }
 
 TEST_F(CountryChangesTest, FlagsAndDecisionsEndOppositeToTheirActionWhateverWasThereBefore)
@@ -667,24 +673,7 @@ TEST_F(CountryChangesTest, ForcesEconomyAndOrganisationChangesGoForwardsAndBackw
     {"leave organisation", [&](CCountry& c) { accord.AddMember(c.GetCountryTag()); },
      [&](CCountry& c) { return named(std::make_unique<COrganisationLeaveChange>(&c)); }, organisation},
   };
-  const CTorDate early = CTorDate::FromText("1.1.1");
-  const CTorDate start = CTorDate::FromText("1936.1.1");
-  for (const SRoundTrip& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    CCountry& country = Aaa();
-    c.start(country);
-    const std::string before = c.value(country);
-    auto entry = c.make(country);
-    entry->SetDate(CTorDate::FromText("1935.1.1"));
-    country.GetHistory().AddEntry(std::move(entry));
-    country.GetHistory().ApplyBetween(early, start);
-    EXPECT_NE(c.value(country), before) << "forwards changes the country";
-    country.GetHistory().ApplyBetween(start, early);
-    EXPECT_EQ(c.value(country), before) << "backwards gives the value back";
-    EXPECT_EQ(country.GetHistory().GetEntries().size(), 1u) << "applying records nothing";
-    country.GetHistory().Clear();
-  }
+  CheckRoundTrips(Aaa(), cases);
   EXPECT_EQ(accord.GetLeader(), bbb);
   EXPECT_EQ(accord.GetMemberCount(), 1) << "the member that left is back, counted once";
 
