@@ -27,6 +27,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -249,6 +250,12 @@ CFrontEndView* CFrontEnd::GetView(int32_t index) const
   return index >= 0 && index < VIEW_COUNT ? m_Views[static_cast<size_t>(index)].get() : nullptr;
 }
 
+void CFrontEnd::SetViewAt(int32_t index, std::unique_ptr<CFrontEndView> view)
+{
+  if (index >= 0 && index < VIEW_COUNT)
+    m_Views[static_cast<size_t>(index)] = std::move(view);
+}
+
 void CFrontEnd::SetView(int32_t index)
 {
   if (GetView(index) == nullptr)
@@ -350,7 +357,27 @@ void CFrontEnd::GetMouseTooltip(SToolTipText& result)
   result = SToolTipText();
   if (CGuiObject* element = m_Gui != nullptr ? m_Gui->GetHoverObject() : nullptr)
     GetElementTooltip(result, element);
-  // Provinces and units under the mouse answer in the game setup room once the map can pick them.
+  else if (m_CurrentView == VIEW_GAME_SETUP)
+    GetMapTooltip(result);
+}
+
+void CFrontEnd::GetMapTooltip(SToolTipText& result)
+{
+  // The units on the map answer here once the map can pick them; a province answers with its name and the
+  // players who have chosen its owner.
+  const CProvince* province = PickProvince();
+  if (province == nullptr)
+    return;
+  result.title = province->GetTooltip();
+  const CCountryTag& owner = province->GetOwner();
+  if (owner.IsValid())
+    for (const CPlayer& player : CCurrentGameState::GetInstance()->GetPlayers())
+      if (player.GetCountry() == owner)
+        result.title += CString("\n\xA7Y") + player.GetName() + "\xA7W";
+  const uint32_t width = m_RenderView != nullptr ? m_RenderView->GetWidth() : 0;
+  const uint32_t height = m_RenderView != nullptr ? m_RenderView->GetHeight() : 0;
+  result.number = static_cast<int32_t>(Packed(static_cast<int32_t>(width) - 244, static_cast<int32_t>(height) - 188));
+  result.flag = 0;
 }
 
 void CFrontEnd::GetElementTooltip(SToolTipText& result, CGuiObject* element)
@@ -402,6 +429,25 @@ void CFrontEnd::LaunchGame()
   }
   if (CFrontEndView* current = GetView(m_CurrentView))
     current->Update();
+}
+
+CProvince* CFrontEnd::PickProvince()
+{
+  CTorGraphicalMap* map = GetGraphicalMap();
+  if (map == nullptr || m_Mouse == nullptr)
+    return nullptr;
+  const CPoint<int32_t> position = m_Mouse->GetPosition();
+  const CProvinceGraphics* entry =
+      map->PickProvince(static_cast<float>(position.x), static_cast<float>(position.y), m_RenderView);
+  return entry != nullptr ? entry->GetProvince() : nullptr;
+}
+
+void CFrontEnd::ClickMap()
+{
+  CProvince* province = PickProvince();
+  if (province != nullptr && province->GetOwner().IsValid())
+    if (CFrontEndView* current = GetView(m_CurrentView))
+      current->OnProvinceClicked(province);
 }
 
 void CFrontEnd::BuildRightClickMenu()
@@ -457,7 +503,8 @@ void CFrontEnd::Update(bool frame)
       event.handled = true;
       m_ScreenshotRequested = true;
     }
-    // A left click on the map reaches the current view once the map can pick its provinces.
+    else if (event.action == CInputEvent::ACTION_BUTTON_DOWN && event.button == CInputEvent::BUTTON_LEFT)
+      ClickMap();
   }
   if (m_TooltipBox != nullptr)
     m_TooltipBox->SetPosition(Packed(10, 10));

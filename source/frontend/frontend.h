@@ -89,6 +89,8 @@ public:
   void PrepareView(int32_t index);
   int32_t GetCurrentView() const { return m_CurrentView; }
   CFrontEndView* GetView(int32_t index) const;
+  // The view takes the slot in place of the one there, which is deleted; a screen built apart plugs in here.
+  void SetViewAt(int32_t index, std::unique_ptr<CFrontEndView> view);
   void RequestLaunch() { m_LaunchRequested = true; }
   bool IsLaunchRequested() const { return m_LaunchRequested; }
   void RequestNudgeTool();
@@ -113,7 +115,7 @@ public:
   CGui* GetGui() const override { return m_Gui; }
   CScene* GetScene() override { return &m_Scene; }
   CTorGraphics* GetGraphics() const override { return m_Graphics; }
-  // The GUI element's under the mouse; no province answers yet.
+  // The GUI element's under the mouse, else in the game setup room the province's under it.
   void GetMouseTooltip(SToolTipText& result) override;
   CClock* GetTimer() override { return m_FrameTimer.get(); }
   CRenderView* GetRenderView() const override { return m_RenderView; }
@@ -141,6 +143,11 @@ private:
   void TakeScreenshot();
   void Render();
   void BuildRightClickMenu();
+  // The province under the mouse on the map, null for none.
+  CProvince* PickProvince();
+  // A left click on a province with an owner goes to the current view.
+  void ClickMap();
+  void GetMapTooltip(SToolTipText& result);
   // The views, then the lobby window, the tooltip box and the main window.
   void DestroyScreens();
   void Activate(int32_t index);

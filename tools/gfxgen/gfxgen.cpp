@@ -566,6 +566,7 @@ int WriteLoading(const std::filesystem::path& data)
       {"LOAD_EVENTS", "Loading events..."},
       {"LOADING_SOUNDS", "Loading sounds..."},
       {"CREATING_CHKSUM", "Checking the files..."},
+      {"CREATING_PROVINCE", "Creating provinces..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

@@ -45,8 +45,14 @@ public:
       files.push_back(name.GetString());
   }
 
+  void SetPosition(CPoint<int32_t> point) override { position = point; }
+  CPoint<int32_t> GetPosition() override { return position; }
+  bool IsRightDown() override { return rightDown; }
+
   std::vector<std::string> files;
   std::vector<int32_t> cursors;
+  CPoint<int32_t> position;
+  bool rightDown = false;
 };
 
 class GameSystem : public CNullSystem

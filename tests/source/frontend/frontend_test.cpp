@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontendview.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
@@ -18,6 +19,8 @@
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "province/province.h"
+#include "scene/renderview.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
@@ -282,6 +285,92 @@ TEST_F(FrontEndTest, ALaunchLogsTheGameAssignsTheControllersAndHandsOverTheInGam
   EXPECT_NE(dynamic_cast<CInGameIdler*>(frontEnd.GetApplication()->GetPendingIdler()), nullptr);
   EXPECT_FALSE(Menu()->IsVisible());
   EXPECT_EQ(Mouse().GetCursorIndex(), 1);
+}
+
+namespace
+{
+// Records the provinces clicked while current.
+class CClickRecordingView : public CFrontEndView
+{
+public:
+  using CFrontEndView::CFrontEndView;
+  void Activate() override {}
+  void Show() override {}
+  void Hide() override {}
+  void Update() override {}
+  void OnProvinceClicked(CProvince* province) override { clicked.push_back(province->GetId()); }
+  std::vector<int32_t> clicked;
+};
+
+// A screen point over the province, by the map's own pick; (-1, -1) when none is on the screen.
+CPoint<int32_t> ScreenPointOver(CFrontEnd& frontEnd, int32_t id)
+{
+  for (int32_t y = 8; y < 768; y += 16)
+    for (int32_t x = 8; x < 1024; x += 16)
+    {
+      const CProvinceGraphics* entry = frontEnd.GetGraphicalMap()->PickProvince(
+          static_cast<float>(x), static_cast<float>(y), frontEnd.GetRenderView());
+      if (entry != nullptr && entry->GetProvinceId() == id)
+        return {x, y};
+    }
+  return {-1, -1};
+}
+} // namespace
+
+TEST_F(FrontEndTest, ALeftClickOnAProvinceWithAnOwnerReachesTheCurrentView)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  auto view = std::make_unique<CClickRecordingView>(&frontEnd);
+  CClickRecordingView* recording = view.get();
+  frontEnd.SetViewAt(CFrontEnd::VIEW_MAIN_MENU, std::move(view));
+  // The camera low over the sample world, which lies ahead of it in its tilted view.
+  frontEnd.GetCamera()->SetPosition(64.0f, -30.0f);
+  frontEnd.GetCamera()->SetHeight(60.0f);
+  frontEnd.Update(true);
+  struct SCase
+  {
+    const char* name;
+    int32_t id;
+    std::vector<int32_t> clicked;
+  };
+  const SCase cases[] = {{"Eastgate", 6, {6}}, {"the Middle Sea, which nobody owns", 11, {}}};
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    recording->clicked.clear();
+    const CPoint<int32_t> point = ScreenPointOver(frontEnd, c.id);
+    ASSERT_NE(point.x, -1);
+    Mouse().SetPosition(point);
+    CInputEvent click;
+    click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    frontEnd.AddInputEvent(click);
+    frontEnd.Update(true);
+    EXPECT_EQ(recording->clicked, c.clicked);
+    EXPECT_EQ(frontEnd.GetGraphicalMap()->GetLastPicked()->GetProvinceId(), c.id);
+  }
+  // In the game setup room the province under the mouse answers the tooltip, at the bottom right.
+  const CPoint<int32_t> eastgate = ScreenPointOver(frontEnd, 6);
+  Mouse().SetPosition(eastgate);
+  SToolTipText tooltip;
+  frontEnd.GetMouseTooltip(tooltip);
+  EXPECT_TRUE(tooltip.title.IsEmpty()) << "not in the main menu";
+  frontEnd.SetView(CFrontEnd::VIEW_GAME_SETUP);
+  frontEnd.GetMouseTooltip(tooltip);
+  EXPECT_EQ(tooltip.title.GetStdString(), "Eastgate");
+  EXPECT_EQ(tooltip.number, static_cast<int32_t>((1024 - 244) | ((768 - 188) << 16)));
+  EXPECT_EQ(tooltip.flag, 0);
+  frontEnd.SetView(CFrontEnd::VIEW_MAIN_MENU);
+  // Off the map nothing is picked and nothing called.
+  recording->clicked.clear();
+  Mouse().SetPosition({0, 0});
+  frontEnd.GetCamera()->SetPosition(64.0f, -500.0f);
+  frontEnd.Update(true);
+  CInputEvent click;
+  click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  frontEnd.AddInputEvent(click);
+  frontEnd.Update(true);
+  EXPECT_TRUE(recording->clicked.empty());
+  EXPECT_EQ(frontEnd.GetGraphicalMap()->GetLastPicked(), nullptr);
 }
 
 namespace
