@@ -12,11 +12,15 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
 #include "frontend/frontendview.h"
+#include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/guitype.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
@@ -450,11 +454,69 @@ void CFrontEnd::ClickMap()
       current->OnProvinceClicked(province);
 }
 
+CListbox* CFrontEnd::GetMenuOptions() const
+{
+  return m_RightClickMenu != nullptr ? m_RightClickMenu->GetListbox(MENU_OPTIONS) : nullptr;
+}
+
 void CFrontEnd::BuildRightClickMenu()
 {
-  // The menu's entries are rows of its "options" list, which come with the list boxes: with fewer than two
-  // entries the menu stays hidden.
-  if (m_RightClickMenu != nullptr)
+  CListbox* options = GetMenuOptions();
+  if (options == nullptr)
+    return;
+  options->RemoveAllItems();
+  if (m_HoveredElement != nullptr)
+  {
+    options->AddItem(std::make_unique<CStandardlistboxItem>(m_Gui, 0, CRightClickItem::EMPTY_TEMPLATE), true);
+    const CGuiType* type = m_HoveredElement->GetType();
+    options->AddItem(std::make_unique<CRightClickReloadItem>(m_Gui, type != nullptr ? type->GetSourceFile() : CString()),
+                     true);
+  }
+  if (options->GetItemCount() < 2)
+  {
+    m_RightClickMenu->Hide();
+    return;
+  }
+  options->AddItem(std::make_unique<CRightClickCloseItem>(m_Gui), true);
+  const uint32_t first = options->GetItem(0)->GetSize();
+  const int32_t count = options->GetItemCount();
+  const int32_t height = (count + 1) * PackedY(first) + (count == 3 ? 14 : 7);
+  m_RightClickMenu->SetWindowSize(Packed(PackedX(first) + 20, height));
+  m_RightClickMenu->Show();
+  options->Show();
+}
+
+void CFrontEnd::PlaceRightClickMenu()
+{
+  CListbox* options = GetMenuOptions();
+  if (options == nullptr || options->GetItemCount() == 0 || m_Mouse == nullptr)
+    return;
+  const CPoint<int32_t> mouse = m_Mouse->GetPosition();
+  int32_t x = mouse.x;
+  int32_t y = mouse.y;
+  const uint32_t first = options->GetItem(0)->GetSize();
+  const int32_t entries = options->GetItemCount() * PackedY(first);
+  const D3DPRESENT_PARAMETERS* screen = m_Graphics != nullptr ? &m_Graphics->GetPresentParameters() : nullptr;
+  if (screen != nullptr && PackedX(first) + x > static_cast<int32_t>(screen->BackBufferWidth))
+    x = x - PackedX(first) - 10;
+  if (screen != nullptr && entries + y > static_cast<int32_t>(screen->BackBufferHeight))
+    y = y - entries - 10;
+  m_RightClickMenu->SetPosition(Packed(x, y));
+}
+
+void CFrontEnd::UpdateRightClickMenu()
+{
+  CListbox* options = GetMenuOptions();
+  if (options == nullptr)
+    return;
+  bool chosen = false;
+  for (int32_t index = 0; index < options->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
+    {
+      item->OnRefresh();
+      chosen = chosen || item->IsChosen();
+    }
+  if (chosen)
     m_RightClickMenu->Hide();
 }
 
@@ -493,6 +555,7 @@ void CFrontEnd::Update(bool frame)
     m_MenuProvince = nullptr;
     m_HoveredElement = m_Gui != nullptr ? m_Gui->GetHoverObject() : nullptr;
     BuildRightClickMenu();
+    PlaceRightClickMenu();
   }
   if (m_Gui != nullptr)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
@@ -516,6 +579,7 @@ void CFrontEnd::Update(bool frame)
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();
+  UpdateRightClickMenu();
   Render();
   CMusic* music = GetMusicDevice();
   const CApplication* application = ::GetApplication();

@@ -22,6 +22,7 @@
 class CFrontEndView;
 class CSession;
 class CGuiObject;
+class CListbox;
 class CTextBox;
 
 // The game to host or join, handed to the in-game controller at launch.
@@ -59,6 +60,7 @@ public:
   static constexpr const char* MAIN_MENU = "mainmenu_panel";
   static constexpr const char* LOBBY_WINDOW = "lobby";
   static constexpr const char* RIGHT_CLICK_MENU = "rightClickMenu";
+  static constexpr const char* MENU_OPTIONS = "options";
   // The map rendering options the front end draws the map with.
   static constexpr uint32_t LAYER_MASK = 0xFF9A;
   static constexpr int32_t MAP_MODE = 2;
@@ -142,7 +144,13 @@ private:
   // A requested screenshot of the last presented frame, at most one every ten frames.
   void TakeScreenshot();
   void Render();
+  // The "options" list of the menu emptied and filled for the hovered element; hidden below two lines.
   void BuildRightClickMenu();
+  // At the mouse, moved left and up where it would leave the back buffer.
+  void PlaceRightClickMenu();
+  // Every line refreshed; a chosen one hides the menu.
+  void UpdateRightClickMenu();
+  CListbox* GetMenuOptions() const;
   // The province under the mouse on the map, null for none.
   CProvince* PickProvince();
   // A left click on a province with an owner goes to the current view.

@@ -462,7 +462,13 @@ int WriteGui(const std::filesystem::path& data)
               "\t\tname = \"rightClickMenu\"\r\n"
               "\t\tsize = { x = 200 y = 100 }\r\n"
               "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 200 y = 100 } }\r\n"
-              "\t\tguiButtonType = { name = \"empty_right_click_entry\" buttonText = \"\" buttonFont = \"ui_font\" }\r\n"
+              "\t}\r\n"
+              "\twindowType = { name = \"empty_right_click_entry\" size = { x = 200 y = 20 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"right_click_entry\"\r\n"
+              "\t\tsize = { x = 200 y = 20 }\r\n"
+              "\t\tguiButtonType = { name = \"button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"\" "
+              "buttonFont = \"ui_font\" size = { x = 200 y = 20 } }\r\n"
               "\t}\r\n"
               "}\r\n";
   const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
@@ -483,7 +489,8 @@ int WriteGui(const std::filesystem::path& data)
                             {"FE_SETTINGS", "Settings"},
                             {"FE_CREDITS", "Credits"},
                             {"FE_NUDGE", "Nudge"},
-                            {"FE_EXIT", "Exit"}};
+                            {"FE_EXIT", "Exit"},
+                            {"CLOSE", "Close"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
   for (const auto& text : texts)

@@ -20,6 +20,7 @@
 #include "modifier/modifierdefinition.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
+#include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "text/textdatabase.h"
@@ -55,9 +56,17 @@ public:
   bool rightDown = false;
 };
 
+class GameRecordingKeyboard : public CNullKeyboard
+{
+public:
+  bool IsShiftDown() override { return shift; }
+  bool shift = false;
+};
+
 class GameSystem : public CNullSystem
 {
 public:
+  CKeyboard* CreateKeyboard() override { return new GameRecordingKeyboard; }
   CMouse* CreateMouse(void*, bool) override { return new GameRecordingMouse; }
   uint64_t GetMemoryInUse() override { return memory += 2048; }
   void Sleep(uint32_t) override {}
@@ -189,6 +198,7 @@ protected:
   }
 
   GameRecordingMouse& Mouse() { return *static_cast<GameRecordingMouse*>(m_Application->GetMouse()); }
+  GameRecordingKeyboard& Keyboard() { return *static_cast<GameRecordingKeyboard*>(m_Application->GetKeyboard()); }
 
   RecordingLog m_Log;
   GameWindows m_Windows;

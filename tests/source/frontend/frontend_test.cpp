@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontendview.h"
+#include "graphics/maprightclickmenu.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -14,6 +15,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
@@ -243,6 +246,69 @@ TEST_F(FrontEndTest, ReloadingTheLayoutRebuildsEveryViewAndReturnsToTheMenu)
   EXPECT_TRUE(Menu()->IsVisible());
   EXPECT_EQ(live(), objects);
   frontEnd.Update(true);
+  SClickAccess::Click(MenuButton("exit_button"));
+  EXPECT_TRUE(frontEnd.IsQuitting());
+}
+
+TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesReloadOrClose)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CFixedWindow* menu = frontEnd.GetRightClickMenu();
+  ASSERT_NE(menu, nullptr);
+  CListbox* options = menu->GetListbox(CFrontEnd::MENU_OPTIONS);
+  ASSERT_NE(options, nullptr);
+  const auto open = [&](CGuiObject* element, CPoint<int32_t> at)
+  {
+    Mouse().SetPosition(at);
+    Mouse().rightDown = true;
+    Keyboard().shift = true;
+    frontEnd.GetGui()->SetHoverObject(element);
+    frontEnd.Update(true);
+    Mouse().rightDown = false;
+    Keyboard().shift = false;
+  };
+  // Over no element there is only nothing to offer.
+  open(nullptr, {500, 400});
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_EQ(options->GetItemCount(), 0);
+
+  // Over a button: an inert line, the reload line of the button's layout file and the close line; moved left
+  // of the mouse where its 200 pixels would leave the screen, and up where its three lines of 20 would.
+  const D3DPRESENT_PARAMETERS& screen = GetTorGraphics()->GetPresentParameters();
+  const auto right = static_cast<int32_t>(screen.BackBufferWidth) - 24;
+  const auto bottom = static_cast<int32_t>(screen.BackBufferHeight) - 48;
+  open(MenuButton("exit_button"), {right, bottom});
+  EXPECT_TRUE(menu->IsVisible());
+  ASSERT_EQ(options->GetItemCount(), 3);
+  EXPECT_EQ(dynamic_cast<CRightClickItem*>(options->GetItem(0)), nullptr);
+  auto* reload = dynamic_cast<CRightClickReloadItem*>(options->GetItem(1));
+  auto* close = dynamic_cast<CRightClickCloseItem*>(options->GetItem(2));
+  ASSERT_NE(reload, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(reload->GetFile().GetStdString(), "interface/temp_frontend.gui");
+  EXPECT_EQ(reload->GetButton()->GetText().GetStdString(), "Reload: interface/temp_frontend.gui");
+  EXPECT_EQ(close->GetButton()->GetText().GetStdString(), "Close");
+  EXPECT_EQ(menu->GetWindowSize(), CPoint<int16_t>(220, 4 * 20 + 14));
+  EXPECT_EQ(menu->GetPosition(), PackPosition(right - 200 - 10, bottom - 60 - 10));
+
+  // The close line hides the menu at the next frame.
+  SClickAccess::Click(close->GetButton());
+  EXPECT_TRUE(close->IsChosen());
+  frontEnd.Update(true);
+  EXPECT_FALSE(menu->IsVisible());
+
+  // The reload line reads the file again and rebuilds the screens as an edit of it does.
+  open(MenuButton("exit_button"), {100, 100});
+  ASSERT_EQ(options->GetItemCount(), 3);
+  EXPECT_EQ(menu->GetPosition(), PackPosition(100, 100)) << "where it fits, at the mouse";
+  const CFixedWindow* before = frontEnd.GetMainWindow();
+  reload = dynamic_cast<CRightClickReloadItem*>(options->GetItem(1));
+  ASSERT_NE(reload, nullptr);
+  SClickAccess::Click(reload->GetButton());
+  EXPECT_NE(frontEnd.GetMainWindow(), before);
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  frontEnd.Update(true);
+  EXPECT_FALSE(menu->IsVisible());
   SClickAccess::Click(MenuButton("exit_button"));
   EXPECT_TRUE(frontEnd.IsQuitting());
 }
