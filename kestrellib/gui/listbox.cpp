@@ -397,11 +397,13 @@ void CListbox::RefreshShownRows()
 
 void CListbox::AttachRows()
 {
+  // Rows already below the node stay where they are: they were attached in their order.
   for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-  {
-    item->DetachFromParent();
-    item->SetParentObject(m_Container);
-  }
+    if (item->GetParentObject() != m_Container)
+    {
+      item->DetachFromParent();
+      item->SetParentObject(m_Container);
+    }
   if (m_Scrollbar != nullptr)
     m_Scrollbar->SetParentObject(m_Container);
 }
@@ -441,7 +443,10 @@ void CListbox::RowRelayout()
     {
       CStandardlistboxItem* row = m_Items[static_cast<size_t>(index)].get();
       if (index < first || index >= first + m_VisibleRows)
-        row->Hide();
+      {
+        if (row->IsShown())
+          row->Hide();
+      }
       else
       {
         row->SetPosition(PackPosition(m_Border, y));
