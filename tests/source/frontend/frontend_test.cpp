@@ -356,14 +356,10 @@ TEST_F(FrontEndTest, ALaunchLogsTheGameAssignsTheControllersAndHandsOverTheInGam
 namespace
 {
 // Records the provinces clicked while current.
-class CClickRecordingView : public CFrontEndView
+class CClickRecordingView : public CEmptyFrontEndView
 {
 public:
-  using CFrontEndView::CFrontEndView;
-  void Activate() override {}
-  void Show() override {}
-  void Hide() override {}
-  void Update() override {}
+  using CEmptyFrontEndView::CEmptyFrontEndView;
   void OnProvinceClicked(CProvince* province) override { clicked.push_back(province->GetId()); }
   std::vector<int32_t> clicked;
 };
