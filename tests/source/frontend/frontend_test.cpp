@@ -273,7 +273,7 @@ TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesRel
   EXPECT_EQ(options->GetItemCount(), 0);
 
   // Over a button: an inert line, the reload line of the button's layout file and the close line; moved left
-  // of the mouse where its 200 pixels would leave the screen, and up where its three lines of 20 would.
+  // of the mouse where its lines of 460 pixels would leave the screen, and up where its three lines of 20 would.
   const D3DPRESENT_PARAMETERS& screen = GetTorGraphics()->GetPresentParameters();
   const auto right = static_cast<int32_t>(screen.BackBufferWidth) - 24;
   const auto bottom = static_cast<int32_t>(screen.BackBufferHeight) - 48;
@@ -288,8 +288,8 @@ TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesRel
   EXPECT_EQ(reload->GetFile().GetStdString(), "interface/temp_frontend.gui");
   EXPECT_EQ(reload->GetButton()->GetText().GetStdString(), "Reload: interface/temp_frontend.gui");
   EXPECT_EQ(close->GetButton()->GetText().GetStdString(), "Close");
-  EXPECT_EQ(menu->GetWindowSize(), CPoint<int16_t>(220, 4 * 20 + 14));
-  EXPECT_EQ(menu->GetPosition(), PackPosition(right - 200 - 10, bottom - 60 - 10));
+  EXPECT_EQ(menu->GetWindowSize(), CPoint<int16_t>(460 + 20, 4 * 20 + 14));
+  EXPECT_EQ(menu->GetPosition(), PackPosition(right - 460 - 10, bottom - 60 - 10));
 
   // The close line hides the menu at the next frame.
   SClickAccess::Click(close->GetButton());
