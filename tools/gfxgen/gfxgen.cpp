@@ -262,7 +262,29 @@ int WriteGui(const std::filesystem::path& data)
                            "\t\tguiButtonType = { name = \"standardScrollbarDecrease\" quadTextureSprite = \"GFX_scrollbar_decrease\" }\r\n"
                            "\t\tguiButtonType = { name = \"standardScrollbarIncrease\" quadTextureSprite = \"GFX_scrollbar_increase\" }\r\n"
                            "\t}\r\n"
+                           "\tlistBoxType = {\r\n"
+                           "\t\tname = \"standardListBox\"\r\n"
+                           "\t\tsize = { x = 200 y = 100 }\r\n"
+                           "\t\tscrollbarType = \"standardScrollbar\"\r\n"
+                           "\t}\r\n"
                            "}\r\n";
+  // The list tests' rows and window: a row-mode box of 200 × 100 under the standard bar, rows of 20.
+  const std::string lists = "# The list box tests' types, written by kestrel_gfxgen --gui.\r\n"
+                            "guitypes = {\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"listRow\"\r\n"
+                            "\t\tsize = { x = 200 y = 20 }\r\n"
+                            "\t\tinstantTextBoxType = { name = \"text\" font = \"ui_font\" position = { x = 4 y = 2 } maxWidth = 170 "
+                            "maxHeight = 18 }\r\n"
+                            "\t\tguiButtonType = { name = \"pick\" quadTextureSprite = \"GFX_scrollbar_slider\" position = { x = 180 y = 2 } }\r\n"
+                            "\t}\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"lists_window\"\r\n"
+                            "\t\tsize = { x = 240 y = 120 }\r\n"
+                            "\t\tlistBoxType = { name = \"rows\" parent = \"standardListBox\" position = { x = 8 y = 8 } "
+                            "size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 } scrollbarType = \"standardScrollbar\" }\r\n"
+                            "\t}\r\n"
+                            "}\r\n";
   const std::string text = "# The text tests' window, written by kestrel_gfxgen --gui.\r\n"
                            "guitypes = {\r\n"
                            "\twindowType = {\r\n"
@@ -510,6 +532,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "lists.gui", lists) &&
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
                      SaveText(data / "localisation" / "frontend.csv", frontendCsv);
