@@ -26,6 +26,7 @@
 #include <vector>
 
 class CAIUnit;
+struct CAdjacency;
 class CAir;
 class CArmy;
 class CCombat;
@@ -553,8 +554,20 @@ private:
   bool IsFightingIn(const CProvince* province) const;
   // The order, or the order type a stand-in set, is of the keyword's type.
   bool IsOrderOfType(int32_t keyword) const;
-  // The arrival in the next province once the step is covered; false when the unit stops short.
-  bool CompleteStep(CProvince& next);
+  // The next province of the path, the location's adjacency to it (null for none), the step's length and
+  // whether it crosses between land and sea.
+  struct SStepAhead
+  {
+    CProvince* next = nullptr;
+    const CAdjacency* adjacency = nullptr;
+    CFixedPoint length;
+    bool crossesCoast = false;
+  };
+  SStepAhead LookAhead() const;
+  CFixedPoint GetMovementSpeed(const SStepAhead& ahead) const;
+  CFixedPoint GetSpeedFactor(const SStepAhead& ahead) const;
+  // The arrival in the next province once the step of that length is covered; false when the unit stops short.
+  bool CompleteStep(CProvince& next, CFixedPoint step);
 
   CFixedPoint m_AttackDelay;
   CProvince* m_PreviousLocation = nullptr;

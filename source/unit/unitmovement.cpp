@@ -56,14 +56,6 @@ bool IsLandProvince(const CProvince* province)
   return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
 }
 
-// The location's adjacency record to the province; null when they are not neighbours.
-const CAdjacency* FindAdjacencyTo(const CProvince* from, int32_t to)
-{
-  const CProvinceTemplate* record = from != nullptr ? from->GetTemplate() : nullptr;
-  const int32_t index = record != nullptr ? record->FindAdjacency(to) : -1;
-  return index >= 0 ? &record->GetAdjacency(index) : nullptr;
-}
-
 // A battle's advance per hour: the combat define and its current event's movement modifier.
 CFixedPoint GetBattleSpeed(const CCombat& battle)
 {
@@ -346,10 +338,11 @@ bool CUnit::AdvanceMovement(bool advance)
     return false;
   if (!m_Path.empty())
   {
-    CProvince* next = FindProvince(m_Path.front());
+    const SStepAhead ahead = LookAhead();
+    CProvince* next = ahead.next;
     const CCountry* country = m_Owner.GetCountry();
-    if (IsArmy() && next != nullptr && country != nullptr && country->IsEnemy(next->GetController()) &&
-        !IsFightingIn(next) && m_Supplies <= CFixedPoint())
+    if (IsArmy() && m_Supplies <= CFixedPoint() && next != nullptr && country != nullptr &&
+        country->IsEnemy(next->GetController()) && !IsFightingIn(next))
     {
       if (m_Retreating)
         state->QueueUnitDeletion(GetId());
@@ -357,8 +350,8 @@ bool CUnit::AdvanceMovement(bool advance)
         Halt(true);
       return false;
     }
-    const CFixedPoint speed = GetMovementSpeed();
-    const CFixedPoint step = GetStepLength();
+    const CFixedPoint speed = GetMovementSpeed(ahead);
+    const CFixedPoint step = ahead.length;
     const CFixedPoint gain = IsOrderOfType(KEYWORD_SUPPORT_ATTACK) ? CFixedPoint() : speed;
     if (advance)
       m_Progress = m_Progress + gain;
@@ -371,33 +364,34 @@ bool CUnit::AdvanceMovement(bool advance)
             : 100;
     if (IsFightingIn(next))
       return false;
-    const CAdjacency* adjacency = FindAdjacencyTo(m_Location, m_Path.front());
-    if (adjacency == nullptr)
+    const CAdjacency* adjacency = ahead.adjacency;
+    if (adjacency == nullptr || next == nullptr)
     {
       Halt(true);
       return false;
     }
     if (!IsAir() && adjacency->kind == ADJACENCY_SEA && adjacency->through != 0 &&
         IsCrossingClosed(country, adjacency->through))
-      Halt(true);
-    else if (m_Progress >= step)
     {
-      if (state->GetCurrentDate() < m_EndDate)
-      {
-        m_Progress = step;
-        return false;
-      }
-      if (!CompleteStep(*next))
-        return false;
+      Halt(true);
+      return false;
     }
+    if (m_Progress < step)
+      return false;
+    if (state->GetCurrentDate() < m_EndDate)
+    {
+      m_Progress = step;
+      return false;
+    }
+    if (!CompleteStep(*next, step))
+      return false;
   }
   return !m_Path.empty() && m_Progress >= GetStepLength();
 }
 
-bool CUnit::CompleteStep(CProvince& next)
+bool CUnit::CompleteStep(CProvince& next, CFixedPoint step)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const CFixedPoint step = GetStepLength();
   m_Path.erase(m_Path.begin());
   m_Progress = m_AttackDelay > CFixedPoint() ? CFixedPoint() : m_Progress - step;
   if (m_AttackedBattle != nullptr)
@@ -454,11 +448,12 @@ bool CUnit::CompleteStep(CProvince& next)
   return true;
 }
 
-CFixedPoint CUnit::GetMovementSpeed() const
+CFixedPoint CUnit::GetMovementSpeed() const { return GetMovementSpeed(LookAhead()); }
+
+CFixedPoint CUnit::GetMovementSpeed(const SStepAhead& ahead) const
 {
   CFixedPoint speed;
-  const CProvince* next = m_Path.empty() ? nullptr : FindProvince(m_Path.front());
-  if (IsArmy() && next != nullptr && m_Location != nullptr && IsLandProvince(next) != IsLandProvince(m_Location))
+  if (IsArmy() && ahead.crossesCoast)
     speed = CFixedPoint::One();
   else if (IsArmy() && IsOrderOfType(KEYWORD_STRATEGIC_REDEPLOYMENT))
   {
@@ -467,7 +462,7 @@ CFixedPoint CUnit::GetMovementSpeed() const
             std::clamp(infrastructure, MINIMUM_ATTACK_SPEED, CFixedPoint::One());
   }
   else
-    speed = m_Aggregate->GetMaximumSpeed() * GetSpeedFactor();
+    speed = m_Aggregate->GetMaximumSpeed() * GetSpeedFactor(ahead);
   if (IsArmy())
     return speed * GetDefine(DEFINE_MILITARY_LAND_SPEED_MODIFIER);
   if (IsNavy() || m_Missile)
@@ -475,7 +470,9 @@ CFixedPoint CUnit::GetMovementSpeed() const
   return speed * GetDefine(DEFINE_MILITARY_AIR_SPEED_MODIFIER);
 }
 
-CFixedPoint CUnit::GetSpeedFactor() const
+CFixedPoint CUnit::GetSpeedFactor() const { return GetSpeedFactor(LookAhead()); }
+
+CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
 {
   CFixedPoint factor = CFixedPoint::One();
   if (m_Missile)
@@ -488,15 +485,15 @@ CFixedPoint CUnit::GetSpeedFactor() const
   }
   if (!IsAir() && !m_Retreating && !m_Displaced && m_Aggregate->GetFuelConsumption() > CFixedPoint())
     factor = factor * (FUEL_SPEED_FLOOR + FUEL_SPEED_SLOPE * m_Fuel);
-  const CProvince* next = m_Path.empty() ? nullptr : FindProvince(m_Path.front());
-  if (next != nullptr && next->GetTemplate() != nullptr)
+  if (ahead.next != nullptr && ahead.next->GetTemplate() != nullptr)
   {
-    if (const CTerrain* terrain = next->GetTemplate()->GetTerrain())
+    if (const CTerrain* terrain = ahead.next->GetTemplate()->GetTerrain())
     {
       factor = factor * (CFixedPoint::One() + m_Aggregate->GetTerrainModifiers(*terrain).GetMovement());
-      factor = factor * (CFixedPoint::One() + GetLeader()->GetTraitValue(TRAIT_TERRAIN_SPEED, terrain->GetKey()));
+      if (HasLeader())
+        factor = factor * (CFixedPoint::One() + GetLeader()->GetTraitValue(TRAIT_TERRAIN_SPEED, terrain->GetKey()));
     }
-    const CAdjacency* adjacency = FindAdjacencyTo(m_Location, next->GetId());
+    const CAdjacency* adjacency = ahead.adjacency;
     if (adjacency != nullptr && (adjacency->kind == ADJACENCY_SEA || adjacency->kind == ADJACENCY_RIVER))
       factor = factor * (CFixedPoint::One() + m_Aggregate->GetRiver().GetMovement());
   }
@@ -509,8 +506,9 @@ CFixedPoint CUnit::GetSpeedFactor() const
 
 CTorDate CUnit::GetEstimatedArrivalDate() const
 {
-  const CFixedPoint remaining = GetStepLength() - m_Progress;
-  const CFixedPoint speed = GetMovementSpeed();
+  const SStepAhead ahead = LookAhead();
+  const CFixedPoint remaining = ahead.length - m_Progress;
+  const CFixedPoint speed = GetMovementSpeed(ahead);
   int64_t hours = 0;
   if (speed > CFixedPoint() && remaining > CFixedPoint())
     hours = (int64_t{remaining.GetRaw()} + speed.GetRaw() - 1) / speed.GetRaw();
@@ -519,23 +517,29 @@ CTorDate CUnit::GetEstimatedArrivalDate() const
   return std::max(estimate, m_EndDate);
 }
 
-CFixedPoint CUnit::GetStepLength() const
+CUnit::SStepAhead CUnit::LookAhead() const
 {
+  SStepAhead ahead;
   if (m_Path.empty() || m_Location == nullptr)
-    return CFixedPoint();
-  const CGameState* state = CCurrentGameState::GetExisting();
-  const CProvince* next = state != nullptr ? state->GetProvince(m_Path.front()) : nullptr;
-  if (next == nullptr)
-    return CFixedPoint();
-  if (m_Missile)
-    return CFixedPoint(m_Location->GetDistanceTo(next));
+    return ahead;
+  ahead.next = FindProvince(m_Path.front());
+  if (ahead.next == nullptr)
+    return ahead;
   const CProvinceTemplate* from = m_Location->GetTemplate();
-  const CProvinceTemplate* to = next->GetTemplate();
-  if (IsArmy() && from != nullptr && to != nullptr && from->IsLand() != to->IsLand())
-    return CFixedPoint(EMBARK_STEP_LENGTH);
-  const int32_t index = from != nullptr ? from->FindAdjacency(next->GetId()) : -1;
-  return index >= 0 ? CFixedPoint::FromRaw(from->GetAdjacency(index).cost) : CFixedPoint::One();
+  const CProvinceTemplate* to = ahead.next->GetTemplate();
+  const int32_t index = from != nullptr ? from->FindAdjacency(ahead.next->GetId()) : -1;
+  ahead.adjacency = index >= 0 ? &from->GetAdjacency(index) : nullptr;
+  ahead.crossesCoast = from != nullptr && to != nullptr && from->IsLand() != to->IsLand();
+  if (m_Missile)
+    ahead.length = CFixedPoint(m_Location->GetDistanceTo(ahead.next));
+  else if (IsArmy() && ahead.crossesCoast)
+    ahead.length = CFixedPoint(EMBARK_STEP_LENGTH);
+  else
+    ahead.length = ahead.adjacency != nullptr ? CFixedPoint::FromRaw(ahead.adjacency->cost) : CFixedPoint::One();
+  return ahead;
 }
+
+CFixedPoint CUnit::GetStepLength() const { return LookAhead().length; }
 
 int32_t CUnit::GetMovementProgress() const
 {
