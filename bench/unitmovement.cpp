@@ -52,15 +52,7 @@ struct SMovementWorld
       error = "the world has no armor_brigade";
       return;
     }
-    CCountryDataBase::GetInstance()->Clear();
-    const CCountryTag tag = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
-    for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
-      if (map->GetTemplate(id)->IsLand())
-      {
-        map->GetProvince(id)->SetOwner(tag);
-        map->GetProvince(id)->SetController(tag);
-      }
-    COwnerArea::BuildAllAreas();
+    const CCountryTag tag = GiveAllLandToOneCountry(*map);
     // The land provinces with a land neighbour over a plain adjacency, taken in turn.
     for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
     {
