@@ -26,7 +26,7 @@
 #include <vector>
 
 class CAIUnit;
-struct CAdjacency;
+class CTerrain;
 class CAir;
 class CArmy;
 class CCombat;
@@ -554,16 +554,27 @@ private:
   bool IsFightingIn(const CProvince* province) const;
   // The order, or the order type a stand-in set, is of the keyword's type.
   bool IsOrderOfType(int32_t keyword) const;
-  // The next province of the path, the location's adjacency to it (null for none), the step's length and
-  // whether it crosses between land and sea.
+  // The current step: from where to which province id, the next province, whether the location is its
+  // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
+  // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
+  // river.
   struct SStepAhead
   {
+    const CProvince* from = nullptr;
+    int32_t to = 0;
     CProvince* next = nullptr;
-    const CAdjacency* adjacency = nullptr;
+    bool adjacent = false;
+    int32_t kind = 0;
+    int32_t through = 0;
     CFixedPoint length;
     bool crossesCoast = false;
+    const CTerrain* terrain = nullptr;
+    CFixedPoint terrainFactor = CFixedPoint::One();
+    CFixedPoint riverFactor = CFixedPoint::One();
   };
-  SStepAhead LookAhead() const;
+  const SStepAhead& LookAhead() const;
+  // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
+  mutable SStepAhead m_Ahead;
   CFixedPoint GetMovementSpeed(const SStepAhead& ahead) const;
   CFixedPoint GetSpeedFactor(const SStepAhead& ahead) const;
   // The arrival in the next province once the step of that length is covered; false when the unit stops short.

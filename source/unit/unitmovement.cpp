@@ -364,14 +364,12 @@ bool CUnit::AdvanceMovement(bool advance)
             : 100;
     if (IsFightingIn(next))
       return false;
-    const CAdjacency* adjacency = ahead.adjacency;
-    if (adjacency == nullptr || next == nullptr)
+    if (!ahead.adjacent || next == nullptr)
     {
       Halt(true);
       return false;
     }
-    if (!IsAir() && adjacency->kind == ADJACENCY_SEA && adjacency->through != 0 &&
-        IsCrossingClosed(country, adjacency->through))
+    if (!IsAir() && ahead.kind == ADJACENCY_SEA && ahead.through != 0 && IsCrossingClosed(country, ahead.through))
     {
       Halt(true);
       return false;
@@ -485,18 +483,14 @@ CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
   }
   if (!IsAir() && !m_Retreating && !m_Displaced && m_Aggregate->GetFuelConsumption() > CFixedPoint())
     factor = factor * (FUEL_SPEED_FLOOR + FUEL_SPEED_SLOPE * m_Fuel);
-  if (ahead.next != nullptr && ahead.next->GetTemplate() != nullptr)
+  if (ahead.terrain != nullptr)
   {
-    if (const CTerrain* terrain = ahead.next->GetTemplate()->GetTerrain())
-    {
-      factor = factor * (CFixedPoint::One() + m_Aggregate->GetTerrainModifiers(*terrain).GetMovement());
-      if (HasLeader())
-        factor = factor * (CFixedPoint::One() + GetLeader()->GetTraitValue(TRAIT_TERRAIN_SPEED, terrain->GetKey()));
-    }
-    const CAdjacency* adjacency = ahead.adjacency;
-    if (adjacency != nullptr && (adjacency->kind == ADJACENCY_SEA || adjacency->kind == ADJACENCY_RIVER))
-      factor = factor * (CFixedPoint::One() + m_Aggregate->GetRiver().GetMovement());
+    factor = factor * ahead.terrainFactor;
+    if (HasLeader())
+      factor = factor * (CFixedPoint::One() + GetLeader()->GetTraitValue(TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey()));
   }
+  if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
+    factor = factor * ahead.riverFactor;
   if (IsArmy() && m_Location != nullptr)
     factor = factor * (CFixedPoint::One() + m_Location->GetWeather().GetMovementEffect(m_Owner));
   if (m_Retreating)
@@ -517,25 +511,43 @@ CTorDate CUnit::GetEstimatedArrivalDate() const
   return std::max(estimate, m_EndDate);
 }
 
-CUnit::SStepAhead CUnit::LookAhead() const
+const CUnit::SStepAhead& CUnit::LookAhead() const
 {
-  SStepAhead ahead;
+  // Kept while the unit stands where it did and the path leads to the same province; RecalculateStats drops it
+  // with the aggregate type it weighs.
+  const int32_t front = m_Path.empty() ? 0 : m_Path.front();
+  if (m_Ahead.from == m_Location && m_Ahead.to == front && front != 0)
+    return m_Ahead;
+  SStepAhead& ahead = m_Ahead;
+  ahead = SStepAhead();
+  ahead.from = m_Location;
+  ahead.to = front;
   if (m_Path.empty() || m_Location == nullptr)
     return ahead;
-  ahead.next = FindProvince(m_Path.front());
+  ahead.next = FindProvince(front);
   if (ahead.next == nullptr)
     return ahead;
   const CProvinceTemplate* from = m_Location->GetTemplate();
   const CProvinceTemplate* to = ahead.next->GetTemplate();
-  const int32_t index = from != nullptr ? from->FindAdjacency(ahead.next->GetId()) : -1;
-  ahead.adjacency = index >= 0 ? &from->GetAdjacency(index) : nullptr;
+  const int32_t index = from != nullptr ? from->FindAdjacency(front) : -1;
+  ahead.adjacent = index >= 0;
+  if (ahead.adjacent)
+  {
+    const CAdjacency& adjacency = from->GetAdjacency(index);
+    ahead.kind = adjacency.kind;
+    ahead.through = adjacency.through;
+  }
   ahead.crossesCoast = from != nullptr && to != nullptr && from->IsLand() != to->IsLand();
   if (m_Missile)
     ahead.length = CFixedPoint(m_Location->GetDistanceTo(ahead.next));
   else if (IsArmy() && ahead.crossesCoast)
     ahead.length = CFixedPoint(EMBARK_STEP_LENGTH);
   else
-    ahead.length = ahead.adjacency != nullptr ? CFixedPoint::FromRaw(ahead.adjacency->cost) : CFixedPoint::One();
+    ahead.length = ahead.adjacent ? CFixedPoint::FromRaw(from->GetAdjacency(index).cost) : CFixedPoint::One();
+  ahead.terrain = to != nullptr ? to->GetTerrain() : nullptr;
+  if (ahead.terrain != nullptr)
+    ahead.terrainFactor = CFixedPoint::One() + m_Aggregate->GetTerrainModifiers(*ahead.terrain).GetMovement();
+  ahead.riverFactor = CFixedPoint::One() + m_Aggregate->GetRiver().GetMovement();
   return ahead;
 }
 
