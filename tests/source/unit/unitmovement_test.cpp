@@ -110,7 +110,7 @@ TEST_F(UnitMovementTest, AHaltEndsTheWayAtTheCurrentHourAndReplacesTheOrderOnlyW
   }
 }
 
-TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
+TEST_F(UnitMovementTest, ThePathProgressPreviousProvinceAndRetreatAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
 {
   const CCountryTag aaa = CCountryTag::Find("AAA");
   for (const bool binary : {false, true})
@@ -126,6 +126,8 @@ TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceO
       idle = idleOut.Bytes();
       ASSERT_TRUE(division.SetPath({2, 3, 4}, true));
       division.SetProgress(CFixedPoint::FromRaw(7250));
+      division.SetPreviousLocation(Province(5));
+      division.SetRetreating(true);
       MemoryWriter out(binary);
       division.WriteMembers(out.Writer());
       bytes = out.Bytes();
@@ -134,11 +136,15 @@ TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceO
     {
       EXPECT_EQ(idle.find("path"), std::string::npos) << "a unit standing still writes no way";
       EXPECT_EQ(idle.find("movement_progress"), std::string::npos);
+      EXPECT_EQ(idle.find("previous"), std::string::npos);
+      EXPECT_EQ(idle.find("retreat"), std::string::npos);
     }
     CArmy read(aaa);
     read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
     EXPECT_EQ(read.GetPath(), (Path{2, 3, 4})) << binary;
     EXPECT_EQ(read.GetProgress(), CFixedPoint::FromRaw(7250)) << binary;
+    EXPECT_EQ(read.GetPreviousLocation(), Province(5)) << binary;
+    EXPECT_TRUE(read.IsRetreating()) << binary;
     MemoryWriter again(binary);
     read.WriteMembers(again.Writer());
     EXPECT_EQ(again.Bytes(), bytes) << binary;
