@@ -1,7 +1,7 @@
 // Unit movement: the hourly movement of 5,000 armoured divisions walking to and fro between neighbouring
 // provinces of the large generated world (about 10,900 provinces), one country holding all land. Each hour
 // every unit counts down its delay, advances and completes the steps its progress covers; a unit whose path
-// has run out is given a new one inside the timing, as orders would.
+// has run out is given a new one inside the timing, as orders would. Goal: under 2 ms an hour.
 // KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
 #include "benchmap.h"
 

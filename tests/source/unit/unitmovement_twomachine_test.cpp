@@ -1,22 +1,15 @@
 // Units moving on the two machines of a network game, each in a process of its own, while one machine alone
 // places its units again where they stand every hour, as a display refresh does.
-#include "country/country.h"
-#include "map/adjacencyrecord.h"
-#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
-#include "state/idcounters.h"
-#include "unit/subunit.h"
-#include "unit/subunitdatabase.h"
+#include "support/movingunits.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -25,52 +18,7 @@ constexpr int32_t UNITS = 50;
 constexpr int32_t DAYS = 3;
 // Ten units share each way, so that the provinces' lists hold several.
 constexpr size_t LEGS = 5;
-
-// Fifty armoured divisions of the country under the game's own unit counter (the same on both machines), each
-// walking to and fro between one of five land provinces of the country and a land neighbour it also owns.
-std::vector<CUnit*> SendUnits(const char* letters)
-{
-  CCountry& country = *CCountryTag::Find(letters).GetCountry();
-  CGameState& state = *CCurrentGameState::GetInstance();
-  std::vector<std::pair<int32_t, int32_t>> legs;
-  for (const int32_t id : country.GetOwnedProvinces())
-  {
-    if (legs.size() == LEGS)
-      break;
-    const CProvinceTemplate* record = state.GetProvince(id)->GetTemplate();
-    for (int32_t i = 0; record->IsLand() && i < record->GetAdjacencyCount(); ++i)
-    {
-      const CProvince* neighbour = state.GetProvince(record->GetAdjacency(i).neighbour);
-      if (record->GetAdjacency(i).kind == ADJACENCY_PLAIN && neighbour != nullptr &&
-          neighbour->GetTemplate()->IsLand() && neighbour->GetOwner().GetIndex() == country.GetCountryTag().GetIndex())
-      {
-        legs.emplace_back(id, neighbour->GetId());
-        break;
-      }
-    }
-  }
-  std::vector<CUnit*> units;
-  const CSubUnitDefinition* armour = GetSubUnitDataBase()->GetSubUnit("armor_brigade");
-  if (legs.empty() || armour == nullptr)
-    return units;
-  for (int32_t k = 0; k < UNITS; ++k)
-  {
-    const auto& [home, away] = legs[static_cast<size_t>(k) % legs.size()];
-    auto* army = new CArmy(country.GetCountryTag());
-    army->RegisterId(NewUnitId());
-    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*armour);
-    brigade->RegisterId(NewUnitId());
-    army->AddSubUnit(std::move(brigade));
-    army->SetLocation(state.GetProvince(home));
-    country.AddUnit(army);
-    std::vector<int32_t> path;
-    for (int32_t step = 0; step < 40; ++step)
-      path.push_back(step % 2 == 0 ? away : home);
-    army->SetPath(path, true);
-    units.push_back(army);
-  }
-  return units;
-}
+constexpr int32_t PATH_LENGTH = 40;
 
 // Each province's units by id, in the order of its list (which decides which fleet an army boards).
 std::string ListOrders(const std::vector<CUnit*>& units)
@@ -103,7 +51,7 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool refreshes)
     {
       const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
       if (units.empty())
-        units = SendUnits("WMA");
+        units = SendUnitsToAndFro("WMA", UNITS, LEGS, PATH_LENGTH);
       // Last first, so that placing them at the end of the lists again would turn each list round.
       if (refreshes)
         for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
@@ -113,7 +61,7 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool refreshes)
         return;
       steps = 0;
       for (const CUnit* unit : units)
-        steps += 40 - static_cast<int32_t>(unit->GetPath().size());
+        steps += PATH_LENGTH - static_cast<int32_t>(unit->GetPath().size());
       report.notes["units"] = std::to_string(units.size());
       report.notes["steps on day " + std::to_string(day)] = std::to_string(steps);
       report.notes["lists on day " + std::to_string(day)] = ListOrders(units);
