@@ -251,10 +251,6 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
     queue.push_back(item);
   for (CConstruction* item : queue)
   {
-    // Units are built once the military production rules come; until then their items wait untouched, so
-    // that a loaded game keeps them.
-    if (item->IsMilitary())
-      continue;
     const CProvince* location = item->GetProvince();
     if (location != nullptr && !(location->GetController() == country.GetCountryTag()))
     {
@@ -296,8 +292,13 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
   {
     country.RecomputeModifiers();
     for (CConstruction* item : constructions)
-      if (!item->IsMilitary())
+    {
+      // An upgrade of one experienced brigade keeps the price it was ordered at.
+      const CMilitaryConstruction* military = item->GetMilitary();
+      if (military == nullptr || military->GetBrigades().size() != 1 ||
+          military->GetBrigades().front()->GetExperience() <= CFixedPoint())
         item->CalcCost();
+    }
   }
   CalcNeed();
   return CFixedPoint64();
