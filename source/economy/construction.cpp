@@ -223,6 +223,15 @@ void CConstruction::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+void CConstruction::Reprice()
+{
+  const CMilitaryConstruction* military = GetMilitary();
+  if (military != nullptr && military->GetBrigades().size() == 1 &&
+      military->GetBrigades().front()->GetExperience() > CFixedPoint())
+    return;
+  CalcCost();
+}
+
 bool CConstruction::CountOffAndRecost()
 {
   const bool finished = CountOff();

@@ -49,6 +49,9 @@ public:
   virtual CString GetName() const { return CString(); }
   // Recomputes cost and duration; nothing in the base.
   virtual void CalcCost() {}
+  // CalcCost after the country's modifiers changed, but for an upgrade of one experienced brigade, which keeps
+  // the price it was ordered at.
+  void Reprice();
   virtual bool IsEconomyBuilding() const { return false; }
   // Built where it stands: the queue keeps its location (the economy-building test once more).
   virtual bool IsBuiltInPlace() const { return IsEconomyBuilding(); }

@@ -292,13 +292,7 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
   {
     country.RecomputeModifiers();
     for (CConstruction* item : constructions)
-    {
-      // An upgrade of one experienced brigade keeps the price it was ordered at.
-      const CMilitaryConstruction* military = item->GetMilitary();
-      if (military == nullptr || military->GetBrigades().size() != 1 ||
-          military->GetBrigades().front()->GetExperience() <= CFixedPoint())
-        item->CalcCost();
-    }
+      item->Reprice();
   }
   CalcNeed();
   return CFixedPoint64();
