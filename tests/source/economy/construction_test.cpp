@@ -7,6 +7,7 @@
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifier.h"
+#include "nuclear/nuclearforces.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -16,6 +17,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/technologies.h"
 #include "support/unittypes.h"
 #include "technology/technology.h"
 #include "unit/deployment.h"
@@ -532,13 +534,11 @@ protected:
                    "militia = { type = land unit_money_cost = 1 build_time = 60 max_strength = 4 }",
                    "artillery = { type = land unit_money_cost = 2 build_time = 90 max_strength = 4 }",
                    "destroyer = { type = naval unit_money_cost = 3 build_time = 100 max_strength = 5 }",
-                   "fighter = { type = air unit_money_cost = 2 build_time = 50 max_strength = 3 }"});
-    CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
-    technologies.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
-    CArray<CString> paths;
-    paths.push_back("technologies/0.txt");
-    technologies.Load(paths, [](const CString& path)
-                      { return MakeReader("rifles = { infantry = { soft_attack = 1 } }", false, path.GetCharPtr()); });
+                   "fighter = { type = air unit_money_cost = 2 build_time = 50 max_strength = 3 }",
+                   "boomer = { type = naval is_sub = yes unit_money_cost = 5 build_time = 200 max_strength = 4 }",
+                   "slbm = { type = naval iscomplex = yes nuclear = yes nuclear_attack = 250 range = 1500 "
+                   "ammo_store = 1 }"});
+    LoadTechnologies("rifles = { infantry = { soft_attack = 1 } }");
     ASSERT_NO_FATAL_FAILURE(ConstructionWorldTest::SetUp());
   }
   void TearDown() override
@@ -815,5 +815,72 @@ TEST_F(MilitaryConstructionTest, ACompletionRecostsTheQueueButAnUpgradeOfOneExpe
   EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 2);
   EXPECT_EQ(plain.GetCost(), Fixed(1500));
   EXPECT_EQ(upgrade.GetCost(), CFixedPoint(9)) << "the upgrade keeps its price";
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilitaryConstructionTest, AShipOfAHistoricalDesignTakesItsFittingsAndItsMissilesCountAsNuclearForces)
+{
+  CHistoricalModel& design = *Country("AAA").GetUnitTypeModels(UnitType("boomer")->GetIndex())->GetModel(1);
+  auto tube = std::make_unique<CSlotData>(&design);
+  tube->SetComponent(UnitType("slbm"));
+  design.AddSlot(std::move(tube));
+  design.AddSlot(std::make_unique<CSlotData>(&design));
+  Province(2).CreatePort(11);
+  Province(2).SetNavalBaseLevel(CFixedPoint::One());
+
+  CMilitaryConstruction& item = ReadItem("unit = { id = 7 type = 4713 } location = 2 boomer = { historical_model = 1 }");
+  ASSERT_EQ(item.GetSlotData().size(), 1u) << "the empty slot fits nothing";
+  EXPECT_EQ(item.GetSlotData()[0].slot->GetComponent(), UnitType("slbm"));
+  EXPECT_EQ(item.GetSlotData()[0].count, 0);
+  EXPECT_EQ(item.GetProvince(), &Province(2));
+  EXPECT_TRUE(item.CompleteOne());
+  ASSERT_EQ(Country("AAA").GetUnits().GetSize(), 1) << "placed at its naval base";
+  const CUnit& fleet = *Country("AAA").GetUnits().GetHeadData();
+  ASSERT_EQ(fleet.GetSubUnits().size(), 1u);
+  const CSubUnit& boat = *fleet.GetSubUnits().front();
+  ASSERT_EQ(boat.GetSlotComponents().size(), 1u);
+  EXPECT_FALSE(boat.GetSlotComponents().front()->GetName().IsEmpty()) << "named after its model";
+  const CNuclearForces& forces = Country("AAA").GetNuclearForces();
+  EXPECT_EQ(forces.GetStrength(), Fixed(4000)) << "250 / 100 + 1500 / 1000";
+  EXPECT_EQ(forces.GetICBMs(), 0) << "no missile counted into the tube yet";
+  EXPECT_EQ(forces.GetBoomers(), 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilitaryConstructionTest, ANewSubUnitGoesOnlyUnderAUnitOfItsClassOutOfBattleWithRoomLeft)
+{
+  std::vector<std::unique_ptr<CUnit>> units;
+  const auto unit = [&](CUnit::EKind kind, int32_t subUnits, bool combat) -> CUnit*
+  {
+    units.push_back(CreateUnit(kind, Tag("AAA")));
+    for (int32_t i = 0; i < subUnits; ++i)
+      units.back()->AddSubUnit(CreateSubUnit(*UnitType("militia")));
+    units.back()->SetInCombat(combat);
+    return units.back().get();
+  };
+  const std::unique_ptr<CSubUnit> regiment = CreateSubUnit(*UnitType("infantry"));
+  const std::unique_ptr<CSubUnit> ship = CreateSubUnit(*UnitType("destroyer"));
+  struct SCase
+  {
+    const char* what;
+    const CSubUnit* subUnit;
+    CUnit* target;
+    bool allowed;
+  };
+  const SCase cases[] = {
+      {"a regiment to a division", regiment.get(), unit(CUnit::KIND_DIVISION, 1, false), true},
+      {"a regiment to a fleet", regiment.get(), unit(CUnit::KIND_NAVY, 0, false), false},
+      {"a ship to a fleet", ship.get(), unit(CUnit::KIND_NAVY, 0, false), true},
+      {"a ship to a division", ship.get(), unit(CUnit::KIND_DIVISION, 0, false), false},
+      {"a division in battle", regiment.get(), unit(CUnit::KIND_DIVISION, 1, true), false},
+      {"a division of the define's 4 brigades", regiment.get(), unit(CUnit::KIND_DIVISION, 4, false), false},
+      {"no target", regiment.get(), nullptr, false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(Country("AAA").CanTransferSubUnit(c.subUnit, c.target, false), c.allowed) << c.what;
 }
 } // namespace
