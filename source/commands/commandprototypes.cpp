@@ -2,6 +2,7 @@
 
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/countrycommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "script/keywords.h"
 
@@ -56,9 +57,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false, nullptr},
     {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, nullptr},
     {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false, nullptr},
-    {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, nullptr},
-    {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, nullptr},
-    {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, nullptr},
+    {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, &Create<CChangeLawCommand>},
+    {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, &Create<CChangeNIdeaCommand>},
+    {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, &Create<CChangePolicyCommand>},
     {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false, nullptr},
     {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, nullptr},
     {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, nullptr},

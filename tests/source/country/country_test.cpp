@@ -632,8 +632,11 @@ protected:
     factory->SetSize(3);
     country.AddConstruction(factory);
     factory->SetProvince(CCurrentGameState::GetInstance()->GetProvince(2));
-    for (const int32_t keyword : {KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION})
-      country.AddConstruction(CConstruction::Create(keyword).release());
+    // An ordered unit has its unit id; an item without one is a history item, which takes new ids.
+    auto* units = new CMilitaryConstruction();
+    units->SetUnitId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 45));
+    country.AddConstruction(units);
+    country.AddConstruction(CConstruction::Create(KEYWORD_CONVOY_CONSTRUCTION).release());
 
     // A country with a province: the relation toward it is written also when cleared.
     m_Provinces[4]->SetOwner(country.GetCountryTag());
@@ -820,7 +823,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
                            "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;location=2;country=\"AAA\";"
                            "building=1;};military_construction=;{;id=;{;id=0;type=0;};size=1;cost=0.000;duration=0.000;"
-                           "progress=0.000;status=1.000;country=\"AAA\";};convoy_construction=;{;id=;{;id=0;type=0;};"
+                           "progress=0.000;status=1.000;country=\"AAA\";unit=;{;id=45;type=4713;};manpower=0.000;nuclear=no;};"
+                           "convoy_construction=;{;id=;{;id=0;type=0;};"
                            "size=1;cost=0.000;duration=0.000;progress=0.000;status=1.000;country=\"AAA\";status=no;};"
                            "auto_maintain_convoy=",
                            // A unit's block: its supply stock, place, count, reinforcement, fuel and supplies.
