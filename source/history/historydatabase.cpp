@@ -33,7 +33,7 @@ namespace
 {
 constexpr const char* PROVINCE_FOLDER = "Provinces";
 constexpr const char* LEADER_FOLDER = "Leaders";
-constexpr const char* COUNTRY_FOLDER = "countries";
+constexpr const char* COUNTRY_FOLDER = "Countries";
 constexpr const char* NO_COUNTRY = "XXX";
 
 // The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
@@ -92,8 +92,15 @@ HistoryDatabase::~HistoryDatabase() = default;
 void HistoryDatabase::Clear()
 {
   m_Entries.clear();
-  m_UnitFiles.clear();
+  m_CountryFiles.clear();
   DeleteLeaders();
+  DeleteHistoryLeaders();
+}
+
+void HistoryDatabase::KeepLeader(std::unique_ptr<CLeader> leader, const CCountryTag& country)
+{
+  if (leader != nullptr)
+    m_HistoryLeaders.push_back({std::move(leader), country});
 }
 
 void HistoryDatabase::DeleteLeaders()
@@ -102,6 +109,24 @@ void HistoryDatabase::DeleteLeaders()
     if (CCountry* country = leader->GetCountryTag().GetCountry())
       country->RemoveLeader(leader.get());
   m_Leaders.clear();
+}
+
+void HistoryDatabase::DeleteHistoryLeaders()
+{
+  for (const SHistoryLeader& kept : m_HistoryLeaders)
+  {
+    CLeader* leader = kept.leader.get();
+    if (CCountry* own = leader->GetCountryTag().GetCountry())
+      own->RemoveLeader(leader);
+    CCountry* country = kept.country.GetCountry();
+    if (country == nullptr)
+      continue;
+    country->RemoveLeader(leader);
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      if (auto* change = dynamic_cast<CLeaderChange*>(entry.get()); change != nullptr && change->GetLeader() == leader)
+        change->SetLeader(nullptr);
+  }
+  m_HistoryLeaders.clear();
 }
 
 void HistoryDatabase::LoadAll()
@@ -125,11 +150,23 @@ void HistoryDatabase::LoadAll()
     if (id > 0 && id < count)
       LoadProvinceFile(id, path);
   }
+  // The leader files first: they set the leader counter, from which the country files' leaders without an id
+  // take theirs.
+  LoadLeaders();
   CArray<CString> countries;
   directories->EnumerateFiles(DATA_HISTORY, RealFolderName(*directories, COUNTRY_FOLDER), countries, ".txt");
   for (const CString& path : countries)
+    m_CountryFiles.push_back(path);
+}
+
+void HistoryDatabase::LoadCountryFiles()
+{
+  DeleteHistoryLeaders();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+    countries.GetCountry(i)->GetHistory().Clear();
+  for (const CString& path : m_CountryFiles)
     LoadCountryFile(path);
-  LoadLeaders();
 }
 
 void HistoryDatabase::LoadCountryFile(const CString& path)
@@ -145,28 +182,25 @@ void HistoryDatabase::LoadCountryFile(const CString& path)
     return;
   }
   ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-  ReadFileMembers(reader, [this, &country](ScriptReader& in, const ScriptToken& key)
-  {
-    CString name;
-    if (key.GetType() != KEYWORD_OOB)
-      in.SkipValue();
-    else if (in.ReadString(name))
-      m_UnitFiles.push_back({country, name});
-  });
+  country.GetCountry()->GetHistory().ReadFile(reader);
 }
 
-void HistoryDatabase::LoadStartingUnits()
+void HistoryDatabase::LoadStartingUnits(const CTorDate& date) { LoadUnitsFiles(&date); }
+
+void HistoryDatabase::LoadStartingUnits() { LoadUnitsFiles(nullptr); }
+
+void HistoryDatabase::LoadUnitsFiles(const CTorDate* upTo)
 {
-  for (const SUnitFile& file : m_UnitFiles)
-    if (CCountry* country = file.country.GetCountry())
-    {
-      COOBChange change(country);
-      change.SetValue(file.name);
-      change.Apply(true);
-    }
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
   for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
-    countries.GetCountry(i)->LoadUnitsFile();
+  {
+    CCountry* country = countries.GetCountry(i);
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      if (upTo == nullptr || entry->GetDate() <= *upTo)
+        if (auto* oob = dynamic_cast<COOBChange*>(entry.get()))
+          oob->Apply(true);
+    country->LoadUnitsFile();
+  }
 }
 
 void HistoryDatabase::LoadLeaders()
@@ -373,11 +407,12 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
 
 void HistoryDatabase::ExecuteToStartDate(const CTorDate& date)
 {
+  LoadCountryFiles();
   GiveLeadersToCountries();
   ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
   ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), date);
   ActivateLeaders(date);
-  LoadStartingUnits();
+  LoadStartingUnits(date);
 }
 
 void HistoryDatabase::ActivateLeaders(const CTorDate& date)

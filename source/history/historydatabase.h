@@ -1,7 +1,7 @@
 // HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
 // far the province files of "history/Provinces" (their owners, controllers, cores, populations and building
-// levels, undated or dated), the countries' units files of "history/countries" and the leaders of
-// "history/Leaders", which it owns for the game.
+// levels, undated or dated), the country files of "history/Countries", read into each country's history, and
+// the leaders of "history/Leaders" and of the country files, which it owns for the game.
 #pragma once
 
 #include "core/date.h"
@@ -60,8 +60,11 @@ public:
   void Clear();
   // Reads the province files of "history/Provinces" and its sub-folders (a mod's files first): a file
   // "123 - Name.txt" is province 123; names without a province id in the map's range are passed over. Then
-  // the leaders.
+  // the leaders, and the list of the country files.
   void LoadAll();
+  // Each listed country file read afresh into its country's history, which a game state's reset empties; the
+  // leaders of the files read before go first.
+  void LoadCountryFiles();
   // Deletes the leaders loaded before and sets the leader counter to 1, then reads every file of
   // "history/Leaders": each entry a leader's number and its block.
   void LoadLeaders();
@@ -70,16 +73,21 @@ public:
   void LoadLeaderFile(const CString& path);
   // Reads one province's file.
   void LoadProvinceFile(int32_t province, const CString& path);
-  // Of a country's history file ("TAG.txt" or "TAG - Name.txt" in "history/countries"), so far its units file
-  // ("oob").
+  // A country's history file ("TAG.txt" or "TAG - Name.txt" in "history/Countries"), read into the country's
+  // history.
   void LoadCountryFile(const CString& path);
-  // Each country the history gave a units file takes the name through its "oob" change and reads the file.
+  // Each country takes the units file names of its history's "oob" changes dated up to the date (without
+  // one: all of them), then reads its units file.
+  void LoadStartingUnits(const CTorDate& date);
   void LoadStartingUnits();
+  // A leader that the country's history made: kept for the game, deleted by Clear, which first takes it out
+  // of the country's leaders and of the history changes naming it.
+  void KeepLeader(std::unique_ptr<CLeader> leader, const CCountryTag& country);
   // Applies, in file order, the entries dated after the first date up to the second (from the history's
   // start date on, the undated ones too), and the histories of the leaders waiting in each country; then
   // rebuilds the owner areas.
   void ExecuteHistory(const CTorDate& from, const CTorDate& to);
-  // The leaders go to their countries; the history runs from its start to the date in its two passes;
+  // The country files are read; the leaders go to their countries; the history runs from its start to the date in its two passes;
   // then the leaders ranked by the date take up service, as the day of their first rank change has passed, and
   // the countries read their starting units.
   void ExecuteToStartDate(const CTorDate& date);
@@ -91,17 +99,20 @@ public:
   const std::vector<std::unique_ptr<CLeader>>& GetLeaders() const { return m_Leaders; }
 
 private:
-  struct SUnitFile
+  struct SHistoryLeader
   {
+    std::unique_ptr<CLeader> leader;
     CCountryTag country;
-    CString name;
   };
 
   void DeleteLeaders();
+  void DeleteHistoryLeaders();
+  void LoadUnitsFiles(const CTorDate* upTo);
 
   std::vector<SEntry> m_Entries;
-  std::vector<SUnitFile> m_UnitFiles;
+  std::vector<CString> m_CountryFiles;
   std::vector<std::unique_ptr<CLeader>> m_Leaders;
+  std::vector<SHistoryLeader> m_HistoryLeaders;
 };
 
 // Created on first use.

@@ -24,6 +24,7 @@
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "map/provincetemplate.h"
+#include "history/countryhistory.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -169,8 +170,8 @@ TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLa
   ASSERT_EQ(country.GetPendingLeaders().GetSize(), 1);
   CLeader* colonel = country.GetPendingLeaders().GetHeadData();
   EXPECT_EQ(colonel->GetRank(), 0);
-  EXPECT_EQ(GetLeaderIdCounter(), 4 * (game.GetGameState().GetCountryCount() - 2) + 1)
-      << "every country's four leaders, the null country and the rebels having none";
+  EXPECT_EQ(GetLeaderIdCounter(), (4 + 1) * (game.GetGameState().GetCountryCount() - 2) + 1)
+      << "every country's four leaders and the one of its history, the null country and the rebels having none";
   EXPECT_EQ(GetTraitDataBase()->GetCount(), 6);
 
   ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.1.4.23")));
@@ -239,6 +240,30 @@ TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine
   ASSERT_TRUE(reader->NextToken());
   country.ReadMember(*reader, KEYWORD_IDEOLOGY);
   EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldsCountryHistoriesReadWithoutAnErrorLine)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CHeadlessGame& game = Start();
+  for (const SLoggedLine& line : log.TrimmedLines())
+  {
+    EXPECT_NE(line.file, "countryhistory") << line.text;
+    EXPECT_EQ(line.text.find("Countries/"), std::string::npos) << line.text;
+  }
+  for (const CCountry* country : game.GetGameState().GetCountries())
+  {
+    if (country->GetCountryTag().IsNull() || country->IsRebels())
+      continue;
+    SCOPED_TRACE(country->GetCountryTag().GetTag());
+    std::vector<int32_t> keywords;
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      keywords.push_back(entry->GetKeyword());
+    for (const int32_t keyword : {KEYWORD_CAPITAL, KEYWORD_IDEOLOGY, KEYWORD_POPULARITY, KEYWORD_ORGANIZATION,
+                                  KEYWORD_ALIGNMENT, KEYWORD_TECHNOLOGY, KEYWORD_ADD_COUNTRY_MODIFIER,
+                                  KEYWORD_SET_COUNTRY_FLAG, KEYWORD_LEADER, KEYWORD_OOB})
+      EXPECT_NE(std::find(keywords.begin(), keywords.end(), keyword), keywords.end()) << GetTokenName(keyword);
+  }
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOfferedFromTheFirstMonthOn)
