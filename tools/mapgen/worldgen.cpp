@@ -1574,7 +1574,9 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   autoexec.Line("end");
   WriteText(target / "script" / "autoexec.lua", autoexec);
 
-  const std::filesystem::path history = target / "history" / "provinces";
+  // The folder was spelt in lower case before.
+  std::filesystem::remove_all(target / "history" / "provinces", error);
+  const std::filesystem::path history = target / "history" / "Provinces";
   std::filesystem::remove_all(history, error);
   std::filesystem::create_directories(history, error);
   const std::vector<SWorldCountry> countries = MakeCountries(world);
@@ -1599,7 +1601,8 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));
       static const char* const FACTORIES[] = {"textile_mill", "furniture_factory", "munitions_plant", "refinery"};
       if (local % 2 == 0)
-        f.Line(std::string("economy_building = { ") + FACTORIES[(local / 2) % std::size(FACTORIES)] + " 1 }");
+        f.Line(std::string("economy_building = { name = ") + FACTORIES[(local / 2) % std::size(FACTORIES)] +
+               " size = 1 }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
