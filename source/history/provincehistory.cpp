@@ -141,24 +141,14 @@ void CControllerChange::Apply(bool forward)
   }
 }
 
-void CAddCoreChange::Apply(bool forward)
+void CCoreChange::Apply(bool forward)
 {
   if (GetTag().IsNull())
     return;
-  if (forward)
+  if (forward == m_Adds)
     GetProvince()->AddCore(GetTag(), false);
   else
     GetProvince()->RemoveCore(GetTag(), false);
-}
-
-void CRemoveCoreChange::Apply(bool forward)
-{
-  if (GetTag().IsNull())
-    return;
-  if (forward)
-    GetProvince()->RemoveCore(GetTag(), false);
-  else
-    GetProvince()->AddCore(GetTag(), false);
 }
 
 // --- Values ---

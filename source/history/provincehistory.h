@@ -73,18 +73,29 @@ public:
   void Apply(bool forward) override;
 };
 
-class CAddCoreChange : public CProvinceTagChange
+// A core added or removed; backwards the opposite. The null tag changes nothing.
+class CCoreChange : public CProvinceTagChange
 {
 public:
-  explicit CAddCoreChange(CProvince* province) : CProvinceTagChange(province, KEYWORD_ADD_CORE) {}
   void Apply(bool forward) override;
+
+protected:
+  CCoreChange(CProvince* province, int32_t keyword, bool adds) : CProvinceTagChange(province, keyword), m_Adds(adds) {}
+
+private:
+  bool m_Adds;
 };
 
-class CRemoveCoreChange : public CProvinceTagChange
+class CAddCoreChange : public CCoreChange
 {
 public:
-  explicit CRemoveCoreChange(CProvince* province) : CProvinceTagChange(province, KEYWORD_REMOVE_CORE) {}
-  void Apply(bool forward) override;
+  explicit CAddCoreChange(CProvince* province) : CCoreChange(province, KEYWORD_ADD_CORE, true) {}
+};
+
+class CRemoveCoreChange : public CCoreChange
+{
+public:
+  explicit CRemoveCoreChange(CProvince* province) : CCoreChange(province, KEYWORD_REMOVE_CORE, false) {}
 };
 
 // A fixed-point value of the province written under its keyword.

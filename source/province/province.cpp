@@ -46,6 +46,14 @@ CCountryTag ReadTag(ScriptReader& reader)
   return CCountryDataBase::GetInstance()->GetCountryByTag(text);
 }
 
+// A change of the tag, dated today, into the province's history.
+void RecordTagChange(CProvinceHistory& history, std::unique_ptr<CProvinceTagChange> change, const CCountryTag& tag)
+{
+  change->SetTag(tag);
+  change->SetDate(Now());
+  history.AddEntry(std::move(change));
+}
+
 // A value that must not be negative; a negative one is malformed and leaves the member as it was.
 bool ReadNotNegative(ScriptReader& reader, int32_t& out) { return reader.ReadInt(out, 0, INT32_MAX); }
 
@@ -591,12 +599,7 @@ void CProvince::MoveController(const CCountryTag& controller)
 void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
 {
   if (recordHistory && tag.IsValid())
-  {
-    auto change = std::make_unique<CAddCoreChange>(this);
-    change->SetTag(tag);
-    change->SetDate(Now());
-    m_History.AddEntry(std::move(change));
-  }
+    RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   if (!HasCore(tag))
     m_Cores.Append(tag);
 }
@@ -604,12 +607,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
 {
   if (recordHistory && tag.IsValid())
-  {
-    auto change = std::make_unique<CRemoveCoreChange>(this);
-    change->SetTag(tag);
-    change->SetDate(Now());
-    m_History.AddEntry(std::move(change));
-  }
+    RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);
 }
 

@@ -1525,7 +1525,7 @@ int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
 // and population undated (the population's template by the province's place in its tile), a second core in
-// 1935 and a change of owner in 1945 (after the start).
+// 1935, a change of owner in 1945 and the other province keys in 1950 (after the start).
 void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target)
 {
   std::error_code error;
@@ -1605,6 +1605,9 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
                " size = 1 }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
+      // The rest of the keys after the start: read, not applied at it.
+      f.Line("1950.1.1 = { controller = " + next + " remove_core = " + owner +
+             " manpower = 1.5 revolt_risk = 0.5 points = 2 terrain = plains supplies = 5 fuel = 2 money = 1 }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }

@@ -26,6 +26,7 @@
 #include "map/provincetemplate.h"
 #include "history/countryhistory.h"
 #include "history/historydatabase.h"
+#include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -242,14 +243,23 @@ TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine
   EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
 }
 
-TEST_F(HeadlessGameTest, TheSampleWorldsCountryHistoriesReadWithoutAnErrorLine)
+TEST_F(HeadlessGameTest, TheSampleWorldsCountryAndProvinceHistoriesReadWithoutAnErrorLine)
 {
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CHeadlessGame& game = Start();
   for (const SLoggedLine& line : log.TrimmedLines())
   {
     EXPECT_NE(line.file, "countryhistory") << line.text;
+    EXPECT_NE(line.file, "provincehistory") << line.text;
     EXPECT_EQ(line.text.find("Countries/"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("Provinces/"), std::string::npos) << line.text;
+  }
+  // Every land province's file, its keys after the start included.
+  for (int32_t id = 1; id <= 9; ++id)
+  {
+    const CProvinceHistory* history = GetHistoryDatabase()->GetProvinceHistory(id);
+    ASSERT_NE(history, nullptr) << id;
+    EXPECT_GE(history->GetEntryCount(), 14) << id;
   }
   for (const CCountry* country : game.GetGameState().GetCountries())
   {
