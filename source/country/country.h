@@ -1510,8 +1510,9 @@ public:
   // The second pass of the day, after the knowledge refresh of every country.
   void DailyUpdate();
   // A capital that the country no longer controls moves to the best owned province: people of fighting age,
-  // cores a hundredfold, whole tens of production; unchanged when none scores.
-  void CheckCapital();
+  // cores a hundredfold, whole tens of production; unchanged when none scores. The move is recorded in the
+  // history unless told otherwise (a loaded game's check: the game that kept running made no move then).
+  void CheckCapital(bool recordHistory = true);
   // Every country influenced by this one costs the day's upkeep; when the influence points run out, the
   // influence on that country ends.
   void PayInfluenceUpkeep();

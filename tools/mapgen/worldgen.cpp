@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <stdexcept>
 #include <iterator>
@@ -1486,11 +1487,45 @@ void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::file
   WriteText(folder / "scaled.txt", scaled);
 }
 
+// Each country's history but the rebels': its first province as capital, a ruling ideology, party popularity
+// and organisation, an alignment, a technology level, a timed modifier and a flag undated; a leader joining
+// in 1936 and a units file named for 1950 (after the start, so that no file is looked for yet). Only keys
+// whose definitions the start-up reads.
+void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const std::map<std::string, int>& capitals,
+                           const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  static const char* const IDEOLOGIES[] = {"social_democrat", "fascistic", "neutral"};
+  for (size_t i = 0; i + 1 < countries.size(); ++i) // the rebels have none
+  {
+    const SWorldCountry& country = countries[i];
+    const std::string ruling = IDEOLOGIES[i % std::size(IDEOLOGIES)];
+    CTextFile f;
+    if (const auto capital = capitals.find(country.tag); capital != capitals.end())
+      f.Line("capital = " + std::to_string(capital->second));
+    f.Line("ideology = " + ruling);
+    f.Line("popularity = { " + ruling + " = 45 social_conservative = 25 neutral = 30 }");
+    f.Line("organization = { " + ruling + " = 35 social_conservative = 10 }");
+    f.Line("alignment = { x = " + std::to_string(static_cast<int>(i % 5) * 10 - 20) + " y = 15.5 }");
+    f.Line("basic_industry = " + std::to_string(1 + i % 2));
+    f.Line("add_country_modifier = { name = peace duration = 365 }");
+    f.Line("set_country_flag = sample_history");
+    f.Line("1936.6.1 = {");
+    f.Line("\tleader = { name = \"" + country.adjective + " Brigadier\" country = " + country.tag +
+           " type = land skill = 2 max_skill = 4 }");
+    f.Line("}");
+    f.Line("1950.1.1 = { oob = \"oob/" + country.tag + ".txt\" }");
+    WriteText(folder / (country.tag + " - " + country.name + ".txt"), f);
+  }
+}
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
 // and population undated (the population's template by the province's place in its tile), a second core in
-// 1935 and a change of owner in 1945 (after the start).
+// 1935, a change of owner in 1945 and the other province keys in 1950 (after the start).
 void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target)
 {
   std::error_code error;
@@ -1539,10 +1574,13 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   autoexec.Line("end");
   WriteText(target / "script" / "autoexec.lua", autoexec);
 
-  const std::filesystem::path history = target / "history" / "provinces";
+  // The folder was spelt in lower case before.
+  std::filesystem::remove_all(target / "history" / "provinces", error);
+  const std::filesystem::path history = target / "history" / "Provinces";
   std::filesystem::remove_all(history, error);
   std::filesystem::create_directories(history, error);
   const std::vector<SWorldCountry> countries = MakeCountries(world);
+  std::map<std::string, int> capitals;
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (int local = 1; local <= LOCAL_PROVINCES; ++local)
     {
@@ -1551,6 +1589,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
         continue;
       const std::string owner = TileCountry(countries, tile, LocalOwner(local));
       const std::string next = TileCountry(countries, tile, (LocalOwner(local) + 1) % 4);
+      capitals.emplace(owner, world.GlobalId(tile, local));
       CTextFile f;
       f.Line("owner = " + owner);
       f.Line("add_core = " + owner);
@@ -1562,13 +1601,18 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));
       static const char* const FACTORIES[] = {"textile_mill", "furniture_factory", "munitions_plant", "refinery"};
       if (local % 2 == 0)
-        f.Line(std::string("economy_building = { ") + FACTORIES[(local / 2) % std::size(FACTORIES)] + " 1 }");
+        f.Line(std::string("economy_building = { name = ") + FACTORIES[(local / 2) % std::size(FACTORIES)] +
+               " size = 1 }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
+      // The rest of the keys after the start: read, not applied at it.
+      f.Line("1950.1.1 = { controller = " + next + " remove_core = " + owner +
+             " manpower = 1.5 revolt_risk = 0.5 points = 2 terrain = plains supplies = 5 fuel = 2 money = 1 }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }
   WriteLeaders(countries, target / "history" / "Leaders");
+  WriteCountryHistories(countries, capitals, target / "history" / "Countries");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
   WriteTechnologies(world, target);
 }

@@ -892,6 +892,34 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;
 }
 
+TEST_F(CountryRecordTest, RecordedHistoryIsSavedAndTheLoadedCountryAnswersTheRecordedCapital)
+{
+  CCountry& country = Country(1);
+  for (const bool binary : {false, true})
+  {
+    country.Reset();
+    const int32_t first = country.GetCapitalId();
+    country.SetCapital(2, true);
+    country.SetGovernment(*CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic")), true);
+    country.SetCapital(3, false);
+    ASSERT_EQ(country.GetHistory().GetEntries().size(), 2u);
+    const std::string written = Block(country, binary);
+    ASSERT_NE(written.find(binary ? std::string() : "history="), std::string::npos);
+    country.Reset();
+    ASSERT_EQ(country.GetHistoricalCapital(), first);
+    ReadInto(country, "graphical_culture = Generic");
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ReadInto(country, written, binary, "save.eug");
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(country.GetHistory().GetEntries().size(), 2u) << binary;
+    EXPECT_EQ(Block(country, binary), written) << binary;
+    EXPECT_EQ(country.GetHistoricalCapital(), 2) << "the recorded capital, not the current " << country.GetCapitalId();
+  }
+  country.Reset();
+  country.SetCapital(3, false);
+  EXPECT_EQ(country.GetHistoricalCapital(), 3) << "without a recorded capital, the current one";
+}
+
 TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)
 {
   struct SCase
