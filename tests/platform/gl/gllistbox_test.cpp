@@ -51,7 +51,7 @@ TEST(GLListbox, TheListWindowWithItsBarAtTheTopAndThreeRowsDown)
     ASSERT_NE(window, nullptr);
     window->SetPositionXY(260 * column, 0);
     window->Show();
-    CListbox* rows = window->GetListbox("rows");
+    CGuiListbox* rows = window->GetListbox("rows");
     ASSERT_NE(rows, nullptr);
     rows->Show();
     for (int32_t row = 0; row < 12; ++row)
