@@ -847,3 +847,24 @@ TEST_F(GuiFrameTest, AListBoxTakesTheWheelOverItAndItsRowsTakeTheirOwnClicks)
   for (int32_t index = 0; index < list->GetItemCount(); ++index)
     list->GetItem(index)->GetWindow()->GetButton("pick")->RemoveObserver(recorders[static_cast<size_t>(index)].get());
 }
+
+TEST_F(GuiFrameTest, AListBoxBackgroundTakesTheBoxsSizeAndCentresIt)
+{
+  using Box = CSimpleListbox<CStandardlistboxItem>;
+  Box box(nullptr, m_Gui.get(), m_Graphics.get(),
+          Box::SArgs{"GFX_sample_block", PackPosition(100, 50), PackPosition(300, 200), 4, 2, 0, 1024, 768});
+  C2dObject* background = box.GetBackground();
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->GetParent(), box.GetContainer());
+  EXPECT_EQ(PackControlSpriteSize(background), PackPosition(300, 200));
+  // Centred by the picture, not by rows it does not have.
+  box.SetCenterPosition(PackPosition(500, 400));
+  EXPECT_EQ(box.GetPosition(), PackPosition(350, 300));
+  box.Show();
+  EXPECT_TRUE(background->IsVisible());
+  box.Hide();
+  EXPECT_FALSE(background->IsVisible());
+  box.Destroy();
+  EXPECT_EQ(background->GetParent(), nullptr);
+  EXPECT_TRUE(box.IsPendingDeletion());
+}

@@ -53,6 +53,7 @@ TEST(GLListbox, TheListWindowWithItsBarAtTheTopAndThreeRowsDown)
     window->Show();
     CGuiListbox* rows = window->GetListbox("rows");
     ASSERT_NE(rows, nullptr);
+    ASSERT_NE(rows->GetBackground(), nullptr);
     rows->Show();
     for (int32_t row = 0; row < 12; ++row)
     {
