@@ -44,7 +44,7 @@ void ScrollList(benchmark::State& state, bool recorded)
     state.SkipWithError("no list box type");
     return;
   }
-  auto* list = new CListbox(type, &gui, 1024, 768);
+  auto* list = new CGuiListbox(type, &gui, 1024, 768);
   gui.AddObject(list);
   list->Show();
   for (int row = 0; row < ROWS; ++row)

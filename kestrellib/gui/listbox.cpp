@@ -127,18 +127,16 @@ bool CStandardlistboxItem::Contains(const CGuiObject* object) const
   return m_Window != nullptr && m_Window->Contains(object);
 }
 
-CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
-    : CGuiObject(type, gui), m_Type(type), m_Orientation(type->GetOrientation()), m_RefWidth(refWidth),
-      m_RefHeight(refHeight), m_Border(type->GetKeys().borderSize.x),
-      m_BarObserver(this, nullptr, &CListbox::OnBarMoved)
+CScrollingListbox::CScrollingListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
+    : CSimpleListbox<CStandardlistboxItem>(type, gui, gui != nullptr ? gui->GetGraphics() : nullptr,
+                                           SArgs{type->GetKeys().background,
+                                                 PackPosition(type->GetKeys().position.x, type->GetKeys().position.y),
+                                                 PackPosition(type->GetKeys().size.x, type->GetKeys().size.y), 0,
+                                                 type->GetKeys().borderSize.x, type->GetOrientation(), refWidth,
+                                                 refHeight}),
+      m_Type(type), m_BarObserver(this, nullptr, &CScrollingListbox::OnBarMoved)
 {
-  CGraphics* graphics = gui != nullptr ? gui->GetGraphics() : nullptr;
-  const CPoint<int32_t> screen = ControlScreenSize(graphics);
   const CListBoxType::SKeys& keys = type->GetKeys();
-  m_Container = new C2dObject(PackPosition(screen.x, screen.y));
-  m_Container->SetFallbackSize(static_cast<int16_t>(keys.size.x), static_cast<int16_t>(keys.size.y));
-  if (graphics != nullptr)
-    m_Container->AttachTo(graphics->GetRoot2d());
   if (!keys.scrollbarType.IsEmpty() && gui != nullptr)
   {
     auto* barType = dynamic_cast<CScrollbarType*>(gui->GetType(keys.scrollbarType));
@@ -147,7 +145,7 @@ CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refH
                               << keys.scrollbarType << "'" << std::endl;
     else
     {
-      m_Scrollbar = new CScrollbar(barType, graphics, gui, 0);
+      m_Scrollbar = new CScrollbar(barType, m_Graphics, gui, 0);
       gui->AddObject(m_Scrollbar);
       m_Scrollbar->Show();
       m_Scrollbar->SetSize(PackPosition(-1, keys.size.y));
@@ -160,60 +158,25 @@ CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refH
       m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
     }
   }
-  if (!keys.alwaysTransparent && graphics != nullptr)
-    graphics->Append2dCollisionObject(this, m_Container);
-  SetVisible(false);
-  m_Container->Hide();
-  SetPosition(static_cast<int16_t>(keys.position.x), static_cast<int16_t>(keys.position.y));
+  if (!keys.alwaysTransparent && m_Graphics != nullptr)
+    m_Graphics->Append2dCollisionObject(this, m_Container);
+  SetPosition(m_Position);
 }
 
-CListbox::~CListbox()
+void CScrollingListbox::SetPosition(uint32_t packed)
 {
-  // The rows' windows and the bar are the manager's and may be gone already: they are left alone and lose
-  // their node with it.
-  CGraphics* graphics = GetGui() != nullptr ? GetGui()->GetGraphics() : nullptr;
-  if (graphics != nullptr)
-    graphics->Remove2dObject(m_Container, false);
-  else
-    delete m_Container;
-}
-
-void CListbox::SetPosition(int16_t x, int16_t y)
-{
-  int32_t anchoredX = x;
-  int32_t anchoredY = y;
+  int32_t anchoredX = PackedX(packed);
+  int32_t anchoredY = PackedY(packed);
   ApplyOrientation(m_Orientation, m_RefWidth, m_RefHeight, anchoredX, anchoredY);
-  m_Position = PackPosition(anchoredX, anchoredY);
-  const CPoint<int32_t> screen = ControlScreenSize(GetGui() != nullptr ? GetGui()->GetGraphics() : nullptr);
-  m_Container->SetPosition(anchoredX + screen.x / 2, anchoredY + screen.y / 2);
+  CSimpleListbox::SetPosition(PackPosition(anchoredX, anchoredY));
 }
 
-void CListbox::SetParentObject(C2dObject* parent)
-{
-  m_Container->Detach();
-  if (parent != nullptr)
-    m_Container->AttachTo(parent);
-}
+int32_t CScrollingListbox::Height() const { return GetListType()->GetKeys().size.y; }
 
-void CListbox::SetDepth(float depth)
-{
-  m_ListDepth = depth;
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    item->SetDepth(depth + 0.1f);
-}
-
-bool CListbox::Contains(const CGuiObject* object) const
-{
-  if (object == this)
-    return true;
-  return std::any_of(m_Items.begin(), m_Items.end(), [object](const auto& item) { return item->Contains(object); });
-}
-
-int32_t CListbox::Height() const { return m_Type->GetKeys().size.y; }
-
-void CListbox::Show()
+void CScrollingListbox::Show()
 {
   SetVisible(true);
+  ShowBackground();
   for (CStandardlistboxItem* row : m_Clipped)
     row->Hide();
   if (m_Scrollbar != nullptr)
@@ -227,32 +190,28 @@ void CListbox::Show()
   Relayout();
 }
 
-void CListbox::Hide()
+void CScrollingListbox::Hide()
 {
-  SetVisible(false);
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    item->Hide();
-  m_Container->Hide();
+  CSimpleListbox::Hide();
   if (m_Scrollbar != nullptr)
     m_Scrollbar->Hide();
 }
 
-void CListbox::Destroy()
+void CScrollingListbox::Destroy()
 {
-  RemoveAllItems();
+  CSimpleListbox::Destroy();
   if (m_Scrollbar != nullptr)
   {
     m_Scrollbar->RemoveObserver(&m_BarObserver);
     m_Scrollbar->Destroy();
   }
-  CGuiObject::Destroy();
 }
 
-void CListbox::HandleEvent(CInputEvent& event, CMouse*)
+void CScrollingListbox::HandleEvent(CInputEvent& event, CMouse*)
 {
   if (event.isKey != 0 || event.button != CInputEvent::BUTTON_WHEEL || event.handled || m_Scrollbar == nullptr)
     return;
-  if (m_Items.empty() || !IsMouseOver())
+  if (m_Rows.empty() || !IsMouseOver())
   {
     event.handled = true;
     return;
@@ -261,7 +220,7 @@ void CListbox::HandleEvent(CInputEvent& event, CMouse*)
   const CScrollbar::SRange& range = m_Scrollbar->GetRange();
   float value = m_Scrollbar->GetValue();
   if (m_Smooth)
-    value -= delta / static_cast<float>(m_Items.size());
+    value -= delta / static_cast<float>(m_Rows.size());
   else
   {
     if (range.maximum <= 0)
@@ -274,11 +233,11 @@ void CListbox::HandleEvent(CInputEvent& event, CMouse*)
   m_Scrollbar->SetValue(value, true, true);
 }
 
-void CListbox::SetRowRange()
+void CScrollingListbox::SetRowRange()
 {
-  if (m_Items.empty())
+  if (m_Rows.empty())
     return;
-  const auto rowHeight = static_cast<float>(PackedY(m_Items.back()->GetSize()));
+  const auto rowHeight = static_cast<float>(PackedY(m_Rows.back()->GetSize()));
   m_VisibleRows = rowHeight > 0.0f ? static_cast<int32_t>(static_cast<float>(Height()) / rowHeight) : 0;
   if (m_Scrollbar != nullptr)
   {
@@ -288,76 +247,42 @@ void CListbox::SetRowRange()
   }
 }
 
-void CListbox::AddItem(std::unique_ptr<CStandardlistboxItem> item, bool layout)
+void CScrollingListbox::AddOption(CStandardlistboxItem* option, bool relayout)
 {
-  if (item == nullptr)
+  if (option == nullptr || Holds(option))
     return;
   if (m_Smooth && m_RowLimit != -1 && m_RowLimit < GetItemCount())
   {
-    std::unique_ptr<CStandardlistboxItem> first = RemoveItem(m_Items.front().get(), true);
+    CStandardlistboxItem* first = m_Rows.front();
+    RemoveOption(first, true);
     first->DestroyWindow();
+    delete first;
   }
-  item->SetDepth(m_ListDepth + 0.1f);
-  item->SetParentObject(m_Container);
+  option->SetDepth(m_ListDepth + 0.1f);
+  option->SetParentObject(m_Container);
   if (!IsVisible())
-    item->Hide();
-  m_Items.push_back(std::move(item));
+    option->Hide();
+  CSimpleListbox::AddOption(option, false);
   if (!m_Smooth)
     SetRowRange();
-  if (layout)
+  if (relayout)
     Relayout();
 }
 
-std::unique_ptr<CStandardlistboxItem> CListbox::RemoveItem(CStandardlistboxItem* item, bool layout)
+int32_t CScrollingListbox::DeleteItemsFrom(Node* position)
 {
-  const auto found =
-      std::find_if(m_Items.begin(), m_Items.end(), [item](const auto& held) { return held.get() == item; });
-  if (found == m_Items.end())
-    return nullptr;
-  std::unique_ptr<CStandardlistboxItem> removed = std::move(*found);
-  m_Items.erase(found);
-  m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), item), m_Clipped.end());
-  if (layout)
-    Relayout();
-  return removed;
-}
-
-int32_t CListbox::DeleteItemsFrom(int32_t index)
-{
-  if (index < 0 || index >= GetItemCount())
-    return 0;
-  const int32_t count = GetItemCount() - index;
-  for (size_t n = static_cast<size_t>(index); n < m_Items.size(); ++n)
-  {
-    CStandardlistboxItem* row = m_Items[n].get();
-    m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), row), m_Clipped.end());
-    row->DestroyWindow();
-  }
-  m_Items.resize(static_cast<size_t>(index));
+  const int32_t count = CSimpleListbox::DeleteItemsFrom(position);
   if (!m_Smooth)
     SetRowRange();
-  Relayout();
   return count;
 }
 
-void CListbox::RemoveAllItems()
+void CScrollingListbox::OnRowRemoved(CStandardlistboxItem* row)
 {
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Remove();
-  m_Items.clear();
-  m_Clipped.clear();
-  Relayout();
+  m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), row), m_Clipped.end());
 }
 
-CStandardlistboxItem* CListbox::GetItem(int32_t index) const
-{
-  if (index < 0 || index >= GetItemCount())
-    return nullptr;
-  return m_Items[static_cast<size_t>(index)].get();
-}
-
-void CListbox::SetSmoothScrolling()
+void CScrollingListbox::SetSmoothScrolling()
 {
   m_Smooth = true;
   if (m_Scrollbar != nullptr)
@@ -368,47 +293,47 @@ void CListbox::SetSmoothScrolling()
   }
 }
 
-void CListbox::ScrollToEnd()
+void CScrollingListbox::ScrollToEnd()
 {
   if (m_Scrollbar != nullptr)
     m_Scrollbar->SetValue(m_Scrollbar->GetRange().maximum, false, true);
 }
 
-void CListbox::RefreshAllRows()
+void CScrollingListbox::RefreshAllRows()
 {
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    item->OnRefresh();
+  for (CStandardlistboxItem* row : m_Rows)
+    row->OnRefresh();
 }
 
-void CListbox::RefreshShownRows()
+void CScrollingListbox::RefreshShownRows()
 {
   bool shown = false;
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+  for (CStandardlistboxItem* row : m_Rows)
   {
-    if (item->IsShown())
+    if (row->IsShown())
     {
       shown = true;
-      item->OnRefresh();
+      row->OnRefresh();
     }
     else if (shown)
       break;
   }
 }
 
-void CListbox::AttachRows()
+void CScrollingListbox::AttachRows()
 {
   // Rows already below the node stay where they are: they were attached in their order.
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetParentObject() != m_Container)
+  for (CStandardlistboxItem* row : m_Rows)
+    if (row->GetParentObject() != m_Container)
     {
-      item->DetachFromParent();
-      item->SetParentObject(m_Container);
+      row->DetachFromParent();
+      row->SetParentObject(m_Container);
     }
   if (m_Scrollbar != nullptr)
     m_Scrollbar->SetParentObject(m_Container);
 }
 
-void CListbox::Relayout()
+void CScrollingListbox::Relayout()
 {
   if (m_Smooth)
     SmoothRelayout();
@@ -416,9 +341,9 @@ void CListbox::Relayout()
     RowRelayout();
 }
 
-void CListbox::RowRelayout()
+void CScrollingListbox::RowRelayout()
 {
-  if (m_Items.empty())
+  if (m_Rows.empty())
   {
     if (m_Scrollbar != nullptr)
       m_Scrollbar->Hide();
@@ -436,12 +361,12 @@ void CListbox::RowRelayout()
   }
   const int32_t first =
       m_Scrollbar != nullptr && m_Scrollbar->IsVisible() ? static_cast<int32_t>(m_Scrollbar->GetValue()) : 0;
-  const int32_t rowHeight = PackedY(m_Items.front()->GetSize());
+  const int32_t rowHeight = PackedY(m_Rows.front()->GetSize());
   int32_t y = m_Border;
   if (IsVisible())
     for (int32_t index = 0; index < GetItemCount(); ++index)
     {
-      CStandardlistboxItem* row = m_Items[static_cast<size_t>(index)].get();
+      CStandardlistboxItem* row = m_Rows[static_cast<size_t>(index)];
       if (index < first || index >= first + m_VisibleRows)
       {
         if (row->IsShown())
@@ -458,19 +383,19 @@ void CListbox::RowRelayout()
   SetRowRange();
 }
 
-void CListbox::SmoothRelayout()
+void CScrollingListbox::SmoothRelayout()
 {
   m_Clipped.clear();
-  if (m_Items.empty())
+  if (m_Rows.empty())
   {
     AttachRows();
     return;
   }
-  const int32_t spacing = 0;
+  const int32_t spacing = m_Spacing;
   const int32_t height = Height();
   int32_t total = 0;
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    total += PackedY(item->GetSize());
+  for (CStandardlistboxItem* row : m_Rows)
+    total += PackedY(row->GetSize());
   if (spacing > 0)
     total += (spacing - 1) * GetItemCount();
   const float value = m_Scrollbar != nullptr ? m_Scrollbar->GetValue() : 0.0f;
@@ -482,29 +407,29 @@ void CListbox::SmoothRelayout()
     const auto offset = static_cast<int32_t>(static_cast<float>(2 * m_Border - height + total) * value);
     int32_t y = 0;
     int32_t shown = 0;
-    for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    for (CStandardlistboxItem* row : m_Rows)
     {
-      const int32_t rowHeight = PackedY(item->GetSize());
+      const int32_t rowHeight = PackedY(row->GetSize());
       if (y < offset)
       {
-        item->Hide();
-        m_Clipped.push_back(item.get());
+        row->Hide();
+        m_Clipped.push_back(row);
         y += rowHeight + spacing;
       }
       else if (y >= offset + height - 2 * m_Border)
       {
-        item->Hide();
-        m_Clipped.push_back(item.get());
+        row->Hide();
+        m_Clipped.push_back(row);
       }
       else
       {
-        item->SetPosition(PackPosition(m_Border, startY));
+        row->SetPosition(PackPosition(m_Border, startY));
         startY += rowHeight + spacing;
-        item->Show();
+        row->Show();
         y += rowHeight + spacing;
         shown += rowHeight + spacing;
         if (shown > height - 2 * m_Border)
-          item->Hide();
+          row->Hide();
       }
     }
   }
@@ -512,20 +437,79 @@ void CListbox::SmoothRelayout()
   {
     if (m_AutoHideBar && m_Scrollbar != nullptr)
       m_Scrollbar->Hide();
-    for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    for (CStandardlistboxItem* row : m_Rows)
     {
-      item->SetPosition(PackPosition(m_Border, startY));
-      startY += PackedY(item->GetSize()) + spacing;
-      item->Show();
+      row->SetPosition(PackPosition(m_Border, startY));
+      startY += PackedY(row->GetSize()) + spacing;
+      row->Show();
     }
   }
   AttachRows();
 }
 
-void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font)
+CGuiListbox::CGuiListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
+    : CScrollingListbox(type, gui, refWidth, refHeight)
+{
+}
+
+void CGuiListbox::AddOption(CStandardlistboxItem* option, bool relayout)
+{
+  if (option != nullptr && option->GetWindow() != nullptr)
+    option->GetWindow()->SetChildValue(m_ChildValue);
+  CScrollingListbox::AddOption(option, relayout);
+}
+
+void CGuiListbox::InsertOptionBefore(CStandardlistboxItem* option, Node* position, bool relayout)
+{
+  if (option != nullptr && option->GetWindow() != nullptr)
+    option->GetWindow()->SetChildValue(m_ChildValue);
+  CScrollingListbox::InsertOptionBefore(option, position, relayout);
+}
+
+void CGuiListbox::SetScope(const CString& scope)
+{
+  CGuiObject::SetScope(scope);
+  for (CStandardlistboxItem* row : m_Rows)
+    row->SetScope(scope);
+}
+
+bool CGuiListbox::MakeChildExclusive(const CString& name)
+{
+  for (CStandardlistboxItem* row : m_Rows)
+  {
+    CFixedWindow* window = row->GetWindow();
+    if (window == nullptr)
+      continue;
+    if (window->GetName() == name)
+    {
+      window->SetExclusive(true);
+      return true;
+    }
+    if (window->MakeChildExclusive(name))
+      return true;
+  }
+  return false;
+}
+
+bool CGuiListbox::Contains(const CGuiObject* object) const
+{
+  if (object == this)
+    return true;
+  return std::any_of(m_Rows.begin(), m_Rows.end(), [object](const auto* row) { return row->Contains(object); });
+}
+
+void CGuiListbox::SetChildValue(bool value)
+{
+  for (CStandardlistboxItem* row : m_Rows)
+    if (row->GetWindow() != nullptr)
+      row->GetWindow()->SetChildValue(value);
+  m_ChildValue = value;
+}
+
+void CGuiListbox::AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font)
 {
   CGui* gui = GetGui();
-  const CListBoxType::SKeys& keys = m_Type->GetKeys();
+  const CListBoxType::SKeys& keys = GetListType()->GetKeys();
   const CString fontName = font.IsEmpty() ? keys.font : font;
   CGraphics* graphics = gui != nullptr ? gui->GetGraphics() : nullptr;
   const CFont* found = nullptr;
@@ -565,17 +549,17 @@ void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t f
   }
 }
 
-CPoint<int16_t> CListbox::GetStackedContentSize() const
+CPoint<int16_t> CGuiListbox::GetStackedContentSize() const
 {
   int32_t width = 0;
   int32_t height = 0;
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+  for (const CStandardlistboxItem* row : m_Rows)
   {
-    if (item->GetWindow() == nullptr)
+    if (row->GetWindow() == nullptr)
       continue;
-    const CPoint<int16_t> size = item->GetWindow()->GetSize();
+    const CPoint<int16_t> size = row->GetWindow()->GetSize();
     width = std::max<int32_t>(width, size.x);
-    height += (height != 0 ? m_Type->GetKeys().step : 0) + size.y;
+    height += (height != 0 ? GetListType()->GetKeys().step : 0) + size.y;
   }
   return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }

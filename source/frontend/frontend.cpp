@@ -454,17 +454,17 @@ void CFrontEnd::ClickMap()
       current->OnProvinceClicked(province);
 }
 
-CListbox* CFrontEnd::GetMenuOptions() const
+CGuiListbox* CFrontEnd::GetMenuOptions() const
 {
   return m_RightClickMenu != nullptr ? m_RightClickMenu->GetListbox(MENU_OPTIONS) : nullptr;
 }
 
 void CFrontEnd::BuildRightClickMenu()
 {
-  CListbox* options = GetMenuOptions();
+  CGuiListbox* options = GetMenuOptions();
   if (options == nullptr)
     return;
-  options->RemoveAllItems();
+  options->DeleteAllItems();
   if (m_HoveredElement != nullptr)
   {
     options->AddItem(std::make_unique<CStandardlistboxItem>(m_Gui, 0, CRightClickItem::EMPTY_TEMPLATE), true);
@@ -488,7 +488,7 @@ void CFrontEnd::BuildRightClickMenu()
 
 void CFrontEnd::PlaceRightClickMenu()
 {
-  CListbox* options = GetMenuOptions();
+  CGuiListbox* options = GetMenuOptions();
   if (options == nullptr || options->GetItemCount() == 0 || m_Mouse == nullptr)
     return;
   const CPoint<int32_t> mouse = m_Mouse->GetPosition();
@@ -506,7 +506,7 @@ void CFrontEnd::PlaceRightClickMenu()
 
 void CFrontEnd::UpdateRightClickMenu()
 {
-  CListbox* options = GetMenuOptions();
+  CGuiListbox* options = GetMenuOptions();
   if (options == nullptr)
     return;
   bool chosen = false;

@@ -22,7 +22,7 @@
 class CFrontEndView;
 class CSession;
 class CGuiObject;
-class CListbox;
+class CGuiListbox;
 class CTextBox;
 
 // The game to host or join, handed to the in-game controller at launch.
@@ -150,7 +150,7 @@ private:
   void PlaceRightClickMenu();
   // Every line refreshed; a chosen one hides the menu.
   void UpdateRightClickMenu();
-  CListbox* GetMenuOptions() const;
+  CGuiListbox* GetMenuOptions() const;
   // The province under the mouse on the map, null for none.
   CProvince* PickProvince();
   // A left click on a province with an owner goes to the current view.

@@ -495,7 +495,7 @@ std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CStr
     header->SetText(colour(texts.header));
   if (CTextBox* line1 = RequiredTextBox(window, windowTemplate, "Line1"))
     line1->SetText(colour(texts.lines[0]));
-  if (CListbox* list = window->GetListbox("textlist"))
+  if (CGuiListbox* list = window->GetListbox("textlist"))
   {
     for (int32_t line = 1; line < 6; ++line)
       if (!texts.lines[line].IsEmpty())
@@ -574,7 +574,7 @@ int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowT
 {
   if (window == nullptr)
     return 0;
-  CListbox* list = window->GetListbox("combathistory");
+  CGuiListbox* list = window->GetListbox("combathistory");
   if (list == nullptr)
   {
     KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element combathistory" << std::endl;
@@ -603,9 +603,9 @@ void PlaceCombatHistory(const CFixedWindow* window, int32_t y, bool withRows)
 {
   if (window == nullptr)
     return;
-  if (CListbox* list = window->GetListbox("combathistory"))
+  if (CGuiListbox* list = window->GetListbox("combathistory"))
   {
-    list->SetPosition(static_cast<int16_t>(PackedX(list->GetPosition())), static_cast<int16_t>(y));
+    list->SetPosition(PackPosition(PackedX(list->GetPosition()), y));
     if (withRows)
       y += 84;
   }
@@ -619,7 +619,7 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
 {
   if (window == nullptr)
     return;
-  const auto required = [&windowTemplate](CListbox* list, const char* name)
+  const auto required = [&windowTemplate](CGuiListbox* list, const char* name)
   {
     if (list == nullptr)
       KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << name << std::endl;
@@ -642,38 +642,38 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
       pie->SetSlices(slices, false);
     }
   }
-  CListbox* ministers[2] = {required(window->GetListbox("minister_list1"), "minister_list1"),
+  CGuiListbox* ministers[2] = {required(window->GetListbox("minister_list1"), "minister_list1"),
                             required(window->GetListbox("minister_list2"), "minister_list2")};
   const char* const positions[2] = {"head_of_state", "head_of_government"};
   for (int32_t side = 0; side < 2; ++side)
   {
     if (ministers[side] == nullptr)
       continue;
-    ministers[side]->RemoveAllItems();
+    ministers[side]->DeleteAllItems();
     const CPoliticsGroup* position = nullptr;
     for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
       if (group->GetKey() == positions[side])
         position = group.get();
     ministers[side]->AddItem(std::make_unique<CMinisterItem>("minister_entry2", idler, CCountryTag(), position), true);
   }
-  CListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
+  CGuiListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
                            required(window->GetListbox("policies_list2"), "policies_list2")};
-  for (CListbox* list : policies)
+  for (CGuiListbox* list : policies)
     if (list != nullptr)
-      list->RemoveAllItems();
+      list->DeleteAllItems();
   const CCountry* player = idler != nullptr ? CCountryDataBase::GetInstance()->GetCountry(idler->GetPlayerTag()) : nullptr;
   const int32_t groups =
       std::min(10, CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POLICY_GROUPS) - 1);
   for (int32_t index = 1; player != nullptr && index <= groups; ++index)
   {
-    CListbox* list = policies[index % 2 == 1 ? 0 : 1];
+    CGuiListbox* list = policies[index % 2 == 1 ? 0 : 1];
     if (list == nullptr)
       continue;
     auto entry = std::make_unique<CGovPolicyEntry>("current_gov_policy_entry2", idler, &player->GetPolicyFromIndex(index));
     entry->Refresh();
     list->AddItem(std::move(entry), true);
   }
-  for (CListbox* list : policies)
+  for (CGuiListbox* list : policies)
     if (list != nullptr)
       list->Show();
   if (CInstantTextBox* title = window->GetInstantTextBox("Title"))

@@ -264,6 +264,7 @@ int WriteGui(const std::filesystem::path& data)
                            "\t}\r\n"
                            "\tlistBoxType = {\r\n"
                            "\t\tname = \"standardListBox\"\r\n"
+                           "\t\tbackground = \"GFX_listbox_background\"\r\n"
                            "\t\tsize = { x = 200 y = 100 }\r\n"
                            "\t\tscrollbarType = \"standardScrollbar\"\r\n"
                            "\t}\r\n"
@@ -281,7 +282,8 @@ int WriteGui(const std::filesystem::path& data)
                             "\twindowType = {\r\n"
                             "\t\tname = \"lists_window\"\r\n"
                             "\t\tsize = { x = 240 y = 120 }\r\n"
-                            "\t\tlistBoxType = { name = \"rows\" parent = \"standardListBox\" position = { x = 8 y = 8 } "
+                            "\t\tlistBoxType = { name = \"rows\" parent = \"standardListBox\" background = \"GFX_listbox_background\" "
+                            "position = { x = 8 y = 8 } "
                             "size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 } scrollbarType = \"standardScrollbar\" }\r\n"
                             "\t}\r\n"
                             "}\r\n";
@@ -427,6 +429,14 @@ int WriteGui(const std::filesystem::path& data)
       }
     return picture;
   };
+  // The list box's background, as large as the standard box (a picture is drawn at its own size): a dark face in
+  // a lighter 1-pixel frame.
+  SPicture listBackground(200, 100);
+  for (uint32_t y = 0; y < listBackground.height; ++y)
+    for (uint32_t x = 0; x < listBackground.width; ++x)
+      listBackground.At(x, y) = x == 0 || y == 0 || x + 1 == listBackground.width || y + 1 == listBackground.height
+                                    ? 0xFF6A7A8A
+                                    : 0xFF141A20;
   // The text button's strip: four frames of 128 x 32 in the order of the button's looks (up, down, over,
   // disabled), each a face of its own colour inside a 2-pixel dark border.
   SPicture strip(4 * 128, 32);
@@ -450,6 +460,7 @@ int WriteGui(const std::filesystem::path& data)
                           "\tspriteType = { name = \"GFX_scrollbar_increase\" textureFile = \"gfx/interface/scrollbar_increase.tga\" noOfFrames = 4 }\r\n"
                           "\tspriteType = { name = \"GFX_scrollbar_slider\" textureFile = \"gfx/interface/scrollbar_slider.tga\" noOfFrames = 4 }\r\n"
                           "\tspriteType = { name = \"GFX_scrollbar_track\" textureFile = \"gfx/interface/scrollbar_track.tga\" noOfFrames = 4 }\r\n"
+                          "\tspriteType = { name = \"GFX_listbox_background\" textureFile = \"gfx/interface/listbox_background.tga\" }\r\n"
                           "}\r\n";
   // The front end's windows: the main window with the version label and the main menu's seven buttons, the
   // screens' sub-windows and windows, the right-click menu; its button look loads with the front end.
@@ -529,6 +540,7 @@ int WriteGui(const std::filesystem::path& data)
                      Save(data, "interface/scrollbar_increase.tga", WriteTGA(scrollStrip(2), {32, false, false})) &&
                      Save(data, "interface/scrollbar_slider.tga", WriteTGA(scrollStrip(3), {32, false, false})) &&
                      Save(data, "interface/scrollbar_track.tga", WriteTGA(scrollStrip(0), {32, false, false})) &&
+                     Save(data, "interface/listbox_background.tga", WriteTGA(listBackground, {32, false, false})) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&

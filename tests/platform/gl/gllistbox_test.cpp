@@ -51,8 +51,9 @@ TEST(GLListbox, TheListWindowWithItsBarAtTheTopAndThreeRowsDown)
     ASSERT_NE(window, nullptr);
     window->SetPositionXY(260 * column, 0);
     window->Show();
-    CListbox* rows = window->GetListbox("rows");
+    CGuiListbox* rows = window->GetListbox("rows");
     ASSERT_NE(rows, nullptr);
+    ASSERT_NE(rows->GetBackground(), nullptr);
     rows->Show();
     for (int32_t row = 0; row < 12; ++row)
     {

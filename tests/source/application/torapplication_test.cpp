@@ -438,8 +438,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon",
-                                             "load GFX_sample_portrait_frame", "load GFX_sample_strip",
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_listbox_background", "load GFX_sample_block",
+                                             "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
                                              "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",
                                              "load GFX_scrollbar_track", "load HalyardPopupBackground_2",

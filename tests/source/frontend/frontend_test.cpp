@@ -255,7 +255,7 @@ TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesRel
   CFrontEnd& frontEnd = StartFrontEnd();
   CFixedWindow* menu = frontEnd.GetRightClickMenu();
   ASSERT_NE(menu, nullptr);
-  CListbox* options = menu->GetListbox(CFrontEnd::MENU_OPTIONS);
+  CGuiListbox* options = menu->GetListbox(CFrontEnd::MENU_OPTIONS);
   ASSERT_NE(options, nullptr);
   const auto open = [&](CGuiObject* element, CPoint<int32_t> at)
   {

@@ -654,7 +654,7 @@ std::string DescribeWindow(const CFixedWindow& window, const std::vector<const c
       out << " text " << Shown(line->GetText()) << " at " << At(line->GetPosition());
     else if (CTextBox* box = window.GetTextBox(name))
       out << " text " << Shown(box->GetText()) << " at " << At(box->GetPosition()) << (box->IsVisible() ? "" : " hidden");
-    else if (CListbox* list = window.GetListbox(name))
+    else if (CGuiListbox* list = window.GetListbox(name))
     {
       out << " at " << At(list->GetPosition()) << (list->IsVisible() ? " shown" : "") << " rows "
           << list->GetItemCount();
