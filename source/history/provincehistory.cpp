@@ -13,6 +13,7 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "politics/rebeltype.h"
 #include "province/province.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -414,6 +415,52 @@ void CEconomyBuildingChange::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+// --- Revolt ---
+
+void CRevoltChange::Apply(bool forward)
+{
+  CProvince& province = *GetProvince();
+  if (!forward)
+  {
+    province.SetRevolt(m_OldType, m_OldSize, CString(), CString());
+    return;
+  }
+  m_OldType = province.GetRevoltType();
+  m_OldSize = province.GetRevoltSize();
+  province.SetRevolt(m_Type, m_Size, m_Name, m_Leader);
+}
+
+void CRevoltChange::WriteMembers(ScriptWriter& writer) const
+{
+  if (m_Type == nullptr)
+    return;
+  writer.WriteKey(GetKeyword());
+  writer.BeginBlock();
+  writer.WriteMember(KEYWORD_TYPE, m_Type->GetKey());
+  writer.WriteMember(KEYWORD_NAME, m_Name);
+  writer.WriteMember(KEYWORD_LEADER, m_Leader);
+  writer.WriteMember(KEYWORD_SIZE, m_Size);
+  writer.EndBlock();
+}
+
+void CRevoltChange::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_TYPE:
+  {
+    CString type;
+    if (reader.ReadString(type))
+      m_Type = CRebelTypeDataBase::GetInstance()->GetRebelType(type);
+    return;
+  }
+  case KEYWORD_NAME: reader.ReadString(m_Name); return;
+  case KEYWORD_LEADER: reader.ReadString(m_Leader); return;
+  case KEYWORD_SIZE: reader.ReadInt(m_Size, 0, INT32_MAX); return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
 // --- Reading ---
 
 void CProvinceHistory::ReadChange(const CTorDate& date, ScriptReader& reader, int32_t keyword)
@@ -466,6 +513,13 @@ void CProvinceHistory::ReadChange(const CTorDate& date, ScriptReader& reader, in
   case KEYWORD_ECONOMY_BUILDING:
   {
     auto change = std::make_unique<CEconomyBuildingChange>(province);
+    reader.ReadObject(*change);
+    entry = std::move(change);
+    break;
+  }
+  case KEYWORD_REVOLT:
+  {
+    auto change = std::make_unique<CRevoltChange>(province);
     reader.ReadObject(*change);
     entry = std::move(change);
     break;

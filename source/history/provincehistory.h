@@ -17,6 +17,7 @@ class CBuilding;
 class CEconomyBuildingTemplate;
 class CEconomyGoodsTemplate;
 class CProvince;
+class CRebelType;
 class CSpecialBuilding;
 class CTerrain;
 
@@ -213,6 +214,31 @@ public:
 private:
   CTerrain* m_Terrain = nullptr;
   CTerrain* m_Old = nullptr;
+};
+
+// "revolt" = { type name leader size }: the province's rebels of a type and size (the province keeps no
+// texts, so backwards they come back empty). Without a type (or with a key naming none) the change clears
+// the province's rebel type and is not written.
+class CRevoltChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CRevoltChange(CProvince* province) : CProvinceHistoryEntry(province, KEYWORD_REVOLT) {}
+  CRebelType* GetType() const { return m_Type; }
+  int32_t GetSize() const { return m_Size; }
+  const CString& GetName() const { return m_Name; }
+  const CString& GetLeader() const { return m_Leader; }
+  void Apply(bool forward) override;
+  bool IsWritten() const override { return m_Type != nullptr; }
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  CRebelType* m_Type = nullptr;
+  int32_t m_Size = 0;
+  CString m_Name;
+  CString m_Leader;
+  CRebelType* m_OldType = nullptr;
+  int32_t m_OldSize = 0;
 };
 
 // "economy_building" = { name size model ammo_store }: moves the province's building of the template's sort

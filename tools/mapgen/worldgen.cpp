@@ -1607,7 +1607,8 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       f.Line("1945.1.1 = { owner = " + next + " }");
       // The rest of the keys after the start: read, not applied at it.
       f.Line("1950.1.1 = { controller = " + next + " remove_core = " + owner +
-             " manpower = 1.5 revolt_risk = 0.5 points = 2 terrain = plains supplies = 5 fuel = 2 money = 1 }");
+             " manpower = 1.5 revolt_risk = 0.5 points = 2 terrain = plains supplies = 5 fuel = 2 money = 1"
+             " revolt = { type = separatists name = \"Free " + world.Name(province.name, tile) + "\" size = 2 } }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }

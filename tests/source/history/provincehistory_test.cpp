@@ -10,6 +10,7 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/rebeltype.h"
 #include "map/terrain.h"
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
@@ -53,6 +54,7 @@ protected:
     CPopulationTemplateDataBase::GetInstance()->Load(*MakeReader(ReadWholeFile(populations), false, "population_templates.txt"));
     CEconomyGoodsTemplateDataBase::GetInstance()->Load(MakeReader(GOODS, false, "goods.txt"));
     CEconomyBuildingTemplateDataBase::GetInstance()->Load(MakeReader(TEMPLATES, false, "economy_buildings.txt"));
+    CRebelTypeDataBase::GetInstance()->Load(*MakeReader("separatists = { }\n", false, "rebel_types.txt"));
     m_West = AddCountry("WES");
     m_East = AddCountry("EAS");
     CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
@@ -68,6 +70,7 @@ protected:
     CEconomyGoodsTemplateDataBase::DestroyInstance();
     CPopulationTemplateDataBase::DestroyInstance();
     SampleWorldTest::TearDown();
+    CRebelTypeDataBase::GetInstance()->Clear();
     DestroyDefines();
     CModifierDefinition::DestroyAll();
   }
@@ -112,6 +115,8 @@ TEST_F(ProvinceHistoryTest, EveryKeyReadsIntoItsChangeWithItsDateAndTheFaultsAre
                 "supplies = 10\n"
                 "fuel = 20\n"
                 "money = 30\n"
+                "revolt = { type = separatists name = \"Free Amberton\" leader = \"Ada Roe\" size = 3 }\n"
+                "revolt = { type = royalists size = 2 }\n"
                 "infra = 4\n"
                 "coal = 2\n"
                 "iron = 3.5\n"
@@ -133,10 +138,11 @@ TEST_F(ProvinceHistoryTest, AWrittenHistoryReadsBackToTheSameBytesInBothForms)
   const std::string text = "owner = EAS\ncontroller = WES\nadd_core = EAS\nremove_core = WES\nmanpower = 2.5\n"
                            "revolt_risk = 1.25\npoints = 3.7\npopulation_total = { amount = 500000 template = 2 }\n"
                            "economy_building = { name = textile_mill size = 2 }\nterrain = forest\nsupplies = 10\n"
-                           "money = 30\ninfra = 4\niron = 3.5\n1940.1.1 = { controller = EAS }\n";
+                           "money = 30\nrevolt = { type = separatists name = \"Free Amberton\" leader = \"Ada Roe\" size = 3 }\n"
+                           "infra = 4\niron = 3.5\n1940.1.1 = { controller = EAS }\n";
   CProvinceHistory first(&Province(3));
   Read(first, text);
-  ASSERT_EQ(first.GetEntryCount(), 15);
+  ASSERT_EQ(first.GetEntryCount(), 16);
   for (const bool binary : {false, true})
   {
     SCOPED_TRACE(binary);
@@ -169,6 +175,9 @@ std::string Values(CProvince& province)
                                         : std::string("none"));
   text += " supplies " + std::to_string(province.GetMaxProducing().Get(0).GetRaw()) + "/" +
           std::to_string(province.GetCurrentProducing().Get(0).GetRaw());
+  text += " revolt " + std::string(province.GetRevoltType() != nullptr ? province.GetRevoltType()->GetKey().GetString()
+                                                                         : std::string("none")) +
+          " " + std::to_string(province.GetRevoltSize());
   return text;
 }
 
@@ -181,12 +190,17 @@ TEST_F(ProvinceHistoryTest, GoingToADateAndBackRestoresEveryValueAnOccupationInc
   const std::string before = Values(province);
   CProvinceHistory history(&province);
   Read(history, "1936.1.1 = { owner = EAS add_core = EAS remove_core = WES infra = 3 points = 3.700 revolt_risk = 2 "
-                "population_total = { amount = 700000 } iron = 4 terrain = desert supplies = 6 }\n");
+                "population_total = { amount = 700000 } iron = 4 terrain = desert supplies = 6 "
+                "revolt = { type = separatists name = \"Free Amberton\" size = 3 } }\n"
+                // Without a type the province's rebels go.
+                "1937.1.1 = { revolt = { size = 5 } }\n");
   const CTorDate start = CTorDate::FromText("-1.1.1");
   history.ApplyBetween(start, CTorDate::FromText("1940.1.1"));
   EXPECT_EQ(Values(province), "EAS/EAS cores EAS infra 3000 points 3 risk 2000 population 699712 iron 4000 terrain "
-                              "desert supplies 6000/6000");
-  history.ApplyBetween(CTorDate::FromText("1940.1.1"), CTorDate::FromText("1935.1.1"));
+                              "desert supplies 6000/6000 revolt none 5");
+  history.ApplyBetween(CTorDate::FromText("1940.1.1"), CTorDate::FromText("1936.6.1"));
+  EXPECT_EQ(Values(province).substr(Values(province).find(" revolt")), " revolt separatists 3");
+  history.ApplyBetween(CTorDate::FromText("1936.6.1"), CTorDate::FromText("1935.1.1"));
   // Goods the province did not have stay at the remembered 0.
   EXPECT_EQ(Values(province), before.substr(0, before.find(" terrain")) + " iron 0" + before.substr(before.find(" terrain")))
       << "owner and controller come back, the occupier too";
@@ -222,7 +236,9 @@ TEST_F(ProvinceHistoryTest, EconomyBuildingsResizeMoveAndComeBack)
       if (i == 0)
         first = economy.GetEconomyBuilding();
       if (i == 1)
+      {
         EXPECT_EQ(economy.GetEconomyBuilding(), first) << "the same template only resizes";
+      }
     }
     history.ApplyBetween(at, CTorDate::FromText("1931.6.1"));
     EXPECT_EQ(state(), "textile_mill 0") << "back from the steel mill to the textile mill at its size";
@@ -295,7 +311,9 @@ TEST_F(ProvinceHistoryTest, RecordedChangesAreSavedWithTheProvinceAndReadBackInB
     province.WriteMembers(out.Writer());
     const std::string written = out.Bytes();
     if (!binary)
+    {
       EXPECT_NE(written.find("history="), std::string::npos);
+    }
     CProvince& other = Province(4);
     other.GetHistory().Clear();
     RecordingLog log({LOG_ERROR});
