@@ -4,6 +4,12 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/packedposition.h"
+#include "gui/scrollbar.h"
+#include "gui/scrollbartype.h"
+#include "gui/controlsprite.h"
+#include "core/log.h"
+#include "scene/2dobject.h"
+#include "system/mouse.h"
 #include "gui/textbox.h"
 #include "scene/font.h"
 #include "scene/graphics.h"
@@ -40,6 +46,12 @@ void CStandardlistboxItem::SetScope(const CString& scope)
 {
   if (m_Window != nullptr)
     m_Window->SetScope(scope);
+}
+
+void CStandardlistboxItem::SetDepth(float depth)
+{
+  if (m_Window != nullptr)
+    m_Window->SetDepth(depth);
 }
 
 void CStandardlistboxItem::SetPosition(uint32_t packed)
@@ -116,13 +128,55 @@ bool CStandardlistboxItem::Contains(const CGuiObject* object) const
 }
 
 CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
-    : CGuiObject(type, gui), m_Type(type), m_Orientation(type->GetOrientation()), m_RefWidth(refWidth), m_RefHeight(refHeight)
+    : CGuiObject(type, gui), m_Type(type), m_Orientation(type->GetOrientation()), m_RefWidth(refWidth),
+      m_RefHeight(refHeight), m_Border(type->GetKeys().borderSize.x),
+      m_BarObserver(this, nullptr, &CListbox::OnBarMoved)
 {
+  CGraphics* graphics = gui != nullptr ? gui->GetGraphics() : nullptr;
+  const CPoint<int32_t> screen = ControlScreenSize(graphics);
+  const CListBoxType::SKeys& keys = type->GetKeys();
+  m_Container = new C2dObject(PackPosition(screen.x, screen.y));
+  m_Container->SetFallbackSize(static_cast<int16_t>(keys.size.x), static_cast<int16_t>(keys.size.y));
+  if (graphics != nullptr)
+    m_Container->AttachTo(graphics->GetRoot2d());
+  if (!keys.scrollbarType.IsEmpty() && gui != nullptr)
+  {
+    auto* barType = dynamic_cast<CScrollbarType*>(gui->GetType(keys.scrollbarType));
+    if (barType == nullptr)
+      KLOG(LOG_KESTREL_ERROR) << "List box type '" << type->GetName() << "' has no scroll bar type '"
+                              << keys.scrollbarType << "'" << std::endl;
+    else
+    {
+      m_Scrollbar = new CScrollbar(barType, graphics, gui, 0);
+      gui->AddObject(m_Scrollbar);
+      m_Scrollbar->Show();
+      m_Scrollbar->SetSize(PackPosition(-1, keys.size.y));
+      m_Scrollbar->SetPosition(PackPosition(keys.size.x + keys.offset.x, keys.offset.y));
+      m_Scrollbar->AddObserver(&m_BarObserver);
+      m_Scrollbar->Hide();
+      m_Scrollbar->SetParentObject(m_Container);
+      m_Scrollbar->SetValue(0, false, false);
+      const CScrollbar::SRange range = CScrollbar::MakeRange(0, 0, 1000);
+      m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+    }
+  }
+  if (!keys.alwaysTransparent && graphics != nullptr)
+    graphics->Append2dCollisionObject(this, m_Container);
   SetVisible(false);
-  SetPosition(static_cast<int16_t>(type->GetKeys().position.x), static_cast<int16_t>(type->GetKeys().position.y));
+  m_Container->Hide();
+  SetPosition(static_cast<int16_t>(keys.position.x), static_cast<int16_t>(keys.position.y));
 }
 
-CListbox::~CListbox() = default;
+CListbox::~CListbox()
+{
+  // The rows' windows and the bar are the manager's and may be gone already: they are left alone and lose
+  // their node with it.
+  CGraphics* graphics = GetGui() != nullptr ? GetGui()->GetGraphics() : nullptr;
+  if (graphics != nullptr)
+    graphics->Remove2dObject(m_Container, false);
+  else
+    delete m_Container;
+}
 
 void CListbox::SetPosition(int16_t x, int16_t y)
 {
@@ -130,37 +184,160 @@ void CListbox::SetPosition(int16_t x, int16_t y)
   int32_t anchoredY = y;
   ApplyOrientation(m_Orientation, m_RefWidth, m_RefHeight, anchoredX, anchoredY);
   m_Position = PackPosition(anchoredX, anchoredY);
+  const CPoint<int32_t> screen = ControlScreenSize(GetGui() != nullptr ? GetGui()->GetGraphics() : nullptr);
+  m_Container->SetPosition(anchoredX + screen.x / 2, anchoredY + screen.y / 2);
 }
+
+void CListbox::SetParentObject(C2dObject* parent)
+{
+  m_Container->Detach();
+  if (parent != nullptr)
+    m_Container->AttachTo(parent);
+}
+
+void CListbox::SetDepth(float depth)
+{
+  m_ListDepth = depth;
+  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    item->SetDepth(depth + 0.1f);
+}
+
+bool CListbox::Contains(const CGuiObject* object) const
+{
+  if (object == this)
+    return true;
+  return std::any_of(m_Items.begin(), m_Items.end(), [object](const auto& item) { return item->Contains(object); });
+}
+
+int32_t CListbox::Height() const { return m_Type->GetKeys().size.y; }
 
 void CListbox::Show()
 {
   SetVisible(true);
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Show();
+  for (CStandardlistboxItem* row : m_Clipped)
+    row->Hide();
+  if (m_Scrollbar != nullptr)
+  {
+    const bool rows = !m_Smooth && m_Scrollbar->GetRange().maximum >= 1000;
+    const bool smooth = m_Smooth && m_Clipped.empty() && !m_AutoHideBar;
+    if (rows || smooth)
+      m_Scrollbar->Show();
+  }
+  m_Container->Show();
+  Relayout();
 }
 
 void CListbox::Hide()
 {
   SetVisible(false);
   for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Hide();
+    item->Hide();
+  m_Container->Hide();
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->Hide();
 }
 
 void CListbox::Destroy()
 {
   RemoveAllItems();
+  if (m_Scrollbar != nullptr)
+  {
+    m_Scrollbar->RemoveObserver(&m_BarObserver);
+    m_Scrollbar->Destroy();
+  }
   CGuiObject::Destroy();
+}
+
+void CListbox::HandleEvent(CInputEvent& event, CMouse*)
+{
+  if (event.isKey != 0 || event.button != CInputEvent::BUTTON_WHEEL || event.handled || m_Scrollbar == nullptr)
+    return;
+  if (m_Items.empty() || !IsMouseOver())
+  {
+    event.handled = true;
+    return;
+  }
+  const float delta = event.device != nullptr ? static_cast<float>(event.device->GetWheel()) : 0.0f;
+  const CScrollbar::SRange& range = m_Scrollbar->GetRange();
+  float value = m_Scrollbar->GetValue();
+  if (m_Smooth)
+    value -= delta / static_cast<float>(m_Items.size());
+  else
+  {
+    if (range.maximum <= 0)
+      return;
+    value -= delta * m_Scrollbar->GetStepSize();
+  }
+  value = std::clamp(value, m_Scrollbar->GetMinValue(), m_Scrollbar->GetMaxValue());
+  event.handled = true;
+  // The bar tells its observers, which lay the box out again.
+  m_Scrollbar->SetValue(value, true, true);
+}
+
+void CListbox::SetRowRange()
+{
+  if (m_Items.empty())
+    return;
+  const auto rowHeight = static_cast<float>(PackedY(m_Items.back()->GetSize()));
+  m_VisibleRows = rowHeight > 0.0f ? static_cast<int32_t>(static_cast<float>(Height()) / rowHeight) : 0;
+  if (m_Scrollbar != nullptr)
+  {
+    const int32_t rows = std::max(GetItemCount() - m_VisibleRows, 0);
+    const CScrollbar::SRange range = CScrollbar::MakeRange(0, rows * 1000, 1000);
+    m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+  }
 }
 
 void CListbox::AddItem(std::unique_ptr<CStandardlistboxItem> item, bool layout)
 {
   if (item == nullptr)
     return;
-  if (item->GetWindow() != nullptr && !IsVisible())
-    item->GetWindow()->Hide();
+  if (m_Smooth && m_RowLimit != -1 && m_RowLimit < GetItemCount())
+  {
+    std::unique_ptr<CStandardlistboxItem> first = RemoveItem(m_Items.front().get(), true);
+    first->DestroyWindow();
+  }
+  item->SetDepth(m_ListDepth + 0.1f);
+  item->SetParentObject(m_Container);
+  if (!IsVisible())
+    item->Hide();
   m_Items.push_back(std::move(item));
+  if (!m_Smooth)
+    SetRowRange();
+  if (layout)
+    Relayout();
+}
+
+std::unique_ptr<CStandardlistboxItem> CListbox::RemoveItem(CStandardlistboxItem* item, bool layout)
+{
+  const auto found =
+      std::find_if(m_Items.begin(), m_Items.end(), [item](const auto& held) { return held.get() == item; });
+  if (found == m_Items.end())
+    return nullptr;
+  std::unique_ptr<CStandardlistboxItem> removed = std::move(*found);
+  m_Items.erase(found);
+  m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), item), m_Clipped.end());
+  if (layout)
+    Relayout();
+  return removed;
+}
+
+int32_t CListbox::DeleteItemsFrom(int32_t index)
+{
+  if (index < 0 || index >= GetItemCount())
+    return 0;
+  const int32_t count = GetItemCount() - index;
+  for (size_t n = static_cast<size_t>(index); n < m_Items.size(); ++n)
+  {
+    CStandardlistboxItem* row = m_Items[n].get();
+    m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), row), m_Clipped.end());
+    row->DestroyWindow();
+  }
+  m_Items.resize(static_cast<size_t>(index));
+  if (!m_Smooth)
+    SetRowRange();
+  Relayout();
+  return count;
 }
 
 void CListbox::RemoveAllItems()
@@ -169,6 +346,8 @@ void CListbox::RemoveAllItems()
     if (item->GetWindow() != nullptr)
       item->GetWindow()->Remove();
   m_Items.clear();
+  m_Clipped.clear();
+  Relayout();
 }
 
 CStandardlistboxItem* CListbox::GetItem(int32_t index) const
@@ -176,6 +355,171 @@ CStandardlistboxItem* CListbox::GetItem(int32_t index) const
   if (index < 0 || index >= GetItemCount())
     return nullptr;
   return m_Items[static_cast<size_t>(index)].get();
+}
+
+void CListbox::SetSmoothScrolling()
+{
+  m_Smooth = true;
+  if (m_Scrollbar != nullptr)
+  {
+    m_Scrollbar->SetValue(0, false, false);
+    const CScrollbar::SRange range = CScrollbar::MakeRange(0, 1000, 100);
+    m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+  }
+}
+
+void CListbox::ScrollToEnd()
+{
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->SetValue(m_Scrollbar->GetRange().maximum, false, true);
+}
+
+void CListbox::RefreshAllRows()
+{
+  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    item->OnRefresh();
+}
+
+void CListbox::RefreshShownRows()
+{
+  bool shown = false;
+  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+  {
+    if (item->IsShown())
+    {
+      shown = true;
+      item->OnRefresh();
+    }
+    else if (shown)
+      break;
+  }
+}
+
+void CListbox::AttachRows()
+{
+  // Rows already below the node stay where they are: they were attached in their order.
+  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    if (item->GetParentObject() != m_Container)
+    {
+      item->DetachFromParent();
+      item->SetParentObject(m_Container);
+    }
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->SetParentObject(m_Container);
+}
+
+void CListbox::Relayout()
+{
+  if (m_Smooth)
+    SmoothRelayout();
+  else
+    RowRelayout();
+}
+
+void CListbox::RowRelayout()
+{
+  if (m_Items.empty())
+  {
+    if (m_Scrollbar != nullptr)
+      m_Scrollbar->Hide();
+    return;
+  }
+  if (m_Scrollbar != nullptr)
+  {
+    if (m_Scrollbar->GetRange().maximum < 1000)
+      m_Scrollbar->Hide();
+    else if (IsVisible())
+    {
+      m_Scrollbar->SetValue(m_Scrollbar->GetValueThousandths(), false, false);
+      m_Scrollbar->Show();
+    }
+  }
+  const int32_t first =
+      m_Scrollbar != nullptr && m_Scrollbar->IsVisible() ? static_cast<int32_t>(m_Scrollbar->GetValue()) : 0;
+  const int32_t rowHeight = PackedY(m_Items.front()->GetSize());
+  int32_t y = m_Border;
+  if (IsVisible())
+    for (int32_t index = 0; index < GetItemCount(); ++index)
+    {
+      CStandardlistboxItem* row = m_Items[static_cast<size_t>(index)].get();
+      if (index < first || index >= first + m_VisibleRows)
+      {
+        if (row->IsShown())
+          row->Hide();
+      }
+      else
+      {
+        row->SetPosition(PackPosition(m_Border, y));
+        y += rowHeight;
+        row->Show();
+      }
+    }
+  AttachRows();
+  SetRowRange();
+}
+
+void CListbox::SmoothRelayout()
+{
+  m_Clipped.clear();
+  if (m_Items.empty())
+  {
+    AttachRows();
+    return;
+  }
+  const int32_t spacing = 0;
+  const int32_t height = Height();
+  int32_t total = 0;
+  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    total += PackedY(item->GetSize());
+  if (spacing > 0)
+    total += (spacing - 1) * GetItemCount();
+  const float value = m_Scrollbar != nullptr ? m_Scrollbar->GetValue() : 0.0f;
+  int32_t startY = m_Border;
+  if (height - m_Border < total)
+  {
+    if (m_Scrollbar != nullptr)
+      m_Scrollbar->Show();
+    const auto offset = static_cast<int32_t>(static_cast<float>(2 * m_Border - height + total) * value);
+    int32_t y = 0;
+    int32_t shown = 0;
+    for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    {
+      const int32_t rowHeight = PackedY(item->GetSize());
+      if (y < offset)
+      {
+        item->Hide();
+        m_Clipped.push_back(item.get());
+        y += rowHeight + spacing;
+      }
+      else if (y >= offset + height - 2 * m_Border)
+      {
+        item->Hide();
+        m_Clipped.push_back(item.get());
+      }
+      else
+      {
+        item->SetPosition(PackPosition(m_Border, startY));
+        startY += rowHeight + spacing;
+        item->Show();
+        y += rowHeight + spacing;
+        shown += rowHeight + spacing;
+        if (shown > height - 2 * m_Border)
+          item->Hide();
+      }
+    }
+  }
+  else
+  {
+    if (m_AutoHideBar && m_Scrollbar != nullptr)
+      m_Scrollbar->Hide();
+    for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+    {
+      item->SetPosition(PackPosition(m_Border, startY));
+      startY += PackedY(item->GetSize()) + spacing;
+      item->Show();
+    }
+  }
+  AttachRows();
 }
 
 void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font)

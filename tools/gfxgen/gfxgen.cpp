@@ -262,7 +262,29 @@ int WriteGui(const std::filesystem::path& data)
                            "\t\tguiButtonType = { name = \"standardScrollbarDecrease\" quadTextureSprite = \"GFX_scrollbar_decrease\" }\r\n"
                            "\t\tguiButtonType = { name = \"standardScrollbarIncrease\" quadTextureSprite = \"GFX_scrollbar_increase\" }\r\n"
                            "\t}\r\n"
+                           "\tlistBoxType = {\r\n"
+                           "\t\tname = \"standardListBox\"\r\n"
+                           "\t\tsize = { x = 200 y = 100 }\r\n"
+                           "\t\tscrollbarType = \"standardScrollbar\"\r\n"
+                           "\t}\r\n"
                            "}\r\n";
+  // The list tests' rows and window: a row-mode box of 200 × 100 under the standard bar, rows of 20.
+  const std::string lists = "# The list box tests' types, written by kestrel_gfxgen --gui.\r\n"
+                            "guitypes = {\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"listRow\"\r\n"
+                            "\t\tsize = { x = 200 y = 20 }\r\n"
+                            "\t\tinstantTextBoxType = { name = \"text\" font = \"ui_font\" position = { x = 4 y = 2 } maxWidth = 170 "
+                            "maxHeight = 18 }\r\n"
+                            "\t\tguiButtonType = { name = \"pick\" quadTextureSprite = \"GFX_scrollbar_slider\" position = { x = 180 y = 2 } }\r\n"
+                            "\t}\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"lists_window\"\r\n"
+                            "\t\tsize = { x = 240 y = 120 }\r\n"
+                            "\t\tlistBoxType = { name = \"rows\" parent = \"standardListBox\" position = { x = 8 y = 8 } "
+                            "size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 } scrollbarType = \"standardScrollbar\" }\r\n"
+                            "\t}\r\n"
+                            "}\r\n";
   const std::string text = "# The text tests' window, written by kestrel_gfxgen --gui.\r\n"
                            "guitypes = {\r\n"
                            "\twindowType = {\r\n"
@@ -460,9 +482,15 @@ int WriteGui(const std::filesystem::path& data)
               "\twindowType = { name = \"lobby\" position = { x = 112 y = 84 } size = { x = 800 y = 600 } }\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"rightClickMenu\"\r\n"
-              "\t\tsize = { x = 200 y = 100 }\r\n"
-              "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 200 y = 100 } }\r\n"
-              "\t\tguiButtonType = { name = \"empty_right_click_entry\" buttonText = \"\" buttonFont = \"ui_font\" }\r\n"
+              "\t\tsize = { x = 480 y = 100 }\r\n"
+              "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 480 y = 100 } }\r\n"
+              "\t}\r\n"
+              "\twindowType = { name = \"empty_right_click_entry\" size = { x = 460 y = 20 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"right_click_entry\"\r\n"
+              "\t\tsize = { x = 460 y = 20 }\r\n"
+              "\t\tguiButtonType = { name = \"button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"\" "
+              "buttonFont = \"ui_font\" size = { x = 460 y = 20 } }\r\n"
               "\t}\r\n"
               "}\r\n";
   const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
@@ -483,7 +511,8 @@ int WriteGui(const std::filesystem::path& data)
                             {"FE_SETTINGS", "Settings"},
                             {"FE_CREDITS", "Credits"},
                             {"FE_NUDGE", "Nudge"},
-                            {"FE_EXIT", "Exit"}};
+                            {"FE_EXIT", "Exit"},
+                            {"CLOSE", "Close"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
   for (const auto& text : texts)
@@ -503,6 +532,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "lists.gui", lists) &&
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
                      SaveText(data / "localisation" / "frontend.csv", frontendCsv);
@@ -566,6 +596,7 @@ int WriteLoading(const std::filesystem::path& data)
       {"LOAD_EVENTS", "Loading events..."},
       {"LOADING_SOUNDS", "Loading sounds..."},
       {"CREATING_CHKSUM", "Checking the files..."},
+      {"CREATING_PROVINCE", "Creating provinces..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

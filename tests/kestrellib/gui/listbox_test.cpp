@@ -1,0 +1,260 @@
+// The list box of the layout files: whole rows as tall as the first under its scroll bar, smooth scrolling by
+// pixels with a row limit, who owns the rows it hands back or deletes, and the mouse wheel.
+#include "gui/listbox.h"
+
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/inputevent.h"
+#include "gui/packedposition.h"
+#include "gui/scrollbar.h"
+#include "kestrellib/scene/meshfixture.h"
+#include "support/scriptio.h"
+#include "system/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Rows of "listRow" (20 high) or "tallRow" (30 high) that count their lives.
+class CCountedRow : public CStandardlistboxItem
+{
+public:
+  CCountedRow(CGui* gui, const char* window, int32_t* live) : CStandardlistboxItem(gui, 0, window), m_Live(live)
+  {
+    ++*m_Live;
+  }
+  ~CCountedRow() override { --*m_Live; }
+
+private:
+  int32_t* m_Live;
+};
+
+class WheelMouse : public CNullMouse
+{
+public:
+  int32_t GetWheel() override { return wheel; }
+  int32_t wheel = 0;
+};
+
+class ListboxTest : public MeshFixture
+{
+protected:
+  void SetUp() override
+  {
+    MeshFixture::SetUp();
+    m_Gui = std::make_unique<CGui>(m_Graphics.get());
+    m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  scrollbarType = { name = "listBar" size = { x = 16 y = 100 } horizontal = no }
+  windowType = { name = "listRow" size = { x = 180 y = 20 }
+                 instantTextBoxType = { name = "text" maxWidth = 150 maxHeight = 20 }
+                 guiButtonType = { name = "pick" position = { x = 150 y = 0 } size = { x = 20 y = 20 } } }
+  windowType = { name = "tallRow" size = { x = 180 y = 30 } }
+  listBoxType = { name = "rows" position = { x = 100 y = 50 } size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 }
+                  scrollbarType = "listBar" }
+  listBoxType = { name = "bare" position = { x = 100 y = 50 } size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 } }
+  listBoxType = { name = "lost" size = { x = 200 y = 100 } scrollbarType = "noSuchBar" }
+})",
+                                false, "interface/lists.gui"));
+    m_Gui->ResolveAllTypes();
+  }
+  void TearDown() override
+  {
+    m_Gui.reset();
+    MeshFixture::TearDown();
+  }
+  // A box of the type, owned by the test.
+  std::unique_ptr<CListbox> Make(const char* type)
+  {
+    auto* listType = const_cast<CListBoxType*>(dynamic_cast<const CListBoxType*>(m_Gui->GetType(type)));
+    EXPECT_NE(listType, nullptr);
+    return std::make_unique<CListbox>(listType, m_Gui.get(), 1280, 1024);
+  }
+  void AddRows(CListbox& list, int32_t count, const char* window = "listRow")
+  {
+    for (int32_t n = 0; n < count; ++n)
+      list.AddItem(std::make_unique<CCountedRow>(m_Gui.get(), window, &m_Live), true);
+  }
+  // "y" of each shown row, "-" for a hidden one.
+  static std::vector<std::string> Rows(const CListbox& list)
+  {
+    std::vector<std::string> rows;
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+    {
+      const CStandardlistboxItem* row = list.GetItem(index);
+      rows.push_back(row->IsShown() ? std::to_string(PackedX(row->GetPosition())) + "," +
+                                          std::to_string(PackedY(row->GetPosition()))
+                                    : "-");
+    }
+    return rows;
+  }
+
+  std::unique_ptr<CGui> m_Gui;
+  int32_t m_Live = 0;
+};
+} // namespace
+
+TEST_F(ListboxTest, RowModeShowsTheWholeRowsThatFitFromTheBarsValue)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t rows;
+    float value;
+    int32_t maximum;
+    bool bar;
+    std::vector<std::string> shown;
+  };
+  const std::string h = "-";
+  const SCase cases[] = {
+      {"12 rows at the top", 12, 0.0f, 7000, true, {"2,2", "2,22", "2,42", "2,62", "2,82", h, h, h, h, h, h, h}},
+      {"12 rows at 3", 12, 3.0f, 7000, true, {h, h, h, "2,2", "2,22", "2,42", "2,62", "2,82", h, h, h, h}},
+      {"12 rows at the end", 12, 7.0f, 7000, true, {h, h, h, h, h, h, h, "2,2", "2,22", "2,42", "2,62", "2,82"}},
+      {"4 rows fit", 4, 0.0f, 0, false, {"2,2", "2,22", "2,42", "2,62"}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CListbox> list = Make("rows");
+    list->Show();
+    AddRows(*list, c.rows);
+    CScrollbar* bar = list->GetScrollbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(list->GetVisibleRows(), 5);
+    EXPECT_EQ(bar->GetRange().maximum, c.maximum);
+    EXPECT_EQ(bar->GetRange().step, 1000);
+    bar->SetValue(c.value, true, true);
+    EXPECT_EQ(bar->IsVisible(), c.bar);
+    EXPECT_EQ(Rows(*list), c.shown);
+    list->RemoveAllItems();
+  }
+  // Rows of mixed heights all advance by the first row's.
+  std::unique_ptr<CListbox> list = Make("rows");
+  list->Show();
+  AddRows(*list, 1, "tallRow");
+  AddRows(*list, 2);
+  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"2,2", "2,32", "2,62"}));
+  // The rows hang below the box's node, which stands at the box's position.
+  EXPECT_EQ(list->GetPosition(), PackPosition(100, 50));
+  EXPECT_EQ(list->GetItem(1)->GetParentObject(), list->GetContainer());
+  list->RemoveAllItems();
+}
+
+TEST_F(ListboxTest, SmoothModeShowsTheRowsThatWhollyFitAndKeepsItsRowLimit)
+{
+  std::unique_ptr<CListbox> list = Make("rows");
+  list->SetSmoothScrolling();
+  EXPECT_EQ(list->GetScrollbar()->GetRange().maximum, 1000);
+  list->Show();
+  AddRows(*list, 7);
+  // 96 pixels inside the borders: four rows of 20 wholly; the fifth starts inside and is hidden, the rest
+  // start below and are clipped.
+  const std::string h = "-";
+  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"2,2", "2,22", "2,42", "2,62", h, h, h}));
+  EXPECT_EQ(list->GetClippedRows(), (std::vector<CStandardlistboxItem*>{list->GetItem(5), list->GetItem(6)}));
+  EXPECT_TRUE(list->GetScrollbar()->IsVisible());
+  list->RemoveAllItems();
+  EXPECT_EQ(m_Live, 0);
+
+  // With a limit of 3 the fourth row comes without loss, the fifth drops the first, which the box deletes.
+  list->SetMaxItemCount(3);
+  AddRows(*list, 4);
+  EXPECT_EQ(list->GetItemCount(), 4);
+  const CStandardlistboxItem* second = list->GetItem(1);
+  AddRows(*list, 1);
+  EXPECT_EQ(list->GetItemCount(), 4);
+  EXPECT_EQ(list->GetItem(0), second);
+  EXPECT_EQ(m_Live, 4);
+  EXPECT_FALSE(list->GetScrollbar()->IsVisible()) << "everything fits";
+  list->RemoveAllItems();
+}
+
+TEST_F(ListboxTest, ARemovedRowIsTheCallersAndDeletingFromAPositionCountsTheRows)
+{
+  std::unique_ptr<CStandardlistboxItem> removed;
+  {
+    std::unique_ptr<CListbox> list = Make("rows");
+    AddRows(*list, 4);
+    CStandardlistboxItem* third = list->GetItem(2);
+    removed = list->RemoveItem(third, true);
+    EXPECT_EQ(removed.get(), third);
+    EXPECT_EQ(list->RemoveItem(third, true), nullptr) << "no longer held";
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->DeleteItemsFrom(1), 2);
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->DeleteItemsFrom(5), 0);
+    EXPECT_EQ(m_Live, 2);
+  }
+  // The box deleted the row it held, not the one it handed back.
+  EXPECT_EQ(m_Live, 1);
+  removed.reset();
+  EXPECT_EQ(m_Live, 0);
+
+  std::unique_ptr<CListbox> list = Make("rows");
+  AddRows(*list, 4);
+  EXPECT_EQ(list->DeleteItemsFrom(1), 3);
+  EXPECT_EQ(list->GetItemCount(), 1);
+  EXPECT_EQ(list->GetScrollbar()->GetRange().maximum, 0);
+  list->SetDepth(10.0f);
+  EXPECT_FLOAT_EQ(list->GetItem(0)->GetWindow()->GetDepth(), 10.1f);
+}
+
+TEST_F(ListboxTest, TheWheelMovesOneRowPerNotchOnlyOverABoxWithABarToMove)
+{
+  WheelMouse mouse;
+  CInputEvent wheel;
+  const auto roll = [&mouse, &wheel](CListbox& list, int32_t notches)
+  {
+    mouse.wheel = notches;
+    wheel.InitMouseButton(&mouse, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL);
+    list.HandleEvent(wheel, &mouse);
+    return wheel.handled;
+  };
+  std::unique_ptr<CListbox> list = Make("rows");
+  list->Show();
+  list->OnCollision(0);
+  EXPECT_TRUE(roll(*list, -1)) << "an empty box takes the wheel";
+  EXPECT_EQ(list->GetScrollbar()->GetValueThousandths(), 0);
+  AddRows(*list, 12);
+  EXPECT_TRUE(roll(*list, -1));
+  EXPECT_EQ(list->GetScrollbar()->GetValueThousandths(), 1000);
+  EXPECT_EQ(Rows(*list)[1], "2,2");
+  EXPECT_TRUE(roll(*list, -3));
+  EXPECT_EQ(list->GetScrollbar()->GetValueThousandths(), 4000);
+  EXPECT_TRUE(roll(*list, 9));
+  EXPECT_EQ(list->GetScrollbar()->GetValueThousandths(), 0) << "clamped";
+  list->RemoveAllItems();
+
+  // Four rows leave nothing to scroll: the wheel goes on to others.
+  AddRows(*list, 4);
+  EXPECT_FALSE(roll(*list, -1));
+  EXPECT_EQ(Rows(*list)[0], "2,2");
+  list->RemoveAllItems();
+
+  // A box without a bar takes no wheel at all and shows the rows that fit.
+  std::unique_ptr<CListbox> bare = Make("bare");
+  bare->Show();
+  bare->OnCollision(0);
+  AddRows(*bare, 12);
+  EXPECT_FALSE(roll(*bare, -1));
+  EXPECT_EQ(Rows(*bare)[0], "2,2");
+  EXPECT_EQ(Rows(*bare)[5], "-");
+  bare->RemoveAllItems();
+}
+
+TEST_F(ListboxTest, AnUnknownScrollBarTypeGivesABoxWithoutBarAndOneLine)
+{
+  m_Log.Clear();
+  std::unique_ptr<CListbox> list = Make("lost");
+  EXPECT_EQ(list->GetScrollbar(), nullptr);
+  EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR),
+            (std::vector<std::string>{"List box type 'lost' has no scroll bar type 'noSuchBar'"}));
+  list->Show();
+  AddRows(*list, 7);
+  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"0,0", "0,20", "0,40", "0,60", "0,80", "-", "-"}));
+  list->RemoveAllItems();
+}
