@@ -567,15 +567,29 @@ void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t f
 
 CPoint<int16_t> CListbox::GetStackedContentSize() const
 {
+  // Every row brings its spacing, the first too; a horizontal list is as high as its first row.
+  const int32_t spacing = m_Type->GetKeys().step;
+  const bool horizontal = m_Type->GetKeys().horizontal;
   int32_t width = 0;
   int32_t height = 0;
+  bool first = true;
   for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
   {
     if (item->GetWindow() == nullptr)
       continue;
     const CPoint<int16_t> size = item->GetWindow()->GetSize();
-    width = std::max<int32_t>(width, size.x);
-    height += (height != 0 ? m_Type->GetKeys().step : 0) + size.y;
+    if (horizontal)
+    {
+      width += spacing + size.x;
+      if (first)
+        height = size.y;
+    }
+    else
+    {
+      width = std::max<int32_t>(width, size.x);
+      height += spacing + size.y;
+    }
+    first = false;
   }
   return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }
