@@ -2,7 +2,11 @@
 #pragma once
 
 #include "benchworld.h"
+#include "country/country.h"
+#include "map/areas.h"
 #include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
 
 #include <string>
@@ -19,4 +23,20 @@ inline CMap* LoadBenchMap(std::string& error)
   }
   CCurrentGameState::GetInstance()->SetProvinces(*result.map);
   return result.map;
+}
+
+// The country table emptied but for one country "ALL", which owns and controls every land province; the owner
+// areas built.
+inline CCountryTag GiveAllLandToOneCountry(CMap& map)
+{
+  CCountryDataBase::GetInstance()->Clear();
+  const CCountryTag tag = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
+  for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+    if (map.GetTemplate(id)->IsLand())
+    {
+      map.GetProvince(id)->SetOwner(tag);
+      map.GetProvince(id)->SetController(tag);
+    }
+  COwnerArea::BuildAllAreas();
+  return tag;
 }

@@ -62,15 +62,7 @@ struct SPathWorld
     map = LoadBenchMap(error);
     if (map == nullptr)
       return;
-    CCountryDataBase::GetInstance()->Clear();
-    const CCountryTag tag = CCountryDataBase::GetInstance()->AddCountry("ALL")->GetCountryTag();
-    for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
-      if (map->GetTemplate(id)->IsLand())
-      {
-        map->GetProvince(id)->SetOwner(tag);
-        map->GetProvince(id)->SetController(tag);
-      }
-    COwnerArea::BuildAllAreas();
+    const CCountryTag tag = GiveAllLandToOneCountry(*map);
 
     // From the northern copies to the southern ones half the map's width further on.
     const int32_t scale = BENCH_WORLD_SCALE;

@@ -27,6 +27,9 @@ public:
   // military AI plans.
   virtual void OnUnitLoaded(CUnit* army) {}
   virtual void OnUnitUnloaded(CUnit* army, CProvince* province) {}
+  // A unit below the agent arrived in a province; an army of its theatre was sent alone onto the enemy's waters.
+  virtual void OnUnitArrived(CUnit* unit) {}
+  virtual void OnEnemyWatersTargeted(CProvince* sea) {}
 
 private:
   bool m_Active = true;

@@ -119,18 +119,6 @@ CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit
   return cost * CFixedPoint::FromRaw(1100);
 }
 
-// A sea crossing is closed by an enemy fleet in the waters it passes.
-bool IsCrossingClosed(const CCountry* country, int32_t throughId)
-{
-  if (country == nullptr)
-    return false;
-  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId))
-    for (const CUnit* standing : through->GetUnits())
-      if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
-          standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
-        return true;
-  return false;
-}
 
 // An army that meets an enemy's ground may not go on when it would shatter or lacks supplies or fuel.
 bool IsHeldBackFromEnemies(const CUnit& unit)
@@ -157,6 +145,18 @@ bool IsHeldBackFromEnemies(const CUnit& unit)
   return CFixedPoint(distance) * CPathFind::HEURISTIC_WEIGHT;
 }
 } // namespace
+
+bool IsCrossingClosed(const CCountry* country, int32_t throughId)
+{
+  if (country == nullptr)
+    return false;
+  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId))
+    for (const CUnit* standing : through->GetUnits())
+      if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
+          standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
+        return true;
+  return false;
+}
 
 void CProvincePathNode::BuildPath(CList<int32_t>& path) const
 {

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+class CCountry;
 class CMap;
 class CProvince;
 class CProvinceTemplate;
@@ -44,6 +45,10 @@ struct SPathRules
   // inherits its parent's answer is asked everything (and reported) rather than answered by the parent's rules.
   const std::type_info* policy = nullptr;
 };
+
+// A sea crossing through the province is closed to the country by an enemy fleet there: a navy of an enemy, not
+// retreating, with a ship or more.
+bool IsCrossingClosed(const CCountry* country, int32_t throughId);
 
 class CPathFind
 {

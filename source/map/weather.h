@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CCountryTag;
 class CProvince;
 
 class CWeather : public CPersistent
@@ -23,6 +24,10 @@ public:
   // The rain that shortens naval combat distances; none until the weather model measures it.
   CFixedPoint GetPrecipitation() const { return CFixedPoint(); }
   int32_t GetUpdateCount() const { return m_UpdateCount; }
+  // The relative change the weather makes to an army's speed, and whether aircraft of the country may fly in
+  // it: no change and yes until the weather model.
+  CFixedPoint GetMovementEffect(const CCountryTag& /*country*/) const { return CFixedPoint(); }
+  bool AllowsFlying(const CCountryTag& /*country*/) const { return true; }
 
 private:
   CString m_StateKey;

@@ -316,9 +316,13 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LEADER, GetLeader()->GetId());
   if (m_VictoryOrValhalla)
     writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
+  if (m_PreviousLocation != nullptr && m_PreviousLocation->GetId() > 0)
+    writer.WriteMember(KEYWORD_PREVIOUS, m_PreviousLocation->GetId());
   // Province 0 is no place: a unit read without one waits there.
   if (m_Location != nullptr && m_Location->GetId() > 0)
     writer.WriteMember(KEYWORD_LOCATION, m_Location->GetId());
+  if (m_Retreating)
+    writer.WriteMember(KEYWORD_RETREAT, true);
   // The count a unit without its sub-units stands for; one with them counts them again as they are read.
   writer.WriteMember(KEYWORD_SIZE, m_SubUnits);
   if (m_AttackDelay > CFixedPoint())
@@ -531,6 +535,14 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   // Old files' groupings; a block left unread is passed whole.
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS: return;
+  case KEYWORD_PREVIOUS:
+  {
+    int32_t id = 0;
+    if (ReadStateProvinceId(reader, id))
+      m_PreviousLocation = id > 0 ? CCurrentGameState::GetExisting()->GetProvince(id) : nullptr;
+    return;
+  }
+  case KEYWORD_RETREAT: reader.ReadBool(m_Retreating); return;
   case KEYWORD_ATTACK_DELAY:
   {
     CFixedPoint delay;

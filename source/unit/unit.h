@@ -26,6 +26,7 @@
 #include <vector>
 
 class CAIUnit;
+class CTerrain;
 class CAir;
 class CArmy;
 class CCombat;
@@ -118,9 +119,9 @@ public:
 
   // The screen controller that shows the unit; null for none. A fleet passes it to the units it carries.
   virtual void SetDisplay(CInGameIdler* display) { m_Display = display; }
-  // The unit's step of every game hour, which its country runs over its units in list order; a fleet first
-  // counts down its hours at sea.
-  virtual void HourlyUpdate() {}
+  // The unit's step of every game hour, which its country runs over its units in list order: the movement; a
+  // fleet first counts down its hours at sea.
+  virtual void HourlyUpdate() { UpdateMovement(); }
   // The unit's step of every day, which its country runs; it counts its calls until the unit model fills it in.
   virtual void DailyUpdate() { ++m_DailySteps; }
   // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
@@ -129,6 +130,19 @@ public:
   // The unit's own entry test: the province has the controller of the unit's current province; a missile
   // enters where its country may, a closed strait too.
   virtual bool MayEnter(const CProvince* province) const;
+  // The entry test by the country's rights, which the unit classes apply: the province's controller is the
+  // location's; a missile's country may enter it; an air group's country may base aircraft there (a friend's
+  // with access); the country may enter it; or, standing in land its country may not, it is the land's own
+  // waters. CUnit's own MayEnter stays the controller test alone, which the path search answers from the map.
+  bool MayEnterByRights(const CProvince* province) const;
+  // Whether the unit may be ordered into the province: it may move and end a step there, an army at sea lands
+  // only next to it, a unit in battle goes only where it may retreat, an army attacks only strong enough and
+  // supplied, not while it fights in its next province, and a fleet needs naval access and its cargo still. An
+  // air group first asks the province's weather.
+  virtual bool CanMoveInto(const CProvince* province) const;
+  // A neighbour (or its own province) it may fall back into: an enemy's only in good order, none that holds a
+  // whole point of enemy army strength.
+  virtual bool CanRetreatInto(const CProvince* province) const;
   // The types' average organisation with the organisation modifier of the unit's kind.
   virtual CFixedPoint GetMaxOrganisation() const;
 
@@ -311,8 +325,68 @@ public:
   // Every unit it carries stays where it is, carried by nothing (its staging province and target cleared).
   void ReleaseCarried();
   // Stops where it stands, its start and end dates the current hour, its path and progress gone; with
-  // replaceOrder the null order takes the place of its order (unit/unitmovement.cpp).
+  // replaceOrder the null order takes the place of its order; it gives up its attacks, and standing in enemy
+  // hands it tells the battles it is there (unit/unitmovement.cpp).
   void Halt(bool replaceOrder = true);
+
+  // --- Where the unit stands and how it moves each hour (unit/unitmovement.cpp) ---
+  // Out of the old province's unit list into the new one's, leaving its battles and taking a supply pool where
+  // it comes ashore; what it carries follows. Placed again in its own province it keeps its place in the list
+  // (only its display order is made anew), so that a display refresh changes nothing of the game. Province 0
+  // is logged unless the unit is pooled, and taken.
+  void SetLocation(CProvince* province);
+  // Out of its province and its base.
+  void RemoveFromMap();
+  // The province the last step came from; null for none.
+  CProvince* GetPreviousLocation() const { return m_PreviousLocation; }
+  void SetPreviousLocation(CProvince* province) { m_PreviousLocation = province; }
+  // The hour's movement: the attack delay counts down (an attacking army's slowly, by the battle's speed), then
+  // the unit advances once and completes every further step the progress covers.
+  void UpdateMovement();
+  // One movement step; advance adds the hour's speed to the progress. True when the progress already covers the
+  // next step too.
+  bool AdvanceMovement(bool advance);
+  // Distance per hour: 1.000 embarking or landing, a strategic redeployment's by the infrastructure, else the
+  // type's speed by the speed factor; by the kind's speed modifier.
+  CFixedPoint GetMovementSpeed() const;
+  // The attack, fuel, terrain, river, weather and retreat factors multiplied; 1.000 for a missile.
+  CFixedPoint GetSpeedFactor() const;
+  // When the current step completes: the hours left rounded up and the whole hours of the attack delay from now,
+  // never before the earliest arrival (the end date).
+  CTorDate GetEstimatedArrivalDate() const;
+  // The battle the unit attacks into while it moves; null for none.
+  CCombat* GetAttackedBattle() const { return m_AttackedBattle; }
+  void SetAttackedBattle(CCombat* battle);
+  // Share of the current step covered, 0 to 100, for display.
+  int32_t GetProgressPercent() const { return m_ProgressPercent; }
+
+  // --- Whether the unit may move, attack or fall back (unit/unitaccess.cpp) ---
+  // Retreating, or in a battle that lets it move, or with sub-units and neither carried by air nor at sea.
+  bool CanMove() const;
+  // Whether a move order there is possible at all: an army by the lie of the land (and, with checkEnemy, not
+  // into enemy hands), a fleet by a path (the safe one with safe), an air group always.
+  bool CanMoveTo(const CProvince* province, bool safe, bool checkEnemy) const;
+  // Whether the unit could attack into the province: out of battle and retreat, with sub-units, the province
+  // in enemy hands.
+  bool CanEnter(const CProvince* province) const;
+  // The neighbour it falls back into: the best score above 0.010, the first in adjacency order of equal ones;
+  // an air group on a carrier falls back to the carrier's province. Null for none.
+  CProvince* FindRetreatProvince() const;
+  // Fleets and air groups always; any other unit with somewhere to go.
+  bool CanRetreat() const;
+  // The adjacency distances along the plain search's path between the two provinces; 0 without one.
+  CFixedPoint GetPathLength(CProvince* from, CProvince* to) const;
+  // The strength ratio an army needs to attack: fewer officers, less experience and a worse leader ask more.
+  CFixedPoint GetAttackThreshold() const;
+  // A ship of the fleet reaches the province with a weapon of the kind; the order is not read.
+  bool HasWeaponInRange(const CProvince* province, const COrder* order, int32_t weaponKind) const;
+  // A sub-unit can fire a weapon of the kind and, with needAmmunition, missiles are left.
+  bool HasUsableWeaponOfKind(int32_t weaponKind, bool needAmmunition) const;
+  // The sub-unit whose nuclear payload's attack × range is largest above 0, the first of equal ones; null for
+  // none.
+  CSubUnit* FindStrongestNuclearPayload() const;
+  // The unit's own strength against a province's enemies on a safe path: its sub-units' strength ratios × 100.
+  CFixedPoint GetSafePathStrength() const;
 
 protected:
   // The units that name this one as their carrier, kept here for every kind so that either side's end leaves
@@ -473,7 +547,43 @@ private:
   std::unique_ptr<COrder> m_Order;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
+  // The first battle in which the unit attacks; null for none.
+  const CCombat* FindBattleAttacked() const;
+  // 1 + the technology's, the country's and the leader's shares in an attacking unit's speed.
+  CFixedPoint GetAttackSpeedBonus() const;
+  bool IsFightingIn(const CProvince* province) const;
+  // The order, or the order type a stand-in set, is of the keyword's type.
+  bool IsOrderOfType(int32_t keyword) const;
+  // The current step: from where to which province id, the next province, whether the location is its
+  // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
+  // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
+  // river.
+  struct SStepAhead
+  {
+    const CProvince* from = nullptr;
+    int32_t to = 0;
+    CProvince* next = nullptr;
+    bool adjacent = false;
+    int32_t kind = 0;
+    int32_t through = 0;
+    CFixedPoint length;
+    bool crossesCoast = false;
+    const CTerrain* terrain = nullptr;
+    CFixedPoint terrainFactor = CFixedPoint::One();
+    CFixedPoint riverFactor = CFixedPoint::One();
+  };
+  const SStepAhead& LookAhead() const;
+  // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
+  mutable SStepAhead m_Ahead;
+  CFixedPoint GetMovementSpeed(const SStepAhead& ahead) const;
+  CFixedPoint GetSpeedFactor(const SStepAhead& ahead) const;
+  // The arrival in the next province once the step of that length is covered; false when the unit stops short.
+  bool CompleteStep(CProvince& next, CFixedPoint step);
+
   CFixedPoint m_AttackDelay;
+  CProvince* m_PreviousLocation = nullptr;
+  CCombat* m_AttackedBattle = nullptr;
+  int32_t m_ProgressPercent = 0;
   bool m_Paradropped = false;
   bool m_Displaced = false;
 
@@ -676,6 +786,9 @@ public:
   CArmy* AsArmy() override { return this; }
   const CArmy* AsArmy() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CArmy>(); }
+  // Land needs a valid owner area; a stranded army may then go anywhere its province's owner owns. The sea needs
+  // a fleet there that can take it aboard.
+  bool MayEnter(const CProvince* province) const override;
   // "target" and "staging_province" after the unit's members, each when set, and "parent" while carried.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -702,6 +815,9 @@ public:
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
+  // A land province only as a friendly port with a naval base and a valid owner area; never a passage closed to
+  // its country.
+  bool MayEnter(const CProvince* province) const override;
   // The carried units and "at_sea" after the unit's members; "parent" when it carries an army above it.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -741,6 +857,11 @@ public:
   CAir* AsAir() override { return this; }
   const CAir* AsAir() const override { return this; }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CAir>(); }
+  bool MayEnter(const CProvince* province) const override { return MayEnterByRights(province); }
+  // Only where its country may fly.
+  bool CanMoveInto(const CProvince* province) const override;
+  // Every carried army jumps where the group is: into enemy hands paradropped, with the attack delay.
+  void ParadropAll();
   // The carried units after the unit's members.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -62,6 +62,8 @@ const CSubUnitDefinition* CUnit::GetFirstSubUnitDefinition() const
 
 void CUnit::RecalculateStats(bool applyTechnology)
 {
+  // The step's speed factors weigh the aggregate type made here.
+  m_Ahead = SStepAhead();
   m_CommandRange = CFixedPoint();
   if (const CSubUnitDefinition* none = GetSubUnitDataBase()->GetSubUnit("---"))
     m_Aggregate->CopyFrom(*none);

@@ -1,4 +1,5 @@
 // What placing, merging and rehoming units use of them: sub-units, leaders, combats and the theatre above.
+#include "combat/combat.h"
 #include "country/country.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -181,6 +182,9 @@ void CUnit::AddCombat(CCombat* combat)
 
 void CUnit::LeaveAllCombats()
 {
+  for (CCombat* battle : m_Combats)
+    battle->WithdrawAttacker(this);
+  m_AttackedBattle = nullptr;
   m_Combats.RemoveAll();
   m_InCombat = false;
 }

@@ -2,6 +2,7 @@
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "combat/combat.h"
 #include "core/random.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -722,9 +723,9 @@ TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAre
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
 {
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
-  int battles[2] = {};
-  auto* first = reinterpret_cast<CCombat*>(&battles[0]);
-  auto* second = reinterpret_cast<CCombat*>(&battles[1]);
+  CCombat battles[2] = {{CCombat::KIND_LAND, Province(1)}, {CCombat::KIND_AIR, Province(1)}};
+  CCombat* first = &battles[0];
+  CCombat* second = &battles[1];
   EXPECT_FALSE(division.IsInCombat());
   division.AddCombat(first);
   division.AddCombat(first);

@@ -1,13 +1,17 @@
 #include "unit/unit.h"
 
+#include "combat/combat.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "orders/rebaseorder.h"
 #include "province/unitbaseprovince.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "source/unit/movementworld.h"
 #include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
 #include "support/recordinglog.h"
@@ -106,7 +110,7 @@ TEST_F(UnitMovementTest, AHaltEndsTheWayAtTheCurrentHourAndReplacesTheOrderOnlyW
   }
 }
 
-TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
+TEST_F(UnitMovementTest, ThePathProgressPreviousProvinceAndRetreatAreSavedAndASavedWayThroughAProvinceOutsideTheTableIsDropped)
 {
   const CCountryTag aaa = CCountryTag::Find("AAA");
   for (const bool binary : {false, true})
@@ -122,6 +126,8 @@ TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceO
       idle = idleOut.Bytes();
       ASSERT_TRUE(division.SetPath({2, 3, 4}, true));
       division.SetProgress(CFixedPoint::FromRaw(7250));
+      division.SetPreviousLocation(Province(5));
+      division.SetRetreating(true);
       MemoryWriter out(binary);
       division.WriteMembers(out.Writer());
       bytes = out.Bytes();
@@ -130,11 +136,15 @@ TEST_F(UnitMovementTest, ThePathAndProgressAreSavedAndASavedWayThroughAProvinceO
     {
       EXPECT_EQ(idle.find("path"), std::string::npos) << "a unit standing still writes no way";
       EXPECT_EQ(idle.find("movement_progress"), std::string::npos);
+      EXPECT_EQ(idle.find("previous"), std::string::npos);
+      EXPECT_EQ(idle.find("retreat"), std::string::npos);
     }
     CArmy read(aaa);
     read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
     EXPECT_EQ(read.GetPath(), (Path{2, 3, 4})) << binary;
     EXPECT_EQ(read.GetProgress(), CFixedPoint::FromRaw(7250)) << binary;
+    EXPECT_EQ(read.GetPreviousLocation(), Province(5)) << binary;
+    EXPECT_TRUE(read.IsRetreating()) << binary;
     MemoryWriter again(binary);
     read.WriteMembers(again.Writer());
     EXPECT_EQ(again.Bytes(), bytes) << binary;
@@ -297,5 +307,209 @@ TEST_F(UnitMovementTest, ATargetIsInRangeOfTheBaseByTheTypesRangeAndARebaseAlway
   division.MoveTo(Province(1));
   EXPECT_TRUE(division.IsTargetInRange(8, &move)) << "an army has no base";
   group.SetBase(nullptr);
+}
+} // namespace
+
+namespace
+{
+using HourlyMovementTest = MovementWorldTest;
+
+TEST_F(HourlyMovementTest, AnArmyEmbarksOnAFleetTwelveHoursAfterItSetsOutFromTheCoast)
+{
+  CNavy& fleet = Fleet(9);
+  CArmy& army = Division(8, {9});
+  EXPECT_EQ(army.GetStepLength(), CFixedPoint(12));
+  EXPECT_EQ(army.GetMovementSpeed(), CFixedPoint::One()) << "embarking goes at 1.000 whatever the type's speed";
+  Hours(army, 11);
+  EXPECT_EQ(army.GetLocation(), Province(8));
+  EXPECT_EQ(army.GetProgress(), CFixedPoint(11));
+  Hours(army, 1);
+  EXPECT_EQ(army.GetLocation(), Province(9));
+  EXPECT_EQ(army.GetTransportingUnit(), &fleet);
+  EXPECT_TRUE(army.GetPath().empty());
+  EXPECT_EQ(army.GetPreviousLocation(), Province(8));
+}
+
+TEST_F(HourlyMovementTest, AnHoursProgressCompletesEveryShortStepItCoversButAnAttackDelayLosesWhatIsCarriedOver)
+{
+  CArmy& army = Division(1, {2, 3, 4, 5});
+  ASSERT_EQ(army.GetMovementSpeed(), CFixedPoint(6));
+  Hours(army, 1);
+  EXPECT_EQ(army.GetLocation(), Province(4)) << "steps of 1, 2 and 1.5 in one hour at speed 6";
+  EXPECT_EQ(army.GetPath(), Path{5});
+  EXPECT_EQ(army.GetProgress(), CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(Province(4)->GetUnits().GetSize(), 1);
+  EXPECT_EQ(Province(1)->GetUnits().GetSize(), 0);
+
+  CArmy& delayed = Division(1, {2, 3, 4, 5});
+  delayed.SetProgress(CFixedPoint::FromRaw(500));
+  delayed.SetAttackDelay(CFixedPoint(5));
+  Hours(delayed, 1);
+  EXPECT_EQ(delayed.GetLocation(), Province(2)) << "one step, the rest of the progress lost";
+  EXPECT_EQ(delayed.GetProgress(), CFixedPoint());
+  EXPECT_EQ(delayed.GetAttackDelay(), CFixedPoint(4));
+  Hours(delayed, 1);
+  EXPECT_EQ(delayed.GetLocation(), Province(2)) << "no start from 0 while the delay lasts";
+  EXPECT_EQ(delayed.GetProgress(), CFixedPoint());
+}
+
+TEST_F(HourlyMovementTest, AUnitHeldBackByItsOrderItsDelayOrItsOwnProvinceDoesNotMove)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t orderType;
+    CFixedPoint progress;
+    CFixedPoint delay;
+    Path path;
+    int32_t at;
+    Path pathAfter;
+    bool progressed;
+  };
+  const SCase cases[] = {
+      {"a support attack", KEYWORD_SUPPORT_ATTACK, CFixedPoint::FromRaw(500), CFixedPoint(), {2}, 1, {2}, false},
+      {"a delay and no progress", 0, CFixedPoint(), CFixedPoint(3), {2, 3}, 1, {2, 3}, false},
+      {"a strategic redeployment despite the delay", KEYWORD_STRATEGIC_REDEPLOYMENT, CFixedPoint(), CFixedPoint(3),
+       {5}, 4, {5}, true},
+      {"its own province first", 0, CFixedPoint(), CFixedPoint(), {1, 2}, 1, {2}, false},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy& army = Division(1, {});
+    army.SetLocation(Province(c.at));
+    ASSERT_TRUE(army.SetPath(c.path, true)) << c.name;
+    army.SetOrderType(c.orderType);
+    army.SetProgress(c.progress);
+    army.SetAttackDelay(c.delay);
+    Hours(army, 1);
+    EXPECT_EQ(army.GetLocation(), Province(c.at)) << c.name;
+    EXPECT_EQ(army.GetPath(), c.pathAfter) << c.name;
+    EXPECT_EQ(army.GetProgress() > c.progress, c.progressed) << c.name;
+  }
+}
+
+TEST_F(HourlyMovementTest, AStepThatCannotBeTakenHaltsTheUnitAndReplacesItsOrder)
+{
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  Country("AAA").SetAtWarWith(bbb, true);
+  // An enemy fleet in 9 closes the crossing 6 → 7.
+  Fleet(9, "BBB");
+  struct SCase
+  {
+    const char* name;
+    int32_t at;
+    Path path;
+    int32_t hours;
+  };
+  const SCase cases[] = {
+      {"the next province is no neighbour", 1, {5}, 1},
+      {"a crossing an enemy fleet holds", 6, {7}, 1},
+      {"no fleet to board at sea", 8, {9}, 12},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy& army = Division(c.at, c.path);
+    army.SetOrder(std::make_unique<CMoveOrder>(&army, Province(c.path.back())));
+    ASSERT_TRUE(army.SetPath(c.path, true)) << c.name;
+    Hours(army, c.hours);
+    EXPECT_EQ(army.GetLocation(), Province(c.at)) << c.name;
+    EXPECT_TRUE(army.GetPath().empty()) << c.name;
+    EXPECT_EQ(army.GetOrder()->GetType(), KEYWORD_NONE) << c.name;
+    EXPECT_EQ(army.GetStartDate(), m_Today) << c.name;
+  }
+}
+
+TEST_F(HourlyMovementTest, AnArmyOutOfSuppliesBeforeEnemyLandHaltsOrRetreatingIsQueuedForDeletion)
+{
+  const CCountryTag bbb = CCountryTag::Find("BBB");
+  Country("AAA").SetAtWarWith(bbb, true);
+  Province(2)->SetController(bbb);
+  CGameState& state = *CCurrentGameState::GetInstance();
+  for (const bool retreating : {false, true})
+  {
+    CArmy& army = Division(1, {2});
+    army.RegisterId(NewUnitId());
+    army.SetSupplies(CFixedPoint());
+    army.SetRetreating(retreating);
+    const int32_t queued = state.GetQueuedUnitDeletionCount();
+    Hours(army, 1);
+    EXPECT_EQ(army.GetLocation(), Province(1)) << retreating;
+    EXPECT_EQ(army.GetPath().empty(), !retreating) << retreating;
+    EXPECT_EQ(state.GetQueuedUnitDeletionCount(), queued + (retreating ? 1 : 0)) << retreating;
+  }
+}
+
+TEST_F(HourlyMovementTest, TheArrivalEstimateRoundsUpAddsTheDelayAndIsNeverBeforeTheEarliestArrival)
+{
+  struct SCase
+  {
+    const char* name;
+    CFixedPoint progress;
+    CFixedPoint delay;
+    int32_t earliest;
+    int32_t hours;
+  };
+  // The step 2 → 3 is 2.000 long, the speed 6.
+  const SCase cases[] = {
+      {"part of an hour", CFixedPoint::FromRaw(500), CFixedPoint(), -1, 1},
+      {"covered already", CFixedPoint(2), CFixedPoint(), -1, 0},
+      {"with the delay's whole hours", CFixedPoint::FromRaw(500), CFixedPoint::FromRaw(2500), -1, 3},
+      {"held to the earliest arrival", CFixedPoint::FromRaw(500), CFixedPoint(), 10, 10},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy& army = Division(2, {3});
+    army.SetProgress(c.progress);
+    army.SetAttackDelay(c.delay);
+    army.SetEndDate(Later(c.earliest));
+    EXPECT_EQ(army.GetEstimatedArrivalDate(), Later(c.hours)) << c.name;
+  }
+}
+
+TEST_F(HourlyMovementTest, PlacedAgainInItsOwnProvinceAUnitKeepsItsPlaceInTheProvincesList)
+{
+  CArmy& first = Division(3, {});
+  CArmy& second = Division(3, {});
+  first.SetLocation(Province(3));
+  ASSERT_EQ(Province(3)->GetUnits().GetSize(), 2);
+  EXPECT_EQ(Province(3)->GetUnits().GetHeadData(), &first) << "a display refresh changes no boarding order";
+
+  RecordingLog log({LOG_GAME});
+  first.SetLocation(Province(0));
+  EXPECT_EQ(first.GetLocation(), Province(0)) << "taken all the same";
+  EXPECT_EQ(log.Lines().size(), 1u);
+  second.SetPooled(true);
+  second.SetLocation(Province(0));
+  EXPECT_EQ(log.Lines().size(), 1u) << "a pooled unit waits there";
+}
+
+TEST_F(HourlyMovementTest, TheSpeedFactorWeighsFuelRetreatAndAnAttackersBattle)
+{
+  CArmy& army = Division(2, {3});
+  EXPECT_EQ(army.GetSpeedFactor(), CFixedPoint::One());
+  army.SetRetreating(true);
+  EXPECT_EQ(army.GetSpeedFactor(), CFixedPoint::FromRaw(1100));
+  army.SetRetreating(false);
+
+  CCombat battle(CCombat::KIND_LAND, Province(3));
+  army.AddCombat(&battle);
+  army.SetAttackedBattle(&battle);
+  // The battle's speed, the combat define 0.33, as the attacker's factor.
+  EXPECT_EQ(army.GetSpeedFactor(), GetDefine(DEFINE_MILITARY_COMBAT_MOVEMENT_SPEED));
+  battle.SetEventMovementModifier(CFixedPoint(-1));
+  EXPECT_EQ(army.GetSpeedFactor(), CFixedPoint::FromRaw(10)) << "never below 0.010";
+  army.Halt(false);
+  EXPECT_FALSE(battle.IsAttacker(&army)) << "a halt gives up the attack";
+  army.LeaveAllCombats();
+
+  // Infantry burns fuel.
+  CArmy infantry(CCountryTag::Find("AAA"));
+  Held(infantry, "infantry_brigade");
+  infantry.SetLocation(Province(2));
+  ASSERT_TRUE(infantry.SetPath({3}, true));
+  infantry.SetFuel(CFixedPoint::FromRaw(500));
+  EXPECT_EQ(infantry.GetSpeedFactor(), CFixedPoint::FromRaw(550)) << "0.100 + 0.900 × the fuel left";
+  infantry.SetDisplaced(true);
+  EXPECT_EQ(infantry.GetSpeedFactor(), CFixedPoint::One()) << "a stranded unit does not lose speed for fuel";
 }
 } // namespace
