@@ -359,6 +359,8 @@ private:
   // and the three buttons, then the seven texts with the message's variables as their arguments and the detail
   // values in their boxes.
   SMessageTexts BeginFrame();
+  // The settings glue on the background and the three buttons, each where present.
+  void AttachSettingsObserver();
   // Last the buttons (sprite: the two-button background, empty to keep it), the shields and the header's layout.
   void EndFrame(const SMessageTexts& texts, const CString& sprite);
   // One or two buttons as the type asks, "DeclineButton" labelled, the others too with allLabels. A non-empty
@@ -398,11 +400,16 @@ SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window, const
 // handler's life: every popup still opens and closes, without the element.
 void ReportMissingPopupElement(const CString& windowTemplate, const std::string& element);
 
-template <typename T> SMessageTexts CMessageDialog<T>::BeginFrame()
+template <typename T> void CMessageDialog<T>::AttachSettingsObserver()
 {
   const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow(), GetWindowTemplate());
   for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
     Attach(button, &m_SettingsObserver);
+}
+
+template <typename T> SMessageTexts CMessageDialog<T>::BeginFrame()
+{
+  AttachSettingsObserver();
   const SMessageTexts texts = MakeMessageTexts(m_Message);
   SetMessageSideDetails(GetWindow(), m_Message);
   return texts;
@@ -496,9 +503,7 @@ template <typename T> void CMessageDialog<T>::BuildNuclearImpactLayout()
 
 template <typename T> void CMessageDialog<T>::BuildElectionResultLayout()
 {
-  const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow(), GetWindowTemplate());
-  for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
-    Attach(button, &m_SettingsObserver);
+  AttachSettingsObserver();
   const SMessageTexts texts = MakeMessageTexts(m_Message);
   FillElectionResult(GetWindow(), GetWindowTemplate(), m_Message, m_Idler, texts);
   WireButtons(texts, "HalyardPopupBackground_2", false);

@@ -12,6 +12,9 @@
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
 #include "support/golden.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
+#include "log/logcategories.h"
 #include "support/movingunits.h"
 #include "unit/unit.h"
 
@@ -138,4 +141,27 @@ TEST_F(UnitCommandsTest, AMoveSetsOrAppendsThePathTodayWithTheNullOrderAndAStopH
   Sent(CCancelMovementCommand(m_Army), m_Machine).Execute();
   EXPECT_TRUE(m_Army->GetPath().empty());
   EXPECT_EQ(m_Army->GetLocation()->GetId(), home);
+}
+
+TEST_F(UnitCommandsTest, WithTheDebugLogAMoveNamesTheUnitAndEveryProvinceOfItsPath)
+{
+  for (const bool debug : {false, true})
+  {
+    m_Army->Halt(true);
+    const ScopedLogSettings settings(debug ? "debug_log = yes" : "debug_log = no");
+    RecordingLog log({LOG_VAK_DEBUG});
+    Sent(CMoveCommand(m_Army, m_Far, true, false, false), m_Machine).Execute();
+    if (!debug)
+    {
+      EXPECT_TRUE(log.Lines().empty());
+      continue;
+    }
+    std::string towards;
+    for (const int32_t id : m_Army->GetPath())
+      towards += State().GetProvince(id)->GetName().GetStdString() + " ";
+    const std::string expected = "Add movement from command for " + std::to_string(m_Army->GetId().GetNumber()) +
+                                 " " + std::to_string(m_Army->GetId().GetType()) + " (" +
+                                 m_Army->GetName().GetStdString() + ") towards " + towards;
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{expected});
+  }
 }
