@@ -551,15 +551,29 @@ void CGuiListbox::AddTextItem(const CString& prefix, const CString& text, int32_
 
 CPoint<int16_t> CGuiListbox::GetStackedContentSize() const
 {
+  // Every row brings its spacing, the first too; a horizontal list is as high as its first row.
+  const int32_t spacing = GetListType()->GetKeys().step;
+  const bool horizontal = GetListType()->GetKeys().horizontal;
   int32_t width = 0;
   int32_t height = 0;
+  bool first = true;
   for (const CStandardlistboxItem* row : m_Rows)
   {
     if (row->GetWindow() == nullptr)
       continue;
     const CPoint<int16_t> size = row->GetWindow()->GetSize();
-    width = std::max<int32_t>(width, size.x);
-    height += (height != 0 ? GetListType()->GetKeys().step : 0) + size.y;
+    if (horizontal)
+    {
+      width += spacing + size.x;
+      if (first)
+        height = size.y;
+    }
+    else
+    {
+      width = std::max<int32_t>(width, size.x);
+      height += spacing + size.y;
+    }
+    first = false;
   }
   return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }

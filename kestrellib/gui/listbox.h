@@ -596,7 +596,8 @@ public:
   // format. A row is as high as the type's "textHeight", else the font's line height. Without the font the
   // text breaks at its line breaks alone.
   void AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font = CString());
-  // The rows' windows one under the other, the type's spacing between them: the widest and the sum.
+  // The rows stacked, each with the type's spacing: one under the other, the widest and the sum; side by side
+  // ("horizontal"), the sum and the first row's height. No rows: (0, 0).
   CPoint<int16_t> GetStackedContentSize() const;
 
 private:

@@ -633,6 +633,9 @@ bool IsShownOnMap(const std::string& category)
   return category == "cat_combat" || category == "cat_units" || category == "cat_province";
 }
 
+// The sample's types that ask for an answer.
+bool IsOptionType(const std::string& name) { return name.find("OPTION") != std::string::npos; }
+
 // interface/messagetypes.txt with every type the game raises, localisation/messages.csv with the log texts, the
 // popups' texts and the texts over the map, and interface/maptexts.gfx with the type of those.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
@@ -646,7 +649,7 @@ void WriteMessageTypes(const std::filesystem::path& target)
     const bool onMap = IsShownOnMap(category);
     const bool popup = std::string(name).find("EVENTHAPPEN") != std::string::npos ||
                        std::string(name).find("DECLWAR") != std::string::npos;
-    const bool option = std::string(name).find("OPTION") != std::string::npos;
+    const bool option = IsOptionType(name);
     types.Line(std::string(name) + " = { log = yes onmap = " + (onMap ? "yes" : "no") + " popup = " +
                (popup ? "yes" : "no") + " idle = no option = " + (option ? "yes" : "no") +
                " pausepopup = no categories = \"" + category + "\" }");
@@ -658,6 +661,21 @@ void WriteMessageTypes(const std::filesystem::path& target)
     TextRow(texts, std::string(log.type) + "_LOG", log.text);
   for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
     TextRow(texts, popup.type, popup.text);
+  for (const SMessagePopupText& popup : SAMPLE_SHORT_POPUP_TEXTS)
+  {
+    const std::string name = popup.type;
+    TextRow(texts, name + "_HEADER", popup.header);
+    TextRow(texts, name + "_1", popup.line);
+    for (int line = 2; line <= 6; ++line)
+      TextRow(texts, name + "_" + std::to_string(line), "*");
+    if (IsOptionType(name))
+    {
+      TextRow(texts, name + "_BTN2", "Yes");
+      TextRow(texts, name + "_BTN3", "No");
+    }
+    else
+      TextRow(texts, name + "_BTN1", "OK");
+  }
   // The texts over the map of the types shown there: the log text where the type has one, else its name.
   for (const char* name : SAMPLE_MESSAGE_TYPES)
   {

@@ -482,3 +482,34 @@ TEST_F(ListboxTest, TheGuiBoxPassesItsChildValueAndScopeToTheRowsWindowsAndFinds
   EXPECT_FALSE(list->Contains(list->GetScrollbar()));
   list->DeleteAllItems();
 }
+
+TEST_F(ListboxTest, TheStackedContentCountsEachRowsSpacingDownAndTheFirstRowAcross)
+{
+  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  windowType = { name = "row35" size = { x = 60 y = 35 } }
+  windowType = { name = "row20" size = { x = 40 y = 20 } }
+  listBoxType = { name = "down" size = { x = 200 y = 100 } spacing = 4 }
+  listBoxType = { name = "across" size = { x = 200 y = 100 } spacing = 4 horizontal = yes }
+})",
+                              false, "interface/stacked.gui"));
+  m_Gui->ResolveAllTypes();
+  const struct
+  {
+    const char* type;
+    std::vector<const char*> rows;
+    CPoint<int16_t> size;
+  } cases[] = {
+      {"down", {}, {0, 0}},
+      {"across", {}, {0, 0}},
+      {"down", {"row20", "row35"}, {60, 4 + 20 + 4 + 35}},
+      {"across", {"row20", "row35"}, {4 + 40 + 4 + 60, 20}},
+      {"across", {"row35", "row20"}, {4 + 60 + 4 + 40, 35}},
+  };
+  for (const auto& c : cases)
+  {
+    std::unique_ptr<CGuiListbox> list = Make(c.type);
+    for (const char* row : c.rows)
+      list->AddItem(std::make_unique<CCountedRow>(m_Gui.get(), row, &m_Live), true);
+    EXPECT_EQ(list->GetStackedContentSize(), c.size) << c.type << " " << c.rows.size();
+  }
+}

@@ -413,7 +413,7 @@ TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
     list.DeleteAllItems();
   }
 
-  // Wrapped at the list's width less 10 in the type's font; the rows stack with the spacing between them.
+  // Wrapped at the list's width less 10 in the type's font; each row stacks with its spacing.
   CGuiListbox list(type, m_Gui.get(), 1024, 768);
   const std::string text = "a text of many short words that cannot fit on one row of the narrow list";
   list.AddTextItem("", text.c_str(), TEXT_FORMAT_CENTRE);
@@ -431,6 +431,6 @@ TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
   EXPECT_EQ(first->GetWindow()->GetSize(), CPoint<int16_t>(110, static_cast<int16_t>(lineHeight)));
   const auto count = static_cast<int32_t>(wrapped.size());
   EXPECT_EQ(list.GetStackedContentSize(),
-            CPoint<int16_t>(110, static_cast<int16_t>(count * lineHeight + 3 * (count - 1))));
+            CPoint<int16_t>(110, static_cast<int16_t>(count * (lineHeight + 3))));
   list.DeleteAllItems();
 }
