@@ -5,7 +5,7 @@
 #include "log/logcategories.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
-#include "orders/order.h"
+#include "orders/ordertype.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"

@@ -1,26 +1,48 @@
 #include "orders/order.h"
 
+#include "country/country.h"
 #include "map/pathfind.h"
-#include "map/provincetemplate.h"
+#include "orders/order_local.h"
+#include "orders/ordertype.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
-namespace
-{
-CTorDate CurrentDate()
+#include <vector>
+
+CTorDate GetOrderHour()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetCurrentDate() : CTorDate();
 }
-} // namespace
+
+CProvince* GetBaseProvince(const CUnit& unit)
+{
+  return unit.GetBase() != nullptr ? unit.GetBase()->GetProvince() : nullptr;
+}
+
+bool PlanUnitPath(const CPathFind& policy, CUnit& unit, CProvince* target)
+{
+  CList<int32_t> found;
+  if (target == nullptr || unit.GetLocation() == nullptr || !policy.FindPath(&unit, unit.GetLocation(), target, found))
+    return false;
+  std::vector<int32_t> path;
+  for (const int32_t id : found)
+    path.push_back(id);
+  unit.SetPath(path, true);
+  return true;
+}
 
 COrder::COrder(CUnit* unit, CProvince* target)
-    : m_Unit(unit), m_Target(target), m_StartDate(CurrentDate()), m_DeathDate(m_StartDate)
+    : m_Unit(unit), m_Target(target), m_StartDate(GetOrderHour()), m_DeathDate(m_StartDate)
 {
 }
 
@@ -62,78 +84,63 @@ void COrder::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+CString COrder::GetName() const { return GetOrderName(GetOrderTypeIndex(GetType())); }
+CString COrder::GetDescription() const { return GetOrderDescription(GetOrderTypeIndex(GetType())); }
+bool COrder::IsValidForArea(std::vector<CProvince*> /*area*/) const { return IsValid(); }
+
+void COrder::ReturnToBase()
+{
+  m_ReturnToBase = true;
+  if (m_Unit == nullptr)
+    return;
+  CProvince* base = GetBaseProvince(*m_Unit);
+  if (base != nullptr && base != m_Unit->GetLocation())
+    PlanUnitPath(CPathFind(), *m_Unit, base);
+}
+
+CFixedPoint COrder::GetEfficiency() const
+{
+  const CCountry* country = m_Unit != nullptr ? m_Unit->GetOwner().GetCountry() : nullptr;
+  return country != nullptr ? country->GetTechnologyStatus().GetOrderEfficiency(GetOrderTypeIndex(GetType()))
+                            : CFixedPoint();
+}
+
+CFixedPoint COrder::GetReductionModifier() const
+{
+  const CCountry* country = m_Unit != nullptr ? m_Unit->GetOwner().GetCountry() : nullptr;
+  return country != nullptr ? country->GetTechnologyStatus().GetOrderReduction(GetOrderTypeIndex(GetType()))
+                            : CFixedPoint();
+}
+
 int32_t CNullOrder::GetType() const { return KEYWORD_NONE; }
-int32_t CMoveOrder::GetType() const { return KEYWORD_MOVE_ORDER; }
-int32_t CRebaseOrder::GetType() const { return KEYWORD_REBASE; }
-int32_t CRebaseAirOrder::GetType() const { return KEYWORD_REBASE_AIR; }
-int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
 
-bool CMoveOrder::IsValid() const
-{
-  const CUnit* unit = GetUnit();
-  const CProvince* target = GetProvince();
-  if (unit == nullptr || target == nullptr)
-    return false;
-  if (unit->IsArmy())
-  {
-    const CProvince* location = unit->GetLocation();
-    if (unit->IsInCombat() || location == nullptr || location->GetTemplate() == nullptr ||
-        !location->GetTemplate()->IsAdjacentTo(target->GetId()))
-      return false;
-  }
-  return unit->MayEnter(target);
-}
-
-void CMoveOrder::Start()
-{
-  if (CurrentDate() >= GetUnit()->GetStartDate())
-    PlanPath();
-}
-
-bool CMoveOrder::Update()
-{
-  const CUnit* unit = GetUnit();
-  if (unit->GetLocation() == GetProvince())
-    return false;
-  const CTorDate now = CurrentDate();
-  if (now < unit->GetStartDate())
-    return true;
-  if (now == unit->GetStartDate())
-  {
-    PlanPath();
-    return true;
-  }
-  return unit->IsMoving();
-}
-
-void CMoveOrder::PlanPath()
+bool CNullOrder::Update()
 {
   CUnit* unit = GetUnit();
-  CProvince* target = GetProvince();
-  if (unit == nullptr || target == nullptr || unit->GetLocation() == nullptr)
-    return;
-  if (unit->IsArmy())
-  {
-    unit->SetPath({target->GetId()}, true);
-    return;
-  }
-  CList<int32_t> found;
-  if (!CPathFind().FindPath(unit, unit->GetLocation(), target, found))
-    return;
-  std::vector<int32_t> path;
-  for (int32_t id : found)
-    path.push_back(id);
-  unit->SetPath(path, true);
+  if (unit == nullptr || unit->IsPooled() || !unit->IsAir() || unit->IsMoving() || unit->IsInCombat() ||
+      unit->IsInBombing())
+    return true;
+  CProvince* base = GetBaseProvince(*unit);
+  if (base != nullptr && base != unit->GetLocation())
+    PlanUnitPath(CPathFind(), *unit, base);
+  return true;
 }
 
-std::unique_ptr<COrder> CreateOrder(CUnit* unit, int32_t typeToken, CProvince* target)
+CString CNullOrder::GetStatusText() const
 {
-  switch (typeToken)
+  // Kept for the run; a new text database (another language) looks it up again.
+  static const CTextDatabase* s_Texts = nullptr;
+  static CString s_Text;
+  static bool s_Looked = false;
+  if (!s_Looked || s_Texts != GetTextDatabase())
   {
-  case KEYWORD_NONE: return std::make_unique<CNullOrder>(unit);
-  case KEYWORD_MOVE_ORDER: return std::make_unique<CMoveOrder>(unit, target);
-  case KEYWORD_REBASE: return std::make_unique<CRebaseOrder>(unit, target);
-  case KEYWORD_REBASE_AIR: return std::make_unique<CRebaseAirOrder>(unit, target);
-  default: return nullptr;
+    s_Texts = GetTextDatabase();
+    s_Text = GetOrderName(0);
+    s_Looked = true;
   }
+  return s_Text;
 }
+
+CRebaseOrder::CRebaseOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_REBASE) {}
+int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
+CRebaseAirOrder::CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target, KEYWORD_REBASE_AIR) {}

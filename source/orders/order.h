@@ -1,20 +1,23 @@
 // COrder: what a unit has been told to do; the unit owns it and always holds one, and saves it under its type's
 // keyword while it is active. CNullOrder: the order of a unit with nothing to do, never finished and never saved.
-// CMoveOrder: a step to a neighbouring province (for a fleet, any in range). CreateOrder: the order of a type
-// keyword.
+// CStandInOrder: an order type whose work is not built yet; it keeps its type and the shared members.
 #pragma once
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
+#include "core/string.h"
 #include "script/id.h"
 #include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CBuilding;
 class CProvince;
 class CUnit;
 
+// Its virtual operations stand in the order of its table: the persistent object's, then the order's own.
 class COrder : public CPersistent
 {
 public:
@@ -24,31 +27,56 @@ public:
   COrder& operator=(const COrder&) = delete;
   ~COrder() override = default;
 
-  CUnit* GetUnit() const { return m_Unit; }
-  // The province the order leads to (saved as "province"); null for the null order.
-  CProvince* GetProvince() const { return m_Target; }
-
   // "province" (when set), "target" (when set), "stance", "start_date", "death_date", "return_to_base", "time",
   // "priority", "stop".
   void WriteMembers(ScriptWriter& writer) const override;
   // The keys it writes; a province outside the game state's table is reported and leaves none.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  // The texts of the order's type.
+  virtual CString GetName() const;
+  virtual CString GetDescription() const;
+  virtual bool IsTargetInRange() const { return true; }
+  virtual bool IsNuclearMission() const { return false; }
+  // The area is not looked at: whether the order itself may be given.
+  virtual bool IsValidForArea(std::vector<CProvince*> area) const;
   // Whether the order can be given to its unit now.
   virtual bool IsValid() const = 0;
   // Once, when the order becomes the unit's.
   virtual void Start() = 0;
   // One hour's step: true while the order goes on, false once it has finished.
   virtual bool Update() = 0;
+  // What the unit is doing, for display.
+  virtual CString GetStatusText() const = 0;
   // The order type's keyword.
   virtual int32_t GetType() const = 0;
+  // The missions' questions to combat; no for every land order.
+  virtual bool IsMissionTarget(const CProvince* province) const { return false; }
+  virtual int32_t GetNavalPriority() const { return 0; }
+  // 0 aggressive, 1 defensive, 2 passive.
+  virtual int32_t GetStance() const { return m_Stance; }
+  virtual bool IsMission() const { return false; }
+  virtual bool IsNavalOrder() const { return false; }
+  // Whether the order is handed a list of area provinces when it is given.
+  virtual bool UsesMissionArea() const { return false; }
   // Once a day while the order is active.
   virtual void DailyUpdate() {}
   // False for the null order alone.
   virtual bool IsActive() const { return true; }
+  virtual bool IsReadyForAction() const { return false; }
+  virtual bool IsStrikeMission() const { return false; }
+  virtual bool EngagesAtSea() const { return false; }
+  virtual bool AttacksLandUnits() const { return false; }
+  virtual bool AttacksAtBase() const { return false; }
+  virtual bool IsTargetBuilding(const CBuilding* building) const { return false; }
+  virtual bool IsTargetKind(int32_t kind) const { return false; }
+  virtual bool IsTargetCategory(int32_t category) const { return false; }
+  virtual bool SupportsGroundCombat() const { return false; }
+  virtual bool CanScramble() const { return false; }
 
-  // 0 aggressive, 1 defensive, 2 passive.
-  int32_t GetStance() const { return m_Stance; }
+  CUnit* GetUnit() const { return m_Unit; }
+  // The province the order leads to (saved as "province"); null for the null order.
+  CProvince* GetProvince() const { return m_Target; }
   void SetStance(int32_t stance) { m_Stance = stance; }
   // The organisation below which the unit gives up the order; -1.000 for none.
   CFixedPoint GetStop() const { return m_Stop; }
@@ -65,6 +93,12 @@ public:
   const CID& GetTargetId() const { return m_TargetId; }
   void SetTargetId(const CID& id) { m_TargetId = id; }
   bool IsReturningToBase() const { return m_ReturnToBase; }
+  // Marks the order as sent home; a unit away from its base's province takes the plain search's way there, and
+  // keeps the way it had when there is none.
+  void ReturnToBase();
+  // The owner country's technology values for the order's type; 0 without a country.
+  CFixedPoint GetEfficiency() const;
+  CFixedPoint GetReductionModifier() const;
 
 private:
   CUnit* m_Unit;
@@ -84,34 +118,30 @@ class CNullOrder : public COrder
 public:
   // Never with a target.
   explicit CNullOrder(CUnit* unit) : COrder(unit, nullptr) {}
+  CString GetDescription() const override { return CString(); }
   bool IsValid() const override { return true; }
   void Start() override {}
-  // Never finishes. An idle air group's way home to its base comes with the unit's movement.
-  bool Update() override { return true; }
+  // Never finishes. An idle air group away from its base, out of battle and not moving, takes the plain search's
+  // way home.
+  bool Update() override;
+  // The name of "none", looked up once for each text database.
+  CString GetStatusText() const override;
   int32_t GetType() const override;
   bool IsActive() const override { return false; }
 };
 
-class CMoveOrder : public COrder
+// The order of a type whose own rules are not built yet: it cannot be given, never finishes and keeps what it
+// read, so a loaded game carries it on as it came.
+class CStandInOrder : public COrder
 {
 public:
-  CMoveOrder(CUnit* unit, CProvince* target) : COrder(unit, target) {}
-  // An army out of battle, to a neighbour of its province; any other unit to a province it may enter.
-  bool IsValid() const override;
-  // The way is planned once the unit's hold date has come.
-  void Start() override;
-  // Finished in the target province; waits for the hold date, plans the way at it, and then lasts while the
-  // unit moves.
-  bool Update() override;
-  int32_t GetType() const override;
+  CStandInOrder(CUnit* unit, CProvince* target, int32_t type) : COrder(unit, target), m_Type(type) {}
+  bool IsValid() const override { return false; }
+  void Start() override {}
+  bool Update() override { return true; }
+  CString GetStatusText() const override { return GetName(); }
+  int32_t GetType() const override { return m_Type; }
 
 private:
-  // An army steps into its neighbour; any other unit takes the plain search's way, and stands where it is
-  // without one.
-  void PlanPath();
+  int32_t m_Type;
 };
-
-// The order of the type keyword for the unit and target province: the null order (without target) for "none", a
-// move for "move_order", the rebases for "rebase" and "rebase_air"; null for any other keyword until its order
-// class exists.
-std::unique_ptr<COrder> CreateOrder(CUnit* unit, int32_t typeToken, CProvince* target);

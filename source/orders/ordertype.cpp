@@ -1,63 +1,127 @@
 #include "orders/ordertype.h"
 
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "orders/landorders.h"
+#include "orders/rebaseorder.h"
 #include "script/keywords.h"
+#include "text/localisedtext.h"
 
 #include <array>
 
 namespace
 {
-constexpr std::array<int32_t, ORDER_TYPE_COUNT> TYPE_TOKENS = {
-    KEYWORD_NONE,
-    KEYWORD_SUPPORT_ATTACK,
-    KEYWORD_STRATEGIC_REDEPLOYMENT,
-    KEYWORD_MOVE_ORDER,
-    KEYWORD_REBASE,
-    KEYWORD_RESERVES,
-    KEYWORD_PATROL,
-    KEYWORD_INTERCEPT,
-    KEYWORD_SORTIE,
-    KEYWORD_CONVOY_ESCORT,
-    KEYWORD_CONVOY_RAID,
-    KEYWORD_AIR_CONVOY_RAID,
-    KEYWORD_TRANSPORT,
-    KEYWORD_INVASION,
-    KEYWORD_STRATEGIC_BOMB,
-    KEYWORD_LOGISTICAL_STRIKE,
-    KEYWORD_RUNWAY_CRATERING,
-    KEYWORD_INSTALLATION_STRIKE,
-    KEYWORD_GROUND_ATTACK,
-    KEYWORD_INTERDICTION,
-    KEYWORD_AIR_INTERCEPT,
-    KEYWORD_CARRIER_PROTECTION,
-    KEYWORD_PARADROP_MISSION,
-    KEYWORD_PORT_STRIKE,
-    KEYWORD_NAVAL_STRIKE,
-    KEYWORD_REBASE_TO_CARRIER,
-    KEYWORD_NUKE_MISSION,
-    KEYWORD_TRANSPORT_SUPPLIES_MISSION,
-    KEYWORD_REBASE_AIR,
-    KEYWORD_AIR_RESERVE,
-    KEYWORD_AIR_SUPERIORITY,
-    KEYWORD_JOIN_FLEET,
-    KEYWORD_JOIN_AIR,
-    KEYWORD_LONG_RANGE_SHIP_ATTACK,
-    KEYWORD_LONG_RANGE_TLAM_ATTACK,
-    KEYWORD_AIR_SURV,
-    KEYWORD_NUCLEAR_MISSILE_STRIKE,
+using Creator = std::unique_ptr<COrder> (*)(CUnit* unit, CProvince* target, int32_t type);
+
+template <typename Order> std::unique_ptr<COrder> Make(CUnit* unit, CProvince* target, int32_t /*type*/)
+{
+  return std::make_unique<Order>(unit, target);
+}
+
+std::unique_ptr<COrder> MakeNull(CUnit* unit, CProvince* /*target*/, int32_t /*type*/)
+{
+  return std::make_unique<CNullOrder>(unit);
+}
+
+// The types whose classes are not built yet.
+std::unique_ptr<COrder> MakeStandIn(CUnit* unit, CProvince* target, int32_t type)
+{
+  return std::make_unique<CStandInOrder>(unit, target, type);
+}
+
+struct SOrderType
+{
+  int32_t token;
+  Creator create;
+  const char* name;
+  const char* description;
 };
+
+constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
+    {KEYWORD_NONE, &MakeNull, "NO_ORDERS", "NO_ORDERS"},
+    {KEYWORD_SUPPORT_ATTACK, &Make<CSupportAttackOrder>, "SUPPORT_ATTACK", "SUPPORT_ATTACK_DESC"},
+    {KEYWORD_STRATEGIC_REDEPLOYMENT, &Make<CStrategicRedeploymentOrder>, "ORDER_STRATEGIC_REDEPLOYMENT",
+     "ORDER_STRATEGIC_REDEPLOYMENT_DESC"},
+    {KEYWORD_MOVE_ORDER, &Make<CMoveOrder>, "MOVE_ORDER", "MOVE_ORDER_DESC"},
+    {KEYWORD_REBASE, &Make<CRebaseOrder>, "ORDER_REBASE", "ORDER_REBASE_DESC"},
+    {KEYWORD_RESERVES, &MakeStandIn, "ORDER_RESERVE", "ORDER_RESERVE_DESC"},
+    {KEYWORD_PATROL, &MakeStandIn, "ORDER_PATROL", "ORDER_PATROL_DESC"},
+    {KEYWORD_INTERCEPT, &MakeStandIn, "ORDER_INTERCEPT", "ORDER_INTERCEPT_DESC"},
+    {KEYWORD_SORTIE, &MakeStandIn, "ORDER_SORTIE", "ORDER_SORTIE_DESC"},
+    {KEYWORD_CONVOY_ESCORT, &MakeStandIn, "ORDER_CONVOY_ESCORT", "ORDER_CONVOY_ESCORT_DESC"},
+    {KEYWORD_CONVOY_RAID, &MakeStandIn, "ORDER_CONVOY_RAID", "ORDER_CONVOY_RAID_DESC"},
+    {KEYWORD_AIR_CONVOY_RAID, &MakeStandIn, "ORDER_AIR_CONVOY_RAID", "AIR_CONVOY_DESC"},
+    {KEYWORD_TRANSPORT, &MakeStandIn, "ORDER_TRANSPORT", "ORDER_TRANSPORT_DESC"},
+    {KEYWORD_INVASION, &MakeStandIn, "ORDER_INVADE", "ORDER_INVADE_DESC"},
+    {KEYWORD_STRATEGIC_BOMB, &MakeStandIn, "STRAT_BOMB", "STRAT_BOMB_DESC"},
+    {KEYWORD_LOGISTICAL_STRIKE, &MakeStandIn, "LOG_BOMB", "LOG_BOMB_DESC"},
+    {KEYWORD_RUNWAY_CRATERING, &MakeStandIn, "AIRFIELD_BOMB", "AIRFIELD_BOMB_DESC"},
+    {KEYWORD_INSTALLATION_STRIKE, &MakeStandIn, "INSTALLATION_BOMB", "INSTALLATION_BOMB_DESC"},
+    {KEYWORD_GROUND_ATTACK, &MakeStandIn, "GROUNDATTACK_BOMB", "GROUNDATTACK_BOMB_DESC"},
+    {KEYWORD_INTERDICTION, &MakeStandIn, "INTERDICT_BOMB", "INTERDICT_BOMB_DESC"},
+    {KEYWORD_AIR_INTERCEPT, &MakeStandIn, "INTERCEPT", "INTERCEPT_DESC"},
+    {KEYWORD_CARRIER_PROTECTION, &MakeStandIn, "CAG_DUTY", "CAG_DUTY_DESC"},
+    {KEYWORD_PARADROP_MISSION, &MakeStandIn, "PARADROP_MISSION", "PARADROP_MISSION_DESC"},
+    {KEYWORD_PORT_STRIKE, &MakeStandIn, "PORTSTRIKE_BOMB", "PORTSTRIKE_BOMB_DESC"},
+    {KEYWORD_NAVAL_STRIKE, &MakeStandIn, "NAVALSTRIKE_BOMB", "NAVALSTRIKE_BOMB_DESC"},
+    {KEYWORD_REBASE_TO_CARRIER, &MakeStandIn, "REBASE_TO_CAG_MISSION", "REBASE_TO_CAG_MISSION_DESC"},
+    {KEYWORD_NUKE_MISSION, &MakeStandIn, "NUKE_MISSION", "NUKE_MISSION_DESC"},
+    {KEYWORD_TRANSPORT_SUPPLIES_MISSION, &MakeStandIn, "TRANS_SUP_MISSION", "TRANS_SUP_MISSION_DESC"},
+    {KEYWORD_REBASE_AIR, &Make<CRebaseAirOrder>, "ORDER_AIR_REBASE", "ORDER_AIR_REBASE_DESC"},
+    {KEYWORD_AIR_RESERVE, &MakeStandIn, "ORDER_AIR_RESERVE", "ORDER_AIR_RESERVE_DESC"},
+    {KEYWORD_AIR_SUPERIORITY, &MakeStandIn, "AIRSUP", "AIRSUP_DESC"},
+    {KEYWORD_JOIN_FLEET, &MakeStandIn, "ORDER_JOIN_FLEET", "ORDER_JOIN_FLEET_DESC"},
+    {KEYWORD_JOIN_AIR, &MakeStandIn, "ORDER_JOIN_AIR", "ORDER_JOIN_AIR_DESC"},
+    {KEYWORD_LONG_RANGE_SHIP_ATTACK, &MakeStandIn, "ORDER_LONG_RANGE_SHIP_ATTACK",
+     "ORDER_LONG_RANGE_SHIP_ATTACK_DESC"},
+    {KEYWORD_LONG_RANGE_TLAM_ATTACK, &MakeStandIn, "ORDER_LONG_RANGE_TLAM_ATTACK",
+     "ORDER_LONG_RANGE_TLAM_ATTACK_DESC"},
+    {KEYWORD_AIR_SURV, &MakeStandIn, "ORDER_AIR_SURV", "ORDER_LONG_RANGE_AIR_SURV_DESC"},
+    {KEYWORD_NUCLEAR_MISSILE_STRIKE, &MakeStandIn, "ORDER_NUCLEAR_BALLISTIC", "ORDER_NUCLEAR_BALLISTIC_DESC"},
+}};
+
+constexpr std::array<const char*, 3> STANCE_NAMES = {"STAN_AGGRESSIVE", "STAN_DEFENSIVE", "STAN_PASSIVE"};
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+bool IsTypeIndex(int32_t index) { return index >= 0 && index < ORDER_TYPE_COUNT; }
 } // namespace
 
 int32_t GetOrderTypeIndex(int32_t token)
 {
   for (int32_t i = 0; i < ORDER_TYPE_COUNT; ++i)
-    if (TYPE_TOKENS[static_cast<size_t>(i)] == token)
+    if (TYPES[static_cast<size_t>(i)].token == token)
       return i;
   return ORDER_TYPE_COUNT;
 }
 
 int32_t GetOrderTypeToken(int32_t index)
 {
-  if (index < 0 || index >= ORDER_TYPE_COUNT)
-    return KEYWORD_NONE;
-  return TYPE_TOKENS[static_cast<size_t>(index)];
+  return IsTypeIndex(index) ? TYPES[static_cast<size_t>(index)].token : KEYWORD_NONE;
+}
+
+CString GetOrderName(int32_t index)
+{
+  return IsTypeIndex(index) ? Localised(TYPES[static_cast<size_t>(index)].name) : CString();
+}
+
+CString GetOrderDescription(int32_t index)
+{
+  return IsTypeIndex(index) ? Localised(TYPES[static_cast<size_t>(index)].description) : CString();
+}
+
+CString GetStanceName(int32_t stance)
+{
+  if (stance >= 0 && stance < static_cast<int32_t>(STANCE_NAMES.size()))
+    return Localised(STANCE_NAMES[static_cast<size_t>(stance)]);
+  KLOG(LOG_ERROR) << "Getting name of non-existant stance" << std::endl;
+  return CString();
+}
+
+std::unique_ptr<COrder> CreateOrder(CUnit* unit, int32_t typeToken, CProvince* target)
+{
+  const int32_t index = GetOrderTypeIndex(typeToken);
+  if (!IsTypeIndex(index))
+    return nullptr;
+  return TYPES[static_cast<size_t>(index)].create(unit, target, typeToken);
 }

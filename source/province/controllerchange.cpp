@@ -17,10 +17,11 @@
 #include "map/mapnames.h"
 #include "map/provincetemplate.h"
 #include "modifier/staticmodifier.h"
-#include "orders/rebaseorder.h"
+#include "orders/ordertype.h"
 #include "politics/faction.h"
 #include "politics/occupationpolicy.h"
 #include "politics/rebelfaction.h"
+#include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "unit/subunit.h"
@@ -328,10 +329,7 @@ void CProvince::RebaseEnemyUnits(CUnitBaseProvince& base, CProvince* target, con
       unit->SetBase(targetBase);
       if (unit->GetLocation() == this)
       {
-        if (air)
-          unit->SetOrder(std::make_unique<CRebaseAirOrder>(unit, target));
-        else
-          unit->SetOrder(std::make_unique<CRebaseOrder>(unit, target));
+        unit->SetOrder(CreateOrder(unit, air ? KEYWORD_REBASE_AIR : KEYWORD_REBASE, target));
       }
       continue;
     }

@@ -18,6 +18,7 @@
 #include "files/memoryfile.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
+#include "map/areas.h"
 #include "map/map.h"
 #include "map/region.h"
 #include "politics/ideology.h"
@@ -778,6 +779,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     for (CUnit* unit : units)
       unit->ResolveParent();
   }
+  // The owner areas are not saved: they are made again from the provinces each country controls.
+  COwnerArea::BuildAllAreas();
   RelistSilos();
   PrepareWorld(false);
   return true;

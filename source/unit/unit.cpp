@@ -7,7 +7,7 @@
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "modifier/staticmodifier.h"
-#include "orders/rebaseorder.h"
+#include "orders/ordertype.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "script/integerlist.h"
@@ -64,7 +64,7 @@ CUnit::~CUnit()
     child->m_Parent = nullptr;
 }
 
-bool CUnit::IsOnStrategicRedeployment() const { return m_OrderType == KEYWORD_STRATEGIC_REDEPLOYMENT; }
+bool CUnit::IsOnStrategicRedeployment() const { return m_Order->GetType() == KEYWORD_STRATEGIC_REDEPLOYMENT; }
 
 CCountry* CUnit::GetControllingCountry() const
 {

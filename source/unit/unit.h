@@ -119,11 +119,11 @@ public:
 
   // The screen controller that shows the unit; null for none. A fleet passes it to the units it carries.
   virtual void SetDisplay(CInGameIdler* display) { m_Display = display; }
-  // The unit's step of every game hour, which its country runs over its units in list order: the movement; a
-  // fleet first counts down its hours at sea.
-  virtual void HourlyUpdate() { UpdateMovement(); }
-  // The unit's step of every day, which its country runs; it counts its calls until the unit model fills it in.
-  virtual void DailyUpdate() { ++m_DailySteps; }
+  // The unit's step of every game hour, which its country runs over its units in list order: the order's step,
+  // then the movement; a fleet first counts down its hours at sea (unit/unitorders.cpp).
+  virtual void HourlyUpdate();
+  // The unit's step of every day, which its country runs: the active order's daily step; it counts its calls.
+  virtual void DailyUpdate();
   // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
   // other unit: a sub-unit fit for combat.
   virtual bool IsFitForCombat() const;
@@ -193,9 +193,8 @@ public:
   bool IsInBombing() const { return m_Bombing != nullptr; }
   bool IsRetreating() const { return m_Retreating; }
   void SetRetreating(bool retreating) { m_Retreating = retreating; }
-  // The keyword of the current order's type; 0 without an order.
-  int32_t GetOrderType() const { return m_OrderType; }
-  void SetOrderType(int32_t type) { m_OrderType = type; }
+  // The keyword of the current order's type.
+  int32_t GetOrderType() const { return m_Order->GetType(); }
   bool IsOnStrategicRedeployment() const;
 
   // --- What the sub-units' rules read of their unit ---
@@ -495,8 +494,7 @@ public:
   bool IsNextStepIntoEnemy() const;
   // An army not retreating whose country is at war with the unit's (either the rebels) stands in the province.
   bool HasEnemyArmyIn(const CProvince* province) const;
-  // What the unit has been told to do; null for none. A new order replaces (and deletes) the one before.
-  // Never null: the null order while the unit has nothing to do.
+  // What the unit has been told to do; never null: the null order while the unit has nothing to do.
   const COrder* GetOrder() const { return m_Order.get(); }
   COrder* GetOrder() { return m_Order.get(); }
   // The order before is deleted and the new one started; none gives the unit a new null order.
@@ -552,8 +550,8 @@ private:
   // 1 + the technology's, the country's and the leader's shares in an attacking unit's speed.
   CFixedPoint GetAttackSpeedBonus() const;
   bool IsFightingIn(const CProvince* province) const;
-  // The order, or the order type a stand-in set, is of the keyword's type.
-  bool IsOrderOfType(int32_t keyword) const;
+  // The order is of the keyword's type.
+  bool IsOrderOfType(int32_t keyword) const { return m_Order->GetType() == keyword; }
   // The current step: from where to which province id, the next province, whether the location is its
   // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
   // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
@@ -594,7 +592,6 @@ private:
   int32_t m_SubUnits = 1;
   bool m_InCombat = false;
   bool m_Retreating = false;
-  int32_t m_OrderType = 0;
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;

@@ -314,11 +314,6 @@ bool CUnit::IsFightingIn(const CProvince* province) const
   return false;
 }
 
-bool CUnit::IsOrderOfType(int32_t keyword) const
-{
-  return (m_Order != nullptr && m_Order->GetType() == keyword) || m_OrderType == keyword;
-}
-
 bool CUnit::AdvanceMovement(bool advance)
 {
   if (m_SubUnits < 1)

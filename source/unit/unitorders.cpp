@@ -1,4 +1,6 @@
 #include "orders/order.h"
+#include "orders/orderdriver.h"
+#include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "unit/unit.h"
 
@@ -6,6 +8,18 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 {
   m_Order = order != nullptr ? std::move(order) : CreateOrder(this, KEYWORD_NONE, nullptr);
   m_Order->Start();
+}
+
+void CUnit::HourlyUpdate()
+{
+  UpdateUnitOrder(*this);
+  UpdateMovement();
+}
+
+void CUnit::DailyUpdate()
+{
+  ++m_DailySteps;
+  UpdateUnitOrderDaily(*this);
 }
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }

@@ -6,6 +6,7 @@
 #include "map/provincetemplate.h"
 #include "politics/faction.h"
 #include "province/province.h"
+#include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
@@ -263,7 +264,7 @@ TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
     units.push_back(std::make_unique<CUnit>(kind, Tag(AAA)));
     units.back()->MoveTo(&Province(at));
     units.back()->SetInCombat(combat);
-    units.back()->SetOrderType(order);
+    units.back()->SetOrder(CreateOrder(units.back().get(), order, nullptr));
     Country(AAA).AddUnit(units.back().get());
   };
   Country(AAA).SetAtWarWith(Tag(BBB), true);

@@ -6,6 +6,7 @@
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "province/province.h"
+#include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "source/map/maptestaccess.h"
 #include "source/map/sampleworld.h"
@@ -541,10 +542,10 @@ TEST_F(PathMapTest, AirUnitsFlyOverEverythingAndWeighAntiAir)
   TestUnit& wing = Unit(CUnit::KIND_AIR, m_Own, 1);
   // 1 + 3 over the anti-air of 2; the later insertion first when superiority makes both cost 1.
   EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{3, 4}));
-  wing.SetOrderType(KEYWORD_AIR_SUPERIORITY);
+  wing.SetOrder(CreateOrder(&wing, KEYWORD_AIR_SUPERIORITY, nullptr));
   EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{2, 4})) << "across the impassable border";
   wing.refused = {3};
-  wing.SetOrderType(0);
+  wing.SetOrder(nullptr);
   EXPECT_EQ(Route(CPathFind(), wing, 1, 4), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(Route(CPathFind(), Unit(CUnit::KIND_ARMY, m_Own, 1), 1, 4), (std::vector<int32_t>{3, 4}));
 }

@@ -14,6 +14,7 @@
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "orders/rebaseorder.h"
+#include "script/keywords.h"
 #include "politics/faction.h"
 #include "politics/occupationpolicy.h"
 #include "politics/rebelfaction.h"
@@ -360,6 +361,7 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
     {
       EXPECT_EQ(order->GetTargetProvince(), c.target) << c.name;
       EXPECT_EQ(dynamic_cast<const CRebaseAirOrder*>(order) != nullptr, air) << c.name;
+      EXPECT_EQ(order->GetType(), air ? KEYWORD_REBASE_AIR : KEYWORD_REBASE) << c.name;
     }
     EXPECT_EQ(State().GetQueuedUnitDeletionCount() - deletions, c.deleted ? 1 : 0) << c.name;
     EXPECT_EQ(neutral.GetBase(), &base) << c.name << ": a country at peace with the taker stays";

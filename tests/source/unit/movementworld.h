@@ -13,7 +13,7 @@
 #include <vector>
 
 // The unit world with provinces 1 … 8 held by AAA in one owner area (the areas cleared again at the end), a row of land steps 1 → 2 → … → 8 of the
-// costs given, and the sea province 9 off 8.
+// costs given, and the sea province 9 off 8; the path search's graph holds them.
 class MovementWorldTest : public UnitWorldTest
 {
 protected:
@@ -28,6 +28,7 @@ protected:
     Link(6, 7, 1000, ADJACENCY_SEA, 9);
     Link(7, 8, 1000);
     Link(8, 9, 3000);
+    m_Map->RebuildSearchGraph();
     for (int32_t id = 1; id <= 8; ++id)
     {
       Province(id)->SetOwner(aaa);

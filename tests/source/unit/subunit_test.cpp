@@ -2,6 +2,7 @@
 
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "source/unit/unitworld.h"
 #include "support/recordinglog.h"
@@ -413,17 +414,17 @@ TEST_F(SubUnitTest, OrganisationIsRegainedFasterWhenLowAndSlowerWhenHigh)
     int32_t after;
     int32_t order;
   };
-  const SCase cases[] = {{6000, 6750, 0},   {7500, 8000, 0}, {22500, 23000, 0}, {22600, 22850, 0},
-                         {29900, 30000, 0}, {6000, 6450, KEYWORD_STRATEGIC_REDEPLOYMENT}};
+  const SCase cases[] = {{6000, 6750, KEYWORD_NONE},   {7500, 8000, KEYWORD_NONE}, {22500, 23000, KEYWORD_NONE}, {22600, 22850, KEYWORD_NONE},
+                         {29900, 30000, KEYWORD_NONE}, {6000, 6450, KEYWORD_STRATEGIC_REDEPLOYMENT}};
   for (const SCase& c : cases)
   {
     regiment.SetOrganisation(CFixedPoint::FromRaw(c.organisation));
-    division.SetOrderType(c.order);
+    division.SetOrder(CreateOrder(&division, c.order, nullptr));
     regiment.RegainOrganisation(CFixedPoint(5), CFixedPoint());
     EXPECT_EQ(regiment.GetOrganisation(), CFixedPoint::FromRaw(c.after)) << c.organisation;
   }
   regiment.SetOrganisation(CFixedPoint::FromRaw(100));
-  division.SetOrderType(0);
+  division.SetOrder(nullptr);
   regiment.RegainOrganisation(CFixedPoint(-1), CFixedPoint());
   EXPECT_EQ(regiment.GetOrganisation(), CFixedPoint()) << "without supplies it falls, not below 0";
 }
@@ -439,10 +440,10 @@ TEST_F(SubUnitTest, SupplyFuelAndReinforcement)
   // (1.000 + 0.020) × 1 × 0.500.
   EXPECT_EQ(regiment.GetSupplyConsumption(true), CFixedPoint::FromRaw(510));
   EXPECT_EQ(regiment.GetFuelConsumption(true), CFixedPoint::FromRaw(2040));
-  division.SetOrderType(KEYWORD_STRATEGIC_REDEPLOYMENT);
+  division.SetOrder(CreateOrder(&division, KEYWORD_STRATEGIC_REDEPLOYMENT, nullptr));
   EXPECT_EQ(regiment.GetFuelConsumption(true), CFixedPoint());
   EXPECT_EQ(regiment.GetSupplyConsumption(true), CFixedPoint::FromRaw(255));
-  division.SetOrderType(0);
+  division.SetOrder(nullptr);
   EXPECT_TRUE(regiment.NeedsReinforcement());
   division.SetInCombat(true);
   EXPECT_FALSE(regiment.NeedsReinforcement()) << "an army in combat";

@@ -13,6 +13,8 @@
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "orders/landorders.h"
+#include "orders/ordertype.h"
 #include "politics/rebelfaction.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -602,6 +604,7 @@ TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)
     bool IsValid() const override { return true; }
     void Start() override { ++*m_Starts; }
     bool Update() override { return false; }
+    CString GetStatusText() const override { return CString(); }
     int32_t GetType() const override { return KEYWORD_MOVE_ORDER; }
     int32_t* m_Starts;
   };
@@ -617,7 +620,7 @@ TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)
   division.SetOrder(nullptr);
   EXPECT_EQ(division.GetOrder()->GetType(), KEYWORD_NONE) << "none is the null order";
   EXPECT_EQ(CreateOrder(&division, KEYWORD_MOVE_ORDER, Province(2))->GetProvince(), Province(2));
-  EXPECT_EQ(CreateOrder(&division, KEYWORD_PATROL, Province(2)), nullptr) << "no such order yet";
+  EXPECT_EQ(CreateOrder(&division, KEYWORD_ATTACKER, Province(2)), nullptr) << "no order type";
   EXPECT_EQ(CreateOrder(&division, KEYWORD_NONE, Province(2))->GetProvince(), nullptr);
 }
 
@@ -714,7 +717,7 @@ TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAre
   }
   RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
   CArmy read(aaa);
-  read.ReadFile(*MakeReader("name=\"1st\" patrol={ province=3 stance=0 } location=4"));
+  read.ReadFile(*MakeReader("name=\"1st\" attacker={ province=3 stance=0 } location=4"));
   EXPECT_EQ(read.GetOrder()->GetType(), KEYWORD_NONE);
   EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the order";
   EXPECT_FALSE(log.Lines().empty()) << "reported";

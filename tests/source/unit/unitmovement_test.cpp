@@ -7,6 +7,8 @@
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "orders/landorders.h"
+#include "orders/ordertype.h"
 #include "orders/rebaseorder.h"
 #include "province/unitbaseprovince.h"
 #include "province/province.h"
@@ -251,25 +253,6 @@ TEST_F(UnitMovementTest, AStepIsTheAdjacencysCostAndEmbarkingOrLandingTakesTwelv
   EXPECT_EQ(division.GetMovementProgress(), -1) << "a step of no length";
 }
 
-TEST_F(UnitMovementTest, AMoveOrderGivesAnArmyTheStepIntoItsNeighbourOnceItsStartHasCome)
-{
-  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
-  CAdjacency east;
-  east.neighbour = 2;
-  Province(1)->GetTemplate()->AddAdjacency(east);
-  CArmy division(CCountryTag::Find("AAA"));
-  division.MoveTo(Province(1));
-  division.SetStartDate(CTorDate::FromHours(today.GetHours() + 1));
-  division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(2)));
-  EXPECT_TRUE(division.GetPath().empty()) << "before its start";
-  division.SetStartDate(today);
-  EXPECT_TRUE(division.GetOrder()->Update());
-  EXPECT_EQ(division.GetPath(), Path{2});
-  EXPECT_TRUE(division.GetOrder()->Update()) << "under way while the path lasts";
-  division.Halt(false);
-  division.SetStartDate(CTorDate::FromHours(today.GetHours() - 1));
-  EXPECT_FALSE(division.GetOrder()->Update()) << "stopped short";
-}
 } // namespace
 
 namespace
@@ -313,6 +296,21 @@ TEST_F(UnitMovementTest, ATargetIsInRangeOfTheBaseByTheTypesRangeAndARebaseAlway
 namespace
 {
 using HourlyMovementTest = MovementWorldTest;
+
+TEST_F(HourlyMovementTest, AMoveOrderGivesAnArmyTheStepIntoItsNeighbourOnceItsStartHasCome)
+{
+  CArmy& division = Division(1, {});
+  division.SetStartDate(Later(1));
+  division.SetOrder(std::make_unique<CMoveOrder>(&division, Province(2)));
+  EXPECT_TRUE(division.GetPath().empty()) << "before its start";
+  division.SetStartDate(m_Today);
+  EXPECT_TRUE(division.GetOrder()->Update());
+  EXPECT_EQ(division.GetPath(), Path{2});
+  EXPECT_TRUE(division.GetOrder()->Update()) << "under way while the path lasts";
+  division.Halt(false);
+  division.SetStartDate(Later(-1));
+  EXPECT_FALSE(division.GetOrder()->Update()) << "stopped short";
+}
 
 TEST_F(HourlyMovementTest, AnArmyEmbarksOnAFleetTwelveHoursAfterItSetsOutFromTheCoast)
 {
@@ -378,7 +376,8 @@ TEST_F(HourlyMovementTest, AUnitHeldBackByItsOrderItsDelayOrItsOwnProvinceDoesNo
     CArmy& army = Division(1, {});
     army.SetLocation(Province(c.at));
     ASSERT_TRUE(army.SetPath(c.path, true)) << c.name;
-    army.SetOrderType(c.orderType);
+    // An order of the type alone, without its rules, which the movement reads.
+    army.SetOrder(c.orderType != 0 ? std::make_unique<CStandInOrder>(&army, nullptr, c.orderType) : nullptr);
     army.SetProgress(c.progress);
     army.SetAttackDelay(c.delay);
     Hours(army, 1);
@@ -409,6 +408,8 @@ TEST_F(HourlyMovementTest, AStepThatCannotBeTakenHaltsTheUnitAndReplacesItsOrder
   for (const SCase& c : cases)
   {
     CArmy& army = Division(c.at, c.path);
+    // Set out an hour ago: the order watches the way without planning it again.
+    army.SetStartDate(Later(-1));
     army.SetOrder(std::make_unique<CMoveOrder>(&army, Province(c.path.back())));
     ASSERT_TRUE(army.SetPath(c.path, true)) << c.name;
     Hours(army, c.hours);

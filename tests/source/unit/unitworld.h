@@ -1,4 +1,4 @@
-// The unit tests' world: unit types, technologies, two countries and a small map.
+// The unit tests' world: unit types, technologies, two countries and the rebels, and a small map.
 #pragma once
 
 #include "config/defines.h"
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-// Infantry, a destroyer with a gun complex in its slots, a nuclear-carrying bomber; guns change the infantry (and
+// Infantry, a destroyer with a gun complex in its slots, a carrier, a nuclear-carrying bomber; guns change the infantry (and
 // more at levels 1 and 2) and the destroyer, drill only the infantry, hulls are no model-changing technology. A map
 // of nine provinces in a row, 4 quarter-pixels apart, the last a sea. Armour and headquarters brigades have
 // priorities 3 and 1 and speeds 6 and 2.
@@ -44,7 +44,8 @@ protected:
                    "cag = { type = air is_cag = yes }\n"
                    "ballistic_missile_submarine = { type = naval is_sub = yes surface_radar_range = 5 sonar_range = 7 "
                    "air_radar_range = 3 }\n"
-                   "awacs_air_plane = { type = air }"});
+                   "awacs_air_plane = { type = air }\n"
+                   "carrier = { type = naval max_strength = 10 carrier_size = 1 }"});
     CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
     database.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
     CArray<CString> paths;
@@ -59,7 +60,7 @@ protected:
                         "sights = { gun_complex = { sea_attack = 1 } }",
                         false, path.GetCharPtr());
     });
-    MakeCountryTable({"AAA", "BBB"});
+    MakeCountryTable({"AAA", "BBB", "REB"});
     m_Map = std::make_unique<CMap>();
     MapTestAccess::Define(*m_Map, 10, {9});
     MapTestAccess::SetProvinceIds(*m_Map, {"0123456789", "0123456789", "0123456789"});

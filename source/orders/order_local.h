@@ -1,0 +1,16 @@
+// What the orders' files share: the current hour, a unit's base province and the planning of a unit's way.
+#pragma once
+
+#include "core/date.h"
+
+class CPathFind;
+class CProvince;
+class CUnit;
+
+// The game's current date and hour; the start of time while no game exists.
+CTorDate GetOrderHour();
+// The province of the unit's base; null without a base or for a base in no province.
+CProvince* GetBaseProvince(const CUnit& unit);
+// The policy's way from where the unit stands to the province becomes its path; false, the path kept, without
+// one.
+bool PlanUnitPath(const CPathFind& policy, CUnit& unit, CProvince* target);

@@ -1,0 +1,109 @@
+// Armies on move and redeployment orders in the running sample world: a game saved and loaded while the orders
+// wait and walk runs on as the game that kept running.
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "orders/order.h"
+#include "orders/orderdriver.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptwriter.h"
+#include "source/state/headlessfixture.h"
+#include "support/movingunits.h"
+#include "support/scriptio.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t ARMIES = 8;
+
+// Every army makes for the other land province of its country that it does not stand in: half by a move whose
+// start comes eight hours on, half by a redeployment whose start comes six hours on.
+void GiveOrders(const std::vector<CUnit*>& armies)
+{
+  CGameState& state = *CCurrentGameState::GetInstance();
+  const CCountry& country = *armies.front()->GetOwner().GetCountry();
+  const int32_t now = state.GetCurrentDate().GetHours();
+  for (size_t i = 0; i < armies.size(); ++i)
+  {
+    CUnit& army = *armies[i];
+    // Named, as a save names a regiment without a name when it is read.
+    for (const std::unique_ptr<CSubUnit>& brigade : army.GetSubUnits())
+      brigade->SetName(CString("Brigade"));
+    SOrderSettings settings;
+    const bool move = i % 2 == 0;
+    settings.type = move ? KEYWORD_MOVE_ORDER : KEYWORD_STRATEGIC_REDEPLOYMENT;
+    for (const int32_t id : country.GetOwnedProvinces())
+      if (state.GetProvince(id)->GetTemplate()->IsLand() && id != army.GetLocation()->GetId())
+        settings.target = state.GetProvince(id);
+    settings.unitStart = CTorDate::FromHours(now + (move ? 8 : 6));
+    settings.unitEnd = settings.unitStart;
+    ASSERT_NE(settings.target, nullptr);
+    ASSERT_TRUE(GiveOrder(army, settings));
+  }
+}
+
+std::string SaveBody()
+{
+  MemoryWriter writer(false);
+  writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
+  return writer.Bytes();
+}
+
+int32_t CountOrders(const std::vector<CUnit*>& armies, int32_t type)
+{
+  int32_t count = 0;
+  for (const CUnit* army : armies)
+    count += army->GetOrderType() == type ? 1 : 0;
+  return count;
+}
+
+using OrderGameTest = HeadlessTest;
+
+TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTheGameThatKeptRunning)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  CHeadlessGame& running = Start();
+  std::vector<CUnit*> armies = SendUnitsToAndFro("LKL", ARMIES, 4, 0);
+  ASSERT_EQ(armies.size(), static_cast<size_t>(ARMIES));
+  ASSERT_NO_FATAL_FAILURE(GiveOrders(armies));
+  ASSERT_TRUE(running.AdvanceHours(6));
+  EXPECT_EQ(CountOrders(armies, KEYWORD_MOVE_ORDER), ARMIES / 2) << "the moves wait for their start";
+  EXPECT_EQ(CountOrders(armies, KEYWORD_STRATEGIC_REDEPLOYMENT), ARMIES / 2);
+  const std::string save = SaveBody();
+  std::vector<int32_t> homes;
+  for (const CUnit* army : armies)
+    homes.push_back(army->GetLocation()->GetId());
+  ASSERT_TRUE(running.AdvanceHours(24));
+  // The moves ended in their targets; the redeployments go on by rail at the slow speed of the sample's
+  // infrastructure.
+  for (size_t i = 0; i < armies.size(); i += 2)
+  {
+    EXPECT_EQ(armies[i]->GetOrderType(), KEYWORD_NONE) << i;
+    EXPECT_NE(armies[i]->GetLocation()->GetId(), homes[i]) << i;
+    EXPECT_EQ(armies[i + 1]->GetOrderType(), KEYWORD_STRATEGIC_REDEPLOYMENT) << i + 1;
+    EXPECT_GT(armies[i + 1]->GetProgress(), CFixedPoint()) << i + 1;
+  }
+  const std::vector<SObjectChecksum> kept = ComputeObjectChecksums(running.GetGameState(), machineLocal);
+  const int32_t keptDraws = GetRandomCount();
+  const std::string keptDate = DateText(running);
+
+  CHeadlessGame& loaded = Start();
+  ASSERT_TRUE(CCurrentGameState::GetInstance()->LoadSaveGame(*MakeReader(save, false, "save")));
+  ASSERT_TRUE(loaded.AdvanceHours(24));
+  EXPECT_EQ(DateText(loaded), keptDate);
+  EXPECT_EQ(GetRandomCount(), keptDraws) << "the redeployments drew alike";
+  const std::vector<SObjectChecksum> now = ComputeObjectChecksums(loaded.GetGameState(), machineLocal);
+  ASSERT_EQ(now.size(), kept.size());
+  std::vector<std::string> differing;
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i].value != kept[i].value)
+      differing.push_back(now[i].name);
+  EXPECT_EQ(differing, std::vector<std::string>{});
+}
+} // namespace
