@@ -30,6 +30,14 @@ CString StatusText(const char* key, const char* argument, const CProvince* targe
   return text.ToString(GetDisplayGrammar());
 }
 
+// The province's controller is another country, an enemy of the unit's (the rebels always are).
+bool IsInEnemyHands(const CUnit& unit, const CProvince& province)
+{
+  const CCountryTag& controller = province.GetController();
+  const CCountry* country = unit.GetOwner().GetCountry();
+  return controller.GetIndex() != unit.GetOwner().GetIndex() && country != nullptr && country->IsEnemy(controller);
+}
+
 // An owner area that holds a province or more.
 bool IsInArea(const CProvince* province)
 {
@@ -115,11 +123,7 @@ bool CSupportAttackOrder::IsValid() const
   const CProvince* target = GetProvince();
   if (unit == nullptr || target == nullptr)
     return false;
-  const CCountryTag& controller = target->GetController();
-  const CCountry* country = unit->GetOwner().GetCountry();
-  if (controller.GetIndex() == unit->GetOwner().GetIndex() || country == nullptr || !country->IsEnemy(controller))
-    return false;
-  return !unit->IsInCombat() && IsNeighbour(unit->GetLocation(), target);
+  return IsInEnemyHands(*unit, *target) && !unit->IsInCombat() && IsNeighbour(unit->GetLocation(), target);
 }
 
 void CSupportAttackOrder::Start()
@@ -177,13 +181,7 @@ bool CStrategicRedeploymentOrder::IsValid() const
   const CProvince* target = GetProvince();
   if (unit == nullptr || target == nullptr)
     return false;
-  const CCountryTag& controller = target->GetController();
-  const CCountry* country = unit->GetOwner().GetCountry();
-  if (controller.GetIndex() != unit->GetOwner().GetIndex() && country != nullptr && country->IsEnemy(controller))
-    return false;
-  if (unit->IsInCombat())
-    return false;
-  return IsInArea(unit->GetLocation()) && IsInArea(target);
+  return !IsInEnemyHands(*unit, *target) && !unit->IsInCombat() && IsInArea(unit->GetLocation()) && IsInArea(target);
 }
 
 bool CStrategicRedeploymentOrder::PlanPath()

@@ -112,7 +112,8 @@ TEST_F(OrderTest, AProvinceOutsideTheTableAndAnUnknownKeyAreReportedWithFileAndL
 {
   RecordingLog log({LOG_KESTREL_ERROR});
   CArmy army(CCountryTag::Find("AAA"));
-  army.ReadFile(*MakeReader("move_order = {\n province = 99999\n attacker = { 1 2 }\n stance = 0\n}\nname = \"Read on\"\n",
+  army.ReadFile(*MakeReader("move_order = {\n province = 99999\n attacker = { 1 2 }\n stance = 0\n}\n"
+                            "name = \"Read on\"\n",
                             false, "save.txt"));
   ASSERT_EQ(army.GetOrder()->GetType(), KEYWORD_MOVE_ORDER);
   EXPECT_EQ(army.GetOrder()->GetProvince(), nullptr);

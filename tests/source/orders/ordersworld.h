@@ -64,7 +64,8 @@ public:
     // Whether the unit still held the order while it stepped.
     bool heldWhileStepping = false;
   };
-  CCountingOrder(CUnit* unit, SCounts& counts, bool finishes) : COrder(unit, nullptr), m_Counts(counts), m_Finishes(finishes)
+  CCountingOrder(CUnit* unit, SCounts& counts, bool finishes)
+      : COrder(unit, nullptr), m_Counts(counts), m_Finishes(finishes)
   {
   }
   ~CCountingOrder() override { m_Counts.deleted = true; }

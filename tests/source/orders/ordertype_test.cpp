@@ -138,7 +138,8 @@ TEST(OrderTypeTest, TheSampleWorldHasEveryOrderStanceAndStatusText)
   std::set<std::string> keys;
   for (const SType& type : TYPES)
     keys.insert({type.name, type.description});
-  keys.insert({"STAN_AGGRESSIVE", "STAN_DEFENSIVE", "STAN_PASSIVE", "MOVE_ORDER_D", "SUPPORT_ATTACK_D", "STRAT_REDEP_D"});
+  keys.insert(
+      {"STAN_AGGRESSIVE", "STAN_DEFENSIVE", "STAN_PASSIVE", "MOVE_ORDER_D", "SUPPORT_ATTACK_D", "STRAT_REDEP_D"});
   for (const std::string& key : keys)
     EXPECT_NE(table.find("\n" + key + ";"), std::string::npos) << key;
   EXPECT_NE(table.find(";Moving to $WHERE$;"), std::string::npos);
