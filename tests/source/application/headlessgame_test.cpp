@@ -718,7 +718,7 @@ void MakeQueues(CCurrentGameState& state)
       item->SetDuration(CFixedPoint(days));
     };
     auto* infrastructure = new CBuildingConstruction();
-    infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infrastructure")));
+    infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")));
     add(infrastructure, 3, CFixedPoint::FromRaw(20), 10);
     infrastructure->SetProvince(state.GetProvince(country->GetOwnedProvinces().GetHeadData()));
     auto* industry = new CBuildingConstruction();
