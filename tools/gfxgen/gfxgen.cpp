@@ -503,7 +503,24 @@ int WriteGui(const std::filesystem::path& data)
               "\t\tguiButtonType = { name = \"button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"\" "
               "buttonFont = \"ui_font\" size = { x = 460 y = 20 } }\r\n"
               "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"CreditsWindow\"\r\n"
+              "\t\tposition = { x = 448 y = 640 }\r\n"
+              "\t\tsize = { x = 128 y = 40 }\r\n"
+              "\t\tguiButtonType = { name = \"back_button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_BACK\" buttonFont = \"ui_font\" position = { x = 0 y = 0 } clicksound = \"click\" }\r\n"
+              "\t}\r\n"
+              "\ttextBoxType = { name = \"CreditsText\" font = \"ui_font\" maxWidth = 600 maxHeight = 20 }\r\n"
+              "\ttextBoxType = { name = \"CreditsTextBold\" font = \"ui_font\" maxWidth = 600 maxHeight = 20 }\r\n"
               "}\r\n";
+  // The credits the credits screen scrolls; a first byte 0xA7 makes a line bold.
+  const std::string credits = "\xA7The sample world\r\n"
+                              "Map, countries and history: the world generator\r\n"
+                              "Interface and pictures: the layout generator\r\n"
+                              "Sounds: the sound generator\r\n"
+                              "\r\n"
+                              "\xA7Thanks\r\n"
+                              "Everyone who plays it\r\n";
   const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
                                   "spriteTypes = {\r\n"
                                   "\ttextSpriteType = {\r\n"
@@ -523,6 +540,7 @@ int WriteGui(const std::filesystem::path& data)
                             {"FE_CREDITS", "Credits"},
                             {"FE_NUDGE", "Nudge"},
                             {"FE_EXIT", "Exit"},
+                            {"FE_BACK", "Back"},
                             {"CLOSE", "Close"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
@@ -546,6 +564,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "lists.gui", lists) &&
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
+                     SaveText(data / "interface" / "credits.txt", credits) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
                      SaveText(data / "localisation" / "frontend.csv", frontendCsv);
   return saved ? 0 : 1;

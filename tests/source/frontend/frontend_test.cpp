@@ -6,6 +6,7 @@
 #include "app/reloadregistry.h"
 #include "config/settings.h"
 #include "files/virtualfilesystem.h"
+#include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/provincegraphics.h"
@@ -160,7 +161,7 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
     int32_t mode;
   };
   const SCase cases[] = {
-      {"settings_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"credits_button", CFrontEnd::VIEW_MAIN_MENU, 0},
+      {"settings_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"credits_button", CFrontEnd::VIEW_CREDITS, 0},
       {"tutorial_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"multi_player_button", CFrontEnd::VIEW_MAIN_MENU, 1},
       {"single_player_button", CFrontEnd::VIEW_GAME_SETUP, 0},
   };
@@ -182,6 +183,26 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
   frontEnd.RestoreMenuScreen();
   EXPECT_TRUE(frontEnd.GetCamera()->IsScrollLocked());
   EXPECT_EQ(frontEnd.GetCamera()->GetPosition(), CPoint<float>(2950.0f, 1550.0f));
+}
+
+TEST_F(FrontEndTest, TheCreditsShowTheSampleFileAndTheirBackButtonReturnsToTheMenu)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  SClickAccess::Click(MenuButton("credits_button"));
+  ASSERT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_CREDITS);
+  auto* credits = dynamic_cast<CCreditsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_CREDITS));
+  ASSERT_NE(credits, nullptr);
+  EXPECT_FALSE(credits->GetEntries().empty());
+  ASSERT_NE(credits->GetBox(0), nullptr);
+  EXPECT_EQ(credits->GetBox(0)->GetText().GetString().rfind("\xA7" "C", 0), 0u) << "the title line is bold";
+  ASSERT_NE(credits->GetWindow(), nullptr);
+  for (int frame = 0; frame < 3; ++frame)
+    frontEnd.Update(true);
+  SClickAccess::Click(credits->GetWindow()->GetButton("back_button"));
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  EXPECT_TRUE(Menu()->IsVisible());
+  EXPECT_FALSE(credits->GetWindow()->IsVisible());
+  EXPECT_TRUE(Lines(LOG_KESTREL_ERROR, "No text box type").empty()) << "the sample layout has the credits' types";
 }
 
 TEST_F(FrontEndTest, ExitDisablesTheMenuAtOnceSoASecondClickDoesNothingMore)
@@ -451,7 +472,9 @@ public:
     ++updates;
     return false;
   }
+  void SetCursor(int32_t index) override { cursors.push_back(index); }
   int updates = 0;
+  std::vector<int32_t> cursors;
 };
 } // namespace
 
@@ -467,12 +490,21 @@ TEST(FrontEndAlone, SwitchesTheMessagesOffAndPollsTheDevicesEachFrameWithoutGrap
     EXPECT_EQ(ReloadRegistry::GetCount(CFrontEnd::LAYOUT_FILE), 1);
     frontEnd.Init(&mouse, &keyboard);
     frontEnd.Start();
+    // Every country's refreshes are owed to the first frame, which does them under the busy cursor.
+    ASSERT_EQ(frontEnd.GetUpdateRequests().size(), 1u);
+    EXPECT_EQ(frontEnd.GetUpdateRequests()[0].kinds, 15u);
+    EXPECT_EQ(frontEnd.GetUpdateRequests()[0].provinceId, -1);
+    mouse.cursors.clear();
     // A key released since its message is forgotten at the next frame.
     keyboard.HandleMessage(WM_KEYDOWN, VK_CONTROL, 0);
     EXPECT_TRUE(keyboard.IsCtrlDown());
     frontEnd.Update(true);
     EXPECT_FALSE(keyboard.IsCtrlDown());
     EXPECT_EQ(mouse.updates, 1);
+    EXPECT_TRUE(frontEnd.GetUpdateRequests().empty());
+    EXPECT_EQ(mouse.cursors, (std::vector<int32_t>{1, 0}));
+    frontEnd.Update(true);
+    EXPECT_EQ(mouse.cursors.size(), 2u) << "nothing owed, no busy cursor";
     frontEnd.Stop();
   }
   EXPECT_EQ(ReloadRegistry::GetCount(CFrontEnd::LAYOUT_FILE), 0);
