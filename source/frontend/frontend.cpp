@@ -13,6 +13,7 @@
 #include "gfx/texturefile.h"
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/settingsscreen.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -234,6 +235,8 @@ bool CFrontEnd::OnFileChanged()
   m_ExitButton = menu != nullptr ? menu->GetButton("exit_button") : nullptr;
   if (m_ExitButton != nullptr)
     m_ExitButton->AddObserver(&m_ExitObserver);
+  m_Views[VIEW_SETTINGS] = std::make_unique<CFrontendSettingsScreen>(this, m_Gui, m_Graphics);
+  m_Views[VIEW_SETTINGS]->Hide();
   m_Views[VIEW_CREDITS] = std::make_unique<CCreditsScreen>(this, m_Gui, m_Graphics);
   m_Views[VIEW_CREDITS]->Hide();
   m_Views[VIEW_MAIN_MENU]->Hide();
