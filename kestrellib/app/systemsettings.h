@@ -41,6 +41,9 @@ public:
   float GetMasterVolume() const { return m_MasterVolume; }
   float GetSoundEffectsVolume() const { return m_SoundEffectsVolume; }
   float GetMusicVolume() const { return m_MusicVolume; }
+  void SetMasterVolume(float volume) { m_MasterVolume = volume; }
+  void SetSoundEffectsVolume(float volume) { m_SoundEffectsVolume = volume; }
+  void SetMusicVolume(float volume) { m_MusicVolume = volume; }
   float GetScrollSpeed() const { return m_ScrollSpeed; }
   float GetCameraRotationSpeed() const { return m_CameraRotationSpeed; }
   float GetZoomSpeed() const { return m_ZoomSpeed; }

@@ -59,6 +59,7 @@ public:
   float GetCounterDistance() const { return m_CounterDistance; }
   void SetCounterDistance(float distance) { m_CounterDistance = distance; }
   float GetCounterScale() const { return m_CounterScale; }
+  void SetCounterScale(float scale) { m_CounterScale = scale; }
 
 private:
   bool m_RenderTrees = true;

@@ -12,6 +12,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "log/logcategories.h"
 #include "core/log.h"
@@ -449,7 +450,7 @@ void CSpecialBuilding::SetSubUnit(std::unique_ptr<CSubUnit> subUnit)
     m_Model = nullptr;
 }
 
-bool CSpecialBuilding::BuildWing(const CCountry& controller, int32_t modelNumber)
+bool CSpecialBuilding::BuildWing(const CCountry& controller, int32_t modelNumber, bool takeGameId)
 {
   const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(GetTemplate()->GetSlotData());
   if (type == nullptr)
@@ -466,6 +467,8 @@ bool CSpecialBuilding::BuildWing(const CCountry& controller, int32_t modelNumber
     if (entry.technology != nullptr)
       entry.level = controller.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
   wing->UpdateDefinition(false);
+  if (takeGameId)
+    wing->RegisterId(NewUnitId());
   m_SubUnit = std::move(wing);
   m_Model = model;
   return true;

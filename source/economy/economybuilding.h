@@ -168,8 +168,9 @@ public:
   const CHistoricalModel* GetModel() const { return m_Model; }
   // The carried wing of the template's slot data type, of the country's model of that number, at the
   // country's research levels. False (nothing changed) when the slot data names no type or the country has
-  // no such model.
-  bool BuildWing(const CCountry& controller, int32_t modelNumber);
+  // no such model. A wing made while the game runs takes the next id of the game's unit counter, the same on
+  // every machine; one rebuilt from a save takes none, so that the loaded game's counter stays the running one's.
+  bool BuildWing(const CCountry& controller, int32_t modelNumber, bool takeGameId = false);
   // A completed silo's wing: the template's slot data type at the country's research levels, of the nearest of
   // its models, with the template's missiles in both its tables; a nuclear type counts for the country's
   // nuclear forces and silo list. The silo is listed for its province's controller, so that it counts and

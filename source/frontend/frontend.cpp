@@ -11,7 +11,9 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
+#include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/settingsscreen.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -81,6 +83,7 @@ CFrontEnd::CFrontEnd(CTorGraphics* graphics, CGui* gui, CTorApplication* applica
     m_Gui->SetLabel("click");
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   state->SetGameRunning(false);
+  state->RefreshAllCountries();
   m_RenderTimer.reset(GetSystem()->CreateClock());
   if (m_RenderTimer != nullptr)
     m_RenderTimer->Start();
@@ -165,6 +168,8 @@ void CFrontEnd::Start()
   options.SetLayerMask(LAYER_MASK);
   options.SetMode(MAP_MODE);
   state->SetGameRunning(false);
+  // The four map refreshes of every country, owed to the first frame.
+  RequestUpdate(15, -1);
   state->SetTutorialChapter(0);
   if (state->IsAIStopped() && m_Views[VIEW_TUTORIAL] != nullptr)
   {
@@ -230,6 +235,10 @@ bool CFrontEnd::OnFileChanged()
   m_ExitButton = menu != nullptr ? menu->GetButton("exit_button") : nullptr;
   if (m_ExitButton != nullptr)
     m_ExitButton->AddObserver(&m_ExitObserver);
+  m_Views[VIEW_SETTINGS] = std::make_unique<CFrontendSettingsScreen>(this, m_Gui, m_Graphics);
+  m_Views[VIEW_SETTINGS]->Hide();
+  m_Views[VIEW_CREDITS] = std::make_unique<CCreditsScreen>(this, m_Gui, m_Graphics);
+  m_Views[VIEW_CREDITS]->Hide();
   m_Views[VIEW_MAIN_MENU]->Hide();
   Activate(VIEW_MAIN_MENU);
   return true;
@@ -532,6 +541,15 @@ void CFrontEnd::Update(bool frame)
     if (m_Mouse != nullptr)
       m_Mouse->SetCursor(m_Mouse->GetCursorIndex());
     m_Graphics->SetDeviceReset(false);
+  }
+  // The owed refreshes under the busy cursor. The map's own refresh for them comes with its refresh work.
+  if (!GetUpdateRequests().empty())
+  {
+    if (m_Mouse != nullptr)
+      m_Mouse->SetCursor(BUSY_CURSOR);
+    ClearUpdateRequests();
+    if (m_Mouse != nullptr)
+      m_Mouse->SetCursor(NORMAL_CURSOR);
   }
   if (CApplication* application = ::GetApplication())
     application->UpdateSessions();

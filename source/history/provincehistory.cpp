@@ -372,10 +372,12 @@ void CEconomyBuildingChange::Move(const SState& from, const SState& to) const
   CSpecialBuilding& building = *economy.GetSpecialBuilding();
   building.SetCapacity(to.size);
   // The wing belongs to the building: a resize keeps it, a new building gets one of the controller's model.
-  CCountry* controller = province.GetController().GetCountry();
+  // The null tag's index 0 may still answer a country of the database.
+  const CCountryTag& tag = province.GetController();
+  CCountry* controller = tag.IsValid() ? tag.GetCountry() : nullptr;
   if (building.GetSubUnit() != nullptr || controller == nullptr)
     return;
-  if (!building.BuildWing(*controller, to.model))
+  if (!building.BuildWing(*controller, to.model, true))
     return;
   building.StoreMissiles(CFixedPoint::FromRaw(static_cast<int64_t>(to.ammoStore) * 1000));
   building.SetCountry(controller->GetCountryTag());

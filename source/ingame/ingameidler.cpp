@@ -253,14 +253,6 @@ void CInGameIdler::ClearUnitSelection()
     m_Selection.Remove(*unit);
 }
 
-void CInGameIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
-{
-  for (const SUpdateRequest& request : m_Requests)
-    if (request.kinds == kinds && request.provinceId == provinceId)
-      return;
-  m_Requests.push_back({kinds, provinceId});
-}
-
 void CInGameIdler::Start()
 {
   if (g_Graphics == nullptr)

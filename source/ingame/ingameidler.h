@@ -28,13 +28,6 @@ class CRenderView;
 class CInGameIdler : public CTorIdler
 {
 public:
-  // A refresh the screen owes: what to refresh (bits) and the province it concerns (0 for none).
-  struct SUpdateRequest
-  {
-    uint32_t kinds;
-    int32_t provinceId;
-  };
-
   CInGameIdler();
   // On the session of the game (not owned).
   explicit CInGameIdler(CSession* session);
@@ -155,10 +148,6 @@ public:
   void FlagSixthPanel() { ++m_SixthPanelRefreshes; }
   int32_t GetSixthPanelRefreshes() const { return m_SixthPanelRefreshes; }
 
-  // Queues a refresh for the next frame; one already queued is not queued twice.
-  void RequestUpdate(uint32_t kinds, int32_t provinceId);
-  const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
-
   // The view whose camera and viewport turn screen positions into map positions. Not owned; null until the
   // screen has one.
   CRenderView* GetRenderView() const override { return m_RenderView; }
@@ -177,7 +166,6 @@ private:
   int32_t m_PanelCount = 0;
   bool m_Blocking = false;
   int32_t m_SixthPanelRefreshes = 0;
-  std::vector<SUpdateRequest> m_Requests;
   CRenderView* m_RenderView = nullptr;
   CPoint<float> m_ScrollOffset;
   bool m_Paused = false;

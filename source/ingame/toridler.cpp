@@ -121,6 +121,14 @@ void CTorIdler::Stop()
     updateable.reset();
 }
 
+void CTorIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
+{
+  for (const SUpdateRequest& request : m_Requests)
+    if (request.kinds == kinds && request.provinceId == provinceId)
+      return;
+  m_Requests.push_back({kinds, provinceId});
+}
+
 void CTorIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
 {
   if (updateable != nullptr)

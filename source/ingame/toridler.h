@@ -8,6 +8,7 @@
 #include "ingame/tordialog.h"
 #include "types/countrytag.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,14 @@ class CUnit;
 class CTorIdler : public CIdler
 {
 public:
+  // A refresh the screen owes: what to refresh (bits) and the province or country it concerns (0 for none,
+  // -1 for all).
+  struct SUpdateRequest
+  {
+    uint32_t kinds;
+    int32_t provinceId;
+  };
+
   CTorIdler() = default;
   CTorIdler(const CTorIdler&) = delete;
   CTorIdler& operator=(const CTorIdler&) = delete;
@@ -98,6 +107,13 @@ public:
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
+
+  // Queues a refresh for the next frame; one already queued is not queued twice. Every controller takes
+  // them, the front end's included.
+  void RequestUpdate(uint32_t kinds, int32_t provinceId);
+  const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
+  // The frame that did the refreshes forgets them.
+  void ClearUpdateRequests() { m_Requests.clear(); }
 
   // The session of the running game; not owned, null while there is none.
   CSession* GetSession() const { return m_Session; }
@@ -234,6 +250,7 @@ private:
   static inline CTorGraphicalMap* s_GraphicalMap = nullptr;
   CSession* m_Session = nullptr;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
+  std::vector<SUpdateRequest> m_Requests;
   CTextBox* m_TooltipBox = nullptr;
   CString m_LastTooltipText;
 };

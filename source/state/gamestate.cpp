@@ -270,6 +270,12 @@ void CGameState::PrepareWorld(bool newGame)
     }
 }
 
+void CGameState::RefreshAllCountries()
+{
+  for (CCountry* country : m_Countries)
+    country->RecomputeModifiers();
+}
+
 void CGameState::ReadGamePlaySettingsFile(const CString& path)
 {
   if (!VirtualFileSystem::Exists(path))

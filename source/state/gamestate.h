@@ -118,6 +118,9 @@ public:
   // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
   // books its first day's income, which a save holds.
   void PrepareWorld(bool newGame);
+  // Every country's derived state rebuilt from what it holds: its modifier totals, as a load rebuilds them.
+  // The front end runs it on entry, so that a game left for it shows its countries as they stand.
+  void RefreshAllCountries();
   // Reads the game-play settings file of the path into the game state, its keys those of a save body; a missing
   // file is normal and reads nothing.
   void ReadGamePlaySettingsFile(const CString& path);

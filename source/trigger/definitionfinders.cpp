@@ -5,6 +5,7 @@
 #include "map/map.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
+#include "politics/rebeltype.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
 
@@ -30,7 +31,8 @@ std::array<DefinitionFinder, DEFINITION_KIND_COUNT> MakeFinders()
   { return CIdeologyDataBase::GetInstance()->GetIdeology(key.GetString()); };
   finders[DEFINITION_TECHNOLOGY] = [](const ScriptToken& key) -> const void*
   { return CTechnologyDataBase::GetInstance()->GetTechnology(key.GetString()); };
-  finders[DEFINITION_REBEL_TYPE] = [](const ScriptToken&) -> const void* { return nullptr; };
+  finders[DEFINITION_REBEL_TYPE] = [](const ScriptToken& key) -> const void*
+  { return CRebelTypeDataBase::GetInstance()->GetRebelType(key.GetString()); };
   finders[DEFINITION_REGION] = [](const ScriptToken& key) -> const void*
   { return GetMap() != nullptr ? GetMap()->GetRegion(key.GetString()) : nullptr; };
   finders[DEFINITION_SUB_UNIT] = [](const ScriptToken& key) -> const void*

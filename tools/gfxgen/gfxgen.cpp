@@ -503,7 +503,88 @@ int WriteGui(const std::filesystem::path& data)
               "\t\tguiButtonType = { name = \"button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"\" "
               "buttonFont = \"ui_font\" size = { x = 460 y = 20 } }\r\n"
               "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"CreditsWindow\"\r\n"
+              "\t\tposition = { x = 448 y = 640 }\r\n"
+              "\t\tsize = { x = 128 y = 40 }\r\n"
+              "\t\tguiButtonType = { name = \"back_button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_BACK\" buttonFont = \"ui_font\" position = { x = 0 y = 0 } clicksound = \"click\" }\r\n"
+              "\t}\r\n"
+              "\ttextBoxType = { name = \"CreditsText\" font = \"ui_font\" maxWidth = 600 maxHeight = 20 }\r\n"
+              "\ttextBoxType = { name = \"CreditsTextBold\" font = \"ui_font\" maxWidth = 600 maxHeight = 20 }\r\n"
               "}\r\n";
+  // The settings window: Back, Apply, the four tab buttons and the tab windows with their controls.
+  {
+    const auto button = [](const char* name, const char* text, int x, int y)
+    {
+      return std::string("\t\t\tguiButtonType = { name = \"") + name +
+             "\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"" + text +
+             "\" buttonFont = \"ui_font\" position = { x = " + std::to_string(x) + " y = " + std::to_string(y) +
+             " } clicksound = \"click\" }\r\n";
+    };
+    const auto box = [](const char* name, int y)
+    {
+      return std::string("\t\t\tcheckboxType = { name = \"") + name +
+             "\" quadTextureSprite = \"GFX_frontend_button\" position = { x = 0 y = " + std::to_string(y) + " } }\r\n";
+    };
+    const auto slider = [](const char* name, int y, const char* range)
+    {
+      return std::string("\t\t\tscrollbarType = { name = \"") + name +
+             "\" parent = \"standardScrollbar\" horizontal = yes position = { x = 140 y = " + std::to_string(y) +
+             " } size = { x = 200 y = 16 } " + range + " }\r\n";
+    };
+    const auto label = [](const char* name, int y)
+    {
+      return std::string("\t\t\ttextBoxType = { name = \"") + name +
+             "\" font = \"ui_font\" position = { x = 140 y = " + std::to_string(y) +
+             " } maxWidth = 150 maxHeight = 20 }\r\n";
+    };
+    const auto tab = [](const char* name, const std::string& controls)
+    {
+      return std::string("\t\twindowType = { name = \"") + name +
+             "\" position = { x = 0 y = 40 } size = { x = 500 y = 400 }\r\n" + controls + "\t\t}\r\n";
+    };
+    const char* volume = "minValue = 0 maxValue = 100 stepSize = 1";
+    frontend.resize(frontend.size() - 3); // the closing brace of the types
+    frontend += "\twindowType = {\r\n"
+                "\t\tname = \"menu_settings\"\r\n"
+                "\t\tposition = { x = 262 y = 134 }\r\n"
+                "\t\tsize = { x = 500 y = 500 }\r\n";
+    frontend += std::string(button("BackButton", "FE_BACK", 0, 460)).substr(1) +
+                std::string(button("ApplyButton", "FE_APPLY", 372, 460)).substr(1) +
+                std::string(button("settings_tab_1", "SETTINGS_GAME", 0, 0)).substr(1) +
+                std::string(button("settings_tab_2", "SETTINGS_VIDEO", 124, 0)).substr(1) +
+                std::string(button("settings_tab_3", "SETTINGS_AUDIO", 248, 0)).substr(1) +
+                std::string(button("settings_tab_4", "SETTINGS_CONTROLS", 372, 0)).substr(1);
+    frontend += tab("menu_settings_GAME", button("decrease_autosave_button", "FE_LESS", 0, 0) +
+                                              button("increase_autosave_button", "FE_MORE", 300, 0) +
+                                              label("autosave_value", 8) + box("unitarrowtooltip_checkbox", 44));
+    frontend += tab("menu_settings_VIDEO",
+                    button("decrease_resolution_button", "FE_LESS", 0, 0) +
+                        button("increase_resolution_button", "FE_MORE", 300, 0) + label("resolution_value", 8) +
+                        button("decrease_refreshrate_button", "FE_LESS", 0, 40) +
+                        button("increase_refreshrate_button", "FE_MORE", 300, 40) + label("refreshrate_value", 48) +
+                        button("decrease_multisample_button", "FE_LESS", 0, 80) +
+                        button("increase_multisample_button", "FE_MORE", 300, 80) + label("multisample_value", 88) +
+                        box("trees_checkbox", 120) + box("water_checkbox", 160) + box("hierarchy_checkbox", 200) +
+                        box("unit_name_checkbox", 240) + box("counters_checkbox", 280) +
+                        slider("gamma_slider", 320, volume) + slider("counter_slider", 344, volume) +
+                        slider("counter_scale_slider", 368, "minValue = 0 maxValue = 2 stepSize = 0.1"));
+    frontend += tab("menu_settings_AUDIO", slider("mastervolume_slider", 0, volume) +
+                                               slider("effectvolume_slider", 40, volume) +
+                                               slider("musicvolume_slider", 80, volume));
+    frontend += tab("menu_settings_CONTROLS", slider("scrollspeed_slider", 0, "minValue = 0 maxValue = 100 stepSize = 1") +
+                                                  slider("zoomspeed_slider", 40, "minValue = 0 maxValue = 100 stepSize = 1"));
+    frontend += "\t}\r\n}\r\n";
+  }
+  // The credits the credits screen scrolls; a first byte 0xA7 makes a line bold.
+  const std::string credits = "\xA7The sample world\r\n"
+                              "Map, countries and history: the world generator\r\n"
+                              "Interface and pictures: the layout generator\r\n"
+                              "Sounds: the sound generator\r\n"
+                              "\r\n"
+                              "\xA7Thanks\r\n"
+                              "Everyone who plays it\r\n";
   const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
                                   "spriteTypes = {\r\n"
                                   "\ttextSpriteType = {\r\n"
@@ -523,6 +604,20 @@ int WriteGui(const std::filesystem::path& data)
                             {"FE_CREDITS", "Credits"},
                             {"FE_NUDGE", "Nudge"},
                             {"FE_EXIT", "Exit"},
+                            {"FE_BACK", "Back"},
+                            {"FE_APPLY", "Apply"},
+                            {"FE_LESS", "<"},
+                            {"FE_MORE", ">"},
+                            {"SETTINGS_GAME", "Game"},
+                            {"SETTINGS_VIDEO", "Video"},
+                            {"SETTINGS_AUDIO", "Audio"},
+                            {"SETTINGS_CONTROLS", "Controls"},
+                            {"NEVER", "Never"},
+                            {"WEEKLY", "Weekly"},
+                            {"MONTHLY", "Monthly"},
+                            {"HALFYEAR", "Every half year"},
+                            {"YEARLY", "Yearly"},
+                            {"FIVE_YEAR", "Every five years"},
                             {"CLOSE", "Close"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
@@ -546,6 +641,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "lists.gui", lists) &&
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
+                     SaveText(data / "interface" / "credits.txt", credits) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
                      SaveText(data / "localisation" / "frontend.csv", frontendCsv);
   return saved ? 0 : 1;

@@ -860,9 +860,10 @@ const char* const STATIC_MODIFIERS[][2] = {
     {"align_towards_axis_faction", "align_towards = 1"},
 };
 
-// The building types: infrastructure, the naval and air bases, anti-air and radar.
+// The building types: infrastructure ("infra", the key the stockpile and sea rules read), the naval and air
+// bases, anti-air and radar.
 const char* const BUILDINGS[] = {
-    "infrastructure = { cost = 1 time = 180 max_level = 10 infrastructure = 0.1 }",
+    "infra = { cost = 1 time = 180 max_level = 10 infrastructure = 0.1 }",
     "naval_base = { cost = 1 time = 360 max_level = 10 port = yes onmap = yes naval_capacity = 1 }",
     "air_base = { cost = 1 time = 360 max_level = 10 onmap = yes air_capacity = 1 }",
     "anti_air = { cost = 0.5 time = 120 max_level = 10 local_anti_air = 1 }",
@@ -1366,6 +1367,16 @@ const char* const UNIT_TYPES[][2] = {
      "\tactivation_time = 24\r\n"
      "\tunit_money_cost = 30\r\n"
      "\tbuild_time = 365\r\n"},
+    // What the sample silo carries: a missile of its own ammunition store.
+    {"v2_rocket",
+     "\ttype = air\r\n"
+     "\tiscomplex = yes\r\n"
+     "\tis_buildable = no\r\n"
+     "\tweapon_category = land\r\n"
+     "\tammo_store = 2\r\n"
+     "\trange = 300\r\n"
+     "\tunit_money_cost = 10\r\n"
+     "\tbuild_time = 180\r\n"},
 };
 
 // The historical models and their slots: the first country's files of its own (refilling its first models
@@ -1621,7 +1632,10 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       if (local % 2 == 0)
         f.Line(std::string("economy_building = { name = ") + FACTORIES[(local / 2) % std::size(FACTORIES)] +
                " size = 1 }");
-      f.Line("1935.1.1 = { add_core = " + next + " }");
+      // Before the start: applied at it. The first province of each copy holds a silo of the copy's first
+      // country, short of missiles.
+      f.Line("1935.1.1 = { add_core = " + next + " infra = " + std::to_string(1 + local % 2) + " manpower = 1" +
+             (local == 1 ? " economy_building = { name = silo size = 1 ammo_store = 3 }" : "") + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
       // The rest of the keys after the start: read, not applied at it.
       f.Line("1950.1.1 = { controller = " + next + " remove_core = " + owner +

@@ -48,7 +48,9 @@
 #include "support/values.h"
 #include "unit/leader.h"
 #include "unit/model.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "worldgen.h"
 
@@ -261,6 +263,20 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountryAndProvinceHistoriesReadWithoutAn
     ASSERT_NE(history, nullptr) << id;
     EXPECT_GE(history->GetEntryCount(), 14) << id;
   }
+  // What the block before the start applied: a second core, an infrastructure level, and Westmark's silo with
+  // its owner's rocket and 3 of its 5 missiles, listed for the owner once.
+  CCurrentGameState& state = game.GetGameState();
+  const CProvince& westmark = *state.GetProvince(1);
+  EXPECT_EQ(westmark.GetCores().GetSize(), 2);
+  const CProvinceBuilding* infra = westmark.GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")));
+  ASSERT_NE(infra, nullptr);
+  EXPECT_EQ(infra->GetMax(), CFixedPoint(2));
+  const CSpecialBuilding* silo = westmark.GetProvinceEconomy().GetSpecialBuilding();
+  ASSERT_NE(silo, nullptr);
+  ASSERT_NE(silo->GetSubUnit(), nullptr);
+  EXPECT_EQ(silo->GetSubUnit()->GetDefinition().GetKey(), "v2_rocket");
+  EXPECT_EQ(silo->GetAmmo(), 3);
+  EXPECT_EQ(Values(westmark.GetOwner().GetCountry()->GetSiloProvinces()), std::vector<int32_t>{1});
   for (const CCountry* country : game.GetGameState().GetCountries())
   {
     if (country->GetCountryTag().IsNull() || country->IsRebels())
@@ -718,7 +734,7 @@ void MakeQueues(CCurrentGameState& state)
       item->SetDuration(CFixedPoint(days));
     };
     auto* infrastructure = new CBuildingConstruction();
-    infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infrastructure")));
+    infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")));
     add(infrastructure, 3, CFixedPoint::FromRaw(20), 10);
     infrastructure->SetProvince(state.GetProvince(country->GetOwnedProvinces().GetHeadData()));
     auto* industry = new CBuildingConstruction();

@@ -126,7 +126,7 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
   // The sample world's unit types with the null type, the anti-air complex on destroyers, its upgrades.
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
-  EXPECT_EQ(types.GetCount(), 11);
+  EXPECT_EQ(types.GetCount(), 12);
   EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),
             std::vector<const CSubUnitDefinition*>{types.GetNamedSubUnit(NAMED_DESTROYER)});
   EXPECT_EQ(types.GetUpgrades(types.GetNamedSubUnit(NAMED_INFANTRY_BRIGADE)->GetIndex()),

@@ -51,7 +51,7 @@ TEST_F(TwoMachineTest, QueuedItemsCompleteAlikeOnBothMachinesAndOnlyTheOwnersPla
       if (day == 1)
       {
         for (const char* letters : {"WMA", "LKL", "EGT"})
-          QueueBuilding(letters, "infrastructure", 1, 2, true);
+          QueueBuilding(letters, "infra", 1, 2, true);
         QueueBuilding("WMA", "industry", 1, 2, false);
         CCountry& egt = *CCountryTag::Find("EGT").GetCountry();
         auto* convoy = new CConvoyConstruction();

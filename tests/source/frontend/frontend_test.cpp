@@ -6,7 +6,11 @@
 #include "app/reloadregistry.h"
 #include "config/settings.h"
 #include "files/virtualfilesystem.h"
+#include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/settingsscreen.h"
+#include "gui/checkbox.h"
+#include "gui/scrollbar.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
@@ -40,6 +44,41 @@
 
 namespace
 {
+// What the settings screen edits in the process-wide settings, put back when the test ends.
+class SettingsKeeper
+{
+public:
+  SettingsKeeper()
+      : m_Options(GetSettings()->GetMapRenderingOptions()),
+        m_Volumes{GetSettings()->GetMasterVolume(), GetSettings()->GetSoundEffectsVolume(), GetSettings()->GetMusicVolume()},
+        m_Speeds{GetSettings()->GetScrollSpeed(), GetSettings()->GetZoomSpeed()},
+        m_Gamma(GetSettings()->GetGraphics().GetGamma()), m_Autosave(GetSettings()->GetAutosaveInterval()),
+        m_ArrowTooltip(GetSettings()->IsArrowTooltip())
+  {
+  }
+  ~SettingsKeeper()
+  {
+    CSettings& settings = *GetSettings();
+    settings.GetMapRenderingOptions() = m_Options;
+    settings.SetMasterVolume(m_Volumes[0]);
+    settings.SetSoundEffectsVolume(m_Volumes[1]);
+    settings.SetMusicVolume(m_Volumes[2]);
+    settings.SetScrollSpeed(m_Speeds[0]);
+    settings.SetZoomSpeed(m_Speeds[1]);
+    settings.GetGraphics().SetGamma(m_Gamma);
+    settings.SetAutosaveInterval(m_Autosave);
+    settings.SetArrowTooltip(m_ArrowTooltip);
+  }
+
+private:
+  CMapRenderingOptions m_Options;
+  float m_Volumes[3];
+  float m_Speeds[2];
+  float m_Gamma;
+  int32_t m_Autosave;
+  bool m_ArrowTooltip;
+};
+
 // A click as the button reports it to its observers.
 struct SClickAccess : CButton
 {
@@ -160,7 +199,7 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
     int32_t mode;
   };
   const SCase cases[] = {
-      {"settings_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"credits_button", CFrontEnd::VIEW_MAIN_MENU, 0},
+      {"settings_button", CFrontEnd::VIEW_SETTINGS, 0}, {"credits_button", CFrontEnd::VIEW_CREDITS, 0},
       {"tutorial_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"multi_player_button", CFrontEnd::VIEW_MAIN_MENU, 1},
       {"single_player_button", CFrontEnd::VIEW_GAME_SETUP, 0},
   };
@@ -182,6 +221,112 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
   frontEnd.RestoreMenuScreen();
   EXPECT_TRUE(frontEnd.GetCamera()->IsScrollLocked());
   EXPECT_EQ(frontEnd.GetCamera()->GetPosition(), CPoint<float>(2950.0f, 1550.0f));
+}
+
+TEST_F(FrontEndTest, TheCreditsShowTheSampleFileAndTheirBackButtonReturnsToTheMenu)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  SClickAccess::Click(MenuButton("credits_button"));
+  ASSERT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_CREDITS);
+  auto* credits = dynamic_cast<CCreditsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_CREDITS));
+  ASSERT_NE(credits, nullptr);
+  EXPECT_FALSE(credits->GetEntries().empty());
+  ASSERT_NE(credits->GetBox(0), nullptr);
+  EXPECT_EQ(credits->GetBox(0)->GetText().GetString().rfind("\xA7" "C", 0), 0u) << "the title line is bold";
+  ASSERT_NE(credits->GetWindow(), nullptr);
+  for (int frame = 0; frame < 3; ++frame)
+    frontEnd.Update(true);
+  SClickAccess::Click(credits->GetWindow()->GetButton("back_button"));
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  EXPECT_TRUE(Menu()->IsVisible());
+  EXPECT_FALSE(credits->GetWindow()->IsVisible());
+  EXPECT_TRUE(Lines(LOG_KESTREL_ERROR, "No text box type").empty()) << "the sample layout has the credits' types";
+}
+
+TEST_F(FrontEndTest, TheSettingsOpenOnTheGameTabStepTheAutosaveAroundAndBackGivesTheVolumesBack)
+{
+  const SettingsKeeper keeper;
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CSettings& settings = *GetSettings();
+  settings.SetAutosaveInterval(AUTOSAVE_FIVE_YEAR);
+  settings.SetMasterVolume(80.0f);
+  SClickAccess::Click(MenuButton("settings_button"));
+  ASSERT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_SETTINGS);
+  auto* screen = dynamic_cast<CFrontendSettingsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_SETTINGS));
+  ASSERT_NE(screen, nullptr);
+  CFixedWindow* window = screen->GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(screen->IsScreenVisible());
+  EXPECT_EQ(screen->GetCurrentTab(), CSettingsScreen::TAB_GAME);
+  CFixedWindow* game = window->GetWindow("menu_settings_GAME");
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->IsVisible());
+  EXPECT_FALSE(window->GetWindow("menu_settings_VIDEO")->IsVisible());
+  EXPECT_EQ(game->GetTextBox("autosave_value")->GetText().GetString(), "Every five years");
+
+  // Five years and one more wrap round to never, and back.
+  SClickAccess::Click(game->GetButton("increase_autosave_button"));
+  EXPECT_EQ(screen->GetAutosave(), AUTOSAVE_NEVER);
+  EXPECT_EQ(game->GetTextBox("autosave_value")->GetText().GetString(), "Never");
+  SClickAccess::Click(game->GetButton("decrease_autosave_button"));
+  EXPECT_EQ(screen->GetAutosave(), AUTOSAVE_FIVE_YEAR);
+
+  // The volume follows its slider at once; Back gives back the one the screen found, and leaves the rest.
+  SClickAccess::Click(window->GetButton("settings_tab_3"));
+  CFixedWindow* audio = window->GetWindow("menu_settings_AUDIO");
+  EXPECT_TRUE(audio->IsVisible());
+  EXPECT_FALSE(game->IsVisible());
+  audio->GetScrollbar("mastervolume_slider")->SetValue(30.0f, true, true);
+  EXPECT_EQ(settings.GetMasterVolume(), 30.0f);
+  SClickAccess::Click(game->GetButton("increase_autosave_button"));
+  SClickAccess::Click(window->GetButton("BackButton"));
+  EXPECT_EQ(settings.GetMasterVolume(), 80.0f);
+  EXPECT_EQ(settings.GetAutosaveInterval(), AUTOSAVE_FIVE_YEAR) << "only Apply keeps an edit";
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_TRUE(Menu()->IsVisible());
+}
+
+TEST_F(FrontEndTest, ApplyCopiesTheEditsIntoTheSettingsAndWritesTheFile)
+{
+  const SettingsKeeper keeper;
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CSettings& settings = *GetSettings();
+  settings.GetMapRenderingOptions().SetRenderTrees(true);
+  settings.GetMapRenderingOptions().SetSimpleWater(false);
+  settings.GetMapRenderingOptions().SetCounterDistance(250.0f);
+  settings.SetAutosaveInterval(AUTOSAVE_YEARLY);
+  SClickAccess::Click(MenuButton("settings_button"));
+  auto* screen = dynamic_cast<CFrontendSettingsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_SETTINGS));
+  ASSERT_NE(screen, nullptr);
+  CFixedWindow* window = screen->GetWindow();
+  CFixedWindow* video = window->GetWindow("menu_settings_VIDEO");
+  CFixedWindow* controls = window->GetWindow("menu_settings_CONTROLS");
+  EXPECT_EQ(video->GetScrollbar("counter_slider")->GetValue(), 50.0f) << "a distance of 250 on a slider of 100";
+  auto* trees = dynamic_cast<CCheckBox*>(video->GetCheckBox("trees_checkbox"));
+  auto* water = dynamic_cast<CCheckBox*>(video->GetCheckBox("water_checkbox"));
+  ASSERT_NE(trees, nullptr);
+  ASSERT_NE(water, nullptr);
+  EXPECT_TRUE(trees->IsChecked());
+  EXPECT_TRUE(water->IsChecked()) << "full water";
+  trees->Uncheck();
+  water->Uncheck();
+  controls->GetScrollbar("scrollspeed_slider")->SetValue(2.0f, true, true);
+  controls->GetScrollbar("zoomspeed_slider")->SetValue(0.0f, true, true);
+  SClickAccess::Click(window->GetWindow("menu_settings_GAME")->GetButton("increase_autosave_button"));
+  VirtualFileSystem::Delete("settings.txt");
+
+  SClickAccess::Click(window->GetButton("ApplyButton"));
+  const CMapRenderingOptions& options = settings.GetMapRenderingOptions();
+  EXPECT_FALSE(options.IsRenderTrees());
+  EXPECT_TRUE(options.IsSimpleWater());
+  EXPECT_EQ(options.GetCounterDistance(), 250.0f);
+  EXPECT_EQ(settings.GetAutosaveInterval(), AUTOSAVE_FIVE_YEAR);
+  EXPECT_EQ(settings.GetScrollSpeed(), 5.0f) << "the settings' lowest";
+  EXPECT_EQ(settings.GetZoomSpeed(), 1.0f);
+  EXPECT_TRUE(VirtualFileSystem::Exists("settings.txt"));
+  EXPECT_FALSE(trees->IsChecked()) << "the refresh after Apply shows what was kept";
 }
 
 TEST_F(FrontEndTest, ExitDisablesTheMenuAtOnceSoASecondClickDoesNothingMore)
@@ -451,7 +596,9 @@ public:
     ++updates;
     return false;
   }
+  void SetCursor(int32_t index) override { cursors.push_back(index); }
   int updates = 0;
+  std::vector<int32_t> cursors;
 };
 } // namespace
 
@@ -467,12 +614,21 @@ TEST(FrontEndAlone, SwitchesTheMessagesOffAndPollsTheDevicesEachFrameWithoutGrap
     EXPECT_EQ(ReloadRegistry::GetCount(CFrontEnd::LAYOUT_FILE), 1);
     frontEnd.Init(&mouse, &keyboard);
     frontEnd.Start();
+    // Every country's refreshes are owed to the first frame, which does them under the busy cursor.
+    ASSERT_EQ(frontEnd.GetUpdateRequests().size(), 1u);
+    EXPECT_EQ(frontEnd.GetUpdateRequests()[0].kinds, 15u);
+    EXPECT_EQ(frontEnd.GetUpdateRequests()[0].provinceId, -1);
+    mouse.cursors.clear();
     // A key released since its message is forgotten at the next frame.
     keyboard.HandleMessage(WM_KEYDOWN, VK_CONTROL, 0);
     EXPECT_TRUE(keyboard.IsCtrlDown());
     frontEnd.Update(true);
     EXPECT_FALSE(keyboard.IsCtrlDown());
     EXPECT_EQ(mouse.updates, 1);
+    EXPECT_TRUE(frontEnd.GetUpdateRequests().empty());
+    EXPECT_EQ(mouse.cursors, (std::vector<int32_t>{1, 0}));
+    frontEnd.Update(true);
+    EXPECT_EQ(mouse.cursors.size(), 2u) << "nothing owed, no busy cursor";
     frontEnd.Stop();
   }
   EXPECT_EQ(ReloadRegistry::GetCount(CFrontEnd::LAYOUT_FILE), 0);

@@ -18,6 +18,8 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
+#include "support/values.h"
+#include "state/idcounters.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -36,10 +38,12 @@ const char* const BUILDINGS = "infra = { infrastructure = 0.1 }\n"
                               "coal = { }\n";
 const char* const GOODS = "raw = { coal = { base_production = 2.5 } iron = { base_production = 2 } }\n";
 const char* const TEMPLATES = "textile_mill = { type = economy_building max_level = 5 }\n"
-                              "steel_mill = { type = economy_building max_level = 5 }\n";
+                              "steel_mill = { type = economy_building max_level = 5 }\n"
+                              "rocket_site = { type = special_building max_level = 5 slotdata = \"rocket\" ammo_store = 5 }\n";
 
 // The sample world's map with the west owning 1 to 5 and the east 6 to 9; buildings "infra" and "coal" (also a
-// goods template), goods "coal" and "iron", and two factory templates.
+// goods template), goods "coal" and "iron", two factory templates and a silo carrying "rocket" (a type only
+// the silo tests load).
 class ProvinceHistoryTest : public SampleWorldTest
 {
 protected:
@@ -320,6 +324,87 @@ TEST_F(ProvinceHistoryTest, RecordedChangesAreSavedWithTheProvinceAndReadBackInB
     other.GetHistory().ReadFile(*MakeReader(Written(province.GetHistory(), binary), binary, "save"));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Written(other.GetHistory(), binary), Written(province.GetHistory(), binary));
+  }
+}
+
+// The silo's rocket: an air type of ammunition store 2, loaded before the countries so that they have its
+// default models.
+class ProvinceHistorySiloTest : public ProvinceHistoryTest
+{
+protected:
+  void SetUp() override
+  {
+    LoadUnitTypes({"rocket = { type = air iscomplex = yes ammo_store = 2 }\n"});
+    ProvinceHistoryTest::SetUp();
+  }
+  void TearDown() override
+  {
+    ProvinceHistoryTest::TearDown();
+    DestroySubUnitDataBase();
+  }
+  static std::string Silo(const CProvince& province)
+  {
+    const CSpecialBuilding* silo = province.GetProvinceEconomy().GetSpecialBuilding();
+    if (silo == nullptr)
+      return "none";
+    std::string text = std::string(silo->GetTemplate()->GetKey()) + " " + std::to_string(silo->GetCurrent().GetRaw());
+    if (const CSubUnit* wing = silo->GetSubUnit())
+      text += " model " + std::to_string(silo->GetModel()->GetIndex()) + " ammo " + std::to_string(silo->GetAmmo()) +
+              " store " + std::to_string(wing->GetCurrentAmmunition(2).GetRaw());
+    return text;
+  }
+};
+
+TEST_F(ProvinceHistorySiloTest, ASiloGetsTheControllersRocketAndStoreAndListsItsProvinceOnce)
+{
+  CProvince& province = Province(3);
+  CProvinceHistory history(&province);
+  Read(history, "1930.1.1 = { economy_building = { name = rocket_site size = 1 model = 1 ammo_store = 3 } }\n"
+                "1931.1.1 = { economy_building = { name = rocket_site size = 2 model = 1 ammo_store = 3 } }\n");
+  CCountry& west = *m_West.GetCountry();
+  for (int round = 0; round < 10; ++round)
+  {
+    SCOPED_TRACE(round);
+    const int32_t next = GetUnitIdCounter();
+    history.ApplyBetween(CTorDate::FromText("1.1.1"), CTorDate::FromText("1930.6.1"));
+    EXPECT_EQ(Silo(province), "rocket_site 1000 model 1 ammo 3 store 3000");
+    const CSubUnit* wing = province.GetProvinceEconomy().GetSpecialBuilding()->GetSubUnit();
+    ASSERT_NE(wing, nullptr);
+    EXPECT_EQ(wing->GetId().GetNumber(), static_cast<uint32_t>(next)) << "the game's own counter";
+    EXPECT_EQ(GetUnitIdCounter(), next + 1);
+    history.ApplyBetween(CTorDate::FromText("1930.6.1"), CTorDate::FromText("1931.6.1"));
+    EXPECT_EQ(province.GetProvinceEconomy().GetSpecialBuilding()->GetSubUnit(), wing) << "a resize keeps the rocket";
+    EXPECT_EQ(Silo(province), "rocket_site 2000 model 1 ammo 3 store 3000");
+    EXPECT_EQ(Values(west.GetSiloProvinces()), std::vector<int32_t>{3}) << "listed once";
+    history.ApplyBetween(CTorDate::FromText("1931.6.1"), CTorDate::FromText("1.1.1"));
+    EXPECT_EQ(Silo(province), "none");
+  }
+}
+
+TEST_F(ProvinceHistorySiloTest, WithoutControllerOrItsModelTheSiloStandsEmpty)
+{
+  const struct
+  {
+    const char* name;
+    bool controlled;
+    int32_t model;
+  } cases[] = {{"no controller", false, 1}, {"a model the controller lacks", true, 99}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CProvince& province = Province(4);
+    province.SetController(c.controlled ? m_West : CCountryTag());
+    CProvinceHistory history(&province);
+    Read(history, "economy_building = { name = rocket_site size = 1 model = " + std::to_string(c.model) +
+                      " ammo_store = 3 }\n");
+    const int32_t next = GetUnitIdCounter();
+    history.ApplyAll(true);
+    EXPECT_EQ(Silo(province), "rocket_site 1000");
+    EXPECT_EQ(GetUnitIdCounter(), next) << "no id drawn";
+    EXPECT_TRUE(m_West.GetCountry()->GetSiloProvinces().IsEmpty());
+    history.ApplyAll(false);
+    EXPECT_EQ(Silo(province), "none");
+    province.SetController(m_West);
   }
 }
 } // namespace

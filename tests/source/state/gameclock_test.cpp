@@ -171,7 +171,8 @@ TEST_F(GameClockTest, TheLastHourOfTheYearRunsEveryUpdateThenTheDeletionsThenThe
   CCurrentGameState& state = game.GetGameState();
   state.SetCurrentDate(CTorDate::FromText("1936.12.31.23"));
   CUnit* leaving = AddUnit(state, 1, 1);
-  AddUnit(state, 2, 6);
+  const uint32_t leavingId = leaving->GetId().GetNumber();
+  const uint32_t stayingId = AddUnit(state, 2, 6)->GetId().GetNumber();
   state.QueueUnitDeletion(leaving->GetId());
   const int32_t years = state.GetYearCounter();
 
@@ -193,10 +194,10 @@ TEST_F(GameClockTest, TheLastHourOfTheYearRunsEveryUpdateThenTheDeletionsThenThe
       "CTorIdler::OnMonthPassed",
       "CGameState::YearlyUpdate",
       "CTorIdler::OnYearPassed",
-      "CGameState::DeleteUnit 1",
+      "CGameState::DeleteUnit " + std::to_string(leavingId),
       "CGameState::ExpireProvinceKnowledge",
       "CGameState::UpdateProvinceKnowledge",
-      "CUnit::UpdateCounterStyle 2",
+      "CUnit::UpdateCounterStyle " + std::to_string(stayingId),
       "CTorIdler::OnHourPassed",
   };
   EXPECT_EQ(steps.Steps(), expected);
@@ -215,7 +216,7 @@ TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
   state.QueueUnitDeletion(id);
   StepRecorder steps(state, [](const std::string& step) { return step.starts_with("CGameState::DeleteUnit"); });
   ASSERT_TRUE(game.AdvanceHours(1));
-  EXPECT_EQ(steps.Steps(), std::vector<std::string>{"CGameState::DeleteUnit 1"});
+  EXPECT_EQ(steps.Steps(), std::vector<std::string>{"CGameState::DeleteUnit " + std::to_string(id.GetNumber())});
   EXPECT_EQ(IdRegistry::Find(id), nullptr);
   EXPECT_TRUE(state.GetCountry(1)->GetUnits().IsEmpty());
   EXPECT_EQ(state.GetProvince(1)->GetNumberOfUnits(), 0);

@@ -735,3 +735,19 @@ TEST_F(SaveGameTest, EveryCountrysTotalIsRebuiltFromWhatTheLoadRead)
       << "the countries without timed modifiers too";
   DestroyStaticModifiers();
 }
+
+TEST_F(SaveGameTest, RefreshingAllCountriesRebuildsTheirTotalsAsTheLoadDid)
+{
+  ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("plague = { ic = 1 }\n"));
+  const CStaticModifier* plague = FindStaticModifier(*GetStaticModifiers(), CString("plague"));
+  ASSERT_TRUE(Load("WMA = { modifier = { modifier = \"plague\" date = \"1.1.1.0\" } }\n", false));
+  CCountry& country = *State().GetCountry(Tag("WMA").GetIndex());
+  CCountry& other = *State().GetCountry(Tag("EGT").GetIndex());
+  const int32_t contributors = other.GetGlobalModifier().GetContributors().GetSize();
+  country.GetGlobalModifier().Clear();
+  other.GetGlobalModifier().Clear();
+  State().RefreshAllCountries();
+  EXPECT_TRUE(country.GetGlobalModifier().GetContributors().Contains(const_cast<CStaticModifier*>(plague)));
+  EXPECT_EQ(other.GetGlobalModifier().GetContributors().GetSize(), contributors);
+  DestroyStaticModifiers();
+}

@@ -1,0 +1,331 @@
+#include "frontend/settingsscreen.h"
+
+#include "config/settings.h"
+#include "core/exception.h"
+#include "frontend/frontend.h"
+#include "gfx/graphicssettings.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/scrollbar.h"
+#include "gui/textbox.h"
+#include "scene/graphics.h"
+#include "text/localisedtext.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* const TAB_BUTTONS[] = {"settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4"};
+const char* const VOLUME_SLIDERS[] = {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider"};
+// The counter distance's slider runs 0 to 100 over distances 0 to 500.
+constexpr float COUNTER_DISTANCE_SCALE = 500.0f / 100.0f;
+
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+void SetBox(CCheckBox* box, bool checked)
+{
+  if (box == nullptr)
+    return;
+  if (checked)
+    box->SetSilently();
+  else
+    box->ClearSilently();
+}
+
+template <typename TControl, typename TObserver> void Toggle(TControl* control, TObserver* observer, bool on)
+{
+  if (control == nullptr)
+    return;
+  if (on)
+    control->AddObserver(observer);
+  else
+    control->RemoveObserver(observer);
+}
+} // namespace
+
+CSettingsScreen::CSettingsScreen(CGui* gui, CGraphics* graphics, const char* windowTemplate)
+    : m_Gui(gui), m_Graphics(graphics), m_Back(this, &CSettingsScreen::OnBackButton),
+      m_Apply(this, &CSettingsScreen::OnApply),
+      m_Tabs{{{this, &CSettingsScreen::SelectGameTab},
+              {this, &CSettingsScreen::SelectVideoTab},
+              {this, &CSettingsScreen::SelectAudioTab},
+              {this, &CSettingsScreen::SelectControlsTab}}},
+      m_PrevAutosave(this, &CSettingsScreen::OnPrevAutosave), m_NextAutosave(this, &CSettingsScreen::OnNextAutosave),
+      m_Toggles{{{this, nullptr, &CSettingsScreen::OnArrowTooltipToggled, &CSettingsScreen::OnArrowTooltipToggled,
+                  nullptr, nullptr, nullptr},
+                 {this, nullptr, &CSettingsScreen::OnTreesToggled, &CSettingsScreen::OnTreesToggled, nullptr, nullptr,
+                  nullptr},
+                 {this, nullptr, &CSettingsScreen::OnWaterToggled, &CSettingsScreen::OnWaterToggled, nullptr, nullptr,
+                  nullptr},
+                 {this, nullptr, &CSettingsScreen::OnHierarchyToggled, &CSettingsScreen::OnHierarchyToggled, nullptr,
+                  nullptr, nullptr},
+                 {this, nullptr, &CSettingsScreen::OnUnitNamesToggled, &CSettingsScreen::OnUnitNamesToggled, nullptr,
+                  nullptr, nullptr}}},
+      m_Gamma(this, &CSettingsScreen::OnGammaChanged),
+      m_CounterDistanceObserver(this, &CSettingsScreen::OnCounterDistanceChanged),
+      m_CounterScaleObserver(this, &CSettingsScreen::OnCounterScaleChanged),
+      m_Volume(this, nullptr, &CSettingsScreen::OnVolumeChanged)
+{
+  if (m_Gui != nullptr)
+    m_Window = m_Gui->CreateWindow(windowTemplate);
+  m_CurrentTab = -1;
+  Hook(true);
+}
+
+CSettingsScreen::~CSettingsScreen()
+{
+  Hook(false);
+  if (m_Window != nullptr && m_Gui != nullptr && m_Gui->IsKnownObject(m_Window))
+  {
+    m_Window->Hide();
+    m_Window->Destroy();
+  }
+}
+
+CFixedWindow* CSettingsScreen::Tab(int32_t tab) const
+{
+  return m_Window != nullptr ? m_Window->GetWindow(TABS[tab]) : nullptr;
+}
+
+CCheckBox* CSettingsScreen::Box(int32_t tab, const char* name) const
+{
+  CFixedWindow* window = Tab(tab);
+  return window != nullptr ? dynamic_cast<CCheckBox*>(window->GetCheckBox(name)) : nullptr;
+}
+
+CScrollbar* CSettingsScreen::Slider(int32_t tab, const char* name) const
+{
+  CFixedWindow* window = Tab(tab);
+  return window != nullptr ? window->GetScrollbar(name) : nullptr;
+}
+
+CButton* CSettingsScreen::TabButton(int32_t tab) const
+{
+  return m_Window != nullptr ? m_Window->GetButton(TAB_BUTTONS[tab]) : nullptr;
+}
+
+void CSettingsScreen::Hook(bool on)
+{
+  if (m_Window == nullptr)
+    return;
+  Toggle(m_Window->GetButton("BackButton"), &m_Back, on);
+  Toggle(m_Window->GetButton("ApplyButton"), &m_Apply, on);
+  for (int32_t tab = 0; tab < 4; ++tab)
+    Toggle(TabButton(tab), &m_Tabs[static_cast<size_t>(tab)], on);
+  if (CFixedWindow* game = Tab(TAB_GAME))
+  {
+    Toggle(game->GetButton("decrease_autosave_button"), &m_PrevAutosave, on);
+    Toggle(game->GetButton("increase_autosave_button"), &m_NextAutosave, on);
+  }
+  Toggle(Box(TAB_GAME, "unitarrowtooltip_checkbox"), &m_Toggles[0], on);
+  const char* const videoBoxes[] = {"trees_checkbox", "water_checkbox", "hierarchy_checkbox", "unit_name_checkbox"};
+  for (size_t index = 0; index < std::size(videoBoxes); ++index)
+    Toggle(Box(TAB_VIDEO, videoBoxes[index]), &m_Toggles[index + 1], on);
+  Toggle(Slider(TAB_VIDEO, "gamma_slider"), &m_Gamma, on);
+  Toggle(Slider(TAB_VIDEO, "counter_slider"), &m_CounterDistanceObserver, on);
+  Toggle(Slider(TAB_VIDEO, "counter_scale_slider"), &m_CounterScaleObserver, on);
+  for (const char* name : VOLUME_SLIDERS)
+    Toggle(Slider(TAB_AUDIO, name), &m_Volume, on);
+}
+
+void CSettingsScreen::ShowWindow(bool shown) const
+{
+  if (m_Window == nullptr)
+    return;
+  if (shown)
+    m_Window->Show();
+  else
+    m_Window->Hide();
+  for (int32_t tab = 0; tab < 4; ++tab)
+    if (CFixedWindow* window = Tab(tab))
+      window->Hide();
+}
+
+void CSettingsScreen::ShowScreen()
+{
+  ShowWindow(true);
+  Refresh();
+  SelectGameTab();
+  m_Visible = true;
+}
+
+void CSettingsScreen::HideScreen()
+{
+  ShowWindow(false);
+  m_Visible = false;
+}
+
+void CSettingsScreen::SelectTab(int32_t tab)
+{
+  for (int32_t other = 0; other < 4; ++other)
+    if (CButton* button = TabButton(other))
+      button->SetFrame(1);
+  if (CButton* button = TabButton(tab))
+    button->SetFrame(2);
+  if (m_CurrentTab >= 0)
+    if (CFixedWindow* current = Tab(m_CurrentTab))
+      current->Hide();
+  m_CurrentTab = tab;
+  if (CFixedWindow* chosen = Tab(tab))
+    chosen->Show();
+}
+
+void CSettingsScreen::ShowAutosave() const
+{
+  if (CFixedWindow* game = Tab(TAB_GAME))
+    if (CTextBox* label = game->GetTextBox("autosave_value"))
+      label->SetText(Localised(AutosaveIntervalName(m_Autosave)));
+}
+
+void CSettingsScreen::Refresh()
+{
+  CSettings& settings = *GetSettings();
+  const CMapRenderingOptions& options = settings.GetMapRenderingOptions();
+  m_Autosave = std::clamp(settings.GetAutosaveInterval(), 0, AUTOSAVE_INTERVAL_COUNT - 1);
+  ShowAutosave();
+  m_ArrowTooltip = settings.IsArrowTooltip();
+  SetBox(Box(TAB_GAME, "unitarrowtooltip_checkbox"), m_ArrowTooltip);
+  // The stored gamma reaches the device through the slider's observer.
+  if (CScrollbar* gamma = Slider(TAB_VIDEO, "gamma_slider"))
+    gamma->SetValue(settings.GetGraphics().GetGamma(), false, true);
+  m_CounterDistance = options.GetCounterDistance() / COUNTER_DISTANCE_SCALE;
+  m_CounterScale = options.GetCounterScale();
+  if (CScrollbar* counter = Slider(TAB_VIDEO, "counter_slider"))
+    counter->SetValue(m_CounterDistance, false, true);
+  if (CScrollbar* scale = Slider(TAB_VIDEO, "counter_scale_slider"))
+    scale->SetValue(m_CounterScale, false, true);
+  m_Water = !options.IsSimpleWater();
+  m_Hierarchy = options.IsRenderHierarchy();
+  m_UnitNames = options.IsShowUnitNames();
+  m_Trees = options.IsRenderTrees();
+  SetBox(Box(TAB_VIDEO, "water_checkbox"), m_Water);
+  SetBox(Box(TAB_VIDEO, "hierarchy_checkbox"), m_Hierarchy);
+  SetBox(Box(TAB_VIDEO, "unit_name_checkbox"), m_UnitNames);
+  SetBox(Box(TAB_VIDEO, "trees_checkbox"), m_Trees);
+  SetBox(Box(TAB_VIDEO, "counters_checkbox"), options.IsAlwaysCounters());
+  m_SavedVolumes[0] = settings.GetMasterVolume();
+  m_SavedVolumes[1] = settings.GetSoundEffectsVolume();
+  m_SavedVolumes[2] = settings.GetMusicVolume();
+  // A slider reports its value like a move, which writes its range-limited value back.
+  for (size_t index = 0; index < std::size(VOLUME_SLIDERS); ++index)
+    if (CScrollbar* slider = Slider(TAB_AUDIO, VOLUME_SLIDERS[index]))
+      slider->SetValue(m_SavedVolumes[index], false, true);
+  if (settings.GetMasterVolume() < -0.01f)
+    for (const char* name : VOLUME_SLIDERS)
+      if (CScrollbar* slider = Slider(TAB_AUDIO, name))
+        slider->Lock();
+  if (CScrollbar* scroll = Slider(TAB_CONTROLS, "scrollspeed_slider"))
+    scroll->SetValue(settings.GetScrollSpeed(), false, true);
+  if (CScrollbar* zoom = Slider(TAB_CONTROLS, "zoomspeed_slider"))
+    zoom->SetValue(settings.GetZoomSpeed(), false, true);
+}
+
+void CSettingsScreen::OnPrevAutosave()
+{
+  m_Autosave = m_Autosave <= 0 ? AUTOSAVE_INTERVAL_COUNT - 1 : m_Autosave - 1;
+  ShowAutosave();
+}
+
+void CSettingsScreen::OnNextAutosave()
+{
+  m_Autosave = m_Autosave + 1 >= AUTOSAVE_INTERVAL_COUNT ? 0 : m_Autosave + 1;
+  ShowAutosave();
+}
+
+void CSettingsScreen::OnGammaChanged()
+{
+  CScrollbar* gamma = Slider(TAB_VIDEO, "gamma_slider");
+  if (gamma != nullptr && m_Graphics != nullptr)
+    m_Graphics->SetGamma(std::clamp(gamma->GetValue(), 0.0f, 100.0f) / 50.0f);
+}
+
+void CSettingsScreen::OnCounterDistanceChanged()
+{
+  if (CScrollbar* counter = Slider(TAB_VIDEO, "counter_slider"))
+    m_CounterDistance = std::clamp(counter->GetValue(), 0.0f, 100.0f);
+}
+
+void CSettingsScreen::OnCounterScaleChanged()
+{
+  if (CScrollbar* scale = Slider(TAB_VIDEO, "counter_scale_slider"))
+    m_CounterScale = std::clamp(scale->GetValue(), 0.0f, 2.0f);
+}
+
+void CSettingsScreen::OnVolumeChanged(CScrollbarObservable* slider, int32_t value)
+{
+  CSettings& settings = *GetSettings();
+  const float volume = static_cast<float>(value) / 1000.0f;
+  if (slider == static_cast<CScrollbarObservable*>(Slider(TAB_AUDIO, VOLUME_SLIDERS[0])))
+    settings.SetMasterVolume(volume);
+  else if (slider == static_cast<CScrollbarObservable*>(Slider(TAB_AUDIO, VOLUME_SLIDERS[1])))
+    settings.SetSoundEffectsVolume(volume);
+  else if (slider == static_cast<CScrollbarObservable*>(Slider(TAB_AUDIO, VOLUME_SLIDERS[2])))
+    settings.SetMusicVolume(volume);
+}
+
+void CSettingsScreen::OnBackButton()
+{
+  CSettings& settings = *GetSettings();
+  settings.SetMasterVolume(m_SavedVolumes[0]);
+  settings.SetSoundEffectsVolume(m_SavedVolumes[1]);
+  settings.SetMusicVolume(m_SavedVolumes[2]);
+  OnBack();
+}
+
+void CSettingsScreen::OnApply()
+{
+  CSettings& settings = *GetSettings();
+  CMapRenderingOptions& options = settings.GetMapRenderingOptions();
+  options.SetRenderTrees(m_Trees);
+  options.SetSimpleWater(!m_Water);
+  options.SetRenderHierarchy(m_Hierarchy);
+  options.SetShowUnitNames(m_UnitNames);
+  options.SetCounterDistance(m_CounterDistance * COUNTER_DISTANCE_SCALE);
+  options.SetCounterScale(m_CounterScale);
+  settings.SetAutosaveInterval(m_Autosave);
+  settings.SetArrowTooltip(m_ArrowTooltip);
+  if (CScrollbar* gamma = Slider(TAB_VIDEO, "gamma_slider"))
+  {
+    const float value = std::clamp(gamma->GetValue(), 0.0f, 100.0f);
+    settings.GetGraphics().SetGamma(value);
+    if (m_Graphics != nullptr)
+      m_Graphics->SetGamma(value / 50.0f);
+  }
+  float* volumes[] = {&m_SavedVolumes[0], &m_SavedVolumes[1], &m_SavedVolumes[2]};
+  for (size_t index = 0; index < std::size(VOLUME_SLIDERS); ++index)
+    if (CScrollbar* slider = Slider(TAB_AUDIO, VOLUME_SLIDERS[index]))
+      *volumes[index] = slider->GetValue();
+  settings.SetMasterVolume(m_SavedVolumes[0]);
+  settings.SetSoundEffectsVolume(m_SavedVolumes[1]);
+  settings.SetMusicVolume(m_SavedVolumes[2]);
+  if (CScrollbar* scroll = Slider(TAB_CONTROLS, "scrollspeed_slider"))
+    settings.SetScrollSpeed(scroll->GetValue());
+  if (CScrollbar* zoom = Slider(TAB_CONTROLS, "zoomspeed_slider"))
+    settings.SetZoomSpeed(zoom->GetValue());
+  if (CCheckBox* counters = Box(TAB_VIDEO, "counters_checkbox"))
+    options.SetAlwaysCounters(counters->IsChecked());
+  bool saved = true;
+  try
+  {
+    settings.Save();
+  }
+  catch (const CFileException&)
+  {
+    saved = false;
+  }
+  if (saved)
+    Refresh();
+}
+
+CFrontendSettingsScreen::CFrontendSettingsScreen(CFrontEnd* frontEnd, CGui* gui, CGraphics* graphics)
+    : CSettingsScreen(gui, graphics, WINDOW), CFrontEndView(frontEnd)
+{
+}
+
+void CFrontendSettingsScreen::OnBack()
+{
+  if (GetFrontEnd() != nullptr)
+    GetFrontEnd()->SetView(CFrontEnd::VIEW_MAIN_MENU);
+}

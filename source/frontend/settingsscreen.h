@@ -1,0 +1,119 @@
+// CSettingsScreen: the options window over the settings object, in the tabs GAME, VIDEO, AUDIO and CONTROLS:
+// what a control changes is copied into the settings on Apply, which writes settings.txt; gamma and the
+// volumes act at once, and Back gives the volumes back. CFrontendSettingsScreen is the front end's view of it.
+#pragma once
+
+#include "frontend/frontendview.h"
+#include "gui/observers.h"
+
+#include <array>
+#include <cstdint>
+
+class CCheckBox;
+class CGraphics;
+class CGui;
+class CScrollbar;
+
+class CSettingsScreen
+{
+public:
+  static constexpr const char* TABS[] = {"menu_settings_GAME", "menu_settings_VIDEO", "menu_settings_AUDIO",
+                                         "menu_settings_CONTROLS"};
+  static constexpr int32_t TAB_GAME = 0;
+  static constexpr int32_t TAB_VIDEO = 1;
+  static constexpr int32_t TAB_AUDIO = 2;
+  static constexpr int32_t TAB_CONTROLS = 3;
+
+  // The window of the template and its controls hooked; none of the three is owned.
+  CSettingsScreen(CGui* gui, CGraphics* graphics, const char* windowTemplate);
+  CSettingsScreen(const CSettingsScreen&) = delete;
+  CSettingsScreen& operator=(const CSettingsScreen&) = delete;
+  // Unhooks every control and releases the window.
+  virtual ~CSettingsScreen();
+
+  // The window with the settings in its controls, on the GAME tab.
+  virtual void ShowScreen();
+  virtual void HideScreen();
+  bool IsScreenVisible() const { return m_Visible; }
+  // Back's own step once the volumes are given back.
+  virtual void OnBack() = 0;
+
+  void OnBackButton();
+  void OnApply();
+  void SelectGameTab() { SelectTab(TAB_GAME); }
+  void SelectVideoTab() { SelectTab(TAB_VIDEO); }
+  void SelectAudioTab() { SelectTab(TAB_AUDIO); }
+  void SelectControlsTab() { SelectTab(TAB_CONTROLS); }
+  void OnPrevAutosave();
+  void OnNextAutosave();
+  void OnGammaChanged();
+  void OnCounterDistanceChanged();
+  void OnCounterScaleChanged();
+  void OnVolumeChanged(CScrollbarObservable* slider, int32_t value);
+  void OnTreesToggled() { m_Trees = !m_Trees; }
+  void OnWaterToggled() { m_Water = !m_Water; }
+  void OnHierarchyToggled() { m_Hierarchy = !m_Hierarchy; }
+  void OnUnitNamesToggled() { m_UnitNames = !m_UnitNames; }
+  void OnArrowTooltipToggled() { m_ArrowTooltip = !m_ArrowTooltip; }
+
+  CFixedWindow* GetWindow() const { return m_Window; }
+  // -1 before the first tab is chosen.
+  int32_t GetCurrentTab() const { return m_CurrentTab; }
+  int32_t GetAutosave() const { return m_Autosave; }
+
+private:
+  // Settings into the controls.
+  void Refresh();
+  void SelectTab(int32_t tab);
+  void ShowAutosave() const;
+  // The window shown or hidden, its tab windows hidden.
+  void ShowWindow(bool shown) const;
+  CFixedWindow* Tab(int32_t tab) const;
+  CCheckBox* Box(int32_t tab, const char* name) const;
+  CScrollbar* Slider(int32_t tab, const char* name) const;
+  CButton* TabButton(int32_t tab) const;
+  // Each control's observer on or off; the same list both ways.
+  void Hook(bool on);
+
+  CGui* m_Gui;
+  CGraphics* m_Graphics;
+  CFixedWindow* m_Window = nullptr;
+  int32_t m_CurrentTab = -1;
+  bool m_Visible = false;
+  int32_t m_Autosave = 0;
+  bool m_Trees = false;
+  bool m_Water = false;
+  bool m_Hierarchy = false;
+  bool m_UnitNames = false;
+  bool m_ArrowTooltip = false;
+  float m_CounterDistance = 0.0f;
+  float m_CounterScale = 0.0f;
+  // As the last refresh found them, for Back.
+  float m_SavedVolumes[3] = {};
+  CButtonObserverGlue<CSettingsScreen> m_Back;
+  CButtonObserverGlue<CSettingsScreen> m_Apply;
+  std::array<CButtonObserverGlue<CSettingsScreen>, 4> m_Tabs;
+  CButtonObserverGlue<CSettingsScreen> m_PrevAutosave;
+  CButtonObserverGlue<CSettingsScreen> m_NextAutosave;
+  // Arrow tooltip, trees, water, hierarchy, unit names.
+  std::array<CCheckBoxObserverGlue<CSettingsScreen>, 5> m_Toggles;
+  CScrollbarObserverGlue<CSettingsScreen> m_Gamma;
+  CScrollbarObserverGlue<CSettingsScreen> m_CounterDistanceObserver;
+  CScrollbarObserverGlue<CSettingsScreen> m_CounterScaleObserver;
+  CScrollbarObserverGlue<CSettingsScreen> m_Volume;
+};
+
+class CFrontendSettingsScreen : public CSettingsScreen, public CFrontEndView
+{
+public:
+  static constexpr const char* WINDOW = "menu_settings";
+
+  CFrontendSettingsScreen(CFrontEnd* frontEnd, CGui* gui, CGraphics* graphics);
+
+  void Activate() override {}
+  void Show() override { ShowScreen(); }
+  void Hide() override { HideScreen(); }
+  void Update() override {}
+  // The main menu.
+  void OnBack() override;
+};
