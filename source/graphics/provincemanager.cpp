@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "core/log.h"
 #include "gfx/device.h"
+#include "graphics/bordermanager.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
@@ -113,6 +114,7 @@ CProvinceManager::~CProvinceManager()
   release(m_WaterBorderTexture);
   release(m_WaterDiagBorderTexture);
   m_Clock.reset();
+  m_BorderManager.reset();
   for (int32_t handle : m_TextureSheets)
     release(handle);
   for (int32_t handle : m_BorderTextures)
@@ -478,6 +480,8 @@ void CProvinceManager::CreateWorld(CFont*)
   LogVideoMemory("Used video memory before CreateBorders(): ");
   m_Mark = Now();
   before = MemoryKilobytes();
+  m_BorderManager = std::make_unique<CBorderManager>(m_Graphics, m_Map, m_QuadWidth, m_QuadHeight, m_QuadsAcross,
+                                                     m_QuadsDown);
   LogTiming("Creating borders <");
   LogMemory("[RAM usage] CreateBorders() [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -550,7 +554,17 @@ void CProvinceManager::CreateMesh()
   LogMemory("Used RAM (Create terrain textures) [", MemoryKilobytes());
   m_Mark = Now();
   LogTiming("Creating visible from <");
-  // The border meshes, the quad definition file and the quads come with their managers.
+  m_BorderMeshes = std::make_unique<CPrimitivesContainer[]>(static_cast<size_t>(m_QuadCount));
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+  {
+    const int32_t column = k % m_QuadsAcross;
+    const int32_t row = k / m_QuadsAcross;
+    const int32_t x0 = column * QUAD_SIZE;
+    const int32_t y0 = row * QUAD_SIZE;
+    m_BorderManager->BuildBorderQuads(x0, y0, QUAD_SIZE * (column + 1) - x0, QUAD_SIZE * (row + 1) - y0,
+                                      m_BorderMeshes[static_cast<size_t>(k)]);
+  }
+  // The quad definition file and the quads come with their managers.
   LogMemory("Used RAM (QuadDefinitionFileCorrect) [", MemoryKilobytes());
   LogMemory("Used RAM (Load Quads) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "done quads" << std::endl;
@@ -558,7 +572,11 @@ void CProvinceManager::CreateMesh()
   LogTiming("Creating meshes from <");
   LogMemory("Used RAM (Border adjacency) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "border adjacencies done" << std::endl;
-  LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
+  if (!m_BorderManager->IsTableBuilt())
+  {
+    m_BorderManager->BuildPointTable(m_CornerLists);
+    LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
+  }
   const CSettings* settings = GetSettings();
   if (m_HasBeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
   {

@@ -1,9 +1,10 @@
 // CProvinceManager: the owner of the 3D world map. It cuts the map into 50 x 50-pixel quads, holds the
 // per-province entries and the map's object layers, and builds the world once behind the loading screen.
-// The province objects, borders, beaches, rivers, effects and the quad meshes come with their own managers;
+// The province objects, beaches, rivers, effects and the quad meshes come with their own managers;
 // until then world creation runs every step with its log lines and loading screens around stand-ins.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CBorderManager;
 class CClock;
 class CFont;
 class CLight;
@@ -125,6 +127,10 @@ public:
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
+  // Null before world creation.
+  CBorderManager* GetBorderManager() const { return m_BorderManager.get(); }
+  // The water border quads of the quad; every quad has its container once the world is built.
+  const CPrimitivesContainer& GetBorderMesh(int32_t quad) const { return m_BorderMeshes[static_cast<size_t>(quad)]; }
   // The light the map's effects take their light from; null without a map light type.
   CLight* GetMapLight() const { return m_MapLight; }
   float GetLastCameraHeight() const { return m_LastCameraHeight; }
@@ -195,7 +201,10 @@ private:
   CFont* m_AlliesFont = nullptr;
   // In creation order: province water, province, beach, border, water border, water far.
   std::array<IDirect3DVertexDeclaration9*, 6> m_VertexDeclarations{};
-  std::vector<std::vector<int32_t>> m_CornerLists;
+  // Per province id, the points where three provinces meet, in the order found.
+  std::vector<std::vector<CPoint<int32_t>>> m_CornerLists;
+  std::unique_ptr<CBorderManager> m_BorderManager;
+  std::unique_ptr<CPrimitivesContainer[]> m_BorderMeshes;
   bool m_WavesEnabled = true;
   bool m_HasBeachManager = false;
 };
