@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "core/log.h"
 #include "gfx/device.h"
+#include "graphics/beachmanager.h"
 #include "graphics/bordermanager.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/provinceobjects.h"
@@ -115,6 +116,7 @@ CProvinceManager::~CProvinceManager()
   release(m_WaterDiagBorderTexture);
   m_Clock.reset();
   m_BorderManager.reset();
+  m_BeachManager.reset();
   for (int32_t handle : m_TextureSheets)
     release(handle);
   for (int32_t handle : m_BorderTextures)
@@ -462,7 +464,7 @@ void CProvinceManager::CreateWorld(CFont*)
   KLOG(LOG_SETUP) << "Creating beach manager." << std::endl;
   m_Mark = Now();
   before = MemoryKilobytes();
-  m_HasBeachManager = true;
+  m_BeachManager = std::make_unique<CBeachManager>(m_Graphics, m_QuadWidth, m_QuadHeight, m_QuadsAcross, m_QuadsDown);
   LogTiming("Finished creating beach manager <");
   LogMemory("[RAM usage] Beach manager. [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -531,6 +533,17 @@ void CProvinceManager::CreateWorld(CFont*)
   LogMemory("Used RAM after World is created [", MemoryKilobytes());
 }
 
+void CProvinceManager::AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad)
+{
+  if (m_BeachManager == nullptr)
+    return;
+  std::vector<SShoreWave> waves;
+  AppendShoreWaves(pixel.x, pixel.y, m_Map->GetWidth(), m_Map->GetHeight(),
+                   [this](int32_t x, int32_t y) { return m_Map->IsWaterAt(x, y); }, waves);
+  for (const SShoreWave& wave : waves)
+    m_BeachManager->AddShoreWave(quad, wave);
+}
+
 void CProvinceManager::CreateVertexDeclarations()
 {
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
@@ -578,7 +591,7 @@ void CProvinceManager::CreateMesh()
     LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
   }
   const CSettings* settings = GetSettings();
-  if (m_HasBeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
+  if (m_BeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
   {
     m_WavesEnabled = true;
     m_Mark = Now();

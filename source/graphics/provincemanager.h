@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CBeachManager;
 class CBorderManager;
 class CClock;
 class CFont;
@@ -129,6 +130,9 @@ public:
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
   // Null before world creation.
   CBorderManager* GetBorderManager() const { return m_BorderManager.get(); }
+  CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
+  // Hands the beach manager the shore waves of the land pixel for the quad.
+  void AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad);
   // The water border quads of the quad; every quad has its container once the world is built.
   const CPrimitivesContainer& GetBorderMesh(int32_t quad) const { return m_BorderMeshes[static_cast<size_t>(quad)]; }
   // The light the map's effects take their light from; null without a map light type.
@@ -206,5 +210,5 @@ private:
   std::unique_ptr<CBorderManager> m_BorderManager;
   std::unique_ptr<CPrimitivesContainer[]> m_BorderMeshes;
   bool m_WavesEnabled = true;
-  bool m_HasBeachManager = false;
+  std::unique_ptr<CBeachManager> m_BeachManager;
 };
