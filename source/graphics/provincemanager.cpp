@@ -1,4 +1,5 @@
 #include "graphics/provincemanager.h"
+#include "graphics/provincemanager_local.h"
 
 #include "config/directorysettings.h"
 #include "config/settings.h"
@@ -63,6 +64,12 @@ std::vector<SDeclaration> Declarations()
   };
 }
 
+} // namespace
+
+std::vector<D3DVERTEXELEMENT9> GetMapVertexLayout(size_t index) { return Declarations()[index].elements; }
+
+namespace
+{
 // A map that cannot be drawn ends the program as a start that failed: the box, then status 1 through the
 // graphics' fatal end (every log line is already on disc: the log files write each line out as it comes).
 [[noreturn]] void EndWithoutMap(const CString& text)
@@ -577,12 +584,17 @@ void CProvinceManager::CreateMesh()
     m_BorderManager->BuildBorderQuads(x0, y0, QUAD_SIZE * (column + 1) - x0, QUAD_SIZE * (row + 1) - y0,
                                       m_BorderMeshes[static_cast<size_t>(k)]);
   }
-  // The quad definition file and the quads come with their managers.
+  const bool formatCorrect = QuadDefinitionFileCorrect();
   LogMemory("Used RAM (QuadDefinitionFileCorrect) [", MemoryKilobytes());
+  // The quads come with their meshes.
   LogMemory("Used RAM (Load Quads) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "done quads" << std::endl;
+  if (!formatCorrect)
+    WriteQuadDefinitionFile();
   LogMemory("Used RAM (Write quad definition) [", MemoryKilobytes());
   LogTiming("Creating meshes from <");
+  if (m_Map->IsCacheOutOfDate() || !ReadBorderAdjacency())
+    WriteBorderAdjacency();
   LogMemory("Used RAM (Border adjacency) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "border adjacencies done" << std::endl;
   if (!m_BorderManager->IsTableBuilt())

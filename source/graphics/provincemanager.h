@@ -131,6 +131,17 @@ public:
   // Null before world creation.
   CBorderManager* GetBorderManager() const { return m_BorderManager.get(); }
   CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
+  // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
+  // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
+  // (its last beach element is not compared).
+  bool QuadDefinitionFileCorrect() const;
+  void WriteQuadDefinitionFile() const;
+  // False, with the lists left as they were, when the file is missing, holds no list, or does not hold one list
+  // per province id of points on the map (a damaged file is logged).
+  bool ReadBorderAdjacency();
+  void WriteBorderAdjacency() const;
+  const std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() const { return m_CornerLists; }
+  std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() { return m_CornerLists; }
   // Hands the beach manager the shore waves of the land pixel for the quad.
   void AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad);
   // The water border quads of the quad; every quad has its container once the world is built.
