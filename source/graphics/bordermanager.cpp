@@ -526,12 +526,16 @@ void CBorderManager::FillBitmap()
 
 uint8_t CBorderManager::GetScaledBorderCode(int32_t x, int32_t y) const
 {
+  if (m_Bitmap.empty() || x < 0 || y < 0 || x >= m_CellColumns || y >= m_CellRows)
+    return 0;
   return static_cast<uint8_t>(
       m_Bitmap[static_cast<size_t>(y) * static_cast<size_t>(m_CellColumns) + static_cast<size_t>(x)].border * 8);
 }
 
 uint8_t CBorderManager::GetScaledCornerCode(int32_t x, int32_t y) const
 {
+  if (m_Bitmap.empty() || x < 0 || y < 0 || x >= m_CellColumns || y >= m_CellRows)
+    return 0;
   return static_cast<uint8_t>(
       m_Bitmap[static_cast<size_t>(y) * static_cast<size_t>(m_CellColumns) + static_cast<size_t>(x)].corner * 8);
 }

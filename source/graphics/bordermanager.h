@@ -77,7 +77,7 @@ public:
 
   // The (W + 1) x (H + 1) cells row by row; empty once the point table is built.
   const std::vector<SBorderCell>& GetBitmap() const { return m_Bitmap; }
-  // The cell's border or corner byte times 8, as a byte; while the cells are held.
+  // The cell's border or corner byte times 8, as a byte; 0 once the cells are gone or off the cells.
   uint8_t GetScaledBorderCode(int32_t x, int32_t y) const;
   uint8_t GetScaledCornerCode(int32_t x, int32_t y) const;
 

@@ -8,6 +8,7 @@
 #include "core/string.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
+#include "graphics/bordercorners.h"
 #include "graphics/provincegraphics.h"
 #include "scene/3dobject.h"
 #include "scene/lostdevice.h"
@@ -142,6 +143,11 @@ public:
   void WriteBorderAdjacency() const;
   const std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() const { return m_CornerLists; }
   std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() { return m_CornerLists; }
+  // The border-corner step of one province of a quad: the geometry of its border pixels, appended up to the
+  // quad's limits, and its corner pixels entered in its corner list. Reads the border manager's cells, which
+  // exist until the point table is built.
+  void BuildBorderCorners(const SProvinceTextureRecord& record, std::vector<SBorderCornerVertex>& vertices,
+                          std::vector<uint16_t>& indices);
   // Hands the beach manager the shore waves of the land pixel for the quad.
   void AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad);
   // The water border quads of the quad; every quad has its container once the world is built.
