@@ -8,6 +8,7 @@
 #include "core/string.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
+#include "graphics/beachgeometry.h"
 #include "graphics/bordercorners.h"
 #include "graphics/provincegraphics.h"
 #include "scene/3dobject.h"
@@ -50,6 +51,21 @@ struct CProvinceLabel
 
 // One 50 x 50-pixel piece of the map: the provinces whose object stands in it, their labels, the quads drawn
 // with it because a province of theirs reaches into it, and the pixel box of its land provinces.
+// What the meshes of one quad are made of, as they are built: the provinces' pixel-run meshes (points relative
+// to the quad's centre, each with its province id; the index range of each province of the quad, then the end),
+// the border corners and the beach.
+struct SQuadMeshes
+{
+  std::vector<CPoint<int32_t>> points;
+  std::vector<int32_t> values;
+  std::vector<uint16_t> indices;
+  std::vector<int32_t> ranges;
+  std::vector<SBorderCornerVertex> cornerVertices;
+  std::vector<uint16_t> cornerIndices;
+  std::vector<SBeachVertex> beachVertices;
+  std::vector<uint16_t> beachIndices;
+};
+
 struct CTerrainQuad
 {
   struct SRect
@@ -67,6 +83,8 @@ struct CTerrainQuad
   Matrix4 World;
   // The province indices, the province vertices, the borders, the beach vertices and the beach indices.
   std::array<CPrimitivesContainer, 5> Meshes;
+  // Where each province of the quad starts in the province indices, then their end.
+  std::vector<int32_t> ProvinceIndexRanges;
   std::vector<int32_t> DrawAlso;
   SRect TextureRect;
 };
@@ -143,6 +161,15 @@ public:
   void WriteBorderAdjacency() const;
   const std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() const { return m_CornerLists; }
   std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() { return m_CornerLists; }
+  // The meshes of the quad's provinces from the map: their pixel-run meshes, border corners and beaches; fills
+  // the corner lists, flags coastal provinces and gives the beach manager the quad's shore waves. Needs the
+  // border manager's cells; a quad without provinces gives nothing.
+  void BuildQuad(int32_t quad, SQuadMeshes& meshes);
+  // The quad's device buffers from its meshes.
+  void CreateQuadBuffers(int32_t quad, const SQuadMeshes& meshes);
+  // Whose corners were welded away and whose triangles dropped, over every quad built.
+  int32_t GetWeldedCornerVertices() const { return m_WeldedCornerVertices; }
+  int32_t GetDroppedCornerTriangles() const { return m_DroppedCornerTriangles; }
   // The border-corner step of one province of a quad: the geometry of its border pixels, appended up to the
   // quad's limits, and its corner pixels entered in its corner list. Reads the border manager's cells, which
   // exist until the point table is built.
@@ -226,6 +253,10 @@ private:
   std::vector<std::vector<CPoint<int32_t>>> m_CornerLists;
   std::unique_ptr<CBorderManager> m_BorderManager;
   std::unique_ptr<CPrimitivesContainer[]> m_BorderMeshes;
+  std::vector<double> m_BeachExponents;
+  int32_t m_LargestBeachVertexCount = 0;
+  int32_t m_WeldedCornerVertices = 0;
+  int32_t m_DroppedCornerTriangles = 0;
   bool m_WavesEnabled = true;
   std::unique_ptr<CBeachManager> m_BeachManager;
 };

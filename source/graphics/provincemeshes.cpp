@@ -1,13 +1,20 @@
-// The province manager's geometry of the provinces in a quad: the border corners of each province.
+// The province manager's geometry of the provinces in a quad: their pixel-run meshes, border corners and
+// beaches, and the quad's device buffers made from them.
 #include "graphics/provincemanager.h"
 
 #include "core/log.h"
+#include "gfx/device.h"
 #include "graphics/bordermanager.h"
+#include "graphics/pixelrunmesh.h"
+#include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "map/mapcache.h"
 #include "map/provincetemplate.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace
 {
@@ -116,4 +123,147 @@ void CProvinceManager::BuildBorderCorners(const SProvinceTextureRecord& record,
     for (const int32_t index : {0, 1, 2, 2, 3, 0})
       indices.push_back(static_cast<uint16_t>(t + index));
   }
+}
+
+void CProvinceManager::BuildQuad(int32_t quad, SQuadMeshes& meshes)
+{
+  meshes = {};
+  if (quad < 0 || quad >= m_QuadCount)
+    return;
+  const CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
+  if (terrainQuad.Entries.empty())
+    return;
+  const int32_t cx = (quad % m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2;
+  const int32_t cy = (quad / m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2;
+  const CMapCache* cache = m_Map->GetMapCache();
+  const int32_t width = m_Map->GetWidth();
+  const int32_t height = m_Map->GetHeight();
+  SEdgeFlagImage flags;
+  if (cache != nullptr && cache->GetGridWidth() == width + 1 && cache->GetGridHeight() == height + 1)
+    flags = {cache->GetGrid().data(), width + 1, height + 1, width + 1};
+  const WaterTest water = [this](int32_t x, int32_t y) { return m_Map->IsWaterAt(x, y); };
+
+  std::vector<SProvinceTextureRecord> records(terrainQuad.Entries.size());
+  SBeachList beaches;
+  for (size_t k = 0; k < terrainQuad.Entries.size(); ++k)
+  {
+    meshes.ranges.push_back(static_cast<int32_t>(meshes.indices.size()));
+    CProvinceTemplate* provinceTemplate = terrainQuad.Entries[k]->GetTemplate();
+    if (provinceTemplate == nullptr)
+      continue;
+    const int32_t id = provinceTemplate->GetId();
+    if (!provinceTemplate->IsLand())
+    {
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+      {
+        const CProvinceGraphics* neighbour = Get(adjacency.neighbour);
+        if (adjacency.neighbour != 0 && neighbour != nullptr && neighbour->GetTemplate() != nullptr &&
+            neighbour->GetTemplate()->IsLand())
+          provinceTemplate->SetCoastalFlags();
+      }
+      continue;
+    }
+    const int32_t ox = provinceTemplate->GetCenterX();
+    const int32_t oy = provinceTemplate->GetCenterY();
+    const std::vector<CPoint<int32_t>>& pixels = provinceTemplate->GetPixels();
+    BuildPixelRunMesh(pixels, id, {cx - ox, cy - oy}, flags, {ox, oy}, meshes.points, meshes.indices, meshes.values);
+    SProvinceTextureRecord& record = records[k];
+    for (const CPoint<int32_t>& pixel : pixels)
+    {
+      const CPoint<int32_t> at{pixel.x + ox, pixel.y + oy};
+      const CPoint<float> point{static_cast<float>(pixel.x), static_cast<float>(pixel.y)};
+      // A pixel that the map cuts along a diagonal is two triangles, each with the side its neighbour lies on.
+      const uint8_t f = flags.At(at.x, at.y);
+      const int32_t cut = (f & 2) != 0 ? 4 : (f & 8) != 0 ? 3 : (f & 4) != 0 ? 2 : (f & 1) != 0 ? 1 : 0;
+      record.entries.push_back(at);
+      record.points.push_back(point);
+      record.cutKinds.push_back(cut);
+      record.neighbourOffsets.push_back({0, 0});
+      if (cut != 0)
+      {
+        record.entries.push_back(at);
+        record.points.push_back(point);
+        record.cutKinds.push_back((f & 2) != 0 ? 1 : (f & 4) != 0 ? 3 : (f & 8) != 0 ? 2 : 4);
+        record.neighbourOffsets.push_back({(f & 2) != 0 || (f & 4) != 0 ? -1 : 1, 0});
+      }
+      AddShoreWaves(at, quad);
+      const size_t before = beaches.items.size();
+      AppendBeachItems(beaches, at.x, at.y, id, 0, 0, width, height, water);
+      if (beaches.items.size() > before)
+        provinceTemplate->SetCoastalFlags();
+    }
+    record.offset = {static_cast<float>(ox - cx), static_cast<float>(oy - cy)};
+    record.id = id;
+  }
+  meshes.ranges.push_back(static_cast<int32_t>(meshes.indices.size()));
+
+  for (const SProvinceTextureRecord& record : records)
+    BuildBorderCorners(record, meshes.cornerVertices, meshes.cornerIndices);
+  const SWeldResult welded = WeldBorderCorners(meshes.cornerVertices, meshes.cornerIndices);
+  m_WeldedCornerVertices += welded.verticesRemoved;
+  m_DroppedCornerTriangles += welded.trianglesRemoved;
+  if (meshes.cornerIndices.empty())
+    meshes.cornerVertices.clear();
+
+  if (beaches.vertexCount > 0)
+  {
+    BuildBeachMesh(beaches, static_cast<float>(cx), static_cast<float>(cy),
+                   [this](int32_t x, int32_t y) { return m_Map->GetProvinceIdAt(x, y); }, m_BeachExponents,
+                   meshes.beachVertices, meshes.beachIndices);
+    m_LargestBeachVertexCount = std::max(m_LargestBeachVertexCount, beaches.vertexCount);
+  }
+}
+
+void CProvinceManager::CreateQuadBuffers(int32_t quad, const SQuadMeshes& meshes)
+{
+  CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
+  terrainQuad.ProvinceIndexRanges = meshes.ranges;
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (device == nullptr)
+    return;
+  auto fill = [device](CPrimitivesContainer& container, const void* data, size_t count, int32_t stride)
+  {
+    container.Release();
+    if (count == 0 || !container.CreateVertices(device, static_cast<int32_t>(count), stride, 0, true))
+      return;
+    if (void* to = container.LockVertices())
+    {
+      std::memcpy(to, data, count * static_cast<size_t>(stride));
+      container.UnlockVertices();
+    }
+  };
+  auto fillIndices = [device](CPrimitivesContainer& container, const std::vector<uint16_t>& indices)
+  {
+    if (indices.empty() || !container.CreateIndices(device, static_cast<int32_t>(indices.size()), true))
+      return;
+    if (void* to = container.LockIndices())
+    {
+      std::memcpy(to, indices.data(), indices.size() * sizeof(uint16_t));
+      container.UnlockIndices();
+    }
+  };
+  // The province vertices as the quad cache keeps them: whole pixels and the id split in two.
+  struct SQuadVertex
+  {
+    int16_t x, y;
+    uint16_t u, v;
+  };
+  std::vector<SQuadVertex> vertices;
+  vertices.reserve(meshes.points.size());
+  for (size_t k = 0; k < meshes.points.size(); ++k)
+    vertices.push_back({static_cast<int16_t>(meshes.points[k].x), static_cast<int16_t>(meshes.points[k].y),
+                        static_cast<uint16_t>(meshes.values[k] % 256), static_cast<uint16_t>(meshes.values[k] / 256)});
+  std::vector<SPackedBorderCornerVertex> corners;
+  for (const SBorderCornerVertex& vertex : meshes.cornerVertices)
+    corners.push_back(PackBorderCornerVertex(vertex));
+  std::array<CPrimitivesContainer, 5>& containers = terrainQuad.Meshes;
+  fill(containers[1], vertices.data(), vertices.size(), static_cast<int32_t>(sizeof(SQuadVertex)));
+  containers[0].Release();
+  fillIndices(containers[0], meshes.indices);
+  fill(containers[2], corners.data(), corners.size(), static_cast<int32_t>(sizeof(SPackedBorderCornerVertex)));
+  fillIndices(containers[2], meshes.cornerIndices);
+  fill(containers[3], meshes.beachVertices.data(), meshes.beachVertices.size(),
+       static_cast<int32_t>(sizeof(SBeachVertex)));
+  containers[4].Release();
+  fillIndices(containers[4], meshes.beachIndices);
 }

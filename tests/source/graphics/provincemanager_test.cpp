@@ -227,13 +227,15 @@ TEST_F(ProvinceManagerTest, ShoreWavesOfACoastPixelGoToTheBeachManager)
   CProvinceManager manager(m_Graphics.get(), map, Layers());
   manager.CreateWorld(nullptr);
   ASSERT_NE(manager.GetBeachManager(), nullptr);
-  // Millford's port pixel, the Middle Sea to its right.
+  // Millford's port pixel, the Middle Sea to its right; quad 3 already holds the waves world creation found.
+  const size_t before = manager.GetBeachManager()->GetBeachRecords(3).size();
+  const size_t elsewhere = manager.GetBeachManager()->GetBeachRecords(0).size();
   manager.AddShoreWaves({47, 51}, 3);
   const std::vector<SShoreWave>& waves = manager.GetBeachManager()->GetBeachRecords(3);
-  ASSERT_FALSE(waves.empty());
-  EXPECT_EQ(waves[0].x, 48);
-  EXPECT_EQ(waves[0].y, 51);
-  for (const SShoreWave& wave : waves)
-    EXPECT_TRUE(map->IsWaterAt(wave.x, wave.y)) << wave.x << ", " << wave.y;
-  EXPECT_TRUE(manager.GetBeachManager()->GetBeachRecords(0).empty());
+  ASSERT_GT(waves.size(), before);
+  EXPECT_EQ(waves[before].x, 48);
+  EXPECT_EQ(waves[before].y, 51);
+  for (size_t k = before; k < waves.size(); ++k)
+    EXPECT_TRUE(map->IsWaterAt(waves[k].x, waves[k].y)) << waves[k].x << ", " << waves[k].y;
+  EXPECT_EQ(manager.GetBeachManager()->GetBeachRecords(0).size(), elsewhere);
 }

@@ -148,7 +148,12 @@ TEST_F(QuadCacheTest, WorldCreationWritesBothFilesAndReadsTheListsWhenCurrent)
     CProvinceManager manager(m_Graphics.get(), map, Layers());
     manager.CreateWorld(nullptr);
     EXPECT_TRUE(fs::exists(Cache("quad_format.bin")));
-    EXPECT_EQ(ReadWholeFile(Cache("border_adj.bin")).size(), size_t(4 + 4 * map->GetProvinceCount()));
+    // The corner lists the quads' meshes found.
+    size_t corners = 0;
+    for (const auto& list : manager.GetCornerLists())
+      corners += list.size();
+    EXPECT_GT(corners, 0u);
+    EXPECT_EQ(ReadWholeFile(Cache("border_adj.bin")).size(), size_t(4 + 4 * map->GetProvinceCount()) + 8 * corners);
   }
   std::vector<std::vector<CPoint<int32_t>>> lists(static_cast<size_t>(map->GetProvinceCount()));
   lists[3] = {{40, 30}};
