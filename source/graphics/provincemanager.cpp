@@ -590,8 +590,8 @@ void CProvinceManager::CreateMesh()
   for (int32_t k = 0; k < m_QuadCount; ++k)
   {
     const std::vector<CProvinceGraphics*>& entries = m_Quads[static_cast<size_t>(k)].Entries;
-    if (std::none_of(entries.begin(), entries.end(),
-                     [](const CProvinceGraphics* e) { return e->GetTemplate() != nullptr && e->GetTemplate()->IsLand(); }))
+    auto isLand = [](const CProvinceGraphics* e) { return e->GetTemplate() != nullptr && e->GetTemplate()->IsLand(); };
+    if (std::none_of(entries.begin(), entries.end(), isLand))
       continue;
     SQuadMeshes meshes;
     BuildQuad(k, meshes);
