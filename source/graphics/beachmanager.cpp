@@ -27,6 +27,12 @@ void CBeachManager::AddShoreWave(int32_t quad, const SShoreWave& wave)
   }
 }
 
+void CBeachManager::ClearShoreWaves(int32_t quad)
+{
+  if (quad >= 0 && static_cast<size_t>(quad) < m_Waves.size())
+    m_Waves[static_cast<size_t>(quad)].clear();
+}
+
 const std::vector<SShoreWave>& CBeachManager::GetBeachRecords(int32_t quad) const
 {
   static const std::vector<SShoreWave> NONE;

@@ -20,6 +20,7 @@ public:
 
   // A quad index outside the grid is passed over.
   void AddShoreWave(int32_t quad, const SShoreWave& wave);
+  void ClearShoreWaves(int32_t quad);
   // Empty for a quad outside the grid.
   const std::vector<SShoreWave>& GetBeachRecords(int32_t quad) const;
   size_t GetLongestList() const { return m_Longest; }

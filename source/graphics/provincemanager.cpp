@@ -586,18 +586,7 @@ void CProvinceManager::CreateMesh()
   }
   const bool formatCorrect = QuadDefinitionFileCorrect();
   LogMemory("Used RAM (QuadDefinitionFileCorrect) [", MemoryKilobytes());
-  // Every quad with a land province gets its meshes; the quad cache comes with its files.
-  for (int32_t k = 0; k < m_QuadCount; ++k)
-  {
-    const std::vector<CProvinceGraphics*>& entries = m_Quads[static_cast<size_t>(k)].Entries;
-    auto isLand = [](const CProvinceGraphics* e) { return e->GetTemplate() != nullptr && e->GetTemplate()->IsLand(); };
-    if (std::none_of(entries.begin(), entries.end(), isLand))
-      continue;
-    SQuadMeshes meshes;
-    BuildQuad(k, meshes);
-    if (!meshes.points.empty())
-      CreateQuadBuffers(k, meshes);
-  }
+  LoadQuads();
   LogMemory("Used RAM (Load Quads) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "done quads" << std::endl;
   if (!formatCorrect)

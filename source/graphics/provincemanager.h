@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBeachManager;
@@ -65,6 +66,33 @@ struct SQuadMeshes
   std::vector<SBeachVertex> beachVertices;
   std::vector<uint16_t> beachIndices;
 };
+
+// A province mesh vertex as the quads keep it: whole pixels from the quad's centre, the province id split in two.
+struct SQuadVertex
+{
+  int16_t x;
+  int16_t y;
+  uint16_t u;
+  uint16_t v;
+};
+
+// A quad's meshes as the quad cache holds them and its device buffers take them, with its shore waves.
+struct SQuadBuffers
+{
+  std::vector<SQuadVertex> vertices;
+  std::vector<int32_t> ranges;
+  std::vector<uint16_t> indices;
+  std::vector<uint16_t> cornerIndices;
+  std::vector<SPackedBorderCornerVertex> corners;
+  std::vector<SBeachVertex> beachVertices;
+  std::vector<uint16_t> beachIndices;
+  std::vector<SShoreWave> waves;
+};
+
+// Appends the quad's block to the bytes; answers its size.
+int32_t WriteQuadBlock(int32_t quad, const SQuadBuffers& buffers, std::vector<uint8_t>& out);
+// False when the bytes are not one whole block whose indices stay within their vertices.
+bool ReadQuadBlock(const uint8_t* data, size_t size, SQuadBuffers& buffers);
 
 struct CTerrainQuad
 {
@@ -165,8 +193,19 @@ public:
   // the corner lists, flags coastal provinces and gives the beach manager the quad's shore waves. Needs the
   // border manager's cells; a quad without provinces gives nothing.
   void BuildQuad(int32_t quad, SQuadMeshes& meshes);
-  // The quad's device buffers from its meshes.
-  void CreateQuadBuffers(int32_t quad, const SQuadMeshes& meshes);
+  // The meshes in the cache's form, with the quad's shore waves.
+  SQuadBuffers ToQuadBuffers(int32_t quad, const SQuadMeshes& meshes) const;
+  // The quad's device buffers and index ranges from the buffers, and its shore waves in place of those it had.
+  void LoadQuadBuffers(int32_t quad, const SQuadBuffers& buffers);
+  // Builds every quad with land and writes the quad cache; false, with an Error line and no file left, when it
+  // could not be written whole.
+  bool WriteQuadCache();
+  // Rebuilds the quad cache when a file is missing or the map's caches are out of date, then loads every block
+  // into its quad. A cache whose index and blocks do not agree is made again once (one Error line).
+  void LoadQuads();
+  // Loads the cache after checking all of it; false, with the reason, when it does not hold whole blocks of the
+  // grid's quads as its index says.
+  bool ReadQuadCache(std::string& reason);
   // Whose corners were welded away and whose triangles dropped, over every quad built.
   int32_t GetWeldedCornerVertices() const { return m_WeldedCornerVertices; }
   int32_t GetDroppedCornerTriangles() const { return m_DroppedCornerTriangles; }

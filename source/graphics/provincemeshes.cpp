@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "gfx/device.h"
+#include "graphics/beachmanager.h"
 #include "graphics/bordermanager.h"
 #include "graphics/pixelrunmesh.h"
 #include "graphics/torgraphics.h"
@@ -214,10 +215,17 @@ void CProvinceManager::BuildQuad(int32_t quad, SQuadMeshes& meshes)
   }
 }
 
-void CProvinceManager::CreateQuadBuffers(int32_t quad, const SQuadMeshes& meshes)
+void CProvinceManager::LoadQuadBuffers(int32_t quad, const SQuadBuffers& buffers)
 {
   CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
-  terrainQuad.ProvinceIndexRanges = meshes.ranges;
+  terrainQuad.ProvinceIndexRanges = buffers.ranges;
+  if (m_BeachManager != nullptr)
+  {
+    // A rebuild found the waves already: the block's are the same ones.
+    m_BeachManager->ClearShoreWaves(quad);
+    for (const SShoreWave& wave : buffers.waves)
+      m_BeachManager->AddShoreWave(quad, wave);
+  }
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (device == nullptr)
     return;
@@ -242,28 +250,15 @@ void CProvinceManager::CreateQuadBuffers(int32_t quad, const SQuadMeshes& meshes
       container.UnlockIndices();
     }
   };
-  // The province vertices as the quad cache keeps them: whole pixels and the id split in two.
-  struct SQuadVertex
-  {
-    int16_t x, y;
-    uint16_t u, v;
-  };
-  std::vector<SQuadVertex> vertices;
-  vertices.reserve(meshes.points.size());
-  for (size_t k = 0; k < meshes.points.size(); ++k)
-    vertices.push_back({static_cast<int16_t>(meshes.points[k].x), static_cast<int16_t>(meshes.points[k].y),
-                        static_cast<uint16_t>(meshes.values[k] % 256), static_cast<uint16_t>(meshes.values[k] / 256)});
-  std::vector<SPackedBorderCornerVertex> corners;
-  for (const SBorderCornerVertex& vertex : meshes.cornerVertices)
-    corners.push_back(PackBorderCornerVertex(vertex));
   std::array<CPrimitivesContainer, 5>& containers = terrainQuad.Meshes;
-  fill(containers[1], vertices.data(), vertices.size(), static_cast<int32_t>(sizeof(SQuadVertex)));
+  fill(containers[1], buffers.vertices.data(), buffers.vertices.size(), static_cast<int32_t>(sizeof(SQuadVertex)));
   containers[0].Release();
-  fillIndices(containers[0], meshes.indices);
-  fill(containers[2], corners.data(), corners.size(), static_cast<int32_t>(sizeof(SPackedBorderCornerVertex)));
-  fillIndices(containers[2], meshes.cornerIndices);
-  fill(containers[3], meshes.beachVertices.data(), meshes.beachVertices.size(),
+  fillIndices(containers[0], buffers.indices);
+  fill(containers[2], buffers.corners.data(), buffers.corners.size(),
+       static_cast<int32_t>(sizeof(SPackedBorderCornerVertex)));
+  fillIndices(containers[2], buffers.cornerIndices);
+  fill(containers[3], buffers.beachVertices.data(), buffers.beachVertices.size(),
        static_cast<int32_t>(sizeof(SBeachVertex)));
   containers[4].Release();
-  fillIndices(containers[4], meshes.beachIndices);
+  fillIndices(containers[4], buffers.beachIndices);
 }

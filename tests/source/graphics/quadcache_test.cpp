@@ -1,16 +1,21 @@
-// The quads' cache files: the vertex layouts file and the provinces' corner lists, and when world creation
-// reads and writes them.
+// The quads' cache files: the vertex layouts file, the provinces' corner lists and the quad mesh cache, and when
+// world creation reads and writes them.
 #include "graphics/provincemanager.h"
 
+#include "graphics/beachmanager.h"
 #include "graphics/bordermanager.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "map/provincetemplate.h"
 #include "source/graphics/samplemap.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -168,4 +173,197 @@ TEST_F(QuadCacheTest, WorldCreationWritesBothFilesAndReadsTheListsWhenCurrent)
   manager.CreateWorld(nullptr);
   EXPECT_EQ(manager.GetCornerLists(), lists);
   EXPECT_TRUE(manager.GetBorderManager()->IsOnBorder(40, 30));
+}
+
+namespace
+{
+// Every quad's index ranges, the bytes of its device buffers and its shore waves.
+std::string Snapshot(const CProvinceManager& manager)
+{
+  std::string text;
+  auto bytes = [&text](const void* data, size_t size) { text.append(static_cast<const char*>(data), size); };
+  for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+  {
+    const CTerrainQuad& quad = manager.GetQuad(k);
+    text += "quad " + std::to_string(k) + ":";
+    for (const int32_t start : quad.ProvinceIndexRanges)
+      text += " " + std::to_string(start);
+    for (const CPrimitivesContainer& mesh : quad.Meshes)
+    {
+      text += " [" + std::to_string(mesh.GetVertexCount()) + "/" + std::to_string(mesh.GetIndexCount()) + "]";
+      void* data = nullptr;
+      if (mesh.GetVertexBuffer() != nullptr && mesh.GetVertexBuffer()->Lock(0, 0, &data, D3DLOCK_READONLY) == D3D_OK)
+      {
+        bytes(data, static_cast<size_t>(mesh.GetVertexCount() * mesh.GetStride()));
+        mesh.GetVertexBuffer()->Unlock();
+      }
+      if (mesh.GetIndexBuffer() != nullptr && mesh.GetIndexBuffer()->Lock(0, 0, &data, D3DLOCK_READONLY) == D3D_OK)
+      {
+        bytes(data, static_cast<size_t>(mesh.GetIndexCount()) * 2);
+        mesh.GetIndexBuffer()->Unlock();
+      }
+    }
+    const std::vector<SShoreWave>& waves = manager.GetBeachManager()->GetBeachRecords(k);
+    bytes(waves.data(), waves.size() * sizeof(SShoreWave));
+    text += "\n";
+  }
+  return text;
+}
+
+int Rebuilds(const RecordingLog& log)
+{
+  int rebuilds = 0;
+  for (const SLoggedLine& line : log.Lines())
+    rebuilds += line.text == "REcreating quads\n";
+  return rebuilds;
+}
+
+std::string Unpacked(const fs::path& file)
+{
+  gzFile packed = gzopen(file.string().c_str(), "rb");
+  std::string text;
+  char chunk[4096];
+  int read = 0;
+  while (packed != nullptr && (read = gzread(packed, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<size_t>(read));
+  if (packed != nullptr)
+    gzclose(packed);
+  return text;
+}
+
+void Pack(const fs::path& file, const std::string& text)
+{
+  gzFile packed = gzopen(file.string().c_str(), "wb");
+  gzwrite(packed, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(packed);
+}
+} // namespace
+
+// The first start builds the quads and writes the cache; later starts load it and their quads are the same;
+// without the index both files are made again, without the uncompressed copy nothing is.
+TEST_F(QuadCacheTest, TheFirstStartWritesTheQuadCacheAndLaterStartsLoadIt)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  RecordingLog log;
+  std::string built;
+  int32_t landQuads = 0;
+  {
+    CProvinceManager manager(m_Graphics.get(), map, Layers());
+    manager.CreateWorld(nullptr);
+    built = Snapshot(manager);
+    for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+    {
+      const std::vector<CProvinceGraphics*>& entries = manager.GetQuad(k).Entries;
+      landQuads += std::any_of(entries.begin(), entries.end(),
+                               [](const CProvinceGraphics* e) { return e->GetTemplate()->IsLand(); });
+    }
+  }
+  EXPECT_EQ(Rebuilds(log), 1);
+  for (const char* name : {"all_quads.bin", "all_quads.bin.gz", "quad_index.bin"})
+    EXPECT_TRUE(fs::exists(Cache(name))) << name;
+  EXPECT_EQ(Unpacked(Cache("all_quads.bin.gz")), ReadWholeFile(Cache("all_quads.bin")));
+  // A block for each quad with a land province.
+  ASSERT_GT(landQuads, 0);
+  const std::string index = ReadWholeFile(Cache("quad_index.bin"));
+  ASSERT_EQ(index.size(), 12u + 8 * static_cast<size_t>(landQuads));
+  EXPECT_EQ(index.substr(0, 8),
+            Int(landQuads) + Int(static_cast<int32_t>(ReadWholeFile(Cache("all_quads.bin")).size())));
+
+  auto start = [&]
+  {
+    CProvinceManager manager(m_Graphics.get(), map, Layers());
+    manager.CreateWorld(nullptr);
+    return Snapshot(manager);
+  };
+  log.Clear();
+  EXPECT_EQ(start(), built);
+  EXPECT_EQ(Rebuilds(log), 0);
+
+  fs::remove(Cache("quad_index.bin"));
+  log.Clear();
+  EXPECT_EQ(start(), built);
+  EXPECT_EQ(Rebuilds(log), 1);
+  EXPECT_TRUE(fs::exists(Cache("quad_index.bin")));
+
+  fs::remove(Cache("all_quads.bin"));
+  log.Clear();
+  EXPECT_EQ(start(), built);
+  EXPECT_EQ(Rebuilds(log), 0);
+}
+
+// An index and blocks that do not agree are made again once, with one Error line, and the quads are those of a
+// fresh build.
+TEST_F(QuadCacheTest, ADamagedQuadCacheIsMadeAgainOnce)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  std::string built;
+  {
+    CProvinceManager manager(m_Graphics.get(), map, Layers());
+    manager.CreateWorld(nullptr);
+    built = Snapshot(manager);
+  }
+  const std::string index = ReadWholeFile(Cache("quad_index.bin"));
+  const std::string packed = ReadWholeFile(Cache("all_quads.bin.gz"));
+  const std::string blocks = Unpacked(Cache("all_quads.bin.gz"));
+  auto withInt = [](std::string bytes, size_t at, int32_t value)
+  { return bytes.replace(at, 4, Int(value)); };
+  int32_t firstSize = 0;
+  std::memcpy(&firstSize, index.data() + 16, 4);
+  struct SCase
+  {
+    const char* name;
+    std::string index;
+    std::string blocks;
+    bool cutStream;
+    const char* reason;
+  };
+  const SCase cases[] = {
+      {"an entry one byte short", withInt(index, 16, firstSize - 1), blocks, false,
+       "the block of quad 0 is not its entry's"},
+      {"a vertex length past the block", index, withInt(blocks, 4, 1 << 20), false,
+       "the block of quad 0 is not its entry's"},
+      {"a quad index of 10,000",
+       withInt(index, 12, 10000),
+       blocks,
+       false,
+       "entry 0 does not fit the grid or the blocks"},
+      {"a cut stream", index, blocks, true, "the blocks cannot be read"},
+  };
+  const std::string path = (map->GetCacheFolder() + "all_quads.bin.gz").GetStdString();
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Write("quad_index.bin", c.index);
+    if (c.cutStream)
+      Write("all_quads.bin.gz", packed.substr(0, packed.size() / 2));
+    else
+      Pack(Cache("all_quads.bin.gz"), c.blocks);
+    map->WriteCacheVersion();
+    RecordingLog log;
+    CProvinceManager manager(m_Graphics.get(), map, Layers());
+    manager.CreateWorld(nullptr);
+    EXPECT_EQ(Snapshot(manager), built);
+    EXPECT_EQ(Rebuilds(log), 1);
+    EXPECT_EQ(Errors(log), std::vector<std::string>{"Quad cache " + path + " is damaged (" + c.reason +
+                                                    "); it is made again.\n"});
+  }
+}
+
+// A map without land writes an index of no blocks and an empty, valid stream.
+TEST_F(QuadCacheTest, AMapWithoutLandWritesAnEmptyCache)
+{
+  CProvinceManager manager(m_Graphics.get(), MakeBareMap(120, 60), Layers());
+  manager.CreateWorld(nullptr);
+  EXPECT_EQ(ReadWholeFile(Cache("quad_index.bin")), Int(0) + Int(0) + Int(0));
+  ASSERT_TRUE(fs::exists(Cache("all_quads.bin.gz")));
+  gzFile packed = gzopen(Cache("all_quads.bin.gz").string().c_str(), "rb");
+  ASSERT_NE(packed, nullptr);
+  char byte = 0;
+  EXPECT_EQ(gzread(packed, &byte, 1), 0);
+  int error = Z_OK;
+  gzerror(packed, &error);
+  EXPECT_EQ(error, Z_OK);
+  gzclose(packed);
 }
