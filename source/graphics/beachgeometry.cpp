@@ -31,6 +31,20 @@ void Store(float* to, SVec v)
   to[1] = v.y;
 }
 
+// Where the item's strip begins and ends on its outer edge, the vertex its joining triangle starts from, its inner
+// start and its centre.
+void Record(SBeachItem& item, int32_t startVertex, SVec start, int32_t endVertex, SVec end, int32_t anchor,
+            SVec innerStart, SVec centre)
+{
+  item.startOuterVertex = startVertex;
+  item.endOuterVertex = endVertex;
+  item.anchorVertex = anchor;
+  Store(item.startOuter, start);
+  Store(item.endOuter, end);
+  Store(item.innerStart, innerStart);
+  Store(item.centre, centre);
+}
+
 struct SSegment
 {
   int32_t sx, sy, ex, ey, fx, fy;
@@ -167,13 +181,7 @@ void BuildBeachMesh(SBeachList& list, float quadCentreX, float quadCentreY,
       triangle(v + 4, v + 5, v + 2);
       triangle(v + 5, v + 6, v + 2);
       triangle(v + 6, v + 1, v + 2);
-      item.startOuterVertex = v + 3;
-      item.endOuterVertex = v + 6;
-      item.anchorVertex = v;
-      Store(item.startOuter, outer[0]);
-      Store(item.endOuter, outer[3]);
-      Store(item.innerStart, s);
-      Store(item.centre, f);
+      Record(item, v + 3, outer[0], v + 6, outer[3], v, s, f);
     }
     else if (item.kind >= 12 && item.kind <= 15)
     {
@@ -195,13 +203,7 @@ void BuildBeachMesh(SBeachList& list, float quadCentreX, float quadCentreY,
       triangle(v + 7, v + 2, v + 3);
       triangle(v + 5, v + 7, v + 3);
       triangle(v + 1, v + 5, v + 3);
-      item.startOuterVertex = v + 5;
-      item.endOuterVertex = v + 4;
-      item.anchorVertex = v + 1;
-      Store(item.startOuter, q[5]);
-      Store(item.endOuter, q[4]);
-      Store(item.innerStart, q[1]);
-      Store(item.centre, q[0]);
+      Record(item, v + 5, q[5], v + 4, q[4], v + 1, q[1], q[0]);
     }
   }
 

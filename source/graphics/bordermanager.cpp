@@ -366,76 +366,45 @@ void CBorderManager::FillBitmap()
       {
         cell.corner = 0;
         const uint8_t f = flags(ci);
+        // One cut: when the layer has one of the sides and the coast point the flag, the corner byte draws the
+        // cut, and each of the two sides stays only where the neighbour beyond it has the side facing back
+        // (above, not where that neighbour is the corner 13).
+        struct SKeep
+        {
+          uint8_t side;
+          ptrdiff_t step;
+          uint8_t back;
+          bool notThirteen;
+        };
+        auto cut = [&](uint8_t* layer, uint8_t sides, uint8_t flag, uint8_t code, const SKeep& a, const SKeep& b)
+        {
+          uint8_t& value = layer[ci];
+          if ((value & sides) == 0 || (f & flag) == 0)
+            return;
+          cell.corner = code;
+          for (const SKeep& keep : {a, b})
+          {
+            const size_t n = ci + keep.step;
+            if ((layer[n] & keep.back) == 0 || (keep.notThirteen && P[n] == 13))
+              value &= static_cast<uint8_t>(~keep.side);
+          }
+        };
         if (f != 0)
         {
-          const size_t lower = ci + N;
-          const size_t upper = ci - N;
-          const size_t right = ci + 1;
-          const size_t left = ci - 1;
-          if ((p & (RIGHT | LOWER)) != 0 && (f & 1) != 0)
-          {
-            cell.corner = 2;
-            if ((P[lower] & UPPER) == 0)
-              p &= ~LOWER;
-            if ((P[right] & LEFT) == 0)
-              p &= ~RIGHT;
-          }
-          if ((g & (RIGHT | LOWER)) != 0 && (f & 1) != 0)
-          {
-            cell.corner = 18;
-            if ((G[lower] & UPPER) == 0)
-              g &= ~LOWER;
-            if ((G[right] & LEFT) == 0)
-              g &= ~RIGHT;
-          }
-          if ((p & (LEFT | UPPER)) != 0 && (f & 2) != 0)
-          {
-            cell.corner = 2;
-            if (!((P[upper] & LOWER) != 0 && P[upper] != 13))
-              p &= ~UPPER;
-            if ((P[left] & RIGHT) == 0)
-              p &= ~LEFT;
-          }
-          if ((g & (LEFT | UPPER)) != 0 && (f & 2) != 0)
-          {
-            cell.corner = 18;
-            if (!((G[upper] & LOWER) != 0 && P[upper] != 13))
-              g &= ~UPPER;
-            if ((G[left] & RIGHT) == 0)
-              g &= ~LEFT;
-          }
-          if ((p & (RIGHT | UPPER)) != 0 && (f & 8) != 0)
-          {
-            cell.corner = 1;
-            if ((P[upper] & LOWER) == 0)
-              p &= ~UPPER;
-            if ((P[right] & LEFT) == 0)
-              p &= ~RIGHT;
-          }
-          if ((g & (RIGHT | UPPER)) != 0 && (f & 8) != 0)
-          {
-            cell.corner = 17;
-            if ((G[upper] & LOWER) == 0)
-              g &= ~UPPER;
-            if ((G[right] & LEFT) == 0)
-              g &= ~RIGHT;
-          }
-          if ((p & (LEFT | LOWER)) != 0 && (f & 4) != 0)
-          {
-            cell.corner = 1;
-            if ((P[lower] & UPPER) == 0)
-              p &= ~LOWER;
-            if ((P[left] & RIGHT) == 0)
-              p &= ~LEFT;
-          }
-          if ((g & (LEFT | LOWER)) != 0 && (f & 4) != 0)
-          {
-            cell.corner = 17;
-            if ((G[lower] & UPPER) == 0)
-              g &= ~LOWER;
-            if ((G[left] & RIGHT) == 0)
-              g &= ~LEFT;
-          }
+          const ptrdiff_t row = static_cast<ptrdiff_t>(N);
+          const SKeep lower{LOWER, row, UPPER, false};
+          const SKeep upper{UPPER, -row, LOWER, false};
+          const SKeep upperPastThirteen{UPPER, -row, LOWER, true};
+          const SKeep right{RIGHT, 1, LEFT, false};
+          const SKeep left{LEFT, -1, RIGHT, false};
+          cut(P, RIGHT | LOWER, 1, 2, lower, right);
+          cut(G, RIGHT | LOWER, 1, 18, lower, right);
+          cut(P, LEFT | UPPER, 2, 2, upperPastThirteen, left);
+          cut(G, LEFT | UPPER, 2, 18, upperPastThirteen, left);
+          cut(P, RIGHT | UPPER, 8, 1, upper, right);
+          cut(G, RIGHT | UPPER, 8, 17, upper, right);
+          cut(P, LEFT | LOWER, 4, 1, lower, left);
+          cut(G, LEFT | LOWER, 4, 17, lower, left);
         }
       }
       if (g == REGION)

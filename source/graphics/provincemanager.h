@@ -1,7 +1,8 @@
 // CProvinceManager: the owner of the 3D world map. It cuts the map into 50 x 50-pixel quads, holds the
 // per-province entries and the map's object layers, and builds the world once behind the loading screen.
-// The province objects, beaches, rivers, effects and the quad meshes come with their own managers;
-// until then world creation runs every step with its log lines and loading screens around stand-ins.
+// World creation makes the border and beach managers and the quads' meshes (through the quad cache); the
+// rivers, effects, quad textures and the drawing come with their own parts, and until then those steps keep
+// their log lines and loading screens around stand-ins.
 #pragma once
 
 #include "core/point.h"
