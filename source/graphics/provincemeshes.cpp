@@ -134,6 +134,9 @@ void CProvinceManager::BuildQuad(int32_t quad, SQuadMeshes& meshes)
   const CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
   if (terrainQuad.Entries.empty())
     return;
+  // The quad's shore waves are the ones this build finds.
+  if (m_BeachManager != nullptr)
+    m_BeachManager->ClearShoreWaves(quad);
   const int32_t cx = (quad % m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2;
   const int32_t cy = (quad / m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2;
   const CMapCache* cache = m_Map->GetMapCache();
