@@ -1,9 +1,12 @@
 #include "graphics/provincemanager.h"
+#include "graphics/provincemanager_local.h"
 
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "gfx/device.h"
+#include "graphics/beachmanager.h"
+#include "graphics/bordermanager.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
@@ -61,6 +64,12 @@ std::vector<SDeclaration> Declarations()
   };
 }
 
+} // namespace
+
+std::vector<D3DVERTEXELEMENT9> GetMapVertexLayout(size_t index) { return Declarations()[index].elements; }
+
+namespace
+{
 // A map that cannot be drawn ends the program as a start that failed: the box, then status 1 through the
 // graphics' fatal end (every log line is already on disc: the log files write each line out as it comes).
 [[noreturn]] void EndWithoutMap(const CString& text)
@@ -113,6 +122,8 @@ CProvinceManager::~CProvinceManager()
   release(m_WaterBorderTexture);
   release(m_WaterDiagBorderTexture);
   m_Clock.reset();
+  m_BorderManager.reset();
+  m_BeachManager.reset();
   for (int32_t handle : m_TextureSheets)
     release(handle);
   for (int32_t handle : m_BorderTextures)
@@ -460,7 +471,7 @@ void CProvinceManager::CreateWorld(CFont*)
   KLOG(LOG_SETUP) << "Creating beach manager." << std::endl;
   m_Mark = Now();
   before = MemoryKilobytes();
-  m_HasBeachManager = true;
+  m_BeachManager = std::make_unique<CBeachManager>(m_Graphics, m_QuadWidth, m_QuadHeight, m_QuadsAcross, m_QuadsDown);
   LogTiming("Finished creating beach manager <");
   LogMemory("[RAM usage] Beach manager. [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -478,6 +489,8 @@ void CProvinceManager::CreateWorld(CFont*)
   LogVideoMemory("Used video memory before CreateBorders(): ");
   m_Mark = Now();
   before = MemoryKilobytes();
+  m_BorderManager = std::make_unique<CBorderManager>(m_Graphics, m_Map, m_QuadWidth, m_QuadHeight, m_QuadsAcross,
+                                                     m_QuadsDown);
   LogTiming("Creating borders <");
   LogMemory("[RAM usage] CreateBorders() [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -527,6 +540,17 @@ void CProvinceManager::CreateWorld(CFont*)
   LogMemory("Used RAM after World is created [", MemoryKilobytes());
 }
 
+void CProvinceManager::AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad)
+{
+  if (m_BeachManager == nullptr)
+    return;
+  std::vector<SShoreWave> waves;
+  AppendShoreWaves(pixel.x, pixel.y, m_Map->GetWidth(), m_Map->GetHeight(),
+                   [this](int32_t x, int32_t y) { return m_Map->IsWaterAt(x, y); }, waves);
+  for (const SShoreWave& wave : waves)
+    m_BeachManager->AddShoreWave(quad, wave);
+}
+
 void CProvinceManager::CreateVertexDeclarations()
 {
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
@@ -550,17 +574,36 @@ void CProvinceManager::CreateMesh()
   LogMemory("Used RAM (Create terrain textures) [", MemoryKilobytes());
   m_Mark = Now();
   LogTiming("Creating visible from <");
-  // The border meshes, the quad definition file and the quads come with their managers.
+  m_BorderMeshes = std::make_unique<CPrimitivesContainer[]>(static_cast<size_t>(m_QuadCount));
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+  {
+    const int32_t column = k % m_QuadsAcross;
+    const int32_t row = k / m_QuadsAcross;
+    const int32_t x0 = column * QUAD_SIZE;
+    const int32_t y0 = row * QUAD_SIZE;
+    m_BorderManager->BuildBorderQuads(x0, y0, QUAD_SIZE * (column + 1) - x0, QUAD_SIZE * (row + 1) - y0,
+                                      m_BorderMeshes[static_cast<size_t>(k)]);
+  }
+  const bool formatCorrect = QuadDefinitionFileCorrect();
   LogMemory("Used RAM (QuadDefinitionFileCorrect) [", MemoryKilobytes());
+  LoadQuads();
   LogMemory("Used RAM (Load Quads) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "done quads" << std::endl;
+  if (!formatCorrect)
+    WriteQuadDefinitionFile();
   LogMemory("Used RAM (Write quad definition) [", MemoryKilobytes());
   LogTiming("Creating meshes from <");
+  if (m_Map->IsCacheOutOfDate() || !ReadBorderAdjacency())
+    WriteBorderAdjacency();
   LogMemory("Used RAM (Border adjacency) [", MemoryKilobytes());
   KLOG(LOG_KERNEL_RELEASE) << "border adjacencies done" << std::endl;
-  LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
+  if (!m_BorderManager->IsTableBuilt())
+  {
+    m_BorderManager->BuildPointTable(m_CornerLists);
+    LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
+  }
   const CSettings* settings = GetSettings();
-  if (m_HasBeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
+  if (m_BeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
   {
     m_WavesEnabled = true;
     m_Mark = Now();

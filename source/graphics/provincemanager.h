@@ -1,12 +1,16 @@
 // CProvinceManager: the owner of the 3D world map. It cuts the map into 50 x 50-pixel quads, holds the
 // per-province entries and the map's object layers, and builds the world once behind the loading screen.
-// The province objects, borders, beaches, rivers, effects and the quad meshes come with their own managers;
-// until then world creation runs every step with its log lines and loading screens around stand-ins.
+// World creation makes the border and beach managers and the quads' meshes (through the quad cache); the
+// rivers, effects, quad textures and the drawing come with their own parts, and until then those steps keep
+// their log lines and loading screens around stand-ins.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
+#include "graphics/beachgeometry.h"
+#include "graphics/bordercorners.h"
 #include "graphics/provincegraphics.h"
 #include "scene/3dobject.h"
 #include "scene/lostdevice.h"
@@ -15,8 +19,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+class CBeachManager;
+class CBorderManager;
 class CClock;
 class CFont;
 class CLight;
@@ -46,6 +53,48 @@ struct CProvinceLabel
 
 // One 50 x 50-pixel piece of the map: the provinces whose object stands in it, their labels, the quads drawn
 // with it because a province of theirs reaches into it, and the pixel box of its land provinces.
+// What the meshes of one quad are made of, as they are built: the provinces' pixel-run meshes (points relative
+// to the quad's centre, each with its province id; the index range of each province of the quad, then the end),
+// the border corners and the beach.
+struct SQuadMeshes
+{
+  std::vector<CPoint<int32_t>> points;
+  std::vector<int32_t> values;
+  std::vector<uint16_t> indices;
+  std::vector<int32_t> ranges;
+  std::vector<SBorderCornerVertex> cornerVertices;
+  std::vector<uint16_t> cornerIndices;
+  std::vector<SBeachVertex> beachVertices;
+  std::vector<uint16_t> beachIndices;
+};
+
+// A province mesh vertex as the quads keep it: whole pixels from the quad's centre, the province id split in two.
+struct SQuadVertex
+{
+  int16_t x;
+  int16_t y;
+  uint16_t u;
+  uint16_t v;
+};
+
+// A quad's meshes as the quad cache holds them and its device buffers take them, with its shore waves.
+struct SQuadBuffers
+{
+  std::vector<SQuadVertex> vertices;
+  std::vector<int32_t> ranges;
+  std::vector<uint16_t> indices;
+  std::vector<uint16_t> cornerIndices;
+  std::vector<SPackedBorderCornerVertex> corners;
+  std::vector<SBeachVertex> beachVertices;
+  std::vector<uint16_t> beachIndices;
+  std::vector<SShoreWave> waves;
+};
+
+// Appends the quad's block to the bytes; answers its size.
+int32_t WriteQuadBlock(int32_t quad, const SQuadBuffers& buffers, std::vector<uint8_t>& out);
+// False when the bytes are not one whole block whose indices stay within their vertices.
+bool ReadQuadBlock(const uint8_t* data, size_t size, SQuadBuffers& buffers);
+
 struct CTerrainQuad
 {
   struct SRect
@@ -63,6 +112,8 @@ struct CTerrainQuad
   Matrix4 World;
   // The province indices, the province vertices, the borders, the beach vertices and the beach indices.
   std::array<CPrimitivesContainer, 5> Meshes;
+  // Where each province of the quad starts in the province indices, then their end.
+  std::vector<int32_t> ProvinceIndexRanges;
   std::vector<int32_t> DrawAlso;
   SRect TextureRect;
 };
@@ -125,6 +176,49 @@ public:
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
+  // Null before world creation.
+  CBorderManager* GetBorderManager() const { return m_BorderManager.get(); }
+  CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
+  // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
+  // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
+  // (its last beach element is not compared).
+  bool QuadDefinitionFileCorrect() const;
+  void WriteQuadDefinitionFile() const;
+  // False, with the lists left as they were, when the file is missing, holds no list, or does not hold one list
+  // per province id of points on the map (a damaged file is logged).
+  bool ReadBorderAdjacency();
+  void WriteBorderAdjacency() const;
+  const std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() const { return m_CornerLists; }
+  std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() { return m_CornerLists; }
+  // The meshes of the quad's provinces from the map: their pixel-run meshes, border corners and beaches; fills
+  // the corner lists, flags coastal provinces and gives the beach manager the quad's shore waves. Needs the
+  // border manager's cells; a quad without provinces gives nothing.
+  void BuildQuad(int32_t quad, SQuadMeshes& meshes);
+  // The meshes in the cache's form, with the quad's shore waves.
+  SQuadBuffers ToQuadBuffers(int32_t quad, const SQuadMeshes& meshes) const;
+  // The quad's device buffers and index ranges from the buffers, and its shore waves in place of those it had.
+  void LoadQuadBuffers(int32_t quad, const SQuadBuffers& buffers);
+  // Builds every quad with land and writes the quad cache; false, with an Error line and no file left, when it
+  // could not be written whole.
+  bool WriteQuadCache();
+  // Rebuilds the quad cache when a file is missing or the map's caches are out of date, then loads every block
+  // into its quad. A cache whose index and blocks do not agree is made again once (one Error line).
+  void LoadQuads();
+  // Loads the cache after checking all of it; false, with the reason, when it does not hold whole blocks of the
+  // grid's quads as its index says.
+  bool ReadQuadCache(std::string& reason);
+  // Whose corners were welded away and whose triangles dropped, over every quad built.
+  int32_t GetWeldedCornerVertices() const { return m_WeldedCornerVertices; }
+  int32_t GetDroppedCornerTriangles() const { return m_DroppedCornerTriangles; }
+  // The border-corner step of one province of a quad: the geometry of its border pixels, appended up to the
+  // quad's limits, and its corner pixels entered in its corner list. Reads the border manager's cells, which
+  // exist until the point table is built.
+  void BuildBorderCorners(const SProvinceTextureRecord& record, std::vector<SBorderCornerVertex>& vertices,
+                          std::vector<uint16_t>& indices);
+  // Hands the beach manager the shore waves of the land pixel for the quad.
+  void AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad);
+  // The water border quads of the quad; every quad has its container once the world is built.
+  const CPrimitivesContainer& GetBorderMesh(int32_t quad) const { return m_BorderMeshes[static_cast<size_t>(quad)]; }
   // The light the map's effects take their light from; null without a map light type.
   CLight* GetMapLight() const { return m_MapLight; }
   float GetLastCameraHeight() const { return m_LastCameraHeight; }
@@ -195,7 +289,14 @@ private:
   CFont* m_AlliesFont = nullptr;
   // In creation order: province water, province, beach, border, water border, water far.
   std::array<IDirect3DVertexDeclaration9*, 6> m_VertexDeclarations{};
-  std::vector<std::vector<int32_t>> m_CornerLists;
+  // Per province id, the points where three provinces meet, in the order found.
+  std::vector<std::vector<CPoint<int32_t>>> m_CornerLists;
+  std::unique_ptr<CBorderManager> m_BorderManager;
+  std::unique_ptr<CPrimitivesContainer[]> m_BorderMeshes;
+  std::vector<double> m_BeachExponents;
+  int32_t m_LargestBeachVertexCount = 0;
+  int32_t m_WeldedCornerVertices = 0;
+  int32_t m_DroppedCornerTriangles = 0;
   bool m_WavesEnabled = true;
-  bool m_HasBeachManager = false;
+  std::unique_ptr<CBeachManager> m_BeachManager;
 };

@@ -49,41 +49,6 @@ bool ModificationTime(const std::filesystem::path& file, std::filesystem::file_t
   return !error;
 }
 
-// The whole cache file, when the write folder holds it: a file of the same name elsewhere on the search path
-// (one shipped in a data directory) is not a cache of this machine. False when there is none.
-bool ReadCacheFile(const CString& path, CByteBlob& bytes)
-{
-  std::error_code error;
-  const std::filesystem::path own = WriteFolderFile(path);
-  const CString real = VirtualFileSystem::GetRealPath(path);
-  if (real.IsEmpty() || !std::filesystem::equivalent(DiscPath(real), own, error) || error)
-    return false;
-  try
-  {
-    VirtualFile file(path, FileStream::TYPE_BINARY, false);
-    file.ReadAll(bytes);
-  }
-  catch (const CException&)
-  {
-    return false;
-  }
-  return true;
-}
-
-// A cache that cannot be written is made again on the next start: no message.
-void WriteCacheFile(const CString& path, const void* data, size_t size)
-{
-  try
-  {
-    VirtualFile file(path, FileStream::TYPE_BINARY, true);
-    if (size > 0)
-      file.WriteData(data, static_cast<int32_t>(size));
-  }
-  catch (const CException&)
-  {
-  }
-}
-
 void LogDamaged(const CString& path, const std::string& reason)
 {
   KLOG(LOG_ERROR) << "Map cache " << path << " is damaged (" << reason << "); it is made again." << std::endl;
@@ -130,6 +95,38 @@ bool ReadBitmapSize(const CString& path, int32_t& width, int32_t& height)
   return true;
 }
 } // namespace
+
+bool ReadCacheFile(const CString& path, CByteBlob& bytes)
+{
+  std::error_code error;
+  const std::filesystem::path own = WriteFolderFile(path);
+  const CString real = VirtualFileSystem::GetRealPath(path);
+  if (real.IsEmpty() || !std::filesystem::equivalent(DiscPath(real), own, error) || error)
+    return false;
+  try
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, false);
+    file.ReadAll(bytes);
+  }
+  catch (const CException&)
+  {
+    return false;
+  }
+  return true;
+}
+
+void WriteCacheFile(const CString& path, const void* data, size_t size)
+{
+  try
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, true);
+    if (size > 0)
+      file.WriteData(data, static_cast<int32_t>(size));
+  }
+  catch (const CException&)
+  {
+  }
+}
 
 // --- The stamp ---
 

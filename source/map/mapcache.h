@@ -61,3 +61,11 @@ private:
 
 // The renderer's cache, null while none exists.
 CMapCache* GetMapCache();
+
+class CByteBlob;
+// The whole cache file of a path below the write folder, when the write folder holds it: a file of the same
+// name elsewhere on the search path (one shipped in a data directory) is not a cache of this machine. False
+// when there is none.
+bool ReadCacheFile(const CString& path, CByteBlob& bytes);
+// A cache that cannot be written is made again on the next start: no message.
+void WriteCacheFile(const CString& path, const void* data, size_t size);

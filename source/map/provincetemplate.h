@@ -33,6 +33,9 @@ public:
   // 0xRRGGBB.
   int32_t GetColourKey() const { return m_ColourKey; }
   bool IsLand() const { return m_Land; }
+  // Darkens the province's border shading; nothing in the game sets it, the border shading reads it.
+  bool IsShaded() const { return m_Shaded; }
+  void SetShaded(bool shaded) { m_Shaded = shaded; }
   CString GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
   CTerrain* GetTerrain() const { return m_Terrain; }
@@ -138,6 +141,7 @@ private:
   bool m_Lake = false;
   bool m_Passage = false;
   bool m_Land;
+  bool m_Shaded = false;
   int32_t m_SizeClass = 0;
   int32_t m_ColourKey;
   int32_t m_CenterX = 0;

@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/beachmanager.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -216,4 +217,25 @@ TEST_F(ProvinceManagerTest, AResetDeviceFreesTheLabelSlotsAndAsksForANewVisibleS
   EXPECT_FALSE(manager.IsLabelSlotInUse(0));
   EXPECT_FALSE(manager.IsLabelSlotInUse(249));
   EXPECT_EQ(manager.GetLastCameraHeight(), 0.0f);
+}
+
+// A coast pixel's shore waves reach the beach manager for the quad named, each on a water pixel beside it.
+TEST_F(ProvinceManagerTest, ShoreWavesOfACoastPixelGoToTheBeachManager)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager manager(m_Graphics.get(), map, Layers());
+  manager.CreateWorld(nullptr);
+  ASSERT_NE(manager.GetBeachManager(), nullptr);
+  // Millford's port pixel, the Middle Sea to its right; quad 3 already holds the waves world creation found.
+  const size_t before = manager.GetBeachManager()->GetBeachRecords(3).size();
+  const size_t elsewhere = manager.GetBeachManager()->GetBeachRecords(0).size();
+  manager.AddShoreWaves({47, 51}, 3);
+  const std::vector<SShoreWave>& waves = manager.GetBeachManager()->GetBeachRecords(3);
+  ASSERT_GT(waves.size(), before);
+  EXPECT_EQ(waves[before].x, 48);
+  EXPECT_EQ(waves[before].y, 51);
+  for (size_t k = before; k < waves.size(); ++k)
+    EXPECT_TRUE(map->IsWaterAt(waves[k].x, waves[k].y)) << waves[k].x << ", " << waves[k].y;
+  EXPECT_EQ(manager.GetBeachManager()->GetBeachRecords(0).size(), elsewhere);
 }

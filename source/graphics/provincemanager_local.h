@@ -1,0 +1,14 @@
+// What the province manager's files share of it.
+#pragma once
+
+#include "gfx/device.h"
+
+#include <cstddef>
+#include <vector>
+
+// The map meshes' vertex layouts, with their closing element, in creation order: province water, province,
+// beach, border, water border, water far.
+constexpr size_t PROVINCE_LAYOUT = 1;
+constexpr size_t BEACH_LAYOUT = 2;
+constexpr size_t WATER_FAR_LAYOUT = 5;
+std::vector<D3DVERTEXELEMENT9> GetMapVertexLayout(size_t index);
