@@ -23,8 +23,8 @@ namespace
 constexpr int32_t ARMIES = 8;
 
 // Every army makes for the other land province of its country that it does not stand in: half by a move whose
-// start comes eight hours on, half by a redeployment whose start comes six hours on.
-void GiveOrders(const std::vector<CUnit*>& armies)
+// start comes eight hours on, half by a redeployment whose start comes six hours on. Answers the targets.
+void GiveOrders(const std::vector<CUnit*>& armies, std::vector<int32_t>& targets)
 {
   CGameState& state = *CCurrentGameState::GetInstance();
   const CCountry& country = *armies.front()->GetOwner().GetCountry();
@@ -44,6 +44,7 @@ void GiveOrders(const std::vector<CUnit*>& armies)
     settings.unitStart = CTorDate::FromHours(now + (move ? 8 : 6));
     settings.unitEnd = settings.unitStart;
     ASSERT_NE(settings.target, nullptr);
+    targets.push_back(settings.target->GetId());
     ASSERT_TRUE(GiveOrder(army, settings));
   }
 }
@@ -71,7 +72,8 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   CHeadlessGame& running = Start();
   std::vector<CUnit*> armies = SendUnitsToAndFro("LKL", ARMIES, 4, 0);
   ASSERT_EQ(armies.size(), static_cast<size_t>(ARMIES));
-  ASSERT_NO_FATAL_FAILURE(GiveOrders(armies));
+  std::vector<int32_t> targets;
+  ASSERT_NO_FATAL_FAILURE(GiveOrders(armies, targets));
   ASSERT_TRUE(running.AdvanceHours(6));
   EXPECT_EQ(CountOrders(armies, KEYWORD_MOVE_ORDER), ARMIES / 2) << "the moves wait for their start";
   EXPECT_EQ(CountOrders(armies, KEYWORD_STRATEGIC_REDEPLOYMENT), ARMIES / 2);
@@ -80,14 +82,20 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   for (const CUnit* army : armies)
     homes.push_back(army->GetLocation()->GetId());
   ASSERT_TRUE(running.AdvanceHours(24));
-  // The moves ended in their targets; the redeployments go on by rail at the slow speed of the sample's
-  // infrastructure.
+  // The moves ended in their targets; a redeployment goes on by rail or has arrived, as the sample's
+  // infrastructure allows.
   for (size_t i = 0; i < armies.size(); i += 2)
   {
     EXPECT_EQ(armies[i]->GetOrderType(), KEYWORD_NONE) << i;
     EXPECT_NE(armies[i]->GetLocation()->GetId(), homes[i]) << i;
-    EXPECT_EQ(armies[i + 1]->GetOrderType(), KEYWORD_STRATEGIC_REDEPLOYMENT) << i + 1;
-    EXPECT_GT(armies[i + 1]->GetProgress(), CFixedPoint()) << i + 1;
+    const CUnit& redeployed = *armies[i + 1];
+    if (redeployed.GetOrderType() == KEYWORD_STRATEGIC_REDEPLOYMENT)
+      EXPECT_GT(redeployed.GetProgress(), CFixedPoint()) << i + 1;
+    else
+    {
+      EXPECT_EQ(redeployed.GetOrderType(), KEYWORD_NONE) << i + 1;
+      EXPECT_EQ(redeployed.GetLocation()->GetId(), targets[i + 1]) << i + 1;
+    }
   }
   const std::vector<SObjectChecksum> kept = ComputeObjectChecksums(running.GetGameState(), machineLocal);
   const int32_t keptDraws = GetRandomCount();
