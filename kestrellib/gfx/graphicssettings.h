@@ -77,6 +77,7 @@ public:
   int32_t GetMultiSampling() const;
   // The level as configured (and lowered by the detection).
   int32_t GetConfiguredMultiSampling() const { return multiSampling; }
+  void SetMultiSampling(int32_t level) { multiSampling = level; }
   int32_t GetAnisotropicFiltering() const { return anisotropicFiltering; }
   int32_t GetAdapter() const { return adapter; }
   bool IsVSync() const { return vsync; }

@@ -14,11 +14,22 @@
 #include "text/localisedtext.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
 const char* const TAB_BUTTONS[] = {"settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4"};
 const char* const VOLUME_SLIDERS[] = {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider"};
+const char* const MODE_BUTTONS[] = {"decrease_resolution_button",  "increase_resolution_button",
+                                    "decrease_refreshrate_button", "increase_refreshrate_button",
+                                    "decrease_multisample_button", "increase_multisample_button"};
+// The pending video mode of the whole run.
+int32_t g_PendingResolution = -1;
+int32_t g_PendingRefreshRate = -1;
+
+int32_t Wrapped(int32_t index, int32_t count) { return count <= 0 ? 0 : (index < 0 ? count - 1 : (index >= count ? 0 : index)); }
+
+std::string Number(int32_t value) { return std::to_string(value); }
 // The counter distance's slider runs 0 to 100 over distances 0 to 500.
 constexpr float COUNTER_DISTANCE_SCALE = 500.0f / 100.0f;
 
@@ -53,6 +64,12 @@ CSettingsScreen::CSettingsScreen(CGui* gui, CGraphics* graphics, const char* win
               {this, &CSettingsScreen::SelectAudioTab},
               {this, &CSettingsScreen::SelectControlsTab}}},
       m_PrevAutosave(this, &CSettingsScreen::OnPrevAutosave), m_NextAutosave(this, &CSettingsScreen::OnNextAutosave),
+      m_ModeSteps{{{this, &CSettingsScreen::OnPrevResolution},
+                   {this, &CSettingsScreen::OnNextResolution},
+                   {this, &CSettingsScreen::OnPrevRefreshRate},
+                   {this, &CSettingsScreen::OnNextRefreshRate},
+                   {this, &CSettingsScreen::OnPrevMultisample},
+                   {this, &CSettingsScreen::OnNextMultisample}}},
       m_Toggles{{{this, nullptr, &CSettingsScreen::OnArrowTooltipToggled, &CSettingsScreen::OnArrowTooltipToggled,
                   nullptr, nullptr, nullptr},
                  {this, nullptr, &CSettingsScreen::OnTreesToggled, &CSettingsScreen::OnTreesToggled, nullptr, nullptr,
@@ -120,6 +137,9 @@ void CSettingsScreen::Hook(bool on)
     Toggle(game->GetButton("increase_autosave_button"), &m_NextAutosave, on);
   }
   Toggle(Box(TAB_GAME, "unitarrowtooltip_checkbox"), &m_Toggles[0], on);
+  if (CFixedWindow* video = Tab(TAB_VIDEO))
+    for (size_t index = 0; index < std::size(MODE_BUTTONS); ++index)
+      Toggle(video->GetButton(MODE_BUTTONS[index]), &m_ModeSteps[index], on);
   const char* const videoBoxes[] = {"trees_checkbox", "water_checkbox", "hierarchy_checkbox", "unit_name_checkbox"};
   for (size_t index = 0; index < std::size(videoBoxes); ++index)
     Toggle(Box(TAB_VIDEO, videoBoxes[index]), &m_Toggles[index + 1], on);
@@ -187,6 +207,17 @@ void CSettingsScreen::Refresh()
   ShowAutosave();
   m_ArrowTooltip = settings.IsArrowTooltip();
   SetBox(Box(TAB_GAME, "unitarrowtooltip_checkbox"), m_ArrowTooltip);
+  FindRunningMode(m_Resolution, m_RefreshRate);
+  m_Multisample = settings.GetGraphics().GetMultiSampling();
+  ShowMultisample();
+  bool anySupported = false;
+  for (const SMultiSampleSupport& level : g_MultiSampleSupport)
+    anySupported = anySupported || level.supported;
+  if (!anySupported)
+    if (CFixedWindow* video = Tab(TAB_VIDEO))
+      for (const char* name : {MODE_BUTTONS[4], MODE_BUTTONS[5]})
+        if (CButton* button = video->GetButton(name))
+          button->Disable();
   // The stored gamma reaches the device through the slider's observer.
   if (CScrollbar* gamma = Slider(TAB_VIDEO, "gamma_slider"))
     gamma->SetValue(settings.GetGraphics().GetGamma(), false, true);
@@ -204,6 +235,7 @@ void CSettingsScreen::Refresh()
   SetBox(Box(TAB_VIDEO, "hierarchy_checkbox"), m_Hierarchy);
   SetBox(Box(TAB_VIDEO, "unit_name_checkbox"), m_UnitNames);
   SetBox(Box(TAB_VIDEO, "trees_checkbox"), m_Trees);
+  UpdateModeTexts();
   SetBox(Box(TAB_VIDEO, "counters_checkbox"), options.IsAlwaysCounters());
   m_SavedVolumes[0] = settings.GetMasterVolume();
   m_SavedVolumes[1] = settings.GetSoundEffectsVolume();
@@ -220,6 +252,117 @@ void CSettingsScreen::Refresh()
     scroll->SetValue(settings.GetScrollSpeed(), false, true);
   if (CScrollbar* zoom = Slider(TAB_CONTROLS, "zoomspeed_slider"))
     zoom->SetValue(settings.GetZoomSpeed(), false, true);
+}
+
+const std::vector<SResolution>& CSettingsScreen::Modes() const { return GetSettings()->GetGraphics().GetResolutions(); }
+
+void CSettingsScreen::FindRunningMode(int32_t& resolution, int32_t& rate) const
+{
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  const std::vector<SResolution>& modes = Modes();
+  resolution = 0;
+  for (size_t index = 0; index < modes.size(); ++index)
+    if (modes[index].width == screen.x && modes[index].height == screen.y)
+    {
+      resolution = static_cast<int32_t>(index);
+      break;
+    }
+  rate = 0;
+  if (modes.empty())
+    return;
+  const std::vector<int32_t>& rates = modes[static_cast<size_t>(resolution)].refreshRates;
+  const auto found = std::find(rates.begin(), rates.end(), GetSettings()->GetGraphics().GetRefreshRate());
+  if (found != rates.end())
+    rate = static_cast<int32_t>(found - rates.begin());
+}
+
+void CSettingsScreen::UpdateModeTexts() const
+{
+  CFixedWindow* video = Tab(TAB_VIDEO);
+  const std::vector<SResolution>& modes = Modes();
+  if (video == nullptr || modes.empty())
+    return;
+  const SResolution& mode = modes[static_cast<size_t>(Wrapped(m_Resolution, static_cast<int32_t>(modes.size())))];
+  const int32_t rate = mode.refreshRates.empty()
+                           ? 0
+                           : mode.refreshRates[static_cast<size_t>(
+                                 Wrapped(m_RefreshRate, static_cast<int32_t>(mode.refreshRates.size())))];
+  std::string size = Number(mode.width) + "x" + Number(mode.height);
+  std::string hertz = Number(rate) + " Hz";
+  if (g_PendingResolution >= 0 && g_PendingResolution < static_cast<int32_t>(modes.size()))
+  {
+    const SResolution& pending = modes[static_cast<size_t>(g_PendingResolution)];
+    size += " (" + Number(pending.width) + "x" + Number(pending.height) + ")";
+    if (g_PendingRefreshRate >= 0 && g_PendingRefreshRate < static_cast<int32_t>(pending.refreshRates.size()))
+      hertz += " (" + Number(pending.refreshRates[static_cast<size_t>(g_PendingRefreshRate)]) + " Hz)";
+  }
+  if (CTextBox* label = video->GetTextBox("resolution_value"))
+    label->SetText(CString(size));
+  if (CTextBox* label = video->GetTextBox("refreshrate_value"))
+    label->SetText(CString(hertz));
+}
+
+void CSettingsScreen::ShowMultisample() const
+{
+  if (CFixedWindow* video = Tab(TAB_VIDEO))
+    if (CTextBox* label = video->GetTextBox("multisample_value"))
+      label->SetText(CString(Number(m_Multisample)));
+}
+
+void CSettingsScreen::StepResolution(int32_t direction)
+{
+  m_Resolution = Wrapped(m_Resolution + direction, static_cast<int32_t>(Modes().size()));
+  m_RefreshRate = 0;
+  UpdateModeTexts();
+}
+
+void CSettingsScreen::StepRefreshRate(int32_t direction)
+{
+  const std::vector<SResolution>& modes = Modes();
+  if (modes.empty())
+    return;
+  m_RefreshRate = Wrapped(m_RefreshRate + direction,
+                          static_cast<int32_t>(modes[static_cast<size_t>(m_Resolution)].refreshRates.size()));
+  UpdateModeTexts();
+}
+
+void CSettingsScreen::StepMultisample(int32_t direction)
+{
+  // Positions 0 … 14 are the counts 2 … 16, position 15 is off; a value outside the table counts as the first.
+  constexpr int32_t OFF = MULTI_SAMPLE_LEVELS;
+  int32_t position = m_Multisample == 0 ? OFF : m_Multisample - 2;
+  if (position < 0 || position > OFF)
+    position = 0;
+  do
+  {
+    if (position == OFF)
+      position = direction > 0 ? 0 : OFF - 1;
+    else
+      position += direction;
+    if (position < 0 || position >= OFF)
+    {
+      position = OFF;
+      break;
+    }
+  } while (!g_MultiSampleSupport[position].supported);
+  m_Multisample = position == OFF ? 0 : position + 2;
+  ShowMultisample();
+}
+
+void CSettingsScreen::OnPrevMultisample() { StepMultisample(-1); }
+
+void CSettingsScreen::OnNextMultisample() { StepMultisample(1); }
+
+int32_t CSettingsScreen::GetPendingResolution() { return g_PendingResolution; }
+
+int32_t CSettingsScreen::GetPendingRefreshRate() { return g_PendingRefreshRate; }
+
+void CSettingsScreen::ClearPendingMode()
+{
+  g_PendingResolution = -1;
+  g_PendingRefreshRate = -1;
 }
 
 void CSettingsScreen::OnPrevAutosave()
@@ -306,6 +449,29 @@ void CSettingsScreen::OnApply()
     settings.SetZoomSpeed(zoom->GetValue());
   if (CCheckBox* counters = Box(TAB_VIDEO, "counters_checkbox"))
     options.SetAlwaysCounters(counters->IsChecked());
+  // The chosen mode is written at once and runs from the next start; one equal to the running mode is no
+  // longer pending.
+  CGraphicsSettings& graphics = settings.GetGraphics();
+  int32_t runningResolution = 0;
+  int32_t runningRate = 0;
+  FindRunningMode(runningResolution, runningRate);
+  if (graphics.GetMultiSampling() != m_Multisample)
+    graphics.SetMultiSampling(m_Multisample);
+  if (m_Resolution == runningResolution && m_RefreshRate == runningRate)
+    ClearPendingMode();
+  else
+  {
+    g_PendingResolution = m_Resolution;
+    g_PendingRefreshRate = m_RefreshRate;
+  }
+  const std::vector<SResolution>& modes = Modes();
+  if (!modes.empty())
+  {
+    const SResolution& mode = modes[static_cast<size_t>(m_Resolution)];
+    graphics.SetSize(mode.width, mode.height);
+    if (!mode.refreshRates.empty())
+      graphics.SetRefreshRate(mode.refreshRates[static_cast<size_t>(m_RefreshRate)]);
+  }
   bool saved = true;
   try
   {

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+struct SResolution;
 
 class CCheckBox;
 class CGraphics;
@@ -46,6 +49,15 @@ public:
   void SelectControlsTab() { SelectTab(TAB_CONTROLS); }
   void OnPrevAutosave();
   void OnNextAutosave();
+  // Through the display modes and the chosen mode's refresh rates, wrapping; a new mode starts at its first
+  // rate.
+  void OnPrevResolution() { StepResolution(-1); }
+  void OnNextResolution() { StepResolution(1); }
+  void OnPrevRefreshRate() { StepRefreshRate(-1); }
+  void OnNextRefreshRate() { StepRefreshRate(1); }
+  // Through the supported sample counts 2 to 16, with off one place past the last.
+  void OnPrevMultisample();
+  void OnNextMultisample();
   void OnGammaChanged();
   void OnCounterDistanceChanged();
   void OnCounterScaleChanged();
@@ -60,12 +72,29 @@ public:
   // -1 before the first tab is chosen.
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   int32_t GetAutosave() const { return m_Autosave; }
+  int32_t GetResolution() const { return m_Resolution; }
+  int32_t GetRefreshRate() const { return m_RefreshRate; }
+  int32_t GetMultisample() const { return m_Multisample; }
+
+  // The mode an Apply chose that differs from the one running: resolution and rate indices, -1 for none. It
+  // lasts until the program ends, across screens.
+  static int32_t GetPendingResolution();
+  static int32_t GetPendingRefreshRate();
+  static void ClearPendingMode();
 
 private:
   // Settings into the controls.
   void Refresh();
   void SelectTab(int32_t tab);
   void ShowAutosave() const;
+  void UpdateModeTexts() const;
+  void ShowMultisample() const;
+  // The mode index equal to the back buffer's size and the configured rate's index in it, 0 for none.
+  void FindRunningMode(int32_t& resolution, int32_t& rate) const;
+  const std::vector<SResolution>& Modes() const;
+  void StepResolution(int32_t direction);
+  void StepRefreshRate(int32_t direction);
+  void StepMultisample(int32_t direction);
   // The window shown or hidden, its tab windows hidden.
   void ShowWindow(bool shown) const;
   CFixedWindow* Tab(int32_t tab) const;
@@ -81,6 +110,9 @@ private:
   int32_t m_CurrentTab = -1;
   bool m_Visible = false;
   int32_t m_Autosave = 0;
+  int32_t m_Resolution = 0;
+  int32_t m_RefreshRate = 0;
+  int32_t m_Multisample = 0;
   bool m_Trees = false;
   bool m_Water = false;
   bool m_Hierarchy = false;
@@ -95,6 +127,8 @@ private:
   std::array<CButtonObserverGlue<CSettingsScreen>, 4> m_Tabs;
   CButtonObserverGlue<CSettingsScreen> m_PrevAutosave;
   CButtonObserverGlue<CSettingsScreen> m_NextAutosave;
+  // Resolution, refresh rate and multisampling: down, then up.
+  std::array<CButtonObserverGlue<CSettingsScreen>, 6> m_ModeSteps;
   // Arrow tooltip, trees, water, hierarchy, unit names.
   std::array<CCheckBoxObserverGlue<CSettingsScreen>, 5> m_Toggles;
   CScrollbarObserverGlue<CSettingsScreen> m_Gamma;

@@ -9,6 +9,7 @@
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
 #include "frontend/settingsscreen.h"
+#include "gfx/graphicssettings.h"
 #include "gui/checkbox.h"
 #include "gui/scrollbar.h"
 #include "graphics/maprightclickmenu.h"
@@ -53,8 +54,13 @@ public:
         m_Volumes{GetSettings()->GetMasterVolume(), GetSettings()->GetSoundEffectsVolume(), GetSettings()->GetMusicVolume()},
         m_Speeds{GetSettings()->GetScrollSpeed(), GetSettings()->GetZoomSpeed()},
         m_Gamma(GetSettings()->GetGraphics().GetGamma()), m_Autosave(GetSettings()->GetAutosaveInterval()),
-        m_ArrowTooltip(GetSettings()->IsArrowTooltip())
+        m_ArrowTooltip(GetSettings()->IsArrowTooltip()), m_Size{GetSettings()->GetGraphics().GetWidth(),
+                                                                GetSettings()->GetGraphics().GetHeight()},
+        m_RefreshRate(GetSettings()->GetGraphics().GetRefreshRate()),
+        m_MultiSampling(GetSettings()->GetGraphics().GetConfiguredMultiSampling()),
+        m_Resolutions(GetSettings()->GetGraphics().GetResolutions())
   {
+    std::copy(std::begin(g_MultiSampleSupport), std::end(g_MultiSampleSupport), m_Support);
   }
   ~SettingsKeeper()
   {
@@ -68,6 +74,13 @@ public:
     settings.GetGraphics().SetGamma(m_Gamma);
     settings.SetAutosaveInterval(m_Autosave);
     settings.SetArrowTooltip(m_ArrowTooltip);
+    CGraphicsSettings& graphics = settings.GetGraphics();
+    graphics.SetSize(m_Size[0], m_Size[1]);
+    graphics.SetRefreshRate(m_RefreshRate);
+    graphics.SetMultiSampling(m_MultiSampling);
+    graphics.SetResolutions(m_Resolutions);
+    std::copy(std::begin(m_Support), std::end(m_Support), g_MultiSampleSupport);
+    CSettingsScreen::ClearPendingMode();
   }
 
 private:
@@ -77,6 +90,11 @@ private:
   float m_Gamma;
   int32_t m_Autosave;
   bool m_ArrowTooltip;
+  int32_t m_Size[2];
+  int32_t m_RefreshRate;
+  int32_t m_MultiSampling;
+  std::vector<SResolution> m_Resolutions;
+  SMultiSampleSupport m_Support[MULTI_SAMPLE_LEVELS];
 };
 
 // A click as the button reports it to its observers.
@@ -327,6 +345,69 @@ TEST_F(FrontEndTest, ApplyCopiesTheEditsIntoTheSettingsAndWritesTheFile)
   EXPECT_EQ(settings.GetZoomSpeed(), 1.0f);
   EXPECT_TRUE(VirtualFileSystem::Exists("settings.txt"));
   EXPECT_FALSE(trees->IsChecked()) << "the refresh after Apply shows what was kept";
+}
+
+TEST_F(FrontEndTest, TheVideoTabStepsThroughTheModesAndApplyKeepsADifferentOneForTheNextStart)
+{
+  const SettingsKeeper keeper;
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CGraphicsSettings& graphics = GetSettings()->GetGraphics();
+  CPoint<int32_t> screen;
+  GetTorGraphics()->GetScreenSize(screen);
+  graphics.SetResolutions({{640, 480, {60}}, {screen.x, screen.y, {50, 60}}, {1920, 1200, {60, 75}}});
+  graphics.SetRefreshRate(60);
+  graphics.SetMultiSampling(0);
+  // Only 4 and 8 samples a pixel.
+  for (int level = 0; level < MULTI_SAMPLE_LEVELS; ++level)
+    g_MultiSampleSupport[level].supported = level + 2 == 4 || level + 2 == 8;
+  SClickAccess::Click(MenuButton("settings_button"));
+  auto* screenView = dynamic_cast<CFrontendSettingsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_SETTINGS));
+  ASSERT_NE(screenView, nullptr);
+  CFixedWindow* video = screenView->GetWindow()->GetWindow("menu_settings_VIDEO");
+  const auto text = [video](const char* name) { return video->GetTextBox(name)->GetText().GetString(); };
+  const std::string running = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+  EXPECT_EQ(screenView->GetResolution(), 1) << "the mode of the back buffer";
+  EXPECT_EQ(screenView->GetRefreshRate(), 1);
+  EXPECT_EQ(text("resolution_value"), running);
+  EXPECT_EQ(text("refreshrate_value"), "60 Hz");
+
+  // Back from the first mode to the last, at its first rate; on from the last to the first.
+  SClickAccess::Click(video->GetButton("decrease_resolution_button"));
+  SClickAccess::Click(video->GetButton("decrease_resolution_button"));
+  EXPECT_EQ(screenView->GetResolution(), 2);
+  EXPECT_EQ(screenView->GetRefreshRate(), 0);
+  EXPECT_EQ(text("resolution_value"), "1920x1200");
+  SClickAccess::Click(video->GetButton("increase_refreshrate_button"));
+  EXPECT_EQ(text("refreshrate_value"), "75 Hz");
+  SClickAccess::Click(video->GetButton("increase_refreshrate_button"));
+  EXPECT_EQ(text("refreshrate_value"), "60 Hz") << "round to the first";
+
+  // Off, 4, 8, off going up; 8 going down from off.
+  std::vector<int32_t> samples;
+  for (int step = 0; step < 3; ++step)
+  {
+    SClickAccess::Click(video->GetButton("increase_multisample_button"));
+    samples.push_back(screenView->GetMultisample());
+  }
+  SClickAccess::Click(video->GetButton("decrease_multisample_button"));
+  samples.push_back(screenView->GetMultisample());
+  EXPECT_EQ(samples, (std::vector<int32_t>{4, 8, 0, 8}));
+  EXPECT_EQ(text("multisample_value"), "8");
+
+  SClickAccess::Click(video->GetButton("increase_refreshrate_button"));
+  SClickAccess::Click(screenView->GetWindow()->GetButton("ApplyButton"));
+  EXPECT_EQ(CSettingsScreen::GetPendingResolution(), 2);
+  EXPECT_EQ(CSettingsScreen::GetPendingRefreshRate(), 1);
+  EXPECT_EQ(graphics.GetWidth(), 1920);
+  EXPECT_EQ(graphics.GetRefreshRate(), 75);
+  EXPECT_EQ(graphics.GetConfiguredMultiSampling(), 8);
+  EXPECT_EQ(text("resolution_value"), running + " (1920x1200)") << "the running mode, the next one beside it";
+
+  // The running mode chosen again is no longer pending.
+  EXPECT_EQ(screenView->GetResolution(), 1);
+  SClickAccess::Click(screenView->GetWindow()->GetButton("ApplyButton"));
+  EXPECT_EQ(CSettingsScreen::GetPendingResolution(), -1);
+  EXPECT_EQ(text("resolution_value"), running);
 }
 
 TEST_F(FrontEndTest, ExitDisablesTheMenuAtOnceSoASecondClickDoesNothingMore)
