@@ -1488,6 +1488,86 @@ void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::file
 
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
+// Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
+// also the army's and theatre's), the fleet's province (Millford, the one port, or the sea off the coast)
+// and the air group's.
+struct SStartingPlaces
+{
+  int first, second, fleet, air;
+};
+constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
+
+// units/oob/TAG.txt for every country but the rebels, named by its file in history/Countries: for each tile
+// where it owns land, a theatre over an army of two divisions, a fleet with a transport and a carrier and an
+// air group.
+void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& countries,
+                        const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::path units = target / "units" / "oob";
+  const std::filesystem::path histories = target / "history" / "Countries";
+  std::filesystem::remove_all(units, error);
+  std::filesystem::remove_all(histories, error);
+  std::filesystem::create_directories(units, error);
+  std::filesystem::create_directories(histories, error);
+  const size_t count = countries.size() - 1; // the rebels last
+  std::vector<CTextFile> files(count);
+  std::vector<int> blocks(count, 0);
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (size_t owner = 0; owner < std::size(STARTING_PLACES); ++owner)
+    {
+      const size_t index = static_cast<size_t>((tile * 4 + static_cast<int>(owner)) % static_cast<int>(count));
+      const SWorldCountry& country = countries[index];
+      const SStartingPlaces& places = STARTING_PLACES[owner];
+      const std::string number = std::to_string(++blocks[index]);
+      const auto at = [&world, tile](int local) { return std::to_string(world.GlobalId(tile, local)); };
+      const std::string name = country.adjective + " " + number;
+      CTextFile& f = files[index];
+      f.Line("theatre = {");
+      f.Line("\tname = \"" + name + " Theatre\"");
+      f.Line("\tlocation = " + at(places.first));
+      f.Line("\tarmy = {");
+      f.Line("\t\tname = \"" + name + " Army\"");
+      f.Line("\t\tlocation = " + at(places.first));
+      const struct
+      {
+        int place;
+        const char* second;
+      } divisions[] = {{places.first, "armor_brigade"}, {places.second, "hq_brigade"}};
+      for (size_t k = 0; k < std::size(divisions); ++k)
+      {
+        f.Line("\t\tdivision = {");
+        f.Line("\t\t\tname = \"" + name + (k == 0 ? " Rifles" : " Guards") + "\"");
+        f.Line("\t\t\tlocation = " + at(divisions[k].place));
+        f.Line("\t\t\tregiment = { type = infantry_brigade }");
+        f.Line(std::string("\t\t\tregiment = { type = ") + divisions[k].second + " }");
+        f.Line("\t\t}");
+      }
+      f.Line("\t}");
+      f.Line("}");
+      f.Line("navy = {");
+      f.Line("\tname = \"" + name + " Fleet\"");
+      f.Line("\tlocation = " + at(places.fleet));
+      f.Line("\tship = { type = transport_ship }");
+      f.Line("\tship = { type = carrier }");
+      f.Line("}");
+      f.Line("air = {");
+      f.Line("\tname = \"" + name + " Air Group\"");
+      f.Line("\tlocation = " + at(places.air));
+      f.Line("\twing = { type = fighter }");
+      f.Line("}");
+    }
+  for (size_t index = 0; index < count; ++index)
+  {
+    const SWorldCountry& country = countries[index];
+    WriteText(units / (country.tag + ".txt"), files[index]);
+    CTextFile history;
+    history.Line("oob = \"oob/" + country.tag + ".txt\"");
+    WriteText(histories / (country.tag + " - " + country.name + ".txt"), history);
+  }
+}
+
+
 // The definition files the databases are read from, and a history file per land province: its owner, core
 // and population undated (the population's template by the province's place in its tile), a second core in
 // 1935 and a change of owner in 1945 (after the start).
@@ -1570,6 +1650,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
     }
   WriteLeaders(countries, target / "history" / "Leaders");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
+  WriteStartingUnits(world, countries, target);
   WriteTechnologies(world, target);
 }
 
