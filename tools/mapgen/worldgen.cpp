@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <iterator>
 #include <string>
@@ -1545,17 +1546,18 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
       }
       f.Line("\t}");
       f.Line("}");
-      f.Line("navy = {");
-      f.Line("\tname = \"" + name + " Fleet\"");
-      f.Line("\tlocation = " + at(places.fleet));
-      f.Line("\tship = { type = transport_ship }");
-      f.Line("\tship = { type = carrier }");
-      f.Line("}");
-      f.Line("air = {");
-      f.Line("\tname = \"" + name + " Air Group\"");
-      f.Line("\tlocation = " + at(places.air));
-      f.Line("\twing = { type = fighter }");
-      f.Line("}");
+      const auto topLevel = [&f, &name](const char* kind, const char* title, const std::string& place,
+                                        std::initializer_list<const char*> subUnits)
+      {
+        f.Line(std::string(kind) + " = {");
+        f.Line("\tname = \"" + name + " " + title + "\"");
+        f.Line("\tlocation = " + place);
+        for (const char* subUnit : subUnits)
+          f.Line(std::string("\t") + subUnit);
+        f.Line("}");
+      };
+      topLevel("navy", "Fleet", at(places.fleet), {"ship = { type = transport_ship }", "ship = { type = carrier }"});
+      topLevel("air", "Air Group", at(places.air), {"wing = { type = fighter }"});
     }
   for (size_t index = 0; index < count; ++index)
   {
