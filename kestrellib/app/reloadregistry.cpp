@@ -25,7 +25,8 @@ CString RegisteredName(CString path, const char* extension, const char* folder)
 {
   if (path.Find(extension) < 0)
     return path;
-  if (!GetSystem()->FileExists(path))
+  // A name already in the folder (as a layout file's own source name is) keeps it once.
+  if (!GetSystem()->FileExists(path) && path.GetStdString().rfind(folder, 0) != 0)
     path = folder + path;
   return path;
 }

@@ -194,7 +194,7 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
     if (CCheckBox* box = type->CreateCheckBoxChild(name, this, buildNode))
       m_CheckBoxes.Insert(name, box);
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
-    if (CListbox* listbox = type->CreateListboxChild(name, this))
+    if (CGuiListbox* listbox = type->CreateListboxChild(name, this))
       m_Listboxes.Insert(name, listbox);
 }
 
@@ -277,9 +277,9 @@ CButton* CFixedWindow::GetButton(const CString& name) const
 
 CIcon* CFixedWindow::GetIcon(const CString& name) const { return m_Icons.Find(name); }
 
-CListbox* CFixedWindow::GetListbox(const CString& name) const
+CGuiListbox* CFixedWindow::GetListbox(const CString& name) const
 {
-  return static_cast<CListbox*>(m_Listboxes.Find(name));
+  return static_cast<CGuiListbox*>(m_Listboxes.Find(name));
 }
 
 CScrollbar* CFixedWindow::GetScrollbar(const CString& name) const

@@ -98,7 +98,7 @@ public:
   CButton* GetButton(const CString& name) const override;
   CIcon* GetIcon(const CString& name) const override;
   CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
-  CListbox* GetListbox(const CString& name) const override;
+  CGuiListbox* GetListbox(const CString& name) const override;
   CScrollbar* GetScrollbar(const CString& name) const;
   // Compared without case; null when the window has none of the name (an instant text box is no text box).
   CTextBox* GetTextBox(const CString& name) const { return m_TextBoxes.Find(name); }
@@ -143,6 +143,7 @@ public:
   void ClearExclusive() override;
   void ReattachChildren() override;
   void SetChildValue(bool value) override;
+  bool GetChildValue() const { return m_ChildValue != 0; }
 
   // Run-time children, none of them checked against the background.
   void AddObject(const CString& name, CGuiObject* object);

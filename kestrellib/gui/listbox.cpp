@@ -4,6 +4,12 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/packedposition.h"
+#include "gui/scrollbar.h"
+#include "gui/scrollbartype.h"
+#include "gui/controlsprite.h"
+#include "core/log.h"
+#include "scene/2dobject.h"
+#include "system/mouse.h"
 #include "gui/textbox.h"
 #include "scene/font.h"
 #include "scene/graphics.h"
@@ -40,6 +46,12 @@ void CStandardlistboxItem::SetScope(const CString& scope)
 {
   if (m_Window != nullptr)
     m_Window->SetScope(scope);
+}
+
+void CStandardlistboxItem::SetDepth(float depth)
+{
+  if (m_Window != nullptr)
+    m_Window->SetDepth(depth);
 }
 
 void CStandardlistboxItem::SetPosition(uint32_t packed)
@@ -115,73 +127,389 @@ bool CStandardlistboxItem::Contains(const CGuiObject* object) const
   return m_Window != nullptr && m_Window->Contains(object);
 }
 
-CListbox::CListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
-    : CGuiObject(type, gui), m_Type(type), m_Orientation(type->GetOrientation()), m_RefWidth(refWidth), m_RefHeight(refHeight)
+CScrollingListbox::CScrollingListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
+    : CSimpleListbox<CStandardlistboxItem>(type, gui, gui != nullptr ? gui->GetGraphics() : nullptr,
+                                           SArgs{type->GetKeys().background,
+                                                 PackPosition(type->GetKeys().position.x, type->GetKeys().position.y),
+                                                 PackPosition(type->GetKeys().size.x, type->GetKeys().size.y), 0,
+                                                 type->GetKeys().borderSize.x, type->GetOrientation(), refWidth,
+                                                 refHeight}),
+      m_Type(type), m_BarObserver(this, nullptr, &CScrollingListbox::OnBarMoved)
 {
-  SetVisible(false);
-  SetPosition(static_cast<int16_t>(type->GetKeys().position.x), static_cast<int16_t>(type->GetKeys().position.y));
+  const CListBoxType::SKeys& keys = type->GetKeys();
+  if (!keys.scrollbarType.IsEmpty() && gui != nullptr)
+  {
+    auto* barType = dynamic_cast<CScrollbarType*>(gui->GetType(keys.scrollbarType));
+    if (barType == nullptr)
+      KLOG(LOG_KESTREL_ERROR) << "List box type '" << type->GetName() << "' has no scroll bar type '"
+                              << keys.scrollbarType << "'" << std::endl;
+    else
+    {
+      m_Scrollbar = new CScrollbar(barType, m_Graphics, gui, 0);
+      gui->AddObject(m_Scrollbar);
+      m_Scrollbar->Show();
+      m_Scrollbar->SetSize(PackPosition(-1, keys.size.y));
+      m_Scrollbar->SetPosition(PackPosition(keys.size.x + keys.offset.x, keys.offset.y));
+      m_Scrollbar->AddObserver(&m_BarObserver);
+      m_Scrollbar->Hide();
+      m_Scrollbar->SetParentObject(m_Container);
+      m_Scrollbar->SetValue(0, false, false);
+      const CScrollbar::SRange range = CScrollbar::MakeRange(0, 0, 1000);
+      m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+    }
+  }
+  if (!keys.alwaysTransparent && m_Graphics != nullptr)
+    m_Graphics->Append2dCollisionObject(this, m_Container);
+  SetPosition(m_Position);
 }
 
-CListbox::~CListbox() = default;
-
-void CListbox::SetPosition(int16_t x, int16_t y)
+void CScrollingListbox::SetPosition(uint32_t packed)
 {
-  int32_t anchoredX = x;
-  int32_t anchoredY = y;
+  int32_t anchoredX = PackedX(packed);
+  int32_t anchoredY = PackedY(packed);
   ApplyOrientation(m_Orientation, m_RefWidth, m_RefHeight, anchoredX, anchoredY);
-  m_Position = PackPosition(anchoredX, anchoredY);
+  CSimpleListbox::SetPosition(PackPosition(anchoredX, anchoredY));
 }
 
-void CListbox::Show()
+int32_t CScrollingListbox::Height() const { return GetListType()->GetKeys().size.y; }
+
+void CScrollingListbox::Show()
 {
   SetVisible(true);
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Show();
+  ShowBackground();
+  for (CStandardlistboxItem* row : m_Clipped)
+    row->Hide();
+  if (m_Scrollbar != nullptr)
+  {
+    const bool rows = !m_Smooth && m_Scrollbar->GetRange().maximum >= 1000;
+    const bool smooth = m_Smooth && m_Clipped.empty() && !m_AutoHideBar;
+    if (rows || smooth)
+      m_Scrollbar->Show();
+  }
+  m_Container->Show();
+  Relayout();
 }
 
-void CListbox::Hide()
+void CScrollingListbox::Hide()
 {
-  SetVisible(false);
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Hide();
+  CSimpleListbox::Hide();
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->Hide();
 }
 
-void CListbox::Destroy()
+void CScrollingListbox::Destroy()
 {
-  RemoveAllItems();
-  CGuiObject::Destroy();
+  CSimpleListbox::Destroy();
+  if (m_Scrollbar != nullptr)
+  {
+    m_Scrollbar->RemoveObserver(&m_BarObserver);
+    m_Scrollbar->Destroy();
+  }
 }
 
-void CListbox::AddItem(std::unique_ptr<CStandardlistboxItem> item, bool layout)
+void CScrollingListbox::HandleEvent(CInputEvent& event, CMouse*)
 {
-  if (item == nullptr)
+  if (event.isKey != 0 || event.button != CInputEvent::BUTTON_WHEEL || event.handled || m_Scrollbar == nullptr)
     return;
-  if (item->GetWindow() != nullptr && !IsVisible())
-    item->GetWindow()->Hide();
-  m_Items.push_back(std::move(item));
+  if (m_Rows.empty() || !IsMouseOver())
+  {
+    event.handled = true;
+    return;
+  }
+  const float delta = event.device != nullptr ? static_cast<float>(event.device->GetWheel()) : 0.0f;
+  const CScrollbar::SRange& range = m_Scrollbar->GetRange();
+  float value = m_Scrollbar->GetValue();
+  if (m_Smooth)
+    value -= delta / static_cast<float>(m_Rows.size());
+  else
+  {
+    if (range.maximum <= 0)
+      return;
+    value -= delta * m_Scrollbar->GetStepSize();
+  }
+  value = std::clamp(value, m_Scrollbar->GetMinValue(), m_Scrollbar->GetMaxValue());
+  event.handled = true;
+  // The bar tells its observers, which lay the box out again.
+  m_Scrollbar->SetValue(value, true, true);
 }
 
-void CListbox::RemoveAllItems()
+void CScrollingListbox::SetRowRange()
 {
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
-    if (item->GetWindow() != nullptr)
-      item->GetWindow()->Remove();
-  m_Items.clear();
+  if (m_Rows.empty())
+    return;
+  const auto rowHeight = static_cast<float>(PackedY(m_Rows.back()->GetSize()));
+  m_VisibleRows = rowHeight > 0.0f ? static_cast<int32_t>(static_cast<float>(Height()) / rowHeight) : 0;
+  if (m_Scrollbar != nullptr)
+  {
+    const int32_t rows = std::max(GetItemCount() - m_VisibleRows, 0);
+    const CScrollbar::SRange range = CScrollbar::MakeRange(0, rows * 1000, 1000);
+    m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+  }
 }
 
-CStandardlistboxItem* CListbox::GetItem(int32_t index) const
+void CScrollingListbox::AddOption(CStandardlistboxItem* option, bool relayout)
 {
-  if (index < 0 || index >= GetItemCount())
-    return nullptr;
-  return m_Items[static_cast<size_t>(index)].get();
+  if (option == nullptr || Holds(option))
+    return;
+  if (m_Smooth && m_RowLimit != -1 && m_RowLimit < GetItemCount())
+  {
+    CStandardlistboxItem* first = m_Rows.front();
+    RemoveOption(first, true);
+    first->DestroyWindow();
+    delete first;
+  }
+  option->SetDepth(m_ListDepth + 0.1f);
+  option->SetParentObject(m_Container);
+  if (!IsVisible())
+    option->Hide();
+  CSimpleListbox::AddOption(option, false);
+  if (!m_Smooth)
+    SetRowRange();
+  if (relayout)
+    Relayout();
 }
 
-void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font)
+int32_t CScrollingListbox::DeleteItemsFrom(Node* position)
+{
+  const int32_t count = CSimpleListbox::DeleteItemsFrom(position);
+  if (!m_Smooth)
+    SetRowRange();
+  return count;
+}
+
+void CScrollingListbox::OnRowRemoved(CStandardlistboxItem* row)
+{
+  m_Clipped.erase(std::remove(m_Clipped.begin(), m_Clipped.end(), row), m_Clipped.end());
+}
+
+void CScrollingListbox::SetSmoothScrolling()
+{
+  m_Smooth = true;
+  if (m_Scrollbar != nullptr)
+  {
+    m_Scrollbar->SetValue(0, false, false);
+    const CScrollbar::SRange range = CScrollbar::MakeRange(0, 1000, 100);
+    m_Scrollbar->SetRange(range.minimum, range.maximum, range.step, range.count);
+  }
+}
+
+void CScrollingListbox::ScrollToEnd()
+{
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->SetValue(m_Scrollbar->GetRange().maximum, false, true);
+}
+
+void CScrollingListbox::RefreshAllRows()
+{
+  for (CStandardlistboxItem* row : m_Rows)
+    row->OnRefresh();
+}
+
+void CScrollingListbox::RefreshShownRows()
+{
+  bool shown = false;
+  for (CStandardlistboxItem* row : m_Rows)
+  {
+    if (row->IsShown())
+    {
+      shown = true;
+      row->OnRefresh();
+    }
+    else if (shown)
+      break;
+  }
+}
+
+void CScrollingListbox::AttachRows()
+{
+  // Rows already below the node stay where they are: they were attached in their order.
+  for (CStandardlistboxItem* row : m_Rows)
+    if (row->GetParentObject() != m_Container)
+    {
+      row->DetachFromParent();
+      row->SetParentObject(m_Container);
+    }
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->SetParentObject(m_Container);
+}
+
+void CScrollingListbox::Relayout()
+{
+  if (m_Smooth)
+    SmoothRelayout();
+  else
+    RowRelayout();
+}
+
+void CScrollingListbox::RowRelayout()
+{
+  if (m_Rows.empty())
+  {
+    if (m_Scrollbar != nullptr)
+      m_Scrollbar->Hide();
+    return;
+  }
+  if (m_Scrollbar != nullptr)
+  {
+    if (m_Scrollbar->GetRange().maximum < 1000)
+      m_Scrollbar->Hide();
+    else if (IsVisible())
+    {
+      m_Scrollbar->SetValue(m_Scrollbar->GetValueThousandths(), false, false);
+      m_Scrollbar->Show();
+    }
+  }
+  const int32_t first =
+      m_Scrollbar != nullptr && m_Scrollbar->IsVisible() ? static_cast<int32_t>(m_Scrollbar->GetValue()) : 0;
+  const int32_t rowHeight = PackedY(m_Rows.front()->GetSize());
+  int32_t y = m_Border;
+  if (IsVisible())
+    for (int32_t index = 0; index < GetItemCount(); ++index)
+    {
+      CStandardlistboxItem* row = m_Rows[static_cast<size_t>(index)];
+      if (index < first || index >= first + m_VisibleRows)
+      {
+        if (row->IsShown())
+          row->Hide();
+      }
+      else
+      {
+        row->SetPosition(PackPosition(m_Border, y));
+        y += rowHeight;
+        row->Show();
+      }
+    }
+  AttachRows();
+  SetRowRange();
+}
+
+void CScrollingListbox::SmoothRelayout()
+{
+  m_Clipped.clear();
+  if (m_Rows.empty())
+  {
+    AttachRows();
+    return;
+  }
+  const int32_t spacing = m_Spacing;
+  const int32_t height = Height();
+  int32_t total = 0;
+  for (CStandardlistboxItem* row : m_Rows)
+    total += PackedY(row->GetSize());
+  if (spacing > 0)
+    total += (spacing - 1) * GetItemCount();
+  const float value = m_Scrollbar != nullptr ? m_Scrollbar->GetValue() : 0.0f;
+  int32_t startY = m_Border;
+  if (height - m_Border < total)
+  {
+    if (m_Scrollbar != nullptr)
+      m_Scrollbar->Show();
+    const auto offset = static_cast<int32_t>(static_cast<float>(2 * m_Border - height + total) * value);
+    int32_t y = 0;
+    int32_t shown = 0;
+    for (CStandardlistboxItem* row : m_Rows)
+    {
+      const int32_t rowHeight = PackedY(row->GetSize());
+      if (y < offset)
+      {
+        row->Hide();
+        m_Clipped.push_back(row);
+        y += rowHeight + spacing;
+      }
+      else if (y >= offset + height - 2 * m_Border)
+      {
+        row->Hide();
+        m_Clipped.push_back(row);
+      }
+      else
+      {
+        row->SetPosition(PackPosition(m_Border, startY));
+        startY += rowHeight + spacing;
+        row->Show();
+        y += rowHeight + spacing;
+        shown += rowHeight + spacing;
+        if (shown > height - 2 * m_Border)
+          row->Hide();
+      }
+    }
+  }
+  else
+  {
+    if (m_AutoHideBar && m_Scrollbar != nullptr)
+      m_Scrollbar->Hide();
+    for (CStandardlistboxItem* row : m_Rows)
+    {
+      row->SetPosition(PackPosition(m_Border, startY));
+      startY += PackedY(row->GetSize()) + spacing;
+      row->Show();
+    }
+  }
+  AttachRows();
+}
+
+CGuiListbox::CGuiListbox(CListBoxType* type, CGui* gui, int32_t refWidth, int32_t refHeight)
+    : CScrollingListbox(type, gui, refWidth, refHeight)
+{
+}
+
+void CGuiListbox::AddOption(CStandardlistboxItem* option, bool relayout)
+{
+  if (option != nullptr && option->GetWindow() != nullptr)
+    option->GetWindow()->SetChildValue(m_ChildValue);
+  CScrollingListbox::AddOption(option, relayout);
+}
+
+void CGuiListbox::InsertOptionBefore(CStandardlistboxItem* option, Node* position, bool relayout)
+{
+  if (option != nullptr && option->GetWindow() != nullptr)
+    option->GetWindow()->SetChildValue(m_ChildValue);
+  CScrollingListbox::InsertOptionBefore(option, position, relayout);
+}
+
+void CGuiListbox::SetScope(const CString& scope)
+{
+  CGuiObject::SetScope(scope);
+  for (CStandardlistboxItem* row : m_Rows)
+    row->SetScope(scope);
+}
+
+bool CGuiListbox::MakeChildExclusive(const CString& name)
+{
+  for (CStandardlistboxItem* row : m_Rows)
+  {
+    CFixedWindow* window = row->GetWindow();
+    if (window == nullptr)
+      continue;
+    if (window->GetName() == name)
+    {
+      window->SetExclusive(true);
+      return true;
+    }
+    if (window->MakeChildExclusive(name))
+      return true;
+  }
+  return false;
+}
+
+bool CGuiListbox::Contains(const CGuiObject* object) const
+{
+  if (object == this)
+    return true;
+  return std::any_of(m_Rows.begin(), m_Rows.end(), [object](const auto* row) { return row->Contains(object); });
+}
+
+void CGuiListbox::SetChildValue(bool value)
+{
+  for (CStandardlistboxItem* row : m_Rows)
+    if (row->GetWindow() != nullptr)
+      row->GetWindow()->SetChildValue(value);
+  m_ChildValue = value;
+}
+
+void CGuiListbox::AddTextItem(const CString& prefix, const CString& text, int32_t format, const CString& font)
 {
   CGui* gui = GetGui();
-  const CListBoxType::SKeys& keys = m_Type->GetKeys();
+  const CListBoxType::SKeys& keys = GetListType()->GetKeys();
   const CString fontName = font.IsEmpty() ? keys.font : font;
   CGraphics* graphics = gui != nullptr ? gui->GetGraphics() : nullptr;
   const CFont* found = nullptr;
@@ -221,17 +549,31 @@ void CListbox::AddTextItem(const CString& prefix, const CString& text, int32_t f
   }
 }
 
-CPoint<int16_t> CListbox::GetStackedContentSize() const
+CPoint<int16_t> CGuiListbox::GetStackedContentSize() const
 {
+  // Every row brings its spacing, the first too; a horizontal list is as high as its first row.
+  const int32_t spacing = GetListType()->GetKeys().step;
+  const bool horizontal = GetListType()->GetKeys().horizontal;
   int32_t width = 0;
   int32_t height = 0;
-  for (const std::unique_ptr<CStandardlistboxItem>& item : m_Items)
+  bool first = true;
+  for (const CStandardlistboxItem* row : m_Rows)
   {
-    if (item->GetWindow() == nullptr)
+    if (row->GetWindow() == nullptr)
       continue;
-    const CPoint<int16_t> size = item->GetWindow()->GetSize();
-    width = std::max<int32_t>(width, size.x);
-    height += (height != 0 ? m_Type->GetKeys().step : 0) + size.y;
+    const CPoint<int16_t> size = row->GetWindow()->GetSize();
+    if (horizontal)
+    {
+      width += spacing + size.x;
+      if (first)
+        height = size.y;
+    }
+    else
+    {
+      width = std::max<int32_t>(width, size.x);
+      height += spacing + size.y;
+    }
+    first = false;
   }
   return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }

@@ -263,12 +263,12 @@ CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CFixedWindow* win
   return box;
 }
 
-CListbox* CWindowType::CreateListboxChild(const CString& name, CFixedWindow* window)
+CGuiListbox* CWindowType::CreateListboxChild(const CString& name, CFixedWindow* window)
 {
   CListBoxType* type = FindChildOfKind<CListBoxType>(name, "list box", window->GetGui());
   if (type == nullptr)
     return nullptr;
-  auto* listbox = new CListbox(type, window->GetGui(), m_Keys.size.x, m_Keys.size.y);
+  auto* listbox = new CGuiListbox(type, window->GetGui(), m_Keys.size.x, m_Keys.size.y);
   window->GetGui()->AddObject(listbox);
   return listbox;
 }

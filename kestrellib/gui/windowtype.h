@@ -12,7 +12,7 @@ class C2dObject;
 class CCheckBox;
 class CFixedWindow;
 class CIcon;
-class CListbox;
+class CGuiListbox;
 class CScene;
 class CScrollbar;
 class CTextBox;
@@ -89,7 +89,7 @@ public:
   CScrollbar* CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
-  CListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
+  CGuiListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
 
   const SKeys& GetKeys() const { return m_Keys; }
   const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }

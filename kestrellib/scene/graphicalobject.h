@@ -186,6 +186,11 @@ public:
   bool IsFinished() const { return m_Finished; }
   void SetFinished(bool finished) { m_Finished = finished; }
 
+  // The map layers the object belongs to, as bits: what a tint over a province's objects reaches; all of
+  // them unless set.
+  uint32_t GetLayerMask() const { return m_LayerMask; }
+  void SetLayerMask(uint32_t mask) { m_LayerMask = mask; }
+
   bool HasClipping() const { return m_Clip; }
   void SetClipping(bool clip) { m_Clip = clip; }
 
@@ -226,6 +231,7 @@ private:
   CGraphicalObject* m_Parent = nullptr;
   CScene* m_Owner = nullptr;
   int32_t m_UserValue = -1;
+  uint32_t m_LayerMask = 0xFFFFFFFFu;
   bool m_Clip = false;
   bool m_Spare3 = true;
 };

@@ -20,6 +20,7 @@
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "politics/ideology.h"
+#include "politics/rebeltype.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -246,7 +247,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        ReadDroppedFolder(DATA_DECISIONS, "");
      },
      LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_REBEL_TYPES), LINE_SETUP, "Rebel Types Initialized", nullptr},
+    {[](CStageRun& run)
+     { ReadWith(run.Path(DB_REBEL_TYPES), [](ScriptReader& reader) { CRebelTypeDataBase::GetInstance()->Load(reader); }); },
+     LINE_SETUP, "Rebel Types Initialized", nullptr},
     {[](CStageRun& run) { run.Timing("final pass of databases <"); }, LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
      {
@@ -304,6 +307,7 @@ void DestroyGameDatabases()
   CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();
   CPopulationDemands::DestroyInstance();
+  CRebelTypeDataBase::GetInstance()->Clear();
   DestroySubUnitDataBase();
   DestroyTraitDataBase();
   DestroyStaticModifiers();

@@ -2,6 +2,8 @@
 
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/countrycommands.h"
+#include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "script/keywords.h"
 
@@ -56,9 +58,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false, nullptr},
     {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, nullptr},
     {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false, nullptr},
-    {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, nullptr},
-    {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, nullptr},
-    {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, nullptr},
+    {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, &Create<CChangeLawCommand>},
+    {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, &Create<CChangeNIdeaCommand>},
+    {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, &Create<CChangePolicyCommand>},
     {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false, nullptr},
     {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, nullptr},
     {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, nullptr},
@@ -124,8 +126,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CDecreaseGameSpeedCommand", "decrease_game_speed", KEYWORD_DECREASE_GAME_SPEED, false,
      &Create<CDecreaseGameSpeedCommand>},
     {"CClientPingCommand", "client_ping", KEYWORD_CLIENT_PING, false, &Create<CClientPingCommand>},
-    {"CMoveCommand", "move_order", KEYWORD_MOVE_ORDER, false, nullptr},
-    {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, nullptr},
+    {"CMoveCommand", "move_order", KEYWORD_MOVE_ORDER, false, &Create<CMoveCommand>},
+    {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, &Create<CCancelMovementCommand>},
     {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, nullptr},
     {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, nullptr},
     {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, nullptr},
@@ -151,8 +153,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CToggleReinforceCommand", "toggle_reinforce", KEYWORD_TOGGLE_REINFORCE, false, nullptr},
     {"CToggleUpgradeCommand", "toggle_upgrade", KEYWORD_TOGGLE_UPGRADE, false, nullptr},
     {"CTogglePrioritizeCommand", "toggle_prioritize", KEYWORD_TOGGLE_PRIORITIZE, false, nullptr},
-    {"CUnloadArmyCommand", "unload_unit", KEYWORD_UNLOAD_UNIT, false, nullptr},
-    {"CLoadArmyCommand", "load_unit", KEYWORD_LOAD_UNIT, false, nullptr},
+    {"CUnloadArmyCommand", "unload_unit", KEYWORD_UNLOAD_UNIT, false, &Create<CUnloadArmyCommand>},
+    {"CLoadArmyCommand", "load_unit", KEYWORD_LOAD_UNIT, false, &Create<CLoadArmyCommand>},
     {"CUnloadFromPlaneCommand", "unload_from_plane", KEYWORD_UNLOAD_FROM_PLANE, false, nullptr},
     {"CLoadOnPlaneCommand", "load_on_plane", KEYWORD_LOAD_ON_PLANE, false, nullptr},
     {"CUnitPlanCommand", "unit_plan_command", KEYWORD_UNIT_PLAN_COMMAND, false, nullptr},

@@ -421,6 +421,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
   WritePendingLeaders(writer);
   m_EventCandidates.Write(writer);
+  // Recorded and read changes: the historical capital and what play recorded are read from them later.
+  if (!m_History.GetEntries().empty())
+    writer.WriteMember(KEYWORD_HISTORY, static_cast<const CPersistent&>(m_History));
 }
 
 namespace
@@ -554,6 +557,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_FLAGS: reader.ReadObject(m_Flags); return;
+  case KEYWORD_HISTORY: reader.ReadObject(m_History); return;
   case KEYWORD_VARIABLES: reader.ReadObject(m_Variables); return;
   case KEYWORD_CAPITAL: reader.ReadInt(m_CapitalId, 0, INT32_MAX); return;
   case KEYWORD_ACTING_CAPITAL: reader.ReadInt(m_ActingCapital, 0, INT32_MAX); return;

@@ -65,6 +65,7 @@ class CInfluence;
 class COccupationPolicy;
 class CRule;
 class CSubUnitDefinition;
+class CSubUnit;
 class CTechnology;
 class CTradeRoute;
 class CTriggeredModifier;
@@ -376,6 +377,12 @@ public:
   // parent and is deleted; any other unit is attached under the parent. Nothing for a deployment that is
   // not the country's, one without a unit, or without a parent.
   void TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI);
+  // Whether the sub-unit may go under the target: both exist, the target fights no battle, the type is
+  // buildable and of the target's class (regiments to armies, ships to navies, wings to air units); a
+  // sub-unit of a unit neither the first of a theatre or army, nor of a lent unit or one in battle, nor, with
+  // sameLocation, elsewhere; an army below the brigades a division holds. Detaching and carrier room are not
+  // weighed yet.
+  bool CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, bool sameLocation) const;
   // Sends a unit that lost its place home with a tenth of its strength: to its theatre's province, a
   // theatre to the supplier of its province, else to the acting capital. Without a home other than where
   // it stands, it is queued for deletion at the end of the hour and its children go to its parent.
@@ -810,10 +817,18 @@ public:
   // The type's cost per day and its build time in whole days under the country's building modifiers.
   CFixedPoint GetBuildCost(const CBuilding* building) const;
   int32_t GetBuildingBuildTime(const CBuilding* building) const;
-  // Units cost nothing until the military production rules come.
-  CFixedPoint GetBuildCostIC(const CSubUnitDefinition*, int32_t, bool) const { return CFixedPoint(); }
+  // Money per day of the type ("unit_money_cost") under the modifier "<key>_build_cost", and for reserves the
+  // reserve penalty; 0 for none. The level sum changes nothing.
+  CFixedPoint GetBuildCostIC(const CSubUnitDefinition* type, int32_t levels, bool reserve) const;
+  // Manpower costs nothing until the manpower rules come.
   CFixedPoint GetBuildCostMP(const CSubUnitDefinition*, bool) const { return CFixedPoint(); }
-  int32_t GetBuildTime(const CSubUnitDefinition*, int32_t) const { return 0; }
+  // The type's build time × max(1 + 0.010 × the design's level sum + the recruitment-time modifier, 0.050), in
+  // whole days; 0 for none.
+  int32_t GetBuildTime(const CSubUnitDefinition* type, int32_t levels) const;
+  // A name no unit or sub-unit of the country bears: "<n>. " and the type's name with the first free n.
+  // The unit kind changes nothing until the country's name lists come.
+  CString GetUnitName(const CSubUnitDefinition* type, int32_t kind) const;
+  CString GetSubUnitName(const CSubUnitDefinition* type) const;
   CFixedPoint GetMajorRating() const { return m_MajorRating; }
   CFixedPoint GetMilitaryRating() const { return m_MilitaryRating; }
   CFixedPoint GetEconomyRating() const { return m_EconomyRating; }
@@ -1271,6 +1286,8 @@ public:
   // Units and buildings waiting for deployment, owned, in the order they came.
   const std::vector<std::unique_ptr<CDeployment>>& GetDeployments() const { return m_Deployments; }
   void AddDeployment(std::unique_ptr<CDeployment> deployment);
+  // Out of the pool by identity, handed to the caller; null when it was not there.
+  std::unique_ptr<CDeployment> RemoveDeployment(const CDeployment* deployment);
   // Leaders waiting for their start date; not owned. Reset gives each its start values back.
   const CList<CLeader*>& GetPendingLeaders() const { return m_PendingLeaders; }
   // Appends once.
@@ -1493,8 +1510,9 @@ public:
   // The second pass of the day, after the knowledge refresh of every country.
   void DailyUpdate();
   // A capital that the country no longer controls moves to the best owned province: people of fighting age,
-  // cores a hundredfold, whole tens of production; unchanged when none scores.
-  void CheckCapital();
+  // cores a hundredfold, whole tens of production; unchanged when none scores. The move is recorded in the
+  // history unless told otherwise (a loaded game's check: the game that kept running made no move then).
+  void CheckCapital(bool recordHistory = true);
   // Every country influenced by this one costs the day's upkeep; when the influence points run out, the
   // influence on that country ends.
   void PayInfluenceUpkeep();

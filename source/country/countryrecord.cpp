@@ -15,6 +15,7 @@
 #include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/ideology.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -27,6 +28,7 @@
 #include "state/player.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
 
@@ -557,7 +559,7 @@ void CCountry::AddConstruction(CConstruction* construction)
 {
   if (construction == nullptr)
     return;
-  // Military items keep theirs once their brigades are known (a ship is built in its port).
+  // A military item whose first brigade is a ship keeps its port.
   if (!construction->IsBuiltInPlace())
     construction->SetProvince(nullptr);
   construction->SetCountry(m_Tag);
@@ -595,6 +597,45 @@ int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const
   return static_cast<int32_t>(int64_t{building->GetBaseBuildTime()} * 1000 * (1000 + modifier) / 1000 / 1000);
 }
 
+CFixedPoint CCountry::GetBuildCostIC(const CSubUnitDefinition* type, int32_t, bool reserve) const
+{
+  if (type == nullptr)
+    return CFixedPoint();
+  const int64_t modifier = m_GlobalModifier.GetValue(type->GetKey() + "_build_cost").GetRaw();
+  int64_t cost = int64_t{type->GetUnitMoneyCost().GetRaw()} * (1000 + modifier) / 1000;
+  if (reserve)
+    cost = cost * (1000 + m_GlobalModifier.GetValueFlexible(MODIFIER_RESERVES_PENALTY_SIZE).GetRaw()) / 1000;
+  return CFixedPoint::FromSaturatedRaw(cost);
+}
+
+int32_t CCountry::GetBuildTime(const CSubUnitDefinition* type, int32_t levels) const
+{
+  if (type == nullptr)
+    return 0;
+  const int64_t modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_UNIT_RECRUITMENT_TIME).GetRaw();
+  const int64_t factor = std::max<int64_t>(1000 + 10 * int64_t{levels} + modifier, 50);
+  return static_cast<int32_t>(int64_t{type->GetBuildTime().GetRaw()} * factor / 1000 / 1000);
+}
+
+namespace
+{
+// "<n>. <type's name>" for the first n that no unit or sub-unit of the country bears.
+CString FreeName(const CCountry& country, const CSubUnitDefinition* type)
+{
+  const CString suffix = CString(". ") + (type != nullptr ? type->GetName() : CString());
+  for (int32_t n = 1;; ++n)
+  {
+    CString name = CString(std::to_string(n).c_str()) + suffix;
+    if (!country.IsUnitNameUsed(name))
+      return name;
+  }
+}
+} // namespace
+
+CString CCountry::GetUnitName(const CSubUnitDefinition* type, int32_t) const { return FreeName(*this, type); }
+
+CString CCountry::GetSubUnitName(const CSubUnitDefinition* type) const { return FreeName(*this, type); }
+
 namespace
 {
 // The define scaled by the technologies' modifier (none raise it yet), at least 0.010.
@@ -615,6 +656,17 @@ void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {
   if (deployment != nullptr)
     m_Deployments.push_back(std::move(deployment));
+}
+
+std::unique_ptr<CDeployment> CCountry::RemoveDeployment(const CDeployment* deployment)
+{
+  const auto found = std::find_if(m_Deployments.begin(), m_Deployments.end(),
+                                  [deployment](const auto& own) { return own.get() == deployment; });
+  if (found == m_Deployments.end())
+    return nullptr;
+  std::unique_ptr<CDeployment> removed = std::move(*found);
+  m_Deployments.erase(found);
+  return removed;
 }
 
 void CCountry::AddPendingLeader(CLeader* leader)
@@ -806,7 +858,9 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (CConstruction::IsConstructionKeyword(key))
   {
     CConstruction* construction = CConstruction::Create(key).release();
-    // A building item is queued first, so that it keeps the location it reads; the others once read.
+    // A building item is queued first, so that it keeps the location it reads; the others once read. Each
+    // is this country's while it reads (a brigade reads against its country's designs).
+    construction->SetCountry(m_Tag);
     if (key == KEYWORD_BUILDING_CONSTRUCTION)
     {
       AddConstruction(construction);
@@ -815,6 +869,8 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
     else
     {
       reader.ReadObject(*construction);
+      if (CMilitaryConstruction* military = construction->GetMilitary())
+        military->FillMissingCost();
       AddConstruction(construction);
     }
     // A location or a type outside the game's tables, or another object's id: dropped once read.

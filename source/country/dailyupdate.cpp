@@ -97,7 +97,7 @@ void CCountry::SpreadMarketDemand()
       province->GetProvinceEconomy().UpdateDVI(CFixedPoint(), share);
 }
 
-void CCountry::CheckCapital()
+void CCountry::CheckCapital(bool recordHistory)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CProvince* capital = m_CapitalId != 0 ? state->GetProvince(m_CapitalId) : nullptr;
@@ -129,7 +129,7 @@ void CCountry::CheckCapital()
     }
   }
   if (chosen != 0)
-    SetCapital(chosen, true);
+    SetCapital(chosen, recordHistory);
 }
 
 void CCountry::DailyUpdate()

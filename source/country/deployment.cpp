@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "config/defines.h"
 #include "ingame/oobbrowser.h"
 #include "map/areas.h"
 #include "messages/messagehandler.h"
@@ -11,6 +12,7 @@
 #include "text/localisedtext.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -63,6 +65,35 @@ CProvince* FindNearestAllowed(const CList<CProvince*>& candidates, const CDeploy
 } // namespace
 
 // Stand-in until the country texts land.
+
+bool CCountry::CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, bool sameLocation) const
+{
+  if (subUnit == nullptr || target == nullptr || target->IsInCombat() || !subUnit->GetDefinition().IsBuildable())
+    return false;
+  const bool classFits = subUnit->IsRegiment() ? target->IsArmy()
+                         : subUnit->IsShip()   ? target->IsNavy()
+                                               : subUnit->IsWing() && target->IsAir();
+  if (!classFits)
+    return false;
+  if (const CUnit* source = subUnit->GetUnit())
+  {
+    const bool first = !source->GetSubUnits().empty() && source->GetSubUnits().front().get() == subUnit;
+    const CUnit::EKind kind = source->GetUnitKind();
+    if (first && (kind == CUnit::KIND_THEATRE || kind == CUnit::KIND_ARMY))
+      return false;
+    if (source->IsExpeditionary() || target->IsExpeditionary() || source->IsInCombat())
+      return false;
+    if (sameLocation && source->GetLocation() != target->GetLocation())
+      return false;
+  }
+  if (target->IsArmy())
+  {
+    const int32_t limit = GetDefine(DEFINE_MILITARY_BRIGADES_IN_DIVISION).GetRaw() / 1000;
+    if (static_cast<int32_t>(target->GetSubUnits().size()) >= limit)
+      return false;
+  }
+  return true;
+}
 
 void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI)
 {

@@ -16,8 +16,18 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "text/localisedtext.h"
+#include "modifier/modifierdefinition.h"
+#include "nuclear/nuclearforces.h"
+#include "script/integerlist.h"
+#include "script/scripttoken.h"
+#include "technology/technology.h"
 #include "unit/deployment.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -32,6 +42,17 @@ const SLuaMember CONSTRUCTION_LUA_MEMBERS[] = {
     {"IsConvoy", "(self)", "CConstruction::IsConvoy"},
     {"IsMilitary", "(self)", "CConstruction::IsMilitary"},
     {"GetMilitary", "(self)", "CConstruction::GetMilitary: the item as a military item, or nil"},
+};
+
+const SLuaMember MILITARY_CONSTRUCTION_LUA_MEMBERS[] = {
+    {"GetBrigades", "(self)", "CMilitaryConstruction::GetBrigades: the brigade build definitions in order"},
+    {"IsLand", "(self)", "CMilitaryConstruction::IsLand"},
+    {"IsAir", "(self)", "CMilitaryConstruction::IsAir"},
+    {"IsNaval", "(self)", "CMilitaryConstruction::IsNaval"},
+};
+
+const SLuaMember BRIGADE_LUA_MEMBERS[] = {
+    {"GetType", "(self)", "CBrigadeConstructionDefinition::GetType: the sub-unit type"},
 };
 
 CString Localise(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
@@ -200,6 +221,15 @@ void CConstruction::ReadMember(ScriptReader& reader, int32_t key)
   }
   default: CReferenceObject::ReadMember(reader, key); return;
   }
+}
+
+void CConstruction::Reprice()
+{
+  const CMilitaryConstruction* military = GetMilitary();
+  if (military != nullptr && military->GetBrigades().size() == 1 &&
+      military->GetBrigades().front()->GetExperience() > CFixedPoint())
+    return;
+  CalcCost();
 }
 
 bool CConstruction::CountOffAndRecost()
@@ -453,17 +483,499 @@ void CConvoyConstruction::ReadMember(ScriptReader& reader, int32_t key)
     m_Escort = true;
 }
 
+// --- Brigades of military items ---
+
+CBrigadeConstructionDefinition::CBrigadeConstructionDefinition(const CCountryTag& country, const CCountryTag& builder)
+    : m_Country(country), m_Builder(builder)
+{
+}
+
+std::unique_ptr<CBrigadeConstructionDefinition> CBrigadeConstructionDefinition::Copy() const
+{
+  auto copy = std::make_unique<CBrigadeConstructionDefinition>(m_Country, m_Builder);
+  copy->m_Id = m_Id;
+  copy->m_Type = m_Type;
+  copy->SetName(m_Name);
+  copy->m_Experience = m_Experience;
+  copy->m_Model = m_Model;
+  return copy;
+}
+
+void CBrigadeConstructionDefinition::SetName(const CString& name)
+{
+  m_Name = name;
+  if (CCountry* country = m_Country.GetCountry())
+    country->AddUsedUnitName(name);
+}
+
+const CHistoricalModelList* CBrigadeConstructionDefinition::GetDesigns() const
+{
+  const CCountry* designer = (m_Builder.IsValid() ? m_Builder : m_Country).GetCountry();
+  return designer != nullptr && m_Type != nullptr ? designer->GetUnitTypeModels(m_Type->GetIndex()) : nullptr;
+}
+
+void CBrigadeConstructionDefinition::TakeHistoricalModel(int32_t number)
+{
+  const CHistoricalModelList* designs = GetDesigns();
+  const CHistoricalModel* model = designs != nullptr ? designs->GetModel(number) : nullptr;
+  if (model == nullptr)
+    return;
+  m_HistoricalModel = number;
+  m_Model.clear();
+  for (const CTechnology* slot : m_Type->GetTechnologies())
+  {
+    const TechnologyLevels& levels = model->GetTechnologyLevels();
+    const auto entry = std::find_if(levels.begin(), levels.end(),
+                                    [slot](const STechnologyLevel& level) { return level.technology == slot; });
+    if (entry != levels.end())
+    {
+      m_Model.push_back(entry->level);
+      continue;
+    }
+    KLOG(LOG_TECHNOLOGY) << "model/tech diff " << (slot != nullptr ? slot->GetKey() : CString()) << " "
+                         << m_Type->GetKey() << " " << number << std::endl;
+    m_Model.push_back(0);
+  }
+}
+
+void CBrigadeConstructionDefinition::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, m_Id);
+  if (!m_Name.IsEmpty())
+    writer.WriteMember(KEYWORD_NAME, m_Name);
+  if (m_Experience != CFixedPoint())
+    writer.WriteMember(KEYWORD_EXPERIENCE, m_Experience);
+  WriteIntegerList(writer, KEYWORD_MODEL, m_Model);
+}
+
+void CBrigadeConstructionDefinition::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_ID: reader.ReadId(m_Id); return;
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      SetName(name);
+    return;
+  }
+  case KEYWORD_EXPERIENCE: reader.ReadFixedPoint(m_Experience); return;
+  case KEYWORD_MODEL:
+    m_Model.clear();
+    ReadIntegerList(reader, m_Model);
+    return;
+  case KEYWORD_HISTORICAL_MODEL:
+  {
+    int32_t number = -1;
+    if (reader.ReadInt(number) && m_Type != nullptr)
+      TakeHistoricalModel(number);
+    return;
+  }
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
 // --- Military items ---
+
+namespace
+{
+// The sub-unit class of the unit's kind.
+std::unique_ptr<CSubUnit> MakeSubUnit(CUnit::EKind kind)
+{
+  if (kind == CUnit::KIND_NAVY)
+    return std::make_unique<CShip>();
+  if (kind == CUnit::KIND_AIR)
+    return std::make_unique<CWing>();
+  return std::make_unique<CRegiment>();
+}
+
+std::unique_ptr<CSubUnit> MakeSubUnitOfType(const CSubUnitDefinition& type)
+{
+  return MakeSubUnit(type.IsLand()    ? CUnit::KIND_DIVISION
+                     : type.IsNaval() ? CUnit::KIND_NAVY
+                     : CUnit::KIND_AIR);
+}
+
+// Levels in the sub-unit's technology entries, in order, as far as both go; answers their sum.
+int32_t PlaceLevels(CSubUnit& subUnit, const std::vector<int32_t>& levels)
+{
+  int32_t sum = 0;
+  std::vector<CSubUnit::STechnologyEntry>& entries = subUnit.GetTechnologyEntries();
+  for (size_t i = 0; i < entries.size() && i < levels.size(); ++i)
+  {
+    entries[i].level = levels[i];
+    sum += levels[i];
+  }
+  return sum;
+}
+
+CID NextId(const CID& id) { return CID(id.GetType(), id.GetNumber() + 1); }
+} // namespace
 
 CMilitaryConstruction::CMilitaryConstruction() : CConstruction(KEYWORD_MILITARY_CONSTRUCTION)
 {
   SetStrengthFactors(CFixedPoint::One(), CFixedPoint::One());
 }
 
+CMilitaryConstruction::~CMilitaryConstruction() = default;
+
 int32_t CMilitaryConstruction::GetTypeToken() const { return KEYWORD_MILITARY_CONSTRUCTION; }
+
+bool CMilitaryConstruction::IsLand() const
+{
+  const CBrigadeConstructionDefinition* first = GetFirstBrigade();
+  return first != nullptr && first->GetType() != nullptr && first->GetType()->IsLand();
+}
+
+bool CMilitaryConstruction::IsAir() const
+{
+  const CBrigadeConstructionDefinition* first = GetFirstBrigade();
+  return first != nullptr && first->GetType() != nullptr && first->GetType()->IsAir();
+}
+
+bool CMilitaryConstruction::IsNaval() const
+{
+  const CBrigadeConstructionDefinition* first = GetFirstBrigade();
+  return first != nullptr && first->GetType() != nullptr && first->GetType()->IsNaval();
+}
+
+bool CMilitaryConstruction::IsBuiltInPlace() const { return IsNaval(); }
+
+void CMilitaryConstruction::SetName(const CString& name)
+{
+  m_UnitName = name;
+  if (CCountry* country = GetOrderingCountry())
+    country->AddUsedUnitName(name);
+}
+
+void CMilitaryConstruction::AddBrigade(const CBrigadeConstructionDefinition& brigade)
+{
+  m_Brigades.push_back(brigade.Copy());
+}
+
+CString CMilitaryConstruction::GetName() const
+{
+  if (m_UnitName.GetLength() >= 2)
+    return m_UnitName;
+  if (m_Brigades.empty())
+    return CString("TODO name the division construction");
+  return m_Brigades.front()->GetName();
+}
+
+bool CMilitaryConstruction::Recalculate()
+{
+  if (m_Reserve)
+  {
+    const CCountry* country = GetOrderingCountry();
+    const CFixedPoint penalty =
+        country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_RESERVES_PENALTY_SIZE)
+                           : CFixedPoint();
+    m_Factor = CFixedPoint::One() + penalty;
+  }
+  return true;
+}
+
+void CMilitaryConstruction::ComputeCost(CFixedPoint& cost, CFixedPoint& duration) const
+{
+  const CCountry* country = GetOrderingCountry();
+  int64_t sum = 0;
+  int64_t longest = 0;
+  const bool many = m_Brigades.size() >= 2;
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+  {
+    if (brigade->GetType() == nullptr || country == nullptr)
+      continue;
+    std::unique_ptr<CSubUnit> temporary = MakeSubUnitOfType(*brigade->GetType());
+    temporary->SetDefinition(*brigade->GetType());
+    const int32_t levels = PlaceLevels(*temporary, brigade->GetModel());
+    temporary->UpdateDefinition(false);
+    CSubUnitDefinition design;
+    design.CopyFrom(temporary->GetDefinition());
+    const int64_t time = int64_t{country->GetBuildTime(&design, levels)} * 1000;
+    const int64_t daily = country->GetBuildCostIC(&design, levels, m_Reserve).GetRaw();
+    sum += many ? daily * time / 1000 : daily;
+    longest = std::max(longest, time);
+  }
+  if (many && longest > 0)
+    sum = sum * 1000 / longest;
+  cost = FromRaw64(sum);
+  duration = FromRaw64(longest);
+}
+
+void CMilitaryConstruction::CalcCost()
+{
+  CFixedPoint cost;
+  CFixedPoint duration;
+  ComputeCost(cost, duration);
+  SetCost(cost);
+  SetDuration(duration);
+}
+
+void CMilitaryConstruction::FillMissingCost()
+{
+  CFixedPoint cost;
+  CFixedPoint duration;
+  ComputeCost(cost, duration);
+  if (GetCost() == CFixedPoint())
+    SetCost(cost);
+  if (GetDuration() == CFixedPoint())
+    SetDuration(duration);
+}
+
+std::unique_ptr<CUnit> CMilitaryConstruction::BuildUnit(CCountry& country, CProvince* place)
+{
+  const CSubUnitDefinition* firstType = m_Brigades.front()->GetType();
+  const CUnit::EKind kind = firstType != nullptr && firstType->IsNaval() ? CUnit::KIND_NAVY
+                            : firstType != nullptr && firstType->IsAir() ? CUnit::KIND_AIR
+                                                                         : CUnit::KIND_DIVISION;
+  std::unique_ptr<CUnit> unit = CreateUnit(kind, GetCountry());
+  unit->RegisterId(m_UnitId);
+  if (const CGameState* state = CCurrentGameState::GetExisting())
+    unit->SetDisplay(state->GetInGameIdler());
+  CString name = kind == CUnit::KIND_DIVISION ? m_UnitName : CString();
+  const int64_t initial = GetDefine(DEFINE_MILITARY_INITIAL_UNIT_MANPOWER_STRENGTH).GetRaw();
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+  {
+    const CSubUnitDefinition* type = brigade->GetType();
+    if (type == nullptr)
+      continue;
+    if (name.GetLength() < 2)
+      name = brigade->GetName();
+    std::unique_ptr<CSubUnit> subUnit = MakeSubUnit(kind);
+    // The owner first, so that the name is registered with the country.
+    subUnit->SetOwnerTag(GetCountry());
+    subUnit->RegisterId(brigade->GetId());
+    subUnit->SetDefinition(*type);
+    subUnit->SetName(brigade->GetName());
+    subUnit->SetHomeProvince(place);
+    if (brigade->GetExperience() > CFixedPoint())
+      subUnit->SetExperience(brigade->GetExperience());
+    if (GetBuilder().IsValid() && !(GetBuilder() == GetCountry()))
+      subUnit->SetBuilderTag(GetBuilder());
+    PlaceLevels(*subUnit, brigade->GetModel());
+    if (kind == CUnit::KIND_NAVY && !m_SlotData.empty())
+      FitShip(country, *subUnit);
+    // From nothing, so that the highest strengths are the starting ones.
+    subUnit->SetManpowerStrength(CFixedPoint());
+    subUnit->SetEquipmentStrength(CFixedPoint());
+    subUnit->UpdateDefinition(false);
+    const int64_t manpower = int64_t{type->GetMaxManpowerStrength().GetRaw()} * initial / 100000 *
+                             GetManpowerFactor().GetRaw() / 1000;
+    subUnit->SetManpowerStrength(FromRaw64(manpower));
+    subUnit->SetEquipmentStrength(
+        FromRaw64(int64_t{type->GetMaxEquipmentStrength().GetRaw()} * GetEquipmentFactor().GetRaw() / 1000));
+    CSubUnit* added = subUnit.get();
+    unit->AddSubUnit(std::move(subUnit));
+    added->SetOrganisation(added->GetMaxOrganisation());
+  }
+  unit->SetName(name);
+  return unit;
+}
+
+void CMilitaryConstruction::FitShip(CCountry& country, CSubUnit& ship) const
+{
+  const CHistoricalModel* design = m_SlotData.front().slot->GetOwner();
+  if (design != nullptr)
+    ship.ApplyHistoricalModel(*design);
+  const CCountry* designer = GetBuilder().IsValid() ? GetBuilder().GetCountry() : &country;
+  size_t index = 0;
+  for (const SFitting& fitting : m_SlotData)
+  {
+    const CSubUnitDefinition* component = fitting.slot->GetComponent();
+    if (component == nullptr)
+      continue;
+    const std::vector<std::unique_ptr<CSubUnit>>& carried = ship.GetSlotComponents();
+    if (index < carried.size() && designer != nullptr)
+    {
+      const CHistoricalModelList* models = designer->GetUnitTypeModels(component->GetIndex());
+      const CHistoricalModel* model = models != nullptr ? models->GetModel(fitting.slot->GetLevel()) : nullptr;
+      if (model != nullptr)
+        carried[index]->SetName(model->GetDisplayName());
+    }
+    ++index;
+    const int32_t store = component->GetAmmoStore();
+    const CFixedPoint amount = FromRaw64(int64_t{fitting.count} * 1000);
+    ship.SetAmmunitionCapacity(store, amount);
+    if (component->IsNuclear())
+    {
+      CNuclearForces& forces = country.GetNuclearForces();
+      forces.AddStrength(FromRaw64(int64_t{component->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                   int64_t{component->GetRange().GetRaw()} * 1000 / 1000000));
+      forces.AddICBMs(ship.GetAmmunitionCapacity(store).GetRaw() / 1000);
+      if (ship.GetDefinition().IsSub())
+        forces.AddBoomers(1);
+    }
+    else
+      ship.SetCurrentAmmunition(store, amount);
+  }
+}
+
+void CMilitaryConstruction::Deliver(CCountry& country, std::unique_ptr<CUnit> unit, CProvince* place)
+{
+  auto deployment = std::make_unique<CUnitDeployment>(GetCountry());
+  if (m_UnitId.IsNull())
+    deployment->AssignNewId();
+  else
+    deployment->RegisterId(NextId(m_UnitId));
+  CUnit* built = unit.get();
+  deployment->SetUnit(std::move(unit));
+  CUnitDeployment* pooled = deployment.get();
+  country.AddDeployment(std::move(deployment));
+
+  // Saves and commands come over the network: an id that names no unit is ignored.
+  auto* target = m_Target.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_Target));
+  if (target != nullptr && !built->GetSubUnits().empty())
+  {
+    if (country.CanTransferSubUnit(built->GetSubUnits().front().get(), target, false))
+      country.TransferSubUnit(pooled, target, false);
+    return;
+  }
+  if (built->IsNavy() && place != nullptr && place->GetId() > 0 && place->GetOwner().IsValid() && place->HasPort() &&
+      place->GetNavalBaseLevel() > CFixedPoint())
+  {
+    pooled->Deploy(place);
+    country.RemoveDeployment(pooled);
+  }
+}
+
+bool CMilitaryConstruction::CompleteOne()
+{
+  CCountry* country = GetOrderingCountry();
+  if (IsCountryDead() || m_Brigades.empty() || country == nullptr)
+    return true;
+  CProvince* place = GetProvince();
+  if (place == nullptr)
+    if (const CGameState* state = CCurrentGameState::GetExisting())
+      place = state->GetProvince(0);
+  std::unique_ptr<CUnit> unit = BuildUnit(*country, place);
+  const bool division = unit->GetUnitKind() == CUnit::KIND_DIVISION;
+  Deliver(*country, std::move(unit), place);
+
+  const CSubUnitDefinition* firstType = m_Brigades.front()->GetType();
+  if (division && GetSize() > 1 && m_Brigades.size() > 1)
+    SetName(country->GetUnitName(firstType, CUnit::KIND_DIVISION));
+  else
+  {
+    const CString name = country->GetSubUnitName(firstType);
+    m_Brigades.front()->SetName(name);
+    SetName(name);
+  }
+
+  const bool finished = CountOff();
+  if (!finished)
+  {
+    // The next unit, its deployment and its sub-units under ids of their own, from the game's counter as
+    // every machine draws them: the ones just given are held.
+    m_UnitId = NewUnitId();
+    NewUnitId();
+    for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+      brigade->SetId(NewUnitId());
+    CalcCost();
+    Recalculate();
+  }
+  return finished;
+}
+
+void CMilitaryConstruction::WriteMembers(ScriptWriter& writer) const
+{
+  CConstruction::WriteMembers(writer);
+  if (m_UnitName.GetLength() >= 2)
+    writer.WriteMember(KEYWORD_NAME, m_UnitName);
+  writer.WriteMember(KEYWORD_UNIT, m_UnitId);
+  writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
+  if (!m_Target.IsNull())
+    writer.WriteMember(KEYWORD_TARGET, m_Target);
+  if (m_Reserve)
+  {
+    writer.WriteMember(KEYWORD_IS_RESERVE, true);
+    writer.WriteMember(KEYWORD_FACTOR, m_Factor);
+  }
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+    if (brigade->GetType() != nullptr)
+      writer.WriteNamedObject(brigade->GetType()->GetKey(), *brigade);
+  writer.WriteMember(KEYWORD_NUCLEAR, m_Nuclear);
+}
+
+void CMilitaryConstruction::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      SetName(name);
+    return;
+  }
+  case KEYWORD_UNIT: reader.ReadId(m_UnitId); return;
+  case KEYWORD_TARGET: reader.ReadId(m_Target); return;
+  case KEYWORD_MANPOWER: reader.ReadFixedPoint(m_Manpower); return;
+  case KEYWORD_FACTOR: reader.ReadFixedPoint(m_Factor); return;
+  case KEYWORD_IS_RESERVE: reader.ReadBool(m_Reserve); return;
+  case KEYWORD_NUCLEAR: reader.ReadBool(m_Nuclear); return;
+  default: break;
+  }
+  if (key != KEYWORD_ID && reader.HasUnreadBlock())
+  {
+    const CString typeKey(reader.GetKeyToken().GetText());
+    if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(typeKey))
+    {
+      auto brigade = std::make_unique<CBrigadeConstructionDefinition>(GetCountry(), GetBuilder());
+      brigade->SetType(type);
+      reader.ReadObject(*brigade);
+      m_Brigades.push_back(std::move(brigade));
+      return;
+    }
+    KLOG(LOG_ERROR) << "Unknown brigade type " << typeKey << " in " << reader.GetFileName() << " # "
+                    << reader.GetLine() << "; the brigade is dropped" << std::endl;
+    return;
+  }
+  CConstruction::ReadMember(reader, key);
+}
+
+void CMilitaryConstruction::AfterRead()
+{
+  if (!m_UnitId.IsNull())
+    CConstruction::AfterRead();
+  else
+  {
+    // An item of a history or scenario file: the item, its unit and the unit's deployment take ids in a row.
+    const CID first = IdRegistry::ReserveIds(3);
+    RegisterId(first);
+    m_UnitId = NextId(first);
+    SetSize(std::min(GetSize(), 1));
+    for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+      brigade->SetId(IdRegistry::CreateId());
+  }
+  const CBrigadeConstructionDefinition* first = GetFirstBrigade();
+  if (!IsNaval() || first->GetHistoricalModel() == -1)
+    return;
+  const CHistoricalModelList* designs = first->GetDesigns();
+  CHistoricalModel* design = designs != nullptr ? designs->GetModel(first->GetHistoricalModel()) : nullptr;
+  if (design == nullptr)
+    return;
+  for (const std::unique_ptr<CSlotData>& slot : design->GetSlots())
+    if (slot->GetComponent() != nullptr)
+      m_SlotData.push_back({slot->Copy(design), 0});
+}
 
 const SLuaClass& GetConstructionLuaClass()
 {
   static const SLuaClass luaClass = {"CConstruction", CONSTRUCTION_LUA_MEMBERS, std::size(CONSTRUCTION_LUA_MEMBERS)};
+  return luaClass;
+}
+
+const SLuaClass& GetMilitaryConstructionLuaClass()
+{
+  static const SLuaClass luaClass = {"CMilitaryConstruction", MILITARY_CONSTRUCTION_LUA_MEMBERS,
+                                     std::size(MILITARY_CONSTRUCTION_LUA_MEMBERS)};
+  return luaClass;
+}
+
+const SLuaClass& GetBrigadeConstructionDefinitionLuaClass()
+{
+  static const SLuaClass luaClass = {"CBrigadeConstructionDefinition", BRIGADE_LUA_MEMBERS,
+                                     std::size(BRIGADE_LUA_MEMBERS)};
   return luaClass;
 }

@@ -15,12 +15,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CBuilding;
 class CCountry;
 class CEconomyBuildingTemplate;
+class CHistoricalModelList;
 class CMilitaryConstruction;
 class CProvince;
+class CSlotData;
+class CSubUnit;
+class CSubUnitDefinition;
+class CUnit;
 
 class CConstruction : public CReferenceObject
 {
@@ -43,6 +49,9 @@ public:
   virtual CString GetName() const { return CString(); }
   // Recomputes cost and duration; nothing in the base.
   virtual void CalcCost() {}
+  // CalcCost after the country's modifiers changed, but for an upgrade of one experienced brigade, which keeps
+  // the price it was ordered at.
+  void Reprice();
   virtual bool IsEconomyBuilding() const { return false; }
   // Built where it stands: the queue keeps its location (the economy-building test once more).
   virtual bool IsBuiltInPlace() const { return IsEconomyBuilding(); }
@@ -227,18 +236,149 @@ private:
   bool m_Escort = false;
 };
 
-// Units: the base's work state alone until the military production rules come. The production slider
-// leaves these items untouched, so a loaded game keeps them.
+// One brigade (sub-unit) of a military item: its type, the model level of each of the type's technologies in
+// the type's order, the id and name the sub-unit takes and its starting experience. The block is written under
+// the type's key.
+class CBrigadeConstructionDefinition : public CPersistent
+{
+public:
+  // The builder's designs are used when it is set, else the country's.
+  CBrigadeConstructionDefinition(const CCountryTag& country, const CCountryTag& builder);
+
+  // Id, type, name, country, experience and model levels.
+  std::unique_ptr<CBrigadeConstructionDefinition> Copy() const;
+
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CCountryTag& GetBuilder() const { return m_Builder; }
+  const CID& GetId() const { return m_Id; }
+  void SetId(const CID& id) { m_Id = id; }
+  const CString& GetName() const { return m_Name; }
+  // Also a name in use of the country.
+  void SetName(const CString& name);
+  // Null for the null type.
+  const CSubUnitDefinition* GetType() const { return m_Type; }
+  void SetType(const CSubUnitDefinition* type) { m_Type = type; }
+  CFixedPoint GetExperience() const { return m_Experience; }
+  void SetExperience(CFixedPoint experience) { m_Experience = experience; }
+  const std::vector<int32_t>& GetModel() const { return m_Model; }
+  void SetModel(std::vector<int32_t> model) { m_Model = std::move(model); }
+  // The model the levels were taken from; -1 for none.
+  int32_t GetHistoricalModel() const { return m_HistoricalModel; }
+  // The historical models of the type of the builder, else of the country; null for none.
+  const CHistoricalModelList* GetDesigns() const;
+
+  // "id", "name" when not empty, "experience" when not 0, "model".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // "historical_model" takes the levels of that model of the designs (the type is set by then); a model the
+  // designs lack changes nothing.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  void TakeHistoricalModel(int32_t number);
+
+  CCountryTag m_Country;
+  CCountryTag m_Builder;
+  CID m_Id;
+  CString m_Name;
+  const CSubUnitDefinition* m_Type = nullptr;
+  CFixedPoint m_Experience;
+  std::vector<int32_t> m_Model;
+  int32_t m_HistoricalModel = -1;
+};
+
+// Units: a division of one or more brigades, a ship or an air wing, size of them one after the other. Each
+// finished unit waits in its country's deployment pool, joins its target unit, or, a fleet finished at a naval
+// base, is placed there at once.
 class CMilitaryConstruction : public CConstruction
 {
 public:
-  CMilitaryConstruction();
+  // A ship's slot and the count of its components.
+  struct SFitting
+  {
+    std::unique_ptr<CSlotData> slot;
+    int32_t count = 0;
+  };
 
-  bool Recalculate() override { return true; }
+  CMilitaryConstruction();
+  ~CMilitaryConstruction() override;
+
+  // A reserve item's factor follows the country's reserve penalty.
+  bool Recalculate() override;
+  // One unit in ten steps: a dead country or no brigade finishes at once; else the unit of the first brigade's
+  // kind with its sub-units goes to the pool, its target or its port, and the next unit is named.
+  bool CompleteOne() override;
   int32_t GetTypeToken() const override;
+  // The name of two or more characters; else "TODO name the division construction" without brigades; else
+  // the first brigade's name.
+  CString GetName() const override;
+  // The country's build cost and time of each brigade at its model levels: one brigade costs its daily cost;
+  // more spread their total costs over the longest of their times.
+  void CalcCost() override;
+  // The same, stored only where cost or duration is 0: the country's reader runs it before queueing.
+  void FillMissingCost();
+  // A ship is built in its port.
+  bool IsBuiltInPlace() const override;
   bool IsMilitary() const override { return true; }
   CMilitaryConstruction* GetMilitary() override { return this; }
+
+  const CID& GetUnitId() const { return m_UnitId; }
+  void SetUnitId(const CID& id) { m_UnitId = id; }
+  // The next unit's name, also a name in use of the country (GetName answers it).
+  void SetName(const CString& name);
+  const std::vector<std::unique_ptr<CBrigadeConstructionDefinition>>& GetBrigades() const { return m_Brigades; }
+  // A copy joins the brigades.
+  void AddBrigade(const CBrigadeConstructionDefinition& brigade);
+  const std::vector<SFitting>& GetSlotData() const { return m_SlotData; }
+  bool IsReserve() const { return m_Reserve; }
+  void SetReserve(bool reserve) { m_Reserve = reserve; }
+  const CID& GetTarget() const { return m_Target; }
+  void SetTarget(const CID& target) { m_Target = target; }
+  CFixedPoint GetManpower() const { return m_Manpower; }
+  void SetManpower(CFixedPoint manpower) { m_Manpower = manpower; }
+  CFixedPoint GetFactor() const { return m_Factor; }
+  bool IsNuclear() const { return m_Nuclear; }
+  void SetNuclear(bool nuclear) { m_Nuclear = nuclear; }
+  // The first brigade's type is a land, an air, a naval type; all false without brigades.
+  bool IsLand() const;
+  bool IsAir() const;
+  bool IsNaval() const;
+
+  // The base's, then "name" (two or more characters), "unit", "manpower", "target" when set, "is_reserve" and
+  // "factor" for a reserve item, a block per brigade under its type's key, "nuclear".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // A key that names a unit type reads a brigade; an unknown key's block is dropped with one line.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Without a unit id (a history item): four consecutive run-time ids, the item's own first and the unit's
+  // second, size 1 and fresh brigade ids. A ship of a historical model takes that design's fittings.
+  void AfterRead() override;
+
+private:
+  // Cost and duration as CalcCost computes them.
+  void ComputeCost(CFixedPoint& cost, CFixedPoint& duration) const;
+  const CBrigadeConstructionDefinition* GetFirstBrigade() const
+  {
+    return m_Brigades.empty() ? nullptr : m_Brigades.front().get();
+  }
+  // The unit of the first brigade's kind with a sub-unit per brigade, at place.
+  std::unique_ptr<CUnit> BuildUnit(CCountry& country, CProvince* place);
+  // A ship's carried components and their missiles.
+  void FitShip(CCountry& country, CSubUnit& ship) const;
+  // The finished unit in the pool, under its target or in its port.
+  void Deliver(CCountry& country, std::unique_ptr<CUnit> unit, CProvince* place);
+
+  CID m_UnitId;
+  CString m_UnitName;
+  std::vector<std::unique_ptr<CBrigadeConstructionDefinition>> m_Brigades;
+  std::vector<SFitting> m_SlotData;
+  bool m_Reserve = false;
+  CID m_Target;
+  CFixedPoint m_Manpower;
+  CFixedPoint m_Factor = CFixedPoint::One();
+  bool m_Nuclear = false;
 };
 
 // The Lua class "CConstruction": GetCost, GetSize, IsBuilding, IsConvoy, IsMilitary, GetMilitary.
 const SLuaClass& GetConstructionLuaClass();
+// "CMilitaryConstruction": GetBrigades, IsLand, IsAir, IsNaval; "CBrigadeConstructionDefinition": GetType.
+const SLuaClass& GetMilitaryConstructionLuaClass();
+const SLuaClass& GetBrigadeConstructionDefinitionLuaClass();

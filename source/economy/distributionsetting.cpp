@@ -251,10 +251,6 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
     queue.push_back(item);
   for (CConstruction* item : queue)
   {
-    // Units are built once the military production rules come; until then their items wait untouched, so
-    // that a loaded game keeps them.
-    if (item->IsMilitary())
-      continue;
     const CProvince* location = item->GetProvince();
     if (location != nullptr && !(location->GetController() == country.GetCountryTag()))
     {
@@ -296,8 +292,7 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
   {
     country.RecomputeModifiers();
     for (CConstruction* item : constructions)
-      if (!item->IsMilitary())
-        item->CalcCost();
+      item->Reprice();
   }
   CalcNeed();
   return CFixedPoint64();

@@ -12,11 +12,15 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
 #include "frontend/frontendview.h"
+#include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/guitype.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
@@ -27,6 +31,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -249,6 +254,12 @@ CFrontEndView* CFrontEnd::GetView(int32_t index) const
   return index >= 0 && index < VIEW_COUNT ? m_Views[static_cast<size_t>(index)].get() : nullptr;
 }
 
+void CFrontEnd::SetViewAt(int32_t index, std::unique_ptr<CFrontEndView> view)
+{
+  if (index >= 0 && index < VIEW_COUNT)
+    m_Views[static_cast<size_t>(index)] = std::move(view);
+}
+
 void CFrontEnd::SetView(int32_t index)
 {
   if (GetView(index) == nullptr)
@@ -350,7 +361,27 @@ void CFrontEnd::GetMouseTooltip(SToolTipText& result)
   result = SToolTipText();
   if (CGuiObject* element = m_Gui != nullptr ? m_Gui->GetHoverObject() : nullptr)
     GetElementTooltip(result, element);
-  // Provinces and units under the mouse answer in the game setup room once the map can pick them.
+  else if (m_CurrentView == VIEW_GAME_SETUP)
+    GetMapTooltip(result);
+}
+
+void CFrontEnd::GetMapTooltip(SToolTipText& result)
+{
+  // The units on the map answer here once the map can pick them; a province answers with its name and the
+  // players who have chosen its owner.
+  const CProvince* province = PickProvince();
+  if (province == nullptr)
+    return;
+  result.title = province->GetTooltip();
+  const CCountryTag& owner = province->GetOwner();
+  if (owner.IsValid())
+    for (const CPlayer& player : CCurrentGameState::GetInstance()->GetPlayers())
+      if (player.GetCountry() == owner)
+        result.title += CString("\n\xA7Y") + player.GetName() + "\xA7W";
+  const uint32_t width = m_RenderView != nullptr ? m_RenderView->GetWidth() : 0;
+  const uint32_t height = m_RenderView != nullptr ? m_RenderView->GetHeight() : 0;
+  result.number = static_cast<int32_t>(Packed(static_cast<int32_t>(width) - 244, static_cast<int32_t>(height) - 188));
+  result.flag = 0;
 }
 
 void CFrontEnd::GetElementTooltip(SToolTipText& result, CGuiObject* element)
@@ -404,11 +435,88 @@ void CFrontEnd::LaunchGame()
     current->Update();
 }
 
+CProvince* CFrontEnd::PickProvince()
+{
+  CTorGraphicalMap* map = GetGraphicalMap();
+  if (map == nullptr || m_Mouse == nullptr)
+    return nullptr;
+  const CPoint<int32_t> position = m_Mouse->GetPosition();
+  const CProvinceGraphics* entry =
+      map->PickProvince(static_cast<float>(position.x), static_cast<float>(position.y), m_RenderView);
+  return entry != nullptr ? entry->GetProvince() : nullptr;
+}
+
+void CFrontEnd::ClickMap()
+{
+  CProvince* province = PickProvince();
+  if (province != nullptr && province->GetOwner().IsValid())
+    if (CFrontEndView* current = GetView(m_CurrentView))
+      current->OnProvinceClicked(province);
+}
+
+CGuiListbox* CFrontEnd::GetMenuOptions() const
+{
+  return m_RightClickMenu != nullptr ? m_RightClickMenu->GetListbox(MENU_OPTIONS) : nullptr;
+}
+
 void CFrontEnd::BuildRightClickMenu()
 {
-  // The menu's entries are rows of its "options" list, which come with the list boxes: with fewer than two
-  // entries the menu stays hidden.
-  if (m_RightClickMenu != nullptr)
+  CGuiListbox* options = GetMenuOptions();
+  if (options == nullptr)
+    return;
+  options->DeleteAllItems();
+  if (m_HoveredElement != nullptr)
+  {
+    options->AddItem(std::make_unique<CStandardlistboxItem>(m_Gui, 0, CRightClickItem::EMPTY_TEMPLATE), true);
+    const CGuiType* type = m_HoveredElement->GetType();
+    options->AddItem(std::make_unique<CRightClickReloadItem>(m_Gui, type != nullptr ? type->GetSourceFile() : CString()),
+                     true);
+  }
+  if (options->GetItemCount() < 2)
+  {
+    m_RightClickMenu->Hide();
+    return;
+  }
+  options->AddItem(std::make_unique<CRightClickCloseItem>(m_Gui), true);
+  const uint32_t first = options->GetItem(0)->GetSize();
+  const int32_t count = options->GetItemCount();
+  const int32_t height = (count + 1) * PackedY(first) + (count == 3 ? 14 : 7);
+  m_RightClickMenu->SetWindowSize(Packed(PackedX(first) + 20, height));
+  m_RightClickMenu->Show();
+  options->Show();
+}
+
+void CFrontEnd::PlaceRightClickMenu()
+{
+  CGuiListbox* options = GetMenuOptions();
+  if (options == nullptr || options->GetItemCount() == 0 || m_Mouse == nullptr)
+    return;
+  const CPoint<int32_t> mouse = m_Mouse->GetPosition();
+  int32_t x = mouse.x;
+  int32_t y = mouse.y;
+  const uint32_t first = options->GetItem(0)->GetSize();
+  const int32_t entries = options->GetItemCount() * PackedY(first);
+  const D3DPRESENT_PARAMETERS* screen = m_Graphics != nullptr ? &m_Graphics->GetPresentParameters() : nullptr;
+  if (screen != nullptr && PackedX(first) + x > static_cast<int32_t>(screen->BackBufferWidth))
+    x = x - PackedX(first) - 10;
+  if (screen != nullptr && entries + y > static_cast<int32_t>(screen->BackBufferHeight))
+    y = y - entries - 10;
+  m_RightClickMenu->SetPosition(Packed(x, y));
+}
+
+void CFrontEnd::UpdateRightClickMenu()
+{
+  CGuiListbox* options = GetMenuOptions();
+  if (options == nullptr)
+    return;
+  bool chosen = false;
+  for (int32_t index = 0; index < options->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
+    {
+      item->OnRefresh();
+      chosen = chosen || item->IsChosen();
+    }
+  if (chosen)
     m_RightClickMenu->Hide();
 }
 
@@ -447,6 +555,7 @@ void CFrontEnd::Update(bool frame)
     m_MenuProvince = nullptr;
     m_HoveredElement = m_Gui != nullptr ? m_Gui->GetHoverObject() : nullptr;
     BuildRightClickMenu();
+    PlaceRightClickMenu();
   }
   if (m_Gui != nullptr)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
@@ -457,7 +566,8 @@ void CFrontEnd::Update(bool frame)
       event.handled = true;
       m_ScreenshotRequested = true;
     }
-    // A left click on the map reaches the current view once the map can pick its provinces.
+    else if (event.action == CInputEvent::ACTION_BUTTON_DOWN && event.button == CInputEvent::BUTTON_LEFT)
+      ClickMap();
   }
   if (m_TooltipBox != nullptr)
     m_TooltipBox->SetPosition(Packed(10, 10));
@@ -469,6 +579,7 @@ void CFrontEnd::Update(bool frame)
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();
+  UpdateRightClickMenu();
   Render();
   CMusic* music = GetMusicDevice();
   const CApplication* application = ::GetApplication();

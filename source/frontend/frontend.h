@@ -22,6 +22,7 @@
 class CFrontEndView;
 class CSession;
 class CGuiObject;
+class CGuiListbox;
 class CTextBox;
 
 // The game to host or join, handed to the in-game controller at launch.
@@ -59,6 +60,7 @@ public:
   static constexpr const char* MAIN_MENU = "mainmenu_panel";
   static constexpr const char* LOBBY_WINDOW = "lobby";
   static constexpr const char* RIGHT_CLICK_MENU = "rightClickMenu";
+  static constexpr const char* MENU_OPTIONS = "options";
   // The map rendering options the front end draws the map with.
   static constexpr uint32_t LAYER_MASK = 0xFF9A;
   static constexpr int32_t MAP_MODE = 2;
@@ -89,6 +91,8 @@ public:
   void PrepareView(int32_t index);
   int32_t GetCurrentView() const { return m_CurrentView; }
   CFrontEndView* GetView(int32_t index) const;
+  // The view takes the slot in place of the one there, which is deleted; a screen built apart plugs in here.
+  void SetViewAt(int32_t index, std::unique_ptr<CFrontEndView> view);
   void RequestLaunch() { m_LaunchRequested = true; }
   bool IsLaunchRequested() const { return m_LaunchRequested; }
   void RequestNudgeTool();
@@ -113,7 +117,7 @@ public:
   CGui* GetGui() const override { return m_Gui; }
   CScene* GetScene() override { return &m_Scene; }
   CTorGraphics* GetGraphics() const override { return m_Graphics; }
-  // The GUI element's under the mouse; no province answers yet.
+  // The GUI element's under the mouse, else in the game setup room the province's under it.
   void GetMouseTooltip(SToolTipText& result) override;
   CClock* GetTimer() override { return m_FrameTimer.get(); }
   CRenderView* GetRenderView() const override { return m_RenderView; }
@@ -140,7 +144,18 @@ private:
   // A requested screenshot of the last presented frame, at most one every ten frames.
   void TakeScreenshot();
   void Render();
+  // The "options" list of the menu emptied and filled for the hovered element; hidden below two lines.
   void BuildRightClickMenu();
+  // At the mouse, moved left and up where it would leave the back buffer.
+  void PlaceRightClickMenu();
+  // Every line refreshed; a chosen one hides the menu.
+  void UpdateRightClickMenu();
+  CGuiListbox* GetMenuOptions() const;
+  // The province under the mouse on the map, null for none.
+  CProvince* PickProvince();
+  // A left click on a province with an owner goes to the current view.
+  void ClickMap();
+  void GetMapTooltip(SToolTipText& result);
   // The views, then the lobby window, the tooltip box and the main window.
   void DestroyScreens();
   void Activate(int32_t index);

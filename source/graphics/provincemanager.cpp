@@ -5,7 +5,11 @@
 #include "core/log.h"
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
+#include "ingame/mapcamera.h"
+#include "map/provincetemplate.h"
+#include "scene/renderview.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -14,6 +18,7 @@
 #include "text/localisedtext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -198,9 +203,229 @@ void CProvinceManager::LoadTerrainTextures()
 
 void CProvinceManager::CreateProvinceObjects()
 {
-  // The entries stand for the province objects until those are built: entry i is province i's.
-  for (int32_t id = 1; id <= m_Map->GetProvinceCount(); ++id)
-    m_Entries.push_back(new CProvinceGraphics(id));
+  ShowLoadingScreen("CREATING_PROVINCE", false);
+  try
+  {
+    for (int32_t id = 1; id < m_Map->GetProvinceCount(); ++id)
+    {
+      CProvinceTemplate* provinceTemplate = m_Map->GetTemplate(id);
+      if (provinceTemplate == nullptr)
+      {
+        // A map without a template for the id: its slot stays empty, so that later entries keep index = id.
+        m_Entries.push_back(nullptr);
+        continue;
+      }
+      const int32_t x = provinceTemplate->GetCenterX();
+      const int32_t y = provinceTemplate->GetCenterY();
+      CProvinceCollisionObject* object = nullptr;
+      if (!provinceTemplate->IsLand())
+        object = new CProvinceWaterObject(nullptr, m_Graphics, x, y, id);
+      else if (provinceTemplate->GetProvince() == nullptr)
+      {
+        KLOG(LOG_ERROR) << "Province " << id << " is without interface" << std::endl;
+        m_Entries.push_back(nullptr);
+        continue;
+      }
+      else
+        object = new CProvinceObject(nullptr, m_Graphics, x, y, id);
+      object->SetEnabled(true);
+      object->Hide();
+      auto* entry = new CProvinceGraphics(provinceTemplate, provinceTemplate->GetProvince(), object);
+      entry->SetMapColor(0xFF000000u | static_cast<uint32_t>(provinceTemplate->GetColourKey()));
+      m_Entries.push_back(entry);
+    }
+  }
+  catch (...)
+  {
+    KLOG(LOG_ERROR) << "Fatal error while creating provinces!" << std::endl;
+    throw;
+  }
+}
+
+void CProvinceManager::CreateProvinceData()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "Creating province data" << std::endl;
+  m_QuadCount = m_QuadsAcross * m_QuadsDown;
+  m_Quads = std::make_unique<CTerrainQuad[]>(static_cast<size_t>(m_QuadCount));
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+  {
+    CTerrainQuad& quad = m_Quads[static_cast<size_t>(k)];
+    const int32_t column = k % m_QuadsAcross;
+    const int32_t row = k / m_QuadsAcross;
+    D3DXMatrixTranslation(&quad.World, static_cast<float>(column * QUAD_SIZE + QUAD_SIZE / 2), 0.0f,
+                          static_cast<float>(row * QUAD_SIZE + QUAD_SIZE / 2));
+    for (CPrimitivesContainer& mesh : quad.Meshes)
+      mesh.SetManaged(false);
+  }
+  std::vector<std::vector<CProvinceGraphics*>> lists(static_cast<size_t>(m_QuadCount));
+  AssignProvincesToQuads(lists);
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+    if (!lists[static_cast<size_t>(k)].empty())
+      m_Quads[static_cast<size_t>(k)].Entries = std::move(lists[static_cast<size_t>(k)]);
+}
+
+void CProvinceManager::AssignProvincesToQuads(std::vector<std::vector<CProvinceGraphics*>>& lists)
+{
+  for (size_t index = 1; index < m_Entries.size(); ++index)
+  {
+    CProvinceGraphics* entry = m_Entries[index];
+    if (entry == nullptr)
+      continue;
+    const CPoint<int32_t> position = entry->GetProvinceObject().GetMapPosition();
+    const int32_t column = position.x / QUAD_SIZE;
+    const int32_t row = position.y / QUAD_SIZE;
+    const int32_t q = column + m_QuadsAcross * row;
+    if (column < 0 || column >= m_QuadsAcross || q < 0 || q >= m_QuadCount)
+      continue;
+    lists[static_cast<size_t>(q)].push_back(entry);
+    const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
+    if (provinceTemplate == nullptr || !provinceTemplate->IsLand())
+      continue;
+    const int32_t* box = provinceTemplate->GetBoundingBox();
+    const int32_t bx = box[0];
+    const int32_t by = box[1];
+    const int32_t bw = box[2];
+    const int32_t bh = box[3];
+    CTerrainQuad::SRect& rect = m_Quads[static_cast<size_t>(q)].TextureRect;
+    if (rect.width == 0 && rect.height == 0)
+      rect = {bx, by, bw, bh};
+    else
+    {
+      if (bx < rect.x0)
+      {
+        rect.width += rect.x0 - bx;
+        rect.x0 = bx;
+      }
+      if (rect.x0 + rect.width < bx + bw)
+        rect.width = bx + bw - rect.x0;
+      if (by < rect.y0)
+      {
+        rect.height += rect.y0 - by;
+        rect.y0 = by;
+      }
+      if (rect.y0 + rect.height < by + bh)
+        rect.height = by + bh - rect.y0;
+    }
+    auto drawAlso = [this, q](int32_t other) { m_Quads[static_cast<size_t>(other)].DrawAlso.push_back(q); };
+    for (int32_t j = 1; bx < QUAD_SIZE * (column - j + 1) && q - j >= 0; ++j)
+      drawAlso(q - j);
+    for (int32_t j = 1; QUAD_SIZE * (column + j) < bx + bw && q + j < m_QuadCount; ++j)
+      drawAlso(q + j);
+    for (int32_t j = 1; by < QUAD_SIZE * (row - j + 1) && q - j * m_QuadsAcross >= 0; ++j)
+      drawAlso(q - j * m_QuadsAcross);
+    for (int32_t j = 1; QUAD_SIZE * (row + j) < by + bh && q + j * m_QuadsAcross < m_QuadCount; ++j)
+      drawAlso(q + j * m_QuadsAcross);
+  }
+}
+
+void CProvinceManager::CreateProvinceTexts()
+{
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+  {
+    CTerrainQuad& quad = m_Quads[static_cast<size_t>(k)];
+    const float centreX = static_cast<float>((k % m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2);
+    const float centreZ = static_cast<float>((k / m_QuadsAcross) * QUAD_SIZE + QUAD_SIZE / 2);
+    for (CProvinceGraphics* entry : quad.Entries)
+    {
+      const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
+      CProvinceLabel label;
+      label.Text = provinceTemplate->GetName();
+      label.ProvinceId = entry->GetProvinceId();
+      label.IsWater = !provinceTemplate->IsLand();
+      const CMapPoint& text = provinceTemplate->GetTextPosition();
+      label.Position = {text.x - centreX, 0.52f, text.y - centreZ};
+      label.Rotation = provinceTemplate->GetTextRotation();
+      label.Scale = provinceTemplate->GetTextScale();
+      quad.Labels.push_back(label);
+    }
+  }
+}
+
+CProvinceGraphics* CProvinceManager::PickProvince(float x, float y, const CRenderView* view) const
+{
+  if (m_Camera == nullptr || view == nullptr || m_Map == nullptr)
+    return nullptr;
+  const CCamera& camera = view->GetCamera();
+  const D3DVIEWPORT9 viewport = view->GetViewport();
+  const Matrix4 identity;
+  const Vector3 screenNear = {x, y, 0.0f};
+  const Vector3 screenFar = {x, y, 1.0f};
+  Vector3 nearPoint;
+  Vector3 farPoint;
+  if (D3DXVec3Unproject(&nearPoint, &screenNear, &viewport, &camera.GetProjectionMatrix(), &camera.GetViewMatrix(),
+                        &identity) == nullptr ||
+      D3DXVec3Unproject(&farPoint, &screenFar, &viewport, &camera.GetProjectionMatrix(), &camera.GetViewMatrix(),
+                        &identity) == nullptr)
+    return nullptr;
+  // The ground plane y = 0; a ray along it meets it nowhere.
+  const float rise = farPoint.y - nearPoint.y;
+  if (rise == 0.0f)
+    return nullptr;
+  const float t = -nearPoint.y / rise;
+  const double hitX = nearPoint.x + t * (farPoint.x - nearPoint.x);
+  const double hitZ = nearPoint.z + t * (farPoint.z - nearPoint.z);
+  const CPoint<float> position = m_Camera->GetPosition();
+  const double columnValue = static_cast<double>(position.x) + hitX;
+  const double rowValue = static_cast<double>(position.y) + hitZ;
+  // Far outside the 32-bit range there is no map either.
+  if (!(std::fabs(columnValue) < 1.0e9) || !(std::fabs(rowValue) < 1.0e9))
+    return nullptr;
+  int32_t column = static_cast<int32_t>(columnValue);
+  const int32_t row = static_cast<int32_t>(rowValue);
+  const int32_t width = m_Map->GetWidth();
+  if (column < 0)
+    column += width;
+  if (column >= width)
+    column -= width;
+  if (row < 0 || row >= m_Map->GetHeight() || column < 0 || column >= width)
+    return nullptr;
+  const CProvinceTemplate* provinceTemplate = m_Map->GetTemplate(m_Map->GetProvinceIdAt(column, row));
+  if (provinceTemplate == nullptr)
+    return nullptr;
+  const int32_t index = provinceTemplate->GetId();
+  if (index < 0 || index >= static_cast<int32_t>(m_Entries.size()))
+    return nullptr;
+  return m_Entries[static_cast<size_t>(index)];
+}
+
+void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
+                             int32_t tint)
+{
+  if (root == nullptr)
+    return;
+  Matrix4 world = root->GetLocalMatrix();
+  float tx = world.m[3][0] - camera.x;
+  const float half = static_cast<float>(window / 2);
+  const auto width = static_cast<float>(mapWidth);
+  if (mapWidth > 0)
+  {
+    while (tx > width - half)
+      tx -= width;
+    while (tx < -half)
+      tx += width;
+  }
+  world.SetTranslation({tx, world.m[3][1] - camera.y, world.m[3][2] - camera.z});
+  root->SetWorldMatrix(world);
+  const bool visible = root->IsDrawable();
+  if (!visible && !root->IsOccupied())
+    return;
+  PlaceChildObjects(world, root->GetFirstChild(), visible, tint);
+}
+
+void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool visible, int32_t tint)
+{
+  static const CColor FOGGED(0.6f, 0.6f, 0.6f, 1.0f);
+  static const CColor PLAIN(1.0f, 1.0f, 1.0f, 1.0f);
+  for (CGraphicalObject* child = first; child != nullptr; child = child->GetNextSibling())
+  {
+    Matrix4 world;
+    Matrix4::Multiply(child->GetLocalMatrix(), parentWorld, world);
+    child->SetWorldMatrix(world);
+    child->SetEnabled(visible);
+    if (visible && (static_cast<uint32_t>(tint) & child->GetLayerMask()) != 0)
+      child->SetColor(tint == 1 ? FOGGED : PLAIN, true);
+    PlaceChildObjects(world, child->GetFirstChild(), visible, tint);
+  }
 }
 
 void CProvinceManager::CreateWorld(CFont*)
@@ -257,12 +482,13 @@ void CProvinceManager::CreateWorld(CFont*)
   LogMemory("[RAM usage] CreateBorders() [", MemoryKilobytes() - before);
   LogUsedMemory();
 
-  KLOG(LOG_KERNEL_RELEASE) << "Creating province data" << std::endl;
+  CreateProvinceData();
 
   ShowLoadingScreen("CREATING_TEXTS", true);
   LogVideoMemory("Used video memory before CreateProvinceTexts(): ");
   m_Mark = Now();
   before = MemoryKilobytes();
+  CreateProvinceTexts();
   ClearLabelSlots();
   LogTiming("Creating texts <");
   LogMemory("[RAM usage] CreateProvinceTexts() [", MemoryKilobytes() - before);

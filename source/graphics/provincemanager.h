@@ -5,6 +5,9 @@
 #pragma once
 
 #include "core/string.h"
+#include "gfx/primitivescontainer.h"
+#include "gfx/vectormath.h"
+#include "graphics/provincegraphics.h"
 #include "scene/3dobject.h"
 #include "scene/lostdevice.h"
 
@@ -18,6 +21,8 @@ class CClock;
 class CFont;
 class CLight;
 class CMap;
+class CGraphicalObject;
+class CProvinceCollisionObject;
 class CMapCamera;
 class CRenderView;
 class CScene;
@@ -25,19 +30,50 @@ class CTorGraphicalMap;
 class CTorGraphics;
 struct IDirect3DVertexDeclaration9;
 
-// The per-province entry of the map: until the province graphics are built it knows its province and holds
-// the province's 3D object, under which everything placed on the province hangs.
-class CProvinceGraphics
+// The name label of one province, kept with the quad the province's object stands in. Its position is
+// relative to the quad's centre; slot is the one of the 250 label slots that draws it, -1 for none.
+struct CProvinceLabel
 {
-public:
-  explicit CProvinceGraphics(int32_t provinceId) : m_ProvinceId(provinceId) {}
-  int32_t GetProvinceId() const { return m_ProvinceId; }
-  C3dObject& GetProvinceObject() { return m_Object; }
-
-private:
-  int32_t m_ProvinceId;
-  C3dObject m_Object;
+  CString Text;
+  int32_t ProvinceId = 0;
+  bool Enabled = true;
+  bool IsWater = false;
+  int32_t Slot = -1;
+  Vector3 Position;
+  float Rotation = 0.0f;
+  float Scale = 1.0f;
 };
+
+// One 50 x 50-pixel piece of the map: the provinces whose object stands in it, their labels, the quads drawn
+// with it because a province of theirs reaches into it, and the pixel box of its land provinces.
+struct CTerrainQuad
+{
+  struct SRect
+  {
+    int32_t x0 = 0;
+    int32_t y0 = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const SRect&) const = default;
+  };
+
+  std::vector<CProvinceGraphics*> Entries;
+  std::deque<CProvinceLabel> Labels;
+  bool Visible = false;
+  Matrix4 World;
+  // The province indices, the province vertices, the borders, the beach vertices and the beach indices.
+  std::array<CPrimitivesContainer, 5> Meshes;
+  std::vector<int32_t> DrawAlso;
+  SRect TextureRect;
+};
+
+// One province's objects placed for the frame relative to the camera (x, 0, y): the root's translation
+// wrapped into the window around the camera, then its children, when it is in view or occupied, with its
+// visibility and, when the tint state meets a child's layer mask, the tint of the state (+1 fogged grey,
+// -1 plain).
+void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
+                             int32_t tint);
+void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool visible, int32_t tint);
 
 class CProvinceManager : public CLostDeviceInterface
 {
@@ -76,6 +112,11 @@ public:
   {
     return id >= 0 && id < static_cast<int32_t>(m_Entries.size()) ? m_Entries[static_cast<size_t>(id)] : nullptr;
   }
+  // The entry of the province under the screen point: the mouse ray onto the ground, then the province
+  // bitmap. Null without camera, off the map, or for a pixel of no province.
+  CProvinceGraphics* PickProvince(float x, float y, const CRenderView* view) const;
+  int32_t GetQuadCount() const { return m_QuadCount; }
+  const CTerrainQuad& GetQuad(int32_t index) const { return m_Quads[static_cast<size_t>(index)]; }
   void SetCamera(CMapCamera* camera) { m_Camera = camera; }
   CMapCamera* GetCamera() const { return m_Camera; }
   // The frame's visible set: until the quads are built, placed objects only make every layer's draw queue
@@ -116,6 +157,9 @@ private:
   void ShowLoadingScreen(const char* key, bool advance);
   void LoadTerrainTextures();
   void CreateProvinceObjects();
+  void CreateProvinceData();
+  void AssignProvincesToQuads(std::vector<std::vector<CProvinceGraphics*>>& lists);
+  void CreateProvinceTexts();
   void CreateMesh();
   void CreateVertexDeclarations();
 
@@ -128,6 +172,8 @@ private:
   CTorGraphics* m_Graphics;
   CMap* m_Map;
   std::deque<int32_t> m_VisibleQuads;
+  std::unique_ptr<CTerrainQuad[]> m_Quads;
+  int32_t m_QuadCount = 0;
   int32_t m_QuadsAcross = 0;
   int32_t m_QuadsDown = 0;
   int32_t m_QuadWidth = 0;

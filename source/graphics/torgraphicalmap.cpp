@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/provinceobjects.h"
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"

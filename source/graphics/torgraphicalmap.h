@@ -56,6 +56,12 @@ public:
   void ClearDrawQueues();
 
   CProvinceGraphics* GetProvinceObject(int32_t id) const { return m_ProvinceManager->Get(id); }
+  // The province manager's pick, kept as the last picked entry.
+  CProvinceGraphics* PickProvince(float x, float y, const CRenderView* view)
+  {
+    return m_LastPicked = m_ProvinceManager->PickProvince(x, y, view);
+  }
+  CProvinceGraphics* GetLastPicked() const { return m_LastPicked; }
   // The object hangs under the province's object from now on, raised by 1 when asked.
   void PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise);
   // Null, and nothing placed, for an id without entry.

@@ -7,6 +7,7 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
+#include "graphics/provinceobjects.h"
 #include "graphics/torbitmapfont.h"
 #include "scene/font.h"
 #include "script/keywords.h"
@@ -38,8 +39,6 @@ bool IsPendingType(int32_t key)
   switch (key)
   {
   case KEYWORD_MASKEDSHIELDTYPE:
-  case KEYWORD_PROVINCETYPE:
-  case KEYWORD_PROVINCEWATERTYPE:
   case KEYWORD_PROJECTIONTYPE:
   case KEYWORD_COUNTERTYPE:
   case KEYWORD_WEATHERBILLBOARDTYPE:
@@ -103,6 +102,8 @@ constexpr int32_t LAYOUT_MODE = 0;
 
 CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics(window, settings)
 {
+  RegisterElement(KEYWORD_PROVINCETYPE, [this] { return new CProvinceType(this); });
+  RegisterElement(KEYWORD_PROVINCEWATERTYPE, [this] { return new CProvinceWaterType(this); });
   LoadLoadingScreens();
 }
 

@@ -80,6 +80,7 @@ public:
   const CIdeology* GetIdeology() const { return m_Ideology; }
   void SetIdeology(const CIdeology* ideology) { m_Ideology = ideology; }
   void Apply(bool forward) override;
+  bool IsWritten() const override { return m_Ideology != nullptr; }
   void WriteMembers(ScriptWriter& writer) const override;
 
 private:
@@ -225,6 +226,7 @@ public:
   CFixedPoint GetValue() const { return m_Value; }
   void SetValue(CFixedPoint value) { m_Value = value; }
   void Apply(bool forward) override;
+  bool IsWritten() const override { return m_Ideology != nullptr; }
   // Inside the block of its keyword: several changes of one date share one block when read.
   void WriteMembers(ScriptWriter& writer) const override;
 
@@ -419,6 +421,7 @@ public:
   int32_t GetDuration() const { return m_Duration; }
   void SetDuration(int32_t days) { m_Duration = days; }
   void Apply(bool forward) override;
+  bool IsWritten() const override { return m_Modifier != nullptr; }
   void WriteMembers(ScriptWriter& writer) const override;
   // "name" (an unknown one is reported) and "duration"; other members are skipped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -484,6 +487,7 @@ public:
   CLeader* GetLeader() const { return m_Leader; }
   void SetLeader(CLeader* leader) { m_Leader = leader; }
   void Apply(bool forward) override;
+  bool IsWritten() const override { return false; }
   void WriteMembers(ScriptWriter&) const override {}
 
 private:

@@ -73,6 +73,8 @@ void CHistoryContainer::WriteMembers(ScriptWriter& writer) const
 {
   for (const std::unique_ptr<CHistoryEntry>& entry : m_Entries)
   {
+    if (!entry->IsWritten())
+      continue;
     const CTorDate& date = entry->GetDate();
     if (date == CTorDate())
     {

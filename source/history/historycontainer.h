@@ -24,6 +24,8 @@ public:
   // Forwards the change remembers the owner's current value, then sets its own; backwards it sets the
   // remembered value again. The owner's operations are called with their recording switched off.
   virtual void Apply(bool forward) = 0;
+  // False for an entry whose written form is empty: its date block alone would not read back.
+  virtual bool IsWritten() const { return true; }
 
 protected:
   explicit CHistoryEntry(int32_t keyword) { SetKeyword(keyword); }

@@ -9,6 +9,7 @@
 #include "economy/economygoods.h"
 #include "economy/population.h"
 #include "history/countrychanges.h"
+#include "history/provincehistory.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -33,8 +34,7 @@ namespace
 {
 constexpr const char* PROVINCE_FOLDER = "Provinces";
 constexpr const char* LEADER_FOLDER = "Leaders";
-constexpr const char* COUNTRY_FOLDER = "countries";
-constexpr const char* NO_COUNTRY = "XXX";
+constexpr const char* COUNTRY_FOLDER = "Countries";
 
 // The folder's name as the disc spells it: a path spelled otherwise would be matched again, by a listing of
 // its folder, at every file's opening.
@@ -61,28 +61,6 @@ int32_t ProvinceIdOfFile(const CString& path)
   return i == 0 ? 0 : static_cast<int32_t>(id);
 }
 
-bool IsDateKey(const CString& key)
-{
-  const char* text = key.GetBuffer();
-  const char* digits = text[0] == '-' ? text + 1 : text;
-  return std::isdigit(static_cast<unsigned char>(digits[0])) != 0 && std::strchr(text, '.') != nullptr;
-}
-
-// The change a key names, or -1.
-int32_t ChangeOfKey(int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_OWNER:
-    return HistoryDatabase::CHANGE_OWNER;
-  case KEYWORD_CONTROLLER:
-    return HistoryDatabase::CHANGE_CONTROLLER;
-  case KEYWORD_ADD_CORE:
-    return HistoryDatabase::CHANGE_ADD_CORE;
-  default:
-    return -1;
-  }
-}
 } // namespace
 
 HistoryDatabase::HistoryDatabase() = default;
@@ -91,9 +69,16 @@ HistoryDatabase::~HistoryDatabase() = default;
 
 void HistoryDatabase::Clear()
 {
-  m_Entries.clear();
-  m_UnitFiles.clear();
+  m_ProvinceHistories.clear();
+  m_CountryFiles.clear();
   DeleteLeaders();
+  DeleteHistoryLeaders();
+}
+
+void HistoryDatabase::KeepLeader(std::unique_ptr<CLeader> leader, const CCountryTag& country)
+{
+  if (leader != nullptr)
+    m_HistoryLeaders.push_back({std::move(leader), country});
 }
 
 void HistoryDatabase::DeleteLeaders()
@@ -102,6 +87,24 @@ void HistoryDatabase::DeleteLeaders()
     if (CCountry* country = leader->GetCountryTag().GetCountry())
       country->RemoveLeader(leader.get());
   m_Leaders.clear();
+}
+
+void HistoryDatabase::DeleteHistoryLeaders()
+{
+  for (const SHistoryLeader& kept : m_HistoryLeaders)
+  {
+    CLeader* leader = kept.leader.get();
+    if (CCountry* own = leader->GetCountryTag().GetCountry())
+      own->RemoveLeader(leader);
+    CCountry* country = kept.country.GetCountry();
+    if (country == nullptr)
+      continue;
+    country->RemoveLeader(leader);
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      if (auto* change = dynamic_cast<CLeaderChange*>(entry.get()); change != nullptr && change->GetLeader() == leader)
+        change->SetLeader(nullptr);
+  }
+  m_HistoryLeaders.clear();
 }
 
 void HistoryDatabase::LoadAll()
@@ -125,11 +128,23 @@ void HistoryDatabase::LoadAll()
     if (id > 0 && id < count)
       LoadProvinceFile(id, path);
   }
+  // The leader files first: they set the leader counter, from which the country files' leaders without an id
+  // take theirs.
+  LoadLeaders();
   CArray<CString> countries;
   directories->EnumerateFiles(DATA_HISTORY, RealFolderName(*directories, COUNTRY_FOLDER), countries, ".txt");
   for (const CString& path : countries)
+    m_CountryFiles.push_back(path);
+}
+
+void HistoryDatabase::LoadCountryFiles()
+{
+  DeleteHistoryLeaders();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+    countries.GetCountry(i)->GetHistory().Clear();
+  for (const CString& path : m_CountryFiles)
     LoadCountryFile(path);
-  LoadLeaders();
 }
 
 void HistoryDatabase::LoadCountryFile(const CString& path)
@@ -145,28 +160,25 @@ void HistoryDatabase::LoadCountryFile(const CString& path)
     return;
   }
   ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-  ReadFileMembers(reader, [this, &country](ScriptReader& in, const ScriptToken& key)
-  {
-    CString name;
-    if (key.GetType() != KEYWORD_OOB)
-      in.SkipValue();
-    else if (in.ReadString(name))
-      m_UnitFiles.push_back({country, name});
-  });
+  country.GetCountry()->GetHistory().ReadFile(reader);
 }
 
-void HistoryDatabase::LoadStartingUnits()
+void HistoryDatabase::LoadStartingUnits(const CTorDate& date) { LoadUnitsFiles(&date); }
+
+void HistoryDatabase::LoadStartingUnits() { LoadUnitsFiles(nullptr); }
+
+void HistoryDatabase::LoadUnitsFiles(const CTorDate* upTo)
 {
-  for (const SUnitFile& file : m_UnitFiles)
-    if (CCountry* country = file.country.GetCountry())
-    {
-      COOBChange change(country);
-      change.SetValue(file.name);
-      change.Apply(true);
-    }
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
   for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
-    countries.GetCountry(i)->LoadUnitsFile();
+  {
+    CCountry* country = countries.GetCountry(i);
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      if (upTo == nullptr || entry->GetDate() <= *upTo)
+        if (auto* oob = dynamic_cast<COOBChange*>(entry.get()))
+          oob->Apply(true);
+    country->LoadUnitsFile();
+  }
 }
 
 void HistoryDatabase::LoadLeaders()
@@ -218,151 +230,34 @@ void HistoryDatabase::LoadLeaderFile(const CString& path)
 
 void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
 {
+  // The map's provinces, which the game state takes over; without a map, the game state's own.
+  const CMap* map = GetMap();
+  CProvince* owner = map != nullptr ? map->GetProvince(province) : CCurrentGameState::GetInstance()->GetProvince(province);
+  if (owner == nullptr)
+    return;
+  if (m_ProvinceHistories.size() <= static_cast<size_t>(province))
+    m_ProvinceHistories.resize(static_cast<size_t>(province) + 1);
+  std::unique_ptr<CProvinceHistory>& history = m_ProvinceHistories[static_cast<size_t>(province)];
+  if (history == nullptr)
+    history = std::make_unique<CProvinceHistory>(owner);
   ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-  auto readChange = [this, province](ScriptReader& in, const ScriptToken& key, const CTorDate& date)
-  {
-    if (key.GetType() == KEYWORD_POPULATION_TOTAL)
-    {
-      SEntry entry{province, date, CHANGE_POPULATION, CString(NO_COUNTRY)};
-      ReadBlockMembers(in, [&entry](ScriptReader& block, const ScriptToken& member)
-      {
-        if (member.GetType() == KEYWORD_AMOUNT)
-          block.ReadInt(entry.amount, 0, INT32_MAX);
-        else if (member.GetType() == KEYWORD_TEMPLATE)
-          block.ReadInt(entry.populationTemplate, -1, INT32_MAX);
-        else
-          block.SkipValue();
-      });
-      m_Entries.push_back(entry);
-      return;
-    }
-    if (key.GetType() == KEYWORD_ECONOMY_BUILDING)
-    {
-      SEntry entry{province, date, CHANGE_ECONOMY_BUILDING, CString(NO_COUNTRY)};
-      int32_t element = 0;
-      ReadBlockMembers(in, [&entry, &element](ScriptReader& block, const ScriptToken& member)
-      {
-        CString name;
-        if (element == 0 && block.ReadString(name))
-          entry.economyBuilding = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(name);
-        else if (element == 1)
-          block.ReadFixedPoint(entry.level);
-        else
-          block.SkipValue();
-        ++element;
-      });
-      if (entry.economyBuilding != nullptr)
-        m_Entries.push_back(entry);
-      else
-        KLOG(LOG_ERROR) << "Unknown economy building in the history of province #" << province << std::endl;
-      return;
-    }
-    if (const CEconomyGoodsTemplate* goods = CEconomyGoodsTemplateDataBase::GetInstance()->FindTemplate(key.GetString()))
-    {
-      SEntry entry{province, date, CHANGE_RESOURCE, CString(NO_COUNTRY)};
-      entry.goods = goods;
-      if (in.ReadFixedPoint(entry.level))
-        m_Entries.push_back(entry);
-      return;
-    }
-    if (CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()))
-    {
-      SEntry entry{province, date, CHANGE_BUILDING, CString(NO_COUNTRY)};
-      entry.building = building;
-      if (in.ReadFixedPoint(entry.level))
-        m_Entries.push_back(entry);
-      return;
-    }
-    const int32_t change = ChangeOfKey(key.GetType());
-    CString tag;
-    // Other keys of the history wait for their subsystems.
-    if (change < 0 || !in.ReadString(tag))
-      return;
-    m_Entries.push_back({province, date, static_cast<EChange>(change), tag});
-  };
-  ReadFileMembers(reader, [&readChange](ScriptReader& in, const ScriptToken& key)
-  {
-    const CString text = key.GetString();
-    if (!IsDateKey(text))
-    {
-      readChange(in, key, CTorDate::GetHistoryStartDate());
-      return;
-    }
-    const CTorDate date = CTorDate::FromText(text.GetBuffer());
-    ReadBlockMembers(in, [&readChange, &date](ScriptReader& block, const ScriptToken& member)
-    { readChange(block, member, date); });
-  });
+  history->ReadFile(reader);
+}
+
+const CProvinceHistory* HistoryDatabase::GetProvinceHistory(int32_t province) const
+{
+  return province >= 0 && static_cast<size_t>(province) < m_ProvinceHistories.size()
+             ? m_ProvinceHistories[static_cast<size_t>(province)].get()
+             : nullptr;
 }
 
 void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
 {
   KLOG(LOG_GAME) << "Executing History from " << from.ToText() << " to " << to.ToText() << std::endl;
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const std::unique_ptr<CProvinceHistory>& history : m_ProvinceHistories)
+    if (history != nullptr)
+      history->ApplyBetween(from, to);
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  const bool fromStart = from == CTorDate::GetHistoryStartDate();
-  for (const SEntry& entry : m_Entries)
-  {
-    const bool after = entry.date > from || (fromStart && entry.date == from);
-    if (!after || entry.date > to)
-      continue;
-    CProvince* province = state->GetProvince(entry.province);
-    if (province == nullptr)
-      continue;
-    CCountryTag tag;
-    if (entry.tag != NO_COUNTRY)
-    {
-      tag = countries.GetCountryByTag(entry.tag.GetBuffer());
-      if (!tag.IsValid())
-      {
-        KLOG(LOG_ERROR) << "Unknown countrytag " << entry.tag << " in the history of province #" << entry.province
-                        << std::endl;
-        continue;
-      }
-    }
-    switch (entry.change)
-    {
-    case CHANGE_POPULATION:
-    {
-      CPopulationPyramid& population = province->GetPopulation();
-      population.Reset(entry.populationTemplate);
-      population.Clear();
-      population.SetPopulation(entry.amount);
-      break;
-    }
-    case CHANGE_BUILDING:
-      province->BuildBuilding(entry.building, entry.level, false);
-      break;
-    case CHANGE_ECONOMY_BUILDING:
-    {
-      CProvinceEconomy& economy = province->GetProvinceEconomy();
-      if (entry.economyBuilding->GetType() == KEYWORD_SPECIAL_BUILDING)
-      {
-        economy.ConstructSpecialBuilding(entry.economyBuilding);
-        economy.GetSpecialBuilding()->SetCapacity(entry.level);
-      }
-      else
-      {
-        economy.ConstructBuilding(entry.economyBuilding);
-        economy.GetEconomyBuilding()->SetCapacity(entry.level);
-      }
-      break;
-    }
-    case CHANGE_RESOURCE:
-      province->GetProvinceEconomy().SetResource(entry.goods, entry.level);
-      break;
-    // Replayed changes move lists, areas and policies, but no goods or units, and write no history.
-    case CHANGE_OWNER:
-      province->Conquer(tag, entry.date, false, false, false);
-      break;
-    case CHANGE_CONTROLLER:
-      province->ChangeController(tag, entry.date, false, false, false);
-      break;
-    case CHANGE_ADD_CORE:
-      if (tag.IsValid())
-        province->AddCore(tag, false);
-      break;
-    }
-  }
   // The leaders waiting in each country, in country order.
   for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
     for (CLeader* leader : countries.GetCountry(i)->GetPendingLeaders())
@@ -373,11 +268,12 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
 
 void HistoryDatabase::ExecuteToStartDate(const CTorDate& date)
 {
+  LoadCountryFiles();
   GiveLeadersToCountries();
   ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
   ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), date);
   ActivateLeaders(date);
-  LoadStartingUnits();
+  LoadStartingUnits(date);
 }
 
 void HistoryDatabase::ActivateLeaders(const CTorDate& date)

@@ -421,12 +421,27 @@ void OpenMessageSettingWindow(CInGameIdler* idler, const CMessageType* type)
   idler->AddUpdateable(std::move(window));
 }
 
-SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window)
+void ReportMissingPopupElement(const CString& windowTemplate, const std::string& element)
+{
+  if (CMessageHandler::Get().IsFirstMissingElement(windowTemplate, element))
+    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << element << std::endl;
+}
+
+SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window, const CString& windowTemplate)
 {
   if (window == nullptr)
     return {};
-  return {window->GetBackground(), window->GetButton("AgreeButton"), window->GetButton("DeclineButton"),
-          window->GetButton("CenterOK")};
+  const SMessageDialogButtons buttons = {window->GetBackground(), window->GetButton("AgreeButton"),
+                                         window->GetButton("DeclineButton"), window->GetButton("CenterOK")};
+  if (!windowTemplate.IsEmpty())
+  {
+    const std::pair<CButton*, const char*> named[] = {
+        {buttons.agree, "AgreeButton"}, {buttons.decline, "DeclineButton"}, {buttons.centerOk, "CenterOK"}};
+    for (const auto& [button, name] : named)
+      if (button == nullptr)
+        ReportMissingPopupElement(windowTemplate, name);
+  }
+  return buttons;
 }
 
 SMessageTexts MakeMessageTexts(const CMessage& message)
@@ -462,7 +477,7 @@ CTextBox* RequiredTextBox(const CFixedWindow* window, const CString& windowTempl
 {
   CTextBox* box = window->GetTextBox(name.c_str());
   if (box == nullptr)
-    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << name << std::endl;
+    ReportMissingPopupElement(windowTemplate, name);
   return box;
 }
 
@@ -495,7 +510,7 @@ std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CStr
     header->SetText(colour(texts.header));
   if (CTextBox* line1 = RequiredTextBox(window, windowTemplate, "Line1"))
     line1->SetText(colour(texts.lines[0]));
-  if (CListbox* list = window->GetListbox("textlist"))
+  if (CGuiListbox* list = window->GetListbox("textlist"))
   {
     for (int32_t line = 1; line < 6; ++line)
       if (!texts.lines[line].IsEmpty())
@@ -513,6 +528,9 @@ std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CStr
     return std::nullopt;
   const CPositionType* gapType =
       gui != nullptr ? dynamic_cast<const CPositionType*>(gui->GetType("popup_textline_dist")) : nullptr;
+  if (gapType == nullptr)
+    ReportMissingPopupElement(windowTemplate, "popup_textline_dist");
+  // Without the gap the lines still stack, touching.
   const int32_t gap = gapType != nullptr ? gapType->GetPosition().y : 0;
   int32_t y = PackedY(lines[1]->GetPosition()) + lines[1]->GetHeight();
   for (int32_t line = 2; line < 6; ++line)
@@ -539,12 +557,14 @@ void SetMessageTextsInPlace(const CFixedWindow* window, const CString& windowTem
       box->SetText(texts.lines[line]);
 }
 
-void PlaceMessageSideDetails(const CFixedWindow* window, int32_t y)
+void PlaceMessageSideDetails(const CFixedWindow* window, const CString& windowTemplate, int32_t y)
 {
   CTextBox* left1 = window != nullptr ? window->GetTextBox("Line_left_1") : nullptr;
   if (left1 == nullptr)
     return;
-  CTextBox* right1 = window->GetTextBox("Line_right_1");
+  CTextBox* right1 = RequiredTextBox(window, windowTemplate, "Line_right_1");
+  RequiredTextBox(window, windowTemplate, "Line_left_2");
+  RequiredTextBox(window, windowTemplate, "Line_right_2");
   // The row's height as the data gives it, not as its text happens to lay out.
   const int32_t rowHeight = right1 != nullptr ? right1->GetMaxHeight() : 0;
   MoveTextBox(left1, y);
@@ -574,10 +594,10 @@ int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowT
 {
   if (window == nullptr)
     return 0;
-  CListbox* list = window->GetListbox("combathistory");
+  CGuiListbox* list = window->GetListbox("combathistory");
   if (list == nullptr)
   {
-    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element combathistory" << std::endl;
+    ReportMissingPopupElement(windowTemplate, "combathistory");
     return 0;
   }
   for (const STextVariable& variable : message.GetTextVariables())
@@ -592,26 +612,26 @@ int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowT
       if (CTextBox* text = row->GetWindow()->GetTextBox("history_text"))
         text->SetText(FitHistoryText(*text, variable.value));
       else
-        KLOG(LOG_ERROR) << "The popup window combathistory_entry has no element history_text" << std::endl;
+        ReportMissingPopupElement("combathistory_entry", "history_text");
     }
     list->AddItem(std::move(row), true);
   }
   return list->GetItemCount();
 }
 
-void PlaceCombatHistory(const CFixedWindow* window, int32_t y, bool withRows)
+void PlaceCombatHistory(const CFixedWindow* window, const CString& windowTemplate, int32_t y, bool withRows)
 {
   if (window == nullptr)
     return;
-  if (CListbox* list = window->GetListbox("combathistory"))
+  if (CGuiListbox* list = window->GetListbox("combathistory"))
   {
-    list->SetPosition(static_cast<int16_t>(PackedX(list->GetPosition())), static_cast<int16_t>(y));
+    list->SetPosition(PackPosition(PackedX(list->GetPosition()), y));
     if (withRows)
       y += 84;
   }
   if (CIcon* divider = window->GetIcon("combatstart_divider"))
     divider->SetPosition(PackPosition(PackedX(divider->GetPosition()), y));
-  PlaceMessageSideDetails(window, y);
+  PlaceMessageSideDetails(window, windowTemplate, y);
 }
 
 void FillElectionResult(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
@@ -619,17 +639,17 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
 {
   if (window == nullptr)
     return;
-  const auto required = [&windowTemplate](CListbox* list, const char* name)
+  const auto required = [&windowTemplate](CGuiListbox* list, const char* name)
   {
     if (list == nullptr)
-      KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element " << name << std::endl;
+      ReportMissingPopupElement(windowTemplate, name);
     return list;
   };
   if (const std::shared_ptr<CIdeologyData>& result = message.GetResult())
   {
     CIcon* chart = window->GetIcon("result_chart");
     if (chart == nullptr)
-      KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element result_chart" << std::endl;
+      ReportMissingPopupElement(windowTemplate, "result_chart");
     else if (CPieChart* pie = chart->GetPieChart())
     {
       const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
@@ -642,42 +662,42 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
       pie->SetSlices(slices, false);
     }
   }
-  CListbox* ministers[2] = {required(window->GetListbox("minister_list1"), "minister_list1"),
+  CGuiListbox* ministers[2] = {required(window->GetListbox("minister_list1"), "minister_list1"),
                             required(window->GetListbox("minister_list2"), "minister_list2")};
   const char* const positions[2] = {"head_of_state", "head_of_government"};
   for (int32_t side = 0; side < 2; ++side)
   {
     if (ministers[side] == nullptr)
       continue;
-    ministers[side]->RemoveAllItems();
+    ministers[side]->DeleteAllItems();
     const CPoliticsGroup* position = nullptr;
     for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
       if (group->GetKey() == positions[side])
         position = group.get();
     ministers[side]->AddItem(std::make_unique<CMinisterItem>("minister_entry2", idler, CCountryTag(), position), true);
   }
-  CListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
+  CGuiListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
                            required(window->GetListbox("policies_list2"), "policies_list2")};
-  for (CListbox* list : policies)
+  for (CGuiListbox* list : policies)
     if (list != nullptr)
-      list->RemoveAllItems();
+      list->DeleteAllItems();
   const CCountry* player = idler != nullptr ? CCountryDataBase::GetInstance()->GetCountry(idler->GetPlayerTag()) : nullptr;
   const int32_t groups =
       std::min(10, CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POLICY_GROUPS) - 1);
   for (int32_t index = 1; player != nullptr && index <= groups; ++index)
   {
-    CListbox* list = policies[index % 2 == 1 ? 0 : 1];
+    CGuiListbox* list = policies[index % 2 == 1 ? 0 : 1];
     if (list == nullptr)
       continue;
     auto entry = std::make_unique<CGovPolicyEntry>("current_gov_policy_entry2", idler, &player->GetPolicyFromIndex(index));
     entry->Refresh();
     list->AddItem(std::move(entry), true);
   }
-  for (CListbox* list : policies)
+  for (CGuiListbox* list : policies)
     if (list != nullptr)
       list->Show();
   if (CInstantTextBox* title = window->GetInstantTextBox("Title"))
     title->SetText(texts.header + ": \xA7" "Y" + texts.lines[0] + "\xA7" "W");
   else
-    KLOG(LOG_ERROR) << "The popup window " << windowTemplate << " has no element Title" << std::endl;
+    ReportMissingPopupElement(windowTemplate, "Title");
 }

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 
@@ -210,6 +213,12 @@ public:
   using MapTextMaker = EMapTextResult (*)(int32_t provinceId, const CString& text);
   static void SetMapTextMaker(MapTextMaker maker);
 
+  // True the first time a window template and element is named: its missing element is logged once a run.
+  bool IsFirstMissingElement(const CString& windowTemplate, const std::string& element)
+  {
+    return m_MissingElements.insert({windowTemplate.GetStdString(), element}).second;
+  }
+
   // Oldest first. The game state's reset empties it: no message of one game reaches the next.
   const MessageQueue& GetHandledMessages() const { return m_Handled; }
   void ClearHandledMessages() { m_Handled.clear(); }
@@ -225,6 +234,7 @@ private:
   std::vector<std::unique_ptr<CMessageType>> m_Types;
   MessageQueue m_Handled;
   bool m_MapTextTypeReported = false;
+  std::set<std::pair<std::string, std::string>> m_MissingElements;
   bool m_Enabled = true;
 };
 
@@ -279,8 +289,9 @@ std::optional<int32_t> LayOutMessageLines(const CFixedWindow* window, const CStr
                                           const SMessageTexts& texts, bool coloured, const CGui* gui);
 // "Header" (shown) and "Line1" ... "Line6" take the plain texts where they stand.
 void SetMessageTextsInPlace(const CFixedWindow* window, const CString& windowTemplate, const SMessageTexts& texts);
-// With "Line_left_1": the first detail row at y, the second the maximum height of "Line_right_1" below it.
-void PlaceMessageSideDetails(const CFixedWindow* window, int32_t y);
+// With "Line_left_1": the first detail row at y, the second the maximum height of "Line_right_1" below it; the
+// other three detail boxes are then required.
+void PlaceMessageSideDetails(const CFixedWindow* window, const CString& windowTemplate, int32_t y);
 // The text cut by its last character while its width in the box's font reaches the box's maximum width less 16,
 // with ".." when anything was cut.
 CString FitHistoryText(const CTextBox& box, const CString& text);
@@ -289,7 +300,7 @@ CString FitHistoryText(const CTextBox& box, const CString& text);
 int32_t AddMessageHistoryRows(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
                               CGui* gui, bool damage);
 // "combathistory" at y, then 84 pixels lower when it has rows: "combatstart_divider" and the side details.
-void PlaceCombatHistory(const CFixedWindow* window, int32_t y, bool withRows);
+void PlaceCombatHistory(const CFixedWindow* window, const CString& windowTemplate, int32_t y, bool withRows);
 // The result chart's slices from the message's per-ideology result, the head of state's and government's rows,
 // the local player's policies 1 ... 10 alternately into the two policy lists, and "Title".
 void FillElectionResult(const CFixedWindow* window, const CString& windowTemplate, const CMessage& message,
@@ -344,8 +355,16 @@ private:
   }
   void ClickAnswer0() { OnAnswer0(); }
   void ClickAnswer1() { OnAnswer1(); }
-  // The settings glue on every button; then one or two buttons as the type asks, "DeclineButton" labelled, the
-  // others too with allLabels. A non-empty sprite replaces the background's in two-button mode.
+  // The frame every layout but the election's runs around its body. First the settings glue on the background
+  // and the three buttons, then the seven texts with the message's variables as their arguments and the detail
+  // values in their boxes.
+  SMessageTexts BeginFrame();
+  // The settings glue on the background and the three buttons, each where present.
+  void AttachSettingsObserver();
+  // Last the buttons (sprite: the two-button background, empty to keep it), the shields and the header's layout.
+  void EndFrame(const SMessageTexts& texts, const CString& sprite);
+  // One or two buttons as the type asks, "DeclineButton" labelled, the others too with allLabels. A non-empty
+  // sprite replaces the background's in two-button mode.
   void WireButtons(const SMessageTexts& texts, const CString& sprite, bool allLabels);
   // The text layout; small lets two-button mode take the small background.
   void BuildStandardLayout(bool small);
@@ -375,14 +394,37 @@ struct SMessageDialogButtons
   CButton* decline;
   CButton* centerOk;
 };
-SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window);
+// With a template name, each of the three buttons missing is reported (ReportMissingPopupElement).
+SMessageDialogButtons FindMessageDialogButtons(const CFixedWindow* window, const CString& windowTemplate = CString());
+// The error line "The popup window <template> has no element <element>", once a template and element for the
+// handler's life: every popup still opens and closes, without the element.
+void ReportMissingPopupElement(const CString& windowTemplate, const std::string& element);
+
+template <typename T> void CMessageDialog<T>::AttachSettingsObserver()
+{
+  const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow(), GetWindowTemplate());
+  for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
+    Attach(button, &m_SettingsObserver);
+}
+
+template <typename T> SMessageTexts CMessageDialog<T>::BeginFrame()
+{
+  AttachSettingsObserver();
+  const SMessageTexts texts = MakeMessageTexts(m_Message);
+  SetMessageSideDetails(GetWindow(), m_Message);
+  return texts;
+}
+
+template <typename T> void CMessageDialog<T>::EndFrame(const SMessageTexts& texts, const CString& sprite)
+{
+  WireButtons(texts, sprite, true);
+  FinishLayout();
+}
 
 template <typename T>
 void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& sprite, bool allLabels)
 {
   const SMessageDialogButtons buttons = FindMessageDialogButtons(GetWindow());
-  for (CButton* button : {buttons.background, buttons.agree, buttons.decline, buttons.centerOk})
-    Attach(button, &m_SettingsObserver);
   if (!m_Message.GetType()->IsOption())
   {
     // One button: the plain acknowledgement closes the popup.
@@ -400,6 +442,8 @@ void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& s
       buttons.background->SetSpriteType(sprite);
     buttons.background->RaiseSprite();
   }
+  else if (GetWindow() != nullptr)
+    ReportMissingPopupElement(GetWindowTemplate(), "background");
   if (buttons.centerOk != nullptr)
     buttons.centerOk->Hide();
   if (allLabels && buttons.agree != nullptr)
@@ -433,38 +477,33 @@ template <typename T> void CMessageDialog<T>::FinishLayout()
 
 template <typename T> void CMessageDialog<T>::BuildStandardLayout(bool small)
 {
-  const SMessageTexts texts = MakeMessageTexts(m_Message);
-  SetMessageSideDetails(GetWindow(), m_Message);
+  const SMessageTexts texts = BeginFrame();
   if (const std::optional<int32_t> y = LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, true, GetGui()))
-    PlaceMessageSideDetails(GetWindow(), *y);
-  WireButtons(texts, small ? CString("HalyardPopupBackground_2") : CString(), true);
-  FinishLayout();
+    PlaceMessageSideDetails(GetWindow(), GetWindowTemplate(), *y);
+  EndFrame(texts, small ? CString("HalyardPopupBackground_2") : CString());
 }
 
 template <typename T> void CMessageDialog<T>::BuildCombatHistoryLayout()
 {
-  const SMessageTexts texts = MakeMessageTexts(m_Message);
-  SetMessageSideDetails(GetWindow(), m_Message);
+  const SMessageTexts texts = BeginFrame();
   const std::optional<int32_t> y = LayOutMessageLines(GetWindow(), GetWindowTemplate(), texts, false, GetGui());
   const int32_t rows = AddMessageHistoryRows(GetWindow(), GetWindowTemplate(), m_Message, GetGui(), false);
   if (y)
-    PlaceCombatHistory(GetWindow(), *y, rows > 0);
-  WireButtons(texts, "HalyardPopupBackground_big", true);
-  FinishLayout();
+    PlaceCombatHistory(GetWindow(), GetWindowTemplate(), *y, rows > 0);
+  EndFrame(texts, "HalyardPopupBackground_big");
 }
 
 template <typename T> void CMessageDialog<T>::BuildNuclearImpactLayout()
 {
-  const SMessageTexts texts = MakeMessageTexts(m_Message);
-  SetMessageSideDetails(GetWindow(), m_Message);
+  const SMessageTexts texts = BeginFrame();
   SetMessageTextsInPlace(GetWindow(), GetWindowTemplate(), texts);
   AddMessageHistoryRows(GetWindow(), GetWindowTemplate(), m_Message, GetGui(), true);
-  WireButtons(texts, CString(), true);
-  FinishLayout();
+  EndFrame(texts, CString());
 }
 
 template <typename T> void CMessageDialog<T>::BuildElectionResultLayout()
 {
+  AttachSettingsObserver();
   const SMessageTexts texts = MakeMessageTexts(m_Message);
   FillElectionResult(GetWindow(), GetWindowTemplate(), m_Message, m_Idler, texts);
   WireButtons(texts, "HalyardPopupBackground_2", false);

@@ -34,6 +34,7 @@ public:
     m_ICBMs = 0;
     m_Strength = CFixedPoint();
     m_Silos = 0;
+    m_Boomers = 0;
   }
 
   // What the silos of captured or lost provinces add or take; no monthly record is made here. Kept until
@@ -47,6 +48,9 @@ public:
   void AddStrength(CFixedPoint strength) { m_Strength = m_Strength + strength; }
   int32_t GetSilos() const { return m_Silos; }
   void AddSilos(int32_t count) { m_Silos += count; }
+  // Submarines finished with nuclear missiles aboard.
+  int32_t GetBoomers() const { return m_Boomers; }
+  void AddBoomers(int32_t count) { m_Boomers += count; }
 
   // The hourly step and the refresh that the daily update runs weekly and the monthly update monthly: recording
   // stand-ins until nuclear warfare works; the counts are neither saved nor checksummed.
@@ -67,6 +71,7 @@ private:
   int32_t m_ICBMs = 0;
   CFixedPoint m_Strength;
   int32_t m_Silos = 0;
+  int32_t m_Boomers = 0;
   int32_t m_HourlySteps = 0;
   int32_t m_Refreshes = 0;
 };

@@ -54,6 +54,55 @@ CPoliticsGroup* CPoliticsDataBase::AddGroup(EGroupKind kind, const CString& key)
   return groups.back().get();
 }
 
+bool CPoliticsGroup::HasChoice(const CPoliticsChoice* choice) const
+{
+  for (const std::unique_ptr<CPoliticsChoice>& own : m_Choices)
+    if (own.get() == choice)
+      return true;
+  return false;
+}
+
+const CPoliticsGroup* CPoliticsDataBase::GetGroupByIndex(EGroupKind kind, int32_t index) const
+{
+  const std::vector<std::unique_ptr<CPoliticsGroup>>& groups = GetGroups(kind);
+  return index >= 0 && static_cast<size_t>(index) < groups.size() ? groups[static_cast<size_t>(index)].get() : nullptr;
+}
+
+const CPoliticsChoice* CPoliticsDataBase::GetChoiceByIndex(EGroupKind kind, int32_t index) const
+{
+  if (index < 0)
+    return nullptr;
+  for (const std::unique_ptr<CPoliticsGroup>& group : GetGroups(kind))
+  {
+    const auto count = static_cast<int32_t>(group->GetChoices().size());
+    if (index < count)
+      return group->GetChoices()[static_cast<size_t>(index)].get();
+    index -= count;
+  }
+  return nullptr;
+}
+
+int32_t CPoliticsDataBase::GetChoiceIndex(EGroupKind kind, const CPoliticsChoice* choice) const
+{
+  int32_t index = 0;
+  for (const std::unique_ptr<CPoliticsGroup>& group : GetGroups(kind))
+    for (const std::unique_ptr<CPoliticsChoice>& own : group->GetChoices())
+    {
+      if (own.get() == choice)
+        return index;
+      ++index;
+    }
+  return -1;
+}
+
+int32_t CPoliticsDataBase::GetChoiceCount(EGroupKind kind) const
+{
+  int32_t count = 0;
+  for (const std::unique_ptr<CPoliticsGroup>& group : GetGroups(kind))
+    count += static_cast<int32_t>(group->GetChoices().size());
+  return count;
+}
+
 const CPoliticsGroup* CPoliticsDataBase::FindGroup(EGroupKind kind, int32_t token) const
 {
   for (const std::unique_ptr<CPoliticsGroup>& group : GetGroups(kind))

@@ -84,6 +84,7 @@ public:
   const std::vector<std::unique_ptr<CPoliticsChoice>>& GetChoices() const { return m_Choices; }
   // Exact key; null when the group has none of it.
   const CPoliticsChoice* FindChoice(const CString& key) const;
+  bool HasChoice(const CPoliticsChoice* choice) const;
 
 private:
   CString m_Key;
@@ -123,6 +124,13 @@ public:
   int32_t GetGroupCount(EGroupKind kind) const { return static_cast<int32_t>(GetGroups(kind).size()); }
   // The group of the kind whose key is the token; null when none.
   const CPoliticsGroup* FindGroup(EGroupKind kind, int32_t token) const;
+  // Null outside 0 .. count - 1.
+  const CPoliticsGroup* GetGroupByIndex(EGroupKind kind, int32_t index) const;
+  // The choices of a kind are numbered over its groups in definition order: the law, idea or policy of that
+  // number (null outside), the number of a choice (-1 for one of no group of the kind), and how many there are.
+  const CPoliticsChoice* GetChoiceByIndex(EGroupKind kind, int32_t index) const;
+  int32_t GetChoiceIndex(EGroupKind kind, const CPoliticsChoice* choice) const;
+  int32_t GetChoiceCount(EGroupKind kind) const;
 
 private:
   CPoliticsDataBase() : m_Governments(CString("governments"), 0, 0) {}

@@ -119,8 +119,8 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
       RebaseEnemyUnits(*m_AirBase, NearestBase(*this, takingIn, true), newTag, true);
     if (GetNavalBaseLevel() > 0)
       RebaseEnemyUnits(*m_NavalBase, NearestBase(*this, takingIn, false), newTag, false);
-    auto entry = std::make_unique<CControllerChange>();
-    entry->SetTag(CString(newTag.GetTag()));
+    auto entry = std::make_unique<CControllerChange>(this);
+    entry->SetTag(newTag);
     entry->SetDate(date);
     m_History.AddEntry(std::move(entry));
   }
@@ -217,8 +217,8 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   const CCountryTag oldTag = m_Owner;
   if (recordHistory)
   {
-    auto entry = std::make_unique<COwnerChange>();
-    entry->SetTag(CString(newTag.GetTag()));
+    auto entry = std::make_unique<COwnerChange>(this);
+    entry->SetTag(newTag);
     entry->SetDate(date);
     m_History.AddEntry(std::move(entry));
   }

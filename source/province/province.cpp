@@ -46,6 +46,14 @@ CCountryTag ReadTag(ScriptReader& reader)
   return CCountryDataBase::GetInstance()->GetCountryByTag(text);
 }
 
+// A change of the tag, dated today, into the province's history.
+void RecordTagChange(CProvinceHistory& history, std::unique_ptr<CProvinceTagChange> change, const CCountryTag& tag)
+{
+  change->SetTag(tag);
+  change->SetDate(Now());
+  history.AddEntry(std::move(change));
+}
+
 // A value that must not be negative; a negative one is malformed and leaves the member as it was.
 bool ReadNotNegative(ScriptReader& reader, int32_t& out) { return reader.ReadInt(out, 0, INT32_MAX); }
 
@@ -313,8 +321,9 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
     if (record->IsBuilt())
       writer.WriteNamedObject(record->GetBuilding()->GetKey(), *record);
-  // The history's entries are written once their format comes with the history files; an empty block
-  // would only differ from what a load gives back.
+  // Only with entries: an empty block would differ from what a load gives back.
+  if (m_History.HasEntries())
+    writer.WriteMember(KEYWORD_HISTORY, static_cast<const CPersistent&>(m_History));
   if (m_Template != nullptr && m_Template->IsLand() && m_Population->GetTotalPopulation() > 0)
     writer.WriteMember(KEYWORD_POPULATION_PYRAMID, *m_Population);
   writer.WriteMember(KEYWORD_POINTS, m_Points);
@@ -587,10 +596,33 @@ void CProvince::MoveController(const CCountryTag& controller)
     map->OnControllerChanged(*this);
 }
 
-void CProvince::AddCore(const CCountryTag& tag, bool)
+void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
 {
+  if (recordHistory && tag.IsValid())
+    RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   if (!HasCore(tag))
     m_Cores.Append(tag);
+}
+
+void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
+{
+  if (recordHistory && tag.IsValid())
+    RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
+  m_Cores.Remove(tag);
+}
+
+void CProvince::SetRevoltRisk(CFixedPoint risk, bool recordHistory)
+{
+  if (risk < CFixedPoint())
+    risk = CFixedPoint();
+  if (recordHistory)
+  {
+    auto change = std::make_unique<CRevoltRiskChange>(this);
+    change->SetValue(CFixedPoint(static_cast<double>(risk.Get())));
+    change->SetDate(Now());
+    m_History.AddEntry(std::move(change));
+  }
+  m_RevoltRisk = risk;
 }
 
 bool CProvince::HasCore(const CCountryTag& tag) const { return m_Cores.Contains(tag); }

@@ -122,7 +122,9 @@ public:
   // The controller and owner changes are in the block "Control and ownership changes" below.
   // The countries holding a core on the province, in the order added, each once.
   const CList<CCountryTag>& GetCores() const { return m_Cores; }
+  // With recordHistory a change dated today goes into the province's history (the null tag is never a core).
   void AddCore(const CCountryTag& tag, bool recordHistory);
+  void RemoveCore(const CCountryTag& tag, bool recordHistory);
   bool HasCore(const CCountryTag& tag) const;
   // Countries whose ships blockade the province.
   const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
@@ -208,6 +210,9 @@ public:
   const CTorDate& GetLastConvoyAttack() const { return m_LastConvoyAttack; }
   void SetLastConvoyAttack(const CTorDate& date) { m_LastConvoyAttack = date; }
   CGoodsPool& GetPool() { return m_Pool; }
+  // The production of the goods kinds: the most the province makes, and what it makes now.
+  CGoodsPool& GetMaxProducing() { return m_MaxProducing; }
+  CGoodsPool& GetCurrentProducing() { return m_CurrentProducing; }
   const CGoodsPool& GetPool() const { return m_Pool; }
 
   // The economy's output against two bounds, times 10 in thousandths: below the lower bound the output over
@@ -368,6 +373,9 @@ public:
   void SetTheatreId(const CID& id) { m_TheatreId = id; }
   void ClearRevealed() { m_Revealed = false; }
   CFixedPoint GetBaseRevoltRisk() const { return m_RevoltRisk; }
+  // A negative risk is 0. With recordHistory a change dated today holds the risk to thousandths, through a
+  // float.
+  void SetRevoltRisk(CFixedPoint risk, bool recordHistory);
   CFixedPoint GetManpower() const { return m_Manpower; }
   void SetManpower(CFixedPoint manpower) { m_Manpower = manpower; }
   // The same for every province: what a script effect's manpower change is scaled by in its description.

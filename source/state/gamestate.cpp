@@ -244,7 +244,7 @@ void CGameState::PrepareWorld(bool newGame)
     CProvince::UpdateBlockadesOf(country->GetCountryTag());
   for (CCountry* country : m_Countries)
   {
-    country->CheckCapital();
+    country->CheckCapital(newGame);
     // The totals are not saved: every country's is rebuilt from what was read, and a new game's first day
     // starts from the same totals.
     country->RecomputeModifiers();

@@ -262,7 +262,31 @@ int WriteGui(const std::filesystem::path& data)
                            "\t\tguiButtonType = { name = \"standardScrollbarDecrease\" quadTextureSprite = \"GFX_scrollbar_decrease\" }\r\n"
                            "\t\tguiButtonType = { name = \"standardScrollbarIncrease\" quadTextureSprite = \"GFX_scrollbar_increase\" }\r\n"
                            "\t}\r\n"
+                           "\tlistBoxType = {\r\n"
+                           "\t\tname = \"standardListBox\"\r\n"
+                           "\t\tbackground = \"GFX_listbox_background\"\r\n"
+                           "\t\tsize = { x = 200 y = 100 }\r\n"
+                           "\t\tscrollbarType = \"standardScrollbar\"\r\n"
+                           "\t}\r\n"
                            "}\r\n";
+  // The list tests' rows and window: a row-mode box of 200 × 100 under the standard bar, rows of 20.
+  const std::string lists = "# The list box tests' types, written by kestrel_gfxgen --gui.\r\n"
+                            "guitypes = {\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"listRow\"\r\n"
+                            "\t\tsize = { x = 200 y = 20 }\r\n"
+                            "\t\tinstantTextBoxType = { name = \"text\" font = \"ui_font\" position = { x = 4 y = 2 } maxWidth = 170 "
+                            "maxHeight = 18 }\r\n"
+                            "\t\tguiButtonType = { name = \"pick\" quadTextureSprite = \"GFX_scrollbar_slider\" position = { x = 180 y = 2 } }\r\n"
+                            "\t}\r\n"
+                            "\twindowType = {\r\n"
+                            "\t\tname = \"lists_window\"\r\n"
+                            "\t\tsize = { x = 240 y = 120 }\r\n"
+                            "\t\tlistBoxType = { name = \"rows\" parent = \"standardListBox\" background = \"GFX_listbox_background\" "
+                            "position = { x = 8 y = 8 } "
+                            "size = { x = 200 y = 100 } borderSize = { x = 2 y = 2 } scrollbarType = \"standardScrollbar\" }\r\n"
+                            "\t}\r\n"
+                            "}\r\n";
   const std::string text = "# The text tests' window, written by kestrel_gfxgen --gui.\r\n"
                            "guitypes = {\r\n"
                            "\twindowType = {\r\n"
@@ -405,6 +429,14 @@ int WriteGui(const std::filesystem::path& data)
       }
     return picture;
   };
+  // The list box's background, as large as the standard box (a picture is drawn at its own size): a dark face in
+  // a lighter 1-pixel frame.
+  SPicture listBackground(200, 100);
+  for (uint32_t y = 0; y < listBackground.height; ++y)
+    for (uint32_t x = 0; x < listBackground.width; ++x)
+      listBackground.At(x, y) = x == 0 || y == 0 || x + 1 == listBackground.width || y + 1 == listBackground.height
+                                    ? 0xFF6A7A8A
+                                    : 0xFF141A20;
   // The text button's strip: four frames of 128 x 32 in the order of the button's looks (up, down, over,
   // disabled), each a face of its own colour inside a 2-pixel dark border.
   SPicture strip(4 * 128, 32);
@@ -428,6 +460,7 @@ int WriteGui(const std::filesystem::path& data)
                           "\tspriteType = { name = \"GFX_scrollbar_increase\" textureFile = \"gfx/interface/scrollbar_increase.tga\" noOfFrames = 4 }\r\n"
                           "\tspriteType = { name = \"GFX_scrollbar_slider\" textureFile = \"gfx/interface/scrollbar_slider.tga\" noOfFrames = 4 }\r\n"
                           "\tspriteType = { name = \"GFX_scrollbar_track\" textureFile = \"gfx/interface/scrollbar_track.tga\" noOfFrames = 4 }\r\n"
+                          "\tspriteType = { name = \"GFX_listbox_background\" textureFile = \"gfx/interface/listbox_background.tga\" }\r\n"
                           "}\r\n";
   // The front end's windows: the main window with the version label and the main menu's seven buttons, the
   // screens' sub-windows and windows, the right-click menu; its button look loads with the front end.
@@ -460,9 +493,15 @@ int WriteGui(const std::filesystem::path& data)
               "\twindowType = { name = \"lobby\" position = { x = 112 y = 84 } size = { x = 800 y = 600 } }\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"rightClickMenu\"\r\n"
-              "\t\tsize = { x = 200 y = 100 }\r\n"
-              "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 200 y = 100 } }\r\n"
-              "\t\tguiButtonType = { name = \"empty_right_click_entry\" buttonText = \"\" buttonFont = \"ui_font\" }\r\n"
+              "\t\tsize = { x = 480 y = 100 }\r\n"
+              "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 480 y = 100 } }\r\n"
+              "\t}\r\n"
+              "\twindowType = { name = \"empty_right_click_entry\" size = { x = 460 y = 20 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"right_click_entry\"\r\n"
+              "\t\tsize = { x = 460 y = 20 }\r\n"
+              "\t\tguiButtonType = { name = \"button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"\" "
+              "buttonFont = \"ui_font\" size = { x = 460 y = 20 } }\r\n"
               "\t}\r\n"
               "}\r\n";
   const std::string frontendGfx = "# The front end's button look, loaded with the front end; written by kestrel_gfxgen --gui.\r\n"
@@ -483,7 +522,8 @@ int WriteGui(const std::filesystem::path& data)
                             {"FE_SETTINGS", "Settings"},
                             {"FE_CREDITS", "Credits"},
                             {"FE_NUDGE", "Nudge"},
-                            {"FE_EXIT", "Exit"}};
+                            {"FE_EXIT", "Exit"},
+                            {"CLOSE", "Close"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
   for (const auto& text : texts)
@@ -500,9 +540,11 @@ int WriteGui(const std::filesystem::path& data)
                      Save(data, "interface/scrollbar_increase.tga", WriteTGA(scrollStrip(2), {32, false, false})) &&
                      Save(data, "interface/scrollbar_slider.tga", WriteTGA(scrollStrip(3), {32, false, false})) &&
                      Save(data, "interface/scrollbar_track.tga", WriteTGA(scrollStrip(0), {32, false, false})) &&
+                     Save(data, "interface/listbox_background.tga", WriteTGA(listBackground, {32, false, false})) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "scroll.gui", scroll) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "text.gui", text) &&
                      SaveText(data / ".." / "tests" / "fixtures" / "gui" / "buttons.gui", buttons) &&
+                     SaveText(data / ".." / "tests" / "fixtures" / "gui" / "lists.gui", lists) &&
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
                      SaveText(data / "localisation" / "frontend.csv", frontendCsv);
@@ -566,6 +608,7 @@ int WriteLoading(const std::filesystem::path& data)
       {"LOAD_EVENTS", "Loading events..."},
       {"LOADING_SOUNDS", "Loading sounds..."},
       {"CREATING_CHKSUM", "Checking the files..."},
+      {"CREATING_PROVINCE", "Creating provinces..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

@@ -139,3 +139,38 @@ inline constexpr SMessageLogText SAMPLE_POPUP_TEXTS[] = {
     {"DECLWAROTHER_BTN2", "Yes"},
     {"DECLWAROTHER_BTN3", "No"},
 };
+
+// The popups of the other types the game raises: a header and the first line; the other lines are empty and the
+// one button says "OK" (two buttons, "Yes" and "No", for a type that asks for an answer).
+struct SMessagePopupText
+{
+  const char* type;
+  const char* header;
+  const char* line;
+};
+
+inline constexpr SMessagePopupText SAMPLE_SHORT_POPUP_TEXTS[] = {
+    {"ATTACHEDUNIT", "Unit attached", "$UNIT$ is now attached to $PARENT$."},
+    {"BUILDING_DONE", "Construction finished", "$NAME$ is finished in $PROV$."},
+    {"DIPLOEXPIRE", "An agreement ends", "$ACTOR$ and $RECIPIENT$: $ACTION$"},
+    {"EXPRETURNED", "Expeditionary force returned", "$ACTOR$ sent $NAME$ back home to $RECIPIENT$."},
+    {"EXPRETURNEDWE", "Expeditionary force returned", "We sent $NAME$ back home to $RECIPIENT$."},
+    {"LAW_APPOINTED", "$POSITION$", "We now follow $LAWNAME$."},
+    {"MILALLBAN", "Military access ends", "$ACTOR$ no longer lets our troops pass."},
+    {"MILALLBANOTHER", "Military access ends", "$ACTOR$ no longer lets the troops of $RECIPIENT$ pass."},
+    {"MILALLWEBAN", "Military access ends", "We no longer let the troops of $RECIPIENT$ pass."},
+    {"MISSIONDONEOTHER", "Mission accomplished", "$COUNTRY$ has accomplished $MISSION$."},
+    {"MISSIONDONEUS", "Mission accomplished", "$MISSION$ is accomplished."},
+    {"MISSIONFAILEDUS", "Mission failed", "$MISSION$ has failed."},
+    {"NEWMISSIONUS", "$HEADER$", "Our new mission: $MISSION$."},
+    {"OTHERALIGNSTOP", "Alignment ends", "$ACTOR$ no longer aligns with $FACTION$."},
+    {"OTHERINFLUENCESTOP", "Influence ends", "$ACTOR$ stopped influencing $RECIPIENT$."},
+    {"SHATTERED", "A unit is shattered", "$UNIT$ was shattered at $LOCATION$ and regroups in $NEWHOME$."},
+    {"THEYALIGNSTOP", "Alignment ends", "$ACTOR$ no longer aligns with us."},
+    {"THEYINFLUENCESTOP", "Influence ends", "$ACTOR$ stopped influencing us."},
+    {"TRANSFEREDSUBUNIT", "Unit transferred", "$SUB$ moved from $OLD$ to $NEW$."},
+    {"TRIGMOD", "$MESSENGER$", "$NAME$ now applies."},
+    {"TRIGMODLOST", "$MESSENGER$", "$NAME$ no longer applies."},
+    {"WEALIGNSTOP", "Alignment ends", "We no longer align with $FACTION$."},
+    {"WEINFLUENCESTOP", "Influence ends", "We stopped influencing $RECIPIENT$."},
+};

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
@@ -633,6 +634,9 @@ bool IsShownOnMap(const std::string& category)
   return category == "cat_combat" || category == "cat_units" || category == "cat_province";
 }
 
+// The sample's types that ask for an answer.
+bool IsOptionType(const std::string& name) { return name.find("OPTION") != std::string::npos; }
+
 // interface/messagetypes.txt with every type the game raises, localisation/messages.csv with the log texts, the
 // popups' texts and the texts over the map, and interface/maptexts.gfx with the type of those.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
@@ -646,7 +650,7 @@ void WriteMessageTypes(const std::filesystem::path& target)
     const bool onMap = IsShownOnMap(category);
     const bool popup = std::string(name).find("EVENTHAPPEN") != std::string::npos ||
                        std::string(name).find("DECLWAR") != std::string::npos;
-    const bool option = std::string(name).find("OPTION") != std::string::npos;
+    const bool option = IsOptionType(name);
     types.Line(std::string(name) + " = { log = yes onmap = " + (onMap ? "yes" : "no") + " popup = " +
                (popup ? "yes" : "no") + " idle = no option = " + (option ? "yes" : "no") +
                " pausepopup = no categories = \"" + category + "\" }");
@@ -658,6 +662,21 @@ void WriteMessageTypes(const std::filesystem::path& target)
     TextRow(texts, std::string(log.type) + "_LOG", log.text);
   for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
     TextRow(texts, popup.type, popup.text);
+  for (const SMessagePopupText& popup : SAMPLE_SHORT_POPUP_TEXTS)
+  {
+    const std::string name = popup.type;
+    TextRow(texts, name + "_HEADER", popup.header);
+    TextRow(texts, name + "_1", popup.line);
+    for (int line = 2; line <= 6; ++line)
+      TextRow(texts, name + "_" + std::to_string(line), "*");
+    if (IsOptionType(name))
+    {
+      TextRow(texts, name + "_BTN2", "Yes");
+      TextRow(texts, name + "_BTN3", "No");
+    }
+    else
+      TextRow(texts, name + "_BTN1", "OK");
+  }
   // The texts over the map of the types shown there: the log text where the type has one, else its name.
   for (const char* name : SAMPLE_MESSAGE_TYPES)
   {
@@ -1487,6 +1506,39 @@ void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::file
   WriteText(folder / "scaled.txt", scaled);
 }
 
+// Each country's history but the rebels': its first province as capital, a ruling ideology, party popularity
+// and organisation, an alignment, a technology level, a timed modifier, a flag and its starting units' file
+// undated; a leader joining in 1936. Only keys whose definitions the start-up reads.
+void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const std::map<std::string, int>& capitals,
+                           const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  static const char* const IDEOLOGIES[] = {"social_democrat", "fascistic", "neutral"};
+  for (size_t i = 0; i + 1 < countries.size(); ++i) // the rebels have none
+  {
+    const SWorldCountry& country = countries[i];
+    const std::string ruling = IDEOLOGIES[i % std::size(IDEOLOGIES)];
+    CTextFile f;
+    if (const auto capital = capitals.find(country.tag); capital != capitals.end())
+      f.Line("capital = " + std::to_string(capital->second));
+    f.Line("ideology = " + ruling);
+    f.Line("popularity = { " + ruling + " = 45 social_conservative = 25 neutral = 30 }");
+    f.Line("organization = { " + ruling + " = 35 social_conservative = 10 }");
+    f.Line("alignment = { x = " + std::to_string(static_cast<int>(i % 5) * 10 - 20) + " y = 15.5 }");
+    f.Line("basic_industry = " + std::to_string(1 + i % 2));
+    f.Line("add_country_modifier = { name = peace duration = 365 }");
+    f.Line("set_country_flag = sample_history");
+    f.Line("oob = \"oob/" + country.tag + ".txt\"");
+    f.Line("1936.6.1 = {");
+    f.Line("\tleader = { name = \"" + country.adjective + " Brigadier\" country = " + country.tag +
+           " type = land skill = 2 max_skill = 4 }");
+    f.Line("}");
+    WriteText(folder / (country.tag + " - " + country.name + ".txt"), f);
+  }
+}
+
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
 
 // Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
@@ -1498,7 +1550,7 @@ struct SStartingPlaces
 };
 constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
 
-// units/oob/TAG.txt for every country but the rebels, named by its file in history/Countries: for each tile
+// units/oob/TAG.txt for every country but the rebels, named by its history file: for each tile
 // where it owns land, a theatre over an army of two divisions, a fleet with a transport and a carrier and an
 // air group.
 void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& countries,
@@ -1506,11 +1558,8 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
 {
   std::error_code error;
   const std::filesystem::path units = target / "units" / "oob";
-  const std::filesystem::path histories = target / "history" / "Countries";
   std::filesystem::remove_all(units, error);
-  std::filesystem::remove_all(histories, error);
   std::filesystem::create_directories(units, error);
-  std::filesystem::create_directories(histories, error);
   const size_t count = countries.size() - 1; // the rebels last
   std::vector<CTextFile> files(count);
   std::vector<int> blocks(count, 0);
@@ -1560,19 +1609,13 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
       topLevel("air", "Air Group", at(places.air), {"wing = { type = fighter }"});
     }
   for (size_t index = 0; index < count; ++index)
-  {
-    const SWorldCountry& country = countries[index];
-    WriteText(units / (country.tag + ".txt"), files[index]);
-    CTextFile history;
-    history.Line("oob = \"oob/" + country.tag + ".txt\"");
-    WriteText(histories / (country.tag + " - " + country.name + ".txt"), history);
-  }
+    WriteText(units / (countries[index].tag + ".txt"), files[index]);
 }
 
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
 // and population undated (the population's template by the province's place in its tile), a second core in
-// 1935 and a change of owner in 1945 (after the start).
+// 1935, a change of owner in 1945 and the other province keys in 1950 (after the start).
 void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target)
 {
   std::error_code error;
@@ -1621,10 +1664,13 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   autoexec.Line("end");
   WriteText(target / "script" / "autoexec.lua", autoexec);
 
-  const std::filesystem::path history = target / "history" / "provinces";
+  // The folder was spelt in lower case before.
+  std::filesystem::remove_all(target / "history" / "provinces", error);
+  const std::filesystem::path history = target / "history" / "Provinces";
   std::filesystem::remove_all(history, error);
   std::filesystem::create_directories(history, error);
   const std::vector<SWorldCountry> countries = MakeCountries(world);
+  std::map<std::string, int> capitals;
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (int local = 1; local <= LOCAL_PROVINCES; ++local)
     {
@@ -1633,6 +1679,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
         continue;
       const std::string owner = TileCountry(countries, tile, LocalOwner(local));
       const std::string next = TileCountry(countries, tile, (LocalOwner(local) + 1) % 4);
+      capitals.emplace(owner, world.GlobalId(tile, local));
       CTextFile f;
       f.Line("owner = " + owner);
       f.Line("add_core = " + owner);
@@ -1644,13 +1691,19 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));
       static const char* const FACTORIES[] = {"textile_mill", "furniture_factory", "munitions_plant", "refinery"};
       if (local % 2 == 0)
-        f.Line(std::string("economy_building = { ") + FACTORIES[(local / 2) % std::size(FACTORIES)] + " 1 }");
+        f.Line(std::string("economy_building = { name = ") + FACTORIES[(local / 2) % std::size(FACTORIES)] +
+               " size = 1 }");
       f.Line("1935.1.1 = { add_core = " + next + " }");
       f.Line("1945.1.1 = { owner = " + next + " }");
+      // The rest of the keys after the start: read, not applied at it.
+      f.Line("1950.1.1 = { controller = " + next + " remove_core = " + owner +
+             " manpower = 1.5 revolt_risk = 0.5 points = 2 terrain = plains supplies = 5 fuel = 2 money = 1"
+             " revolt = { type = separatists name = \"Free " + world.Name(province.name, tile) + "\" size = 2 } }");
       WriteText(history / (std::to_string(world.GlobalId(tile, local)) + " - " + world.Name(province.name, tile) + ".txt"),
                 f);
     }
   WriteLeaders(countries, target / "history" / "Leaders");
+  WriteCountryHistories(countries, capitals, target / "history" / "Countries");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
   WriteStartingUnits(world, countries, target);
   WriteTechnologies(world, target);

@@ -117,6 +117,9 @@ TEST_F(ReloadRegistryTest, GuiFilesAndScriptsAreNamedFromTheirDataFolderUnlessFo
   const SCase cases[] = {
       {"menubar.gui", {}, "interface/menubar.gui"},
       {"interface/menubar.gui", {"interface/menubar.gui"}, "interface/menubar.gui"},
+      // A name already in the folder, as a layout file's own source name is, is not put there twice.
+      {"interface/menubar.gui", {}, "interface/menubar.gui"},
+      {"script/ai_country.lua", {}, "script/ai_country.lua"},
       {"menubar.gui", {"menubar.gui"}, "menubar.gui"},
       {"ai_country.lua", {}, "script/ai_country.lua"},
       {"script/ai_country.lua", {"script/ai_country.lua"}, "script/ai_country.lua"},

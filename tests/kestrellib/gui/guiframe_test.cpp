@@ -11,6 +11,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/button.h"
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/scrollbartype.h"
@@ -785,4 +787,84 @@ TEST_F(GuiFrameTest, AWindowBuildsItsScrollBarsAndPassesThemTheWheel)
   window->RemoveObserver(&listener);
   window->KillWindow();
   EXPECT_TRUE(vertical->IsPendingDeletion());
+}
+
+TEST_F(GuiFrameTest, AListBoxTakesTheWheelOverItAndItsRowsTakeTheirOwnClicks)
+{
+  ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  m_Graphics->ReadFile(fonts);
+  ScriptReader sprites(new TextLexer("interface/buttons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  m_Graphics->ReadFile(sprites);
+  m_Graphics->LoadAllObjectTypes();
+  ASSERT_TRUE(m_Gui->ReadLayoutFile("interface/core.gui"));
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/lists.gui", std::ios::binary);
+  m_Gui->ReadFile(*MakeReader(std::string(std::istreambuf_iterator<char>(file), {}), false, "interface/lists.gui"));
+  m_Gui->ResolveAllTypes();
+  CFixedWindow* window = m_Gui->CreateWindow("lists_window");
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  CGuiListbox* list = window->GetListbox("rows");
+  ASSERT_NE(list, nullptr);
+  list->Show();
+  // Each row's button tells a recorder of its own.
+  std::vector<std::vector<std::string>> heard(12);
+  std::vector<std::unique_ptr<ButtonRecorder>> recorders;
+  for (std::vector<std::string>& notes : heard)
+  {
+    auto row = std::make_unique<CStandardlistboxItem>(m_Gui.get(), 0, "listRow");
+    ASSERT_NE(row->GetWindow(), nullptr);
+    CButton* pick = row->GetWindow()->GetButton("pick");
+    ASSERT_NE(pick, nullptr);
+    recorders.push_back(std::make_unique<ButtonRecorder>(&notes));
+    pick->AddObserver(recorders.back().get());
+    list->AddItem(std::move(row), true);
+  }
+  StartApplication();
+
+  // One notch towards the user: one row down.
+  m_Cursors.cursor = {60, 40};
+  Pass({});
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  Pass({wheel});
+  EXPECT_EQ(list->GetScrollbar()->GetValueThousandths(), 1000);
+  EXPECT_FALSE(list->GetItem(0)->IsShown());
+  EXPECT_EQ(list->GetItem(1)->GetPosition(), PackPosition(2, 2));
+  EXPECT_EQ(m_Idler->Events().GetSize(), 0) << "the box took the wheel";
+
+  // The second row shown is the third: its button hears the click, the box selects nothing.
+  m_Cursors.cursor = {196, 38};
+  Pass({});
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 196, 38), SdlButton(SDL_MOUSEBUTTONUP, 196, 38)});
+  for (size_t index = 0; index < heard.size(); ++index)
+    if (index == 2)
+      EXPECT_NE(std::find(heard[index].begin(), heard[index].end(), "click(b)"), heard[index].end());
+    else
+      EXPECT_EQ(heard[index], std::vector<std::string>{}) << "row " << index;
+  EXPECT_EQ(list->GetSelectedOptions().GetSize(), 0);
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    list->GetItem(index)->GetWindow()->GetButton("pick")->RemoveObserver(recorders[static_cast<size_t>(index)].get());
+}
+
+TEST_F(GuiFrameTest, AListBoxBackgroundTakesTheBoxsSizeAndCentresIt)
+{
+  using Box = CSimpleListbox<CStandardlistboxItem>;
+  Box box(nullptr, m_Gui.get(), m_Graphics.get(),
+          Box::SArgs{"GFX_sample_block", PackPosition(100, 50), PackPosition(300, 200), 4, 2, 0, 1024, 768});
+  C2dObject* background = box.GetBackground();
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->GetParent(), box.GetContainer());
+  EXPECT_EQ(PackControlSpriteSize(background), PackPosition(300, 200));
+  // Centred by the picture, not by rows it does not have.
+  box.SetCenterPosition(PackPosition(500, 400));
+  EXPECT_EQ(box.GetPosition(), PackPosition(350, 300));
+  box.Show();
+  EXPECT_TRUE(background->IsVisible());
+  box.Hide();
+  EXPECT_FALSE(background->IsVisible());
+  box.Destroy();
+  EXPECT_EQ(background->GetParent(), nullptr);
+  EXPECT_TRUE(box.IsPendingDeletion());
 }

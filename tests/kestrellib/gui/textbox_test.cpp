@@ -85,7 +85,7 @@ TEST_F(WindowControlsTest, TheWindowHoldsItsTextBoxesByNameAndKindWithTheirKeys)
 TEST_F(WindowControlsTest, TextAndListBoxesAreShownRenamedAndRemovedWithTheirWindow)
 {
   CTextBox* header = m_Window->GetTextBox("Header");
-  CListbox* rows = m_Window->GetListbox("rows");
+  CGuiListbox* rows = m_Window->GetListbox("rows");
   ASSERT_NE(rows, nullptr);
   m_Window->Show();
   EXPECT_TRUE(header->IsVisible());
@@ -113,9 +113,9 @@ TEST_F(WindowControlsTest, TextAndListBoxesAreShownRenamedAndRemovedWithTheirWin
 
 TEST_F(WindowControlsTest, AListBoxKeepsItsRowsInOrderAndPlacesItselfByItsOrientation)
 {
-  CListbox* rows = m_Window->GetListbox("rows");
+  CGuiListbox* rows = m_Window->GetListbox("rows");
   EXPECT_EQ(rows->GetPosition(), PackPosition(160, 120)) << "the window's centre as origin";
-  rows->SetPosition(-10, 0);
+  rows->SetPosition(PackPosition(-10, 0));
   EXPECT_EQ(rows->GetPosition(), PackPosition(140, 100));
 
   EXPECT_FALSE(rows->IsVisible()) << "hidden until shown";
@@ -133,7 +133,7 @@ TEST_F(WindowControlsTest, AListBoxKeepsItsRowsInOrderAndPlacesItselfByItsOrient
   rows->Show();
   EXPECT_TRUE(first->IsVisible());
 
-  rows->RemoveAllItems();
+  rows->DeleteAllItems();
   EXPECT_EQ(rows->GetItemCount(), 0);
   Frame();
   EXPECT_FALSE(m_Gui.IsKnownObject(first));
@@ -142,7 +142,7 @@ TEST_F(WindowControlsTest, AListBoxKeepsItsRowsInOrderAndPlacesItselfByItsOrient
   // A template the manager lacks leaves the row without a window; the list box keeps it all the same.
   rows->AddItem(std::make_unique<CStandardlistboxItem>(&m_Gui, 4, "no_such_row"), false);
   EXPECT_EQ(rows->GetItem(0)->GetWindow(), nullptr);
-  rows->RemoveAllItems();
+  rows->DeleteAllItems();
 }
 
 namespace
@@ -385,7 +385,7 @@ TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
   ASSERT_NE(font, nullptr);
   const int32_t lineHeight = font->GetLineHeight();
   ASSERT_GT(lineHeight, 0);
-  const auto rows = [](const CListbox& list)
+  const auto rows = [](const CGuiListbox& list)
   {
     std::vector<std::string> texts;
     for (int32_t index = 0; index < list.GetItemCount(); ++index)
@@ -407,14 +407,14 @@ TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
   };
   for (const auto& c : cases)
   {
-    CListbox list(type, m_Gui.get(), 1024, 768);
+    CGuiListbox list(type, m_Gui.get(), 1024, 768);
     list.AddTextItem(c.prefix, c.text, TEXT_FORMAT_RIGHT);
     EXPECT_EQ(rows(list), c.rows) << c.text;
-    list.RemoveAllItems();
+    list.DeleteAllItems();
   }
 
-  // Wrapped at the list's width less 10 in the type's font; the rows stack with the spacing between them.
-  CListbox list(type, m_Gui.get(), 1024, 768);
+  // Wrapped at the list's width less 10 in the type's font; each row stacks with its spacing.
+  CGuiListbox list(type, m_Gui.get(), 1024, 768);
   const std::string text = "a text of many short words that cannot fit on one row of the narrow list";
   list.AddTextItem("", text.c_str(), TEXT_FORMAT_CENTRE);
   const std::vector<std::string> wrapped = rows(list);
@@ -431,6 +431,6 @@ TEST_F(InstantTextBoxTest, AListBoxTakesATextAsWrappedRowsOfOneLineEach)
   EXPECT_EQ(first->GetWindow()->GetSize(), CPoint<int16_t>(110, static_cast<int16_t>(lineHeight)));
   const auto count = static_cast<int32_t>(wrapped.size());
   EXPECT_EQ(list.GetStackedContentSize(),
-            CPoint<int16_t>(110, static_cast<int16_t>(count * lineHeight + 3 * (count - 1))));
-  list.RemoveAllItems();
+            CPoint<int16_t>(110, static_cast<int16_t>(count * (lineHeight + 3))));
+  list.DeleteAllItems();
 }

@@ -20,6 +20,7 @@
 #include "modifier/modifierdefinition.h"
 #include "support/recordinglog.h"
 #include "support/testfolders.h"
+#include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "text/textdatabase.h"
@@ -45,13 +46,27 @@ public:
       files.push_back(name.GetString());
   }
 
+  void SetPosition(CPoint<int32_t> point) override { position = point; }
+  CPoint<int32_t> GetPosition() override { return position; }
+  bool IsRightDown() override { return rightDown; }
+
   std::vector<std::string> files;
   std::vector<int32_t> cursors;
+  CPoint<int32_t> position;
+  bool rightDown = false;
+};
+
+class GameRecordingKeyboard : public CNullKeyboard
+{
+public:
+  bool IsShiftDown() override { return shift; }
+  bool shift = false;
 };
 
 class GameSystem : public CNullSystem
 {
 public:
+  CKeyboard* CreateKeyboard() override { return new GameRecordingKeyboard; }
   CMouse* CreateMouse(void*, bool) override { return new GameRecordingMouse; }
   uint64_t GetMemoryInUse() override { return memory += 2048; }
   void Sleep(uint32_t) override {}
@@ -183,6 +198,7 @@ protected:
   }
 
   GameRecordingMouse& Mouse() { return *static_cast<GameRecordingMouse*>(m_Application->GetMouse()); }
+  GameRecordingKeyboard& Keyboard() { return *static_cast<GameRecordingKeyboard*>(m_Application->GetKeyboard()); }
 
   RecordingLog m_Log;
   GameWindows m_Windows;

@@ -24,7 +24,9 @@
 #include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "map/provincetemplate.h"
+#include "history/countryhistory.h"
 #include "history/historydatabase.h"
+#include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -170,8 +172,8 @@ TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLa
   ASSERT_EQ(country.GetPendingLeaders().GetSize(), 1);
   CLeader* colonel = country.GetPendingLeaders().GetHeadData();
   EXPECT_EQ(colonel->GetRank(), 0);
-  EXPECT_EQ(GetLeaderIdCounter(), 4 * (game.GetGameState().GetCountryCount() - 2) + 1)
-      << "every country's four leaders, the null country and the rebels having none";
+  EXPECT_EQ(GetLeaderIdCounter(), (4 + 1) * (game.GetGameState().GetCountryCount() - 2) + 1)
+      << "every country's four leaders and the one of its history, the null country and the rebels having none";
   EXPECT_EQ(GetTraitDataBase()->GetCount(), 6);
 
   ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.1.4.23")));
@@ -240,6 +242,39 @@ TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine
   ASSERT_TRUE(reader->NextToken());
   country.ReadMember(*reader, KEYWORD_IDEOLOGY);
   EXPECT_EQ(&country.GetRulingIdeology(), ideologies.GetIdeology("paternal_autocrat"));
+}
+
+TEST_F(HeadlessGameTest, TheSampleWorldsCountryAndProvinceHistoriesReadWithoutAnErrorLine)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CHeadlessGame& game = Start();
+  for (const SLoggedLine& line : log.TrimmedLines())
+  {
+    EXPECT_NE(line.file, "countryhistory") << line.text;
+    EXPECT_NE(line.file, "provincehistory") << line.text;
+    EXPECT_EQ(line.text.find("Countries/"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("Provinces/"), std::string::npos) << line.text;
+  }
+  // Every land province's file, its keys after the start included.
+  for (int32_t id = 1; id <= 9; ++id)
+  {
+    const CProvinceHistory* history = GetHistoryDatabase()->GetProvinceHistory(id);
+    ASSERT_NE(history, nullptr) << id;
+    EXPECT_GE(history->GetEntryCount(), 14) << id;
+  }
+  for (const CCountry* country : game.GetGameState().GetCountries())
+  {
+    if (country->GetCountryTag().IsNull() || country->IsRebels())
+      continue;
+    SCOPED_TRACE(country->GetCountryTag().GetTag());
+    std::vector<int32_t> keywords;
+    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
+      keywords.push_back(entry->GetKeyword());
+    for (const int32_t keyword : {KEYWORD_CAPITAL, KEYWORD_IDEOLOGY, KEYWORD_POPULARITY, KEYWORD_ORGANIZATION,
+                                  KEYWORD_ALIGNMENT, KEYWORD_TECHNOLOGY, KEYWORD_ADD_COUNTRY_MODIFIER,
+                                  KEYWORD_SET_COUNTRY_FLAG, KEYWORD_LEADER, KEYWORD_OOB})
+      EXPECT_NE(std::find(keywords.begin(), keywords.end(), keyword), keywords.end()) << GetTokenName(keyword);
+  }
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOfferedFromTheFirstMonthOn)

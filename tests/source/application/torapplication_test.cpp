@@ -138,13 +138,13 @@ TEST_F(TorApplicationTest, TheWorldStartsAtTheStartDateWithTheHistoryUpToIt)
 {
   CopySampleWorldWithTexts();
   // Highmoor's file as the sample world has it, with a tag no country has.
-  Put("history/provinces/2 - Highmoor.txt",
+  Put("history/Provinces/2 - Highmoor.txt",
       "owner = WMA\r\nadd_core = WMA\r\nadd_core = NOP\r\n1935.1.1 = { add_core = LKL controller = LKL }\r\n"
       "1945.1.1 = { owner = LKL }\r\n");
   // Names that give no province of the map.
-  Put("history/provinces/0 - Nowhere.txt", "owner = LKL\r\n");
-  Put("history/provinces/999 - Beyond.txt", "owner = LKL\r\n");
-  Put("history/provinces/sub/9 - Dunmere.txt", "controller = XXX\r\n");
+  Put("history/Provinces/0 - Nowhere.txt", "owner = LKL\r\n");
+  Put("history/Provinces/999 - Beyond.txt", "owner = LKL\r\n");
+  Put("history/Provinces/sub/9 - Dunmere.txt", "controller = XXX\r\n");
   Make().Init();
 
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -169,7 +169,7 @@ TEST_F(TorApplicationTest, TheWorldStartsAtTheStartDateWithTheHistoryUpToIt)
   EXPECT_NE(state.GetProvince(1)->GetOwnerArea(), nullptr);
 
   const std::vector<std::string> errors = Logged(LOG_ERROR);
-  EXPECT_EQ(errors, std::vector<std::string>{"Unknown countrytag NOP in the history of province #2"});
+  EXPECT_EQ(errors, std::vector<std::string>{"Unknown countrytag NOP for add-core in Highmoor"});
   const std::vector<std::string> game = Logged(LOG_GAME);
   EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from -1.1.1.0 to 2.1.1.0"), 1);
   EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from 2.1.1.0 to 1936.1.1.1"), 1);
@@ -231,8 +231,8 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
   Put("technologies/t.txt", "abc");
   Put("decisions/d.txt", "abc");
   Put("history/countries/hc.txt", "abc");
-  Put("history/provinces/1.txt", "abc");
-  Put("history/provinces/region/2.txt", "\xFF");
+  Put("history/Provinces/1.txt", "abc");
+  Put("history/Provinces/region/2.txt", "\xFF");
   Put("history/wars/w.txt", "abc");
   Put("history/wars/old/w2.txt", "abc");
   Put("map/default.map", "\xFF");
@@ -438,8 +438,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_sample_block", "load GFX_sample_icon",
-                                             "load GFX_sample_portrait_frame", "load GFX_sample_strip",
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_listbox_background", "load GFX_sample_block",
+                                             "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
                                              "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",
                                              "load GFX_scrollbar_track", "load HalyardPopupBackground_2",

@@ -2,6 +2,9 @@
 #include "ai/aistrategy.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/countrycommands.h"
+#include "country/country.h"
+#include "messages/messagehandler.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
 #include "ingame/ingameidler.h"
@@ -175,4 +178,56 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   EXPECT_EQ(Note(run.host, "open on day 2"), "1") << "proposed on day 1";
   EXPECT_EQ(Note(run.host, "open on day 3"), "0") << "answered on day 2";
   EXPECT_NE(Note(run.host, "diplomat on day 2"), Note(run.host, "diplomat on day 1"));
+}
+
+// A law for the client's country changes it on both machines alike, and only the client's player hears of it.
+TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMessageOnTheClientOnly)
+{
+  constexpr int32_t DAYS = 3;
+  // Both processes run this before their game starts; the countries size their law places to the groups.
+  CPoliticsGroup* press =
+      CPoliticsDataBase::GetInstance()->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
+  press->AddChoice(CString("free_press"));
+  press->AddChoice(CString("censored_press"));
+  GetCommandPrototypeTable().Register(std::make_unique<CChangeLawCommand>());
+  const auto record = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    const CPoliticsGroup& group = *CPoliticsDataBase::GetInstance()->GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+    report.notes["law"] =
+        CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry()->GetLaw(group).GetKey().GetCharPtr();
+    int32_t shown = 0;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      shown += message.GetType() != nullptr && message.GetType()->GetName() == "LAW_APPOINTED" ? 1 : 0;
+    report.notes["shown"] = std::to_string(shown);
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(game, report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game](int32_t day)
+    {
+      if (day != 1)
+        return;
+      CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+      const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+      game.GetSession().PostCommand(std::make_unique<CChangeLawCommand>(
+          CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), group->GetChoices()[1].get(), group));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(game, report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  CPoliticsDataBase::DestroyInstance();
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+    EXPECT_EQ(Note(*report, "law"), "censored_press");
+  EXPECT_EQ(Note(run.client, "shown"), "1");
+  EXPECT_EQ(Note(run.host, "shown"), "0");
 }

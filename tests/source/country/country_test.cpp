@@ -632,8 +632,11 @@ protected:
     factory->SetSize(3);
     country.AddConstruction(factory);
     factory->SetProvince(CCurrentGameState::GetInstance()->GetProvince(2));
-    for (const int32_t keyword : {KEYWORD_MILITARY_CONSTRUCTION, KEYWORD_CONVOY_CONSTRUCTION})
-      country.AddConstruction(CConstruction::Create(keyword).release());
+    // An ordered unit has its unit id; an item without one is a history item, which takes new ids.
+    auto* units = new CMilitaryConstruction();
+    units->SetUnitId(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 45));
+    country.AddConstruction(units);
+    country.AddConstruction(CConstruction::Create(KEYWORD_CONVOY_CONSTRUCTION).release());
 
     // A country with a province: the relation toward it is written also when cleared.
     m_Provinces[4]->SetOwner(country.GetCountryTag());
@@ -820,7 +823,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "upkeep=0.015;national_stockpile=;{;fuel=1.110;};building_construction=;{;id=;{;id=44;type=4713;};"
                            "size=3;cost=0.000;duration=0.000;progress=0.000;status=1.000;location=2;country=\"AAA\";"
                            "building=1;};military_construction=;{;id=;{;id=0;type=0;};size=1;cost=0.000;duration=0.000;"
-                           "progress=0.000;status=1.000;country=\"AAA\";};convoy_construction=;{;id=;{;id=0;type=0;};"
+                           "progress=0.000;status=1.000;country=\"AAA\";unit=;{;id=45;type=4713;};manpower=0.000;nuclear=no;};"
+                           "convoy_construction=;{;id=;{;id=0;type=0;};"
                            "size=1;cost=0.000;duration=0.000;progress=0.000;status=1.000;country=\"AAA\";status=no;};"
                            "auto_maintain_convoy=",
                            // A unit's block: its supply stock, place, count, reinforcement, fuel and supplies.
@@ -886,6 +890,34 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
     EXPECT_NE(text.find(line), std::string::npos) << line;
   for (const char* notWritten : {"Passengers", "Deck Wing", "Foreign Fleet"})
     EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;
+}
+
+TEST_F(CountryRecordTest, RecordedHistoryIsSavedAndTheLoadedCountryAnswersTheRecordedCapital)
+{
+  CCountry& country = Country(1);
+  for (const bool binary : {false, true})
+  {
+    country.Reset();
+    const int32_t first = country.GetCapitalId();
+    country.SetCapital(2, true);
+    country.SetGovernment(*CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic")), true);
+    country.SetCapital(3, false);
+    ASSERT_EQ(country.GetHistory().GetEntries().size(), 2u);
+    const std::string written = Block(country, binary);
+    ASSERT_NE(written.find(binary ? std::string() : "history="), std::string::npos);
+    country.Reset();
+    ASSERT_EQ(country.GetHistoricalCapital(), first);
+    ReadInto(country, "graphical_culture = Generic");
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ReadInto(country, written, binary, "save.eug");
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(country.GetHistory().GetEntries().size(), 2u) << binary;
+    EXPECT_EQ(Block(country, binary), written) << binary;
+    EXPECT_EQ(country.GetHistoricalCapital(), 2) << "the recorded capital, not the current " << country.GetCapitalId();
+  }
+  country.Reset();
+  country.SetCapital(3, false);
+  EXPECT_EQ(country.GetHistoricalCapital(), 3) << "without a recorded capital, the current one";
 }
 
 TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)

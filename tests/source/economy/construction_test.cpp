@@ -1,11 +1,13 @@
 #include "economy/construction.h"
 
 #include "economy/building.h"
+#include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
 #include "economy/provinceeconomy.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifier.h"
+#include "nuclear/nuclearforces.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -15,9 +17,17 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/technologies.h"
+#include "support/unittypes.h"
+#include "technology/technology.h"
 #include "unit/deployment.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -407,7 +417,8 @@ protected:
     escorts.SetEscort(true);
     escorts.SetCost(Fixed(250));
     escorts.SetDuration(CFixedPoint(20));
-    Queue<CMilitaryConstruction>("AAA", 2);
+    // An ordered unit has its id; one without is a history item, which takes new ones.
+    Queue<CMilitaryConstruction>("AAA", 2).SetUnitId(IdRegistry::ReserveIds(1));
   }
 
   static std::string Block(const CCountry& country, bool binary)
@@ -507,5 +518,369 @@ TEST_F(ConstructionQueueTest, AnItemOutsideTheGamesTablesOrUnderAnotherObjectsId
   Read(Country("AAA"), "country = { " + taken + " }", false);
   EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 1) << "only the item that held the id";
   EXPECT_EQ(log.Texts().size(), 1u);
+}
+} // namespace
+
+namespace
+{
+// The construction world with unit types read first (every country makes its design lists of them): a land
+// type of one technology, two more land types, a ship and a wing.
+class MilitaryConstructionTest : public ConstructionQueueTest
+{
+protected:
+  void SetUp() override
+  {
+    LoadUnitTypes({"infantry = { type = land unit_money_cost = 1.5 build_time = 90 max_strength = 8 }",
+                   "militia = { type = land unit_money_cost = 1 build_time = 60 max_strength = 4 }",
+                   "artillery = { type = land unit_money_cost = 2 build_time = 90 max_strength = 4 }",
+                   "destroyer = { type = naval unit_money_cost = 3 build_time = 100 max_strength = 5 }",
+                   "fighter = { type = air unit_money_cost = 2 build_time = 50 max_strength = 3 }",
+                   "boomer = { type = naval is_sub = yes unit_money_cost = 5 build_time = 200 max_strength = 4 }",
+                   "slbm = { type = naval iscomplex = yes nuclear = yes nuclear_attack = 250 range = 1500 "
+                   "ammo_store = 1 }"});
+    LoadTechnologies("rifles = { infantry = { soft_attack = 1 } }");
+    ASSERT_NO_FATAL_FAILURE(ConstructionWorldTest::SetUp());
+  }
+  void TearDown() override
+  {
+    ConstructionWorldTest::TearDown();
+    CTechnologyDataBase::DestroyInstance();
+    DestroySubUnitDataBase();
+  }
+
+  static const CSubUnitDefinition* UnitType(const char* key) { return GetSubUnitDataBase()->GetSubUnit(CString(key)); }
+  static CBrigadeConstructionDefinition Brigade(const char* key, std::vector<int32_t> model = {})
+  {
+    CBrigadeConstructionDefinition brigade(Tag("AAA"), CCountryTag());
+    brigade.SetType(UnitType(key));
+    brigade.SetModel(std::move(model));
+    return brigade;
+  }
+  // A queued item of the brigades, its unit id reserved as the ordering commands reserve it.
+  static CMilitaryConstruction& Order(const std::vector<CBrigadeConstructionDefinition>& brigades, int32_t size = 1,
+                                      CProvince* location = nullptr)
+  {
+    CMilitaryConstruction& item = Queue<CMilitaryConstruction>("AAA", size);
+    item.SetUnitId(IdRegistry::ReserveIds(1));
+    for (const CBrigadeConstructionDefinition& brigade : brigades)
+      item.AddBrigade(brigade);
+    if (location != nullptr)
+      item.SetProvince(location);
+    return item;
+  }
+  static CMilitaryConstruction& ReadItem(const std::string& block)
+  {
+    Read(Country("AAA"), "country = { military_construction = { " + block + " } }", false);
+    return *Country("AAA").GetConstructions().GetTailData()->GetMilitary();
+  }
+  static std::vector<CUnitDeployment*> Pool()
+  {
+    std::vector<CUnitDeployment*> pool;
+    for (const std::unique_ptr<CDeployment>& deployment : Country("AAA").GetDeployments())
+      if (auto* units = dynamic_cast<CUnitDeployment*>(deployment.get()))
+        pool.push_back(units);
+    return pool;
+  }
+};
+
+TEST_F(MilitaryConstructionTest, OneBrigadeCostsItsDayAndMoreSpreadTheirTotalOverTheLongestTime)
+{
+  struct SCase
+  {
+    const char* name;
+    std::vector<CBrigadeConstructionDefinition> brigades;
+    bool reserve;
+    int32_t cost;
+    int32_t duration;
+  };
+  const SCase cases[] = {
+      {"one brigade", {Brigade("infantry")}, false, 1500, 90000},
+      {"1 x 60 + 2 x 90 over 90 days", {Brigade("militia"), Brigade("artillery")}, false, 2666, 90000},
+      {"model levels 5: 1.05 x 90 days, cut", {Brigade("infantry", {5})}, false, 1500, 94000},
+      {"a reserve pays the penalty 0.5, the type's modifier 0.2 first", {Brigade("infantry")}, true, 2700, 90000},
+      {"no brigade", {}, false, 0, 0},
+  };
+  Country("AAA").GetGlobalModifier().AddValue({Fixed(500), CModifierDefinition::Get(MODIFIER_RESERVES_PENALTY_SIZE)});
+  for (const SCase& c : cases)
+  {
+    CMilitaryConstruction& item = Order(c.brigades);
+    item.SetReserve(c.reserve);
+    if (c.reserve)
+      Country("AAA").GetGlobalModifier().GetFlexibleModifier().AddValue(CString("infantry_build_cost"), Fixed(200));
+    item.CalcCost();
+    EXPECT_EQ(item.GetCost(), Fixed(c.cost)) << c.name;
+    EXPECT_EQ(item.GetDuration(), Fixed(c.duration)) << c.name;
+  }
+
+  // What a reader left at 0 only.
+  CMilitaryConstruction& read = Order({Brigade("militia")});
+  read.SetCost(CFixedPoint(5));
+  read.FillMissingCost();
+  EXPECT_EQ(read.GetCost(), CFixedPoint(5));
+  EXPECT_EQ(read.GetDuration(), CFixedPoint(60));
+}
+
+TEST_F(MilitaryConstructionTest, AMilitaryItemReadsBackInBothFormsAndAHistoryItemTakesFourIdsInARow)
+{
+  CMilitaryConstruction& item = Order({Brigade("militia", {0}), Brigade("infantry", {3})}, 2);
+  item.SetName(CString("Guards"));
+  item.SetTarget(CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 9999));
+  item.SetManpower(CFixedPoint(3));
+  item.SetReserve(true);
+  item.SetNuclear(true);
+  CBrigadeConstructionDefinition veteran = Brigade("artillery", {1});
+  veteran.SetName(CString("Old Guns"));
+  veteran.SetExperience(Fixed(2500));
+  item.AddBrigade(veteran);
+  item.Recalculate();
+  item.CalcCost();
+  for (const bool binary : {false, true})
+  {
+    const std::string written = Block(Country("AAA"), binary);
+    Country("AAA").Reset();
+    RecordingLog log({LOG_KESTREL_ERROR});
+    Read(Country("AAA"), written, binary);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(Block(Country("AAA"), binary), written) << binary;
+    const CMilitaryConstruction& read = *Country("AAA").GetConstructions().GetHeadData()->GetMilitary();
+    EXPECT_EQ(read.GetName(), CString("Guards"));
+    ASSERT_EQ(read.GetBrigades().size(), 3u);
+    EXPECT_EQ(read.GetBrigades()[1]->GetModel(), std::vector<int32_t>{3});
+    EXPECT_EQ(read.GetBrigades()[2]->GetName(), CString("Old Guns"));
+    EXPECT_EQ(read.GetBrigades()[2]->GetExperience(), Fixed(2500));
+    EXPECT_TRUE(read.IsReserve() && read.IsNuclear() && read.IsLand());
+  }
+  Country("AAA").Reset();
+
+  // A history item: no unit id, a brigade type no unit file names, size 3.
+  RecordingLog log({LOG_ERROR});
+  CMilitaryConstruction& history = ReadItem("size = 3 cavalry = { model = { 1 } } militia = { } militia = { }");
+  EXPECT_EQ(log.Texts().size(), 1u) << "the unknown brigade is dropped with one line";
+  ASSERT_EQ(history.GetBrigades().size(), 2u);
+  EXPECT_EQ(history.GetSize(), 1);
+  const CID& own = history.GetId();
+  EXPECT_EQ(history.GetUnitId(), CID(own.GetType(), own.GetNumber() + 1));
+  EXPECT_EQ(IdRegistry::Find(own), &history);
+  EXPECT_EQ(IdRegistry::CreateId().GetNumber(), own.GetNumber() + 6) << "four in a row, then the two brigades'";
+  EXPECT_NE(history.GetBrigades()[0]->GetId(), history.GetBrigades()[1]->GetId());
+  EXPECT_EQ(history.GetDuration(), CFixedPoint(60)) << "the reader fills in the cost";
+}
+
+TEST_F(MilitaryConstructionTest, AHistoricalModelGivesItsLevelsAndASlotItLacksLevel0WithALine)
+{
+  CHistoricalModelList& designs = *Country("AAA").GetUnitTypeModels(UnitType("infantry")->GetIndex());
+  ASSERT_GE(designs.GetCount(), 4);
+  designs.GetModel(3)->Clear();
+  RecordingLog log({LOG_TECHNOLOGY});
+  CMilitaryConstruction& item = ReadItem("unit = { id = 5 type = 4713 } infantry = { historical_model = 2 } "
+                                         "infantry = { historical_model = 3 } "
+                                         "infantry = { model = { 7 } historical_model = 99 }");
+  ASSERT_EQ(item.GetBrigades().size(), 3u);
+  EXPECT_EQ(item.GetBrigades()[0]->GetModel(), std::vector<int32_t>{2});
+  EXPECT_EQ(item.GetBrigades()[0]->GetHistoricalModel(), 2);
+  EXPECT_EQ(item.GetBrigades()[1]->GetModel(), std::vector<int32_t>{0});
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"model/tech diff rifles infantry 3\n"});
+  EXPECT_EQ(item.GetBrigades()[2]->GetModel(), std::vector<int32_t>{7}) << "a model the list lacks changes nothing";
+  EXPECT_EQ(item.GetBrigades()[2]->GetHistoricalModel(), -1);
+}
+
+TEST_F(MilitaryConstructionTest, EachUnitOfASerialItemWaitsInThePoolUnderIdsOfItsOwn)
+{
+  CMilitaryConstruction& item = Order({Brigade("infantry", {2}), Brigade("militia")}, 3);
+  item.SetName(CString("First Rifles"));
+  const CID firstUnit = item.GetUnitId();
+  for (int32_t unit = 0; unit < 2; ++unit)
+    EXPECT_FALSE(item.CompleteOne());
+  EXPECT_TRUE(item.CompleteOne());
+  const std::vector<CUnitDeployment*> pool = Pool();
+  ASSERT_EQ(pool.size(), 3u);
+  EXPECT_EQ(pool[0]->GetUnit()->GetId(), firstUnit);
+  EXPECT_EQ(pool[0]->GetId(), CID(firstUnit.GetType(), firstUnit.GetNumber() + 1));
+  EXPECT_EQ(pool[0]->GetUnit()->GetName(), CString("First Rifles"));
+  std::vector<CID> ids;
+  for (const CUnitDeployment* deployment : pool)
+  {
+    const CUnit& unit = *deployment->GetUnit();
+    EXPECT_EQ(IdRegistry::Find(unit.GetId()), &unit);
+    EXPECT_EQ(IdRegistry::Find(deployment->GetId()), deployment);
+    ids.push_back(unit.GetId());
+    ids.push_back(deployment->GetId());
+    ASSERT_EQ(unit.GetSubUnits().size(), 2u);
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    {
+      EXPECT_EQ(IdRegistry::Find(subUnit->GetId()), subUnit.get());
+      ids.push_back(subUnit->GetId());
+    }
+    const CSubUnit& rifles = *unit.GetSubUnits().front();
+    EXPECT_TRUE(rifles.IsRegiment());
+    EXPECT_EQ(rifles.GetManpowerStrength(), CFixedPoint(4)) << "8 at the define's 50 %";
+    EXPECT_EQ(rifles.GetEquipmentStrength(), CFixedPoint(8));
+    EXPECT_EQ(rifles.GetTechnologyEntries().front().level, 2);
+    EXPECT_EQ(rifles.GetHomeProvince(), State().GetProvince(0)) << "no location: the first of the table";
+    EXPECT_EQ(rifles.GetOrganisation(), rifles.GetMaxOrganisation());
+  }
+  std::vector<CID> distinct = ids;
+  std::sort(distinct.begin(), distinct.end(), [](const CID& a, const CID& b) { return a.Hash() < b.Hash(); });
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "no id twice";
+  EXPECT_NE(pool[1]->GetUnit()->GetName(), pool[2]->GetUnit()->GetName()) << "the next name is a free one";
+}
+
+TEST_F(MilitaryConstructionTest, AFleetIsPlacedAtOnceOnlyAtANavalBaseAndATargetThatIsNoUnitLeavesThePool)
+{
+  for (const int32_t level : {1, 0})
+  {
+    Province(2).CreatePort(11);
+    Province(2).SetNavalBaseLevel(CFixedPoint(level));
+    CMilitaryConstruction& item = Order({Brigade("destroyer")}, 1, &Province(2));
+    EXPECT_EQ(item.GetProvince(), &Province(2)) << "a ship keeps its port in the queue";
+    EXPECT_TRUE(item.CompleteOne());
+    Country("AAA").RemoveConstruction(&item);
+    delete &item;
+    EXPECT_EQ(Pool().size(), level == 1 ? 0u : 1u) << level;
+    EXPECT_EQ(Country("AAA").GetUnits().GetSize(), 1) << "the fleet of the naval base only";
+  }
+  ASSERT_EQ(Pool().size(), 1u);
+  EXPECT_TRUE(Pool()[0]->GetUnit()->IsNavy());
+
+  // An id of another kind of object, or of nothing: the wing waits in the pool.
+  CConvoyConstruction& other = Queue<CConvoyConstruction>("AAA", 1);
+  for (const CID& target : {other.GetId(), CID(IdRegistry::SCRIPT_TYPE_LIMIT + 1, 99999)})
+  {
+    CMilitaryConstruction& wing = Order({Brigade("fighter")});
+    wing.SetTarget(target);
+    EXPECT_TRUE(wing.CompleteOne());
+    EXPECT_TRUE(Pool().back()->GetUnit()->IsAir());
+  }
+  EXPECT_EQ(Pool().size(), 3u);
+}
+
+TEST_F(MilitaryConstructionTest, NamesKindsAndADeadCountry)
+{
+  CMilitaryConstruction& empty = Order({});
+  empty.SetName(CString("X"));
+  EXPECT_EQ(empty.GetName(), CString("TODO name the division construction"));
+  EXPECT_FALSE(empty.IsLand() || empty.IsAir() || empty.IsNaval());
+  EXPECT_TRUE(empty.CompleteOne()) << "no brigade: finished with nothing built";
+  CBrigadeConstructionDefinition named = Brigade("fighter");
+  named.SetName(CString("Hawks"));
+  CMilitaryConstruction& wing = Order({named});
+  EXPECT_EQ(wing.GetName(), CString("Hawks"));
+  EXPECT_TRUE(wing.IsAir());
+  EXPECT_TRUE(Country("AAA").IsUnitNameUsed(CString("Hawks")));
+
+  CMilitaryConstruction& dead = Order({Brigade("militia")});
+  dead.SetCountry(Tag("BBB"));
+  EXPECT_TRUE(dead.CompleteOne());
+  EXPECT_TRUE(Pool().empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilitaryConstructionTest, BuildTimeGrowsWithTheDesignsLevelsAndNeverFallsBelowAPart)
+{
+  struct SCase
+  {
+    int32_t levels;
+    int32_t recruitment;
+    int32_t days;
+  };
+  // 90 days of infantry.
+  const SCase cases[] = {{0, 0, 90}, {10, 0, 99}, {0, -250, 67}, {0, -2000, 4}};
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country("AAA");
+    country.GetGlobalModifier().Clear();
+    country.GetGlobalModifier().AddValue(
+        {Fixed(c.recruitment), CModifierDefinition::Get(MODIFIER_UNIT_RECRUITMENT_TIME)});
+    EXPECT_EQ(country.GetBuildTime(UnitType("infantry"), c.levels), c.days) << c.levels << " " << c.recruitment;
+  }
+  EXPECT_EQ(Country("AAA").GetBuildTime(nullptr, 0), 0);
+}
+
+TEST_F(MilitaryConstructionTest, ACompletionRecostsTheQueueButAnUpgradeOfOneExperiencedBrigade)
+{
+  CMilitaryConstruction& plain = Order({Brigade("infantry")});
+  CBrigadeConstructionDefinition veteran = Brigade("infantry");
+  veteran.SetExperience(CFixedPoint(5));
+  CMilitaryConstruction& upgrade = Order({veteran});
+  for (CMilitaryConstruction* item : {&plain, &upgrade})
+  {
+    item->SetCost(CFixedPoint(9));
+    item->SetDuration(CFixedPoint(500));
+  }
+  // Free and of no duration: done on the first day.
+  Queue<CConvoyConstruction>("AAA", 1);
+  Country("AAA").GetSlider(CDistributionSetting::PRODUCTION).Spend(CFixedPoint64(), false);
+  EXPECT_EQ(Country("AAA").GetConstructions().GetSize(), 2);
+  EXPECT_EQ(plain.GetCost(), Fixed(1500));
+  EXPECT_EQ(upgrade.GetCost(), CFixedPoint(9)) << "the upgrade keeps its price";
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilitaryConstructionTest, AShipOfAHistoricalDesignTakesItsFittingsAndItsMissilesCountAsNuclearForces)
+{
+  CHistoricalModel& design = *Country("AAA").GetUnitTypeModels(UnitType("boomer")->GetIndex())->GetModel(1);
+  auto tube = std::make_unique<CSlotData>(&design);
+  tube->SetComponent(UnitType("slbm"));
+  design.AddSlot(std::move(tube));
+  design.AddSlot(std::make_unique<CSlotData>(&design));
+  Province(2).CreatePort(11);
+  Province(2).SetNavalBaseLevel(CFixedPoint::One());
+
+  CMilitaryConstruction& item = ReadItem("unit = { id = 7 type = 4713 } location = 2 boomer = { historical_model = 1 }");
+  ASSERT_EQ(item.GetSlotData().size(), 1u) << "the empty slot fits nothing";
+  EXPECT_EQ(item.GetSlotData()[0].slot->GetComponent(), UnitType("slbm"));
+  EXPECT_EQ(item.GetSlotData()[0].count, 0);
+  EXPECT_EQ(item.GetProvince(), &Province(2));
+  EXPECT_TRUE(item.CompleteOne());
+  ASSERT_EQ(Country("AAA").GetUnits().GetSize(), 1) << "placed at its naval base";
+  const CUnit& fleet = *Country("AAA").GetUnits().GetHeadData();
+  ASSERT_EQ(fleet.GetSubUnits().size(), 1u);
+  const CSubUnit& boat = *fleet.GetSubUnits().front();
+  ASSERT_EQ(boat.GetSlotComponents().size(), 1u);
+  EXPECT_FALSE(boat.GetSlotComponents().front()->GetName().IsEmpty()) << "named after its model";
+  const CNuclearForces& forces = Country("AAA").GetNuclearForces();
+  EXPECT_EQ(forces.GetStrength(), Fixed(4000)) << "250 / 100 + 1500 / 1000";
+  EXPECT_EQ(forces.GetICBMs(), 0) << "no missile counted into the tube yet";
+  EXPECT_EQ(forces.GetBoomers(), 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilitaryConstructionTest, ANewSubUnitGoesOnlyUnderAUnitOfItsClassOutOfBattleWithRoomLeft)
+{
+  std::vector<std::unique_ptr<CUnit>> units;
+  const auto unit = [&](CUnit::EKind kind, int32_t subUnits, bool combat) -> CUnit*
+  {
+    units.push_back(CreateUnit(kind, Tag("AAA")));
+    for (int32_t i = 0; i < subUnits; ++i)
+      units.back()->AddSubUnit(CreateSubUnit(*UnitType("militia")));
+    units.back()->SetInCombat(combat);
+    return units.back().get();
+  };
+  const std::unique_ptr<CSubUnit> regiment = CreateSubUnit(*UnitType("infantry"));
+  const std::unique_ptr<CSubUnit> ship = CreateSubUnit(*UnitType("destroyer"));
+  struct SCase
+  {
+    const char* what;
+    const CSubUnit* subUnit;
+    CUnit* target;
+    bool allowed;
+  };
+  const SCase cases[] = {
+      {"a regiment to a division", regiment.get(), unit(CUnit::KIND_DIVISION, 1, false), true},
+      {"a regiment to a fleet", regiment.get(), unit(CUnit::KIND_NAVY, 0, false), false},
+      {"a ship to a fleet", ship.get(), unit(CUnit::KIND_NAVY, 0, false), true},
+      {"a ship to a division", ship.get(), unit(CUnit::KIND_DIVISION, 0, false), false},
+      {"a division in battle", regiment.get(), unit(CUnit::KIND_DIVISION, 1, true), false},
+      {"a division of the define's 4 brigades", regiment.get(), unit(CUnit::KIND_DIVISION, 4, false), false},
+      {"no target", regiment.get(), nullptr, false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(Country("AAA").CanTransferSubUnit(c.subUnit, c.target, false), c.allowed) << c.what;
 }
 } // namespace

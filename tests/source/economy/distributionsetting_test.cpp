@@ -312,16 +312,19 @@ TEST_F(ProductionSliderTest, AFinishedItemLeavesTheQueueAndInstantConstructionCo
   CConstruction& quick = Queue(1000, 2);
   quick.SetSize(2);
   CConstruction& slow = Queue(1000, 50);
-  // Units wait for their own rules: neither paid nor worked on.
-  CConstruction& units = Queue(4000, 1, KEYWORD_MILITARY_CONSTRUCTION);
-  for (int day = 0; day < 3; ++day)
+  // Units are paid like the rest; an item without brigades, done, leaves having built nothing.
+  CConstruction* units = &Queue(4000, 1, KEYWORD_MILITARY_CONSTRUCTION);
+  Day(32768);
+  EXPECT_EQ(Production().GetSpentToday(), CFixedPoint64::FromFixedPoint(CFixedPoint(6)));
+  EXPECT_FALSE(Country().GetConstructions().Contains(units));
+  EXPECT_TRUE(Country().GetDeployments().empty());
+  for (int day = 1; day < 3; ++day)
     Day(32768);
   EXPECT_EQ(quick.GetSize(), 1);
   EXPECT_EQ(quick.GetProgress(), CFixedPoint(1));
-  EXPECT_EQ(units.GetProgress(), CFixedPoint());
   EXPECT_EQ(Production().GetSpentToday(), CFixedPoint64::FromFixedPoint(CFixedPoint(2)));
   Day(32768);
-  EXPECT_EQ(Country().GetConstructions().GetSize(), 2) << "the quick item is done";
+  EXPECT_EQ(Country().GetConstructions().GetSize(), 1) << "the quick item is done";
   EXPECT_EQ(Country().GetConvoys(), GetDefine(DEFINE_ECONOMY_CONVOY_CONSTRUCTION_SIZE).GetRaw() / 1000 * 2);
   EXPECT_EQ(Production().GetNeeded(), QueueSum());
 
@@ -332,6 +335,5 @@ TEST_F(ProductionSliderTest, AFinishedItemLeavesTheQueueAndInstantConstructionCo
   CCurrentGameState::GetInstance()->SetInstantConstruction(false);
   Day(32768);
   EXPECT_EQ(slow.GetSize(), 1);
-  EXPECT_EQ(units.GetSize(), 1) << "the units' item is kept as it was";
 }
 } // namespace

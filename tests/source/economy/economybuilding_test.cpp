@@ -16,6 +16,7 @@
 #include "support/goods.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/technologies.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
@@ -422,12 +423,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(EconomyBuildingTest::SetUp());
     LoadUnitTypes({"icbm = { type = air iscomplex = yes nuclear = yes nuclear_attack = 250 range = 1500 "
                    "ammo_store = 1 }"});
-    CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
-    technologies.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
-    CArray<CString> paths;
-    paths.push_back("technologies/0.txt");
-    technologies.Load(paths, [](const CString& path)
-                      { return MakeReader("warheads = { icbm = { nuclear_attack = 10 } }", false, path.GetCharPtr()); });
+    CTechnologyDataBase& technologies = LoadTechnologies("warheads = { icbm = { nuclear_attack = 10 } }");
     LoadTemplates("rocket_site = { type = special_building slotdata = icbm ammo_store = 5 }\n");
     LoadWorld();
     Aaa().GetTechnologyStatus().SetLevel(technologies.GetTechnology("warheads")->GetIndex(), 2);

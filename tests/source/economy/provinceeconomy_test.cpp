@@ -290,9 +290,10 @@ TEST_F(ProvinceEconomyTest, LuaSeesTheEconomysIndexAndItsConstruction)
 
 TEST_F(ProvinceEconomyTest, HistoryGivesAProvinceItsFactoryAndItsDeposit)
 {
-  Put("history/provinces/3 - Amberton.txt", "economy_building = { mill 2 }\neconomy_building = { silo 1 }\n"
+  Put("history/provinces/3 - Amberton.txt", "economy_building = { name = mill size = 2 }\n"
+                                            "economy_building = { name = silo size = 1 }\n"
                                             "coal = 2.5\niron = 1\n1935.1.1 = { coal = 3 }\n"
-                                            "economy_building = { nothing 1 }\n");
+                                            "economy_building = { name = nothing size = 1 }\n");
   HistoryDatabase history;
   history.LoadProvinceFile(3, "history/provinces/3 - Amberton.txt");
   history.ExecuteToStartDate(CTorDate::FromText("1936.1.1"));

@@ -4,6 +4,10 @@
 #include "application/localisation.h"
 #include "core/byteblob.h"
 #include "gui/inputevent.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
 #include "config/directorysettings.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphics.h"
@@ -61,6 +65,44 @@ TEST_F(FrontEndGLTest, TheMainMenuShowsItsButtonsOverTheMapArea)
     frontEnd.Start();
     frontEnd.Update(true);
     ExpectGoldenImage("frontend/mainmenu.png", ReadBackBufferCorner(m_Graphics->GetDevice(), 1024, 768));
+    frontEnd.Stop();
+  }
+}
+
+namespace
+{
+class RightButtonMouse : public CNullMouse
+{
+public:
+  CPoint<int32_t> GetPosition() override { return {600, 300}; }
+  bool IsRightDown() override { return down; }
+  bool down = false;
+};
+
+class ShiftKeyboard : public CNullKeyboard
+{
+public:
+  bool IsShiftDown() override { return down; }
+  bool down = false;
+};
+} // namespace
+
+TEST_F(FrontEndGLTest, ShiftAndTheRightButtonOverAButtonOpenTheRightClickMenu)
+{
+  RightButtonMouse mouse;
+  ShiftKeyboard keyboard;
+  {
+    CFrontEnd frontEnd(m_Graphics.get(), m_Gui.get(), nullptr, {});
+    frontEnd.Init(&mouse, &keyboard);
+    frontEnd.Start();
+    frontEnd.Update(true);
+    mouse.down = keyboard.down = true;
+    m_Gui->SetHoverObject(frontEnd.GetMainWindow()->GetWindow(CFrontEnd::MAIN_MENU)->GetButton("exit_button"));
+    frontEnd.Update(true);
+    mouse.down = keyboard.down = false;
+    ASSERT_TRUE(frontEnd.GetRightClickMenu()->IsVisible());
+    frontEnd.Update(true);
+    ExpectGoldenImage("frontend/rightclickmenu.png", ReadBackBufferCorner(m_Graphics->GetDevice(), 1024, 768));
     frontEnd.Stop();
   }
 }

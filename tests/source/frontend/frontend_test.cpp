@@ -7,17 +7,23 @@
 #include "config/settings.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontendview.h"
+#include "graphics/maprightclickmenu.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "province/province.h"
+#include "scene/renderview.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
@@ -244,6 +250,69 @@ TEST_F(FrontEndTest, ReloadingTheLayoutRebuildsEveryViewAndReturnsToTheMenu)
   EXPECT_TRUE(frontEnd.IsQuitting());
 }
 
+TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesReloadOrClose)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CFixedWindow* menu = frontEnd.GetRightClickMenu();
+  ASSERT_NE(menu, nullptr);
+  CGuiListbox* options = menu->GetListbox(CFrontEnd::MENU_OPTIONS);
+  ASSERT_NE(options, nullptr);
+  const auto open = [&](CGuiObject* element, CPoint<int32_t> at)
+  {
+    Mouse().SetPosition(at);
+    Mouse().rightDown = true;
+    Keyboard().shift = true;
+    frontEnd.GetGui()->SetHoverObject(element);
+    frontEnd.Update(true);
+    Mouse().rightDown = false;
+    Keyboard().shift = false;
+  };
+  // Over no element there is only nothing to offer.
+  open(nullptr, {500, 400});
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_EQ(options->GetItemCount(), 0);
+
+  // Over a button: an inert line, the reload line of the button's layout file and the close line; moved left
+  // of the mouse where its lines of 460 pixels would leave the screen, and up where its three lines of 20 would.
+  const D3DPRESENT_PARAMETERS& screen = GetTorGraphics()->GetPresentParameters();
+  const auto right = static_cast<int32_t>(screen.BackBufferWidth) - 24;
+  const auto bottom = static_cast<int32_t>(screen.BackBufferHeight) - 48;
+  open(MenuButton("exit_button"), {right, bottom});
+  EXPECT_TRUE(menu->IsVisible());
+  ASSERT_EQ(options->GetItemCount(), 3);
+  EXPECT_EQ(dynamic_cast<CRightClickItem*>(options->GetItem(0)), nullptr);
+  auto* reload = dynamic_cast<CRightClickReloadItem*>(options->GetItem(1));
+  auto* close = dynamic_cast<CRightClickCloseItem*>(options->GetItem(2));
+  ASSERT_NE(reload, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(reload->GetFile().GetStdString(), "interface/temp_frontend.gui");
+  EXPECT_EQ(reload->GetButton()->GetText().GetStdString(), "Reload: interface/temp_frontend.gui");
+  EXPECT_EQ(close->GetButton()->GetText().GetStdString(), "Close");
+  EXPECT_EQ(menu->GetWindowSize(), CPoint<int16_t>(460 + 20, 4 * 20 + 14));
+  EXPECT_EQ(menu->GetPosition(), PackPosition(right - 460 - 10, bottom - 60 - 10));
+
+  // The close line hides the menu at the next frame.
+  SClickAccess::Click(close->GetButton());
+  EXPECT_TRUE(close->IsChosen());
+  frontEnd.Update(true);
+  EXPECT_FALSE(menu->IsVisible());
+
+  // The reload line reads the file again and rebuilds the screens as an edit of it does.
+  open(MenuButton("exit_button"), {100, 100});
+  ASSERT_EQ(options->GetItemCount(), 3);
+  EXPECT_EQ(menu->GetPosition(), PackPosition(100, 100)) << "where it fits, at the mouse";
+  const CFixedWindow* before = frontEnd.GetMainWindow();
+  reload = dynamic_cast<CRightClickReloadItem*>(options->GetItem(1));
+  ASSERT_NE(reload, nullptr);
+  SClickAccess::Click(reload->GetButton());
+  EXPECT_NE(frontEnd.GetMainWindow(), before);
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  frontEnd.Update(true);
+  EXPECT_FALSE(menu->IsVisible());
+  SClickAccess::Click(MenuButton("exit_button"));
+  EXPECT_TRUE(frontEnd.IsQuitting());
+}
+
 TEST_F(FrontEndTest, ALayoutWithoutTheMainMenuIsReportedAndTheFrontEndStillRunsAndQuits)
 {
   Put("interface/temp_frontend.gui",
@@ -282,6 +351,88 @@ TEST_F(FrontEndTest, ALaunchLogsTheGameAssignsTheControllersAndHandsOverTheInGam
   EXPECT_NE(dynamic_cast<CInGameIdler*>(frontEnd.GetApplication()->GetPendingIdler()), nullptr);
   EXPECT_FALSE(Menu()->IsVisible());
   EXPECT_EQ(Mouse().GetCursorIndex(), 1);
+}
+
+namespace
+{
+// Records the provinces clicked while current.
+class CClickRecordingView : public CEmptyFrontEndView
+{
+public:
+  using CEmptyFrontEndView::CEmptyFrontEndView;
+  void OnProvinceClicked(CProvince* province) override { clicked.push_back(province->GetId()); }
+  std::vector<int32_t> clicked;
+};
+
+// A screen point over the province, by the map's own pick; (-1, -1) when none is on the screen.
+CPoint<int32_t> ScreenPointOver(CFrontEnd& frontEnd, int32_t id)
+{
+  for (int32_t y = 8; y < 768; y += 16)
+    for (int32_t x = 8; x < 1024; x += 16)
+    {
+      const CProvinceGraphics* entry = frontEnd.GetGraphicalMap()->PickProvince(
+          static_cast<float>(x), static_cast<float>(y), frontEnd.GetRenderView());
+      if (entry != nullptr && entry->GetProvinceId() == id)
+        return {x, y};
+    }
+  return {-1, -1};
+}
+} // namespace
+
+TEST_F(FrontEndTest, ALeftClickOnAProvinceWithAnOwnerReachesTheCurrentView)
+{
+  CFrontEnd& frontEnd = StartFrontEnd();
+  auto view = std::make_unique<CClickRecordingView>(&frontEnd);
+  CClickRecordingView* recording = view.get();
+  frontEnd.SetViewAt(CFrontEnd::VIEW_MAIN_MENU, std::move(view));
+  // The camera low over the sample world, which lies ahead of it in its tilted view.
+  frontEnd.GetCamera()->SetPosition(64.0f, -30.0f);
+  frontEnd.GetCamera()->SetHeight(60.0f);
+  frontEnd.Update(true);
+  struct SCase
+  {
+    const char* name;
+    int32_t id;
+    std::vector<int32_t> clicked;
+  };
+  const SCase cases[] = {{"Eastgate", 6, {6}}, {"the Middle Sea, which nobody owns", 11, {}}};
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    recording->clicked.clear();
+    const CPoint<int32_t> point = ScreenPointOver(frontEnd, c.id);
+    ASSERT_NE(point.x, -1);
+    Mouse().SetPosition(point);
+    CInputEvent click;
+    click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    frontEnd.AddInputEvent(click);
+    frontEnd.Update(true);
+    EXPECT_EQ(recording->clicked, c.clicked);
+    EXPECT_EQ(frontEnd.GetGraphicalMap()->GetLastPicked()->GetProvinceId(), c.id);
+  }
+  // In the game setup room the province under the mouse answers the tooltip, at the bottom right.
+  const CPoint<int32_t> eastgate = ScreenPointOver(frontEnd, 6);
+  Mouse().SetPosition(eastgate);
+  SToolTipText tooltip;
+  frontEnd.GetMouseTooltip(tooltip);
+  EXPECT_TRUE(tooltip.title.IsEmpty()) << "not in the main menu";
+  frontEnd.SetView(CFrontEnd::VIEW_GAME_SETUP);
+  frontEnd.GetMouseTooltip(tooltip);
+  EXPECT_EQ(tooltip.title.GetStdString(), "Eastgate");
+  EXPECT_EQ(tooltip.number, static_cast<int32_t>((1024 - 244) | ((768 - 188) << 16)));
+  EXPECT_EQ(tooltip.flag, 0);
+  frontEnd.SetView(CFrontEnd::VIEW_MAIN_MENU);
+  // Off the map nothing is picked and nothing called.
+  recording->clicked.clear();
+  Mouse().SetPosition({0, 0});
+  frontEnd.GetCamera()->SetPosition(64.0f, -500.0f);
+  frontEnd.Update(true);
+  CInputEvent click;
+  click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+  frontEnd.AddInputEvent(click);
+  frontEnd.Update(true);
+  EXPECT_TRUE(recording->clicked.empty());
+  EXPECT_EQ(frontEnd.GetGraphicalMap()->GetLastPicked(), nullptr);
 }
 
 namespace

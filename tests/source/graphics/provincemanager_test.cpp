@@ -103,7 +103,8 @@ TEST_F(ProvinceManagerTest, TheLayersGoToTheirSlotsAndEachProvinceHasItsEntry)
   EXPECT_EQ(manager.GetQuadsAcross(), 3);
   EXPECT_EQ(manager.GetQuadsDown(), 2);
   const std::vector<CProvinceGraphics*>& entries = manager.GetEntries();
-  ASSERT_EQ(static_cast<int32_t>(entries.size()), map->GetProvinceCount() + 1);
+  // Ids run from 1 to the count - 1.
+  ASSERT_EQ(static_cast<int32_t>(entries.size()), map->GetProvinceCount());
   EXPECT_EQ(entries[0], nullptr);
   for (size_t id = 1; id < entries.size(); ++id)
   {
@@ -128,7 +129,7 @@ TEST_F(ProvinceManagerTest, WorldCreationLogsItsStepsAndShowsItsLoadingScreens)
     else if (line.text.rfind("Load text  ", 0) == 0)
       screens.push_back(line.text.substr(11, line.text.size() - 12));
   ExpectGolden("graphics/worldcreation.log", Masked(steps));
-  EXPECT_EQ(screens, (std::vector<std::string>{"Creating borders...", "Creating texts...", "Creating rivers...",
+  EXPECT_EQ(screens, (std::vector<std::string>{"Creating provinces...", "Creating borders...", "Creating texts...", "Creating rivers...",
                                                "Creating the world...", "Creating waves...", "Map initialised."}));
   // Two advances of five pictures.
   EXPECT_EQ(m_Graphics->GetCurrentPicture(), 2);

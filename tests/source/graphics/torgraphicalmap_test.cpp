@@ -45,7 +45,7 @@ TEST_F(TorGraphicalMapTest, TheMapBuildsTheWorldOverItsLayersAndLightsTwoOfThem)
     // The manager's slots hold the map's layers 0, 5, ... 22; layers 1, 3, 4, 13, 14 and 23 are the map's alone.
     for (int32_t slot = 0; slot < CProvinceManager::LAYER_COUNT; ++slot)
       EXPECT_EQ(manager.GetScene(slot), &graphical.GetLayer(CProvinceManager::SLOT_LAYERS[static_cast<size_t>(slot)]));
-    EXPECT_EQ(static_cast<int32_t>(manager.GetEntries().size()), map->GetProvinceCount() + 1);
+    EXPECT_EQ(static_cast<int32_t>(manager.GetEntries().size()), map->GetProvinceCount());
     EXPECT_EQ(graphical.GetProvinceObject(0), nullptr);
     ASSERT_NE(graphical.GetProvinceObject(1), nullptr);
     EXPECT_EQ(graphical.GetProvinceObject(map->GetProvinceCount() + 1), nullptr);

@@ -237,7 +237,7 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
                            "\tCounterType = { name = \"counter\" effectFile = \"gfx/FX/counter.fx\" nested = { a = 1 } }\n"
                            "\temitterType = { name = \"smoke\" }\n"
                            "\tMasked3dFlag = { name = \"flag\" }\n"
-                           "\tprovinceType = { name = \"province\" }\n"
+                           "\tweatherBillboardType = { name = \"weather\" }\n"
                            "\tmeshType = { name = \"after\" xFile = \"gfx/models/none.x\" }\n"
                            "}\n";
   std::ofstream(m_Folder / "types.gfx") << text;

@@ -1,5 +1,7 @@
 #include "history/countrychanges.h"
 
+#include "countryhistoryworld.h"
+
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
@@ -34,103 +36,7 @@
 
 namespace
 {
-CFixedPoint Fixed(int32_t thousandths) { return CFixedPoint::FromRaw(thousandths); }
-
-// Countries AAA and BBB in the game state on 1938.6.1, the sample world's defines, two governments, the
-// positions (1 head of state), a law, an idea and a policy group of two choices each, two ideologies, two
-// factions, an occupation policy, two ministers and a static modifier; a folder of its own searched before
-// the sample world's data for portraits.
-class CountryChangesTest : public TempFoldersTest
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(MountRoot("countrychanges"));
-    Search();
-    ASSERT_TRUE(LoadDefines());
-    CModifierDefinition::DestroyAll();
-    CModifierDefinition::CreateAll();
-    ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("war_weariness = { dissent = 1 }\n"));
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    m_Republic = politics.AddGovernment(CString("republic"));
-    m_Monarchy = politics.AddGovernment(CString("monarchy"));
-    for (const char* key : {"no_position", "head_of_state"})
-      m_Position = politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
-    for (const auto kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-    {
-      politics.AddGroup(kind, CString("none_group"));
-      CPoliticsGroup* group = politics.AddGroup(kind, CString(kind == CPoliticsDataBase::LAW_GROUPS    ? "press_laws"
-                                                              : kind == CPoliticsDataBase::IDEA_GROUPS ? "army_idea"
-                                                                                                       : "trade_policy"));
-      group->AddChoice(CString("first"));
-      group->AddChoice(CString("second"));
-      m_Groups.push_back(group);
-    }
-    const CIdeologyDataBase& ideologies = LoadIdeologies("left = { socialist = { } } right = { fascist = { } }");
-    m_Socialist = ideologies.GetIdeology(CString("socialist"));
-    m_Fascist = ideologies.GetIdeology(CString("fascist"));
-    m_Occupation = COccupationPolicyDataBase::GetInstance()->AddPolicy(CString("full_occupation"));
-    m_Rocketry = CTechnologyDataBase::GetInstance()->AddTechnology(CString("rocketry"));
-    m_Rocketry->ReadFile(*MakeReader("max_level = 3"));
-    CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
-    MakeCountryTable({"AAA", "BBB"});
-    State().CreateDiplomaticOrganisations();
-    State().SetCurrentDate(CTorDate::FromText("1938.6.1"));
-    for (CCountry* country : {&Aaa(), &Bbb()})
-    {
-      country->Reset();
-      country->SetGovernment(*m_Republic);
-      country->SetRulingIdeology(*m_Socialist);
-    }
-    for (uint32_t number : {7001u, 7002u})
-    {
-      m_Ministers.push_back(std::make_unique<CMinister>(number));
-      m_Ministers.back()->SetBasePictureName(CString("leader") + CString(static_cast<int32_t>(number)));
-    }
-  }
-
-  void TearDown() override
-  {
-    Aaa().SetFaction(nullptr);
-    Bbb().SetFaction(nullptr);
-    ClearInvalidatedMapNames();
-    ResetEveryCountryAndDestroyGameState();
-    CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
-    CIdeologyDataBase::DestroyInstance();
-    COccupationPolicyDataBase::GetInstance()->Clear();
-    CTechnologyDataBase::GetInstance()->Clear();
-    CDiplomaticOrganisationTable::Destroy();
-    DestroyStaticModifiers();
-    CModifierDefinition::DestroyAll();
-    DestroyDefines();
-    Unmount();
-  }
-
-  // The fixture's folder, then the sample world's data; searching again forgets what was listed.
-  void Search() const
-  {
-    const CString folders[] = {CString(m_Root.string()), CString(KESTREL_DATA_DIR)};
-    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
-  }
-
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCountry& Aaa() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
-  static CCountry& Bbb() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
-  const CStaticModifier* Modifier() const { return FindStaticModifier(*GetStaticModifiers(), CString("war_weariness")); }
-
-  const CPoliticsChoice* m_Republic = nullptr;
-  const CPoliticsChoice* m_Monarchy = nullptr;
-  const CPoliticsGroup* m_Position = nullptr;
-  std::vector<CPoliticsGroup*> m_Groups;
-  const CIdeology* m_Socialist = nullptr;
-  const CIdeology* m_Fascist = nullptr;
-  const COccupationPolicy* m_Occupation = nullptr;
-  CTechnology* m_Rocketry = nullptr;
-  std::vector<std::unique_ptr<CMinister>> m_Ministers;
-  CFaction m_Axis{CString("axis")};
-  CFaction m_Allies{CString("allies")};
-};
+using CountryChangesTest = CountryHistoryWorld;
 
 std::string Text(CFixedPoint value) { return std::to_string(value.GetRaw()); }
 

@@ -57,6 +57,14 @@ struct MapTestAccess
     map.m_Height = height;
   }
 
+  // One pixel of the province bitmap made to hold the id.
+  static void SetProvinceIdAt(CMap& map, int32_t x, int32_t y, int32_t id)
+  {
+    uint8_t* pixel = map.m_ProvinceIds->GetPixelAddress(x, y);
+    pixel[0] = static_cast<uint8_t>(id);
+    pixel[1] = static_cast<uint8_t>(id >> 8);
+  }
+
   // Rows of bytes of an 8-bit bitmap.
   static std::unique_ptr<CBitmap> Bytes(const std::vector<std::vector<uint8_t>>& rows)
   {

@@ -452,7 +452,12 @@ protected:
                               "ELECTIONRESULTS_1;$WINNING_PARTY$ wins;\n"
                               "ELECTIONRESULTS_BTN1;Fine;\n"
                               "ELECTIONRESULTS_BTN2;Yes;\n"
-                              "ELECTIONRESULTS_BTN3;Close;\n";
+                              "ELECTIONRESULTS_BTN3;Close;\n"
+                              "GAPS_2;*;\n"
+                              "GAPS_3;Third $WHO$;\n"
+                              "GAPS_4;$NOTHING$;\n"
+                              "GAPS_5;Fifth;\n"
+                              "GAPS_6;Sixth;\n";
     CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
   }
   void TearDown() override
@@ -654,7 +659,7 @@ std::string DescribeWindow(const CFixedWindow& window, const std::vector<const c
       out << " text " << Shown(line->GetText()) << " at " << At(line->GetPosition());
     else if (CTextBox* box = window.GetTextBox(name))
       out << " text " << Shown(box->GetText()) << " at " << At(box->GetPosition()) << (box->IsVisible() ? "" : " hidden");
-    else if (CListbox* list = window.GetListbox(name))
+    else if (CGuiListbox* list = window.GetListbox(name))
     {
       out << " at " << At(list->GetPosition()) << (list->IsVisible() ? " shown" : "") << " rows "
           << list->GetItemCount();
@@ -858,4 +863,228 @@ TEST_F(MessageDialogTest, AWindowWithoutTheElementsALayoutNeedsGetsOneLineForEac
     m_Idler.Stop();
     Frame();
   }
+}
+
+namespace
+{
+// A popup with its lines where the stacking is easy to follow: "Line2" at y 100, every line 20 high, a gap of 4;
+// the others wait far below, so that a line left in place shows. "NoLine3Popup" lacks "Line3".
+std::string FrameWindows(bool withGap)
+{
+  std::string lines;
+  const auto box = [&lines](const char* name, int32_t x, int32_t y, int32_t maxHeight)
+  {
+    lines += std::string("    textBoxType = { name = \"") + name + "\" position = { x = " + std::to_string(x) +
+             " y = " + std::to_string(y) + " } maxWidth = 200 maxHeight = " + std::to_string(maxHeight) + " }\n";
+  };
+  box("Header", 10, 10, 30);
+  box("Line1", 10, 60, 20);
+  box("Line2", 10, 100, 20);
+  for (const char* name : {"Line3", "Line4", "Line5", "Line6"})
+    box(name, 30, 400, 20);
+  box("Line_left_1", 10, 450, 20);
+  box("Line_right_1", 150, 450, 30);
+  box("Line_left_2", 10, 480, 20);
+  box("Line_right_2", 150, 480, 20);
+  const std::string buttons =
+      "    guiButtonType = { name = \"frame_background\" quadTextureSprite = \"GFX_sample_window_bg\" }\n"
+      "    guiButtonType = { name = \"AgreeButton\" quadTextureSprite = \"GFX_sample_block\" }\n"
+      "    guiButtonType = { name = \"DeclineButton\" quadTextureSprite = \"GFX_sample_block\" }\n"
+      "    guiButtonType = { name = \"CenterOK\" quadTextureSprite = \"GFX_sample_block\" }\n";
+  std::string withoutLine3 = lines;
+  const size_t at = withoutLine3.find("    textBoxType = { name = \"Line3\"");
+  withoutLine3.erase(at, withoutLine3.find('\n', at) + 1 - at);
+  const auto window = [&buttons](const char* name, const std::string& boxes)
+  {
+    return std::string("  windowType = { name = \"") + name +
+           "\" background = \"frame_background\" size = { x = 300 y = 520 }\n" + buttons + boxes + "  }\n";
+  };
+  return std::string("guitypes = {\n") +
+         (withGap ? "  positionType = { name = \"popup_textline_dist\" position = { x = 0 y = 4 } }\n" : "") +
+         window("FramePopup", lines) + window("NoLine3Popup", withoutLine3) + "}";
+}
+
+class PopupFrameTest : public MessageDialogTest
+{
+protected:
+  void ReadWindows() override
+  {
+    MessageDialogTest::ReadWindows();
+    m_Sample.gui->ReadFile(*MakeReader(FrameWindows(m_WithGap)));
+    const std::string texts = "FULL_HEADER;Head;\nFULL_1;One;\nFULL_2;Two;\nFULL_3;Three;\nFULL_4;Four;\n"
+                              "FULL_5;Five;\nFULL_6;Six;\n"
+                              "HOLE_HEADER;Head;\nHOLE_1;One;\nHOLE_2;Two;\nHOLE_3;Three;\nHOLE_4;*;\n"
+                              "HOLE_5;Five;\nHOLE_6;Six;\n";
+    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+  }
+  void TearDown() override
+  {
+    MessageDialogTest::TearDown();
+    CreateTextDatabase(CByteBlob(), 1);
+  }
+  CMessageDialog<CAnswerer>& OpenNamed(const char* name, const char* window)
+  {
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(std::string(name) + " = { popup = yes }"));
+    return Open(CMessage(handler.FindMessageType(name), {}, CCountryTag(), nullptr, CCountryTag()), false, window);
+  }
+  static int32_t Y(const CMessageDialog<CAnswerer>& dialog, const char* name)
+  {
+    const CTextBox* box = dialog.GetWindow()->GetTextBox(name);
+    return box != nullptr ? PackedY(box->GetPosition()) : -1;
+  }
+
+  bool m_WithGap = true;
+};
+
+class PopupFrameWithoutGapTest : public PopupFrameTest
+{
+protected:
+  void ReadWindows() override
+  {
+    m_WithGap = false;
+    PopupFrameTest::ReadWindows();
+  }
+};
+} // namespace
+
+TEST_F(PopupFrameTest, TheLinesWithTextStackOneGapApartAndTheFirstDetailRowFollowsWithoutOne)
+{
+  const struct
+  {
+    const char* type;
+    std::vector<int32_t> lines; // "Line3" to "Line6"
+    int32_t detailRow;
+  } cases[] = {
+      {"FULL", {124, 148, 172, 196}, 216},
+      // "Line4" is empty: it keeps its template place and adds neither gap nor height.
+      {"HOLE", {124, 400, 148, 172}, 192},
+  };
+  for (const auto& c : cases)
+  {
+    CMessageDialog<CAnswerer>& dialog = OpenNamed(c.type, "FramePopup");
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    ASSERT_EQ(dialog.GetWindow()->GetTextBox("Line2")->GetHeight(), 20) << "a line as high as its box";
+    EXPECT_EQ(Y(dialog, "Line2"), 100) << c.type;
+    const std::vector<int32_t> lines = {Y(dialog, "Line3"), Y(dialog, "Line4"), Y(dialog, "Line5"),
+                                        Y(dialog, "Line6")};
+    EXPECT_EQ(lines, c.lines) << c.type;
+    EXPECT_EQ(Y(dialog, "Line_left_1"), c.detailRow) << c.type;
+    EXPECT_EQ(Y(dialog, "Line_right_1"), c.detailRow) << c.type;
+    // The second row one maximum height of "Line_right_1" (30) lower.
+    EXPECT_EQ(Y(dialog, "Line_left_2"), c.detailRow + 30) << c.type;
+    EXPECT_EQ(PackedX(dialog.GetWindow()->GetTextBox("Line3")->GetPosition()), 30) << "only y moves";
+    m_Idler.Stop();
+    Frame();
+  }
+}
+
+TEST_F(PopupFrameTest, AWindowWithoutALineOpensLaysOutTheOthersAndClosesWithOneErrorLine)
+{
+  RecordingLog log({LOG_ERROR});
+  for (int32_t popup = 0; popup < 2; ++popup)
+  {
+    CMessageDialog<CAnswerer>& dialog = OpenNamed("FULL", "NoLine3Popup");
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_EQ(Y(dialog, "Line4"), 124) << popup;
+    EXPECT_EQ(Y(dialog, "Line6"), 172) << popup;
+    EXPECT_EQ(Y(dialog, "Line_left_1"), 192) << popup;
+    Click(dialog.GetWindow()->GetButton("CenterOK"));
+    EXPECT_FALSE(dialog.IsOpen()) << popup;
+    Frame();
+  }
+  EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"The popup window NoLine3Popup has no element Line3"});
+}
+
+TEST_F(PopupFrameWithoutGapTest, WithoutTheGapsPositionTypeTheLinesTouchAndOneErrorLineIsWritten)
+{
+  RecordingLog log({LOG_ERROR});
+  for (int32_t popup = 0; popup < 2; ++popup)
+  {
+    CMessageDialog<CAnswerer>& dialog = OpenNamed("FULL", "FramePopup");
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_EQ(Y(dialog, "Line3"), 120) << popup;
+    EXPECT_EQ(Y(dialog, "Line6"), 180) << popup;
+    Click(dialog.GetWindow()->GetButton("CenterOK"));
+    EXPECT_FALSE(dialog.IsOpen()) << popup;
+    Frame();
+  }
+  EXPECT_EQ(log.TrimmedTexts(),
+            std::vector<std::string>{"The popup window FramePopup has no element popup_textline_dist"});
+}
+
+TEST_F(PopupFrameTest, EveryButtonPresentOpensTheSettingsAndTheClicksFollowTheOptionAndTheCallback)
+{
+  const struct
+  {
+    bool option;
+    bool callback;
+    bool keepOpen;
+    const char* clicked;
+    bool closes;
+    size_t answers;
+  } cases[] = {
+      {false, false, true, "CenterOK", true, 0},
+      // The plain acknowledgement never asks the callback.
+      {false, true, true, "CenterOK", true, 0},
+      {true, false, true, "AgreeButton", true, 0},
+      {true, false, true, "DeclineButton", true, 0},
+      {true, true, true, "AgreeButton", true, 0},
+      {true, true, true, "DeclineButton", false, 1},
+      {true, true, false, "DeclineButton", true, 1},
+  };
+  for (const auto& c : cases)
+  {
+    const std::string label = std::string(c.option ? "option " : "plain ") + (c.callback ? "callback " : "") +
+                              (c.keepOpen ? "" : "closing ") + c.clicked;
+    m_Answerer = CAnswerer();
+    m_Answerer.keepOpen = c.keepOpen;
+    CMessageHandler& handler = CMessageHandler::Get();
+    handler.ReadMessageTypes(MakeReader(std::string("FULL = { popup = yes option = ") + (c.option ? "yes" : "no") + " }"));
+    CMessageDialog<CAnswerer>& dialog =
+        Open(CMessage(handler.FindMessageType("FULL"), {}, CCountryTag(), nullptr, CCountryTag()), c.callback,
+             "FramePopup");
+    CFixedWindow* window = dialog.GetWindow();
+    ASSERT_NE(window, nullptr) << label;
+    // The settings glue sits on the background and all three buttons, hidden ones too.
+    const std::initializer_list<CButton*> buttons = {window->GetBackground(), window->GetButton("AgreeButton"),
+                                                     window->GetButton("DeclineButton"), window->GetButton("CenterOK")};
+    for (CButton* button : buttons)
+    {
+      const size_t before = m_Idler.GetUpdateables().size();
+      SecondaryClick(button);
+      ASSERT_EQ(m_Idler.GetUpdateables().size(), before + 1) << label;
+      EXPECT_NE(dynamic_cast<CMessageSettingWindow*>(m_Idler.GetUpdateables().back().get()), nullptr) << label;
+    }
+    Click(window->GetButton(c.clicked));
+    EXPECT_EQ(dialog.IsOpen(), !c.closes) << label;
+    EXPECT_EQ(m_Answerer.answers, std::vector<uint8_t>(c.answers, 0)) << label;
+    m_Idler.Stop();
+    Frame();
+  }
+}
+
+TEST_F(MessageLayoutTest, TheTextListTakesTheLinesWithTextCentredAndPlainAndTheLineBoxesKeepTheirTexts)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.ReadMessageTypes(MakeReader("GAPS = { popup = yes }"));
+  CMessageDialog<CAnswerer>& dialog = Open(
+      CMessage(handler.FindMessageType("GAPS"), {{"WHO", "WHO_KEY"}, {"NOTHING", ""}}, CCountryTag(), nullptr,
+               CCountryTag()),
+      false, "DefaultPopup_big");
+  ASSERT_NE(dialog.GetWindow(), nullptr);
+  CGuiListbox* list = dialog.GetWindow()->GetListbox("textlist");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> rows;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    const CInstantTextBox* text = list->GetItem(index)->GetWindow()->GetInstantTextBox("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetFormat(), TEXT_FORMAT_CENTRE) << index;
+    rows.push_back(text->GetText().GetStdString());
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"Third the Duke", "Fifth", "Sixth"}));
+  // Line 2 is "*", line 4 only an empty argument. The template's boxes hold no text, and the list leaves them so.
+  for (const char* name : {"Line2", "Line3", "Line4", "Line5", "Line6"})
+    EXPECT_EQ(Box(dialog, name).GetText(), CString()) << name;
 }

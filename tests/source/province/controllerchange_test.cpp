@@ -234,7 +234,7 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
       EXPECT_EQ(fired[1].scope.country, m_East);
       const auto* entry = dynamic_cast<const CControllerChange*>(Province(3).GetHistory().GetEntries().back().get());
       ASSERT_NE(entry, nullptr);
-      EXPECT_EQ(entry->GetTag(), CString("EAS"));
+      EXPECT_EQ(entry->GetTag(), m_East);
       EXPECT_EQ(entry->GetDate(), CTorDate::FromText("1938.6.2.3"));
     }
     Province(3).GetAirBase().RemoveAllUnits();
@@ -485,7 +485,7 @@ TEST_F(ControllerChangeTest, AnOwnerChangeKeepsTheListsAndGivesAProvinceWithoutC
   ASSERT_EQ(HistoryEntries(2), 1);
   const auto* entry = dynamic_cast<const COwnerChange*>(Province(2).GetHistory().GetEntries().front().get());
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->GetTag(), CString("EAS"));
+  EXPECT_EQ(entry->GetTag(), m_East);
 
   // Skipping the lists leaves them as they were.
   Province(2).ChangeOwner(m_North, Today(), false, true);
