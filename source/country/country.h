@@ -37,6 +37,7 @@
 #include "politics/politicsdatabase.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
+#include "unit/hourlyunits.h"
 #include "unit/model.h"
 #include "types/countrytag.h"
 
@@ -451,7 +452,13 @@ public:
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   // Appends once.
   void AddUnit(CUnit* unit);
-  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  void RemoveUnit(CUnit* unit)
+  {
+    m_Units.Remove(unit);
+    m_HourlyUnits.Remove(unit);
+  }
+  // The units of the list that the hour steps: those with hourly work.
+  const CHourlyUnits& GetHourlyUnits() const { return m_HourlyUnits; }
   // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
@@ -1076,6 +1083,7 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
+  CHourlyUnits m_HourlyUnits;
   std::map<CString, int32_t> m_UsedUnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;

@@ -544,8 +544,19 @@ void CProvince::UpdateNeighbourBlockades()
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "blockade for neighbours of " << GetName() << std::endl;
   const CCurrentGameState* state = State();
-  for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
-    if (CProvince* neighbour = state->GetProvince(adjacency.neighbour))
+  const size_t adjacencies = m_Template->GetAdjacencies().size();
+  if (m_PortNeighboursAt != s_PortChanges || m_PortNeighboursOf != m_Template || m_PortNeighboursFrom != adjacencies)
+  {
+    m_PortNeighbours.clear();
+    for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
+      if (const CProvince* neighbour = state->GetProvince(adjacency.neighbour); neighbour != nullptr && neighbour->HasPort())
+        m_PortNeighbours.push_back(adjacency.neighbour);
+    m_PortNeighboursAt = s_PortChanges;
+    m_PortNeighboursOf = m_Template;
+    m_PortNeighboursFrom = adjacencies;
+  }
+  for (const int32_t id : m_PortNeighbours)
+    if (CProvince* neighbour = state->GetProvince(id))
       neighbour->UpdateBlockade();
 }
 

@@ -448,7 +448,8 @@ public:
   // controls the province loses its guerrilla modifiers.
   void UpdateGuerrillas();
   void SetGuerrillasExpiry(const CTorDate& date) { m_GuerrillasExpiry = date; }
-  // Every neighbour of a sea zone updates its blockade; nothing for a land province.
+  // Every neighbour of a sea zone updates its blockade; nothing for a land province. A neighbour without a
+  // port is never blockaded: only those with one are visited, found once for each set of ports.
   void UpdateNeighbourBlockades();
   // After a change of control: the supply distances are recomputed in the next hour.
   void UpdateSupplierProvince();
@@ -566,6 +567,14 @@ private:
   CTorDate m_GuerrillasExpiry;
   int32_t m_GuerrillaFactor = -1;
   bool m_Blockaded = false;
+  // The neighbours with a port, as they stood when the ports (s_PortChanges), the template or its adjacency
+  // count last changed.
+  std::vector<int32_t> m_PortNeighbours;
+  uint64_t m_PortNeighboursAt = 0;
+  const CProvinceTemplate* m_PortNeighboursOf = nullptr;
+  size_t m_PortNeighboursFrom = 0;
+  // Counts every port made or destroyed in the process, from 1.
+  static inline uint64_t s_PortChanges = 1;
   SCountryCaches m_CountryCaches;
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;
