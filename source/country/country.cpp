@@ -848,7 +848,7 @@ void CCountry::AddUnit(CUnit* unit)
   if (unit != nullptr && !m_Units.Contains(unit))
   {
     m_Units.Append(unit);
-    m_HourlyUnits.Add(unit);
+    m_UnitRoster.Add(unit);
   }
 }
 

@@ -37,7 +37,7 @@
 #include "politics/politicsdatabase.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
-#include "unit/hourlyunits.h"
+#include "unit/unitroster.h"
 #include "unit/model.h"
 #include "types/countrytag.h"
 
@@ -455,10 +455,10 @@ public:
   void RemoveUnit(CUnit* unit)
   {
     m_Units.Remove(unit);
-    m_HourlyUnits.Remove(unit);
+    m_UnitRoster.Remove(unit);
   }
   // The units of the list that the hour steps: those with hourly work.
-  const CHourlyUnits& GetHourlyUnits() const { return m_HourlyUnits; }
+  const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
   // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
@@ -1083,7 +1083,7 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
-  CHourlyUnits m_HourlyUnits;
+  CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;

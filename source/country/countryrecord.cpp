@@ -778,7 +778,7 @@ void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
   else if (!unit->IsTopLevel())
   {
     m_Units.Append(unit);
-    m_HourlyUnits.Add(unit);
+    m_UnitRoster.Add(unit);
   }
   else if (unit->GetLocation() != nullptr)
     AddUnit(unit);

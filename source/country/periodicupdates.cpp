@@ -96,7 +96,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   }
   else
     // A sleeping unit's step and checks would change nothing: the hour reads only the awake ones.
-    m_HourlyUnits.Walk(
+    m_UnitRoster.Walk(
         [&](CUnit* unit)
         {
           unit->HourlyUpdate();
@@ -106,7 +106,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           {
             hourUnits.push_back(unit);
             if (unit->IsHourlyIdle())
-              m_HourlyUnits.Sleep(unit);
+              m_UnitRoster.Sleep(unit);
           }
         });
 

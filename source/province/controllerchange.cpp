@@ -544,8 +544,7 @@ void CProvince::UpdateNeighbourBlockades()
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "blockade for neighbours of " << GetName() << std::endl;
   const CCurrentGameState* state = State();
-  const size_t adjacencies = m_Template->GetAdjacencies().size();
-  if (m_PortNeighboursAt != s_PortChanges || m_PortNeighboursOf != m_Template || m_PortNeighboursFrom != adjacencies)
+  if (m_PortNeighboursAt != s_PortChanges || m_PortNeighboursOf != m_Template)
   {
     m_PortNeighbours.clear();
     for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
@@ -553,7 +552,6 @@ void CProvince::UpdateNeighbourBlockades()
         m_PortNeighbours.push_back(adjacency.neighbour);
     m_PortNeighboursAt = s_PortChanges;
     m_PortNeighboursOf = m_Template;
-    m_PortNeighboursFrom = adjacencies;
   }
   for (const int32_t id : m_PortNeighbours)
     if (CProvince* neighbour = state->GetProvince(id))

@@ -502,6 +502,12 @@ private:
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
   CProvinceBuilding* m_BuildingRecord2 = nullptr;
   CProvinceBuilding* m_BuildingRecord3 = nullptr;
+  // The neighbours with a port, as they stood when the ports (s_PortChanges) or the template last changed.
+  std::vector<int32_t> m_PortNeighbours;
+  uint64_t m_PortNeighboursAt = 0;
+  const CProvinceTemplate* m_PortNeighboursOf = nullptr;
+  // Counts every port made or destroyed in the process, from 1.
+  static inline uint64_t s_PortChanges = 1;
 
   CString m_HistoryFile;
   std::unique_ptr<CPopulationPyramid> m_Population;
@@ -567,14 +573,6 @@ private:
   CTorDate m_GuerrillasExpiry;
   int32_t m_GuerrillaFactor = -1;
   bool m_Blockaded = false;
-  // The neighbours with a port, as they stood when the ports (s_PortChanges), the template or its adjacency
-  // count last changed.
-  std::vector<int32_t> m_PortNeighbours;
-  uint64_t m_PortNeighboursAt = 0;
-  const CProvinceTemplate* m_PortNeighboursOf = nullptr;
-  size_t m_PortNeighboursFrom = 0;
-  // Counts every port made or destroyed in the process, from 1.
-  static inline uint64_t s_PortChanges = 1;
   SCountryCaches m_CountryCaches;
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;

@@ -16,7 +16,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
-#include "unit/hourlyunits.h"
+#include "unit/unitroster.h"
 #include "unit/leader.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 class CAIUnit;
-class CHourlyUnits;
+class CUnitRoster;
 class CTerrain;
 class CAir;
 class CArmy;
@@ -158,7 +158,7 @@ public:
   // modifiers that ended drop out of the sum.
   virtual void HourlyChecks();
   // Whether its hourly step and checks would change nothing, so that it may sleep through the hours
-  // (unit/hourlyunits.h): no attack delay, way, timed modifier or active order, and sub-units for a land unit. A
+  // (unit/unitroster.h): no attack delay, way, timed modifier or active order, and sub-units for a land unit. A
   // class with more hourly work answers for it too.
   virtual bool IsHourlyIdle() const;
   // Back into its country's hourly walk: whatever gives a sleeping unit hourly work calls it.
@@ -641,8 +641,8 @@ private:
   bool m_Loading = false;
   bool m_IdRefused = false;
   // The hourly walk of the country list that holds it, and its place there; null in none.
-  friend class CHourlyUnits;
-  CHourlyUnits* m_HourlyList = nullptr;
+  friend class CUnitRoster;
+  CUnitRoster* m_HourlyList = nullptr;
   uint64_t m_HourlyOrder = 0;
   // The faction its block named, until the block's end; the game state owns it.
   CRebelFaction* m_ReadFaction = nullptr;

@@ -193,10 +193,10 @@ TEST_F(PeriodicUpdatesTest, AUnitWhoseHourDoesNothingSleepsUntilItIsGivenWork)
     c.work(*second);
     EXPECT_EQ(RunHour(AAA), std::vector<CUnit*>{second});
     EXPECT_EQ(CCountingUnit::s_Steps, steps + 3);
-    EXPECT_EQ(Country(AAA).GetHourlyUnits().GetSize(), 2);
+    EXPECT_EQ(Country(AAA).GetUnitRoster().GetSize(), 2);
     Country(AAA).Reset();
     Give(1, AAA);
-    EXPECT_EQ(Country(AAA).GetHourlyUnits().GetSize(), 0) << "a deleted unit leaves the walk";
+    EXPECT_EQ(Country(AAA).GetUnitRoster().GetSize(), 0) << "a deleted unit leaves the walk";
   }
 }
 

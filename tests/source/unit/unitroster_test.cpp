@@ -1,4 +1,4 @@
-#include "unit/hourlyunits.h"
+#include "unit/unitroster.h"
 
 #include "unit/unit.h"
 
@@ -12,7 +12,7 @@
 namespace
 {
 // Four divisions a, b, c and d in the walk's list, in that order.
-class HourlyUnitsTest : public ::testing::Test
+class UnitRosterTest : public ::testing::Test
 {
 public:
   void SetUp() override
@@ -44,10 +44,10 @@ public:
 
   // Declared first: the units outlive the list in the tests that do not say otherwise.
   std::vector<std::unique_ptr<CUnit>> m_Units;
-  CHourlyUnits m_List;
+  CUnitRoster m_List;
 };
 
-TEST_F(HourlyUnitsTest, TheWalkReachesTheAwakeUnitsInListOrder)
+TEST_F(UnitRosterTest, TheWalkReachesTheAwakeUnitsInListOrder)
 {
   EXPECT_EQ(Walk(), "abcd") << "a unit joins awake";
   m_List.Sleep(Unit(1));
@@ -69,9 +69,9 @@ TEST_F(HourlyUnitsTest, TheWalkReachesTheAwakeUnitsInListOrder)
   EXPECT_EQ(m_List.GetSize(), 4);
 }
 
-TEST_F(HourlyUnitsTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
+TEST_F(UnitRosterTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
 {
-  using Action = std::function<void(HourlyUnitsTest&)>;
+  using Action = std::function<void(UnitRosterTest&)>;
   struct SCase
   {
     const char* name;
@@ -80,7 +80,7 @@ TEST_F(HourlyUnitsTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
     Action action;
     const char* walked;
   };
-  const Action addE = [](HourlyUnitsTest& t)
+  const Action addE = [](UnitRosterTest& t)
   {
     t.m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, NULL_COUNTRY_TAG));
     t.m_Units.back()->SetName("e");
@@ -88,12 +88,12 @@ TEST_F(HourlyUnitsTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
   };
   const SCase cases[] = {
       {"a unit added", false, "b", addE, "abcde"},
-      {"a unit removed ahead", false, "a", [](HourlyUnitsTest& t) { t.m_List.Remove(t.Unit(2)); }, "abd"},
-      {"the current unit removed", false, "b", [](HourlyUnitsTest& t) { t.m_List.Remove(t.Unit(1)); }, "abcd"},
-      {"the current unit asleep", false, "a", [](HourlyUnitsTest& t) { t.m_List.Sleep(t.Unit(0)); }, "abcd"},
-      {"a unit asleep ahead", false, "a", [](HourlyUnitsTest& t) { t.m_List.Sleep(t.Unit(3)); }, "abc"},
-      {"a sleeper woken ahead", true, "a", [](HourlyUnitsTest& t) { t.m_List.Wake(t.Unit(2)); }, "abcd"},
-      {"a sleeper woken behind", true, "d", [](HourlyUnitsTest& t) { t.m_List.Wake(t.Unit(2)); }, "abd"},
+      {"a unit removed ahead", false, "a", [](UnitRosterTest& t) { t.m_List.Remove(t.Unit(2)); }, "abd"},
+      {"the current unit removed", false, "b", [](UnitRosterTest& t) { t.m_List.Remove(t.Unit(1)); }, "abcd"},
+      {"the current unit asleep", false, "a", [](UnitRosterTest& t) { t.m_List.Sleep(t.Unit(0)); }, "abcd"},
+      {"a unit asleep ahead", false, "a", [](UnitRosterTest& t) { t.m_List.Sleep(t.Unit(3)); }, "abc"},
+      {"a sleeper woken ahead", true, "a", [](UnitRosterTest& t) { t.m_List.Wake(t.Unit(2)); }, "abcd"},
+      {"a sleeper woken behind", true, "d", [](UnitRosterTest& t) { t.m_List.Wake(t.Unit(2)); }, "abd"},
   };
   for (const SCase& c : cases)
   {
@@ -108,18 +108,18 @@ TEST_F(HourlyUnitsTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
   }
 }
 
-TEST_F(HourlyUnitsTest, AUnitThatDiesLeavesTheListAndAListThatEndsFreesItsUnits)
+TEST_F(UnitRosterTest, AUnitThatDiesLeavesTheListAndAListThatEndsFreesItsUnits)
 {
   m_Units.erase(m_Units.begin() + 1);
   EXPECT_EQ(m_List.GetSize(), 3);
   EXPECT_EQ(Walk(), "acd");
 
-  CHourlyUnits other;
+  CUnitRoster other;
   other.Add(Unit(0));
   EXPECT_FALSE(m_List.Holds(Unit(0))) << "a unit is in one list";
   EXPECT_EQ(Walk(), "cd");
   {
-    CHourlyUnits shortLived;
+    CUnitRoster shortLived;
     shortLived.Add(Unit(1));
   }
   Unit(1)->WakeHourly();
@@ -148,7 +148,7 @@ TEST(UnitHourlyTest, AUnitIsIdleWithoutHourlyWorkAndItsSettersWakeIt)
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.name);
-    CHourlyUnits list;
+    CUnitRoster list;
     const std::unique_ptr<CUnit> unit = CreateUnit(c.kind, NULL_COUNTRY_TAG);
     list.Add(unit.get());
     list.Sleep(unit.get());

@@ -1,8 +1,8 @@
-#include "unit/hourlyunits.h"
+#include "unit/unitroster.h"
 
 #include "unit/unit.h"
 
-void CHourlyUnits::Add(CUnit* unit)
+void CUnitRoster::Add(CUnit* unit)
 {
   if (unit == nullptr)
     return;
@@ -14,7 +14,7 @@ void CHourlyUnits::Add(CUnit* unit)
   ++m_AwakeCount;
 }
 
-void CHourlyUnits::Remove(CUnit* unit)
+void CUnitRoster::Remove(CUnit* unit)
 {
   if (unit == nullptr || unit->m_HourlyList != this)
     return;
@@ -29,7 +29,7 @@ void CHourlyUnits::Remove(CUnit* unit)
   unit->m_HourlyOrder = 0;
 }
 
-void CHourlyUnits::Clear()
+void CUnitRoster::Clear()
 {
   for (const SEntry& entry : m_Entries)
   {
@@ -40,15 +40,15 @@ void CHourlyUnits::Clear()
   m_AwakeCount = 0;
 }
 
-bool CHourlyUnits::IsAwake(const CUnit* unit) const
+bool CUnitRoster::IsAwake(const CUnit* unit) const
 {
   const auto entry = Find(unit);
   return entry != m_Entries.end() && entry->awake;
 }
 
-bool CHourlyUnits::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
+bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
 
-std::vector<CHourlyUnits::SEntry>::iterator CHourlyUnits::Find(const CUnit* unit)
+std::vector<CUnitRoster::SEntry>::iterator CUnitRoster::Find(const CUnit* unit)
 {
   if (unit == nullptr || unit->m_HourlyList != this)
     return m_Entries.end();
@@ -57,12 +57,12 @@ std::vector<CHourlyUnits::SEntry>::iterator CHourlyUnits::Find(const CUnit* unit
   return entry != m_Entries.end() && entry->unit == unit ? entry : m_Entries.end();
 }
 
-std::vector<CHourlyUnits::SEntry>::const_iterator CHourlyUnits::Find(const CUnit* unit) const
+std::vector<CUnitRoster::SEntry>::const_iterator CUnitRoster::Find(const CUnit* unit) const
 {
-  return const_cast<CHourlyUnits*>(this)->Find(unit);
+  return const_cast<CUnitRoster*>(this)->Find(unit);
 }
 
-void CHourlyUnits::SetAwake(const CUnit* unit, bool awake)
+void CUnitRoster::SetAwake(const CUnit* unit, bool awake)
 {
   const auto entry = Find(unit);
   if (entry == m_Entries.end() || entry->awake == awake)

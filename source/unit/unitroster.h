@@ -1,6 +1,7 @@
-// CHourlyUnits: the units of a country's list, in list order, each awake or asleep, so that the hourly walk
-// passes the sleeping ones by without reading them. A unit sleeps once its hourly step would change nothing
-// (CUnit::IsHourlyIdle) and wakes when something gives it work (CUnit::WakeHourly).
+// CUnitRoster: the units of a country's list in one array, in list order, each awake or asleep, so that the
+// walks over them read no list nodes and the hourly walk passes the sleeping ones by without reading them. A
+// unit sleeps once its hourly step would change nothing (CUnit::IsHourlyIdle) and wakes when something gives
+// it work (CUnit::WakeHourly).
 #pragma once
 
 #include <algorithm>
@@ -9,14 +10,14 @@
 
 class CUnit;
 
-class CHourlyUnits
+class CUnitRoster
 {
 public:
-  CHourlyUnits() = default;
-  CHourlyUnits(const CHourlyUnits&) = delete;
-  CHourlyUnits& operator=(const CHourlyUnits&) = delete;
+  CUnitRoster() = default;
+  CUnitRoster(const CUnitRoster&) = delete;
+  CUnitRoster& operator=(const CUnitRoster&) = delete;
   // The units it holds forget it.
-  ~CHourlyUnits() { Clear(); }
+  ~CUnitRoster() { Clear(); }
 
   // The unit joined the end of the list: awake, after every unit there. A unit in another record leaves it.
   void Add(CUnit* unit);
@@ -46,6 +47,14 @@ public:
       last = entry->order;
       step(entry->unit);
     }
+  }
+
+  // Every unit in list order; the step changes no roster.
+  template <typename Step>
+  void ForEach(Step&& step) const
+  {
+    for (const SEntry& entry : m_Entries)
+      step(entry.unit);
   }
 
   int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
