@@ -126,7 +126,7 @@ CProvince::~CProvince()
   m_AirBase.reset();
   m_NavalBase.reset();
   if (m_Port != nullptr)
-    ++s_PortChanges;
+    s_PortChanges += 4;
   m_Port.reset();
   m_Population.reset();
   m_Economy.reset();
@@ -679,7 +679,7 @@ void CProvince::CreatePort(int32_t seaZoneId)
   if (m_Port == nullptr)
   {
     m_Port = std::make_unique<CPort>(this, seaZoneId);
-    ++s_PortChanges;
+    s_PortChanges += 4;
   }
 }
 

@@ -497,17 +497,15 @@ private:
   CCountryTag m_Controller;
   CCountryTag m_Owner;
   uint32_t m_Combats = 0;
+  // In the room before the units, which the hour reads with it: the port count (s_PortChanges) at which
+  // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
+  // without a sea template; 0 before the first search.
+  uint32_t m_PortNeighboursAt = 0;
   CList<CUnit*> m_Units;
   COwnerArea* m_OwnerArea = nullptr;
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
   CProvinceBuilding* m_BuildingRecord2 = nullptr;
   CProvinceBuilding* m_BuildingRecord3 = nullptr;
-  // The neighbours with a port, as they stood when the ports (s_PortChanges) or the template last changed.
-  std::vector<int32_t> m_PortNeighbours;
-  uint64_t m_PortNeighboursAt = 0;
-  const CProvinceTemplate* m_PortNeighboursOf = nullptr;
-  // Counts every port made or destroyed in the process, from 1.
-  static inline uint64_t s_PortChanges = 1;
 
   CString m_HistoryFile;
   std::unique_ptr<CPopulationPyramid> m_Population;
@@ -592,6 +590,14 @@ private:
   bool m_TimedSpecialBuilding = false;
   int32_t m_StraitLandProvince = 0;
   bool m_Priority = false;
+
+  // Last, so that the members above keep their places: the neighbours with a port, as they stood at the
+  // port count m_PortNeighboursAt names.
+  std::vector<int32_t> m_PortNeighbours;
+  static constexpr uint32_t PORT_NEIGHBOURS = 1;
+  static constexpr uint32_t LAND_OR_NONE = 2;
+  // Goes up by 4 with every port made or destroyed in the process.
+  static inline uint32_t s_PortChanges = 4;
 };
 
 class CMapProvince : public CProvince

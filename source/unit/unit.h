@@ -303,6 +303,8 @@ public:
 private:
   CCountryTag m_Lender;
   CTorDate m_LoanDate;
+  // Beside the loan, which the daily walk reads with it.
+  int32_t m_DailySteps = 0;
 
 public:
   // --- Kind, hierarchy, carriers and the save block ---
@@ -554,7 +556,6 @@ private:
   bool m_Waiting = false;
   bool m_Pooled = false;
   CInGameIdler* m_Display = nullptr;
-  int32_t m_DailySteps = 0;
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::vector<int32_t> m_Path;
@@ -613,8 +614,6 @@ private:
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
-  CModifier m_ModifierSum;
-  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
@@ -630,6 +629,9 @@ private:
   CAIUnit* m_AIUnit = nullptr;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
+  // After the figures the daily walks read, which they keep together.
+  CModifier m_ModifierSum;
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
 
   // Hierarchy, carriers and the save block.
   CUnit* m_Parent = nullptr;
