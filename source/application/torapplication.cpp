@@ -145,9 +145,13 @@ CTorApplication::~CTorApplication()
   m_DefinesReloader.reset();
   m_Clock.reset();
   m_Session.reset();
-  // Without a game state no province lies in an area, and no country has one.
-  if (CCurrentGameState::GetExisting() != nullptr)
+  // Without a game state no province lies in an area, and no country has one. The game's units, which the
+  // registry alone holds, go while the provinces they stand in are still there.
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+  {
+    state->Reset();
     ClearOwnerAreas();
+  }
   ClearMusicDevice();
   ClearSoundDevice();
   // The events and the databases the loading filled.

@@ -846,7 +846,10 @@ void CCountry::Reset()
 void CCountry::AddUnit(CUnit* unit)
 {
   if (unit != nullptr && !m_Units.Contains(unit))
+  {
     m_Units.Append(unit);
+    m_UnitRoster.Add(unit);
+  }
 }
 
 void CCountry::AddUsedUnitName(const CString& name)

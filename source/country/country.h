@@ -37,6 +37,7 @@
 #include "politics/politicsdatabase.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
+#include "unit/unitroster.h"
 #include "unit/model.h"
 #include "types/countrytag.h"
 
@@ -451,7 +452,13 @@ public:
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   // Appends once.
   void AddUnit(CUnit* unit);
-  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  void RemoveUnit(CUnit* unit)
+  {
+    m_Units.Remove(unit);
+    m_UnitRoster.Remove(unit);
+  }
+  // The units of the list that the hour steps: those with hourly work.
+  const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
   // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
@@ -1076,6 +1083,7 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
+  CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;

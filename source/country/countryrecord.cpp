@@ -700,7 +700,7 @@ void CCountry::RemoveLeader(CLeader* leader)
 
 void CCountry::DeleteUnitTree(CUnit* unit)
 {
-  m_Units.Remove(unit);
+  RemoveUnit(unit);
   while (!unit->GetChildren().IsEmpty())
     DeleteUnitTree(unit->GetChildren().GetHeadData());
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
@@ -776,7 +776,10 @@ void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
     DeleteUnitTree(unit);
   }
   else if (!unit->IsTopLevel())
+  {
     m_Units.Append(unit);
+    m_UnitRoster.Add(unit);
+  }
   else if (unit->GetLocation() != nullptr)
     AddUnit(unit);
   else

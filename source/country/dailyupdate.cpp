@@ -251,8 +251,8 @@ void CCountry::DailyUpdate()
                                                        << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
   std::vector<CUnit*> expeditionaryEnded;
   std::vector<CUnit*> units;
-  for (CUnit* unit : m_Units)
-    units.push_back(unit);
+  units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
+  m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
   for (CUnit* unit : units)
   {
     if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)

@@ -125,30 +125,32 @@ void CCountry::RefreshKnowledge()
 
   // 3. Units. An army's battle is the one in its province: each is counted once.
   std::vector<int32_t> battles;
-  for (const CUnit* unit : m_Units)
-  {
-    if (usage)
-      addNeeds(*unit);
-    if (unit->IsAir() && IsAirMissionOrder(unit->GetOrderType()))
-    {
-      ++m_AirUnitsOnMissions;
-      continue;
-    }
-    if (unit->IsNavy() && unit->IsInCombat())
-      ++m_NaviesInCombat;
-    else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
-    {
-      const CProvince& battle = *unit->GetLocation();
-      if (std::find(battles.begin(), battles.end(), battle.GetId()) != battles.end())
-        continue;
-      battles.push_back(battle.GetId());
-      const CCountryTag& owner = battle.GetOwner();
-      const CCountry* ownerCountry = owner.IsValid() ? owner.GetCountry() : nullptr;
-      const bool hostile = (ownerCountry != nullptr && ownerCountry != this && ownerCountry->IsAtWarWith(m_Tag)) ||
-                           IsRebels() || IsRebelTag(owner);
-      ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
-    }
-  }
+  m_UnitRoster.ForEach(
+      [&](const CUnit* unit)
+      {
+        if (usage)
+          addNeeds(*unit);
+        if (unit->IsAir() && IsAirMissionOrder(unit->GetOrderType()))
+        {
+          ++m_AirUnitsOnMissions;
+          return;
+        }
+        if (unit->IsNavy() && unit->IsInCombat())
+          ++m_NaviesInCombat;
+        else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
+        {
+          const CProvince& battle = *unit->GetLocation();
+          if (std::find(battles.begin(), battles.end(), battle.GetId()) != battles.end())
+            return;
+          battles.push_back(battle.GetId());
+          const CCountryTag& owner = battle.GetOwner();
+          const CCountry* ownerCountry = owner.IsValid() ? owner.GetCountry() : nullptr;
+          const bool hostile =
+              (ownerCountry != nullptr && ownerCountry != this && ownerCountry->IsAtWarWith(m_Tag)) || IsRebels() ||
+              IsRebelTag(owner);
+          ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
+        }
+      });
 
   // 4. The units waiting for deployment need their goods too.
   if (usage)
@@ -374,8 +376,7 @@ void CCountry::RecountUnits()
     if (unit.IsArmy())
       m_LandBrigadeCount += unit.GetSubUnitCount();
   };
-  for (const CUnit* unit : m_Units)
-    count(*unit);
+  m_UnitRoster.ForEach([&count](const CUnit* unit) { count(*unit); });
   for (const CUnit* unit : m_UnitsToDeploy)
     count(*unit);
   UpdateOfficerRatio();

@@ -75,25 +75,40 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   // A country without provinces outside exile has nothing to keep its units with.
   const bool orphaned = index != 0 && !IsRebels() && !Exists() && !m_GovernmentInExile;
   const bool computer = state.IsAIControlled(m_Tag);
-  // Deleting a unit takes it off the list: the walk keeps the list locked and takes the next entry first.
-  const bool locked = m_Units.IsLocked();
-  m_Units.Lock();
-  for (CList<CUnit*>::Node* node = m_Units.GetHead(); node != nullptr;)
+  if (orphaned)
   {
-    CList<CUnit*>::Node* next = node->next;
-    if (!node->removed)
+    // Every unit takes its step and goes. Deleting a unit takes it off the list: the walk keeps the list
+    // locked and takes the next entry first.
+    const bool locked = m_Units.IsLocked();
+    m_Units.Lock();
+    for (CList<CUnit*>::Node* node = m_Units.GetHead(); node != nullptr;)
     {
-      CUnit* unit = node->value;
-      unit->HourlyUpdate();
-      if ((unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer) || orphaned)
-        state.DeleteUnit(unit, false, 0);
-      else
-        hourUnits.push_back(unit);
+      CList<CUnit*>::Node* next = node->next;
+      if (!node->removed)
+      {
+        node->value->HourlyUpdate();
+        state.DeleteUnit(node->value, false, 0);
+      }
+      node = next;
     }
-    node = next;
+    if (!locked)
+      m_Units.Unlock();
   }
-  if (!locked)
-    m_Units.Unlock();
+  else
+    // A sleeping unit's step and checks would change nothing: the hour reads only the awake ones.
+    m_UnitRoster.Walk(
+        [&](CUnit* unit)
+        {
+          unit->HourlyUpdate();
+          if (unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer)
+            state.DeleteUnit(unit, false, 0);
+          else
+          {
+            hourUnits.push_back(unit);
+            if (unit->IsHourlyIdle())
+              m_UnitRoster.Sleep(unit);
+          }
+        });
 
   // Each country recomputes its heavy valuations once a day, at an hour of its own.
   if (m_Strategy.IsRebuildRequested())

@@ -50,14 +50,15 @@ CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
     return CFixedPoint();
   const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   int64_t sum = 0;
-  for (const CUnit* unit : m_Units)
-  {
-    sum += (goods == GOODS_FUEL ? unit->GetFuelConsumption() : unit->GetSupplyConsumption()).GetRaw();
-    if (log)
-      KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
-          << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
-          << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
-  }
+  m_UnitRoster.ForEach(
+      [&](const CUnit* unit)
+      {
+        sum += (goods == GOODS_FUEL ? unit->GetFuelConsumption() : unit->GetSupplyConsumption()).GetRaw();
+        if (log)
+          KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
+              << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
+              << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
+      });
   const CFixedPoint usage = GetDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
   const CFixedPoint modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_MINIMUM_STOCKPILE);
   if (log)

@@ -537,19 +537,34 @@ void CProvince::UpdateGuerrillas()
 
 void CProvince::UpdateNeighbourBlockades()
 {
-  if (m_Template == nullptr || m_Template->IsLand())
+  const CCurrentGameState* state = State();
+  // The template is the province's for good; only the ports change what the search finds.
+  if ((m_PortNeighboursAt & ~(PORT_NEIGHBOURS | LAND_OR_NONE)) != s_PortChanges)
+  {
+    m_PortNeighbours.clear();
+    const bool sea = m_Template != nullptr && !m_Template->IsLand();
+    if (sea)
+      for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
+        if (const CProvince* neighbour = state->GetProvince(adjacency.neighbour); neighbour != nullptr && neighbour->HasPort())
+          m_PortNeighbours.push_back(adjacency.neighbour);
+    m_PortNeighboursAt = s_PortChanges | (sea ? 0u : LAND_OR_NONE) | (m_PortNeighbours.empty() ? 0u : PORT_NEIGHBOURS);
+  }
+  if ((m_PortNeighboursAt & LAND_OR_NONE) != 0)
     return;
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "blockade for neighbours of " << GetName() << std::endl;
-  const CCurrentGameState* state = State();
-  for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
-    if (CProvince* neighbour = state->GetProvince(adjacency.neighbour))
+  if ((m_PortNeighboursAt & PORT_NEIGHBOURS) == 0)
+    return;
+  for (const int32_t id : m_PortNeighbours)
+    if (CProvince* neighbour = state->GetProvince(id))
       neighbour->UpdateBlockade();
 }
 
 void CProvince::HourlyFollowUp()
 {
-  if (m_Template != nullptr && !m_Template->IsLand() && !m_Units.IsEmpty())
+  // Most provinces hold no units, and a land province's check needs no template: both are read beside the
+  // units.
+  if (!m_Units.IsEmpty())
     UpdateNeighbourBlockades();
   CSpecialBuilding* special = m_Economy->GetSpecialBuilding();
   if (special != nullptr && special->GetTemplate() != nullptr &&

@@ -125,6 +125,8 @@ CProvince::~CProvince()
 {
   m_AirBase.reset();
   m_NavalBase.reset();
+  if (m_Port != nullptr)
+    s_PortChanges += 4;
   m_Port.reset();
   m_Population.reset();
   m_Economy.reset();
@@ -675,7 +677,10 @@ void CProvince::SetAntiAirLevel(CFixedPoint level) { SetBaseLevel(m_BuildingReco
 void CProvince::CreatePort(int32_t seaZoneId)
 {
   if (m_Port == nullptr)
+  {
     m_Port = std::make_unique<CPort>(this, seaZoneId);
+    s_PortChanges += 4;
+  }
 }
 
 int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }

@@ -448,7 +448,8 @@ public:
   // controls the province loses its guerrilla modifiers.
   void UpdateGuerrillas();
   void SetGuerrillasExpiry(const CTorDate& date) { m_GuerrillasExpiry = date; }
-  // Every neighbour of a sea zone updates its blockade; nothing for a land province.
+  // Every neighbour of a sea zone updates its blockade; nothing for a land province. A neighbour without a
+  // port is never blockaded: only those with one are visited, found once for each set of ports.
   void UpdateNeighbourBlockades();
   // After a change of control: the supply distances are recomputed in the next hour.
   void UpdateSupplierProvince();
@@ -496,6 +497,10 @@ private:
   CCountryTag m_Controller;
   CCountryTag m_Owner;
   uint32_t m_Combats = 0;
+  // In the room before the units, which the hour reads with it: the port count (s_PortChanges) at which
+  // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
+  // without a sea template; 0 before the first search.
+  uint32_t m_PortNeighboursAt = 0;
   CList<CUnit*> m_Units;
   COwnerArea* m_OwnerArea = nullptr;
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
@@ -585,6 +590,14 @@ private:
   bool m_TimedSpecialBuilding = false;
   int32_t m_StraitLandProvince = 0;
   bool m_Priority = false;
+
+  // Last, so that the members above keep their places: the neighbours with a port, as they stood at the
+  // port count m_PortNeighboursAt names.
+  std::vector<int32_t> m_PortNeighbours;
+  static constexpr uint32_t PORT_NEIGHBOURS = 1;
+  static constexpr uint32_t LAND_OR_NONE = 2;
+  // Goes up by 4 with every port made or destroyed in the process.
+  static inline uint32_t s_PortChanges = 4;
 };
 
 class CMapProvince : public CProvince

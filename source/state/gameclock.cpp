@@ -112,12 +112,12 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
   ExpireProvinceKnowledge();
   Trace("CGameState::UpdateProvinceKnowledge");
   UpdateProvinceKnowledge();
-  for (const CCountry* country : m_Countries)
-    for (CUnit* unit : country->GetUnits())
-    {
-      Trace("CUnit::UpdateCounterStyle", static_cast<int32_t>(unit->GetId().GetNumber()));
-      unit->UpdateCounterStyle();
-    }
+  // A counter changes only with its unit: the units whose hour did something, in their countries' order.
+  for (CUnit* unit : m_HourUnits)
+  {
+    Trace("CUnit::UpdateCounterStyle", static_cast<int32_t>(unit->GetId().GetNumber()));
+    unit->UpdateCounterStyle();
+  }
   m_KnowledgeUpdates.RemoveAll();
 #ifndef NDEBUG
   const std::vector<std::string> stale = FindStaleUnitEntries();

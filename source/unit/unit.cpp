@@ -16,6 +16,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "unit/unitroster.h"
 #include "unit/leader.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
@@ -39,6 +40,8 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
 
 CUnit::~CUnit()
 {
+  if (m_HourlyList != nullptr)
+    m_HourlyList->Remove(this);
   m_Order.reset();
   if (CCountry* country = m_NameCountry.GetCountry())
     country->RemoveUsedUnitName(GetName());
@@ -713,6 +716,19 @@ void CUnit::AfterRead()
     m_Location = state->GetProvince(0);
   }
   RebuildModifiers();
+  WakeHourly();
+}
+
+bool CUnit::IsHourlyIdle() const
+{
+  return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
+         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive());
+}
+
+void CUnit::WakeHourly()
+{
+  if (m_HourlyList != nullptr)
+    m_HourlyList->Wake(this);
 }
 
 void CUnit::HourlyChecks()
@@ -734,6 +750,7 @@ void CUnit::AddTimedModifier(const CString& name, int32_t days)
   const CTorDate date = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);
   m_TimedModifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
   RebuildModifiers();
+  WakeHourly();
 }
 
 void CUnit::RebuildModifiers()

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CAIUnit;
+class CUnitRoster;
 class CTerrain;
 class CAir;
 class CArmy;
@@ -156,8 +157,14 @@ public:
   // The second pass of the hour, which the game state runs over the units the countries kept: the timed
   // modifiers that ended drop out of the sum.
   virtual void HourlyChecks();
-  // The look of the unit's map counter, recomputed at the end of every game hour; nothing until the map
-  // objects exist.
+  // Whether its hourly step and checks would change nothing, so that it may sleep through the hours
+  // (unit/unitroster.h): no attack delay, way, timed modifier or active order, and sub-units for a land unit. A
+  // class with more hourly work answers for it too.
+  virtual bool IsHourlyIdle() const;
+  // Back into its country's hourly walk: whatever gives a sleeping unit hourly work calls it.
+  void WakeHourly();
+  // The look of the unit's map counter, recomputed at the end of every game hour in which the unit took its
+  // hourly step (a sleeping unit's look stays); nothing until the map objects exist.
   virtual void UpdateCounterStyle() {}
   // The map object; nothing until the map objects exist.
   virtual void RebuildMapObject() {}
@@ -180,7 +187,11 @@ public:
   void MoveTo(CProvince* province);
 
   int32_t GetSubUnitCount() const { return m_SubUnits; }
-  void SetSubUnitCount(int32_t count) { m_SubUnits = count; }
+  void SetSubUnitCount(int32_t count)
+  {
+    m_SubUnits = count;
+    WakeHourly();
+  }
   // The combats the unit takes part in, not owned; the bombing is kept apart. Until the combats exist, the
   // combat flag stands for a combat the unit is in.
   const CList<CCombat*>& GetCombats() const { return m_Combats; }
@@ -291,6 +302,8 @@ public:
 private:
   CCountryTag m_Lender;
   CTorDate m_LoanDate;
+  // Beside the loan, which the daily walk reads with it.
+  int32_t m_DailySteps = 0;
 
 public:
   // --- Kind, hierarchy, carriers and the save block ---
@@ -501,7 +514,11 @@ public:
   void SetOrder(std::unique_ptr<COrder> order);
   // The hours the unit must still wait after an attack; never below 0.
   CFixedPoint GetAttackDelay() const { return m_AttackDelay; }
-  void SetAttackDelay(CFixedPoint delay) { m_AttackDelay = std::max(delay, CFixedPoint()); }
+  void SetAttackDelay(CFixedPoint delay)
+  {
+    m_AttackDelay = std::max(delay, CFixedPoint());
+    WakeHourly();
+  }
   // The wait after an attack (unit/unitmovement.cpp): the base delay (a paradrop's for a paradropped unit), a
   // random spread of whole hours, up to 72 more hours for want of officers (the lender's while lent), less the
   // country's technology; never below 12 hours.
@@ -537,7 +554,6 @@ private:
   bool m_Waiting = false;
   bool m_Pooled = false;
   CInGameIdler* m_Display = nullptr;
-  int32_t m_DailySteps = 0;
   int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::vector<int32_t> m_Path;
@@ -595,8 +611,6 @@ private:
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
-  CModifier m_ModifierSum;
-  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
@@ -612,6 +626,9 @@ private:
   CAIUnit* m_AIUnit = nullptr;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
+  // After the figures the daily walks read, which they keep together.
+  CModifier m_ModifierSum;
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
 
   // Hierarchy, carriers and the save block.
   CUnit* m_Parent = nullptr;
@@ -622,6 +639,10 @@ private:
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
+  // The hourly walk of the country list that holds it, and its place there; null in none.
+  friend class CUnitRoster;
+  CUnitRoster* m_HourlyList = nullptr;
+  uint64_t m_HourlyOrder = 0;
   // The faction its block named, until the block's end; the game state owns it.
   CRebelFaction* m_ReadFaction = nullptr;
 
@@ -811,6 +832,8 @@ public:
   void SetDisplay(CInGameIdler* display) override;
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
+  // Sleeps only with no hours at sea left and no ship that could carry air groups.
+  bool IsHourlyIdle() const override;
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
   // A land province only as a friendly port with a naval base and a valid owner area; never a passage closed to
   // its country.
@@ -822,7 +845,11 @@ public:
   const CList<CUnit*>& GetTransportedUnits() const { return GetCarriedUnits(); }
   bool IsTransporting() const { return !GetCarriedUnits().IsEmpty(); }
   int32_t GetAtSeaCounter() const { return m_AtSea; }
-  void SetAtSeaCounter(int32_t hours) { m_AtSea = hours; }
+  void SetAtSeaCounter(int32_t hours)
+  {
+    m_AtSea = hours;
+    WakeHourly();
+  }
   // An army of the fleet's country while the fleet stands still out of battle, its weight within what the
   // fleet has room for, in whole units.
   bool CanLoadUnit(const CUnit& army) const;

@@ -87,6 +87,7 @@ void CUnit::DelayAfterAttack()
   if (IsLogCategoryEnabled(LOG_REVOLT_RANDOM))
     KLOG(LOG_REVOLT_RANDOM) << "CUnit::DelayAfterAttack *** " << delay.ToScriptText() << " " << draw << std::endl;
   m_AttackDelay = std::max(delay, CFixedPoint(MINIMUM_ATTACK_DELAY_HOURS));
+  WakeHourly();
 }
 
 void CUnit::SetParadropped(bool paradropped)
@@ -134,6 +135,7 @@ bool CUnit::SetPath(const std::vector<int32_t>& path, bool replace)
       theatre->GetAIUnit()->OnEnemyWatersTargeted(sea);
   }
   m_Path.insert(m_Path.end(), path.begin(), path.end());
+  WakeHourly();
   return true;
 }
 

@@ -8,6 +8,7 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 {
   m_Order = order != nullptr ? std::move(order) : CreateOrder(this, KEYWORD_NONE, nullptr);
   m_Order->Start();
+  WakeHourly();
 }
 
 void CUnit::HourlyUpdate()

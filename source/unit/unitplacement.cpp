@@ -22,6 +22,7 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
     --at;
   m_SubUnitList.insert(at, std::move(subUnit));
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  WakeHourly();
   // Whether a screen shows the unit or not: a display must not decide what the game computes.
   if (!m_Loading)
     RecalculateStats(false);
@@ -37,6 +38,7 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
   m_SubUnitList.erase(held);
   removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
+  WakeHourly();
   if (!m_Loading)
     RecalculateStats(false);
   return removed;

@@ -136,6 +136,20 @@ void CUnit::SetBase(CUnitBase* base)
   m_Base = base;
   if (base != nullptr)
     base->AddUnit(this);
+  // A new base may send the unit home or give it a carrier's protection within the hour.
+  WakeHourly();
+}
+
+bool CNavy::IsHourlyIdle() const
+{
+  if (m_AtSea > 0 || !CUnit::IsHourlyIdle())
+    return false;
+  // A fleet that could carry air groups sails home once its carriers empty, which nothing on the fleet marks.
+  for (const std::unique_ptr<CSubUnit>& subUnit : GetSubUnits())
+    if (subUnit->IsShip() &&
+        !(static_cast<const CShip*>(subUnit.get())->GetDefinition().GetCarrierSize() < CFixedPoint::One()))
+      return false;
+  return true;
 }
 
 bool CUnit::IsAtBase() const

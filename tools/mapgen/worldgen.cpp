@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <iterator>
 #include <string>
@@ -1517,9 +1518,8 @@ void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::file
 }
 
 // Each country's history but the rebels': its first province as capital, a ruling ideology, party popularity
-// and organisation, an alignment, a technology level, a timed modifier and a flag undated; a leader joining
-// in 1936 and a units file named for 1950 (after the start, so that no file is looked for yet). Only keys
-// whose definitions the start-up reads.
+// and organisation, an alignment, a technology level, a timed modifier, a flag and its starting units' file
+// undated; a leader joining in 1936. Only keys whose definitions the start-up reads.
 void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const std::map<std::string, int>& capitals,
                            const std::filesystem::path& folder)
 {
@@ -1541,16 +1541,88 @@ void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const st
     f.Line("basic_industry = " + std::to_string(1 + i % 2));
     f.Line("add_country_modifier = { name = peace duration = 365 }");
     f.Line("set_country_flag = sample_history");
+    f.Line("oob = \"oob/" + country.tag + ".txt\"");
     f.Line("1936.6.1 = {");
     f.Line("\tleader = { name = \"" + country.adjective + " Brigadier\" country = " + country.tag +
            " type = land skill = 2 max_skill = 4 }");
     f.Line("}");
-    f.Line("1950.1.1 = { oob = \"oob/" + country.tag + ".txt\" }");
     WriteText(folder / (country.tag + " - " + country.name + ".txt"), f);
   }
 }
 
 int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
+
+// Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
+// also the army's and theatre's), the fleet's province (Millford, the one port, or the sea off the coast)
+// and the air group's.
+struct SStartingPlaces
+{
+  int first, second, fleet, air;
+};
+constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
+
+// units/oob/TAG.txt for every country but the rebels, named by its history file: for each tile
+// where it owns land, a theatre over an army of two divisions, a fleet with a transport and a carrier and an
+// air group.
+void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& countries,
+                        const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::path units = target / "units" / "oob";
+  std::filesystem::remove_all(units, error);
+  std::filesystem::create_directories(units, error);
+  const size_t count = countries.size() - 1; // the rebels last
+  std::vector<CTextFile> files(count);
+  std::vector<int> blocks(count, 0);
+  for (int tile = 0; tile < world.GetTileCount(); ++tile)
+    for (size_t owner = 0; owner < std::size(STARTING_PLACES); ++owner)
+    {
+      const size_t index = static_cast<size_t>((tile * 4 + static_cast<int>(owner)) % static_cast<int>(count));
+      const SWorldCountry& country = countries[index];
+      const SStartingPlaces& places = STARTING_PLACES[owner];
+      const std::string number = std::to_string(++blocks[index]);
+      const auto at = [&world, tile](int local) { return std::to_string(world.GlobalId(tile, local)); };
+      const std::string name = country.adjective + " " + number;
+      CTextFile& f = files[index];
+      f.Line("theatre = {");
+      f.Line("\tname = \"" + name + " Theatre\"");
+      f.Line("\tlocation = " + at(places.first));
+      f.Line("\tarmy = {");
+      f.Line("\t\tname = \"" + name + " Army\"");
+      f.Line("\t\tlocation = " + at(places.first));
+      const struct
+      {
+        int place;
+        const char* second;
+      } divisions[] = {{places.first, "armor_brigade"}, {places.second, "hq_brigade"}};
+      for (size_t k = 0; k < std::size(divisions); ++k)
+      {
+        f.Line("\t\tdivision = {");
+        f.Line("\t\t\tname = \"" + name + (k == 0 ? " Rifles" : " Guards") + "\"");
+        f.Line("\t\t\tlocation = " + at(divisions[k].place));
+        f.Line("\t\t\tregiment = { type = infantry_brigade }");
+        f.Line(std::string("\t\t\tregiment = { type = ") + divisions[k].second + " }");
+        f.Line("\t\t}");
+      }
+      f.Line("\t}");
+      f.Line("}");
+      const auto topLevel = [&f, &name](const char* kind, const char* title, const std::string& place,
+                                        std::initializer_list<const char*> subUnits)
+      {
+        f.Line(std::string(kind) + " = {");
+        f.Line("\tname = \"" + name + " " + title + "\"");
+        f.Line("\tlocation = " + place);
+        for (const char* subUnit : subUnits)
+          f.Line(std::string("\t") + subUnit);
+        f.Line("}");
+      };
+      topLevel("navy", "Fleet", at(places.fleet), {"ship = { type = transport_ship }", "ship = { type = carrier }"});
+      topLevel("air", "Air Group", at(places.air), {"wing = { type = fighter }"});
+    }
+  for (size_t index = 0; index < count; ++index)
+    WriteText(units / (countries[index].tag + ".txt"), files[index]);
+}
+
 
 // The definition files the databases are read from, and a history file per land province: its owner, core
 // and population undated (the population's template by the province's place in its tile), a second core in
@@ -1647,6 +1719,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   WriteLeaders(countries, target / "history" / "Leaders");
   WriteCountryHistories(countries, capitals, target / "history" / "Countries");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
+  WriteStartingUnits(world, countries, target);
   WriteTechnologies(world, target);
 }
 

@@ -52,6 +52,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
+#include "unit/unit.h"
 #include "worldgen.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,57 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
   for (const CEvent* event : westmarch.GetEventCandidates().GetEvents())
     offered.push_back(event->GetId().GetNumber());
   EXPECT_EQ(offered, (std::vector<uint32_t>{1001, 1002})) << "the triggered-only event is not offered";
+}
+
+// Each sample country reads the units file its history names: a theatre over an army of two divisions, a
+// fleet and an air group, where the file places them (Lakeland's fleet in Millford, the one port).
+TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistoriesName)
+{
+  RecordingLog log({LOG_ERROR});
+  CHeadlessGame& game = Start();
+  // Past the first hour: the computer's countries keep their theatres and armies, which hold divisions but no
+  // brigades of their own.
+  ASSERT_TRUE(game.AdvanceHours(2));
+  for (const std::string& line : log.TrimmedTexts())
+    for (const char* text : {"nit", "port", "location"})
+      EXPECT_EQ(line.find(text), std::string::npos) << line;
+  struct SCase
+  {
+    const char* tag;
+    // The theatre's, the divisions', the fleet's and the air group's provinces.
+    int32_t theatre, first, second, fleet, air;
+  };
+  const SCase cases[] = {
+      {"WMA", 1, 1, 2, 12, 2}, {"LKL", 3, 3, 4, 5, 4}, {"EGT", 6, 6, 8, 13, 6}, {"DUN", 9, 9, 9, 11, 9}};
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.tag);
+    const CCountry& country = *CCountryTag::Find(c.tag).GetCountry();
+    ASSERT_EQ(country.GetUnits().GetSize(), 6);
+    std::vector<const CUnit*> tops;
+    for (const CUnit* unit : country.GetUnits())
+      if (unit->IsTopLevel())
+        tops.push_back(unit);
+    ASSERT_EQ(tops.size(), 3U);
+    const CUnit& theatre = *tops[0];
+    EXPECT_EQ(theatre.GetUnitKind(), CUnit::KIND_THEATRE);
+    EXPECT_EQ(theatre.GetLocation()->GetId(), c.theatre);
+    ASSERT_EQ(theatre.GetChildren().GetSize(), 1);
+    const CUnit& army = *theatre.GetChildren().GetHeadData();
+    std::vector<int32_t> divisions;
+    for (const CUnit* division : army.GetChildren())
+    {
+      EXPECT_EQ(division->GetSubUnits().size(), 2U) << "two brigades";
+      divisions.push_back(division->GetLocation()->GetId());
+    }
+    EXPECT_EQ(divisions, (std::vector<int32_t>{c.first, c.second}));
+    EXPECT_TRUE(tops[1]->IsNavy());
+    EXPECT_EQ(tops[1]->GetLocation()->GetId(), c.fleet);
+    EXPECT_EQ(tops[1]->GetSubUnits().size(), 2U) << "a transport and a carrier";
+    EXPECT_TRUE(tops[2]->IsAir());
+    EXPECT_EQ(tops[2]->GetLocation()->GetId(), c.air);
+    EXPECT_EQ(tops[2]->GetSubUnits().size(), 1U);
+  }
 }
 
 // Westmarch has model and slot files of its own; the others take the generic ones.

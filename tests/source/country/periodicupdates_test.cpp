@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,39 @@ TEST_F(PeriodicUpdatesTest, HourDeletesAComputerCountrysEmptyLandUnitsAndKeepsTh
     EXPECT_EQ(Country(AAA).GetUnits().GetSize(), c.survives ? 2 : 1);
     Country(AAA).Reset();
     Give(1, AAA);
+  }
+}
+
+TEST_F(PeriodicUpdatesTest, AUnitWhoseHourDoesNothingSleepsUntilItIsGivenWork)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CUnit&)> work;
+  };
+  const SCase cases[] = {
+      {"an attack delay", [](CUnit& unit) { unit.SetAttackDelay(CFixedPoint(3)); }},
+      {"an order", [](CUnit& unit) { unit.SetOrder(nullptr); }},
+      {"no sub-units left", [](CUnit& unit) { unit.SetSubUnitCount(0); }},
+  };
+  // A player's country keeps its land units without sub-units.
+  State().SetController(Tag(AAA), 1);
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CUnit* first = AddUnit(AAA, CUnit::KIND_DIVISION, 2);
+    CUnit* second = AddUnit(AAA, CUnit::KIND_DIVISION, 2);
+    const int32_t steps = CCountingUnit::s_Steps;
+    EXPECT_EQ(RunHour(AAA), (std::vector<CUnit*>{first, second})) << "a new unit takes its first hour";
+    EXPECT_EQ(RunHour(AAA), std::vector<CUnit*>{});
+    EXPECT_EQ(CCountingUnit::s_Steps, steps + 2);
+    c.work(*second);
+    EXPECT_EQ(RunHour(AAA), std::vector<CUnit*>{second});
+    EXPECT_EQ(CCountingUnit::s_Steps, steps + 3);
+    EXPECT_EQ(Country(AAA).GetUnitRoster().GetSize(), 2);
+    Country(AAA).Reset();
+    Give(1, AAA);
+    EXPECT_EQ(Country(AAA).GetUnitRoster().GetSize(), 0) << "a deleted unit leaves the walk";
   }
 }
 

@@ -1,6 +1,8 @@
 #include "province/province.h"
 
 #include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "source/map/sampleworld.h"
 #include "support/values.h"
 #include "unit/unit.h"
@@ -140,3 +142,26 @@ TEST_F(BlockadeTest, ALostPortCountsInTheShareLikeABlockadedOne)
   EXPECT_EQ(m_West.GetCountry()->UpdateBlockadedPortShare(), CFixedPoint()) << "no acting capital";
 }
 } // namespace
+
+TEST_F(BlockadeTest, ASeaZonesShipsReachAPortMadeAfterTheirFirstHour)
+{
+  Province(3).SetNavalBaseLevel(CFixedPoint(1));
+  Fleet(m_East, 2, m_Sea);
+  Province(m_Sea).HourlyFollowUp();
+  ASSERT_TRUE(Province(3).IsBlockaded());
+
+  int32_t other = 0;
+  for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
+  {
+    const CProvince& neighbour = Province(adjacency.neighbour);
+    if (other == 0 && neighbour.GetTemplate()->IsLand() && !neighbour.HasPort())
+      other = adjacency.neighbour;
+  }
+  ASSERT_NE(other, 0) << "the sea zone has a second coast";
+  Give(m_West, {other});
+  Province(other).CreatePort(m_Sea);
+  Province(other).SetNavalBaseLevel(CFixedPoint(1));
+  Province(m_Sea).HourlyFollowUp();
+  EXPECT_TRUE(Province(other).IsBlockaded());
+  EXPECT_TRUE(Province(3).IsBlockaded());
+}

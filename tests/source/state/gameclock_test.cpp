@@ -171,8 +171,9 @@ TEST_F(GameClockTest, TheLastHourOfTheYearRunsEveryUpdateThenTheDeletionsThenThe
   CCurrentGameState& state = game.GetGameState();
   state.SetCurrentDate(CTorDate::FromText("1936.12.31.23"));
   CUnit* leaving = AddUnit(state, 1, 1);
-  const uint32_t leavingId = leaving->GetId().GetNumber();
-  const uint32_t stayingId = AddUnit(state, 2, 6)->GetId().GetNumber();
+  CUnit* staying = AddUnit(state, 2, 6);
+  const std::string leavingId = std::to_string(leaving->GetId().GetNumber());
+  const std::string stayingId = std::to_string(staying->GetId().GetNumber());
   state.QueueUnitDeletion(leaving->GetId());
   const int32_t years = state.GetYearCounter();
 
@@ -194,13 +195,19 @@ TEST_F(GameClockTest, TheLastHourOfTheYearRunsEveryUpdateThenTheDeletionsThenThe
       "CTorIdler::OnMonthPassed",
       "CGameState::YearlyUpdate",
       "CTorIdler::OnYearPassed",
-      "CGameState::DeleteUnit " + std::to_string(leavingId),
+      "CGameState::DeleteUnit " + leavingId,
       "CGameState::ExpireProvinceKnowledge",
       "CGameState::UpdateProvinceKnowledge",
-      "CUnit::UpdateCounterStyle " + std::to_string(stayingId),
+      "CUnit::UpdateCounterStyle " + stayingId,
       "CTorIdler::OnHourPassed",
   };
-  EXPECT_EQ(steps.Steps(), expected);
+  // The two units of the test, not the sample world's own.
+  std::vector<std::string> kept;
+  for (const std::string& step : steps.Steps())
+    if (!step.starts_with("CUnit::UpdateCounterStyle") || step.ends_with(" " + leavingId) ||
+        step.ends_with(" " + stayingId))
+      kept.push_back(step);
+  EXPECT_EQ(kept, expected);
   EXPECT_EQ(DateText(state), "1937.1.1.0");
   EXPECT_EQ(state.GetYearCounter(), years + 1);
   EXPECT_FALSE(state.IsHourInProgress());
@@ -210,6 +217,9 @@ TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
 {
   CHeadlessGame& game = Start();
   CCurrentGameState& state = game.GetGameState();
+  // The sample world's own units stand beside it.
+  const int32_t countryUnits = state.GetCountry(1)->GetUnits().GetSize();
+  const int32_t provinceUnits = state.GetProvince(1)->GetNumberOfUnits();
   CUnit* unit = AddUnit(state, 1, 1);
   const CID id = unit->GetId();
   state.QueueUnitDeletion(id);
@@ -218,8 +228,8 @@ TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
   ASSERT_TRUE(game.AdvanceHours(1));
   EXPECT_EQ(steps.Steps(), std::vector<std::string>{"CGameState::DeleteUnit " + std::to_string(id.GetNumber())});
   EXPECT_EQ(IdRegistry::Find(id), nullptr);
-  EXPECT_TRUE(state.GetCountry(1)->GetUnits().IsEmpty());
-  EXPECT_EQ(state.GetProvince(1)->GetNumberOfUnits(), 0);
+  EXPECT_EQ(state.GetCountry(1)->GetUnits().GetSize(), countryUnits);
+  EXPECT_EQ(state.GetProvince(1)->GetNumberOfUnits(), provinceUnits);
   EXPECT_EQ(state.GetQueuedUnitDeletionCount(), 0);
 }
 

@@ -1,0 +1,72 @@
+#include "unit/unitroster.h"
+
+#include "unit/unit.h"
+
+void CUnitRoster::Add(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  if (unit->m_HourlyList != nullptr)
+    unit->m_HourlyList->Remove(unit);
+  unit->m_HourlyList = this;
+  unit->m_HourlyOrder = m_NextOrder++;
+  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, true});
+  ++m_AwakeCount;
+}
+
+void CUnitRoster::Remove(CUnit* unit)
+{
+  if (unit == nullptr || unit->m_HourlyList != this)
+    return;
+  const auto entry = Find(unit);
+  if (entry != m_Entries.end())
+  {
+    if (entry->awake)
+      --m_AwakeCount;
+    m_Entries.erase(entry);
+  }
+  unit->m_HourlyList = nullptr;
+  unit->m_HourlyOrder = 0;
+}
+
+void CUnitRoster::Clear()
+{
+  for (const SEntry& entry : m_Entries)
+  {
+    entry.unit->m_HourlyList = nullptr;
+    entry.unit->m_HourlyOrder = 0;
+  }
+  m_Entries.clear();
+  m_AwakeCount = 0;
+}
+
+bool CUnitRoster::IsAwake(const CUnit* unit) const
+{
+  const auto entry = Find(unit);
+  return entry != m_Entries.end() && entry->awake;
+}
+
+bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
+
+std::vector<CUnitRoster::SEntry>::iterator CUnitRoster::Find(const CUnit* unit)
+{
+  if (unit == nullptr || unit->m_HourlyList != this)
+    return m_Entries.end();
+  const auto entry = std::lower_bound(m_Entries.begin(), m_Entries.end(), unit->m_HourlyOrder,
+                                      [](const SEntry& e, uint64_t order) { return e.order < order; });
+  return entry != m_Entries.end() && entry->unit == unit ? entry : m_Entries.end();
+}
+
+std::vector<CUnitRoster::SEntry>::const_iterator CUnitRoster::Find(const CUnit* unit) const
+{
+  return const_cast<CUnitRoster*>(this)->Find(unit);
+}
+
+void CUnitRoster::SetAwake(const CUnit* unit, bool awake)
+{
+  const auto entry = Find(unit);
+  if (entry == m_Entries.end() || entry->awake == awake)
+    return;
+  entry->awake = awake;
+  m_AwakeCount += awake ? 1 : -1;
+}

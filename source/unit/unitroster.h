@@ -1,0 +1,79 @@
+// CUnitRoster: the units of a country's list in one array, in list order, each awake or asleep, so that the
+// walks over them read no list nodes and the hourly walk passes the sleeping ones by without reading them. A
+// unit sleeps once its hourly step would change nothing (CUnit::IsHourlyIdle) and wakes when something gives
+// it work (CUnit::WakeHourly).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class CUnit;
+
+class CUnitRoster
+{
+public:
+  CUnitRoster() = default;
+  CUnitRoster(const CUnitRoster&) = delete;
+  CUnitRoster& operator=(const CUnitRoster&) = delete;
+  // The units it holds forget it.
+  ~CUnitRoster() { Clear(); }
+
+  // The unit joined the end of the list: awake, after every unit there. A unit in another record leaves it.
+  void Add(CUnit* unit);
+  // The unit left the list; nothing for a unit it does not hold.
+  void Remove(CUnit* unit);
+  // Every unit leaves.
+  void Clear();
+  void Wake(const CUnit* unit) { SetAwake(unit, true); }
+  void Sleep(const CUnit* unit) { SetAwake(unit, false); }
+  bool IsAwake(const CUnit* unit) const;
+  bool Holds(const CUnit* unit) const;
+
+  // Each awake unit in list order; a unit added, or woken behind the current one, during the walk is reached
+  // in its turn. The step may add, remove, wake or put to sleep any unit.
+  template <typename Step>
+  void Walk(Step&& step)
+  {
+    uint64_t last = 0;
+    while (m_AwakeCount > 0)
+    {
+      auto entry = std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
+                                    [](uint64_t order, const SEntry& e) { return order < e.order; });
+      while (entry != m_Entries.end() && !entry->awake)
+        ++entry;
+      if (entry == m_Entries.end())
+        return;
+      last = entry->order;
+      step(entry->unit);
+    }
+  }
+
+  // Every unit in list order; the step changes no roster.
+  template <typename Step>
+  void ForEach(Step&& step) const
+  {
+    for (const SEntry& entry : m_Entries)
+      step(entry.unit);
+  }
+
+  int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
+  int32_t GetAwakeCount() const { return m_AwakeCount; }
+
+private:
+  struct SEntry
+  {
+    uint64_t order;
+    CUnit* unit;
+    bool awake;
+  };
+
+  std::vector<SEntry>::iterator Find(const CUnit* unit);
+  std::vector<SEntry>::const_iterator Find(const CUnit* unit) const;
+  void SetAwake(const CUnit* unit, bool awake);
+
+  // Sorted by order: units only join at the end.
+  std::vector<SEntry> m_Entries;
+  uint64_t m_NextOrder = 1;
+  int32_t m_AwakeCount = 0;
+};

@@ -1,0 +1,161 @@
+#include "unit/unitroster.h"
+
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Four divisions a, b, c and d in the walk's list, in that order.
+class UnitRosterTest : public ::testing::Test
+{
+public:
+  void SetUp() override
+  {
+    for (const char* name : {"a", "b", "c", "d"})
+    {
+      m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_DIVISION, NULL_COUNTRY_TAG));
+      m_Units.back()->SetName(name);
+      m_List.Add(m_Units.back().get());
+    }
+  }
+
+  CUnit* Unit(size_t index) { return m_Units[index].get(); }
+
+  // The names of the units the walk reaches, during whose step the action runs once with the unit's name.
+  std::string Walk(const std::function<void(const std::string&)>& during = {})
+  {
+    std::string names;
+    m_List.Walk(
+        [&](CUnit* unit)
+        {
+          const std::string name = unit->GetName().GetCharPtr();
+          names += name;
+          if (during)
+            during(name);
+        });
+    return names;
+  }
+
+  // Declared first: the units outlive the list in the tests that do not say otherwise.
+  std::vector<std::unique_ptr<CUnit>> m_Units;
+  CUnitRoster m_List;
+};
+
+TEST_F(UnitRosterTest, TheWalkReachesTheAwakeUnitsInListOrder)
+{
+  EXPECT_EQ(Walk(), "abcd") << "a unit joins awake";
+  m_List.Sleep(Unit(1));
+  m_List.Sleep(Unit(3));
+  EXPECT_EQ(Walk(), "ac");
+  EXPECT_EQ(m_List.GetAwakeCount(), 2);
+  m_List.Wake(Unit(3));
+  m_List.Wake(Unit(3));
+  EXPECT_EQ(Walk(), "acd");
+  EXPECT_EQ(m_List.GetAwakeCount(), 3) << "a second wake counts once";
+
+  m_List.Remove(Unit(0));
+  m_List.Add(Unit(0));
+  EXPECT_EQ(Walk(), "cda") << "a unit that joins again stands last";
+  m_List.Sleep(Unit(0));
+  m_List.Sleep(Unit(2));
+  m_List.Sleep(Unit(3));
+  EXPECT_EQ(Walk(), "");
+  EXPECT_EQ(m_List.GetSize(), 4);
+}
+
+TEST_F(UnitRosterTest, WhatAStepChangesIsReachedOnlyAheadOfTheWalk)
+{
+  using Action = std::function<void(UnitRosterTest&)>;
+  struct SCase
+  {
+    const char* name;
+    bool cAsleep;
+    const char* at;
+    Action action;
+    const char* walked;
+  };
+  const Action addE = [](UnitRosterTest& t)
+  {
+    t.m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, NULL_COUNTRY_TAG));
+    t.m_Units.back()->SetName("e");
+    t.m_List.Add(t.m_Units.back().get());
+  };
+  const SCase cases[] = {
+      {"a unit added", false, "b", addE, "abcde"},
+      {"a unit removed ahead", false, "a", [](UnitRosterTest& t) { t.m_List.Remove(t.Unit(2)); }, "abd"},
+      {"the current unit removed", false, "b", [](UnitRosterTest& t) { t.m_List.Remove(t.Unit(1)); }, "abcd"},
+      {"the current unit asleep", false, "a", [](UnitRosterTest& t) { t.m_List.Sleep(t.Unit(0)); }, "abcd"},
+      {"a unit asleep ahead", false, "a", [](UnitRosterTest& t) { t.m_List.Sleep(t.Unit(3)); }, "abc"},
+      {"a sleeper woken ahead", true, "a", [](UnitRosterTest& t) { t.m_List.Wake(t.Unit(2)); }, "abcd"},
+      {"a sleeper woken behind", true, "d", [](UnitRosterTest& t) { t.m_List.Wake(t.Unit(2)); }, "abd"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    m_List.Clear();
+    m_Units.resize(4);
+    for (size_t index = 0; index < 4; ++index)
+      m_List.Add(Unit(index));
+    if (c.cAsleep)
+      m_List.Sleep(Unit(2));
+    EXPECT_EQ(Walk([&](const std::string& name) { if (name == c.at) c.action(*this); }), c.walked);
+  }
+}
+
+TEST_F(UnitRosterTest, AUnitThatDiesLeavesTheListAndAListThatEndsFreesItsUnits)
+{
+  m_Units.erase(m_Units.begin() + 1);
+  EXPECT_EQ(m_List.GetSize(), 3);
+  EXPECT_EQ(Walk(), "acd");
+
+  CUnitRoster other;
+  other.Add(Unit(0));
+  EXPECT_FALSE(m_List.Holds(Unit(0))) << "a unit is in one list";
+  EXPECT_EQ(Walk(), "cd");
+  {
+    CUnitRoster shortLived;
+    shortLived.Add(Unit(1));
+  }
+  Unit(1)->WakeHourly();
+  m_Units.clear();
+  EXPECT_EQ(other.GetSize(), 0);
+}
+
+TEST(UnitHourlyTest, AUnitIsIdleWithoutHourlyWorkAndItsSettersWakeIt)
+{
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    std::function<void(CUnit&)> change;
+    bool idle;
+  };
+  const SCase cases[] = {
+      {"a division as made", CUnit::KIND_DIVISION, [](CUnit&) {}, true},
+      {"an attack delay", CUnit::KIND_DIVISION, [](CUnit& u) { u.SetAttackDelay(CFixedPoint(2)); }, false},
+      {"an attack delay run out", CUnit::KIND_DIVISION, [](CUnit& u) { u.SetAttackDelay(CFixedPoint()); }, true},
+      {"a land unit without sub-units", CUnit::KIND_ARMY, [](CUnit& u) { u.SetSubUnitCount(0); }, false},
+      {"a fleet without ships", CUnit::KIND_NAVY, [](CUnit& u) { u.SetSubUnitCount(0); }, true},
+      {"a fleet at sea", CUnit::KIND_NAVY, [](CUnit& u) { u.AsNavy()->SetAtSeaCounter(5); }, false},
+      {"the order none", CUnit::KIND_AIR, [](CUnit& u) { u.SetOrder(nullptr); }, true},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CUnitRoster list;
+    const std::unique_ptr<CUnit> unit = CreateUnit(c.kind, NULL_COUNTRY_TAG);
+    list.Add(unit.get());
+    list.Sleep(unit.get());
+    c.change(*unit);
+    EXPECT_EQ(unit->IsHourlyIdle(), c.idle);
+    if (!c.idle)
+      EXPECT_TRUE(list.IsAwake(unit.get())) << "what gives it work wakes it";
+  }
+}
+} // namespace
