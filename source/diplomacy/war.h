@@ -2,6 +2,7 @@
 // its two sides, whether it is limited, and the countries a limited defensive war defends.
 #pragma once
 
+#include "core/date.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "types/countrytag.h"
@@ -40,8 +41,13 @@ public:
       m_LimitedDefended.Append(tag);
   }
 
+  // The last date a battle of the war was fought.
+  const CTorDate& GetDate() const { return m_Date; }
+  void SetDate(const CTorDate& date) { m_Date = date; }
+
 private:
   CString m_Name;
+  CTorDate m_Date;
   CList<CCountryTag> m_Attackers;
   CList<CCountryTag> m_Defenders;
   bool m_Limited = false;
