@@ -119,9 +119,9 @@ void CCombat::Detach()
 {
   if (IsSelected())
     SetSelected(false);
-  if (m_Location != nullptr && m_RegisteredKind != 0)
-    m_Location->SetCombat(m_RegisteredKind, false);
-  m_RegisteredKind = 0;
+  if (m_Location != nullptr && m_Registered)
+    m_Location->RemoveCombat(this);
+  m_Registered = false;
 }
 
 void CCombat::Enlist(CCombatant& side, CUnit* unit, bool attacking)
@@ -306,10 +306,13 @@ void CCombat::RemoveFromUnits()
 
 void CCombat::RegisterWithProvince()
 {
-  if (m_Location == nullptr || IsBombing())
+  if (m_Location == nullptr)
     return;
-  m_RegisteredKind = GetKind();
-  m_Location->SetCombat(m_RegisteredKind, true);
+  if (IsBombing())
+    m_Location->SetBombing(this);
+  else
+    m_Location->AddCombat(this);
+  m_Registered = true;
 }
 
 void CCombat::ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag)

@@ -102,6 +102,9 @@ public:
   // enter combat). A null defender is passed over.
   void AddAttackingUnit(CUnit* unit);
   void AddDefendingUnit(CUnit* unit);
+  // The province lists the battle among its running ones, or holds a bombing as its bombing; its release
+  // (Detach) takes it out again.
+  void RegisterWithProvince();
   // The event's width, BASE_COMBAT_WIDTH for the first direction the attackers come from and
   // ADDITIONAL_COMBAT_WIDTH for each further one.
   CFixedPoint GetCombatWidth() const;
@@ -132,8 +135,7 @@ protected:
   void Enlist(CCombatant& side, CUnit* unit, bool attacking);
   // Every unit of both sides forgets the battle.
   void RemoveFromUnits();
-  // The province lists the battle among its running ones.
-  void RegisterWithProvince();
+
 
   std::unique_ptr<CCombatant> m_Attacker;
   std::unique_ptr<CCombatant> m_Defender;
@@ -158,8 +160,8 @@ private:
   CWar* m_War = nullptr;
   int32_t m_LastInfoHour = -1;
   CList<CUnit*> m_Attackers;
-  // The kind the province holds the battle under; 0 when it holds none.
-  int32_t m_RegisteredKind = 0;
+  // The province lists the battle (or holds it as its bombing).
+  bool m_Registered = false;
 };
 
 class CLandCombat : public CCombat

@@ -1,6 +1,7 @@
 #include "combat/combatant.h"
 
 #include "combat/combat.h"
+#include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
@@ -128,6 +129,41 @@ void CCombatant::AddTypeSizes(const CUnit& unit, bool byManpower)
         byManpower ? sub->GetManpowerStrength() * CFixedPoint(sub->IsRegiment() ? 100 : 1) : CFixedPoint::One();
     m_TypeSize[type] = m_TypeSize[type] + size;
   }
+}
+
+CLeader* CCombatant::GetCommander() const
+{
+  CLeader* commander = nullptr;
+  for (const CUnit* unit : m_Units)
+  {
+    CLeader* leader = unit->GetLeader();
+    if (leader != nullptr && leader->IsValid() && (commander == nullptr || leader->GetRank() > commander->GetRank()))
+      commander = leader;
+  }
+  return commander;
+}
+
+void CCombatant::AccountRoundLosses(CFixedPoint& total)
+{
+  const bool naval = m_Combat != nullptr && m_Combat->GetKind() == CCombat::KIND_NAVAL;
+  if (naval)
+    for (const CUnit* unit : m_Units)
+      for (const auto& sub : unit->GetSubUnits())
+        if (sub->IsShip() && sub->IsDestroyedByPendingDamage())
+        {
+          const size_t type = static_cast<size_t>(std::max(sub->GetDefinition().GetIndex(), 0));
+          if (type < m_TypeLosses.size())
+            m_TypeLosses[type] = m_TypeLosses[type] + CFixedPoint::One();
+          m_TotalLosses = m_TotalLosses + CFixedPoint::One();
+        }
+  CFixedPoint applied;
+  for (const CUnit* unit : m_Units)
+    for (const auto& sub : unit->GetSubUnits())
+      applied = applied + sub->ApplyPendingDamage();
+  // A naval battle counts its ships, not the men aboard them.
+  total = naval ? CFixedPoint() : applied;
+  if (!naval)
+    m_TotalLosses = m_TotalLosses + applied;
 }
 
 void CCombatant::RollDice() { m_Dice = NextRandom(RandomLocation(RANDOM_SOURCE, 290)) % 10; }
@@ -437,6 +473,20 @@ void CNavalCombatant::AddUnit(CUnit* unit)
   CCombatant::AddUnit(unit);
   if (added)
     AddTypeSizes(*unit, false);
+}
+
+void CNavalCombatant::ComputePositioning()
+{
+  CFixedPoint positioning = CFixedPoint::FromRaw(400);
+  if (const CLeader* commander = GetCommander())
+    positioning = positioning + CFixedPoint::FromRaw(100) * CFixedPoint(commander->GetSkill());
+  positioning = positioning + CFixedPoint::FromRaw(10 * (NextRandom(RandomLocation(RANDOM_SOURCE, 530)) % 20));
+  CFixedPoint hulls;
+  for (const CUnit* unit : GetUnits())
+    hulls = hulls + unit->GetAggregateType().GetHull();
+  const CFixedPoint excess = std::max(hulls - GetDefine(DEFINE_MILITARY_NAVAL_STACK_POS_HULL_LIMIT), CFixedPoint());
+  positioning = positioning - excess * GetDefine(DEFINE_MILITARY_NAVAL_STACK_POS_PENALTY_HULL_MULT);
+  m_Positioning = std::max(positioning, CFixedPoint());
 }
 
 void CNavalCombatant::WriteMembers(ScriptWriter& writer) const

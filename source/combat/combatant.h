@@ -13,6 +13,7 @@
 #include <vector>
 
 class CCombat;
+class CLeader;
 class CSubUnit;
 class CUnit;
 
@@ -63,6 +64,11 @@ public:
   const std::vector<CFixedPoint>& GetTypeSize() const { return m_TypeSize; }
   const std::vector<CFixedPoint>& GetTypeLosses() const { return m_TypeLosses; }
   const CList<CSubUnit*>& GetSunkShips() const { return m_SunkShips; }
+  // The highest-ranking leader of the side's units, the first of equal rank; null for none.
+  CLeader* GetCommander() const;
+  // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the
+  // side's losses; in a naval battle each ship the damage sinks counts 1.000 to its type and the side instead.
+  void AccountRoundLosses(CFixedPoint& total);
   void SetModifierApplied(int32_t kind);
   bool IsModifierApplied(int32_t kind) const;
   // Every unit forgets the battle, and the side is empty.
@@ -155,6 +161,9 @@ public:
   void AddUnit(CUnit* unit) override;
   CFixedPoint GetPositioning() const { return m_Positioning; }
   void SetPositioning(CFixedPoint positioning) { m_Positioning = positioning; }
+  // 0.400, a tenth of the commander's skill and up to 0.190 drawn, less the penalty for hulls past the stacking
+  // limit; never below 0.
+  void ComputePositioning();
 
 private:
   CFixedPoint m_Positioning;

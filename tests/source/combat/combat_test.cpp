@@ -245,6 +245,23 @@ TEST_F(CombatTest, NavalAndAirBattlesDrawNoEvent)
   }
 }
 
+TEST_F(CombatTest, TheProvinceListsARegisteredBattleUntilItIsReleased)
+{
+  CLandCombat& battle = LandBattle();
+  CNavalCombat& naval = Battle<CNavalCombat>(3);
+  battle.RegisterWithProvince();
+  naval.RegisterWithProvince();
+  EXPECT_TRUE(Province(3)->HasCombat(CCombat::KIND_LAND));
+  EXPECT_TRUE(Province(3)->HasCombat(CCombat::KIND_NAVAL));
+  EXPECT_FALSE(Province(3)->HasCombat(CCombat::KIND_AIR));
+  const CUnit* attacker = battle.GetAttacker()->GetUnits().GetHeadData();
+  battle.Detach();
+  EXPECT_FALSE(Province(3)->HasCombat(CCombat::KIND_LAND));
+  EXPECT_FALSE(attacker->IsInCombat()) << "the units leave the battle with it";
+  Province(3)->Reset();
+  EXPECT_FALSE(Province(3)->IsCombatHere());
+}
+
 TEST_F(CombatTest, TheKindsAnswerTheirTokensAndWhenTheyMayBeDecided)
 {
   CNavalCombat& naval = Battle<CNavalCombat>(9);

@@ -122,6 +122,27 @@ TEST_F(CombatantTest, ANavalSideIsNotBeatenByOrganisationInItsFirstThreeHours)
   }
 }
 
+TEST_F(CombatantTest, PositioningIsTheBaseAndTheDrawWithoutACommanderAndNeverBelowZero)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"});
+  battle.AddAttackingUnit(&fleet);
+  auto& side = *static_cast<CNavalCombatant*>(battle.GetAttacker());
+  EXPECT_EQ(side.GetCommander(), nullptr);
+  SetRandomSeed(3);
+  RestoreRandomState();
+  const int32_t draw = NextRandom(RandomLocation("test", 1));
+  SetRandomSeed(3);
+  RestoreRandomState();
+  side.ComputePositioning();
+  EXPECT_EQ(side.GetPositioning(), CFixedPoint::FromRaw(400 + 10 * (draw % 20)));
+  // Hulls far past the stacking limit.
+  for (int32_t i = 0; i < 40; ++i)
+    battle.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  side.ComputePositioning();
+  EXPECT_EQ(side.GetPositioning(), CFixedPoint());
+}
+
 TEST_F(CombatantTest, ALandSideReadWithoutLinesIsArrangedAfterTheRead)
 {
   CLandCombat& battle = Battle<CLandCombat>(3);

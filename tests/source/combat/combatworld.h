@@ -41,7 +41,7 @@ protected:
                    "combat_width = 4 }\n"
                    "armor_brigade = { type = land max_strength = 2 default_organisation = 40 hard_attack = 3 "
                    "combat_width = 4 }\n"
-                   "destroyer = { type = naval max_strength = 10 default_organisation = 20 }\n"
+                   "destroyer = { type = naval max_strength = 10 default_organisation = 20 hull = 1 }\n"
                    "interceptor = { type = air max_strength = 5 default_organisation = 30 }"});
     MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
     m_Map = std::make_unique<CMap>();
