@@ -59,14 +59,6 @@ CProvince* FindProvinceById(int32_t id)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr && id > 0 ? state->GetProvince(id) : nullptr;
 }
-
-// Where the unit attacks from: the province it came from when it stands in the battle's, else where it stands.
-const CProvince* GetAttackDirection(const CUnit& unit, const CProvince* battle)
-{
-  if (unit.GetLocation() == battle && unit.GetPreviousLocation() != nullptr)
-    return unit.GetPreviousLocation();
-  return unit.GetLocation();
-}
 } // namespace
 
 CCombat::CCombat() : m_CombatEvent(GetNullCombatEvent()), m_Mission(KEYWORD_NONE) {}
@@ -220,6 +212,13 @@ CFixedPoint CCombat::GetCombatWidth() const
     paradropCounted = paradropCounted || unit->WasParadropped();
   }
   return width;
+}
+
+const CProvince* CCombat::GetAttackDirection(const CUnit& unit, const CProvince* battle)
+{
+  if (unit.GetLocation() == battle && unit.GetPreviousLocation() != nullptr)
+    return unit.GetPreviousLocation();
+  return unit.GetLocation();
 }
 
 CFixedPoint CCombat::GetMovementSpeed() const

@@ -108,6 +108,8 @@ public:
   // The event's width, BASE_COMBAT_WIDTH for the first direction the attackers come from and
   // ADDITIONAL_COMBAT_WIDTH for each further one.
   CFixedPoint GetCombatWidth() const;
+  // Where the unit attacks from: the province it came from when it stands in the battle's, else where it stands.
+  static const CProvince* GetAttackDirection(const CUnit& unit, const CProvince* battle);
   // The event's movement speed and COMBAT_MOVEMENT_SPEED.
   CFixedPoint GetMovementSpeed() const;
   // The war of the last pair of an attacking and a defending country at war; null for none.

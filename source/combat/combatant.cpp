@@ -46,6 +46,20 @@ void AppendOnce(CList<CUnit*>& list, CUnit* unit)
 
 CFixedPoint GetUnitCombatWidth(const CUnit& unit) { return unit.GetAggregateType().GetCombatWidth(); }
 
+// The units' organisation, each weighing by its sub-units; 0 without sub-units.
+CFixedPoint GetAverageOrganisationOf(const CList<CUnit*>& units)
+{
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (const CUnit* unit : units)
+  {
+    const int64_t subUnits = static_cast<int64_t>(unit->GetSubUnits().size());
+    sum += int64_t{unit->GetAverageOrganisation().GetRaw()} * subUnits;
+    count += subUnits;
+  }
+  return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
+}
+
 bool IsInGame()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -118,6 +132,17 @@ bool CCombatant::IsModifierApplied(int32_t kind) const
   return kind >= 0 && kind < MODIFIER_KIND_COUNT && m_ModifierApplied[static_cast<size_t>(kind)];
 }
 
+void CCombatant::AddCountingSizes(CUnit* unit, bool byManpower)
+{
+  if (unit == nullptr)
+    return;
+  // What entered the battle counts once, however often the unit is added.
+  const bool added = !m_Units.Contains(unit);
+  CCombatant::AddUnit(unit);
+  if (added)
+    AddTypeSizes(*unit, byManpower);
+}
+
 void CCombatant::AddTypeSizes(const CUnit& unit, bool byManpower)
 {
   for (const auto& sub : unit.GetSubUnits())
@@ -180,18 +205,7 @@ CFixedPoint CCombatant::GetStrength() const
   return strength;
 }
 
-CFixedPoint CCombatant::GetAverageOrganisation() const
-{
-  int64_t sum = 0;
-  int64_t count = 0;
-  for (const CUnit* unit : m_Units)
-  {
-    const int64_t subUnits = static_cast<int64_t>(unit->GetSubUnits().size());
-    sum += int64_t{unit->GetAverageOrganisation().GetRaw()} * subUnits;
-    count += subUnits;
-  }
-  return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
-}
+CFixedPoint CCombatant::GetAverageOrganisation() const { return GetAverageOrganisationOf(m_Units); }
 
 bool CCombatant::IsOrganisationBroken() const { return GetAverageOrganisation() < CFixedPoint::One(); }
 
@@ -294,11 +308,7 @@ void CLandCombatant::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  // What entered the battle counts once, however often the unit is added.
-  const bool added = !GetUnits().Contains(unit);
-  CCombatant::AddUnit(unit);
-  if (added)
-    AddTypeSizes(*unit, true);
+  AddCountingSizes(unit, true);
   if (m_Arranged && !IsReading() && IsInGame())
     AppendOnce(m_Reserves, unit);
 }
@@ -329,27 +339,14 @@ int32_t CLandCombatant::GetAttackDirections() const
   CList<const CProvince*> directions;
   for (const CUnit* unit : GetUnits())
   {
-    const CProvince* direction = unit->GetLocation() == battle && unit->GetPreviousLocation() != nullptr
-                                     ? unit->GetPreviousLocation()
-                                     : unit->GetLocation();
+    const CProvince* direction = CCombat::GetAttackDirection(*unit, battle);
     if (!directions.Contains(direction))
       directions.Append(direction);
   }
   return directions.GetSize();
 }
 
-CFixedPoint CLandCombatant::GetAverageOrganisation() const
-{
-  int64_t sum = 0;
-  int64_t count = 0;
-  for (const CUnit* unit : m_Front)
-  {
-    const int64_t subUnits = static_cast<int64_t>(unit->GetSubUnits().size());
-    sum += int64_t{unit->GetAverageOrganisation().GetRaw()} * subUnits;
-    count += subUnits;
-  }
-  return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
-}
+CFixedPoint CLandCombatant::GetAverageOrganisation() const { return GetAverageOrganisationOf(m_Front); }
 
 bool CLandCombatant::IsOrganisationBroken() const
 {
@@ -465,15 +462,7 @@ bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const
 
 // --- Naval and air sides ---
 
-void CNavalCombatant::AddUnit(CUnit* unit)
-{
-  if (unit == nullptr)
-    return;
-  const bool added = !GetUnits().Contains(unit);
-  CCombatant::AddUnit(unit);
-  if (added)
-    AddTypeSizes(*unit, false);
-}
+void CNavalCombatant::AddUnit(CUnit* unit) { AddCountingSizes(unit, false); }
 
 void CNavalCombatant::ComputePositioning()
 {
@@ -503,15 +492,7 @@ void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
     CCombatant::ReadMember(reader, key);
 }
 
-void CAirCombatant::AddUnit(CUnit* unit)
-{
-  if (unit == nullptr)
-    return;
-  const bool added = !GetUnits().Contains(unit);
-  CCombatant::AddUnit(unit);
-  if (added)
-    AddTypeSizes(*unit, false);
-}
+void CAirCombatant::AddUnit(CUnit* unit) { AddCountingSizes(unit, false); }
 
 void CAirCombatant::ReadMember(ScriptReader& reader, int32_t key)
 {

@@ -76,14 +76,17 @@ public:
   void ClearLists();
 
 protected:
-  // Each sub-unit adds to its type's size: its manpower (a regiment's a hundredfold) or 1.000.
-  void AddTypeSizes(const CUnit& unit, bool byManpower);
+  // The base AddUnit; a unit new to the side adds each sub-unit to its type's size: its manpower (a regiment's
+  // a hundredfold) or 1.000.
+  void AddCountingSizes(CUnit* unit, bool byManpower);
   // A unit id of a side's block: the unit, or null reported with file and line.
   static CUnit* ReadUnit(ScriptReader& reader);
   // Reading a side fills no line; a land side's reader places its units itself.
   bool IsReading() const { return m_Reading; }
 
 private:
+  void AddTypeSizes(const CUnit& unit, bool byManpower);
+
   std::array<bool, MODIFIER_KIND_COUNT> m_ModifierApplied{};
   CList<CSubUnit*> m_SunkShips;
   CList<CSubUnit*> m_DamagedShips;
