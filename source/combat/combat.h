@@ -1,29 +1,125 @@
-// CCombat: one battle as the units see it: where it is fought, which units attack, whether its units may move and
-// how fast the attackers advance. The fighting itself comes with the combat subsystem.
+// CCombat: one battle in one province between an attacking and a defending side, and its three kinds (land,
+// naval, air). It holds what every battle shares: its place and terrain, its hour and step counters, the current
+// combat event, the loss records of the countries that fought in it and the war it is fought in.
 #pragma once
 
+#include "combat/greatbattle.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "core/string.h"
+#include "map/selectable.h"
+#include "script/persistent.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
+class CCombatant;
+class CCombatEvent;
 class CProvince;
+class CTerrain;
 class CUnit;
+class CWar;
 
-class CCombat
+class CCombat : public CPersistent, public CSelectable
 {
 public:
   enum EKind : int32_t
   {
-    KIND_LAND = 0,
-    KIND_NAVAL = 1,
-    KIND_AIR = 2,
+    KIND_LAND = 1,
+    KIND_NAVAL = 2,
+    KIND_AIR = 3,
   };
+  static constexpr int32_t SELECTION_BATTLE = 7;
 
-  CCombat(EKind kind, CProvince* province) : m_Kind(kind), m_Province(province) {}
+  CCombat();
+  // Deletes both sides and every loss record, and releases the battle from the map.
+  ~CCombat() override;
 
-  EKind GetKind() const { return m_Kind; }
-  CProvince* GetProvince() const { return m_Province; }
+  // --- The battle's own virtual operations ---
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Started; back in the lists of its units and its province; a land battle arranges both fronts.
+  void AfterRead() override;
+  virtual void CreateCombatants() {}
+  // Out of the controller's selection; the status window is gone.
+  virtual void Detach();
+  virtual bool IsBombing() const { return false; }
+  // Whether the two sides are still at war with each other.
+  virtual bool IsHostile() const;
+  virtual int32_t GetTypeToken() const = 0;
+  virtual int32_t GetKind() const = 0;
+  virtual bool MayBeDecided() const { return true; }
+  // The start, the end and the hour of a battle come with the fighting.
+  virtual void Start() {}
+  virtual void End() {}
+  virtual void HourlyUpdate() {}
+  virtual void SetProvince(CProvince* province);
+  // The attacker's strength over both sides' strengths, each at least 0.001.
+  virtual CFixedPoint GetAttackerShare() const;
+  // A further unit joins the side it is an enemy of; false for one that is an enemy of both or neither, or an
+  // air unit away from its base that would defend against a bombing.
+  virtual bool AddUnit(CUnit* unit);
+
+  // --- Selection ---
+  int32_t GetSelectionKind() const override { return SELECTION_BATTLE; }
+  bool IsSelectable() const override { return true; }
+  bool CanSelect() const override { return true; }
+  CString GetTooltip() const override { return CString(); }
+  void OnSelect(CSelection& selection) override {}
+  void OnDeselect() override {}
+  // The player's units of the side the player fights on take the order.
+  void ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag) override;
+  // "BATTLE_OF" (or "BOMBING_OF"), a blank and the province's name.
+  CString GetName() const override;
+
+  // --- Members ---
+  CCombatant* GetAttacker() const;
+  CCombatant* GetDefender() const { return m_Defender.get(); }
+  CProvince* GetProvince() const { return m_Location; }
+  CTerrain* GetTerrain() const { return m_Terrain; }
+  int32_t GetDay() const { return m_Day; }
+  void SetDay(int32_t day) { m_Day = day; }
+  int32_t GetDuration() const { return m_Duration; }
+  void SetDuration(int32_t duration) { m_Duration = duration; }
+  bool IsReported() const { return m_Reported; }
+  void SetReported(bool reported) { m_Reported = reported; }
+  bool IsStarted() const { return m_Started; }
+  bool IsConvoy() const { return m_Convoy; }
+  void SetConvoy(bool convoy) { m_Convoy = convoy; }
+  // Never null: the null event when none is running.
+  CCombatEvent* GetCombatEvent() const { return m_CombatEvent; }
+  int32_t GetCounter() const { return m_Counter; }
+  void SetCombatEvent(CCombatEvent* event, int32_t counter);
+  CWar* GetWar() const { return m_War; }
+  void SetWar(CWar* war) { m_War = war; }
+  // The loss records by the index of the country's tag.
+  const std::map<int32_t, CGreatBattle>& GetLosses() const { return m_Losses; }
+  // The country's record, made empty when it has none.
+  CGreatBattle& GetLossRecord(int32_t countryIndex);
+
+  // The two units that open a battle: each joins its side and enters the battle (a bombing's units do not
+  // enter combat). A null defender is passed over.
+  void AddAttackingUnit(CUnit* unit);
+  void AddDefendingUnit(CUnit* unit);
+  // The province lists the battle among its running ones, or holds a bombing as its bombing; its release
+  // (Detach) takes it out again.
+  void RegisterWithProvince();
+  // The event's width, BASE_COMBAT_WIDTH for the first direction the attackers come from and
+  // ADDITIONAL_COMBAT_WIDTH for each further one.
+  CFixedPoint GetCombatWidth() const;
+  // Where the unit attacks from: the province it came from when it stands in the battle's, else where it stands.
+  static const CProvince* GetAttackDirection(const CUnit& unit, const CProvince* battle);
+  // The event's movement speed and COMBAT_MOVEMENT_SPEED.
+  CFixedPoint GetMovementSpeed() const;
+  // The war of the last pair of an attacking and a defending country at war; null for none.
+  CWar* FindWar() const;
+  // Every war between the two sides' countries takes the current date.
+  void UpdateWarDates() const;
+  // A land battle's event runs out and, once it has, each event of the table may take its place.
+  void UpdateCombatEvent();
+
+  // --- What the units' movement reads: units attacking into the battle along their paths ---
   const CList<CUnit*>& GetAttackers() const { return m_Attackers; }
   bool IsAttacker(const CUnit* unit) const { return m_Attackers.Contains(const_cast<CUnit*>(unit)); }
   void AddAttacker(CUnit* unit)
@@ -33,18 +129,68 @@ public:
   }
   // The unit gives up its attack; the battle goes on without it.
   void WithdrawAttacker(CUnit* unit) { m_Attackers.Remove(unit); }
-  // Land and air battles let their units move; a naval one from its fourth round on.
-  bool AllowsMovement() const { return m_Kind != KIND_NAVAL || m_Round >= 4; }
-  int32_t GetRound() const { return m_Round; }
-  void SetRound(int32_t round) { m_Round = round; }
-  // The movement modifier of the battle's current combat event; 0 without one.
-  CFixedPoint GetEventMovementModifier() const { return m_EventMovement; }
-  void SetEventMovementModifier(CFixedPoint modifier) { m_EventMovement = modifier; }
+  // Land and air battles let their units move; a naval one from its fourth hourly step on.
+  bool AllowsMovement() const { return GetKind() != KIND_NAVAL || m_Duration >= 4; }
+
+protected:
+  // Puts the unit on the side and enters the battle into the unit's combats.
+  void Enlist(CCombatant& side, CUnit* unit, bool attacking);
+  // Every unit of both sides forgets the battle.
+  void RemoveFromUnits();
+
+
+  std::unique_ptr<CCombatant> m_Attacker;
+  std::unique_ptr<CCombatant> m_Defender;
 
 private:
-  EKind m_Kind;
-  CProvince* m_Province;
+  void ReadLosses(ScriptReader& reader);
+
+  CProvince* m_Location = nullptr;
+  int32_t m_Day = -1;
+  int32_t m_Duration = 0;
+  CTerrain* m_Terrain = nullptr;
+  bool m_Reported = false;
+  CCombatEvent* m_CombatEvent;
+  int32_t m_Counter = 0;
+  bool m_Started = false;
+  bool m_Convoy = false;
+  CProvince* m_Origin = nullptr;
+  int32_t m_Mission;
+  CFixedPoint m_Distance;
+  CList<CString> m_InfoLines;
+  std::map<int32_t, CGreatBattle> m_Losses;
+  CWar* m_War = nullptr;
+  int32_t m_LastInfoHour = -1;
   CList<CUnit*> m_Attackers;
-  int32_t m_Round = 0;
-  CFixedPoint m_EventMovement;
+  // The province lists the battle (or holds it as its bombing).
+  bool m_Registered = false;
+};
+
+class CLandCombat : public CCombat
+{
+public:
+  void CreateCombatants() override;
+  void Detach() override;
+  int32_t GetTypeToken() const override;
+  int32_t GetKind() const override { return KIND_LAND; }
+};
+
+class CNavalCombat : public CCombat
+{
+public:
+  void CreateCombatants() override;
+  void Detach() override;
+  int32_t GetTypeToken() const override;
+  int32_t GetKind() const override { return KIND_NAVAL; }
+  // Not before its fourth hourly step.
+  bool MayBeDecided() const override { return GetDuration() > 3; }
+};
+
+class CAirCombat : public CCombat
+{
+public:
+  void CreateCombatants() override;
+  void Detach() override;
+  int32_t GetTypeToken() const override;
+  int32_t GetKind() const override { return KIND_AIR; }
 };

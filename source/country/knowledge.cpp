@@ -3,6 +3,7 @@
 // totals; then its pacts and its AI strategy.
 #include "country/country.h"
 
+#include "combat/combat.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/relation.h"
@@ -123,8 +124,20 @@ void CCountry::RefreshKnowledge()
       used.Set(GOODS_FUEL, used.Get(GOODS_FUEL) + unit.GetFuelConsumption());
   };
 
-  // 3. Units. An army's battle is the one in its province: each is counted once.
-  std::vector<int32_t> battles;
+  // 3. Units. Each battle an army fights is counted once, however many armies fight it; an army held in battle
+  // by its combat flag alone fights the one in its province.
+  std::vector<const void*> battles;
+  const auto countBattle = [this, &battles](const void* battle, const CProvince& province)
+  {
+    if (std::find(battles.begin(), battles.end(), battle) != battles.end())
+      return;
+    battles.push_back(battle);
+    const CCountryTag& owner = province.GetOwner();
+    const CCountry* ownerCountry = owner.IsValid() ? owner.GetCountry() : nullptr;
+    const bool hostile = (ownerCountry != nullptr && ownerCountry != this && ownerCountry->IsAtWarWith(m_Tag)) ||
+                         IsRebels() || IsRebelTag(owner);
+    ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
+  };
   m_UnitRoster.ForEach(
       [&](const CUnit* unit)
       {
@@ -137,19 +150,14 @@ void CCountry::RefreshKnowledge()
         }
         if (unit->IsNavy() && unit->IsInCombat())
           ++m_NaviesInCombat;
-        else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
+        else if (unit->IsArmy() && !unit->GetCombats().IsEmpty())
         {
-          const CProvince& battle = *unit->GetLocation();
-          if (std::find(battles.begin(), battles.end(), battle.GetId()) != battles.end())
-            return;
-          battles.push_back(battle.GetId());
-          const CCountryTag& owner = battle.GetOwner();
-          const CCountry* ownerCountry = owner.IsValid() ? owner.GetCountry() : nullptr;
-          const bool hostile =
-              (ownerCountry != nullptr && ownerCountry != this && ownerCountry->IsAtWarWith(m_Tag)) || IsRebels() ||
-              IsRebelTag(owner);
-          ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
+          for (const CCombat* battle : unit->GetCombats())
+            if (battle->GetProvince() != nullptr)
+              countBattle(battle, *battle->GetProvince());
         }
+        else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
+          countBattle(unit->GetLocation(), *unit->GetLocation());
       });
 
   // 4. The units waiting for deployment need their goods too.

@@ -2,9 +2,13 @@
 // its two sides, whether it is limited, and the countries a limited defensive war defends.
 #pragma once
 
+#include "combat/greatbattle.h"
+#include "core/date.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "types/countrytag.h"
+
+#include <map>
 
 class CWar
 {
@@ -40,8 +44,23 @@ public:
       m_LimitedDefended.Append(tag);
   }
 
+  // The last date a battle of the war was fought.
+  const CTorDate& GetDate() const { return m_Date; }
+  void SetDate(const CTorDate& date) { m_Date = date; }
+  // The losses of the war's battles by the index of the country's tag; the country's record is made empty when
+  // it has none.
+  const std::map<int32_t, CGreatBattle>& GetLosses() const { return m_Losses; }
+  CGreatBattle& GetLossRecord(int32_t countryIndex)
+  {
+    CGreatBattle& record = m_Losses[countryIndex];
+    record.SetCountryIndex(countryIndex);
+    return record;
+  }
+
 private:
   CString m_Name;
+  CTorDate m_Date;
+  std::map<int32_t, CGreatBattle> m_Losses;
   CList<CCountryTag> m_Attackers;
   CList<CCountryTag> m_Defenders;
   bool m_Limited = false;

@@ -1,6 +1,7 @@
 #include "province/province.h"
 
 #include "audio/sound.h"
+#include "combat/combat.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -191,7 +192,8 @@ void CProvince::Reset()
   m_CurrentProducing.Clear();
   m_MaxProducing.Clear();
   m_History.Clear();
-  m_Combats = 0;
+  m_Combats.RemoveAll();
+  m_Bombing = nullptr;
   m_Manpower = CFixedPoint();
   // Through the lists, so that the countries and the map's arrays stay in step with the province.
   MoveOwner(NULL_COUNTRY_TAG, false);
@@ -768,19 +770,25 @@ bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) c
 
 // --- Units, combats and intelligence ---
 
-bool CProvince::HasCombat(int32_t kind) const
+void CProvince::AddCombat(CCombat* combat)
 {
-  return kind >= 0 && kind < 32 && (m_Combats & (1u << kind)) != 0;
+  if (combat != nullptr && !m_Combats.Contains(combat))
+    m_Combats.Append(combat);
 }
 
-void CProvince::SetCombat(int32_t kind, bool running)
+void CProvince::RemoveCombat(CCombat* combat)
 {
-  if (kind < 0 || kind >= 32)
-    return;
-  if (running)
-    m_Combats |= 1u << kind;
-  else
-    m_Combats &= ~(1u << kind);
+  m_Combats.Remove(combat);
+  if (m_Bombing == combat)
+    m_Bombing = nullptr;
+}
+
+bool CProvince::HasCombat(int32_t kind) const
+{
+  for (const CCombat* combat : m_Combats)
+    if (combat->GetKind() == kind)
+      return true;
+  return false;
 }
 
 int32_t CProvince::GetIntelLevel(const CCountryTag& tag) const

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CBuilding;
+class CCombat;
 class CContinent;
 class CCountry;
 class CConvoy;
@@ -201,9 +202,16 @@ public:
   std::vector<CConvoy*>& GetConvoys() { return m_Convoys; }
   // Forgets every convoy, before they enter the provinces of their routes again.
   void ClearConvoys() { m_Convoys.clear(); }
-  // kind: 1 land, 2 naval, 3 air.
+  // The battles fought here, not owned, in the order they began; not saved: a loaded battle registers itself.
+  const CList<CCombat*>& GetCombats() const { return m_Combats; }
+  void AddCombat(CCombat* combat);
+  void RemoveCombat(CCombat* combat);
+  bool IsCombatHere() const { return !m_Combats.IsEmpty(); }
+  // A battle of the kind (1 land, 2 naval, 3 air) is fought here.
   bool HasCombat(int32_t kind) const;
-  void SetCombat(int32_t kind, bool running);
+  // The bombing of the province, held apart from its battles; null for none.
+  CCombat* GetBombing() const { return m_Bombing; }
+  void SetBombing(CCombat* bombing) { m_Bombing = bombing; }
   // 10 when the fog of war is off, else the level stored for the country (0 when none is).
   int32_t GetIntelLevel(const CCountryTag& tag) const;
   void SetIntelLevel(const CCountryTag& tag, int32_t level);
@@ -496,7 +504,8 @@ private:
   CProvinceTemplate* m_Template;
   CCountryTag m_Controller;
   CCountryTag m_Owner;
-  uint32_t m_Combats = 0;
+  CList<CCombat*> m_Combats;
+  CCombat* m_Bombing = nullptr;
   // In the room before the units, which the hour reads with it: the port count (s_PortChanges) at which
   // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
   // without a sea template; 0 before the first search.

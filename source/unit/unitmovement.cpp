@@ -56,11 +56,8 @@ bool IsLandProvince(const CProvince* province)
   return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
 }
 
-// A battle's advance per hour: the combat define and its current event's movement modifier.
-CFixedPoint GetBattleSpeed(const CCombat& battle)
-{
-  return GetDefine(DEFINE_MILITARY_COMBAT_MOVEMENT_SPEED) + battle.GetEventMovementModifier();
-}
+// A battle's advance per hour: the combat define and its current event's movement speed.
+CFixedPoint GetBattleSpeed(const CCombat& battle) { return battle.GetMovementSpeed(); }
 } // namespace
 
 bool IsPathInTable(const std::vector<int32_t>& path)

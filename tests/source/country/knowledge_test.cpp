@@ -1,5 +1,6 @@
 #include "country/country.h"
 
+#include "combat/combat.h"
 #include "economy/building.h"
 #include "map/areas.h"
 #include "map/continent.h"
@@ -254,6 +255,33 @@ TEST_F(KnowledgeTest, PactsAreReEvaluatedWeeklyWhenNegativeOrWhileInactiveAndThe
     EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount() - before, c.recalculated ? 1 : 0) << c.daysSince;
   }
   State().SetActiveFlag(false);
+}
+
+TEST_F(KnowledgeTest, EachBattleOfAnArmyCountsOnceHoweverManyArmiesFightIt)
+{
+  CArmy first(Tag(AAA));
+  CArmy second(Tag(AAA));
+  first.MoveTo(&Province(2));
+  second.MoveTo(&Province(2));
+  CLandCombat here;
+  CLandCombat next;
+  here.SetProvince(&Province(2));
+  next.SetProvince(&Province(1));
+  first.AddCombat(&here);
+  first.AddCombat(&next);
+  second.AddCombat(&here);
+  Country(AAA).AddUnit(&first);
+  Country(AAA).AddUnit(&second);
+  Country(AAA).SetAtWarWith(Tag(BBB), true);
+  Country(AAA).RefreshKnowledge();
+  EXPECT_EQ(Country(AAA).GetBattlesOnHostileGround() + Country(AAA).GetBattlesOnOwnGround(), 2)
+      << "one army's two battles are two, one battle of two armies is one";
+  for (CArmy* army : {&first, &second})
+  {
+    army->LeaveAllCombats();
+    Country(AAA).RemoveUnit(army);
+  }
+  Country(AAA).SetAtWarWith(Tag(BBB), false);
 }
 
 TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)

@@ -1,5 +1,6 @@
 #include "map/pathfind.h"
 
+#include "combat/combat.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "map/areas.h"
@@ -717,11 +718,14 @@ TEST_F(PolicyTest, SafeAndVerySafeRoutesWeighTheEnemy)
   EXPECT_FALSE(Enters(verySafe, army, 1, 2, 4)) << "enemy land";
   EXPECT_TRUE(Enters(verySafe, army, 1, 2)) << "unless it is the target";
   EXPECT_TRUE(Enters(verySafe, army, 1, 5, 4)) << "neutral land";
-  Province(5).SetCombat(1, true);
+  CLandCombat land;
+  CNavalCombat naval;
+  Province(5).AddCombat(&land);
   EXPECT_FALSE(Enters(verySafe, army, 1, 5, 4)) << "a land battle";
-  Province(5).SetCombat(2, true);
-  Province(5).SetCombat(1, false);
+  Province(5).AddCombat(&naval);
+  Province(5).RemoveCombat(&land);
   EXPECT_TRUE(Enters(verySafe, army, 1, 5, 4)) << "a naval battle does not count";
+  Province(5).RemoveCombat(&naval);
 
   TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, 3);
   fleet.SetSafetyStrength(CFixedPoint(3));

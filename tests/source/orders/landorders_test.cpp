@@ -1,5 +1,6 @@
 #include "orders/landorders.h"
 
+#include "combat/combat.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "orders/ordertype.h"
@@ -30,6 +31,9 @@ protected:
     OrdersWorldTest::TearDown();
   }
   void Control(int32_t id, const char* letters) { Province(id)->SetController(CCountryTag::Find(letters)); }
+
+  // A land battle a test puts in a province.
+  CLandCombat m_Battle;
 };
 
 TEST_F(LandOrdersTest, AMoveIsValidForAnArmyIntoItsNeighbourOutOfBattleAndForAFleetWithinItsRange)
@@ -114,7 +118,7 @@ TEST_F(LandOrdersTest, ASupportAttackIsValidOnlyIntoANeighbourInEnemyOrRebelHand
 TEST_F(LandOrdersTest, ASupportAttackSetsItsDelayOnceKeepsItsOrderWhileFightingAndEndsTheHourAfterItsLastBattle)
 {
   Control(3, "BBB");
-  Province(3)->SetCombat(1, true);
+  Province(3)->AddCombat(&m_Battle);
   CArmy& army = Division(2, {});
   army.SetOrder(CreateOrder(&army, KEYWORD_SUPPORT_ATTACK, Province(3)));
   RunHour(army);
@@ -138,20 +142,20 @@ TEST_F(LandOrdersTest, ASupportAttackSetsItsDelayOnceKeepsItsOrderWhileFightingA
   EXPECT_EQ(army.GetOrder()->GetType(), KEYWORD_NONE);
   EXPECT_TRUE(army.GetPath().empty());
   EXPECT_EQ(army.GetStartDate(), over);
-  Province(3)->SetCombat(1, false);
+  Province(3)->RemoveCombat(&m_Battle);
 }
 
 TEST_F(LandOrdersTest, ASupportAttackWhoseBattleEndsBeforeItArrivesHaltsTheUnitOnTheWay)
 {
   Control(3, "BBB");
-  Province(3)->SetCombat(1, true);
+  Province(3)->AddCombat(&m_Battle);
   CArmy& army = Division(2, {3});
   army.SetOrder(CreateOrder(&army, KEYWORD_SUPPORT_ATTACK, Province(3)));
   EXPECT_TRUE(army.GetPath().empty()) << "its start halts a moving unit";
   EXPECT_EQ(army.GetOrder()->GetType(), KEYWORD_SUPPORT_ATTACK) << "and keeps the order";
   RunHour(army);
   ASSERT_EQ(army.GetPath(), Path{3});
-  Province(3)->SetCombat(1, false);
+  Province(3)->RemoveCombat(&m_Battle);
   RunHour(army);
   EXPECT_TRUE(army.GetPath().empty());
   EXPECT_EQ(army.GetLocation(), Province(2));

@@ -16,10 +16,13 @@ using Path = std::vector<int32_t>;
 
 TEST_F(UnitAccessTest, AUnitMayMoveRetreatingOrInABattleThatLetsItButNotEmptyOrCarriedAtSeaOrInTheAir)
 {
-  CCombat land(CCombat::KIND_LAND, Province(3));
-  CCombat early(CCombat::KIND_NAVAL, Province(9));
-  CCombat late(CCombat::KIND_NAVAL, Province(9));
-  late.SetRound(4);
+  CLandCombat land;
+  CNavalCombat early;
+  CNavalCombat late;
+  land.SetProvince(Province(3));
+  early.SetProvince(Province(9));
+  late.SetProvince(Province(9));
+  late.SetDuration(4);
   CNavy& fleet = Fleet(9);
   CAir group(CCountryTag::Find("AAA"));
   struct SCase

@@ -726,9 +726,10 @@ TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAre
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
 {
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
-  CCombat battles[2] = {{CCombat::KIND_LAND, Province(1)}, {CCombat::KIND_AIR, Province(1)}};
-  CCombat* first = &battles[0];
-  CCombat* second = &battles[1];
+  CLandCombat land;
+  CAirCombat air;
+  CCombat* first = &land;
+  CCombat* second = &air;
   EXPECT_FALSE(division.IsInCombat());
   division.AddCombat(first);
   division.AddCombat(first);

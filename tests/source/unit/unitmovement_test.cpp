@@ -1,6 +1,7 @@
 #include "unit/unit.h"
 
 #include "combat/combat.h"
+#include "combat/combatevent.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "log/logcategories.h"
@@ -17,6 +18,7 @@
 #include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <vector>
 
@@ -492,12 +494,15 @@ TEST_F(HourlyMovementTest, TheSpeedFactorWeighsFuelRetreatAndAnAttackersBattle)
   EXPECT_EQ(army.GetSpeedFactor(), CFixedPoint::FromRaw(1100));
   army.SetRetreating(false);
 
-  CCombat battle(CCombat::KIND_LAND, Province(3));
+  CLandCombat battle;
+  battle.SetProvince(Province(3));
   army.AddCombat(&battle);
   army.SetAttackedBattle(&battle);
   // The battle's speed, the combat define 0.33, as the attacker's factor.
   EXPECT_EQ(army.GetSpeedFactor(), GetDefine(DEFINE_MILITARY_COMBAT_MOVEMENT_SPEED));
-  battle.SetEventMovementModifier(CFixedPoint(-1));
+  CCombatEvent slow("slow", 1);
+  slow.ReadFile(*MakeReader("movement_speed = -1", false, "combat_events.txt"));
+  battle.SetCombatEvent(&slow, 12);
   EXPECT_EQ(army.GetSpeedFactor(), CFixedPoint::FromRaw(10)) << "never below 0.010";
   army.Halt(false);
   EXPECT_FALSE(battle.IsAttacker(&army)) << "a halt gives up the attack";

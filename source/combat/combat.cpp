@@ -1,0 +1,519 @@
+#include "combat/combat.h"
+
+#include "combat/combatant.h"
+#include "combat/combatevent.h"
+#include "config/defines.h"
+#include "core/assert.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/war.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "map/terrain.h"
+#include "province/province.h"
+#include "script/integerlist.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+constexpr const char* RANDOM_SOURCE = "combat";
+
+// A loss record's five counters as a plain list: manpower, money, regiments, wings, ships.
+class CLossCounters : public CPersistent
+{
+public:
+  explicit CLossCounters(const CGreatBattle& record) : m_Record(record) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    for (const int32_t value : {m_Record.GetManpowerLost(), m_Record.GetMoneyLost(), m_Record.GetRegimentsDestroyed(),
+                                m_Record.GetAirWingsDestroyed(), m_Record.GetShipsLost()})
+      writer.WriteElement(value);
+  }
+
+private:
+  const CGreatBattle& m_Record;
+};
+
+// The chance of the event for the side: its first country's, or that of the tag "---" for a side without one.
+CFixedPoint GetEventChance(const CCombatant& side, const CCombatEvent& event)
+{
+  const CCountryTag tag = side.GetCountries().IsEmpty() ? CCountryTag::Find("---") : side.GetCountries().GetHeadData();
+  const CCountry* country = tag.GetCountry();
+  return country != nullptr ? country->GetTechnologyStatus().GetCombatEventValue(event) : CFixedPoint();
+}
+
+CProvince* FindProvinceById(int32_t id)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && id > 0 ? state->GetProvince(id) : nullptr;
+}
+} // namespace
+
+CCombat::CCombat() : m_CombatEvent(GetNullCombatEvent()), m_Mission(KEYWORD_NONE) {}
+
+CCombat::~CCombat()
+{
+  // A unit never keeps a battle that is gone.
+  RemoveFromUnits();
+  m_Attacker.reset();
+  m_Defender.reset();
+  m_Losses.clear();
+  CCombat::Detach();
+  m_InfoLines.RemoveAll();
+}
+
+CCombatant* CCombat::GetAttacker() const
+{
+  // The check names the member as the battle's own debugging texts do.
+  static bool s_Ignore = false;
+  if (m_Attacker == nullptr && !s_Ignore)
+  {
+    bool breakHere = false;
+    s_Ignore = AssertFailed("_pAttacker != NULL", "combat", 451, &breakHere, &s_Ignore);
+    if (breakHere)
+      AssertDebugBreak();
+  }
+  return m_Attacker.get();
+}
+
+void CCombat::SetCombatEvent(CCombatEvent* event, int32_t counter)
+{
+  m_CombatEvent = event != nullptr ? event : GetNullCombatEvent();
+  m_Counter = counter;
+}
+
+CGreatBattle& CCombat::GetLossRecord(int32_t countryIndex)
+{
+  CGreatBattle& record = m_Losses[countryIndex];
+  record.SetCountryIndex(countryIndex);
+  return record;
+}
+
+void CCombat::SetProvince(CProvince* province)
+{
+  m_Location = province;
+  m_Terrain = province != nullptr && province->GetTemplate() != nullptr ? province->GetTemplate()->GetTerrain() : nullptr;
+}
+
+void CCombat::Detach()
+{
+  if (IsSelected())
+    SetSelected(false);
+  if (m_Location != nullptr && m_Registered)
+    m_Location->RemoveCombat(this);
+  m_Registered = false;
+}
+
+void CCombat::Enlist(CCombatant& side, CUnit* unit, bool attacking)
+{
+  side.AddUnit(unit);
+  unit->AddCombat(this);
+  (void)attacking; // Entering combat shows the unit fighting, which comes with the map objects.
+}
+
+void CCombat::AddAttackingUnit(CUnit* unit)
+{
+  if (unit != nullptr && GetAttacker() != nullptr)
+    Enlist(*m_Attacker, unit, true);
+}
+
+void CCombat::AddDefendingUnit(CUnit* unit)
+{
+  if (unit != nullptr && m_Defender != nullptr)
+    Enlist(*m_Defender, unit, false);
+}
+
+bool CCombat::AddUnit(CUnit* unit)
+{
+  CCombatant* attacker = GetAttacker();
+  if (unit == nullptr || attacker == nullptr || m_Defender == nullptr)
+    return false;
+  const bool attackerEnemy = attacker->IsEnemyOf(unit);
+  const bool defenderEnemy = m_Defender->IsEnemyOf(unit);
+  if (defenderEnemy)
+  {
+    if (attackerEnemy)
+      return false;
+    Enlist(*attacker, unit, true);
+    return true;
+  }
+  if (!attackerEnemy)
+    return false;
+  if (unit->IsAir() && IsBombing() && !unit->IsAtBase())
+    return false;
+  Enlist(*m_Defender, unit, false);
+  return true;
+}
+
+CFixedPoint CCombat::GetAttackerShare() const
+{
+  const CFixedPoint least = CFixedPoint::FromRaw(1);
+  const int64_t attack = std::max(GetAttacker()->GetStrength(), least).GetRaw();
+  const int64_t defence = std::max(m_Defender->GetStrength(), least).GetRaw();
+  return CFixedPoint::FromRaw(static_cast<int32_t>(attack * 1000 / (attack + defence)));
+}
+
+bool CCombat::IsHostile() const
+{
+  const CCombatant* attacker = GetAttacker();
+  if (attacker == nullptr || m_Defender == nullptr || attacker->GetCountries().IsEmpty() ||
+      m_Defender->GetCountries().IsEmpty())
+    return false;
+  // A country is left out of its own side's test: the rebels, everyone's enemy, would count as their own.
+  const auto stillAtWar = [](const CCombatant& own, const CCombatant& other)
+  {
+    for (const CCountryTag& tag : own.GetCountries())
+    {
+      CCountryList partners;
+      for (const CCountryTag& partner : own.GetCountries())
+        if (partner.GetIndex() != tag.GetIndex())
+          partners.Append(partner);
+      CCountryList enemies;
+      for (const CCountryTag& enemy : other.GetCountries())
+        enemies.Append(enemy);
+      if (partners.IsEnemy(tag) || !enemies.IsEnemy(tag))
+        return false;
+    }
+    return true;
+  };
+  return stillAtWar(*attacker, *m_Defender) && stillAtWar(*m_Defender, *attacker);
+}
+
+CFixedPoint CCombat::GetCombatWidth() const
+{
+  CFixedPoint width = m_CombatEvent->GetCombatWidth();
+  const CCombatant* attacker = GetAttacker();
+  if (attacker == nullptr)
+    return width;
+  CList<const CProvince*> directions;
+  bool paradropCounted = false;
+  for (const CUnit* unit : attacker->GetUnits())
+  {
+    if (unit->WasParadropped() && paradropCounted)
+      continue;
+    const CProvince* direction = GetAttackDirection(*unit, m_Location);
+    if (directions.Contains(direction))
+      continue;
+    width = width + GetDefine(directions.IsEmpty() ? DEFINE_MILITARY_BASE_COMBAT_WIDTH
+                                                   : DEFINE_MILITARY_ADDITIONAL_COMBAT_WIDTH);
+    directions.Append(direction);
+    paradropCounted = paradropCounted || unit->WasParadropped();
+  }
+  return width;
+}
+
+const CProvince* CCombat::GetAttackDirection(const CUnit& unit, const CProvince* battle)
+{
+  if (unit.GetLocation() == battle && unit.GetPreviousLocation() != nullptr)
+    return unit.GetPreviousLocation();
+  return unit.GetLocation();
+}
+
+CFixedPoint CCombat::GetMovementSpeed() const
+{
+  return m_CombatEvent->GetMovementSpeed() + GetDefine(DEFINE_MILITARY_COMBAT_MOVEMENT_SPEED);
+}
+
+namespace
+{
+// Each pair of an attacking and a defending country at war, with the first one's diplomatic entry.
+template <typename Visit> void ForEachWarringPair(const CCombatant* attacker, const CCombatant* defender, Visit&& visit)
+{
+  if (attacker == nullptr || defender == nullptr)
+    return;
+  for (const CCountryTag& own : attacker->GetCountries())
+  {
+    CCountry* country = own.GetCountry();
+    if (country == nullptr)
+      continue;
+    for (const CCountryTag& enemy : defender->GetCountries())
+    {
+      CDiplomacyStatus& entry = country->GetRelation(enemy);
+      if (entry.HasWar())
+        visit(entry);
+    }
+  }
+}
+} // namespace
+
+CWar* CCombat::FindWar() const
+{
+  CWar* found = nullptr;
+  ForEachWarringPair(GetAttacker(), m_Defender.get(), [&found](const CDiplomacyStatus& entry)
+  {
+    if (entry.GetWar() != nullptr)
+      found = entry.GetWar();
+  });
+  return found;
+}
+
+void CCombat::UpdateWarDates() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  const CTorDate now = state->GetCurrentDate();
+  ForEachWarringPair(GetAttacker(), m_Defender.get(), [&now](const CDiplomacyStatus& entry)
+  {
+    if (entry.GetWar() != nullptr)
+      entry.GetWar()->SetDate(now);
+  });
+}
+
+void CCombat::UpdateCombatEvent()
+{
+  if (GetKind() != KIND_LAND)
+    return;
+  if (--m_Counter >= 0)
+    return;
+  m_CombatEvent = GetNullCombatEvent();
+  const CCombatEventTable& table = CCombatEventTable::Get();
+  for (int32_t index = 1; index < table.Size(); ++index)
+  {
+    CCombatEvent* event = table.GetByIndex(index);
+    const CCombatant* side = event->IsAttacker() ? GetAttacker() : m_Defender.get();
+    const CFixedPoint chance = side != nullptr ? GetEventChance(*side, *event) : CFixedPoint();
+    const int32_t draw = NextRandom(RandomLocation(RANDOM_SOURCE, 412));
+    if (draw % 1000 < chance.GetWholePartPlusOne().GetTruncated())
+    {
+      m_CombatEvent = event;
+      m_Counter = GetDefine(DEFINE_MILITARY_COMBAT_EVENT_DURATION).GetTruncated();
+    }
+  }
+  // The floating text over the province comes with the battle's displays.
+}
+
+void CCombat::RemoveFromUnits()
+{
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      for (CUnit* unit : side->GetUnits())
+        unit->RemoveCombat(this);
+}
+
+void CCombat::RegisterWithProvince()
+{
+  if (m_Location == nullptr)
+    return;
+  if (IsBombing())
+    m_Location->SetBombing(this);
+  else
+    m_Location->AddCombat(this);
+  m_Registered = true;
+}
+
+void CCombat::ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  const CCountryTag& player = state->GetLocalCountry();
+  for (const CCombatant* side : {GetAttacker(), m_Defender.get()})
+    if (side != nullptr && side->GetCountries().Contains(player))
+    {
+      for (CUnit* unit : side->GetUnits())
+        if (unit->GetOwner().GetIndex() == player.GetIndex())
+          unit->ReceiveOrder(target, firstFlag, secondFlag);
+      return;
+    }
+}
+
+CString CCombat::GetName() const
+{
+  CString name = GetText(TEXT_TAG, CString(IsBombing() ? "BOMBING_OF" : "BATTLE_OF")).ToString(GetDisplayGrammar());
+  name += " ";
+  if (m_Location != nullptr)
+    name += m_Location->GetName();
+  return name;
+}
+
+// --- Save ---
+
+void CCombat::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_LOCATION, m_Location != nullptr ? m_Location->GetId() : 0);
+  writer.WriteMember(KEYWORD_DAY, m_Day);
+  writer.WriteMember(KEYWORD_DURATION, m_Duration);
+  if (m_Attacker != nullptr)
+    writer.WriteMember(KEYWORD_ATTACKER, *m_Attacker);
+  if (m_Defender != nullptr)
+    writer.WriteMember(KEYWORD_DEFENDER, *m_Defender);
+  if (m_Terrain != nullptr)
+    writer.WriteMember(KEYWORD_TERRAIN, m_Terrain->GetKey());
+  if (m_CombatEvent->IsValid())
+  {
+    writer.WriteMemberToken(KEYWORD_COMBAT_EVENT, m_CombatEvent->GetToken());
+    writer.WriteMember(KEYWORD_COUNTER, m_Counter);
+  }
+  // What the battle's end and its report read later.
+  if (!m_Losses.empty())
+  {
+    writer.WriteKey(KEYWORD_COUNTRYLOSS);
+    writer.BeginBlock();
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    for (const auto& [index, record] : m_Losses)
+      if (const CCountry* country = state != nullptr ? state->GetCountry(index) : nullptr)
+        writer.WriteNamedObject(CString(country->GetCountryTag().GetTag()), CLossCounters(record));
+    writer.EndBlock();
+  }
+  if (m_Reported)
+    writer.WriteMember(KEYWORD_WINNER, true);
+  if (m_War != nullptr)
+    writer.WriteMember(KEYWORD_WAR, m_War->GetName());
+}
+
+void CCombat::ReadLosses(ScriptReader& reader)
+{
+  ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& name)
+  {
+    if (in.GetEqualsToken().IsType(TOKEN_NONE) || !in.HasUnreadBlock())
+    {
+      in.ReportMalformed();
+      return;
+    }
+    const CCountryTag tag = CCountryTag::Find(name.GetText());
+    std::vector<int32_t> values;
+    ReadIntegerList(in, values);
+    if (tag.IsNull())
+    {
+      KLOG(LOG_ERROR) << "Unknown country in battle losses in " << in.GetFileName() << " # " << in.GetLine()
+                      << std::endl;
+      return;
+    }
+    values.resize(5);
+    CGreatBattle& record = GetLossRecord(tag.GetIndex());
+    record.SetManpowerLost(values[0]);
+    record.SetMoneyLost(values[1]);
+    record.SetRegimentsDestroyed(values[2]);
+    record.SetAirWingsDestroyed(values[3]);
+    record.SetShipsLost(values[4]);
+  });
+}
+
+void CCombat::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_LOCATION:
+  {
+    int32_t id = 0;
+    if (ReadStateProvinceId(reader, id))
+      SetProvince(FindProvinceById(id));
+    return;
+  }
+  case KEYWORD_DAY: reader.ReadInt(m_Day, -1, INT32_MAX); return;
+  case KEYWORD_DURATION: reader.ReadInt(m_Duration, 0, INT32_MAX); return;
+  case KEYWORD_ATTACKER:
+  case KEYWORD_DEFENDER:
+  {
+    CCombatant* side = key == KEYWORD_ATTACKER ? m_Attacker.get() : m_Defender.get();
+    if (side != nullptr)
+      reader.ReadObject(*side);
+    else
+      CPersistent::ReadMember(reader, key);
+    return;
+  }
+  case KEYWORD_TERRAIN:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      if (const CMap* map = GetMap())
+        m_Terrain = map->FindTerrainCategory(name);
+    return;
+  }
+  case KEYWORD_COMBAT_EVENT:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      m_CombatEvent = CCombatEventTable::Get().GetByName(name);
+    return;
+  }
+  case KEYWORD_COUNTER: reader.ReadInt(m_Counter, INT32_MIN, INT32_MAX); return;
+  case KEYWORD_COUNTRYLOSS: ReadLosses(reader); return;
+  case KEYWORD_WINNER: reader.ReadBool(m_Reported); return;
+  case KEYWORD_WAR:
+  {
+    CString name;
+    if (!reader.ReadString(name))
+      return;
+    m_War = nullptr;
+    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+      for (CList<CWar*>* wars : {&state->GetActiveWars(), &state->GetPreviousWars()})
+        for (CWar* war : *wars)
+          if (m_War == nullptr && war->GetName() == name)
+            m_War = war;
+    return;
+  }
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+void CCombat::AfterRead()
+{
+  m_Started = true;
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      for (CUnit* unit : side->GetUnits())
+        unit->AddCombat(this);
+  RegisterWithProvince();
+  if (GetKind() == KIND_LAND)
+    for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+      if (auto* land = dynamic_cast<CLandCombatant*>(side))
+        land->ArrangeFront();
+}
+
+// --- The three kinds ---
+
+void CLandCombat::CreateCombatants()
+{
+  m_Attacker = std::make_unique<CLandCombatant>(this, true);
+  m_Defender = std::make_unique<CLandCombatant>(this, false);
+}
+
+void CLandCombat::Detach()
+{
+  RemoveFromUnits();
+  CCombat::Detach();
+}
+
+int32_t CLandCombat::GetTypeToken() const { return KEYWORD_LAND_COMBAT; }
+
+void CNavalCombat::CreateCombatants()
+{
+  m_Attacker = std::make_unique<CNavalCombatant>(this, true);
+  m_Defender = std::make_unique<CNavalCombatant>(this, false);
+}
+
+void CNavalCombat::Detach()
+{
+  RemoveFromUnits();
+  CCombat::Detach();
+}
+
+int32_t CNavalCombat::GetTypeToken() const { return KEYWORD_NAVAL_COMBAT; }
+
+void CAirCombat::CreateCombatants()
+{
+  m_Attacker = std::make_unique<CAirCombatant>(this, true);
+  m_Defender = std::make_unique<CAirCombatant>(this, false);
+}
+
+void CAirCombat::Detach()
+{
+  RemoveFromUnits();
+  CCombat::Detach();
+}
+
+int32_t CAirCombat::GetTypeToken() const { return KEYWORD_AIR_COMBAT; }

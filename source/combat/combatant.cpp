@@ -1,0 +1,507 @@
+#include "combat/combatant.h"
+
+#include "combat/combat.h"
+#include "config/defines.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "script/id.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* RANDOM_SOURCE = "combatant";
+
+size_t GetTypeCount()
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  return types != nullptr ? static_cast<size_t>(std::max(types->GetCount(), 0)) : 0;
+}
+
+// The own unit can fight the other: their countries are enemies. The orders that hold a unit back from
+// engaging come with the air missions.
+bool CanEngage(const CUnit& own, const CUnit& other)
+{
+  const CCountry* country = own.GetOwner().GetCountry();
+  return country != nullptr && country->IsEnemy(other.GetOwner());
+}
+
+void AppendOnce(CList<CUnit*>& list, CUnit* unit)
+{
+  if (!list.Contains(unit))
+    list.Append(unit);
+}
+
+CFixedPoint GetUnitCombatWidth(const CUnit& unit) { return unit.GetAggregateType().GetCombatWidth(); }
+
+// The units' organisation, each weighing by its sub-units; 0 without sub-units.
+CFixedPoint GetAverageOrganisationOf(const CList<CUnit*>& units)
+{
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (const CUnit* unit : units)
+  {
+    const int64_t subUnits = static_cast<int64_t>(unit->GetSubUnits().size());
+    sum += int64_t{unit->GetAverageOrganisation().GetRaw()} * subUnits;
+    count += subUnits;
+  }
+  return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
+}
+
+bool IsInGame()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && state->GetActiveFlag();
+}
+} // namespace
+
+CCombatant::CCombatant(CCombat* combat, bool attacker)
+    : m_Attacker(attacker), m_Combat(combat), m_TypeSize(GetTypeCount()), m_TypeLosses(GetTypeCount())
+{
+}
+
+// --- Units and countries ---
+
+void CCombatant::AddUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  for (const auto& sub : unit->GetSubUnits())
+    sub->SetLinkedSubUnit(nullptr);
+  AppendOnce(m_Units, unit);
+  const CCountryTag owner = unit->GetOwner();
+  if (!m_Countries.Contains(owner))
+    m_Countries.Append(owner);
+  if (m_Combat != nullptr)
+    m_Combat->GetLossRecord(owner.GetIndex());
+}
+
+void CCombatant::RemoveUnit(CUnit* unit, bool /*flag*/)
+{
+  m_Units.Remove(unit);
+  m_Countries.RemoveAll();
+  for (const CUnit* left : m_Units)
+    if (!m_Countries.Contains(left->GetOwner()))
+      m_Countries.Append(left->GetOwner());
+  if (unit != nullptr && unit->IsNavy())
+    for (const auto& sub : unit->GetSubUnits())
+      if (auto* ship = dynamic_cast<CShip*>(sub.get()))
+        ship->SetTargetReference(CID());
+}
+
+void CCombatant::ReleaseUnits()
+{
+  for (CUnit* unit : m_Units)
+  {
+    unit->RemoveCombat(m_Combat);
+    unit->SetIdleAnimation(m_Combat != nullptr && m_Combat->IsBombing());
+  }
+  m_Units.RemoveAll();
+}
+
+void CCombatant::ClearLists()
+{
+  m_SunkShips.RemoveAll();
+  m_DamagedShips.RemoveAll();
+  m_Units.RemoveAll();
+  m_Countries.RemoveAll();
+  std::fill(m_TypeSize.begin(), m_TypeSize.end(), CFixedPoint());
+  std::fill(m_TypeLosses.begin(), m_TypeLosses.end(), CFixedPoint());
+}
+
+void CCombatant::SetModifierApplied(int32_t kind)
+{
+  if (kind >= 0 && kind < MODIFIER_KIND_COUNT)
+    m_ModifierApplied[static_cast<size_t>(kind)] = true;
+}
+
+bool CCombatant::IsModifierApplied(int32_t kind) const
+{
+  return kind >= 0 && kind < MODIFIER_KIND_COUNT && m_ModifierApplied[static_cast<size_t>(kind)];
+}
+
+void CCombatant::AddCountingSizes(CUnit* unit, bool byManpower)
+{
+  if (unit == nullptr)
+    return;
+  // What entered the battle counts once, however often the unit is added.
+  const bool added = !m_Units.Contains(unit);
+  CCombatant::AddUnit(unit);
+  if (added)
+    AddTypeSizes(*unit, byManpower);
+}
+
+void CCombatant::AddTypeSizes(const CUnit& unit, bool byManpower)
+{
+  for (const auto& sub : unit.GetSubUnits())
+  {
+    const size_t type = static_cast<size_t>(std::max(sub->GetDefinition().GetIndex(), 0));
+    if (type >= m_TypeSize.size())
+      continue;
+    const CFixedPoint size =
+        byManpower ? sub->GetManpowerStrength() * CFixedPoint(sub->IsRegiment() ? 100 : 1) : CFixedPoint::One();
+    m_TypeSize[type] = m_TypeSize[type] + size;
+  }
+}
+
+CLeader* CCombatant::GetCommander() const
+{
+  CLeader* commander = nullptr;
+  for (const CUnit* unit : m_Units)
+  {
+    CLeader* leader = unit->GetLeader();
+    if (leader != nullptr && leader->IsValid() && (commander == nullptr || leader->GetRank() > commander->GetRank()))
+      commander = leader;
+  }
+  return commander;
+}
+
+void CCombatant::AccountRoundLosses(CFixedPoint& total)
+{
+  const bool naval = m_Combat != nullptr && m_Combat->GetKind() == CCombat::KIND_NAVAL;
+  if (naval)
+    for (const CUnit* unit : m_Units)
+      for (const auto& sub : unit->GetSubUnits())
+        if (sub->IsShip() && sub->IsDestroyedByPendingDamage())
+        {
+          const size_t type = static_cast<size_t>(std::max(sub->GetDefinition().GetIndex(), 0));
+          if (type < m_TypeLosses.size())
+            m_TypeLosses[type] = m_TypeLosses[type] + CFixedPoint::One();
+          m_TotalLosses = m_TotalLosses + CFixedPoint::One();
+        }
+  CFixedPoint applied;
+  for (const CUnit* unit : m_Units)
+    for (const auto& sub : unit->GetSubUnits())
+      applied = applied + sub->ApplyPendingDamage();
+  // A naval battle counts its ships, not the men aboard them.
+  total = naval ? CFixedPoint() : applied;
+  if (!naval)
+    m_TotalLosses = m_TotalLosses + applied;
+}
+
+void CCombatant::RollDice() { m_Dice = NextRandom(RandomLocation(RANDOM_SOURCE, 290)) % 10; }
+
+// --- The battle's questions ---
+
+CFixedPoint CCombatant::GetStrength() const
+{
+  CFixedPoint strength;
+  const CFixedPoint two(2);
+  for (const CUnit* unit : m_Units)
+    for (const auto& sub : unit->GetSubUnits())
+      strength = strength + (sub->GetManpowerStrength() + sub->GetEquipmentStrength()) / two * sub->GetOrganisation();
+  return strength;
+}
+
+CFixedPoint CCombatant::GetAverageOrganisation() const { return GetAverageOrganisationOf(m_Units); }
+
+bool CCombatant::IsOrganisationBroken() const { return GetAverageOrganisation() < CFixedPoint::One(); }
+
+bool CCombatant::IsBeaten() const
+{
+  if (m_Units.IsEmpty())
+    return true;
+  CFixedPoint manpower;
+  for (const CUnit* unit : m_Units)
+    manpower = manpower + unit->GetManpowerStrength();
+  if (manpower < CFixedPoint::FromRaw(10))
+    return true;
+  return m_Combat != nullptr && m_Combat->MayBeDecided() && IsOrganisationBroken();
+}
+
+bool CCombatant::IsWeak() const { return GetAverageOrganisation() < CFixedPoint(5) || !HasFront(); }
+
+bool CCombatant::IsEnemyOf(const CUnit* unit) const
+{
+  if (unit == nullptr || m_Units.IsEmpty())
+    return false;
+  for (const CUnit* own : m_Units)
+    if (!CanEngage(*own, *unit))
+      return false;
+  return true;
+}
+
+// --- Save ---
+
+void CCombatant::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_DICE, m_Dice);
+  for (const CUnit* unit : m_Units)
+    writer.WriteMember(KEYWORD_UNIT, unit->GetId());
+  for (const CSubUnit* ship : m_SunkShips)
+    writer.WriteMember(KEYWORD_SUNK_SHIP, ship->GetId());
+  writer.WriteMember(KEYWORD_LOSSES, m_TotalLosses);
+  writer.WriteFixedPointList(KEYWORD_SIZE, m_TypeSize.data(), m_TypeSize.size());
+}
+
+void CCombatant::ReadFile(ScriptReader& reader)
+{
+  m_Reading = true;
+  CPersistent::ReadFile(reader);
+  m_Reading = false;
+}
+
+CUnit* CCombatant::ReadUnit(ScriptReader& reader)
+{
+  CID id;
+  if (!reader.ReadId(id))
+    return nullptr;
+  auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+  if (unit == nullptr)
+    KLOG(LOG_ERROR) << "Unknown unit " << id.GetType() << "." << id.GetNumber() << " in a battle in "
+                    << reader.GetFileName() << " # " << reader.GetLine() << std::endl;
+  return unit;
+}
+
+void CCombatant::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_DICE: reader.ReadInt(m_Dice, 0, 9); return;
+  case KEYWORD_UNIT:
+    if (CUnit* unit = ReadUnit(reader))
+      AddUnit(unit);
+    return;
+  case KEYWORD_SUNK_SHIP:
+  {
+    // A plain number stands for no ship.
+    if (!reader.HasUnreadBlock())
+    {
+      int32_t ignored = 0;
+      reader.ReadInt(ignored);
+      return;
+    }
+    CID id;
+    if (reader.ReadId(id))
+      if (auto* ship = dynamic_cast<CSubUnit*>(IdRegistry::Find(id)))
+        m_SunkShips.Append(ship);
+    return;
+  }
+  case KEYWORD_LOSSES: reader.ReadFixedPoint(m_TotalLosses); return;
+  case KEYWORD_SIZE:
+    ReadListElements(reader, [this](ScriptReader& in, int32_t place)
+    {
+      CFixedPoint value;
+      if (in.ReadFixedPoint(value) && static_cast<size_t>(place) < m_TypeSize.size())
+        m_TypeSize[static_cast<size_t>(place)] = value;
+    });
+    return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+// --- Land side ---
+
+void CLandCombatant::AddUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  AddCountingSizes(unit, true);
+  if (m_Arranged && !IsReading() && IsInGame())
+    AppendOnce(m_Reserves, unit);
+}
+
+void CLandCombatant::RemoveUnit(CUnit* unit, bool flag)
+{
+  CCombatant::RemoveUnit(unit, flag);
+  RemoveFromLines(unit);
+}
+
+void CLandCombatant::RemoveFromLines(CUnit* unit)
+{
+  m_Front.Remove(unit);
+  m_Reserves.Remove(unit);
+  m_Retreating.Remove(unit);
+}
+
+void CLandCombatant::ClearLines()
+{
+  m_Front.RemoveAll();
+  m_Reserves.RemoveAll();
+  m_Retreating.RemoveAll();
+}
+
+int32_t CLandCombatant::GetAttackDirections() const
+{
+  const CProvince* battle = GetCombat() != nullptr ? GetCombat()->GetProvince() : nullptr;
+  CList<const CProvince*> directions;
+  for (const CUnit* unit : GetUnits())
+  {
+    const CProvince* direction = CCombat::GetAttackDirection(*unit, battle);
+    if (!directions.Contains(direction))
+      directions.Append(direction);
+  }
+  return directions.GetSize();
+}
+
+CFixedPoint CLandCombatant::GetAverageOrganisation() const { return GetAverageOrganisationOf(m_Front); }
+
+bool CLandCombatant::IsOrganisationBroken() const
+{
+  if (GetCombat() == nullptr || GetCombat()->GetKind() != CCombat::KIND_LAND)
+    return CCombatant::IsOrganisationBroken();
+  if (m_Front.IsEmpty())
+    return true;
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (const CList<CUnit*>* line : {&m_Front, &m_Retreating})
+    for (const CUnit* unit : *line)
+    {
+      sum += unit->GetAverageOrganisation().GetRaw();
+      ++count;
+    }
+  return sum / count <= 1000;
+}
+
+CFixedPoint CLandCombatant::GetFightingScore(const CUnit& unit) const
+{
+  const CSubUnitDefinition& type = unit.GetAggregateType();
+  CFixedPoint base = CFixedPoint::One() + type.GetSoftAttack() + type.GetHardAttack();
+  if (IsAttacker())
+    base = base + type.GetToughness();
+  else
+    base = base + type.GetDefensiveness() + CFixedPoint(unit.GetLeader() != nullptr ? unit.GetLeader()->GetSkill() : 0);
+  return base * unit.GetAverageOrganisation() * unit.SumStrengthRatios();
+}
+
+void CLandCombatant::ArrangeFront()
+{
+  if (m_Arranged)
+    return;
+  m_Arranged = true;
+  std::vector<std::pair<CFixedPoint, CUnit*>> sorted;
+  for (CUnit* unit : GetUnits())
+  {
+    if (unit->IsFitForCombat())
+      sorted.emplace_back(GetFightingScore(*unit), unit);
+    else
+      AppendOnce(m_Reserves, unit);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const CFixedPoint width = GetCombat() != nullptr ? GetCombat()->GetCombatWidth() : CFixedPoint();
+  CFixedPoint used;
+  for (const CUnit* front : m_Front)
+    used = used + GetUnitCombatWidth(*front);
+  size_t next = 0;
+  for (; next < sorted.size() && used <= width; ++next)
+  {
+    AppendOnce(m_Front, sorted[next].second);
+    used = used + GetUnitCombatWidth(*sorted[next].second);
+  }
+  for (; next < sorted.size(); ++next)
+    AppendOnce(m_Reserves, sorted[next].second);
+}
+
+bool CLandCombatant::HasFrontRoom() const
+{
+  CFixedPoint left = GetCombat() != nullptr ? GetCombat()->GetCombatWidth() : CFixedPoint();
+  for (const CUnit* unit : m_Front)
+    left = left - GetUnitCombatWidth(*unit);
+  return left >= CFixedPoint();
+}
+
+void CLandCombatant::WriteMembers(ScriptWriter& writer) const
+{
+  CCombatant::WriteMembers(writer);
+  for (const auto& [key, line] : {std::pair{KEYWORD_FRONT, &m_Front}, std::pair{KEYWORD_RESERVES, &m_Reserves},
+                                  std::pair{KEYWORD_RETREAT, &m_Retreating}})
+    for (const CUnit* unit : *line)
+      writer.WriteMember(key, unit->GetId());
+}
+
+void CLandCombatant::ReadLine(ScriptReader& reader, CList<CUnit*>& line)
+{
+  CUnit* unit = ReadUnit(reader);
+  // The same unit in two lines would fight twice.
+  if (unit != nullptr && !m_Front.Contains(unit) && !m_Reserves.Contains(unit) && !m_Retreating.Contains(unit))
+    line.Append(unit);
+}
+
+void CLandCombatant::ReadMember(ScriptReader& reader, int32_t key)
+{
+  m_Arranged = true;
+  switch (key)
+  {
+  case KEYWORD_FRONT: ReadLine(reader, m_Front); return;
+  case KEYWORD_RESERVES: ReadLine(reader, m_Reserves); return;
+  case KEYWORD_RETREAT: ReadLine(reader, m_Retreating); return;
+  default: CCombatant::ReadMember(reader, key); return;
+  }
+}
+
+void CLandCombatant::AfterRead()
+{
+  if (!GetUnits().IsEmpty() && m_Front.IsEmpty() && m_Reserves.IsEmpty() && m_Retreating.IsEmpty())
+    m_Arranged = false;
+}
+
+bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const
+{
+  const CProvince* province = GetCombat() != nullptr ? GetCombat()->GetProvince() : nullptr;
+  if (unit == nullptr || province == nullptr)
+    return false;
+  const CCountryTag& controller = province->GetController();
+  const CCountryTag& owner = unit->GetOwner();
+  if (IsRebelTag(controller) || IsRebelTag(owner))
+    return true;
+  const CCountry* country = controller.GetCountry();
+  return owner.GetIndex() != controller.GetIndex() && country != nullptr && country->IsAtWarWith(owner);
+}
+
+// --- Naval and air sides ---
+
+void CNavalCombatant::AddUnit(CUnit* unit) { AddCountingSizes(unit, false); }
+
+void CNavalCombatant::ComputePositioning()
+{
+  CFixedPoint positioning = CFixedPoint::FromRaw(400);
+  if (const CLeader* commander = GetCommander())
+    positioning = positioning + CFixedPoint::FromRaw(100) * CFixedPoint(commander->GetSkill());
+  positioning = positioning + CFixedPoint::FromRaw(10 * (NextRandom(RandomLocation(RANDOM_SOURCE, 530)) % 20));
+  CFixedPoint hulls;
+  for (const CUnit* unit : GetUnits())
+    hulls = hulls + unit->GetAggregateType().GetHull();
+  const CFixedPoint excess = std::max(hulls - GetDefine(DEFINE_MILITARY_NAVAL_STACK_POS_HULL_LIMIT), CFixedPoint());
+  positioning = positioning - excess * GetDefine(DEFINE_MILITARY_NAVAL_STACK_POS_PENALTY_HULL_MULT);
+  m_Positioning = std::max(positioning, CFixedPoint());
+}
+
+void CNavalCombatant::WriteMembers(ScriptWriter& writer) const
+{
+  CCombatant::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_POSITIONING, m_Positioning);
+}
+
+void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_POSITIONING)
+    reader.ReadFixedPoint(m_Positioning);
+  else
+    CCombatant::ReadMember(reader, key);
+}
+
+void CAirCombatant::AddUnit(CUnit* unit) { AddCountingSizes(unit, false); }
+
+void CAirCombatant::ReadMember(ScriptReader& reader, int32_t key)
+{
+  // An air side has no positioning; the key is passed over.
+  if (key == KEYWORD_POSITIONING)
+  {
+    CFixedPoint ignored;
+    reader.ReadFixedPoint(ignored);
+    return;
+  }
+  CCombatant::ReadMember(reader, key);
+}

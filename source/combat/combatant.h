@@ -1,0 +1,185 @@
+// CCombatant: one side of a battle: its units and their countries, its dice and losses, and the questions the
+// battle asks of it (its strength, whether it is beaten, whether a unit is its enemy). The land side keeps its
+// units in a front line, reserves and retreat; the fortress side stands for a fortified province.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "script/persistent.h"
+#include "types/countrytag.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CCombat;
+class CLeader;
+class CSubUnit;
+class CUnit;
+
+class CCombatant : public CPersistent
+{
+public:
+  static constexpr int32_t MODIFIER_KIND_COUNT = 31;
+
+  // One size and loss entry per sub-unit type of the database loaded now.
+  CCombatant(CCombat* combat, bool attacker);
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  // While the block is read, units join without taking a line.
+  void ReadFile(ScriptReader& reader) override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  virtual bool IsNaval() const { return false; }
+  virtual bool IsAir() const { return false; }
+  virtual bool IsNavalTarget() const { return false; }
+  virtual void BombingStep() {}
+  // Over every sub-unit: (manpower + equipment strength) / 2 by its organisation.
+  virtual CFixedPoint GetStrength() const;
+  // The unit once, its country once, and a loss record for its country in the battle.
+  virtual void AddUnit(CUnit* unit);
+  // The countries are rebuilt from the units left; a fleet's ships forget their targets.
+  virtual void RemoveUnit(CUnit* unit, bool flag);
+  virtual void OnRoundHook() {}
+  // No units, under 0.010 manpower, or, when the battle may be decided, its organisation broken.
+  virtual bool IsBeaten() const;
+  // Every unit of the side can engage it.
+  virtual bool IsEnemyOf(const CUnit* unit) const;
+  virtual int32_t GetAttackDirections() const { return 1; }
+  virtual CFixedPoint GetAverageOrganisation() const;
+  virtual bool IsOrganisationBroken() const;
+  // Average organisation below 5.000, or no front.
+  virtual bool IsWeak() const;
+  virtual bool HasFront() const { return true; }
+
+  CCombat* GetCombat() const { return m_Combat; }
+  bool IsAttacker() const { return m_Attacker; }
+  const CList<CUnit*>& GetUnits() const { return m_Units; }
+  const CList<CCountryTag>& GetCountries() const { return m_Countries; }
+  int32_t GetDice() const { return m_Dice; }
+  void SetDice(int32_t dice) { m_Dice = dice; }
+  // The next draw of the game generator modulo 10.
+  void RollDice();
+  CFixedPoint GetTotalLosses() const { return m_TotalLosses; }
+  const std::vector<CFixedPoint>& GetTypeSize() const { return m_TypeSize; }
+  const std::vector<CFixedPoint>& GetTypeLosses() const { return m_TypeLosses; }
+  const CList<CSubUnit*>& GetSunkShips() const { return m_SunkShips; }
+  // The highest-ranking leader of the side's units, the first of equal rank; null for none.
+  CLeader* GetCommander() const;
+  // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the
+  // side's losses; in a naval battle each ship the damage sinks counts 1.000 to its type and the side instead.
+  void AccountRoundLosses(CFixedPoint& total);
+  void SetModifierApplied(int32_t kind);
+  bool IsModifierApplied(int32_t kind) const;
+  // Every unit forgets the battle, and the side is empty.
+  void ReleaseUnits();
+  void ClearLists();
+
+protected:
+  // The base AddUnit; a unit new to the side adds each sub-unit to its type's size: its manpower (a regiment's
+  // a hundredfold) or 1.000.
+  void AddCountingSizes(CUnit* unit, bool byManpower);
+  // A unit id of a side's block: the unit, or null reported with file and line.
+  static CUnit* ReadUnit(ScriptReader& reader);
+  // Reading a side fills no line; a land side's reader places its units itself.
+  bool IsReading() const { return m_Reading; }
+
+private:
+  void AddTypeSizes(const CUnit& unit, bool byManpower);
+
+  std::array<bool, MODIFIER_KIND_COUNT> m_ModifierApplied{};
+  CList<CSubUnit*> m_SunkShips;
+  CList<CSubUnit*> m_DamagedShips;
+  bool m_Attacker;
+  CCombat* m_Combat;
+  CList<CUnit*> m_Units;
+  int32_t m_Dice = 0;
+  CList<CCountryTag> m_Countries;
+  std::vector<CFixedPoint> m_TypeSize;
+  CFixedPoint m_TotalLosses;
+  std::vector<CFixedPoint> m_TypeLosses;
+  bool m_Reading = false;
+};
+
+class CLandCombatant : public CCombatant
+{
+public:
+  using CCombatant::CCombatant;
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // With units but no line read, the front is arranged anew.
+  void AfterRead() override;
+  // Each sub-unit's manpower counts to its type's size (a regiment's a hundredfold); once the lines are arranged
+  // and the game runs, the unit waits at the end of the reserves.
+  void AddUnit(CUnit* unit) override;
+  void RemoveUnit(CUnit* unit, bool flag) override;
+  int32_t GetAttackDirections() const override;
+  // Over the front only.
+  CFixedPoint GetAverageOrganisation() const override;
+  bool IsOrganisationBroken() const override;
+  bool HasFront() const override { return !m_Front.IsEmpty(); }
+  void RemoveFromLines(CUnit* unit);
+
+  const CList<CUnit*>& GetFront() const { return m_Front; }
+  const CList<CUnit*>& GetReserves() const { return m_Reserves; }
+  const CList<CUnit*>& GetRetreating() const { return m_Retreating; }
+  bool IsArranged() const { return m_Arranged; }
+  // Once: the units that can fight by descending score (equal ones in list order) fill the front to the
+  // battle's width, the rest wait in reserve.
+  void ArrangeFront();
+  // The width of the front's units leaves room.
+  bool HasFrontRoom() const;
+  void ClearLines();
+  // The unit's fighting score on this side.
+  CFixedPoint GetFightingScore(const CUnit& unit) const;
+
+private:
+  // Appends a unit read for a line, unless a line holds it already.
+  void ReadLine(ScriptReader& reader, CList<CUnit*>& line);
+
+  CList<CUnit*> m_Front;
+  CList<CUnit*> m_Reserves;
+  CList<CUnit*> m_Retreating;
+  bool m_Arranged = false;
+};
+
+class CFortressCombatant : public CLandCombatant
+{
+public:
+  using CLandCombatant::CLandCombatant;
+  // A unit whose owner is not the province's controller and at war with it, or either of them the rebels.
+  bool IsEnemyOf(const CUnit* unit) const override;
+};
+
+class CNavalCombatant : public CCombatant
+{
+public:
+  using CCombatant::CCombatant;
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  bool IsNaval() const override { return true; }
+  // Each ship counts 1.000 to its type's size.
+  void AddUnit(CUnit* unit) override;
+  CFixedPoint GetPositioning() const { return m_Positioning; }
+  void SetPositioning(CFixedPoint positioning) { m_Positioning = positioning; }
+  // 0.400, a tenth of the commander's skill and up to 0.190 drawn, less the penalty for hulls past the stacking
+  // limit; never below 0.
+  void ComputePositioning();
+
+private:
+  CFixedPoint m_Positioning;
+  int32_t m_ApproachHours = 3;
+};
+
+class CAirCombatant : public CCombatant
+{
+public:
+  using CCombatant::CCombatant;
+
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  bool IsAir() const override { return true; }
+  // Each wing counts 1.000 to its type's size.
+  void AddUnit(CUnit* unit) override;
+};

@@ -1,0 +1,277 @@
+#include "combat/combat.h"
+
+#include "combat/combatant.h"
+#include "combat/combatevent.h"
+#include "log/logcategories.h"
+#include "script/keywords.h"
+#include "source/combat/combatworld.h"
+#include "support/golden.h"
+#include "support/recordinglog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CombatTest : public CombatWorldTest
+{
+protected:
+  static void Reseed(int32_t seed)
+  {
+    SetRandomSeed(seed);
+    RestoreRandomState();
+  }
+
+  // AAA's infantry attacks from province 2 into 3, held by BBB's armour and infantry.
+  CLandCombat& LandBattle()
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& attacker = Army(3, "AAA");
+    attacker.SetPreviousLocation(Province(2));
+    battle.AddAttackingUnit(&attacker);
+    battle.AddDefendingUnit(&Army(3, "BBB", {"armor_brigade", "infantry_brigade"}));
+    return battle;
+  }
+};
+
+TEST_F(CombatTest, TheNullEventOutlivesAReloadOfTheEventTable)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  CCombatEventTable::Get().Load(MakeReader("ambush = { combat_width = -2 }", false, "combat_events.txt"));
+  EXPECT_EQ(battle.GetCombatEvent(), GetNullCombatEvent());
+  EXPECT_FALSE(battle.GetCombatEvent()->IsValid());
+}
+
+TEST_F(CombatTest, ALandBattleIsSavedAsItsBlockAndReadBackTheSameInTextAndBinary)
+{
+  CLandCombat& battle = LandBattle();
+  battle.SetDay(2);
+  battle.SetDuration(30);
+  battle.SetCombatEvent(CCombatEventTable::Get().GetByName("dug_in"), 7);
+  battle.GetLossRecord(Tag("BBB").GetIndex()).SetManpowerLost(1200);
+  battle.GetLossRecord(Tag("AAA").GetIndex()).SetShipsLost(1);
+  battle.SetReported(true);
+  battle.SetWar(m_War);
+  static_cast<CLandCombatant*>(battle.GetAttacker())->ArrangeFront();
+  static_cast<CLandCombatant*>(battle.GetDefender())->ArrangeFront();
+  // As the battles are saved: a block under the battle's type.
+  MemoryWriter save(false);
+  save.Writer().WriteMember(battle.GetTypeToken(), battle);
+  ExpectGolden("combat/land_battle.txt", save.Bytes());
+
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Write(battle, binary);
+    CLandCombat& read = Read<CLandCombat>(bytes, binary);
+    EXPECT_EQ(Write(read, binary), bytes) << (binary ? "binary" : "text");
+    EXPECT_EQ(read.GetWar(), m_War);
+    EXPECT_TRUE(read.IsReported());
+    EXPECT_TRUE(read.IsStarted());
+    EXPECT_EQ(read.GetLosses().at(Tag("BBB").GetIndex()).GetManpowerLost(), 1200);
+    EXPECT_EQ(read.GetCombatEvent()->GetKey().GetString(), "dug_in");
+    EXPECT_EQ(read.GetCounter(), 7);
+    for (const CUnit* unit : battle.GetAttacker()->GetUnits())
+      EXPECT_TRUE(unit->GetCombats().Contains(&read)) << "the units know the loaded battle";
+    EXPECT_TRUE(Province(3)->HasCombat(CCombat::KIND_LAND));
+  }
+}
+
+TEST_F(CombatTest, TheNullEventWritesNeitherEventNorCounter)
+{
+  const std::string text = Write(LandBattle(), false);
+  EXPECT_EQ(text.find("combat_event"), std::string::npos);
+  EXPECT_EQ(text.find("counter"), std::string::npos);
+  EXPECT_NE(text.find("location"), std::string::npos);
+}
+
+TEST_F(CombatTest, AnUnknownUnitAndAProvinceOutOfRangeAreReportedAndDropped)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CLandCombat& read = Read<CLandCombat>("location = 99999\n"
+                                        "attacker = { unit = { id = 4242 type = 4713 } }\n",
+                                        false);
+  EXPECT_EQ(read.GetProvince(), nullptr);
+  EXPECT_TRUE(read.GetAttacker()->GetUnits().IsEmpty());
+  std::string all;
+  for (const uint32_t category : {uint32_t{LOG_ERROR}, uint32_t{LOG_KESTREL_ERROR}})
+    for (const std::string& line : log.TrimmedTexts(category))
+      all += line + "\n";
+  EXPECT_NE(all.find("99999"), std::string::npos) << all;
+  EXPECT_NE(all.find("Unknown unit"), std::string::npos) << all;
+  EXPECT_NE(all.find("save.txt"), std::string::npos) << all;
+}
+
+TEST_F(CombatTest, ASizeListKeepsOneEntryPerUnitType)
+{
+  const int32_t types = GetSubUnitDataBase()->GetCount();
+  struct SCase
+  {
+    const char* name;
+    std::string list;
+    std::vector<int32_t> expected;
+  };
+  std::vector<int32_t> longer;
+  std::string longText;
+  std::string shortText = "1 2";
+  for (int32_t i = 0; i < types + 3; ++i)
+  {
+    longText += std::to_string(i + 1) + " ";
+    if (i < types)
+      longer.push_back((i + 1) * 1000);
+  }
+  std::vector<int32_t> shorter(static_cast<size_t>(types), 0);
+  shorter[0] = 1000;
+  shorter[1] = 2000;
+  for (const SCase& c : {SCase{"longer", longText, longer}, SCase{"shorter", shortText, shorter}})
+  {
+    CLandCombat& read = Read<CLandCombat>("attacker = { size = { " + c.list + "} }\n", false);
+    std::vector<int32_t> raw;
+    for (const CFixedPoint value : read.GetAttacker()->GetTypeSize())
+      raw.push_back(value.GetRaw());
+    EXPECT_EQ(raw, c.expected) << c.name;
+  }
+}
+
+TEST_F(CombatTest, TheAttackerShareIsHalfWithoutStrengthAndFollowsTheSides)
+{
+  CLandCombat& empty = Battle<CLandCombat>(4);
+  EXPECT_EQ(empty.GetAttackerShare(), CFixedPoint::FromRaw(500));
+  CLandCombat& battle = LandBattle();
+  const CFixedPoint share = battle.GetAttackerShare();
+  EXPECT_GT(share, CFixedPoint());
+  EXPECT_LT(share, CFixedPoint::FromRaw(500)) << "one regiment against two";
+}
+
+TEST_F(CombatTest, TwoAttackDirectionsWidenTheFrontByBothWidths)
+{
+  CLandCombat& battle = LandBattle();
+  battle.SetCombatEvent(CCombatEventTable::Get().GetByName("dug_in"), 5);
+  // The event's -1 and the base width 4.
+  EXPECT_EQ(battle.GetCombatWidth(), CFixedPoint(3));
+  CUnit& second = Army(4, "AAA");
+  ASSERT_TRUE(battle.AddUnit(&second));
+  EXPECT_EQ(battle.GetCombatWidth(), CFixedPoint(5)) << "province 4 adds the additional width 2";
+  CUnit& third = Army(3, "AAA");
+  third.SetPreviousLocation(Province(2));
+  battle.AddUnit(&third);
+  EXPECT_EQ(battle.GetCombatWidth(), CFixedPoint(5)) << "province 2 again";
+}
+
+TEST_F(CombatTest, AFurtherUnitJoinsTheSideItIsAnEnemyOf)
+{
+  CLandCombat& battle = LandBattle();
+  CUnit& ally = Army(3, "AAA");
+  CUnit& enemy = Army(3, "BBB");
+  CUnit& neutral = Army(3, "CCC");
+  EXPECT_TRUE(battle.AddUnit(&ally));
+  EXPECT_TRUE(battle.GetAttacker()->GetUnits().Contains(&ally));
+  EXPECT_TRUE(battle.AddUnit(&enemy));
+  EXPECT_TRUE(battle.GetDefender()->GetUnits().Contains(&enemy));
+  EXPECT_FALSE(battle.AddUnit(&neutral));
+  EXPECT_TRUE(ally.GetCombats().Contains(&battle));
+  EXPECT_FALSE(neutral.IsInCombat());
+}
+
+TEST_F(CombatTest, ABattleStaysHostileWhileItsCountriesAreAtWar)
+{
+  SetWar("AAA", "CCC", nullptr);
+  CLandCombat& rebels = Battle<CLandCombat>(5);
+  rebels.AddAttackingUnit(&Army(5, "AAA"));
+  rebels.AddDefendingUnit(&Army(5, "REB"));
+  CLandCombat& war = LandBattle();
+  EXPECT_TRUE(rebels.IsHostile());
+  EXPECT_TRUE(war.IsHostile());
+  MakePeace("AAA", "CCC");
+  EXPECT_TRUE(rebels.IsHostile()) << "the rebels stay everyone's enemy";
+  MakePeace("AAA", "BBB");
+  EXPECT_FALSE(war.IsHostile());
+  EXPECT_FALSE(Battle<CLandCombat>(6).IsHostile()) << "no countries";
+}
+
+TEST_F(CombatTest, TheWarIsTheOneBetweenTheSides)
+{
+  CLandCombat& battle = LandBattle();
+  EXPECT_EQ(battle.FindWar(), m_War);
+  const CTorDate now = CTorDate::FromText("1940.5.1.3");
+  CCurrentGameState::GetInstance()->SetCurrentDate(now);
+  battle.UpdateWarDates();
+  EXPECT_EQ(m_War->GetDate(), now);
+}
+
+// Each event draws once from the game generator in table order; chance 0 fires below 1 of 1000, and a later
+// success replaces an earlier one.
+TEST_F(CombatTest, TheCombatEventIsDrawnOncePerEventInTableOrder)
+{
+  CLandCombat& battle = LandBattle();
+  int32_t seen = 0;
+  for (int32_t seed = 1; seed < 4000 && seen < 3; ++seed)
+  {
+    Reseed(seed);
+    std::vector<int32_t> draws;
+    for (int32_t i = 0; i < 2; ++i)
+      draws.push_back(NextRandom(RandomLocation("test", 1)) % 1000);
+    if (draws[0] >= 1 && draws[1] >= 1 && seen != 0)
+      continue;
+    Reseed(seed);
+    battle.SetCombatEvent(nullptr, 0);
+    battle.UpdateCombatEvent();
+    EXPECT_EQ(GetRandomCount(), 2) << "one draw per event";
+    const char* expected = draws[1] < 1 ? "dug_in" : draws[0] < 1 ? "shock" : "nullCombatEvent";
+    EXPECT_EQ(battle.GetCombatEvent()->GetKey().GetString(), expected) << seed;
+    if (battle.GetCombatEvent()->IsValid())
+    {
+      EXPECT_EQ(battle.GetCounter(), 12);
+    }
+    ++seen;
+  }
+  EXPECT_EQ(seen, 3) << "a seed without an event and two with one";
+
+  battle.SetCombatEvent(CCombatEventTable::Get().GetByName("shock"), 2);
+  Reseed(1);
+  battle.UpdateCombatEvent();
+  battle.UpdateCombatEvent();
+  EXPECT_EQ(GetRandomCount(), 0) << "no draw while the counter runs";
+  EXPECT_EQ(battle.GetCounter(), 0);
+  EXPECT_EQ(battle.GetCombatEvent()->GetKey().GetString(), "shock");
+}
+
+TEST_F(CombatTest, NavalAndAirBattlesDrawNoEvent)
+{
+  for (CCombat* battle : {static_cast<CCombat*>(&Battle<CNavalCombat>(9)), static_cast<CCombat*>(&Battle<CAirCombat>(4))})
+  {
+    Reseed(5);
+    battle->UpdateCombatEvent();
+    EXPECT_EQ(GetRandomCount(), 0);
+    EXPECT_FALSE(battle->GetCombatEvent()->IsValid());
+  }
+}
+
+TEST_F(CombatTest, TheProvinceListsARegisteredBattleUntilItIsReleased)
+{
+  CLandCombat& battle = LandBattle();
+  CNavalCombat& naval = Battle<CNavalCombat>(3);
+  battle.RegisterWithProvince();
+  naval.RegisterWithProvince();
+  EXPECT_TRUE(Province(3)->HasCombat(CCombat::KIND_LAND));
+  EXPECT_TRUE(Province(3)->HasCombat(CCombat::KIND_NAVAL));
+  EXPECT_FALSE(Province(3)->HasCombat(CCombat::KIND_AIR));
+  const CUnit* attacker = battle.GetAttacker()->GetUnits().GetHeadData();
+  battle.Detach();
+  EXPECT_FALSE(Province(3)->HasCombat(CCombat::KIND_LAND));
+  EXPECT_FALSE(attacker->IsInCombat()) << "the units leave the battle with it";
+  Province(3)->Reset();
+  EXPECT_FALSE(Province(3)->IsCombatHere());
+}
+
+TEST_F(CombatTest, TheKindsAnswerTheirTokensAndWhenTheyMayBeDecided)
+{
+  CNavalCombat& naval = Battle<CNavalCombat>(9);
+  EXPECT_EQ(Battle<CLandCombat>(1).GetTypeToken(), KEYWORD_LAND_COMBAT);
+  EXPECT_EQ(naval.GetTypeToken(), KEYWORD_NAVAL_COMBAT);
+  EXPECT_EQ(Battle<CAirCombat>(1).GetTypeToken(), KEYWORD_AIR_COMBAT);
+  EXPECT_TRUE(naval.GetAttacker()->IsNaval());
+  naval.SetDuration(3);
+  EXPECT_FALSE(naval.MayBeDecided());
+  naval.SetDuration(4);
+  EXPECT_TRUE(naval.MayBeDecided());
+}
+} // namespace
