@@ -118,6 +118,7 @@ CProvinceManager::~CProvinceManager()
   };
   release(m_WaterBorderTexture);
   release(m_WaterDiagBorderTexture);
+  ReleaseQuadTextures();
   m_Clock.reset();
   m_BorderManager.reset();
   m_BeachManager.reset();
@@ -150,6 +151,9 @@ void CProvinceManager::ClearLabelSlots() { m_LabelSlots.fill(SLabelSlot{}); }
 void CProvinceManager::OnResetDevice()
 {
   ClearLabelSlots();
+  // The files stay on disc through a reset.
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+    LoadQuadTexture(k);
   m_LastCameraHeight = 0.0f;
 }
 

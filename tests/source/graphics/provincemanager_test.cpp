@@ -131,7 +131,9 @@ TEST_F(ProvinceManagerTest, WorldCreationLogsItsStepsAndShowsItsLoadingScreens)
       screens.push_back(line.text.substr(11, line.text.size() - 12));
   ExpectGolden("graphics/worldcreation.log", Masked(steps));
   EXPECT_EQ(screens, (std::vector<std::string>{"Creating provinces...", "Creating borders...", "Creating texts...", "Creating rivers...",
-                                               "Creating the world...", "Creating waves...", "Map initialised."}));
+                                               "Creating the world...", "Creating texture for Quad 0",
+                                               "Creating texture for Quad 1", "Creating texture for Quad 2",
+                                               "Creating waves...", "Map initialised."}));
   // Two advances of five pictures.
   EXPECT_EQ(m_Graphics->GetCurrentPicture(), 2);
   EXPECT_TRUE(manager.AreWavesEnabled());
