@@ -1,6 +1,5 @@
 #include "graphics/quadtexture.h"
 
-#include "core/byteblob.h"
 #include "core/codepage.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
@@ -10,13 +9,51 @@
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
-#include "map/mapcache.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// The quads' texture files are looked up in the write folder directly: a look-up through the file system's
+// search path would list the folder of thousands of files for every quad.
+std::filesystem::path OwnFile(const CString& path)
+{
+  return std::filesystem::path(Cp1252ToUtf8(VirtualFileSystem::GetWriteFolder().GetBuffer())) /
+         std::filesystem::path(Cp1252ToUtf8(path.GetBuffer()));
+}
+
+bool OwnFileExists(const CString& path)
+{
+  std::error_code error;
+  return std::filesystem::is_regular_file(OwnFile(path), error);
+}
+
+bool ReadOwnFile(const CString& path, std::vector<uint8_t>& bytes)
+{
+  std::ifstream in(OwnFile(path), std::ios::binary);
+  if (!in)
+    return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+bool WriteOwnFile(const CString& path, const std::vector<uint8_t>& bytes)
+{
+  const std::filesystem::path file = OwnFile(path);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+} // namespace
 
 STexturePlacement PlaceTexture(int32_t x0, int32_t y0, int32_t width, int32_t height)
 {
@@ -99,8 +136,7 @@ void CProvinceManager::PrepareQuadTexture(int32_t quad, const std::vector<SProvi
     return;
   ResetTexturePlacement(quad);
   const CString path = GetQuadTexturePath(folder, quad);
-  CByteBlob existing;
-  if (m_Map->IsCacheOutOfDate() || !ReadCacheFile(path, existing))
+  if (m_Map->IsCacheOutOfDate() || !OwnFileExists(path))
   {
     // The loaded texture is an older file's.
     CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
@@ -143,12 +179,12 @@ bool CProvinceManager::CreateTerrainOffsetTexture(const CString& path, int32_t q
     KLOG(LOG_ERROR) << "CreateTerrainOffsetTexture: Failed to create texture for quad " << quad << std::endl;
     return false;
   }
-  std::error_code error;
-  std::filesystem::create_directories(
-      std::filesystem::path(Cp1252ToUtf8(VirtualFileSystem::GetWriteFolder().GetBuffer())) /
-          std::filesystem::path(Cp1252ToUtf8(path.GetBuffer())).parent_path(),
-      error);
-  WriteCacheFile(path, file.data(), file.size());
+  if (!WriteOwnFile(path, file))
+  {
+    // A quad without its file is drawn again at the next start.
+    KLOG(LOG_ERROR) << "CreateTerrainOffsetTexture: " << path << " could not be written for quad " << quad << std::endl;
+    return false;
+  }
   return true;
 }
 
@@ -158,11 +194,11 @@ void CProvinceManager::LoadQuadTexture(int32_t quad)
   if (terrainQuad.Texture != nullptr)
     return;
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
-  CByteBlob bytes;
-  if (device == nullptr || !ReadCacheFile(GetQuadTexturePath(GetQuadTextureFolder(m_Map->GetCacheFolder()), quad), bytes))
+  std::vector<uint8_t> bytes;
+  if (device == nullptr || !ReadOwnFile(GetQuadTexturePath(GetQuadTextureFolder(m_Map->GetCacheFolder()), quad), bytes))
     return;
   IDirect3DTexture9* texture = nullptr;
-  if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, bytes.GetData(), static_cast<UINT>(bytes.GetSize()),
+  if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()),
                                                  D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_UNKNOWN,
                                                  D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
                                                  &texture)))
@@ -196,8 +232,7 @@ std::vector<SProvinceTextureRecord> CProvinceManager::PrepareQuadTextureRecords(
 void CProvinceManager::PrepareLoadedQuadTexture(int32_t quad)
 {
   const CString folder = GetQuadTextureFolder(m_Map->GetCacheFolder());
-  CByteBlob existing;
-  if (ReadCacheFile(GetQuadTexturePath(folder, quad), existing))
+  if (OwnFileExists(GetQuadTexturePath(folder, quad)))
   {
     ResetTexturePlacement(quad);
     LoadQuadTexture(quad);
