@@ -14,13 +14,21 @@ constexpr uint32_t HEADER_SIZE = 124;
 constexpr uint32_t PIXEL_FORMAT_SIZE = 32;
 
 // Header flags.
+constexpr uint32_t DDSD_CAPS = 0x1;
+constexpr uint32_t DDSD_HEIGHT = 0x2;
+constexpr uint32_t DDSD_WIDTH = 0x4;
+constexpr uint32_t DDSD_PITCH = 0x8;
+constexpr uint32_t DDSD_PIXELFORMAT = 0x1000;
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 constexpr uint32_t DDSD_DEPTH = 0x800000;
 // Pixel format flags.
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1;
 constexpr uint32_t DDPF_FOURCC = 0x4;
 constexpr uint32_t DDPF_RGB = 0x40;
-// Second capability word.
+// Capability words.
+constexpr uint32_t DDSCAPS_COMPLEX = 0x8;
+constexpr uint32_t DDSCAPS_TEXTURE = 0x1000;
+constexpr uint32_t DDSCAPS_MIPMAP = 0x400000;
 constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200;
 constexpr uint32_t DDSCAPS2_CUBEMAP_ALLFACES = 0xFC00;
 constexpr uint32_t DDSCAPS2_VOLUME = 0x200000;
@@ -33,6 +41,7 @@ enum : size_t
   AT_HEIGHT = 12,
   AT_WIDTH = 16,
   AT_DEPTH = 24,
+  AT_PITCH = 20,
   AT_MIPMAPCOUNT = 28,
   AT_PF_SIZE = 76,
   AT_PF_FLAGS = 80,
@@ -42,6 +51,7 @@ enum : size_t
   AT_PF_GMASK = 96,
   AT_PF_BMASK = 100,
   AT_PF_AMASK = 104,
+  AT_CAPS = 108,
   AT_CAPS2 = 112,
   AT_DATA = 128,
 };
@@ -194,5 +204,44 @@ bool ReadDDS(const uint8_t* data, size_t size, SImageFile& image, std::string& e
       at += static_cast<size_t>(bytes);
     }
   image = std::move(read);
+  return true;
+}
+
+bool WriteDDS(const SImageFile& image, std::vector<uint8_t>& out)
+{
+  const bool alpha = image.format == D3DFMT_A8R8G8B8;
+  if (image.type != D3DRTYPE_TEXTURE || (!alpha && image.format != D3DFMT_X8R8G8B8) || image.levels < 1 ||
+      image.surfaces.size() != image.levels || image.width < 1 || image.height < 1 ||
+      image.levels > FullLevelCount(image.width, image.height))
+    return false;
+  for (UINT level = 0; level < image.levels; ++level)
+    if (image.surfaces[level].size() != static_cast<size_t>(LevelPitch(image.format, LevelSide(image.width, level))) *
+                                            LevelSide(image.height, level))
+      return false;
+  std::vector<uint8_t> file(AT_DATA, 0);
+  auto put = [&file](size_t at, uint32_t value)
+  {
+    for (int i = 0; i < 4; ++i)
+      file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  std::memcpy(file.data(), "DDS ", MAGIC_SIZE);
+  const bool chain = image.levels > 1;
+  put(AT_SIZE, HEADER_SIZE);
+  put(AT_FLAGS, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT | (chain ? DDSD_MIPMAPCOUNT : 0));
+  put(AT_HEIGHT, image.height);
+  put(AT_WIDTH, image.width);
+  put(AT_PITCH, LevelPitch(image.format, image.width));
+  put(AT_MIPMAPCOUNT, chain ? image.levels : 0);
+  put(AT_PF_SIZE, PIXEL_FORMAT_SIZE);
+  put(AT_PF_FLAGS, DDPF_RGB | (alpha ? DDPF_ALPHAPIXELS : 0));
+  put(AT_PF_BITCOUNT, 32);
+  put(AT_PF_RMASK, 0x00FF0000);
+  put(AT_PF_GMASK, 0x0000FF00);
+  put(AT_PF_BMASK, 0x000000FF);
+  put(AT_PF_AMASK, alpha ? 0xFF000000 : 0);
+  put(AT_CAPS, DDSCAPS_TEXTURE | (chain ? DDSCAPS_COMPLEX | DDSCAPS_MIPMAP : 0));
+  for (const std::vector<uint8_t>& surface : image.surfaces)
+    file.insert(file.end(), surface.begin(), surface.end());
+  out = std::move(file);
   return true;
 }

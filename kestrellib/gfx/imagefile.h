@@ -35,5 +35,8 @@ struct SImageFile
 bool IsDDSFile(const uint8_t* data, size_t size);
 bool ReadDDS(const uint8_t* data, size_t size, SImageFile& image, std::string& error);
 bool ReadTGA(const uint8_t* data, size_t size, SImageFile& image, std::string& error);
+// A 2D texture of A8R8G8B8 or X8R8G8B8 texels with its levels as a DDS file, for ReadDDS to read back; false,
+// with nothing written, for another kind or format or for surfaces that do not match their sides.
+bool WriteDDS(const SImageFile& image, std::vector<uint8_t>& out);
 // A DDS file by its magic, anything else as a TGA file (which has none).
 bool ReadImageFile(const uint8_t* data, size_t size, SImageFile& image, std::string& error);

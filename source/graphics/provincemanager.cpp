@@ -68,11 +68,9 @@ std::vector<SDeclaration> Declarations()
 
 std::vector<D3DVERTEXELEMENT9> GetMapVertexLayout(size_t index) { return Declarations()[index].elements; }
 
-namespace
-{
 // A map that cannot be drawn ends the program as a start that failed: the box, then status 1 through the
 // graphics' fatal end (every log line is already on disc: the log files write each line out as it comes).
-[[noreturn]] void EndWithoutMap(const CString& text)
+void EndWithoutMap(const CString& text)
 {
   KLOG(LOG_ERROR) << text << std::endl;
   SAdapterDetectionHooks& hooks = GetAdapterDetectionHooks();
@@ -82,7 +80,6 @@ namespace
     hooks.fatalExit(1);
   std::exit(1);
 }
-} // namespace
 
 CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std::array<CScene*, LAYER_COUNT>& layers)
     : m_Graphics(graphics), m_Map(map)
@@ -121,6 +118,7 @@ CProvinceManager::~CProvinceManager()
   };
   release(m_WaterBorderTexture);
   release(m_WaterDiagBorderTexture);
+  ReleaseQuadTextures();
   m_Clock.reset();
   m_BorderManager.reset();
   m_BeachManager.reset();
@@ -153,6 +151,9 @@ void CProvinceManager::ClearLabelSlots() { m_LabelSlots.fill(SLabelSlot{}); }
 void CProvinceManager::OnResetDevice()
 {
   ClearLabelSlots();
+  // The files stay on disc through a reset.
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+    LoadQuadTexture(k);
   m_LastCameraHeight = 0.0f;
 }
 
@@ -610,6 +611,7 @@ void CProvinceManager::CreateMesh()
     ShowLoadingScreen("CREATE_WAVES", false);
     LogVideoMemory("Used video memory before waves are created: ");
     const int64_t before = MemoryKilobytes();
+    m_BeachManager->CreateWaves();
     LogMemory("[RAM usage] Creating waves. [", MemoryKilobytes() - before);
     LogUsedMemory();
     LogTiming("Creating waves <");

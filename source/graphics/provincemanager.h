@@ -12,6 +12,7 @@
 #include "graphics/beachgeometry.h"
 #include "graphics/bordercorners.h"
 #include "graphics/provincegraphics.h"
+#include "graphics/quadtexture.h"
 #include "scene/3dobject.h"
 #include "scene/lostdevice.h"
 
@@ -116,6 +117,9 @@ struct CTerrainQuad
   std::vector<int32_t> ProvinceIndexRanges;
   std::vector<int32_t> DrawAlso;
   SRect TextureRect;
+  // Where the terrain offset texture lies on the map, and the texture (default pool), null without one.
+  STexturePlacement TexturePlacement;
+  IDirect3DTexture9* Texture = nullptr;
 };
 
 // One province's objects placed for the frame relative to the camera (x, 0, y): the root's translation
@@ -150,7 +154,8 @@ public:
   // Builds the whole map once; the font is the caller's loading font, which nothing here draws with.
   void CreateWorld(CFont* font);
 
-  void OnLostDevice() override {}
+  // The quads' textures are in the default pool: they go with the device and come back from their files.
+  void OnLostDevice() override;
   void OnResetDevice() override;
 
   int32_t GetQuadsAcross() const { return m_QuadsAcross; }
@@ -215,6 +220,20 @@ public:
   // exist until the point table is built.
   void BuildBorderCorners(const SProvinceTextureRecord& record, std::vector<SBorderCornerVertex>& vertices,
                           std::vector<uint16_t>& indices);
+  // The quads' terrain offset textures, one file a quad in the folder of the map's cache:
+  // "<folder>/quad_texture_<quad>.dds". Preparing places the texture, draws its file when there is none or the
+  // map's caches are out of date, and loads it.
+  static CString GetQuadTextureFolder(const CString& cacheFolder) { return cacheFolder + "quad_textures"; }
+  static CString GetQuadTexturePath(const CString& folder, int32_t quad);
+  void PrepareQuadTexture(int32_t quad, const std::vector<SProvinceTextureRecord>& records, const CString& folder);
+  // Draws the texture of the records' pixels and writes its file; false, logged, when it could not be written.
+  bool CreateTerrainOffsetTexture(const CString& path, int32_t quad, const std::vector<SProvinceTextureRecord>& records);
+  // Loads the quad's texture from its file unless it has one; without a file, or with one that cannot be
+  // read, the quad has none.
+  void LoadQuadTexture(int32_t quad);
+  void ResetTexturePlacement(int32_t quad);
+  // One record a land province of the quad with the map pixels of its outline, in the quad's province order.
+  std::vector<SProvinceTextureRecord> PrepareQuadTextureRecords(int32_t quad) const;
   // Hands the beach manager the shore waves of the land pixel for the quad.
   void AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad);
   // The water border quads of the quad; every quad has its container once the world is built.
@@ -240,6 +259,9 @@ private:
   };
 
   void ClearLabelSlots();
+  void ReleaseQuadTextures();
+  // After a block is loaded: the texture from its file, or drawn when there is none.
+  void PrepareLoadedQuadTexture(int32_t quad);
   // The process's working set in kilobytes.
   static int64_t MemoryKilobytes();
   void LogMemory(const char* text, int64_t kilobytes) const;

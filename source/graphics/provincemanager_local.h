@@ -1,6 +1,7 @@
 // What the province manager's files share of it.
 #pragma once
 
+#include "core/string.h"
 #include "gfx/device.h"
 
 #include <cstddef>
@@ -12,3 +13,6 @@ constexpr size_t PROVINCE_LAYOUT = 1;
 constexpr size_t BEACH_LAYOUT = 2;
 constexpr size_t WATER_FAR_LAYOUT = 5;
 std::vector<D3DVERTEXELEMENT9> GetMapVertexLayout(size_t index);
+
+// The message box with the text and the caption "ERROR", then the end of the program with status 1.
+[[noreturn]] void EndWithoutMap(const CString& text);

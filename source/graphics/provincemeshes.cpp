@@ -216,6 +216,7 @@ void CProvinceManager::BuildQuad(int32_t quad, SQuadMeshes& meshes)
                    meshes.beachVertices, meshes.beachIndices);
     m_LargestBeachVertexCount = std::max(m_LargestBeachVertexCount, beaches.vertexCount);
   }
+  PrepareQuadTexture(quad, records, GetQuadTextureFolder(m_Map->GetCacheFolder()));
 }
 
 void CProvinceManager::LoadQuadBuffers(int32_t quad, const SQuadBuffers& buffers)

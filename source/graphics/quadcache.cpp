@@ -453,7 +453,10 @@ bool CProvinceManager::ReadQuadCache(std::string& reason)
     at += static_cast<size_t>(size);
   }
   for (auto& [quad, buffers] : quads)
+  {
     LoadQuadBuffers(quad, buffers);
+    PrepareLoadedQuadTexture(quad);
+  }
   return true;
 }
 
@@ -461,6 +464,7 @@ void CProvinceManager::LoadQuads()
 {
   const CString folder = m_Map->GetCacheFolder();
   std::error_code error;
+  std::filesystem::create_directories(WriteFolderFile(GetQuadTextureFolder(folder)), error);
   const bool missing = !std::filesystem::exists(WriteFolderFile(folder + PACKED_NAME), error) ||
                        !std::filesystem::exists(WriteFolderFile(folder + INDEX_NAME), error);
   if (missing || m_Map->IsCacheOutOfDate())

@@ -277,3 +277,49 @@ TEST(ImageFileTest, EveryTruncationFailsWithinTheBytes)
     }
 }
 } // namespace
+
+TEST(ImageFileTest, WrittenDdsFilesReadBackAsTheyWere)
+{
+  SImageFile one;
+  one.format = D3DFMT_A8R8G8B8;
+  one.width = 3;
+  one.height = 2;
+  one.surfaces = {Surface({0x01020304, 0xFFFFFFFF, 0x00000000, 0x80402010, 0x11223344, 0xA0B0C0D0})};
+  SImageFile chain;
+  chain.format = D3DFMT_X8R8G8B8;
+  chain.width = 3;
+  chain.height = 2;
+  chain.levels = 2;
+  chain.surfaces = {Surface({1, 2, 3, 4, 5, 6}), Surface({7})};
+  for (const SImageFile* image : {&one, &chain})
+  {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteDDS(*image, bytes));
+    EXPECT_EQ(bytes.size(), 128 + 4 * (image->levels == 1 ? 6u : 7u));
+    SImageFile read;
+    std::string error;
+    ASSERT_TRUE(Read(bytes, read, error)) << error;
+    EXPECT_EQ(read.type, D3DRTYPE_TEXTURE);
+    EXPECT_EQ(read.format, image->format);
+    EXPECT_EQ(read.width, 3u);
+    EXPECT_EQ(read.height, 2u);
+    EXPECT_EQ(read.levels, image->levels);
+    EXPECT_EQ(read.surfaces, image->surfaces);
+  }
+
+  // What the writer does not take leaves the bytes as they were.
+  SImageFile compressed = one;
+  compressed.format = D3DFMT_DXT1;
+  SImageFile cube = one;
+  cube.type = D3DRTYPE_CUBETEXTURE;
+  SImageFile short_ = one;
+  short_.surfaces[0].pop_back();
+  SImageFile missingLevel = chain;
+  missingLevel.surfaces.pop_back();
+  for (const SImageFile* image : {&compressed, &cube, &short_, &missingLevel})
+  {
+    std::vector<uint8_t> bytes = {9};
+    EXPECT_FALSE(WriteDDS(*image, bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>{9});
+  }
+}

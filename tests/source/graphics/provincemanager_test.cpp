@@ -131,7 +131,9 @@ TEST_F(ProvinceManagerTest, WorldCreationLogsItsStepsAndShowsItsLoadingScreens)
       screens.push_back(line.text.substr(11, line.text.size() - 12));
   ExpectGolden("graphics/worldcreation.log", Masked(steps));
   EXPECT_EQ(screens, (std::vector<std::string>{"Creating provinces...", "Creating borders...", "Creating texts...", "Creating rivers...",
-                                               "Creating the world...", "Creating waves...", "Map initialised."}));
+                                               "Creating the world...", "Creating texture for Quad 0",
+                                               "Creating texture for Quad 1", "Creating texture for Quad 2",
+                                               "Creating waves...", "Map initialised."}));
   // Two advances of five pictures.
   EXPECT_EQ(m_Graphics->GetCurrentPicture(), 2);
   EXPECT_TRUE(manager.AreWavesEnabled());
@@ -181,30 +183,43 @@ TEST_F(ProvinceManagerTest, TheTextureNamesFollowTheMapsHeightLists)
 
 TEST_F(ProvinceManagerTest, AVertexDeclarationThatCannotBeMadeEndsTheProgramWithStatusOne)
 {
-  SAdapterDetectionHooks saved = GetAdapterDetectionHooks();
-  std::vector<std::string> boxes;
-  GetAdapterDetectionHooks().showMessageBox = [&boxes](const CString& text, const CString& caption)
-  { boxes.push_back(caption.GetStdString() + ": " + text.GetStdString()); };
-  GetAdapterDetectionHooks().fatalExit = [](int status) { throw SFatalEnd{status}; };
-  // The first three are made, the border declaration fails.
-  m_BackEnd.record->Clear();
-  CProvinceManager manager(m_Graphics.get(), MakeBareMap(128, 64), Layers());
-  SRecordingScript& script = static_cast<CRecordingDirect3D*>(m_Graphics->GetDirect3D())->GetScript();
-  script.createVertexDeclaration = {D3D_OK, D3D_OK, D3D_OK, D3DERR_OUTOFVIDEOMEMORY};
-  RecordingLog log({LOG_ERROR});
-  int status = 0;
-  try
+  struct SCase
   {
-    manager.CreateWorld(nullptr);
-  }
-  catch (const SFatalEnd& end)
+    std::vector<HRESULT> results;
+    std::string name;
+  };
+  // The waves' layout comes first, with the beach manager; then the quads' layouts in their order.
+  const SCase cases[] = {
+      {{D3D_OK, D3D_OK, D3D_OK, D3D_OK, D3DERR_OUTOFVIDEOMEMORY}, "BorderVertexDecl"},
+      {{D3DERR_OUTOFVIDEOMEMORY}, "WavesVertexDecl"},
+  };
+  for (const SCase& c : cases)
   {
-    status = end.status;
+    SAdapterDetectionHooks saved = GetAdapterDetectionHooks();
+    std::vector<std::string> boxes;
+    GetAdapterDetectionHooks().showMessageBox = [&boxes](const CString& text, const CString& caption)
+    { boxes.push_back(caption.GetStdString() + ": " + text.GetStdString()); };
+    GetAdapterDetectionHooks().fatalExit = [](int status) { throw SFatalEnd{status}; };
+    m_BackEnd.record->Clear();
+    CProvinceManager manager(m_Graphics.get(), MakeBareMap(128, 64), Layers());
+    SRecordingScript& script = static_cast<CRecordingDirect3D*>(m_Graphics->GetDirect3D())->GetScript();
+    script.createVertexDeclaration.assign(c.results.begin(), c.results.end());
+    RecordingLog log({LOG_ERROR});
+    int status = 0;
+    try
+    {
+      manager.CreateWorld(nullptr);
+    }
+    catch (const SFatalEnd& end)
+    {
+      status = end.status;
+    }
+    GetAdapterDetectionHooks() = saved;
+    script.createVertexDeclaration.clear();
+    EXPECT_EQ(status, 1) << c.name;
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), (std::vector<std::string>{"CreateVertexDeclaration failed!! (" + c.name + ")"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: CreateVertexDeclaration failed!! (" + c.name + ")"}));
   }
-  GetAdapterDetectionHooks() = saved;
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), (std::vector<std::string>{"CreateVertexDeclaration failed!! (BorderVertexDecl)"}));
-  EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: CreateVertexDeclaration failed!! (BorderVertexDecl)"}));
 }
 
 TEST_F(ProvinceManagerTest, AResetDeviceFreesTheLabelSlotsAndAsksForANewVisibleSet)
