@@ -158,11 +158,8 @@ void CEditBox::HandleEvent(CInputEvent& event, CMouse* input)
 
 void CEditBox::UpdateDisplay()
 {
-  const std::vector<CTextBuffer::SLine>& lines = m_Buffer.GetLines();
-  const size_t line = std::min<size_t>(PackedY(m_Buffer.GetCursor()) & 0xFFFF, lines.empty() ? 0 : lines.size() - 1);
-  std::string text = lines.empty() ? std::string() : lines[line].text;
-  if (!text.empty() && text.back() == '\n')
-    text.pop_back();
+  const int32_t lines = static_cast<int32_t>(m_Buffer.GetLines().size());
+  std::string text = m_Buffer.GetDisplayLine(std::min<int32_t>(PackedY(m_Buffer.GetCursor()) & 0xFFFF, lines - 1));
   if (!m_Mask.IsEmpty())
     for (char& c : text)
       if (c != '\n')
@@ -174,13 +171,9 @@ void CEditBox::UpdateDisplay()
 
 void CEditBox::ShowLine(int32_t line)
 {
-  const std::vector<CTextBuffer::SLine>& lines = m_Buffer.GetLines();
-  if (line < 0 || static_cast<size_t>(line) >= lines.size())
+  if (line < 0 || static_cast<size_t>(line) >= m_Buffer.GetLines().size())
     return;
-  std::string text = lines[line].text;
-  if (!text.empty() && text.back() == '\n')
-    text.pop_back();
-  m_Displayed = CString(text);
+  m_Displayed = CString(m_Buffer.GetDisplayLine(line));
   if (m_TextObject != nullptr)
     m_TextObject->SetText(m_Displayed);
 }

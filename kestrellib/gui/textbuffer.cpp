@@ -179,7 +179,7 @@ CString CTextBuffer::GetFirstLines(int32_t count)
   return CString(joined);
 }
 
-std::string CTextBuffer::GetLine(int32_t line)
+std::string CTextBuffer::GetDisplayLine(int32_t line)
 {
   const std::vector<SLine>& lines = GetLines();
   if (line < 0 || static_cast<size_t>(line) >= lines.size())
@@ -221,7 +221,7 @@ void CTextBuffer::PlaceCursorAt(size_t index)
 bool CTextBuffer::IsAtEnd()
 {
   RefreshLineCount();
-  return m_Line >= m_LineCount - 1 && m_Column >= static_cast<int32_t>(GetLine(m_LineCount - 1).size());
+  return m_Line >= m_LineCount - 1 && m_Column >= static_cast<int32_t>(GetDisplayLine(m_LineCount - 1).size());
 }
 
 void CTextBuffer::RefreshLineCount()
@@ -230,7 +230,7 @@ void CTextBuffer::RefreshLineCount()
   m_LineCount = text.Count('\n') + 1;
 }
 
-void CTextBuffer::RefreshLineLength() { m_CurrentLineLength = static_cast<int32_t>(GetLine(m_Line).size()); }
+void CTextBuffer::RefreshLineLength() { m_CurrentLineLength = static_cast<int32_t>(GetDisplayLine(m_Line).size()); }
 
 void CTextBuffer::TextChanged()
 {
@@ -412,7 +412,7 @@ void CTextBuffer::MoveUp()
   if (m_Line == 0)
     return;
   --m_Line;
-  m_Column = static_cast<uint16_t>(std::min<size_t>(m_Column, GetLine(m_Line).size()));
+  m_Column = static_cast<uint16_t>(std::min<size_t>(m_Column, GetDisplayLine(m_Line).size()));
   RefreshLineLength();
 }
 
@@ -422,7 +422,7 @@ void CTextBuffer::MoveDown()
   if (m_Line + 1 >= m_LineCount)
     return;
   ++m_Line;
-  m_Column = static_cast<uint16_t>(std::min<size_t>(m_Column, GetLine(m_Line).size()));
+  m_Column = static_cast<uint16_t>(std::min<size_t>(m_Column, GetDisplayLine(m_Line).size()));
   RefreshLineLength();
   if (m_PreferredColumn == -1)
     MoveToLineEnd();
@@ -431,7 +431,7 @@ void CTextBuffer::MoveDown()
 void CTextBuffer::MoveToLineEnd()
 {
   m_SelectedText.clear();
-  m_Column = static_cast<uint16_t>(GetLine(m_Line).size());
+  m_Column = static_cast<uint16_t>(GetDisplayLine(m_Line).size());
   m_PreferredColumn = -1;
   RefreshLineLength();
 }
@@ -451,7 +451,7 @@ void CTextBuffer::MoveToLastLine()
 void CTextBuffer::MoveWordRight()
 {
   m_SelectedText.clear();
-  const std::string line = GetLine(m_Line);
+  const std::string line = GetDisplayLine(m_Line);
   if (m_Column >= line.size())
   {
     if (m_Line + 1 < m_LineCount)
@@ -474,7 +474,7 @@ void CTextBuffer::MoveWordLeft()
   // Bounded by the number of lines: each pass either ends or goes up one line.
   for (int32_t pass = 0; pass <= m_LineCount; ++pass)
   {
-    const std::string line = GetLine(m_Line);
+    const std::string line = GetDisplayLine(m_Line);
     const size_t column = std::min<size_t>(m_Column, line.size());
     if (column > 0 && line[column - 1] == '!')
     {
@@ -495,40 +495,36 @@ void CTextBuffer::MoveWordLeft()
       return;
     }
     --m_Line;
-    m_Column = static_cast<uint16_t>(GetLine(m_Line).size());
+    m_Column = static_cast<uint16_t>(GetDisplayLine(m_Line).size());
     RefreshLineLength();
   }
 }
 
+void CTextBuffer::BeginSelection()
+{
+  if (m_Selecting)
+    return;
+  m_AnchorColumn = m_Column;
+  m_AnchorLine = m_Line;
+}
+
 void CTextBuffer::SelectLeft()
 {
-  if (!m_Selecting)
-  {
-    m_AnchorColumn = m_Column;
-    m_AnchorLine = m_Line;
-  }
+  BeginSelection();
   MoveLeft();
   UpdateSelectedText();
 }
 
 void CTextBuffer::SelectRight()
 {
-  if (!m_Selecting)
-  {
-    m_AnchorColumn = m_Column;
-    m_AnchorLine = m_Line;
-  }
+  BeginSelection();
   MoveRight();
   UpdateSelectedText();
 }
 
 void CTextBuffer::SelectToLineStart()
 {
-  if (!m_Selecting)
-  {
-    m_AnchorColumn = m_Column;
-    m_AnchorLine = m_Line;
-  }
+  BeginSelection();
   MoveToLineStart();
   UpdateSelectedText();
 }
@@ -536,14 +532,7 @@ void CTextBuffer::SelectToLineStart()
 void CTextBuffer::Backspace()
 {
   if (m_Selecting)
-  {
-    size_t start = 0;
-    size_t end = 0;
-    GetSelectionRange(start, end);
-    DeleteSelection();
-    // The range's start: an anchor after the cursor no longer lies inside the shortened text.
-    PlaceCursorAt(start);
-  }
+    DeleteSelectionToStart();
   else if (m_Column == 0 && m_Line == 0)
   {
     if (!m_Text.empty())
@@ -574,13 +563,7 @@ void CTextBuffer::Backspace()
 void CTextBuffer::DeleteForward()
 {
   if (m_Selecting)
-  {
-    size_t start = 0;
-    size_t end = 0;
-    GetSelectionRange(start, end);
-    DeleteSelection();
-    PlaceCursorAt(start);
-  }
+    DeleteSelectionToStart();
   else if (!IsAtEnd())
   {
     const size_t index = CursorIndex();
@@ -592,6 +575,16 @@ void CTextBuffer::DeleteForward()
   }
   RefreshLineCount();
   m_SelectedText.clear();
+}
+
+void CTextBuffer::DeleteSelectionToStart()
+{
+  size_t start = 0;
+  size_t end = 0;
+  GetSelectionRange(start, end);
+  DeleteSelection();
+  // The range's start: an anchor after the cursor no longer lies inside the shortened text.
+  PlaceCursorAt(start);
 }
 
 void CTextBuffer::DeleteSelection()
@@ -643,7 +636,7 @@ uint32_t CTextBuffer::GetCursorPixelPosition()
   const uint32_t cursor = GetCursor();
   if (m_PixelCached && cursor == m_CachedPixelCursor)
     return m_CachedPixel;
-  const int32_t x = Width(GetLine(m_Line), m_Column) + 3;
+  const int32_t x = Width(GetDisplayLine(m_Line), m_Column) + 3;
   const int32_t y = m_Unlimited ? m_Line * LineHeight() : 0;
   m_CachedPixel = PackPosition(x, y);
   m_CachedPixelCursor = cursor;

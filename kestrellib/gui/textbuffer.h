@@ -116,12 +116,12 @@ public:
   // Cuts the text into display lines at the wrap width.
   void WrapText(const std::string& text, std::vector<SLine>& lines) const;
   const std::vector<SLine>& GetLines();
+  // Display line n without its break; "" beyond the lines.
+  std::string GetDisplayLine(int32_t line);
 
 private:
   int32_t Width(const std::string& text, size_t count) const;
   int32_t LineHeight() const;
-  // Display line n without its break; "" beyond the lines.
-  std::string GetLine(int32_t line);
   size_t RawIndex(uint16_t column, uint16_t line);
   size_t CursorIndex() { return RawIndex(m_Column, m_Line); }
   void PlaceCursorAt(size_t index);
@@ -137,6 +137,10 @@ private:
   // The raw range between the selection anchor and the cursor.
   void GetSelectionRange(size_t& start, size_t& end);
   void UpdateSelectedText();
+  // The anchor at the cursor unless a selection is active.
+  void BeginSelection();
+  // The selection removed and the cursor at its start.
+  void DeleteSelectionToStart();
   bool IsShiftDown() const;
   bool IsCtrlDown() const;
 
