@@ -4,6 +4,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
@@ -409,9 +410,10 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CTextBoxType(true), reader);
   case KEYWORD_SCROLLBARTYPE:
     return Made(new CScrollbarType, reader);
+  case KEYWORD_EDITBOXTYPE:
+    return Made(new CEditBoxType, reader);
   // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_RADIOBUTTONGROUPTYPE:
-  case KEYWORD_EDITBOXTYPE:
   case KEYWORD_3DBUTTONTYPE:
   case KEYWORD_LAYOUT:
   case KEYWORD_DROPDOWNMENUTYPE:
@@ -457,6 +459,22 @@ CIcon* CGui::CreateIcon(const CString& name, C2dObject* parent)
   CIcon* icon = type->CreateIcon(m_Graphics, this, parent, &m_Scene, width, height);
   AddObject(icon);
   return icon;
+}
+
+CEditBox* CGui::CreateEditBox(const CString& name, C2dObject* parent)
+{
+  auto* type = dynamic_cast<CEditBoxType*>(GetType(name));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No edit box type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  C2dObject* root = m_Graphics != nullptr ? m_Graphics->GetRoot2d() : nullptr;
+  const int32_t width = root != nullptr ? root->GetScreenWidth() : 0;
+  const int32_t height = root != nullptr ? root->GetScreenHeight() : 0;
+  CEditBox* box = CreateEditBoxFromType(type, m_Graphics, this, parent, width, height);
+  AddObject(box);
+  return box;
 }
 
 CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)

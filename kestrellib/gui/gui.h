@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCheckBox;
+class CEditBox;
 class CGraphics;
 class C2dObject;
 class CGuiObject;
@@ -118,6 +119,9 @@ public:
   // "defaultTextBox" that reads "ERROR: The textbox didn't exist" and the name. Null without either.
   CTextBox* CreateTextBox(const CString& name);
   CFixedWindow* CreateWindowIn(const CString& name, C2dObject* parent);
+  // The edit box of that "editBoxType" under the parent (the 2D root without one), anchored in the screen,
+  // registered here; null, with one line, when there is no such type.
+  CEditBox* CreateEditBox(const CString& name, C2dObject* parent);
   // The largest depth of the objects, from 0.
   float GetMaxDepth() const;
   void SetHoverObject(CGuiObject* object) { m_Hover = object; }
@@ -126,6 +130,8 @@ public:
   int32_t GetInvalidIndex() const { return -1; }
   const CString& GetClipboardText() const { return m_ClipboardText; }
   void SetClipboardText(const CString& text) { m_ClipboardText = text; }
+  // Where edit boxes copy to and paste from.
+  CString& GetClipboard() { return m_ClipboardText; }
   void SetLabel(const CString& label) { m_Label = label; }
   const CString& GetLabel() const { return m_Label; }
   CKeyboard* GetKeyTranslator() const { return m_KeyTranslator; }

@@ -48,7 +48,6 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
        "windowType = { name = \"w\" } }",
        0},
       {"guitypes = { radioButtonGroupType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { editBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0},
       {"guitypes = { dropDownMenuType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
