@@ -832,8 +832,8 @@ public:
   void SetDisplay(CInGameIdler* display) override;
   // One hour less at sea, down to 0, before the unit's own hour.
   void HourlyUpdate() override;
-  // Sleeps only with no hours at sea left and no ship that could carry air groups.
-  bool IsHourlyIdle() const override;
+  // Sleeps only with no hours at sea left.
+  bool IsHourlyIdle() const override { return m_AtSea <= 0 && CUnit::IsHourlyIdle(); }
   SUnitPathRules GetPathRules() const override { return UnitPathRulesOf<CNavy>(); }
   // A land province only as a friendly port with a naval base and a valid owner area; never a passage closed to
   // its country.

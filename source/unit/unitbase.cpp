@@ -11,6 +11,14 @@ void CUnitBase::AddUnit(CUnit* unit)
     m_Units.Append(unit);
 }
 
+void CUnitBase::RemoveUnit(CUnit* unit)
+{
+  m_Units.Remove(unit);
+  if (IsCarrier() && m_Units.IsEmpty())
+    if (CUnit* fleet = static_cast<CUnitBaseCarrier*>(this)->GetShip().GetUnit())
+      fleet->WakeHourly();
+}
+
 void CUnitBase::RemoveAllUnits()
 {
   // A unit's pointer to a base that forgot it would outlive the base.

@@ -24,7 +24,8 @@ public:
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   // Each unit once.
   void AddUnit(CUnit* unit);
-  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  // A carrier left empty wakes its fleet, which then sails home within the hour.
+  void RemoveUnit(CUnit* unit);
   // The units that name this base are left without one.
   void RemoveAllUnits();
 

@@ -140,18 +140,6 @@ void CUnit::SetBase(CUnitBase* base)
   WakeHourly();
 }
 
-bool CNavy::IsHourlyIdle() const
-{
-  if (m_AtSea > 0 || !CUnit::IsHourlyIdle())
-    return false;
-  // A fleet that could carry air groups sails home once its carriers empty, which nothing on the fleet marks.
-  for (const std::unique_ptr<CSubUnit>& subUnit : GetSubUnits())
-    if (subUnit->IsShip() &&
-        !(static_cast<const CShip*>(subUnit.get())->GetDefinition().GetCarrierSize() < CFixedPoint::One()))
-      return false;
-  return true;
-}
-
 bool CUnit::IsAtBase() const
 {
   if (m_Base == nullptr || m_Base->GetProvince() == nullptr || m_Base->GetProvince() != m_Location)
