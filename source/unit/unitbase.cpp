@@ -14,8 +14,10 @@ void CUnitBase::AddUnit(CUnit* unit)
 void CUnitBase::RemoveUnit(CUnit* unit)
 {
   m_Units.Remove(unit);
-  if (IsCarrier() && m_Units.IsEmpty())
-    if (CUnit* fleet = static_cast<CUnitBaseCarrier*>(this)->GetShip().GetUnit())
+  if (!IsCarrier() || !m_Units.IsEmpty())
+    return;
+  if (const auto* carrier = dynamic_cast<const CUnitBaseCarrier*>(this))
+    if (CUnit* fleet = carrier->GetShip().GetUnit())
       fleet->WakeHourly();
 }
 
