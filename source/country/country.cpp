@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
 #include "economy/construction.h"
 #include "files/safename.h"
@@ -899,6 +900,15 @@ const CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other) const
   if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
     return none;
   return *m_Diplomacy[static_cast<size_t>(index)];
+}
+
+void CCountry::PrefetchRelation(int32_t index) const
+{
+  if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
+    return;
+  const char* status = reinterpret_cast<const char*>(m_Diplomacy[static_cast<size_t>(index)].get());
+  for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
+    PrefetchForRead(status + offset);
 }
 
 void CCountry::RemoveTakenDecision(const CString& name) { std::erase(m_DecisionTexts, name); }

@@ -332,6 +332,8 @@ public:
   // and what is written through it is dropped: the list has the table's size, set up by the table.
   const CDiplomacyStatus& GetRelation(const CCountryTag& other) const;
   CDiplomacyStatus& GetRelation(const CCountryTag& other);
+  // Asks for the lines of the relation toward the country of the index, for walks over every country.
+  void PrefetchRelation(int32_t index) const;
   // Sets the war between this country and the other on both records.
   void SetAtWarWith(const CCountryTag& other, bool war);
   bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).HasWar(); }

@@ -6,6 +6,7 @@
 #include "ai/sliderscript.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
 #include "economy/building.h"
 #include "economy/convoy.h"
@@ -229,9 +230,13 @@ void CCountry::DailyUpdate()
 
   // 17-20: shares, relations, pending actions and counters.
   RevokeInvalidTechnologyGrants();
-  for (const CCountry* other : state->GetCountries())
-    if (other != nullptr && !other->m_OwnedProvinces.IsEmpty())
-      GetRelation(other->m_Tag).CheckExpiry();
+  ForEachPrefetched(
+      state->GetCountries(), [this](const CCountry& ahead) { PrefetchRelation(ahead.m_Tag.GetIndex()); },
+      [this](const CCountry& other)
+      {
+        if (!other.m_OwnedProvinces.IsEmpty())
+          GetRelation(other.m_Tag).CheckExpiry();
+      });
   const bool diplomacyByAI =
     state->IsAIControlled(m_Tag) || (player != nullptr && player->GetAutomation(PLAYER_AREA_DIPLOMACY) == 1);
   if (diplomacyByAI)
@@ -493,8 +498,12 @@ void CCountry::HandExileStockToHost()
 void CCountry::PayInfluenceUpkeep()
 {
   const CFixedPoint upkeep = GetDefine(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP);
-  for (CCountry* other : CCurrentGameState::GetInstance()->GetCountries())
+  const std::vector<CCountry*>& countries = CCurrentGameState::GetInstance()->GetCountries();
+  for (size_t index = 0; index < countries.size(); ++index)
   {
+    if (index + 8 < countries.size() && countries[index + 8] != nullptr)
+      countries[index + 8]->PrefetchRelation(m_Tag.GetIndex());
+    CCountry* other = countries[index];
     if (other == nullptr || !other->GetRelation(m_Tag).IsBeingInfluenced())
       continue;
     m_DiploInfluence -= upkeep;

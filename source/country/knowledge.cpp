@@ -6,6 +6,7 @@
 #include "combat/combat.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "diplomacy/relation.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -263,6 +264,13 @@ void CCountry::RefreshKnowledge()
   CFixedPoint highestThreat = NO_THREAT;
   for (int32_t index = 0; index < countryCount; ++index)
   {
+    // The others' records of their spies on us lie one in each country's table: asked for ahead.
+    if (const CCountry* ahead = index + 8 < countryCount ? state.GetCountry(index + 8) : nullptr)
+    {
+      PrefetchRelation(ahead->GetCountryTag().GetIndex());
+      if (const CSpyPresence* spies = ahead->GetSpyPresence(m_Tag))
+        PrefetchForRead(spies);
+    }
     CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;
@@ -349,6 +357,8 @@ void CCountry::RefreshPactsAndStrategy()
   const bool pactDay = now.GetDayOfYear() % 7 == 0;
   for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
   {
+    if (const CCountry* ahead = index + 8 < count ? state.GetCountry(index + 8) : nullptr)
+      PrefetchRelation(ahead->GetCountryTag().GetIndex());
     const CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;

@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "combat/combat.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -96,8 +97,8 @@ CList<int32_t>* ControlledList(const CCountryTag& tag)
 // --- Construction, reset and destruction ---
 
 CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
-    : m_Id(id), m_Template(provinceTemplate), m_LastConvoyAttack(Now()), m_History(this), m_ProvinceModifier(this),
-      m_GuerrillasExpiry(Now()), m_RevealedSince(Now())
+    : m_Id(id), m_Template(provinceTemplate), m_LastConvoyAttack(Now()), m_RevealedSince(Now()), m_History(this),
+      m_ProvinceModifier(this), m_GuerrillasExpiry(Now())
 {
   m_IsNorthern = m_Template != nullptr && m_Template->IsSouthern() ? 0 : 1;
   if (m_Template != nullptr)
@@ -1085,6 +1086,25 @@ void CProvince::HourlyUpdate()
     if (int64_t{m_RevealedSince.GetHours()} + m_RevealedHours < Now().GetHours())
       m_Revealed = false;
   }
+}
+
+void CProvince::PrefetchHourly() const
+{
+  PrefetchForWrite(&m_IsNight);
+  PrefetchForRead(&m_Weather.GetStateKey());
+  PrefetchForWrite(&m_WeatherStateKey);
+}
+
+void CProvince::PrefetchFollowUp() const
+{
+  PrefetchForRead(&m_Units);
+  PrefetchForRead(&m_Economy);
+}
+
+void CProvince::PrefetchConvoys() const
+{
+  PrefetchForWrite(&m_Convoys);
+  PrefetchForRead(&m_OwnerArea);
 }
 
 void CProvince::SwapDrawnPools()

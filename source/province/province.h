@@ -313,6 +313,10 @@ public:
   void HourlyUpdate();
   // Blockades around a sea province with units, and a special building's hourly step.
   void HourlyFollowUp();
+  // Ask for the members the two steps above read, ahead of the walk reaching the province.
+  void PrefetchHourly() const;
+  void PrefetchFollowUp() const;
+  void PrefetchConvoys() const;
   // A special building's reloading.
   void DailyUpdate();
   void CheckEncirclement() {}
@@ -518,13 +522,11 @@ private:
 
   CString m_HistoryFile;
   std::unique_ptr<CPopulationPyramid> m_Population;
-  uint8_t m_IsNorthern = 1;
   std::unique_ptr<CProvinceEconomy> m_Economy;
   CTorDate m_LastConvoyAttack;
   int32_t m_OutOfSupplyDays = 0;
   CFixedPoint m_Nationalism;
   CFixedPoint m_RevoltRiskSuppression;
-  bool m_IsNight = false;
   int32_t m_Season = 0;
   int32_t m_Points = 0;
   std::vector<CConvoy*> m_Convoys;
@@ -542,9 +544,17 @@ private:
   CFixedPoint m_Infrastructure;
   CRebelType* m_RevoltType = nullptr;
   int32_t m_RevoltSize = 0;
+  // The hourly step reads these and nothing else of the province: kept on as few lines as they fit.
+  uint8_t m_IsNorthern = 1;
+  bool m_IsNight = false;
+  bool m_Revealed = false;
+  bool m_WeatherChanged = false;
+  int32_t m_HourOffset = 0;
+  CFixedPoint m_LatitudeFactor;
+  int32_t m_RevealedHours = 0;
+  CTorDate m_RevealedSince;
   CWeather m_Weather;
   CString m_WeatherStateKey;
-  bool m_WeatherChanged = false;
   CFlags m_Flags;
   CProvinceHistory m_History;
   CProvinceModifier m_ProvinceModifier;
@@ -584,14 +594,9 @@ private:
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;
   CID m_TheatreId;
-  CFixedPoint m_LatitudeFactor;
-  int32_t m_HourOffset = 0;
   CList<CCountryTag> m_Blockaders;
   CList<CCountryTag> m_CountryTags;
   int32_t m_DevelopmentRatio = 0;
-  bool m_Revealed = false;
-  CTorDate m_RevealedSince;
-  int32_t m_RevealedHours = 0;
 
   // Beside the record: the in-game controller, a special building given for a time, the land province
   // whose controller closes a strait sea zone, and the player's priority mark.

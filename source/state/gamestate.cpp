@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
@@ -733,14 +734,14 @@ void CGameState::UpdateProvinceValues()
 
 void CGameState::UpdateConvoyAreas()
 {
-  for (CProvince* province : m_Provinces)
-  {
-    if (province == nullptr)
-      continue;
-    province->ClearConvoys();
-    if (COwnerArea* area = province->GetOwnerArea(); area->IsValid())
-      area->ClearConvoys();
-  }
+  ForEachPrefetched(
+      m_Provinces, [](const CProvince& province) { province.PrefetchConvoys(); },
+      [](CProvince& province)
+      {
+        province.ClearConvoys();
+        if (COwnerArea* area = province.GetOwnerArea(); area->IsValid())
+          area->ClearConvoys();
+      });
   for (const CCountry* country : m_Countries)
   {
     if (country == nullptr || country->GetOwnedProvinces().IsEmpty())

@@ -4,6 +4,7 @@
 #include "state/gamestate.h"
 
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
@@ -109,18 +110,20 @@ void CGameState::HourlyUpdate()
     Trace("CCountry::HourlyUnitUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUnitUpdate();
   }
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-    {
-      Trace("CProvince::HourlyUpdate", province->GetId());
-      province->HourlyUpdate();
-    }
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-    {
-      Trace("CProvince::HourlyFollowUp", province->GetId());
-      province->HourlyFollowUp();
-    }
+  ForEachPrefetched(
+      m_Provinces, [](const CProvince& province) { province.PrefetchHourly(); },
+      [this](CProvince& province)
+      {
+        Trace("CProvince::HourlyUpdate", province.GetId());
+        province.HourlyUpdate();
+      });
+  ForEachPrefetched(
+      m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
+      [this](CProvince& province)
+      {
+        Trace("CProvince::HourlyFollowUp", province.GetId());
+        province.HourlyFollowUp();
+      });
   now = ClockTime();
   m_UpdateSeconds[STRETCH_UNITS_AND_PROVINCES] += now - start;
 

@@ -1,0 +1,24 @@
+// Look-ahead for the hourly walks over thousands of large objects: each object's few hot members sit on lines
+// of their own, and a walk that waits for every line in turn spends its time on memory, not on work.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+[[gnu::always_inline]] inline void PrefetchForRead(const void* address) { __builtin_prefetch(address, 0, 3); }
+[[gnu::always_inline]] inline void PrefetchForWrite(const void* address) { __builtin_prefetch(address, 1, 3); }
+
+// Calls step(*item) for every non-null item in order, asking for the lines of the item `ahead` places on
+// first (prefetch(*item) names them); the order and the calls are those of the plain loop.
+template <typename T, typename Prefetch, typename Step>
+void ForEachPrefetched(const std::vector<T*>& items, Prefetch&& prefetch, Step&& step, size_t ahead = 8)
+{
+  const size_t count = items.size();
+  for (size_t i = 0; i < count; ++i)
+  {
+    if (i + ahead < count && items[i + ahead] != nullptr)
+      prefetch(*items[i + ahead]);
+    if (items[i] != nullptr)
+      step(*items[i]);
+  }
+}
