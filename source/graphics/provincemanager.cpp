@@ -266,8 +266,10 @@ void CProvinceManager::CreateProvinceData()
     const int32_t row = k / m_QuadsAcross;
     D3DXMatrixTranslation(&quad.World, static_cast<float>(column * QUAD_SIZE + QUAD_SIZE / 2), 0.0f,
                           static_cast<float>(row * QUAD_SIZE + QUAD_SIZE / 2));
+    // Written once from the quad cache and never locked again: in the managed pool they outlive a device reset,
+    // where dynamic buffers in the default pool would keep the device from resetting.
     for (CPrimitivesContainer& mesh : quad.Meshes)
-      mesh.SetManaged(false);
+      mesh.SetManaged(true);
   }
   std::vector<std::vector<CProvinceGraphics*>> lists(static_cast<size_t>(m_QuadCount));
   AssignProvincesToQuads(lists);
@@ -578,6 +580,7 @@ void CProvinceManager::CreateMesh()
   m_BorderMeshes = std::make_unique<CPrimitivesContainer[]>(static_cast<size_t>(m_QuadCount));
   for (int32_t k = 0; k < m_QuadCount; ++k)
   {
+    m_BorderMeshes[static_cast<size_t>(k)].SetManaged(true);
     const int32_t column = k % m_QuadsAcross;
     const int32_t row = k / m_QuadsAcross;
     const int32_t x0 = column * QUAD_SIZE;
