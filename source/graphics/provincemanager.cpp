@@ -190,13 +190,14 @@ void CProvinceManager::ShowLoadingScreen(const char* key, bool advance)
     m_Graphics->ShowLoadingScreen(GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()), true, advance);
 }
 
-int32_t CProvinceManager::LoadMapTexture(const CString& name)
+int32_t FindMapTexture(CGraphics* graphics, const CString& name)
 {
-  if (m_Graphics == nullptr)
+  if (graphics == nullptr)
     return -1;
-  const CString path = GetDirectorySettings()->ResolvePath(DATA_MAP, "terrain/" + name);
-  return m_Graphics->GetTextureHandler().Find(path);
+  return graphics->GetTextureHandler().Find(GetDirectorySettings()->ResolvePath(DATA_MAP, name));
 }
+
+int32_t CProvinceManager::LoadMapTexture(const CString& name) { return FindMapTexture(m_Graphics, "terrain/" + name); }
 
 void CProvinceManager::LoadTerrainTextures()
 {

@@ -110,7 +110,10 @@ struct CTerrainQuad
   std::vector<CProvinceGraphics*> Entries;
   std::deque<CProvinceLabel> Labels;
   bool Visible = false;
+  // The translation to the quad's centre, which the effects take as the absolute world matrix, and the one
+  // that places the quad relative to the camera for the frame.
   Matrix4 World;
+  Matrix4 Offset;
   // The province indices, the province vertices, the borders, the beach vertices and the beach indices.
   std::array<CPrimitivesContainer, 5> Meshes;
   // Where each province of the quad starts in the province indices, then their end.
@@ -171,6 +174,7 @@ public:
   // The entry of the province under the screen point: the mouse ray onto the ground, then the province
   // bitmap. Null without camera, off the map, or for a pixel of no province.
   CProvinceGraphics* PickProvince(float x, float y, const CRenderView* view) const;
+  CMap* GetMap() const { return m_Map; }
   int32_t GetQuadCount() const { return m_QuadCount; }
   const CTerrainQuad& GetQuad(int32_t index) const { return m_Quads[static_cast<size_t>(index)]; }
   void SetCamera(CMapCamera* camera) { m_Camera = camera; }
@@ -178,6 +182,8 @@ public:
   // The frame's visible set: until the quads are built, placed objects only make every layer's draw queue
   // start again.
   void UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool objectsMoved);
+  // The quads the frame draws, in drawing order.
+  const std::deque<int32_t>& GetVisibleQuads() const { return m_VisibleQuads; }
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
