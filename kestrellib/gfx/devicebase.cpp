@@ -120,11 +120,22 @@ CDeviceBase::~CDeviceBase()
   m_Direct3D->Release();
 }
 
-void CDeviceBase::Register(CResourceLink* resource) { m_Resources.push_back(resource); }
+void CDeviceBase::Register(CResourceLink* resource)
+{
+  resource->m_Slot = m_Resources.size();
+  m_Resources.push_back(resource);
+}
 
 void CDeviceBase::Unregister(CResourceLink* resource)
 {
-  std::erase(m_Resources, resource);
+  const size_t slot = resource->m_Slot;
+  if (slot < m_Resources.size() && m_Resources[slot] == resource)
+  {
+    // The last link takes the place of the one that goes.
+    m_Resources[slot] = m_Resources.back();
+    m_Resources[slot]->m_Slot = slot;
+    m_Resources.pop_back();
+  }
   for (DWORD stage = 0; stage < MAX_SAMPLERS; ++stage)
     if (m_Textures[stage].link == resource)
     {

@@ -244,6 +244,11 @@ protected:
   }
 
   CDeviceBase* m_Owner;
+
+private:
+  friend class CDeviceBase;
+  // Where the owner's list holds the link, so that a world's thousands of buffers leave it one step each.
+  size_t m_Slot = 0;
 };
 
 template <class Interface> class TDeviceResource : public TRefCounted<Interface>, public CResourceLink

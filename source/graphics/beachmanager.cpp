@@ -1,9 +1,16 @@
 #include "graphics/beachmanager.h"
 
+#include "config/directorysettings.h"
 #include "core/log.h"
+#include "gfx/effect.h"
+#include "graphics/provincemanager.h"
 #include "graphics/provincemanager_local.h"
+#include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "scene/graphics.h"
+#include "scene/renderview.h"
+#include "system/systeminterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,6 +179,7 @@ CBeachManager::CBeachManager(CGraphics* graphics, int32_t quadWidth, int32_t qua
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (device == nullptr)
     return;
+  m_Graphics->AddLostDeviceInterface(this);
   if (m_SharedIndices.CreateIndices(device, SHARED_WAVES * 6, true))
     if (auto* indices = static_cast<uint16_t*>(m_SharedIndices.LockIndices()))
     {
@@ -188,6 +196,10 @@ CBeachManager::CBeachManager(CGraphics* graphics, int32_t quadWidth, int32_t qua
       }
       m_SharedIndices.UnlockIndices();
     }
+  for (size_t k = 0; k < 4; ++k)
+    m_ShoreTextures[k] = FindMapTexture(m_Graphics, SHORE_TEXTURES[k]);
+  m_Effect = m_Graphics->GetEffectHandler().Find(GetDirectorySettings()->ResolvePath(DATA_GFX, EFFECT_FILE),
+                                                 EFFECT_NAME, device);
   const D3DVERTEXELEMENT9 layout[] = {{0, 0, D3DDECLTYPE_SHORT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
                                       D3DDECL_END()};
   if (FAILED(device->CreateVertexDeclaration(layout, &m_Declaration)))
@@ -196,6 +208,13 @@ CBeachManager::CBeachManager(CGraphics* graphics, int32_t quadWidth, int32_t qua
 
 CBeachManager::~CBeachManager()
 {
+  if (m_Graphics != nullptr)
+  {
+    m_Graphics->RemoveLostDeviceInterface(this);
+    for (int32_t& texture : m_ShoreTextures)
+      if (texture >= 0)
+        m_Graphics->GetTextureHandler().Release(texture);
+  }
   if (m_Declaration != nullptr)
     m_Declaration->Release();
 }
@@ -256,4 +275,56 @@ const CPrimitivesContainer* CBeachManager::GetWaveBuffer(int32_t quad) const
   if (quad < 0 || static_cast<size_t>(quad) >= m_Waves.size() || m_Buffers[static_cast<size_t>(quad)].GetVertexCount() == 0)
     return nullptr;
   return &m_Buffers[static_cast<size_t>(quad)];
+}
+
+void CBeachManager::DrawWaves(const CProvinceManager& manager, const CMapCamera* camera, const CRenderView* view,
+                              const std::deque<int32_t>& visible) const
+{
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  ID3DXEffect* effect = m_Graphics != nullptr ? m_Graphics->GetEffectHandler().GetEffect(m_Effect) : nullptr;
+  if (device == nullptr || effect == nullptr || camera == nullptr || view == nullptr)
+    return;
+  const float height = camera->GetHeight();
+  int32_t sheets = 0;
+  if (const CMap* map = manager.GetMap())
+    for (int32_t sheetHeight : map->GetDefinition().terrainSheetHeights)
+      sheets += static_cast<float>(sheetHeight) < height;
+  device->SetVertexDeclaration(m_Declaration);
+  TextureHandler& textures = m_Graphics->GetTextureHandler();
+  effect->SetTechnique(effect->GetTechniqueByName(sheets > 0 ? "BeachShaderColor" : "BeachShader"));
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  effect->BeginPass(0);
+  effect->SetMatrix("ViewMatrix", &view->GetCamera().GetViewMatrix());
+  effect->SetMatrix("ProjectionMatrix", &view->GetCamera().GetProjectionMatrix());
+  effect->SetTexture("tex0", textures.GetTexture(m_ShoreTextures[0]));
+  effect->SetTexture("tex1", textures.GetTexture(m_ShoreTextures[sheets > 0 ? 3 : 1]));
+  effect->SetTexture("tex2", textures.GetTexture(m_ShoreTextures[2]));
+  effect->SetFloat("vTime", GetTime());
+  effect->SetFloat("vWaterHeight", WATER_HEIGHT);
+  for (int32_t quad : visible)
+  {
+    const CPrimitivesContainer* buffer = GetWaveBuffer(quad);
+    if (buffer == nullptr || quad >= manager.GetQuadCount())
+      continue;
+    const CTerrainQuad& terrainQuad = manager.GetQuad(quad);
+    effect->SetMatrix("WorldMatrix", &terrainQuad.Offset);
+    effect->SetMatrix("AbsoluteWorldMatrix", &terrainQuad.World);
+    effect->CommitChanges();
+    const int32_t waves = std::min(buffer->GetVertexCount() / 4, SHARED_WAVES);
+    buffer->DrawIndexed(device, 0, waves * 6, m_SharedIndices);
+  }
+  effect->EndPass();
+  effect->End();
+}
+
+void CBeachManager::ReloadEffect()
+{
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (device == nullptr)
+    return;
+  for (int32_t texture : m_ShoreTextures)
+    if (texture >= 0)
+      m_Graphics->GetTextureHandler().LoadTexture(texture, false);
+  m_Graphics->GetEffectHandler().Reload(EFFECT_NAME, device);
 }

@@ -8,10 +8,14 @@
 #include "scene/lostdevice.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 class CGraphics;
+class CMapCamera;
+class CProvinceManager;
+class CRenderView;
 struct IDirect3DVertexDeclaration9;
 
 // A wave corner as the beach effect reads it: x and z in half pixels from the quad's centre, then the texture
@@ -40,7 +44,17 @@ public:
   // The shared index buffer's waves: two triangles each.
   static constexpr int32_t SHARED_WAVES = 5000;
 
-  // With a device, makes the shared indices and the wave layout; a layout the device refuses ends the program.
+  // The map folder's shore textures (the mod's first), in the order they are loaded and reloaded.
+  static constexpr const char* SHORE_TEXTURES[4] = {"terrain/shore.tga", "terrain/shore_alpha.tga",
+                                                    "terrain/shore_alpha_gradient.tga",
+                                                    "terrain/shore_alpha_outline.tga"};
+  static constexpr const char* EFFECT_FILE = "FX/beach.fx";
+  static constexpr const char* EFFECT_NAME = "BeachShader";
+  // The surface height the effect places the surf at.
+  static constexpr float WATER_HEIGHT = 0.31f;
+
+  // With a device, makes the shared indices, loads the shore textures and the beach effect and makes the wave
+  // layout; a layout the device refuses ends the program.
   CBeachManager(CGraphics* graphics, int32_t quadWidth, int32_t quadHeight, int32_t quadsAcross, int32_t quadsDown);
   ~CBeachManager();
   CBeachManager(const CBeachManager&) = delete;
@@ -62,6 +76,18 @@ public:
   const CPrimitivesContainer* GetWaveBuffer(int32_t quad) const;
   const CPrimitivesContainer& GetSharedIndices() const { return m_SharedIndices; }
   IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_Declaration; }
+  // The texture handle of SHORE_TEXTURES[k]; -1 without one.
+  int32_t GetShoreTexture(size_t k) const { return m_ShoreTextures[k]; }
+  int32_t GetEffectHandle() const { return m_Effect; }
+
+  // Draws the waves of the visible quads, in their order, each with its quad's matrices from the province
+  // manager. Above a height of the map's texture sheets the surf takes its coloured technique and the outline
+  // texture. Sets no render state; nothing without a device, an effect, a camera or a view. A quad past the
+  // shared indices draws its first waves only.
+  void DrawWaves(const CProvinceManager& manager, const CMapCamera* camera, const CRenderView* view,
+                 const std::deque<int32_t>& visible) const;
+  // The shore textures read again in place, then the effect compiled again.
+  void ReloadEffect();
 
 private:
   CGraphics* m_Graphics;
@@ -74,4 +100,6 @@ private:
   CPrimitivesContainer m_SharedIndices{true};
   std::unique_ptr<CPrimitivesContainer[]> m_Buffers;
   IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+  int32_t m_ShoreTextures[4] = {-1, -1, -1, -1};
+  int32_t m_Effect = 0;
 };

@@ -546,7 +546,8 @@ void CBorderManager::BuildBorderQuads(int32_t x, int32_t y, int32_t width, int32
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (vertexCount == 0 || device == nullptr)
     return;
-  if (container.CreateVertices(device, vertexCount, static_cast<int32_t>(sizeof(SQuadVertex)), 0, true))
+  // Dynamic only in the default pool, which the owner then empties before a reset.
+  if (container.CreateVertices(device, vertexCount, static_cast<int32_t>(sizeof(SQuadVertex)), 0, !container.IsManaged()))
     if (void* vertices = container.LockVertices())
     {
       std::memcpy(vertices, m_QuadVertices.data(), static_cast<size_t>(vertexCount) * sizeof(SQuadVertex));

@@ -138,12 +138,121 @@ CProvinceManager::~CProvinceManager()
     }
 }
 
-void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool objectsMoved)
+void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool force)
 {
   m_Camera = camera;
   m_View = view;
-  if (objectsMoved && m_GraphicalMap != nullptr)
+  if (camera == nullptr || m_QuadCount == 0)
+  {
+    if (force && m_GraphicalMap != nullptr)
+      m_GraphicalMap->ClearDrawQueues();
+    return;
+  }
+  const CPoint<float> position = camera->GetPosition();
+  const float height = camera->GetHeight();
+  const bool recompute =
+      position.x != m_LastCameraPosition.x || position.y != m_LastCameraPosition.y || height != m_LastCameraHeight;
+  const int32_t mapWidth = m_Map->GetWidth();
+  if (recompute)
+  {
+    camera->ComputeFrustum();
+    m_ReadyQuadCount = 0;
+    const auto width = static_cast<float>(mapWidth);
+    const int32_t half = camera->GetViewWidth() / 2;
+    const float reach = static_cast<float>(mapWidth - half);
+    std::vector<int32_t> visible;
+    std::vector<int32_t> extra;
+    for (int32_t k = 0; k < m_QuadCount; ++k)
+    {
+      CTerrainQuad& quad = m_Quads[static_cast<size_t>(k)];
+      quad.Visible = false;
+      const int32_t cx = k % m_QuadsAcross * QUAD_SIZE + QUAD_SIZE / 2;
+      const int32_t cz = k / m_QuadsAcross * QUAD_SIZE + QUAD_SIZE / 2;
+      float dx = static_cast<float>(cx) - position.x;
+      const float dz = static_cast<float>(cz) - position.y;
+      const auto x0 = static_cast<int32_t>(static_cast<float>(cx - QUAD_SIZE / 2) - position.x);
+      const auto x1 = static_cast<int32_t>(static_cast<float>(cx + QUAD_SIZE / 2) - position.x);
+      const auto z0 = static_cast<int32_t>(static_cast<float>(cz - QUAD_SIZE / 2) - position.y);
+      const auto z1 = static_cast<int32_t>(static_cast<float>(cz + QUAD_SIZE / 2) - position.y);
+      bool inView = false;
+      // Out of the window on this side of the map, the quad may be in it as its copy one map width over.
+      auto outside = [half](int32_t x) { return x < -half || x > half; };
+      if (outside(x0) && outside(x1))
+      {
+        if (dx + 40.0f > reach)
+        {
+          inView = true;
+          dx -= width;
+        }
+        else if (-reach > dx - 40.0f)
+        {
+          inView = true;
+          dx += width;
+        }
+      }
+      if (!inView)
+        inView = camera->ClassifyBox({static_cast<float>(x0), -10.0f, static_cast<float>(z0)},
+                                     {static_cast<float>(x1), 50.0f, static_cast<float>(z1)}) != 1;
+      if (inView)
+      {
+        quad.Visible = true;
+        visible.push_back(k);
+        for (int32_t also : quad.DrawAlso)
+          if (also >= 0 && also < m_QuadCount)
+          {
+            extra.push_back(also);
+            m_Quads[static_cast<size_t>(also)].Visible = true;
+          }
+      }
+      for (CProvinceGraphics* entry : quad.Entries)
+      {
+        if (quad.Visible)
+          entry->GetProvinceObject().Show();
+        else
+          entry->GetProvinceObject().Hide();
+      }
+      D3DXMatrixTranslation(&quad.Offset, dx, 0.0f, dz);
+      D3DXMatrixInverse(&quad.OffsetInverse, nullptr, &quad.Offset);
+      if (!quad.Visible)
+        for (CProvinceLabel& label : quad.Labels)
+          if (label.Slot >= 0)
+          {
+            m_LabelSlots[static_cast<size_t>(label.Slot)].inUse = false;
+            label.Slot = -1;
+          }
+    }
+    visible.insert(visible.end(), extra.begin(), extra.end());
+    std::sort(visible.begin(), visible.end());
+    visible.erase(std::unique(visible.begin(), visible.end()), visible.end());
+    m_VisibleQuads.assign(visible.begin(), visible.end());
+    Matrix4 viewProjection;
+    if (view != nullptr)
+      Matrix4::Multiply(view->GetCamera().GetViewMatrix(), view->GetCamera().GetProjectionMatrix(), viewProjection);
+    for (int32_t k : m_VisibleQuads)
+    {
+      ++m_ReadyQuadCount;
+      CTerrainQuad& quad = m_Quads[static_cast<size_t>(k)];
+      Matrix4::Multiply(quad.Offset, viewProjection, quad.WorldViewProjection);
+    }
+  }
+  // The border, views-texture and label steps of the frame come with their parts.
+  m_LastCameraPosition = position;
+  m_LastCameraHeight = height;
+  for (size_t id = 1; id < m_Entries.size(); ++id)
+    if (m_Entries[id] != nullptr)
+      m_Entries[id]->Update();
+  if (!recompute && !force)
+    return;
+  if (m_GraphicalMap != nullptr)
     m_GraphicalMap->ClearDrawQueues();
+  const Vector3 eye{position.x, 0.0f, position.y};
+  for (size_t id = 1; id < m_Entries.size(); ++id)
+    if (CProvinceGraphics* entry = m_Entries[id])
+    {
+      const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
+      PlaceProvinceObjectTree(eye, &entry->GetProvinceObject(), mapWidth, 800,
+                              provinceTemplate != nullptr && provinceTemplate->IsFogged() ? 1 : -1);
+    }
 }
 
 void CProvinceManager::ClearLabelSlots() { m_LabelSlots.fill(SLabelSlot{}); }
@@ -190,13 +299,14 @@ void CProvinceManager::ShowLoadingScreen(const char* key, bool advance)
     m_Graphics->ShowLoadingScreen(GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()), true, advance);
 }
 
-int32_t CProvinceManager::LoadMapTexture(const CString& name)
+int32_t FindMapTexture(CGraphics* graphics, const CString& name)
 {
-  if (m_Graphics == nullptr)
+  if (graphics == nullptr)
     return -1;
-  const CString path = GetDirectorySettings()->ResolvePath(DATA_MAP, "terrain/" + name);
-  return m_Graphics->GetTextureHandler().Find(path);
+  return graphics->GetTextureHandler().Find(GetDirectorySettings()->ResolvePath(DATA_MAP, name));
 }
+
+int32_t CProvinceManager::LoadMapTexture(const CString& name) { return FindMapTexture(m_Graphics, "terrain/" + name); }
 
 void CProvinceManager::LoadTerrainTextures()
 {
@@ -266,8 +376,10 @@ void CProvinceManager::CreateProvinceData()
     const int32_t row = k / m_QuadsAcross;
     D3DXMatrixTranslation(&quad.World, static_cast<float>(column * QUAD_SIZE + QUAD_SIZE / 2), 0.0f,
                           static_cast<float>(row * QUAD_SIZE + QUAD_SIZE / 2));
+    // Written once from the quad cache and never locked again: in the managed pool they outlive a device reset,
+    // where dynamic buffers in the default pool would keep the device from resetting.
     for (CPrimitivesContainer& mesh : quad.Meshes)
-      mesh.SetManaged(false);
+      mesh.SetManaged(true);
   }
   std::vector<std::vector<CProvinceGraphics*>> lists(static_cast<size_t>(m_QuadCount));
   AssignProvincesToQuads(lists);
@@ -578,6 +690,7 @@ void CProvinceManager::CreateMesh()
   m_BorderMeshes = std::make_unique<CPrimitivesContainer[]>(static_cast<size_t>(m_QuadCount));
   for (int32_t k = 0; k < m_QuadCount; ++k)
   {
+    m_BorderMeshes[static_cast<size_t>(k)].SetManaged(true);
     const int32_t column = k % m_QuadsAcross;
     const int32_t row = k / m_QuadsAcross;
     const int32_t x0 = column * QUAD_SIZE;

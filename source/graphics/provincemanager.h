@@ -110,7 +110,13 @@ struct CTerrainQuad
   std::vector<CProvinceGraphics*> Entries;
   std::deque<CProvinceLabel> Labels;
   bool Visible = false;
+  // The translation to the quad's centre, which the effects take as the absolute world matrix, and the one
+  // that places the quad relative to the camera for the frame.
   Matrix4 World;
+  Matrix4 Offset;
+  Matrix4 OffsetInverse;
+  // Offset × the view's view and projection, for the frame's visible quads.
+  Matrix4 WorldViewProjection;
   // The province indices, the province vertices, the borders, the beach vertices and the beach indices.
   std::array<CPrimitivesContainer, 5> Meshes;
   // Where each province of the quad starts in the province indices, then their end.
@@ -171,13 +177,22 @@ public:
   // The entry of the province under the screen point: the mouse ray onto the ground, then the province
   // bitmap. Null without camera, off the map, or for a pixel of no province.
   CProvinceGraphics* PickProvince(float x, float y, const CRenderView* view) const;
+  CMap* GetMap() const { return m_Map; }
   int32_t GetQuadCount() const { return m_QuadCount; }
   const CTerrainQuad& GetQuad(int32_t index) const { return m_Quads[static_cast<size_t>(index)]; }
   void SetCamera(CMapCamera* camera) { m_Camera = camera; }
   CMapCamera* GetCamera() const { return m_Camera; }
-  // The frame's visible set: until the quads are built, placed objects only make every layer's draw queue
-  // start again.
-  void UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool objectsMoved);
+  // Once a frame before the map is drawn. When the camera moved or changed height: which quads are in view (the
+  // frustum, the map's wrap around the camera window, the quads drawn along with them), each quad placed relative
+  // to the camera, the province objects shown with their quad and the label slots of quads out of view given
+  // back. Then the entries' frame work; and when the view changed or force is set, the draw queues start again
+  // with every province's objects placed around the camera. Before the quads are built only the queues follow
+  // force.
+  void UpdateVisibleQuads(CMapCamera* camera, CRenderView* view, bool force);
+  // How many quads the last recomputation made ready.
+  int32_t GetReadyQuadCount() const { return m_ReadyQuadCount; }
+  // The quads the frame draws, in drawing order.
+  const std::deque<int32_t>& GetVisibleQuads() const { return m_VisibleQuads; }
   CScene* GetScene(int32_t slot) const { return m_Scenes[static_cast<size_t>(slot)]; }
   const std::vector<int32_t>& GetTextureSheets() const { return m_TextureSheets; }
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
@@ -304,6 +319,8 @@ private:
   CTorGraphicalMap* m_GraphicalMap = nullptr;
   CLight* m_MapLight = nullptr;
   float m_LastCameraHeight = 0.0f;
+  CPoint<float> m_LastCameraPosition{0.0f, 0.0f};
+  int32_t m_ReadyQuadCount = 0;
   CFont* m_NameFont = nullptr;
   CFont* m_NeutralFont = nullptr;
   CFont* m_CominternFont = nullptr;

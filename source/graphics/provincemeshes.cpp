@@ -236,7 +236,7 @@ void CProvinceManager::LoadQuadBuffers(int32_t quad, const SQuadBuffers& buffers
   auto fill = [device](CPrimitivesContainer& container, const void* data, size_t count, int32_t stride)
   {
     container.Release();
-    if (count == 0 || !container.CreateVertices(device, static_cast<int32_t>(count), stride, 0, true))
+    if (count == 0 || !container.CreateVertices(device, static_cast<int32_t>(count), stride, 0))
       return;
     if (void* to = container.LockVertices())
     {

@@ -15,11 +15,14 @@
 #include "map/mapcache.h"
 #include "map/provincetemplate.h"
 
+#include <tbb/parallel_for.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -197,13 +200,15 @@ template <typename T> void PutAll(std::vector<uint8_t>& out, const std::vector<T
   out.insert(out.end(), bytes, bytes + items.size() * sizeof(T));
 }
 
+// The items in the bytes, after those the list holds.
 template <typename T> bool TakeAll(SReader& reader, size_t bytes, std::vector<T>& items)
 {
   if (bytes % sizeof(T) != 0 || bytes > reader.Left())
     return false;
-  items.resize(bytes / sizeof(T));
+  const size_t held = items.size();
+  items.resize(held + bytes / sizeof(T));
   if (bytes > 0)
-    std::memcpy(items.data(), reader.data + reader.at, bytes);
+    std::memcpy(items.data() + held, reader.data + reader.at, bytes);
   reader.at += bytes;
   return true;
 }
@@ -225,40 +230,166 @@ bool WriteWholeFile(const std::filesystem::path& file, const std::vector<uint8_t
   return true;
 }
 
-bool WritePacked(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& reason)
+// The gzip copy is a series of gzip members, one a chunk, each giving its own length in an extra field of its
+// header ("KQ"): a reader finds every member without inflating those before it and inflates them side by side,
+// and any gzip reader reads the series as one stream.
+constexpr size_t MEMBER_HEADER = 20;
+constexpr size_t MEMBER_TRAILER = 8;
+// Magic, deflate, an extra field, no time, no extra flags, an unknown system; the field's length, its id and
+// its length; the member's length follows.
+constexpr uint8_t MEMBER_HEAD[16] = {0x1F, 0x8B, 8, 4, 0, 0, 0, 0, 0, 0xFF, 8, 0, 'K', 'Q', 4, 0};
+
+uint32_t Get32(const uint8_t* at)
 {
-  gzFile packed = gzopen(file.string().c_str(), "wb");
-  bool written = packed != nullptr;
-  for (size_t at = 0; written && at < bytes.size(); at += CHUNK)
-  {
-    const auto size = static_cast<unsigned>(std::min(CHUNK, bytes.size() - at));
-    written = gzwrite(packed, bytes.data() + at, size) == static_cast<int>(size);
-  }
-  if (packed != nullptr && gzclose(packed) != Z_OK)
-    written = false;
-  if (!written)
-    reason = file.string() + " could not be written";
-  return written;
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+         static_cast<uint32_t>(at[3]) << 24;
 }
 
-// The whole uncompressed content; false when the stream cannot be opened or is damaged.
-bool ReadPacked(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
+bool PackMember(const uint8_t* data, size_t size, std::vector<uint8_t>& out)
+{
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return false;
+  std::vector<uint8_t> packed(deflateBound(&stream, static_cast<uLong>(size)));
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  const size_t length = packed.size() - stream.avail_out;
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END)
+    return false;
+  out.insert(out.end(), std::begin(MEMBER_HEAD), std::end(MEMBER_HEAD));
+  Put32(out, static_cast<int32_t>(MEMBER_HEADER + length + MEMBER_TRAILER));
+  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(length));
+  Put32(out, static_cast<int32_t>(crc32(0, data, static_cast<uInt>(size))));
+  Put32(out, static_cast<int32_t>(size));
+  return true;
+}
+} // namespace
+
+bool WritePacked(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& reason)
+{
+  std::vector<uint8_t> packed;
+  bool made = true;
+  // An empty cache is one empty member, a valid stream.
+  for (size_t at = 0; made && (at < bytes.size() || at == 0); at += CHUNK)
+    made = PackMember(bytes.data() + at, std::min(CHUNK, bytes.size() - at), packed);
+  if (!made)
+  {
+    reason = file.string() + " could not be compressed";
+    return false;
+  }
+  return WriteWholeFile(file, packed, reason);
+}
+
+namespace
+{
+// A member of the gzip copy: where it lies in the file, its length, and where its bytes go and how many.
+struct SMember
+{
+  size_t at;
+  size_t length;
+  size_t to;
+  size_t size;
+};
+
+// False for any file that is not such a series, which the stream reader then reads.
+bool FindMembers(const uint8_t* file, size_t size, std::vector<SMember>& members, size_t& total)
+{
+  total = 0;
+  for (size_t at = 0; at < size;)
+  {
+    if (size - at < MEMBER_HEADER + MEMBER_TRAILER)
+      return false;
+    const uint8_t* member = file + at;
+    // The time, extra flags and system bytes are not the reader's business.
+    if (std::memcmp(member, MEMBER_HEAD, 4) != 0 || std::memcmp(member + 10, MEMBER_HEAD + 10, 6) != 0)
+      return false;
+    const size_t length = Get32(member + 16);
+    if (length < MEMBER_HEADER + MEMBER_TRAILER || length > size - at)
+      return false;
+    const size_t bytes = Get32(member + length - 4);
+    members.push_back({at, length, total, bytes});
+    total += bytes;
+    at += length;
+  }
+  return !members.empty();
+}
+
+bool InflateMember(const uint8_t* file, const SMember& member, uint8_t* to)
+{
+  z_stream stream{};
+  if (inflateInit2(&stream, -15) != Z_OK)
+    return false;
+  stream.next_in = const_cast<Bytef*>(file + member.at + MEMBER_HEADER);
+  stream.avail_in = static_cast<uInt>(member.length - MEMBER_HEADER - MEMBER_TRAILER);
+  stream.next_out = to;
+  stream.avail_out = static_cast<uInt>(member.size);
+  int result = inflate(&stream, Z_FINISH);
+  if (result != Z_STREAM_END && stream.avail_out == 0)
+  {
+    // Full: the end of the stream may still be to come, and nothing more may come out.
+    uint8_t spare = 0;
+    stream.next_out = &spare;
+    stream.avail_out = 1;
+    result = inflate(&stream, Z_FINISH);
+    if (stream.avail_out == 0)
+      result = Z_DATA_ERROR;
+  }
+  const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+  inflateEnd(&stream);
+  return whole && crc32(0, to, static_cast<uInt>(member.size)) == Get32(file + member.at + member.length - 8);
+}
+
+// The expected size is room made at once; a stream that holds more still reads whole.
+bool ReadPackedStream(const std::filesystem::path& file, size_t expected, std::vector<uint8_t>& bytes)
 {
   gzFile packed = gzopen(file.string().c_str(), "rb");
   if (packed == nullptr)
     return false;
+  gzbuffer(packed, static_cast<unsigned>(CHUNK / 4));
   bytes.clear();
-  std::vector<uint8_t> chunk(CHUNK);
+  bytes.reserve(expected);
   int read = 0;
-  while ((read = gzread(packed, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
+  do
+  {
+    // Inflated straight into the list, a chunk at most at a time.
+    const size_t held = bytes.size();
+    const size_t room = bytes.capacity() > held ? std::min(bytes.capacity() - held, CHUNK) : CHUNK;
+    bytes.resize(held + room);
+    read = gzread(packed, bytes.data() + held, static_cast<unsigned>(room));
+    bytes.resize(held + static_cast<size_t>(std::max(read, 0)));
+  } while (read > 0);
   int error = Z_OK;
   gzerror(packed, &error);
   const bool whole = read == 0 && error == Z_OK;
   gzclose(packed);
   return whole;
 }
+
 } // namespace
+
+bool ReadPacked(const CString& path, size_t expected, std::vector<uint8_t>& bytes)
+{
+  CByteBlob file;
+  std::vector<SMember> members;
+  size_t total = 0;
+  if (expected > 0 && ReadCacheFile(path, file) && FindMembers(file.GetData(), file.GetSize(), members, total) &&
+      total == expected)
+  {
+    bytes.resize(total);
+    std::atomic<bool> whole = true;
+    tbb::parallel_for(size_t{0}, members.size(), [&](size_t k) {
+      if (!InflateMember(file.GetData(), members[k], bytes.data() + members[k].to))
+        whole = false;
+    });
+    if (whole)
+      return true;
+  }
+  return ReadPackedStream(WriteFolderFile(path), expected, bytes);
+}
 
 SQuadBuffers CProvinceManager::ToQuadBuffers(int32_t quad, const SQuadMeshes& meshes) const
 {
@@ -315,7 +446,15 @@ int32_t WriteQuadBlock(int32_t quad, const SQuadBuffers& buffers, std::vector<ui
 
 bool ReadQuadBlock(const uint8_t* data, size_t size, SQuadBuffers& buffers)
 {
-  buffers = {};
+  // Emptied, not freed: one set of lists serves every block of a load.
+  buffers.vertices.clear();
+  buffers.ranges.clear();
+  buffers.indices.clear();
+  buffers.cornerIndices.clear();
+  buffers.corners.clear();
+  buffers.beachVertices.clear();
+  buffers.beachIndices.clear();
+  buffers.waves.clear();
   SReader reader{data, size};
   reader.Int();
   auto length = [&reader]() -> size_t
@@ -332,10 +471,8 @@ bool ReadQuadBlock(const uint8_t* data, size_t size, SQuadBuffers& buffers)
   buffers.ranges.push_back(0);
   for (int32_t k = 0; k < ranges; ++k)
   {
-    std::vector<uint16_t> range;
-    if (!TakeAll(reader, length(), range))
+    if (!TakeAll(reader, length(), buffers.indices))
       return false;
-    buffers.indices.insert(buffers.indices.end(), range.begin(), range.end());
     buffers.ranges.push_back(static_cast<int32_t>(buffers.indices.size()));
   }
   if (!TakeAll(reader, length(), buffers.cornerIndices) || !TakeAll(reader, length(), buffers.corners) ||
@@ -421,7 +558,7 @@ bool CProvinceManager::ReadQuadCache(std::string& reason)
     return false;
   }
   std::vector<uint8_t> blocks;
-  if (!ReadPacked(WriteFolderFile(folder + PACKED_NAME), blocks))
+  if (!ReadPacked(folder + PACKED_NAME, static_cast<size_t>(total), blocks))
   {
     reason = "the blocks cannot be read";
     return false;
@@ -431,7 +568,11 @@ bool CProvinceManager::ReadQuadCache(std::string& reason)
     reason = "the blocks hold " + std::to_string(blocks.size()) + " bytes, the index " + std::to_string(total);
     return false;
   }
-  std::vector<std::pair<int32_t, SQuadBuffers>> quads;
+  // Every block is checked before any quad takes one, then read again into the quads: the blocks are read twice
+  // through one set of lists rather than all held at once.
+  std::vector<std::pair<int32_t, size_t>> entries;
+  entries.reserve(static_cast<size_t>(count));
+  SQuadBuffers buffers;
   size_t at = 0;
   for (int32_t k = 0; k < count; ++k)
   {
@@ -442,18 +583,20 @@ bool CProvinceManager::ReadQuadCache(std::string& reason)
       reason = "entry " + std::to_string(k) + " does not fit the grid or the blocks";
       return false;
     }
-    SQuadBuffers buffers;
     SReader head{blocks.data() + at, static_cast<size_t>(size)};
     if (head.Int() != quad || !ReadQuadBlock(blocks.data() + at, static_cast<size_t>(size), buffers))
     {
       reason = "the block of quad " + std::to_string(quad) + " is not its entry's";
       return false;
     }
-    quads.push_back({quad, std::move(buffers)});
+    entries.push_back({quad, static_cast<size_t>(size)});
     at += static_cast<size_t>(size);
   }
-  for (auto& [quad, buffers] : quads)
+  at = 0;
+  for (const auto& [quad, size] : entries)
   {
+    ReadQuadBlock(blocks.data() + at, size, buffers);
+    at += size;
     LoadQuadBuffers(quad, buffers);
     PrepareLoadedQuadTexture(quad);
   }

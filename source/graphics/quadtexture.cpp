@@ -36,11 +36,17 @@ bool OwnFileExists(const CString& path)
 
 bool ReadOwnFile(const CString& path, std::vector<uint8_t>& bytes)
 {
-  std::ifstream in(OwnFile(path), std::ios::binary);
+  std::ifstream in(OwnFile(path), std::ios::binary | std::ios::ate);
   if (!in)
     return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0)
+    return false;
+  // Read at once: a start reads thousands of these files.
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  return static_cast<bool>(in);
 }
 
 bool WriteOwnFile(const CString& path, const std::vector<uint8_t>& bytes)

@@ -36,6 +36,9 @@ public:
   // Darkens the province's border shading; nothing in the game sets it, the border shading reads it.
   bool IsShaded() const { return m_Shaded; }
   void SetShaded(bool shaded) { m_Shaded = shaded; }
+  // Hidden from the player by the fog of war: the map greys what stands in it.
+  bool IsFogged() const { return m_Fogged; }
+  void SetFogged(bool fogged) { m_Fogged = fogged; }
   CString GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
   CTerrain* GetTerrain() const { return m_Terrain; }
@@ -142,6 +145,7 @@ private:
   bool m_Passage = false;
   bool m_Land;
   bool m_Shaded = false;
+  bool m_Fogged = false;
   int32_t m_SizeClass = 0;
   int32_t m_ColourKey;
   int32_t m_CenterX = 0;

@@ -5,6 +5,12 @@
 #include "log/logcategories.h"
 #include "source/graphics/samplemap.h"
 #include "support/recordinglog.h"
+#include "graphics/provincemanager.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "scene/renderview.h"
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +152,124 @@ TEST_F(BeachManagerTest, WorldCreationMakesTheBuffersOfEveryQuadWithWaves)
     }
     EXPECT_GT(withWaves, 0) << start;
   }
+}
+
+// A frame's waves: the technique and the mask texture by the camera's height against the map's sheet height
+// (500), the shared values once, then each visible quad with waves under its own matrices, in the order given;
+// a quad without waves is passed over.
+TEST_F(BeachManagerTest, DrawWavesDrawsTheVisibleQuadsWithWaves)
+{
+  // Four different pictures as the shore textures, so that the record tells them apart.
+  const char* pictures[4] = {"a.tga", "clear.tga", "column.tga", "frames.tga"};
+  std::filesystem::create_directories(m_Root / "pictures" / "map" / "terrain");
+  for (size_t k = 0; k < 4; ++k)
+    std::filesystem::copy_file(std::filesystem::path(KESTREL_FIXTURES_DIR) / "gfx" / "textures" / "gfx" / pictures[k],
+                               m_Root / "pictures" / std::filesystem::path("map") / CBeachManager::SHORE_TEXTURES[k]);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager provinces(m_Graphics.get(), map, Layers());
+  provinces.CreateWorld(nullptr);
+  const CBeachManager* beaches = provinces.GetBeachManager();
+  ASSERT_NE(beaches, nullptr);
+  ID3DXEffect* effect = m_Graphics->GetEffectHandler().GetEffect(beaches->GetEffectHandle());
+  ASSERT_NE(effect, nullptr) << "FX/beach.fx";
+  std::string texture[4];
+  for (size_t k = 0; k < 4; ++k)
+  {
+    IDirect3DBaseTexture9* loaded = m_Graphics->GetTextureHandler().GetTexture(beaches->GetShoreTexture(k));
+    ASSERT_NE(loaded, nullptr) << CBeachManager::SHORE_TEXTURES[k];
+    texture[k] = RecordedName(loaded);
+  }
+  // Quad 4 has no waves; quads 1 and 0 have.
+  ASSERT_EQ(beaches->GetWaveBuffer(4), nullptr);
+  const CPrimitivesContainer* first = beaches->GetWaveBuffer(1);
+  const CPrimitivesContainer* second = beaches->GetWaveBuffer(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  CRenderView view;
+  auto draw = [&](float height)
+  {
+    camera.SetHeight(height);
+    m_BackEnd.record->Clear();
+    m_Graphics->GetDevice()->BeginScene();
+    beaches->DrawWaves(provinces, &camera, &view, {1, 4, 0});
+    m_Graphics->GetDevice()->EndScene();
+    std::vector<std::string> lines = m_BackEnd.LinesStartingWith(
+        {"SetVertexDeclaration", "SetTechnique", "SetTexture(#", "SetFloat", "SetMatrix", "CommitChanges",
+         "DrawIndexedPrimitive", "EndPass", "End("});
+    // The effect is named by its number in the record, which its technique line gives; the matrices' values are
+    // not what is tested here.
+    std::string id;
+    for (const std::string& line : lines)
+      if (line.rfind("SetTechnique(", 0) == 0)
+        id = line.substr(13, line.find(',') - 13);
+    for (std::string& line : lines)
+    {
+      if (line.rfind("SetMatrix", 0) == 0)
+        line = line.substr(0, line.find(", ("));
+      if (!id.empty())
+        for (size_t at = line.find(id + ")"); at != std::string::npos; at = line.find(id + ")"))
+          line.replace(at, id.size(), "#fx");
+      if (!id.empty())
+        for (size_t at = line.find(id + ","); at != std::string::npos; at = line.find(id + ","))
+          line.replace(at, id.size(), "#fx");
+    }
+    return lines;
+  };
+  auto expected = [&](const char* technique, const std::string& mask)
+  {
+    std::vector<std::string> lines = {"SetVertexDeclaration(" + RecordedName(beaches->GetVertexDeclaration()) + ")",
+                                      std::string("SetTechnique(#fx, ") + technique + ")",
+                                      "SetMatrix(#fx, ViewMatrix", "SetMatrix(#fx, ProjectionMatrix",
+                                      "SetTexture(#fx, tex0, " + texture[0] + ")", "SetTexture(#fx, tex1, " + mask + ")",
+                                      "SetTexture(#fx, tex2, " + texture[2] + ")", "SetFloat(#fx, vTime, 0)",
+                                      "SetFloat(#fx, vWaterHeight, 0.31)"};
+    for (const CPrimitivesContainer* buffer : {first, second})
+    {
+      const int32_t waves = buffer->GetVertexCount() / 4;
+      lines.insert(lines.end(), {"SetMatrix(#fx, WorldMatrix", "SetMatrix(#fx, AbsoluteWorldMatrix", "CommitChanges(#fx)",
+                                 "DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, " + std::to_string(4 * waves) + ", 0, " +
+                                     std::to_string(2 * waves) + ")"});
+    }
+    lines.insert(lines.end(), {"EndPass(#fx)", "End(#fx)"});
+    return lines;
+  };
+  EXPECT_EQ(draw(500.0f), expected("BeachShader", texture[1])) << "a camera at the sheet's height is below it";
+  EXPECT_EQ(draw(501.0f), expected("BeachShaderColor", texture[3]));
+}
+
+// Reloading reads the four shore textures again into their handles and compiles the beach effect again.
+TEST_F(BeachManagerTest, ReloadingReadsTheShoreTexturesAndTheEffectAgain)
+{
+  std::filesystem::create_directories(m_Root / "pictures" / "map" / "terrain");
+  for (const char* name : CBeachManager::SHORE_TEXTURES)
+    std::filesystem::copy_file(std::filesystem::path(KESTREL_FIXTURES_DIR) / "gfx" / "textures" / "gfx" / "a.tga",
+                               m_Root / "pictures" / std::filesystem::path("map") / name);
+  CBeachManager manager(m_Graphics.get(), 50, 50, 3, 2);
+  TextureHandler& textures = m_Graphics->GetTextureHandler();
+  auto names = [&]
+  {
+    std::vector<std::string> all;
+    for (size_t k = 0; k < 4; ++k)
+      all.push_back(RecordedName(textures.GetTexture(manager.GetShoreTexture(k))));
+    return all;
+  };
+  const std::vector<std::string> before = names();
+  ID3DXEffect* effect = m_Graphics->GetEffectHandler().GetEffect(manager.GetEffectHandle());
+  ASSERT_NE(effect, nullptr);
+  effect->AddRef();
+
+  manager.ReloadEffect();
+  const std::vector<std::string> after = names();
+  for (size_t k = 0; k < 4; ++k)
+  {
+    EXPECT_NE(after[k], "null") << k;
+    EXPECT_NE(after[k], before[k]) << k;
+    EXPECT_EQ(textures.GetReferenceCount(manager.GetShoreTexture(k)), 1) << k;
+  }
+  ID3DXEffect* reloaded = m_Graphics->GetEffectHandler().GetEffect(manager.GetEffectHandle());
+  EXPECT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, effect);
+  effect->Release();
 }

@@ -11,6 +11,11 @@
 #include "gfx/graphicssettings.h"
 #include "graphics/beachmanager.h"
 #include "graphics/torgraphics.h"
+#include "ingame/mapcamera.h"
+#include "scene/renderview.h"
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/map.h"
@@ -253,4 +258,92 @@ TEST_F(ProvinceManagerTest, ShoreWavesOfACoastPixelGoToTheBeachManager)
   for (size_t k = before; k < waves.size(); ++k)
     EXPECT_TRUE(map->IsWaterAt(waves[k].x, waves[k].y)) << waves[k].x << ", " << waves[k].y;
   EXPECT_EQ(manager.GetBeachManager()->GetBeachRecords(0).size(), elsewhere);
+}
+
+// Which quads a camera sees on a map 1,000 pixels wide (21 × 3 quads), 100 above it at y = 50: near one edge
+// the quads at the other edge are drawn as their copies one map width over, placed relative to the camera; far
+// quads are not drawn. The list is ascending and each drawn quad gets its matrices.
+TEST_F(ProvinceManagerTest, TheVisibleQuadsWrapAroundTheMapAndAreCameraRelative)
+{
+  CProvinceManager manager(m_Graphics.get(), MakeBareMap(1000, 100), Layers());
+  manager.CreateWorld(nullptr);
+  CMapCamera camera(m_Graphics.get(), 1000, 100);
+  CRenderView view;
+  struct SCase
+  {
+    float x;
+    // Quads drawn, each with the x of its place relative to the camera.
+    std::vector<std::pair<int32_t, float>> drawn;
+    std::vector<int32_t> notDrawn;
+  };
+  const SCase cases[] = {
+      // Column 19's centre is 975: 965 to the right, drawn 35 to the left of the camera.
+      {10.0f, {{19, -35.0f}, {18, -85.0f}, {22, 65.0f}}, {10, 31}},
+      // Column 0's centre 25 is 965 to the left, drawn 35 to the right.
+      {990.0f, {{0, 35.0f}, {21, 35.0f}}, {10, 31}},
+      {500.0f, {{31, 25.0f}, {29, -75.0f}}, {0, 19, 21}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.x);
+    camera.SetPosition(c.x, 50.0f);
+    camera.SetHeight(100.0f);
+    view.SetCamera(camera);
+    manager.UpdateVisibleQuads(&camera, &view, false);
+    const std::deque<int32_t>& visible = manager.GetVisibleQuads();
+    EXPECT_TRUE(std::adjacent_find(visible.begin(), visible.end(), std::greater_equal<int32_t>()) == visible.end());
+    EXPECT_EQ(manager.GetReadyQuadCount(), static_cast<int32_t>(visible.size()));
+    for (const auto& [quad, x] : c.drawn)
+    {
+      EXPECT_NE(std::find(visible.begin(), visible.end(), quad), visible.end()) << quad;
+      const CTerrainQuad& terrainQuad = manager.GetQuad(quad);
+      EXPECT_FLOAT_EQ(terrainQuad.Offset.m[3][0], x) << quad;
+      EXPECT_FLOAT_EQ(terrainQuad.Offset.m[3][2], static_cast<float>(quad / 21 * 50 + 25) - 50.0f) << quad;
+      EXPECT_FLOAT_EQ(terrainQuad.OffsetInverse.m[3][0], -x) << quad;
+      Matrix4 expected;
+      Matrix4::Multiply(terrainQuad.Offset, view.GetCamera().GetViewMatrix() * view.GetCamera().GetProjectionMatrix(),
+                        expected);
+      EXPECT_EQ(terrainQuad.WorldViewProjection, expected) << quad;
+    }
+    for (int32_t quad : c.notDrawn)
+      EXPECT_EQ(std::find(visible.begin(), visible.end(), quad), visible.end()) << quad;
+  }
+}
+
+// On the sample world (3 × 2 quads): a quad that an object's land box reaches into is drawn once with the quad
+// that asks for it, its own objects following its own test; a still camera recomputes nothing and places nothing
+// again unless forced; a moved one does both.
+TEST_F(ProvinceManagerTest, DrawnAlsoQuadsAndAStillCamera)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager manager(m_Graphics.get(), map, Layers());
+  manager.CreateWorld(nullptr);
+  CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  CRenderView view;
+  camera.SetPosition(10.0f, 10.0f);
+  camera.SetHeight(100.0f);
+  manager.UpdateVisibleQuads(&camera, &view, false);
+  // Quads 1 and 3 both ask for quad 0, quad 3 twice; quad 1 asks for quad 2, which its own test leaves out.
+  EXPECT_EQ(manager.GetVisibleQuads(), (std::deque<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(manager.GetQuad(2).Visible);
+  EXPECT_FALSE(manager.Get(7)->GetProvinceObject().IsVisible()) << "Frosthold, in quad 2";
+  EXPECT_TRUE(manager.Get(6)->GetProvinceObject().IsVisible()) << "Eastgate, in quad 1";
+
+  CProvinceCollisionObject& eastgate = manager.Get(6)->GetProvinceObject();
+  const Matrix4 placed = eastgate.GetWorldMatrix();
+  eastgate.Hide();
+  eastgate.SetWorldMatrix(Matrix4());
+  manager.UpdateVisibleQuads(&camera, &view, false);
+  EXPECT_FALSE(eastgate.IsVisible());
+  EXPECT_EQ(eastgate.GetWorldMatrix(), Matrix4());
+  manager.UpdateVisibleQuads(&camera, &view, true);
+  EXPECT_FALSE(eastgate.IsVisible()) << "forced, the quads are not looked at again";
+  EXPECT_EQ(eastgate.GetWorldMatrix(), placed);
+
+  eastgate.SetWorldMatrix(Matrix4());
+  camera.SetHeight(101.0f);
+  manager.UpdateVisibleQuads(&camera, &view, false);
+  EXPECT_TRUE(eastgate.IsVisible());
+  EXPECT_EQ(eastgate.GetWorldMatrix(), placed);
 }

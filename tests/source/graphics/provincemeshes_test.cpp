@@ -8,12 +8,15 @@
 #include "map/mapcache.h"
 #include "map/provincetemplate.h"
 #include "source/graphics/samplemap.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -120,4 +123,33 @@ TEST_F(ProvinceMeshesTest, QuadsGetBorderCornersBeachesAndCoastalFlags)
   const std::vector<CPoint<int32_t>>& dunmere = manager.GetCornerLists()[9];
   EXPECT_NE(std::find(dunmere.begin(), dunmere.end(), CPoint<int32_t>{87, 32}), dunmere.end());
   EXPECT_GT(manager.GetBeachManager()->GetBeachRecords(1).size(), 0u);
+}
+
+// A real reset of the device with a built world: nothing of the map holds the device back, the quads keep their
+// meshes and take their textures again from their files.
+TEST_F(ProvinceMeshesTest, ADeviceResetKeepsTheQuadsMeshesAndBringsBackTheirTextures)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager manager(m_Graphics.get(), map, Layers());
+  manager.CreateWorld(nullptr);
+  auto counts = [&manager]
+  {
+    std::vector<std::array<int32_t, 6>> all;
+    for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+    {
+      const CTerrainQuad& quad = manager.GetQuad(k);
+      all.push_back({quad.Meshes[0].GetIndexCount(), quad.Meshes[1].GetVertexCount(), quad.Meshes[2].GetIndexCount(),
+                     quad.Meshes[3].GetVertexCount(), quad.Meshes[4].GetIndexCount(), quad.Texture != nullptr});
+    }
+    return all;
+  };
+  const std::vector<std::array<int32_t, 6>> before = counts();
+  ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto& c) { return c[1] > 0 && c[5] != 0; }));
+  RecordingLog log;
+  m_Graphics->ResetDevice(CPoint<int32_t>(1024, 768), 60, false);
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Reset occurred."), lines.end()) << "the device could not be reset";
+  EXPECT_TRUE(m_Graphics->IsDeviceAvailable());
+  EXPECT_EQ(counts(), before);
 }

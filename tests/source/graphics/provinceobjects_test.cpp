@@ -189,7 +189,7 @@ TEST_F(ProvinceObjectsTest, WorldCreationGivesEveryProvinceItsObjectQuadAndLabel
       EXPECT_FLOAT_EQ(quad.World.m[3][0], static_cast<float>((k % 3) * 50 + 25));
       EXPECT_FLOAT_EQ(quad.World.m[3][2], static_cast<float>((k / 3) * 50 + 25));
       for (const CPrimitivesContainer& mesh : quad.Meshes)
-        EXPECT_FALSE(mesh.IsManaged());
+        EXPECT_TRUE(mesh.IsManaged());
       ASSERT_EQ(quad.Labels.size(), expected.ids.size());
       for (size_t n = 0; n < quad.Labels.size(); ++n)
       {

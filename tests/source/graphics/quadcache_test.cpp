@@ -4,6 +4,7 @@
 
 #include "graphics/beachmanager.h"
 #include "graphics/bordermanager.h"
+#include "graphics/provincemanager_local.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -311,33 +312,33 @@ TEST_F(QuadCacheTest, ADamagedQuadCacheIsMadeAgainOnce)
   { return bytes.replace(at, 4, Int(value)); };
   int32_t firstSize = 0;
   std::memcpy(&firstSize, index.data() + 16, 4);
+  // A changed byte within the compressed data, past the member's header.
+  std::string changed = packed;
+  changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 0x5A);
   struct SCase
   {
     const char* name;
     std::string index;
     std::string blocks;
-    bool cutStream;
+    // The gzip file as it is written, when not the blocks packed as one stream.
+    std::string packedFile;
     const char* reason;
   };
   const SCase cases[] = {
-      {"an entry one byte short", withInt(index, 16, firstSize - 1), blocks, false,
+      {"an entry one byte short", withInt(index, 16, firstSize - 1), blocks, {}, "the block of quad 0 is not its entry's"},
+      {"a vertex length past the block", index, withInt(blocks, 4, 1 << 20), {},
        "the block of quad 0 is not its entry's"},
-      {"a vertex length past the block", index, withInt(blocks, 4, 1 << 20), false,
-       "the block of quad 0 is not its entry's"},
-      {"a quad index of 10,000",
-       withInt(index, 12, 10000),
-       blocks,
-       false,
-       "entry 0 does not fit the grid or the blocks"},
-      {"a cut stream", index, blocks, true, "the blocks cannot be read"},
+      {"a quad index of 10,000", withInt(index, 12, 10000), blocks, {}, "entry 0 does not fit the grid or the blocks"},
+      {"a cut stream", index, blocks, packed.substr(0, packed.size() / 2), "the blocks cannot be read"},
+      {"a changed byte in the stream", index, blocks, changed, "the blocks cannot be read"},
   };
   const std::string path = (map->GetCacheFolder() + "all_quads.bin.gz").GetStdString();
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.name);
     Write("quad_index.bin", c.index);
-    if (c.cutStream)
-      Write("all_quads.bin.gz", packed.substr(0, packed.size() / 2));
+    if (!c.packedFile.empty())
+      Write("all_quads.bin.gz", c.packedFile);
     else
       Pack(Cache("all_quads.bin.gz"), c.blocks);
     map->WriteCacheVersion();
@@ -366,4 +367,51 @@ TEST_F(QuadCacheTest, AMapWithoutLandWritesAnEmptyCache)
   gzerror(packed, &error);
   EXPECT_EQ(error, Z_OK);
   gzclose(packed);
+}
+
+// The gzip copy is a series of 4 MB members: any gzip reader reads it whole, and the cache's reader inflates the
+// members side by side into their places. A damaged member fails the read; an expected size that the file does
+// not hold, or a file of one plain stream, is read as one stream.
+TEST_F(QuadCacheTest, TheGzipCopyIsASeriesOfMembersReadSideBySide)
+{
+  // Nine megabytes that compress, unlike in every member.
+  std::vector<uint8_t> bytes(9 * 1024 * 1024 + 123);
+  uint32_t state = 1;
+  for (size_t k = 0; k < bytes.size(); ++k)
+  {
+    state = state * 1103515245u + 12345u;
+    bytes[k] = static_cast<uint8_t>(k % 251 < 200 ? k / 4096 : state >> 24);
+  }
+  const std::string text(bytes.begin(), bytes.end());
+  fs::create_directories(Cache(""));
+  std::string reason;
+  ASSERT_TRUE(WritePacked(Cache("series.gz"), bytes, reason)) << reason;
+  EXPECT_EQ(Unpacked(Cache("series.gz")), text);
+  // Three members, each starting where the one before says it ends.
+  const std::string file = ReadWholeFile(Cache("series.gz"));
+  size_t members = 0;
+  for (size_t at = 0; at + 20 <= file.size(); ++members)
+  {
+    ASSERT_EQ(file.substr(at, 2), "\x1F\x8B") << members;
+    uint32_t length = 0;
+    std::memcpy(&length, file.data() + at + 16, 4);
+    at += length;
+  }
+  EXPECT_EQ(members, 3u);
+
+  const CString path = "map/cache/series.gz";
+  std::vector<uint8_t> read;
+  EXPECT_TRUE(ReadPacked(path, bytes.size(), read));
+  EXPECT_TRUE(read == bytes);
+  EXPECT_TRUE(ReadPacked(path, bytes.size() - 1, read));
+  EXPECT_TRUE(read == bytes);
+
+  std::string damaged = file;
+  damaged[file.size() / 2] = static_cast<char>(damaged[file.size() / 2] ^ 0x5A);
+  Write("series.gz", damaged);
+  EXPECT_FALSE(ReadPacked(path, bytes.size(), read));
+
+  Pack(Cache("series.gz"), text);
+  EXPECT_TRUE(ReadPacked(path, bytes.size(), read));
+  EXPECT_TRUE(read == bytes);
 }

@@ -1,0 +1,50 @@
+// The generated world's map built into a graphical map on the recording back end, with a map camera over its
+// middle, for the benchmarks of the map's drawing side.
+#pragma once
+
+#include "benchworld.h"
+
+#include "core/log.h"
+#include "gfx/graphicssettings.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "recording/recordingdirect3d.h"
+#include "script/keywords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+// The world made once, then the measured body over its province manager and the camera.
+inline void OverGraphicalMap(benchmark::State& state, bool large,
+                             const std::function<void(benchmark::State&, CProvinceManager&, CMapCamera&, const CMap&)>& body)
+{
+  BuildKeywordTable();
+  MountBenchWorld(large);
+  const SMapLoadResult loaded = LoadMap(nullptr);
+  if (loaded.map == nullptr)
+  {
+    state.SkipWithError(loaded.error.GetBuffer());
+    return;
+  }
+  std::unique_ptr<CMap> map(loaded.map);
+  auto record = std::make_shared<CCallRecord>();
+  SetDirect3DFactory([record](UINT) -> IDirect3D9* { return new CRecordingDirect3D(record); });
+  SetLogWriter(new NullLogWriter);
+  CGraphicsSettings settings(1024, 768);
+  {
+    auto graphics = std::make_unique<CTorGraphics>(nullptr, &settings);
+    auto graphical = std::make_unique<CTorGraphicalMap>(graphics.get(), map.get());
+    CMapCamera camera(graphics.get(), map->GetWidth(), map->GetHeight());
+    camera.SetPosition(static_cast<float>(map->GetWidth()) / 2.0f, static_cast<float>(map->GetHeight()) / 2.0f);
+    CProvinceManager& manager = graphical->GetProvinceManager();
+    manager.SetCamera(&camera);
+    body(state, manager, camera, *map);
+  }
+  state.counters["provinces"] = map->GetProvinceCount();
+  map.reset();
+  SetDirect3DFactory({});
+}
