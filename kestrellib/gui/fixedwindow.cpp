@@ -5,6 +5,7 @@
 #include "core/point.h"
 #include "gui/checkbox.h"
 #include "gui/controlsprite.h"
+#include "gui/editbox.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -57,6 +58,7 @@ CFixedWindow::CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CS
       m_DragGlue(this, &CFixedWindow::OnDragMove), m_RememberMouseGlue(this, nullptr, &CFixedWindow::OnRememberMouse),
       m_FrontGlue(this, nullptr, &CFixedWindow::OnBringToFront), m_SpareGlueA(this, nullptr),
       m_SpareGlueB(this, nullptr), m_Moveable(static_cast<int16_t>(type->GetKeys().moveable)),
+      m_EditBoxNames(type->GetChildNames(CWindowType::CHILD_EDITBOX)),
       m_CheckBoxNames(type->GetChildNames(CWindowType::CHILD_CHECKBOX)),
       m_ListboxNames(type->GetChildNames(CWindowType::CHILD_LISTBOX)),
       m_ScrollbarNames(type->GetChildNames(CWindowType::CHILD_SCROLLBAR)), m_Orientation(type->GetKeys().orientation),
@@ -190,6 +192,12 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       box->SetParentObject(buildNode);
       m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
     }
+  for (const CString& name : m_EditBoxNames)
+    if (CEditBox* box = type->CreateEditBoxChild(name, this, buildNode))
+    {
+      m_EditBoxes.Insert(name, box);
+      CheckBounds(box);
+    }
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_CHECKBOX))
     if (CCheckBox* box = type->CreateCheckBoxChild(name, this, buildNode))
       m_CheckBoxes.Insert(name, box);
@@ -213,6 +221,8 @@ CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
   if (CGuiObject* found = m_TextBoxes.Find(name))
     return found;
   if (CGuiObject* found = m_InstantTextBoxes.Find(name))
+    return found;
+  if (CGuiObject* found = m_EditBoxes.Find(name))
     return found;
   if (CGuiObject* found = m_CheckBoxes.Find(name))
     return found;
@@ -248,6 +258,7 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
     visit(box);
   for (CInstantTextBox* box : m_InstantTextBoxes.objects)
     visit(box);
+  visitTree(m_EditBoxes, m_EditBoxNames);
   visitTree(m_CheckBoxes, m_CheckBoxNames);
 }
 
@@ -277,6 +288,11 @@ CButton* CFixedWindow::GetButton(const CString& name) const
 
 CIcon* CFixedWindow::GetIcon(const CString& name) const { return m_Icons.Find(name); }
 
+CEditBox* CFixedWindow::GetEditBox(const CString& name) const
+{
+  return static_cast<CEditBox*>(m_EditBoxes.Find(name));
+}
+
 CGuiListbox* CFixedWindow::GetListbox(const CString& name) const
 {
   return static_cast<CGuiListbox*>(m_Listboxes.Find(name));
@@ -300,6 +316,8 @@ CFixedWindow* CFixedWindow::GetWindow(const CString& name) const
 CGuiObject* CFixedWindow::FindChild(const CString& name) const
 {
   if (CGuiObject* found = GetButton(name))
+    return found;
+  if (CGuiObject* found = m_EditBoxes.Find(name))
     return found;
   if (CGuiObject* found = m_CheckBoxes.Find(name))
     return found;
@@ -364,6 +382,9 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
   for (const CString& name : m_ListboxNames)
     if (CGuiObject* listbox = m_Listboxes.Find(name))
       visit(listbox);
+  for (const CString& name : m_EditBoxNames)
+    if (CGuiObject* box = m_EditBoxes.Find(name))
+      visit(box);
   for (const CString& name : m_CheckBoxNames)
     if (CGuiObject* box = m_CheckBoxes.Find(name))
       visit(box);

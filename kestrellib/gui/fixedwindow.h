@@ -21,6 +21,7 @@ class CButton;
 class CMouse;
 class CGraphics;
 class CIcon;
+class CEditBox;
 class CInstantTextBox;
 class CScene;
 class CScrollbar;
@@ -103,13 +104,14 @@ public:
   // Compared without case; null when the window has none of the name (an instant text box is no text box).
   CTextBox* GetTextBox(const CString& name) const { return m_TextBoxes.Find(name); }
   CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_InstantTextBoxes.Find(name); }
+  CEditBox* GetEditBox(const CString& name) const;
   // Compared exactly; a miss is logged.
   CFixedWindow* GetWindow(const CString& name) const override;
   void KillWindow() override;
   C2dObject* GetRootObject() const override { return m_Root; }
   C2dObject* GetParentObject() const override;
 
-  // Buttons, multi-sprite buttons, check boxes, sub-windows (exact name); not icons nor list boxes.
+  // Buttons, multi-sprite buttons, edit boxes, check boxes, sub-windows (exact name); not icons nor list boxes.
   CGuiObject* FindChild(const CString& name) const override;
   bool Contains(const CGuiObject* object) const override;
   bool IsWindow() const override { return true; }
@@ -240,10 +242,12 @@ private:
   SNamed<CGuiObject> m_AddedObjects;
   SNamed<CTextBox> m_TextBoxes;
   SNamed<CInstantTextBox> m_InstantTextBoxes;
+  CChildTree m_EditBoxes;
   CChildTree m_CheckBoxes;
   CChildTree m_Listboxes;
   CChildTree m_Scrollbars;
   std::vector<std::pair<CString, CFixedWindow*>> m_Windows;
+  std::vector<CString> m_EditBoxNames;
   std::vector<CString> m_CheckBoxNames;
   std::vector<CString> m_ListboxNames;
   std::vector<CString> m_ScrollbarNames;

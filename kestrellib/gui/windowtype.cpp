@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/gui_local.h"
@@ -82,9 +83,11 @@ void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_SCROLLBARTYPE:
     ReadChildOfKind(reader, new CScrollbarType, CHILD_SCROLLBAR);
     break;
+  case KEYWORD_EDITBOXTYPE:
+    ReadChildOfKind(reader, new CEditBoxType, CHILD_EDITBOX);
+    break;
   // Children whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
-  case KEYWORD_EDITBOXTYPE:
   case KEYWORD_THREEDGUITYPE:
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
     reader.SkipBlockTokens();
@@ -271,4 +274,15 @@ CGuiListbox* CWindowType::CreateListboxChild(const CString& name, CFixedWindow* 
   auto* listbox = new CGuiListbox(type, window->GetGui(), m_Keys.size.x, m_Keys.size.y);
   window->GetGui()->AddObject(listbox);
   return listbox;
+}
+
+CEditBox* CWindowType::CreateEditBoxChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CEditBoxType* type = FindChildOfKind<CEditBoxType>(name, "edit box", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CEditBox* box =
+      CreateEditBoxFromType(type, window->GetGraphics(), window->GetGui(), node, m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(box);
+  return box;
 }

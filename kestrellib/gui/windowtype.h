@@ -10,6 +10,7 @@
 
 class C2dObject;
 class CCheckBox;
+class CEditBox;
 class CFixedWindow;
 class CIcon;
 class CGuiListbox;
@@ -34,6 +35,7 @@ public:
     CHILD_TEXTBOX,             // "textBoxType"
     CHILD_INSTANT_TEXTBOX,     // "instantTextBoxType"
     CHILD_SCROLLBAR,           // "scrollbarType"
+    CHILD_EDITBOX,             // "editBoxType"
     CHILD_KIND_COUNT,
   };
 
@@ -90,6 +92,8 @@ public:
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
   CGuiListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
+  // Its text and cursor below node, its orientation taken in this type's size.
+  CEditBox* CreateEditBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
 
   const SKeys& GetKeys() const { return m_Keys; }
   const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }

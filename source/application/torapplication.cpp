@@ -118,8 +118,7 @@ CTorApplication::CTorApplication(SystemInterface* system, CSystemSettings* setti
       m_Devices(std::move(devices))
 {
   m_BuildVersion.SetMinValue(CFixedPoint::FromRaw(1010));
-  m_Session = std::make_unique<CSession>(INITIAL_SESSION_NAME, INITIAL_SESSION_ADDRESS, SESSION_KIND_LOCAL,
-                                         INITIAL_SESSION_PORT, INITIAL_SESSION_CONNECTIONS, 0, 0, CVersion());
+  m_Session = MakeIdleSession();
   m_MemorySystem = system != nullptr ? system : GetSystem();
   m_Clock.reset(m_MemorySystem->CreateClock());
   if (m_Clock != nullptr)
@@ -284,7 +283,8 @@ void CTorApplication::Init()
   SetUpWorld();
   LogTiming("history execute ");
   SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
-                         {[this] { InitGraphicalMap(); }, [this] { return GetSession(); }}));
+                         {[this] { InitGraphicalMap(); }, [this] { return GetSession(); },
+                          [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   ReadAndDrop(bookmarkFile);

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "core/array.h"
 #include "core/string.h"
+#include "ingame/idlesession.h"
 
 #include <functional>
 #include <memory>
@@ -40,11 +41,6 @@ CString GetBuildText();
 // The data version record the application puts in force when its devices start: "Vak 1.0", 668, 667.
 CVersion GetDataVersionRecord();
 
-// The game session's description as the application makes it: a local game.
-inline constexpr const char* INITIAL_SESSION_NAME = "InitialSession";
-inline constexpr const char* INITIAL_SESSION_ADDRESS = "NoAdress";
-inline constexpr int32_t INITIAL_SESSION_PORT = 666;
-inline constexpr int32_t INITIAL_SESSION_CONNECTIONS = 32;
 
 // The volumes last handed to the sound and music devices are forgotten (tests that start anew).
 void ResetAppliedVolumes();

@@ -13,6 +13,7 @@
 #include "gfx/texturefile.h"
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/multiplayermenu.h"
 #include "frontend/settingsscreen.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
@@ -30,6 +31,7 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "state/currentgamestate.h"
@@ -230,12 +232,16 @@ bool CFrontEnd::OnFileChanged()
   // The game setup room comes with its own screen; its slot holds a view that shows nothing meanwhile.
   m_Views[VIEW_GAME_SETUP] = std::make_unique<CEmptyFrontEndView>(this);
   m_Views[VIEW_GAME_SETUP]->Hide();
+  m_Views[VIEW_MULTIPLAYER] = std::make_unique<CMultiplayerMenuView>(
+      this, m_MainWindow != nullptr ? m_MainWindow->GetWindow("multiplayer_menu") : nullptr,
+      m_MainWindow != nullptr ? m_MainWindow->GetWindow("multiplayer_connect_menu") : nullptr);
+  m_Views[VIEW_MULTIPLAYER]->Hide();
   m_Views[VIEW_MAIN_MENU] = std::make_unique<CFrontEndState>(this, menu);
   m_Views[VIEW_MAIN_MENU]->Show();
   m_ExitButton = menu != nullptr ? menu->GetButton("exit_button") : nullptr;
   if (m_ExitButton != nullptr)
     m_ExitButton->AddObserver(&m_ExitObserver);
-  m_Views[VIEW_SETTINGS] = std::make_unique<CFrontendSettingsScreen>(this, m_Gui, m_Graphics);
+  m_Views[VIEW_SETTINGS] = std::make_unique<CFrontendSettingsScreen>(this);
   m_Views[VIEW_SETTINGS]->Hide();
   m_Views[VIEW_CREDITS] = std::make_unique<CCreditsScreen>(this, m_Gui, m_Graphics);
   m_Views[VIEW_CREDITS]->Hide();
@@ -297,6 +303,21 @@ void CFrontEnd::RequestNudgeTool()
 }
 
 void CFrontEnd::SetPendingGame(const SPendingGame& game) { m_PendingGame = game; }
+
+CSession* CFrontEnd::GetGameSession() const
+{
+  return m_Hooks.gameSession ? m_Hooks.gameSession() : m_OwnSession.get();
+}
+
+void CFrontEnd::SetGameSession(CSession* session)
+{
+  if (m_Hooks.setGameSession)
+    m_Hooks.setGameSession(session);
+  else if (session != m_OwnSession.get())
+    m_OwnSession.reset(session);
+}
+
+CSession* CFrontEnd::GetSecondSession() const { return m_Hooks.secondSession ? m_Hooks.secondSession() : nullptr; }
 
 void CFrontEnd::SetLobbyWindow(CFixedWindow* window) { m_LobbyWindow = window; }
 
@@ -434,7 +455,7 @@ void CFrontEnd::LaunchGame()
     // The in-game screen takes the pending game when it is built on it.
     if (CApplication* application = ::GetApplication())
       application->SetIdler(
-          new CInGameIdler(m_Hooks.gameSession ? m_Hooks.gameSession() : nullptr, m_Application, m_Graphics));
+          new CInGameIdler(GetGameSession(), m_Application, m_Graphics));
     if (CFrontEndView* current = GetView(m_CurrentView))
       current->Hide();
     m_LaunchRequested = false;

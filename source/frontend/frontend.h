@@ -33,11 +33,14 @@ struct SPendingGame
   bool host = false;
 };
 
-// What the front end asks of the application above it: the map made (once), and the game's session.
+// What the front end asks of the application above it: the map made (once), the game's session, which it can
+// replace (the application takes the new one and deletes the old), and the lobby's session.
 struct SFrontEndHooks
 {
   std::function<void()> initGraphicalMap;
   std::function<CSession*()> gameSession;
+  std::function<void(CSession*)> setGameSession;
+  std::function<CSession*()> secondSession;
 };
 
 class CFrontEnd : public CTorIdler, public CReloadDispatcher
@@ -100,6 +103,12 @@ public:
   void StartGame() { m_StartRequested = true; }
   void LobbyStartGame() { m_StartRequested = true; }
   void SetPendingGame(const SPendingGame& game);
+  // The application's game session, and the one that replaces it (null for none); without an application the
+  // front end keeps it.
+  CSession* GetGameSession() const;
+  void SetGameSession(CSession* session);
+  // The lobby's connection; null while there is none.
+  CSession* GetSecondSession() const;
   const SPendingGame& GetPendingGame() const { return m_PendingGame; }
   // The new lobby window replaces the old; Stop destroys it.
   void SetLobbyWindow(CFixedWindow* window);
@@ -127,7 +136,7 @@ public:
   // The game setup room's elements (tag "gamesetup") answer through it; others give the empty record.
   void GetElementTooltip(SToolTipText& result, CGuiObject* element) override;
   // The front end has no player country.
-  const CCountryTag& GetPlayerTag() const { return m_PlayerTag; }
+  CCountryTag GetPlayerTag() const override { return m_PlayerTag; }
   bool IsFrontEnd() const override { return true; }
   void CenterOnProvince(CProvince* province) override;
   void RequestQuit() override { Quit(); }
@@ -175,6 +184,7 @@ private:
   CTorGraphics* m_Graphics;
   CTorApplication* m_Application;
   SFrontEndHooks m_Hooks;
+  std::unique_ptr<CSession> m_OwnSession;
   CGui* m_Gui;
   CScene m_Scene;
   CRenderView* m_RenderView = nullptr;

@@ -10,6 +10,8 @@
 #include "gui/gui.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
+#include "graphics/torgraphics.h"
+#include "ingame/tordialog.h"
 #include "scene/graphics.h"
 #include "text/localisedtext.h"
 
@@ -56,8 +58,9 @@ template <typename TControl, typename TObserver> void Toggle(TControl* control, 
 }
 } // namespace
 
-CSettingsScreen::CSettingsScreen(CGui* gui, CGraphics* graphics, const char* windowTemplate)
-    : m_Gui(gui), m_Graphics(graphics), m_Back(this, &CSettingsScreen::OnBackButton),
+CSettingsScreen::CSettingsScreen(CTorIdler* controller, const char* windowTemplate)
+    : m_Controller(controller), m_Gui(controller != nullptr ? controller->GetGui() : nullptr),
+      m_Graphics(controller != nullptr ? controller->GetGraphics() : nullptr), m_Back(this, &CSettingsScreen::OnBackButton),
       m_Apply(this, &CSettingsScreen::OnApply),
       m_Tabs{{{this, &CSettingsScreen::SelectGameTab},
               {this, &CSettingsScreen::SelectVideoTab},
@@ -455,14 +458,19 @@ void CSettingsScreen::OnApply()
   int32_t runningResolution = 0;
   int32_t runningRate = 0;
   FindRunningMode(runningResolution, runningRate);
+  bool restart = false;
   if (graphics.GetMultiSampling() != m_Multisample)
+  {
+    restart = true;
     graphics.SetMultiSampling(m_Multisample);
+  }
   if (m_Resolution == runningResolution && m_RefreshRate == runningRate)
     ClearPendingMode();
   else
   {
     g_PendingResolution = m_Resolution;
     g_PendingRefreshRate = m_RefreshRate;
+    restart = true;
   }
   const std::vector<SResolution>& modes = Modes();
   if (!modes.empty())
@@ -481,12 +489,41 @@ void CSettingsScreen::OnApply()
   {
     saved = false;
   }
+  // Disabled and enabled again within the call: the two buttons return to their plain look.
+  EnableButtons(false);
+  if (saved && restart)
+    ShowDialog("RESTART_REQ", "RESTART_REQ_DESC");
+  else if (!saved)
+    ShowDialog("SM_ALERT", "SM_WP");
+  EnableButtons(true);
   if (saved)
     Refresh();
 }
 
-CFrontendSettingsScreen::CFrontendSettingsScreen(CFrontEnd* frontEnd, CGui* gui, CGraphics* graphics)
-    : CSettingsScreen(gui, graphics, WINDOW), CFrontEndView(frontEnd)
+void CSettingsScreen::EnableButtons(bool enabled) const
+{
+  for (const char* name : {"BackButton", "ApplyButton"})
+    if (CButton* button = m_Window != nullptr ? m_Window->GetButton(name) : nullptr)
+    {
+      if (enabled)
+        button->Enable();
+      else
+        button->Disable();
+    }
+}
+
+void CSettingsScreen::ShowDialog(const char* title, const char* description) const
+{
+  if (m_Controller == nullptr)
+    return;
+  auto dialog = std::make_unique<CTorDialog>(m_Controller, "DefaultInfoDialog");
+  dialog->SetTitle(Localised(title));
+  dialog->SetDescription(Localised(description));
+  m_Controller->AddUpdateable(std::move(dialog));
+}
+
+CFrontendSettingsScreen::CFrontendSettingsScreen(CFrontEnd* frontEnd)
+    : CSettingsScreen(frontEnd, WINDOW), CFrontEndView(frontEnd)
 {
 }
 

@@ -16,6 +16,7 @@ class CCheckBox;
 class CGraphics;
 class CGui;
 class CScrollbar;
+class CTorIdler;
 
 class CSettingsScreen
 {
@@ -27,8 +28,9 @@ public:
   static constexpr int32_t TAB_AUDIO = 2;
   static constexpr int32_t TAB_CONTROLS = 3;
 
-  // The window of the template and its controls hooked; none of the three is owned.
-  CSettingsScreen(CGui* gui, CGraphics* graphics, const char* windowTemplate);
+  // The window of the template, from the controller's GUI, and its controls hooked; the controller (not owned)
+  // also takes the dialogs of Apply.
+  CSettingsScreen(CTorIdler* controller, const char* windowTemplate);
   CSettingsScreen(const CSettingsScreen&) = delete;
   CSettingsScreen& operator=(const CSettingsScreen&) = delete;
   // Unhooks every control and releases the window.
@@ -103,7 +105,12 @@ private:
   CButton* TabButton(int32_t tab) const;
   // Each control's observer on or off; the same list both ways.
   void Hook(bool on);
+  // "BackButton" and "ApplyButton".
+  void EnableButtons(bool enabled) const;
+  // An info dialog with the texts of the two keys, updated by the controller.
+  void ShowDialog(const char* title, const char* description) const;
 
+  CTorIdler* m_Controller;
   CGui* m_Gui;
   CGraphics* m_Graphics;
   CFixedWindow* m_Window = nullptr;
@@ -142,7 +149,7 @@ class CFrontendSettingsScreen : public CSettingsScreen, public CFrontEndView
 public:
   static constexpr const char* WINDOW = "menu_settings";
 
-  CFrontendSettingsScreen(CFrontEnd* frontEnd, CGui* gui, CGraphics* graphics);
+  explicit CFrontendSettingsScreen(CFrontEnd* frontEnd);
 
   void Activate() override {}
   void Show() override { ShowScreen(); }

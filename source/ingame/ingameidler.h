@@ -115,7 +115,7 @@ public:
   // Until the elements tell their own tooltips, what the message popups' dialogs tell.
   void GetElementTooltip(SToolTipText& result, CGuiObject* element) override { GetDialogTooltip(result, element); }
   // The local player's country; the null tag without a game.
-  CCountryTag GetPlayerTag() const;
+  CCountryTag GetPlayerTag() const override;
   // The mouse cursor in screen pixels, as the mouse input last gave it.
   const CPoint<int32_t>& GetCursorPosition() const { return m_Cursor; }
   void SetCursorPosition(const CPoint<int32_t>& position) { m_Cursor = position; }

@@ -16,10 +16,16 @@ const char* const DECLINE_BUTTONS[] = {"DeclineButton", "CloseButton"};
 } // namespace
 
 CTorDialog::CTorDialog(CInGameIdler* idler, const CString& windowTemplate)
-    : m_Idler(idler), m_Template(windowTemplate), m_AgreeObserver(this, &CTorDialog::OnAgree),
+    : CTorDialog(static_cast<CTorIdler*>(idler), windowTemplate)
+{
+  m_Idler = idler;
+}
+
+CTorDialog::CTorDialog(CTorIdler* controller, const CString& windowTemplate)
+    : m_Controller(controller), m_Template(windowTemplate), m_AgreeObserver(this, &CTorDialog::OnAgree),
       m_DeclineObserver(this, &CTorDialog::OnDecline)
 {
-  CGui* gui = idler != nullptr ? idler->GetGui() : nullptr;
+  CGui* gui = controller != nullptr ? controller->GetGui() : nullptr;
   if (gui == nullptr)
     return;
   m_Window = gui->CreateWindow(windowTemplate);
@@ -29,7 +35,7 @@ CTorDialog::CTorDialog(CInGameIdler* idler, const CString& windowTemplate)
   Attach(GetButton(AGREE_BUTTON), &m_AgreeObserver);
   for (const char* name : DECLINE_BUTTONS)
     Attach(GetButton(name), &m_DeclineObserver);
-  const CCountryTag player = idler->GetPlayerTag();
+  const CCountryTag player = controller->GetPlayerTag();
   SetLeftShield(player);
   SetRightShield(player);
 }

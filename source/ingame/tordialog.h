@@ -17,6 +17,7 @@ class CButton;
 class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
+class CTorIdler;
 
 class CUpdateable
 {
@@ -39,6 +40,8 @@ public:
   // The window comes from the controller's GUI manager (not owned, as the controller is not); without a manager
   // or a template of that name the dialog has no window and keeps its texts only.
   CTorDialog(CInGameIdler* idler, const CString& windowTemplate);
+  // Under any screen controller, the front end's too; GetIdler then answers null.
+  CTorDialog(CTorIdler* controller, const CString& windowTemplate);
   // Detaches every observer it attached and takes the window out of the GUI.
   ~CTorDialog() override;
 
@@ -58,6 +61,7 @@ public:
   void SetRightShield(const CCountryTag& tag);
 
   CInGameIdler* GetIdler() const { return m_Idler; }
+  CTorIdler* GetController() const { return m_Controller; }
   const CString& GetWindowTemplate() const { return m_Template; }
   // Null when the dialog has no window.
   CFixedWindow* GetWindow() const { return m_Window; }
@@ -85,7 +89,8 @@ private:
   // False once the manager that built the window has gone (with the window and its buttons).
   bool IsWindowAlive() const;
 
-  CInGameIdler* m_Idler;
+  CTorIdler* m_Controller;
+  CInGameIdler* m_Idler = nullptr;
   CString m_Template;
   CFixedWindow* m_Window = nullptr;
   CButtonObserverGlue<CTorDialog> m_AgreeObserver;

@@ -99,6 +99,8 @@ public:
   virtual CMapCamera* GetCamera() = 0;
   virtual CMapCamera* GetMapCamera() = 0;
   virtual CTorApplication* GetApplication() const = 0;
+  // The local player's country; "---" on a screen without one.
+  virtual CCountryTag GetPlayerTag() const { return CCountryTag(); }
   // The tooltip of a GUI element under the mouse.
   virtual void GetElementTooltip(SToolTipText& result, CGuiObject* element) = 0;
 

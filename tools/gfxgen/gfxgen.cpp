@@ -486,8 +486,38 @@ int WriteGui(const std::filesystem::path& data)
                 "\" buttonFont = \"ui_font\" position = { x = 0 y = " + std::to_string(44 * row++) +
                 " } clicksound = \"click\" }\r\n";
   frontend += "\t\t}\r\n"
-              "\t\twindowType = { name = \"multiplayer_menu\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
-              "\t\twindowType = { name = \"multiplayer_connect_menu\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"multiplayer_menu\"\r\n"
+              "\t\t\tposition = { x = 362 y = 160 }\r\n"
+              "\t\t\tsize = { x = 300 y = 440 }\r\n"
+              "\t\t\teditBoxType = { name = \"playername\" font = \"ui_font\" text = \"FE_PLAYER\" "
+              "position = { x = 0 y = 0 } size = { x = 300 y = 20 } }\r\n"
+              "\t\t\tlistBoxType = { name = \"games\" position = { x = 0 y = 30 } size = { x = 300 y = 140 } }\r\n" +
+              [] {
+                std::string buttons;
+                const char* mpButtons[][2] = {{"join", "FE_JOIN"},          {"scan", "SCAN"},
+                                              {"join_direct", "FE_JOIN_DIRECT"}, {"host", "FE_HOST"},
+                                              {"metaserver", "FE_LOBBY"},   {"back", "FE_BACK"}};
+                int at = 180;
+                for (const auto& button : mpButtons)
+                {
+                  buttons += std::string("\t\t\tguiButtonType = { name = \"") + button[0] +
+                             "\" quadTextureSprite = \"GFX_frontend_button\" buttonText = \"" + button[1] +
+                             "\" buttonFont = \"ui_font\" position = { x = 86 y = " + std::to_string(at) +
+                             " } clicksound = \"click\" }\r\n";
+                  at += 44;
+                }
+                return buttons;
+              }() +
+              "\t\t}\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"multiplayer_connect_menu\"\r\n"
+              "\t\t\tposition = { x = 362 y = 160 }\r\n"
+              "\t\t\tsize = { x = 300 y = 440 }\r\n"
+              "\t\t\tlistBoxType = { name = \"info_list\" position = { x = 0 y = 0 } size = { x = 300 y = 380 } }\r\n"
+              "\t\t\tguiButtonType = { name = \"back\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_BACK\" buttonFont = \"ui_font\" position = { x = 86 y = 396 } clicksound = \"click\" }\r\n"
+              "\t\t}\r\n"
               "\t\twindowType = { name = \"tutorial_panel\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
               "\t}\r\n"
               "\twindowType = { name = \"lobby\" position = { x = 112 y = 84 } size = { x = 800 y = 600 } }\r\n"
@@ -497,6 +527,31 @@ int WriteGui(const std::filesystem::path& data)
               "\t\tlistBoxType = { name = \"options\" position = { x = 0 y = 0 } size = { x = 480 y = 100 } }\r\n"
               "\t}\r\n"
               "\twindowType = { name = \"empty_right_click_entry\" size = { x = 460 y = 20 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"naming_window\"\r\n"
+              "\t\tposition = { x = 362 y = 300 }\r\n"
+              "\t\tsize = { x = 300 y = 120 }\r\n"
+              "\t\ttextBoxType = { name = \"Title\" font = \"ui_font\" position = { x = 0 y = 0 } maxWidth = 300 "
+              "maxHeight = 20 }\r\n"
+              "\t\teditBoxType = { name = \"edit\" font = \"ui_font\" position = { x = 0 y = 30 } "
+              "size = { x = 300 y = 20 } }\r\n"
+              "\t\tguiButtonType = { name = \"ok_host_button\" quadTextureSprite = \"GFX_frontend_button\" "
+              "buttonText = \"HOST_BUTTON\" buttonFont = \"ui_font\" position = { x = 0 y = 70 } clicksound = \"click\" }\r\n"
+              "\t\tguiButtonType = { name = \"back_button\" quadTextureSprite = \"GFX_frontend_button\" "
+              "buttonText = \"FE_BACK\" buttonFont = \"ui_font\" position = { x = 172 y = 70 } clicksound = \"click\" }\r\n"
+              "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"local_game_entry\"\r\n"
+              "\t\tsize = { x = 300 y = 20 }\r\n"
+              "\t\tcheckboxType = { name = \"game\" quadTextureSprite = \"GFX_frontend_button\" "
+              "position = { x = 0 y = 0 } }\r\n"
+              "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"connection_log_text\"\r\n"
+              "\t\tsize = { x = 300 y = 20 }\r\n"
+              "\t\ttextBoxType = { name = \"text\" font = \"ui_font\" position = { x = 0 y = 0 } maxWidth = 300 "
+              "maxHeight = 20 }\r\n"
+              "\t}\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"right_click_entry\"\r\n"
               "\t\tsize = { x = 460 y = 20 }\r\n"
@@ -618,7 +673,28 @@ int WriteGui(const std::filesystem::path& data)
                             {"HALFYEAR", "Every half year"},
                             {"YEARLY", "Yearly"},
                             {"FIVE_YEAR", "Every five years"},
-                            {"CLOSE", "Close"}};
+                            {"CLOSE", "Close"},
+                            {"RESTART_REQ", "Restart required"},
+                            {"RESTART_REQ_DESC", "The new video mode takes effect when the game is started again."},
+                            {"SM_ALERT", "Alert"},
+                            {"SM_WP", "The settings could not be written."},
+                            {"FE_JOIN", "Join"},
+                            {"FE_JOIN_DIRECT", "Join by address"},
+                            {"FE_HOST", "Host"},
+                            {"FE_LOBBY", "Lobby"},
+                            {"SCAN", "Scan"},
+                            {"STOP_SCAN", "Stop scan"},
+                            {"HOST_TITLE", "Name your game"},
+                            {"HOST_BUTTON", "Host"},
+                            {"JOIN_IP_TITLE", "Address of the game"},
+                            {"JOIN_BUTTON", "Join"},
+                            {"FE_NONE_FOUND", "No games found"},
+                            {"CONNECTING", "Connecting..."},
+                            {"BAD_VERSION", "The game runs another version."},
+                            {"BANNED", "You are banned from this game."},
+                            {"CONNECTION_FAILED", "The connection failed."},
+                            {"GAME_NOT_FOUND", "No game was found there."},
+                            {"NAME_TAKEN", "A player of that game has your name."}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
   for (const auto& text : texts)

@@ -3,6 +3,7 @@
 #include "gui/fixedwindow.h"
 
 #include "audio/sound.h"
+#include "gui/editbox.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
@@ -271,6 +272,53 @@ TEST_F(FixedWindowTest, ADestroyedWindowGoesWithItsChildrenAtTheNextFrame)
   EXPECT_EQ(m_Graphics->Get2dCollisionRecords().size(), records);
   EXPECT_EQ(m_Gui->GetObjects().size(), registered);
   EXPECT_EQ(m_Graphics->GetRoot2d()->GetFirstChild(), nullptr);
+}
+
+TEST_F(FixedWindowTest, AnEditBoxChildStandsInItsWindowShowsAndGoesWithIt)
+{
+  Read("windowType = { name = \"entry_window\" position = { x = 100 y = 50 } size = { x = 300 y = 200 }"
+       "  iconType = { name = \"mark\" spriteType = \"GFX_sample_icon\" position = { x = 5 y = 5 } }"
+       "  editBoxType = { name = \"Name_Entry\" text = \"Anna\" position = { x = 20 y = -30 } size = { x = 120 y = 20 }"
+       "                  orientation = \"LOWER_LEFT\" }"
+       "}");
+  Frame();
+  const int32_t guiObjects = CGuiObject::GetLiveCount();
+  const int32_t drawnObjects = CGraphicalObject::GetLiveCount();
+  CFixedWindow* window = m_Gui->CreateWindow("entry_window");
+  ASSERT_NE(window, nullptr);
+  CEditBox* box = window->GetEditBox("name_entry");
+  ASSERT_NE(box, nullptr) << "found without regard to case";
+  EXPECT_EQ(window->GetEditBox("NAME_ENTRY"), box);
+  EXPECT_EQ(window->GetEditBox("mark"), nullptr);
+  EXPECT_EQ(window->FindChild("Name_Entry"), box);
+  EXPECT_TRUE(window->Contains(box));
+  EXPECT_TRUE(m_Gui->IsKnownObject(box));
+  EXPECT_EQ(box->GetText(), CString("Anna"));
+  std::vector<CGuiObject*> children;
+  for (CGuiObject* child : window->GetChildren())
+    children.push_back(child);
+  EXPECT_EQ(children, (std::vector<CGuiObject*>{window->GetIcon("mark"), box})) << "in declaration order";
+
+  // Its lower-left orientation is taken in the window's 300 x 200, and it moves with the window.
+  EXPECT_FALSE(box->IsVisible());
+  window->Show();
+  Frame();
+  EXPECT_EQ(box->GetDrawnPosition(), PackPosition(100 + 20, 50 + 200 - 30));
+  window->SetPosition(PackPosition(200, 60));
+  Frame();
+  EXPECT_EQ(box->GetDrawnPosition(), PackPosition(200 + 20, 60 + 200 - 30));
+  EXPECT_TRUE(box->IsVisible());
+  m_Gui->SetFocus(box);
+  EXPECT_TRUE(box->IsActive()) << "shown with its window, it takes the focus";
+  window->Hide();
+  EXPECT_FALSE(box->IsVisible());
+  EXPECT_FALSE(box->IsCursorShown());
+
+  window->Destroy();
+  EXPECT_TRUE(box->IsPendingDeletion());
+  Frame();
+  EXPECT_EQ(CGuiObject::GetLiveCount(), guiObjects);
+  EXPECT_EQ(CGraphicalObject::GetLiveCount(), drawnObjects);
 }
 
 TEST_F(FixedWindowTest, BadLayoutDataLeavesOutWhatItNamesAndBuildsTheRest)

@@ -8,9 +8,12 @@
 #include "files/virtualfilesystem.h"
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/multiplayermenu.h"
 #include "frontend/settingsscreen.h"
+#include "ingame/tordialog.h"
 #include "gfx/graphicssettings.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/scrollbar.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/provincegraphics.h"
@@ -23,15 +26,18 @@
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "ingame/ingameidler.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "source/application/gamefixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "support/recordingbackend.h"
 #include "system/keyboard.h"
 
@@ -218,7 +224,7 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
   };
   const SCase cases[] = {
       {"settings_button", CFrontEnd::VIEW_SETTINGS, 0}, {"credits_button", CFrontEnd::VIEW_CREDITS, 0},
-      {"tutorial_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"multi_player_button", CFrontEnd::VIEW_MAIN_MENU, 1},
+      {"tutorial_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"multi_player_button", CFrontEnd::VIEW_MULTIPLAYER, 1},
       {"single_player_button", CFrontEnd::VIEW_GAME_SETUP, 0},
   };
   for (const SCase& c : cases)
@@ -402,12 +408,268 @@ TEST_F(FrontEndTest, TheVideoTabStepsThroughTheModesAndApplyKeepsADifferentOneFo
   EXPECT_EQ(graphics.GetRefreshRate(), 75);
   EXPECT_EQ(graphics.GetConfiguredMultiSampling(), 8);
   EXPECT_EQ(text("resolution_value"), running + " (1920x1200)") << "the running mode, the next one beside it";
+  ASSERT_EQ(frontEnd.GetUpdateables().size(), 1u) << "the restart dialog";
+  const auto* restart = dynamic_cast<const CTorDialog*>(frontEnd.GetUpdateables()[0].get());
+  ASSERT_NE(restart, nullptr);
+  EXPECT_EQ(restart->GetWindowTemplate(), CString("DefaultInfoDialog"));
+  EXPECT_EQ(restart->GetTitle(), CString("Restart required"));
+  EXPECT_EQ(restart->GetController(), &frontEnd);
+  EXPECT_FALSE(screenView->GetWindow()->GetButton("ApplyButton")->IsDisabledState());
 
   // The running mode chosen again is no longer pending.
   EXPECT_EQ(screenView->GetResolution(), 1);
   SClickAccess::Click(screenView->GetWindow()->GetButton("ApplyButton"));
   EXPECT_EQ(CSettingsScreen::GetPendingResolution(), -1);
   EXPECT_EQ(text("resolution_value"), running);
+  EXPECT_EQ(frontEnd.GetUpdateables().size(), 1u) << "the same mode again needs no restart";
+}
+
+TEST_F(FrontEndTest, ASettingsFileThatCannotBeWrittenIsToldAndTheAppliedValuesStay)
+{
+  const SettingsKeeper keeper;
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CSettings& settings = *GetSettings();
+  settings.SetAutosaveInterval(AUTOSAVE_NEVER);
+  SClickAccess::Click(MenuButton("settings_button"));
+  auto* screen = dynamic_cast<CFrontendSettingsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_SETTINGS));
+  ASSERT_NE(screen, nullptr);
+  CFixedWindow* window = screen->GetWindow();
+  SClickAccess::Click(window->GetWindow("menu_settings_GAME")->GetButton("increase_autosave_button"));
+  // A folder where the file should be.
+  VirtualFileSystem::Delete("settings.txt");
+  const std::filesystem::path blocked = std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) /
+                                        "settings.txt";
+  std::filesystem::create_directories(blocked / "held");
+
+  SClickAccess::Click(window->GetButton("ApplyButton"));
+  EXPECT_EQ(settings.GetAutosaveInterval(), AUTOSAVE_WEEKLY) << "in effect all the same";
+  ASSERT_EQ(frontEnd.GetUpdateables().size(), 1u);
+  const auto* alert = dynamic_cast<const CTorDialog*>(frontEnd.GetUpdateables()[0].get());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->GetTitle(), CString("Alert"));
+  EXPECT_EQ(alert->GetDescription(), CString("The settings could not be written."));
+  EXPECT_FALSE(window->GetButton("ApplyButton")->IsDisabledState());
+  EXPECT_FALSE(window->GetButton("BackButton")->IsDisabledState());
+  std::filesystem::remove_all(blocked);
+}
+
+namespace
+{
+// The network menu of a started front end, current.
+class NetworkMenuTest : public FrontEndTest
+{
+protected:
+  void SetUp() override
+  {
+    FrontEndTest::SetUp();
+    m_LastPlayer = GetSettings()->GetLastPlayer();
+    m_LastHost = GetSettings()->GetLastHost();
+  }
+  void TearDown() override
+  {
+    GetSettings()->SetLastPlayer(m_LastPlayer);
+    GetSettings()->SetLastHost(m_LastHost);
+    FrontEndTest::TearDown();
+  }
+  CMultiplayerMenuView& OpenMenu()
+  {
+    CFrontEnd& frontEnd = StartFrontEnd();
+    SClickAccess::Click(MenuButton("multi_player_button"));
+    m_View = dynamic_cast<CMultiplayerMenuView*>(frontEnd.GetView(CFrontEnd::VIEW_MULTIPLAYER));
+    EXPECT_NE(m_View, nullptr);
+    return *m_View;
+  }
+  CFixedWindow* Window(const char* name) const { return m_FrontEnd->GetMainWindow()->GetWindow(name); }
+  CButton* MenuButtonOf(const char* window, const char* name) const { return Window(window)->GetButton(name); }
+  std::vector<std::string> InfoLines() const
+  {
+    std::vector<std::string> lines;
+    CGuiListbox* info = Window("multiplayer_connect_menu")->GetListbox("info_list");
+    for (int32_t index = 0; index < info->GetItemCount(); ++index)
+    {
+      auto* line = dynamic_cast<CStandardlistboxItem*>(info->GetItem(index));
+      lines.push_back(line->GetWindow()->GetTextBox("text")->GetText().GetString());
+    }
+    return lines;
+  }
+  std::vector<std::string> GameRows() const
+  {
+    std::vector<std::string> rows;
+    CGuiListbox* games = Window("multiplayer_menu")->GetListbox("games");
+    for (int32_t index = 0; index < games->GetItemCount(); ++index)
+      rows.push_back(dynamic_cast<CGameNameMember*>(games->GetItem(index))->GetConfiguration().GetGameName().GetString());
+    return rows;
+  }
+  static CSessionConfiguration Game(const char* name, const char* address)
+  {
+    return CSessionConfiguration(CMultiplayerMenuView::SESSION_NAME, address, CMultiplayerMenuView::PORT, name, 0,
+                                 CMultiplayerMenuView::HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, CVersion());
+  }
+
+  CMultiplayerMenuView* m_View = nullptr;
+  CString m_LastPlayer;
+  CString m_LastHost;
+};
+} // namespace
+
+TEST_F(NetworkMenuTest, HostingTakesTheTypedNameMakesTheHostSessionAndOpensTheSetupRoom)
+{
+  GetSettings()->SetLastPlayer("Anna");
+  CMultiplayerMenuView& view = OpenMenu();
+  CFixedWindow* menu = Window("multiplayer_menu");
+  EXPECT_EQ(menu->GetEditBox("playername")->GetText(), CString("Anna")) << "the last player's name";
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(Window("multiplayer_connect_menu")->IsVisible());
+  EXPECT_EQ(dynamic_cast<CTextButton*>(menu->GetButton("scan"))->GetText(), CString("Scan"));
+  CFixedWindow* naming = view.GetNamingWindow();
+  ASSERT_NE(naming, nullptr);
+  EXPECT_FALSE(naming->IsVisible());
+
+  SClickAccess::Click(menu->GetButton("host"));
+  EXPECT_TRUE(naming->IsVisible());
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_EQ(naming->GetTextBox("Title")->GetText(), CString("Name your game"));
+  CEditBox* edit = naming->GetEditBox("edit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(m_FrontEnd->GetGui()->GetFocus(), edit) << "ready for typing";
+  // Back, then again and on.
+  SClickAccess::Click(naming->GetButton("back_button"));
+  EXPECT_FALSE(naming->IsVisible());
+  EXPECT_TRUE(menu->IsVisible());
+  SClickAccess::Click(menu->GetButton("host"));
+  edit->Clear("Evening game");
+  SClickAccess::Click(naming->GetButton("ok_host_button"));
+
+  const SPendingGame& pending = m_FrontEnd->GetPendingGame();
+  EXPECT_EQ(pending.playerName, CString("Anna"));
+  EXPECT_TRUE(pending.host);
+  const CSessionConfiguration& host = pending.configuration;
+  EXPECT_EQ(host.GetSessionName(), CString("LobbySession"));
+  EXPECT_EQ(host.GetAddressText(), CString("localhost"));
+  EXPECT_EQ(host.GetPort(), 1638);
+  EXPECT_EQ(host.GetGameName(), CString("Evening game"));
+  EXPECT_EQ(host.GetType(), 6);
+  EXPECT_EQ(host.GetBasicType(), SESSION_KIND_HOST);
+  EXPECT_EQ(host.GetStatus(), 1);
+  CSession* session = m_FrontEnd->GetGameSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->GetName(), CString("LobbySession"));
+  EXPECT_TRUE(session->IsServer());
+  EXPECT_EQ(GetMultiplayerMode(), 1);
+  EXPECT_FALSE(naming->IsVisible());
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP);
+}
+
+TEST_F(NetworkMenuTest, AnAddressIsJoinedWithoutItsBlanksAndAFailedConnectionIsToldAndUndone)
+{
+  GetSettings()->SetLastHost("old.host");
+  CMultiplayerMenuView& view = OpenMenu();
+  CFixedWindow* menu = Window("multiplayer_menu");
+  CFixedWindow* connect = Window("multiplayer_connect_menu");
+  CFixedWindow* naming = view.GetNamingWindow();
+  SClickAccess::Click(menu->GetButton("join_direct"));
+  EXPECT_EQ(naming->GetTextBox("Title")->GetText(), CString("Address of the game"));
+  EXPECT_EQ(dynamic_cast<CTextButton*>(naming->GetButton("ok_host_button"))->GetText(), CString("Join"));
+  CEditBox* edit = naming->GetEditBox("edit");
+  EXPECT_EQ(edit->GetText(), CString("old.host")) << "the last host, ready";
+
+  // An address kept for documentation: nobody answers there.
+  edit->Clear(" \t\n192.0.2.1 \n\t ");
+  SClickAccess::Click(naming->GetButton("ok_host_button"));
+  EXPECT_EQ(GetSettings()->GetLastHost(), CString("192.0.2.1"));
+  const SPendingGame& pending = m_FrontEnd->GetPendingGame();
+  EXPECT_FALSE(pending.host);
+  EXPECT_EQ(pending.configuration.GetAddressText(), CString("192.0.2.1"));
+  EXPECT_EQ(pending.configuration.GetGameName(), CString("192.0.2.1"));
+  EXPECT_EQ(pending.configuration.GetType(), 7);
+  EXPECT_EQ(pending.configuration.GetBasicType(), SESSION_KIND_CLIENT);
+  EXPECT_EQ(GetMultiplayerMode(), 2);
+  EXPECT_TRUE(CCurrentGameState::GetInstance()->IsMultiplayer());
+  EXPECT_EQ(InfoLines(), (std::vector<std::string>{"Connecting...", "No game was found there."}));
+  EXPECT_TRUE(connect->IsVisible());
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_EQ(m_FrontEnd->GetGameSession()->GetName(), CString("InitialSession")) << "idle again";
+
+  SClickAccess::Click(connect->GetButton("back"));
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(connect->IsVisible());
+  EXPECT_EQ(m_FrontEnd->GetGameSession()->GetName(), CString("InitialSession"));
+}
+
+TEST_F(NetworkMenuTest, FoundGamesKeepTheirRowsWhileFoundAndOnlyAnUpGameCanBeJoined)
+{
+  CMultiplayerMenuView& view = OpenMenu();
+  CFixedWindow* menu = Window("multiplayer_menu");
+  EXPECT_EQ(menu->GetEditBox("playername")->GetText(), CString("Player")) << "no last player: the layout's text";
+  CButton* join = menu->GetButton("join");
+  view.Update();
+  EXPECT_EQ(GameRows(), (std::vector<std::string>{"No games found"}));
+  EXPECT_TRUE(join->IsDisabledState());
+  dynamic_cast<CCheckBox*>(dynamic_cast<CGameNameMember*>(Window("multiplayer_menu")->GetListbox("games")->GetItem(0))
+                               ->GetWindow()
+                               ->GetCheckBox("game"))
+      ->Check();
+  view.Update();
+  EXPECT_TRUE(join->IsDisabledState()) << "the placeholder is no game";
+
+  view.TakeFoundGames({Game("North", "10.0.0.1"), Game("South", "10.0.0.2")});
+  EXPECT_EQ(GameRows(), (std::vector<std::string>{"North", "South"})) << "the placeholder went";
+  CGuiListbox* games = menu->GetListbox("games");
+  auto* south = dynamic_cast<CGameNameMember*>(games->GetItem(1));
+  dynamic_cast<CCheckBox*>(south->GetWindow()->GetCheckBox("game"))->Check();
+  EXPECT_TRUE(south->IsSelected());
+  // North went, South stays with its selection, East is new.
+  view.TakeFoundGames({Game("South (renamed)", "10.0.0.2"), Game("East", "10.0.0.3")});
+  EXPECT_EQ(GameRows(), (std::vector<std::string>{"South", "East"}));
+  EXPECT_EQ(games->GetItem(0), south);
+  EXPECT_TRUE(south->IsSelected());
+  view.Update();
+  EXPECT_FALSE(join->IsDisabledState());
+
+  view.TakeFoundGames({});
+  view.Update();
+  EXPECT_EQ(GameRows(), (std::vector<std::string>{"No games found"}));
+  EXPECT_TRUE(join->IsDisabledState());
+}
+
+TEST_F(NetworkMenuTest, ScanningMakesTheScanSessionAndBackAndTheLobbyLeaveItForTheIdleOne)
+{
+  OpenMenu();
+  CFixedWindow* menu = Window("multiplayer_menu");
+  SClickAccess::Click(menu->GetButton("scan"));
+  EXPECT_EQ(dynamic_cast<CTextButton*>(menu->GetButton("scan"))->GetText(), CString("Stop scan"));
+  CSession* scan = m_FrontEnd->GetGameSession();
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(scan->GetConfiguration().GetGameName(), CString("scaning_session"));
+  EXPECT_EQ(scan->GetKind(), SESSION_KIND_CLIENT);
+
+  SClickAccess::Click(menu->GetButton("back"));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  SClickAccess::Click(MenuButton("multi_player_button"));
+  m_Log.Clear();
+  SClickAccess::Click(menu->GetButton("metaserver"));
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Front-end view ").size(), 1u) << "the lobby client comes later";
+}
+
+TEST_F(NetworkMenuTest, TheHostsGameInformationOpensTheSetupRoomUnlessThePlayersNameIsTaken)
+{
+  CMultiplayerMenuView& view = OpenMenu();
+  SPendingGame pending;
+  pending.playerName = "Anna";
+  m_FrontEnd->SetPendingGame(pending);
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->AddPlayer(CPlayer("Anna", 1));
+  view.OnSessionInfo(SESSION_EVENT_STARTED);
+  EXPECT_EQ(InfoLines(), (std::vector<std::string>{"A player of that game has your name."}));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+
+  state->ResetPlayers();
+  state->AddPlayer(CPlayer("Annabel", 1));
+  view.OnSessionInfo(SESSION_EVENT_CONNECTION_LOST);
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER) << "another notice";
+  view.OnSessionInfo(SESSION_EVENT_STARTED);
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP);
+  state->ResetPlayers();
 }
 
 TEST_F(FrontEndTest, ExitDisablesTheMenuAtOnceSoASecondClickDoesNothingMore)
