@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "economy/building.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -120,7 +121,33 @@ void CCombat::Enlist(CCombatant& side, CUnit* unit, bool attacking)
 {
   side.AddUnit(unit);
   unit->AddCombat(this);
-  (void)attacking; // Entering combat shows the unit fighting, which comes with the map objects.
+  if (!IsBombing())
+    unit->EnterCombat(attacking);
+}
+
+void CCombat::RemoveUnitFromBattle(CUnit* unit, bool keepAnimation, bool noDecision)
+{
+  if (unit == nullptr)
+    return;
+  if (!noDecision && !keepAnimation)
+    unit->SetIdleAnimation(IsBombing());
+  WithdrawAttacker(unit);
+  unit->RemoveCombat(this);
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->RemoveUnit(unit, keepAnimation);
+}
+
+void CCombat::ApplyPushbackDamage()
+{
+  if (m_Location == nullptr)
+    return;
+  const int32_t chance = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE).GetTruncated();
+  const CFixedPoint damage = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_DAMAGE);
+  for (const auto& building : m_Location->GetBuildings())
+    if (building != nullptr && building->IsBuilt() &&
+        NextRandom(RandomLocation(RANDOM_SOURCE, 1186)) % 100 < chance)
+      building->SetLevels(building->GetMax(), std::max(building->GetCurrent() - damage, CFixedPoint()));
 }
 
 void CCombat::AddAttackingUnit(CUnit* unit)

@@ -30,14 +30,6 @@ size_t GetTypeCount()
   return types != nullptr ? static_cast<size_t>(std::max(types->GetCount(), 0)) : 0;
 }
 
-// The own unit can fight the other: their countries are enemies. The orders that hold a unit back from
-// engaging come with the air missions.
-bool CanEngage(const CUnit& own, const CUnit& other)
-{
-  const CCountry* country = own.GetOwner().GetCountry();
-  return country != nullptr && country->IsEnemy(other.GetOwner());
-}
-
 void AppendOnce(CList<CUnit*>& list, CUnit* unit)
 {
   if (!list.Contains(unit))
@@ -181,14 +173,46 @@ void CCombatant::AccountRoundLosses(CFixedPoint& total)
             m_TypeLosses[type] = m_TypeLosses[type] + CFixedPoint::One();
           m_TotalLosses = m_TotalLosses + CFixedPoint::One();
         }
-  CFixedPoint applied;
-  for (const CUnit* unit : m_Units)
+  if (naval)
+  {
+    // A naval battle counts its ships, not the men aboard them.
+    for (CUnit* unit : m_Units)
+      unit->ApplyPendingCombatDamage();
+  }
+  total = CFixedPoint();
+  for (CUnit* unit : m_Units)
+    total = total + unit->ApplyPendingCombatDamage();
+  m_TotalLosses = m_TotalLosses + total;
+  // Then type by type into the losses by type; after the whole units nothing is left pending, so this books
+  // nothing unless a unit's own damage step leaves some of a type.
+  if (const CSubUnitDataBase* types = GetSubUnitDataBase())
+    for (int32_t index = 0; index < types->GetCount() && static_cast<size_t>(index) < m_TypeLosses.size(); ++index)
+    {
+      const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+      if (type == nullptr)
+        continue;
+      CFixedPoint ofType;
+      for (CUnit* unit : m_Units)
+        ofType = ofType + unit->ApplyPendingDamageOfType(*type);
+      m_TypeLosses[static_cast<size_t>(index)] = m_TypeLosses[static_cast<size_t>(index)] + ofType;
+      total = total + ofType;
+      if (!naval)
+        m_TotalLosses = m_TotalLosses + ofType;
+    }
+}
+
+void CCombatant::PrepareRound(CCombatant& /*enemy*/, bool /*flag*/)
+{
+  m_ModifierApplied.fill(false);
+  for (CUnit* unit : m_Units)
+  {
+    unit->ClearCombatModifiers();
     for (const auto& sub : unit->GetSubUnits())
-      applied = applied + sub->ApplyPendingDamage();
-  // A naval battle counts its ships, not the men aboard them.
-  total = naval ? CFixedPoint() : applied;
-  if (!naval)
-    m_TotalLosses = m_TotalLosses + applied;
+    {
+      sub->ClearCombatModifiers();
+      sub->SetDefencePointsUsed(0);
+    }
+  }
 }
 
 void CCombatant::RollDice() { m_Dice = NextRandom(RandomLocation(RANDOM_SOURCE, 290)) % 10; }
@@ -199,9 +223,25 @@ CFixedPoint CCombatant::GetStrength() const
 {
   CFixedPoint strength;
   const CFixedPoint two(2);
+  const CFixedPoint ten(10);
   for (const CUnit* unit : m_Units)
+  {
+    // A regiment fights with its unit's modifiers, and a unit of strong attack or defence values counts more.
+    const CSubUnitDefinition& type = unit->GetAggregateType();
+    const CFixedPoint weight = (type.GetHardAttack() + type.GetSoftAttack() +
+                                (m_Attacker ? type.GetToughness() : type.GetDefensiveness())) /
+                               ten;
+    CFixedPoint landFactor = unit->GetOffenceMultiplier() * unit->GetDefenceMultiplier();
+    if (weight > CFixedPoint::One())
+      landFactor = landFactor * weight;
     for (const auto& sub : unit->GetSubUnits())
-      strength = strength + (sub->GetManpowerStrength() + sub->GetEquipmentStrength()) / two * sub->GetOrganisation();
+    {
+      const CFixedPoint base = (sub->GetManpowerStrength() + sub->GetEquipmentStrength()) / two * sub->GetOrganisation();
+      const CFixedPoint factor =
+          sub->IsRegiment() ? landFactor : sub->GetOffenceMultiplier() * sub->GetDefenceMultiplier();
+      strength = strength + base * factor;
+    }
+  }
   return strength;
 }
 
@@ -227,8 +267,9 @@ bool CCombatant::IsEnemyOf(const CUnit* unit) const
 {
   if (unit == nullptr || m_Units.IsEmpty())
     return false;
+  const bool bombing = m_Combat != nullptr && m_Combat->IsBombing();
   for (const CUnit* own : m_Units)
-    if (!CanEngage(*own, *unit))
+    if (!own->CanEngage(*unit, bombing, own->GetLocation()))
       return false;
   return true;
 }
