@@ -5,6 +5,7 @@
 // combat rules are in subunitvalues.cpp.
 #pragma once
 
+#include "combat/battlemodifier.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
 #include "core/string.h"
@@ -26,16 +27,11 @@ class CUnit;
 class CUnitBaseCarrier;
 
 // The battle modifiers a land unit or a sub-unit received for one hour of battle, and their two products: each
-// record multiplies them by 1 + its offence and 1 + its defence change; 1.000 without records.
+// record multiplies them by 1 + its value and 1 + its second value; 1.000 without records.
 class CCombatModifiers
 {
 public:
-  struct SRecord
-  {
-    int32_t kind = 0;
-    CFixedPoint offence;
-    CFixedPoint defence;
-  };
+  using SRecord = SBattleModifier;
   void Clear()
   {
     m_Records.clear();
