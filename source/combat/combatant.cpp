@@ -1,10 +1,14 @@
 #include "combat/combatant.h"
 
+#include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -16,6 +20,8 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/traits.h"
+#include "unit/unitadjuster.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -50,6 +56,11 @@ CFixedPoint GetAverageOrganisationOf(const CList<CUnit*>& units)
     count += subUnits;
   }
   return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
+}
+
+bool IsLand(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
 }
 
 bool IsInGame()
@@ -117,6 +128,25 @@ void CCombatant::SetModifierApplied(int32_t kind)
 {
   if (kind >= 0 && kind < MODIFIER_KIND_COUNT)
     m_ModifierApplied[static_cast<size_t>(kind)] = true;
+}
+
+void CCombatant::AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second)
+{
+  if (value == CFixedPoint())
+    return;
+  unit.AddCombatModifier(kind, value, second);
+  SetModifierApplied(kind);
+}
+
+void CCombatant::ApplyTerrainModifier(CUnit& unit, const CCombatant& /*enemy*/)
+{
+  const CTerrain* terrain = m_Combat != nullptr ? m_Combat->GetTerrain() : nullptr;
+  if (terrain == nullptr)
+    return;
+  const CUnitAdjuster& own = unit.GetAggregateType().GetTerrainModifiers(*terrain);
+  const CFixedPoint value =
+      m_Attacker ? terrain->GetAttack() + own.GetAttack() : terrain->GetDefence() + own.GetDefence();
+  AddUnitModifier(unit, BM_TERRAIN, value);
 }
 
 bool CCombatant::IsModifierApplied(int32_t kind) const
@@ -486,6 +516,53 @@ void CLandCombatant::AfterRead()
 {
   if (!GetUnits().IsEmpty() && m_Front.IsEmpty() && m_Reserves.IsEmpty() && m_Retreating.IsEmpty())
     m_Arranged = false;
+}
+
+void CLandCombatant::ApplyLandingPenalties(CUnit& unit, const CCombatant& /*enemy*/)
+{
+  const CProvince* battle = GetCombat() != nullptr ? GetCombat()->GetProvince() : nullptr;
+  if (battle == nullptr)
+    return;
+  const CSubUnitDefinition& type = unit.GetAggregateType();
+  const CProvince* from = unit.GetLocation();
+  bool landing = false;
+  if (IsLand(from))
+  {
+    const CProvinceTemplate* shape = from->GetTemplate();
+    const int32_t index = shape->FindAdjacency(battle->GetId());
+    const int32_t kind = index >= 0 ? shape->GetAdjacency(index).kind : ADJACENCY_PLAIN;
+    if (kind == ADJACENCY_RIVER)
+      AddNegative(unit, BM_RIVER_PENALTY,
+                  type.GetRiver().GetAttack() + GetDefine(DEFINE_MILITARY_RIVER_CROSSING_PENALTY) +
+                      unit.GetLeaderTraitValue(TRAIT_RIVER_ATTACK));
+    landing = kind == ADJACENCY_SEA;
+  }
+  else
+    landing = !IsRebelTag(unit.GetOwner());
+  if (unit.WasParadropped())
+  {
+    AddNegative(unit, BM_PARATROOP_PENALTY,
+                GetDefine(DEFINE_MILITARY_PARADROP_PENALTY) + unit.GetLeaderTraitValue(TRAIT_PARADROP_MISSION));
+    landing = false;
+  }
+  else if (landing)
+  {
+    const CFixedPoint amphibious = type.GetAmphibious().GetAttack() +
+                                   GetDefine(DEFINE_MILITARY_AMPHIBIOUS_LANDING_PENALTY) +
+                                   unit.GetLeaderTraitValue(TRAIT_AMPH_ATTACK);
+    AddNegative(unit, BM_AMPH_PENALTY, std::max(amphibious, CFixedPoint::FromRaw(-990)));
+  }
+  const CFixedPoint forts(landing ? battle->GetCoastalFortLevel() : battle->GetFortLevel());
+  if (forts >= CFixedPoint::FromRaw(1))
+    AddNegative(unit, BM_FORT_MODIFIER,
+                forts * GetDefine(DEFINE_MILITARY_BASE_FORT_PENALTY) + unit.GetLeaderTraitValue(TRAIT_FORT_ATTACK) +
+                    type.GetFort().GetAttack());
+}
+
+void CLandCombatant::AddNegative(CUnit& unit, int32_t kind, CFixedPoint value)
+{
+  if (value < CFixedPoint())
+    AddUnitModifier(unit, kind, value);
 }
 
 bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const

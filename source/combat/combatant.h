@@ -52,8 +52,9 @@ public:
   // The hour's battle modifiers start afresh: no kind applied, every unit and sub-unit without modifiers and
   // with no shot parried yet. The kinds of side add theirs after this.
   virtual void PrepareRound(CCombatant& enemy, bool flag);
-  // The terrain's modifier of a land unit against the enemy; none on the base side.
-  virtual void ApplyTerrainModifier(CUnit& unit, const CCombatant& enemy) {}
+  // The battle terrain's attack value (defence value on the defending side) and the unit type's value for
+  // that terrain, as BM_TERRAIN when their sum is not 0.
+  virtual void ApplyTerrainModifier(CUnit& unit, const CCombatant& enemy);
   virtual void OnUnitPrepared(CUnit& unit, const CCombatant& enemy) {}
   virtual CFixedPoint GetAverageOrganisation() const;
   virtual bool IsOrganisationBroken() const;
@@ -80,6 +81,9 @@ public:
   void AccountRoundLosses(CFixedPoint& total);
   void SetModifierApplied(int32_t kind);
   bool IsModifierApplied(int32_t kind) const;
+  // A record on the land unit, and its kind's flag; a value of 0 adds none.
+  void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second);
+  void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value) { AddUnitModifier(unit, kind, value, value); }
   // Every unit forgets the battle, and the side is empty.
   void ReleaseUnits();
   void ClearLists();
@@ -131,8 +135,9 @@ public:
   bool IsOrganisationBroken() const override;
   bool HasFront() const override { return !m_Front.IsEmpty(); }
   virtual void RemoveFromLines(CUnit* unit);
-  // What landing from the sea costs a unit against the enemy; none so far.
-  virtual void ApplyLandingPenalties(CUnit& unit, const CCombatant& enemy) {}
+  // What an attacking unit's way into the battle province costs it: a river crossing, a landing from the sea
+  // or across a strait, a paradrop, and the province's forts (its coastal forts against a landing).
+  virtual void ApplyLandingPenalties(CUnit& unit, const CCombatant& enemy);
 
   const CList<CUnit*>& GetFront() const { return m_Front; }
   const CList<CUnit*>& GetReserves() const { return m_Reserves; }
@@ -148,6 +153,8 @@ public:
   CFixedPoint GetFightingScore(const CUnit& unit) const;
 
 private:
+  // A record of the kind only for a value below 0.
+  void AddNegative(CUnit& unit, int32_t kind, CFixedPoint value);
   // Appends a unit read for a line, unless a line holds it already.
   void ReadLine(ScriptReader& reader, CList<CUnit*>& line);
 

@@ -1,5 +1,6 @@
 #include "combat/combatant.h"
 
+#include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "combat/combatevent.h"
 #include "source/combat/combatworld.h"
@@ -243,5 +244,50 @@ TEST_F(CombatantTest, TheRoundsLossesAreTheMenLostOnLandAndTheShipsSunkAtSea)
   EXPECT_EQ(naval.GetAttacker()->GetTotalLosses(), CFixedPoint::One()) << "one ship sunk";
   const int32_t destroyer = GetSubUnitDataBase()->GetSubUnit("destroyer")->GetIndex();
   EXPECT_EQ(naval.GetAttacker()->GetTypeLosses()[static_cast<size_t>(destroyer)], CFixedPoint::One());
+}
+} // namespace
+
+namespace
+{
+// Provinces 1 to 8 are land, 9 is sea; the battle is in 3.
+TEST_F(CombatantTest, AnAttackersWayInGivesItsOwnRecordsOnly)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_PARADROP_PENALTY, CFixedPoint::FromRaw(-300));
+  struct SCase
+  {
+    const char* name;
+    int32_t from;
+    const char* owner;
+    bool paradropped;
+    int32_t landingPenalty;
+    std::vector<std::pair<int32_t, int32_t>> records;
+  };
+  const SCase cases[] = {
+      {"overland", 2, "AAA", false, -400, {}},
+      {"from the sea", 9, "AAA", false, -400, {{BM_AMPH_PENALTY, -400}}},
+      {"from the sea, at most -0.99", 9, "AAA", false, -1500, {{BM_AMPH_PENALTY, -990}}},
+      {"rebels from the sea", 9, "REB", false, -400, {}},
+      {"paradropped from the sea", 9, "AAA", true, -400, {{BM_PARATROOP_PENALTY, -300}}},
+  };
+  for (const SCase& c : cases)
+  {
+    SetMilitaryDefine(DEFINE_MILITARY_AMPHIBIOUS_LANDING_PENALTY, CFixedPoint::FromRaw(c.landingPenalty));
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& unit = Army(c.from, c.owner);
+    unit.SetParadropped(c.paradropped);
+    battle.AddAttackingUnit(&unit);
+    battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+    Land(battle.GetAttacker()).ApplyLandingPenalties(unit, *battle.GetDefender());
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (const SBattleModifier& record : unit.GetCombatModifiers())
+    {
+      records.emplace_back(record.kind, record.value.GetRaw());
+      EXPECT_EQ(record.second, record.value) << c.name << ": the same number on both products";
+      EXPECT_TRUE(battle.GetAttacker()->IsModifierApplied(record.kind)) << c.name;
+    }
+    EXPECT_EQ(records, c.records) << c.name;
+    battle.GetAttacker()->ApplyTerrainModifier(unit, *battle.GetDefender());
+    EXPECT_EQ(unit.GetCombatModifiers().size(), c.records.size()) << c.name << ": no terrain, no terrain record";
+  }
 }
 } // namespace
