@@ -4,10 +4,12 @@
 #include "combat/combatevent.h"
 #include "config/defines.h"
 #include "core/assert.h"
+#include "core/numberformat.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "economy/building.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -19,6 +21,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
@@ -120,7 +123,33 @@ void CCombat::Enlist(CCombatant& side, CUnit* unit, bool attacking)
 {
   side.AddUnit(unit);
   unit->AddCombat(this);
-  (void)attacking; // Entering combat shows the unit fighting, which comes with the map objects.
+  if (!IsBombing())
+    unit->EnterCombat(attacking);
+}
+
+void CCombat::RemoveUnitFromBattle(CUnit* unit, bool keepAnimation, bool noDecision)
+{
+  if (unit == nullptr)
+    return;
+  if (!noDecision && !keepAnimation)
+    unit->SetIdleAnimation(IsBombing());
+  WithdrawAttacker(unit);
+  unit->RemoveCombat(this);
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->RemoveUnit(unit, keepAnimation);
+}
+
+void CCombat::ApplyPushbackDamage()
+{
+  if (m_Location == nullptr)
+    return;
+  const int32_t chance = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE).GetTruncated();
+  const CFixedPoint damage = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_DAMAGE);
+  for (const auto& building : m_Location->GetBuildings())
+    if (building != nullptr && building->IsBuilt() &&
+        NextRandom(RandomLocation(RANDOM_SOURCE, 1186)) % 100 < chance)
+      building->SetLevels(building->GetMax(), std::max(building->GetCurrent() - damage, CFixedPoint()));
 }
 
 void CCombat::AddAttackingUnit(CUnit* unit)
@@ -293,6 +322,37 @@ void CCombat::UpdateCombatEvent()
     }
   }
   // The floating text over the province comes with the battle's displays.
+}
+
+void CCombat::AddInfoLine(const CString& text)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCombatant* attacker = GetAttacker();
+  if (state == nullptr || attacker == nullptr || m_Defender == nullptr)
+    return;
+  const CCountryTag& player = state->GetLocalCountry();
+  if (!attacker->GetCountries().Contains(player) && !m_Defender->GetCountries().Contains(player))
+    return;
+  const int32_t hour = state->GetCurrentDate().GetHourOfDay();
+  if (hour != m_LastInfoHour)
+  {
+    CString stamp("\xA7G");
+    if (hour < 10)
+      stamp += "0";
+    stamp += CString(std::to_string(hour).c_str());
+    stamp += ":00\xA7W ";
+    stamp += GetText(TEXT_TAG, CString("DISTANCE")).ToString(GetDisplayGrammar());
+    stamp += ": \xA7Y";
+    stamp += FormatFixedPoint(m_Distance, 2);
+    stamp += "\xA7W km";
+    m_InfoLines.Append(stamp);
+  }
+  CString line("          ");
+  line += text;
+  m_InfoLines.Append(line);
+  m_LastInfoHour = hour;
+  if (IsLogCategoryEnabled(LOG_COMBAT))
+    KLOG(LOG_COMBAT) << text << std::endl;
 }
 
 void CCombat::RemoveFromUnits()

@@ -118,6 +118,20 @@ public:
   void UpdateWarDates() const;
   // A land battle's event runs out and, once it has, each event of the table may take its place.
   void UpdateCombatEvent();
+  // A defending land unit fell back from the front: each building of the province may lose
+  // COMBAT_PUSHBACK_DAMAGE, on a draw below COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE percent.
+  void ApplyPushbackDamage();
+  // A line of the battle for the local player, who fights in it: before the first line of each hour a stamp of
+  // the hour and the distance between the fleets, then the text after ten blanks. The lines are this machine's
+  // view and never saved.
+  void AddInfoLine(const CString& text);
+  const CList<CString>& GetInfoLines() const { return m_InfoLines; }
+  // Between the fleets of a naval battle, in km.
+  CFixedPoint GetDistance() const { return m_Distance; }
+  void SetDistance(CFixedPoint distance) { m_Distance = distance; }
+  // The unit leaves the battle and both sides. Deciding a battle whose last unit of a side leaves comes with
+  // the battle's end; keepAnimation leaves the unit's pose as it is.
+  void RemoveUnitFromBattle(CUnit* unit, bool keepAnimation, bool noDecision);
 
   // --- What the units' movement reads: units attacking into the battle along their paths ---
   const CList<CUnit*>& GetAttackers() const { return m_Attackers; }

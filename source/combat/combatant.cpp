@@ -1,10 +1,14 @@
 #include "combat/combatant.h"
 
+#include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -16,6 +20,8 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/traits.h"
+#include "unit/unitadjuster.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -28,14 +34,6 @@ size_t GetTypeCount()
 {
   const CSubUnitDataBase* types = GetSubUnitDataBase();
   return types != nullptr ? static_cast<size_t>(std::max(types->GetCount(), 0)) : 0;
-}
-
-// The own unit can fight the other: their countries are enemies. The orders that hold a unit back from
-// engaging come with the air missions.
-bool CanEngage(const CUnit& own, const CUnit& other)
-{
-  const CCountry* country = own.GetOwner().GetCountry();
-  return country != nullptr && country->IsEnemy(other.GetOwner());
 }
 
 void AppendOnce(CList<CUnit*>& list, CUnit* unit)
@@ -58,6 +56,11 @@ CFixedPoint GetAverageOrganisationOf(const CList<CUnit*>& units)
     count += subUnits;
   }
   return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
+}
+
+bool IsLand(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
 }
 
 bool IsInGame()
@@ -127,6 +130,25 @@ void CCombatant::SetModifierApplied(int32_t kind)
     m_ModifierApplied[static_cast<size_t>(kind)] = true;
 }
 
+void CCombatant::AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second)
+{
+  if (value == CFixedPoint())
+    return;
+  unit.AddCombatModifier(kind, value, second);
+  SetModifierApplied(kind);
+}
+
+void CCombatant::ApplyTerrainModifier(CUnit& unit, const CCombatant& /*enemy*/)
+{
+  const CTerrain* terrain = m_Combat != nullptr ? m_Combat->GetTerrain() : nullptr;
+  if (terrain == nullptr)
+    return;
+  const CUnitAdjuster& own = unit.GetAggregateType().GetTerrainModifiers(*terrain);
+  const CFixedPoint value =
+      m_Attacker ? terrain->GetAttack() + own.GetAttack() : terrain->GetDefence() + own.GetDefence();
+  AddUnitModifier(unit, BM_TERRAIN, value);
+}
+
 bool CCombatant::IsModifierApplied(int32_t kind) const
 {
   return kind >= 0 && kind < MODIFIER_KIND_COUNT && m_ModifierApplied[static_cast<size_t>(kind)];
@@ -181,14 +203,46 @@ void CCombatant::AccountRoundLosses(CFixedPoint& total)
             m_TypeLosses[type] = m_TypeLosses[type] + CFixedPoint::One();
           m_TotalLosses = m_TotalLosses + CFixedPoint::One();
         }
-  CFixedPoint applied;
-  for (const CUnit* unit : m_Units)
+  if (naval)
+  {
+    // A naval battle counts its ships, not the men aboard them.
+    for (CUnit* unit : m_Units)
+      unit->ApplyPendingCombatDamage();
+  }
+  total = CFixedPoint();
+  for (CUnit* unit : m_Units)
+    total = total + unit->ApplyPendingCombatDamage();
+  m_TotalLosses = m_TotalLosses + total;
+  // Then type by type into the losses by type; after the whole units nothing is left pending, so this books
+  // nothing unless a unit's own damage step leaves some of a type.
+  if (const CSubUnitDataBase* types = GetSubUnitDataBase())
+    for (int32_t index = 0; index < types->GetCount() && static_cast<size_t>(index) < m_TypeLosses.size(); ++index)
+    {
+      const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+      if (type == nullptr)
+        continue;
+      CFixedPoint ofType;
+      for (CUnit* unit : m_Units)
+        ofType = ofType + unit->ApplyPendingDamageOfType(*type);
+      m_TypeLosses[static_cast<size_t>(index)] = m_TypeLosses[static_cast<size_t>(index)] + ofType;
+      total = total + ofType;
+      if (!naval)
+        m_TotalLosses = m_TotalLosses + ofType;
+    }
+}
+
+void CCombatant::PrepareRound(CCombatant& /*enemy*/, bool /*flag*/)
+{
+  m_ModifierApplied.fill(false);
+  for (CUnit* unit : m_Units)
+  {
+    unit->ClearCombatModifiers();
     for (const auto& sub : unit->GetSubUnits())
-      applied = applied + sub->ApplyPendingDamage();
-  // A naval battle counts its ships, not the men aboard them.
-  total = naval ? CFixedPoint() : applied;
-  if (!naval)
-    m_TotalLosses = m_TotalLosses + applied;
+    {
+      sub->ClearCombatModifiers();
+      sub->SetDefencePointsUsed(0);
+    }
+  }
 }
 
 void CCombatant::RollDice() { m_Dice = NextRandom(RandomLocation(RANDOM_SOURCE, 290)) % 10; }
@@ -199,9 +253,25 @@ CFixedPoint CCombatant::GetStrength() const
 {
   CFixedPoint strength;
   const CFixedPoint two(2);
+  const CFixedPoint ten(10);
   for (const CUnit* unit : m_Units)
+  {
+    // A regiment fights with its unit's modifiers, and a unit of strong attack or defence values counts more.
+    const CSubUnitDefinition& type = unit->GetAggregateType();
+    const CFixedPoint weight = (type.GetHardAttack() + type.GetSoftAttack() +
+                                (m_Attacker ? type.GetToughness() : type.GetDefensiveness())) /
+                               ten;
+    CFixedPoint landFactor = unit->GetOffenceMultiplier() * unit->GetDefenceMultiplier();
+    if (weight > CFixedPoint::One())
+      landFactor = landFactor * weight;
     for (const auto& sub : unit->GetSubUnits())
-      strength = strength + (sub->GetManpowerStrength() + sub->GetEquipmentStrength()) / two * sub->GetOrganisation();
+    {
+      const CFixedPoint base = (sub->GetManpowerStrength() + sub->GetEquipmentStrength()) / two * sub->GetOrganisation();
+      const CFixedPoint factor =
+          sub->IsRegiment() ? landFactor : sub->GetOffenceMultiplier() * sub->GetDefenceMultiplier();
+      strength = strength + base * factor;
+    }
+  }
   return strength;
 }
 
@@ -227,8 +297,9 @@ bool CCombatant::IsEnemyOf(const CUnit* unit) const
 {
   if (unit == nullptr || m_Units.IsEmpty())
     return false;
+  const bool bombing = m_Combat != nullptr && m_Combat->IsBombing();
   for (const CUnit* own : m_Units)
-    if (!CanEngage(*own, *unit))
+    if (!own->CanEngage(*unit, bombing, own->GetLocation()))
       return false;
   return true;
 }
@@ -445,6 +516,53 @@ void CLandCombatant::AfterRead()
 {
   if (!GetUnits().IsEmpty() && m_Front.IsEmpty() && m_Reserves.IsEmpty() && m_Retreating.IsEmpty())
     m_Arranged = false;
+}
+
+void CLandCombatant::ApplyLandingPenalties(CUnit& unit, const CCombatant& /*enemy*/)
+{
+  const CProvince* battle = GetCombat() != nullptr ? GetCombat()->GetProvince() : nullptr;
+  if (battle == nullptr)
+    return;
+  const CSubUnitDefinition& type = unit.GetAggregateType();
+  const CProvince* from = unit.GetLocation();
+  bool landing = false;
+  if (IsLand(from))
+  {
+    const CProvinceTemplate* shape = from->GetTemplate();
+    const int32_t index = shape->FindAdjacency(battle->GetId());
+    const int32_t kind = index >= 0 ? shape->GetAdjacency(index).kind : ADJACENCY_PLAIN;
+    if (kind == ADJACENCY_RIVER)
+      AddNegative(unit, BM_RIVER_PENALTY,
+                  type.GetRiver().GetAttack() + GetDefine(DEFINE_MILITARY_RIVER_CROSSING_PENALTY) +
+                      unit.GetLeaderTraitValue(TRAIT_RIVER_ATTACK));
+    landing = kind == ADJACENCY_SEA;
+  }
+  else
+    landing = !IsRebelTag(unit.GetOwner());
+  if (unit.WasParadropped())
+  {
+    AddNegative(unit, BM_PARATROOP_PENALTY,
+                GetDefine(DEFINE_MILITARY_PARADROP_PENALTY) + unit.GetLeaderTraitValue(TRAIT_PARADROP_MISSION));
+    landing = false;
+  }
+  else if (landing)
+  {
+    const CFixedPoint amphibious = type.GetAmphibious().GetAttack() +
+                                   GetDefine(DEFINE_MILITARY_AMPHIBIOUS_LANDING_PENALTY) +
+                                   unit.GetLeaderTraitValue(TRAIT_AMPH_ATTACK);
+    AddNegative(unit, BM_AMPH_PENALTY, std::max(amphibious, CFixedPoint::FromRaw(-990)));
+  }
+  const CFixedPoint forts(landing ? battle->GetCoastalFortLevel() : battle->GetFortLevel());
+  if (forts >= CFixedPoint::FromRaw(1))
+    AddNegative(unit, BM_FORT_MODIFIER,
+                forts * GetDefine(DEFINE_MILITARY_BASE_FORT_PENALTY) + unit.GetLeaderTraitValue(TRAIT_FORT_ATTACK) +
+                    type.GetFort().GetAttack());
+}
+
+void CLandCombatant::AddNegative(CUnit& unit, int32_t kind, CFixedPoint value)
+{
+  if (value < CFixedPoint())
+    AddUnitModifier(unit, kind, value);
 }
 
 bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const

@@ -34,18 +34,28 @@ public:
   virtual bool IsAir() const { return false; }
   virtual bool IsNavalTarget() const { return false; }
   virtual void BombingStep() {}
-  // Over every sub-unit: (manpower + equipment strength) / 2 by its organisation.
+  // Over every sub-unit: (manpower + equipment strength) / 2 by its organisation, times its battle modifiers'
+  // products (a regiment its unit's, weighed further by the unit's attack and defence values above 10).
   virtual CFixedPoint GetStrength() const;
   // The unit once, its country once, and a loss record for its country in the battle.
   virtual void AddUnit(CUnit* unit);
   // The countries are rebuilt from the units left; a fleet's ships forget their targets.
   virtual void RemoveUnit(CUnit* unit, bool flag);
   virtual void OnRoundHook() {}
+  // The side's fire of the hour at the enemy.
+  virtual void FireAt(CCombatant& enemy) = 0;
   // No units, under 0.010 manpower, or, when the battle may be decided, its organisation broken.
   virtual bool IsBeaten() const;
-  // Every unit of the side can engage it.
+  // Every unit of the side can engage it where the unit stands (in a bombing, as a strike).
   virtual bool IsEnemyOf(const CUnit* unit) const;
   virtual int32_t GetAttackDirections() const { return 1; }
+  // The hour's battle modifiers start afresh: no kind applied, every unit and sub-unit without modifiers and
+  // with no shot parried yet. The kinds of side add theirs after this.
+  virtual void PrepareRound(CCombatant& enemy, bool flag);
+  // The battle terrain's attack value (defence value on the defending side) and the unit type's value for
+  // that terrain, as BM_TERRAIN when their sum is not 0.
+  virtual void ApplyTerrainModifier(CUnit& unit, const CCombatant& enemy);
+  virtual void OnUnitPrepared(CUnit& unit, const CCombatant& enemy) {}
   virtual CFixedPoint GetAverageOrganisation() const;
   virtual bool IsOrganisationBroken() const;
   // Average organisation below 5.000, or no front.
@@ -71,6 +81,9 @@ public:
   void AccountRoundLosses(CFixedPoint& total);
   void SetModifierApplied(int32_t kind);
   bool IsModifierApplied(int32_t kind) const;
+  // A record on the land unit, and its kind's flag; a value of 0 adds none.
+  void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second);
+  void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value) { AddUnitModifier(unit, kind, value, value); }
   // Every unit forgets the battle, and the side is empty.
   void ReleaseUnits();
   void ClearLists();
@@ -114,12 +127,17 @@ public:
   // and the game runs, the unit waits at the end of the reserves.
   void AddUnit(CUnit* unit) override;
   void RemoveUnit(CUnit* unit, bool flag) override;
+  // The land fire of the hour comes with the land battle's hour; until then a land side does not fire.
+  void FireAt(CCombatant& enemy) override {}
   int32_t GetAttackDirections() const override;
   // Over the front only.
   CFixedPoint GetAverageOrganisation() const override;
   bool IsOrganisationBroken() const override;
   bool HasFront() const override { return !m_Front.IsEmpty(); }
-  void RemoveFromLines(CUnit* unit);
+  virtual void RemoveFromLines(CUnit* unit);
+  // What an attacking unit's way into the battle province costs it: a river crossing, a landing from the sea
+  // or across a strait, a paradrop, and the province's forts (its coastal forts against a landing).
+  virtual void ApplyLandingPenalties(CUnit& unit, const CCombatant& enemy);
 
   const CList<CUnit*>& GetFront() const { return m_Front; }
   const CList<CUnit*>& GetReserves() const { return m_Reserves; }
@@ -135,6 +153,8 @@ public:
   CFixedPoint GetFightingScore(const CUnit& unit) const;
 
 private:
+  // A record of the kind only for a value below 0.
+  void AddNegative(CUnit& unit, int32_t kind, CFixedPoint value);
   // Appends a unit read for a line, unless a line holds it already.
   void ReadLine(ScriptReader& reader, CList<CUnit*>& line);
 
@@ -152,6 +172,28 @@ public:
   bool IsEnemyOf(const CUnit* unit) const override;
 };
 
+// The enemy sub-units the current shooter of a naval or air side may pick from.
+class CTargetList
+{
+public:
+  static constexpr int32_t CAPACITY = 1024;
+  int32_t GetCount() const { return m_Count; }
+  CSubUnit* Get(int32_t index) const { return index >= 0 && index < m_Count ? m_Targets[static_cast<size_t>(index)] : nullptr; }
+  // False once the list is full.
+  bool Add(CSubUnit* target)
+  {
+    if (m_Count >= CAPACITY)
+      return false;
+    m_Targets[static_cast<size_t>(m_Count++)] = target;
+    return true;
+  }
+  void Clear() { m_Count = 0; }
+
+private:
+  std::array<CSubUnit*, CAPACITY> m_Targets{};
+  int32_t m_Count = 0;
+};
+
 class CNavalCombatant : public CCombatant
 {
 public:
@@ -162,6 +204,9 @@ public:
   bool IsNaval() const override { return true; }
   // Each ship counts 1.000 to its type's size.
   void AddUnit(CUnit* unit) override;
+  // The naval fire comes with the naval battle's hour; until then a naval side does not fire.
+  void FireAt(CCombatant& enemy) override {}
+  CTargetList& GetTargets() { return m_Targets; }
   CFixedPoint GetPositioning() const { return m_Positioning; }
   void SetPositioning(CFixedPoint positioning) { m_Positioning = positioning; }
   // 0.400, a tenth of the commander's skill and up to 0.190 drawn, less the penalty for hulls past the stacking
@@ -169,6 +214,7 @@ public:
   void ComputePositioning();
 
 private:
+  CTargetList m_Targets;
   CFixedPoint m_Positioning;
   int32_t m_ApproachHours = 3;
 };
@@ -182,4 +228,10 @@ public:
   bool IsAir() const override { return true; }
   // Each wing counts 1.000 to its type's size.
   void AddUnit(CUnit* unit) override;
+  // The air fire comes with the air battle's hour; until then an air side does not fire.
+  void FireAt(CCombatant& enemy) override {}
+  CTargetList& GetTargets() { return m_Targets; }
+
+private:
+  CTargetList m_Targets;
 };

@@ -151,14 +151,12 @@ void CCountry::RefreshKnowledge()
         }
         if (unit->IsNavy() && unit->IsInCombat())
           ++m_NaviesInCombat;
-        else if (unit->IsArmy() && !unit->GetCombats().IsEmpty())
+        else if (unit->IsArmy())
         {
           for (const CCombat* battle : unit->GetCombats())
             if (battle->GetProvince() != nullptr)
               countBattle(battle, *battle->GetProvince());
         }
-        else if (unit->IsArmy() && unit->IsInCombat() && unit->GetLocation() != nullptr)
-          countBattle(unit->GetLocation(), *unit->GetLocation());
       });
 
   // 4. The units waiting for deployment need their goods too.

@@ -5,6 +5,7 @@
 // combat rules are in subunitvalues.cpp.
 #pragma once
 
+#include "combat/battlemodifier.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
 #include "core/string.h"
@@ -25,6 +26,34 @@ class CTechnology;
 class CUnit;
 class CUnitBaseCarrier;
 
+// The battle modifiers a land unit or a sub-unit received for one hour of battle, and their two products: each
+// record multiplies them by 1 + its value and 1 + its second value; 1.000 without records.
+class CCombatModifiers
+{
+public:
+  using SRecord = SBattleModifier;
+  void Clear()
+  {
+    m_Records.clear();
+    m_Offence = CFixedPoint::One();
+    m_Defence = CFixedPoint::One();
+  }
+  void Add(int32_t kind, CFixedPoint offence, CFixedPoint defence)
+  {
+    m_Records.push_back({kind, offence, defence});
+    m_Offence = m_Offence * (CFixedPoint::One() + offence);
+    m_Defence = m_Defence * (CFixedPoint::One() + defence);
+  }
+  const std::vector<SRecord>& GetRecords() const { return m_Records; }
+  CFixedPoint GetOffence() const { return m_Offence; }
+  CFixedPoint GetDefence() const { return m_Defence; }
+
+private:
+  std::vector<SRecord> m_Records;
+  CFixedPoint m_Offence = CFixedPoint::One();
+  CFixedPoint m_Defence = CFixedPoint::One();
+};
+
 class CSubUnit : public CReferenceObject
 {
 public:
@@ -35,12 +64,7 @@ public:
     int32_t level = 0;
     CFixedPoint value;
   };
-  struct SCombatModifier
-  {
-    int32_t kind = 0;
-    CFixedPoint offence;
-    CFixedPoint defence;
-  };
+  using SCombatModifier = CCombatModifiers::SRecord;
 
   // An empty own type, full strengths and organisation; no id until AfterRead gives one.
   CSubUnit();
@@ -140,11 +164,14 @@ public:
   bool IsFitForCombat() const;
 
   // --- Combat values ---
-  void ClearCombatModifiers();
-  void AddCombatModifier(int32_t kind, CFixedPoint offence, CFixedPoint defence);
-  const std::vector<SCombatModifier>& GetCombatModifiers() const { return m_CombatModifiers; }
-  CFixedPoint GetOffenceMultiplier() const { return m_OffenceMultiplier; }
-  CFixedPoint GetDefenceMultiplier() const { return m_DefenceMultiplier; }
+  void ClearCombatModifiers() { m_CombatModifiers.Clear(); }
+  void AddCombatModifier(int32_t kind, CFixedPoint offence, CFixedPoint defence)
+  {
+    m_CombatModifiers.Add(kind, offence, defence);
+  }
+  const std::vector<SCombatModifier>& GetCombatModifiers() const { return m_CombatModifiers.GetRecords(); }
+  CFixedPoint GetOffenceMultiplier() const { return m_CombatModifiers.GetOffence(); }
+  CFixedPoint GetDefenceMultiplier() const { return m_CombatModifiers.GetDefence(); }
   // Whether a hit aimed at the sub-unit lands: whole defence points avoid with the base chance, after them the
   // no-defence chance. Two draws of the game generator.
   bool IsHit(CFixedPoint defence);
@@ -212,9 +239,7 @@ private:
   CFixedPoint m_HighestEquipmentStrength;
   CCountryTag m_Builder;
   CFixedPoint m_Experience;
-  std::vector<SCombatModifier> m_CombatModifiers;
-  CFixedPoint m_OffenceMultiplier;
-  CFixedPoint m_DefenceMultiplier;
+  CCombatModifiers m_CombatModifiers;
   std::unique_ptr<CSubUnitDefinition> m_Type;
   CFixedPoint m_Organisation = CFixedPoint(100);
   CFixedPoint m_CurrentMorale;

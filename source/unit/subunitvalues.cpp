@@ -143,20 +143,6 @@ bool CSubUnit::IsFitForCombat() const
 
 // --- Combat values ---
 
-void CSubUnit::ClearCombatModifiers()
-{
-  m_CombatModifiers.clear();
-  m_OffenceMultiplier = CFixedPoint::One();
-  m_DefenceMultiplier = CFixedPoint::One();
-}
-
-void CSubUnit::AddCombatModifier(int32_t kind, CFixedPoint offence, CFixedPoint defence)
-{
-  m_CombatModifiers.push_back({kind, offence, defence});
-  m_OffenceMultiplier = m_OffenceMultiplier * (CFixedPoint::One() + offence);
-  m_DefenceMultiplier = m_DefenceMultiplier * (CFixedPoint::One() + defence);
-}
-
 bool CSubUnit::IsHit(CFixedPoint defence)
 {
   if (m_Unit == nullptr)

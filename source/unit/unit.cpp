@@ -40,6 +40,8 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
 
 CUnit::~CUnit()
 {
+  // No battle keeps a unit that is gone; none is decided by its going.
+  LeaveAllCombats(true);
   if (m_HourlyList != nullptr)
     m_HourlyList->Remove(this);
   m_Order.reset();
@@ -179,7 +181,7 @@ bool CUnit::IsInTheField() const
 
 bool CUnit::IsHostileTo(const CProvince* province) const
 {
-  if (province == nullptr || m_InCombat || m_Retreating || m_SubUnits < 1)
+  if (province == nullptr || IsInCombat() || m_Retreating || m_SubUnits < 1)
     return false;
   const CCountry* country = m_Owner.GetCountry();
   return country != nullptr && country->IsEnemy(province->GetController());

@@ -192,16 +192,43 @@ public:
     m_SubUnits = count;
     WakeHourly();
   }
-  // The combats the unit takes part in, not owned; the bombing is kept apart. Until the combats exist, the
-  // combat flag stands for a combat the unit is in.
+  // --- The unit in battle (unit/unitcombat.cpp) ---
+  // The battles the unit takes part in, in order of entry, not owned; the bombing is held apart.
   const CList<CCombat*>& GetCombats() const { return m_Combats; }
+  // A bombing becomes the unit's bombing; a battle is listed once.
   void AddCombat(CCombat* combat);
-  void RemoveCombat(CCombat* combat) { m_Combats.Remove(combat); }
-  bool IsInCombat() const { return !m_Combats.IsEmpty() || m_InCombat; }
-  void SetInCombat(bool combat) { m_InCombat = combat; }
+  // A bombing clears the unit's bombing, whichever it is; a battle leaves the list.
+  void RemoveCombat(CCombat* combat);
+  bool IsInCombat() const { return !m_Combats.IsEmpty(); }
   CCombat* GetBombing() const { return m_Bombing; }
-  void SetBombing(CCombat* bombing) { m_Bombing = bombing; }
   bool IsInBombing() const { return m_Bombing != nullptr; }
+  // Put on a side of a battle: breaking off starts again. Its pose on the map comes with the map objects.
+  void EnterCombat(bool asAttacker);
+  // Whether the two units can fight each other in the province: of different countries at war, neither
+  // displaced nor retreating, of kinds that meet there (with airStrike, aircraft striking at what is below).
+  bool CanEngage(const CUnit& other, bool airStrike, const CProvince* province) const;
+  // Every sub-unit is destroyed by its pending damage; true without sub-units.
+  bool IsDestroyedByPendingDamage() const;
+  // Applies the pending damage of every sub-unit and answers the manpower lost; what a fleet's or air group's
+  // transports lost falls on the units they carry.
+  CFixedPoint ApplyPendingCombatDamage();
+  // The same for the sub-units of one type only; the carried units are not touched.
+  CFixedPoint ApplyPendingDamageOfType(const CSubUnitDefinition& type);
+  // Steps counted since the unit asked to break off a naval battle, and where it would go; 0 for none.
+  int32_t GetDisengageCounter() const { return m_DisengageCounter; }
+  void SetDisengageCounter(int32_t counter) { m_DisengageCounter = counter; }
+  int32_t GetPossibleRetreat() const { return m_PossibleRetreat; }
+  // Counting starts with the first province asked for.
+  void SetPossibleRetreat(int32_t provinceId);
+  // The battle modifiers of the hour on a land unit and their two products, 1.000 without any.
+  void ClearCombatModifiers() { m_CombatModifiers.Clear(); }
+  void AddCombatModifier(int32_t kind, CFixedPoint offence, CFixedPoint defence)
+  {
+    m_CombatModifiers.Add(kind, offence, defence);
+  }
+  const std::vector<CCombatModifiers::SRecord>& GetCombatModifiers() const { return m_CombatModifiers.GetRecords(); }
+  CFixedPoint GetOffenceMultiplier() const { return m_CombatModifiers.GetOffence(); }
+  CFixedPoint GetDefenceMultiplier() const { return m_CombatModifiers.GetDefence(); }
   bool IsRetreating() const { return m_Retreating; }
   void SetRetreating(bool retreating) { m_Retreating = retreating; }
   // The keyword of the current order's type.
@@ -500,8 +527,8 @@ public:
   // against its type's range.
   bool IsTargetInRange(int32_t targetId, const COrder* order) const;
   bool IsProvinceInRange(const CProvince* province, const COrder* order) const;
-  // One of the unit's battles lets it move: every land and air battle does; a fleet's naval battle only after
-  // its fourth round, which is not counted until the battles exist, so a fleet in battle may not.
+  // One of the unit's battles lets it move: every land and air battle does, a naval battle from its fourth
+  // hourly step on.
   bool IsMovementAllowedInCombat() const;
   // The next province of the path has a controller at war with the unit's country (either the rebels).
   bool IsNextStepIntoEnemy() const;
@@ -606,7 +633,9 @@ private:
   bool m_Missile = false;
   CProvince* m_Location = nullptr;
   int32_t m_SubUnits = 1;
-  bool m_InCombat = false;
+  int32_t m_DisengageCounter = 0;
+  int32_t m_PossibleRetreat = 0;
+  CCombatModifiers m_CombatModifiers;
   bool m_Retreating = false;
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
@@ -741,8 +770,8 @@ public:
   int32_t GetTransportCapacity() const;
   int32_t GetTransportWeight() const;
   CFixedPoint GetSoftness() const;
-  // Takes the unit out of every fight it is in.
-  void LeaveAllCombats();
+  // Takes the unit out of every fight it is in, the bombing last; quietly, no battle is decided by it.
+  void LeaveAllCombats(bool quiet = false);
   // Back to rest after a fight; nothing to show until the unit has a map object.
   void SetIdleAnimation(bool afterBombing) {}
   // Never null: the null leader for none. Held by id, so a leader that is gone leaves the null leader.

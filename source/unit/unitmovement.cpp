@@ -96,9 +96,6 @@ void CUnit::SetParadropped(bool paradropped)
 
 bool CUnit::IsMovementAllowedInCombat() const
 {
-  // The combat flag alone stands for a battle of the unit's own kind.
-  if (m_Combats.IsEmpty())
-    return !IsNavy();
   for (const CCombat* battle : m_Combats)
     if (battle->AllowsMovement())
       return true;

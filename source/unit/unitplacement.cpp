@@ -1,5 +1,4 @@
-// What placing, merging and rehoming units use of them: sub-units, leaders, combats and the theatre above.
-#include "combat/combat.h"
+// What placing, merging and rehoming units use of them: sub-units, leaders and the theatre above.
 #include "country/country.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -174,19 +173,4 @@ void CUnit::PickBestLeader()
   }
   if (best != nullptr)
     SetLeader(best);
-}
-
-void CUnit::AddCombat(CCombat* combat)
-{
-  if (combat != nullptr && !m_Combats.Contains(combat))
-    m_Combats.Append(combat);
-}
-
-void CUnit::LeaveAllCombats()
-{
-  for (CCombat* battle : m_Combats)
-    battle->WithdrawAttacker(this);
-  m_AttackedBattle = nullptr;
-  m_Combats.RemoveAll();
-  m_InCombat = false;
 }

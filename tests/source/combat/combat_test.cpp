@@ -7,8 +7,12 @@
 #include "source/combat/combatworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
+#include "technology/techstatistics.h"
+#include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -273,5 +277,73 @@ TEST_F(CombatTest, TheKindsAnswerTheirTokensAndWhenTheyMayBeDecided)
   EXPECT_FALSE(naval.MayBeDecided());
   naval.SetDuration(4);
   EXPECT_TRUE(naval.MayBeDecided());
+}
+} // namespace
+
+namespace
+{
+// The attacker's event "shock" with AAA's chance of 2.500 fires below 3 of 1000, the defender's "dug_in" with
+// BBB's chance of 0 below 1.
+TEST_F(CombatTest, AChanceOfTwoAndAHalfFiresOnThreeDrawsInAThousand)
+{
+  CTechStatistics researched;
+  researched.ReadFile(*MakeReader("shock = 2.5"));
+  Country("AAA").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  CLandCombat& battle = LandBattle();
+  std::vector<int32_t> seen;
+  for (int32_t seed = 1; seed < 40000 && seen.size() < 4; ++seed)
+  {
+    Reseed(seed);
+    const int32_t first = NextRandom(RandomLocation("test", 1)) % 1000;
+    const int32_t second = NextRandom(RandomLocation("test", 2)) % 1000;
+    if (first > 3 || second < 1 || std::find(seen.begin(), seen.end(), first) != seen.end())
+      continue;
+    seen.push_back(first);
+    Reseed(seed);
+    battle.SetCombatEvent(nullptr, 0);
+    battle.UpdateCombatEvent();
+    EXPECT_EQ(battle.GetCombatEvent()->GetKey().GetString(), first < 3 ? "shock" : "nullCombatEvent") << first;
+  }
+  EXPECT_EQ(seen.size(), 4u) << "draws of 0, 1, 2 and 3";
+}
+
+TEST_F(CombatTest, PushingBackTheDefendersDamagesTheBuiltBuildingsOnADrawBelowTheChance)
+{
+  CLandCombat& battle = LandBattle();
+  for (const auto& record : Province(3)->GetBuildings())
+    record->Clear();
+  CProvinceBuilding* const buildings[] = {
+      Province(3)->GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding("industry")),
+      Province(3)->GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding("land_fort"))};
+  ASSERT_NE(buildings[0], nullptr);
+  ASSERT_NE(buildings[1], nullptr);
+  SetMilitaryDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_DAMAGE, CFixedPoint::FromRaw(400));
+  struct SCase
+  {
+    const char* name;
+    int32_t chance;
+    int32_t industryBefore;
+    int32_t industryAfter;
+    int32_t draws;
+  };
+  const SCase cases[] = {
+      {"certain", 100, 3000, 2600, 2},
+      {"never", 0, 3000, 3000, 2},
+      {"not below 0", 100, 300, 0, 2},
+  };
+  for (const SCase& c : cases)
+  {
+    SetMilitaryDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE, CFixedPoint(c.chance));
+    buildings[0]->SetLevels(CFixedPoint(3), CFixedPoint::FromRaw(c.industryBefore));
+    buildings[1]->SetLevels(CFixedPoint(1), CFixedPoint(1));
+    Reseed(3);
+    battle.ApplyPushbackDamage();
+    EXPECT_EQ(buildings[0]->GetCurrent(), CFixedPoint::FromRaw(c.industryAfter)) << c.name;
+    EXPECT_EQ(GetRandomCount(), c.draws) << c.name << ": one draw per built building";
+  }
+  buildings[1]->SetLevels(CFixedPoint(), CFixedPoint());
+  Reseed(3);
+  battle.ApplyPushbackDamage();
+  EXPECT_EQ(GetRandomCount(), 1) << "a building not built draws nothing";
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "combat/combatant.h"
 
+#include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "combat/combatevent.h"
 #include "source/combat/combatworld.h"
@@ -171,5 +172,122 @@ TEST_F(CombatantTest, ASideReadWhileTheGameRunsPutsNoUnitInTwoLines)
   EXPECT_TRUE(side.GetReserves().IsEmpty());
   EXPECT_TRUE(side.GetRetreating().IsEmpty());
   EXPECT_TRUE(unit.GetCombats().Contains(&read));
+}
+} // namespace
+
+namespace
+{
+// Infantry of 3 manpower, 3 equipment and 30 organisation: a base value of 90.
+TEST_F(CombatantTest, TheStrengthWeighsEachSubUnitByItsBattleModifiers)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  CUnit& army = Army(3, "AAA");
+  battle.AddAttackingUnit(&army);
+  CCombatant& side = *battle.GetAttacker();
+  const CFixedPoint base = side.GetStrength();
+  EXPECT_EQ(base, CFixedPoint(90));
+  army.AddCombatModifier(1, CFixedPoint::FromRaw(-250), CFixedPoint::FromRaw(100));
+  EXPECT_EQ(side.GetStrength(), base * CFixedPoint::FromRaw(825)) << "0.750 × 1.100";
+  army.GetSubUnits()[0]->AddCombatModifier(1, CFixedPoint::FromRaw(-500), CFixedPoint());
+  EXPECT_EQ(side.GetStrength(), base * CFixedPoint::FromRaw(825)) << "a regiment fights with its unit's products";
+
+  CAirCombat& air = Battle<CAirCombat>(3);
+  CUnit& wing = Unit(CUnit::KIND_AIR, 3, "AAA", {"interceptor"});
+  air.AddAttackingUnit(&wing);
+  const CFixedPoint wingBase = air.GetAttacker()->GetStrength();
+  EXPECT_EQ(wingBase, CFixedPoint(150)) << "5 manpower and equipment, 30 organisation, before any round";
+  wing.GetSubUnits()[0]->AddCombatModifier(1, CFixedPoint::FromRaw(-500), CFixedPoint());
+  EXPECT_EQ(air.GetAttacker()->GetStrength(), wingBase * CFixedPoint::FromRaw(500)) << "a wing its own";
+
+  // The round starts afresh.
+  army.GetSubUnits()[0]->SetDefencePointsUsed(2);
+  side.SetModifierApplied(4);
+  side.PrepareRound(*battle.GetDefender(), false);
+  EXPECT_EQ(side.GetStrength(), base);
+  EXPECT_TRUE(army.GetCombatModifiers().empty());
+  EXPECT_EQ(army.GetSubUnits()[0]->GetDefencePointsUsed(), 0);
+  EXPECT_FALSE(side.IsModifierApplied(4));
+}
+
+TEST_F(CombatantTest, AUnitTypeOfStrongAttackCountsMoreOnceItsValuesExceedTen)
+{
+  LoadUnitTypes({"heavy = { type = land max_strength = 3 default_organisation = 30 soft_attack = 8 hard_attack = 4 "
+                 "defensiveness = 1 toughness = 3 combat_width = 4 }"});
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  CUnit& attacker = Army(3, "AAA", {"heavy"});
+  CUnit& defender = Army(3, "BBB", {"heavy"});
+  battle.AddAttackingUnit(&attacker);
+  battle.AddDefendingUnit(&defender);
+  EXPECT_EQ(battle.GetAttacker()->GetStrength(), CFixedPoint(90) * CFixedPoint::FromRaw(1500)) << "(8 + 4 + 3) / 10";
+  EXPECT_EQ(battle.GetDefender()->GetStrength(), CFixedPoint(90) * CFixedPoint::FromRaw(1300)) << "(8 + 4 + 1) / 10";
+}
+
+TEST_F(CombatantTest, TheRoundsLossesAreTheMenLostOnLandAndTheShipsSunkAtSea)
+{
+  CLandCombat& land = Battle<CLandCombat>(3);
+  CUnit& army = Army(3, "AAA");
+  land.AddAttackingUnit(&army);
+  army.GetSubUnits()[0]->AddManpowerDamage(CFixedPoint(1));
+  CFixedPoint total;
+  land.GetAttacker()->AccountRoundLosses(total);
+  EXPECT_GT(total, CFixedPoint());
+  EXPECT_EQ(land.GetAttacker()->GetTotalLosses(), total);
+  EXPECT_EQ(army.GetSubUnits()[0]->GetPendingManpowerDamage(), CFixedPoint());
+
+  CNavalCombat& naval = Battle<CNavalCombat>(9);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer", "destroyer"});
+  naval.AddAttackingUnit(&fleet);
+  fleet.GetSubUnits()[0]->AddEquipmentDamage(CFixedPoint(100));
+  fleet.GetSubUnits()[1]->AddEquipmentDamage(CFixedPoint(1));
+  naval.GetAttacker()->AccountRoundLosses(total);
+  EXPECT_EQ(total, CFixedPoint());
+  EXPECT_EQ(naval.GetAttacker()->GetTotalLosses(), CFixedPoint::One()) << "one ship sunk";
+  const int32_t destroyer = GetSubUnitDataBase()->GetSubUnit("destroyer")->GetIndex();
+  EXPECT_EQ(naval.GetAttacker()->GetTypeLosses()[static_cast<size_t>(destroyer)], CFixedPoint::One());
+}
+} // namespace
+
+namespace
+{
+// Provinces 1 to 8 are land, 9 is sea; the battle is in 3.
+TEST_F(CombatantTest, AnAttackersWayInGivesItsOwnRecordsOnly)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_PARADROP_PENALTY, CFixedPoint::FromRaw(-300));
+  struct SCase
+  {
+    const char* name;
+    int32_t from;
+    const char* owner;
+    bool paradropped;
+    int32_t landingPenalty;
+    std::vector<std::pair<int32_t, int32_t>> records;
+  };
+  const SCase cases[] = {
+      {"overland", 2, "AAA", false, -400, {}},
+      {"from the sea", 9, "AAA", false, -400, {{BM_AMPH_PENALTY, -400}}},
+      {"from the sea, at most -0.99", 9, "AAA", false, -1500, {{BM_AMPH_PENALTY, -990}}},
+      {"rebels from the sea", 9, "REB", false, -400, {}},
+      {"paradropped from the sea", 9, "AAA", true, -400, {{BM_PARATROOP_PENALTY, -300}}},
+  };
+  for (const SCase& c : cases)
+  {
+    SetMilitaryDefine(DEFINE_MILITARY_AMPHIBIOUS_LANDING_PENALTY, CFixedPoint::FromRaw(c.landingPenalty));
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& unit = Army(c.from, c.owner);
+    unit.SetParadropped(c.paradropped);
+    battle.AddAttackingUnit(&unit);
+    battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+    Land(battle.GetAttacker()).ApplyLandingPenalties(unit, *battle.GetDefender());
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (const SBattleModifier& record : unit.GetCombatModifiers())
+    {
+      records.emplace_back(record.kind, record.value.GetRaw());
+      EXPECT_EQ(record.second, record.value) << c.name << ": the same number on both products";
+      EXPECT_TRUE(battle.GetAttacker()->IsModifierApplied(record.kind)) << c.name;
+    }
+    EXPECT_EQ(records, c.records) << c.name;
+    battle.GetAttacker()->ApplyTerrainModifier(unit, *battle.GetDefender());
+    EXPECT_EQ(unit.GetCombatModifiers().size(), c.records.size()) << c.name << ": no terrain, no terrain record";
+  }
 }
 } // namespace

@@ -1,14 +1,17 @@
 // The battle tests' world: AAA at war with BBB and with the rebels, CCC at war with nobody; provinces 1 to 8 of land
-// in a row and a sea, 9; infantry and armour regiments, destroyers and fighters; a combat event for each side.
+// in a row and a sea, 9, each with a record of the two building types; infantry and armour regiments, destroyers
+// and fighters; a combat event for each side.
 #pragma once
 
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
+#include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "economy/building.h"
 #include "map/map.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
@@ -44,6 +47,8 @@ protected:
                    "destroyer = { type = naval max_strength = 10 default_organisation = 20 hull = 1 }\n"
                    "interceptor = { type = air max_strength = 5 default_organisation = 30 }"});
     MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
+    // Before the provinces, which make a record of each building type.
+    CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { }\nland_fort = { }\n"));
     m_Map = std::make_unique<CMap>();
     MapTestAccess::Define(*m_Map, 10, {9});
     MapTestAccess::SetProvinceIds(*m_Map, {"0123456789", "0123456789", "0123456789"});
@@ -63,6 +68,7 @@ protected:
     CCurrentGameState::GetInstance()->SetActiveFlag(false);
     ResetEveryCountryAndDestroyGameState();
     m_Map.reset();
+    CBuildingDataBase::GetInstance()->Clear();
     CCountryDataBase::DestroyInstance();
     DestroySubUnitDataBase();
     CCombatEventTable::Destroy();
@@ -74,6 +80,19 @@ protected:
     VirtualFileSystem::Shutdown();
   }
 
+  // One value of the military defines changed, the others kept (read back in their keyword form).
+  static void SetMilitaryDefine(EMilitaryDefine slot, CFixedPoint value)
+  {
+    std::string list;
+    for (int32_t i = 0; i < DEFINE_MILITARY_COUNT; ++i)
+    {
+      const int32_t raw = (i == slot ? value : GetDefine(static_cast<EMilitaryDefine>(i))).GetRaw();
+      const int32_t whole = raw < 0 ? -raw : raw;
+      const std::string fraction = std::to_string(1000 + whole % 1000).substr(1);
+      list += (raw < 0 ? "-" : "") + std::to_string(whole / 1000) + "." + fraction + " ";
+    }
+    const_cast<CDefines*>(GetDefines())->ReadFile(*MakeReader("military = { " + list + "}"));
+  }
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
   // Both entries of the pair, the war object too when there is one.

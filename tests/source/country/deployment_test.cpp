@@ -13,6 +13,7 @@
 #include "unit/subunit.h"
 #include "support/unittypes.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -518,7 +519,7 @@ TEST_F(DeploymentTest, AShatteredUnitGoesToItsTheatreOrTheCapitalWithATenthOfIts
     const int32_t kept[] = {99, 300, 0, 0};
     for (size_t index = 0; index < 4; ++index)
       division->GetSubUnits()[index]->SetManpowerStrength(CFixedPoint::FromRaw(strengths[index]));
-    division->SetInCombat(true);
+    SetFighting(*division, true);
 
     West().RehomeUnit(division);
 

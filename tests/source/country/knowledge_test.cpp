@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,12 +287,18 @@ TEST_F(KnowledgeTest, EachBattleOfAnArmyCountsOnceHoweverManyArmiesFightIt)
 
 TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
 {
+  // The battles outlive the units that fight in them.
+  std::map<int32_t, CLandCombat> battles;
   std::vector<std::unique_ptr<CUnit>> units;
   auto unit = [&](CUnit::EKind kind, int32_t at, bool combat, int32_t order)
   {
     units.push_back(std::make_unique<CUnit>(kind, Tag(AAA)));
     units.back()->MoveTo(&Province(at));
-    units.back()->SetInCombat(combat);
+    if (combat)
+    {
+      battles[at].SetProvince(&Province(at));
+      units.back()->AddCombat(&battles[at]);
+    }
     units.back()->SetOrder(CreateOrder(units.back().get(), order, nullptr));
     Country(AAA).AddUnit(units.back().get());
   };

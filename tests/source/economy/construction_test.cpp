@@ -24,6 +24,7 @@
 #include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -859,7 +860,7 @@ TEST_F(MilitaryConstructionTest, ANewSubUnitGoesOnlyUnderAUnitOfItsClassOutOfBat
     units.push_back(CreateUnit(kind, Tag("AAA")));
     for (int32_t i = 0; i < subUnits; ++i)
       units.back()->AddSubUnit(CreateSubUnit(*UnitType("militia")));
-    units.back()->SetInCombat(combat);
+    SetFighting(*units.back(), combat);
     return units.back().get();
   };
   const std::unique_ptr<CSubUnit> regiment = CreateSubUnit(*UnitType("infantry"));

@@ -10,6 +10,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
   void Place(const CCountryTag& owner, bool inCombat)
   {
     m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_ARMY, owner));
-    m_Units.back()->SetInCombat(inCombat);
+    SetFighting(*m_Units.back(), inCombat);
     m_Provinces[4]->AddUnit(m_Units.back().get(), false);
   }
   static CEventScope Switch(CEventScope& current, const ScriptToken& key) { return SScopeTarget(key).MakeScope(current); }

@@ -16,6 +16,7 @@
 #include "support/literalpathfind.h"
 #include "support/values.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -844,13 +845,13 @@ TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
   EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 6, 4, 2}));
   path.RemoveAll();
-  raider.SetInCombat(true);
+  SetFighting(raider, true);
   Province(7).SetController(m_Enemy);
   Province(6).SetStraitLandProvince(7);
   EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 5, 4, 2})) << "a raider in combat closes nothing";
   path.RemoveAll();
-  raider.SetInCombat(false);
+  SetFighting(raider, false);
   EXPECT_FALSE(search.FindConvoyPath(&Province(1), &Province(2), path));
 }
 

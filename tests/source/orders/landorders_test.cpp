@@ -7,6 +7,7 @@
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
 #include "support/scopedtexts.h"
+#include "support/inbattle.h"
 
 #include <memory>
 #include <string>
@@ -41,9 +42,9 @@ TEST_F(LandOrdersTest, AMoveIsValidForAnArmyIntoItsNeighbourOutOfBattleAndForAFl
   CArmy& army = Division(2, {});
   EXPECT_TRUE(CMoveOrder(&army, Province(3)).IsValid()) << "a neighbour";
   EXPECT_FALSE(CMoveOrder(&army, Province(4)).IsValid()) << "two provinces away";
-  army.SetInCombat(true);
+  SetFighting(army, true);
   EXPECT_FALSE(CMoveOrder(&army, Province(3)).IsValid()) << "in battle";
-  army.SetInCombat(false);
+  SetFighting(army, false);
 
   CNavy& fleet = FleetOf("destroyer", 9);
   fleet.SetBase(&Province(8)->GetNavalBase());
@@ -106,7 +107,7 @@ TEST_F(LandOrdersTest, ASupportAttackIsValidOnlyIntoANeighbourInEnemyOrRebelHand
   {
     Control(c.target, c.controller);
     CArmy& army = Division(2, {});
-    army.SetInCombat(c.inBattle);
+    SetFighting(army, c.inBattle);
     EXPECT_EQ(CSupportAttackOrder(&army, Province(c.target)).IsValid(), c.valid) << c.name;
     Control(c.target, "AAA");
   }
@@ -125,7 +126,7 @@ TEST_F(LandOrdersTest, ASupportAttackSetsItsDelayOnceKeepsItsOrderWhileFightingA
   EXPECT_EQ(army.GetPath(), Path{3}) << "it heads for the battle";
   EXPECT_EQ(army.GetLocation(), Province(2)) << "a support attack makes no progress of its own";
 
-  army.SetInCombat(true);
+  SetFighting(army, true);
   RunHour(army);
   const CFixedPoint delay = army.GetAttackDelay();
   EXPECT_GT(delay, CFixedPoint());
@@ -136,7 +137,7 @@ TEST_F(LandOrdersTest, ASupportAttackSetsItsDelayOnceKeepsItsOrderWhileFightingA
   EXPECT_EQ(army.GetAttackDelay(), delay - CFixedPoint::One()) << "set once, then counted down";
   EXPECT_EQ(army.GetOrder(), order) << "kept while fighting";
 
-  army.SetInCombat(false);
+  SetFighting(army, false);
   const CTorDate over = Now();
   RunHour(army);
   EXPECT_EQ(army.GetOrder()->GetType(), KEYWORD_NONE);
@@ -188,7 +189,7 @@ TEST_F(LandOrdersTest, ARedeploymentIsValidOutOfBattleBetweenProvincesOfAreasAnd
     Country("AAA").SetAtWarWith(CCountryTag::Find("BBB"), c.war);
     Control(5, c.controller);
     CArmy& army = Division(c.at, {});
-    army.SetInCombat(c.inBattle);
+    SetFighting(army, c.inBattle);
     EXPECT_EQ(CStrategicRedeploymentOrder(&army, Province(5)).IsValid(), c.valid) << c.name;
     Control(5, "AAA");
   }
@@ -212,7 +213,7 @@ TEST_F(LandOrdersTest, ARedeploymentArrivesWithAFreshAttackDelayAndABattleOnTheW
 
   CArmy& fought = Division(1, {});
   fought.SetOrder(CreateOrder(&fought, KEYWORD_STRATEGIC_REDEPLOYMENT, Province(5)));
-  fought.SetInCombat(true);
+  SetFighting(fought, true);
   RunHour(fought);
   EXPECT_EQ(fought.GetOrder()->GetType(), KEYWORD_NONE) << "a battle ends it at once";
   EXPECT_GT(fought.GetAttackDelay(), CFixedPoint()) << "it keeps the delay of that hour";

@@ -11,6 +11,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/inbattle.h"
 
 #include <memory>
 #include <string>
@@ -86,9 +87,9 @@ TEST_F(OrderTest, AUnitWithEachLandOrderOrAnOrderNotBuiltYetReadsBackToTheSameBy
       unit.SetOrder(std::move(order));
       if (c.type == KEYWORD_SUPPORT_ATTACK)
       {
-        unit.SetInCombat(true);
+        SetFighting(unit, true);
         unit.GetOrder()->Update();
-        unit.SetInCombat(false);
+        SetFighting(unit, false);
       }
       unit.Halt(false);
       const std::string bytes = WriteUnit(unit, binary);

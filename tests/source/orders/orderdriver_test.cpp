@@ -7,6 +7,7 @@
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
 #include "unit/unitbase.h"
+#include "support/inbattle.h"
 
 #include <memory>
 
@@ -163,7 +164,7 @@ TEST_F(OrderDriverTest, ReturnToBaseSendsAUnitAwayFromItsBaseHomeAndTheIdleAirGr
   EXPECT_TRUE(idle.GetOrder()->Update()) << "the null order never ends";
   ASSERT_FALSE(idle.GetPath().empty()) << "an idle air group away from its base flies home";
   EXPECT_EQ(idle.GetPath().back(), 5);
-  idle.SetInCombat(true);
+  SetFighting(idle, true);
   idle.Halt(false);
   EXPECT_TRUE(idle.GetOrder()->Update());
   EXPECT_TRUE(idle.GetPath().empty()) << "not while it fights";

@@ -6,6 +6,7 @@
 #include "source/map/sampleworld.h"
 #include "support/values.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(BlockadeTest, EnemyShipsInThePortsSeaZoneBlockadeItEachCountryListedOnce)
          Fleet(m_Rebels, 1, m_Sea);
        },
        true, {m_East, m_Rebels}},
-      {"an enemy fleet in combat", [&] { Fleet(m_East, 4, m_Sea).SetInCombat(true); }, false, {}},
+      {"an enemy fleet in combat", [&] { SetFighting(Fleet(m_East, 4, m_Sea), true); }, false, {}},
       {"an enemy fleet without ships", [&] { Fleet(m_East, 0, m_Sea); }, false, {}},
       {"enemy ships in another sea", [&] { Fleet(m_East, 4, 12); }, false, {}},
       {"no naval base",

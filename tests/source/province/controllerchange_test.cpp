@@ -27,6 +27,7 @@
 #include "unit/subunit.h"
 #include "support/unittypes.h"
 #include "unit/unit.h"
+#include "support/inbattle.h"
 
 #include <gtest/gtest.h>
 
@@ -320,7 +321,7 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
        5, false, false},
       {"no base, idle", CUnit::KIND_AIR, [](CUnit&) {}, 0, false, true},
       {"no base, moving", CUnit::KIND_AIR, [](CUnit& unit) { unit.SetMoving(true); }, 0, false, false},
-      {"no base, fighting", CUnit::KIND_AIR, [](CUnit& unit) { unit.SetInCombat(true); }, 0, false, false},
+      {"no base, fighting", CUnit::KIND_AIR, [](CUnit& unit) { SetFighting(unit, true); }, 0, false, false},
       {"ships to the nearest naval base", CUnit::KIND_NAVY,
        [&](CUnit&) { West().GetNavalBases().Append(&Province(5)); }, 5, true, false},
   };

@@ -10,6 +10,7 @@
 #include "unit/leader.h"
 #include "unit/model.h"
 #include "unit/unitbase.h"
+#include "support/inbattle.h"
 
 namespace
 {
@@ -445,9 +446,9 @@ TEST_F(SubUnitTest, SupplyFuelAndReinforcement)
   EXPECT_EQ(regiment.GetSupplyConsumption(true), CFixedPoint::FromRaw(255));
   division.SetOrder(nullptr);
   EXPECT_TRUE(regiment.NeedsReinforcement());
-  division.SetInCombat(true);
+  SetFighting(division, true);
   EXPECT_FALSE(regiment.NeedsReinforcement()) << "an army in combat";
-  division.SetInCombat(false);
+  SetFighting(division, false);
   division.SetCanReinforce(false);
   EXPECT_EQ(regiment.GetReinforcementCost(), CFixedPoint());
 

@@ -5,6 +5,7 @@
 #include "source/unit/movementworld.h"
 #include "unit/subunit.h"
 #include "unit/unitbase.h"
+#include "support/inbattle.h"
 
 #include <memory>
 #include <vector>
@@ -205,9 +206,9 @@ TEST_F(UnitAccessTest, AMoveOrderIsPossibleToTheOwnProvinceOverTheLandAndForAFle
 
   EXPECT_TRUE(army.CanEnter(Province(4)));
   EXPECT_FALSE(army.CanEnter(Province(2))) << "its own";
-  army.SetInCombat(true);
+  SetFighting(army, true);
   EXPECT_FALSE(army.CanEnter(Province(4))) << "in battle";
-  army.SetInCombat(false);
+  SetFighting(army, false);
 }
 
 TEST_F(UnitAccessTest, TheSafePathStrengthIsTheSubUnitsStrengthRatiosTimesAHundred)

@@ -25,6 +25,7 @@
 #include "province/unitbaseprovince.h"
 #include "state/player.h"
 #include "unit/unitbase.h"
+#include "support/inbattle.h"
 
 #include <filesystem>
 #include <fstream>
@@ -661,9 +662,9 @@ TEST_F(UnitHierarchyTest, AMoveOrderWaitsForTheStartDateAndEndsInItsTarget)
   Province(1)->GetTemplate()->AddAdjacency(next);
   EXPECT_TRUE(order.IsValid()) << "a neighbour";
   EXPECT_FALSE(CMoveOrder(&division, Province(3)).IsValid()) << "not a neighbour";
-  division.SetInCombat(true);
+  SetFighting(division, true);
   EXPECT_FALSE(order.IsValid()) << "in battle";
-  division.SetInCombat(false);
+  SetFighting(division, false);
   division.SetMoving(true);
   division.Halt();
   EXPECT_EQ(division.GetStartDate(), today);
@@ -725,23 +726,31 @@ TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAre
 
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
 {
+  struct CTestBombing : CLandCombat
+  {
+    bool IsBombing() const override { return true; }
+  };
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
   CLandCombat land;
   CAirCombat air;
-  CCombat* first = &land;
-  CCombat* second = &air;
+  CTestBombing bombing;
+  CTestBombing otherBombing;
   EXPECT_FALSE(division.IsInCombat());
-  division.AddCombat(first);
-  division.AddCombat(first);
-  division.AddCombat(second);
-  EXPECT_EQ(division.GetCombats().GetSize(), 2);
+  division.AddCombat(&land);
+  division.AddCombat(&land);
+  division.AddCombat(&air);
+  division.AddCombat(&bombing);
+  EXPECT_EQ(division.GetCombats().GetSize(), 2) << "a bombing is no combat of the list";
   EXPECT_TRUE(division.IsInCombat());
-  division.SetBombing(first);
-  division.RemoveCombat(first);
-  division.LeaveAllCombats();
+  EXPECT_EQ(division.GetBombing(), &bombing);
+  division.RemoveCombat(&otherBombing);
+  EXPECT_FALSE(division.IsInBombing()) << "leaving a bombing clears the one held";
+  division.AddCombat(&bombing);
+  division.RemoveCombat(&land);
+  EXPECT_EQ(division.GetCombats().GetSize(), 1);
+  division.LeaveAllCombats(true);
   EXPECT_FALSE(division.IsInCombat());
-  EXPECT_TRUE(division.IsInBombing()) << "a bombing is no combat of the list";
-  division.SetBombing(nullptr);
+  EXPECT_FALSE(division.IsInBombing()) << "leaving every fight leaves the bombing too";
 }
 
 TEST_F(UnitHierarchyTest, ALeaderScoresHisSkillAndEachTraitEffectThatSuitsTheUnit)
@@ -928,9 +937,9 @@ TEST_F(UnitHierarchyTest, AFleetTakesArmiesAboardWithinItsRoomAndOnce)
   fleet.LoadUnit(&second);
   EXPECT_EQ(fleet.GetTransportedUnits().GetSize(), 2) << "once";
   EXPECT_EQ(agent.loaded, (std::vector<CUnit*>{&first, &second})) << "one notice each";
-  fleet.SetInCombat(true);
+  SetFighting(fleet, true);
   EXPECT_FALSE(fleet.CanLoadUnit(CArmy(aaa))) << "not in battle";
-  fleet.SetInCombat(false);
+  SetFighting(fleet, false);
 
   second.SetTargetProvince(5);
   fleet.UnloadUnit(&second, true, Province(8));
@@ -1104,7 +1113,7 @@ TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileIts
   {
     CUnit& group = Unit(CUnit::KIND_AIR, c.at);
     group.SetBase(c.base);
-    fleet.SetInCombat(c.fleetFighting);
+    SetFighting(fleet, c.fleetFighting);
     EXPECT_EQ(group.IsAtBase(), c.atBase) << c.name;
     EXPECT_EQ(group.IsInTheField(), !c.atBase) << c.name;
     if (c.base != nullptr)
@@ -1113,7 +1122,7 @@ TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileIts
     if (c.base != nullptr)
       EXPECT_FALSE(c.base->GetUnits().Contains(&group)) << c.name << ": and forgets it when it leaves";
   }
-  fleet.SetInCombat(false);
+  SetFighting(fleet, false);
 
   // Rebasing leaves the old list for the new one.
   CUnit& group = Unit(CUnit::KIND_AIR, 3);

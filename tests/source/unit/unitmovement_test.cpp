@@ -19,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/inbattle.h"
 
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST_F(UnitMovementTest, APathThroughAProvinceOutsideTheTableOrOfAFleetInBattleI
     unit->MoveTo(Province(c.kind == CUnit::KIND_NAVY ? 9 : 1));
     ASSERT_TRUE(unit->SetPath({2}, false));
     unit->SetProgress(CFixedPoint(3));
-    unit->SetInCombat(c.inBattle);
+    SetFighting(*unit, c.inBattle);
     EXPECT_EQ(unit->SetPath(c.path, true), c.taken) << c.name;
     if (!c.taken)
     {

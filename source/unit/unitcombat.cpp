@@ -1,0 +1,176 @@
+// The unit's share in battles: entering and leaving them, whom it can fight, its battle modifiers and the
+// damage a battle's hour left pending on its sub-units.
+#include "combat/combat.h"
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "orders/ordertype.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+
+namespace
+{
+bool IsLand(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+}
+
+// An army aboard a fleet or an air group that is not on its way anywhere.
+bool IsCarriedArmy(const CUnit& unit) { return unit.IsArmy() && unit.IsTransported() && unit.GetPath().empty(); }
+} // namespace
+
+void CUnit::AddCombat(CCombat* combat)
+{
+  if (combat == nullptr)
+    return;
+  if (combat->IsBombing())
+    m_Bombing = combat;
+  else if (!m_Combats.Contains(combat))
+    m_Combats.Append(combat);
+}
+
+void CUnit::RemoveCombat(CCombat* combat)
+{
+  if (combat == nullptr)
+    return;
+  if (combat->IsBombing())
+  {
+    m_Bombing = nullptr;
+    return;
+  }
+  m_Combats.Remove(combat);
+  // A fleet whose guns are empty heads for its base when it leaves a battle.
+  if (!IsNavy() || m_SubUnitList.empty())
+    return;
+  bool holdsAmmunition = false;
+  CFixedPoint left;
+  for (const auto& sub : m_SubUnitList)
+    if (sub->IsShip())
+    {
+      left = left + sub->GetCurrentAmmunition(1);
+      holdsAmmunition = holdsAmmunition || sub->GetAmmunitionCapacity(1) > CFixedPoint();
+    }
+  if (holdsAmmunition && left == CFixedPoint())
+    SetOrder(CreateOrder(this, KEYWORD_MOVE_ORDER, m_Base != nullptr ? m_Base->GetProvince() : nullptr));
+}
+
+void CUnit::LeaveAllCombats(bool quiet)
+{
+  const CList<CCombat*> battles = m_Combats;
+  for (CCombat* battle : battles)
+    battle->RemoveUnitFromBattle(this, false, quiet);
+  m_Combats.RemoveAll();
+  if (m_Bombing != nullptr)
+    m_Bombing->RemoveUnitFromBattle(this, false, quiet);
+  m_Bombing = nullptr;
+  m_AttackedBattle = nullptr;
+}
+
+void CUnit::EnterCombat(bool /*asAttacker*/)
+{
+  m_DisengageCounter = 0;
+  m_PossibleRetreat = 0;
+}
+
+void CUnit::SetPossibleRetreat(int32_t provinceId)
+{
+  m_PossibleRetreat = provinceId;
+  if (m_DisengageCounter == 0)
+    m_DisengageCounter = 1;
+}
+
+bool CUnit::CanEngage(const CUnit& other, bool airStrike, const CProvince* province) const
+{
+  if (IsDisplaced() || other.IsDisplaced() || &other == this || m_Owner.GetIndex() == other.m_Owner.GetIndex() ||
+      IsRetreating() || other.IsRetreating())
+    return false;
+  const COrder& order = *m_Order;
+  const COrder& otherOrder = *other.m_Order;
+  if (!airStrike)
+  {
+    if (IsArmy() != other.IsArmy() || IsNavy() != other.IsNavy() || IsAir() != other.IsAir())
+      return false;
+    // Aircraft meet in the air: one at its base must be scrambled or be ready to take off.
+    if (IsAir())
+    {
+      if (IsAtBase() && !(order.CanScramble() && order.IsReadyForAction()))
+        return false;
+      if (other.IsAtBase() && !(order.CanScramble() && otherOrder.IsReadyForAction()))
+        return false;
+    }
+  }
+  else
+  {
+    if (IsAir() && other.IsAir() &&
+        !(other.IsAtBase() && order.AttacksAtBase() && order.IsMissionTarget(m_Location)))
+      return false;
+    // Only aircraft strike; what is below can only answer them.
+    if (!IsAir() && !other.IsAir())
+      return false;
+  }
+  if (IsArmy() && !IsLand(province) && !IsLand(other.m_Location))
+    return false;
+  if (IsNavy() && IsLand(province) && !otherOrder.EngagesAtSea())
+    return false;
+  if (IsCarriedArmy(*this) || IsCarriedArmy(other))
+    return false;
+  const CCountry* country = m_Owner.GetCountry();
+  return country != nullptr && country->IsEnemy(other.m_Owner);
+}
+
+bool CUnit::IsDestroyedByPendingDamage() const
+{
+  for (const auto& sub : m_SubUnitList)
+    if (!sub->IsDestroyedByPendingDamage())
+      return false;
+  return true;
+}
+
+CFixedPoint CUnit::ApplyPendingCombatDamage()
+{
+  CFixedPoint loss;
+  CFixedPoint transportEquipment;
+  CFixedPoint transportOrganisation;
+  for (const auto& sub : m_SubUnitList)
+  {
+    if (sub->GetDefinition().IsTransport())
+    {
+      transportOrganisation = transportOrganisation + sub->GetPendingOrganisationDamage();
+      transportEquipment = transportEquipment + sub->GetPendingEquipmentDamage();
+    }
+    loss = loss + sub->ApplyPendingDamage();
+  }
+  // What hit the transports hits the regiments aboard them.
+  if ((transportEquipment > CFixedPoint() || transportOrganisation > CFixedPoint()) && (IsAir() || IsNavy()) &&
+      !m_Carried.IsEmpty())
+  {
+    int32_t regiments = 0;
+    for (const CUnit* carried : m_Carried)
+      for (const auto& sub : carried->m_SubUnitList)
+        regiments += sub->IsRegiment() ? 1 : 0;
+    if (regiments > 0)
+    {
+      const CFixedPoint share(regiments);
+      for (const CUnit* carried : m_Carried)
+        for (const auto& sub : carried->m_SubUnitList)
+        {
+          sub->AddEquipmentDamage(transportEquipment / share);
+          sub->AddOrganisationDamage(transportOrganisation / (CFixedPoint(2) * share));
+          sub->ApplyPendingDamage();
+        }
+    }
+  }
+  return loss;
+}
+
+CFixedPoint CUnit::ApplyPendingDamageOfType(const CSubUnitDefinition& type)
+{
+  CFixedPoint loss;
+  for (const auto& sub : m_SubUnitList)
+    if (&sub->GetDefinition() == &type)
+      loss = loss + sub->ApplyPendingDamage();
+  return loss;
+}

@@ -1,0 +1,192 @@
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "source/combat/combatworld.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+class UnitInCombatTest : public CombatWorldTest
+{
+protected:
+  CUnit& Fleet(int32_t at, const char* owner) { return Unit(CUnit::KIND_NAVY, at, owner, {"destroyer"}); }
+  CUnit& Air(int32_t at, const char* owner) { return Unit(CUnit::KIND_AIR, at, owner, {"interceptor"}); }
+};
+
+// Provinces 1 to 8 are land, 9 is sea.
+TEST_F(UnitInCombatTest, TwoUnitsEngageWhenTheirCountriesAreAtWarAndTheirKindsMeetThere)
+{
+  CUnit& army = Army(3, "AAA");
+  CUnit& enemy = Army(3, "BBB");
+  CUnit& neutral = Army(3, "CCC");
+  CUnit& ally = Army(3, "AAA");
+  CUnit& rebels = Army(3, "REB");
+  CUnit& fleet = Fleet(9, "AAA");
+  CUnit& enemyFleet = Fleet(9, "BBB");
+  CUnit& fleetInPort = Fleet(3, "AAA");
+  CUnit& air = Air(3, "AAA");
+  CUnit& enemyAir = Air(3, "BBB");
+  CUnit& armyAtSea = Army(9, "AAA");
+  CUnit& enemyAtSea = Army(9, "BBB");
+  CUnit& carried = Army(3, "BBB");
+  carried.SetTransportingUnit(&enemyFleet);
+  struct SCase
+  {
+    const char* name;
+    CUnit* own;
+    CUnit* other;
+    bool airStrike;
+    bool expected;
+    std::function<void(bool)> change;
+  };
+  const SCase cases[] = {
+      {"armies at war", &army, &enemy, false, true, {}},
+      {"the rebels", &army, &rebels, false, true, {}},
+      {"at peace", &army, &neutral, false, false, {}},
+      {"the same country", &army, &ally, false, false, {}},
+      {"the unit itself", &army, &army, false, false, {}},
+      {"the other retreating", &army, &enemy, false, false, [&](bool on) { enemy.SetRetreating(on); }},
+      {"itself retreating", &army, &enemy, false, false, [&](bool on) { army.SetRetreating(on); }},
+      {"the other displaced", &army, &enemy, false, false, [&](bool on) { enemy.SetDisplaced(on); }},
+      {"an army and a fleet", &army, &enemyFleet, false, false, {}},
+      {"fleets at sea", &fleet, &enemyFleet, false, true, {}},
+      {"a fleet in port", &fleetInPort, &enemyFleet, false, false, {}},
+      {"aircraft away from their bases", &air, &enemyAir, false, true, {}},
+      {"armies both at sea", &armyAtSea, &enemyAtSea, false, false, {}},
+      {"an army aboard a fleet", &army, &carried, false, false, {}},
+      {"a strike at an army", &air, &enemy, true, true, {}},
+      {"an army answering a strike", &enemy, &air, true, true, {}},
+      {"armies in a strike", &army, &enemy, true, false, {}},
+      {"aircraft striking aircraft away from their base", &air, &enemyAir, true, false, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    if (c.change)
+      c.change(true);
+    EXPECT_EQ(c.own->CanEngage(*c.other, c.airStrike, c.own->GetLocation()), c.expected) << c.name;
+    if (c.change)
+      c.change(false);
+  }
+  carried.SetTransportingUnit(nullptr);
+}
+
+TEST_F(UnitInCombatTest, ASideCallsOnlyAUnitEveryOneOfItsUnitsCanEngageItsEnemy)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  battle.AddAttackingUnit(&Army(3, "AAA"));
+  CUnit& enemy = Army(3, "BBB");
+  EXPECT_TRUE(battle.GetAttacker()->IsEnemyOf(&enemy));
+  EXPECT_FALSE(battle.GetAttacker()->IsEnemyOf(&Fleet(3, "BBB"))) << "a fleet does not fight armies";
+  battle.AddAttackingUnit(&Army(3, "CCC"));
+  EXPECT_FALSE(battle.GetAttacker()->IsEnemyOf(&enemy)) << "CCC is at peace with BBB";
+}
+
+TEST_F(UnitInCombatTest, EnteringABattleStartsBreakingOffAgain)
+{
+  CUnit& fleet = Fleet(9, "AAA");
+  fleet.SetPossibleRetreat(4);
+  EXPECT_EQ(fleet.GetDisengageCounter(), 1) << "the first province asked for starts the count";
+  fleet.SetDisengageCounter(3);
+  fleet.SetPossibleRetreat(5);
+  EXPECT_EQ(fleet.GetDisengageCounter(), 3);
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  battle.AddAttackingUnit(&fleet);
+  EXPECT_EQ(fleet.GetDisengageCounter(), 0);
+  EXPECT_EQ(fleet.GetPossibleRetreat(), 0);
+  EXPECT_TRUE(fleet.GetCombats().Contains(&battle));
+}
+
+TEST_F(UnitInCombatTest, AUnitLeavesBothSidesAndEveryBattleAndAUnitThatIsGoneLeavesItsSide)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  CLandCombat& other = Battle<CLandCombat>(4);
+  CUnit& attacker = Army(3, "AAA");
+  CUnit& defender = Army(3, "BBB");
+  battle.AddAttackingUnit(&attacker);
+  battle.AddDefendingUnit(&defender);
+  other.AddAttackingUnit(&attacker);
+  static_cast<CLandCombatant*>(battle.GetAttacker())->ArrangeFront();
+
+  battle.RemoveUnitFromBattle(&attacker, false, true);
+  EXPECT_TRUE(battle.GetAttacker()->GetUnits().IsEmpty());
+  EXPECT_TRUE(static_cast<CLandCombatant*>(battle.GetAttacker())->GetFront().IsEmpty());
+  EXPECT_FALSE(attacker.GetCombats().Contains(&battle));
+  EXPECT_TRUE(attacker.IsInCombat()) << "still in the other battle";
+
+  attacker.LeaveAllCombats(true);
+  EXPECT_FALSE(attacker.IsInCombat());
+  EXPECT_TRUE(other.GetAttacker()->GetUnits().IsEmpty());
+
+  // The defender's end takes it off its side.
+  for (auto& unit : m_Units)
+    if (unit.get() == &defender)
+      unit.reset();
+  EXPECT_TRUE(battle.GetDefender()->GetUnits().IsEmpty());
+}
+
+TEST_F(UnitInCombatTest, PendingDamageIsAppliedWholeOrByTypeAndTheTransportsPassTheirsToTheArmiesAboard)
+{
+  CUnit& army = Army(3, "AAA", {"infantry_brigade", "armor_brigade"});
+  CSubUnit& infantry = *army.GetSubUnits()[0];
+  CSubUnit& armour = *army.GetSubUnits()[1];
+  infantry.AddManpowerDamage(CFixedPoint(1));
+  armour.AddManpowerDamage(CFixedPoint(1));
+  EXPECT_FALSE(army.IsDestroyedByPendingDamage());
+  const CFixedPoint byType = army.ApplyPendingDamageOfType(armour.GetDefinition());
+  EXPECT_GT(byType, CFixedPoint());
+  EXPECT_EQ(infantry.GetPendingManpowerDamage(), CFixedPoint(1)) << "the other type's damage waits";
+  EXPECT_EQ(armour.GetPendingManpowerDamage(), CFixedPoint());
+  EXPECT_GT(army.ApplyPendingCombatDamage(), CFixedPoint()) << "the rest";
+  EXPECT_EQ(infantry.GetPendingManpowerDamage(), CFixedPoint());
+  EXPECT_EQ(army.ApplyPendingCombatDamage(), CFixedPoint()) << "nothing is left pending";
+
+  infantry.AddManpowerDamage(CFixedPoint(1000));
+  armour.AddManpowerDamage(CFixedPoint(1000));
+  EXPECT_TRUE(army.IsDestroyedByPendingDamage());
+  army.ApplyPendingCombatDamage();
+
+  CSubUnitDefinition transport("test_transport", 0);
+  transport.ReadFile(*MakeReader("type = naval transport = yes max_strength = 10 default_organisation = 20"));
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "AAA", {});
+  fleet.AddSubUnit(CreateSubUnit(transport));
+  CUnit& aboard = Army(9, "AAA", {"infantry_brigade", "infantry_brigade"});
+  aboard.SetTransportingUnit(&fleet);
+  CSubUnit& ship = *fleet.GetSubUnits()[0];
+  ship.AddEquipmentDamage(CFixedPoint(2));
+  ship.AddOrganisationDamage(CFixedPoint(4));
+  const CFixedPoint organisation = ship.GetPendingOrganisationDamage();
+  const CFixedPoint equipmentBefore = aboard.GetSubUnits()[0]->GetEquipmentStrength();
+  const CFixedPoint organisationBefore = aboard.GetSubUnits()[0]->GetOrganisation();
+  fleet.ApplyPendingCombatDamage();
+  for (const auto& regiment : aboard.GetSubUnits())
+  {
+    EXPECT_EQ(regiment->GetEquipmentStrength(), equipmentBefore - CFixedPoint(1)) << "2 over two regiments";
+    EXPECT_LT(regiment->GetOrganisation(), organisationBefore);
+    EXPECT_EQ(regiment->GetPendingOrganisationDamage(), CFixedPoint()) << "applied at once";
+  }
+  EXPECT_GT(organisation, CFixedPoint());
+  aboard.SetTransportingUnit(nullptr);
+}
+
+TEST_F(UnitInCombatTest, AFleetOutOfAmmunitionHeadsHomeWhenItLeavesABattle)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& fleet = Fleet(9, "AAA");
+  CUnit& armed = Fleet(9, "AAA");
+  CSubUnit& ship = *fleet.GetSubUnits()[0];
+  ship.SetAmmunitionCapacity(1, CFixedPoint(5));
+  ship.SetCurrentAmmunition(1, CFixedPoint());
+  armed.GetSubUnits()[0]->SetAmmunitionCapacity(1, CFixedPoint(5));
+  armed.GetSubUnits()[0]->SetCurrentAmmunition(1, CFixedPoint(2));
+  for (CUnit* unit : {&fleet, &armed})
+  {
+    battle.AddAttackingUnit(unit);
+    unit->RemoveCombat(&battle);
+  }
+  EXPECT_EQ(fleet.GetOrderType(), KEYWORD_MOVE_ORDER);
+  EXPECT_NE(armed.GetOrderType(), KEYWORD_MOVE_ORDER);
+}
+} // namespace
