@@ -59,10 +59,21 @@ CDiplomacyStatus* StatusOf(const CCountryTag& from, const CCountryTag& to)
   return country != nullptr && to.GetCountry() != nullptr ? &country->GetRelation(to) : nullptr;
 }
 
-void UpdateAtWar(const CCountryTag& tag)
+// A war read from a save rebuilds its countries' war state without dating their statuses again: the save holds
+// the last war dates the running game had given them.
+void UpdateAtWar(const CCountryTag& tag, bool reading)
 {
-  if (CCountry* country = tag.GetCountry())
-    country->UpdateAtWar();
+  CCountry* country = tag.GetCountry();
+  if (country == nullptr)
+    return;
+  std::vector<CTorDate> dates;
+  if (reading)
+    for (const std::unique_ptr<CDiplomacyStatus>& status : country->GetDiplomacyList())
+      dates.push_back(status->GetLastWarDate());
+  country->UpdateAtWar();
+  if (reading)
+    for (size_t i = 0; i < dates.size() && i < country->GetDiplomacyList().size(); ++i)
+      country->GetDiplomacyList()[i]->SetLastWarDate(dates[i]);
 }
 
 bool LeadsFaction(const CCountryTag& tag)
@@ -226,8 +237,8 @@ void CWar::AddParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& oth
     }
     towardEnemy->SetWar(this);
     towardCountry->SetWar(this);
-    UpdateAtWar(tag);
-    UpdateAtWar(enemy);
+    UpdateAtWar(tag, m_Reading);
+    UpdateAtWar(enemy, m_Reading);
     NotifyAIWarListeners(AI_NOTIFY_WAR_BEGUN, tag, enemy);
   }
   m_Losses[tag.GetIndex()] = SLossRecord{{}, Today()};
@@ -268,8 +279,8 @@ void CWar::RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& 
                       << " in " << m_Name << std::endl;
     towardEnemy->SetWar(nullptr);
     towardCountry->SetWar(nullptr);
-    UpdateAtWar(tag);
-    UpdateAtWar(enemy);
+    UpdateAtWar(tag, false);
+    UpdateAtWar(enemy, false);
     NotifyAIWarListeners(AI_NOTIFY_WAR_ENDED, tag, enemy);
   }
 }
@@ -479,10 +490,12 @@ void CWar::ReadParticipant(ScriptReader& reader, bool attacker)
                     << " in war - " << m_Name << std::endl;
     return;
   }
+  m_Reading = true;
   if (attacker)
     AddAttacker(tag, false, false);
   else
     AddDefender(tag, false, false);
+  m_Reading = false;
 }
 
 void CWar::ReadLosses(ScriptReader& reader, const CCountryTag& tag)

@@ -115,6 +115,8 @@ private:
   bool m_DefensiveLimited = false;
   std::map<int32_t, int32_t> m_AlliesCalled;
   std::map<int32_t, SLossRecord> m_Losses;
+  // While a saved participant joins.
+  bool m_Reading = false;
 };
 
 const SLuaClass& GetWarLuaClass();

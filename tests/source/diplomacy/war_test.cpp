@@ -427,10 +427,14 @@ TEST_F(WarTest, AReadWarJoinsItsSidesAgainAndWritesTheSameBytes)
       pairs = Pairs();
     }
     ASSERT_EQ(Pairs(), std::vector<std::string>{});
+    // As the save's statuses give it: the read war does not date them again.
+    const CTorDate lastWar = CTorDate::FromText("1938.2.1.0");
+    Status("AAA", "BBB").SetLastWarDate(lastWar);
     m_Notices.clear();
     CWar read;
     read.ReadFile(*MakeReader(bytes, binary, "save"));
     EXPECT_EQ(Pairs(), pairs);
+    EXPECT_EQ(Status("AAA", "BBB").GetLastWarDate(), lastWar);
     EXPECT_EQ(m_Notices, (std::vector<std::string>{"begun BBB AAA", "begun BBB CCC"}));
     EXPECT_EQ(AtWarWith("BBB"), (std::vector<std::string>{"AAA", "CCC"}));
     EXPECT_TRUE(read.IsAllyCalled(Tag("CCC")));
