@@ -3,7 +3,30 @@
 #include "core/numberformat.h"
 #include "country/country.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+
+namespace
+{
+CString FormatSubUnits(const CList<CSubUnit*>& subUnits, bool coloured)
+{
+  std::vector<CString> entries;
+  for (const CSubUnit* sub : subUnits)
+  {
+    CString entry("@");
+    entry += sub->GetOwnerTag().GetTag();
+    entry += " \xA3";
+    entry += sub->GetDefinition().GetKey();
+    entry += coloured ? " \xA7Y" : " ";
+    entry += sub->GetName();
+    if (coloured)
+      entry += "\xA7W";
+    entries.push_back(entry);
+  }
+  return JoinBattleList(entries);
+}
+} // namespace
 
 CString JoinBattleList(const std::vector<CString>& entries)
 {
@@ -51,3 +74,7 @@ CString FormatModifierLine(const CString& label, CFixedPoint value, CFixedPoint 
   text += "\xA7W%";
   return text;
 }
+
+CString FormatSubUnitList(const CList<CSubUnit*>& subUnits) { return FormatSubUnits(subUnits, true); }
+
+CString FormatSubUnitListPlain(const CList<CSubUnit*>& subUnits) { return FormatSubUnits(subUnits, false); }

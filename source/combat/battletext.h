@@ -8,10 +8,14 @@
 
 #include <vector>
 
+class CSubUnit;
 class CUnit;
 
 // "a", "a AND b", "a, b AND c".
 CString JoinBattleList(const std::vector<CString>& entries);
+// Each sub-unit as its owner's flag, its type's sprite and its name in yellow; the plain list without colour.
+CString FormatSubUnitList(const CList<CSubUnit*>& subUnits);
+CString FormatSubUnitListPlain(const CList<CSubUnit*>& subUnits);
 // The names of the units' distinct owner countries in the units' order, the rebels under their own name.
 CString FormatCountryNames(const CList<CUnit*>& units);
 // label + ": ", red, yellow or green by the sign of value × weight, "+" before a positive value, the value with

@@ -20,6 +20,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "orders/order.h"
 #include "unit/traits.h"
 #include "unit/unitadjuster.h"
 #include "unit/unit.h"
@@ -132,9 +133,17 @@ void CCombatant::SetModifierApplied(int32_t kind)
 
 void CCombatant::AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second)
 {
-  if (value == CFixedPoint())
+  if (value == CFixedPoint() && second == CFixedPoint())
     return;
   unit.AddCombatModifier(kind, value, second);
+  SetModifierApplied(kind);
+}
+
+void CCombatant::AddSubUnitModifier(CSubUnit& sub, int32_t kind, CFixedPoint value, CFixedPoint second)
+{
+  if (value == CFixedPoint() && second == CFixedPoint())
+    return;
+  sub.AddCombatModifier(kind, value, second);
   SetModifierApplied(kind);
 }
 
@@ -596,16 +605,103 @@ void CNavalCombatant::ComputePositioning()
   m_Positioning = std::max(positioning, CFixedPoint());
 }
 
+void CNavalCombatant::PrepareRound(CCombatant& enemy, bool flag)
+{
+  // The surprise of the hour before carries on; the flags are cleared below.
+  bool surprise = IsModifierApplied(BM_SURPRISE_BONUS);
+  CCombatant::PrepareRound(enemy, flag);
+  const CCombat* battle = GetCombat();
+  const int32_t day = battle != nullptr ? battle->GetDay() : 0;
+  const CProvince* province = battle != nullptr ? battle->GetProvince() : nullptr;
+  const bool night = province != nullptr && province->IsNightNow();
+  const CFixedPoint hundredth = CFixedPoint::FromRaw(10);
+  for (CUnit* unit : GetUnits())
+  {
+    int32_t capitals = 0;
+    int32_t submarines = 0;
+    int32_t screens = 0;
+    for (const auto& sub : unit->GetSubUnits())
+    {
+      const CSubUnitDefinition& type = sub->GetDefinition();
+      if (!sub->IsShip())
+        continue;
+      capitals += type.IsCapital() ? 1 : 0;
+      submarines += type.IsSub() ? 1 : 0;
+      screens += !type.IsCapital() && !type.IsSub() && !type.IsTransport() ? 1 : 0;
+    }
+    if (capitals > 0 && screens < capitals)
+    {
+      const CFixedPoint penalty =
+          -((CFixedPoint::One() - CFixedPoint(screens) / CFixedPoint(capitals)) / CFixedPoint(3));
+      for (const auto& sub : unit->GetSubUnits())
+        if (sub->IsShip() && sub->GetDefinition().IsCapital())
+          AddSubUnitModifier(*sub, BM_POOR_SCREEN_PENALTY, CFixedPoint(), penalty);
+    }
+    if (!surprise && !flag && IsAttacker() && day < 1 && submarines > 0)
+      surprise = NextRandom(RandomLocation(RANDOM_SOURCE, 1391)) % 100 <
+                 GetDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_CHANCE).GetTruncated();
+    if (surprise && day < GetDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_ROUNDS).GetTruncated())
+      for (const auto& sub : unit->GetSubUnits())
+        if (sub->IsShip() && sub->GetDefinition().IsSub())
+          AddSubUnitModifier(*sub, BM_SURPRISE_BONUS, GetDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_BONUS),
+                             CFixedPoint());
+
+    const CCountry* owner = unit->GetOwner().GetCountry();
+    const CFixedPoint experienceFactor = CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS);
+    const CFixedPoint efficiency = unit->GetOrder() != nullptr ? unit->GetOrder()->GetEfficiency() : CFixedPoint();
+    const CFixedPoint dissent =
+        owner != nullptr ? -(owner->GetDissent() * hundredth * GetDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT))
+                         : CFixedPoint();
+    CFixedPoint supply;
+    if (unit->GetSupplies() < CFixedPoint::One())
+      supply = -((CFixedPoint::One() - unit->GetSupplies()) * GetDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT) *
+                 (unit->GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + CFixedPoint::FromRaw(250)));
+    const CFixedPoint leader = unit->HasLeader() ? GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) *
+                                                       CFixedPoint(unit->GetLeader()->GetSkill())
+                                                 : CFixedPoint();
+    for (const auto& sub : unit->GetSubUnits())
+    {
+      if (!sub->IsShip())
+        continue;
+      const CFixedPoint experience = sub->GetExperience() * hundredth * experienceFactor;
+      AddSubUnitModifier(*sub, BM_EXPERIENCE, experience, experience);
+      AddSubUnitModifier(*sub, BM_MISSION_EFFICIENCY, efficiency, efficiency);
+      AddSubUnitModifier(*sub, BM_DISSENT, dissent, dissent);
+      AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, supply, supply);
+      OnUnitPrepared(*unit, enemy);
+      if (night)
+      {
+        const CUnitAdjuster& values = sub->GetDefinition().GetNight();
+        const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY) +
+                                    (IsAttacker() ? values.GetAttack() : values.GetDefence()) +
+                                    unit->GetLeaderTraitValue(TRAIT_NIGHT_ATTACK);
+        if (penalty < CFixedPoint())
+          AddSubUnitModifier(*sub, BM_NIGHT_MODIFIER, penalty, CFixedPoint());
+      }
+      AddSubUnitModifier(*sub, BM_LEADER_BONUS, leader, leader);
+    }
+  }
+}
+
 void CNavalCombatant::WriteMembers(ScriptWriter& writer) const
 {
   CCombatant::WriteMembers(writer);
   writer.WriteMember(KEYWORD_POSITIONING, m_Positioning);
+  // The submarines' surprise lasts from hour to hour.
+  if (IsModifierApplied(BM_SURPRISE_BONUS))
+    writer.WriteMember(KEYWORD_MODIFIER, static_cast<int32_t>(BM_SURPRISE_BONUS));
 }
 
 void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_POSITIONING)
     reader.ReadFixedPoint(m_Positioning);
+  else if (key == KEYWORD_MODIFIER)
+  {
+    int32_t kind = 0;
+    if (reader.ReadInt(kind, 0, MODIFIER_KIND_COUNT - 1) && kind == BM_SURPRISE_BONUS)
+      SetModifierApplied(kind);
+  }
   else
     CCombatant::ReadMember(reader, key);
 }

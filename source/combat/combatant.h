@@ -81,9 +81,10 @@ public:
   void AccountRoundLosses(CFixedPoint& total);
   void SetModifierApplied(int32_t kind);
   bool IsModifierApplied(int32_t kind) const;
-  // A record on the land unit, and its kind's flag; a value of 0 adds none.
+  // A record on the land unit or the sub-unit, and its kind's flag; a record of 0 on both products adds none.
   void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second);
   void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value) { AddUnitModifier(unit, kind, value, value); }
+  void AddSubUnitModifier(CSubUnit& sub, int32_t kind, CFixedPoint value, CFixedPoint second);
   // Every unit forgets the battle, and the side is empty.
   void ReleaseUnits();
   void ClearLists();
@@ -206,6 +207,9 @@ public:
   void AddUnit(CUnit* unit) override;
   // The naval fire comes with the naval battle's hour; until then a naval side does not fire.
   void FireAt(CCombatant& enemy) override {}
+  // The records of each ship: capital ships short of screens, the submarines' surprise (drawn in the attack's
+  // first hour, kept while it lasts), then experience, mission efficiency, dissent, supply, night and leader.
+  void PrepareRound(CCombatant& enemy, bool flag) override;
   CTargetList& GetTargets() { return m_Targets; }
   CFixedPoint GetPositioning() const { return m_Positioning; }
   void SetPositioning(CFixedPoint positioning) { m_Positioning = positioning; }

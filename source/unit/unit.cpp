@@ -1,5 +1,6 @@
 #include "unit/unit.h"
 
+#include "combat/combat.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -40,8 +41,15 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
 
 CUnit::~CUnit()
 {
-  // No battle keeps a unit that is gone; none is decided by its going.
-  LeaveAllCombats(true);
+  // No battle keeps a unit that is gone; none is decided by its going and the unit takes no new order.
+  const CList<CCombat*> battles = m_Combats;
+  CCombat* bombing = m_Bombing;
+  m_Combats.RemoveAll();
+  m_Bombing = nullptr;
+  for (CCombat* battle : battles)
+    battle->RemoveUnitFromBattle(this, true, true);
+  if (bombing != nullptr)
+    bombing->RemoveUnitFromBattle(this, true, true);
   if (m_HourlyList != nullptr)
     m_HourlyList->Remove(this);
   m_Order.reset();

@@ -41,6 +41,8 @@ void CUnit::RemoveCombat(CCombat* combat)
     m_Bombing = nullptr;
     return;
   }
+  if (!m_Combats.Contains(combat))
+    return;
   m_Combats.Remove(combat);
   // A fleet whose guns are empty heads for its base when it leaves a battle.
   if (!IsNavy() || m_SubUnitList.empty())

@@ -30,6 +30,20 @@ TEST_F(BattleTextTest, AListJoinsItsLastTwoEntriesWithAnd)
   EXPECT_EQ(Text(FormatCountryNames(units)), expected) << "each country once, in the units' order";
 }
 
+TEST_F(BattleTextTest, ASubUnitStandsAsItsFlagTypeAndName)
+{
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer", "destroyer"});
+  CList<CSubUnit*> ships;
+  for (const auto& ship : fleet.GetSubUnits())
+    ships.Append(ship.get());
+  const std::string first = Text(ships.GetHeadData()->GetName());
+  const std::string second = Text(fleet.GetSubUnits()[1]->GetName());
+  EXPECT_EQ(Text(FormatSubUnitList(ships)),
+            "@AAA \xA3" "destroyer \xA7Y" + first + "\xA7W AND @AAA \xA3" "destroyer \xA7Y" + second + "\xA7W");
+  EXPECT_EQ(Text(FormatSubUnitListPlain(ships)),
+            "@AAA \xA3" "destroyer " + first + " AND @AAA \xA3" "destroyer " + second);
+}
+
 TEST_F(BattleTextTest, AModifierLineIsColouredByTheSignOfItsWeighedValue)
 {
   struct SCase

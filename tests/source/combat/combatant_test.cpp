@@ -291,3 +291,91 @@ TEST_F(CombatantTest, AnAttackersWayInGivesItsOwnRecordsOnly)
   }
 }
 } // namespace
+
+namespace
+{
+class NavalModifierTest : public CombatantTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatantTest::SetUp();
+    m_Submarine.ReadFile(*MakeReader("type = naval is_sub = yes max_strength = 10 default_organisation = 20"));
+    m_Battleship.ReadFile(*MakeReader("type = naval capital = yes max_strength = 10 default_organisation = 20"));
+  }
+  CUnit& Fleet(const char* owner, std::vector<const CSubUnitDefinition*> types)
+  {
+    CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, owner, {});
+    for (const CSubUnitDefinition* type : types)
+      fleet.AddSubUnit(CreateSubUnit(*type));
+    return fleet;
+  }
+  static std::vector<std::pair<int32_t, int32_t>> Records(const CSubUnit& sub)
+  {
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (const SBattleModifier& record : sub.GetCombatModifiers())
+      records.emplace_back(record.kind, record.second == CFixedPoint() ? record.value.GetRaw() : record.second.GetRaw());
+    return records;
+  }
+
+  CSubUnitDefinition m_Submarine{"test_submarine", 0};
+  CSubUnitDefinition m_Battleship{"test_battleship", 0};
+};
+
+TEST_F(NavalModifierTest, AShipWithoutLeaderExperienceOrWantGetsNoRecordAndCapitalShipsShortOfScreensDo)
+{
+  const CSubUnitDefinition& destroyer = *GetSubUnitDataBase()->GetSubUnit("destroyer");
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& plain = Fleet("AAA", {&destroyer});
+  CUnit& heavy = Fleet("AAA", {&m_Battleship, &m_Battleship, &destroyer});
+  battle.AddAttackingUnit(&plain);
+  battle.AddAttackingUnit(&heavy);
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  const CSubUnit& ship = *plain.GetSubUnits()[0];
+  EXPECT_TRUE(ship.GetCombatModifiers().empty());
+  EXPECT_EQ(ship.GetOffenceMultiplier(), CFixedPoint::One());
+  EXPECT_EQ(ship.GetDefenceMultiplier(), CFixedPoint::One());
+  for (const auto& sub : heavy.GetSubUnits())
+  {
+    using List = std::vector<std::pair<int32_t, int32_t>>;
+    const List expected = sub->GetDefinition().IsCapital() ? List{{BM_POOR_SCREEN_PENALTY, -166}} : List{};
+    EXPECT_EQ(Records(*sub), expected) << "one screen for two capital ships: (1 - 1/2) / 3 on the second product";
+    EXPECT_EQ(sub->GetOffenceMultiplier(), CFixedPoint::One());
+  }
+}
+
+TEST_F(NavalModifierTest, SubmarineSurpriseHoldsFromHourToHourThroughASaveUntilItsRoundsAreOver)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_CHANCE, CFixedPoint(100));
+  SetMilitaryDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_ROUNDS, CFixedPoint(3));
+  SetMilitaryDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_BONUS, CFixedPoint::FromRaw(500));
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& wolves = Fleet("AAA", {&m_Submarine});
+  battle.AddAttackingUnit(&wolves);
+  battle.AddDefendingUnit(&Fleet("BBB", {&m_Submarine}));
+  EXPECT_EQ(Write(battle, false).find("modifier"), std::string::npos) << "no surprise, no key";
+
+  battle.SetDay(0);
+  battle.GetDefender()->PrepareRound(*battle.GetAttacker(), false);
+  EXPECT_FALSE(battle.GetDefender()->IsModifierApplied(BM_SURPRISE_BONUS)) << "the defender draws none";
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  const CSubUnit& submarine = *wolves.GetSubUnits()[0];
+  EXPECT_EQ(Records(submarine), (std::vector<std::pair<int32_t, int32_t>>{{BM_SURPRISE_BONUS, 500}}));
+  EXPECT_EQ(submarine.GetDefenceMultiplier(), CFixedPoint::One()) << "value only";
+
+  SetMilitaryDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_CHANCE, CFixedPoint());
+  for (const bool binary : {false, true})
+  {
+    CNavalCombat& read = Read<CNavalCombat>(Write(battle, binary), binary);
+    EXPECT_TRUE(read.GetAttacker()->IsModifierApplied(BM_SURPRISE_BONUS)) << binary;
+    EXPECT_EQ(Write(read, binary), Write(battle, binary));
+  }
+  battle.SetDay(1);
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  EXPECT_EQ(Records(submarine).size(), 1u) << "kept in the second hour without a draw";
+  battle.SetDay(3);
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  EXPECT_TRUE(submarine.GetCombatModifiers().empty()) << "over once the day reaches the rounds";
+  EXPECT_EQ(Write(battle, false).find("modifier"), std::string::npos);
+}
+} // namespace

@@ -188,5 +188,12 @@ TEST_F(UnitInCombatTest, AFleetOutOfAmmunitionHeadsHomeWhenItLeavesABattle)
   }
   EXPECT_EQ(fleet.GetOrderType(), KEYWORD_MOVE_ORDER);
   EXPECT_NE(armed.GetOrderType(), KEYWORD_MOVE_ORDER);
+
+  // One that is gone leaves the battle without taking an order.
+  battle.AddAttackingUnit(&fleet);
+  for (auto& unit : m_Units)
+    if (unit.get() == &fleet)
+      unit.reset();
+  EXPECT_FALSE(battle.GetAttacker()->GetUnits().Contains(&fleet));
 }
 } // namespace
