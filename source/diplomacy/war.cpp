@@ -176,7 +176,8 @@ void CWar::MakeName(bool normal)
 
 void CWar::AddAttacker(const CCountryTag& tag, bool recordHistory, bool claimLead)
 {
-  if (IsAttacker(tag))
+  // The null tag (a history file's unknown country) is no country to fight.
+  if (IsAttacker(tag) || !tag.IsValid())
     return;
   if (IsDefender(tag))
   {
@@ -190,7 +191,7 @@ void CWar::AddAttacker(const CCountryTag& tag, bool recordHistory, bool claimLea
 
 void CWar::AddDefender(const CCountryTag& tag, bool recordHistory, bool claimLead)
 {
-  if (IsDefender(tag))
+  if (IsDefender(tag) || !tag.IsValid())
     return;
   if (IsAttacker(tag))
   {
@@ -425,6 +426,9 @@ void CWar::WriteMembers(ScriptWriter& writer) const
       called.push_back(country->GetCountryTag());
   if (!called.empty())
     WriteTagList(writer, KEYWORD_ALLIES_CALLED, called);
+  // The start and last dates, and the running time, come from the history: a loaded war keeps it.
+  if (!m_History.GetEntries().empty())
+    writer.WriteMember(KEYWORD_HISTORY, m_History);
   // Last: read back, each finds the record its country's joining made.
   for (const CList<CCountryTag>* side : {&m_Attackers, &m_Defenders})
     for (const CCountryTag& tag : *side)
