@@ -9,6 +9,17 @@
 
 #include <memory>
 
+std::unique_ptr<CWarSideChange> MakeSideChange(CWar* war, int32_t keyword, const CCountryTag& country)
+{
+  switch (keyword)
+  {
+  case KEYWORD_ADD_ATTACKER: return std::make_unique<CAddAttackerChange>(war, country);
+  case KEYWORD_REM_ATTACKER: return std::make_unique<CRemoveAttackerChange>(war, country);
+  case KEYWORD_ADD_DEFENDER: return std::make_unique<CAddDefenderChange>(war, country);
+  default: return std::make_unique<CRemoveDefenderChange>(war, country);
+  }
+}
+
 void CWarSideChange::Apply(bool forward)
 {
   CWar* war = GetWar();
@@ -94,14 +105,7 @@ void CWarHistory::ReadChange(const CTorDate& date, ScriptReader& reader, int32_t
     if (!country.IsValid())
       KLOG(LOG_ERROR) << "Unknown countrytag for " << letters << " " << reader.GetKeyToken().GetString() << " in "
                       << (m_War != nullptr ? m_War->GetName() : CString()) << std::endl;
-    if (keyword == KEYWORD_ADD_ATTACKER)
-      change = std::make_unique<CAddAttackerChange>(m_War, country);
-    else if (keyword == KEYWORD_REM_ATTACKER)
-      change = std::make_unique<CRemoveAttackerChange>(m_War, country);
-    else if (keyword == KEYWORD_ADD_DEFENDER)
-      change = std::make_unique<CAddDefenderChange>(m_War, country);
-    else
-      change = std::make_unique<CRemoveDefenderChange>(m_War, country);
+    change = MakeSideChange(m_War, keyword, country);
     break;
   }
   default:

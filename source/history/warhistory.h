@@ -10,6 +10,7 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CWar;
@@ -99,6 +100,9 @@ private:
   bool m_Limited;
   bool m_Remembered = false;
 };
+
+// The side change of the keyword: add_attacker, rem_attacker, add_defender, else rem_defender.
+std::unique_ptr<CWarSideChange> MakeSideChange(CWar* war, int32_t keyword, const CCountryTag& country);
 
 class CWarHistory : public CHistoryContainer
 {
