@@ -111,6 +111,18 @@ private:
   const SLossRecord& m_Record;
 };
 
+// Both directions, between the country and every other country of the side.
+void MarkFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag, bool together)
+{
+  for (const CCountryTag& member : side)
+    if (CDiplomacyStatus* toward = StatusOf(tag, member))
+      if (CDiplomacyStatus* back = StatusOf(member, tag))
+      {
+        toward->SetFightingWarTogether(together);
+        back->SetFightingWarTogether(together);
+      }
+}
+
 template <typename Tags> void WriteTagList(ScriptWriter& writer, int32_t key, const Tags& tags)
 {
   writer.WriteKey(key);
@@ -176,7 +188,8 @@ void CWar::MakeName(bool normal)
 
 void CWar::AddAttacker(const CCountryTag& tag, bool recordHistory, bool claimLead)
 {
-  if (IsAttacker(tag))
+  // The null tag (a history file's unknown country) is no country to fight.
+  if (IsAttacker(tag) || !tag.IsValid())
     return;
   if (IsDefender(tag))
   {
@@ -190,7 +203,7 @@ void CWar::AddAttacker(const CCountryTag& tag, bool recordHistory, bool claimLea
 
 void CWar::AddDefender(const CCountryTag& tag, bool recordHistory, bool claimLead)
 {
-  if (IsDefender(tag))
+  if (IsDefender(tag) || !tag.IsValid())
     return;
   if (IsAttacker(tag))
   {
@@ -214,14 +227,7 @@ void CWar::AddParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& oth
     own.Append(tag);
   SetFightingTogether(own, tag);
   if (recordHistory)
-  {
-    std::unique_ptr<CHistoryEntry> entry;
-    if (attacker)
-      entry = std::make_unique<CAddAttackerChange>(this, tag);
-    else
-      entry = std::make_unique<CAddDefenderChange>(this, tag);
-    AddHistoryEntry(std::move(entry), Today());
-  }
+    AddHistoryEntry(MakeSideChange(this, attacker ? KEYWORD_ADD_ATTACKER : KEYWORD_ADD_DEFENDER, tag), Today());
   for (const CCountryTag& enemy : other)
   {
     CDiplomacyStatus* towardEnemy = StatusOf(tag, enemy);
@@ -260,14 +266,7 @@ void CWar::RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& 
   own.Remove(tag);
   ClearFightingTogether(own, tag);
   if (recordHistory)
-  {
-    std::unique_ptr<CHistoryEntry> entry;
-    if (attacker)
-      entry = std::make_unique<CRemoveAttackerChange>(this, tag);
-    else
-      entry = std::make_unique<CRemoveDefenderChange>(this, tag);
-    AddHistoryEntry(std::move(entry), Today());
-  }
+    AddHistoryEntry(MakeSideChange(this, attacker ? KEYWORD_REM_ATTACKER : KEYWORD_REM_DEFENDER, tag), Today());
   for (const CCountryTag& enemy : other)
   {
     CDiplomacyStatus* towardEnemy = StatusOf(tag, enemy);
@@ -287,24 +286,12 @@ void CWar::RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& 
 
 void CWar::SetFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag)
 {
-  for (const CCountryTag& member : side)
-    if (CDiplomacyStatus* toward = StatusOf(tag, member))
-      if (CDiplomacyStatus* back = StatusOf(member, tag))
-      {
-        toward->SetFightingWarTogether(true);
-        back->SetFightingWarTogether(true);
-      }
+  MarkFightingTogether(side, tag, true);
 }
 
 void CWar::ClearFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag)
 {
-  for (const CCountryTag& member : side)
-    if (CDiplomacyStatus* toward = StatusOf(tag, member))
-      if (CDiplomacyStatus* back = StatusOf(member, tag))
-      {
-        toward->SetFightingWarTogether(false);
-        back->SetFightingWarTogether(false);
-      }
+  MarkFightingTogether(side, tag, false);
 }
 
 void CWar::SendTakeOver(const CList<CCountryTag>& own, const CList<CCountryTag>& other, const CCountryTag& tag) const
@@ -425,6 +412,9 @@ void CWar::WriteMembers(ScriptWriter& writer) const
       called.push_back(country->GetCountryTag());
   if (!called.empty())
     WriteTagList(writer, KEYWORD_ALLIES_CALLED, called);
+  // The start and last dates, and the running time, come from the history: a loaded war keeps it.
+  if (!m_History.GetEntries().empty())
+    writer.WriteMember(KEYWORD_HISTORY, m_History);
   // Last: read back, each finds the record its country's joining made.
   for (const CList<CCountryTag>* side : {&m_Attackers, &m_Defenders})
     for (const CCountryTag& tag : *side)

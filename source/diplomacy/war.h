@@ -41,7 +41,7 @@ public:
   bool HasParticipantsOnBothSides() const { return !m_Attackers.IsEmpty() && !m_Defenders.IsEmpty(); }
 
   // The country joins a side: at war with every country of the other, fighting together with its own, losses
-  // from zero. It leads its side by the side's lead rule; a country on the other side is refused.
+  // from zero. It leads its side by the side's lead rule; a country on the other side, or the null tag, is refused.
   void AddAttacker(const CCountryTag& tag, bool recordHistory = false, bool claimLead = false);
   void AddDefender(const CCountryTag& tag, bool recordHistory = false, bool claimLead = false);
   // The country leaves its side: at peace with the other side's countries; its losses stay.

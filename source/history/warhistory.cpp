@@ -9,6 +9,17 @@
 
 #include <memory>
 
+std::unique_ptr<CWarSideChange> MakeSideChange(CWar* war, int32_t keyword, const CCountryTag& country)
+{
+  switch (keyword)
+  {
+  case KEYWORD_ADD_ATTACKER: return std::make_unique<CAddAttackerChange>(war, country);
+  case KEYWORD_REM_ATTACKER: return std::make_unique<CRemoveAttackerChange>(war, country);
+  case KEYWORD_ADD_DEFENDER: return std::make_unique<CAddDefenderChange>(war, country);
+  default: return std::make_unique<CRemoveDefenderChange>(war, country);
+  }
+}
+
 void CWarSideChange::Apply(bool forward)
 {
   CWar* war = GetWar();
@@ -31,29 +42,81 @@ void CWarSideChange::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(GetKeyword(), CString(m_Country.GetTag()));
 }
 
+void CNameChange::Apply(bool forward)
+{
+  CWar* war = GetWar();
+  if (war == nullptr)
+    return;
+  if (!forward)
+  {
+    war->SetName(m_Remembered);
+    return;
+  }
+  m_Remembered = war->GetName();
+  war->SetName(m_Name);
+}
+
+void CNameChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), m_Name); }
+
+void CChangeLimited::Apply(bool forward)
+{
+  CWar* war = GetWar();
+  if (war == nullptr)
+    return;
+  if (!forward)
+  {
+    war->SetLimited(m_Remembered);
+    return;
+  }
+  m_Remembered = war->IsLimited();
+  war->SetLimited(m_Limited);
+}
+
+void CChangeLimited::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), m_Limited); }
+
 void CWarHistory::ReadChange(const CTorDate& date, ScriptReader& reader, int32_t keyword)
 {
-  if (keyword != KEYWORD_ADD_ATTACKER && keyword != KEYWORD_REM_ATTACKER && keyword != KEYWORD_ADD_DEFENDER &&
-      keyword != KEYWORD_REM_DEFENDER)
+  std::unique_ptr<CHistoryEntry> change;
+  switch (keyword)
   {
+  case KEYWORD_NAME:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      change = std::make_unique<CNameChange>(m_War, name);
+    break;
+  }
+  case KEYWORD_LIMITED_WAR:
+  {
+    bool limited = false;
+    if (reader.ReadBool(limited))
+      change = std::make_unique<CChangeLimited>(m_War, limited);
+    break;
+  }
+  case KEYWORD_ADD_ATTACKER:
+  case KEYWORD_REM_ATTACKER:
+  case KEYWORD_ADD_DEFENDER:
+  case KEYWORD_REM_DEFENDER:
+  {
+    CString letters;
+    if (!reader.ReadString(letters))
+      break;
+    const CCountryTag country = CCountryTag::Find(letters.GetCharPtr());
+    if (!country.IsValid())
+      KLOG(LOG_ERROR) << "Unknown countrytag for " << letters << " " << reader.GetKeyToken().GetString() << " in "
+                      << (m_War != nullptr ? m_War->GetName() : CString()) << std::endl;
+    change = MakeSideChange(m_War, keyword, country);
+    break;
+  }
+  default:
     reader.SkipValue();
     return;
   }
-  CString letters;
-  if (!reader.ReadString(letters))
+  if (change == nullptr)
     return;
-  const CCountryTag country = CCountryTag::Find(letters.GetCharPtr());
-  if (!country.IsValid())
-    KLOG(LOG_ERROR) << "Unknown countrytag for " << letters << " " << reader.GetKeyToken().GetString() << " in "
-                    << (m_War != nullptr ? m_War->GetName() : CString()) << std::endl;
-  std::unique_ptr<CWarSideChange> change;
-  switch (keyword)
-  {
-  case KEYWORD_ADD_ATTACKER: change = std::make_unique<CAddAttackerChange>(m_War, country); break;
-  case KEYWORD_REM_ATTACKER: change = std::make_unique<CRemoveAttackerChange>(m_War, country); break;
-  case KEYWORD_ADD_DEFENDER: change = std::make_unique<CAddDefenderChange>(m_War, country); break;
-  default: change = std::make_unique<CRemoveDefenderChange>(m_War, country); break;
-  }
   change->SetDate(date);
+  CHistoryEntry* listed = change.get();
   AddEntry(std::move(change));
+  if (m_Global != nullptr)
+    m_Global->push_back(listed);
 }

@@ -767,8 +767,8 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
 }
 
-// A war of the second country with land against the fourth, the first called to arms into it, and a war of the
-// third against the second that is over.
+// A war of the second country with land against the fourth, the first called to arms into it (its history records
+// it), and a war of the third against the second that is over.
 void MakeWars(CCurrentGameState& state)
 {
   std::vector<CCountryTag> landed;
@@ -780,7 +780,7 @@ void MakeWars(CCurrentGameState& state)
   state.GetActiveWars().Append(war);
   war->AddAttacker(landed[1]);
   war->AddDefender(landed[3]);
-  war->AddAttacker(landed[0]);
+  war->AddAttacker(landed[0], true);
   war->SetAllyCalled(landed[0], true);
   auto* over = new CWar(CString("The Short War"));
   state.GetPreviousWars().Append(over);
@@ -882,6 +882,7 @@ protected:
     EXPECT_NE(text.find("building_construction"), std::string::npos) << "the production queues are saved";
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
+    EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
