@@ -10,6 +10,7 @@ struct SListener
   int32_t handle;
   int32_t kind;
   AIListener listener;
+  AIWarListener warListener;
 };
 
 std::vector<SListener>& Listeners()
@@ -23,7 +24,13 @@ int32_t g_LastHandle = 0;
 
 int32_t AddAIListener(int32_t kind, AIListener listener)
 {
-  Listeners().push_back({++g_LastHandle, kind, std::move(listener)});
+  Listeners().push_back({++g_LastHandle, kind, std::move(listener), {}});
+  return g_LastHandle;
+}
+
+int32_t AddAIWarListener(int32_t kind, AIWarListener listener)
+{
+  Listeners().push_back({++g_LastHandle, kind, {}, std::move(listener)});
   return g_LastHandle;
 }
 
@@ -37,8 +44,16 @@ void NotifyAIListeners(int32_t kind, CCountry* country, CProvince* province)
   // A listener may add or remove listeners: the call walks a copy.
   const std::vector<SListener> listeners = Listeners();
   for (const SListener& entry : listeners)
-    if (entry.kind == kind)
+    if (entry.kind == kind && entry.listener)
       entry.listener(country, province);
+}
+
+void NotifyAIWarListeners(int32_t kind, const CCountryTag& country, const CCountryTag& enemy)
+{
+  const std::vector<SListener> listeners = Listeners();
+  for (const SListener& entry : listeners)
+    if (entry.kind == kind && entry.warListener)
+      entry.warListener(country, enemy);
 }
 
 void ResetAIListeners()

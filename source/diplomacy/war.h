@@ -1,69 +1,122 @@
-// CWar: a war, running or ended, as far as the game state and the relation queries keep it so far: its name,
-// its two sides, whether it is limited, and the countries a limited defensive war defends.
+// CWar: one conflict between two ordered sides, each led by its first country: its name, date and limited-war
+// flags, its dated history, each participant's losses and the call-to-arms record. The game state owns every
+// war; the statuses of the countries that fight each other in it point to it.
 #pragma once
 
-#include "combat/greatbattle.h"
+#include "combat/lossrecord.h"
 #include "core/date.h"
 #include "core/list.h"
+#include "core/luaclass.h"
 #include "core/string.h"
+#include "history/warhistory.h"
+#include "script/persistent.h"
 #include "types/countrytag.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
-class CWar
+class CWar : public CPersistent
 {
 public:
-  explicit CWar(const CString& name) : m_Name(name) {}
+  // Dated today, empty and unnamed.
+  CWar();
+  explicit CWar(const CString& name);
   CWar(const CWar&) = delete;
   CWar& operator=(const CWar&) = delete;
-  virtual ~CWar() = default;
+  // Every attacker leaves, then every defender, without history: no pair stays at war through it.
+  ~CWar() override;
 
   const CString& GetName() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
+  // "NORMAL_WAR_NAME" or, not normal, "AGGRESSION_WAR_NAME" after the leaders of both sides, with an order
+  // ("2ND ") that no active or previous war's name has yet.
+  void MakeName(bool normal);
 
   const CList<CCountryTag>& GetAttackers() const { return m_Attackers; }
   const CList<CCountryTag>& GetDefenders() const { return m_Defenders; }
-  void AddAttacker(const CCountryTag& tag) { m_Attackers.Append(tag); }
-  void AddDefender(const CCountryTag& tag) { m_Defenders.Append(tag); }
-  void RemoveAttacker(const CCountryTag& tag) { m_Attackers.Remove(tag); }
-  void RemoveDefender(const CCountryTag& tag) { m_Defenders.Remove(tag); }
-  bool IsAttacker(const CCountryTag& tag) const { return m_Attackers.Contains(tag); }
-  bool IsDefender(const CCountryTag& tag) const { return m_Defenders.Contains(tag); }
+  bool IsAttacker(const CCountryTag& tag) const { return Holds(m_Attackers, tag); }
+  bool IsDefender(const CCountryTag& tag) const { return Holds(m_Defenders, tag); }
+  bool IsPartOfWar(const CCountryTag& tag) const { return IsAttacker(tag) || IsDefender(tag); }
   bool HasParticipantsOnBothSides() const { return !m_Attackers.IsEmpty() && !m_Defenders.IsEmpty(); }
 
-  // A limited war ("limited"); a limited defensive war ("is_def_limited") with the countries it defends
-  // ("limited_defended").
+  // The country joins a side: at war with every country of the other, fighting together with its own, losses
+  // from zero. It leads its side by the side's lead rule; a country on the other side is refused.
+  void AddAttacker(const CCountryTag& tag, bool recordHistory = false, bool claimLead = false);
+  void AddDefender(const CCountryTag& tag, bool recordHistory = false, bool claimLead = false);
+  // The country leaves its side: at peace with the other side's countries; its losses stay.
+  void RemoveAttacker(const CCountryTag& tag, bool recordHistory = false);
+  void RemoveDefender(const CCountryTag& tag, bool recordHistory = false);
+  // Both directions, between the country and every other country of the side.
+  static void SetFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag);
+  static void ClearFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag);
+  // Every entry of the index takes the tag (a swap of two countries' tags).
+  void ReplaceParticipantTag(int32_t index, const CCountryTag& tag);
+
+  // "limited" set is a limited war; "is_def_limited" a limited defensive war defending "limited_defended".
   bool IsLimited() const { return m_Limited; }
   void SetLimited(bool limited) { m_Limited = limited; }
   bool IsDefensiveLimited() const { return m_DefensiveLimited; }
   void SetDefensiveLimited(bool limited) { m_DefensiveLimited = limited; }
   const CList<CCountryTag>& GetLimitedDefended() const { return m_LimitedDefended; }
-  void AddLimitedDefended(const CCountryTag& tag)
-  {
-    if (!m_LimitedDefended.Contains(tag))
-      m_LimitedDefended.Append(tag);
-  }
+  void AddLimitedDefended(const CCountryTag& tag) { m_LimitedDefended.Append(tag); }
+  bool IsRevolutionary() const { return m_Revolutionary; }
+  void SetRevolutionary(bool revolutionary) { m_Revolutionary = revolutionary; }
 
-  // The last date a battle of the war was fought.
+  // The war's date: its declaration, then the last battle fought in it.
   const CTorDate& GetDate() const { return m_Date; }
   void SetDate(const CTorDate& date) { m_Date = date; }
-  // The losses of the war's battles by the index of the country's tag; the country's record is made empty when
-  // it has none.
-  const std::map<int32_t, CGreatBattle>& GetLosses() const { return m_Losses; }
-  CGreatBattle& GetLossRecord(int32_t countryIndex)
-  {
-    CGreatBattle& record = m_Losses[countryIndex];
-    record.SetCountryIndex(countryIndex);
-    return record;
-  }
+  // The first and the last history entry dated after year 1; today without one.
+  CTorDate GetStartDate() const;
+  CTorDate GetLastHistoryDate() const;
+  // Whole calendar months from the start date to today; 0 when the war starts today.
+  int32_t GetCurrentRunningTimeInMonths() const;
+
+  CWarHistory& GetHistory() { return m_History; }
+  const CWarHistory& GetHistory() const { return m_History; }
+  // The entry takes the date and its place in date order.
+  void AddHistoryEntry(std::unique_ptr<CHistoryEntry> entry, const CTorDate& date);
+  // Drops the entries dated after today.
+  void RemoveFutureHistory();
+
+  // The call-to-arms record: an ally called into the war once is not called again.
+  void SetAllyCalled(const CCountryTag& tag, bool called) { m_AlliesCalled[tag.GetIndex()] = called ? 1 : 0; }
+  bool IsAllyCalled(const CCountryTag& tag) const;
+  const std::map<int32_t, int32_t>& GetAlliesCalled() const { return m_AlliesCalled; }
+
+  // Each participant's losses by the index of its tag, made when it joins and kept when it leaves.
+  const std::map<int32_t, SLossRecord>& GetLosses() const { return m_Losses; }
+  const SLossRecord* FindLosses(int32_t countryIndex) const;
+  // A battle's losses, added into the country's record when it has one.
+  void AddLosses(int32_t countryIndex, const SLossRecord& battle);
+
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
-  CString m_Name;
+  static bool Holds(const CList<CCountryTag>& side, const CCountryTag& tag);
+  // The newcomer of the side takes the lead: the local player hears of it.
+  void SendTakeOver(const CList<CCountryTag>& own, const CList<CCountryTag>& other, const CCountryTag& tag) const;
+  void AddParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& other, const CCountryTag& tag,
+                      bool attacker, bool recordHistory, bool lead);
+  void RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& other, const CCountryTag& tag,
+                         bool attacker, bool recordHistory);
+  void ReadParticipant(ScriptReader& reader, bool attacker);
+  void ReadLosses(ScriptReader& reader, const CCountryTag& tag);
+
+  bool m_Revolutionary = false;
   CTorDate m_Date;
-  std::map<int32_t, CGreatBattle> m_Losses;
+  CString m_Name;
   CList<CCountryTag> m_Attackers;
   CList<CCountryTag> m_Defenders;
+  CList<CCountryTag> m_LimitedDefended;
+  CWarHistory m_History;
   bool m_Limited = false;
   bool m_DefensiveLimited = false;
-  CList<CCountryTag> m_LimitedDefended;
+  std::map<int32_t, int32_t> m_AlliesCalled;
+  std::map<int32_t, SLossRecord> m_Losses;
+  // While a saved participant joins.
+  bool m_Reading = false;
 };
+
+const SLuaClass& GetWarLuaClass();

@@ -25,6 +25,11 @@ void CHistoryContainer::Clear()
   m_Date = CTorDate();
 }
 
+void CHistoryContainer::RemoveEntriesAfter(const CTorDate& date)
+{
+  std::erase_if(m_Entries, [&date](const std::unique_ptr<CHistoryEntry>& entry) { return date < entry->GetDate(); });
+}
+
 void CHistoryContainer::ApplyAll(bool forward)
 {
   if (forward)

@@ -42,6 +42,8 @@ public:
   const std::vector<std::unique_ptr<CHistoryEntry>>& GetEntries() const { return m_Entries; }
   // Deletes every entry; the container's date goes back to 1.1.1.
   void Clear();
+  // Deletes the entries dated after the date.
+  void RemoveEntriesAfter(const CTorDate& date);
   const CTorDate& GetDate() const { return m_Date; }
 
   // Forwards first to last, backwards last to first.

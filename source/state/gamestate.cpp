@@ -152,6 +152,10 @@ CChatBuffer& CGameState::GetChatBuffer()
 
 CGameState::~CGameState()
 {
+  // First, while the relations they touch stand; the game that ends recomputes no AI valuation.
+  m_ActiveFlag = false;
+  DeleteAll(m_PreviousWars);
+  DeleteAll(m_ActiveWars);
   m_Diplomacy.Reset();
   m_IncomeStatistics.reset();
   m_NationSizeStatistics.reset();
@@ -159,8 +163,6 @@ CGameState::~CGameState()
   DeleteAll(m_GreatBattles);
   DeleteAll(m_BattlePlans);
   DeleteAll(m_RebelFactions);
-  DeleteAll(m_PreviousWars);
-  DeleteAll(m_ActiveWars);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
 }
@@ -330,6 +332,13 @@ void CGameState::Reset()
   if (CMap* map = GetMap())
     for (const std::unique_ptr<CRegion>& region : map->GetRegionList())
       region->SetFreeWorkers(0);
+  // Each war leaves its pairs at peace while their countries still stand; the game that ends recomputes no
+  // AI valuation for it.
+  const bool active = m_ActiveFlag;
+  m_ActiveFlag = false;
+  for (CList<CWar*>* wars : {&m_ActiveWars, &m_PreviousWars})
+    DeleteAll(*wars);
+  m_ActiveFlag = active;
   for (CCountry* country : m_Countries)
     country->Reset();
   DeleteAll(m_SunkShips);
@@ -364,18 +373,6 @@ void CGameState::Reset()
   m_HourUnits.clear();
   m_CombatManager.Reset();
 
-  // The wars leave their sides; the history keeps ended wars once it has a record of them.
-  for (CList<CWar*>* wars : {&m_ActiveWars, &m_PreviousWars})
-  {
-    for (CWar* war : *wars)
-    {
-      while (!war->GetAttackers().IsEmpty())
-        war->RemoveAttacker(war->GetAttackers().GetHeadData());
-      while (!war->GetDefenders().IsEmpty())
-        war->RemoveDefender(war->GetDefenders().GetHeadData());
-    }
-    DeleteAll(*wars);
-  }
   m_DeletingUnit = false;
 
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))

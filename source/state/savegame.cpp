@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/war.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
 #include "economy/provinceeconomy.h"
@@ -283,6 +284,10 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteToken(NEWLINE);
   writer.WriteMember(KEYWORD_DIPLOMACY, state.m_Diplomacy);
   writer.WriteMember(KEYWORD_COMBAT, state.m_CombatManager);
+  for (const CWar* war : state.m_ActiveWars)
+    writer.WriteMember(KEYWORD_ACTIVE_WAR, *war);
+  for (const CWar* war : state.m_PreviousWars)
+    writer.WriteMember(KEYWORD_PREVIOUS_WAR, *war);
   writer.WriteMember(KEYWORD_INCOME_STATISTICS, *state.m_IncomeStatistics);
   writer.WriteMember(KEYWORD_NATION_SIZE_STATISTICS, *state.m_NationSizeStatistics);
   WriteAlliedObjectives(state, writer);
@@ -439,9 +444,16 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
       state.m_SunkShips.Append(ship.release());
     });
     break;
-  case KEYWORD_REBEL_FACTION:
   case KEYWORD_ACTIVE_WAR:
   case KEYWORD_PREVIOUS_WAR:
+  {
+    // Owned by its list before it reads; its members join as in play.
+    auto* war = new CWar;
+    (key == KEYWORD_ACTIVE_WAR ? state.m_ActiveWars : state.m_PreviousWars).Append(war);
+    reader.ReadObject(*war);
+    break;
+  }
+  case KEYWORD_REBEL_FACTION:
   case KEYWORD_BATTLE_PLAN:
     // Read once their objects exist; until then the block is passed whole.
     break;

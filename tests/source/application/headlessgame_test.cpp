@@ -10,6 +10,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/war.h"
 #include "diplomacy/traderoute.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -766,6 +767,28 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
 }
 
+// A war of the second country with land against the fourth, the first called to arms into it, and a war of the
+// third against the second that is over.
+void MakeWars(CCurrentGameState& state)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
+      landed.push_back(country->GetCountryTag());
+  ASSERT_EQ(landed.size(), 4u);
+  auto* war = new CWar(CString("The Long War"));
+  state.GetActiveWars().Append(war);
+  war->AddAttacker(landed[1]);
+  war->AddDefender(landed[3]);
+  war->AddAttacker(landed[0]);
+  war->SetAllyCalled(landed[0], true);
+  auto* over = new CWar(CString("The Short War"));
+  state.GetPreviousWars().Append(over);
+  over->AddAttacker(landed[2]);
+  over->AddDefender(landed[1]);
+  over->RemoveAttacker(landed[2]);
+}
+
 // Production queues of the first four countries with land: infrastructure in the first province, done a level
 // every ten paid days, a "capital" type without a place that waits as a deployment once done, and transports
 // done before the save and beside it.
@@ -850,6 +873,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
     MakeQueues(running.GetGameState());
+    ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     const std::string text = SaveBody(false);
@@ -857,6 +881,7 @@ protected:
     EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";
     EXPECT_NE(text.find("building_construction"), std::string::npos) << "the production queues are saved";
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
+    EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.

@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "core/random.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/war.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "ingame/ingameidler.h"
@@ -177,6 +178,22 @@ protected:
     battle->SetShipsLost(1);
     state.GetGreatBattles().Append(battle);
 
+    // A running war, its bloc's leader at the head of the attackers, an ally called and a battle's losses in it;
+    // and one over, its sides gone.
+    auto* war = new CWar(CString("The Border War"));
+    state.GetActiveWars().Append(war);
+    war->AddAttacker(Tag("WMA"));
+    war->AddDefender(Tag("LKL"));
+    war->AddAttacker(Tag("EGT"));
+    war->SetAllyCalled(Tag("EGT"), true);
+    war->AddLosses(Tag("LKL").GetIndex(), SLossRecord{{3000, 40, 2, 1, 0}, state.GetCurrentDate()});
+    auto* over = new CWar(CString("The Old War"));
+    state.GetPreviousWars().Append(over);
+    over->AddAttacker(Tag("DUN"));
+    over->AddDefender(Tag("WMA"));
+    over->RemoveAttacker(Tag("DUN"));
+    over->RemoveDefender(Tag("WMA"));
+
     SetRandomSeed(4242);
     RestoreRandomState();
     for (int i = 0; i < 5; ++i)
@@ -248,6 +265,19 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(accord.GetMemberCount(), 3) << inBinary;
     EXPECT_TRUE(accord.IsMember(Tag("LKL").GetIndex())) << inBinary;
     EXPECT_EQ(accord.GetLastElection(), 1958) << inBinary;
+    ASSERT_EQ(State().GetActiveWars().GetSize(), 1);
+    ASSERT_EQ(State().GetPreviousWars().GetSize(), 1);
+    const CWar* war = State().GetActiveWars().GetHeadData();
+    EXPECT_EQ(State().GetPreviousWars().GetHeadData()->GetName(), CString("The Old War"));
+    for (const char* attacker : {"EGT", "WMA"})
+    {
+      EXPECT_EQ(Tag(attacker).GetCountry()->GetRelation(Tag("LKL")).GetWar(), war) << attacker;
+      EXPECT_EQ(Tag("LKL").GetCountry()->GetRelation(Tag(attacker)).GetWar(), war) << attacker;
+      EXPECT_TRUE(Tag(attacker).GetCountry()->IsAtWar()) << attacker;
+    }
+    EXPECT_TRUE(Tag("EGT").GetCountry()->GetRelation(Tag("WMA")).IsFightingWarTogether()) << inBinary;
+    EXPECT_EQ(Tag("LKL").GetCountry()->GetCurrentAtWarWith().GetSize(), 2) << inBinary;
+    EXPECT_TRUE(war->IsAllyCalled(Tag("EGT"))) << inBinary;
   }
 }
 
@@ -260,14 +290,16 @@ TEST_F(SaveGameTest, EveryStatusKeepsItsLastWarAndItsTruceThroughALoad)
   } definesGone;
   Fill();
   CCurrentGameState& state = State();
-  // A war of this spring, over since (the wars themselves are not saved yet), and one that ended two years ago;
-  // the truces of the game's start have run out.
+  // The filled game's war, over since this spring, and one that ended two years ago; the truces of the game's
+  // start have run out.
   state.SetCurrentDate(CTorDate::FromText("1937.4.1.0"));
   CCountry& west = *Tag("WMA").GetCountry();
-  west.SetAtWarWith(Tag("LKL"), true);
   west.UpdateAtWar();
   Tag("LKL").GetCountry()->UpdateAtWar();
-  west.SetAtWarWith(Tag("LKL"), false);
+  CWar* border = state.GetActiveWars().GetHeadData();
+  border->RemoveDefender(Tag("LKL"));
+  state.GetActiveWars().Remove(border);
+  state.GetPreviousWars().Append(border);
   Tag("EGT").GetCountry()->GetRelation(Tag("LKL")).SetLastWarDate(CTorDate::FromText("1935.11.1.0"));
   state.SetCurrentDate(CTorDate::FromText("1938.2.1.0"));
   const auto record = [&state]

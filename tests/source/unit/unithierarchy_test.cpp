@@ -25,10 +25,14 @@
 #include "province/unitbaseprovince.h"
 #include "state/player.h"
 #include "unit/unitbase.h"
+#include "unit/unitroster.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -1121,6 +1125,59 @@ TEST_F(UnitHierarchyTest, AUnitIsAtItsBaseWhereItStandsAndOnACarrierOnlyWhileIts
   group.SetBase(&Province(5)->GetAirBase());
   EXPECT_TRUE(Province(3)->GetAirBase().GetUnits().IsEmpty());
   EXPECT_EQ(Province(5)->GetAirBase().GetUnits().GetSize(), 1);
+  m_Units.clear();
+}
+
+TEST_F(UnitHierarchyTest, ASleepingFleetWakesWhenItsCarriersLoseTheirLastAirGroup)
+{
+  // The fleet's hourly step sends empty carriers home; asleep, it would stay at sea for good.
+  struct SCase
+  {
+    const char* name;
+    int32_t groups;
+    std::function<void(std::vector<std::unique_ptr<CUnit>>&, CProvince*)> leave;
+    bool awake;
+  };
+  const SCase cases[] = {
+      {"the last group flies to an air base", 1,
+       [](std::vector<std::unique_ptr<CUnit>>& groups, CProvince* field) { groups[0]->SetBase(&field->GetAirBase()); },
+       true},
+      {"the last group loses its base", 1,
+       [](std::vector<std::unique_ptr<CUnit>>& groups, CProvince*) { groups[0]->SetBase(nullptr); }, true},
+      {"the last group is destroyed", 1,
+       [](std::vector<std::unique_ptr<CUnit>>& groups, CProvince*) { groups.clear(); }, true},
+      {"one of two groups leaves", 2,
+       [](std::vector<std::unique_ptr<CUnit>>& groups, CProvince*) { groups[0]->SetBase(nullptr); }, false},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+    CUnitBase& deck = static_cast<CShip&>(Held(fleet, "carrier")).GetCarrierBase();
+    std::vector<std::unique_ptr<CUnit>> groups;
+    for (int32_t i = 0; i < c.groups; ++i)
+    {
+      groups.push_back(std::make_unique<CUnit>(CUnit::KIND_AIR, CCountryTag::Find("AAA")));
+      groups.back()->MoveTo(Province(9));
+      groups.back()->SetBase(&deck);
+    }
+    CUnitRoster roster;
+    roster.Add(&fleet);
+    for (const std::unique_ptr<CUnit>& group : groups)
+      roster.Add(group.get());
+    roster.Sleep(&fleet);
+    for (const std::unique_ptr<CUnit>& group : groups)
+      roster.Sleep(group.get());
+
+    c.leave(groups, Province(3));
+    EXPECT_EQ(roster.IsAwake(&fleet), c.awake);
+    if (!groups.empty())
+    {
+      EXPECT_TRUE(roster.IsAwake(groups[0].get())) << "a group whose base changes wakes";
+    }
+    groups.clear();
+    roster.Clear();
+  }
   m_Units.clear();
 }
 
