@@ -347,6 +347,12 @@ TEST_F(DeclareWarTest, TheFirstReasonThatHoldsBlocksAndReplacesTheText)
          Country("AAA").SetDiplomatEnroute(Tag("BBB").GetIndex(), CTorDate::FromText("1938.6.3.0"));
        },
        truce},
+      {"a diplomat en route and a pact", KEYWORD_DECLAREWAR, [pact](DeclareWarTest& t)
+       {
+         pact(t);
+         Country("AAA").SetDiplomatEnroute(Tag("BBB").GetIndex(), CTorDate::FromText("1938.6.3.0"));
+       },
+       "Our diplomat is still travelling and arrives at 0:00, 10 June, 1938."},
       {"a pact that holds", KEYWORD_DECLAREWAR, pact, text("NO_WAR_NAP")},
       {"a pact and no influence", KEYWORD_DECLAREWAR, [pact](DeclareWarTest& t)
        {
@@ -384,6 +390,12 @@ TEST_F(DeclareWarTest, TheFirstReasonThatHoldsBlocksAndReplacesTheText)
          War({"CCC"}, {"BBB"});
        },
        ""},
+      {"neutral above a limited defensive war's limit", KEYWORD_LIMITED_DEFENSIVE_WAR, [](DeclareWarTest&)
+       {
+         Country("AAA").SetNeutrality(CFixedPoint(65));
+         War({"CCC"}, {"BBB"});
+       },
+       "Our neutrality of 65.00 is above the limit of 60."},
       {"a faction member's war", KEYWORD_DECLAREWAR, member, text("MEMBERS_CANT_DOW")},
       {"a faction member's limited war", KEYWORD_LIMITED_WAR, member, text("MEMBERS_CANT_DOW")},
       {"a faction member's limited defensive war", KEYWORD_LIMITED_DEFENSIVE_WAR, [member](DeclareWarTest& t)
