@@ -72,7 +72,7 @@ void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
   {
     war->SetLimitedDefensive(true);
     war->SetValue(true);
-    war->GenerateDefendedList();
+    war->GenerateLimitedDefendedList();
   }
   auto* expedition = dynamic_cast<CSendExpeditionaryForceAction*>(&action);
   if ((offer.extra == EXTRA_EXPEDITION_MODE_1 || offer.extra == EXTRA_EXPEDITION_MODE_0) && expedition != nullptr)

@@ -82,17 +82,6 @@ std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
   return clone;
 }
 
-CDeclareWarAction::CDeclareWarAction() : CPlaceholderDiplomaticAction(KEYWORD_DECLAREWAR) {}
-
-std::unique_ptr<CDiplomaticAction> CDeclareWarAction::Clone() const
-{
-  auto clone = std::make_unique<CDeclareWarAction>();
-  CopyTo(*clone);
-  clone->m_LimitedDefensive = m_LimitedDefensive;
-  clone->m_DefendedListGenerated = m_DefendedListGenerated;
-  return clone;
-}
-
 CCallAllyAction::CCallAllyAction() : CPlaceholderDiplomaticAction(KEYWORD_CALLACTION) {}
 
 std::unique_ptr<CDiplomaticAction> CCallAllyAction::Clone() const
@@ -118,21 +107,6 @@ std::unique_ptr<CDiplomaticAction> CSendExpeditionaryForceAction::Clone() const
 }
 
 // --- Blocks ---
-
-void CDeclareWarAction::WriteMembers(ScriptWriter& writer) const
-{
-  CDiplomaticAction::WriteMembers(writer);
-  if (m_LimitedDefensive)
-    writer.WriteMember(KEYWORD_IS_DEF_LIMITED, true);
-}
-
-void CDeclareWarAction::ReadMember(ScriptReader& reader, int32_t key)
-{
-  if (key == KEYWORD_IS_DEF_LIMITED)
-    reader.ReadBool(m_LimitedDefensive);
-  else
-    CDiplomaticAction::ReadMember(reader, key);
-}
 
 void CCallAllyAction::WriteMembers(ScriptWriter& writer) const
 {

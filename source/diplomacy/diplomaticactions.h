@@ -1,8 +1,9 @@
 // The kinds of diplomatic action by keyword. Until each kind has its own record, a placeholder keeps and
-// writes the base members of its keyword, so saved lists survive; the declaration of war, the call to arms
-// and the expeditionary force keep the members the offered list gives them.
+// writes the base members of its keyword, so saved lists survive; the call to arms and the expeditionary
+// force keep the members the offered list gives them.
 #pragma once
 
+#include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomaticaction.h"
 
 #include <functional>
@@ -32,27 +33,6 @@ public:
   // The constant of the kinds that score without their AI: an embargo is always welcome.
   int32_t GetAIAcceptance() const override;
   bool RequiresAnswer() const override { return false; }
-};
-
-class CDeclareWarAction : public CPlaceholderDiplomaticAction
-{
-public:
-  CDeclareWarAction();
-  // A limited defensive war ("is_def_limited").
-  bool IsLimitedDefensive() const { return m_LimitedDefensive; }
-  void SetLimitedDefensive(bool limited) { m_LimitedDefensive = limited; }
-  // Makes the list of the countries a limited defensive war defends; so far only noted.
-  void GenerateDefendedList() { m_DefendedListGenerated = true; }
-  bool IsDefendedListGenerated() const { return m_DefendedListGenerated; }
-  std::unique_ptr<CDiplomaticAction> Clone() const override;
-
-  // Also "is_def_limited" when set.
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
-
-private:
-  bool m_LimitedDefensive = false;
-  bool m_DefendedListGenerated = false;
 };
 
 class CCallAllyAction : public CPlaceholderDiplomaticAction

@@ -1,6 +1,8 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "config/rule.h"
+#include "diplomacy/war.h"
 #include "diplomacy/diplomaticactions.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -147,8 +149,8 @@ std::string Describe(const CDiplomaticAction& action)
   {
     if (war->IsLimitedDefensive())
       text += " limited-defensive";
-    if (war->IsDefendedListGenerated())
-      text += " defended";
+    for (const CCountryTag& tag : war->GetLimitedDefended())
+      text += std::string(" defends against ") + tag.GetTag();
   }
   if (const auto* call = dynamic_cast<const CCallAllyAction*>(&action); call != nullptr && call->IsPrepared())
     text += " prepared";
@@ -165,7 +167,7 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "recognition 0",
       "declarewar 1",
       "declarewar 0",
-      "declarewar 1 limited-defensive defended",
+      "declarewar 1 limited-defensive defends against CCC",
       "negotiations 0",
       "callaction 0 prepared",
       "send_expedition 1",
@@ -188,14 +190,28 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "embargo_action 1",
       "embargo_action 0",
   };
-  // Without an availability nothing is offered.
+  // The declarations answer for themselves: AAA may wage a limited war, and BBB defends itself against CCC.
+  CRule rules;
+  rules.SetValue(RULE_LIMITED_WAR, true);
+  Country(1).SetRules(&rules);
+  auto* war = new CWar(CString("war"));
+  State().GetActiveWars().Append(war);
+  war->AddAttacker(Tag(3));
+  war->AddDefender(Tag(2));
+  for (const int32_t index : {2, 3})
+    Country(index).UpdateAtWar();
+  // Without an availability nothing else is offered.
   std::vector<std::unique_ptr<CDiplomaticAction>> offered;
   Country(1).GetDiplomaticActions(Tag(2), offered);
-  EXPECT_TRUE(offered.empty());
+  std::vector<std::string> described;
+  for (const std::unique_ptr<CDiplomaticAction>& action : offered)
+    described.push_back(Describe(*action));
+  EXPECT_EQ(described, (std::vector<std::string>(table.begin() + 1, table.begin() + 4)));
+  offered.clear();
 
   SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 1; });
   Country(1).GetDiplomaticActions(Tag(2), offered);
-  std::vector<std::string> described;
+  described.clear();
   for (const std::unique_ptr<CDiplomaticAction>& action : offered)
   {
     described.push_back(Describe(*action));
@@ -213,8 +229,9 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
   described.clear();
   for (const std::unique_ptr<CDiplomaticAction>& action : offered)
     described.push_back(Describe(*action));
+  // CCC is the aggressor: no limited defensive war against it, but a limited war.
   const std::vector<std::string> ones = {
-      "declarewar 1",         "declarewar 1 limited-defensive defended",
+      "declarewar 1",         "declarewar 0",
       "send_expedition 1",    "share_technology 1",
       "peace_action 1",       "allianceaction 1",
       "nap 1",                "guaranteeaction 1",
@@ -222,6 +239,7 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "influence_leaders 1",  "embargo_action 1",
   };
   EXPECT_EQ(described, ones);
+  Country(1).SetRules(nullptr);
 }
 
 } // namespace

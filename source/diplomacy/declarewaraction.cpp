@@ -1,0 +1,330 @@
+#include "diplomacy/declarewaraction.h"
+
+#include "config/defines.h"
+#include "config/rule.h"
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "country/country.h"
+#include "country/countrylisttext.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/war.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
+
+#include <iterator>
+
+namespace
+{
+// The colour codes of the reasons, written into the text as they stand.
+constexpr const char* YELLOW = "\xA7Y";
+constexpr const char* WHITE = "\xA7W";
+constexpr const char* DEFAULT_COLOUR = "\xA7!";
+
+CString Text(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+// Answers 1, the reason (when asked) replaced by the text.
+int32_t Block(CString* reason, const CString& text)
+{
+  if (reason != nullptr)
+    *reason = text;
+  return 1;
+}
+
+// The first country's faction is valid and the second holds the same one.
+bool InOneFaction(const CCountry& first, const CCountry& second)
+{
+  const CFaction* faction = first.GetFaction();
+  return faction != nullptr && faction->IsValid() && faction == second.GetFaction();
+}
+
+bool HasValidFaction(const CCountry& country)
+{
+  const CFaction* faction = country.GetFaction();
+  return faction != nullptr && faction->IsValid();
+}
+
+// Some enemy of the country leads a valid faction.
+bool FightsAFactionLeader(const CCountry& country)
+{
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+  {
+    const CCountry* other = enemy.GetCountry();
+    if (other != nullptr && HasValidFaction(*other) && other->GetFaction()->GetFactionLeader() == enemy)
+      return true;
+  }
+  return false;
+}
+
+const SLuaMember DECLARE_WAR_LUA_MEMBERS[] = {
+    {"CDeclareWarAction", "(actor tag, recipient tag)", "a declaration of war made today, derived from CDiplomaticAction"},
+    {"Create", "(actor tag, recipient tag)", "a new CDeclareWarAction made today"},
+    {"SetLimitedDefensive", "(self, boolean)", "CDeclareWarAction::SetLimitedDefensive"},
+    {"SetValue", "(self, boolean)", "CDiplomaticAction::SetValue: false for a limited war"},
+    {"GenerateLimitedDefendedList", "(self)", "CDeclareWarAction::GenerateLimitedDefendedList"},
+};
+} // namespace
+
+CDeclareWarAction::CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient)
+    : CDiplomaticAction(KEYWORD_DECLAREWAR, actor, recipient)
+{
+}
+
+CDeclareWarAction::CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient, const CTorDate& date,
+                                     bool limitedDefensive)
+    : CDiplomaticAction(KEYWORD_DECLAREWAR, actor, recipient), m_LimitedDefensive(limitedDefensive)
+{
+  SetDate(date);
+  SetLastCommandDate(date);
+}
+
+CDeclareWarAction::CDeclareWarAction(const CDeclareWarAction& source)
+    : CDiplomaticAction(KEYWORD_DECLAREWAR), m_LimitedDefensive(source.m_LimitedDefensive),
+      m_LimitedDefended(source.m_LimitedDefended)
+{
+  source.CopyTo(*this);
+}
+
+std::unique_ptr<CDiplomaticAction> CDeclareWarAction::Clone() const { return std::make_unique<CDeclareWarAction>(*this); }
+
+int32_t CDeclareWarAction::GetKindKeyword() const { return KEYWORD_DECLAREWAR; }
+
+CString CDeclareWarAction::GetShortName() const
+{
+  if (!GetValue())
+    return CString("LIMWAR");
+  return CString(m_LimitedDefensive ? "LIMITED_DEFENSIVE" : "WAR");
+}
+
+// --- The defended list ---
+
+bool CDeclareWarAction::IsDefendedAgainst(const CCountryTag& enemy) const
+{
+  const CCountry* actor = GetActor().GetCountry();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  const CCountry* other = enemy.GetCountry();
+  if (actor == nullptr || recipient == nullptr || other == nullptr)
+    return false;
+  if (other->GetCurrentAtWarWith().Contains(GetActor()))
+    return false;
+  const CWar* war = recipient->GetRelation(enemy).GetWar();
+  if (war == nullptr || war->IsAttacker(GetRecipient()) || !war->IsDefender(GetRecipient()))
+    return false;
+  return other->GetAllies().Contains(GetActor()) || !HasValidFaction(*other);
+}
+
+void CDeclareWarAction::GenerateLimitedDefendedList()
+{
+  m_LimitedDefended.RemoveAll();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  if (!m_LimitedDefensive || recipient == nullptr || !recipient->IsAtWar())
+    return;
+  for (const CCountryTag& enemy : recipient->GetCurrentAtWarWith())
+    if (IsDefendedAgainst(enemy))
+      m_LimitedDefended.Append(enemy);
+}
+
+// --- Validity ---
+
+int32_t CDeclareWarAction::IsAllowed(CString* reason) const
+{
+  const CCountry* actor = GetActor().IsNull() ? nullptr : GetActor().GetCountry();
+  const CCountry* recipient = GetRecipient().IsNull() ? nullptr : GetRecipient().GetCountry();
+  if (actor == nullptr || recipient == nullptr)
+    return 0;
+  int32_t level = 3;
+  const CDiplomacyStatus& status = actor->GetRelation(GetRecipient());
+  const CRule* rules = actor->GetRules();
+  if (status.GetWar() != nullptr || status.GetAlliance() != nullptr || InOneFaction(*recipient, *actor) ||
+      (!GetValue() && (rules == nullptr || !rules->GetValue(RULE_LIMITED_WAR))) ||
+      (m_LimitedDefensive && m_LimitedDefended.IsEmpty()))
+    return 0;
+  if (CheckNotSelf(&level, reason))
+    return level;
+  // Before the diplomat: a truce is the lasting reason.
+  if (status.HasTruce())
+    return Block(reason, Text("HAS_TRUCE_WITH") + YELLOW + GetRecipient().GetName() + WHITE);
+  if (CheckDiplomatNotEnroute(&level, reason))
+    return level;
+  if (status.HasNap() && !actor->CanBreakNAPWith(GetRecipient()))
+    return Block(reason, Text("NO_WAR_NAP"));
+  if (CheckInfluence(&level, reason, DEFINE_DIPLOMACY_WARDEC_DIPLO_COST))
+    return level;
+  if (status.HasMilitaryAccess())
+    return Block(reason, Text("NO_WAR_MILITARY_ACCESS"));
+  if (CheckNotAtWar(&level, reason))
+    return level;
+  if (recipient->IsPuppet() && actor->GetRelation(recipient->GetOverlord()).GetWar() == nullptr)
+    return Block(reason, CString("MISSING LOC for no war on other puppets if not at war with overlord"));
+  if (actor->IsPuppet() && !(actor->GetOverlord() == GetRecipient()))
+    return Block(reason, CString("MISSING LOC for if puppet, no war on other overlords"));
+  if (recipient->IsPuppet() && recipient->GetOverlord() == GetActor())
+    return Block(reason, CString("MISSING LOC for no declaring war on own puppet"));
+  if (CheckActorNeutrality(&level, reason,
+                           m_LimitedDefensive ? DEFINE_DIPLOMACY_NEUTRALITY_CHANCE_DEFENSIVE_WAR
+                                              : DEFINE_DIPLOMACY_NEUTRALITY_CHANCE_DOW))
+    return level;
+  // Only a faction's leader declares war for its members.
+  if (!m_LimitedDefensive && HasValidFaction(*actor) && !(actor->GetFaction()->GetFactionLeader() == GetActor()))
+    return Block(reason, Text("MEMBERS_CANT_DOW"));
+  // A war the recipient fights that the declaration would set friends against; met once per status.
+  for (const std::unique_ptr<CDiplomacyStatus>& entry : recipient->GetDiplomacyList())
+  {
+    const CWar* war = entry != nullptr ? entry->GetWar() : nullptr;
+    if (war == nullptr || war->IsDefensiveLimited() == m_LimitedDefensive)
+      continue;
+    for (const CCountryTag& tag : m_LimitedDefensive ? war->GetAttackers() : war->GetDefenders())
+    {
+      const CCountry* other = tag.GetCountry();
+      if (other == nullptr || !(InOneFaction(*actor, *other) || actor->GetRelation(tag).GetAlliance() != nullptr))
+        continue;
+      if (m_LimitedDefensive)
+        return Block(reason, Text("DEFENSE_WAR_INVALID") + " (" + YELLOW + tag.GetName() + WHITE + ")");
+      return Block(reason, Text("DOW_INVALID_DEFENSIVE") + " (" + YELLOW + tag.GetName() + DEFAULT_COLOUR + ")");
+    }
+  }
+  for (const CUnit* unit : actor->GetUnits())
+  {
+    const CProvince* location = unit != nullptr && unit->IsArmy() ? unit->GetLocation() : nullptr;
+    if (location != nullptr && location->GetController() == GetRecipient())
+      return Block(reason, Text("DOW_UNITS_IN_OTHER_TERRITORY"));
+  }
+  return level;
+}
+
+// --- Texts ---
+
+CString CDeclareWarAction::GetDescription() const
+{
+  const CCountry* actor = GetActor().GetCountry();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  if (actor == nullptr || recipient == nullptr)
+    return CString();
+  CString text;
+  if (m_LimitedDefensive)
+  {
+    const CCountryList& enemies = recipient->GetCurrentAtWarWith();
+    CString defended;
+    for (const CCountryTag& enemy : enemies)
+    {
+      if (!IsDefendedAgainst(enemy))
+        continue;
+      defended += enemy.GetName();
+      if (!(enemy == enemies.GetTailData()))
+        defended += ",";
+    }
+    LocalisedText second = GetText(TEXT_TAG, "LIM_WE_DEF_DIPLO_TEXT");
+    second.SetArgument(CString("AGGRESSOR"), GetRecipient().GetName());
+    second.SetArgument(CString("DEFENDED"), defended);
+    text = Text("LIMITED_DEF_WARDESC") + "\n\n" + second.ToString(GetDisplayGrammar());
+  }
+  else
+    text = Text("ACT_WARDESC");
+  if (!GetValue())
+    text += CString("\n") + Text("LIMITED_WARDESC");
+  if (actor->GetRelation(GetRecipient()).HasNap() && actor->CanBreakNAPWith(GetRecipient()))
+    text += CString("\n") + Text("NO_WAR_NAP");
+  return text;
+}
+
+CString CDeclareWarAction::GetRequestText() const
+{
+  const CCountry* actor = GetActor().GetCountry();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  if (actor == nullptr || recipient == nullptr)
+    return CString();
+  const STextGrammar& grammar = GetDisplayGrammar();
+  LocalisedText opening = GetText(TEXT_TAG, m_LimitedDefensive ? "DIP_LIMDEF_WAR_NEUTR" : "DECWARREQDESC2");
+  opening.SetArgument(CString(m_LimitedDefensive ? "THEM" : "COUNTRY"), GetText(TEXT_TAG, GetRecipient().GetName()));
+  CString text = opening.ToString(grammar) + "\n";
+  if (!GetValue())
+    text += CString("\n") + Text("LIM_WARDESC") + "\n";
+  else if (m_LimitedDefensive)
+    text += CString("\n") + Text("LIM_DEF_WARDESC") + "\n";
+  const CList<CCountryTag>* lists[] = {&recipient->GetAllies(), &recipient->GetGuaranteePartners()};
+  const char* warnings[] = {"CW_WARNALLIES", "CW_WARNGUARANTEED"};
+  for (size_t i = 0; i < std::size(lists); ++i)
+  {
+    if (lists[i]->IsEmpty())
+      continue;
+    LocalisedText warning = GetText(TEXT_TAG, warnings[i]);
+    warning.SetArgument(CString("COUNTRY"), GetCountryListText(*lists[i]));
+    text += warning.ToString(grammar);
+  }
+  LocalisedText cost = GetText(TEXT_TAG, "DIP_PRESTIGECOST");
+  cost.SetArgument(CString("COST"), CString(GetDefine(DEFINE_DIPLOMACY_WARDEC_DIPLO_COST), 2));
+  text += CString("\n") + cost.ToString(grammar);
+  // Against a faction's leader the war is already the world's concern: no threat is told.
+  if (HasValidFaction(*actor) && FightsAFactionLeader(*actor))
+    return text;
+  if (!m_LimitedDefensive)
+  {
+    LocalisedText threat = GetText(TEXT_TAG, "DIP_THREAT");
+    threat.SetArgument(CString("AMOUNT"), CString(GetDefine(DEFINE_DIPLOMACY_WARDEC_BELIGERENCY), 2));
+    const CProvince* capital = recipient->GetActingCapitalLocation();
+    threat.SetArgument(CString("PROV"), capital != nullptr ? capital->GetName() : CString());
+    text += CString("\n") + threat.ToString(grammar);
+  }
+  return text;
+}
+
+// --- Blocks ---
+
+void CDeclareWarAction::WriteMembers(ScriptWriter& writer) const
+{
+  CDiplomaticAction::WriteMembers(writer);
+  if (m_LimitedDefensive)
+    writer.WriteMember(KEYWORD_IS_DEF_LIMITED, true);
+  if (m_LimitedDefended.IsEmpty())
+    return;
+  writer.WriteKey(KEYWORD_LIMITED_DEFENDED);
+  writer.BeginBlock();
+  for (const CCountryTag& tag : m_LimitedDefended)
+  {
+    writer.WriteIndent();
+    writer.Write(CString(tag.GetTag()));
+  }
+  writer.EndBlock();
+}
+
+void CDeclareWarAction::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_IS_DEF_LIMITED: reader.ReadBool(m_LimitedDefensive); return;
+  case KEYWORD_LIMITED_DEFENDED:
+  {
+    const int32_t limit = CCountryDataBase::GetInstance()->GetCountryCount();
+    bool cut = false;
+    ReadListElements(reader, [this, limit, &cut](ScriptReader& in, int32_t)
+    {
+      CCountryTag tag;
+      if (m_LimitedDefended.GetSize() >= limit)
+      {
+        cut = true;
+        CString skipped;
+        in.ReadString(skipped);
+        return;
+      }
+      ReadTag(in, tag);
+      m_LimitedDefended.Append(tag);
+    });
+    if (cut)
+      KLOG(LOG_ERROR) << "A declaration of war defends more countries than there are; the list is cut at " << limit
+                      << std::endl;
+    return;
+  }
+  default: CDiplomaticAction::ReadMember(reader, key); return;
+  }
+}
+
+const SLuaClass& GetDeclareWarActionLuaClass()
+{
+  static const SLuaClass luaClass = {"CDeclareWarAction", DECLARE_WAR_LUA_MEMBERS, std::size(DECLARE_WAR_LUA_MEMBERS)};
+  return luaClass;
+}
