@@ -23,6 +23,7 @@
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
+#include "types/countrytaglist.h"
 #include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/subunitdefinition.h"
@@ -339,16 +340,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_AI, m_Strategy);
   WriteSliderLocks(writer);
   if (!m_HistoricalFriends.IsEmpty())
-  {
-    writer.WriteKey(KEYWORD_HISTORICAL_FRIENDS);
-    writer.BeginBlock();
-    for (const CCountryTag& friendTag : m_HistoricalFriends)
-    {
-      writer.WriteIndent();
-      writer.Write(CString(friendTag.GetTag()));
-    }
-    writer.EndBlock();
-  }
+    WriteCountryTagList(writer, KEYWORD_HISTORICAL_FRIENDS, m_HistoricalFriends);
   if (m_Mobilize)
     writer.WriteMember(KEYWORD_MOBILIZE, true);
   writer.WriteMember(KEYWORD_ALIGNMENT, m_Alignment);

@@ -15,6 +15,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "text/localisedtext.h"
+#include "types/countrytaglist.h"
 #include "unit/unit.h"
 
 #include <iterator>
@@ -282,14 +283,7 @@ void CDeclareWarAction::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_IS_DEF_LIMITED, true);
   if (m_LimitedDefended.IsEmpty())
     return;
-  writer.WriteKey(KEYWORD_LIMITED_DEFENDED);
-  writer.BeginBlock();
-  for (const CCountryTag& tag : m_LimitedDefended)
-  {
-    writer.WriteIndent();
-    writer.Write(CString(tag.GetTag()));
-  }
-  writer.EndBlock();
+  WriteCountryTagList(writer, KEYWORD_LIMITED_DEFENDED, m_LimitedDefended);
 }
 
 void CDeclareWarAction::ReadMember(ScriptReader& reader, int32_t key)

@@ -11,6 +11,7 @@
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "types/countrytaglist.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -123,17 +124,6 @@ void MarkFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag
       }
 }
 
-template <typename Tags> void WriteTagList(ScriptWriter& writer, int32_t key, const Tags& tags)
-{
-  writer.WriteKey(key);
-  writer.BeginBlock();
-  for (const CCountryTag& tag : tags)
-  {
-    writer.WriteIndent();
-    writer.Write(CString(tag.GetTag()));
-  }
-  writer.EndBlock();
-}
 } // namespace
 
 CWar::CWar() : m_Date(Today()), m_History(this) {}
@@ -403,7 +393,7 @@ void CWar::WriteMembers(ScriptWriter& writer) const
   if (m_DefensiveLimited)
   {
     writer.WriteMember(KEYWORD_IS_DEF_LIMITED, true);
-    WriteTagList(writer, KEYWORD_LIMITED_DEFENDED, m_LimitedDefended);
+    WriteCountryTagList(writer, KEYWORD_LIMITED_DEFENDED, m_LimitedDefended);
   }
   // A call to arms is made once per ally: a loaded game must not allow a second.
   std::vector<CCountryTag> called;
@@ -411,7 +401,7 @@ void CWar::WriteMembers(ScriptWriter& writer) const
     if (const CCountry* country = flag != 0 ? CCountryDataBase::GetInstance()->GetCountry(index) : nullptr)
       called.push_back(country->GetCountryTag());
   if (!called.empty())
-    WriteTagList(writer, KEYWORD_ALLIES_CALLED, called);
+    WriteCountryTagList(writer, KEYWORD_ALLIES_CALLED, called);
   // The start and last dates, and the running time, come from the history: a loaded war keeps it.
   if (!m_History.GetEntries().empty())
     writer.WriteMember(KEYWORD_HISTORY, m_History);
