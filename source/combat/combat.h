@@ -126,6 +126,12 @@ public:
   // view and never saved.
   void AddInfoLine(const CString& text);
   const CList<CString>& GetInfoLines() const { return m_InfoLines; }
+  // Armies by their owner's flag, their counter's type and name, fleets and air units by their sub-units. Below
+  // a limit of 21 one entry a line, names cut to 20 characters and "AND_MORE" after limit entries; else joined.
+  static CString FormatUnitNames(const CList<CUnit*>& units, int32_t limit);
+  // The names when asked, then the counts of the first unit's kind: ships by class, men, armies and brigades,
+  // or wings by class; ends with a line break.
+  static CString FormatUnitsInfo(const CList<CUnit*>& units, bool withNames);
   // Between the fleets of a naval battle, in km.
   CFixedPoint GetDistance() const { return m_Distance; }
   void SetDistance(CFixedPoint distance) { m_Distance = distance; }

@@ -2,6 +2,7 @@
 #include "combat/battletext.h"
 #include "combat/combat.h"
 #include "source/combat/combatworld.h"
+#include "support/scopedtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,14 @@ namespace
 class BattleTextTest : public CombatWorldTest
 {
 protected:
+  std::string ExtraUnitTypes() const override
+  {
+    return "battleship = { type = naval capital = yes max_strength = 10 default_organisation = 20 hull = 3 }\n"
+           "transport = { type = naval transport = yes max_strength = 10 default_organisation = 20 }\n"
+           "submarine = { type = naval is_sub = yes max_strength = 10 default_organisation = 20 }\n"
+           "bomber = { type = air is_bomber = yes max_strength = 5 default_organisation = 30 }\n"
+           "rocket = { type = air is_rocket = yes max_strength = 5 default_organisation = 30 }";
+  }
   static std::string Text(const CString& text) { return text.GetCharPtr(); }
 };
 
@@ -42,6 +51,85 @@ TEST_F(BattleTextTest, ASubUnitStandsAsItsFlagTypeAndName)
             "@AAA \xA3" "destroyer \xA7Y" + first + "\xA7W AND @AAA \xA3" "destroyer \xA7Y" + second + "\xA7W");
   EXPECT_EQ(Text(FormatSubUnitListPlain(ships)),
             "@AAA \xA3" "destroyer " + first + " AND @AAA \xA3" "destroyer " + second);
+}
+
+TEST_F(BattleTextTest, ManpowerStandsAsMenInFullThenInThousandsThenInMillions)
+{
+  struct SCase
+  {
+    int32_t raw;
+    const char* expected;
+  };
+  const SCase cases[] = {{0, "0"},          {9500, "950"},       {9995, "999"},         {10000, "1,000"},
+                         {10005, "1,000"},  {10050, "1,005"},    {10500, "1,050"},      {120450, "12,045"},
+                         {999990, "99,999"}, {1000000, "100K"},  {19999990, "1999K"},   {20000000, "2.00M"},
+                         {25000000, "2.50M"}};
+  for (const SCase& c : cases)
+    EXPECT_EQ(Text(FormatManpower(CFixedPoint::FromRaw(c.raw))), c.expected) << c.raw;
+}
+
+TEST_F(BattleTextTest, UnitNamesStandOneALineUpToTheLimitOrJoinedBeyondIt)
+{
+  CList<CUnit*> armies;
+  for (int32_t i = 0; i < 9; ++i)
+  {
+    CUnit& army = Army(3, i % 2 == 0 ? "AAA" : "BBB");
+    army.SetName(CString((std::string("Division of the far north ") + std::to_string(i)).c_str()));
+    armies.Append(&army);
+  }
+  std::string expected;
+  for (int32_t i = 0; i < 6; ++i)
+    expected += std::string("@") + (i % 2 == 0 ? "AAA" : "BBB") + " \xA3infantry_brigade Division of the far \n";
+  EXPECT_EQ(Text(CCombat::FormatUnitNames(armies, 6)), expected + "AND_MORE") << "six lines, names cut to 20";
+  CList<CUnit*> two;
+  two.Append(armies.GetHeadData());
+  two.Append(armies.GetTailData());
+  EXPECT_EQ(Text(CCombat::FormatUnitNames(two, 6)), "@AAA \xA3infantry_brigade Division of the far \n"
+                                                      "@AAA \xA3infantry_brigade Division of the far \n")
+      << "no AND_MORE within the limit";
+  EXPECT_EQ(Text(CCombat::FormatUnitNames(two, 21)), "@AAA \xA3infantry_brigade Division of the far north 0 AND "
+                                                       "@AAA \xA3infantry_brigade Division of the far north 8")
+      << "a limit of 21 joins the whole names";
+
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "BBB", {"battleship", "destroyer"});
+  CList<CUnit*> fleets;
+  fleets.Append(&fleet);
+  const std::string battleship = Text(fleet.GetSubUnits()[0]->GetName());
+  const std::string destroyer = Text(fleet.GetSubUnits()[1]->GetName());
+  EXPECT_EQ(Text(CCombat::FormatUnitNames(fleets, 999999)),
+            "@BBB \xA3" "battleship " + battleship + " AND @BBB \xA3" "destroyer " + destroyer)
+      << "a fleet by its ships";
+}
+
+TEST_F(BattleTextTest, UnitsInfoCountsTheFirstUnitsKind)
+{
+  const ScopedTexts texts("UNIT_ATTACK_INFO_NAVY;C$CAP$ S$SCR$ T$TRA$ U$SUB$;\n"
+                          "UNIT_ATTACK_INFO_ARMY;$MEN$ men $UNIT$ units $BRIG$ brigades;\n"
+                          "UNIT_ATTACK_INFO_AIR;F$FIG$ B$BOM$ R$ROC$;\n");
+  CList<CUnit*> fleets;
+  fleets.Append(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"battleship", "destroyer", "destroyer"}));
+  fleets.Append(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"transport", "submarine", "destroyer", "battleship"}));
+  EXPECT_EQ(Text(CCombat::FormatUnitsInfo(fleets, false)), "C2 S3 T1 U1\n");
+
+  CList<CUnit*> armies;
+  CUnit& first = Army(3, "AAA", {"infantry_brigade", "armor_brigade"});
+  CUnit& second = Army(3, "AAA");
+  armies.Append(&first);
+  armies.Append(&second);
+  const CFixedPoint men = first.GetManpowerStrength() + second.GetManpowerStrength();
+  EXPECT_EQ(Text(CCombat::FormatUnitsInfo(armies, false)), Text(FormatManpower(men)) + " men 2 units 3 brigades\n");
+  CList<CUnit*> one;
+  one.Append(&second);
+  EXPECT_EQ(Text(CCombat::FormatUnitsInfo(one, true)),
+            Text(CCombat::FormatUnitNames(one, 999999)) + "\n" + Text(FormatManpower(second.GetManpowerStrength())) +
+                " men 1 units 1 brigades\n")
+      << "the names first";
+
+  CList<CUnit*> air;
+  air.Append(&Unit(CUnit::KIND_AIR, 3, "BBB", {"interceptor", "bomber"}));
+  air.Append(&Unit(CUnit::KIND_AIR, 3, "BBB", {"rocket", "interceptor", "bomber"}));
+  EXPECT_EQ(Text(CCombat::FormatUnitsInfo(air, false)), "F2 B2 R1\n");
+  EXPECT_EQ(Text(CCombat::FormatUnitsInfo(CList<CUnit*>(), false)), "") << "nothing to count";
 }
 
 TEST_F(BattleTextTest, AModifierLineIsColouredByTheSignOfItsWeighedValue)
