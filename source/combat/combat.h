@@ -132,6 +132,17 @@ public:
   // The names when asked, then the counts of the first unit's kind: ships by class, men, armies and brigades,
   // or wings by class; ends with a line break.
   static CString FormatUnitsInfo(const CList<CUnit*>& units, bool withNames);
+  // A long-range ship attack is fought from its origin; "none" for any other battle.
+  int32_t GetMission() const { return m_Mission; }
+  void SetMission(int32_t mission, CProvince* origin)
+  {
+    m_Mission = mission;
+    m_Origin = origin;
+  }
+  // The fleets of a new naval battle sight each other at the attackers' reach, at most 100 km a size class of the
+  // province (of a long-range attack's origin, plus the way from there); every ship starts there, at 1 km at
+  // least, and the sighting is the battle's first info line.
+  void SpotNavalBattle();
   // Between the fleets of a naval battle, in km.
   CFixedPoint GetDistance() const { return m_Distance; }
   void SetDistance(CFixedPoint distance) { m_Distance = distance; }

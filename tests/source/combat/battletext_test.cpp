@@ -1,6 +1,7 @@
 #include "combat/battlemodifier.h"
 #include "combat/battletext.h"
 #include "combat/combat.h"
+#include "core/numberformat.h"
 #include "source/combat/combatworld.h"
 #include "support/scopedtexts.h"
 
@@ -19,7 +20,10 @@ protected:
            "transport = { type = naval transport = yes max_strength = 10 default_organisation = 20 }\n"
            "submarine = { type = naval is_sub = yes max_strength = 10 default_organisation = 20 }\n"
            "bomber = { type = air is_bomber = yes max_strength = 5 default_organisation = 30 }\n"
-           "rocket = { type = air is_rocket = yes max_strength = 5 default_organisation = 30 }";
+           "rocket = { type = air is_rocket = yes max_strength = 5 default_organisation = 30 }\n"
+           "picket = { type = naval surface_radar_range = 80 sonar_range = 30 max_strength = 10 }\n"
+           "cruiser = { type = naval surface_radar_range = 250 sonar_range = 20 max_strength = 10 }\n"
+           "lookout = { type = naval surface_radar_range = 5000 max_strength = 10 }";
   }
   static std::string Text(const CString& text) { return text.GetCharPtr(); }
 };
@@ -192,5 +196,63 @@ TEST_F(BattleTextTest, AnInfoLineIsStampedOnceAnHourAndKeptOnlyForTheLocalPlayer
   other.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
   other.AddInfoLine(CString("contact"));
   EXPECT_TRUE(other.GetInfoLines().IsEmpty()) << "CCC does not fight in it";
+}
+TEST_F(BattleTextTest, TheFleetsOfANavalBattleSightEachOtherAtTheAttackersReachWithinTheProvincesSize)
+{
+  const ScopedTexts texts("NAVALCOMBAT_SPOTTED;$SHIP$ at $RANGE$;\nNAVALCOMBAT_FRIENDLY;friend;\n");
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool fog = state.IsFogOfWar();
+  state.SetLocalCountry(Tag("AAA"));
+  const int32_t sighting = 100 * Province(9)->GetTemplate()->GetSizeClass();
+  const int32_t fromOrigin = 100 * Province(2)->GetTemplate()->GetSizeClass() + Province(2)->GetDistance(9);
+  struct SCase
+  {
+    std::vector<const char*> attackers; // one fleet a type
+    const char* defender;
+    bool fog;
+    int32_t intel;
+    bool longRange;
+    int32_t expected; // km
+    const char* ship; // "" for the fleet of the greatest reach
+  };
+  const SCase cases[] = {
+      {{"picket"}, "destroyer", false, 0, false, std::min(80, sighting), "friend"},
+      {{"picket", "lookout"}, "destroyer", false, 0, false, sighting, "friend"},
+      {{"picket", "cruiser"}, "submarine", false, 0, false, std::min(30, sighting), "friend"},
+      {{"destroyer"}, "destroyer", false, 0, false, 0, "friend"},
+      {{"picket", "lookout", "cruiser"}, "destroyer", true, 7, false, sighting, ""},
+      {{"picket", "lookout"}, "destroyer", true, 8, false, sighting, "friend"},
+      {{"lookout"}, "destroyer", true, 0, true, std::min(5000, fromOrigin), "friend"},
+  };
+  for (const SCase& c : cases)
+  {
+    state.SetFogOfWar(c.fog);
+    Province(9)->SetIntelLevel(Tag("AAA"), c.intel);
+    CNavalCombat& battle = Battle<CNavalCombat>(9);
+    CUnit* spotter = nullptr;
+    for (const char* type : c.attackers)
+    {
+      CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "AAA", {type});
+      if (spotter == nullptr || std::string(type) == "lookout")
+        spotter = &fleet;
+      battle.AddAttackingUnit(&fleet);
+    }
+    CUnit& defender = Unit(CUnit::KIND_NAVY, 9, "BBB", {c.defender, "destroyer"});
+    battle.AddDefendingUnit(&defender);
+    if (c.longRange)
+      battle.SetMission(KEYWORD_LONG_RANGE_SHIP_ATTACK, Province(2));
+    battle.SpotNavalBattle();
+
+    EXPECT_EQ(battle.GetDistance(), CFixedPoint(c.expected)) << c.attackers.size() << " " << c.defender;
+    const std::string ship = *c.ship != 0 ? c.ship : Text(spotter->GetName());
+    ASSERT_FALSE(battle.GetInfoLines().IsEmpty());
+    EXPECT_EQ(Text(battle.GetInfoLines().GetTailData()), "          " + ship + " at " +
+                                                             Text(FormatFixedPoint(CFixedPoint(c.expected), 2)));
+    for (const CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+      for (const CUnit* unit : side->GetUnits())
+        for (const auto& sub : unit->GetSubUnits())
+          EXPECT_EQ(sub->GetCurrentDistance(), CFixedPoint(std::max(1, c.expected))) << "every ship, 1 km at least";
+  }
+  state.SetFogOfWar(fog);
 }
 } // namespace
