@@ -203,8 +203,10 @@ TEST_F(BattleTextTest, TheFleetsOfANavalBattleSightEachOtherAtTheAttackersReachW
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const bool fog = state.IsFogOfWar();
   state.SetLocalCountry(Tag("AAA"));
-  const int32_t sighting = 100 * Province(9)->GetTemplate()->GetSizeClass();
-  const int32_t fromOrigin = 100 * Province(2)->GetTemplate()->GetSizeClass() + Province(2)->GetDistance(9);
+  // The fixture's provinces are not measured: the smallest class, no way between them.
+  ASSERT_EQ(Province(9)->GetTemplate()->GetSizeClass(), 0);
+  const int32_t sighting = 100;
+  const int32_t fromOrigin = 100 + Province(2)->GetDistance(9);
   struct SCase
   {
     std::vector<const char*> attackers; // one fleet a type
