@@ -1,9 +1,14 @@
 #include "combat/battletext.h"
 
 #include "combat/combat.h"
+#include "combat/combatant.h"
 
 #include "core/numberformat.h"
 #include "country/country.h"
+#include "economy/building.h"
+#include "economy/goodspool.h"
+#include "orders/order.h"
+#include "province/province.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -201,5 +206,45 @@ CString CCombat::FormatUnitsInfo(const CList<CUnit*>& units, bool withNames)
   }
   text += info.ToString(GetDisplayGrammar());
   text += "\n";
+  return text;
+}
+
+CString CCombat::GetBombingTargetsText() const
+{
+  const CCombatant* attacker = GetAttacker();
+  if (attacker == nullptr || attacker->GetUnits().IsEmpty() || m_Location == nullptr)
+    return CString();
+  const COrder* order = attacker->GetUnits().GetHeadData()->GetOrder();
+  if (order == nullptr)
+    return CString();
+  std::vector<CString> buildings;
+  for (const auto& building : m_Location->GetBuildings())
+    if (building->GetCurrent() > CFixedPoint() && order->IsTargetBuilding(building->GetBuilding()))
+      buildings.push_back(building->GetName());
+  std::vector<CString> production;
+  std::vector<CString> pools;
+  for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+  {
+    if (order->IsTargetCategory(goods) && m_Location->GetCurrentProducing().Get(goods) > CFixedPoint())
+      production.push_back(CGoodsPool::GetGoodsName(goods));
+    if (order->IsTargetKind(goods))
+      pools.push_back(CGoodsPool::GetGoodsName(goods));
+  }
+  CString text;
+  const auto part = [&text](const char* key, const std::vector<CString>& entries) {
+    if (entries.empty())
+      return;
+    if (key != nullptr)
+    {
+      text += " ";
+      text += Localised(key);
+      text += " ";
+    }
+    text += JoinBattleList(entries);
+    text += ".";
+  };
+  part(nullptr, buildings);
+  part("BOMB_PROD_OFF", production);
+  part("BOMB_POOL_OFF", pools);
   return text;
 }

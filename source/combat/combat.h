@@ -132,6 +132,10 @@ public:
   // The names when asked, then the counts of the first unit's kind: ships by class, men, armies and brigades,
   // or wings by class; ends with a line break.
   static CString FormatUnitsInfo(const CList<CUnit*>& units, bool withNames);
+  // What the order of the attackers' first unit bombs here: the built buildings it targets, then "BOMB_PROD_OFF"
+  // and the goods the province produces that it targets, then "BOMB_POOL_OFF" and the stockpiles it targets;
+  // each list ends with ".", an empty one is left out.
+  CString GetBombingTargetsText() const;
   // A long-range ship attack is fought from its origin; "none" for any other battle.
   int32_t GetMission() const { return m_Mission; }
   void SetMission(int32_t mission, CProvince* origin)

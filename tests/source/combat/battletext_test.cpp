@@ -2,6 +2,10 @@
 #include "combat/battletext.h"
 #include "combat/combat.h"
 #include "core/numberformat.h"
+#include "economy/building.h"
+#include "economy/goodspool.h"
+#include "orders/order.h"
+#include "province/province.h"
 #include "source/combat/combatworld.h"
 #include "support/scopedtexts.h"
 
@@ -11,6 +15,22 @@
 
 namespace
 {
+// A bombing order that targets the industry, the production of fuel and metal and the stocks of supplies.
+class CTargetingOrder : public COrder
+{
+public:
+  using COrder::COrder;
+  bool IsValid() const override { return true; }
+  void Start() override {}
+  bool Update() override { return false; }
+  CString GetStatusText() const override { return CString(); }
+  int32_t GetType() const override { return 0; }
+  bool IsTargetBuilding(const CBuilding* building) const override { return building->GetName() == "industry"; }
+  bool IsTargetCategory(int32_t goods) const override { return goods == GOODS_FUEL || goods == GOODS_METAL; }
+  bool IsTargetKind(int32_t goods) const override { return goods == GOODS_SUPPLIES && stocks; }
+  bool stocks = true;
+};
+
 class BattleTextTest : public CombatWorldTest
 {
 protected:
@@ -256,5 +276,34 @@ TEST_F(BattleTextTest, TheFleetsOfANavalBattleSightEachOtherAtTheAttackersReachW
           EXPECT_EQ(sub->GetCurrentDistance(), CFixedPoint(std::max(1, c.expected))) << "every ship, 1 km at least";
   }
   state.SetFogOfWar(fog);
+}
+TEST_F(BattleTextTest, ABombingNamesTheBuiltBuildingsTheProductionAndTheStocksTheOrderTargets)
+{
+  const ScopedTexts texts("BOMB_PROD_OFF;Production:;\nBOMB_POOL_OFF;Stocks:;\n");
+  CProvince& province = *Province(3);
+  CUnit& bomber = Unit(CUnit::KIND_AIR, 3, "AAA", {"interceptor"});
+  auto order = std::make_unique<CTargetingOrder>(&bomber, &province);
+  CTargetingOrder& targeting = *order;
+  bomber.SetOrder(std::move(order));
+  CAirCombat& battle = Battle<CAirCombat>(3);
+  battle.AddAttackingUnit(&bomber);
+  CProvinceBuilding& industry = *province.GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding("industry"));
+  const std::string industryName = Text(industry.GetName());
+  const std::string fuel = Text(CGoodsPool::GetGoodsName(GOODS_FUEL));
+  const std::string metal = Text(CGoodsPool::GetGoodsName(GOODS_METAL));
+  const std::string supplies = Text(CGoodsPool::GetGoodsName(GOODS_SUPPLIES));
+
+  industry.SetLevels(CFixedPoint(3), CFixedPoint(2));
+  province.GetCurrentProducing().Set(GOODS_FUEL, CFixedPoint(5));
+  province.GetCurrentProducing().Set(GOODS_METAL, CFixedPoint(1));
+  province.GetCurrentProducing().Set(GOODS_ENERGY, CFixedPoint(4));
+  EXPECT_EQ(Text(battle.GetBombingTargetsText()), industryName + ". Production: " + fuel + " AND " + metal +
+                                                      ". Stocks: " + supplies + ".");
+
+  industry.SetLevels(CFixedPoint(3), CFixedPoint());
+  province.GetCurrentProducing().Set(GOODS_METAL, CFixedPoint());
+  targeting.stocks = false;
+  EXPECT_EQ(Text(battle.GetBombingTargetsText()), " Production: " + fuel + ".")
+      << "a building knocked down to 0, goods not produced and stocks not targeted are left out";
 }
 } // namespace
