@@ -21,3 +21,6 @@ CString FormatCountryNames(const CList<CUnit*>& units);
 // label + ": ", red, yellow or green by the sign of value × weight, "+" before a positive value, the value with
 // two decimals and "§W%".
 CString FormatModifierLine(const CString& label, CFixedPoint value, CFixedPoint weight);
+// A manpower strength as men, 100 a point: in full below 100,000 ("12,045"), then thousands ("150K"), from
+// 2,000,000 millions with two decimals ("2.50M").
+CString FormatManpower(CFixedPoint strength);

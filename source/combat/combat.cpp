@@ -577,3 +577,61 @@ void CAirCombat::Detach()
 }
 
 int32_t CAirCombat::GetTypeToken() const { return KEYWORD_AIR_COMBAT; }
+
+namespace
+{
+int32_t SizeClassOf(const CProvince* province)
+{
+  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
+  return shape != nullptr ? std::max(1, shape->GetSizeClass()) : 1;
+}
+} // namespace
+
+void CCombat::SpotNavalBattle()
+{
+  const CCombatant* attacker = GetAttacker();
+  if (attacker == nullptr || m_Defender == nullptr)
+    return;
+  const CList<CUnit*>& defenders = m_Defender->GetUnits();
+  const int32_t kind = !defenders.IsEmpty() && defenders.GetHeadData()->HasSubmarine() ? KEYWORD_ASW : KEYWORD_NAVAL;
+  CFixedPoint reach;
+  CFixedPoint sensors;
+  const CUnit* spotter = nullptr;
+  for (const CUnit* unit : attacker->GetUnits())
+  {
+    const CFixedPoint sensor = unit->GetMaxSensorRange(kind);
+    const CFixedPoint unitReach = std::max(unit->GetMaxWeaponRangeOfKind(kind), sensor);
+    sensors = std::max(sensors, sensor);
+    if (spotter == nullptr || unitReach > reach)
+    {
+      reach = unitReach;
+      spotter = unit;
+    }
+  }
+  const CCountryTag country =
+      attacker->GetCountries().IsEmpty() ? NULL_COUNTRY_TAG : attacker->GetCountries().GetHeadData();
+  const bool fog = CCurrentGameState::GetInstance()->IsFogOfWar();
+  const int32_t intel = m_Location != nullptr && country.IsValid() ? m_Location->GetIntelLevel(country) : 0;
+  if (fog && intel < 2)
+    reach = std::min(reach, sensors);
+
+  const bool longRange = m_Mission == KEYWORD_LONG_RANGE_SHIP_ATTACK && m_Origin != nullptr;
+  int32_t sighting = 100 * SizeClassOf(longRange ? m_Origin : m_Location);
+  if (longRange && m_Location != nullptr)
+    sighting += m_Origin->GetDistance(m_Location->GetId());
+  m_Distance = std::min(reach, CFixedPoint(sighting));
+
+  LocalisedText text = GetText(TEXT_TAG, CString("NAVALCOMBAT_SPOTTED"));
+  text.SetArgument(CString("RANGE"), FormatFixedPoint(m_Distance, 2));
+  // The province keeps no record of a naval contact yet, so an informed attacker sees a friendly report.
+  text.SetArgument(CString("SHIP"), !longRange && fog && intel < 8 && spotter != nullptr
+                                        ? spotter->GetName()
+                                        : GetText(TEXT_TAG, CString("NAVALCOMBAT_FRIENDLY")).ToString(GetDisplayGrammar()));
+  AddInfoLine(text.ToString(GetDisplayGrammar()));
+
+  const CFixedPoint start = std::max(m_Distance, CFixedPoint(1));
+  for (const CCombatant* side : {attacker, static_cast<const CCombatant*>(m_Defender.get())})
+    for (const CUnit* unit : side->GetUnits())
+      for (const auto& ship : unit->GetSubUnits())
+        ship->SetCurrentDistance(start);
+}

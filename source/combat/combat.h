@@ -126,6 +126,27 @@ public:
   // view and never saved.
   void AddInfoLine(const CString& text);
   const CList<CString>& GetInfoLines() const { return m_InfoLines; }
+  // Armies by their owner's flag, their counter's type and name, fleets and air units by their sub-units. Below
+  // a limit of 21 one entry a line, names cut to 20 characters and "AND_MORE" after limit entries; else joined.
+  static CString FormatUnitNames(const CList<CUnit*>& units, int32_t limit);
+  // The names when asked, then the counts of the first unit's kind: ships by class, men, armies and brigades,
+  // or wings by class; ends with a line break.
+  static CString FormatUnitsInfo(const CList<CUnit*>& units, bool withNames);
+  // What the order of the attackers' first unit bombs here: the built buildings it targets, then "BOMB_PROD_OFF"
+  // and the goods the province produces that it targets, then "BOMB_POOL_OFF" and the stockpiles it targets;
+  // each list ends with ".", an empty one is left out.
+  CString GetBombingTargetsText() const;
+  // A long-range ship attack is fought from its origin; "none" for any other battle.
+  int32_t GetMission() const { return m_Mission; }
+  void SetMission(int32_t mission, CProvince* origin)
+  {
+    m_Mission = mission;
+    m_Origin = origin;
+  }
+  // The fleets of a new naval battle sight each other at the attackers' reach, at most 100 km a size class of the
+  // province (of a long-range attack's origin, plus the way from there); every ship starts there, at 1 km at
+  // least, and the sighting is the battle's first info line.
+  void SpotNavalBattle();
   // Between the fleets of a naval battle, in km.
   CFixedPoint GetDistance() const { return m_Distance; }
   void SetDistance(CFixedPoint distance) { m_Distance = distance; }

@@ -33,6 +33,8 @@
 class CombatWorldTest : public ::testing::Test
 {
 protected:
+  // Types a test's fixture adds after the common ones.
+  virtual std::string ExtraUnitTypes() const { return ""; }
   void SetUp() override
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
@@ -45,7 +47,8 @@ protected:
                    "armor_brigade = { type = land max_strength = 2 default_organisation = 40 hard_attack = 3 "
                    "combat_width = 4 }\n"
                    "destroyer = { type = naval max_strength = 10 default_organisation = 20 hull = 1 }\n"
-                   "interceptor = { type = air max_strength = 5 default_organisation = 30 }"});
+                   "interceptor = { type = air max_strength = 5 default_organisation = 30 }\n" +
+                   ExtraUnitTypes()});
     MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
     // Before the provinces, which make a record of each building type.
     CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { }\nland_fort = { }\n"));
