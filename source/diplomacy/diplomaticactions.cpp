@@ -93,17 +93,6 @@ std::unique_ptr<CDiplomaticAction> CDeclareWarAction::Clone() const
   return clone;
 }
 
-CCallAllyAction::CCallAllyAction() : CPlaceholderDiplomaticAction(KEYWORD_CALLACTION) {}
-
-std::unique_ptr<CDiplomaticAction> CCallAllyAction::Clone() const
-{
-  auto clone = std::make_unique<CCallAllyAction>();
-  CopyTo(*clone);
-  clone->m_Third = m_Third;
-  clone->m_Prepared = m_Prepared;
-  return clone;
-}
-
 CSendExpeditionaryForceAction::CSendExpeditionaryForceAction() : CPlaceholderDiplomaticAction(KEYWORD_SEND_EXPEDITION)
 {
 }
@@ -130,21 +119,6 @@ void CDeclareWarAction::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_IS_DEF_LIMITED)
     reader.ReadBool(m_LimitedDefensive);
-  else
-    CDiplomaticAction::ReadMember(reader, key);
-}
-
-void CCallAllyAction::WriteMembers(ScriptWriter& writer) const
-{
-  CDiplomaticAction::WriteMembers(writer);
-  if (!m_Third.IsNull())
-    writer.WriteMember(KEYWORD_ALLY, CString(m_Third.GetTag()));
-}
-
-void CCallAllyAction::ReadMember(ScriptReader& reader, int32_t key)
-{
-  if (key == KEYWORD_ALLY)
-    ReadTag(reader, m_Third);
   else
     CDiplomaticAction::ReadMember(reader, key);
 }
