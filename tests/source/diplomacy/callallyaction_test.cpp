@@ -1,6 +1,8 @@
 #include "diplomacy/callallyaction.h"
 
+#include "config/rule.h"
 #include "core/byteblob.h"
+#include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/relation.h"
@@ -82,6 +84,28 @@ protected:
     return types;
   }
 
+  // Runs the call as an execution inside another one does: through its own test, no open proposal needed.
+  static void Run(std::unique_ptr<CCallAllyAction> call) { CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce(); }
+
+  static std::string Side(const CList<CCountryTag>& side)
+  {
+    std::string letters;
+    for (const CCountryTag& tag : side)
+      letters += std::string(letters.empty() ? "" : " ") + tag.GetTag();
+    return letters;
+  }
+
+  // The claims of the pair as the register holds them, and as the status lists them.
+  static std::pair<int32_t, int32_t> Claims(const char* holder, const char* target)
+  {
+    int32_t registered = 0;
+    for (const CRelation* relation : Register().GetRelations())
+      if (dynamic_cast<const CCasusBelli*>(relation) != nullptr && relation->GetFirst() == Tag(holder) &&
+          relation->GetSecond() == Tag(target))
+        ++registered;
+    return {registered, Status(holder, target).GetCasusBelliList().GetSize()};
+  }
+
   CWar* m_War = nullptr;
 };
 
@@ -160,5 +184,236 @@ TEST_F(CallAllyActionTest, ItsVersusIsSavedAndAnUnknownTagReadsAsNoVersus)
     EXPECT_STREQ(read.GetVersus().GetTag(), versus) << letters;
     EXPECT_EQ(read.IsAllowed(nullptr), std::string(versus) == "BBB" ? 3 : 0) << letters;
   }
+}
+
+TEST_F(CallAllyActionTest, AProposalRecordsTheCallAndOnlyTheUnaskedOneCostsInfluence)
+{
+  for (const bool value : {true, false})
+  {
+    TearDown();
+    SetUp();
+    auto call = Call("AAA", "CCC", "BBB");
+    call->SetValue(value);
+    Run(std::move(call));
+    EXPECT_TRUE(m_War->IsAllyCalled(Tag("CCC"))) << value;
+    EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint(value ? 10 : 8)) << value;
+    EXPECT_FALSE(m_War->IsPartOfWar(Tag("CCC"))) << value;
+  }
+}
+
+TEST_F(CallAllyActionTest, AnAcceptedCallJoinsTheCallersSideAgainstTheVersus)
+{
+  struct SCase
+  {
+    const char* caller;
+    const char* versus;
+    const char* attackers;
+    const char* defenders;
+  };
+  for (const SCase& c : {SCase{"AAA", "BBB", "AAA CCC", "BBB"}, SCase{"BBB", "AAA", "AAA", "BBB CCC"}})
+  {
+    TearDown();
+    SetUp();
+    Make<CGuarantee>(Tag("CCC"), Tag(c.versus), Today());
+    Status("CCC", c.versus).SetMilitaryAccess(true);
+    Status(c.versus, "CCC").SetMilitaryAccess(true);
+    m_War->SetAllyCalled(Tag("CCC"), true);
+    Run(Call(c.caller, "CCC", c.versus, CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetAttackers()), c.attackers) << c.caller;
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.caller;
+    EXPECT_FALSE(m_War->IsAllyCalled(Tag("CCC")));
+    EXPECT_EQ(Status("CCC", c.versus).GetWar(), m_War);
+    EXPECT_EQ(Status("CCC", c.versus).GetGuarantee(), nullptr) << "the guarantee of the enemy ends";
+    EXPECT_FALSE(Status("CCC", c.versus).HasMilitaryAccess());
+    EXPECT_FALSE(Status(c.versus, "CCC").HasMilitaryAccess());
+    EXPECT_EQ(Status(c.versus, "CCC").GetValue(), CFixedPoint(-50)) << "the enemy's relation falls";
+    EXPECT_EQ(m_War->GetHistory().GetEntries().size(), 1u) << "the join is in the war's history";
+    // Only an attacker gains a claim on its enemy; it is listed where the register holds it.
+    const int32_t claims = std::string(c.caller) == "AAA" ? 1 : 0;
+    EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller;
+  }
+}
+
+TEST_F(CallAllyActionTest, TheNewcomerLeadsWhenBiggerAndNoPuppetOrWhenTheCallersOverlord)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t callerProvinces;
+    int32_t recipientProvinces;
+    bool recipientPuppet;
+    bool recipientIsOverlord;
+    const char* defenders;
+  };
+  const SCase cases[] = {
+      {"smaller caller", 1, 2, false, false, "CCC BBB"},
+      {"equal", 2, 2, false, false, "BBB CCC"},
+      {"bigger caller", 3, 2, false, false, "BBB CCC"},
+      {"a bigger puppet", 1, 2, true, false, "BBB CCC"},
+      {"the small overlord", 3, 2, false, true, "CCC BBB"},
+      {"an overlord that is a puppet itself", 3, 2, true, true, "CCC BBB"},
+  };
+  // The defenders' side, whose computer-run leader gives way to a newcomer that claims the lead.
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    for (int32_t id = 1; id <= c.callerProvinces; ++id)
+      Country("BBB").GetOwnedProvinces().Append(id);
+    for (int32_t id = 1; id <= c.recipientProvinces; ++id)
+      Country("CCC").GetOwnedProvinces().Append(100 + id);
+    Country("CCC").SetPuppet(c.recipientPuppet);
+    if (c.recipientIsOverlord)
+      Country("BBB").SetOverlord(Tag("CCC"));
+    Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
+    Country("BBB").GetOwnedProvinces().RemoveAll();
+    Country("CCC").GetOwnedProvinces().RemoveAll();
+    Country("CCC").SetPuppet(false);
+    Country("BBB").SetOverlord(NULL_COUNTRY_TAG);
+  }
+}
+
+TEST_F(CallAllyActionTest, ARefusalCostsRelationGivesAClaimAndBreaksTheAllianceWithAMessageOnlyThen)
+{
+  for (const char* recipient : {"CCC", "DDD"})
+  {
+    TearDown();
+    SetUp();
+    State().SetLocalCountry(Tag("AAA"));
+    m_War->SetAllyCalled(Tag(recipient), true);
+    Run(Call("AAA", recipient, "BBB", CDiplomaticAction::DECLINE));
+    EXPECT_FALSE(m_War->IsAllyCalled(Tag(recipient)));
+    EXPECT_FALSE(m_War->IsPartOfWar(Tag(recipient)));
+    EXPECT_EQ(Status(recipient, "AAA").GetValue(), CFixedPoint(-10)) << recipient;
+    EXPECT_EQ(Claims("AAA", recipient), std::make_pair(1, 1)) << recipient;
+    EXPECT_EQ(Status("AAA", recipient).GetAlliance(), nullptr) << recipient;
+    const bool allied = std::string(recipient) == "CCC";
+    EXPECT_EQ(HandledTypes(), allied ? std::vector<std::string>{"MILALLDISHONOUR"} : std::vector<std::string>{})
+        << recipient;
+  }
+}
+
+TEST_F(CallAllyActionTest, TheMessageDependsOnTheLocalPlayersPartAndTheCallsVariant)
+{
+  struct SCase
+  {
+    const char* local;
+    CDiplomaticAction::EType answer;
+    bool value;
+    const char* caller;
+    const char* versus;
+    const char* type;
+  };
+  const SCase cases[] = {
+      {"AAA", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "MILALLHONOUR"},
+      {"CCC", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "WEMILALLHONOUR"},
+      {"DDD", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "OTHERMILALLHONOUR"},
+      {"AAA", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "MILALLHONOUR"},
+      {"CCC", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "FACTIONWAROFF"},
+      {"CCC", CDiplomaticAction::ACCEPT, false, "BBB", "AAA", "FACTIONWARDEF"},
+      {"DDD", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "OTHERMILALLHONOUR"},
+      {"CCC", CDiplomaticAction::DECLINE, true, "AAA", "BBB", "WEMILALLDISHONOUR"},
+      {"DDD", CDiplomaticAction::DECLINE, true, "AAA", "BBB", "OTHERMILALLDISHONOUR"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    Make<CAlliance>(Tag("BBB"), Tag("CCC"), Today());
+    State().SetLocalCountry(Tag(c.local));
+    auto call = Call(c.caller, "CCC", c.versus, c.answer);
+    call->SetValue(c.value);
+    Run(std::move(call));
+    EXPECT_EQ(HandledTypes(), std::vector<std::string>{c.type}) << c.local << " " << c.type;
+  }
+}
+
+TEST_F(CallAllyActionTest, WithTheGuaranteeRuleTheRecipientsFactionFollowsWhereItsOwnTestAllows)
+{
+  struct SCase
+  {
+    const char* name;
+    bool rule;
+    bool recipientLeads;
+    bool versusInFaction;
+    const char* defenders;
+  };
+  const SCase cases[] = {
+      {"the rule, the recipient leading", true, true, false, "CCC BBB DDD"},
+      {"no rule", false, true, false, "CCC BBB"},
+      {"the recipient not leading: its calls do not pass", true, false, false, "BBB CCC"},
+      {"the versus in the faction: nobody joins", true, true, true, "BBB"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    CFaction faction{CString("allies")};
+    CFaction other{CString("axis")};
+    for (const char* letters : {"CCC", "DDD", "AAA"})
+      faction.AddMember(Tag(letters));
+    Country("CCC").SetFaction(&faction);
+    Country("DDD").SetFaction(&faction);
+    Country("AAA").SetFaction(c.versusInFaction ? &faction : &other);
+    CRule rules;
+    rules.SetValue(RULE_ALLIANCE_GUARANTEE, c.rule);
+    Country("CCC").SetRules(&rules);
+    if (c.recipientLeads)
+      Country("CCC").GetOwnedProvinces().Append(1);
+    Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
+    Country("CCC").SetRules(nullptr);
+    Country("CCC").GetOwnedProvinces().RemoveAll();
+    for (const char* letters : {"AAA", "CCC", "DDD"})
+      Country(letters).SetFaction(nullptr);
+  }
+}
+
+TEST_F(CallAllyActionTest, TheDefaultVersusIsTheFirstLimitedEnemyAnAllyOrFactionFellowCanJoinAgainst)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CWar&)> prepare;
+    const char* recipient;
+    const char* versus;
+  };
+  static CFaction faction{CString("allies")};
+  const std::vector<SCase> cases = {
+      {"the ally", [](CWar&) {}, "CCC", "BBB"},
+      {"no alliance", [](CWar&) {}, "DDD", "---"},
+      {"the same faction",
+       [](CWar&)
+       {
+         Country("AAA").SetFaction(&faction);
+         Country("DDD").SetFaction(&faction);
+       },
+       "DDD", "BBB"},
+      {"a full war", [](CWar& war) { war.SetLimited(false); }, "CCC", "---"},
+      {"the ally already fights it", [](CWar&) { Status("CCC", "BBB").SetWar(new CWar); }, "CCC", "---"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    c.prepare(*m_War);
+    auto call = Call("AAA", c.recipient, "EEE");
+    call->ChooseDefaultVersus();
+    EXPECT_STREQ(call->GetVersus().GetTag(), c.versus) << c.name;
+    CWar* stray = Status("CCC", "BBB").GetWar();
+    if (stray != nullptr && stray != m_War)
+    {
+      Status("CCC", "BBB").SetWar(nullptr);
+      delete stray;
+    }
+  }
+}
+
+TEST_F(CallAllyActionTest, TheRequestNamesTheRecipientAndTheCost)
+{
+  const std::string text = Call("AAA", "CCC", "BBB")->GetRequestText().GetCharPtr();
+  EXPECT_NE(text.find("\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("2.00"), std::string::npos) << text;
 }
 } // namespace
