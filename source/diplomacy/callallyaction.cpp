@@ -284,15 +284,51 @@ void CCallAllyAction::SendMessage(bool accepted, bool joinedAsAttacker, TextVari
                                  placed != nullptr ? placed->GetActingCapitalLocation() : nullptr, GetRecipient()));
 }
 
-void CCallAllyAction::AskRecipient(CInGameIdler* idler)
+namespace
 {
-  if (GetType() != PROPOSE || GetValue())
-    return;
-  SetType(ACCEPT);
-  std::unique_ptr<CCommand> command = CreateCommand();
+void Post(CInGameIdler* idler, CDiplomaticAction& action)
+{
+  std::unique_ptr<CCommand> command = action.CreateCommand();
   CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
   if (session != nullptr && command != nullptr)
     session->PostCommand(std::move(command));
+}
+} // namespace
+
+void CCallAllyAction::AskRecipient(CInGameIdler* idler)
+{
+  if (GetType() != PROPOSE)
+    return;
+  if (!GetValue())
+  {
+    SetType(ACCEPT);
+    Post(idler, *this);
+    return;
+  }
+  const CWar* war = FindWar();
+  if (war == nullptr || war->IsPartOfWar(GetRecipient()) || idler == nullptr)
+    return;
+  idler->QueueRequestDialog(std::make_unique<CAskJoinWar>(idler, *this), CAskJoinWar::DIALOG_CODE, GetActor());
+}
+
+CAskJoinWar::CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call)
+    : CTorDialog(idler, CString("DefaultDiplomacyDialog")), m_Call(call.Clone())
+{
+  SetTitle(call.GetTitle());
+  SetDescription(call.GetRequestText());
+  SetLeftShield(call.GetActor());
+  SetRightShield(call.GetRecipient());
+}
+
+void CAskJoinWar::Answer(CDiplomaticAction::EType type)
+{
+  if (!m_Answered)
+  {
+    m_Answered = true;
+    m_Call->SetType(type);
+    Post(GetIdler(), *m_Call);
+  }
+  Close();
 }
 
 CString CCallAllyAction::GetDescription() const { return Localised("CALLDESC"); }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "diplomacy/diplomaticaction.h"
+#include "ingame/tordialog.h"
 #include "messages/messagevalue.h"
+
+#include <memory>
 
 class CWar;
 
@@ -35,7 +38,8 @@ public:
   std::unique_ptr<CDiplomaticAction> Clone() const override;
   int32_t GetAIAcceptance() const override;
   bool RequiresAnswer() const override { return GetType() == PROPOSE; }
-  // A call accepted without asking is posted at once; the request dialog is not built yet.
+  // A call with value false is accepted at once, unasked; otherwise the local player gets the request dialog
+  // while the war still waits for the recipient.
   void AskRecipient(CInGameIdler* idler) override;
   CString GetShortName() const override { return CString("CALL"); }
 
@@ -47,6 +51,25 @@ private:
   void SendMessage(bool accepted, bool joinedAsAttacker, TextVariableList variables) const;
 
   CCountryTag m_Versus;
+};
+
+// The local player's request dialog for a call to arms: it keeps a copy of the call, and agreeing posts the
+// copy as accepted, declining or closing as declined.
+class CAskJoinWar : public CTorDialog
+{
+public:
+  static constexpr int32_t DIALOG_CODE = 6;
+
+  CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call);
+  void OnAgree() override { Answer(CDiplomaticAction::ACCEPT); }
+  void OnDecline() override { Answer(CDiplomaticAction::DECLINE); }
+  const CDiplomaticAction& GetCall() const { return *m_Call; }
+
+private:
+  void Answer(CDiplomaticAction::EType type);
+
+  std::unique_ptr<CDiplomaticAction> m_Call;
+  bool m_Answered = false;
 };
 
 // The Lua class "CCallAllyAction": GetVersus, SetVersus and the free Create.

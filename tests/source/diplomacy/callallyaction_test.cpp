@@ -7,6 +7,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "ingame/ingameidler.h"
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
 #include "script/keywords.h"
@@ -408,6 +409,53 @@ TEST_F(CallAllyActionTest, TheDefaultVersusIsTheFirstLimitedEnemyAnAllyOrFaction
       delete stray;
     }
   }
+}
+
+TEST_F(CallAllyActionTest, ThePlayerIsAskedOnlyForACallWithValueTrueIntoAWarItIsNotIn)
+{
+  struct SCase
+  {
+    const char* name;
+    bool value;
+    bool recipientInWar;
+    CDiplomaticAction::EType typeAfter;
+    bool asked;
+  };
+  const SCase cases[] = {
+      {"value false: accepted unasked", false, false, CDiplomaticAction::ACCEPT, false},
+      {"value true: asked", true, false, CDiplomaticAction::PROPOSE, true},
+      {"value true, already in the war", true, true, CDiplomaticAction::PROPOSE, false},
+  };
+  for (const SCase& c : cases)
+  {
+    CInGameIdler idler;
+    auto call = Call("AAA", "CCC", "BBB");
+    call->SetValue(c.value);
+    if (c.recipientInWar)
+      m_War->AddAttacker(Tag("CCC"));
+    call->AskRecipient(&idler);
+    EXPECT_EQ(call->GetType(), c.typeAfter) << c.name;
+    ASSERT_EQ(idler.GetRequestDialogs().size(), c.asked ? 1u : 0u) << c.name;
+    if (c.recipientInWar)
+      m_War->RemoveAttacker(Tag("CCC"));
+    if (!c.asked)
+      continue;
+    const CInGameIdler::SRequestDialog& request = idler.GetRequestDialogs()[0];
+    EXPECT_EQ(request.code, 6);
+    EXPECT_EQ(request.actor, Tag("AAA"));
+    auto* dialog = dynamic_cast<CAskJoinWar*>(request.dialog.get());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnDecline();
+    EXPECT_EQ(dialog->GetCall().GetType(), CDiplomaticAction::DECLINE) << "closing declines";
+    dialog->OnAgree();
+    EXPECT_EQ(dialog->GetCall().GetType(), CDiplomaticAction::DECLINE) << "answered once";
+    EXPECT_FALSE(dialog->IsOpen());
+  }
+  // An answer, or a proposal to the null idler, asks nothing.
+  auto answer = Call("AAA", "CCC", "BBB", CDiplomaticAction::ACCEPT);
+  CInGameIdler idler;
+  answer->AskRecipient(&idler);
+  EXPECT_TRUE(idler.GetRequestDialogs().empty());
 }
 
 TEST_F(CallAllyActionTest, TheRequestNamesTheRecipientAndTheCost)
