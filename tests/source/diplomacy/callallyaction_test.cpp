@@ -232,6 +232,15 @@ TEST_F(CallAllyActionTest, AnAcceptedCallJoinsTheCallersSideAgainstTheVersus)
     // Only an attacker gains a claim on its enemy; it is listed where the register holds it.
     const int32_t claims = std::string(c.caller) == "AAA" ? 1 : 0;
     EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller;
+    // And so after the register is saved and read again.
+    MemoryWriter out(false);
+    out.Writer().WriteMember(KEYWORD_DIPLOMACY, Register());
+    Register().Reset();
+    Status("CCC", c.versus).ClearCasusBelli(); // a loaded game's statuses start without claims
+    auto reader = MakeReader(out.Bytes(), false, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(Register());
+    EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller << " read again";
   }
 }
 
