@@ -77,24 +77,8 @@ protected:
     return call;
   }
 
-  static std::vector<std::string> HandledTypes()
-  {
-    std::vector<std::string> types;
-    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
-      types.push_back(message.GetType()->GetName().GetCharPtr());
-    return types;
-  }
-
   // Runs the call as an execution inside another one does: through its own test, no open proposal needed.
   static void Run(std::unique_ptr<CCallAllyAction> call) { CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce(); }
-
-  static std::string Side(const CList<CCountryTag>& side)
-  {
-    std::string letters;
-    for (const CCountryTag& tag : side)
-      letters += std::string(letters.empty() ? "" : " ") + tag.GetTag();
-    return letters;
-  }
 
   // The claims of the pair as the register holds them, and as the status lists them.
   static std::pair<int32_t, int32_t> Claims(const char* holder, const char* target)
@@ -299,7 +283,7 @@ TEST_F(CallAllyActionTest, ARefusalCostsRelationGivesAClaimAndBreaksTheAllianceW
     EXPECT_EQ(Claims("AAA", recipient), std::make_pair(1, 1)) << recipient;
     EXPECT_EQ(Status("AAA", recipient).GetAlliance(), nullptr) << recipient;
     const bool allied = std::string(recipient) == "CCC";
-    EXPECT_EQ(HandledTypes(), allied ? std::vector<std::string>{"MILALLDISHONOUR"} : std::vector<std::string>{})
+    EXPECT_EQ(MessageTypes(), allied ? std::vector<std::string>{"MILALLDISHONOUR"} : std::vector<std::string>{})
         << recipient;
   }
 }
@@ -335,7 +319,7 @@ TEST_F(CallAllyActionTest, TheMessageDependsOnTheLocalPlayersPartAndTheCallsVari
     auto call = Call(c.caller, "CCC", c.versus, c.answer);
     call->SetValue(c.value);
     Run(std::move(call));
-    EXPECT_EQ(HandledTypes(), std::vector<std::string>{c.type}) << c.local << " " << c.type;
+    EXPECT_EQ(MessageTypes(), std::vector<std::string>{c.type}) << c.local << " " << c.type;
   }
 }
 
