@@ -60,13 +60,13 @@ constexpr SOfferedAction OFFERED_ACTIONS[] = {
 // The count field of an expeditionary force offered by mode.
 constexpr int32_t EXPEDITION_OFFER_COUNT = 3;
 
-// The call to arms picks its ally before anything else; a limited defensive war takes its flag before its
+// The call to arms picks its enemy before anything else; a limited defensive war takes its flag before its
 // value becomes true, and then lists the countries it defends.
 void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
 {
   auto* call = dynamic_cast<CCallAllyAction*>(&action);
   if (offer.extra == EXTRA_CALL_ALLY && call != nullptr)
-    call->PrepareAlly();
+    call->ChooseDefaultVersus();
   action.SetValue(offer.value);
   if (auto* war = dynamic_cast<CDeclareWarAction*>(&action); offer.extra == EXTRA_LIMITED_DEFENSIVE && war != nullptr)
   {

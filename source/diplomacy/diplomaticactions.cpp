@@ -82,17 +82,6 @@ std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
   return clone;
 }
 
-CCallAllyAction::CCallAllyAction() : CPlaceholderDiplomaticAction(KEYWORD_CALLACTION) {}
-
-std::unique_ptr<CDiplomaticAction> CCallAllyAction::Clone() const
-{
-  auto clone = std::make_unique<CCallAllyAction>();
-  CopyTo(*clone);
-  clone->m_Third = m_Third;
-  clone->m_Prepared = m_Prepared;
-  return clone;
-}
-
 CSendExpeditionaryForceAction::CSendExpeditionaryForceAction() : CPlaceholderDiplomaticAction(KEYWORD_SEND_EXPEDITION)
 {
 }
@@ -107,21 +96,6 @@ std::unique_ptr<CDiplomaticAction> CSendExpeditionaryForceAction::Clone() const
 }
 
 // --- Blocks ---
-
-void CCallAllyAction::WriteMembers(ScriptWriter& writer) const
-{
-  CDiplomaticAction::WriteMembers(writer);
-  if (!m_Third.IsNull())
-    writer.WriteMember(KEYWORD_ALLY, CString(m_Third.GetTag()));
-}
-
-void CCallAllyAction::ReadMember(ScriptReader& reader, int32_t key)
-{
-  if (key == KEYWORD_ALLY)
-    ReadTag(reader, m_Third);
-  else
-    CDiplomaticAction::ReadMember(reader, key);
-}
 
 void CSendExpeditionaryForceAction::WriteMembers(ScriptWriter& writer) const
 {

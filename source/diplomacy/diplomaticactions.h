@@ -1,8 +1,9 @@
 // The kinds of diplomatic action by keyword. Until each kind has its own record, a placeholder keeps and
-// writes the base members of its keyword, so saved lists survive; the call to arms and the expeditionary
-// force keep the members the offered list gives them.
+// writes the base members of its keyword, so saved lists survive; the expeditionary force keeps the members
+// the offered list gives it.
 #pragma once
 
+#include "diplomacy/callallyaction.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomaticaction.h"
 
@@ -33,28 +34,6 @@ public:
   // The constant of the kinds that score without their AI: an embargo is always welcome.
   int32_t GetAIAcceptance() const override;
   bool RequiresAnswer() const override { return false; }
-};
-
-class CCallAllyAction : public CPlaceholderDiplomaticAction
-{
-public:
-  CCallAllyAction();
-  bool RequiresAnswer() const override { return GetType() == PROPOSE; }
-  std::unique_ptr<CDiplomaticAction> Clone() const override;
-  // The ally called into the war; the null tag until the action prepares it.
-  const CCountryTag& GetThird() const { return m_Third; }
-  void SetThird(const CCountryTag& third) { m_Third = third; }
-  // Picks the ally to call; so far only noted.
-  void PrepareAlly() { m_Prepared = true; }
-  bool IsPrepared() const { return m_Prepared; }
-
-  // Also the ally called, under "ally", once there is one.
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
-
-private:
-  CCountryTag m_Third;
-  bool m_Prepared = false;
 };
 
 class CSendExpeditionaryForceAction : public CPlaceholderDiplomaticAction

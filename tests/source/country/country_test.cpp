@@ -696,7 +696,7 @@ protected:
     };
     addAction(KEYWORD_LIMITED_DEFENSIVE_WAR, Country(3).GetCountryTag());
     static_cast<CCallAllyAction*>(addAction(KEYWORD_CALLACTION, Country(2).GetCountryTag()))
-        ->SetThird(Country(3).GetCountryTag());
+        ->SetVersus(Country(3).GetCountryTag());
     auto* expedition = static_cast<CSendExpeditionaryForceAction*>(addAction(KEYWORD_SEND_EXPEDITION, NULL_COUNTRY_TAG));
     expedition->SetExpeditionMode(2);
     expedition->SetCount(5);
@@ -864,7 +864,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "declarewar=;{;type=0;actor=\"AAA\";recipient=\"CCC\";date=\"1938.8.2.3\";value=yes;"
                            "last_command_date=\"1938.8.3.0\";is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";"
                            "recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";"
-                           "ally=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
+                           "versus=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
                            "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";status=2;count=5;};nap=;{;"
                            "type=2;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;"
                            "last_command_date=\"1938.8.3.0\";};peace_action=;{;type=0;actor=\"AAA\";recipient=\"CCC\";"

@@ -152,8 +152,6 @@ std::string Describe(const CDiplomaticAction& action)
     for (const CCountryTag& tag : war->GetLimitedDefended())
       text += std::string(" defends against ") + tag.GetTag();
   }
-  if (const auto* call = dynamic_cast<const CCallAllyAction*>(&action); call != nullptr && call->IsPrepared())
-    text += " prepared";
   if (const auto* expedition = dynamic_cast<const CSendExpeditionaryForceAction*>(&action);
       expedition != nullptr && expedition->GetCount() != 0)
     text += " mode " + std::to_string(expedition->GetExpeditionMode()) + " count " +
@@ -169,7 +167,7 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "declarewar 0",
       "declarewar 1 limited-defensive defends against CCC",
       "negotiations 0",
-      "callaction 0 prepared",
+      // The call to arms has its own test, which no war here passes.
       "send_expedition 1",
       "send_expedition 0 mode 1 count 3",
       "send_expedition 0 mode 0 count 3",

@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "lua/luainterface.h"
+#include "messages/messagehandler.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -65,6 +66,24 @@ protected:
     return Tag(from).GetCountry()->GetRelation(Tag(to));
   }
   static CTorDate Today() { return State().GetCurrentDate(); }
+
+  // A side of a war as its letters, "AAA BBB".
+  static std::string Side(const CList<CCountryTag>& side)
+  {
+    std::string letters;
+    for (const CCountryTag& tag : side)
+      letters += std::string(letters.empty() ? "" : " ") + tag.GetTag();
+    return letters;
+  }
+
+  // The types of the messages handled so far, in order.
+  static std::vector<std::string> MessageTypes()
+  {
+    std::vector<std::string> types;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      types.push_back(message.GetType()->GetName().GetCharPtr());
+    return types;
+  }
 
   // A relation of the kind made, initialised, applied and handed to the game's register.
   template <typename Kind, typename... Arguments>

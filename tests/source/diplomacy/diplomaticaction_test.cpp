@@ -161,7 +161,7 @@ TEST_F(DiplomaticActionTest, AClonesLastCommandDateIsItsDateAndACommandStampsThe
   std::unique_ptr<CDiplomaticAction> call = Dated(KEYWORD_CALLACTION);
   call->SetType(CDiplomaticAction::ACCEPT);
   call->SetValue(false);
-  static_cast<CCallAllyAction&>(*call).SetThird(m_Tags[0]);
+  static_cast<CCallAllyAction&>(*call).SetVersus(m_Tags[0]);
   std::unique_ptr<CDiplomaticAction> war = Dated(KEYWORD_LIMITED_DEFENSIVE_WAR);
   std::unique_ptr<CDiplomaticAction> expedition = Dated(KEYWORD_SEND_EXPEDITION);
   static_cast<CSendExpeditionaryForceAction&>(*expedition).SetCount(4);

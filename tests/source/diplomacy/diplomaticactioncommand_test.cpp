@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/proposalanswers.h"
+#include "diplomacy/war.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
@@ -81,6 +82,17 @@ protected:
     action->SetRecipient(Tag("BBB"));
     action->SetType(type);
     return action;
+  }
+
+  // A limited war of the game state, which owns it, and the attacker's influence: a call to arms needs both.
+  static void LimitedWar(const char* attacker, const char* defender)
+  {
+    Tag(attacker).GetCountry()->SetDiploInfluence(CFixedPoint(10));
+    auto* war = new CWar(CString("war"));
+    war->SetLimited(true);
+    State().GetActiveWars().Append(war);
+    war->AddAttacker(Tag(attacker));
+    war->AddDefender(Tag(defender));
   }
 
   static std::unique_ptr<CDiplomaticActionCommand> Command(std::unique_ptr<CDiplomaticAction> action,
@@ -199,6 +211,11 @@ TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysF
     Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
     std::unique_ptr<CDiplomaticAction> action = Proposal(c.keyword);
     action->SetDate(CTorDate::FromHours(today + c.dateOffset));
+    if (auto* call = dynamic_cast<CCallAllyAction*>(action.get()))
+    {
+      LimitedWar("AAA", "CCC");
+      call->SetVersus(Tag("CCC"));
+    }
     ASSERT_TRUE(Post(*Command(std::move(action)))) << c.name;
     const CCountry& actor = *Tag("AAA").GetCountry();
     if (c.enrouteUntil < 0)
@@ -352,9 +369,8 @@ TEST_F(DiplomaticActionCommandTest, OpenProposalsSurviveASaveAndAreAnsweredOnceA
   std::unique_ptr<CDiplomaticAction> offer = Proposal(KEYWORD_SEND_EXPEDITION);
   static_cast<CSendExpeditionaryForceAction&>(*offer).SetCount(3);
   ASSERT_TRUE(Post(*Command(std::move(offer))));
-  std::unique_ptr<CDiplomaticAction> call(CreateDiplomaticAction(KEYWORD_CALLACTION));
-  call->SetActor(Tag("CCC"));
-  call->SetRecipient(Tag("AAA"));
+  LimitedWar("CCC", "BBB");
+  auto call = std::make_unique<CCallAllyAction>(Tag("CCC"), Tag("AAA"), Tag("BBB"));
   ASSERT_TRUE(Post(*Command(std::move(call))));
   ASSERT_EQ(Register().GetOpenProposals().size(), 2u);
 
@@ -376,16 +392,14 @@ TEST_F(DiplomaticActionCommandTest, OpenProposalsSurviveASaveAndAreAnsweredOnceA
   // A kind the game does not know is dropped; the others are read.
   Register().Reset();
   auto reader = MakeReader("open_proposals = { alliance = { actor = \"AAA\" } callaction = { actor = \"CCC\" "
-                           "recipient = \"AAA\" } }");
+                           "recipient = \"AAA\" versus = \"BBB\" } }");
   reader->ReadObject(Register());
   ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
   EXPECT_EQ(Register().GetOpenProposals()[0]->GetKindKeyword(), KEYWORD_CALLACTION);
 
   auto answer = Command(Proposal(KEYWORD_CALLACTION, CDiplomaticAction::ACCEPT));
   EXPECT_FALSE(answer->IsValid()) << "nothing was proposed between AAA and BBB";
-  std::unique_ptr<CDiplomaticAction> accepted(CreateDiplomaticAction(KEYWORD_CALLACTION));
-  accepted->SetActor(Tag("CCC"));
-  accepted->SetRecipient(Tag("AAA"));
+  auto accepted = std::make_unique<CCallAllyAction>(Tag("CCC"), Tag("AAA"), Tag("BBB"));
   accepted->SetType(CDiplomaticAction::ACCEPT);
   auto command = Command(std::move(accepted));
   EXPECT_TRUE(Post(*command));

@@ -65,14 +65,6 @@ protected:
     return *war;
   }
 
-  static std::string Side(const CList<CCountryTag>& side)
-  {
-    std::string letters;
-    for (const CCountryTag& tag : side)
-      letters += std::string(letters.empty() ? "" : " ") + tag.GetTag();
-    return letters;
-  }
-
   // Each ordered pair of the five whose status points to a war, as "AAA>BBB war", and each fighting together.
   static std::vector<std::string> Pairs()
   {
@@ -97,14 +89,6 @@ protected:
     for (const CCountryTag& tag : Tag(letters).GetCountry()->GetCurrentAtWarWith())
       enemies.emplace_back(tag.GetTag());
     return enemies;
-  }
-
-  static std::vector<std::string> MessageTypes()
-  {
-    std::vector<std::string> types;
-    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
-      types.push_back(message.GetType()->GetName().GetCharPtr());
-    return types;
   }
 
   static void SetPlayer(const char* letters) { State().SetController(Tag(letters), 1); }

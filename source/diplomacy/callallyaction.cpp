@@ -1,0 +1,372 @@
+#include "diplomacy/callallyaction.h"
+
+#include "audio/sound.h"
+#include "config/defines.h"
+#include "config/rule.h"
+#include "country/country.h"
+#include "diplomacy/aijudgement.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactioncommand.h"
+#include "diplomacy/relation.h"
+#include "diplomacy/war.h"
+#include "ingame/ingameidler.h"
+#include "map/areas.h"
+#include "messages/messagehandler.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+
+#include <iterator>
+
+namespace
+{
+CTorDate Today() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+const CDiplomacyStatus* Status(const CCountryTag& from, const CCountryTag& to)
+{
+  const CCountry* country = from.GetCountry();
+  return country != nullptr ? &country->GetRelation(to) : nullptr;
+}
+
+bool NamesWar(const CCountryTag& from, const CCountryTag& to)
+{
+  const CDiplomacyStatus* status = Status(from, to);
+  return status != nullptr && status->GetWar() != nullptr;
+}
+
+// Ends the relation for both countries and takes it out of the game's register; false when there was none.
+bool EndRelation(CRelation* relation)
+{
+  if (relation == nullptr)
+    return false;
+  relation->Revoke();
+  const std::unique_ptr<CRelation> held = CCurrentGameState::GetInstance()->GetDiplomacy().RemoveRelation(relation);
+  return true;
+}
+
+CString Names(const CList<CCountryTag>& side)
+{
+  CString names;
+  for (const CCountryTag& tag : side)
+  {
+    if (!names.IsEmpty())
+      names += ", ";
+    names += tag.GetName();
+  }
+  return names;
+}
+
+const SLuaMember CALL_ALLY_LUA_MEMBERS[] = {
+    {"GetVersus", "(self)", "CCallAllyAction::GetVersus: the enemy the recipient is called against"},
+    {"SetVersus", "(self, CCountryTag)", "CCallAllyAction::SetVersus"},
+    {"Create", "(actor, recipient, versus)", "a new call to arms dated today"},
+};
+} // namespace
+
+CCallAllyAction::CCallAllyAction() : CDiplomaticAction(KEYWORD_CALLACTION) {}
+
+CCallAllyAction::CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus,
+                                 const CTorDate& date)
+    : CDiplomaticAction(KEYWORD_CALLACTION, actor, recipient), m_Versus(versus)
+{
+  SetDate(date);
+  SetLastCommandDate(date);
+}
+
+CCallAllyAction::CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus)
+    : CDiplomaticAction(KEYWORD_CALLACTION, actor, recipient), m_Versus(versus)
+{
+}
+
+std::unique_ptr<CDiplomaticAction> CCallAllyAction::Clone() const
+{
+  auto clone = std::make_unique<CCallAllyAction>();
+  CopyTo(*clone);
+  clone->m_Versus = m_Versus;
+  return clone;
+}
+
+CWar* CCallAllyAction::FindWar() const
+{
+  const CDiplomacyStatus* status = Status(GetActor(), m_Versus);
+  return status != nullptr ? status->GetWar() : nullptr;
+}
+
+void CCallAllyAction::ChooseDefaultVersus()
+{
+  m_Versus = NULL_COUNTRY_TAG;
+  const CCountry* actor = GetActor().GetCountry();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  if (actor == nullptr || recipient == nullptr || NamesWar(GetActor(), GetRecipient()) || !actor->IsAtWar())
+    return;
+  const CCountryTag* enemy = nullptr;
+  for (const CCountryTag& candidate : actor->GetCurrentAtWarWith())
+  {
+    const CWar* war = actor->GetRelation(candidate).GetWar();
+    if (war != nullptr && war->IsLimited())
+    {
+      enemy = &candidate;
+      break;
+    }
+  }
+  if (enemy == nullptr)
+    return;
+  if (actor->GetRelation(GetRecipient()).GetAlliance() == nullptr)
+  {
+    const CFaction* faction = actor->GetFaction();
+    if (faction == nullptr || !faction->IsValid() || recipient->GetFaction() != faction)
+      return;
+  }
+  if (NamesWar(GetRecipient(), *enemy))
+    return;
+  m_Versus = *enemy;
+}
+
+int32_t CCallAllyAction::IsAllowed(CString* reason) const
+{
+  int32_t level = 3;
+  const CCountry* versus = m_Versus.GetCountry();
+  const CCountry* recipient = GetRecipient().GetCountry();
+  if (m_Versus.GetIndex() == 0 || versus == nullptr || recipient == nullptr || NamesWar(m_Versus, GetRecipient()))
+    return 0;
+  const CWar* war = FindWar();
+  if (war == nullptr)
+    return 0;
+  const CFaction* faction = versus->GetFaction();
+  if (faction != nullptr && faction->IsValid() && faction == recipient->GetFaction())
+    return 0;
+  if (!war->IsLimited() || !war->HasParticipantsOnBothSides())
+    return 0;
+  if (war->GetAttackers().GetHeadData() != GetActor() && war->GetDefenders().GetHeadData() != GetActor())
+    return 0;
+  if (war->IsPartOfWar(GetRecipient()))
+    return 0;
+  if (GetType() == PROPOSE && war->IsAllyCalled(GetRecipient()))
+    return 0;
+  if (CheckNotSelf(&level, reason) || CheckRecognised(&level, reason) || CheckDiplomatNotEnroute(&level, reason) ||
+      CheckInfluence(&level, reason, DEFINE_DIPLOMACY_CALLALLY_DIPLO_COST))
+    return level;
+  return level;
+}
+
+void CCallAllyAction::Execute()
+{
+  CWar* war = FindWar();
+  CCountry* actor = GetActor().GetCountry();
+  if (war == nullptr || actor == nullptr)
+    return;
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  TextVariableList variables;
+  if (CCountry* player = local.GetCountry())
+    variables = player->GetTextVariables();
+  variables.push_back({CString("ACTOR"), GetActor().GetName()});
+  variables.push_back({CString("RECIPIENT"), GetRecipient().GetName()});
+  variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_CHAN")});
+  variables.push_back({CString("VERSUS"), m_Versus.GetName()});
+  switch (GetType())
+  {
+  case PROPOSE:
+    war->SetAllyCalled(GetRecipient(), true);
+    if (!GetValue())
+    {
+      const CFixedPoint left = actor->GetDiploInfluence() - GetDefine(DEFINE_DIPLOMACY_CALLALLY_DIPLO_COST);
+      actor->SetDiploInfluence(left < CFixedPoint(0) ? CFixedPoint(0) : left);
+    }
+    return;
+  case ACCEPT: ExecuteAccept(*war, variables); return;
+  case DECLINE: ExecuteDecline(*war, variables); return;
+  default: return;
+  }
+}
+
+void CCallAllyAction::ExecuteAccept(CWar& war, TextVariableList& variables)
+{
+  CCountry* actor = GetActor().GetCountry();
+  CCountry* recipient = GetRecipient().GetCountry();
+  CCountry* versus = m_Versus.GetCountry();
+  if (recipient == nullptr || versus == nullptr)
+    return;
+  war.SetAllyCalled(GetRecipient(), false);
+  CDiplomacyStatus& towardVersus = recipient->GetRelation(m_Versus);
+  EndRelation(towardVersus.GetAlliance());
+  EndRelation(recipient->GetRelation(m_Versus).GetGuarantee());
+
+  bool claimLead = actor->GetNumberOfOwnedProvinces() < recipient->GetNumberOfOwnedProvinces();
+  if (recipient->IsPuppet())
+    claimLead = false;
+  if (actor->GetOverlord() == GetRecipient())
+    claimLead = true;
+
+  recipient->GetRelation(m_Versus).SetMilitaryAccess(false);
+  versus->GetRelation(GetRecipient()).SetMilitaryAccess(false);
+
+  const bool asAttacker = war.IsAttacker(GetActor());
+  if (asAttacker)
+  {
+    war.AddAttacker(GetRecipient(), true, claimLead);
+    if (recipient->GetOverlord() != GetActor())
+      recipient->AddCasusBelli(m_Versus);
+  }
+  else
+    war.AddDefender(GetRecipient(), true, claimLead);
+  versus->AddRelationValue(GetRecipient(), CFixedPoint(0) - GetDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT));
+  variables.push_back({CString("TARGETLIST"), Names(asAttacker ? war.GetDefenders() : war.GetAttackers())});
+
+  // The faction follows its member wherever each one's own call may go; at once, inside this execution.
+  const CRule* rules = recipient->GetRules();
+  const CFaction* faction = recipient->GetFaction();
+  if (rules != nullptr && rules->GetValue(RULE_ALLIANCE_GUARANTEE) && faction != nullptr)
+  {
+    const CList<CCountryTag> members = faction->GetMembers();
+    for (const CCountryTag& member : members)
+    {
+      if (war.IsDefender(member))
+        continue;
+      auto follow = std::make_unique<CCallAllyAction>(GetRecipient(), member, m_Versus, Today());
+      follow->SetType(ACCEPT);
+      CDiplomaticActionCommand(std::move(follow)).ExecuteAtOnce();
+    }
+  }
+  SendMessage(true, asAttacker, variables);
+  COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildSupplierAreas();
+}
+
+void CCallAllyAction::ExecuteDecline(CWar& war, TextVariableList& variables)
+{
+  CCountry* actor = GetActor().GetCountry();
+  CCountry* recipient = GetRecipient().GetCountry();
+  if (recipient == nullptr)
+    return;
+  war.SetAllyCalled(GetRecipient(), false);
+  recipient->AddRelationValue(GetActor(), GetDefine(DEFINE_DIPLOMACY_ALLIANCE_REJECT_RELATION_CHANGE));
+  actor->AddCasusBelli(GetRecipient());
+  const bool broken = EndRelation(actor->GetRelation(GetRecipient()).GetAlliance());
+  variables.push_back({CString("TARGETLIST"), Names(war.IsAttacker(GetActor()) ? war.GetDefenders() : war.GetAttackers())});
+  if (broken)
+    SendMessage(false, false, variables);
+}
+
+void CCallAllyAction::SendMessage(bool accepted, bool joinedAsAttacker, TextVariableList variables) const
+{
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  const bool weCall = local.IsValid() && local == GetActor();
+  const bool weAreCalled = local.IsValid() && local == GetRecipient();
+  const char* type = nullptr;
+  if (weCall)
+  {
+    type = accepted ? "MILALLHONOUR" : "MILALLDISHONOUR";
+    const CString sound(accepted ? "diplomaticsuccess" : "diplomaticfailure");
+    if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(sound))
+      device->PlayDefaultByName(sound);
+  }
+  else if (weAreCalled && accepted && !GetValue())
+  {
+    type = joinedAsAttacker ? "FACTIONWAROFF" : "FACTIONWARDEF";
+    const CFaction* faction = GetActor().GetCountry()->GetFaction();
+    variables.push_back({CString("VICTIM"), m_Versus.GetName()});
+    variables.push_back({CString("FACTION"), faction != nullptr ? faction->GetName() : CString()});
+  }
+  else if (weAreCalled)
+    type = accepted ? "WEMILALLHONOUR" : "WEMILALLDISHONOUR";
+  else
+    type = accepted ? "OTHERMILALLHONOUR" : "OTHERMILALLDISHONOUR";
+  const CCountry* placed = (weCall ? GetRecipient() : GetActor()).GetCountry();
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, GetActor(),
+                                 placed != nullptr ? placed->GetActingCapitalLocation() : nullptr, GetRecipient()));
+}
+
+namespace
+{
+void Post(CInGameIdler* idler, CDiplomaticAction& action)
+{
+  std::unique_ptr<CCommand> command = action.CreateCommand();
+  CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
+  if (session != nullptr && command != nullptr)
+    session->PostCommand(std::move(command));
+}
+} // namespace
+
+void CCallAllyAction::AskRecipient(CInGameIdler* idler)
+{
+  if (GetType() != PROPOSE)
+    return;
+  if (!GetValue())
+  {
+    SetType(ACCEPT);
+    Post(idler, *this);
+    return;
+  }
+  const CWar* war = FindWar();
+  if (war == nullptr || war->IsPartOfWar(GetRecipient()) || idler == nullptr)
+    return;
+  idler->QueueRequestDialog(std::make_unique<CAskJoinWar>(idler, *this), CAskJoinWar::DIALOG_CODE, GetActor());
+}
+
+CAskJoinWar::CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call)
+    : CTorDialog(idler, CString("DefaultDiplomacyDialog")), m_Call(call.Clone())
+{
+  SetTitle(call.GetTitle());
+  SetDescription(call.GetRequestText());
+  SetLeftShield(call.GetActor());
+  SetRightShield(call.GetRecipient());
+}
+
+void CAskJoinWar::Answer(CDiplomaticAction::EType type)
+{
+  if (!m_Answered)
+  {
+    m_Answered = true;
+    m_Call->SetType(type);
+    Post(GetIdler(), *m_Call);
+  }
+  Close();
+}
+
+CString CCallAllyAction::GetDescription() const { return Localised("CALLDESC"); }
+
+CString CCallAllyAction::GetRequestText() const
+{
+  LocalisedText request = GetText(TEXT_TAG, "CALLNEWDESC");
+  request.SetArgument(CString("COUNTRY"), GetText(TEXT_TAG, GetRecipient().GetName()).ToString(GetDisplayGrammar()));
+  LocalisedText cost = GetText(TEXT_TAG, "DIP_PRESTIGECOST");
+  cost.SetArgument(CString("COST"), CString(GetDefine(DEFINE_DIPLOMACY_CALLALLY_DIPLO_COST), 2));
+  return request.ToString(GetDisplayGrammar()) + "\n" + cost.ToString(GetDisplayGrammar());
+}
+
+int32_t CCallAllyAction::GetAIAcceptance() const
+{
+  const CCountryTag actor = GetActor();
+  const CCountryTag recipient = GetRecipient();
+  return CallCountryAIWithAction(recipient, "DiploScore_CallAlly", &actor, &recipient, &recipient, this);
+}
+
+// --- Blocks ---
+
+void CCallAllyAction::WriteMembers(ScriptWriter& writer) const
+{
+  CDiplomaticAction::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_VERSUS, CString(m_Versus.GetTag()));
+}
+
+void CCallAllyAction::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_VERSUS)
+    ReadTag(reader, m_Versus);
+  else
+    CDiplomaticAction::ReadMember(reader, key);
+}
+
+const SLuaClass& GetCallAllyActionLuaClass()
+{
+  static const SLuaClass luaClass = {"CCallAllyAction", CALL_ALLY_LUA_MEMBERS, std::size(CALL_ALLY_LUA_MEMBERS)};
+  return luaClass;
+}

@@ -1,0 +1,460 @@
+#include "diplomacy/callallyaction.h"
+
+#include "config/rule.h"
+#include "core/byteblob.h"
+#include "diplomacy/diplomaticactioncommand.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/relation.h"
+#include "diplomacy/war.h"
+#include "ingame/ingameidler.h"
+#include "messages/messagehandler.h"
+#include "politics/faction.h"
+#include "script/keywords.h"
+#include "source/diplomacy/diplomacyworld.h"
+#include "support/scriptio.h"
+#include "text/textdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const MESSAGE_TYPES[] = {"MILALLHONOUR",    "WEMILALLHONOUR",    "OTHERMILALLHONOUR", "MILALLDISHONOUR",
+                                     "WEMILALLDISHONOUR", "OTHERMILALLDISHONOUR", "FACTIONWAROFF",   "FACTIONWARDEF"};
+
+// A limited war of AAA against BBB, AAA allied with CCC; DDD and EEE stand aside. Everyone has 10 influence.
+class CallAllyActionTest : public DiplomacyWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    DiplomacyWorldTest::SetUp();
+    MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "EEE"});
+    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/localisation/diplomacy.csv", std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+    for (const char* type : MESSAGE_TYPES)
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CMessageHandler::Get().ClearHandledMessages();
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+    {
+      Country(letters).SetDiploInfluence(CFixedPoint(10));
+      // No diplomat under way: the table was made today.
+      for (const char* other : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+        Status(letters, other).SetLastSendDiplomatDate(CTorDate::FromText("1938.1.1.0"));
+    }
+    m_War = new CWar(CString("war"));
+    m_War->SetLimited(true);
+    State().GetActiveWars().Append(m_War);
+    m_War->AddAttacker(Tag("AAA"));
+    m_War->AddDefender(Tag("BBB"));
+    Make<CAlliance>(Tag("AAA"), Tag("CCC"), Today());
+  }
+
+  void TearDown() override
+  {
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+      Country(letters).SetFaction(nullptr);
+    CreateTextDatabase(CByteBlob(), 1);
+    CMessageHandler::DestroyInstance();
+    DiplomacyWorldTest::TearDown();
+  }
+
+  static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+
+  static std::unique_ptr<CCallAllyAction> Call(const char* actor, const char* recipient, const char* versus,
+                                               CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
+  {
+    auto call = std::make_unique<CCallAllyAction>(Tag(actor), Tag(recipient), Tag(versus));
+    call->SetType(type);
+    return call;
+  }
+
+  // Runs the call as an execution inside another one does: through its own test, no open proposal needed.
+  static void Run(std::unique_ptr<CCallAllyAction> call) { CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce(); }
+
+  // The claims of the pair as the register holds them, and as the status lists them.
+  static std::pair<int32_t, int32_t> Claims(const char* holder, const char* target)
+  {
+    int32_t registered = 0;
+    for (const CRelation* relation : Register().GetRelations())
+      if (dynamic_cast<const CCasusBelli*>(relation) != nullptr && relation->GetFirst() == Tag(holder) &&
+          relation->GetSecond() == Tag(target))
+        ++registered;
+    return {registered, Status(holder, target).GetCasusBelliList().GetSize()};
+  }
+
+  CWar* m_War = nullptr;
+};
+
+TEST_F(CallAllyActionTest, OnlyTheLeaderOfALimitedSideCallsAndNeverTwiceWhileACallWaits)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CWar&)> prepare;
+    const char* actor;
+    const char* recipient;
+    const char* versus;
+    CDiplomaticAction::EType type;
+    int32_t level;
+  };
+  const std::vector<SCase> cases = {
+      {"the leader calls its ally", [](CWar&) {}, "AAA", "CCC", "BBB", CDiplomaticAction::PROPOSE, 3},
+      {"the defenders' leader calls", [](CWar&) {}, "BBB", "DDD", "AAA", CDiplomaticAction::PROPOSE, 3},
+      {"no versus", [](CWar&) {}, "AAA", "CCC", "---", CDiplomaticAction::PROPOSE, 0},
+      {"the caller does not fight the versus", [](CWar&) {}, "AAA", "CCC", "DDD", CDiplomaticAction::PROPOSE, 0},
+      {"a full war", [](CWar& war) { war.SetLimited(false); }, "AAA", "CCC", "BBB", CDiplomaticAction::PROPOSE, 0},
+      {"a second attacker", [](CWar& war) { war.AddAttacker(Tag("DDD")); }, "DDD", "CCC", "BBB",
+       CDiplomaticAction::PROPOSE, 0},
+      {"the recipient is already in", [](CWar& war) { war.AddAttacker(Tag("CCC")); }, "AAA", "CCC", "BBB",
+       CDiplomaticAction::PROPOSE, 0},
+      {"the recipient fights the versus", [](CWar&) { Country("BBB").GetRelation(Tag("CCC")).SetWar(new CWar); },
+       "AAA", "CCC", "BBB", CDiplomaticAction::PROPOSE, 0},
+      {"a second proposal", [](CWar& war) { war.SetAllyCalled(Tag("CCC"), true); }, "AAA", "CCC", "BBB",
+       CDiplomaticAction::PROPOSE, 0},
+      {"the answer to the first", [](CWar& war) { war.SetAllyCalled(Tag("CCC"), true); }, "AAA", "CCC", "BBB",
+       CDiplomaticAction::ACCEPT, 3},
+      {"the versus shares the recipient's faction",
+       [](CWar&)
+       {
+         static CFaction faction{CString("axis")};
+         Country("BBB").SetFaction(&faction);
+         Country("CCC").SetFaction(&faction);
+       },
+       "AAA", "CCC", "BBB", CDiplomaticAction::PROPOSE, 0},
+      {"too little influence", [](CWar&) { Country("AAA").SetDiploInfluence(CFixedPoint(1)); }, "AAA", "CCC", "BBB",
+       CDiplomaticAction::PROPOSE, 1},
+      {"calling itself", [](CWar&) {}, "AAA", "AAA", "BBB", CDiplomaticAction::PROPOSE, 0},
+  };
+  for (const SCase& test : cases)
+  {
+    TearDown();
+    SetUp();
+    test.prepare(*m_War);
+    CString reason;
+    EXPECT_EQ(Call(test.actor, test.recipient, test.versus, test.type)->IsAllowed(&reason), test.level)
+        << test.name << ": " << reason.GetCharPtr();
+    CWar* stray = Country("BBB").GetRelation(Tag("CCC")).GetWar();
+    if (stray != nullptr && stray != m_War)
+    {
+      Country("BBB").GetRelation(Tag("CCC")).SetWar(nullptr);
+      delete stray;
+    }
+  }
+}
+
+TEST_F(CallAllyActionTest, ItsVersusIsSavedAndAnUnknownTagReadsAsNoVersus)
+{
+  const std::unique_ptr<CCallAllyAction> call = Call("AAA", "CCC", "BBB");
+  MemoryWriter out(false);
+  out.Writer().WriteMember(call->GetKindKeyword(), *call);
+  const std::string saved = out.Bytes();
+  EXPECT_NE(saved.find("versus=\"BBB\""), std::string::npos) << saved;
+  for (const auto& [letters, versus] : {std::pair{"BBB", "BBB"}, std::pair{"ZZZ", "---"}, std::pair{"---", "---"}})
+  {
+    std::string text = saved;
+    text.replace(text.find("\"BBB\""), 5, std::string("\"") + letters + "\"");
+    CCallAllyAction read;
+    auto reader = MakeReader(text, false, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(read);
+    EXPECT_STREQ(read.GetVersus().GetTag(), versus) << letters;
+    EXPECT_EQ(read.IsAllowed(nullptr), std::string(versus) == "BBB" ? 3 : 0) << letters;
+  }
+}
+
+TEST_F(CallAllyActionTest, AProposalRecordsTheCallAndOnlyTheUnaskedOneCostsInfluence)
+{
+  for (const bool value : {true, false})
+  {
+    TearDown();
+    SetUp();
+    auto call = Call("AAA", "CCC", "BBB");
+    call->SetValue(value);
+    Run(std::move(call));
+    EXPECT_TRUE(m_War->IsAllyCalled(Tag("CCC"))) << value;
+    EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint(value ? 10 : 8)) << value;
+    EXPECT_FALSE(m_War->IsPartOfWar(Tag("CCC"))) << value;
+  }
+}
+
+TEST_F(CallAllyActionTest, AnAcceptedCallJoinsTheCallersSideAgainstTheVersus)
+{
+  struct SCase
+  {
+    const char* caller;
+    const char* versus;
+    const char* attackers;
+    const char* defenders;
+  };
+  for (const SCase& c : {SCase{"AAA", "BBB", "AAA CCC", "BBB"}, SCase{"BBB", "AAA", "AAA", "BBB CCC"}})
+  {
+    TearDown();
+    SetUp();
+    Make<CGuarantee>(Tag("CCC"), Tag(c.versus), Today());
+    Status("CCC", c.versus).SetMilitaryAccess(true);
+    Status(c.versus, "CCC").SetMilitaryAccess(true);
+    m_War->SetAllyCalled(Tag("CCC"), true);
+    Run(Call(c.caller, "CCC", c.versus, CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetAttackers()), c.attackers) << c.caller;
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.caller;
+    EXPECT_FALSE(m_War->IsAllyCalled(Tag("CCC")));
+    EXPECT_EQ(Status("CCC", c.versus).GetWar(), m_War);
+    EXPECT_EQ(Status("CCC", c.versus).GetGuarantee(), nullptr) << "the guarantee of the enemy ends";
+    EXPECT_FALSE(Status("CCC", c.versus).HasMilitaryAccess());
+    EXPECT_FALSE(Status(c.versus, "CCC").HasMilitaryAccess());
+    EXPECT_EQ(Status(c.versus, "CCC").GetValue(), CFixedPoint(-50)) << "the enemy's relation falls";
+    EXPECT_EQ(m_War->GetHistory().GetEntries().size(), 1u) << "the join is in the war's history";
+    // Only an attacker gains a claim on its enemy; it is listed where the register holds it.
+    const int32_t claims = std::string(c.caller) == "AAA" ? 1 : 0;
+    EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller;
+    // And so after the register is saved and read again.
+    MemoryWriter out(false);
+    out.Writer().WriteMember(KEYWORD_DIPLOMACY, Register());
+    Register().Reset();
+    Status("CCC", c.versus).ClearCasusBelli(); // a loaded game's statuses start without claims
+    auto reader = MakeReader(out.Bytes(), false, "save.eug");
+    reader->NextToken();
+    reader->ReadObject(Register());
+    EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller << " read again";
+  }
+}
+
+TEST_F(CallAllyActionTest, TheNewcomerLeadsWhenBiggerAndNoPuppetOrWhenTheCallersOverlord)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t callerProvinces;
+    int32_t recipientProvinces;
+    bool recipientPuppet;
+    bool recipientIsOverlord;
+    const char* defenders;
+  };
+  const SCase cases[] = {
+      {"smaller caller", 1, 2, false, false, "CCC BBB"},
+      {"equal", 2, 2, false, false, "BBB CCC"},
+      {"bigger caller", 3, 2, false, false, "BBB CCC"},
+      {"a bigger puppet", 1, 2, true, false, "BBB CCC"},
+      {"the small overlord", 3, 2, false, true, "CCC BBB"},
+      {"an overlord that is a puppet itself", 3, 2, true, true, "CCC BBB"},
+  };
+  // The defenders' side, whose computer-run leader gives way to a newcomer that claims the lead.
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    for (int32_t id = 1; id <= c.callerProvinces; ++id)
+      Country("BBB").GetOwnedProvinces().Append(id);
+    for (int32_t id = 1; id <= c.recipientProvinces; ++id)
+      Country("CCC").GetOwnedProvinces().Append(100 + id);
+    Country("CCC").SetPuppet(c.recipientPuppet);
+    if (c.recipientIsOverlord)
+      Country("BBB").SetOverlord(Tag("CCC"));
+    Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
+    Country("BBB").GetOwnedProvinces().RemoveAll();
+    Country("CCC").GetOwnedProvinces().RemoveAll();
+    Country("CCC").SetPuppet(false);
+    Country("BBB").SetOverlord(NULL_COUNTRY_TAG);
+  }
+}
+
+TEST_F(CallAllyActionTest, ARefusalCostsRelationGivesAClaimAndBreaksTheAllianceWithAMessageOnlyThen)
+{
+  for (const char* recipient : {"CCC", "DDD"})
+  {
+    TearDown();
+    SetUp();
+    State().SetLocalCountry(Tag("AAA"));
+    m_War->SetAllyCalled(Tag(recipient), true);
+    Run(Call("AAA", recipient, "BBB", CDiplomaticAction::DECLINE));
+    EXPECT_FALSE(m_War->IsAllyCalled(Tag(recipient)));
+    EXPECT_FALSE(m_War->IsPartOfWar(Tag(recipient)));
+    EXPECT_EQ(Status(recipient, "AAA").GetValue(), CFixedPoint(-10)) << recipient;
+    EXPECT_EQ(Claims("AAA", recipient), std::make_pair(1, 1)) << recipient;
+    EXPECT_EQ(Status("AAA", recipient).GetAlliance(), nullptr) << recipient;
+    const bool allied = std::string(recipient) == "CCC";
+    EXPECT_EQ(MessageTypes(), allied ? std::vector<std::string>{"MILALLDISHONOUR"} : std::vector<std::string>{})
+        << recipient;
+  }
+}
+
+TEST_F(CallAllyActionTest, TheMessageDependsOnTheLocalPlayersPartAndTheCallsVariant)
+{
+  struct SCase
+  {
+    const char* local;
+    CDiplomaticAction::EType answer;
+    bool value;
+    const char* caller;
+    const char* versus;
+    const char* type;
+  };
+  const SCase cases[] = {
+      {"AAA", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "MILALLHONOUR"},
+      {"CCC", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "WEMILALLHONOUR"},
+      {"DDD", CDiplomaticAction::ACCEPT, true, "AAA", "BBB", "OTHERMILALLHONOUR"},
+      {"AAA", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "MILALLHONOUR"},
+      {"CCC", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "FACTIONWAROFF"},
+      {"CCC", CDiplomaticAction::ACCEPT, false, "BBB", "AAA", "FACTIONWARDEF"},
+      {"DDD", CDiplomaticAction::ACCEPT, false, "AAA", "BBB", "OTHERMILALLHONOUR"},
+      {"CCC", CDiplomaticAction::DECLINE, true, "AAA", "BBB", "WEMILALLDISHONOUR"},
+      {"DDD", CDiplomaticAction::DECLINE, true, "AAA", "BBB", "OTHERMILALLDISHONOUR"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    Make<CAlliance>(Tag("BBB"), Tag("CCC"), Today());
+    State().SetLocalCountry(Tag(c.local));
+    auto call = Call(c.caller, "CCC", c.versus, c.answer);
+    call->SetValue(c.value);
+    Run(std::move(call));
+    EXPECT_EQ(MessageTypes(), std::vector<std::string>{c.type}) << c.local << " " << c.type;
+  }
+}
+
+TEST_F(CallAllyActionTest, WithTheGuaranteeRuleTheRecipientsFactionFollowsWhereItsOwnTestAllows)
+{
+  struct SCase
+  {
+    const char* name;
+    bool rule;
+    bool recipientLeads;
+    bool versusInFaction;
+    const char* defenders;
+  };
+  const SCase cases[] = {
+      {"the rule, the recipient leading", true, true, false, "CCC BBB DDD"},
+      {"no rule", false, true, false, "CCC BBB"},
+      {"the recipient not leading: its calls do not pass", true, false, false, "BBB CCC"},
+      {"the versus in the faction: nobody joins", true, true, true, "BBB"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    CFaction faction{CString("allies")};
+    CFaction other{CString("axis")};
+    for (const char* letters : {"CCC", "DDD", "AAA"})
+      faction.AddMember(Tag(letters));
+    Country("CCC").SetFaction(&faction);
+    Country("DDD").SetFaction(&faction);
+    Country("AAA").SetFaction(c.versusInFaction ? &faction : &other);
+    CRule rules;
+    rules.SetValue(RULE_ALLIANCE_GUARANTEE, c.rule);
+    Country("CCC").SetRules(&rules);
+    if (c.recipientLeads)
+      Country("CCC").GetOwnedProvinces().Append(1);
+    Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
+    EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
+    Country("CCC").SetRules(nullptr);
+    Country("CCC").GetOwnedProvinces().RemoveAll();
+    for (const char* letters : {"AAA", "CCC", "DDD"})
+      Country(letters).SetFaction(nullptr);
+  }
+}
+
+TEST_F(CallAllyActionTest, TheDefaultVersusIsTheFirstLimitedEnemyAnAllyOrFactionFellowCanJoinAgainst)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CWar&)> prepare;
+    const char* recipient;
+    const char* versus;
+  };
+  static CFaction faction{CString("allies")};
+  const std::vector<SCase> cases = {
+      {"the ally", [](CWar&) {}, "CCC", "BBB"},
+      {"no alliance", [](CWar&) {}, "DDD", "---"},
+      {"the same faction",
+       [](CWar&)
+       {
+         Country("AAA").SetFaction(&faction);
+         Country("DDD").SetFaction(&faction);
+       },
+       "DDD", "BBB"},
+      {"a full war", [](CWar& war) { war.SetLimited(false); }, "CCC", "---"},
+      {"the ally already fights it", [](CWar&) { Status("CCC", "BBB").SetWar(new CWar); }, "CCC", "---"},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    c.prepare(*m_War);
+    auto call = Call("AAA", c.recipient, "EEE");
+    call->ChooseDefaultVersus();
+    EXPECT_STREQ(call->GetVersus().GetTag(), c.versus) << c.name;
+    CWar* stray = Status("CCC", "BBB").GetWar();
+    if (stray != nullptr && stray != m_War)
+    {
+      Status("CCC", "BBB").SetWar(nullptr);
+      delete stray;
+    }
+  }
+}
+
+TEST_F(CallAllyActionTest, ThePlayerIsAskedOnlyForACallWithValueTrueIntoAWarItIsNotIn)
+{
+  struct SCase
+  {
+    const char* name;
+    bool value;
+    bool recipientInWar;
+    CDiplomaticAction::EType typeAfter;
+    bool asked;
+  };
+  const SCase cases[] = {
+      {"value false: accepted unasked", false, false, CDiplomaticAction::ACCEPT, false},
+      {"value true: asked", true, false, CDiplomaticAction::PROPOSE, true},
+      {"value true, already in the war", true, true, CDiplomaticAction::PROPOSE, false},
+  };
+  for (const SCase& c : cases)
+  {
+    CInGameIdler idler;
+    auto call = Call("AAA", "CCC", "BBB");
+    call->SetValue(c.value);
+    if (c.recipientInWar)
+      m_War->AddAttacker(Tag("CCC"));
+    call->AskRecipient(&idler);
+    EXPECT_EQ(call->GetType(), c.typeAfter) << c.name;
+    ASSERT_EQ(idler.GetRequestDialogs().size(), c.asked ? 1u : 0u) << c.name;
+    if (c.recipientInWar)
+      m_War->RemoveAttacker(Tag("CCC"));
+    if (!c.asked)
+      continue;
+    const CInGameIdler::SRequestDialog& request = idler.GetRequestDialogs()[0];
+    EXPECT_EQ(request.code, 6);
+    EXPECT_EQ(request.actor, Tag("AAA"));
+    auto* dialog = dynamic_cast<CAskJoinWar*>(request.dialog.get());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnDecline();
+    EXPECT_EQ(dialog->GetCall().GetType(), CDiplomaticAction::DECLINE) << "closing declines";
+    dialog->OnAgree();
+    EXPECT_EQ(dialog->GetCall().GetType(), CDiplomaticAction::DECLINE) << "answered once";
+    EXPECT_FALSE(dialog->IsOpen());
+  }
+  // An answer, or a proposal to the null idler, asks nothing.
+  auto answer = Call("AAA", "CCC", "BBB", CDiplomaticAction::ACCEPT);
+  CInGameIdler idler;
+  answer->AskRecipient(&idler);
+  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+}
+
+TEST_F(CallAllyActionTest, TheRequestNamesTheRecipientAndTheCost)
+{
+  const std::string text = Call("AAA", "CCC", "BBB")->GetRequestText().GetCharPtr();
+  EXPECT_NE(text.find("\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("2.00"), std::string::npos) << text;
+}
+} // namespace
