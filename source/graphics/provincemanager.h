@@ -292,6 +292,15 @@ public:
   void DrawProvinceBorders();
   void DrawWaterBorders();
   void SetView(CRenderView* view) { m_View = view; }
+  // The frame's map for the camera and view: the terrain and beach passes, province borders below the map's
+  // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
+  // under the settings' visible layers and the camera height.
+  void RenderView(CMapCamera* camera, CRenderView* view);
+  // Keeps camera and view; the shadow pass itself waits for the device's shadow projection.
+  void RenderShadows(CMapCamera* camera, CRenderView* view);
+  // The visible quads' beaches and provinces as shadow receivers, through the shadow effect when there is one,
+  // else under the device's world transform.
+  void DrawShadowReceivers(ID3DXEffect* shadowEffect);
   int32_t GetTerrainEffectHandle() const { return m_TerrainEffectHandle; }
   int32_t GetWaterEffectHandle() const { return m_WaterEffectHandle; }
   ID3DXEffect* GetTerrainEffect() const { return m_TerrainEffect; }
@@ -331,12 +340,16 @@ private:
   void LoadEffects();
   // The handles of the terrain, border and water effects, null where an effect lacks one.
   void LookUpHandles();
+  // The view's matrices and the map light's direction, where the terrain effect has them.
+  void SetViewParameters(ID3DXEffect* effect) const;
   // The view, projection, light and size parameters the terrain, beach and border passes share; the colour
   // map's texture size only where asked.
   void SetCommonParameters(ID3DXEffect* effect, bool textureSize) const;
   // The quad's offset texture and its placement, when asked and it has one, then its matrices.
   void SetQuadParameters(ID3DXEffect* effect, const CTerrainQuad& quad, bool offsetTexture, bool commit) const;
   IDirect3DBaseTexture9* Texture(int32_t handle) const;
+  // The scene of the slot through the view, its draw queue first rebuilt from all its objects when asked.
+  void RenderScene(int32_t slot, bool rebuild);
   void CreateProvinceObjects();
   void CreateProvinceData();
   void AssignProvincesToQuads(std::vector<std::vector<CProvinceGraphics*>>& lists);

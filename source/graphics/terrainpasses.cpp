@@ -47,6 +47,12 @@ void SetLodBias(IDirect3DDevice9* device, DWORD stage, float bias)
   device->SetSamplerState(stage, D3DSAMP_MIPMAPLODBIAS, bits);
 }
 
+// The texture of a level; -1 past the list.
+int32_t LevelTexture(const std::vector<int32_t>& textures, int32_t level)
+{
+  return level >= 0 && level < static_cast<int32_t>(textures.size()) ? textures[static_cast<size_t>(level)] : -1;
+}
+
 // The sheet and border textures past the first are named by their number from 2 on.
 CString Numbered(const char* stem, size_t number, const char* extension)
 {
@@ -225,7 +231,7 @@ void CProvinceManager::LoadShaders()
   // The provinces' weather models and the rivers reload with their own drawing.
 }
 
-void CProvinceManager::SetCommonParameters(ID3DXEffect* effect, bool textureSize) const
+void CProvinceManager::SetViewParameters(ID3DXEffect* effect) const
 {
   if (m_View != nullptr)
   {
@@ -239,6 +245,11 @@ void CProvinceManager::SetCommonParameters(ID3DXEffect* effect, bool textureSize
     const Vector3 direction = m_MapLight->GetDirection();
     effect->SetValue(m_TerrainLightDir, &direction, sizeof(float) * 3);
   }
+}
+
+void CProvinceManager::SetCommonParameters(ID3DXEffect* effect, bool textureSize) const
+{
+  SetViewParameters(effect);
   effect->SetFloat(m_ColorMapHeightParam, static_cast<float>(m_ColorMapHeight));
   effect->SetFloat(m_ColorMapWidthParam, static_cast<float>(m_ColorMapWidth));
   if (textureSize)
@@ -295,8 +306,6 @@ void CProvinceManager::DrawTerrain()
   SetLodBias(device, 0, bias);
   SetLodBias(device, 1, bias);
   const Vector3 eye = m_Camera->GetEyePosition();
-  const int32_t sheetTexture =
-      sheet < static_cast<int32_t>(m_TextureSheets.size()) ? m_TextureSheets[static_cast<size_t>(sheet)] : -1;
   for (UINT pass = 0; pass < passes; ++pass)
   {
     effect->BeginPass(pass);
@@ -306,7 +315,7 @@ void CProvinceManager::DrawTerrain()
     effect->SetTexture(m_TerrainTex[3], nullptr);
     effect->SetTexture("tex4", Texture(graphical ? m_ColorMap : m_PoliticalColorMap));
     effect->SetTexture("tex5", Texture(low ? m_OverlayTexture : m_NoiseTexture));
-    effect->SetTexture("tex6", Texture(sheetTexture));
+    effect->SetTexture("tex6", Texture(LevelTexture(m_TextureSheets, sheet)));
     if (!graphical)
     {
       effect->SetTexture("tex7", Texture(m_StripesTexture));
@@ -349,18 +358,7 @@ void CProvinceManager::DrawBeaches()
   UINT passes = 0;
   effect->Begin(&passes, 0);
   effect->BeginPass(0);
-  if (m_View != nullptr)
-  {
-    if (m_TerrainView != nullptr)
-      effect->SetMatrix(m_TerrainView, &m_View->GetCamera().GetViewMatrix());
-    if (m_TerrainProjection != nullptr)
-      effect->SetMatrix(m_TerrainProjection, &m_View->GetCamera().GetProjectionMatrix());
-  }
-  if (m_TerrainLightDir != nullptr && m_MapLight != nullptr)
-  {
-    const Vector3 direction = m_MapLight->GetDirection();
-    effect->SetValue(m_TerrainLightDir, &direction, sizeof(float) * 3);
-  }
+  SetViewParameters(effect);
   if (graphical)
     effect->SetTexture("tex4", Texture(m_ColorMap));
   else
@@ -369,9 +367,7 @@ void CProvinceManager::DrawBeaches()
     effect->SetTexture(m_TerrainTex[0], Texture(m_BaseTexture));
   }
   effect->SetTexture(m_TerrainTex[2], nullptr);
-  const int32_t sheetTexture =
-      sheet < static_cast<int32_t>(m_TextureSheets.size()) ? m_TextureSheets[static_cast<size_t>(sheet)] : -1;
-  effect->SetTexture("tex6", Texture(sheetTexture));
+  effect->SetTexture("tex6", Texture(LevelTexture(m_TextureSheets, sheet)));
   effect->SetFloat(m_BorderWidthParam, static_cast<float>(m_QuadWidth));
   effect->SetFloat(m_BorderHeightParam, static_cast<float>(m_QuadHeight));
   SetLodBias(device, 0, graphical ? -1.7f : -2.5f);
@@ -415,9 +411,7 @@ void CProvinceManager::DrawProvinceBorders()
     // The provinces' adjacency comes from the views' textures, which no frame makes yet.
     effect->SetTexture("tex4", nullptr);
     const int32_t level = GetBorderLevel(m_Camera->GetHeight());
-    const int32_t border =
-        level < static_cast<int32_t>(m_BorderTextures.size()) ? m_BorderTextures[static_cast<size_t>(level)] : -1;
-    effect->SetTexture(m_TerrainTex[2], Texture(border));
+    effect->SetTexture(m_TerrainTex[2], Texture(LevelTexture(m_BorderTextures, level)));
     device->SetVertexDeclaration(m_VertexDeclarations[3]);
     for (int32_t index : m_VisibleQuads)
     {

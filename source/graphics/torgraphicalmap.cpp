@@ -84,9 +84,9 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
     return;
 }
 
-void CTorGraphicalMap::RenderView(CMapCamera*, CRenderView*)
+void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {
-  // The province manager's map pass (terrain, water, borders, rivers, labels) comes with the terrain drawing.
+  m_ProvinceManager->RenderView(camera, view);
 }
 
 void CTorGraphicalMap::DrawLayer(int32_t index)
