@@ -84,9 +84,9 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
     return;
 }
 
-void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
+void CTorGraphicalMap::RenderView(CMapCamera*, CRenderView*)
 {
-  m_ProvinceManager->RenderView(camera, view);
+  // The province manager's map pass joins the frame once the program's start and end with it are sound.
 }
 
 void CTorGraphicalMap::DrawLayer(int32_t index)

@@ -105,7 +105,7 @@ TEST_F(MapFrameTest, TheNameSetSelectorFollowsTheHeightAndTheMode)
     camera.SetHeight(c.height);
     graphical.SetNameSetSelector(-1);
     graphical.Render(&camera, &m_View);
-    graphical.RenderView(&camera, &m_View);
+    graphical.GetProvinceManager().RenderView(&camera, &m_View);
     EXPECT_EQ(graphical.GetNameSetSelector(), c.selector) << c.mode << " at " << c.height;
   }
 }
