@@ -128,6 +128,9 @@ CProvinceManager::~CProvinceManager()
     release(handle);
   release(m_SeaNormalTexture);
   release(m_OverlayTexture);
+  for (int32_t handle : {m_BaseTexture, m_ColorMap, m_PoliticalColorMap, m_StripesTexture, m_SheetBumpTexture,
+                         m_WaterColorMap, m_NoiseTexture})
+    release(handle);
   for (CProvinceGraphics* entry : m_Entries)
     delete entry;
   for (IDirect3DVertexDeclaration9*& declaration : m_VertexDeclarations)
@@ -307,21 +310,6 @@ int32_t FindMapTexture(CGraphics* graphics, const CString& name)
 }
 
 int32_t CProvinceManager::LoadMapTexture(const CString& name) { return FindMapTexture(m_Graphics, "terrain/" + name); }
-
-void CProvinceManager::LoadTerrainTextures()
-{
-  const SMapDefinition& definition = m_Map->GetDefinition();
-  m_TextureSheets.push_back(LoadMapTexture("texturesheet.tga"));
-  for (size_t n = 2; n <= definition.terrainSheetHeights.size() + 1; ++n)
-    m_TextureSheets.push_back(LoadMapTexture("texturesheet" + CString(std::to_string(n).c_str()) + ".tga"));
-  m_BorderTextures.push_back(LoadMapTexture("borders.tga"));
-  for (size_t n = 2; n <= definition.borderHeights.size() + 1; ++n)
-    m_BorderTextures.push_back(LoadMapTexture("borders" + CString(std::to_string(n).c_str()) + ".tga"));
-  m_WaterBorderTexture = LoadMapTexture("water_borders.dds");
-  m_WaterDiagBorderTexture = LoadMapTexture("water_diag_borders.dds");
-  m_SeaNormalTexture = LoadMapTexture("sea_normal.dds");
-  m_OverlayTexture = LoadMapTexture("map_overlay_tile.dds");
-}
 
 void CProvinceManager::CreateProvinceObjects()
 {
@@ -571,8 +559,8 @@ void CProvinceManager::CreateWorld(CFont*)
   LogMemory("[RAM usage] CTorMapCache. [", cacheGrowth);
   LogUsedMemory();
 
-  // The terrain, water and border effects come with the terrain drawing.
   int64_t before = MemoryKilobytes();
+  LoadEffects();
   LogMemory("[RAM usage] loading .fx [", MemoryKilobytes() - before);
   LogUsedMemory();
 

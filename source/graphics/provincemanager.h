@@ -7,6 +7,7 @@
 
 #include "core/point.h"
 #include "core/string.h"
+#include "gfx/effect.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
 #include "graphics/beachgeometry.h"
@@ -262,6 +263,55 @@ public:
   void UseLabelSlot(int32_t slot, float alpha) { m_LabelSlots[static_cast<size_t>(slot)] = {true, alpha}; }
   int32_t GetVertexDeclarationCount() const;
 
+  // The map's three effects: their files in the graphics folder and the names they are registered under.
+  static constexpr const char* TERRAIN_EFFECT_FILE = "FX/terrain_2_0.fx";
+  static constexpr const char* TERRAIN_EFFECT_NAME = "TerrainShader";
+  static constexpr const char* WATER_EFFECT_FILE = "FX/water.fx";
+  static constexpr const char* WATER_EFFECT_NAME = "WaterShader";
+  static constexpr const char* BORDER_EFFECT_FILE = "FX/borders_2_0.fx";
+  static constexpr const char* BORDER_EFFECT_NAME = "Borders";
+  // The water effect's techniques, then its parameters, in the order of GetWaterHandles.
+  static constexpr std::array<const char*, 22> WATER_HANDLE_NAMES = {
+      "WaterFar",      "WaterSimple",    "WaterNear",        "WaterFarColor",
+      "WaterSimpleColor", "WaterNearColor", "tex0",          "tex1",
+      "Time",          "WorldViewProjectionMatrix", "WorldMatrix", "CameraPosition",
+      "LightPosition", "LightDirection", "MapWidth",         "MapHeight",
+      "BorderWidth",   "BorderHeight",   "ColorMapHeight",   "ColorMapWidth",
+      "ColorMapTextureHeight", "ColorMapTextureWidth"};
+
+  // The level of an ascending height list for a camera height: how many entries lie strictly below it.
+  static int32_t LevelFor(const std::vector<int32_t>& heights, float height);
+  int32_t GetSheetLevel(float height) const;
+  int32_t GetBorderLevel(float height) const;
+  // Textures and effects read again while the game runs, every handle looked up again; the techniques stay
+  // chosen per frame.
+  void LoadShaders();
+  // The map's passes over the visible quads, with m_Camera and m_View set; nothing without a device or effect.
+  void DrawTerrain();
+  void DrawBeaches();
+  void DrawProvinceBorders();
+  void DrawWaterBorders();
+  void SetView(CRenderView* view) { m_View = view; }
+  // The frame's map for the camera and view: the terrain and beach passes, province borders below the map's
+  // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
+  // under the settings' visible layers and the camera height.
+  void RenderView(CMapCamera* camera, CRenderView* view);
+  // Keeps camera and view; the shadow pass itself waits for the device's shadow projection.
+  void RenderShadows(CMapCamera* camera, CRenderView* view);
+  // The visible quads' beaches and provinces as shadow receivers, through the shadow effect when there is one,
+  // else under the device's world transform.
+  void DrawShadowReceivers(ID3DXEffect* shadowEffect);
+  int32_t GetTerrainEffectHandle() const { return m_TerrainEffectHandle; }
+  int32_t GetWaterEffectHandle() const { return m_WaterEffectHandle; }
+  ID3DXEffect* GetTerrainEffect() const { return m_TerrainEffect; }
+  ID3DXEffect* GetWaterEffect() const { return m_WaterEffect; }
+  ID3DXEffect* GetBorderEffect() const { return m_BorderEffect; }
+  const std::array<D3DXHANDLE, 22>& GetWaterHandles() const { return m_WaterHandles; }
+  int32_t GetColorMapWidth() const { return m_ColorMapWidth; }
+  int32_t GetColorMapHeight() const { return m_ColorMapHeight; }
+  // The texture handles of the map's textures, by file name ("base.dds", "colormap.dds", ...); -1 for others.
+  int32_t GetMapTexture(const CString& name) const;
+
 protected:
   // The texture handle of "terrain/<name>" in the map folder (the mod's first), through the texture handler.
   virtual int32_t LoadMapTexture(const CString& name);
@@ -287,6 +337,19 @@ private:
   void LogTiming(const char* text);
   void ShowLoadingScreen(const char* key, bool advance);
   void LoadTerrainTextures();
+  void LoadEffects();
+  // The handles of the terrain, border and water effects, null where an effect lacks one.
+  void LookUpHandles();
+  // The view's matrices and the map light's direction, where the terrain effect has them.
+  void SetViewParameters(ID3DXEffect* effect) const;
+  // The view, projection, light and size parameters the terrain, beach and border passes share; the colour
+  // map's texture size only where asked.
+  void SetCommonParameters(ID3DXEffect* effect, bool textureSize) const;
+  // The quad's offset texture and its placement, when asked and it has one, then its matrices.
+  void SetQuadParameters(ID3DXEffect* effect, const CTerrainQuad& quad, bool offsetTexture, bool commit) const;
+  IDirect3DBaseTexture9* Texture(int32_t handle) const;
+  // The scene of the slot through the view, its draw queue first rebuilt from all its objects when asked.
+  void RenderScene(int32_t slot, bool rebuild);
   void CreateProvinceObjects();
   void CreateProvinceData();
   void AssignProvincesToQuads(std::vector<std::vector<CProvinceGraphics*>>& lists);
@@ -315,6 +378,46 @@ private:
   int32_t m_WaterBorderTexture = -1;
   int32_t m_WaterDiagBorderTexture = -1;
   int32_t m_SeaNormalTexture = 0;
+  int32_t m_BaseTexture = -1;
+  int32_t m_ColorMap = -1;
+  int32_t m_PoliticalColorMap = -1;
+  int32_t m_StripesTexture = -1;
+  int32_t m_SheetBumpTexture = -1;
+  int32_t m_WaterColorMap = -1;
+  int32_t m_NoiseTexture = -1;
+  int32_t m_ColorMapWidth = 0;
+  int32_t m_ColorMapHeight = 0;
+  int32_t m_TerrainEffectHandle = 0;
+  int32_t m_WaterEffectHandle = 0;
+  ID3DXEffect* m_TerrainEffect = nullptr;
+  ID3DXEffect* m_WaterEffect = nullptr;
+  ID3DXEffect* m_BorderEffect = nullptr;
+  // The terrain effect's handles.
+  D3DXHANDLE m_TerrainTex[4] = {};
+  D3DXHANDLE m_TerrainWvp = nullptr;
+  D3DXHANDLE m_TerrainWorld = nullptr;
+  D3DXHANDLE m_TerrainView = nullptr;
+  D3DXHANDLE m_TerrainProjection = nullptr;
+  D3DXHANDLE m_TerrainLightDir = nullptr;
+  D3DXHANDLE m_ColorMapHeightParam = nullptr;
+  D3DXHANDLE m_ColorMapWidthParam = nullptr;
+  D3DXHANDLE m_ColorMapTexHeightParam = nullptr;
+  D3DXHANDLE m_ColorMapTexWidthParam = nullptr;
+  D3DXHANDLE m_MapWidthParam = nullptr;
+  D3DXHANDLE m_MapHeightParam = nullptr;
+  D3DXHANDLE m_BorderWidthParam = nullptr;
+  D3DXHANDLE m_BorderHeightParam = nullptr;
+  D3DXHANDLE m_TechGraphical = nullptr;
+  D3DXHANDLE m_TechGeneral = nullptr;
+  D3DXHANDLE m_TechGeneralLow = nullptr;
+  D3DXHANDLE m_TechBorder = nullptr;
+  D3DXHANDLE m_TechBeachGraphical = nullptr;
+  D3DXHANDLE m_TechBeachGeneral = nullptr;
+  D3DXHANDLE m_TechBeachGeneralLow = nullptr;
+  // The border effect's.
+  D3DXHANDLE m_TechWaterBorder = nullptr;
+  D3DXHANDLE m_BorderWvp = nullptr;
+  std::array<D3DXHANDLE, 22> m_WaterHandles{};
   std::array<SLabelSlot, LABEL_SLOTS> m_LabelSlots{};
   CTorGraphicalMap* m_GraphicalMap = nullptr;
   CLight* m_MapLight = nullptr;

@@ -86,7 +86,7 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
 
 void CTorGraphicalMap::RenderView(CMapCamera*, CRenderView*)
 {
-  // The province manager's map pass (terrain, water, borders, rivers, labels) comes with the terrain drawing.
+  // The province manager's map pass joins the frame once the program's start and end with it are sound.
 }
 
 void CTorGraphicalMap::DrawLayer(int32_t index)

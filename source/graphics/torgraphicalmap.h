@@ -87,6 +87,7 @@ public:
   CFont* GetLoadingFont() const { return m_LoadingFont; }
   // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
+  int32_t GetNameSetSelector() const { return m_NameSetSelector; }
   int32_t GetToolValue() const { return m_ToolValue; }
   // Null when the description files have no map light.
   const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)]; }

@@ -165,6 +165,9 @@ TEST_F(ProvinceManagerTest, TheTextureNamesFollowTheMapsHeightLists)
     std::vector<int32_t> sheets, borders;
     std::vector<std::string> names;
   };
+  const std::vector<std::string> first = {"base.dds",    "colormap.dds",         "colormap_political.dds",
+                                          "stripes.dds", "texturesheetbump.dds", "colormap_water.dds",
+                                          "noise_test2.dds"};
   const std::vector<std::string> fixed = {"water_borders.dds", "water_diag_borders.dds", "sea_normal.dds",
                                           "map_overlay_tile.dds"};
   const SCase cases[] = {
@@ -178,7 +181,8 @@ TEST_F(ProvinceManagerTest, TheTextureNamesFollowTheMapsHeightLists)
     MapTestAccess::SetRendererHeights(*map, c.sheets, c.borders);
     CTextureRecordingManager manager(m_Graphics.get(), map, Layers());
     manager.CreateWorld(nullptr);
-    std::vector<std::string> expected = c.names;
+    std::vector<std::string> expected = first;
+    expected.insert(expected.end(), c.names.begin(), c.names.end());
     expected.insert(expected.end(), fixed.begin(), fixed.end());
     EXPECT_EQ(manager.names, expected);
     EXPECT_EQ(manager.GetTextureSheets().size(), c.sheets.size() + 1);

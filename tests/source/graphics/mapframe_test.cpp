@@ -1,0 +1,111 @@
+// The frame's map draw on the recording device: which passes run, in which order, under the visible layers and
+// the camera height, and the name-set selector it leaves for the graphical map.
+#include "graphics/provincemanager.h"
+
+#include "config/settings.h"
+#include "graphics/torgraphicalmap.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "scene/renderview.h"
+#include "source/graphics/samplemap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class MapFrameTest : public SampleMapTest
+{
+protected:
+  void TearDown() override
+  {
+    GetSettings()->GetMapRenderingOptions().SetMode(m_SavedMode);
+    SampleMapTest::TearDown();
+  }
+  // The techniques of one frame's map draw, in order.
+  std::vector<std::string> Techniques(CProvinceManager& provinces, CMapCamera& camera)
+  {
+    provinces.UpdateVisibleQuads(&camera, &m_View, true);
+    m_BackEnd.record->Clear();
+    m_Graphics->GetDevice()->BeginScene();
+    provinces.RenderView(&camera, &m_View);
+    m_Graphics->GetDevice()->EndScene();
+    std::vector<std::string> techniques;
+    for (const std::string& line : m_BackEnd.LinesStartingWith({"SetTechnique("}))
+      techniques.push_back(line.substr(line.find(", ") + 2, line.size() - line.find(", ") - 3));
+    return techniques;
+  }
+  int32_t m_SavedMode = GetSettings()->GetMapRenderingOptions().GetMode();
+  CRenderView m_View;
+};
+} // namespace
+
+// The sample map's border cutoff is 500: a camera at it draws no province border.
+TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
+{
+  struct SCase
+  {
+    float height;
+    uint32_t mask;
+    std::vector<std::string> techniques;
+  };
+  const uint32_t ALL = 0xFFFFFFFFu;
+  const SCase cases[] = {
+      {330.0f, ALL,
+       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader", "WaterBorderShader"}},
+      {499.0f, ALL,
+       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader", "WaterBorderShader"}},
+      {500.0f, ALL, {"TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
+      {330.0f, ALL & ~0x2u, {"TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
+      {330.0f, ALL & ~0x200u,
+       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader"}},
+  };
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->GetBorderCutoff(), 500.0f);
+  CProvinceManager provinces(m_Graphics.get(), map, Layers());
+  provinces.CreateWorld(nullptr);
+  CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  for (const SCase& c : cases)
+  {
+    GetSettings()->GetMapRenderingOptions().SetLayerMask(c.mask);
+    camera.SetHeight(c.height);
+    EXPECT_EQ(Techniques(provinces, camera), c.techniques) << c.height << " " << std::hex << c.mask;
+  }
+  // The frame leaves the depth test on, writes on, blending off and depth compared less-or-equal.
+  const std::vector<std::string> last = m_BackEnd.LinesStartingWith({"SetRenderState"});
+  ASSERT_GE(last.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(last.end() - 4, last.end()),
+            (std::vector<std::string>{"SetRenderState(D3DRS_ZWRITEENABLE, 1)", "SetRenderState(D3DRS_ZENABLE, 1)",
+                                      "SetRenderState(D3DRS_ALPHABLENDENABLE, 0)", "SetRenderState(D3DRS_ZFUNC, 4)"}));
+}
+
+// The selector by height and map mode: close range 2, region labels up to 300, country labels from 880 and,
+// outside the graphical look, above the first sheet height.
+TEST_F(MapFrameTest, TheNameSetSelectorFollowsTheHeightAndTheMode)
+{
+  struct SCase
+  {
+    int32_t mode;
+    float height;
+    int32_t selector;
+  };
+  const SCase cases[] = {
+      {0, 60.0f, 2}, {0, 300.0f, 1}, {0, 330.0f, 3}, {0, 700.0f, 3}, {0, 880.0f, 0}, {2, 500.0f, 3}, {2, 501.0f, 0},
+  };
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CTorGraphicalMap graphical(m_Graphics.get(), map);
+  CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  for (const SCase& c : cases)
+  {
+    GetSettings()->GetMapRenderingOptions().SetMode(c.mode);
+    camera.SetHeight(c.height);
+    graphical.SetNameSetSelector(-1);
+    graphical.Render(&camera, &m_View);
+    graphical.GetProvinceManager().RenderView(&camera, &m_View);
+    EXPECT_EQ(graphical.GetNameSetSelector(), c.selector) << c.mode << " at " << c.height;
+  }
+}
