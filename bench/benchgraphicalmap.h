@@ -18,9 +18,10 @@
 #include <functional>
 #include <memory>
 
-// The world made once, then the measured body over its province manager and the camera.
-inline void OverGraphicalMap(benchmark::State& state, bool large,
-                             const std::function<void(benchmark::State&, CProvinceManager&, CMapCamera&, const CMap&)>& body)
+// The world's map loaded, and devices made from now on recording into record; null, the benchmark skipped with
+// the loader's message, when the map does not load.
+inline std::unique_ptr<CMap> LoadMapForRecordingDevice(benchmark::State& state, bool large,
+                                                       std::shared_ptr<CCallRecord>& record)
 {
   BuildKeywordTable();
   MountBenchWorld(large);
@@ -28,11 +29,21 @@ inline void OverGraphicalMap(benchmark::State& state, bool large,
   if (loaded.map == nullptr)
   {
     state.SkipWithError(loaded.error.GetBuffer());
-    return;
+    return nullptr;
   }
-  std::unique_ptr<CMap> map(loaded.map);
-  auto record = std::make_shared<CCallRecord>();
+  record = std::make_shared<CCallRecord>();
   SetDirect3DFactory([record](UINT) -> IDirect3D9* { return new CRecordingDirect3D(record); });
+  return std::unique_ptr<CMap>(loaded.map);
+}
+
+// The world made once, then the measured body over its province manager and the camera.
+inline void OverGraphicalMap(benchmark::State& state, bool large,
+                             const std::function<void(benchmark::State&, CProvinceManager&, CMapCamera&, const CMap&)>& body)
+{
+  std::shared_ptr<CCallRecord> record;
+  std::unique_ptr<CMap> map = LoadMapForRecordingDevice(state, large, record);
+  if (map == nullptr)
+    return;
   SetLogWriter(new NullLogWriter);
   CGraphicsSettings settings(1024, 768);
   {

@@ -1,8 +1,8 @@
 // World creation: the graphical map made on the sample world and on the large generated world (about 10,900
 // provinces) through the recording back end, with the seconds of every stage taken from the province
 // manager's "Timing" lines. The map is loaded once per world; each iteration makes and destroys the map layer.
+#include "benchgraphicalmap.h"
 #include "benchmap.h"
-#include "benchworld.h"
 
 #include "core/log.h"
 #include "gfx/graphicssettings.h"
@@ -43,17 +43,10 @@ public:
 
 void CreateWorldTimed(benchmark::State& state, bool large)
 {
-  BuildKeywordTable();
-  MountBenchWorld(large);
-  const SMapLoadResult loaded = LoadMap(nullptr);
-  if (loaded.map == nullptr)
-  {
-    state.SkipWithError(loaded.error.GetBuffer());
+  std::shared_ptr<CCallRecord> record;
+  std::unique_ptr<CMap> map = LoadMapForRecordingDevice(state, large, record);
+  if (map == nullptr)
     return;
-  }
-  std::unique_ptr<CMap> map(loaded.map);
-  auto record = std::make_shared<CCallRecord>();
-  SetDirect3DFactory([record](UINT) -> IDirect3D9* { return new CRecordingDirect3D(record); });
   CGraphicsSettings settings(1024, 768);
   auto graphics = std::make_unique<CTorGraphics>(nullptr, &settings);
   auto* log = new StageLog;
