@@ -1,5 +1,6 @@
 #include "combat/combat.h"
 
+#include "combat/battledisplay.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
 #include "config/defines.h"
@@ -114,6 +115,8 @@ void CCombat::Detach()
 {
   if (IsSelected())
     SetSelected(false);
+  m_StatusWindow.reset();
+  m_StatusClose.reset();
   if (m_Location != nullptr && m_Registered)
     m_Location->RemoveCombat(this);
   m_Registered = false;
@@ -321,7 +324,17 @@ void CCombat::UpdateCombatEvent()
       m_Counter = GetDefine(DEFINE_MILITARY_COMBAT_EVENT_DURATION).GetTruncated();
     }
   }
-  // The floating text over the province comes with the battle's displays.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCombatant* side = m_CombatEvent->IsAttacker() ? GetAttacker() : m_Defender.get();
+  if (m_CombatEvent->IsValid() && state != nullptr && side != nullptr && IsFoughtBy(state->GetLocalCountry()))
+    side->ShowFloatingText(CString("(") + m_CombatEvent->GetName() + CString(")"));
+}
+
+bool CCombat::IsFoughtBy(const CCountryTag& country) const
+{
+  const CCombatant* attacker = GetAttacker();
+  return attacker != nullptr && m_Defender != nullptr &&
+         (attacker->GetCountries().Contains(country) || m_Defender->GetCountries().Contains(country));
 }
 
 void CCombat::AddInfoLine(const CString& text)
@@ -330,8 +343,7 @@ void CCombat::AddInfoLine(const CString& text)
   const CCombatant* attacker = GetAttacker();
   if (state == nullptr || attacker == nullptr || m_Defender == nullptr)
     return;
-  const CCountryTag& player = state->GetLocalCountry();
-  if (!attacker->GetCountries().Contains(player) && !m_Defender->GetCountries().Contains(player))
+  if (!IsFoughtBy(state->GetLocalCountry()))
     return;
   const int32_t hour = state->GetCurrentDate().GetHourOfDay();
   if (hour != m_LastInfoHour)
@@ -353,6 +365,55 @@ void CCombat::AddInfoLine(const CString& text)
   m_LastInfoHour = hour;
   if (IsLogCategoryEnabled(LOG_COMBAT))
     KLOG(LOG_COMBAT) << text << std::endl;
+}
+
+void CCombat::UpdateStatusWindow()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCombatant* attacker = GetAttacker();
+  CBattleDisplay* display = CBattleDisplay::GetActive();
+  if (state == nullptr || attacker == nullptr || m_Defender == nullptr || m_Location == nullptr)
+    return;
+  if (m_StatusWindow == nullptr)
+  {
+    if (display == nullptr)
+      return;
+    m_StatusWindow = display->CreateObject(CString("combat_status"));
+    m_StatusClose = display->CreateObject(CString("combat_status_close"));
+    for (CBattleDisplayObject* object : {m_StatusWindow.get(), m_StatusClose.get()})
+      if (object != nullptr)
+      {
+        object->PlaceAtProvince(m_Location->GetId());
+        object->Show();
+      }
+  }
+  // Between the two sides' first units, where they stand; a unit's own place and facing on the map come with
+  // the units' map objects.
+  const auto centre = [this](const CCombatant& side, float& x, float& y)
+  {
+    const CProvince* at = side.GetUnits().IsEmpty() ? m_Location : side.GetUnits().GetHeadData()->GetLocation();
+    const CProvinceTemplate* shape = at != nullptr ? at->GetTemplate() : nullptr;
+    x = shape != nullptr ? static_cast<float>(shape->GetCenterX()) : 0.0f;
+    y = shape != nullptr ? static_cast<float>(shape->GetCenterY()) : 0.0f;
+  };
+  float ax = 0.0f;
+  float ay = 0.0f;
+  float dx = 0.0f;
+  float dy = 0.0f;
+  centre(*attacker, ax, ay);
+  centre(*m_Defender, dx, dy);
+  constexpr float QUARTER_TURN = 1.57079633f;
+  const CFixedPoint share = GetAttackerShare();
+  const int32_t leading = share > CFixedPoint::FromRaw(660) ? 0 : share > CFixedPoint::FromRaw(330) ? 1 : 2;
+  const bool defending = m_Defender->GetCountries().Contains(state->GetLocalCountry());
+  const CString percent = FormatFixedPoint(share * CFixedPoint(100), 0);
+  for (CBattleDisplayObject* object : {m_StatusWindow.get(), m_StatusClose.get()})
+    if (object != nullptr)
+    {
+      object->SetPlacement((ax + dx) / 2.0f, (ay + dy) / 2.0f, CBattleDisplay::STATUS_HEIGHT, QUARTER_TURN);
+      object->SetFrame(defending ? 2 - leading : leading);
+      object->SetText(percent);
+    }
 }
 
 void CCombat::RemoveFromUnits()
@@ -432,6 +493,9 @@ void CCombat::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_WINNER, true);
   if (m_War != nullptr)
     writer.WriteMember(KEYWORD_WAR, m_War->GetName());
+  // A long-range attack is fought, and ends, otherwise: its mission with the province it is fired from.
+  if (m_Mission == KEYWORD_LONG_RANGE_SHIP_ATTACK)
+    writer.WriteMember(KEYWORD_LONG_RANGE_SHIP_ATTACK, m_Origin != nullptr ? m_Origin->GetId() : 0);
 }
 
 void CCombat::ReadLosses(ScriptReader& reader)
@@ -501,6 +565,13 @@ void CCombat::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_COUNTER: reader.ReadInt(m_Counter, INT32_MIN, INT32_MAX); return;
+  case KEYWORD_LONG_RANGE_SHIP_ATTACK:
+  {
+    int32_t id = 0;
+    if (ReadStateProvinceId(reader, id))
+      SetMission(KEYWORD_LONG_RANGE_SHIP_ATTACK, FindProvinceById(id));
+    return;
+  }
   case KEYWORD_COUNTRYLOSS: ReadLosses(reader); return;
   case KEYWORD_WINNER: reader.ReadBool(m_Reported); return;
   case KEYWORD_WAR:

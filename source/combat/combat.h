@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+class CBattleDisplayObject;
+class CCountryTag;
 class CCombatant;
 class CCombatEvent;
 class CProvince;
@@ -121,11 +123,19 @@ public:
   // A defending land unit fell back from the front: each building of the province may lose
   // COMBAT_PUSHBACK_DAMAGE, on a draw below COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE percent.
   void ApplyPushbackDamage();
+  // A country of either side is the country's.
+  bool IsFoughtBy(const CCountryTag& country) const;
   // A line of the battle for the local player, who fights in it: before the first line of each hour a stamp of
   // the hour and the distance between the fleets, then the text after ten blanks. The lines are this machine's
   // view and never saved.
   void AddInfoLine(const CString& text);
   const CList<CString>& GetInfoLines() const { return m_InfoLines; }
+  // The local player's status window over a land battle the player fights in: made and placed at the province
+  // on the first call, then between the first attacking and the first defending unit, showing the attacker's
+  // share in percent and a frame by who leads (0 when the player's side does). Nothing without a display.
+  void UpdateStatusWindow();
+  const CBattleDisplayObject* GetStatusWindow() const { return m_StatusWindow.get(); }
+  const CBattleDisplayObject* GetStatusClose() const { return m_StatusClose.get(); }
   // Armies by their owner's flag, their counter's type and name, fleets and air units by their sub-units. Below
   // a limit of 21 one entry a line, names cut to 20 characters and "AND_MORE" after limit entries; else joined.
   static CString FormatUnitNames(const CList<CUnit*>& units, int32_t limit);
@@ -193,6 +203,9 @@ private:
   int32_t m_Mission;
   CFixedPoint m_Distance;
   CList<CString> m_InfoLines;
+  // This machine's display of the battle; never saved.
+  std::unique_ptr<CBattleDisplayObject> m_StatusWindow;
+  std::unique_ptr<CBattleDisplayObject> m_StatusClose;
   std::map<int32_t, CGreatBattle> m_Losses;
   CWar* m_War = nullptr;
   int32_t m_LastInfoHour = -1;

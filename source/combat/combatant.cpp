@@ -1,14 +1,19 @@
 #include "combat/combatant.h"
 
+#include "combat/battledisplay.h"
 #include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "config/defines.h"
+#include "core/numberformat.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "economy/building.h"
 #include "map/adjacencyrecord.h"
+#include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -16,16 +21,22 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "orders/order.h"
+#include "orders/ordertype.h"
 #include "unit/traits.h"
+#include "unit/unitbase.h"
 #include "unit/unitadjuster.h"
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -252,6 +263,14 @@ void CCombatant::PrepareRound(CCombatant& /*enemy*/, bool /*flag*/)
       sub->SetDefencePointsUsed(0);
     }
   }
+}
+
+void CCombatant::ShowFloatingText(const CString& text) const
+{
+  CBattleDisplay* display = CBattleDisplay::GetActive();
+  const CProvince* province = m_Combat != nullptr ? m_Combat->GetProvince() : nullptr;
+  if (display != nullptr && province != nullptr)
+    display->CreateFloatingText(CString("CombatLoss"), province->GetId(), text, m_Attacker ? -0.8f : 0.8f);
 }
 
 void CCombatant::RollDice() { m_Dice = NextRandom(RandomLocation(RANDOM_SOURCE, 290)) % 10; }
@@ -589,6 +608,88 @@ bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const
 
 // --- Naval and air sides ---
 
+namespace
+{
+const CFixedPoint HUNDREDTH = CFixedPoint::FromRaw(10);
+
+const CProvince* GetBattleProvince(const CCombat* battle) { return battle != nullptr ? battle->GetProvince() : nullptr; }
+
+bool IsNightInBattle(const CCombat* battle)
+{
+  const CProvince* province = GetBattleProvince(battle);
+  return province != nullptr && province->IsNightNow();
+}
+
+CFixedPoint GetDifficultyOf(const CCountry* country)
+{
+  return country != nullptr ? country->GetCombatDifficultyModifier() : CFixedPoint();
+}
+
+// Minus the owner's dissent in hundredths × COMBAT_DISSENT_IMPACT.
+CFixedPoint GetDissentOf(const CUnit& unit)
+{
+  const CCountry* owner = unit.GetOwner().GetCountry();
+  return owner != nullptr ? -(owner->GetDissent() * HUNDREDTH * GetDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT))
+                          : CFixedPoint();
+}
+
+// Minus the supplies lacking × COMBAT_SUPPLY_LACK_IMPACT × (the leader's out-of-supply value + the base).
+CFixedPoint GetSupplyLackOf(const CUnit& unit, CFixedPoint traitBase)
+{
+  if (unit.GetSupplies() >= CFixedPoint::One())
+    return CFixedPoint();
+  return -((CFixedPoint::One() - unit.GetSupplies()) * GetDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT) *
+           (unit.GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + traitBase));
+}
+
+// Minus the penalty the battle province's weather gives the unit's owner.
+CFixedPoint GetWeatherOf(const CUnit& unit, const CCombat* battle)
+{
+  const CProvince* province = GetBattleProvince(battle);
+  return province != nullptr ? -province->GetWeather().GetCombatPenalty(unit.GetOwner()) : CFixedPoint();
+}
+
+CFixedPoint GetEfficiencyOf(const CUnit& unit)
+{
+  return unit.GetOrder() != nullptr ? unit.GetOrder()->GetEfficiency() : CFixedPoint();
+}
+
+// What a fleet's ships or an air unit's wings share of their records.
+struct SSubUnitValues
+{
+  SSubUnitValues(const CUnit& unit, const CCombat* battle, const CCountry* difficultyOf, CFixedPoint supplyTraitBase)
+      : difficulty(GetDifficultyOf(difficultyOf)),
+        experienceFactor(CFixedPoint::One() + unit.GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS)),
+        efficiency(GetEfficiencyOf(unit)), dissent(GetDissentOf(unit)),
+        supply(GetSupplyLackOf(unit, supplyTraitBase)), weather(GetWeatherOf(unit, battle)),
+        leader(unit.HasLeader() ? GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) * CFixedPoint(unit.GetLeader()->GetSkill())
+                                : CFixedPoint())
+  {
+  }
+  CFixedPoint GetExperience(const CSubUnit& sub) const { return sub.GetExperience() * HUNDREDTH * experienceFactor; }
+
+  CFixedPoint difficulty;
+  CFixedPoint experienceFactor;
+  CFixedPoint efficiency;
+  CFixedPoint dissent;
+  CFixedPoint supply;
+  CFixedPoint weather;
+  CFixedPoint leader;
+};
+} // namespace
+
+void CCombatant::AddNightModifier(CSubUnit& sub, CFixedPoint extra)
+{
+  const CUnitAdjuster& values = sub.GetDefinition().GetNight();
+  const CUnit* unit = sub.GetUnit();
+  const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY) +
+                              (IsAttacker() ? values.GetAttack() : values.GetDefence()) +
+                              (unit != nullptr ? unit->GetLeaderTraitValue(TRAIT_NIGHT_ATTACK) : CFixedPoint()) + extra;
+  if (penalty < CFixedPoint())
+    AddSubUnitModifier(sub, BM_NIGHT_MODIFIER, penalty, CFixedPoint());
+}
+
+
 void CNavalCombatant::AddUnit(CUnit* unit) { AddCountingSizes(unit, false); }
 
 void CNavalCombatant::ComputePositioning()
@@ -612,9 +713,7 @@ void CNavalCombatant::PrepareRound(CCombatant& enemy, bool flag)
   CCombatant::PrepareRound(enemy, flag);
   const CCombat* battle = GetCombat();
   const int32_t day = battle != nullptr ? battle->GetDay() : 0;
-  const CProvince* province = battle != nullptr ? battle->GetProvince() : nullptr;
-  const bool night = province != nullptr && province->IsNightNow();
-  const CFixedPoint hundredth = CFixedPoint::FromRaw(10);
+  const bool night = IsNightInBattle(battle);
   for (CUnit* unit : GetUnits())
   {
     int32_t capitals = 0;
@@ -646,39 +745,22 @@ void CNavalCombatant::PrepareRound(CCombatant& enemy, bool flag)
           AddSubUnitModifier(*sub, BM_SURPRISE_BONUS, GetDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_BONUS),
                              CFixedPoint());
 
-    const CCountry* owner = unit->GetOwner().GetCountry();
-    const CFixedPoint experienceFactor = CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS);
-    const CFixedPoint efficiency = unit->GetOrder() != nullptr ? unit->GetOrder()->GetEfficiency() : CFixedPoint();
-    const CFixedPoint dissent =
-        owner != nullptr ? -(owner->GetDissent() * hundredth * GetDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT))
-                         : CFixedPoint();
-    CFixedPoint supply;
-    if (unit->GetSupplies() < CFixedPoint::One())
-      supply = -((CFixedPoint::One() - unit->GetSupplies()) * GetDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT) *
-                 (unit->GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + CFixedPoint::FromRaw(250)));
-    const CFixedPoint leader = unit->HasLeader() ? GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) *
-                                                       CFixedPoint(unit->GetLeader()->GetSkill())
-                                                 : CFixedPoint();
+    const SSubUnitValues values(*unit, battle, unit->GetControllingCountry(), CFixedPoint::FromRaw(250));
     for (const auto& sub : unit->GetSubUnits())
     {
       if (!sub->IsShip())
         continue;
-      const CFixedPoint experience = sub->GetExperience() * hundredth * experienceFactor;
+      AddSubUnitModifier(*sub, BM_DIFFICULTY, values.difficulty, values.difficulty);
+      const CFixedPoint experience = values.GetExperience(*sub);
       AddSubUnitModifier(*sub, BM_EXPERIENCE, experience, experience);
-      AddSubUnitModifier(*sub, BM_MISSION_EFFICIENCY, efficiency, efficiency);
-      AddSubUnitModifier(*sub, BM_DISSENT, dissent, dissent);
-      AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, supply, supply);
+      AddSubUnitModifier(*sub, BM_MISSION_EFFICIENCY, values.efficiency, values.efficiency);
+      AddSubUnitModifier(*sub, BM_DISSENT, values.dissent, values.dissent);
+      AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, values.supply, values.supply);
+      AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
       OnUnitPrepared(*unit, enemy);
       if (night)
-      {
-        const CUnitAdjuster& values = sub->GetDefinition().GetNight();
-        const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY) +
-                                    (IsAttacker() ? values.GetAttack() : values.GetDefence()) +
-                                    unit->GetLeaderTraitValue(TRAIT_NIGHT_ATTACK);
-        if (penalty < CFixedPoint())
-          AddSubUnitModifier(*sub, BM_NIGHT_MODIFIER, penalty, CFixedPoint());
-      }
-      AddSubUnitModifier(*sub, BM_LEADER_BONUS, leader, leader);
+        AddNightModifier(*sub, CFixedPoint());
+      AddSubUnitModifier(*sub, BM_LEADER_BONUS, values.leader, values.leader);
     }
   }
 }
@@ -718,4 +800,758 @@ void CAirCombatant::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   CCombatant::ReadMember(reader, key);
+}
+
+// --- The land side's records of the hour ---
+
+CFixedPoint CLandCombatant::GetShoreBombardment() const
+{
+  const CProvince* battle = GetBattleProvince(GetCombat());
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (GetUnits().IsEmpty() || battle == nullptr || battle->GetTemplate() == nullptr || state == nullptr)
+    return CFixedPoint();
+  const CCountryTag& own = GetUnits().GetHeadData()->GetOwner();
+  const CProvinceTemplate& shape = *battle->GetTemplate();
+  CFixedPoint total;
+  for (int32_t index = 0; index < shape.GetAdjacencyCount(); ++index)
+  {
+    const CProvince* sea = state->GetProvince(shape.GetAdjacency(index).neighbour);
+    if (sea == nullptr || IsLand(sea))
+      continue;
+    for (const CUnit* unit : sea->GetUnits())
+    {
+      const CCountry* country = unit->GetOwner().GetCountry();
+      const bool enemy = IsRebelTag(own) || IsRebelTag(unit->GetOwner()) || (country != nullptr && country->IsEnemy(own));
+      if (!unit->IsMoving() && enemy)
+        total = total + unit->GetAggregateType().GetShoreBombardment() * GetDefine(DEFINE_MILITARY_SHORE_BOMBARDMENT_MOD);
+    }
+  }
+  return std::max(total, GetDefine(DEFINE_MILITARY_SHORE_BOMBARDMENT_CAP));
+}
+
+CFixedPoint CLandCombatant::GetStackingFactor(int32_t directions) const
+{
+  const int32_t count = m_Front.GetSize() - 3 * directions;
+  const CFixedPoint step = CFixedPoint::One() + GetDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY);
+  CFixedPoint product = CFixedPoint::One();
+  for (int32_t i = 2; i <= count && i <= 100; ++i)
+    product = product * step;
+  return CFixedPoint::One() - product;
+}
+
+void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
+{
+  CCombatant::PrepareRound(enemy, flag);
+  const CCombat* battle = GetCombat();
+  const CProvince* province = GetBattleProvince(battle);
+  const CFixedPoint shore = GetShoreBombardment();
+  const int32_t directions = IsAttacker() ? GetAttackDirections() : enemy.GetAttackDirections();
+  const CFixedPoint stacking = GetStackingFactor(directions);
+  const bool night = IsNightInBattle(battle);
+  const CTerrain* terrain = battle != nullptr ? battle->GetTerrain() : nullptr;
+  const bool island = province != nullptr && province->IsIsland();
+  const int32_t front = m_Front.GetSize();
+  for (CUnit* unit : GetUnits())
+  {
+    const CSubUnitDefinition& type = unit->GetAggregateType();
+    CCountry* controller = unit->GetControllingCountry();
+    if (IsAttacker())
+      ApplyLandingPenalties(*unit, enemy);
+    AddUnitModifier(*unit, BM_SHORE_BOMBARD, shore);
+    if (!IsAttacker() && unit->GetCombats().GetSize() > 1)
+      AddUnitModifier(*unit, BM_MULTIPLE, -GetDefine(DEFINE_MILITARY_MULTIPLE_COMBATS_PENALTY));
+    AddUnitModifier(*unit, BM_DIFFICULTY, GetDifficultyOf(controller));
+    AddUnitModifier(*unit, BM_EXPERIENCE,
+                    unit->GetAverageExperience() * HUNDREDTH *
+                        (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS)));
+    AddUnitModifier(*unit, BM_MISSION_EFFICIENCY, GetEfficiencyOf(*unit));
+    // The country's own combined-arms modifier comes with the country's modifiers of that kind.
+    if (type.GetSoftness() >= CFixedPoint::FromRaw(330) && type.GetSoftness() <= CFixedPoint::FromRaw(670))
+      AddUnitModifier(*unit, BM_COMBINED_ARMS,
+                      GetDefine(DEFINE_MILITARY_COMBINED_ARMS_BONUS) +
+                          unit->GetLeaderTraitValue(TRAIT_COMBINED_ARMS_BONUS));
+    AddUnitModifier(*unit, BM_DISSENT,
+                    GetDissentOf(*unit) * (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_DISSENT_IMPACT)));
+    if (!unit->WasParadropped())
+      AddUnitModifier(*unit, BM_LACK_OF_SUPPLIES, GetSupplyLackOf(*unit, CFixedPoint::FromRaw(250)));
+    // The dug-in record waits for the units' entrenchment, which no unit keeps yet.
+
+    // The country's stacking modifier comes with the country's modifiers of that kind.
+    CFixedPoint division = stacking;
+    if (const CUnit* theatre = unit->GetTheatreUnit(); theatre != nullptr && theatre->GetLeader() != nullptr)
+      division = division - HUNDREDTH * CFixedPoint(theatre->GetLeader()->GetSkill());
+    division = std::max(division, CFixedPoint());
+    if (front > 1)
+      division = division + GetDefine(DEFINE_MILITARY_LAND_DIMISHING_RETURN) * CFixedPoint(front - 1);
+    if (division > CFixedPoint())
+      AddUnitModifier(*unit, BM_DIVISION_PENALTY, -division);
+
+    ApplyTerrainModifier(*unit, enemy);
+    AddUnitModifier(*unit, BM_WEATHER, GetWeatherOf(*unit, battle), CFixedPoint());
+    OnUnitPrepared(*unit, enemy);
+    if (night)
+    {
+      const CFixedPoint penalty = type.GetNight().GetAttack() + GetDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY) +
+                                  unit->GetLeaderTraitValue(TRAIT_NIGHT_ATTACK);
+      if (penalty < CFixedPoint())
+        AddUnitModifier(*unit, BM_NIGHT_MODIFIER, penalty, CFixedPoint());
+    }
+    const CLeader* leader = unit->GetLeader();
+    if (leader != nullptr && unit->IsLeaderRankSufficient() && leader->GetSkill() > 0)
+    {
+      const CString terrainKey = terrain != nullptr ? terrain->GetKey() : CString();
+      CFixedPoint bonus = GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) * CFixedPoint(leader->GetSkill());
+      if (IsAttacker())
+        bonus = bonus + unit->GetLeaderTraitValue(TRAIT_OFFENCE_MODIFIER) +
+                (terrain != nullptr ? leader->GetTraitValue(TRAIT_TERRAIN_ATTACK, terrainKey) : CFixedPoint());
+      else
+        bonus = bonus + unit->GetLeaderTraitValue(TRAIT_DEFENCE_MODIFIER) +
+                (terrain != nullptr ? leader->GetTraitValue(TRAIT_TERRAIN_DEFENCE, terrainKey) : CFixedPoint());
+      AddUnitModifier(*unit, BM_LEADER_BONUS, bonus);
+    }
+    // The encirclement record waits for the owner areas' encirclement, which no area keeps yet.
+    if (!IsAttacker() && directions > 2 && !island)
+    {
+      const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_ENVELOPMENT_PENALTY) * CFixedPoint(directions - 2) *
+                                  (unit->GetLeaderTraitValue(TRAIT_ENVELOPMENT_BONUS) + CFixedPoint::FromRaw(250));
+      AddUnitModifier(*unit, BM_ENVELOPMENT_PENALTY, -std::max(penalty, CFixedPoint()));
+    }
+  }
+}
+
+// --- The air side's records of the hour ---
+
+int32_t CAirCombatant::GetRadarLevel() const
+{
+  const CProvince* battle = GetBattleProvince(GetCombat());
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (GetCountries().IsEmpty() || battle == nullptr)
+    return 0;
+  const CCountry* own = GetCountries().GetHeadData().GetCountry();
+  const auto friendly = [own](const CProvince& province)
+  { return own != nullptr && province.GetController().IsValid() && own->IsFriend(province.GetController(), false); };
+  const auto radarOf = [](const CProvince& province)
+  { return province.GetProvinceModifier().GetValueFlexible(MODIFIER_RADAR_LEVEL).GetTruncated(); };
+  int32_t level = friendly(*battle) ? radarOf(*battle) : 0;
+  if (const CProvinceTemplate* shape = battle->GetTemplate(); shape != nullptr && state != nullptr)
+    for (int32_t index = 0; index < shape->GetAdjacencyCount(); ++index)
+      if (const CProvince* neighbour = state->GetProvince(shape->GetAdjacency(index).neighbour))
+        if (friendly(*neighbour))
+          level = std::max(level, radarOf(*neighbour));
+  return level;
+}
+
+void CAirCombatant::PrepareRound(CCombatant& enemy, bool flag)
+{
+  CCombatant::PrepareRound(enemy, flag);
+  const CCombat* battle = GetCombat();
+  const CProvince* province = GetBattleProvince(battle);
+  const auto countWings = [](const CCombatant& side)
+  {
+    int32_t count = 0;
+    for (const CUnit* unit : side.GetUnits())
+      count += static_cast<int32_t>(unit->GetSubUnits().size());
+    return count;
+  };
+  const int32_t own = countWings(*this);
+  const int32_t others = countWings(enemy);
+  const CFixedPoint division = others < own ? GetDefine(DEFINE_MILITARY_AIR_STACKING_PENALTY) *
+                                                  CFixedPoint(own - others) / CFixedPoint(own)
+                                            : CFixedPoint();
+  const int32_t radar = GetRadarLevel();
+  const bool fog = CCurrentGameState::GetInstance()->IsFogOfWar();
+  const bool night = IsNightInBattle(battle);
+  const auto intelOf = [province](const CCombatant& side)
+  {
+    return province != nullptr && !side.GetCountries().IsEmpty() ? province->GetIntelLevel(side.GetCountries().GetHeadData())
+                                                                 : 0;
+  };
+  for (CUnit* unit : GetUnits())
+  {
+    const CCountry* owner = unit->GetOwner().GetCountry();
+    const SSubUnitValues values(*unit, battle, owner, CFixedPoint::One());
+    const int32_t intel = province != nullptr ? province->GetIntelLevel(unit->GetOwner()) : 0;
+    const CFixedPoint efficiency =
+        values.efficiency + GetDefine(DEFINE_MILITARY_AIR_INTELLIGENCE_EFFICIENCY) * CFixedPoint(intel - 1);
+    const CUnitBase* base = unit->GetBase();
+    const CProvince* home = base != nullptr ? base->GetProvince() : nullptr;
+    const bool nearBase = home != nullptr && province != nullptr &&
+                          (home == province || (home->GetTemplate() != nullptr &&
+                                                home->GetTemplate()->IsAdjacentTo(province->GetId())));
+    const int32_t order = unit->GetOrder() != nullptr ? unit->GetOrderType() : KEYWORD_NONE;
+    const CFixedPoint intercept = order == KEYWORD_AIR_INTERCEPT     ? GetDefine(DEFINE_MILITARY_INTERCEPT_ATTACK_BONUS)
+                                  : order == KEYWORD_AIR_SUPERIORITY ? GetDefine(DEFINE_MILITARY_AIR_SUP_DEFEND_BONUS)
+                                                                     : CFixedPoint();
+    const CFixedPoint pride = owner != nullptr && province != nullptr && province->HasCore(unit->GetOwner())
+                                  ? owner->GetGlobalModifier().GetValueFlexible(MODIFIER_TERRITORIAL_PRIDE)
+                                  : CFixedPoint();
+    const CFixedPoint radarImpact =
+        owner != nullptr ? owner->GetTechnologyStatus().GetValue(KEYWORD_RADAR_IMPACT) : CFixedPoint();
+    const CFixedPoint radarValue =
+        CFixedPoint(radar) * GetDefine(DEFINE_MILITARY_RADAR_COMBAT_IMPACT) * (CFixedPoint::One() + radarImpact);
+    CFixedPoint awacs;
+    if ((!fog || intel > 8) && !GetCountries().IsEmpty() && !enemy.GetCountries().IsEmpty())
+    {
+      const int32_t difference = intel - intelOf(enemy);
+      if (difference > 0)
+        awacs = GetDefine(DEFINE_MILITARY_AWACS_BONUS) * CFixedPoint(difference) / CFixedPoint(100);
+    }
+    for (const auto& sub : unit->GetSubUnits())
+    {
+      const CSubUnitDefinition& type = sub->GetDefinition();
+      AddSubUnitModifier(*sub, BM_DIFFICULTY, values.difficulty, values.difficulty);
+      const CFixedPoint experience = values.GetExperience(*sub);
+      AddSubUnitModifier(*sub, BM_EXPERIENCE, experience, experience);
+      if (nearBase)
+        AddSubUnitModifier(*sub, BM_BASE_PROXIMITY, GetDefine(DEFINE_MILITARY_BASE_PROXIMITY_BONUS),
+                           GetDefine(DEFINE_MILITARY_BASE_PROXIMITY_BONUS));
+      if (!type.IsBomber())
+        AddSubUnitModifier(*sub, BM_INTERCEPT, intercept, CFixedPoint());
+      AddSubUnitModifier(*sub, BM_MISSION_EFFICIENCY, efficiency, efficiency);
+      AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, values.supply, values.supply);
+      AddSubUnitModifier(*sub, BM_TERRITORIAL_PRIDE, pride, pride);
+      // The country's radio value comes with the country's modifiers of that kind.
+      AddSubUnitModifier(*sub, BM_DISSENT, values.dissent, values.dissent);
+      if (division < CFixedPoint())
+        AddSubUnitModifier(*sub, BM_DIVISION_PENALTY, division, CFixedPoint());
+      if (radar != 0)
+        AddSubUnitModifier(*sub, BM_RADAR_STATION, radarValue, radarValue);
+      // A carrier's early-warning component adds its own once ships have components.
+      AddSubUnitModifier(*sub, BM_AWACS, awacs, CFixedPoint());
+      AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
+      OnUnitPrepared(*unit, enemy);
+      if (night)
+        AddNightModifier(*sub, HUNDREDTH * type.GetAirDetection());
+      AddSubUnitModifier(*sub, BM_LEADER_BONUS, values.leader, values.leader);
+    }
+  }
+}
+
+// --- Targets ---
+
+namespace
+{
+CFixedPoint StatisticOf(const CCountry* country, int32_t keyword)
+{
+  return country != nullptr ? country->GetTechnologyStatus().GetValue(keyword) : CFixedPoint();
+}
+
+template <typename Visit> void ForEachSubUnit(const CCombatant& side, Visit&& visit)
+{
+  for (const CUnit* unit : side.GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      visit(*sub);
+}
+
+// A fixed-point halving or doubling: × 1000/2000 or × 2000/1000, truncated.
+CFixedPoint Halved(CFixedPoint value) { return value * CFixedPoint::FromRaw(500); }
+CFixedPoint Doubled(CFixedPoint value) { return value * CFixedPoint(2); }
+
+CFixedPoint ScoreTarget(const CSubUnit& target)
+{
+  return (HUNDREDTH * (target.GetMaxEquipmentStrength() - target.GetEquipmentStrength()) + CFixedPoint::FromRaw(250)) *
+         CFixedPoint(target.GetDefinition().GetPriority());
+}
+} // namespace
+
+int32_t CCombatant::GetDiceSize(EMilitaryDefine slot)
+{
+  static std::array<bool, DEFINE_MILITARY_COUNT> s_Reported{};
+  const int32_t size = GetDefine(slot).GetTruncated();
+  bool& reported = s_Reported[static_cast<size_t>(slot)];
+  if (size >= 1)
+  {
+    reported = false;
+    return size;
+  }
+  if (!reported)
+    KLOG(LOG_ERROR) << "The dice define " << GetDefinesKey(DEFINES_MILITARY, slot) << " is below 1; 1 is used"
+                    << std::endl;
+  reported = true;
+  return 1;
+}
+
+void CCombatant::CollectLiveTargets(const CCombatant& enemy)
+{
+  m_Targets.Clear();
+  ForEachSubUnit(enemy, [this](CSubUnit& sub)
+  {
+    if (!sub.IsDestroyedByPendingDamage())
+      m_Targets.Add(&sub);
+  });
+}
+
+CSubUnit* CCombatant::PickRandomTarget()
+{
+  if (m_Targets.GetCount() == 0)
+    return nullptr;
+  return m_Targets.Get(NextRandom(RandomLocation(RANDOM_SOURCE, 1460)) % m_Targets.GetCount());
+}
+
+CSubUnit* CCombatant::PickBestTarget() const
+{
+  CSubUnit* best = nullptr;
+  CFixedPoint bestScore;
+  for (int32_t index = 0; index < m_Targets.GetCount(); ++index)
+  {
+    CSubUnit* target = m_Targets.Get(index);
+    const CFixedPoint score = ScoreTarget(*target);
+    if (score > bestScore)
+    {
+      best = target;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+CSubUnit* CCombatant::PickBestAirTarget(const CSubUnit& shooter) const
+{
+  const CCountry* owner = shooter.GetUnit() != nullptr ? shooter.GetUnit()->GetOwner().GetCountry() : nullptr;
+  const CFixedPoint bombers = CFixedPoint::One() + StatisticOf(owner, KEYWORD_BOMBER_TARGETING);
+  const CFixedPoint others = CFixedPoint::One() + StatisticOf(owner, KEYWORD_FIGHTER_TARGETING);
+  CSubUnit* best = nullptr;
+  CFixedPoint bestScore;
+  for (int32_t index = 0; index < m_Targets.GetCount(); ++index)
+  {
+    CSubUnit* target = m_Targets.Get(index);
+    const CFixedPoint score = ScoreTarget(*target) * (target->GetDefinition().IsBomber() ? bombers : others);
+    if (score > bestScore)
+    {
+      best = target;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void CNavalCombatant::CollectTargets(const CCombatant& enemy, const CSubUnit& ship)
+{
+  CTargetList& targets = GetTargets();
+  targets.Clear();
+  const CFixedPoint distance = GetCombat() != nullptr ? GetCombat()->GetDistance() : CFixedPoint();
+  const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
+  const CSubUnitDefinition& type = ship.GetDefinition();
+  ForEachSubUnit(enemy, [&](CSubUnit& candidate)
+  {
+    if (candidate.GetManpowerStrength() < CFixedPoint::FromRaw(100))
+      return;
+    if (logging)
+      KLOG(LOG_COMBAT) << "targeting check for " << candidate.GetName() << std::endl
+                       << "range: " << distance.GetTruncated() << std::endl;
+    // No ship carries components yet: each is judged by its firing range.
+    if (ship.GetDistance() < distance)
+      return;
+    const bool submarine = candidate.GetDefinition().IsSub();
+    if (submarine && candidate.GetLinkedSubUnit() == nullptr &&
+        (CFixedPoint(5) * type.GetSubDetection()).GetTruncated() <
+            static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 1501)) % 100))
+      return;
+    if (candidate.IsDestroyedByPendingDamage() || (submarine && type.GetSubAttack() <= CFixedPoint()))
+      return;
+    if (targets.Add(&candidate) && logging)
+      KLOG(LOG_COMBAT) << "target added:" << candidate.GetName() << std::endl;
+  });
+}
+
+CSubUnit* CNavalCombatant::CheckTarget(CCombatant& enemy, CSubUnit& ship)
+{
+  const CUnit* fleet = ship.GetUnit();
+  const CCountry* country = fleet != nullptr ? fleet->GetControllingCountry() : nullptr;
+  const int32_t skill = ((ship.GetDefinition().GetPositioning() + m_Positioning) * CFixedPoint(100) *
+                         (CFixedPoint::One() + StatisticOf(country, KEYWORD_POSITIONING)))
+                            .GetTruncated();
+  const bool night = IsNightInBattle(GetCombat());
+  const int32_t judged = night ? skill / 2 : skill;
+  const auto draw = [](int32_t line, int32_t modulo) { return static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, line)) % modulo); };
+
+  CSubUnit* target = ship.GetLinkedSubUnit();
+  if (target != nullptr && skill + 10 < draw(1540, 50))
+    target = nullptr;
+  if (target != nullptr && night && draw(1543, 100) > 80)
+    target = nullptr;
+  if (target != nullptr && fleet != nullptr && target->GetUnit() != nullptr &&
+      target->GetUnit()->GetOwner().GetIndex() == fleet->GetOwner().GetIndex() && draw(1547, 100) < 75)
+    target = nullptr;
+  if (target != nullptr && (target->GetUnit() == nullptr || !enemy.GetUnits().Contains(target->GetUnit())))
+    target = nullptr;
+
+  if (target == nullptr)
+  {
+    // No ship carries a salvo weapon yet, so only a long-range attack keeps a ship from confusion.
+    const bool confused = judged < draw(1555, 80) &&
+                          !(fleet != nullptr && fleet->GetOrder() != nullptr &&
+                            fleet->GetOrderType() == KEYWORD_LONG_RANGE_SHIP_ATTACK);
+    if (confused)
+    {
+      const CLeader* commander = GetCommander();
+      if (draw(1561, 100) < 7 - (commander != nullptr ? commander->GetSkill() : 0))
+      {
+        int32_t count = 0;
+        ForEachSubUnit(*this, [&count](CSubUnit&) { ++count; });
+        int32_t position = draw(1565, std::max(count, 1));
+        ForEachSubUnit(*this, [&](CSubUnit& own)
+        {
+          if (&own != &ship && position-- == 0)
+            target = &own;
+        });
+      }
+    }
+    else
+    {
+      CollectTargets(enemy, ship);
+      const CFixedPoint targeting = ship.GetTargetingScore();
+      const bool random = targeting * CFixedPoint(100) < CFixedPoint(draw(1574, 100));
+      target = random ? PickRandomTarget() : PickBestTarget();
+      if (IsLogCategoryEnabled(LOG_COMBAT) && target != nullptr)
+        KLOG(LOG_COMBAT) << (random ? "random target: " : "best target: ") << target->GetName() << " skill: "
+                         << FormatFixedPoint(targeting, 2) << std::endl;
+    }
+  }
+  ship.SetLinkedSubUnit(target);
+  return target;
+}
+
+CFixedPoint CNavalCombatant::GetAverageSpeed() const
+{
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (const CUnit* unit : GetUnits())
+    if (unit->GetDisengageCounter() <= 0)
+      for (const auto& sub : unit->GetSubUnits())
+        if (sub->IsShip())
+        {
+          sum += sub->GetDefinition().GetMaximumSpeed().GetRaw();
+          ++count;
+        }
+  return count > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(sum / count)) : CFixedPoint();
+}
+
+CFixedPoint CNavalCombatant::Manoeuvre(CSubUnit& ship, const CCombatant& enemy, const CSubUnit* target,
+                                      CFixedPoint ownSpeed)
+{
+  const auto* naval = dynamic_cast<const CNavalCombatant*>(&enemy);
+  const CFixedPoint enemySpeed = naval != nullptr ? naval->GetAverageSpeed() : CFixedPoint();
+  const CUnit* fleet = ship.GetUnit();
+  const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
+  const CFixedPoint least = CFixedPoint::One();
+  // No ship fires salvoes yet (weapon mode 2): no halving for them.
+  if ((fleet != nullptr && fleet->GetDisengageCounter() > 0) || ship.GetOrganisation() <= CFixedPoint())
+  {
+    if (logging)
+      KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(enemySpeed, 3) << " km/h  2" << std::endl;
+    ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() + enemySpeed, least));
+    return CFixedPoint();
+  }
+  CFixedPoint speed = Halved(ship.GetDefinition().GetMaximumSpeed());
+  if (fleet != nullptr)
+    for (const auto& sub : fleet->GetSubUnits())
+      if (sub->GetDefinition().GetCarrierSize() > CFixedPoint())
+        speed = CFixedPoint();
+  if (target != nullptr)
+  {
+    if (ship.GetCurrentDistance() <= Halved(ship.GetDistance()))
+      speed = CFixedPoint();
+    speed = Halved(speed);
+  }
+  else
+    speed = Doubled(speed);
+  if (enemySpeed > ownSpeed)
+    speed = speed + (enemySpeed - ownSpeed);
+  if (logging)
+    KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(speed, 3) << "/" << FormatFixedPoint(enemySpeed, 3)
+                     << " km/h" << std::endl;
+  ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() - speed, least));
+  return speed;
+}
+
+// --- The air fire ---
+
+CSubUnit* CAirCombatant::ChooseTarget(const CCombatant& enemy, CSubUnit& wing)
+{
+  if (CSubUnit* kept = wing.GetLinkedSubUnit())
+    return kept;
+  CollectLiveTargets(enemy);
+  const bool random = wing.GetTargetingScore() * CFixedPoint(100) <
+                      CFixedPoint(static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 1609)) % 100));
+  CSubUnit* target = random ? PickRandomTarget() : PickBestAirTarget(wing);
+  wing.SetLinkedSubUnit(target);
+  return target;
+}
+
+void CAirCombatant::FireAt(CCombatant& enemy)
+{
+  const auto draw = [](int32_t line, int32_t modulo) { return static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, line)) % modulo); };
+  const int32_t orgDice = GetDiceSize(DEFINE_MILITARY_AIR_COMBAT_ORG_DICE_SIZE);
+  const int32_t strDice = GetDiceSize(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE);
+  const int32_t critical = GetDefine(DEFINE_MILITARY_AIR_COMBAT_CRITICAL_HIT_DAMAGE_CHANCE).GetTruncated();
+  for (CUnit* unit : GetUnits())
+    for (const auto& wing : unit->GetSubUnits())
+    {
+      const CFixedPoint attack = wing->GetDefinition().GetAirAttack();
+      if (attack <= CFixedPoint())
+        continue;
+      CSubUnit* target = ChooseTarget(enemy, *wing);
+      if (target == nullptr)
+        continue;
+      const CFixedPoint shots = attack * wing->GetOffenceMultiplier();
+      int32_t count = shots.GetTruncated();
+      if (draw(1625, 100) < (shots.GetRaw() % 1000) / 10)
+        ++count;
+      for (int32_t shot = 0; shot < count && !target->IsDestroyedByPendingDamage(); ++shot)
+      {
+        if (!target->IsHit(target->GetDefenceMultiplier() * target->GetDefinition().GetAirDefence()))
+          continue;
+        const int32_t organisation = 1 + draw(1633, orgDice);
+        CFixedPoint strength(1 + draw(1634, strDice));
+        if (draw(1636, 100) < critical)
+          strength = strength * GetDefine(DEFINE_MILITARY_AIR_COMBAT_CRITICAL_HIT_DAMAGE_MUL);
+        CFixedPoint equipmentDamage = strength * GetDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DAMAGE_MODIFIER);
+        CFixedPoint organisationDamage =
+            CFixedPoint(organisation) * GetDefine(DEFINE_MILITARY_AIR_COMBAT_ORG_DAMAGE_MODIFIER);
+        if (target->GetDefinition().IsCag())
+        {
+          equipmentDamage = equipmentDamage * GetDefine(DEFINE_MILITARY_AIR_COMBAT_CAG_STR_DAMAGE_MOD);
+          organisationDamage = organisationDamage * GetDefine(DEFINE_MILITARY_AIR_COMBAT_CAG_ORG_DAMAGE_MOD);
+        }
+        target->AddEquipmentDamage(equipmentDamage);
+        target->AddOrganisationDamage(organisationDamage);
+      }
+    }
+}
+
+// --- The land fire's random targets ---
+
+CSubUnit* CLandCombatant::PickRandomSubUnit(const CUnit& unit)
+{
+  std::vector<CSubUnit*> ready;
+  for (const auto& sub : unit.GetSubUnits())
+    if (sub->IsReady())
+      ready.push_back(sub.get());
+  if (ready.empty())
+    return nullptr;
+  return ready[NextRandom(RandomLocation(RANDOM_SOURCE, 1662)) % ready.size()];
+}
+
+CSubUnit* CLandCombatant::PickRandomUnitTarget(const CCombatant& enemy, SQuickRandom& generator)
+{
+  const auto* land = dynamic_cast<const CLandCombatant*>(&enemy);
+  if (land == nullptr || land->m_Front.IsEmpty())
+    return nullptr;
+  // Drawing again only helps while some front unit has a ready sub-unit.
+  bool any = false;
+  for (const CUnit* unit : land->m_Front)
+    for (const auto& sub : unit->GetSubUnits())
+      any = any || sub->IsReady();
+  if (!any)
+    return nullptr;
+  const uint32_t count = static_cast<uint32_t>(land->m_Front.GetSize());
+  for (;;)
+  {
+    uint32_t index = NextQuickRandom(generator) % count;
+    auto unit = land->m_Front.begin();
+    while (index-- > 0)
+      ++unit;
+    if (CSubUnit* sub = PickRandomSubUnit(**unit))
+      return sub;
+  }
+}
+
+// --- Retreat ---
+
+namespace
+{
+// A copy to walk while the walk takes units out of the list.
+std::vector<CUnit*> CopyOf(const CList<CUnit*>& list)
+{
+  std::vector<CUnit*> units;
+  for (CUnit* unit : list)
+    units.push_back(unit);
+  return units;
+}
+
+void DeleteFromGame(CUnit* unit)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->DeleteUnit(unit, false, 0);
+}
+} // namespace
+
+bool CCombatant::Retreat(CUnit* unit)
+{
+  CCombat* battle = m_Combat;
+  if (unit == nullptr || battle == nullptr)
+    return false;
+  CProvince* destination = unit->GetLocation() == battle->GetProvince() ? unit->FindRetreatProvince() : unit->GetLocation();
+  if (destination == nullptr || unit->IsNoRetreat())
+  {
+    DeleteFromGame(unit);
+    return false;
+  }
+  if (IsLogCategoryEnabled(LOG_COMBAT))
+    KLOG(LOG_COMBAT) << "Retreat: " << unit->GetName() << " " << destination->GetId() << std::endl;
+  unit->SetNoRetreat(false);
+  unit->RemoveCombat(battle);
+  RemoveUnit(unit, true);
+  if (unit->IsNavy() && !unit->IsDestroyedByPendingDamage())
+  {
+    LocalisedText text = GetText(TEXT_TAG, CString("NAVALCOMBAT_RETREAT"));
+    text.SetArgument(CString("UNIT"), unit->GetName());
+    battle->AddInfoLine(text.ToString(GetDisplayGrammar()));
+  }
+  if (unit->IsNavy() && unit->IsInCombat() && !unit->CanDisengage())
+  {
+    unit->SetPossibleRetreat(destination->GetId());
+    unit->SetRetreating(true);
+    return true;
+  }
+  CProvince* location = unit->GetLocation();
+  CList<int32_t> found;
+  if (destination != location && (location == nullptr || !CPathFind().FindPath(unit, location, destination, found)))
+  {
+    DeleteFromGame(unit);
+    return false;
+  }
+  if (unit->IsArmy())
+    unit->SetOrder(CreateOrder(unit, KEYWORD_NONE, nullptr));
+  if (destination == location)
+    unit->Halt(true);
+  else
+  {
+    std::vector<int32_t> path;
+    for (const int32_t id : found)
+      path.push_back(id);
+    unit->SetPath(path, true);
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+      unit->SetStartDate(state->GetCurrentDate());
+    unit->SetEndDate(unit->GetEstimatedArrivalDate());
+    // What the unit leaves behind is burnt on every machine alike, as the removal command would do it once.
+    if (unit->IsScorchedEarth() && location != nullptr)
+      for (const auto& building : location->GetBuildings())
+        if (building != nullptr)
+          building->Clear();
+  }
+  if (unit->IsArmy() && battle->GetDefender() != nullptr)
+  {
+    int32_t highest = 0;
+    for (const CUnit* defender : battle->GetDefender()->GetUnits())
+      highest = std::max(highest, defender->GetMovementProgress());
+    unit->SetMovementProgress((GetDefine(DEFINE_MILITARY_RETREAT_PROGRESS) * CFixedPoint::FromRaw(highest)).GetRaw());
+  }
+  unit->SetRetreating(true);
+  if (unit->IsNavy() && unit->GetSubUnits().empty())
+  {
+    DeleteFromGame(unit);
+    return false;
+  }
+  return true;
+}
+
+bool CCombatant::RetreatAll()
+{
+  if (IsLogCategoryEnabled(LOG_COMBAT) && m_Combat != nullptr)
+    KLOG(LOG_COMBAT) << "Retreat " << m_Combat->GetName() << " " << m_Units.GetSize() << " "
+                     << (m_Combat->GetProvince() != nullptr ? m_Combat->GetProvince()->GetName() : CString())
+                     << std::endl;
+  bool all = true;
+  const std::vector<CUnit*> units = CopyOf(m_Units);
+  for (CUnit* unit : units)
+  {
+    if (!unit->CanRetreat())
+      all = false;
+    else if (CLeader* leader = unit->GetLeader())
+      leader->SetRowWins(0);
+    Retreat(unit);
+  }
+  return all;
+}
+
+// --- The land side's lines ---
+
+void CLandCombatant::UpdateLines()
+{
+  CCombat* battle = GetCombat();
+  const bool decidable = battle != nullptr && battle->MayBeDecided();
+  const std::vector<CUnit*> front = CopyOf(m_Front);
+  for (CUnit* unit : front)
+  {
+    if (unit->IsFitForCombat())
+      continue;
+    if (!decidable)
+    {
+      unit->SetNoRetreat(true);
+      continue;
+    }
+    unit->SetNoRetreat(false);
+    m_Front.Remove(unit);
+    Retreat(unit);
+    if (!IsAttacker())
+      battle->ApplyPushbackDamage();
+  }
+  const CFixedPoint width = battle != nullptr ? battle->GetCombatWidth() : CFixedPoint();
+  const auto used = [this]
+  {
+    CFixedPoint sum;
+    for (const CUnit* unit : m_Front)
+      sum = sum + GetUnitCombatWidth(*unit);
+    return sum;
+  };
+  if (HasFrontRoom())
+  {
+    while (width - used() >= CFixedPoint() && !m_Reserves.IsEmpty())
+    {
+      CUnit* unit = PickReinforcement();
+      if (unit == nullptr)
+        break;
+      m_Reserves.Remove(unit);
+      m_Front.Append(unit);
+    }
+  }
+  else if (!m_Front.IsEmpty() && used() - GetUnitCombatWidth(*m_Front.GetTailData()) > width)
+  {
+    CUnit* last = m_Front.GetTailData();
+    m_Front.Remove(last);
+    m_Reserves.Append(last);
+  }
+  const std::vector<CUnit*> retreating = CopyOf(m_Retreating);
+  for (CUnit* unit : retreating)
+    if (unit->IsFitForCombat())
+    {
+      m_Retreating.Remove(unit);
+      m_Reserves.Append(unit);
+    }
+}
+
+CUnit* CLandCombatant::PickReinforcement()
+{
+  const CProvince* battle = GetBattleProvince(GetCombat());
+  // The front's width by direction, counted afresh over the current game's provinces.
+  std::map<int32_t, int32_t> widths;
+  for (const CUnit* unit : m_Front)
+  {
+    const CProvince* direction = CCombat::GetAttackDirection(*unit, battle);
+    widths[direction != nullptr ? direction->GetId() : 0] += GetUnitCombatWidth(*unit).GetTruncated();
+  }
+  const int32_t full = GetDefine(DEFINE_MILITARY_BASE_COMBAT_WIDTH).GetTruncated();
+  CUnit* best = nullptr;
+  CFixedPoint bestScore = -CFixedPoint::One();
+  for (CUnit* unit : m_Reserves)
+  {
+    unit->SetNoRetreat(!unit->CanRetreat());
+    if (!unit->IsFitForCombat())
+      continue;
+    const int32_t chance = (unit->GetReinforceChance(IsAttacker()) * CFixedPoint(100)).GetTruncated();
+    if (chance < static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 1890)) % 100))
+      continue;
+    CFixedPoint score = unit->GetReserveValue();
+    const CProvince* direction = CCombat::GetAttackDirection(*unit, battle);
+    if (widths[direction != nullptr ? direction->GetId() : 0] >= full)
+      score = score / CFixedPoint(1000);
+    if (score > bestScore)
+    {
+      best = unit;
+      bestScore = score;
+    }
+  }
+  return best;
 }

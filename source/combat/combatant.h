@@ -3,6 +3,7 @@
 // units in a front line, reserves and retreat; the fortress side stands for a fortified province.
 #pragma once
 
+#include "config/defines.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "script/persistent.h"
@@ -14,8 +15,31 @@
 
 class CCombat;
 class CLeader;
+struct SQuickRandom;
 class CSubUnit;
 class CUnit;
+
+// The enemy sub-units the current shooter of a naval or air side may pick from.
+class CTargetList
+{
+public:
+  static constexpr int32_t CAPACITY = 1024;
+  int32_t GetCount() const { return m_Count; }
+  CSubUnit* Get(int32_t index) const { return index >= 0 && index < m_Count ? m_Targets[static_cast<size_t>(index)] : nullptr; }
+  // False once the list is full.
+  bool Add(CSubUnit* target)
+  {
+    if (m_Count >= CAPACITY)
+      return false;
+    m_Targets[static_cast<size_t>(m_Count++)] = target;
+    return true;
+  }
+  void Clear() { m_Count = 0; }
+
+private:
+  std::array<CSubUnit*, CAPACITY> m_Targets{};
+  int32_t m_Count = 0;
+};
 
 class CCombatant : public CPersistent
 {
@@ -85,11 +109,36 @@ public:
   void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value, CFixedPoint second);
   void AddUnitModifier(CUnit& unit, int32_t kind, CFixedPoint value) { AddUnitModifier(unit, kind, value, value); }
   void AddSubUnitModifier(CSubUnit& sub, int32_t kind, CFixedPoint value, CFixedPoint second);
+  // The text floats over the battle province on the side's half ("CombatLoss"); nothing without a display.
+  void ShowFloatingText(const CString& text) const;
+  // The unit leaves the battle for a neighbour it may fall back into (or, standing outside the battle province,
+  // for where it stands): it halts there or takes the way, the retreat flag and, an army, the order "none"
+  // and its share of the defenders' progress; a fleet still held in another battle only remembers where to go.
+  // A unit without a way back, or held, is deleted; false then.
+  virtual bool Retreat(CUnit* unit);
+  // Every unit retreats, its leader's battle count cleared first; false when one of them could not.
+  bool RetreatAll();
+  // The targets a shooter picks from, rebuilt for each shooter.
+  CTargetList& GetTargets() { return m_Targets; }
+  // Every sub-unit of the enemy that its pending damage does not destroy, at most the list's capacity.
+  void CollectLiveTargets(const CCombatant& enemy);
+  // A target drawn from the list; null for an empty list.
+  CSubUnit* PickRandomTarget();
+  // The target of the highest (0.01 × its equipment lost + 0.25) × its type's priority, the first of equal ones;
+  // null when none scores above 0. For an air shooter each score is raised by its owner's targeting of bombers
+  // or of other aircraft.
+  CSubUnit* PickBestTarget() const;
+  CSubUnit* PickBestAirTarget(const CSubUnit& shooter) const;
+  // The whole part of a dice define; one below 1 counts as 1, reported once while it stays so.
+  static int32_t GetDiceSize(EMilitaryDefine slot);
   // Every unit forgets the battle, and the side is empty.
   void ReleaseUnits();
   void ClearLists();
 
 protected:
+  // By night: BASE_NIGHT_PENALTY, the type's night attack value (its night defence value on the defending side),
+  // the leader's night value and the extra, as the sub-unit's BM_NIGHT_MODIFIER on the first product when below 0.
+  void AddNightModifier(CSubUnit& sub, CFixedPoint extra);
   // The base AddUnit; a unit new to the side adds each sub-unit to its type's size: its manpower (a regiment's
   // a hundredfold) or 1.000.
   void AddCountingSizes(CUnit* unit, bool byManpower);
@@ -102,6 +151,7 @@ private:
   void AddTypeSizes(const CUnit& unit, bool byManpower);
 
   std::array<bool, MODIFIER_KIND_COUNT> m_ModifierApplied{};
+  CTargetList m_Targets;
   CList<CSubUnit*> m_SunkShips;
   CList<CSubUnit*> m_DamagedShips;
   bool m_Attacker;
@@ -139,6 +189,16 @@ public:
   // What an attacking unit's way into the battle province costs it: a river crossing, a landing from the sea
   // or across a strait, a paradrop, and the province's forts (its coastal forts against a landing).
   virtual void ApplyLandingPenalties(CUnit& unit, const CCombatant& enemy);
+  // The records of each unit: the way in (attacking), shore bombardment, several battles (defending),
+  // difficulty, experience, mission efficiency, combined arms, dissent, supply, stacking, terrain, weather, night,
+  // leader and envelopment (defending).
+  void PrepareRound(CCombatant& enemy, bool flag) override;
+  // The enemy fleets next to the battle province that stand still, by their types' shore bombardment ×
+  // SHORE_BOMBARDMENT_MOD, not below SHORE_BOMBARDMENT_CAP; 0 for a side without units.
+  CFixedPoint GetShoreBombardment() const;
+  // 1 - (1 + BASE_STACKING_PENALTY) ^ (n - 1) for n front units beyond three for each direction of attack, at
+  // most 99 steps; 0 for n up to 1.
+  CFixedPoint GetStackingFactor(int32_t directions) const;
 
   const CList<CUnit*>& GetFront() const { return m_Front; }
   const CList<CUnit*>& GetReserves() const { return m_Reserves; }
@@ -149,6 +209,19 @@ public:
   void ArrangeFront();
   // The width of the front's units leaves room.
   bool HasFrontRoom() const;
+  // The hour's lines before the side fires: broken front units retreat once the battle may be decided (a
+  // defender's retreat may damage the province's buildings), else they hold; reserves move up while the front
+  // has room, or a front grown too wide gives its last unit back; retreating units fit again wait in reserve.
+  void UpdateLines();
+  // The reserve that moves up: of those whose join draw passes, the highest reserve value, a thousandth of it
+  // for a direction whose front already holds BASE_COMBAT_WIDTH; the first of equal ones. Every reserve that
+  // cannot retreat is held. Null for none.
+  CUnit* PickReinforcement();
+  // A ready sub-unit of a front unit of the enemy land side: the unit drawn with the quick generator, again
+  // while the drawn one has none; null when no front unit has one.
+  static CSubUnit* PickRandomUnitTarget(const CCombatant& enemy, SQuickRandom& generator);
+  // One of the unit's ready sub-units by a draw; null for none.
+  static CSubUnit* PickRandomSubUnit(const CUnit& unit);
   void ClearLines();
   // The unit's fighting score on this side.
   CFixedPoint GetFightingScore(const CUnit& unit) const;
@@ -173,28 +246,6 @@ public:
   bool IsEnemyOf(const CUnit* unit) const override;
 };
 
-// The enemy sub-units the current shooter of a naval or air side may pick from.
-class CTargetList
-{
-public:
-  static constexpr int32_t CAPACITY = 1024;
-  int32_t GetCount() const { return m_Count; }
-  CSubUnit* Get(int32_t index) const { return index >= 0 && index < m_Count ? m_Targets[static_cast<size_t>(index)] : nullptr; }
-  // False once the list is full.
-  bool Add(CSubUnit* target)
-  {
-    if (m_Count >= CAPACITY)
-      return false;
-    m_Targets[static_cast<size_t>(m_Count++)] = target;
-    return true;
-  }
-  void Clear() { m_Count = 0; }
-
-private:
-  std::array<CSubUnit*, CAPACITY> m_Targets{};
-  int32_t m_Count = 0;
-};
-
 class CNavalCombatant : public CCombatant
 {
 public:
@@ -210,15 +261,30 @@ public:
   // The records of each ship: capital ships short of screens, the submarines' surprise (drawn in the attack's
   // first hour, kept while it lasts), then experience, mission efficiency, dissent, supply, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
-  CTargetList& GetTargets() { return m_Targets; }
   CFixedPoint GetPositioning() const { return m_Positioning; }
   void SetPositioning(CFixedPoint positioning) { m_Positioning = positioning; }
   // 0.400, a tenth of the commander's skill and up to 0.190 drawn, less the penalty for hulls past the stacking
   // limit; never below 0.
   void ComputePositioning();
 
+  // The enemy sub-units the ship may aim at this hour, in list order: those of 0.100 manpower or more within its
+  // firing range at the battle's distance, a submarine without a target of its own only on a draw below five
+  // times the ship type's sub detection, none destroyed by its pending damage, no submarine for a ship type
+  // without sub attack.
+  void CollectTargets(const CCombatant& enemy, const CSubUnit& ship);
+  // The ship's target of the hour, also kept as its target: one held may be lost by the draws of its
+  // positioning skill, by night, to friendly fire or with its unit off the enemy side; then a confused ship
+  // picks one of its own side or none, any other the best or a random one of its targets by its skill.
+  CSubUnit* CheckTarget(CCombatant& enemy, CSubUnit& ship);
+  // Moves the ship towards the enemy (a fleet breaking off, or a ship without organisation, away) and answers
+  // its speed: half its type's speed, none for carriers or a target within half the firing range, halved with a
+  // target and doubled without, halved for a ship firing salvoes, plus what a faster enemy gains; the ship
+  // stays 1 km away at least.
+  CFixedPoint Manoeuvre(CSubUnit& ship, const CCombatant& enemy, const CSubUnit* target, CFixedPoint ownSpeed);
+  // The mean type speed of the ships of the side's fleets that do not break off; 0 for none.
+  CFixedPoint GetAverageSpeed() const;
+
 private:
-  CTargetList m_Targets;
   CFixedPoint m_Positioning;
   int32_t m_ApproachHours = 3;
 };
@@ -232,10 +298,17 @@ public:
   bool IsAir() const override { return true; }
   // Each wing counts 1.000 to its type's size.
   void AddUnit(CUnit* unit) override;
-  // The air fire comes with the air battle's hour; until then an air side does not fire.
-  void FireAt(CCombatant& enemy) override {}
-  CTargetList& GetTargets() { return m_Targets; }
-
-private:
-  CTargetList m_Targets;
+  // Every wing with an air attack fires at its target: its attack × the first product in shots, the fraction on
+  // a draw; each shot that gets through the target's air defence does dice of damage, more on a critical hit,
+  // scaled for a carrier air group; none once the target's pending damage destroys it.
+  void FireAt(CCombatant& enemy) override;
+  // A wing keeps its target; else it takes a random or the best of the living enemy wings by its skill.
+  CSubUnit* ChooseTarget(const CCombatant& enemy, CSubUnit& wing);
+  // The records of each wing: difficulty, experience, base proximity, interception, mission efficiency by the
+  // intelligence on the province, supply, territorial pride, dissent, numbers, radar, the intelligence lead,
+  // weather, night and leader.
+  void PrepareRound(CCombatant& enemy, bool flag) override;
+  // The battle province's radar level when a friend of the side's first country controls it, or a neighbour's
+  // so controlled when higher; 0 for a side without countries.
+  int32_t GetRadarLevel() const;
 };

@@ -700,6 +700,9 @@ public:
   void SetRules(CRule* rules) { m_Rules = rules; }
   CModifier& GetGlobalModifier() { return m_GlobalModifier; }
   const CModifier& GetGlobalModifier() const { return m_GlobalModifier; }
+  // What the game's difficulty gives a player's units in battle: +2, +1, 0, -1 or -2 steps from the easiest
+  // setting to the hardest, × COMBAT_DIFFICULTY_IMPACT; 0 for a country no player controls.
+  CFixedPoint GetCombatDifficultyModifier() const;
   // What the country's commands go through; null until the game state hands one over. Not owned.
   CController* GetController() const { return m_Controller; }
   void SetController(CController* controller) { m_Controller = controller; }

@@ -222,6 +222,17 @@ void CCountry::UpdateModifiers()
   mark(__LINE__, "BREAKING END");
 }
 
+CFixedPoint CCountry::GetCombatDifficultyModifier() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || state->IsAIControlled(m_Tag))
+    return CFixedPoint();
+  const int32_t difficulty = state->GetGamePlaySettings().GetDifficulty();
+  if (difficulty < 0 || difficulty > 4)
+    return CFixedPoint();
+  return CFixedPoint(2 - difficulty) * GetDefine(DEFINE_MILITARY_COMBAT_DIFFICULTY_IMPACT);
+}
+
 void CCountry::RecalcGlobalModifier()
 {
   // The spies' missions join here once the missions carry their static modifiers.

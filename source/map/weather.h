@@ -21,8 +21,19 @@ public:
   void Update(const CProvince& province);
 
   const CString& GetStateKey() const { return m_StateKey; }
-  // The rain that shortens naval combat distances; none until the weather model measures it.
-  CFixedPoint GetPrecipitation() const { return CFixedPoint(); }
+  // What the battles read of the weather: 0 until the weather model computes them (and saves them then).
+  // The rain that shortens naval combat distances.
+  CFixedPoint GetPrecipitation() const { return m_Precipitation; }
+  void SetPrecipitation(CFixedPoint value) { m_Precipitation = value; }
+  CFixedPoint GetWindSpeed() const { return m_WindSpeed; }
+  void SetWindSpeed(CFixedPoint value) { m_WindSpeed = value; }
+  CFixedPoint GetCloudCover() const { return m_CloudCover; }
+  void SetCloudCover(CFixedPoint value) { m_CloudCover = value; }
+  CFixedPoint GetRain() const { return m_Rain; }
+  void SetRain(CFixedPoint value) { m_Rain = value; }
+  // The share by which the weather weakens a country's units in battle; 0 for none.
+  CFixedPoint GetCombatPenalty(const CCountryTag& /*country*/) const { return m_CombatPenalty; }
+  void SetCombatPenalty(CFixedPoint value) { m_CombatPenalty = value; }
   int32_t GetUpdateCount() const { return m_UpdateCount; }
   // The relative change the weather makes to an army's speed, and whether aircraft of the country may fly in
   // it: no change and yes until the weather model.
@@ -32,4 +43,9 @@ public:
 private:
   CString m_StateKey;
   int32_t m_UpdateCount = 0;
+  CFixedPoint m_Precipitation;
+  CFixedPoint m_WindSpeed;
+  CFixedPoint m_CloudCover;
+  CFixedPoint m_Rain;
+  CFixedPoint m_CombatPenalty;
 };

@@ -329,6 +329,11 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_LEADER, GetLeader()->GetId());
   if (m_VictoryOrValhalla)
     writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
+  if (m_ScorchedEarth)
+    writer.WriteMember(KEYWORD_SCORCHED_EARTH, true);
+  // Held in its battle: its readiness and its damage read it in the hours after.
+  if (m_NoRetreat)
+    writer.WriteMember(KEYWORD_HOLD, true);
   if (m_PreviousLocation != nullptr && m_PreviousLocation->GetId() > 0)
     writer.WriteMember(KEYWORD_PREVIOUS, m_PreviousLocation->GetId());
   // Province 0 is no place: a unit read without one waits there.
@@ -510,6 +515,15 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
       return;
     CLeader* leader = id.GetType() == CLeader::ID_TYPE ? CLeader::Find(id.GetNumber()) : nullptr;
     SetLeader(leader);
+    return;
+  }
+  case KEYWORD_HOLD: reader.ReadBool(m_NoRetreat); return;
+  case KEYWORD_SCORCHED_EARTH:
+  {
+    // Any value sets it, as the files have it.
+    bool value = false;
+    reader.ReadBool(value);
+    m_ScorchedEarth = true;
     return;
   }
   case KEYWORD_VICTORY_OR_WALHALLA:

@@ -231,6 +231,14 @@ public:
   CFixedPoint GetDefenceMultiplier() const { return m_CombatModifiers.GetDefence(); }
   bool IsRetreating() const { return m_Retreating; }
   void SetRetreating(bool retreating) { m_Retreating = retreating; }
+  // A naval battle lets the unit break off once its counter reaches 5 × (1 + its leaders' disengage value), whole.
+  bool CanDisengage() const;
+  // The chance a reserve joins a land front on the side: its country's (the lender's while on loan)
+  // "reinforce_chance", 0.010 and its attack or defence reinforce modifier, × its organisation / 100.
+  CFixedPoint GetReinforceChance(bool attacker) const;
+  // What a reserve brings to a front: its strength ratios × 0.010 × its organisation × the aggregate type's
+  // attacks, toughness and defensiveness.
+  CFixedPoint GetReserveValue() const;
   // The keyword of the current order's type.
   int32_t GetOrderType() const { return m_Order->GetType(); }
   bool IsOnStrategicRedeployment() const;
@@ -239,6 +247,9 @@ public:
   // Set by land combat on the units it holds in battle.
   bool IsNoRetreat() const { return m_NoRetreat; }
   void SetNoRetreat(bool noRetreat) { m_NoRetreat = noRetreat; }
+  // Leaves nothing built behind when it falls back from a battle ("scorched_earth").
+  bool IsScorchedEarth() const { return m_ScorchedEarth; }
+  void SetScorchedEarth(bool scorched) { m_ScorchedEarth = scorched; }
   // Fights to the death ("victory_or_walhalla").
   bool IsVictoryOrValhalla() const { return m_VictoryOrValhalla; }
   void SetVictoryOrValhalla(bool valhalla) { m_VictoryOrValhalla = valhalla; }
@@ -626,6 +637,7 @@ private:
   CCombat* m_AttackedBattle = nullptr;
   int32_t m_ProgressPercent = 0;
   bool m_Paradropped = false;
+  bool m_ScorchedEarth = false;
   bool m_Displaced = false;
 
   EKind m_Kind;

@@ -3,11 +3,14 @@
 #include "combat/combat.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
 #include "orders/ordertype.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "technology/technologystatus.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
+#include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
@@ -175,4 +178,28 @@ CFixedPoint CUnit::ApplyPendingDamageOfType(const CSubUnitDefinition& type)
     if (&sub->GetDefinition() == &type)
       loss = loss + sub->ApplyPendingDamage();
   return loss;
+}
+
+bool CUnit::CanDisengage() const
+{
+  const CFixedPoint needed = CFixedPoint(5) * (CFixedPoint::One() + GetLeaderTraitValue(TRAIT_DISENGAGE_TIMER));
+  return m_DisengageCounter >= needed.GetTruncated();
+}
+
+CFixedPoint CUnit::GetReinforceChance(bool attacker) const
+{
+  const CCountry* country = m_Lender.GetIndex() != 0 ? m_Lender.GetCountry() : m_Owner.GetCountry();
+  CFixedPoint chance = CFixedPoint::FromRaw(10);
+  if (country != nullptr)
+    chance = chance + country->GetTechnologyStatus().GetValue(KEYWORD_REINFORCE_CHANCE) +
+             country->GetGlobalModifier().GetValueFlexible(attacker ? MODIFIER_ATTACK_REINFORCE_CHANCE
+                                                                    : MODIFIER_DEFEND_REINFORCE_CHANCE);
+  return chance * (GetAverageOrganisation() / CFixedPoint(100));
+}
+
+CFixedPoint CUnit::GetReserveValue() const
+{
+  const CSubUnitDefinition& type = GetAggregateType();
+  const CFixedPoint values = type.GetHardAttack() + type.GetSoftAttack() + type.GetToughness() + type.GetDefensiveness();
+  return SumStrengthRatios() * (CFixedPoint::FromRaw(10) * GetAverageOrganisation() * values);
 }

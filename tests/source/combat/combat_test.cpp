@@ -1,7 +1,9 @@
 #include "combat/combat.h"
 
+#include "combat/battledisplay.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "source/combat/combatworld.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -345,5 +350,168 @@ TEST_F(CombatTest, PushingBackTheDefendersDamagesTheBuiltBuildingsOnADrawBelowTh
   Reseed(3);
   battle.ApplyPushbackDamage();
   EXPECT_EQ(GetRandomCount(), 1) << "a building not built draws nothing";
+}
+} // namespace
+
+namespace
+{
+// Keeps what the battles asked to show, object by object.
+class CRecordingBattleDisplay : public CBattleDisplay
+{
+public:
+  struct SObject
+  {
+    std::string name;
+    int32_t province = 0;
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    int32_t frame = -1;
+    std::string text;
+    bool shown = false;
+    bool deleted = false;
+  };
+  class CObject : public CBattleDisplayObject
+  {
+  public:
+    explicit CObject(SObject& record) : m_Record(record) {}
+    ~CObject() override { m_Record.deleted = true; }
+    void PlaceAtProvince(int32_t provinceId) override { m_Record.province = provinceId; }
+    void SetPlacement(float x, float y, float, float rotation) override
+    {
+      m_Record.x = x;
+      m_Record.y = y;
+      m_Record.rotation = rotation;
+    }
+    void SetFrame(int32_t frame) override { m_Record.frame = frame; }
+    void SetText(const CString& text) override { m_Record.text = text.GetCharPtr(); }
+    void Show() override { m_Record.shown = true; }
+
+  private:
+    SObject& m_Record;
+  };
+
+  std::unique_ptr<CBattleDisplayObject> CreateObject(const CString& name) override
+  {
+    objects.push_back(std::make_unique<SObject>());
+    objects.back()->name = name.GetCharPtr();
+    return std::make_unique<CObject>(*objects.back());
+  }
+  void CreateFloatingText(const CString& name, int32_t provinceId, const CString& text, float shift) override
+  {
+    texts.push_back(std::string(name.GetCharPtr()) + " " + std::to_string(provinceId) + " " + text.GetCharPtr() +
+                    (shift < 0 ? " left" : " right"));
+  }
+
+  std::vector<std::unique_ptr<SObject>> objects;
+  std::vector<std::string> texts;
+};
+
+class BattleDisplayTest : public CombatTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatTest::SetUp();
+    CBattleDisplay::Set(&m_Display);
+    CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+    CBattleDisplay::Set(nullptr);
+    CombatTest::TearDown();
+  }
+
+  CRecordingBattleDisplay m_Display;
+  CInGameIdler m_Idler;
+};
+
+TEST_F(BattleDisplayTest, TheStatusWindowIsMadeOnceAndShowsTheAttackersShareFramedByThePlayersSide)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CLandCombat& battle = LandBattle();
+  state.SetLocalCountry(Tag("BBB"));
+  battle.UpdateStatusWindow();
+  ASSERT_EQ(m_Display.objects.size(), 2u);
+  EXPECT_EQ(m_Display.objects[0]->name, "combat_status");
+  EXPECT_EQ(m_Display.objects[1]->name, "combat_status_close");
+  const CFixedPoint share = battle.GetAttackerShare();
+  for (const auto& object : m_Display.objects)
+  {
+    EXPECT_EQ(object->province, 3);
+    EXPECT_TRUE(object->shown);
+    EXPECT_EQ(object->text, std::to_string((share.GetRaw() + 5) / 10)) << "the share in percent";
+    EXPECT_NEAR(object->rotation, 1.5708f, 0.001f);
+  }
+  // Frame by the share for each side of the player: a third or less, up to two thirds, more.
+  struct SCase
+  {
+    int32_t attackers;
+    const char* player;
+    int32_t frame;
+  };
+  for (const SCase& c : {SCase{0, "BBB", 0}, SCase{0, "AAA", 2}, SCase{20, "BBB", 2}, SCase{20, "AAA", 0},
+                         SCase{20, "CCC", 0}})
+  {
+    CLandCombat& other = Battle<CLandCombat>(3);
+    other.AddDefendingUnit(&Army(3, "BBB"));
+    for (int32_t i = 0; i < c.attackers; ++i)
+      other.AddAttackingUnit(&Army(2, "AAA"));
+    state.SetLocalCountry(Tag(c.player));
+    other.UpdateStatusWindow();
+    EXPECT_EQ(m_Display.objects.back()->frame, c.frame) << c.attackers << " " << c.player;
+  }
+  const size_t made = m_Display.objects.size();
+  battle.UpdateStatusWindow();
+  EXPECT_EQ(m_Display.objects.size(), made) << "made on the first call only";
+  battle.Detach();
+  EXPECT_TRUE(m_Display.objects[0]->deleted);
+  EXPECT_TRUE(m_Display.objects[1]->deleted);
+}
+
+TEST_F(BattleDisplayTest, NothingIsShownWithoutAnInGameControllerAndAnEventFloatsOnItsSideForThePlayer)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetInGameIdler(nullptr);
+  CLandCombat& battle = LandBattle();
+  state.SetLocalCountry(Tag("AAA"));
+  battle.UpdateStatusWindow();
+  battle.GetAttacker()->ShowFloatingText(CString("-12"));
+  EXPECT_TRUE(m_Display.objects.empty());
+  EXPECT_TRUE(m_Display.texts.empty());
+  EXPECT_EQ(battle.GetStatusWindow(), nullptr);
+
+  state.SetInGameIdler(&m_Idler);
+  battle.GetAttacker()->ShowFloatingText(CString("-12"));
+  battle.GetDefender()->ShowFloatingText(CString("-3"));
+  // Every draw of the table fires: the attacker's event, then the defender's in its place.
+  CTechStatistics researched;
+  researched.ReadFile(*MakeReader("shock = 999 dug_in = 999"));
+  Country("AAA").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  Country("BBB").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  battle.UpdateCombatEvent();
+  state.SetLocalCountry(Tag("CCC"));
+  battle.SetCombatEvent(nullptr, 0);
+  battle.UpdateCombatEvent();
+  EXPECT_EQ(m_Display.texts, (std::vector<std::string>{"CombatLoss 3 -12 left", "CombatLoss 3 -3 right",
+                                                       "CombatLoss 3 (dug_in) right"}))
+      << "no text for a player who does not fight";
+}
+
+TEST_F(CombatTest, ALongRangeAttackKeepsItsMissionAndOriginThroughASave)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  battle.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  EXPECT_EQ(Write(battle, false).find("long_range_ship_attack"), std::string::npos);
+  battle.SetMission(KEYWORD_LONG_RANGE_SHIP_ATTACK, Province(8));
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Write(battle, binary);
+    CNavalCombat& read = Read<CNavalCombat>(bytes, binary);
+    EXPECT_EQ(read.GetMission(), KEYWORD_LONG_RANGE_SHIP_ATTACK) << binary;
+    EXPECT_EQ(Write(read, binary), bytes) << binary;
+  }
+  EXPECT_NE(Write(battle, false).find("long_range_ship_attack=8"), std::string::npos);
 }
 } // namespace

@@ -3,9 +3,17 @@
 #include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "combat/combatevent.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
 #include "source/combat/combatworld.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 namespace
 {
@@ -276,7 +284,8 @@ TEST_F(CombatantTest, AnAttackersWayInGivesItsOwnRecordsOnly)
     CUnit& unit = Army(c.from, c.owner);
     unit.SetParadropped(c.paradropped);
     battle.AddAttackingUnit(&unit);
-    battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+    // The side's records start afresh, then the way in alone.
+    battle.GetAttacker()->CCombatant::PrepareRound(*battle.GetDefender(), false);
     Land(battle.GetAttacker()).ApplyLandingPenalties(unit, *battle.GetDefender());
     std::vector<std::pair<int32_t, int32_t>> records;
     for (const SBattleModifier& record : unit.GetCombatModifiers())
@@ -377,5 +386,645 @@ TEST_F(NavalModifierTest, SubmarineSurpriseHoldsFromHourToHourThroughASaveUntilI
   battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
   EXPECT_TRUE(submarine.GetCombatModifiers().empty()) << "over once the day reaches the rounds";
   EXPECT_EQ(Write(battle, false).find("modifier"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+using Records = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
+
+Records RecordsOf(const std::vector<SBattleModifier>& list)
+{
+  Records records;
+  for (const SBattleModifier& record : list)
+    records.emplace_back(record.kind, record.value.GetRaw(), record.second.GetRaw());
+  return records;
+}
+
+// A date at which the province has night (or day), its flag set for the hour.
+void SetNightIn(CProvince& province, bool night)
+{
+  for (int32_t hour = 0; hour < 24; ++hour)
+  {
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 10 + hour));
+    if (province.UpdateNightFlag() == night)
+      return;
+  }
+  FAIL() << "no such hour";
+}
+
+class LandModifierTest : public CombatantTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatantTest::SetUp();
+    SetMilitaryDefine(DEFINE_MILITARY_ENVELOPMENT_PENALTY, CFixedPoint::FromRaw(100));
+    SetMilitaryDefine(DEFINE_MILITARY_MULTIPLE_COMBATS_PENALTY, CFixedPoint::FromRaw(500));
+    SetMilitaryDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT, CFixedPoint::FromRaw(10));
+    SetMilitaryDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT, CFixedPoint::FromRaw(400));
+    SetMilitaryDefine(DEFINE_MILITARY_COMBAT_DIFFICULTY_IMPACT, CFixedPoint::FromRaw(100));
+    SetMilitaryDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY, CFixedPoint::FromRaw(-500));
+    SetMilitaryDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY, CFixedPoint::FromRaw(-20));
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_DIMISHING_RETURN, CFixedPoint::FromRaw(30));
+    SetMilitaryDefine(DEFINE_MILITARY_PARADROP_PENALTY, CFixedPoint());
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetFogOfWar(true);
+    CProvince::SetGlobalTime(-1, -1);
+    CombatantTest::TearDown();
+  }
+  void SetNight(bool night) { SetNightIn(*Province(3), night); }
+};
+
+// The battle is in province 3; the attackers come from 2 unless a case says otherwise.
+TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
+{
+  const CFixedPoint envelopment = -(CFixedPoint::FromRaw(100) * CFixedPoint(2) * CFixedPoint::FromRaw(250));
+  struct SCase
+  {
+    const char* name;
+    bool attacking; // whose records are read
+    std::vector<int32_t> from; // one attacking army from each
+    std::function<void(CUnit& unit, CLandCombat& battle)> set;
+    Records records;
+  };
+  const SCase cases[] = {
+      {"plain attacker", true, {2}, [](CUnit&, CLandCombat&) {}, {}},
+      {"plain defender", false, {2}, [](CUnit&, CLandCombat&) {}, {}},
+      {"defender from two directions", false, {2, 4}, [](CUnit&, CLandCombat&) {}, {}},
+      {"defender from four directions on an island", false, {1, 2, 4, 5}, [](CUnit&, CLandCombat&) {}, {}},
+      {"defender from four directions", false, {1, 2, 4, 5},
+       [this](CUnit&, CLandCombat&)
+       {
+         CAdjacency land;
+         land.neighbour = 4;
+         Province(3)->GetTemplate()->AddAdjacency(land);
+       },
+       {{BM_ENVELOPMENT_PENALTY, envelopment.GetRaw(), envelopment.GetRaw()}}},
+      {"attacker from four directions", true, {1, 2, 4, 5}, [](CUnit&, CLandCombat&) {}, {}},
+      {"defender in two battles", false, {2},
+       [this](CUnit& unit, CLandCombat&) { Battle<CLandCombat>(4).AddDefendingUnit(&unit); }, {{BM_MULTIPLE, -500, -500}}},
+      {"attacker in two battles", true, {2},
+       [this](CUnit& unit, CLandCombat&) { Battle<CLandCombat>(4).AddDefendingUnit(&unit); }, {}},
+      {"dissent of 20", true, {2}, [](CUnit&, CLandCombat&) { Country("AAA").SetDissent(CFixedPoint(20)); },
+       {{BM_DISSENT, -2, -2}}},
+      {"half supplied", true, {2}, [](CUnit& unit, CLandCombat&) { unit.SetSupplies(CFixedPoint::FromRaw(500)); },
+       {{BM_LACK_OF_SUPPLIES, -50, -50}}},
+      {"half supplied, paradropped", true, {2},
+       [](CUnit& unit, CLandCombat&)
+       {
+         unit.SetSupplies(CFixedPoint::FromRaw(500));
+         unit.SetParadropped(true);
+       },
+       {}},
+      {"weather", false, {2},
+       [this](CUnit&, CLandCombat&) { Province(3)->GetWeather().SetCombatPenalty(CFixedPoint::FromRaw(200)); },
+       {{BM_WEATHER, -200, 0}}},
+      {"a player at the hard setting", true, {2},
+       [](CUnit&, CLandCombat&)
+       {
+         CCurrentGameState::GetInstance()->SetController(Tag("AAA"), 1);
+         CCurrentGameState::GetInstance()->GetGamePlaySettings().SetValues({3});
+       },
+       {{BM_DIFFICULTY, -100, -100}}},
+      {"by night", true, {2}, [this](CUnit&, CLandCombat&) { SetNight(true); }, {{BM_NIGHT_MODIFIER, -500, 0}}},
+      {"by day", false, {2}, [this](CUnit&, CLandCombat&) { SetNight(false); }, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit* first = nullptr;
+    for (const int32_t from : c.from)
+    {
+      CUnit& attacker = Army(from, "AAA");
+      battle.AddAttackingUnit(&attacker);
+      first = first != nullptr ? first : &attacker;
+    }
+    CUnit& defender = Army(3, "BBB");
+    battle.AddDefendingUnit(&defender);
+    CUnit& unit = c.attacking ? *first : defender;
+    c.set(unit, battle);
+    CCombatant& side = c.attacking ? *battle.GetAttacker() : *battle.GetDefender();
+    side.PrepareRound(c.attacking ? *battle.GetDefender() : *battle.GetAttacker(), false);
+    EXPECT_EQ(RecordsOf(unit.GetCombatModifiers()), c.records) << c.name;
+    CFixedPoint product = CFixedPoint::One();
+    for (const SBattleModifier& record : unit.GetCombatModifiers())
+    {
+      product = product * (CFixedPoint::One() + record.value);
+      EXPECT_TRUE(side.IsModifierApplied(record.kind)) << c.name;
+    }
+    EXPECT_EQ(unit.GetOffenceMultiplier(), product) << c.name;
+
+    Country("AAA").SetDissent(CFixedPoint());
+    Province(3)->GetWeather().Reset();
+    CCurrentGameState::GetInstance()->SetController(Tag("AAA"), 0);
+    CCurrentGameState::GetInstance()->GetGamePlaySettings().SetValues({CGamePlaySettings::DIFFICULTY_NORMAL});
+    SetNight(false);
+  }
+}
+
+TEST_F(LandModifierTest, StackingCostsAStepForEachFrontUnitBeyondThreeADirection)
+{
+  struct SCase
+  {
+    int32_t penalty; // BASE_STACKING_PENALTY, thousandths
+    int32_t front;
+    int32_t directions;
+    int32_t factor;
+  };
+  for (const SCase& c : {SCase{-20, 6, 1, 40}, SCase{-20, 4, 1, 0}, SCase{-20, 3, 1, 0}, SCase{-20, 6, 2, 0},
+                         SCase{-20, 7, 1, 60}, SCase{-500, 200, 0, 1000}})
+  {
+    SetMilitaryDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY, CFixedPoint::FromRaw(c.penalty));
+    CCombatEventTable::Get().Load(MakeReader("wide = { combat_width = 1000 }", false, "combat_events.txt"));
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    battle.SetCombatEvent(CCombatEventTable::Get().GetByName("wide"), 5);
+    for (int32_t i = 0; i < c.front; ++i)
+      battle.AddAttackingUnit(&Army(2, "AAA"));
+    Land(battle.GetAttacker()).ArrangeFront();
+    ASSERT_EQ(Land(battle.GetAttacker()).GetFront().GetSize(), c.front);
+    EXPECT_EQ(Land(battle.GetAttacker()).GetStackingFactor(c.directions).GetRaw(), c.factor)
+        << c.penalty << " " << c.front << " " << c.directions;
+  }
+  // Six front units from one direction: 0.040 of stacking and 5 × 0.030 beyond the first unit.
+  SetMilitaryDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY, CFixedPoint::FromRaw(-20));
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  battle.SetCombatEvent(CCombatEventTable::Get().GetByName("wide"), 5);
+  for (int32_t i = 0; i < 6; ++i)
+    battle.AddAttackingUnit(&Army(2, "AAA"));
+  battle.AddDefendingUnit(&Army(3, "BBB"));
+  Land(battle.GetAttacker()).ArrangeFront();
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  for (const CUnit* unit : battle.GetAttacker()->GetUnits())
+    EXPECT_EQ(RecordsOf(unit->GetCombatModifiers()), (Records{{BM_DIVISION_PENALTY, -190, -190}}));
+}
+
+TEST_F(CombatantTest, TheSampleWorldsDefinesKeepEveryProductOfAFullFrontAboveZero)
+{
+  SetNightIn(*Province(3), true);
+  Country("AAA").SetDissent(CFixedPoint(100));
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  for (const int32_t from : {1, 2, 4, 5, 9})
+    for (int32_t i = 0; i < 3; ++i)
+    {
+      CUnit& unit = Army(from, "AAA");
+      unit.SetSupplies(CFixedPoint());
+      battle.AddAttackingUnit(&unit);
+    }
+  for (int32_t i = 0; i < 15; ++i)
+  {
+    CUnit& unit = Army(3, "BBB");
+    Battle<CLandCombat>(4).AddDefendingUnit(&unit);
+    battle.AddDefendingUnit(&unit);
+  }
+  for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+    Land(side).ArrangeFront();
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  battle.GetDefender()->PrepareRound(*battle.GetAttacker(), false);
+  for (const CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+    for (const CUnit* unit : side->GetUnits())
+    {
+      EXPECT_FALSE(unit->GetCombatModifiers().empty());
+      EXPECT_GT(unit->GetOffenceMultiplier(), CFixedPoint()) << side->IsAttacker();
+      EXPECT_GT(unit->GetDefenceMultiplier(), CFixedPoint()) << side->IsAttacker();
+    }
+  Country("AAA").SetDissent(CFixedPoint());
+  CProvince::SetGlobalTime(-1, -1);
+}
+} // namespace
+
+namespace
+{
+class AirModifierTest : public CombatantTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatantTest::SetUp();
+    SetMilitaryDefine(DEFINE_MILITARY_RADAR_COMBAT_IMPACT, CFixedPoint::FromRaw(100));
+    SetMilitaryDefine(DEFINE_MILITARY_AWACS_BONUS, CFixedPoint::FromRaw(500));
+    SetMilitaryDefine(DEFINE_MILITARY_AIR_INTELLIGENCE_EFFICIENCY, CFixedPoint());
+    SetMilitaryDefine(DEFINE_MILITARY_AIR_STACKING_PENALTY, CFixedPoint::FromRaw(-60));
+    m_MadeKeys = CModifierDefinition::GetCount() == 0;
+    CModifierDefinition::CreateAll();
+    for (const int32_t id : {2, 3, 4})
+    {
+      CAdjacency next;
+      next.neighbour = id + 1;
+      Province(id)->GetTemplate()->AddAdjacency(next);
+      next.neighbour = id - 1;
+      Province(id)->GetTemplate()->AddAdjacency(next);
+    }
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetFogOfWar(true);
+    CombatantTest::TearDown();
+    if (m_MadeKeys)
+      CModifierDefinition::DestroyAll();
+  }
+  void SetRadar(int32_t id, const char* controller, int32_t level)
+  {
+    Province(id)->SetController(Tag(controller));
+    Province(id)->GetProvinceModifier().AddValue({CFixedPoint(level), CModifierDefinition::Get(MODIFIER_RADAR_LEVEL)});
+  }
+  CUnit& Wings(const char* owner, int32_t count)
+  {
+    return Unit(CUnit::KIND_AIR, 3, owner, std::vector<const char*>(static_cast<size_t>(count), "interceptor"));
+  }
+  static CFixedPoint ValueOf(const CSubUnit& wing, int32_t kind)
+  {
+    for (const SBattleModifier& record : wing.GetCombatModifiers())
+      if (record.kind == kind)
+        return record.value;
+    return CFixedPoint();
+  }
+
+  bool m_MadeKeys = false;
+};
+
+TEST_F(AirModifierTest, TheRadarIsTheBestOfTheProvinceAndItsFriendlyNeighbours)
+{
+  struct SCase
+  {
+    std::vector<std::tuple<int32_t, const char*, int32_t>> radars;
+    int32_t level;
+  };
+  const SCase cases[] = {
+      {{}, 0},
+      {{{3, "AAA", 1}}, 1},
+      {{{3, "BBB", 4}}, 0},
+      {{{3, "AAA", 1}, {2, "AAA", 3}, {4, "BBB", 5}}, 3},
+      {{{3, "BBB", 4}, {4, "AAA", 2}, {5, "AAA", 6}}, 2},
+  };
+  for (const SCase& c : cases)
+  {
+    for (const auto& [id, controller, level] : c.radars)
+      SetRadar(id, controller, level);
+    CAirCombat& battle = Battle<CAirCombat>(3);
+    CUnit& own = Wings("AAA", 1);
+    battle.AddAttackingUnit(&own);
+    battle.AddDefendingUnit(&Wings("BBB", 1));
+    auto& side = *static_cast<CAirCombatant*>(battle.GetAttacker());
+    EXPECT_EQ(side.GetRadarLevel(), c.level) << c.level;
+    side.PrepareRound(*battle.GetDefender(), false);
+    EXPECT_EQ(ValueOf(*own.GetSubUnits()[0], BM_RADAR_STATION), CFixedPoint(c.level) * CFixedPoint::FromRaw(100));
+    for (const int32_t id : {2, 3, 4, 5})
+      Province(id)->GetProvinceModifier().Clear();
+  }
+}
+
+TEST_F(AirModifierTest, AnIntelligenceLeadGivesAwacsOnlyAboveEightUnderTheFogAndOutnumberingCostsValueOnly)
+{
+  struct SCase
+  {
+    bool fog;
+    int32_t own;
+    int32_t enemy;
+    int32_t awacs;
+  };
+  for (const SCase& c : {SCase{true, 9, 2, 35}, SCase{true, 8, 0, 0}, SCase{true, 10, 10, 0}, SCase{false, 3, 0, 0}})
+  {
+    CCurrentGameState::GetInstance()->SetFogOfWar(c.fog);
+    Province(3)->SetIntelLevel(Tag("AAA"), c.own);
+    Province(3)->SetIntelLevel(Tag("BBB"), c.enemy);
+    CAirCombat& battle = Battle<CAirCombat>(3);
+    CUnit& own = Wings("AAA", 3);
+    battle.AddAttackingUnit(&own);
+    battle.AddDefendingUnit(&Wings("BBB", 1));
+    battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+    battle.GetDefender()->PrepareRound(*battle.GetAttacker(), false);
+    for (const auto& wing : own.GetSubUnits())
+    {
+      EXPECT_EQ(ValueOf(*wing, BM_AWACS).GetRaw(), c.awacs) << c.fog << " " << c.own << " " << c.enemy;
+      // -0.060 × (3 - 1) / 3 on the first product only.
+      EXPECT_EQ(ValueOf(*wing, BM_DIVISION_PENALTY).GetRaw(), -40);
+      EXPECT_EQ(wing->GetDefenceMultiplier(), CFixedPoint::One());
+    }
+    EXPECT_FALSE(battle.GetDefender()->IsModifierApplied(BM_DIVISION_PENALTY)) << "the fewer wings pay nothing";
+  }
+}
+} // namespace
+
+namespace
+{
+class TargetingTest : public CombatantTest
+{
+protected:
+  std::string ExtraUnitTypes() const override
+  {
+    return "fighter = { type = air air_attack = 2 air_defence = 1 max_strength = 50 default_organisation = 30 "
+           "priority = 1 }\n"
+           "carrier_wing = { type = air is_cag = yes max_strength = 50 default_organisation = 30 priority = 1 }\n"
+           "cruiser = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 priority = 3 "
+           "sub_detection = 20 default_organisation = 20 }\n"
+           "hunter = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 sub_attack = 1 "
+           "sub_detection = 10 default_organisation = 20 }\n"
+           "uboat = { type = naval is_sub = yes distance = 0.5 maximum_speed = 10 max_strength = 10 priority = 2 "
+           "default_organisation = 20 }\n"
+           "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n";
+  }
+  static void Reseed(int32_t seed)
+  {
+    SetRandomSeed(seed);
+    RestoreRandomState();
+  }
+  // The unit's sub-units of the type, in the unit's order.
+  static std::vector<CSubUnit*> OfType(const CUnit& unit, const char* type)
+  {
+    std::vector<CSubUnit*> found;
+    for (const auto& sub : unit.GetSubUnits())
+      if (sub->GetDefinition().GetKey() == type)
+        found.push_back(sub.get());
+    return found;
+  }
+  static std::vector<const CSubUnit*> Targets(CCombatant& side)
+  {
+    std::vector<const CSubUnit*> targets;
+    for (int32_t i = 0; i < side.GetTargets().GetCount(); ++i)
+      targets.push_back(side.GetTargets().Get(i));
+    return targets;
+  }
+};
+
+TEST_F(TargetingTest, TheLiveTargetsAreTheFirst1024EnemySubUnitsNotDestroyedByTheirPendingDamage)
+{
+  CAirCombat& battle = Battle<CAirCombat>(3);
+  battle.AddAttackingUnit(&Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"}));
+  CUnit& many = Unit(CUnit::KIND_AIR, 3, "BBB", std::vector<const char*>(1025, "interceptor"));
+  CUnit& doomed = Unit(CUnit::KIND_AIR, 3, "BBB", {"interceptor"});
+  doomed.GetSubUnits()[0]->AddEquipmentDamage(CFixedPoint(100));
+  battle.AddDefendingUnit(&doomed);
+  battle.AddDefendingUnit(&many);
+  CCombatant& side = *battle.GetAttacker();
+  side.CollectLiveTargets(*battle.GetDefender());
+  const std::vector<const CSubUnit*> targets = Targets(side);
+  ASSERT_EQ(targets.size(), 1024u);
+  for (size_t i = 0; i < targets.size(); ++i)
+    ASSERT_EQ(targets[i], many.GetSubUnits()[i].get()) << i;
+}
+
+TEST_F(TargetingTest, AShipCollectsTheEnemiesInItsFiringRangeAndASubmarineOnlyWithSubAttack)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& cruisers = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser", "hunter"});
+  CUnit& enemies = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser", "uboat", "cruiser"});
+  battle.AddAttackingUnit(&cruisers);
+  battle.AddDefendingUnit(&enemies);
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  CSubUnit& cruiser = *OfType(cruisers, "cruiser")[0];
+  CSubUnit& hunter = *OfType(cruisers, "hunter")[0];
+  CSubUnit& uboat = *OfType(enemies, "uboat")[0];
+  std::vector<const CSubUnit*> all;
+  std::vector<const CSubUnit*> surface;
+  for (const auto& sub : enemies.GetSubUnits())
+  {
+    all.push_back(sub.get());
+    if (sub.get() != &uboat)
+      surface.push_back(sub.get());
+  }
+  // A submarine firing at something is always seen: no draw.
+  uboat.SetLinkedSubUnit(&cruiser);
+  battle.SetDistance(CFixedPoint(80));
+  side.CollectTargets(*battle.GetDefender(), cruiser);
+  EXPECT_EQ(Targets(side), surface) << "no submarine without sub attack";
+  side.CollectTargets(*battle.GetDefender(), hunter);
+  EXPECT_EQ(Targets(side), all);
+  battle.SetDistance(CFixedPoint::FromRaw(80001));
+  side.CollectTargets(*battle.GetDefender(), hunter);
+  EXPECT_TRUE(Targets(side).empty()) << "all beyond its firing range of 80 km";
+
+  // A submarine without a target is seen on a draw below five times the sub detection.
+  battle.SetDistance(CFixedPoint(10));
+  uboat.SetLinkedSubUnit(nullptr);
+  int32_t outcomes[2] = {0, 0};
+  for (int32_t seed = 1; seed < 30; ++seed)
+  {
+    Reseed(seed);
+    const bool seen = static_cast<int32_t>(NextRandom(RandomLocation("test", 1)) % 100) <= 50;
+    Reseed(seed);
+    side.CollectTargets(*battle.GetDefender(), hunter);
+    EXPECT_EQ(GetRandomCount(), 1);
+    EXPECT_EQ(Targets(side).size(), seen ? 3u : 2u) << seed;
+    ++outcomes[seen ? 1 : 0];
+  }
+  EXPECT_GT(outcomes[0], 0);
+  EXPECT_GT(outcomes[1], 0);
+}
+
+TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWinsATie)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser"});
+  CUnit& enemies = Unit(CUnit::KIND_NAVY, 9, "BBB", {"flattop", "cruiser", "cruiser", "uboat"});
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&enemies);
+  CSubUnit* carrier = OfType(enemies, "flattop")[0];
+  CSubUnit* first = OfType(enemies, "cruiser")[0];
+  CSubUnit* second = OfType(enemies, "cruiser")[1];
+  CSubUnit* uboat = OfType(enemies, "uboat")[0];
+  CCombatant& side = *battle.GetAttacker();
+  side.CollectLiveTargets(*battle.GetDefender());
+  // 0.25 × 3 for each cruiser, 0.25 × 2 for the submarine, nothing for priority 0.
+  EXPECT_EQ(side.PickBestTarget(), first) << "the first of two equal scores";
+  second->SetEquipmentStrength(CFixedPoint(5));
+  EXPECT_EQ(side.PickBestTarget(), second) << "(0.01 × 5 + 0.25) × 3";
+  EXPECT_EQ(uboat->GetDefinition().GetPriority(), 2);
+
+  side.GetTargets().Clear();
+  EXPECT_EQ(side.PickBestTarget(), nullptr);
+  EXPECT_EQ(side.PickRandomTarget(), nullptr);
+  side.GetTargets().Add(carrier);
+  EXPECT_EQ(side.PickBestTarget(), nullptr) << "no score above 0";
+  side.GetTargets().Add(first);
+  side.GetTargets().Add(first);
+  EXPECT_EQ(side.PickBestTarget(), first);
+}
+
+TEST_F(TargetingTest, AWingFiresItsAttackTimesItsProductInShotsAndAKeptTargetCostsNoDraw)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_CHANCE_TO_AVOID_HIT_AT_NO_DEF, CFixedPoint());
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DAMAGE_MODIFIER, CFixedPoint::FromRaw(100));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_ORG_DAMAGE_MODIFIER, CFixedPoint::FromRaw(100));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_CRITICAL_HIT_DAMAGE_CHANCE, CFixedPoint());
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE, CFixedPoint(1));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_ORG_DICE_SIZE, CFixedPoint(1));
+  int32_t seen[2] = {0, 0};
+  for (int32_t seed = 1; seed < 40 && (seen[0] == 0 || seen[1] == 0); ++seed)
+  {
+    CAirCombat& battle = Battle<CAirCombat>(3);
+    CUnit& fighters = Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"});
+    CUnit& enemy = Unit(CUnit::KIND_AIR, 3, "BBB", {"interceptor"});
+    battle.AddAttackingUnit(&fighters);
+    battle.AddDefendingUnit(&enemy);
+    CSubUnit& wing = *fighters.GetSubUnits()[0];
+    CSubUnit& target = *enemy.GetSubUnits()[0];
+    wing.SetLinkedSubUnit(&target);
+    wing.AddCombatModifier(BM_EXPERIENCE, CFixedPoint::FromRaw(200), CFixedPoint());
+    Reseed(seed);
+    const bool third = NextRandom(RandomLocation("test", 1)) % 100 < 40;
+    Reseed(seed);
+    battle.GetAttacker()->FireAt(*battle.GetDefender());
+    const int32_t shots = third ? 3 : 2;
+    // The fraction's draw, then per shot the two draws of the wing's hit test, the two dice and the critical hit.
+    EXPECT_EQ(GetRandomCount(), 1 + 5 * shots) << seed;
+    EXPECT_EQ(target.GetPendingEquipmentDamage(), CFixedPoint::FromRaw(100 * shots)) << seed;
+    ++seen[third ? 1 : 0];
+  }
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+}
+
+TEST_F(TargetingTest, ACriticalHitMultipliesTheStrengthDiceAndACarrierWingTakesItsOwnFactors)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_CHANCE_TO_AVOID_HIT_AT_NO_DEF, CFixedPoint());
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DAMAGE_MODIFIER, CFixedPoint::FromRaw(100));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE, CFixedPoint(1));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_ORG_DICE_SIZE, CFixedPoint(1));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_CRITICAL_HIT_DAMAGE_MUL, CFixedPoint(3));
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_CAG_STR_DAMAGE_MOD, CFixedPoint::FromRaw(500));
+  struct SCase
+  {
+    const char* target;
+    int32_t criticalChance;
+    int32_t damage; // per shot, thousandths
+  };
+  for (const SCase& c : {SCase{"interceptor", 0, 100}, SCase{"interceptor", 100, 300}, SCase{"carrier_wing", 0, 50},
+                         SCase{"carrier_wing", 100, 150}})
+  {
+    SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_CRITICAL_HIT_DAMAGE_CHANCE, CFixedPoint(c.criticalChance));
+    CAirCombat& battle = Battle<CAirCombat>(3);
+    CUnit& fighters = Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"});
+    CUnit& enemy = Unit(CUnit::KIND_AIR, 3, "BBB", {c.target});
+    battle.AddAttackingUnit(&fighters);
+    battle.AddDefendingUnit(&enemy);
+    battle.GetAttacker()->FireAt(*battle.GetDefender());
+    EXPECT_EQ(fighters.GetSubUnits()[0]->GetLinkedSubUnit(), enemy.GetSubUnits()[0].get()) << "the only target";
+    EXPECT_EQ(enemy.GetSubUnits()[0]->GetPendingEquipmentDamage(), CFixedPoint::FromRaw(2 * c.damage))
+        << c.target << " " << c.criticalChance;
+  }
+}
+
+TEST_F(TargetingTest, ADiceDefineBelowOneCountsAsOneAndIsReportedOnce)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE, CFixedPoint(4));
+  EXPECT_EQ(CCombatant::GetDiceSize(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE), 4);
+  RecordingLog log({LOG_ERROR});
+  SetMilitaryDefine(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE, CFixedPoint::FromRaw(500));
+  CAirCombat& battle = Battle<CAirCombat>(3);
+  battle.AddAttackingUnit(&Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"}));
+  battle.AddDefendingUnit(&Unit(CUnit::KIND_AIR, 3, "BBB", {"interceptor"}));
+  for (int32_t hour = 0; hour < 3; ++hour)
+    battle.GetAttacker()->FireAt(*battle.GetDefender());
+  EXPECT_EQ(CCombatant::GetDiceSize(DEFINE_MILITARY_AIR_COMBAT_STR_DICE_SIZE), 1);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            std::vector<std::string>{"The dice define AIR_COMBAT_STR_DICE_SIZE is below 1; 1 is used"});
+}
+
+TEST_F(TargetingTest, AShipClosesBySpeedUnlessWithinHalfItsRangeAndAFasterEnemyAddsTheDifference)
+{
+  struct SCase
+  {
+    const char* type;
+    bool target;
+    int32_t distance;  // km
+    int32_t enemies;   // enemy cruisers
+    int32_t ownSpeed;  // km/h
+    int32_t speed;     // thousandths
+    int32_t after;     // thousandths
+  };
+  const SCase cases[] = {
+      {"cruiser", true, 30, 1, 30, 0, 30000},       // within half of 80 km: no own speed
+      {"cruiser", true, 30, 1, 20, 10000, 20000},   // the faster enemy's 10 km/h
+      {"cruiser", true, 50, 1, 30, 7500, 42500},    // half speed, halved
+      {"cruiser", false, 50, 1, 30, 30000, 20000},  // half speed, doubled
+      {"cruiser", false, 20, 1, 30, 30000, 1000},   // never closer than 1 km
+      {"flattop", false, 50, 1, 10, 20000, 30000},  // a carrier's fleet only gains the difference
+  };
+  for (const SCase& c : cases)
+  {
+    CNavalCombat& battle = Battle<CNavalCombat>(9);
+    CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {c.type});
+    battle.AddAttackingUnit(&own);
+    battle.AddDefendingUnit(&Unit(CUnit::KIND_NAVY, 9, "BBB", std::vector<const char*>(c.enemies, "cruiser")));
+    CSubUnit& ship = *own.GetSubUnits()[0];
+    ship.SetCurrentDistance(CFixedPoint(c.distance));
+    const CSubUnit* target = c.target ? battle.GetDefender()->GetUnits().GetHeadData()->GetSubUnits()[0].get() : nullptr;
+    auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+    EXPECT_EQ(side.Manoeuvre(ship, *battle.GetDefender(), target, CFixedPoint(c.ownSpeed)).GetRaw(), c.speed)
+        << c.type << " " << c.target << " " << c.distance;
+    EXPECT_EQ(ship.GetCurrentDistance().GetRaw(), c.after) << c.type << " " << c.target << " " << c.distance;
+  }
+  // Breaking off: the ship falls back by the enemy's speed and answers none.
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser"});
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser"}));
+  own.SetDisengageCounter(1);
+  own.GetSubUnits()[0]->SetCurrentDistance(CFixedPoint(5));
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  EXPECT_EQ(side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), nullptr, CFixedPoint(30)), CFixedPoint());
+  EXPECT_EQ(own.GetSubUnits()[0]->GetCurrentDistance(), CFixedPoint(35));
+}
+
+TEST_F(TargetingTest, ALandFireTargetIsAReadySubUnitOfAFrontUnitOrNone)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  battle.AddAttackingUnit(&Army(2, "AAA"));
+  CUnit& first = Army(3, "BBB");
+  CUnit& second = Army(3, "BBB", {"infantry_brigade", "armor_brigade"});
+  battle.AddDefendingUnit(&first);
+  battle.AddDefendingUnit(&second);
+  SQuickRandom generator;
+  EXPECT_EQ(CLandCombatant::PickRandomUnitTarget(*battle.GetDefender(), generator), nullptr) << "no front yet";
+  Land(battle.GetDefender()).ArrangeFront();
+  first.GetSubUnits()[0]->SetReady(false);
+  second.GetSubUnits()[1]->SetReady(false);
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(CLandCombatant::PickRandomUnitTarget(*battle.GetDefender(), generator), second.GetSubUnits()[0].get());
+  second.GetSubUnits()[0]->SetReady(false);
+  EXPECT_EQ(CLandCombatant::PickRandomUnitTarget(*battle.GetDefender(), generator), nullptr) << "and no endless draw";
+  EXPECT_EQ(CLandCombatant::PickRandomSubUnit(first), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TargetingTest, AHeldTargetIsKeptByASkilledShipUntilItsUnitLeavesTheEnemySideAndAWingKeepsItsOwn)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser"});
+  CUnit& near = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser"});
+  CUnit& far = Unit(CUnit::KIND_NAVY, 9, "BBB", {"uboat"});
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&near);
+  battle.AddDefendingUnit(&far);
+  battle.SetDistance(CFixedPoint(10));
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  // A skill of 100 is never lost by the draw of 50 nor confused by the draw of 80.
+  side.SetPositioning(CFixedPoint::One());
+  CSubUnit& ship = *own.GetSubUnits()[0];
+  CSubUnit* held = far.GetSubUnits()[0].get();
+  ship.SetLinkedSubUnit(held);
+  Reseed(3);
+  EXPECT_EQ(side.CheckTarget(*battle.GetDefender(), ship), held);
+  EXPECT_EQ(GetRandomCount(), 1) << "by day only the skill's draw";
+  battle.RemoveUnitFromBattle(&far, false, true);
+  EXPECT_EQ(side.CheckTarget(*battle.GetDefender(), ship), near.GetSubUnits()[0].get()) << "the only enemy left";
+  EXPECT_EQ(ship.GetLinkedSubUnit(), near.GetSubUnits()[0].get());
+
+  CAirCombat& air = Battle<CAirCombat>(3);
+  CUnit& fighters = Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"});
+  CUnit& enemy = Unit(CUnit::KIND_AIR, 3, "BBB", {"interceptor", "interceptor"});
+  air.AddAttackingUnit(&fighters);
+  air.AddDefendingUnit(&enemy);
+  CSubUnit& wing = *fighters.GetSubUnits()[0];
+  wing.SetLinkedSubUnit(enemy.GetSubUnits()[1].get());
+  Reseed(3);
+  EXPECT_EQ(static_cast<CAirCombatant&>(*air.GetAttacker()).ChooseTarget(*air.GetDefender(), wing),
+            enemy.GetSubUnits()[1].get());
+  EXPECT_EQ(GetRandomCount(), 0);
 }
 } // namespace
