@@ -3,12 +3,18 @@
 #include "combat/battlemodifier.h"
 #include "combat/combat.h"
 #include "combat/combatevent.h"
+#include "economy/building.h"
 #include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "script/keywords.h"
+#include "technology/techstatistics.h"
+#include "technology/technologystatus.h"
 #include "source/combat/combatworld.h"
 #include "support/recordinglog.h"
+#include "support/scopedtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -1026,5 +1032,202 @@ TEST_F(TargetingTest, AHeldTargetIsKeptByASkilledShipUntilItsUnitLeavesTheEnemyS
   EXPECT_EQ(static_cast<CAirCombatant&>(*air.GetAttacker()).ChooseTarget(*air.GetDefender(), wing),
             enemy.GetSubUnits()[1].get());
   EXPECT_EQ(GetRandomCount(), 0);
+}
+} // namespace
+
+namespace
+{
+class LinesTest : public CombatantTest
+{
+protected:
+  // The unit is the game's to delete from now on.
+  CUnit& Deletable(CUnit& unit)
+  {
+    for (auto& owned : m_Units)
+      if (owned.get() == &unit)
+        owned.release();
+    return unit;
+  }
+  static void Break(CUnit& unit)
+  {
+    for (const auto& sub : unit.GetSubUnits())
+      sub->SetOrganisation(CFixedPoint());
+  }
+  // Outlives the provinces that name it.
+  COwnerArea m_Area;
+  static int32_t Built(const CProvince& province)
+  {
+    int32_t built = 0;
+    for (const auto& building : province.GetBuildings())
+      built += building->IsBuilt() ? 1 : 0;
+    return built;
+  }
+};
+
+TEST_F(LinesTest, ABrokenFrontUnitRetreatsBeforeItsSideFiresAndADefendersRetreatRollsThePushback)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE, CFixedPoint());
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  CUnit& attacker = Army(2, "AAA");
+  CUnit& steady = Army(2, "AAA");
+  CUnit& defender = Deletable(Army(3, "BBB"));
+  battle.AddAttackingUnit(&attacker);
+  battle.AddAttackingUnit(&steady);
+  battle.AddDefendingUnit(&defender);
+  for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+    Land(side).ArrangeFront();
+  Province(3)->GetBuildings()[0]->SetLevels(CFixedPoint(2), CFixedPoint(2));
+  ASSERT_EQ(Built(*Province(3)), 1);
+
+  Break(attacker);
+  Land(battle.GetAttacker()).UpdateLines();
+  // Outside the battle province it falls back where it stands.
+  EXPECT_EQ(Units(Land(battle.GetAttacker()).GetFront()), std::vector<const CUnit*>{&steady});
+  EXPECT_FALSE(battle.GetAttacker()->GetUnits().Contains(&attacker));
+  EXPECT_FALSE(attacker.GetCombats().Contains(&battle));
+  EXPECT_TRUE(attacker.IsRetreating());
+  EXPECT_EQ(attacker.GetLocation(), Province(2));
+  EXPECT_EQ(attacker.GetOrderType(), KEYWORD_NONE);
+
+  // A defender with nowhere to go is deleted, and the province's one built building rolls the pushback.
+  Break(defender);
+  SetRandomSeed(5);
+  RestoreRandomState();
+  Land(battle.GetDefender()).UpdateLines();
+  EXPECT_EQ(GetRandomCount(), Built(*Province(3)));
+  EXPECT_TRUE(battle.GetDefender()->GetUnits().IsEmpty());
+  EXPECT_TRUE(Land(battle.GetDefender()).GetFront().IsEmpty());
+}
+
+TEST_F(LinesTest, AFrontWiderThanTheBattleGivesOneUnitBackAnHour)
+{
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  std::vector<CUnit*> units;
+  for (int32_t i = 0; i < 4; ++i)
+  {
+    units.push_back(&Army(2, "AAA"));
+    battle.AddAttackingUnit(units.back());
+  }
+  battle.AddDefendingUnit(&Army(3, "BBB"));
+  CCombatEventTable::Get().Load(MakeReader("wide = { combat_width = 10 }", false, "combat_events.txt"));
+  battle.SetCombatEvent(CCombatEventTable::Get().GetByName("wide"), 5);
+  CLandCombatant& side = Land(battle.GetAttacker());
+  side.ArrangeFront();
+  ASSERT_EQ(side.GetFront().GetSize(), 4) << "16 of width fill a width of 14";
+  battle.SetCombatEvent(nullptr, 0);
+  // Width 4 now: the front of 16 gives back its last unit, one each hour, while the others still exceed it.
+  for (const int32_t left : {3, 2, 2})
+  {
+    side.UpdateLines();
+    EXPECT_EQ(side.GetFront().GetSize(), left);
+  }
+  EXPECT_EQ(Units(side.GetReserves()), (std::vector<const CUnit*>{units[3], units[2]})) << "last first";
+}
+
+TEST_F(LinesTest, AReserveOfAFullDirectionWinsOnlyAgainstAThousandthOfItsValue)
+{
+  CTechStatistics researched;
+  // Every reserve's join draw passes.
+  researched.ReadFile(*MakeReader("reinforce_chance = 200"));
+  Country("AAA").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  struct SCase
+  {
+    int32_t brigades; // of the reserve from the full direction
+    bool fullWins;
+  };
+  // n brigades' ratios × 0.01 × 30 × their summed attack 2n, a thousandth of it against the other's
+  // 0.01 × 1 × 2 = 0.020: 0.015 for five, 0.021 for six.
+  for (const SCase& c : {SCase{5, false}, SCase{6, true}})
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& front = Army(2, "AAA");
+    battle.AddAttackingUnit(&front);
+    battle.AddDefendingUnit(&Army(3, "BBB"));
+    Land(battle.GetAttacker()).ArrangeFront();
+    CCurrentGameState::GetInstance()->SetActiveFlag(true);
+    CUnit& full = Army(2, "AAA", std::vector<const char*>(static_cast<size_t>(c.brigades), "infantry_brigade"));
+    CUnit& other = Army(4, "AAA");
+    for (const auto& sub : other.GetSubUnits())
+      sub->SetOrganisation(CFixedPoint::One());
+    battle.AddAttackingUnit(&full);
+    battle.AddAttackingUnit(&other);
+    CCurrentGameState::GetInstance()->SetActiveFlag(false);
+    ASSERT_EQ(Units(Land(battle.GetAttacker()).GetReserves()), (std::vector<const CUnit*>{&full, &other}));
+    EXPECT_EQ(Land(battle.GetAttacker()).PickReinforcement(), c.fullWins ? &full : &other) << c.brigades;
+  }
+}
+} // namespace
+
+namespace
+{
+TEST_F(LinesTest, AnArmyFallsBackAlongAPathWithTheOrderNoneAShareOfTheDefendersProgressAndScorchedEarth)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_RETREAT_PROGRESS, CFixedPoint::FromRaw(500));
+  for (const auto& [from, to] : {std::pair{3, 4}, std::pair{4, 3}, std::pair{4, 5}, std::pair{5, 4}})
+  {
+    CAdjacency next;
+    next.neighbour = to;
+    next.cost = 4000;
+    Province(from)->GetTemplate()->AddAdjacency(next);
+  }
+  m_Map->RebuildSearchGraph();
+  for (const int32_t id : {3, 4, 5})
+  {
+    Province(id)->SetController(Tag("BBB"));
+    Province(id)->SetOwnerArea(&m_Area);
+  }
+  CLandCombat& battle = Battle<CLandCombat>(3);
+  battle.AddAttackingUnit(&Army(2, "AAA"));
+  CUnit& leaving = Army(3, "BBB");
+  CUnit& marching = Army(3, "BBB");
+  battle.AddDefendingUnit(&leaving);
+  battle.AddDefendingUnit(&marching);
+  ASSERT_TRUE(marching.SetPath({4, 5}, true));
+  marching.SetMovementProgress(600);
+  leaving.SetScorchedEarth(true);
+  for (const auto& building : Province(3)->GetBuildings())
+    building->SetLevels(CFixedPoint(2), CFixedPoint(1));
+  ASSERT_EQ(leaving.FindRetreatProvince(), Province(4));
+
+  EXPECT_TRUE(battle.GetDefender()->Retreat(&leaving));
+  EXPECT_EQ(leaving.GetPath(), std::vector<int32_t>{4});
+  EXPECT_EQ(leaving.GetOrderType(), KEYWORD_NONE);
+  EXPECT_TRUE(leaving.IsRetreating());
+  EXPECT_EQ(leaving.GetMovementProgress(), 300) << "half the highest defender's 600";
+  EXPECT_FALSE(leaving.GetCombats().Contains(&battle));
+  EXPECT_FALSE(battle.GetDefender()->GetUnits().Contains(&leaving));
+  for (const auto& building : Province(3)->GetBuildings())
+  {
+    EXPECT_EQ(building->GetMax(), CFixedPoint());
+    EXPECT_EQ(building->GetCurrent(), CFixedPoint());
+  }
+}
+} // namespace
+
+namespace
+{
+TEST_F(LinesTest, AFleetHeldInAnotherBattleOnlyRemembersWhereToFallBackUntilItMayBreakOff)
+{
+  const ScopedTexts texts("NAVALCOMBAT_RETREAT;$UNIT$ falls back;\n");
+  CCurrentGameState::GetInstance()->SetLocalCountry(Tag("AAA"));
+  for (const int32_t counter : {0, 5})
+  {
+    CNavalCombat& battle = Battle<CNavalCombat>(9);
+    CNavalCombat& other = Battle<CNavalCombat>(9);
+    CUnit& fleet = Unit(CUnit::KIND_NAVY, 8, "AAA", {"destroyer"});
+    fleet.SetName("Home Fleet");
+    battle.AddAttackingUnit(&fleet);
+    battle.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+    battle.AddDefendingUnit(&Unit(CUnit::KIND_NAVY, 9, "BBB", {"destroyer"}));
+    other.AddAttackingUnit(&fleet);
+    fleet.SetDisengageCounter(counter);
+    EXPECT_TRUE(battle.GetAttacker()->Retreat(&fleet));
+    EXPECT_FALSE(battle.GetAttacker()->GetUnits().Contains(&fleet));
+    EXPECT_TRUE(other.GetAttacker()->GetUnits().Contains(&fleet));
+    EXPECT_TRUE(fleet.IsRetreating());
+    EXPECT_EQ(fleet.GetPossibleRetreat(), counter == 0 ? 8 : 0) << counter;
+    ASSERT_FALSE(battle.GetInfoLines().IsEmpty()) << "AAA still fights there";
+    EXPECT_EQ(battle.GetInfoLines().GetTailData(), CString("          Home Fleet falls back"));
+  }
 }
 } // namespace

@@ -876,6 +876,37 @@ TEST_F(UnitHierarchyTest, AUnitKeepsItsSubUnitsLeaderSuppliesAndLoanThroughASave
   }
 }
 
+TEST_F(UnitHierarchyTest, AHeldUnitAndOneOfScorchedEarthKeepTheirFlagsThroughASaveAndOthersWriteNone)
+{
+  for (const bool binary : {false, true})
+    for (const bool flags : {false, true})
+    {
+      std::string bytes;
+      {
+        CArmy division(CCountryTag::Find("AAA"));
+        division.RegisterId(NewUnitId());
+        division.MoveTo(Province(2));
+        division.SetNoRetreat(flags);
+        division.SetScorchedEarth(flags);
+        MemoryWriter out(binary);
+        division.WriteMembers(out.Writer());
+        bytes = out.Bytes();
+        if (!binary)
+        {
+          EXPECT_EQ(bytes.find("hold") != std::string::npos, flags);
+          EXPECT_EQ(bytes.find("scorched_earth") != std::string::npos, flags);
+        }
+      }
+      CArmy read(CCountryTag::Find("AAA"));
+      read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+      EXPECT_EQ(read.IsNoRetreat(), flags) << binary;
+      EXPECT_EQ(read.IsScorchedEarth(), flags) << binary;
+      MemoryWriter again(binary);
+      read.WriteMembers(again.Writer());
+      EXPECT_EQ(again.Bytes(), bytes) << binary;
+    }
+}
+
 TEST_F(UnitHierarchyTest, ReadingAUnitNamesItsRegimentsAndRecordsItsLoan)
 {
   CCountry& lender = Country("BBB");
