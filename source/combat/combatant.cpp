@@ -3,6 +3,7 @@
 #include "combat/battledisplay.h"
 #include "combat/battlemodifier.h"
 #include "combat/combat.h"
+#include "combat/combatevent.h"
 #include "config/defines.h"
 #include "core/numberformat.h"
 #include "core/random.h"
@@ -1088,14 +1089,17 @@ CSubUnit* CCombatant::PickRandomTarget()
   return m_Targets.Get(NextRandom(RandomLocation(RANDOM_SOURCE, 1460)) % m_Targets.GetCount());
 }
 
-CSubUnit* CCombatant::PickBestTarget() const
+namespace
+{
+// The target of the highest weighed score above 0, the first of equal ones.
+template <typename Weigh> CSubUnit* PickHighest(const CTargetList& targets, Weigh&& weigh)
 {
   CSubUnit* best = nullptr;
   CFixedPoint bestScore;
-  for (int32_t index = 0; index < m_Targets.GetCount(); ++index)
+  for (int32_t index = 0; index < targets.GetCount(); ++index)
   {
-    CSubUnit* target = m_Targets.Get(index);
-    const CFixedPoint score = ScoreTarget(*target);
+    CSubUnit* target = targets.Get(index);
+    const CFixedPoint score = weigh(*target, ScoreTarget(*target));
     if (score > bestScore)
     {
       best = target;
@@ -1104,25 +1108,20 @@ CSubUnit* CCombatant::PickBestTarget() const
   }
   return best;
 }
+} // namespace
+
+CSubUnit* CCombatant::PickBestTarget() const
+{
+  return PickHighest(m_Targets, [](const CSubUnit&, CFixedPoint score) { return score; });
+}
 
 CSubUnit* CCombatant::PickBestAirTarget(const CSubUnit& shooter) const
 {
   const CCountry* owner = shooter.GetUnit() != nullptr ? shooter.GetUnit()->GetOwner().GetCountry() : nullptr;
   const CFixedPoint bombers = CFixedPoint::One() + StatisticOf(owner, KEYWORD_BOMBER_TARGETING);
   const CFixedPoint others = CFixedPoint::One() + StatisticOf(owner, KEYWORD_FIGHTER_TARGETING);
-  CSubUnit* best = nullptr;
-  CFixedPoint bestScore;
-  for (int32_t index = 0; index < m_Targets.GetCount(); ++index)
-  {
-    CSubUnit* target = m_Targets.Get(index);
-    const CFixedPoint score = ScoreTarget(*target) * (target->GetDefinition().IsBomber() ? bombers : others);
-    if (score > bestScore)
-    {
-      best = target;
-      bestScore = score;
-    }
-  }
-  return best;
+  return PickHighest(m_Targets, [&](const CSubUnit& target, CFixedPoint score)
+                     { return score * (target.GetDefinition().IsBomber() ? bombers : others); });
 }
 
 void CNavalCombatant::CollectTargets(const CCombatant& enemy, const CSubUnit& ship)
@@ -1554,4 +1553,115 @@ CUnit* CLandCombatant::PickReinforcement()
     }
   }
   return best;
+}
+
+// --- The land fire ---
+
+namespace
+{
+// A quotient by 0 is -0.001, as the battle rules take it.
+CFixedPoint Quotient(CFixedPoint a, CFixedPoint b) { return b != CFixedPoint() ? a / b : CFixedPoint::FromRaw(-1); }
+
+int32_t QuickRoll(SQuickRandom& generator, int32_t modulo)
+{
+  return static_cast<int32_t>(NextQuickRandom(generator) % static_cast<uint32_t>(modulo));
+}
+} // namespace
+
+void CLandCombatant::FireAt(CCombatant& enemy)
+{
+  UpdateLines();
+  SQuickRandom generator;
+  generator.state = NextRandom(RandomLocation(RANDOM_SOURCE, 2010));
+  for (CUnit* unit : CopyOf(m_Front))
+    if (!unit->GetSubUnits().empty())
+      FireUnit(enemy, *unit, generator);
+}
+
+void CLandCombatant::FireUnit(CCombatant& enemy, CUnit& unit, SQuickRandom& generator)
+{
+  CSubUnit* target = PickRandomUnitTarget(enemy, generator);
+  CCombat* battle = GetCombat();
+  if (target == nullptr || battle == nullptr)
+    return;
+  const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
+  const CSubUnitDefinition& targetType = target->GetDefinition();
+  const CFixedPoint one = CFixedPoint::One();
+  const CFixedPoint half = CFixedPoint::FromRaw(500);
+  const CCombatEvent* event = battle->GetCombatEvent();
+  const CFixedPoint factor =
+      one + (IsAttacker() ? event->GetAttacker() : event->GetDefender()) + unit.GetFirepowerFactor();
+  const CFixedPoint defence = IsAttacker() ? targetType.GetDefensiveness() : targetType.GetToughness();
+  for (const auto& shooter : unit.GetSubUnits())
+  {
+    if (!shooter->IsReady())
+      continue;
+    const CSubUnitDefinition& type = shooter->GetDefinition();
+    const CFixedPoint manpowerShare = Quotient(target->GetManpowerStrength(), target->GetMaxManpowerStrength());
+    const CFixedPoint equipmentShare = Quotient(target->GetEquipmentStrength(), target->GetMaxEquipmentStrength());
+    const CFixedPoint share = std::min(Quotient(manpowerShare, equipmentShare), one);
+    const CFixedPoint softness = targetType.GetSoftness() + Quotient(one - targetType.GetSoftness(), share);
+    const CFixedPoint attack =
+        (type.GetHardAttack() * (one - softness) + type.GetSoftAttack() * softness) * shooter->GetOffenceMultiplier();
+    int32_t shots = attack.GetTruncated();
+    if (QuickRoll(generator, 100) < (attack.GetRaw() - 1000 * shots) / 10)
+      ++shots;
+    const CFixedPoint equipment = type.GetHardAttack() * (one - softness) *
+                                  Quotient(shooter->GetEquipmentStrength(), shooter->GetMaxEquipmentStrength()) *
+                                  GetDefine(DEFINE_MILITARY_EQP_LOSS_SCALE);
+    const CFixedPoint manpower = type.GetSoftAttack() * softness *
+                                 Quotient(shooter->GetManpowerStrength(), shooter->GetMaxManpowerStrength()) *
+                                 GetDefine(DEFINE_MILITARY_MP_LOSS_SCALE);
+    const bool armourOnSoft = type.GetSoftness() < half && targetType.GetSoftness() > half;
+    for (int32_t shot = 0; shot < shots && !target->IsDestroyedByPendingDamage(); ++shot)
+    {
+      const int32_t orgDice = GetDiceSize(armourOnSoft ? DEFINE_MILITARY_LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE
+                                                       : DEFINE_MILITARY_LAND_COMBAT_ORG_DICE_SIZE);
+      const int32_t strDice = GetDiceSize(armourOnSoft ? DEFINE_MILITARY_LAND_COMBAT_STR_ARMOR_ON_SOFT_DICE_SIZE
+                                                       : DEFINE_MILITARY_LAND_COMBAT_STR_DICE_SIZE);
+      if (!target->IsHit(defence * target->GetDefenceMultiplier()))
+      {
+        if (logging)
+          KLOG(LOG_COMBAT) << "MISS: " << shooter->GetName() << " against " << target->GetName() << std::endl;
+        continue;
+      }
+      CFixedPoint organisationDamage =
+          CFixedPoint(QuickRoll(generator, orgDice) + 1) * GetDefine(DEFINE_MILITARY_ORG_LOSS_SCALE);
+      CFixedPoint manpowerDamage = manpower + CFixedPoint(QuickRoll(generator, strDice));
+      CFixedPoint equipmentDamage = equipment + CFixedPoint(QuickRoll(generator, strDice));
+      manpowerDamage = manpowerDamage * factor;
+      equipmentDamage = equipmentDamage * factor;
+      organisationDamage = organisationDamage * factor;
+      if (target->IsWing())
+        organisationDamage = organisationDamage * CFixedPoint::FromRaw(2500);
+      manpowerDamage = manpowerDamage * GetDefine(DEFINE_MILITARY_LAND_COMBAT_STR_DAMAGE_MODIFIER);
+      equipmentDamage = equipmentDamage * GetDefine(DEFINE_MILITARY_LAND_COMBAT_STR_DAMAGE_MODIFIER);
+      organisationDamage = organisationDamage * GetDefine(DEFINE_MILITARY_LAND_COMBAT_ORG_DAMAGE_MODIFIER);
+      target->AddManpowerDamage(manpowerDamage);
+      target->AddOrganisationDamage(organisationDamage);
+      target->AddEquipmentDamage(equipmentDamage);
+
+      const int32_t owner = target->GetOwnerTag().GetIndex();
+      if (battle->GetLosses().find(owner) == battle->GetLosses().end())
+        KLOG(LOG_ERROR) << "CLandCombatant::FireAt " << battle->GetName() << " using bad index: " << owner << std::endl;
+      CGreatBattle& record = battle->GetLossRecord(owner);
+      const int32_t men = (Quotient(manpowerDamage, targetType.GetMaxManpowerStrength()) * CFixedPoint(100)).GetTruncated();
+      const int32_t money = Quotient(targetType.GetUnitMoneyCost() * equipmentDamage, targetType.GetMaxManpowerStrength())
+                                .GetTruncated();
+      record.SetManpowerLost(record.GetManpowerLost() + men);
+      record.SetMoneyLost(record.GetMoneyLost() + money);
+      if (target->IsDestroyedByPendingDamage())
+      {
+        if (target->IsWing())
+          record.SetAirWingsDestroyed(record.GetAirWingsDestroyed() + 1);
+        else if (target->IsRegiment())
+          record.SetRegimentsDestroyed(record.GetRegimentsDestroyed() + 1);
+      }
+      if (logging && (manpowerDamage > CFixedPoint() || equipmentDamage > CFixedPoint()))
+        KLOG(LOG_COMBAT) << "combat loss land " << target->GetOwnerTag().GetTag() << " " << target->GetName() << " "
+                         << FormatFixedPoint(manpowerDamage, 3) << " " << FormatFixedPoint(equipmentDamage, 3) << " "
+                         << money << " " << (targetType.GetBuildCostManpower() * manpowerDamage).GetTruncated()
+                         << std::endl;
+    }
+  }
 }

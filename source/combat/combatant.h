@@ -178,8 +178,13 @@ public:
   // and the game runs, the unit waits at the end of the reserves.
   void AddUnit(CUnit* unit) override;
   void RemoveUnit(CUnit* unit, bool flag) override;
-  // The land fire of the hour comes with the land battle's hour; until then a land side does not fire.
-  void FireAt(CCombatant& enemy) override {}
+  // The hour's fire: the lines first, then every front unit with sub-units, from one quick generator seeded by
+  // one game draw. The allies' help waits for the countries' helping allies and dated strategic entries.
+  void FireAt(CCombatant& enemy) override;
+  // Each ready sub-unit of the unit fires at one random ready enemy front sub-unit: its attacks against the
+  // target's softness as seen at its strength in shots, each resolved against the target's defence and, when
+  // it gets through, dice of damage to the target and losses to its country's record.
+  void FireUnit(CCombatant& enemy, CUnit& unit, SQuickRandom& generator);
   int32_t GetAttackDirections() const override;
   // Over the front only.
   CFixedPoint GetAverageOrganisation() const override;

@@ -236,6 +236,8 @@ public:
   // The chance a reserve joins a land front on the side: its country's (the lender's while on loan)
   // "reinforce_chance", 0.010 and its attack or defence reinforce modifier, × its organisation / 100.
   CFixedPoint GetReinforceChance(bool attacker) const;
+  // The unit's manpower over its highest in whole tenths, at least a tenth: what a land shot's damage grows by.
+  CFixedPoint GetFirepowerFactor() const;
   // What a reserve brings to a front: its strength ratios × 0.010 × its organisation × the aggregate type's
   // attacks, toughness and defensiveness.
   CFixedPoint GetReserveValue() const;

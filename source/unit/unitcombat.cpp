@@ -203,3 +203,10 @@ CFixedPoint CUnit::GetReserveValue() const
   const CFixedPoint values = type.GetHardAttack() + type.GetSoftAttack() + type.GetToughness() + type.GetDefensiveness();
   return SumStrengthRatios() * (CFixedPoint::FromRaw(10) * GetAverageOrganisation() * values);
 }
+
+CFixedPoint CUnit::GetFirepowerFactor() const
+{
+  const CFixedPoint maximum = GetTotalMaxManpowerStrength();
+  const CFixedPoint share = maximum != CFixedPoint() ? GetManpowerStrength() / maximum : CFixedPoint::FromRaw(-1);
+  return CFixedPoint::FromRaw(100) * CFixedPoint(std::max((CFixedPoint(10) * share).GetTruncated(), 1));
+}

@@ -1231,3 +1231,143 @@ TEST_F(LinesTest, AFleetHeldInAnotherBattleOnlyRemembersWhereToFallBackUntilItMa
   }
 }
 } // namespace
+
+namespace
+{
+class LandFireTest : public CombatantTest
+{
+protected:
+  std::string ExtraUnitTypes() const override
+  {
+    return "rifles = { type = land max_strength = 3 soft_attack = 3 hard_attack = 1 softness = 1 "
+           "default_organisation = 30 combat_width = 1 }\n"
+           "soft_target = { type = land max_strength = 3 softness = 0.8 default_organisation = 30 unit_money_cost = 2 "
+           "combat_width = 1 }\n"
+           "hard_rifles = { type = land max_strength = 3 soft_attack = 1 softness = 0.4 default_organisation = 30 }\n"
+           "half_target = { type = land max_strength = 3 softness = 0.5 default_organisation = 30 }\n"
+           "mixed_target = { type = land max_strength = 3 softness = 0.6 default_organisation = 30 }\n";
+  }
+  void SetUp() override
+  {
+    CombatantTest::SetUp();
+    SetMilitaryDefine(DEFINE_MILITARY_CHANCE_TO_AVOID_HIT_AT_NO_DEF, CFixedPoint());
+    SetMilitaryDefine(DEFINE_MILITARY_MP_LOSS_SCALE, CFixedPoint::One());
+    SetMilitaryDefine(DEFINE_MILITARY_EQP_LOSS_SCALE, CFixedPoint::One());
+    SetMilitaryDefine(DEFINE_MILITARY_ORG_LOSS_SCALE, CFixedPoint());
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_STR_DAMAGE_MODIFIER, CFixedPoint::FromRaw(50));
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_STR_DICE_SIZE, CFixedPoint::One());
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_ORG_DICE_SIZE, CFixedPoint::One());
+  }
+  // AAA's shooter attacks from 2 into BBB's target in 3; both fronts arranged.
+  CLandCombat& Fight(const char* shooter, const char* target)
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    m_Shooter = &Army(2, "AAA", {shooter});
+    m_Target = &Army(3, "BBB", {target});
+    battle.AddAttackingUnit(m_Shooter);
+    battle.AddDefendingUnit(m_Target);
+    for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+      Land(side).ArrangeFront();
+    return battle;
+  }
+
+  CUnit* m_Shooter = nullptr;
+  CUnit* m_Target = nullptr;
+};
+
+TEST_F(LandFireTest, AWorkedShotSeesTheTargetsSoftnessAtItsStrengthAndBooksItsLosses)
+{
+  int32_t seen[2] = {0, 0};
+  for (uint32_t seed = 1; seed < 60 && (seen[0] == 0 || seen[1] == 0); ++seed)
+  {
+    CLandCombat& battle = Fight("rifles", "soft_target");
+    CSubUnit& target = *m_Target->GetSubUnits()[0];
+    target.SetManpowerStrength(CFixedPoint::FromRaw(1500));
+    SQuickRandom generator;
+    generator.state = seed;
+    SQuickRandom predicted = generator;
+    NextQuickRandom(predicted); // the front unit
+    // d = 0.8 + 0.2 / 0.5 = 1.2, A = 1 × -0.2 + 3 × 1.2 = 3.4: three shots, a fourth below 40.
+    const int32_t shots = NextQuickRandom(predicted) % 100 < 40 ? 4 : 3;
+    Land(battle.GetAttacker()).FireUnit(*battle.GetDefender(), *m_Shooter, generator);
+    // M = 3.6 and a strength roll of 0, × (1 + the full unit's 1.0), × 0.050: 0.360 a shot; E = -0.2 likewise.
+    EXPECT_EQ(target.GetPendingManpowerDamage(), CFixedPoint::FromRaw(360 * shots)) << seed;
+    EXPECT_EQ(target.GetPendingEquipmentDamage(), CFixedPoint::FromRaw(-20 * shots)) << seed;
+    // 0.360 / 3 × 100 men a shot.
+    EXPECT_EQ(battle.GetLosses().at(Tag("BBB").GetIndex()).GetManpowerLost(), 12 * shots) << seed;
+    ++seen[shots - 3];
+  }
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+}
+
+TEST_F(LandFireTest, OnlyAHardShooterAgainstASoftTargetRollsTheArmourOnSoftDice)
+{
+  RecordingLog log({LOG_ERROR});
+  struct SCase
+  {
+    const char* shooter;
+    const char* target;
+    bool armour;
+  };
+  for (const SCase& c : {SCase{"hard_rifles", "mixed_target", true}, SCase{"hard_rifles", "half_target", false},
+                         SCase{"rifles", "mixed_target", false}})
+  {
+    // A dice define below 1 is reported when it is rolled.
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE, CFixedPoint::One());
+    CCombatant::GetDiceSize(DEFINE_MILITARY_LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE);
+    SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE, CFixedPoint::FromRaw(500));
+    log.Clear();
+    CLandCombat& battle = Fight(c.shooter, c.target);
+    SQuickRandom generator;
+    Land(battle.GetAttacker()).FireUnit(*battle.GetDefender(), *m_Shooter, generator);
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR).size(), c.armour ? 1u : 0u) << c.shooter << " " << c.target;
+  }
+}
+
+TEST_F(LandFireTest, FireStopsAtATargetDestroyedByItsPendingDamageAndAMissingRecordIsMadeWithAnErrorLine)
+{
+  RecordingLog log({LOG_ERROR});
+  CLandCombat& battle = Fight("rifles", "soft_target");
+  CSubUnit& target = *m_Target->GetSubUnits()[0];
+  // Three shots of 0.300 men, a hundredth of which the first one takes.
+  target.SetManpowerStrength(CFixedPoint::FromRaw(3));
+  target.SetEquipmentStrength(CFixedPoint::FromRaw(3));
+  // The target's owner left the records: a shot makes its record again.
+  const_cast<std::map<int32_t, CGreatBattle>&>(battle.GetLosses()).erase(Tag("BBB").GetIndex());
+  SetRandomSeed(3);
+  RestoreRandomState();
+  SQuickRandom generator;
+  Land(battle.GetAttacker()).FireUnit(*battle.GetDefender(), *m_Shooter, generator);
+  EXPECT_EQ(GetRandomCount(), 1 + 2) << "the sub-unit's pick and one shot's hit test";
+  EXPECT_TRUE(target.IsDestroyedByPendingDamage());
+  const CGreatBattle& record = battle.GetLosses().at(Tag("BBB").GetIndex());
+  EXPECT_EQ(record.GetRegimentsDestroyed(), 1);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            std::vector<std::string>{"CLandCombatant::FireAt BATTLE_OF " + std::string(Province(3)->GetName().GetCharPtr()) +
+                                     " using bad index: " + std::to_string(Tag("BBB").GetIndex())});
+}
+} // namespace
+
+namespace
+{
+TEST_F(LinesTest, RetreatingAllIsFalseOnlyForAUnitThatCouldNotRetreatAndAHeldOneIsDeletedAllTheSame)
+{
+  struct SCase
+  {
+    bool navy;
+    bool held;
+    bool all;
+  };
+  for (const SCase& c : {SCase{true, true, true}, SCase{false, false, false}})
+  {
+    CCombat& battle = c.navy ? static_cast<CCombat&>(Battle<CNavalCombat>(9)) : Battle<CLandCombat>(3);
+    CUnit& unit = Deletable(c.navy ? Unit(CUnit::KIND_NAVY, 9, "BBB", {"destroyer"}) : Army(3, "BBB"));
+    battle.AddAttackingUnit(c.navy ? &Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}) : &Army(2, "AAA"));
+    battle.AddDefendingUnit(&unit);
+    unit.SetNoRetreat(c.held);
+    EXPECT_EQ(battle.GetDefender()->RetreatAll(), c.all) << c.navy;
+    EXPECT_TRUE(battle.GetDefender()->GetUnits().IsEmpty()) << "deleted, and gone from the side";
+  }
+}
+} // namespace

@@ -197,3 +197,38 @@ TEST_F(UnitInCombatTest, AFleetOutOfAmmunitionHeadsHomeWhenItLeavesABattle)
   EXPECT_FALSE(battle.GetAttacker()->GetUnits().Contains(&fleet));
 }
 } // namespace
+
+namespace
+{
+TEST_F(UnitInCombatTest, TheFirepowerFactorIsTheManpowerFillInWholeTenthsAndAtLeastATenth)
+{
+  struct SCase
+  {
+    int32_t manpower; // of 3.000, thousandths
+    int32_t factor;
+  };
+  for (const SCase& c : {SCase{3000, 1000}, SCase{2250, 700}, SCase{150, 100}, SCase{0, 100}})
+  {
+    CUnit& army = Army(3, "AAA");
+    army.GetSubUnits()[0]->SetManpowerStrength(CFixedPoint::FromRaw(c.manpower));
+    EXPECT_EQ(army.GetFirepowerFactor().GetRaw(), c.factor) << c.manpower;
+  }
+  EXPECT_EQ(Unit(CUnit::KIND_DIVISION, 3, "AAA", {}).GetFirepowerFactor(), CFixedPoint::FromRaw(100)) << "no sub-units";
+}
+
+TEST_F(UnitInCombatTest, AFleetMayBreakOffAfterFiveStepsAndAReserveJoinsByItsOrganisation)
+{
+  CUnit& fleet = Fleet(9, "AAA");
+  fleet.SetDisengageCounter(4);
+  EXPECT_FALSE(fleet.CanDisengage());
+  fleet.SetDisengageCounter(5);
+  EXPECT_TRUE(fleet.CanDisengage());
+  // 0.010 without technology or modifiers, × an organisation of 30 / 100.
+  CUnit& army = Army(3, "AAA");
+  for (const auto& sub : army.GetSubUnits())
+    sub->SetOrganisation(CFixedPoint(30));
+  EXPECT_EQ(army.GetReinforceChance(true), CFixedPoint::FromRaw(3));
+  // The strength ratio 1 × 0.010 × 30 × the infantry's soft attack of 2.
+  EXPECT_EQ(army.GetReserveValue(), CFixedPoint::FromRaw(600));
+}
+} // namespace
