@@ -11,6 +11,8 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
+#include "events/eventscope.h"
+#include "events/onactions.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -134,6 +136,15 @@ void CCombat::RemoveUnitFromBattle(CUnit* unit, bool keepAnimation, bool noDecis
 {
   if (unit == nullptr)
     return;
+  if (!noDecision)
+  {
+    const auto lastOf = [unit](const CCombatant* side)
+    { return side != nullptr && side->GetUnits().GetSize() == 1 && side->GetUnits().GetHeadData() == unit; };
+    if (lastOf(m_Attacker.get()))
+      DecideBattle(true);
+    else if (lastOf(m_Defender.get()))
+      DecideBattle(false);
+  }
   if (!noDecision && !keepAnimation)
     unit->SetIdleAnimation(IsBombing());
   WithdrawAttacker(unit);
@@ -705,4 +716,69 @@ void CCombat::SpotNavalBattle()
     for (const CUnit* unit : side->GetUnits())
       for (const auto& ship : unit->GetSubUnits())
         ship->SetCurrentDistance(start);
+}
+
+// --- The decision ---
+
+int32_t CCombat::GetSideSize(const CCombatant& side)
+{
+  int32_t size = 0;
+  for (const CFixedPoint& entry : side.GetTypeSize())
+    size += entry.GetTruncated();
+  return size;
+}
+
+int32_t CCombat::GetSideLosses(const CCombatant& side) { return side.GetTotalLosses().GetTruncated(); }
+
+void CCombat::DecideBattle(bool attackerBeaten)
+{
+  if (m_Reported || m_Convoy || m_Attacker == nullptr || m_Defender == nullptr)
+    return;
+  m_Reported = true;
+  CCombatant& winner = attackerBeaten ? *m_Defender : *m_Attacker;
+  CCombatant& loser = attackerBeaten ? *m_Attacker : *m_Defender;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t kind = GetKind();
+  const bool bothHaveCountries = !winner.GetCountries().IsEmpty() && !loser.GetCountries().IsEmpty();
+  if (!bothHaveCountries && kind != KIND_NAVAL)
+    return;
+  if (bothHaveCountries && state != nullptr)
+  {
+    const int32_t first = kind == KIND_LAND ? 0 : kind == KIND_AIR ? 2 : 4;
+    state->SetLastBattleLoss(first, GetSideLosses(winner));
+    state->SetLastBattleLoss(first + 1, GetSideLosses(loser));
+  }
+  if (bothHaveCountries && kind == KIND_LAND && m_Location != nullptr)
+  {
+    const CCountryTag& owner = m_Location->GetOwner();
+    const CCountry* ownerCountry = owner.GetCountry();
+    const CCountry* beaten = loser.GetCountries().GetHeadData().GetCountry();
+    if (ownerCountry != nullptr && beaten != nullptr && ownerCountry->IsEnemy(beaten->GetCountryTag()))
+      for (const CCountryTag& tag : winner.GetCountries())
+        if (CCountry* friendly = tag.GetCountry();
+            friendly != nullptr && tag.GetIndex() != owner.GetIndex() && friendly->IsFriend(owner, true))
+          friendly->AddRelationValue(owner, CFixedPoint(5));
+  }
+  // The result messages of the local player come with the messages of a battle's end; everything below runs
+  // on every machine alike.
+  const int32_t counter = kind == KIND_LAND ? 0 : kind == KIND_AIR ? 1 : 2;
+  const char* won = kind == KIND_LAND ? "on_battle_won" : kind == KIND_AIR ? "on_air_battle_won" : "on_naval_battle_won";
+  const char* lost =
+      kind == KIND_LAND ? "on_battle_lost" : kind == KIND_AIR ? "on_air_battle_lost" : "on_naval_battle_lost";
+  const auto count = [&](const CCombatant& side, const CCombatant& other, const char* onAction)
+  {
+    const CCountryTag from = other.GetCountries().IsEmpty() ? CCountryTag() : other.GetCountries().GetHeadData();
+    for (const CCountryTag& tag : side.GetCountries())
+    {
+      CEventScope scope(static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 2140))));
+      scope.country = tag;
+      scope.fromCountry = from;
+      scope.province = m_Location != nullptr ? m_Location->GetId() : 0;
+      if (CCountry* country = tag.GetCountry())
+        country->SetBattlesFought(counter, country->GetBattlesFought(counter) + 1);
+      COnActionTable::Get()->Fire(CString(onAction), scope);
+    }
+  };
+  count(winner, loser, won);
+  count(loser, winner, lost);
 }

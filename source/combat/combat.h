@@ -160,9 +160,17 @@ public:
   // Between the fleets of a naval battle, in km.
   CFixedPoint GetDistance() const { return m_Distance; }
   void SetDistance(CFixedPoint distance) { m_Distance = distance; }
-  // The unit leaves the battle and both sides. Deciding a battle whose last unit of a side leaves comes with
-  // the battle's end; keepAnimation leaves the unit's pose as it is.
+  // The unit leaves the battle and both sides; a side's last unit leaving decides the battle first, unless
+  // noDecision. keepAnimation leaves the unit's pose as it is.
   void RemoveUnitFromBattle(CUnit* unit, bool keepAnimation, bool noDecision);
+  // Once, and never for a convoy battle: the winner's and loser's losses become the game's last-battle figures
+  // of the kind, a land victory raises the winning friends' relation towards the province's owner by 5.000,
+  // and every country of both sides, winners first, counts the battle and fires its won or lost on-action with
+  // a scope seeded by one draw. The result messages come with the messages of a battle's end.
+  void DecideBattle(bool attackerBeaten);
+  // The whole parts of the side's sizes by type, summed; the whole part of its losses.
+  static int32_t GetSideSize(const CCombatant& side);
+  static int32_t GetSideLosses(const CCombatant& side);
 
   // --- What the units' movement reads: units attacking into the battle along their paths ---
   const CList<CUnit*>& GetAttackers() const { return m_Attackers; }

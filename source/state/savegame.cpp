@@ -36,6 +36,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -48,6 +49,11 @@ constexpr int32_t MAX_UNIT_ID_COUNTER = 1 << 24;
 constexpr int32_t MAX_ID_COUNTER = 1 << 30;
 // The run-time id types whose highest numbers the body keeps: from the registry's first run-time type on.
 constexpr int32_t RUN_TIME_ID_TYPES = 4711;
+// The keys of the six last-battle figures, in the game state's order.
+constexpr std::array<int32_t, CGameState::LAST_BATTLE_LOSS_COUNT> LAST_BATTLE_KEYS = {
+    KEYWORD_LAST_BATTLE_WINNER_LOSSES,       KEYWORD_LAST_BATTLE_LOSER_LOSSES,
+    KEYWORD_LAST_AIR_BATTLE_WINNER_LOSSES,   KEYWORD_LAST_AIR_BATTLE_LOSER_LOSSES,
+    KEYWORD_LAST_NAVAL_BATTLE_WINNER_LOSSES, KEYWORD_LAST_NAVAL_BATTLE_LOSER_LOSSES};
 constexpr int32_t GREAT_BATTLE_VALUES = 8;
 
 const ScriptToken SPACE(TOKEN_SPACE, " ");
@@ -293,6 +299,10 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   WriteAlliedObjectives(state, writer);
   for (const CGreatBattle* battle : state.m_GreatBattles)
     WriteGreatBattle(*battle, writer);
+  // The last decided battles' losses, which conditions read in the hours after.
+  for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
+    if (state.m_LastBattleLosses[static_cast<size_t>(index)] != 0)
+      writer.WriteMember(LAST_BATTLE_KEYS[static_cast<size_t>(index)], state.m_LastBattleLosses[static_cast<size_t>(index)]);
 
   // The generator's position and the checksums last copied from it, so that a loaded or joining game
   // draws and compares as the saved one would have.
@@ -487,6 +497,19 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_GREATBATTLE:
     ReadGreatBattle(state, reader);
     break;
+  case KEYWORD_LAST_BATTLE_WINNER_LOSSES:
+  case KEYWORD_LAST_BATTLE_LOSER_LOSSES:
+  case KEYWORD_LAST_AIR_BATTLE_WINNER_LOSSES:
+  case KEYWORD_LAST_AIR_BATTLE_LOSER_LOSSES:
+  case KEYWORD_LAST_NAVAL_BATTLE_WINNER_LOSSES:
+  case KEYWORD_LAST_NAVAL_BATTLE_LOSER_LOSSES:
+  {
+    const auto slot = std::find(LAST_BATTLE_KEYS.begin(), LAST_BATTLE_KEYS.end(), key) - LAST_BATTLE_KEYS.begin();
+    int32_t loss = 0;
+    if (reader.ReadInt(loss, 0, INT32_MAX))
+      state.m_LastBattleLosses[static_cast<size_t>(slot)] = loss;
+    break;
+  }
   case KEYWORD_SEED:
   {
     int32_t seed = 0;

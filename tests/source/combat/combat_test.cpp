@@ -3,6 +3,7 @@
 #include "combat/battledisplay.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
+#include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
@@ -513,5 +514,76 @@ TEST_F(CombatTest, ALongRangeAttackKeepsItsMissionAndOriginThroughASave)
     EXPECT_EQ(Write(read, binary), bytes) << binary;
   }
   EXPECT_NE(Write(battle, false).find("long_range_ship_attack=8"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+class DecisionTest : public CombatTest
+{
+protected:
+  void TearDown() override
+  {
+    COnActionTable::Get()->ClearFired();
+    CombatTest::TearDown();
+  }
+  static std::vector<std::string> Fired()
+  {
+    std::vector<std::string> fired;
+    for (const COnActionTable::SFired& entry : COnActionTable::Get()->GetFired())
+      fired.push_back(std::string(entry.name.GetCharPtr()) + " " + entry.scope.country.GetTag() + " from " +
+                      entry.scope.fromCountry.GetTag() + " in " + std::to_string(entry.scope.province));
+    return fired;
+  }
+};
+
+TEST_F(DecisionTest, ABattleIsDecidedOnceCountingAndFiringForEveryCountryWinnersFirst)
+{
+  COnActionTable::Get()->ClearFired();
+  CLandCombat& battle = LandBattle();
+  battle.AddAttackingUnit(&Army(2, "CCC"));
+  CUnit& last = *battle.GetDefender()->GetUnits().GetHeadData();
+  battle.RemoveUnitFromBattle(&last, false, false);
+  EXPECT_TRUE(battle.IsReported());
+  battle.DecideBattle(false);
+  EXPECT_EQ(Fired(), (std::vector<std::string>{"on_battle_won AAA from BBB in 3", "on_battle_won CCC from BBB in 3",
+                                               "on_battle_lost BBB from AAA in 3"}))
+      << "the last defender leaving decided it; the hourly step's second decision changes nothing";
+  for (const char* tag : {"AAA", "BBB", "CCC"})
+    EXPECT_EQ(Country(tag).GetBattlesFought(0), 1) << tag;
+
+  CNavalCombat& convoy = Battle<CNavalCombat>(9);
+  convoy.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  convoy.AddDefendingUnit(&Unit(CUnit::KIND_NAVY, 9, "BBB", {"destroyer"}));
+  convoy.SetConvoy(true);
+  convoy.DecideBattle(true);
+  EXPECT_FALSE(convoy.IsReported());
+  EXPECT_EQ(Country("AAA").GetBattlesFought(2), 0) << "a convoy battle is never decided";
+}
+
+TEST_F(DecisionTest, TheFiguresCutEachTypesSizeAndALandVictoryPleasesTheOwnersFriendsButNotTheOwner)
+{
+  CLandCombat& battle = LandBattle();
+  CCombatant& attacker = *battle.GetAttacker();
+  auto& sizes = const_cast<std::vector<CFixedPoint>&>(attacker.GetTypeSize());
+  std::fill(sizes.begin(), sizes.end(), CFixedPoint());
+  sizes[0] = CFixedPoint::FromRaw(1500);
+  sizes[1] = CFixedPoint::FromRaw(2700);
+  EXPECT_EQ(CCombat::GetSideSize(attacker), 3);
+
+  // AAA, the province's owner, and CCC, its ally, beat BBB, the owner's enemy, in province 3.
+  Province(3)->SetOwner(Tag("AAA"));
+  battle.AddAttackingUnit(&Army(2, "CCC"));
+  const CFixedPoint before = Country("CCC").GetRelation(Tag("AAA")).GetValue();
+  const CFixedPoint own = Country("AAA").GetRelation(Tag("AAA")).GetValue();
+  Country("CCC").GetRelation(Tag("AAA")).SetMilitaryAccess(true);
+  ASSERT_TRUE(Country("CCC").IsFriend(Tag("AAA"), true));
+  ASSERT_FALSE(Country("BBB").IsFriend(Tag("AAA"), true));
+  CCurrentGameState::GetInstance()->SetLocalCountry(Tag("CCC"));
+  battle.DecideBattle(false);
+  EXPECT_EQ(Country("CCC").GetRelation(Tag("AAA")).GetValue(), before + CFixedPoint(5));
+  EXPECT_EQ(Country("AAA").GetRelation(Tag("AAA")).GetValue(), own);
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetLastBattleLoss(0), CCombat::GetSideLosses(attacker));
+  EXPECT_EQ(Fired().size(), 3u) << "counted whoever the local player is";
 }
 } // namespace

@@ -573,6 +573,7 @@ TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
       {"greatbattle = { 1 " + land + " never 10 20 30 40 50 }", 0, 0, "Malformed token: never"},
       {"unit = 99999999", 0, 0, "99999999 (allowed 1 to"},
       {"count = -1", 0, 0, "-1 (allowed 0 to"},
+      {"last_battle_winner_losses = -5", 0, 0, "-5 (allowed 0 to"},
   };
   for (const SCase& c : cases)
   {
@@ -592,6 +593,29 @@ TEST_F(SaveGameTest, ValuesOutOfTheirRangesAreReportedAndDropped)
   }
   ASSERT_TRUE(Load("unit = 99999999", false));
   EXPECT_EQ(GetUnitIdCounter(), 1) << "the counter the load started with";
+  ASSERT_TRUE(Load("last_battle_winner_losses = -5", false));
+  EXPECT_EQ(State().GetLastBattleLoss(0), 0);
+}
+
+TEST_F(SaveGameTest, TheLastBattlesFiguresSurviveASaveAndAFigureOfZeroWritesNoKey)
+{
+  for (const bool binary : {false, true})
+  {
+    for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
+      State().SetLastBattleLoss(index, index == 3 ? 0 : 100 * index + 7);
+    const std::string bytes = Save(binary);
+    if (!binary)
+    {
+      EXPECT_NE(bytes.find("last_naval_battle_loser_losses"), std::string::npos);
+      EXPECT_EQ(bytes.find("last_air_battle_loser_losses"), std::string::npos);
+    }
+    for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
+      State().SetLastBattleLoss(index, 0);
+    ASSERT_TRUE(Load(bytes, binary));
+    for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
+      EXPECT_EQ(State().GetLastBattleLoss(index), index == 3 ? 0 : 100 * index + 7) << index << " " << binary;
+    EXPECT_EQ(Save(binary), bytes) << binary;
+  }
 }
 
 TEST_F(SaveGameTest, FiredEventsNameEventsAloneAndOutliveTheObjectsAnotherIdNamed)
