@@ -150,7 +150,8 @@ private:
     const GLsizei width = static_cast<GLsizei>(LevelSide(m_Width, level));
     const GLsizei height = static_cast<GLsizei>(LevelSide(m_Height, level));
     const SGLPixels pixels(m_Format, GetLevelBytes(level), static_cast<UINT>(width), static_cast<UINT>(height), 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Rows are stored without padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate)
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, width, height, 0, pixels.format, pixels.type,
                    pixels.data);

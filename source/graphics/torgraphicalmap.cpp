@@ -84,6 +84,8 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
     return;
 }
 
+void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->RefreshMapColors(refreshFog); }
+
 void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {
   m_ProvinceManager->RenderView(camera, view);

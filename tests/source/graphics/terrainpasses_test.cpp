@@ -1,6 +1,7 @@
 // The map's effects, textures and passes: the height levels, the handles looked up at world creation and after a
 // reload, and one frame's recorded calls of the terrain, beach, border and water border passes.
 #include "graphics/provincemanager.h"
+#include "graphics/viewstexturemanager.h"
 
 #include "config/settings.h"
 #include "gfx/effect.h"
@@ -226,7 +227,8 @@ TEST_F(TerrainPassesTest, TheTechniquesFollowTheModeAndTheSheetLevel)
                                      "SetSamplerState(0, D3DSAMP_MIPMAPLODBIAS, " + (graphical ? BEACH_BIAS : GENERAL_BIAS) + ")",
                                      "SetSamplerState(0, D3DSAMP_MIPMAPLODBIAS, 0)",
                                      "SetTechnique(#terrain, TerrainShader_Border)",
-                                     "SetTexture(#terrain, tex4, null)",
+                                     "SetTexture(#terrain, tex4, " +
+                                         RecordedName(m_Provinces->GetViewsTextureManager()->GetAdjacencyTexture()) + ")",
                                      "SetTechnique(#borders, WaterBorderShader)"});
     EXPECT_EQ(lines, expected) << c.mode << " at " << c.height;
   }
