@@ -2,6 +2,7 @@
 // middle, for the benchmarks of the map's drawing side.
 #pragma once
 
+#include "benchgl.h"
 #include "benchworld.h"
 
 #include "core/log.h"
@@ -34,6 +35,26 @@ inline std::unique_ptr<CMap> LoadMapForRecordingDevice(benchmark::State& state, 
   record = std::make_shared<CCallRecord>();
   SetDirect3DFactory([record](UINT) -> IDirect3D9* { return new CRecordingDirect3D(record); });
   return std::unique_ptr<CMap>(loaded.map);
+}
+
+// The world's map loaded over the sample data's interface, effects and map textures, devices made from now on
+// drawing with OpenGL, and the logs silent; null, the benchmark skipped, when the map does not load or no EGL
+// display can be had.
+inline std::unique_ptr<CMap> LoadMapForOpenGL(benchmark::State& state, bool large)
+{
+  BuildKeywordTable();
+  MountWorldWithInterface(large);
+  const SMapLoadResult loaded = LoadMap(nullptr);
+  if (loaded.map == nullptr)
+  {
+    state.SkipWithError(loaded.error.GetBuffer());
+    return nullptr;
+  }
+  std::unique_ptr<CMap> map(loaded.map);
+  if (!UseOpenGLBackEnd(state))
+    return nullptr;
+  SetLogWriter(new NullLogWriter);
+  return map;
 }
 
 // The world made once, then the measured body over its province manager and the camera.

@@ -77,3 +77,13 @@ inline void MountBenchWorld(bool large)
   DestroyDirectorySettings();
   LoadLocalisation(*CreateDirectorySettings(), 1);
 }
+
+// The world's folder first, then the sample data for the interface, effects and map textures the generated world
+// lacks.
+inline void MountWorldWithInterface(bool large)
+{
+  MountBenchWorld(large);
+  const CString folders[2] = {large ? CString(GetBenchWorld().folder.c_str()) : CString(KESTREL_DATA_DIR),
+                              CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, large ? 2 : 1, nullptr, false, false);
+}

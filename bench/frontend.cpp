@@ -2,6 +2,7 @@
 // world (about 10,900 provinces), on OpenGL (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for
 // to its end. The map, the windows and the front end are made once per world.
 #include "benchgl.h"
+#include "benchgraphicalmap.h"
 #include "benchmap.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -22,29 +23,11 @@
 
 namespace
 {
-// The world's folder first, then the sample data for the interface the generated world lacks.
-void MountWorldWithInterface(bool large)
-{
-  MountBenchWorld(large);
-  const CString folders[2] = {large ? CString(GetBenchWorld().folder.c_str()) : CString(KESTREL_DATA_DIR),
-                              CString(KESTREL_DATA_DIR)};
-  VirtualFileSystem::SetSearchPath(folders, large ? 2 : 1, nullptr, false, false);
-}
-
 void FrontEndFrame(benchmark::State& state, bool large)
 {
-  BuildKeywordTable();
-  MountWorldWithInterface(large);
-  const SMapLoadResult loaded = LoadMap(nullptr);
-  if (loaded.map == nullptr)
-  {
-    state.SkipWithError(loaded.error.GetBuffer());
+  std::unique_ptr<CMap> map = LoadMapForOpenGL(state, large);
+  if (map == nullptr)
     return;
-  }
-  std::unique_ptr<CMap> map(loaded.map);
-  if (!UseOpenGLBackEnd(state))
-    return;
-  SetLogWriter(new NullLogWriter);
   CGraphicsSettings settings(1024, 768);
   settings.SetFullScreen(false);
   {

@@ -98,6 +98,8 @@ STextureFormat DescribeTextureFormat(D3DFORMAT format)
   case D3DFMT_X8R8G8B8:
   case D3DFMT_A8B8G8R8:
     return {4, 1, true};
+  case D3DFMT_L8:
+    return {1, 1, true};
   case D3DFMT_DXT1:
     return {8, 4, true};
   case D3DFMT_DXT3:

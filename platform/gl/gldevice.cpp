@@ -150,7 +150,8 @@ private:
     const GLsizei width = static_cast<GLsizei>(LevelSide(m_Width, level));
     const GLsizei height = static_cast<GLsizei>(LevelSide(m_Height, level));
     const SGLPixels pixels(m_Format, GetLevelBytes(level), static_cast<UINT>(width), static_cast<UINT>(height), 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Rows are stored without padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate)
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, width, height, 0, pixels.format, pixels.type,
                    pixels.data);
@@ -890,12 +891,111 @@ bool CGLDevice::PrepareDraw()
   return true;
 }
 
+HRESULT CGLDevice::SetFVF(DWORD fvf)
+{
+  m_DeclarationLast = false;
+  return CDeviceBase::SetFVF(fvf);
+}
+
+HRESULT CGLDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
+{
+  const HRESULT result = CDeviceBase::SetVertexDeclaration(declaration);
+  m_DeclarationLast = true;
+  m_DeclarationElements.clear();
+  UINT count = 0;
+  if (declaration != nullptr && SUCCEEDED(declaration->GetDeclaration(nullptr, &count)) && count > 0)
+  {
+    m_DeclarationElements.resize(count);
+    declaration->GetDeclaration(m_DeclarationElements.data(), &count);
+  }
+  return result;
+}
+
+namespace
+{
+struct SAttributeFormat
+{
+  GLint size;
+  GLenum type;
+  GLboolean normalised;
+};
+
+// The declaration type as a vertex input; size 0 for a type the inputs cannot take.
+SAttributeFormat AttributeFormat(BYTE type)
+{
+  switch (type)
+  {
+  case D3DDECLTYPE_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
+  case D3DDECLTYPE_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
+  case D3DDECLTYPE_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
+  case D3DDECLTYPE_FLOAT4: return {4, GL_FLOAT, GL_FALSE};
+  // Packed A8R8G8B8: bytes blue, green, red, alpha.
+  case D3DDECLTYPE_D3DCOLOR: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
+  case D3DDECLTYPE_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+  case D3DDECLTYPE_SHORT2: return {2, GL_SHORT, GL_FALSE};
+  case D3DDECLTYPE_SHORT4: return {4, GL_SHORT, GL_FALSE};
+  case D3DDECLTYPE_UBYTE4N: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+  case D3DDECLTYPE_SHORT2N: return {2, GL_SHORT, GL_TRUE};
+  case D3DDECLTYPE_SHORT4N: return {4, GL_SHORT, GL_TRUE};
+  case D3DDECLTYPE_USHORT2N: return {2, GL_UNSIGNED_SHORT, GL_TRUE};
+  case D3DDECLTYPE_USHORT4N: return {4, GL_UNSIGNED_SHORT, GL_TRUE};
+  case D3DDECLTYPE_FLOAT16_2: return {2, GL_HALF_FLOAT, GL_FALSE};
+  case D3DDECLTYPE_FLOAT16_4: return {4, GL_HALF_FLOAT, GL_FALSE};
+  default: return {0, GL_FLOAT, GL_FALSE};
+  }
+}
+
+// The input an element feeds, or -1: positions, normals, two colours and eight texture sets.
+int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
+{
+  switch (element.Usage)
+  {
+  case D3DDECLUSAGE_POSITION: return element.UsageIndex == 0 ? ATTRIBUTE_POSITION : -1;
+  case D3DDECLUSAGE_NORMAL: return element.UsageIndex == 0 ? ATTRIBUTE_NORMAL : -1;
+  case D3DDECLUSAGE_COLOR: return element.UsageIndex < 2 ? ATTRIBUTE_DIFFUSE + element.UsageIndex : -1;
+  case D3DDECLUSAGE_TEXCOORD: return element.UsageIndex < 8 ? ATTRIBUTE_TEXCOORD0 + element.UsageIndex : -1;
+  default: return -1;
+  }
+}
+} // namespace
+
 void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
 {
-  if (buffer == m_BoundBuffer && offset == m_BoundOffset && stride == m_BoundStride && m_State.fvf == m_BoundFVF)
+  // A reset takes the declaration away.
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  if (m_DeclarationLast && SUCCEEDED(GetVertexDeclaration(&declaration)) && declaration != nullptr)
+    declaration->Release();
+  if (buffer == m_BoundBuffer && offset == m_BoundOffset && stride == m_BoundStride && m_State.fvf == m_BoundFVF &&
+      declaration == m_BoundDeclaration)
     return;
-  const SVertexLayout layout = DescribeVertexFormat(m_State.fvf);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  auto pointer = [&](UINT at) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset + at)); };
+  m_BoundBuffer = buffer;
+  m_BoundOffset = offset;
+  m_BoundStride = stride;
+  m_BoundFVF = m_State.fvf;
+  m_BoundDeclaration = declaration;
+  if (declaration != nullptr)
+  {
+    // Stream 0 is the one stream drawn from.
+    bool fed[ATTRIBUTE_TEXCOORD0 + 8] = {};
+    for (const D3DVERTEXELEMENT9& element : m_DeclarationElements)
+    {
+      const int32_t location = AttributeLocation(element);
+      const SAttributeFormat format = AttributeFormat(element.Type);
+      if (element.Stream != 0 || location < 0 || format.size == 0 || fed[location])
+        continue;
+      fed[location] = true;
+      glEnableVertexAttribArray(static_cast<GLuint>(location));
+      glVertexAttribPointer(static_cast<GLuint>(location), format.size, format.type, format.normalised,
+                            static_cast<GLsizei>(stride), pointer(element.Offset));
+    }
+    for (GLuint location = 0; location < std::size(fed); ++location)
+      if (!fed[location])
+        glDisableVertexAttribArray(location);
+    return;
+  }
+  const SVertexLayout layout = DescribeVertexFormat(m_State.fvf);
   auto part = [&](GLuint location, int32_t at, GLint size, GLenum type, GLboolean normalised) {
     if (at < 0)
     {
@@ -904,7 +1004,7 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
     }
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, type, normalised, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offset + static_cast<UINT>(at))));
+                          pointer(static_cast<UINT>(at)));
   };
   part(ATTRIBUTE_POSITION, layout.position, 3, GL_FLOAT, GL_FALSE);
   part(ATTRIBUTE_NORMAL, layout.normal, 3, GL_FLOAT, GL_FALSE);
@@ -913,10 +1013,6 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   part(ATTRIBUTE_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
   for (UINT set = 0; set < 8; ++set)
     part(ATTRIBUTE_TEXCOORD0 + set, set < layout.textureSets ? layout.texture[set] : -1, 2, GL_FLOAT, GL_FALSE);
-  m_BoundBuffer = buffer;
-  m_BoundOffset = offset;
-  m_BoundStride = stride;
-  m_BoundFVF = m_State.fvf;
 }
 
 UINT CGLDevice::Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align)

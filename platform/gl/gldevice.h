@@ -6,6 +6,7 @@
 #include "gl/glheaders.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 class CGLEffectProgram;
@@ -64,6 +65,9 @@ public:
   HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                             HANDLE* shared) override;
 
+  // The later of a vertex format and a declaration describes the vertices drawn, as in Direct3D.
+  HRESULT SetFVF(DWORD fvf) override;
+  HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
   HRESULT BeginScene() override;
   // The picture is the frame buffer's until the next scene or clear draws over it.
   HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) override;
@@ -164,6 +168,11 @@ private:
   UINT m_BoundOffset = ~0u;
   UINT m_BoundStride = 0;
   DWORD m_BoundFVF = ~0u;
+  // A declaration was set after the last vertex format: the device's declaration, while it has one, with its
+  // elements, describes the vertices. The one the inputs point by now.
+  bool m_DeclarationLast = false;
+  std::vector<D3DVERTEXELEMENT9> m_DeclarationElements;
+  IDirect3DVertexDeclaration9* m_BoundDeclaration = nullptr;
   GLuint m_BoundIndices = 0;
   // The 2D texture each unit holds.
   GLuint m_BoundTextures[BOUND_TEXTURE_UNITS] = {};

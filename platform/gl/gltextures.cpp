@@ -11,6 +11,11 @@ SGLPixels::SGLPixels(D3DFORMAT textureFormat, const std::vector<uint8_t>& bytes,
     format = GL_RGBA;
     type = GL_UNSIGNED_BYTE;
   }
+  else if (textureFormat == D3DFMT_L8)
+  {
+    format = GL_RED;
+    type = GL_UNSIGNED_BYTE;
+  }
   else if (textureFormat == D3DFMT_DXT1 || textureFormat == D3DFMT_DXT3 || textureFormat == D3DFMT_DXT5)
   {
     const size_t slice = static_cast<size_t>(LevelPitch(textureFormat, width)) * LevelRows(textureFormat, height);
@@ -34,7 +39,15 @@ GLuint MakeGLTexture(GLenum target, UINT levels, D3DFORMAT format)
   glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
   if (format == D3DFMT_X8R8G8B8)
     glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Luminance reads as grey, opaque.
+  if (format == D3DFMT_L8)
+  {
+    glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, GL_RED);
+    glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  }
+  // Rows are stored without padding.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   return name;
 }
 

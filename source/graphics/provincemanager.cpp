@@ -10,6 +10,7 @@
 #include "gfx/graphicssettings.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "scene/renderview.h"
@@ -92,6 +93,7 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
   ClearLabelSlots();
   if (m_Graphics != nullptr)
     m_Graphics->AddLostDeviceInterface(this);
+  m_ViewsTextureManager = std::make_unique<CViewsTextureManager>(m_Graphics, this);
   m_Entries.push_back(nullptr);
   m_Clock.reset(GetSystem()->CreateClock());
   if (m_Clock)
@@ -238,7 +240,10 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
       Matrix4::Multiply(quad.Offset, viewProjection, quad.WorldViewProjection);
     }
   }
-  // The border, views-texture and label steps of the frame come with their parts.
+  // The label step of the frame comes with the labels.
+  if (m_BorderManager != nullptr)
+    m_BorderManager->RefreshAfterReset();
+  m_ViewsTextureManager->Update();
   m_LastCameraPosition = position;
   m_LastCameraHeight = height;
   for (size_t id = 1; id < m_Entries.size(); ++id)
@@ -268,6 +273,8 @@ void CProvinceManager::OnResetDevice()
     LoadQuadTexture(k);
   m_LastCameraHeight = 0.0f;
 }
+
+void CProvinceManager::RefreshMapColors(bool refreshFog) { m_ViewsTextureManager->RefreshMapColors(m_Entries, refreshFog); }
 
 int32_t CProvinceManager::GetVertexDeclarationCount() const
 {
@@ -704,6 +711,8 @@ void CProvinceManager::CreateMesh()
     m_BorderManager->BuildPointTable(m_CornerLists);
     LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
   }
+  m_BorderManager->SetBorderTextureRefresh([this] { m_ViewsTextureManager->UpdateAdjacencyTexture(); });
+  m_ViewsTextureManager->UpdateAdjacencyTexture();
   const CSettings* settings = GetSettings();
   if (m_BeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
   {

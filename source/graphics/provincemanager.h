@@ -26,6 +26,7 @@
 
 class CBeachManager;
 class CBorderManager;
+class CViewsTextureManager;
 class CClock;
 class CFont;
 class CLight;
@@ -199,6 +200,9 @@ public:
   const std::vector<int32_t>& GetBorderTextures() const { return m_BorderTextures; }
   // Null before world creation.
   CBorderManager* GetBorderManager() const { return m_BorderManager.get(); }
+  CViewsTextureManager* GetViewsTextureManager() const { return m_ViewsTextureManager.get(); }
+  // The entries' map-mode colours into the textures the passes bind, and the fog of war when asked.
+  void RefreshMapColors(bool refreshFog);
   CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
   // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
   // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
@@ -434,6 +438,7 @@ private:
   // Per province id, the points where three provinces meet, in the order found.
   std::vector<std::vector<CPoint<int32_t>>> m_CornerLists;
   std::unique_ptr<CBorderManager> m_BorderManager;
+  std::unique_ptr<CViewsTextureManager> m_ViewsTextureManager;
   std::unique_ptr<CPrimitivesContainer[]> m_BorderMeshes;
   std::vector<double> m_BeachExponents;
   int32_t m_LargestBeachVertexCount = 0;

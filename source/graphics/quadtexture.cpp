@@ -264,5 +264,14 @@ void CProvinceManager::OnLostDevice()
   for (int32_t k = 0; k < m_QuadCount; ++k)
     for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
       label.Slot = -1;
+  // The terrain effect holds the last quad texture and the views' textures bound to it; a texture of the default
+  // pool still alive would fail the reset.
+  if (m_TerrainEffect != nullptr)
+  {
+    m_TerrainEffect->SetTexture(m_TerrainTex[1], nullptr);
+    m_TerrainEffect->SetTexture(m_TerrainTex[2], nullptr);
+    m_TerrainEffect->SetTexture(m_TerrainTex[3], nullptr);
+    m_TerrainEffect->SetTexture("tex4", nullptr);
+  }
   ReleaseQuadTextures();
 }

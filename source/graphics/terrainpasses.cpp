@@ -1,6 +1,7 @@
 // The map's effects and textures, their handles, their reload, and the terrain, beach, border and water border
 // passes over the visible quads.
 #include "graphics/provincemanager.h"
+#include "graphics/viewstexturemanager.h"
 #include "graphics/provincemanager_local.h"
 
 #include "config/directorysettings.h"
@@ -310,9 +311,8 @@ void CProvinceManager::DrawTerrain()
   {
     effect->BeginPass(pass);
     effect->SetValue("cameraPos", &eye, sizeof(float) * 3);
-    // The map's colours come from the views' textures, which no frame makes yet: their stages stay empty.
-    effect->SetTexture(m_TerrainTex[2], nullptr);
-    effect->SetTexture(m_TerrainTex[3], nullptr);
+    effect->SetTexture(m_TerrainTex[2], m_ViewsTextureManager->GetTexture1());
+    effect->SetTexture(m_TerrainTex[3], m_ViewsTextureManager->GetTexture2());
     effect->SetTexture("tex4", Texture(graphical ? m_ColorMap : m_PoliticalColorMap));
     effect->SetTexture("tex5", Texture(low ? m_OverlayTexture : m_NoiseTexture));
     effect->SetTexture("tex6", Texture(LevelTexture(m_TextureSheets, sheet)));
@@ -366,7 +366,7 @@ void CProvinceManager::DrawBeaches()
     effect->SetTexture("tex4", Texture(m_PoliticalColorMap));
     effect->SetTexture(m_TerrainTex[0], Texture(m_BaseTexture));
   }
-  effect->SetTexture(m_TerrainTex[2], nullptr);
+  effect->SetTexture(m_TerrainTex[2], m_ViewsTextureManager->GetTexture1());
   effect->SetTexture("tex6", Texture(LevelTexture(m_TextureSheets, sheet)));
   effect->SetFloat(m_BorderWidthParam, static_cast<float>(m_QuadWidth));
   effect->SetFloat(m_BorderHeightParam, static_cast<float>(m_QuadHeight));
@@ -408,8 +408,7 @@ void CProvinceManager::DrawProvinceBorders()
   for (UINT pass = 0; pass < passes; ++pass)
   {
     effect->BeginPass(pass);
-    // The provinces' adjacency comes from the views' textures, which no frame makes yet.
-    effect->SetTexture("tex4", nullptr);
+    effect->SetTexture("tex4", m_ViewsTextureManager->GetAdjacencyTexture());
     const int32_t level = GetBorderLevel(m_Camera->GetHeight());
     effect->SetTexture(m_TerrainTex[2], Texture(LevelTexture(m_BorderTextures, level)));
     device->SetVertexDeclaration(m_VertexDeclarations[3]);

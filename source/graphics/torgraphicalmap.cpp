@@ -84,9 +84,11 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
     return;
 }
 
-void CTorGraphicalMap::RenderView(CMapCamera*, CRenderView*)
+void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->RefreshMapColors(refreshFog); }
+
+void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {
-  // The province manager's map pass joins the frame once the program's start and end with it are sound.
+  m_ProvinceManager->RenderView(camera, view);
 }
 
 void CTorGraphicalMap::DrawLayer(int32_t index)

@@ -76,11 +76,12 @@ public:
   // The mean of the nine heights round the pixel.
   float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
 
-  // The province models rebuilt, every province's map state refreshed, the map-mode colours rewritten (with
-  // the fog of war when asked): nothing until the province graphics and the views texture manager are built.
+  // The province models rebuilt and every province's map state refreshed: nothing until the province graphics
+  // and the map-mode colourings are built.
   void RefreshProvinceModels() {}
   void RefreshAll() {}
-  void RefreshMapColors(bool) {}
+  // The entries' map-mode colours rewritten into the map's textures, with the fog of war when asked.
+  void RefreshMapColors(bool refreshFog);
 
   CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }

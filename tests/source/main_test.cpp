@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
@@ -55,15 +56,25 @@ protected:
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
       }
+    // What the programs wrote to standard error (the sanitizers' reports among it) explains a failed start or end.
+    if (HasFailure())
+      for (std::size_t index = 0; index < m_Children.size(); ++index)
+      {
+        const std::string errors = ReadFile(ErrorOutput(index));
+        if (!errors.empty())
+          std::cerr << "standard error of program " << index + 1 << ":\n" << errors << "\n";
+      }
     if (!m_Home.empty())
       fs::remove_all(m_Home);
   }
 
   fs::path Logs() const { return m_Home / "Quillon" / "Project Halyard" / "logs"; }
+  fs::path ErrorOutput(std::size_t index) const { return m_Home / ("stderr_" + std::to_string(index + 1) + ".txt"); }
 
   // Starts the program on the sample world; without a display its error boxes go to standard error.
   pid_t Start(const std::vector<std::string>& arguments = {KESTREL_DATA_DIR}, bool display = true)
   {
+    const std::string errors = ErrorOutput(m_Children.size()).string();
     const pid_t child = fork();
     if (child == 0)
     {
@@ -74,6 +85,12 @@ protected:
       // No one answers a box here: an assertion is logged and the program goes on.
       setenv("KESTREL_UNATTENDED", "1", 1);
       setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
+      // The address sanitizer guesses the bounds of a dynamic TLS block from the 16 bytes before it when the
+      // block starts 16 bytes into a page; a block from its own heap can, and the leak check at the end then
+      // reads garbage bounds and dies. Those blocks stay reachable through the thread's TLS vector anyway.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      const std::string options = sanitizer != nullptr && sanitizer[0] != '\0' ? std::string(sanitizer) + ":" : "";
+      setenv("ASAN_OPTIONS", (options + "intercept_tls_get_addr=0").c_str(), 1);
       for (const auto& [name, value] : m_Environment)
         setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
@@ -82,9 +99,8 @@ protected:
       for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
-      // Its standard error would only repeat the log lines no file takes.
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDERR_FILENO);
+      const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errorFile, STDERR_FILENO);
       execv(program.c_str(), argv.data());
       _exit(127);
     }

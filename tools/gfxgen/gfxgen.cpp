@@ -4,12 +4,14 @@
 //   kestrel_gfxgen <folder>
 //   kestrel_gfxgen --fonts <data folder>
 //   kestrel_gfxgen --gui <data folder>
+//   kestrel_gfxgen --terrain <data folder>
 //
 // The output is the same on every run.
 #include "fontgen.h"
 #include "imagewriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -750,6 +752,163 @@ SPicture LoadingPicture(uint32_t top, uint32_t bottom)
 }
 
 // The sample world's loading screens under gfx/loadingscreens/ and their texts in localisation/loading.csv.
+// A deterministic value in 0 to 255 for a texel: the noise of the map's sample textures.
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
+{
+  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return (h ^ (h >> 16)) & 0xFF;
+}
+
+uint32_t Grey(uint32_t value, uint32_t alpha = 0xFF) { return alpha << 24 | value << 16 | value << 8 | value; }
+
+// Noise smoothed over 4 x 4 cells, so that it reads as a texture rather than as grain; it wraps at the sides.
+SPicture SmoothNoise(uint32_t size, uint32_t seed, uint32_t low, uint32_t high)
+{
+  SPicture picture(size, size);
+  const uint32_t cells = size / 4;
+  for (uint32_t y = 0; y < size; ++y)
+    for (uint32_t x = 0; x < size; ++x)
+    {
+      const float fx = static_cast<float>(x % 4) / 4.0f;
+      const float fy = static_cast<float>(y % 4) / 4.0f;
+      const uint32_t cx = x / 4;
+      const uint32_t cy = y / 4;
+      auto at = [&](uint32_t i, uint32_t j) { return static_cast<float>(Hash(i % cells, j % cells, seed)); };
+      const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * fx;
+      const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * fx;
+      const float value = (top + (bottom - top) * fy) / 255.0f;
+      picture.At(x, y) = Grey(low + static_cast<uint32_t>(value * static_cast<float>(high - low)));
+    }
+  return picture;
+}
+
+// One 64 x 64 tile of a terrain colour: the colour varied by noise, with a pattern of its own per terrain (rows
+// of trees, ridges, a grid of streets); the far sheet keeps only the colour and a faint grain.
+void DrawTile(SPicture& sheet, uint32_t tile, uint32_t colour, int pattern, bool far)
+{
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      int shade = static_cast<int>(Hash(x, y, tile + 1) % (far ? 12 : 40)) - (far ? 6 : 20);
+      if (!far)
+        switch (pattern)
+        {
+        case 1: // woods: round crowns
+          shade -= ((x % 8) - 4) * ((x % 8) - 4) + ((y % 8) - 4) * ((y % 8) - 4) < 9 ? 30 : 0;
+          break;
+        case 2: // highland: long ridges
+          shade += (x + 2 * y) % 16 < 3 ? 25 : 0;
+          break;
+        case 3: // peaks: sharp ridges
+          shade += (x + y) % 12 < 2 ? 45 : ((x + 64 - y) % 12 < 2 ? -30 : 0);
+          break;
+        case 4: // town: streets
+          shade += x % 16 < 2 || y % 16 < 2 ? -50 : 0;
+          break;
+        case 5: // dunes: waves
+          shade += (y + (x / 8) % 3) % 10 < 3 ? 20 : 0;
+          break;
+        default:
+          break;
+        }
+      auto channel = [shade](uint32_t value)
+      { return static_cast<uint32_t>(std::clamp(static_cast<int>(value) + shade, 0, 255)); };
+      sheet.At(tile * 64 + x, y) =
+          0xFF000000 | channel(colour >> 16 & 0xFF) << 16 | channel(colour >> 8 & 0xFF) << 8 | channel(colour & 0xFF);
+    }
+}
+
+// The map's terrain textures under map/terrain/: the sheets of terrain tiles (one a land terrain of the sample
+// world's terrain.txt, in the order of their priorities), the border ramps, the colour maps, the noise, stripes
+// and the coast textures.
+int WriteTerrain(const std::filesystem::path& data)
+{
+  bool saved = true;
+  const auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes)
+  { saved = Save(data, "../map/terrain/" + name, bytes) && saved; };
+  const auto dds = [](const SPicture& picture) { return WriteDDS(Single(D3DFMT_A8R8G8B8, picture)); };
+
+  // grassland, woods, highland, peaks, town, dunes, tundra.
+  const uint32_t tiles[] = {0xFF8CC85A, 0xFF287828, 0xFFA08C5A, 0xFF786E64, 0xFFB4A0A0, 0xFFE6D278, 0xFFE6F0FA};
+  constexpr uint32_t TILE_COUNT = sizeof(tiles) / sizeof(tiles[0]);
+  for (const bool far : {false, true})
+  {
+    SPicture sheet(TILE_COUNT * 64, 64);
+    for (uint32_t t = 0; t < TILE_COUNT; ++t)
+      DrawTile(sheet, t, tiles[t], static_cast<int>(t), far);
+    save(far ? "texturesheet2.tga" : "texturesheet.tga", WriteTGA(sheet, {32, false, false}));
+  }
+  SPicture bump(64, 64, 0xFF8080FF);
+  save("texturesheetbump.dds", dds(bump));
+
+  // The border ramps: opaque over the middle of the ramp, narrower the farther the camera.
+  const float halfWidths[4] = {0.5f, 0.35f, 0.22f, 0.12f};
+  for (int level = 0; level < 4; ++level)
+  {
+    SPicture ramp(64, 4);
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      const float distance = std::abs((static_cast<float>(x) + 0.5f) / 64.0f - 0.5f);
+      const float alpha = std::clamp((halfWidths[level] - distance) / 0.08f, 0.0f, 1.0f) * 0.8f;
+      for (uint32_t y = 0; y < 4; ++y)
+        ramp.At(x, y) = Grey(0x20, static_cast<uint32_t>(alpha * 255.0f + 0.5f));
+    }
+    save(level == 0 ? std::string("borders.tga") : "borders" + std::to_string(level + 1) + ".tga",
+         WriteTGA(ramp, {32, false, false}));
+  }
+
+  // The colour maps over the whole map (the sample map's size): base mid-grey (the shader doubles it), the graphical tint cooler to
+  // the north, the political look almost white, the water a deep blue that lightens to the south.
+  SPicture base(128, 64);
+  SPicture colour(128, 64);
+  SPicture political(128, 64);
+  SPicture water(128, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 128; ++x)
+    {
+      const uint32_t grain = Hash(x, y, 7) % 16;
+      base.At(x, y) = Grey(120 + grain);
+      const uint32_t north = (63 - y) / 2;
+      colour.At(x, y) = 0xFF000000 | (235 - north) << 16 | (228 - north / 2) << 8 | (205 + north);
+      political.At(x, y) = Grey(240 + grain / 2);
+      water.At(x, y) = 0xFF000000 | (30 + y / 4) << 16 | (60 + y / 2) << 8 | (150 + y / 2);
+    }
+  save("base.dds", dds(base));
+  save("colormap.dds", dds(colour));
+  save("colormap_political.dds", dds(political));
+  save("colormap_water.dds", dds(water));
+
+  save("noise_test2.dds", dds(SmoothNoise(64, 11, 0, 255)));
+  save("map_overlay_tile.dds", dds(SmoothNoise(64, 23, 96, 160)));
+  SPicture stripes(16, 16);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 16; ++x)
+      stripes.At(x, y) = Grey((x + y) % 8 < 4 ? 255 : 0);
+  save("stripes.dds", dds(stripes));
+
+  // The coasts: a dark line along the edge of the straight texture and along the diagonal of the other; the sea's
+  // normals flat with a faint swell.
+  SPicture straight(64, 64);
+  SPicture diagonal(64, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      const float edge = static_cast<float>(y) / 64.0f;
+      const float across = std::abs(static_cast<float>(x) - static_cast<float>(y)) / 64.0f;
+      straight.At(x, y) = Grey(0x30, static_cast<uint32_t>(std::clamp(1.0f - edge / 0.3f, 0.0f, 1.0f) * 160.0f));
+      diagonal.At(x, y) = Grey(0x30, static_cast<uint32_t>(std::clamp(1.0f - across / 0.2f, 0.0f, 1.0f) * 160.0f));
+    }
+  save("water_borders.dds", dds(straight));
+  save("water_diag_borders.dds", dds(diagonal));
+  SPicture normals(64, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+      normals.At(x, y) = 0xFF000000 | (0x80 + Hash(x / 4, y / 4, 31) % 16) << 16 | 0x80 << 8 | 0xFF;
+  save("sea_normal.dds", dds(normals));
+  return saved ? 0 : 1;
+}
+
 int WriteLoading(const std::filesystem::path& data)
 {
   const uint32_t colours[3][2] = {{0xFF203040, 0xFF101820}, {0xFF402818, 0xFF201008}, {0xFF183820, 0xFF081808}};
@@ -798,6 +957,8 @@ int WriteLoading(const std::filesystem::path& data)
 
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string(argv[1]) == "--terrain")
+    return WriteTerrain(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--loading")
     return WriteLoading(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--gui")
@@ -808,7 +969,7 @@ int main(int argc, char** argv)
     return WriteFonts(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

@@ -545,8 +545,21 @@ void WriteGroups(const CWorld& world, const SGroup* groups, size_t count, const 
 
 void WriteTerrainDefinitions(const std::filesystem::path& folder)
 {
+  // Each land terrain draws its own tile of the map's texture sheets, in this order (its priority); the
+  // terrain offset textures leave water out.
+  auto isWater = [](const STerrainGraphical& g)
+  {
+    for (const STerrain& t : TERRAINS)
+      if (std::string(t.key) == g.type)
+        return std::string(t.values).find("is_water = yes") != std::string::npos;
+    return false;
+  };
+  int tiles = 0;
+  for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
+    tiles += isWater(g) ? 0 : 1;
   CTextFile f;
-  f.Line("terrain = 1");
+  f << "terrain = " << tiles;
+  f.Line();
   f.Line("categories = {");
   for (const STerrain& t : TERRAINS)
   {
@@ -554,10 +567,13 @@ void WriteTerrainDefinitions(const std::filesystem::path& folder)
     f.Line(" }");
   }
   f.Line("}");
+  int tile = 0;
   for (const STerrainGraphical& g : TERRAIN_GRAPHICS)
   {
     f.Line(std::string(g.key) + " = {");
     f.Line("\ttype = " + std::string(g.type));
+    if (!isWater(g))
+      f.Line("\tpriority = " + std::to_string(tile++));
     f << "\tcolor = {";
     for (int index : g.colours)
       f << " " << index;

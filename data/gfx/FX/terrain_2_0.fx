@@ -46,11 +46,25 @@ vec4 TerrainVS()
   return WorldViewProjectionMatrix * local;
 }
 
-// Beach and border vertices: x and z from the quad's centre (the border's third short is its height), the
-// vertex colour its alpha.
+// Border vertices: x and y from the quad's centre, each folded 1000 pixels up (on the pixel's right or upper
+// edge) or down, then the province slot (mod 512, div 512) whose adjacency texel says whether the border shows;
+// the vertex colour's alpha the corner code.
+vec4 BorderVS()
+{
+  vec2 folded = a_Position.xy;
+  vec2 corner = step(vec2(0.0), folded);
+  vec4 local = vec4(folded.x + 0.5 - (corner.x * 2.0 - 1.0) * 1000.0, 0.0,
+                    folded.y + 0.5 - (corner.y * 2.0 - 1.0) * 1000.0, 1.0);
+  v_Map = (AbsoluteWorldMatrix * local).xz;
+  v_Id = a_Position.zw;
+  v_Colour = a_Diffuse;
+  return ProjectionMatrix * (ViewMatrix * (WorldMatrix * local));
+}
+
+// Beach vertices: x and z from the quad's centre, the vertex colour its alpha.
 vec4 EdgeVS()
 {
-  vec4 local = vec4(a_Position.x, a_Position.z * 0.01, a_Position.y, 1.0);
+  vec4 local = vec4(a_Position.x, 0.0, a_Position.y, 1.0);
   v_Map = (AbsoluteWorldMatrix * local).xz;
   v_Id = vec2(0.0);
   v_Colour = a_Diffuse;
@@ -112,7 +126,9 @@ vec4 GeneralLowPS() { return General(vec3(0.9 + 0.2 * texture(tex5, v_Map / 256.
 vec4 BorderPS()
 {
   float ramp = texture(tex2, vec2(v_Colour.a, 0.5)).a;
-  return vec4(0.0, 0.0, 0.0, ramp * texture(tex4, MapUV()).a);
+  ivec2 size = max(textureSize(tex4, 0), ivec2(1));
+  float shown = texelFetch(tex4, ivec2(v_Id + 0.5) % size, 0).a;
+  return vec4(0.0, 0.0, 0.0, ramp * shown);
 }
 
 vec4 BeachGraphicalPS() { return vec4(Terrain() * texture(tex4, MapUV()).rgb, v_Colour.a); }
@@ -136,7 +152,7 @@ technique TerrainShader_General_Low
 
 technique TerrainShader_Border
 {
-  pass p0 { vertex = EdgeVS; pixel = BorderPS; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; }
+  pass p0 { vertex = BorderVS; pixel = BorderPS; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; }
 }
 
 technique BeachShader_Graphical

@@ -352,3 +352,39 @@ TEST_F(GLEffectTest, ACompileErrorFailsCreationWithTheLogNamingTheFileAndLine)
   errors->Release();
 }
 } // namespace
+
+// A declaration describes the vertices drawn after it, whatever vertex format came before; a vertex format set
+// after it takes over again.
+TEST_F(GLEffectTest, TheLaterOfADeclarationAndAVertexFormatDescribesTheVertices)
+{
+  struct SShiftedVertex
+  {
+    float pad[2];
+    float x, y, z;
+  };
+  const D3DVERTEXELEMENT9 elements[] = {{0, 8, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  std::vector<SShiftedVertex> shifted;
+  for (const SVertex& vertex : PixelQuad(2, 4, 16, 24))
+    shifted.push_back({{-100.0f, -100.0f}, vertex.x, vertex.y, vertex.z});
+  BeginScene();
+  ASSERT_EQ(m_Device->SetVertexDeclaration(declaration), D3D_OK);
+  ASSERT_EQ(m_Effect->SetTechnique("red"), D3D_OK);
+  UINT passes = 0;
+  ASSERT_EQ(m_Effect->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(m_Effect->BeginPass(0), D3D_OK);
+  ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shifted.data(), sizeof(SShiftedVertex)), D3D_OK);
+  ASSERT_EQ(m_Effect->EndPass(), D3D_OK);
+  ASSERT_EQ(m_Effect->End(), D3D_OK);
+  m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+  DrawInTechnique("green", PixelQuad(24, 4, 16, 24));
+  m_Device->EndScene();
+  m_Device->SetVertexDeclaration(nullptr);
+  declaration->Release();
+  const SImage image = Read();
+  EXPECT_EQ(image.At(10, 15), 0xFFFF0000u);
+  EXPECT_EQ(image.At(32, 15), 0xFF00FF00u);
+  EXPECT_EQ(image.At(54, 15), CLEAR);
+}

@@ -1,6 +1,7 @@
 // The map's effects, textures and passes: the height levels, the handles looked up at world creation and after a
 // reload, and one frame's recorded calls of the terrain, beach, border and water border passes.
 #include "graphics/provincemanager.h"
+#include "graphics/viewstexturemanager.h"
 
 #include "config/settings.h"
 #include "gfx/effect.h"
@@ -33,7 +34,7 @@ protected:
   // Every map texture the passes bind, from one fixture picture each, so that the record names them.
   void AddTerrainTextures()
   {
-    const std::filesystem::path folder = m_Root / "pictures" / "map" / "terrain";
+    const std::filesystem::path folder = m_Root / "terrain_first" / "map" / "terrain";
     std::filesystem::create_directories(folder);
     const std::filesystem::path pictures = std::filesystem::path(KESTREL_FIXTURES_DIR) / "gfx" / "textures" / "gfx";
     for (const char* name : {"base.dds", "colormap.dds", "colormap_political.dds", "stripes.dds",
@@ -43,6 +44,22 @@ protected:
     for (const char* name : {"texturesheet.tga", "texturesheet2.tga", "borders.tga", "borders2.tga", "borders3.tga",
                              "borders4.tga"})
       std::filesystem::copy_file(pictures / "a.tga", folder / name);
+    // Before the sample world's own.
+    const CString first((m_Root / "terrain_first").string().c_str());
+    VirtualFileSystem::SetSearchPath(&first, 1, nullptr, false, true);
+  }
+  // The sample world without its terrain textures.
+  void RemoveTerrainTextures()
+  {
+    const std::filesystem::path data(KESTREL_DATA_DIR);
+    const std::filesystem::path copy = m_Root / "bare";
+    std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(copy / "map" / "terrain");
+    VirtualFileSystem::Shutdown();
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString folders[2] = {CString(copy.string().c_str()), CString((m_Root / "pictures").string().c_str())};
+    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "user").string().c_str()), true));
   }
   // The sample world built with its textures, its quads placed for a camera at the height.
   CProvinceManager& Build(float height)
@@ -210,7 +227,8 @@ TEST_F(TerrainPassesTest, TheTechniquesFollowTheModeAndTheSheetLevel)
                                      "SetSamplerState(0, D3DSAMP_MIPMAPLODBIAS, " + (graphical ? BEACH_BIAS : GENERAL_BIAS) + ")",
                                      "SetSamplerState(0, D3DSAMP_MIPMAPLODBIAS, 0)",
                                      "SetTechnique(#terrain, TerrainShader_Border)",
-                                     "SetTexture(#terrain, tex4, null)",
+                                     "SetTexture(#terrain, tex4, " +
+                                         RecordedName(m_Provinces->GetViewsTextureManager()->GetAdjacencyTexture()) + ")",
                                      "SetTechnique(#borders, WaterBorderShader)"});
     EXPECT_EQ(lines, expected) << c.mode << " at " << c.height;
   }
@@ -308,6 +326,7 @@ TEST_F(TerrainPassesTest, AReloadTakesTheNewEffectsAndKeepsTheFramesTechnique)
 // Without the terrain textures the passes still draw, their stages bound empty.
 TEST_F(TerrainPassesTest, MissingTexturesLeaveTheirStagesEmpty)
 {
+  ASSERT_NO_FATAL_FAILURE(RemoveTerrainTextures());
   RecordingLog log({LOG_KESTREL_ERROR});
   Build(330.0f);
   bool named = false;

@@ -1,0 +1,149 @@
+// The map's frame drawn on the OpenGL back end: the sample world's terrain, beaches and coasts through the real
+// graphical map and map camera, as the front end draws it, compared with golden images; and a lost device, after
+// which the frames look the same again.
+#include "graphics/torgraphicalmap.h"
+
+#include "config/settings.h"
+#include "gl/gldirect3d.h"
+#include "ingame/mapcamera.h"
+#include "scene/renderview.h"
+#include "source/graphics/samplemap.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t WIDTH = 1024;
+constexpr uint32_t HEIGHT = 768;
+
+class MapFrameGLTest : public SampleMapTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Platform = std::make_shared<CEGLPlatform>();
+    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
+    std::shared_ptr<CEGLPlatform> platform = m_Platform;
+    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    ASSERT_NO_FATAL_FAILURE(SampleMapTest::SetUp());
+    ReadMapGfx();
+  }
+  void TearDown() override
+  {
+    GetSettings()->GetMapRenderingOptions().SetMode(m_SavedMode);
+    if (m_Graphical != nullptr)
+      m_Graphical->SetView(nullptr);
+    if (m_View != nullptr)
+      m_Graphics->DeleteRenderView(m_View);
+    m_Camera.reset();
+    m_Graphical.reset();
+    SampleMapTest::TearDown();
+  }
+
+  // The sample world's graphical map, a map camera and the front end's view of it.
+  void BuildMap()
+  {
+    CMap* map = LoadSampleMap();
+    ASSERT_NE(map, nullptr);
+    m_Graphical = std::make_unique<CTorGraphicalMap>(m_Graphics.get(), map);
+    m_Camera = std::make_unique<CMapCamera>(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+    m_View = m_Graphics->CreateRenderView(m_Camera->GetEyePosition(), m_Camera->GetLookAtPoint(),
+                                          Vector3(0.0f, 0.0f, 1.0f), false, 0.785f,
+                                          static_cast<float>(WIDTH) / static_cast<float>(HEIGHT), 8.0f, 250.0f, true, 0,
+                                          WIDTH | HEIGHT << 16);
+    m_Graphical->SetView(m_View);
+  }
+
+  // One frame as the front end draws it: the visible set, then inside the scene the map pass and the map's layers.
+  SImage DrawFrame(CTorGraphicalMap& map, CMapCamera& camera)
+  {
+    m_View->SetCamera(camera);
+    map.Render(&camera, m_View);
+    m_Graphics->BeginScene(false);
+    m_Graphics->ClearToColor(0x20, 0x30, 0x40);
+    map.RenderView(&camera, m_View);
+    map.Draw(&camera, m_View);
+    m_Graphics->EndScene();
+    return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
+  }
+
+  std::shared_ptr<CEGLPlatform> m_Platform;
+  int32_t m_SavedMode = GetSettings()->GetMapRenderingOptions().GetMode();
+  std::unique_ptr<CTorGraphicalMap> m_Graphical;
+  std::unique_ptr<CMapCamera> m_Camera;
+  CRenderView* m_View = nullptr;
+};
+} // namespace
+
+// Close up, the middle distance, far out; near the left edge, where the map's right edge shows on the left; the
+// political look; at the border cutoff.
+TEST_F(MapFrameGLTest, TheSampleWorldAtItsHeightsAndModes)
+{
+  struct SCase
+  {
+    const char* golden;
+    int32_t mode;
+    float height;
+    CPoint<float> position;
+  };
+  const SCase cases[] = {
+      {"graphics/mapframe_330.png", 0, 330.0f, {64.0f, 0.0f}},   {"graphics/mapframe_60.png", 0, 60.0f, {40.0f, -15.0f}},
+      {"graphics/mapframe_1000.png", 0, 1000.0f, {64.0f, 0.0f}}, {"graphics/mapframe_wrap.png", 0, 60.0f, {8.0f, -15.0f}},
+      {"graphics/mapframe_mode2.png", 2, 330.0f, {64.0f, 0.0f}}, {"graphics/mapframe_cutoff.png", 2, 500.0f, {64.0f, 0.0f}},
+  };
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CTorGraphicalMap& graphical = *m_Graphical;
+  CMapCamera& camera = *m_Camera;
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.golden);
+    GetSettings()->GetMapRenderingOptions().SetMode(c.mode);
+    camera.SetHeight(c.height);
+    camera.SetPosition(c.position.x, c.position.y);
+    ExpectGoldenImage(c.golden, DrawFrame(graphical, camera));
+  }
+}
+
+// A reset in the middle of the game: the quads' textures go with the device and come back from their cache files,
+// and the frames after it look as before.
+TEST_F(MapFrameGLTest, AfterAResetTheFramesLookAsBefore)
+{
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CTorGraphicalMap& graphical = *m_Graphical;
+  CMapCamera& camera = *m_Camera;
+  camera.SetHeight(330.0f);
+  camera.SetPosition(64.0f, 0.0f);
+  const CProvinceManager& manager = graphical.GetProvinceManager();
+  ExpectGoldenImage("graphics/mapframe_330.png", DrawFrame(graphical, camera));
+  const std::filesystem::path cache = m_Root / "user" / "map" / "cache" / "quad_textures";
+  std::vector<std::filesystem::file_time_type> written;
+  for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+    if (std::filesystem::exists(cache / ("quad_texture_" + std::to_string(k) + ".dds")))
+      written.push_back(std::filesystem::last_write_time(cache / ("quad_texture_" + std::to_string(k) + ".dds")));
+  ASSERT_FALSE(written.empty());
+
+  m_Graphics->ResetDevice(CPoint<int32_t>(WIDTH, HEIGHT), 60, true);
+  for (int frame = 0; frame < 3; ++frame)
+  {
+    SCOPED_TRACE(frame);
+    ExpectGoldenImage("graphics/mapframe_330.png", DrawFrame(graphical, camera));
+  }
+  size_t textured = 0;
+  for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+    textured += manager.GetQuad(k).Texture != nullptr ? 1 : 0;
+  EXPECT_EQ(textured, written.size());
+  size_t index = 0;
+  for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
+    if (std::filesystem::exists(cache / ("quad_texture_" + std::to_string(k) + ".dds")))
+      EXPECT_EQ(std::filesystem::last_write_time(cache / ("quad_texture_" + std::to_string(k) + ".dds")),
+                written[index++])
+          << "quad " << k << " was drawn again";
+}
