@@ -217,6 +217,9 @@ void CCallAllyAction::ExecuteAccept(CWar& war, TextVariableList& variables)
   else
     war.AddDefender(GetRecipient(), true, claimLead);
   versus->AddRelationValue(GetRecipient(), CFixedPoint(0) - GetDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT));
+  actor->ResolveAfterPeace();
+  recipient->ResolveAfterPeace();
+  versus->ResolveAfterPeace();
   variables.push_back({CString("TARGETLIST"), Names(asAttacker ? war.GetDefenders() : war.GetAttackers())});
 
   // The faction follows its member wherever each one's own call may go; at once, inside this execution.

@@ -33,6 +33,7 @@
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
@@ -255,7 +256,7 @@ TEST_F(CountryTableTest, EnemiesAreCountriesAtWarAndTheRebelsButNeverTheCountryI
   const CCountryTag b = Tag("BBB");
   const CCountryTag c = Tag("CCC");
   const CCountryTag rebels = Tag("REB");
-  a.GetCountry()->SetAtWarWith(b, true);
+  StartWar(a, b);
   struct SCase
   {
     CCountryTag country;
@@ -282,7 +283,7 @@ TEST_F(CountryTableTest, RelationsOutsideTheTableReadNeutralAndKeepNothing)
   CCountry& country = *Table().AddCountry("AAA");
   const CCountryTag outside("ZZZ", 40);
   country.GetRelation(outside).SetMilitaryAccess(true);
-  country.SetAtWarWith(outside, true);
+  StartWar(country.GetCountryTag(), outside);
   EXPECT_FALSE(country.GetRelation(outside).HasMilitaryAccess());
   EXPECT_FALSE(country.IsAtWarWith(outside));
   EXPECT_FALSE(std::as_const(country).GetRelation(outside).HasWar());
@@ -679,7 +680,7 @@ protected:
     MakeRelation<CAlliance>(country.GetCountryTag(), Country(2).GetCountryTag());
     second.SetMilitaryAccess(true);
     CDiplomacyStatus& third = country.GetRelation(Country(3).GetCountryTag());
-    third.SetWar(true);
+    StartWar(country.GetCountryTag(), Country(3).GetCountryTag());
     third.SetArmsEmbargo(true, 7);
     third.SetLastSendDiplomatDate(CTorDate::FromText("1938.7.1.0"));
 
