@@ -869,7 +869,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";status=2;count=5;};nap=;{;"
                            "type=2;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;"
                            "last_command_date=\"1938.8.3.0\";};peace_action=;{;type=0;actor=\"AAA\";recipient=\"CCC\";"
-                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";};",
+                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";"
+                           "peacemode=peacemode_offer;peace_prestige=0.000;warscore=0;peace_infamy=0.000;"
+                           "region_terms=;{;};overall_goal_terms=;{;no;no;no;no;no;};};",
                            "};ministers=;{;1002;1001;};saved_templates=",
                            "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
                            "nukes=0.750;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
