@@ -9,7 +9,6 @@
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/region.h"
-#include "net/session.h"
 #include "politics/faction.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -90,48 +89,35 @@ void WriteTexts(ScriptWriter& writer, int32_t key, const CList<CString>& texts)
 }
 
 // Peers send these lists: no more entries are kept than the limit allows, the rest dropped with a line.
-void ReadIds(ScriptReader& reader, CList<int32_t>& ids, const char* what)
+template <typename Item, typename ReadOne>
+void ReadBounded(ScriptReader& reader, CList<Item>& items, int32_t limit, const char* what, const char* unit,
+                 ReadOne readOne)
 {
-  const int32_t limit = CCurrentGameState::GetInstance()->GetProvinceCount();
   bool cut = false;
   ReadListElements(reader, [&](ScriptReader& in, int32_t)
   {
-    int32_t id = 0;
-    if (!in.ReadInt(id))
+    Item item{};
+    if (!readOne(in, item))
       return;
-    if (ids.GetSize() >= limit)
+    if (items.GetSize() >= limit)
       cut = true;
     else
-      ids.Append(id);
+      items.Append(item);
   });
   if (cut)
-    KLOG(LOG_ERROR) << "Peace terms: " << what << " cut at " << limit << " provinces" << std::endl;
+    KLOG(LOG_ERROR) << "Peace terms: " << what << " cut at " << limit << " " << unit << std::endl;
+}
+
+void ReadIds(ScriptReader& reader, CList<int32_t>& ids, const char* what)
+{
+  ReadBounded(reader, ids, CCurrentGameState::GetInstance()->GetProvinceCount(), what, "provinces",
+              [](ScriptReader& in, int32_t& id) { return in.ReadInt(id); });
 }
 
 void ReadTexts(ScriptReader& reader, CList<CString>& texts, const char* what)
 {
-  const int32_t limit = CCountryDataBase::GetInstance()->GetCountryCount();
-  bool cut = false;
-  ReadListElements(reader, [&](ScriptReader& in, int32_t)
-  {
-    CString text;
-    if (!in.ReadString(text))
-      return;
-    if (texts.GetSize() >= limit)
-      cut = true;
-    else
-      texts.Append(text);
-  });
-  if (cut)
-    KLOG(LOG_ERROR) << "Peace terms: " << what << " cut at " << limit << " countries" << std::endl;
-}
-
-void Post(CInGameIdler* idler, CDiplomaticAction& action)
-{
-  std::unique_ptr<CCommand> command = action.CreateCommand();
-  CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
-  if (session != nullptr && command != nullptr)
-    session->PostCommand(std::move(command));
+  ReadBounded(reader, texts, CCountryDataBase::GetInstance()->GetCountryCount(), what, "countries",
+              [](ScriptReader& in, CString& text) { return in.ReadString(text); });
 }
 
 const SLuaMember PEACE_LUA_MEMBERS[] = {
@@ -398,28 +384,6 @@ void CPeaceAction::ReadMember(ScriptReader& reader, int32_t key)
   }
   default: CDiplomaticAction::ReadMember(reader, key); return;
   }
-}
-
-// --- The request dialog ---
-
-CAskPeace::CAskPeace(CInGameIdler* idler, const CPeaceAction& peace)
-    : CTorDialog(idler, CString("DefaultDiplomacyDialog")), m_Peace(peace.Clone())
-{
-  SetTitle(peace.GetTitle());
-  SetDescription(peace.GetRequestText());
-  SetLeftShield(peace.GetActor());
-  SetRightShield(peace.GetRecipient());
-}
-
-void CAskPeace::Answer(CDiplomaticAction::EType type)
-{
-  if (!m_Answered)
-  {
-    m_Answered = true;
-    m_Peace->SetType(type);
-    Post(GetIdler(), *m_Peace);
-  }
-  Close();
 }
 
 const SLuaClass& GetPeaceActionLuaClass()

@@ -8,7 +8,7 @@
 #include "core/luaclass.h"
 #include "core/string.h"
 #include "diplomacy/diplomaticaction.h"
-#include "ingame/tordialog.h"
+#include "diplomacy/requestdialog.h"
 
 #include <array>
 #include <cstdint>
@@ -111,23 +111,14 @@ private:
   int32_t m_Warscore = 0;
 };
 
-// The local player's peace dialog, a stand-in until the diplomacy screen's own: it keeps a copy of the
-// proposal, and agreeing posts the copy as accepted, declining or closing as declined, once.
-class CAskPeace : public CTorDialog
+// The local player's peace dialog, a stand-in until the diplomacy screen's own.
+class CAskPeace : public CRequestDialog
 {
 public:
   static constexpr int32_t DIALOG_CODE = 1;
 
-  CAskPeace(CInGameIdler* idler, const CPeaceAction& peace);
-  void OnAgree() override { Answer(CDiplomaticAction::ACCEPT); }
-  void OnDecline() override { Answer(CDiplomaticAction::DECLINE); }
-  const CDiplomaticAction& GetPeace() const { return *m_Peace; }
-
-private:
-  void Answer(CDiplomaticAction::EType type);
-
-  std::unique_ptr<CDiplomaticAction> m_Peace;
-  bool m_Answered = false;
+  CAskPeace(CInGameIdler* idler, const CPeaceAction& peace) : CRequestDialog(idler, peace) {}
+  const CDiplomaticAction& GetPeace() const { return GetProposal(); }
 };
 
 // The Lua class "CPeaceAction" with its terms, and the enums PeaceMode and PeaceDemandGoals.
