@@ -4,6 +4,8 @@
 // The daily expiry pass of every country's status toward every country with land, with about 2,000 standing
 // relations between the countries with land (goal: under 3 ms a day on the large world, under 0.05 ms on the
 // sample world), and the register's save and load of 10,000 relations (reported).
+// The war score between the leaders of a war of the twenty largest countries, each side's first province held by
+// the other side's leader (goal: under 0.5 ms).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -13,6 +15,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
+#include "diplomacy/war.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -234,4 +237,42 @@ void BM_RegisterSaveAndLoad(benchmark::State& state)
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RegisterSaveAndLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WarScore(benchmark::State& state)
+{
+  constexpr size_t PARTICIPANTS = 20;
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  const std::vector<CCountry*> countries = ByProvinces(gameState);
+  if (countries.size() < PARTICIPANTS)
+  {
+    state.SkipWithError("fewer than twenty countries with land");
+    return;
+  }
+  // The game state owns the war and deletes it with the game.
+  auto* war = new CWar(CString("bench war"));
+  gameState.GetActiveWars().Append(war);
+  for (size_t i = 0; i < PARTICIPANTS; ++i)
+  {
+    if (i % 2 == 0)
+      war->AddAttacker(countries[i]->GetCountryTag());
+    else
+      war->AddDefender(countries[i]->GetCountryTag());
+  }
+  const CCountryTag attacker = war->GetAttackers().GetHeadData();
+  const CCountryTag defender = war->GetDefenders().GetHeadData();
+  for (size_t i = 0; i < PARTICIPANTS; ++i)
+  {
+    const int32_t id = countries[i]->GetOwnedProvinces().GetHeadData();
+    gameState.GetProvince(id)->SetController(i % 2 == 0 ? defender : attacker);
+  }
+  for (CCountry* country : countries)
+    country->UpdateKnowledge();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(war->GetWarScore(attacker, defender));
+  state.counters["score"] = war->GetWarScore(attacker, defender);
+}
+BENCHMARK(BM_WarScore)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -915,13 +915,6 @@ CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other)
   return m_DroppedRelation;
 }
 
-void CCountry::SetAtWarWith(const CCountryTag& other, bool war)
-{
-  GetRelation(other).SetWar(war);
-  if (CCountry* country = other.GetCountry())
-    country->GetRelation(m_Tag).SetWar(war);
-}
-
 bool CCountry::IsEnemy(const CCountryTag& other) const
 {
   if (other.GetIndex() == m_Tag.GetIndex())

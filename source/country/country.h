@@ -334,8 +334,6 @@ public:
   CDiplomacyStatus& GetRelation(const CCountryTag& other);
   // Asks for the lines of the relation toward the country of the index, for walks over every country.
   void PrefetchRelation(int32_t index) const;
-  // Sets the war between this country and the other on both records.
-  void SetAtWarWith(const CCountryTag& other, bool war);
   bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).HasWar(); }
   // Never the own tag; else at war with it, or either tag is the rebels.
   bool IsEnemy(const CCountryTag& other) const;
@@ -494,6 +492,11 @@ public:
   // At war, and the enemies in index order, from the diplomacy entries; each enemy's last-war date becomes
   // today. While the game runs the AI strategy is recalculated and the theatres rebuilt.
   void UpdateAtWar();
+  // Settles the country's military state after a change of war or military access: battles no longer between
+  // enemies end, units that may not stay where they are move, convoys recompute their paths. A recording
+  // stand-in until those checks land: the count of calls, neither saved nor checksummed.
+  void ResolveAfterPeace() { ++m_ResolveAfterPeaceCount; }
+  int32_t GetResolveAfterPeaceCount() const { return m_ResolveAfterPeaceCount; }
   // The subject flag and the overlord from the dependencies (the last overlord found wins); answers true.
   bool UpdateOverlord();
   // Every threat moves by the amount, never below 0.
@@ -1168,6 +1171,7 @@ private:
   bool m_Influenced = false;
   CCountryList m_AtWarWith;
   bool m_AtWar = false;
+  int32_t m_ResolveAfterPeaceCount = 0;
   CCountryTag m_HighestThreat;
   CCountryList m_PossiblePuppets;
   CCountryList m_PossibleLiberations;

@@ -178,7 +178,7 @@ bool CCountry::IsNeighbourToFactionHostile(const CFaction* faction, bool limited
     if (neighbour == nullptr || !neighbour->GetFaction()->IsValid())
       continue;
     const CDiplomacyStatus& status = neighbour->GetRelation(leader);
-    if (status.HasWar() && (!limitedOnly || (status.GetWar() != nullptr && status.GetWar()->IsLimited())))
+    if (status.HasWar() && (!limitedOnly || status.GetWar()->IsLimited()))
       return true;
   }
   return false;

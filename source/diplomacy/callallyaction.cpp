@@ -13,7 +13,6 @@
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "messages/messagehandler.h"
-#include "net/session.h"
 #include "politics/faction.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -217,6 +216,9 @@ void CCallAllyAction::ExecuteAccept(CWar& war, TextVariableList& variables)
   else
     war.AddDefender(GetRecipient(), true, claimLead);
   versus->AddRelationValue(GetRecipient(), CFixedPoint(0) - GetDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT));
+  actor->ResolveAfterPeace();
+  recipient->ResolveAfterPeace();
+  versus->ResolveAfterPeace();
   variables.push_back({CString("TARGETLIST"), Names(asAttacker ? war.GetDefenders() : war.GetAttackers())});
 
   // The faction follows its member wherever each one's own call may go; at once, inside this execution.
@@ -284,17 +286,6 @@ void CCallAllyAction::SendMessage(bool accepted, bool joinedAsAttacker, TextVari
                                  placed != nullptr ? placed->GetActingCapitalLocation() : nullptr, GetRecipient()));
 }
 
-namespace
-{
-void Post(CInGameIdler* idler, CDiplomaticAction& action)
-{
-  std::unique_ptr<CCommand> command = action.CreateCommand();
-  CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
-  if (session != nullptr && command != nullptr)
-    session->PostCommand(std::move(command));
-}
-} // namespace
-
 void CCallAllyAction::AskRecipient(CInGameIdler* idler)
 {
   if (GetType() != PROPOSE)
@@ -302,33 +293,13 @@ void CCallAllyAction::AskRecipient(CInGameIdler* idler)
   if (!GetValue())
   {
     SetType(ACCEPT);
-    Post(idler, *this);
+    PostDiplomaticAction(idler, *this);
     return;
   }
   const CWar* war = FindWar();
   if (war == nullptr || war->IsPartOfWar(GetRecipient()) || idler == nullptr)
     return;
   idler->QueueRequestDialog(std::make_unique<CAskJoinWar>(idler, *this), CAskJoinWar::DIALOG_CODE, GetActor());
-}
-
-CAskJoinWar::CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call)
-    : CTorDialog(idler, CString("DefaultDiplomacyDialog")), m_Call(call.Clone())
-{
-  SetTitle(call.GetTitle());
-  SetDescription(call.GetRequestText());
-  SetLeftShield(call.GetActor());
-  SetRightShield(call.GetRecipient());
-}
-
-void CAskJoinWar::Answer(CDiplomaticAction::EType type)
-{
-  if (!m_Answered)
-  {
-    m_Answered = true;
-    m_Call->SetType(type);
-    Post(GetIdler(), *m_Call);
-  }
-  Close();
 }
 
 CString CCallAllyAction::GetDescription() const { return Localised("CALLDESC"); }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "diplomacy/diplomaticaction.h"
-#include "ingame/tordialog.h"
+#include "diplomacy/requestdialog.h"
 #include "messages/messagevalue.h"
 
 #include <memory>
@@ -53,23 +53,14 @@ private:
   CCountryTag m_Versus;
 };
 
-// The local player's request dialog for a call to arms: it keeps a copy of the call, and agreeing posts the
-// copy as accepted, declining or closing as declined.
-class CAskJoinWar : public CTorDialog
+// The local player's request dialog for a call to arms.
+class CAskJoinWar : public CRequestDialog
 {
 public:
   static constexpr int32_t DIALOG_CODE = 6;
 
-  CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call);
-  void OnAgree() override { Answer(CDiplomaticAction::ACCEPT); }
-  void OnDecline() override { Answer(CDiplomaticAction::DECLINE); }
-  const CDiplomaticAction& GetCall() const { return *m_Call; }
-
-private:
-  void Answer(CDiplomaticAction::EType type);
-
-  std::unique_ptr<CDiplomaticAction> m_Call;
-  bool m_Answered = false;
+  CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call) : CRequestDialog(idler, call) {}
+  const CDiplomaticAction& GetCall() const { return GetProposal(); }
 };
 
 // The Lua class "CCallAllyAction": GetVersus, SetVersus and the free Create.

@@ -40,8 +40,7 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 
 void CDiplomacyStatus::SetWar(CWar* war)
 {
-  m_WarObject = war;
-  m_War = war != nullptr;
+  m_War = war;
   if (m_Influence != nullptr)
   {
     CInfluence* influence = m_Influence;
@@ -60,7 +59,7 @@ void CDiplomacyStatus::SetWar(CWar* war)
 bool CDiplomacyStatus::HasTruce() const
 {
   const CTorDate today = Today();
-  if (m_War || today < m_LastWarDate)
+  if (HasWar() || today < m_LastWarDate)
     return false;
   const int64_t days = GetDefine(DEFINE_DIPLOMACY_TRUCE_DURATION).GetRounded();
   return int64_t{today.GetHours()} < int64_t{m_LastWarDate.GetHours()} + days * 24;
@@ -153,8 +152,7 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   m_Alliance = nullptr;
   m_Dependency = nullptr;
   m_Guarantee = nullptr;
-  m_War = false;
-  m_WarObject = nullptr;
+  m_War = nullptr;
   m_Value = CFixedPoint();
   m_Changed = false;
   m_Nap = nullptr;
@@ -193,7 +191,7 @@ bool CDiplomacyStatus::HasSavedState() const
 {
   return m_Value.GetRaw() != 0 || m_Threat.GetRaw() != 0 || m_MilitaryAccess || m_MilitaryAccessOrganisation != 0 ||
          m_Embargo || m_ArmsEmbargo || GetOccupationPolicy()->IsValid() || m_AllowDebts || m_Debt.GetRaw() != 0 ||
-         m_DailyRepay.GetRaw() != 0 || m_War || (IsSavedDate(m_LastWarDate) && HasTruce()) ||
+         m_DailyRepay.GetRaw() != 0 || HasWar() || (IsSavedDate(m_LastWarDate) && HasTruce()) ||
          (IsSavedDate(m_DiplomatDate) && Today() <= m_DiplomatDate);
 }
 

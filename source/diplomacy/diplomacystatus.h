@@ -47,11 +47,10 @@ public:
   void SetThreat(CFixedPoint threat) { m_Threat = threat; }
 
   // --- War ---
-  // The two fight each other; set with the war object, or alone until the wars set it.
-  bool HasWar() const { return m_War; }
-  void SetWar(bool war) { m_War = war; }
-  // Not owned; null for none, and also while only the flag is set.
-  CWar* GetWar() const { return m_WarObject; }
+  // The two fight each other in the war.
+  bool HasWar() const { return m_War != nullptr; }
+  // Not owned; null for none.
+  CWar* GetWar() const { return m_War; }
   // Stores the war and, war or peace, ends the influence this status holds and every trade route of the pair.
   void SetWar(CWar* war);
   bool IsFightingWarTogether() const { return m_FightingTogether; }
@@ -62,7 +61,7 @@ public:
   // False at war and while the last war date lies ahead; then true for TRUCE_DURATION days after it.
   bool HasTruce() const;
   // At war, or holding a claim on the target.
-  bool HasHostileAgreement() const { return m_War || HasCasusBelli(); }
+  bool HasHostileAgreement() const { return HasWar() || HasCasusBelli(); }
 
   // --- Military access and embargoes, each with the organisation that set it (0 for none) ---
   bool HasMilitaryAccess() const { return m_MilitaryAccess; }
@@ -167,7 +166,7 @@ public:
   // The target does not withhold its recognition of this country.
   bool IsRecognisedByTarget() const;
   // An alliance, military access, a vassal bond, a guarantee either way, or a war.
-  bool HasAnyAgreement() const { return HasFriendlyAgreement() || m_War; }
+  bool HasAnyAgreement() const { return HasFriendlyAgreement() || HasWar(); }
   // The same without the war.
   bool HasFriendlyAgreement() const;
 
@@ -197,8 +196,7 @@ private:
   CAlliance* m_Alliance = nullptr;
   CDependency* m_Dependency = nullptr;
   CGuarantee* m_Guarantee = nullptr;
-  bool m_War = false;
-  CWar* m_WarObject = nullptr;
+  CWar* m_War = nullptr;
   CNap* m_Nap = nullptr;
   CInfluence* m_Influence = nullptr;
   CAlign* m_Align = nullptr;

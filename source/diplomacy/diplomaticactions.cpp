@@ -57,6 +57,7 @@ CDiplomaticAction* CreateDiplomaticAction(int32_t keyword)
     return war;
   }
   case KEYWORD_CALLACTION: return new CCallAllyAction();
+  case KEYWORD_PEACE_ACTION: return new CPeaceAction();
   case KEYWORD_SEND_EXPEDITION: return new CSendExpeditionaryForceAction();
   default:
     if (IsDiplomaticActionKeyword(keyword))

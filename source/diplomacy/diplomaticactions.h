@@ -6,6 +6,7 @@
 #include "diplomacy/callallyaction.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/peaceaction.h"
 
 #include <functional>
 

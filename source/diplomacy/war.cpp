@@ -7,6 +7,9 @@
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
+#include "province/province.h"
+#include "map/provincetemplate.h"
+#include "unit/unit.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
@@ -16,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -489,9 +493,194 @@ void CWar::ReadLosses(ScriptReader& reader, const CCountryTag& tag)
     found->second.counters[i] = i < values.size() ? values[i] : 0;
 }
 
+// --- War score ---
+
+namespace
+{
+// What the score counts in a country's place: the country itself, or any of its side when it leads.
+bool StandsFor(const CCountryTag& tag, const CCountryTag& enemy, const CList<CCountryTag>& enemySide)
+{
+  if (tag == enemy)
+    return true;
+  return !enemySide.IsEmpty() && enemySide.GetHeadData() == enemy && enemySide.Contains(tag);
+}
+
+// The province's part of the total in thousandths of a percent: 1000 for a total below 1.
+int64_t ShareOf(const CProvince& province, int32_t total)
+{
+  if (total < 1)
+    return 1000;
+  return int64_t{province.GetWarValue()} * 1000 / total * 100;
+}
+
+int32_t OwnersTotal(const CProvince& province)
+{
+  const CCountry* owner = province.GetOwner().GetCountry();
+  return owner != nullptr ? owner->GetWarValueTotal() : 0;
+}
+
+// Blockaded, with a unit of the enemy (or its led side) in the sea province beside it.
+bool IsBlockadedBy(const CProvince& province, const CCountryTag& enemy, const CList<CCountryTag>& enemySide)
+{
+  if (!province.IsBlockaded() || province.GetTemplate() == nullptr)
+    return false;
+  const CProvince* sea = CCurrentGameState::GetInstance()->GetProvince(province.GetTemplate()->GetLinkedProvinceId());
+  if (sea == nullptr)
+    return false;
+  for (const CUnit* unit : sea->GetUnits())
+    if (unit != nullptr && StandsFor(unit->GetOwner(), enemy, enemySide))
+      return true;
+  return false;
+}
+
+// "+" above 0, the thousandths with one decimal, "%: ".
+CString PercentLine(int64_t thousandths)
+{
+  CString line(thousandths > 0 ? "+" : "");
+  line += CString(CFixedPoint::FromSaturatedRaw(thousandths), 1);
+  line += "%: ";
+  return line;
+}
+
+// Each controlled province of the country, in its list's order.
+template <typename Visit> void ForEachHeld(const CCountryTag& country, Visit visit)
+{
+  const CCountry* holder = country.GetCountry();
+  if (holder == nullptr)
+    return;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : holder->GetControlledProvinces())
+    if (const CProvince* province = state.GetProvince(id))
+      visit(*province);
+}
+} // namespace
+
+bool CWar::IsFullyOccupied(const CCountryTag& country, const CCountryTag& enemy, const CList<CCountryTag>& enemySide)
+{
+  const CCountry* occupied = country.GetCountry();
+  if (occupied == nullptr)
+    return true;
+  if (!occupied->GetControlledProvinces().IsEmpty())
+    return false;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : occupied->GetOwnedProvinces())
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (province != nullptr && !StandsFor(province->GetController(), enemy, enemySide))
+      return false;
+  }
+  return true;
+}
+
+int32_t CWar::GetOccupationScore(const CCountryTag& country, const CCountryTag& enemy,
+                                 const CList<CCountryTag>& enemySide, int32_t total)
+{
+  int64_t sum = 0;
+  ForEachHeld(country, [&](const CProvince& province)
+  {
+    if (StandsFor(province.GetOwner(), enemy, enemySide))
+      sum += ShareOf(province, total);
+    if (IsBlockadedBy(province, enemy, enemySide))
+      sum -= ShareOf(province, OwnersTotal(province)) / 4;
+  });
+  return static_cast<int32_t>(sum / 1000);
+}
+
+CString CWar::DescribeOccupation(const CCountryTag& country, const CCountryTag& enemy,
+                                 const CList<CCountryTag>& enemySide, int32_t total, int32_t factor)
+{
+  CString text;
+  ForEachHeld(country, [&](const CProvince& province)
+  {
+    if (StandsFor(province.GetOwner(), enemy, enemySide))
+    {
+      text += PercentLine(factor * ShareOf(province, total));
+      text += province.GetName();
+      text += "\n";
+    }
+    if (IsBlockadedBy(province, enemy, enemySide))
+    {
+      text += PercentLine(-factor * ShareOf(province, OwnersTotal(province)) / 4);
+      text += Localised(CString("BLOCKADED_PEACE"));
+      text += " ";
+      text += province.GetName();
+      text += "\n";
+    }
+  });
+  return text;
+}
+
+CWar::SScoreSides CWar::OrientScore(const CCountryTag& first, const CCountryTag& second) const
+{
+  SScoreSides sides;
+  const bool firstAttacks = IsAttacker(first);
+  sides.attacker = firstAttacks ? first : second;
+  sides.defender = firstAttacks ? second : first;
+  sides.sign = firstAttacks ? 1 : -1;
+  sides.attackerLeads = !m_Attackers.IsEmpty() && m_Attackers.GetHeadData() == sides.attacker;
+  sides.defenderLeads = !m_Defenders.IsEmpty() && m_Defenders.GetHeadData() == sides.defender;
+  return sides;
+}
+
+CList<CCountryTag> CWar::Counted(const CList<CCountryTag>& side, const CCountryTag& tag, bool leads)
+{
+  if (leads)
+    return side;
+  CList<CCountryTag> alone;
+  alone.Append(tag);
+  return alone;
+}
+
+int32_t CWar::TotalWarValue(const CList<CCountryTag>& countries)
+{
+  int64_t total = 0;
+  for (const CCountryTag& tag : countries)
+    if (const CCountry* country = tag.GetCountry())
+      total += country->GetWarValueTotal();
+  return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+}
+
+int32_t CWar::GetWarScore(const CCountryTag& first, const CCountryTag& second) const
+{
+  const SScoreSides sides = OrientScore(first, second);
+  if (IsFullyOccupied(sides.attacker, sides.defender, m_Defenders))
+    return -100 * sides.sign;
+  if (IsFullyOccupied(sides.defender, sides.attacker, m_Attackers))
+    return 100 * sides.sign;
+  const CList<CCountryTag> defenders = Counted(m_Defenders, sides.defender, sides.defenderLeads);
+  const CList<CCountryTag> attackers = Counted(m_Attackers, sides.attacker, sides.attackerLeads);
+  const int32_t totalD = TotalWarValue(defenders);
+  const int32_t totalA = TotalWarValue(attackers);
+  int64_t score = 0;
+  for (const CCountryTag& tag : defenders)
+    score -= sides.sign * GetOccupationScore(tag, sides.attacker, m_Attackers, totalA);
+  for (const CCountryTag& tag : attackers)
+    score += sides.sign * GetOccupationScore(tag, sides.defender, m_Defenders, totalD);
+  return static_cast<int32_t>(std::clamp<int64_t>(score, -99, 99));
+}
+
+CString CWar::GetWarScoreBreakdown(const CCountryTag& first, const CCountryTag& second) const
+{
+  const SScoreSides sides = OrientScore(first, second);
+  if (IsFullyOccupied(sides.attacker, sides.defender, m_Defenders) ||
+      IsFullyOccupied(sides.defender, sides.attacker, m_Attackers))
+    return CString();
+  const CList<CCountryTag> defenders = Counted(m_Defenders, sides.defender, sides.defenderLeads);
+  const CList<CCountryTag> attackers = Counted(m_Attackers, sides.attacker, sides.attackerLeads);
+  const int32_t totalD = TotalWarValue(defenders);
+  const int32_t totalA = TotalWarValue(attackers);
+  CString text;
+  for (const CCountryTag& tag : defenders)
+    text += DescribeOccupation(tag, sides.attacker, m_Attackers, totalA, -sides.sign);
+  for (const CCountryTag& tag : attackers)
+    text += DescribeOccupation(tag, sides.defender, m_Defenders, totalD, sides.sign);
+  return text;
+}
+
 namespace
 {
 const SLuaMember WAR_LUA_MEMBERS[] = {
+    {"GetWarScore", "(self, first, second)", "CWar::GetWarScore: -100 to 100, seen from the first tag"},
     {"GetAttackers", "(self) iterator", "CWar::GetAttackers: the attacking side's tags, its leader first"},
     {"GetDefenders", "(self) iterator", "CWar::GetDefenders: the defending side's tags, its leader first"},
     {"IsLimited", "(self)", "CWar::IsLimited"},

@@ -90,10 +90,43 @@ public:
   // A battle's losses, added into the country's record when it has one.
   void AddLosses(int32_t countryIndex, const SLossRecord& battle);
 
+  // --- The war score, worked out from the map on demand ---
+  // How the war stands between two countries of opposite sides, seen from the first: 100 when the second is
+  // wholly occupied, -100 when the first is, else the shares of war value each side holds of the other, less a
+  // quarter of the share of every held province the enemy blockades, within -99..99. A side's leader stands
+  // for its whole side, any other country for itself.
+  int32_t GetWarScore(const CCountryTag& first, const CCountryTag& second) const;
+  // The score's lines, the defending side's first: "+12.5%: " and the province's name; empty at full occupation.
+  CString GetWarScoreBreakdown(const CCountryTag& first, const CCountryTag& second) const;
+  // Every province the country owns is held by the enemy (by the enemy's side when the enemy leads it), and the
+  // country holds none; so also for a country that owns and holds nothing.
+  static bool IsFullyOccupied(const CCountryTag& country, const CCountryTag& enemy,
+                              const CList<CCountryTag>& enemySide);
+  // In whole percent of the total: the shares of the enemy's (side's) provinces the country holds, less a quarter
+  // of each held province's share of its owner's total where the enemy's ships blockade it.
+  static int32_t GetOccupationScore(const CCountryTag& country, const CCountryTag& enemy,
+                                    const CList<CCountryTag>& enemySide, int32_t total);
+  // The lines of one country's part of the score, its shares signed by the factor.
+  static CString DescribeOccupation(const CCountryTag& country, const CCountryTag& enemy,
+                                    const CList<CCountryTag>& enemySide, int32_t total, int32_t factor);
+
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // Who attacks and who defends of the two, the first's sign, and whether each leads its side.
+  struct SScoreSides
+  {
+    CCountryTag attacker;
+    CCountryTag defender;
+    int32_t sign = 1;
+    bool attackerLeads = false;
+    bool defenderLeads = false;
+  };
+  SScoreSides OrientScore(const CCountryTag& first, const CCountryTag& second) const;
+  // The side when its country leads it, else the country alone.
+  static CList<CCountryTag> Counted(const CList<CCountryTag>& side, const CCountryTag& tag, bool leads);
+  static int32_t TotalWarValue(const CList<CCountryTag>& countries);
   static bool Holds(const CList<CCountryTag>& side, const CCountryTag& tag);
   // The newcomer of the side takes the lead: the local player hears of it.
   void SendTakeOver(const CList<CCountryTag>& own, const CList<CCountryTag>& other, const CCountryTag& tag) const;

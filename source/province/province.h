@@ -344,9 +344,10 @@ public:
   // The whole levels of the forts the province's modifiers give.
   int32_t GetFortLevel() const;
   int32_t GetCoastalFortLevel() const;
-  // What the province is worth in a war (never below 1), and its front tests; the AI's weights of provinces
-  // fill them in.
-  int32_t GetWarValue() const { return 1; }
+  // What the province is worth in a war (never below 1; 1 until the AI's weights of provinces set it), and its
+  // front tests, which those weights fill in too.
+  int32_t GetWarValue() const { return m_WarValue; }
+  void SetWarValue(int32_t value) { m_WarValue = value < 1 ? 1 : value; }
   bool HasAdjacentEnemyOrCB(const CCountryTag&) const { return false; }
   bool IsFrontProvince(bool) const { return false; }
   // The size of the owner's first queued construction of the type here; 0 when none is queued.
@@ -590,6 +591,7 @@ private:
   CTorDate m_GuerrillasExpiry;
   int32_t m_GuerrillaFactor = -1;
   bool m_Blockaded = false;
+  int32_t m_WarValue = 1;
   SCountryCaches m_CountryCaches;
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;

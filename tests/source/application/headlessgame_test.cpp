@@ -47,6 +47,7 @@
 #include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/values.h"
+#include "support/wars.h"
 #include "unit/leader.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
@@ -527,7 +528,7 @@ TEST_F(HeadlessGameTest, AfterAConquestAndAnOccupationTheListsAndAreasStayInStep
 
   // A peace hands Dunmere to Eastgate; Westmarch, at war with Lakeland, takes Amberton.
   state.GetProvince(9)->Conquer(eastgate, state.GetCurrentDate(), true, false, false);
-  westmarch.GetCountry()->SetAtWarWith(lakeland, true);
+  StartWar(westmarch, lakeland);
   state.GetProvince(3)->Occupy(westmarch);
   ASSERT_EQ(state.GetProvince(9)->GetOwner(), eastgate);
   ASSERT_EQ(state.GetProvince(3)->GetController(), westmarch);

@@ -20,6 +20,7 @@
 #include "support/countryworld.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -98,22 +99,19 @@ protected:
   }
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
-  // Both entries of the pair, the war object too when there is one.
+  // The pair at war: in the war given, a attacking and b defending, else in a war of their own.
   static void SetWar(const char* a, const char* b, CWar* war)
   {
-    for (const auto& [own, other] : {std::pair{a, b}, std::pair{b, a}})
+    if (war == nullptr)
     {
-      CDiplomacyStatus& entry = Country(own).GetRelation(Tag(other));
-      entry.SetWar(true);
-      if (war != nullptr)
-        entry.SetWar(war);
+      StartWar(Tag(a), Tag(b));
+      return;
     }
+    war->AddAttacker(Tag(a));
+    war->AddDefender(Tag(b));
   }
-  static void MakePeace(const char* a, const char* b)
-  {
-    Country(a).GetRelation(Tag(b)).SetWar(false);
-    Country(b).GetRelation(Tag(a)).SetWar(false);
-  }
+  // The war between the pair ends.
+  static void MakePeace(const char* a, const char* b) { EndWar(Tag(a), Tag(b)); }
   CProvince* Province(int32_t id) const { return m_Map->GetProvince(id); }
 
   // A unit with an id, standing in the province, with one sub-unit of each type named.

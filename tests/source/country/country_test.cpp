@@ -33,6 +33,7 @@
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
@@ -255,7 +256,7 @@ TEST_F(CountryTableTest, EnemiesAreCountriesAtWarAndTheRebelsButNeverTheCountryI
   const CCountryTag b = Tag("BBB");
   const CCountryTag c = Tag("CCC");
   const CCountryTag rebels = Tag("REB");
-  a.GetCountry()->SetAtWarWith(b, true);
+  StartWar(a, b);
   struct SCase
   {
     CCountryTag country;
@@ -282,7 +283,7 @@ TEST_F(CountryTableTest, RelationsOutsideTheTableReadNeutralAndKeepNothing)
   CCountry& country = *Table().AddCountry("AAA");
   const CCountryTag outside("ZZZ", 40);
   country.GetRelation(outside).SetMilitaryAccess(true);
-  country.SetAtWarWith(outside, true);
+  StartWar(country.GetCountryTag(), outside);
   EXPECT_FALSE(country.GetRelation(outside).HasMilitaryAccess());
   EXPECT_FALSE(country.IsAtWarWith(outside));
   EXPECT_FALSE(std::as_const(country).GetRelation(outside).HasWar());
@@ -679,7 +680,7 @@ protected:
     MakeRelation<CAlliance>(country.GetCountryTag(), Country(2).GetCountryTag());
     second.SetMilitaryAccess(true);
     CDiplomacyStatus& third = country.GetRelation(Country(3).GetCountryTag());
-    third.SetWar(true);
+    StartWar(country.GetCountryTag(), Country(3).GetCountryTag());
     third.SetArmsEmbargo(true, 7);
     third.SetLastSendDiplomatDate(CTorDate::FromText("1938.7.1.0"));
 
@@ -868,7 +869,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";status=2;count=5;};nap=;{;"
                            "type=2;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;"
                            "last_command_date=\"1938.8.3.0\";};peace_action=;{;type=0;actor=\"AAA\";recipient=\"CCC\";"
-                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";};",
+                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";"
+                           "peacemode=peacemode_offer;peace_prestige=0.000;warscore=0;peace_infamy=0.000;"
+                           "region_terms=;{;};overall_goal_terms=;{;no;no;no;no;no;};};",
                            "};ministers=;{;1002;1001;};saved_templates=",
                            "drift_ideology=\"fascism\";pending_leaders=;{;502;};",
                            "nukes=0.750;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"

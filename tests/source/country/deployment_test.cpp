@@ -14,6 +14,7 @@
 #include "support/unittypes.h"
 #include "unit/unit.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -566,7 +567,7 @@ TEST_F(DeploymentTest, AShatteredTheatreGoesToTheSupplierOfItsProvinceUnlessAnEn
   };
   for (const SCase& c : cases)
   {
-    West().SetAtWarWith(m_East, c.war);
+    SetWarBetween(West().GetCountryTag(), m_East, c.war);
     Province(c.at).SetSupplierProvince(c.supplier);
     CUnit* theatre = Unit(CUnit::KIND_THEATRE, "Western Theatre", c.at);
     West().RehomeUnit(theatre);

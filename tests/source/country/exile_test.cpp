@@ -12,6 +12,7 @@
 #include "support/relations.h"
 #include "unit/subunit.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
     Province(1).SetController(Tag(1));
     Province(2).SetController(Tag(2));
     Province(3).SetController(Tag(3));
-    Country(1).SetAtWarWith(Tag(2), true);
+    StartWar(Tag(1), Tag(2));
     MakeRelation<CAlliance>(Tag(3), Tag(1));
     for (const char* type : {"EXPRETURNED", "EXPRETURNEDWE"})
       CMessageHandler::Get().AddMessageType(CString(type));

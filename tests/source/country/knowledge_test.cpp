@@ -14,6 +14,7 @@
 #include "support/countryworld.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
   CCountry& country = Country(AAA);
   Relation(AAA, BBB).SetFightingWarTogether(true);
   Relation(AAA, CCC).SetFightingWarTogether(true);
-  country.SetAtWarWith(Tag(CCC), true);
+  StartWar(country.GetCountryTag(), Tag(CCC));
   MakeRelation<CAlliance>(Tag(AAA), Tag(DDD));
   country.RefreshKnowledge();
   EXPECT_EQ(Tags(country.GetWarAllies()), (std::vector<std::string>{"AAA", "BBB"}));
@@ -273,7 +274,7 @@ TEST_F(KnowledgeTest, EachBattleOfAnArmyCountsOnceHoweverManyArmiesFightIt)
   second.AddCombat(&here);
   Country(AAA).AddUnit(&first);
   Country(AAA).AddUnit(&second);
-  Country(AAA).SetAtWarWith(Tag(BBB), true);
+  StartWar(Tag(AAA), Tag(BBB));
   Country(AAA).RefreshKnowledge();
   EXPECT_EQ(Country(AAA).GetBattlesOnHostileGround() + Country(AAA).GetBattlesOnOwnGround(), 2)
       << "one army's two battles are two, one battle of two armies is one";
@@ -282,7 +283,7 @@ TEST_F(KnowledgeTest, EachBattleOfAnArmyCountsOnceHoweverManyArmiesFightIt)
     army->LeaveAllCombats();
     Country(AAA).RemoveUnit(army);
   }
-  Country(AAA).SetAtWarWith(Tag(BBB), false);
+  EndWar(Tag(AAA), Tag(BBB));
 }
 
 TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
@@ -302,7 +303,7 @@ TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
     units.back()->SetOrder(CreateOrder(units.back().get(), order, nullptr));
     Country(AAA).AddUnit(units.back().get());
   };
-  Country(AAA).SetAtWarWith(Tag(BBB), true);
+  StartWar(Tag(AAA), Tag(BBB));
   unit(CUnit::KIND_DIVISION, 2, true, 0);
   unit(CUnit::KIND_DIVISION, 2, true, 0); // the same battle
   unit(CUnit::KIND_DIVISION, 1, true, 0);

@@ -173,7 +173,7 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "send_expedition 0 mode 0 count 3",
       "share_technology 1",
       "share_technology 0",
-      "peace_action 1",
+      // So has the peace, which needs a war between the two.
       "allianceaction 0",
       "allianceaction 1",
       "nap 0",
@@ -231,7 +231,7 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
   const std::vector<std::string> ones = {
       "declarewar 1",         "declarewar 0",
       "send_expedition 1",    "share_technology 1",
-      "peace_action 1",       "allianceaction 1",
+      "allianceaction 1",
       "nap 1",                "guaranteeaction 1",
       "milaccess 1",          "offermilaccess 1",
       "influence_leaders 1",  "embargo_action 1",

@@ -20,6 +20,7 @@
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +292,7 @@ TEST_F(PeriodicUpdatesTest, AGovernmentInExileSitsWithItsFactionLeaderWhileTheEn
   Country(CCC).SetGovernmentInExile(true);
   Country(CCC).SetActingCapitalId(1);
   Country(BBB).SetActingCapitalId(3);
-  Country(CCC).SetAtWarWith(Tag(AAA), true);
+  StartWar(Tag(CCC), Tag(AAA));
   RunHour(CCC);
   EXPECT_EQ(Country(CCC).GetActingCapitalId(), 3);
   Country(CCC).SetFaction(nullptr);

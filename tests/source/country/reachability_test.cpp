@@ -3,6 +3,7 @@
 #include "diplomacy/war.h"
 #include "source/map/sampleworld.h"
 #include "support/relations.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
        [&]
        {
          Hold(2, "OWN", "OWN");
-         Country("ASK").SetAtWarWith(Tag("OWN"), true);
+         StartWar(Tag("ASK"), Tag("OWN"));
        },
        true},
       {"the land of a limited defensive war's enemy", 2,
@@ -128,7 +129,7 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
        [&]
        {
          Hold(3, "CTL", "CTL");
-         Country("CTL").SetAtWarWith(Tag("ASK"), true);
+         StartWar(Tag("CTL"), Tag("ASK"));
          Province(11).SetStraitLandProvince(3);
        },
        false},
@@ -197,7 +198,7 @@ TEST_F(CanReachProvinceTest, AcrossAreasByAccessOrInSafety)
   const SCase cases[] = {
       {"a stranger's land in the way", [] {}, false, false},
       {"military access", [&] { Asker().GetRelation(m_East).SetMilitaryAccess(true); }, true, true},
-      {"an enemy's land in the way", [&] { Asker().SetAtWarWith(m_East, true); }, true, false},
+      {"an enemy's land in the way", [&] { StartWar(Asker().GetCountryTag(), m_East); }, true, false},
       {"an ally's land in the way", [&] { MakeRelation<CAlliance>(m_East, m_Asker); }, true,
        true},
   };

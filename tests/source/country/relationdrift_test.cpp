@@ -14,6 +14,7 @@
 #include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/recordinglog.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ protected:
   }
   void ResetWorld()
   {
+    EndEveryWar();
     for (const CCountryTag& tag : m_Tags)
       tag.GetCountry()->Reset();
     MakeProvinces();
@@ -133,7 +135,7 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
       {"military access", [&] { Status(1, 2).SetMilitaryAccess(true); }, 25},
       {"its subject", [&] { MakeRelation<CVassal>(Tag(1), Tag(2)); }, 250},
       {"its overlord", [&] { MakeRelation<CVassal>(Tag(2), Tag(1)); }, 250},
-      {"at war with it", [&] { Status(1, 2).SetWar(true); }, -100},
+      {"at war with it", [&] { StartWar(Tag(1), Tag(2)); }, -100},
       {"every reason at once",
        [&]
        {
@@ -156,7 +158,7 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
        [&]
        {
          coreOfB();
-         Status(1, 2).SetWar(true);
+         StartWar(Tag(1), Tag(2));
        },
        -350},
       {"a core of the other on a province this one does not own", [&] { m_Provinces[2]->AddCore(Tag(2), false); }, 0},
@@ -186,7 +188,7 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
        {
          Status(1, 2).SetValue(CFixedPoint(150));
          MakeRelation<CGuarantee>(Tag(2), Tag(1));
-         Status(1, 2).SetWar(true);
+         StartWar(Tag(1), Tag(2));
        },
        -20},
   };
@@ -206,6 +208,7 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
     std::function<void()> setUp;
     std::string text;
   };
+  CWar unjoined;
   const SCase cases[] = {
       {"no reason", [] {}, ""},
       {"every line, in its order",
@@ -218,7 +221,8 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
          MakeRelation<CGuarantee>(Tag(2), Tag(1));
          Status(1, 2).SetMilitaryAccess(true);
          MakeRelation<CVassal>(Tag(2), Tag(1));
-         Status(1, 2).SetWar(true);
+         // The entry alone, so that the neighbours still count as at peace: every line shows.
+         Status(1, 2).SetWar(&unjoined);
        },
        "\xA7G+3.00\xA7W: DIPRELCH_DEPENDENCY\n"
        "\xA7R-1.20\xA7W: DIPRELCH_WAR\n"
@@ -253,7 +257,7 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
        [&]
        {
          Status(1, 2).SetValue(CFixedPoint(150));
-         Status(1, 2).SetWar(true);
+         StartWar(Tag(1), Tag(2));
        },
        "\xA7R-1.20\xA7W: DIPRELCH_WAR\n"},
   };
@@ -454,8 +458,10 @@ TEST_F(RelationDriftTest, APactBreaksOnlyAfterItsFirstPeriodAndThenOnlyAtThatPer
 TEST_F(RelationDriftTest, WarAndOverlordStateAreRebuiltFromTheDiplomacyEntries)
 {
   CCountry& country = Country(1);
-  Status(1, 4).SetWar(true);
-  Status(1, 3).SetWar(true);
+  // The entries alone, without the war's own update of its countries.
+  CWar war;
+  Status(1, 4).SetWar(&war);
+  Status(1, 3).SetWar(&war);
   country.UpdateAtWar();
   EXPECT_TRUE(country.IsAtWar());
   EXPECT_EQ(country.GetCurrentAtWarWith().GetSize(), 2);
@@ -465,8 +471,8 @@ TEST_F(RelationDriftTest, WarAndOverlordStateAreRebuiltFromTheDiplomacyEntries)
   EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), 0) << "no game running";
 
   State().SetActiveFlag(true);
-  Status(1, 3).SetWar(false);
-  Status(1, 4).SetWar(false);
+  Status(1, 3).SetWar(nullptr);
+  Status(1, 4).SetWar(nullptr);
   country.UpdateAtWar();
   EXPECT_FALSE(country.IsAtWar());
   EXPECT_TRUE(country.GetCurrentAtWarWith().IsEmpty());

@@ -13,6 +13,7 @@
 
 #include "support/countryworld.h"
 #include "support/relations.h"
+#include "support/wars.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -344,19 +345,16 @@ TEST_F(RelationsTest, FactionNeighboursAndTheirWarsWithTheLeader)
   EXPECT_TRUE(Country(1).HasNeighborInFaction(&m_Allies));
 
   // A war with the leader counts; only a limited one when only those are asked for.
-  Country(2).GetRelation(Tag(5)).SetWar(true);
+  CWar* war = StartWar(Tag(2), Tag(5));
   EXPECT_TRUE(Country(1).IsNeighbourToFactionHostile(&m_Axis, false));
   EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
-  CWar war{CString("war")};
-  Country(2).GetRelation(Tag(5)).SetWar(&war);
-  EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
-  war.SetLimited(true);
+  war->SetLimited(true);
   EXPECT_TRUE(Country(1).IsNeighbourToFactionHostile(&m_Axis, true));
-  Country(2).GetRelation(Tag(5)).SetWar(nullptr);
+  EndWar(Tag(2), Tag(5));
   EXPECT_FALSE(Country(2).GetRelation(Tag(5)).HasWar());
 
   // A neighbour outside every faction is not asked.
-  Country(3).GetRelation(Tag(5)).SetWar(true);
+  StartWar(Tag(3), Tag(5));
   Country(3).SetFaction(nullptr);
   EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&m_Axis, false));
   EXPECT_FALSE(Country(1).IsNeighbourToFactionHostile(&empty, false));
@@ -443,7 +441,7 @@ TEST_F(RelationsTest, AnnexationNeedsAWarNoControlledProvinceAndTheCapitalInHand
     Country(2).SetCapitalId(2);
     m_Provinces[2]->SetController(Tag(c.capitalController));
     m_Provinces[3]->SetController(c.controlsAnother ? Tag(2) : Tag(3));
-    Country(1).SetAtWarWith(Tag(2), c.war);
+    SetWarBetween(Country(1).GetCountryTag(), Tag(2), c.war);
     EXPECT_EQ(Country(1).CanAnnex(Tag(2)), c.annexable) << c.name;
   }
 }

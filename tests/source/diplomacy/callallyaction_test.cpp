@@ -1,5 +1,6 @@
 #include "diplomacy/callallyaction.h"
 
+#include "audio/sound.h"
 #include "config/rule.h"
 #include "core/byteblob.h"
 #include "diplomacy/diplomaticactioncommand.h"
@@ -13,6 +14,8 @@
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/scriptio.h"
+#include "support/soundrecorder.h"
+#include "support/wars.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +119,7 @@ TEST_F(CallAllyActionTest, OnlyTheLeaderOfALimitedSideCallsAndNeverTwiceWhileACa
        CDiplomaticAction::PROPOSE, 0},
       {"the recipient is already in", [](CWar& war) { war.AddAttacker(Tag("CCC")); }, "AAA", "CCC", "BBB",
        CDiplomaticAction::PROPOSE, 0},
-      {"the recipient fights the versus", [](CWar&) { Country("BBB").GetRelation(Tag("CCC")).SetWar(new CWar); },
+      {"the recipient fights the versus", [](CWar&) { StartWar(Tag("BBB"), Tag("CCC")); },
        "AAA", "CCC", "BBB", CDiplomaticAction::PROPOSE, 0},
       {"a second proposal", [](CWar& war) { war.SetAllyCalled(Tag("CCC"), true); }, "AAA", "CCC", "BBB",
        CDiplomaticAction::PROPOSE, 0},
@@ -142,12 +145,6 @@ TEST_F(CallAllyActionTest, OnlyTheLeaderOfALimitedSideCallsAndNeverTwiceWhileACa
     CString reason;
     EXPECT_EQ(Call(test.actor, test.recipient, test.versus, test.type)->IsAllowed(&reason), test.level)
         << test.name << ": " << reason.GetCharPtr();
-    CWar* stray = Country("BBB").GetRelation(Tag("CCC")).GetWar();
-    if (stray != nullptr && stray != m_War)
-    {
-      Country("BBB").GetRelation(Tag("CCC")).SetWar(nullptr);
-      delete stray;
-    }
   }
 }
 
@@ -213,6 +210,10 @@ TEST_F(CallAllyActionTest, AnAcceptedCallJoinsTheCallersSideAgainstTheVersus)
     EXPECT_FALSE(Status(c.versus, "CCC").HasMilitaryAccess());
     EXPECT_EQ(Status(c.versus, "CCC").GetValue(), CFixedPoint(-50)) << "the enemy's relation falls";
     EXPECT_EQ(m_War->GetHistory().GetEntries().size(), 1u) << "the join is in the war's history";
+    // The caller, the newcomer and its enemy settle their military state once each; no one else does.
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
+      EXPECT_EQ(Country(letters).GetResolveAfterPeaceCount(), std::string(letters) == "DDD" ? 0 : 1)
+          << c.caller << " " << letters;
     // Only an attacker gains a claim on its enemy; it is listed where the register holds it.
     const int32_t claims = std::string(c.caller) == "AAA" ? 1 : 0;
     EXPECT_EQ(Claims("CCC", c.versus), std::make_pair(claims, claims)) << c.caller;
@@ -323,6 +324,57 @@ TEST_F(CallAllyActionTest, TheMessageDependsOnTheLocalPlayersPartAndTheCallsVari
   }
 }
 
+namespace
+{
+// Says that one sound is playing already.
+class CBusySound : public CSoundRecorder
+{
+public:
+  CBusySound(std::vector<int32_t>* played, int32_t busy) : CSoundRecorder(played), m_Busy(busy) {}
+  bool IsPlaying(int32_t index) override { return index == m_Busy; }
+
+private:
+  int32_t m_Busy;
+};
+} // namespace
+
+TEST_F(CallAllyActionTest, OnlyTheCallerHearsTheAnswerAndOnlyWhenItsSoundIsNotPlayingYet)
+{
+  constexpr int32_t SUCCESS = 0;
+  constexpr int32_t FAILURE = 1;
+  ClearSoundIndex();
+  RegisterSoundName(CString("diplomaticsuccess"), SUCCESS);
+  RegisterSoundName(CString("diplomaticfailure"), FAILURE);
+  struct SCase
+  {
+    const char* name;
+    const char* local;
+    CDiplomaticAction::EType answer;
+    int32_t busy;
+    std::vector<int32_t> played;
+  };
+  const SCase cases[] = {
+      {"the caller, accepted", "AAA", CDiplomaticAction::ACCEPT, -1, {SUCCESS}},
+      {"the caller, refused", "AAA", CDiplomaticAction::DECLINE, -1, {FAILURE}},
+      {"the caller, the success already playing", "AAA", CDiplomaticAction::ACCEPT, SUCCESS, {}},
+      {"the caller, the other sound playing", "AAA", CDiplomaticAction::DECLINE, SUCCESS, {FAILURE}},
+      {"the recipient", "CCC", CDiplomaticAction::ACCEPT, -1, {}},
+      {"a bystander", "DDD", CDiplomaticAction::DECLINE, -1, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    std::vector<int32_t> played;
+    SetSoundDevice(new CBusySound(&played, c.busy));
+    State().SetLocalCountry(Tag(c.local));
+    Run(Call("AAA", "CCC", "BBB", c.answer));
+    EXPECT_EQ(played, c.played) << c.name;
+  }
+  ClearSoundDevice();
+  ClearSoundIndex();
+}
+
 TEST_F(CallAllyActionTest, WithTheGuaranteeRuleTheRecipientsFactionFollowsWhereItsOwnTestAllows)
 {
   struct SCase
@@ -385,7 +437,7 @@ TEST_F(CallAllyActionTest, TheDefaultVersusIsTheFirstLimitedEnemyAnAllyOrFaction
        },
        "DDD", "BBB"},
       {"a full war", [](CWar& war) { war.SetLimited(false); }, "CCC", "---"},
-      {"the ally already fights it", [](CWar&) { Status("CCC", "BBB").SetWar(new CWar); }, "CCC", "---"},
+      {"the ally already fights it", [](CWar&) { StartWar(Tag("CCC"), Tag("BBB")); }, "CCC", "---"},
   };
   for (const SCase& c : cases)
   {
@@ -395,12 +447,6 @@ TEST_F(CallAllyActionTest, TheDefaultVersusIsTheFirstLimitedEnemyAnAllyOrFaction
     auto call = Call("AAA", c.recipient, "EEE");
     call->ChooseDefaultVersus();
     EXPECT_STREQ(call->GetVersus().GetTag(), c.versus) << c.name;
-    CWar* stray = Status("CCC", "BBB").GetWar();
-    if (stray != nullptr && stray != m_War)
-    {
-      Status("CCC", "BBB").SetWar(nullptr);
-      delete stray;
-    }
   }
 }
 

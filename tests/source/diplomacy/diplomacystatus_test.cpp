@@ -8,6 +8,7 @@
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,9 @@ TEST_F(StatusTest, TheTruceLastsTheDefinedDaysAfterTheLastWar)
   for (const SCase& c : cases)
   {
     CDiplomacyStatus& status = Status("AAA", "BBB");
+    // The war first: joining and leaving one dates the status.
+    SetWarBetween(Tag("AAA"), Tag("BBB"), c.atWar);
     status.SetLastWarDate(lastWar);
-    status.SetWar(c.atWar);
     State().SetCurrentDate(CTorDate::FromHours(lastWar.GetHours() + c.hoursAfter));
     EXPECT_EQ(status.HasTruce(), c.truce) << c.name;
   }
@@ -267,7 +269,7 @@ TEST_F(StatusTest, ANewGameClearsEveryStatusAsAFreshProcessWould)
   status.SetDefending(true);
   Status("BBB", "AAA").SetDefended(true);
   status.SetFightingWarTogether(true);
-  status.SetWar(true);
+  StartWar(Tag("AAA"), Tag("BBB"));
   Make<CTradeRoute>(Tag("AAA"), Tag("BBB"), Today());
   Make<CCasusBelli>(Tag("AAA"), Tag("BBB"), Today());
   Make<CInfluence>(Tag("BBB"), Tag("AAA"), Today());

@@ -6,6 +6,7 @@
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/golden.h"
+#include "support/wars.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(DiplomaticChecksTest, EachCheckFailsOnItsOwnConditionWithItsReason)
       {"recognised", "AAA", "BBB", CDiplomaticAction::PROPOSE, [] {}, RECOGNISED, nullptr},
       {"a war", "AAA", "BBB", CDiplomaticAction::ACCEPT, [&] { Country("AAA").GetRelation(Tag("BBB")).SetWar(&war); },
        NOT_AT_WAR, "Not while we are at war with them."},
-      {"the war flag alone", "AAA", "BBB", CDiplomaticAction::PROPOSE, [&] { Country("AAA").GetRelation(Tag("BBB")).SetWar(true); },
+      {"a war with a third country", "AAA", "BBB", CDiplomaticAction::PROPOSE, [] { StartWar(Tag("AAA"), Tag("CCC")); },
        NOT_AT_WAR, nullptr},
       {"self at war", "AAA", "AAA", CDiplomaticAction::PROPOSE, [] {}, NOT_AT_WAR, nullptr},
       {"the rebels addressed", "AAA", "REB", CDiplomaticAction::PROPOSE, [] {}, NOT_AT_WAR,

@@ -1,6 +1,7 @@
 #include "diplomacy/factioninvitation.h"
 
 #include "source/diplomacy/relationworld.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,7 @@ TEST_F(FactionInvitationTest, EachConditionAloneRefusesACandidateThatPassesTheOt
       {"out of joining distance", [&] { candidate.GetAlignment().SetPosition(CFixedPoint(20), CFixedPoint()); },
        [&] { candidate.GetAlignment().Reset(); }},
       {"at war with a member",
-       [&]
-       {
-         candidate.SetAtWar(true);
-         candidate.GetRelation(Tag("AAA")).SetWar(true);
-       },
-       [&]
-       {
-         candidate.SetAtWar(false);
-         candidate.GetRelation(Tag("AAA")).SetWar(false);
-       }},
+       [&] { StartWar(Tag("CCC"), Tag("AAA")); }, [&] { EndWar(Tag("CCC"), Tag("AAA")); }},
       {"too neutral", [&] { candidate.SetNeutrality(CFixedPoint::FromRaw(40001)); },
        [&] { candidate.SetNeutrality(CFixedPoint()); }},
   };
@@ -58,11 +50,9 @@ TEST_F(FactionInvitationTest, EachConditionAloneRefusesACandidateThatPassesTheOt
   // a country outside the faction does not count.
   candidate.GetAlignment().SetPosition(CFixedPoint::FromRaw(19999), CFixedPoint());
   candidate.SetNeutrality(CFixedPoint(40));
-  candidate.SetAtWar(true);
-  candidate.GetRelation(Tag("BBB")).SetWar(true);
+  StartWar(Tag("CCC"), Tag("BBB"));
   EXPECT_TRUE(CanBeInvitedToFaction(Tag("AAA"), Tag("CCC")));
-  candidate.SetAtWar(false);
-  candidate.GetRelation(Tag("BBB")).SetWar(false);
+  EndWar(Tag("CCC"), Tag("BBB"));
 
   EXPECT_FALSE(CanBeInvitedToFaction(Tag("AAA"), Tag("AAA"))) << "the leader itself";
   EXPECT_FALSE(CanBeInvitedToFaction(Tag("BBB"), Tag("CCC"))) << "a leader without a faction has no group to join";

@@ -15,6 +15,7 @@
 #include "support/golden.h"
 #include "support/ideologies.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -114,10 +115,10 @@ TEST_F(RelationTest, AVassalMakesTheSecondThePuppetOfTheFirstUntilRevoked)
 TEST_F(RelationTest, TheAgreementQueriesReadWhoStandsWhere)
 {
   // At war without a treaty.
-  Status("AAA", "BBB").SetWar(true);
+  StartWar(Tag("AAA"), Tag("BBB"));
   EXPECT_TRUE(Status("AAA", "BBB").HasAnyAgreement());
   EXPECT_FALSE(Status("AAA", "BBB").HasFriendlyAgreement());
-  Status("AAA", "BBB").SetWar(false);
+  EndWar(Tag("AAA"), Tag("BBB"));
   EXPECT_FALSE(Status("AAA", "BBB").HasAnyAgreement());
 
   // A guarantee of CCC by AAA, given in place of an alliance.

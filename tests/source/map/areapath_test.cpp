@@ -3,6 +3,7 @@
 #include "diplomacy/war.h"
 #include "map/areas.h"
 #include "source/map/sampleworld.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
        [&]
        {
          Give(m_Other, {1, 2, 3, 4, 5});
-         Asker().SetAtWarWith(m_Other, true);
+         StartWar(Asker().GetCountryTag(), m_Other);
        },
        1.0f, -1.0f, 1.0f},
       // The rebels never own: they hold another's land.

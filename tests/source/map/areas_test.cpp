@@ -9,6 +9,7 @@
 #include "support/provincetestaccess.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(OwnerAreaTest, ConnectedGroupsInDepthFirstOrderWithTheirNeighbourWeights)
   EXPECT_TRUE(mainland->BordersCountry(m_East));
   EXPECT_FALSE(mainland->BordersCountry(m_West));
   EXPECT_FALSE(mainland->BordersEnemy());
-  m_West.GetCountry()->SetAtWarWith(m_East, true);
+  StartWar(m_West, m_East);
   EXPECT_TRUE(mainland->BordersEnemy());
   EXPECT_TRUE(east->BordersEnemy());
   EXPECT_EQ(COwnerArea::FindAdjacentArea(&Province(3), m_East), east);

@@ -17,6 +17,7 @@
 #include "support/values.h"
 #include "unit/unit.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
     m_Enemy = countries->AddCountry("ENE")->GetCountryTag();
     m_Neutral = countries->AddCountry("NEU")->GetCountryTag();
     m_Rebels = countries->AddCountry("REB")->GetCountryTag();
-    m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+    StartWar(m_Own, m_Enemy);
     CBuildingDataBase::GetInstance()->AddBaseBuildings();
   }
 
@@ -805,7 +806,7 @@ TEST_F(PolicyTest, HeapSearchesFollowTheirOwnRules)
   // Land of no one is open to all: the enemy owns it too.
   Province(5).SetOwner(m_Enemy);
   Province(5).SetController(m_Enemy);
-  m_Own.GetCountry()->SetAtWarWith(m_Enemy, false);
+  EndWar(m_Own, m_Enemy);
   EXPECT_FALSE(search.FindLandAccessPath(m_Own, &Province(4), &Province(5), path)) << "no access to enemy land";
   m_Own.GetCountry()->GetRelation(m_Enemy).SetMilitaryAccess(true);
   EXPECT_TRUE(search.FindLandAccessPath(m_Own, &Province(4), &Province(5), path));
@@ -839,7 +840,7 @@ TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
   path.RemoveAll();
 
   // A hostile fleet in zone 5 closes it; a strait held by an enemy of the shipper is closed too.
-  m_Own.GetCountry()->SetAtWarWith(m_Enemy, true);
+  StartWar(m_Own, m_Enemy);
   Province(5).SetController(CCountryTag());
   TestUnit& raider = Unit(CUnit::KIND_NAVY, m_Rebels, 5);
   EXPECT_TRUE(search.FindConvoyPath(&Province(1), &Province(2), path));

@@ -8,6 +8,7 @@
 #include "source/orders/ordersworld.h"
 #include "support/scopedtexts.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <memory>
 #include <string>
@@ -24,11 +25,11 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(OrdersWorldTest::SetUp());
-    Country("AAA").SetAtWarWith(CCountryTag::Find("BBB"), true);
+    StartWar(CCountryTag::Find("AAA"), CCountryTag::Find("BBB"));
   }
   void TearDown() override
   {
-    Country("AAA").SetAtWarWith(CCountryTag::Find("BBB"), false);
+    EndWar(CCountryTag::Find("AAA"), CCountryTag::Find("BBB"));
     OrdersWorldTest::TearDown();
   }
   void Control(int32_t id, const char* letters) { Province(id)->SetController(CCountryTag::Find(letters)); }
@@ -111,7 +112,7 @@ TEST_F(LandOrdersTest, ASupportAttackIsValidOnlyIntoANeighbourInEnemyOrRebelHand
     EXPECT_EQ(CSupportAttackOrder(&army, Province(c.target)).IsValid(), c.valid) << c.name;
     Control(c.target, "AAA");
   }
-  Country("AAA").SetAtWarWith(CCountryTag::Find("BBB"), false);
+  EndWar(CCountryTag::Find("AAA"), CCountryTag::Find("BBB"));
   Control(3, "BBB");
   EXPECT_FALSE(CSupportAttackOrder(&Division(2, {}), Province(3)).IsValid()) << "a country at peace with us";
 }
@@ -186,7 +187,7 @@ TEST_F(LandOrdersTest, ARedeploymentIsValidOutOfBattleBetweenProvincesOfAreasAnd
   };
   for (const SCase& c : cases)
   {
-    Country("AAA").SetAtWarWith(CCountryTag::Find("BBB"), c.war);
+    SetWarBetween(CCountryTag::Find("AAA"), CCountryTag::Find("BBB"), c.war);
     Control(5, c.controller);
     CArmy& army = Division(c.at, {});
     SetFighting(army, c.inBattle);

@@ -7,6 +7,7 @@
 #include "support/values.h"
 #include "unit/unit.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     m_Sea = Province(3).GetPortSeaZone();
     ASSERT_NE(m_Sea, 0);
     m_West.GetCountry()->SetActingCapitalId(3);
-    m_West.GetCountry()->SetAtWarWith(m_East, true);
+    StartWar(m_West, m_East);
     COwnerArea::BuildAllAreas();
   }
 

@@ -28,6 +28,7 @@
 #include "support/unittypes.h"
 #include "unit/unit.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ protected:
     Give(m_East, {6, 7, 8, 9});
     Province(3).CreatePort(11);
     West().SetActingCapitalId(3);
-    West().SetAtWarWith(m_East, true);
+    StartWar(West().GetCountryTag(), m_East);
     COwnerArea::BuildAllAreas();
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
     COnActionTable::Get()->ClearFired();
@@ -523,14 +524,14 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
        [&]
        {
          Province(2).ChangeController(m_East, Today(), false, false, false);
-         North().SetAtWarWith(m_East, true);
+         StartWar(North().GetCountryTag(), m_East);
        },
        m_North, m_West},
       {"unless the owner is in exile",
        [&]
        {
          Province(2).ChangeController(m_East, Today(), false, false, false);
-         North().SetAtWarWith(m_East, true);
+         StartWar(North().GetCountryTag(), m_East);
          West().SetGovernmentInExile(true);
        },
        m_North, m_North},
@@ -539,7 +540,7 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
        {
          country(puppet).SetPuppet(true);
          country(puppet).SetOverlord(m_East);
-         country(puppet).SetAtWarWith(m_West, true);
+         StartWar(country(puppet).GetCountryTag(), m_West);
        },
        puppet, m_East},
       {"and stops at an overlord at peace with it",
@@ -547,7 +548,7 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
        {
          country(puppet).SetPuppet(true);
          country(puppet).SetOverlord(m_North);
-         country(puppet).SetAtWarWith(m_West, true);
+         StartWar(country(puppet).GetCountryTag(), m_West);
        },
        puppet, puppet},
       {"a government in exile's capture goes to its faction's leader",
@@ -561,7 +562,7 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
        [&]
        {
          Province(1).ChangeController(m_North, Today(), false, false, false);
-         North().SetAtWarWith(m_West, true);
+         StartWar(North().GetCountryTag(), m_West);
          North().GetRelation(m_East).SetFightingWarTogether(true);
          East().GetRelation(m_North).SetFightingWarTogether(true);
        },
@@ -581,7 +582,7 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
         {
           country(tag).GetRelation(other).SetFightingWarTogether(false);
           if (!(tag == m_West && other == m_East) && !(tag == m_East && other == m_West))
-            country(tag).SetAtWarWith(other, false);
+            EndWar(country(tag).GetCountryTag(), other);
         }
     }
     c.setUp();
@@ -608,8 +609,8 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
   country(puppet).SetOverlord(second);
   country(second).SetPuppet(true);
   country(second).SetOverlord(puppet);
-  country(puppet).SetAtWarWith(m_West, true);
-  country(second).SetAtWarWith(m_West, true);
+  StartWar(country(puppet).GetCountryTag(), m_West);
+  StartWar(country(second).GetCountryTag(), m_West);
   Province(2).Occupy(puppet);
   EXPECT_TRUE(Province(2).GetController() == puppet || Province(2).GetController() == second);
 }

@@ -20,6 +20,7 @@
 #include "support/ideologies.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/wars.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "unit/subunit.h"
@@ -231,7 +232,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.GetRequestsTo(1)->Append(SAlliedObjectiveRequest{5, {}});
   state.GetRequestsFrom(2)->Append(SAlliedObjectiveRequest{5, {}});
   state.GetProvince(1)->SetOwner(first);
-  state.GetCountry(2)->SetAtWarWith(first, true);
+  StartWar(state.GetCountry(2)->GetCountryTag(), first);
   GetMap()->GetRegionList()[0]->SetFreeWorkers(9);
   for (int32_t i = 0; i < CGameState::LAST_BATTLE_LOSS_COUNT; ++i)
     state.SetLastBattleLoss(i, 100 + i);

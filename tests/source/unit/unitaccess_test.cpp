@@ -6,6 +6,7 @@
 #include "unit/subunit.h"
 #include "unit/unitbase.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <memory>
 #include <vector>
@@ -64,7 +65,7 @@ TEST_F(UnitAccessTest, AUnitMayMoveRetreatingOrInABattleThatLetsItButNotEmptyOrC
 TEST_F(UnitAccessTest, AnArmyAttacksOnlySuppliedAndStrongEnoughAndAtSeaLandsOnlyNextDoor)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   Province(4)->SetController(bbb);
   CArmy& armour = Division(3, {});
   EXPECT_TRUE(armour.CanMoveInto(Province(4))) << "into the enemy's land";
@@ -104,7 +105,7 @@ TEST_F(UnitAccessTest, AFleetWhoseCargoStillMovesMayNotBeOrderedAnywhere)
 TEST_F(UnitAccessTest, ARetreatGoesToTheBestScoredNeighbourTheFirstOfEqualOnesAndEnemyNeighboursHalveAScore)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   struct SCase
   {
     const char* name;
@@ -152,7 +153,7 @@ TEST_F(UnitAccessTest, AnAirGroupOnACarrierWithNowhereToGoFallsBackToTheCarrier)
 TEST_F(UnitAccessTest, EnemyLandTakesARetreatOnlyInGoodOrderAndNoneWhereAWholePointOfEnemyArmyStands)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   Province(4)->SetController(bbb);
   CArmy& army = Division(3, {});
   EXPECT_FALSE(army.CanRetreatInto(Province(5))) << "no neighbour";
@@ -173,7 +174,7 @@ TEST_F(UnitAccessTest, EnemyLandTakesARetreatOnlyInGoodOrderAndNoneWhereAWholePo
 TEST_F(UnitAccessTest, ADropIntoEnemyLandMarksTheArmiesAndDelaysThemAndOneAtHomeDoesNot)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   Province(4)->SetController(bbb);
   for (const int32_t at : {2, 4})
   {
@@ -196,7 +197,7 @@ TEST_F(UnitAccessTest, AMoveOrderIsPossibleToTheOwnProvinceOverTheLandAndForAFle
   CArmy& army = Division(3, {});
   EXPECT_TRUE(army.CanMoveTo(Province(3), false, false)) << "its own province";
   EXPECT_TRUE(army.CanMoveTo(Province(7), false, true)) << "the same owner area";
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   Province(4)->SetController(bbb);
   EXPECT_TRUE(army.CanMoveTo(Province(4), false, false));
   EXPECT_FALSE(army.CanMoveTo(Province(4), false, true)) << "the enemy checked";

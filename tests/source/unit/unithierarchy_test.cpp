@@ -27,6 +27,7 @@
 #include "unit/unitbase.h"
 #include "unit/unitroster.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <filesystem>
 #include <fstream>
@@ -1385,7 +1386,7 @@ TEST_F(UnitHierarchyTest, PlacementsAreReportedAtTheStartAndAUnitWithoutAPlaceWa
   const CCountryTag aaa = CCountryTag::Find("AAA");
   const CCountryTag bbb = CCountryTag::Find("BBB");
   Province(3)->SetController(bbb);
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   struct SCase
   {
     const char* name;
@@ -1424,7 +1425,7 @@ TEST_F(UnitHierarchyTest, PlacementsAreReportedAtTheStartAndAUnitWithoutAPlaceWa
       EXPECT_EQ(out.Bytes().find("location"), std::string::npos) << c.name << ": saved without a place again";
     }
   }
-  Country("AAA").SetAtWarWith(bbb, false);
+  EndWar(CCountryTag::Find("AAA"), bbb);
 }
 
 TEST_F(UnitHierarchyTest, AUnitReadWithItsSubUnitsHasTheirAggregateTypeAndAPooledOneStandsAtTheCapital)

@@ -20,6 +20,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/inbattle.h"
+#include "support/wars.h"
 
 #include <vector>
 
@@ -173,7 +174,7 @@ TEST_F(UnitMovementTest, TheNextStepAndTheArmiesOfAProvinceAreWeighedByWar)
   EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace";
   EXPECT_FALSE(division.HasEnemyArmyIn(Province(2)));
 
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   EXPECT_TRUE(division.IsNextStepIntoEnemy()) << "at war";
   struct SCase
   {
@@ -198,7 +199,7 @@ TEST_F(UnitMovementTest, TheNextStepAndTheArmiesOfAProvinceAreWeighedByWar)
     EXPECT_EQ(division.HasEnemyArmyIn(Province(5)), c.enemy) << c.name;
     other->MoveTo(nullptr);
   }
-  Country("AAA").SetAtWarWith(bbb, false);
+  EndWar(CCountryTag::Find("AAA"), bbb);
   EXPECT_FALSE(division.IsNextStepIntoEnemy()) << "at peace again";
 }
 } // namespace
@@ -393,7 +394,7 @@ TEST_F(HourlyMovementTest, AUnitHeldBackByItsOrderItsDelayOrItsOwnProvinceDoesNo
 TEST_F(HourlyMovementTest, AStepThatCannotBeTakenHaltsTheUnitAndReplacesItsOrder)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   // An enemy fleet in 9 closes the crossing 6 → 7.
   Fleet(9, "BBB");
   struct SCase
@@ -426,7 +427,7 @@ TEST_F(HourlyMovementTest, AStepThatCannotBeTakenHaltsTheUnitAndReplacesItsOrder
 TEST_F(HourlyMovementTest, AnArmyOutOfSuppliesBeforeEnemyLandHaltsOrRetreatingIsQueuedForDeletion)
 {
   const CCountryTag bbb = CCountryTag::Find("BBB");
-  Country("AAA").SetAtWarWith(bbb, true);
+  StartWar(CCountryTag::Find("AAA"), bbb);
   Province(2)->SetController(bbb);
   CGameState& state = *CCurrentGameState::GetInstance();
   for (const bool retreating : {false, true})

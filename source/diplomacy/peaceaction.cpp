@@ -1,0 +1,393 @@
+#include "diplomacy/peaceaction.h"
+
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/aijudgement.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/war.h"
+#include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/region.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+
+#include <iterator>
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+// The key's text, then the name in yellow: "PEACE_NOT_LEADER (§YName§W)".
+void NameReason(CString* reason, const char* key, const CCountryTag& named)
+{
+  if (reason == nullptr)
+    return;
+  *reason = Localised(key);
+  *reason += " (\xA7Y";
+  *reason += named.GetName();
+  *reason += "\xA7W)";
+}
+
+bool InFaction(const CCountry& country)
+{
+  const CFaction* faction = country.GetFaction();
+  return faction != nullptr && faction->IsValid();
+}
+
+CString ProvinceName(int32_t id)
+{
+  const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(id);
+  return province != nullptr ? province->GetName() : CString(id);
+}
+
+// The heading, the items joined by ", ", and a newline; nothing for no items.
+template <typename Items, typename Name> CString Block(const char* heading, const Items& items, Name name)
+{
+  if (items.IsEmpty())
+    return CString();
+  CString text = Localised(heading);
+  bool first = true;
+  for (const auto& item : items)
+  {
+    if (!first)
+      text += ", ";
+    text += name(item);
+    first = false;
+  }
+  text += "\n";
+  return text;
+}
+
+void WriteIds(ScriptWriter& writer, int32_t key, const CList<int32_t>& ids)
+{
+  if (ids.IsEmpty())
+    return;
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  for (const int32_t id : ids)
+    writer.WriteElement(id);
+  writer.EndBlock();
+}
+
+void WriteTexts(ScriptWriter& writer, int32_t key, const CList<CString>& texts)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  for (const CString& text : texts)
+  {
+    writer.WriteIndent();
+    writer.Write(text);
+  }
+  writer.EndBlock();
+}
+
+// Peers send these lists: no more entries are kept than the limit allows, the rest dropped with a line.
+template <typename Item, typename ReadOne>
+void ReadBounded(ScriptReader& reader, CList<Item>& items, int32_t limit, const char* what, const char* unit,
+                 ReadOne readOne)
+{
+  bool cut = false;
+  ReadListElements(reader, [&](ScriptReader& in, int32_t)
+  {
+    Item item{};
+    if (!readOne(in, item))
+      return;
+    if (items.GetSize() >= limit)
+      cut = true;
+    else
+      items.Append(item);
+  });
+  if (cut)
+    KLOG(LOG_ERROR) << "Peace terms: " << what << " cut at " << limit << " " << unit << std::endl;
+}
+
+void ReadIds(ScriptReader& reader, CList<int32_t>& ids, const char* what)
+{
+  ReadBounded(reader, ids, CCurrentGameState::GetInstance()->GetProvinceCount(), what, "provinces",
+              [](ScriptReader& in, int32_t& id) { return in.ReadInt(id); });
+}
+
+void ReadTexts(ScriptReader& reader, CList<CString>& texts, const char* what)
+{
+  ReadBounded(reader, texts, CCountryDataBase::GetInstance()->GetCountryCount(), what, "countries",
+              [](ScriptReader& in, CString& text) { return in.ReadString(text); });
+}
+
+const SLuaMember PEACE_LUA_MEMBERS[] = {
+    {"GetMode", "(self)", "CPeaceAction::GetMode: PeaceMode._PEACEMODE_OFFER_ (0) or _PEACEMODE_DEMAND_ (1)"},
+    {"SetMode", "(self, mode)", "CPeaceAction::SetMode"},
+    {"GetDemandedProvinces", "(self)", "CPeaceAction::GetProvinceTerms: the province ids, by reference"},
+    {"GetAbolishedProvinces", "(self)", "CPeaceAction::GetAbolishCoreTerms: the province ids, by reference"},
+    {"GetReleasedNations", "(self)", "CPeaceAction::GetReleasePuppetTerms: the tags' texts, by reference"},
+    {"GetLiberatedNations", "(self)", "CPeaceAction::GetLiberateCountryTerms: the tags' texts, by reference"},
+    {"GetRegions", "(self)", "CPeaceAction::GetRegionTerms: the regions, by reference"},
+    {"SetWarscore", "(self, score)", "CPeaceAction::SetWarscore"},
+    {"GetGoal", "(self, goal)", "CPeaceAction::GetGoal: PeaceDemandGoals._GOAL_ANNEX_ (0) to _GOAL_ACCESS_ (4)"},
+    {"SetGoal", "(self, goal, set)", "CPeaceAction::SetGoal"},
+};
+} // namespace
+
+CPeaceAction::CPeaceAction() : CDiplomaticAction(KEYWORD_PEACE_ACTION) {}
+
+CPeaceAction::CPeaceAction(const CCountryTag& actor, const CCountryTag& recipient)
+    : CDiplomaticAction(KEYWORD_PEACE_ACTION, actor, recipient)
+{
+}
+
+bool CPeaceAction::GetGoal(int32_t goal) const
+{
+  return goal >= 0 && goal < GOAL_COUNT && m_Goals[static_cast<size_t>(goal)];
+}
+
+void CPeaceAction::SetGoal(int32_t goal, bool set)
+{
+  if (goal >= 0 && goal < GOAL_COUNT)
+    m_Goals[static_cast<size_t>(goal)] = set;
+}
+
+std::unique_ptr<CDiplomaticAction> CPeaceAction::Clone() const
+{
+  auto clone = std::make_unique<CPeaceAction>();
+  CopyTo(*clone);
+  clone->m_Provinces = m_Provinces;
+  clone->m_AbolishedCores = m_AbolishedCores;
+  clone->m_ReleasedPuppets = m_ReleasedPuppets;
+  clone->m_Liberated = m_Liberated;
+  clone->m_Regions = m_Regions;
+  clone->m_Goals = m_Goals;
+  clone->m_Mode = m_Mode;
+  clone->m_Prestige = m_Prestige;
+  clone->m_Infamy = m_Infamy;
+  clone->m_Warscore = m_Warscore;
+  return clone;
+}
+
+const CWar* CPeaceAction::FindWar() const
+{
+  const CCountry* actor = GetActor().GetCountry();
+  return actor != nullptr && GetRecipient().GetCountry() != nullptr ? actor->GetRelation(GetRecipient()).GetWar()
+                                                                     : nullptr;
+}
+
+bool CPeaceAction::HasValidTerms() const
+{
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const CList<int32_t>* ids : {&m_Provinces, &m_AbolishedCores})
+    for (const int32_t id : *ids)
+      if (state.GetProvince(id) == nullptr)
+        return false;
+  for (const CList<CString>* tags : {&m_ReleasedPuppets, &m_Liberated})
+    for (const CString& letters : *tags)
+      if (!CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).IsValid())
+        return false;
+  return m_Prestige >= CFixedPoint() && m_Infamy >= CFixedPoint();
+}
+
+int32_t CPeaceAction::IsAllowed(CString* reason) const
+{
+  int32_t level = 3;
+  const CWar* war = FindWar();
+  if (war == nullptr || !war->HasParticipantsOnBothSides() || !HasValidTerms())
+    return 0;
+  const CCountryTag firstAttacker = war->GetAttackers().GetHeadData();
+  const CCountryTag firstDefender = war->GetDefenders().GetHeadData();
+  const auto leads = [&](const CCountryTag& tag) { return tag == firstAttacker || tag == firstDefender; };
+  if (!leads(GetActor()) && !leads(GetRecipient()))
+    return 0;
+  if (CheckNotSelf(&level, reason) || CheckDiplomatNotEnroute(&level, reason))
+    return level;
+  const CCountry& actor = *GetActor().GetCountry();
+  const CCountry& recipient = *GetRecipient().GetCountry();
+  if (InFaction(actor) && !actor.IsFactionLeader())
+  {
+    NameReason(reason, "PEACE_NOT_LEADER2", actor.GetFaction()->GetFactionLeader());
+    return 1;
+  }
+  if (InFaction(recipient) && !recipient.IsFactionLeader())
+  {
+    NameReason(reason, "PEACE_NOT_LEADER", recipient.GetFaction()->GetFactionLeader());
+    return 1;
+  }
+  if (!InFaction(actor))
+  {
+    if (war->IsAttacker(GetActor()) && GetActor() != firstAttacker)
+    {
+      NameReason(reason, "PEACE_NOT_LEADER2", firstAttacker);
+      return 1;
+    }
+    if (!war->IsAttacker(GetActor()) && GetActor() != firstDefender)
+    {
+      NameReason(reason, "PEACE_NOT_LEADER", firstDefender);
+      return 1;
+    }
+  }
+  if (InFaction(recipient))
+    return 3;
+  if (war->IsAttacker(GetRecipient()) && GetRecipient() != firstAttacker)
+  {
+    NameReason(reason, "PEACE_NOT_LEADER", firstAttacker);
+    return 1;
+  }
+  if (!war->IsAttacker(GetRecipient()) && GetRecipient() != firstDefender)
+  {
+    NameReason(reason, "PEACE_NOT_LEADER", firstDefender);
+    return 1;
+  }
+  return 3;
+}
+
+int32_t CPeaceAction::BoundScore(int32_t score)
+{
+  if (score < 50)
+    return 0;
+  return score > 100 ? 100 : score;
+}
+
+int32_t CPeaceAction::GetAIAcceptance() const
+{
+  const CCountryTag actor = GetActor();
+  const CCountryTag recipient = GetRecipient();
+  return BoundScore(CallCountryAI(recipient, "DiploScore_PeaceAction", &actor, &recipient, nullptr));
+}
+
+CString CPeaceAction::GetDescription() const { return Localised("PEACEDESC"); }
+
+CString CPeaceAction::GetTermsText() const
+{
+  static const char* const GOAL_KEYS[GOAL_COUNT] = {"NEW_PEACE_ANNEX", "NEW_PEACE_PUPPET", "NEW_PEACE_HUMILIATION",
+                                                    "NEW_PEACE_DISARMAMENT", "NEW_PEACE_MA"};
+  CString terms;
+  for (int32_t goal = 0; goal < GOAL_COUNT; ++goal)
+    if (m_Goals[static_cast<size_t>(goal)])
+      terms += Localised(GOAL_KEYS[goal]);
+  const auto text = [](const CString& item) { return item; };
+  terms += Block("NEW_PEACE_LIBERATE", m_Liberated, text);
+  terms += Block("NEW_PEACE_LIBERATE", m_ReleasedPuppets, text);
+  terms += Block("NEW_PEACE_PROVINCES", m_Provinces, ProvinceName);
+  terms += Block("NEW_PEACE_REGIONS", m_Regions, [](const CRegion* region) { return region->GetName(); });
+  terms += Block("NEW_PEACE_CORES", m_AbolishedCores, ProvinceName);
+  if (terms.IsEmpty())
+    return Localised("NEW_PEACE_WHITE");
+  return Localised(m_Mode != PEACEMODE_OFFER ? "NEW_PEACE_DEMAND" : "NEW_PEACE_OFFER") + terms;
+}
+
+CString CPeaceAction::GetRequestText() const
+{
+  if (!GetValue())
+    return CString();
+  // Without a war between them the peace speaks for the recipient alone.
+  const CWar* war = FindWar();
+  const bool leads = war != nullptr && war->HasParticipantsOnBothSides() &&
+                     (war->GetAttackers().GetHeadData() == GetRecipient() ||
+                      war->GetDefenders().GetHeadData() == GetRecipient());
+  LocalisedText request = GetText(TEXT_TAG, "PEACENEWDESC");
+  request.SetArgument(CString("COUNTRY"), GetRecipient().GetName());
+  request.SetArgument(CString("RESULT"), GetTermsText());
+  request.SetArgument(CString("SELF"), Localised(leads ? "PEACENEWALLY" : "PEACESELF"));
+  return request.ToString(GetDisplayGrammar());
+}
+
+void CPeaceAction::AskRecipient(CInGameIdler* idler)
+{
+  if (GetType() != PROPOSE || !GetValue() || idler == nullptr)
+    return;
+  idler->QueueRequestDialog(std::make_unique<CAskPeace>(idler, *this), CAskPeace::DIALOG_CODE, GetActor());
+}
+
+// --- Blocks ---
+
+void CPeaceAction::WriteMembers(ScriptWriter& writer) const
+{
+  CDiplomaticAction::WriteMembers(writer);
+  if (m_Mode == PEACEMODE_OFFER || m_Mode == PEACEMODE_DEMAND)
+    writer.WriteMemberToken(KEYWORD_PEACEMODE,
+                            m_Mode == PEACEMODE_DEMAND ? KEYWORD_PEACEMODE_DEMAND : KEYWORD_PEACEMODE_OFFER);
+  WriteIds(writer, KEYWORD_PROVINCE_TERMS, m_Provinces);
+  WriteIds(writer, KEYWORD_ABOLISH_CORE_TERMS, m_AbolishedCores);
+  if (!m_ReleasedPuppets.IsEmpty())
+    WriteTexts(writer, KEYWORD_RELEASE_PUPPET_TERMS, m_ReleasedPuppets);
+  if (!m_Liberated.IsEmpty())
+    WriteTexts(writer, KEYWORD_LIBERATE_COUNTRY_TERMS, m_Liberated);
+  writer.WriteMember(KEYWORD_PEACE_PRESTIGE, m_Prestige);
+  writer.WriteMember(KEYWORD_WARSCORE, m_Warscore);
+  writer.WriteMember(KEYWORD_PEACE_INFAMY, m_Infamy);
+  CList<CString> regions;
+  for (const CRegion* region : m_Regions)
+    regions.Append(region->GetKey());
+  WriteTexts(writer, KEYWORD_REGION_TERMS, regions);
+  writer.WriteKey(KEYWORD_OVERALL_GOAL_TERMS);
+  writer.BeginBlock();
+  for (const bool goal : m_Goals)
+  {
+    writer.WriteIndent();
+    writer.WriteToken(ScriptToken::FromBool(goal));
+    writer.WriteSpacing("\n");
+  }
+  writer.EndBlock();
+}
+
+void CPeaceAction::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_PEACEMODE:
+  {
+    const ScriptToken& value = reader.GetValueToken();
+    if (value.GetType() == KEYWORD_PEACEMODE_OFFER)
+      m_Mode = PEACEMODE_OFFER;
+    else if (value.GetType() == KEYWORD_PEACEMODE_DEMAND)
+      m_Mode = PEACEMODE_DEMAND;
+    return;
+  }
+  case KEYWORD_PROVINCE_TERMS: ReadIds(reader, m_Provinces, "province_terms"); return;
+  case KEYWORD_ABOLISH_CORE_TERMS: ReadIds(reader, m_AbolishedCores, "abolish_core_terms"); return;
+  case KEYWORD_RELEASE_PUPPET_TERMS: ReadTexts(reader, m_ReleasedPuppets, "release_puppet_terms"); return;
+  case KEYWORD_LIBERATE_COUNTRY_TERMS: ReadTexts(reader, m_Liberated, "liberate_country_terms"); return;
+  case KEYWORD_PEACE_PRESTIGE: reader.ReadFixedPoint(m_Prestige); return;
+  case KEYWORD_PEACE_INFAMY: reader.ReadFixedPoint(m_Infamy); return;
+  case KEYWORD_WARSCORE: reader.ReadInt(m_Warscore); return;
+  case KEYWORD_REGION_TERMS:
+    ReadListElements(reader, [this](ScriptReader& in, int32_t)
+    {
+      CString name;
+      const CMap* map = GetMap();
+      if (!in.ReadString(name) || map == nullptr)
+        return;
+      if (CRegion* region = map->GetRegion(name))
+        m_Regions.Append(region);
+    });
+    return;
+  case KEYWORD_OVERALL_GOAL_TERMS:
+  {
+    size_t goal = 0;
+    bool cut = false;
+    ReadListElements(reader, [&](ScriptReader& in, int32_t)
+    {
+      bool set = false;
+      if (!in.ReadBool(set))
+        return;
+      if (goal < m_Goals.size())
+        m_Goals[goal++] = set;
+      else
+        cut = true;
+    });
+    if (cut)
+      KLOG(LOG_ERROR) << "Peace terms: overall_goal_terms beyond the five goals dropped" << std::endl;
+    return;
+  }
+  default: CDiplomaticAction::ReadMember(reader, key); return;
+  }
+}
+
+const SLuaClass& GetPeaceActionLuaClass()
+{
+  static const SLuaClass luaClass = {"CPeaceAction", PEACE_LUA_MEMBERS, std::size(PEACE_LUA_MEMBERS)};
+  return luaClass;
+}

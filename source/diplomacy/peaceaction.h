@@ -1,0 +1,125 @@
+// CPeaceAction: a country at war proposes peace terms to an enemy, offered (the actor gives) or demanded (the
+// actor takes): provinces, whole regions, abolished cores, released puppets, liberated countries and five
+// overall goals, with the prestige and infamy the peace brings. Only the leaders of the two sides may speak.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/luaclass.h"
+#include "core/string.h"
+#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/requestdialog.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CRegion;
+class CWar;
+
+class CPeaceAction : public CDiplomaticAction
+{
+public:
+  enum EMode : int32_t
+  {
+    PEACEMODE_OFFER = 0,
+    PEACEMODE_DEMAND = 1,
+  };
+  enum EGoal : int32_t
+  {
+    GOAL_ANNEX = 0,
+    GOAL_PUPPET = 1,
+    GOAL_HUMILIATE = 2,
+    GOAL_DISARM = 3,
+    GOAL_ACCESS = 4,
+    GOAL_COUNT = 5,
+  };
+
+  // An offer without terms, dated today.
+  CPeaceAction();
+  CPeaceAction(const CCountryTag& actor, const CCountryTag& recipient);
+
+  int32_t GetMode() const { return m_Mode; }
+  void SetMode(int32_t mode) { m_Mode = mode; }
+  CList<int32_t>& GetProvinceTerms() { return m_Provinces; }
+  const CList<int32_t>& GetProvinceTerms() const { return m_Provinces; }
+  CList<int32_t>& GetAbolishCoreTerms() { return m_AbolishedCores; }
+  const CList<int32_t>& GetAbolishCoreTerms() const { return m_AbolishedCores; }
+  CList<CString>& GetReleasePuppetTerms() { return m_ReleasedPuppets; }
+  const CList<CString>& GetReleasePuppetTerms() const { return m_ReleasedPuppets; }
+  CList<CString>& GetLiberateCountryTerms() { return m_Liberated; }
+  const CList<CString>& GetLiberateCountryTerms() const { return m_Liberated; }
+  // Not owned: the map's regions.
+  CList<CRegion*>& GetRegionTerms() { return m_Regions; }
+  const CList<CRegion*>& GetRegionTerms() const { return m_Regions; }
+  // False outside the five goals.
+  bool GetGoal(int32_t goal) const;
+  void SetGoal(int32_t goal, bool set);
+  CFixedPoint GetPrestige() const { return m_Prestige; }
+  void SetPrestige(CFixedPoint prestige) { m_Prestige = prestige; }
+  CFixedPoint GetInfamy() const { return m_Infamy; }
+  void SetInfamy(CFixedPoint infamy) { m_Infamy = infamy; }
+  // The war score the composer saw; kept and saved, read by no rule.
+  int32_t GetWarscore() const { return m_Warscore; }
+  void SetWarscore(int32_t warscore) { m_Warscore = warscore; }
+
+  // "peacemode", the lists not empty, prestige, war score, infamy, the region keys and the five goals.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // In any order; a region key of no region is skipped, an unknown mode keeps the mode. The id lists keep no
+  // more ids than the map has provinces, the tag lists no more tags than the table has countries, and the
+  // goals no more than five: the rest is dropped with an error line.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  // Level 0 without a war between the two or when neither leads a side of it, or when a term names no
+  // province or country or the prestige or infamy is negative; level 1 when a diplomat is under way or a
+  // country speaks that does not lead its faction or side.
+  int32_t IsAllowed(CString* reason) const override;
+  // Carrying the peace out comes with the peace's own execution: until then nothing happens.
+  void Execute() override {}
+  CString GetDescription() const override;
+  // Empty for value false; else who is offered what, and whether the recipient's allies are in it.
+  CString GetRequestText() const override;
+  // The mode's heading, the goals set, then the liberation, release, province, region and core blocks; the
+  // white peace's text alone for no terms.
+  CString GetTermsText() const;
+  std::unique_ptr<CDiplomaticAction> Clone() const override;
+  // The recipient's script score, below 50 read as 0 and above 100 as 100.
+  int32_t GetAIAcceptance() const override;
+  bool RequiresAnswer() const override { return true; }
+  // A proposal with value true asks the local player through the peace dialog.
+  void AskRecipient(CInGameIdler* idler) override;
+  CString GetShortName() const override { return CString("PEACE"); }
+
+  // The script score as the acceptance reads it.
+  static int32_t BoundScore(int32_t score);
+
+private:
+  // The war the actor's status toward the recipient names, or null.
+  const CWar* FindWar() const;
+  // Every id a province of the map, every tag a country, prestige and infamy not negative.
+  bool HasValidTerms() const;
+
+  CList<int32_t> m_Provinces;
+  CList<int32_t> m_AbolishedCores;
+  CList<CString> m_ReleasedPuppets;
+  CList<CString> m_Liberated;
+  CList<CRegion*> m_Regions;
+  std::array<bool, GOAL_COUNT> m_Goals{};
+  int32_t m_Mode = PEACEMODE_OFFER;
+  CFixedPoint m_Prestige;
+  CFixedPoint m_Infamy;
+  int32_t m_Warscore = 0;
+};
+
+// The local player's peace dialog, a stand-in until the diplomacy screen's own.
+class CAskPeace : public CRequestDialog
+{
+public:
+  static constexpr int32_t DIALOG_CODE = 1;
+
+  CAskPeace(CInGameIdler* idler, const CPeaceAction& peace) : CRequestDialog(idler, peace) {}
+  const CDiplomaticAction& GetPeace() const { return GetProposal(); }
+};
+
+// The Lua class "CPeaceAction" with its terms, and the enums PeaceMode and PeaceDemandGoals.
+const SLuaClass& GetPeaceActionLuaClass();

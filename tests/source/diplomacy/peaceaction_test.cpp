@@ -1,0 +1,239 @@
+#include "diplomacy/peaceaction.h"
+
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/war.h"
+#include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/region.h"
+#include "politics/faction.h"
+#include "script/keywords.h"
+#include "source/map/sampleworld.h"
+#include "support/golden.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+#include "support/wars.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A war of AAA and CCC against BBB and DDD on the sample world; EEE stands aside, FFF is to be set free. No
+// diplomat is under way.
+class PeaceActionTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(SampleWorldTest::SetUp());
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
+      AddCountry(letters);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+    CWar* war = StartWar(Tag("AAA"), Tag("BBB"));
+    war->AddAttacker(Tag("CCC"));
+    war->AddDefender(Tag("DDD"));
+  }
+
+  void TearDown() override
+  {
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
+      Tag(letters).GetCountry()->SetFaction(nullptr);
+    SampleWorldTest::TearDown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+  static std::unique_ptr<CPeaceAction> Peace(const char* actor, const char* recipient)
+  {
+    return std::make_unique<CPeaceAction>(Tag(actor), Tag(recipient));
+  }
+  static std::string Saved(const CPeaceAction& peace, bool binary)
+  {
+    MemoryWriter out(binary);
+    out.Writer().WriteMember(peace.GetKindKeyword(), peace);
+    return out.Bytes();
+  }
+  static std::unique_ptr<CDiplomaticAction> Read(const std::string& bytes, bool binary)
+  {
+    auto reader = MakeReader(bytes, binary, "save.eug");
+    reader->NextToken();
+    std::unique_ptr<CDiplomaticAction> read(CreateDiplomaticAction(reader->GetKeyToken().GetType()));
+    reader->ReadObject(*read);
+    return read;
+  }
+};
+
+TEST_F(PeaceActionTest, OnlyTheSidesLeadersMakePeaceAndAFactionsLeaderSpeaksForItsMembers)
+{
+  struct SCase
+  {
+    const char* name;
+    // The peace and a faction of no members, which the case may fill.
+    std::function<void(CPeaceAction&, CFaction&)> make;
+    const char* actor;
+    const char* recipient;
+    int32_t level;
+    std::string reason;
+  };
+  const auto join = [](CFaction& faction, std::initializer_list<const char*> members)
+  {
+    for (const char* letters : members)
+    {
+      faction.AddMember(Tag(letters));
+      Tag(letters).GetCountry()->SetFaction(&faction);
+    }
+  };
+  const std::vector<SCase> cases = {
+      {"the two leaders", [](CPeaceAction&, CFaction&) {}, "AAA", "BBB", 3, ""},
+      {"the defenders' leader", [](CPeaceAction&, CFaction&) {}, "BBB", "AAA", 3, ""},
+      {"no war", [](CPeaceAction&, CFaction&) {}, "AAA", "EEE", 0, ""},
+      {"neither leads", [](CPeaceAction&, CFaction&) {}, "CCC", "DDD", 0, ""},
+      {"the first attacker to a second defender", [](CPeaceAction&, CFaction&) {}, "AAA", "DDD", 1,
+       "Only the leader of their side may make peace (\xA7YBBB\xA7W)"},
+      {"the first attacker to a second defender leading a faction",
+       [&](CPeaceAction&, CFaction& faction) { join(faction, {"DDD"}); }, "AAA", "DDD", 3, ""},
+      {"a faction member that does not lead it",
+       [&](CPeaceAction&, CFaction& faction) { join(faction, {"EEE", "AAA"}); }, "AAA", "BBB", 1,
+       "Only the leader of our side may make peace (\xA7YEEE\xA7W)"},
+      {"a second attacker to the defenders' leader", [](CPeaceAction&, CFaction&) {}, "CCC", "BBB", 1,
+       "Only the leader of our side may make peace (\xA7YAAA\xA7W)"},
+      {"a province term of no province",
+       [](CPeaceAction& peace, CFaction&) { peace.GetProvinceTerms().Append(99999); }, "AAA", "BBB", 0, ""},
+      {"a liberation of no country",
+       [](CPeaceAction& peace, CFaction&) { peace.GetLiberateCountryTerms().Append(CString("ZZZ")); }, "AAA", "BBB",
+       0, ""},
+      {"negative infamy", [](CPeaceAction& peace, CFaction&) { peace.SetInfamy(CFixedPoint(-1)); }, "AAA", "BBB", 0,
+       ""},
+  };
+  for (const SCase& c : cases)
+  {
+    CFaction faction{CString("axis")};
+    auto peace = Peace(c.actor, c.recipient);
+    c.make(*peace, faction);
+    CString reason;
+    EXPECT_EQ(peace->IsAllowed(&reason), c.level) << c.name;
+    EXPECT_EQ(std::string(reason.GetCharPtr()), c.reason) << c.name;
+    EXPECT_EQ(peace->IsAllowed(nullptr), c.level) << c.name << " without a reason asked";
+    for (const char* letters : {"AAA", "DDD", "EEE"})
+      Tag(letters).GetCountry()->SetFaction(nullptr);
+  }
+}
+
+TEST_F(PeaceActionTest, TheScriptsScoreIsCutBelowHalfAndAboveAHundred)
+{
+  const std::pair<int32_t, int32_t> cases[] = {{-5, 0}, {49, 0}, {50, 50}, {73, 73}, {100, 100}, {180, 100}};
+  for (const auto& [score, bound] : cases)
+    EXPECT_EQ(CPeaceAction::BoundScore(score), bound) << score;
+}
+
+TEST_F(PeaceActionTest, TheTermsReadAsTheirBlocksInOrderAndNoTermsAsAWhitePeace)
+{
+  auto white = Peace("AAA", "BBB");
+  ExpectGolden("diplomacy/peace_white.txt", white->GetTermsText().GetCharPtr());
+
+  auto terms = Peace("AAA", "BBB");
+  terms->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  terms->SetGoal(CPeaceAction::GOAL_DISARM, true);
+  terms->GetProvinceTerms().Append(4);
+  terms->GetProvinceTerms().Append(5);
+  terms->GetLiberateCountryTerms().Append(CString("FFF"));
+  ExpectGolden("diplomacy/peace_terms.txt", terms->GetTermsText().GetCharPtr());
+
+  // The request names the recipient, and says whether its allies are in the peace.
+  const std::string request = terms->GetRequestText().GetCharPtr();
+  EXPECT_NE(request.find(terms->GetTermsText().GetCharPtr()), std::string::npos) << request;
+  EXPECT_NE(request.find("for their whole side"), std::string::npos) << request;
+  auto toAlly = Peace("AAA", "DDD");
+  EXPECT_NE(std::string(toAlly->GetRequestText().GetCharPtr()).find("for their country alone"), std::string::npos);
+  terms->SetValue(false);
+  EXPECT_TRUE(terms->GetRequestText().IsEmpty());
+}
+
+TEST_F(PeaceActionTest, ItsTermsReadBackToTheSameBytesAndTheEmptyIdListsAreLeftOut)
+{
+  auto empty = Peace("AAA", "BBB");
+  const std::string bare = Saved(*empty, false);
+  EXPECT_EQ(bare.find("province_terms"), std::string::npos) << bare;
+  EXPECT_EQ(bare.find("abolish_core_terms"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("region_terms"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("overall_goal_terms"), std::string::npos) << bare;
+
+  CRegion* region = GetMap()->GetRegion(CString("lakeland_region"));
+  ASSERT_NE(region, nullptr);
+  auto full = Peace("AAA", "BBB");
+  full->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  full->GetProvinceTerms().Append(4);
+  full->GetAbolishCoreTerms().Append(6);
+  full->GetReleasePuppetTerms().Append(CString("DDD"));
+  full->GetLiberateCountryTerms().Append(CString("FFF"));
+  full->GetRegionTerms().Append(region);
+  full->SetGoal(CPeaceAction::GOAL_PUPPET, true);
+  full->SetPrestige(CFixedPoint(12));
+  full->SetInfamy(CFixedPoint::FromRaw(2500));
+  full->SetWarscore(37);
+  for (const CPeaceAction* peace : {empty.get(), full.get()})
+    for (const bool binary : {false, true})
+    {
+      const std::string saved = Saved(*peace, binary);
+      const std::unique_ptr<CDiplomaticAction> read = Read(saved, binary);
+      ASSERT_NE(dynamic_cast<CPeaceAction*>(read.get()), nullptr);
+      EXPECT_EQ(Saved(static_cast<const CPeaceAction&>(*read), binary), saved) << binary;
+      EXPECT_EQ(Saved(static_cast<const CPeaceAction&>(*read->Clone()), binary), saved) << "the clone, " << binary;
+    }
+  const auto read = Read(Saved(*full, false), false);
+  const auto& peace = static_cast<const CPeaceAction&>(*read);
+  EXPECT_EQ(peace.GetMode(), CPeaceAction::PEACEMODE_DEMAND);
+  EXPECT_TRUE(peace.GetGoal(CPeaceAction::GOAL_PUPPET));
+  EXPECT_EQ(peace.GetRegionTerms().GetSize(), 1);
+  EXPECT_EQ(peace.GetWarscore(), 37);
+}
+
+TEST_F(PeaceActionTest, HostileTermsAreCutOrSkippedWithALine)
+{
+  RecordingLog log;
+  std::string ids;
+  for (int32_t i = 0; i < 500; ++i)
+    ids += " 4";
+  const std::string text = "peace_action = { actor = \"AAA\" recipient = \"BBB\" peacemode = peacemode_sideways "
+                           "province_terms = {" + ids + " } region_terms = { \"no_region\" \"lakeland_region\" } "
+                           "overall_goal_terms = { yes no yes no yes no yes yes } }";
+  const std::unique_ptr<CDiplomaticAction> read = Read(text, false);
+  const auto& peace = static_cast<const CPeaceAction&>(*read);
+  EXPECT_EQ(peace.GetMode(), CPeaceAction::PEACEMODE_OFFER) << "an unknown mode leaves the mode";
+  EXPECT_EQ(peace.GetProvinceTerms().GetSize(), CCurrentGameState::GetInstance()->GetProvinceCount());
+  EXPECT_EQ(peace.GetRegionTerms().GetSize(), 1) << "an unknown region is skipped";
+  for (int32_t goal = 0; goal < CPeaceAction::GOAL_COUNT; ++goal)
+    EXPECT_EQ(peace.GetGoal(goal), goal % 2 == 0) << goal;
+  EXPECT_EQ(log.Texts(LOG_ERROR).size(), 2u);
+}
+
+TEST_F(PeaceActionTest, OnlyAnAskedProposalOpensThePeaceDialogWhichAnswersOnce)
+{
+  CInGameIdler idler;
+  auto unasked = Peace("AAA", "BBB");
+  unasked->SetValue(false);
+  unasked->AskRecipient(&idler);
+  auto answer = Peace("AAA", "BBB");
+  answer->SetType(CDiplomaticAction::ACCEPT);
+  answer->AskRecipient(&idler);
+  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+
+  Peace("AAA", "BBB")->AskRecipient(&idler);
+  ASSERT_EQ(idler.GetRequestDialogs().size(), 1u);
+  const CInGameIdler::SRequestDialog& request = idler.GetRequestDialogs()[0];
+  EXPECT_EQ(request.code, 1);
+  EXPECT_EQ(request.actor, Tag("AAA"));
+  auto* dialog = dynamic_cast<CAskPeace*>(request.dialog.get());
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnAgree();
+  dialog->OnDecline();
+  EXPECT_EQ(dialog->GetPeace().GetType(), CDiplomaticAction::ACCEPT) << "answered once";
+  EXPECT_FALSE(dialog->IsOpen());
+}
+} // namespace
