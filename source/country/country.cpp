@@ -823,8 +823,7 @@ void CCountry::Reset()
     m_SpyPresence[index] = StartSpyPresence(other);
   }
   m_CapitalId = 0;
-  // The history is the history database's to clear: the game state's making and initialisation reset the
-  // countries after the files were read.
+  m_History.Clear();
   for (CList<int32_t>& list : m_InfrastructureLists)
     list.RemoveAll();
   m_RadarProvinces.RemoveAll();

@@ -10,6 +10,7 @@
 #include "economy/population.h"
 #include "diplomacy/war.h"
 #include "history/countrychanges.h"
+#include "history/countryhistory.h"
 #include "history/diplomatichistory.h"
 #include "history/leaderhistory.h"
 #include "history/provincehistory.h"
@@ -122,7 +123,7 @@ void HistoryDatabase::Clear()
   DeleteWars();
   DeleteLeaders();
   DeleteHistoryLeaders();
-  ForEachCountry([](CCountry& country) { country.GetHistory().Clear(); });
+  m_CountryHistories.clear();
   m_InfrastructureDefaultDone = false;
   m_LeadersGiven = false;
   m_HandedOver = false;
@@ -136,6 +137,12 @@ void HistoryDatabase::DeleteWars()
 
 void HistoryDatabase::RemoveWar(CWar* war)
 {
+  // Its changes go too: the war may be deleted next, and an execution would apply them.
+  std::erase_if(m_GlobalWarHistory, [war](const CHistoryEntry* entry)
+  {
+    const auto* change = dynamic_cast<const CWarHistoryEntry*>(entry);
+    return change != nullptr && change->GetWar() == war;
+  });
   for (std::vector<std::unique_ptr<CWar>>* wars : {&m_ActiveWars, &m_PendingWars})
     for (auto it = wars->begin(); it != wars->end(); ++it)
       if (it->get() == war)
@@ -174,9 +181,12 @@ void HistoryDatabase::DeleteHistoryLeaders()
     if (country == nullptr)
       continue;
     country->RemoveLeader(leader);
-    for (const std::unique_ptr<CHistoryEntry>& entry : country->GetHistory().GetEntries())
-      if (auto* change = dynamic_cast<CLeaderChange*>(entry.get()); change != nullptr && change->GetLeader() == leader)
-        change->SetLeader(nullptr);
+    const CCountryHistory* loaded = GetCountryHistory(kept.country.GetIndex());
+    for (const CCountryHistory* history : {static_cast<const CCountryHistory*>(&country->GetHistory()), loaded})
+      if (history != nullptr)
+        for (const std::unique_ptr<CHistoryEntry>& entry : history->GetEntries())
+          if (auto* change = dynamic_cast<CLeaderChange*>(entry.get()); change != nullptr && change->GetLeader() == leader)
+            change->SetLeader(nullptr);
   }
   m_HistoryLeaders.clear();
 }
@@ -236,36 +246,56 @@ void HistoryDatabase::LoadProvinceFile(int32_t province, const CString& path)
   history.ReadFile(*OpenHistoryFile(path));
 }
 
+void HistoryDatabase::MakeCountryHistories()
+{
+  if (!m_CountryHistories.empty())
+    return;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t i = 0; i < countries.GetCountryCount(); ++i)
+    m_CountryHistories.push_back(std::make_unique<CCountryHistory>(countries.GetCountry(i)));
+}
+
+const CCountryHistory* HistoryDatabase::GetCountryHistory(int32_t index) const
+{
+  return index >= 0 && static_cast<size_t>(index) < m_CountryHistories.size()
+             ? m_CountryHistories[static_cast<size_t>(index)].get()
+             : nullptr;
+}
+
 void HistoryDatabase::LoadCountries()
 {
+  MakeCountryHistories();
   for (const CString& path : ListHistoryFiles(COUNTRY_FOLDER, false))
     LoadCountryFile(path);
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  for (int32_t i = 1; i < countries.GetCountryCount(); ++i)
+  for (size_t i = 1; i < m_CountryHistories.size(); ++i)
   {
-    const CCountry* country = countries.GetCountry(i);
-    if (country != nullptr && country->GetHistory().GetEntries().empty() && !IsRebelTag(country->GetCountryTag()))
-      KLOG(LOG_ERROR) << country->GetCountryTag().GetTag() << " - " << countries.GetCountryName(i)
-                      << " is missing a history file." << std::endl;
+    const CCountry* country = m_CountryHistories[i]->GetCountry();
+    if (country != nullptr && m_CountryHistories[i]->GetEntries().empty() && !IsRebelTag(country->GetCountryTag()))
+      KLOG(LOG_ERROR) << country->GetCountryTag().GetTag() << " - "
+                      << countries.GetCountryName(static_cast<int32_t>(i)) << " is missing a history file."
+                      << std::endl;
   }
 }
 
 void HistoryDatabase::LoadCountryFile(const CString& path)
 {
+  MakeCountryHistories();
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
   std::string name = FileNameOf(path);
   for (char& letter : name)
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   const CCountryTag tag = countries.GetCountryByTag(name.c_str());
-  CCountry* country = tag.GetIndex() != 0 ? tag.GetCountry() : nullptr;
-  if (country == nullptr)
+  const int32_t index = tag.GetIndex();
+  if (index <= 0 || static_cast<size_t>(index) >= m_CountryHistories.size())
   {
     KLOG(LOG_ERROR) << "Unknown history file in country database - " << path << std::endl;
     return;
   }
-  country->GetHistory().ReadFile(*OpenHistoryFile(path));
+  CCountryHistory& history = *m_CountryHistories[static_cast<size_t>(index)];
+  history.ReadFile(*OpenHistoryFile(path));
   KLOG(LOG_SETUP) << "History loaded for #" << tag.GetTag() << " filename = " << path
-                  << " entires = " << country->GetHistory().GetEntries().size() << std::endl;
+                  << " entires = " << history.GetEntries().size() << std::endl;
 }
 
 void HistoryDatabase::LoadDiplomacy()
@@ -412,12 +442,13 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
       history->ApplyBetween(from, to);
     if (!m_InfrastructureDefaultDone)
       ApplyInfrastructureDefault();
-    ForEachCountry([&from, &to](CCountry& country)
+    for (const std::unique_ptr<CCountryHistory>& history : m_CountryHistories)
     {
-      country.GetHistory().ApplyBetween(from, to);
-      for (CLeader* leader : country.GetPendingLeaders())
-        leader->GetHistory().ApplyBetween(from, to);
-    });
+      history->ApplyBetween(from, to);
+      if (CCountry* country = history->GetCountry())
+        for (CLeader* leader : country->GetPendingLeaders())
+          leader->GetHistory().ApplyBetween(from, to);
+    }
     m_Diplomacy->ApplyBetween(from, to);
     CHistoryContainer::ApplyBetween(m_GlobalWarHistory, from, to);
     SortWarLists();
@@ -440,6 +471,11 @@ void HistoryDatabase::TransferToGame(const CTorDate& date)
     return;
   m_HandedOver = true;
   m_ProvinceHistories.clear();
+  // The countries save their histories and read the historical capital from them.
+  for (const std::unique_ptr<CCountryHistory>& history : m_CountryHistories)
+    if (CCountry* country = history->GetCountry())
+      for (std::unique_ptr<CHistoryEntry>& entry : history->TakeEntries())
+        country->GetHistory().AddEntry(std::move(entry));
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CDiplomaticHistory& diplomacy = state.GetDiplomacy().GetHistory();
   // The later entries are deleted here, each disposing of the relation it holds out of force.
@@ -467,9 +503,12 @@ void HistoryDatabase::LoadStartingUnits() { LoadUnitsFiles(nullptr); }
 
 void HistoryDatabase::LoadUnitsFiles(const CTorDate* upTo)
 {
-  ForEachCountry([upTo](CCountry& country)
+  ForEachCountry([this, upTo](CCountry& country)
   {
-    for (const std::unique_ptr<CHistoryEntry>& entry : country.GetHistory().GetEntries())
+    // The loaded history until the hand-over, the country's own after it.
+    const CCountryHistory* loaded = GetCountryHistory(country.GetCountryTag().GetIndex());
+    const CCountryHistory& history = loaded != nullptr && !loaded->GetEntries().empty() ? *loaded : country.GetHistory();
+    for (const std::unique_ptr<CHistoryEntry>& entry : history.GetEntries())
       if (upTo == nullptr || entry->GetDate() <= *upTo)
         if (auto* oob = dynamic_cast<COOBChange*>(entry.get()))
           oob->Apply(true);

@@ -1,6 +1,6 @@
 // HistoryDatabase: the history files of "history/" (Provinces, Countries, Diplomacy, Wars, Leaders), applied
 // between two dates to set the world up for its start date, and handed over to the game when play begins.
-// The country histories live in their countries, which save them; the database reads the files into them.
+// The country histories go over to their countries at the hand-over, which save them with what play records.
 #pragma once
 
 #include "core/date.h"
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CCountryHistory;
 class CDiplomaticHistory;
 class CHistoryEntry;
 class CLeader;
@@ -39,15 +40,15 @@ public:
   void ExecuteHistory(const CTorDate& from, const CTorDate& to);
   // The two executions of a start ("-1.1.1" to "2.1.1", then to the date), then the starting units.
   void ExecuteToStartDate(const CTorDate& date);
-  // At the start of play: the province histories go, the diplomatic entries up to the date and the wars move
-  // into the game state (a pending war starting after the date is deleted; the active ones lose their
+  // At the start of play: the province histories go, the country histories' entries move into their
+  // countries, the diplomatic entries up to the date and the wars move into the game state (a pending war starting after the date is deleted; the active ones lose their
   // entries after the date), then the leaders go to their countries. Once per load.
   void TransferToGame(const CTorDate& date);
   // Every loaded leader, in file order, waits in its country; those whose first rank falls on or before the
   // game date take up service with their history applied up to it. The database keeps owning them: the
   // countries' lists do not, and a save names them by id. Once per load.
   void GiveLeadersToCountries();
-  // Out of the war lists, not deleted.
+  // Out of the war lists, not deleted; its changes leave the global war history.
   void RemoveWar(CWar* war);
 
   // Each country takes the units file names of its history's "oob" changes dated up to the date (without
@@ -61,6 +62,8 @@ public:
 
   // Null for an id outside the map.
   const CProvinceHistory* GetProvinceHistory(int32_t province) const;
+  // By country index; null outside the table or before the countries are loaded. Empty after the hand-over.
+  const CCountryHistory* GetCountryHistory(int32_t index) const;
   CDiplomaticHistory& GetDiplomaticHistory() { return *m_Diplomacy; }
   // Every change of every war file, in date order (equal dates in file order); owned by the wars.
   const std::vector<CHistoryEntry*>& GetGlobalWarHistory() const { return m_GlobalWarHistory; }
@@ -95,6 +98,8 @@ private:
   void DeleteWars();
   // One per province of the map (else of the game state), unless there are some.
   void MakeProvinceHistories();
+  // One per country of the table, unless there are some.
+  void MakeCountryHistories();
   void LoadLeaderFile(const CString& path);
   void LoadUnitsFiles(const CTorDate* upTo);
   void ApplyInfrastructureDefault();
@@ -102,6 +107,8 @@ private:
 
   // By province id, entry 0 included.
   std::vector<std::unique_ptr<CProvinceHistory>> m_ProvinceHistories;
+  // By country index, entry 0 included.
+  std::vector<std::unique_ptr<CCountryHistory>> m_CountryHistories;
   std::unique_ptr<CDiplomaticHistory> m_Diplomacy;
   std::vector<CHistoryEntry*> m_GlobalWarHistory;
   std::vector<std::unique_ptr<CWar>> m_ActiveWars;

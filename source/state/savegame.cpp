@@ -765,12 +765,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   Reset();
   ResetIdCounters();
   m_LoadedFromSave = true;
-  // Each country's saved history takes the place of the one its files gave.
   for (CCountry* country : m_Countries)
-  {
-    country->GetHistory().Clear();
     country->SetInGameIdler(m_Idler);
-  }
   try
   {
     reader.ReadObject(*this);
