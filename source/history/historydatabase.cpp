@@ -19,6 +19,7 @@
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -474,8 +475,16 @@ void HistoryDatabase::TransferToGame(const CTorDate& date)
   // The countries save their histories and read the historical capital from them.
   for (const std::unique_ptr<CCountryHistory>& history : m_CountryHistories)
     if (CCountry* country = history->GetCountry())
+    {
       for (std::unique_ptr<CHistoryEntry>& entry : history->TakeEntries())
         country->GetHistory().AddEntry(std::move(entry));
+      // The party values the history set, in the form a loaded game reads them back.
+      if (country->GetRulingIdeology().IsValid())
+      {
+        country->GetPopularity().Normalise(&country->GetRulingIdeology());
+        country->GetOrganization().Normalise(&country->GetRulingIdeology());
+      }
+    }
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CDiplomaticHistory& diplomacy = state.GetDiplomacy().GetHistory();
   // The later entries are deleted here, each disposing of the relation it holds out of force.

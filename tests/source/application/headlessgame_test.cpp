@@ -882,6 +882,8 @@ protected:
     const SChecksumExclusions machineLocal = MachineLocalMembers();
     CHeadlessGame& running = Start();
     ASSERT_TRUE(running.IsLoaded());
+    // Those of the world's diplomatic history, in force at the start and after the days played.
+    const int32_t historical = running.GetGameState().GetDiplomacy().GetRelations().GetSize();
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
     MakeQueues(running.GetGameState());
@@ -895,8 +897,8 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
-    // Seven of them from the sample world's diplomatic history.
-    EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 14) << "a claim ran out before the save";
+    EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
+        << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
     std::vector<CByteBlob> kept(DAYS_BESIDE);
@@ -930,13 +932,11 @@ protected:
       const std::vector<SObjectChecksum> now = ComputeObjectChecksums(bytes, machineLocal);
       const std::vector<SObjectChecksum> then = ComputeObjectChecksums(expected, machineLocal);
       ASSERT_EQ(now.size(), then.size());
-      std::vector<std::string> differing;
-      for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].value != then[i].value)
-          differing.push_back(now[i].name);
+      const std::vector<std::string> differing = DifferingObjects(now, then);
       ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
     }
-    EXPECT_EQ(loaded.GetGameState().GetDiplomacy().GetRelations().GetSize(), 11) << "a claim, a guarantee and a pact ran out";
+    EXPECT_EQ(loaded.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 4)
+        << "a claim, a guarantee and a pact ran out";
   }
 };
 } // namespace

@@ -261,3 +261,25 @@ TEST_F(HistoryDatabaseTest, ARemovedWarLeavesTheListsAlive)
   database.RemoveWar(war.get());
   EXPECT_EQ(database.GetPendingWars().size(), 1u);
 }
+
+// Past the last entries and back to 1950 leaves every object as a straight run to 1950 does.
+TEST_F(HistoryDatabaseTest, ThereAndBackGivesTheChecksumsOfAStraightRun)
+{
+  StartAndReset();
+  HistoryDatabase& database = *GetHistoryDatabase();
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate start = state.GetCurrentDate();
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  // Each run in a new game of its own after the first (a new game's reset dates the provinces' last convoy
+  // attack by the game before).
+  ResetGameToStartDate(false);
+  database.ExecuteHistory(start, Date("1950.1.1"));
+  const std::vector<SObjectChecksum> straight = ComputeObjectChecksums(state, machineLocal);
+  ResetGameToStartDate(false);
+  database.ExecuteHistory(start, Date("1960.1.1"));
+  database.ExecuteHistory(Date("1960.1.1"), Date("1950.1.1"));
+  const std::vector<SObjectChecksum> roundTrip = ComputeObjectChecksums(state, machineLocal);
+  ASSERT_EQ(roundTrip.size(), straight.size());
+  EXPECT_EQ(DifferingObjects(roundTrip, straight), std::vector<std::string>{});
+}
+
