@@ -1,7 +1,8 @@
 // The databases' loading with the history on the sample world (argument 0) and on the large generated world
 // (argument 1, scale 29: about 10,900 provinces, 300 countries): every stage timed on its own, the map's
-// stage apart from the others, and the history's execution up to the start date. Goal: the stages other
-// than the map under 1 s on the large world.
+// stage apart from the others, the history's two executions up to the start date, and a switch of the set-up
+// date from 1936.1.1 to 1950.1.1 and back. Goals: the stages other than the map under 1 s on the large world,
+// each way of the switch under 0.25 s.
 #include "benchworld.h"
 
 #include "application/databaseloading.h"
@@ -35,6 +36,8 @@ void BM_LoadDatabases(benchmark::State& state)
   SetLogWriter(new NullLogWriter);
   std::array<double, DATABASE_STAGE_COUNT + 1> seconds{};
   double history = 0.0;
+  double forwards = 0.0;
+  double backwards = 0.0;
   double stamp = 0.0;
   SDatabaseLoadHooks hooks;
   hooks.stageDone = [&seconds, &stamp](int32_t stage)
@@ -63,6 +66,13 @@ void BM_LoadDatabases(benchmark::State& state)
     database.ExecuteHistory(CTorDate::GetHistoryStartDate(), CTorDate::GetHistoryFirstPassEndDate());
     database.ExecuteHistory(CTorDate::GetHistoryFirstPassEndDate(), game.GetCurrentDate());
     history += Now() - start;
+    const CTorDate later = CTorDate::FromText("1950.1.1");
+    const double before = Now();
+    database.ExecuteHistory(game.GetCurrentDate(), later);
+    const double reached = Now();
+    database.ExecuteHistory(later, game.GetCurrentDate());
+    forwards += reached - before;
+    backwards += Now() - reached;
 
     state.PauseTiming();
     COwnerArea::ClearAllAreas();
@@ -88,6 +98,8 @@ void BM_LoadDatabases(benchmark::State& state)
   state.counters["models and slots ms"] = seconds[DATABASE_MODELS_STAGE] / runs * 1000.0;
   state.counters["others ms"] = others * 1000.0;
   state.counters["history execute ms"] = history / runs * 1000.0;
+  state.counters["to 1950 ms"] = forwards / runs * 1000.0;
+  state.counters["back to 1936 ms"] = backwards / runs * 1000.0;
   state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");
 }
 BENCHMARK(BM_LoadDatabases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

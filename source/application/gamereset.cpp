@@ -15,6 +15,10 @@ void ClearOwnerAreas()
 void ResetGameToStartDate(bool clearPlayers)
 {
   ClearOwnerAreas();
+  // The history's wars leave their pairs at peace while the countries still hold them, and its leaders
+  // leave the units they command before the units go.
+  HistoryDatabase* history = GetHistoryDatabase();
+  history->Clear();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   state->Reset();
   if (clearPlayers)
@@ -22,8 +26,6 @@ void ResetGameToStartDate(bool clearPlayers)
   ResetIdCounters();
   ClearOwnerAreas();
   state->ClearLoadedFromSave();
-  HistoryDatabase* history = GetHistoryDatabase();
-  history->Clear();
   history->LoadAll();
   // The defines exist from the start-up on; without them the date stays.
   if (const CDefines* defines = GetDefines())

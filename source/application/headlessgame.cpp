@@ -245,6 +245,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.ReadGamePlaySettings();
   HistoryDatabase& history = *GetHistoryDatabase();
   history.ExecuteToStartDate(state.GetCurrentDate());
+  // Play begins: the wars, the diplomatic entries and the leaders go over to the game, where the in-game
+  // controller's construction will hand them over once the front end starts games.
+  history.TransferToGame(state.GetCurrentDate());
   // What the countries may build and their technology sums follow the levels the history gave.
   for (CCountry* country : state.GetCountries())
     if (country != nullptr)

@@ -148,6 +148,8 @@ CTorApplication::~CTorApplication()
   // registry alone holds, go while the provinces they stand in are still there.
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
   {
+    // The history's wars leave their pairs at peace before the countries are reset.
+    GetHistoryDatabase()->Clear();
     state->Reset();
     ClearOwnerAreas();
   }

@@ -100,7 +100,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CClearBookmark", "clearbookmark", KEYWORD_CLEARBOOKMARK, true, nullptr},
     {"CResetGame", "resetgame", KEYWORD_RESETGAME, true, nullptr},
     {"CSetGamePlayOptions", "setgameplayoptions", KEYWORD_SETGAMEPLAYOPTIONS, true, nullptr},
-    {"CSetHistoryDate", "sethistoricaldate", KEYWORD_SETHISTORICALDATE, true, nullptr},
+    {"CSetHistoryDate", "sethistoricaldate", KEYWORD_SETHISTORICALDATE, true, &Create<CSetHistoryDate>},
     {"CAddPlayer", "addplayer", KEYWORD_ADDPLAYER, true, nullptr},
     {"CStartAICommand", "ai_will_do", KEYWORD_AI_WILL_DO, false, nullptr},
     {"CSetArmyTheatrePrioritisedProvinces", "set_prioritised_provinces_armyai",

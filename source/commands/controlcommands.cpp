@@ -2,6 +2,7 @@
 
 #include "commands/chatmessage.h"
 #include "commands/commandshape.h"
+#include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "script/integerlist.h"
@@ -268,3 +269,50 @@ void CAutosave::ReadMember(ScriptReader& reader, int32_t key)
   else
     CCommand::ReadMember(reader, key);
 }
+
+// --- History date ---
+
+CSetHistoryDate::CSetHistoryDate() : CCommand(KEYWORD_SETHISTORICALDATE, false, 0, 0)
+{
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    m_Date = state->GetCurrentDate();
+}
+
+CSetHistoryDate::CSetHistoryDate(const CTorDate& date) : CCommand(KEYWORD_SETHISTORICALDATE, false, 0, 0), m_Date(date)
+{
+}
+
+int32_t CSetHistoryDate::GetType() const { return KEYWORD_SETHISTORICALDATE; }
+
+bool CSetHistoryDate::IsValid() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return IsSentByHost(*this) && state != nullptr && !state->GetActiveFlag();
+}
+
+void CSetHistoryDate::Execute()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || state->GetActiveFlag())
+    return;
+  GetHistoryDatabase()->ExecuteHistory(state->GetCurrentDate(), m_Date);
+  state->SetCurrentDate(m_Date);
+  state->RefreshAllCountries();
+  // The map's colours and objects follow on the graphical map's next drawing; the victory conditions hold
+  // nothing to reset yet.
+}
+
+void CSetHistoryDate::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_DATE, m_Date);
+}
+
+void CSetHistoryDate::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_DATE)
+    reader.ReadDate(m_Date);
+  else
+    CCommand::ReadMember(reader, key);
+}
+

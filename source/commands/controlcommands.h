@@ -148,3 +148,31 @@ public:
 private:
   bool m_Start = false;
 };
+
+// Moves the world being set up to another start date, forwards or backwards, with its history: the host's
+// alone, and only before play begins. A control command, replayed to machines that join.
+class CSetHistoryDate : public CCommand
+{
+public:
+  // The current game date (when a game state exists).
+  CSetHistoryDate();
+  explicit CSetHistoryDate(const CTorDate& date);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // From the host, while the game state's active flag is off.
+  bool IsValid() const override;
+  // The history executed from the game date to the date, which becomes the game date; every country refreshed.
+  // Nothing once the active flag is on: a joining machine replays control commands without asking IsValid.
+  void Execute() override;
+
+  // "date" as date text.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CTorDate& GetDate() const { return m_Date; }
+
+private:
+  CTorDate m_Date;
+};

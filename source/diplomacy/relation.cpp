@@ -221,6 +221,8 @@ void CRecognise::Revoke()
 void CRecognise::WriteMembers(ScriptWriter& writer) const
 {
   CRelation::WriteMembers(writer);
+  // The withholding expires by its end date, which only a history file sets: a loaded game keeps it too.
+  writer.WriteMember(KEYWORD_END_DATE, GetEndDate());
   const CDiplomacyStatus* status = GetSecondStatus();
   const CRecognise* held = status != nullptr ? status->GetRecognition() : nullptr;
   writer.WriteMember(KEYWORD_RECOGNIZED, held == nullptr || held->GetFirst() != GetFirst());

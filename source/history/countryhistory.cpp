@@ -397,11 +397,10 @@ void CCountryHistory::ReadLeader(const CTorDate& date, ScriptReader& reader)
   }
   auto leader = std::make_unique<CLeader>();
   reader.ReadObject(*leader);
-  if (!leader->IsRegistered())
-    leader->AssignLeaderId();
   auto change = std::make_unique<CLeaderChange>(m_Country);
   change->SetLeader(leader.get());
-  // The leader lives for the game, kept by the history database; the change only names it.
+  // The leader lives for the game, kept by the history database, which numbers it when it has no id; the
+  // change only names it.
   GetHistoryDatabase()->KeepLeader(std::move(leader), m_Country->GetCountryTag());
   Add(std::move(change), date);
 }

@@ -43,27 +43,49 @@ void CHistoryContainer::ApplyAll(bool forward)
       m_Entries[i]->Apply(false);
 }
 
-void CHistoryContainer::ApplyBetween(const CTorDate& from, const CTorDate& to)
+namespace
 {
-  // Every entry is examined, by index: no iterator is held across an entry's call into its owner.
+// Every entry is examined, by index: no iterator is held across an entry's call into its owner, which may
+// add entries.
+template <typename Entries> void ApplyEntriesBetween(const Entries& entries, const CTorDate& from, const CTorDate& to)
+{
   if (from < to)
   {
-    for (size_t i = 0; i < m_Entries.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-      CHistoryEntry& entry = *m_Entries[i];
+      CHistoryEntry& entry = *entries[i];
       if (from < entry.GetDate() && entry.GetDate() <= to)
         entry.Apply(true);
     }
     return;
   }
-  for (size_t i = m_Entries.size(); i-- > 0;)
+  for (size_t i = entries.size(); i-- > 0;)
   {
-    if (i >= m_Entries.size())
+    if (i >= entries.size())
       continue;
-    CHistoryEntry& entry = *m_Entries[i];
+    CHistoryEntry& entry = *entries[i];
     if (to < entry.GetDate() && entry.GetDate() <= from)
       entry.Apply(false);
   }
+}
+} // namespace
+
+void CHistoryContainer::ApplyBetween(const CTorDate& from, const CTorDate& to)
+{
+  ApplyEntriesBetween(m_Entries, from, to);
+}
+
+void CHistoryContainer::ApplyBetween(const std::vector<CHistoryEntry*>& entries, const CTorDate& from,
+                                     const CTorDate& to)
+{
+  ApplyEntriesBetween(entries, from, to);
+}
+
+std::vector<std::unique_ptr<CHistoryEntry>> CHistoryContainer::TakeEntries()
+{
+  std::vector<std::unique_ptr<CHistoryEntry>> entries;
+  entries.swap(m_Entries);
+  return entries;
 }
 
 void CHistoryContainer::SetEntryDates(const CTorDate& date)

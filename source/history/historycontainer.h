@@ -44,6 +44,8 @@ public:
   void Clear();
   // Deletes the entries dated after the date.
   void RemoveEntriesAfter(const CTorDate& date);
+  // Hands every entry over, in date order; the container is left empty and keeps its date.
+  std::vector<std::unique_ptr<CHistoryEntry>> TakeEntries();
   const CTorDate& GetDate() const { return m_Date; }
 
   // Forwards first to last, backwards last to first.
@@ -52,6 +54,8 @@ public:
   // Otherwise backwards, last to first, every entry dated after to and up to from. Equal dates apply
   // nothing; going there and back leaves every owner as it was.
   void ApplyBetween(const CTorDate& from, const CTorDate& to);
+  // The same over entries that others own, in date order.
+  static void ApplyBetween(const std::vector<CHistoryEntry*>& entries, const CTorDate& from, const CTorDate& to);
   // Gives every entry the date, unless the container keeps its entries' dates; sets the container's date.
   void SetEntryDates(const CTorDate& date);
   virtual bool KeepsEntryDates() const { return false; }

@@ -1,6 +1,6 @@
-// HistoryDatabase: the history files, applied between two dates to set the world up for its start date. So
-// far the province files of "history/Provinces", each read into a province history of its own, the country files of "history/Countries", read into each country's history, and
-// the leaders of "history/Leaders" and of the country files, which it owns for the game.
+// HistoryDatabase: the history files of "history/" (Provinces, Countries, Diplomacy, Wars, Leaders), applied
+// between two dates to set the world up for its start date, and handed over to the game when play begins.
+// The country histories go over to their countries at the hand-over, which save them with what play records.
 #pragma once
 
 #include "core/date.h"
@@ -11,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+class CCountryHistory;
+class CDiplomaticHistory;
+class CHistoryEntry;
 class CLeader;
 class CProvinceHistory;
+class CWar;
 
 class HistoryDatabase
 {
@@ -20,48 +24,67 @@ public:
   HistoryDatabase();
   ~HistoryDatabase();
 
-  // Deletes every province history and leader; the countries give their leaders up first.
+  // Deletes what was loaded: the province histories, the country histories' entries, the diplomatic entries,
+  // the wars and the leaders (the countries give them up first); the global war history is emptied. The
+  // infrastructure default runs again on the next execution, as the provinces' reset zeroed the levels.
   void Clear();
-  // Reads the province files of "history/Provinces" and its sub-folders (a mod's files first): a file
-  // "123 - Name.txt" is province 123; names without a province id in the map's range are passed over. Then
-  // the leaders, and the list of the country files.
+  // Clear, the leader counter back to 1, then the five folders in the order Provinces, Countries,
+  // Diplomacy, Wars, Leaders; the leaders of the country files that carry no id are numbered after those of
+  // the leader files.
   void LoadAll();
-  // Each listed country file read afresh into its country's history, which a game state's reset empties; the
-  // leaders of the files read before go first.
-  void LoadCountryFiles();
-  // Deletes the leaders loaded before and sets the leader counter to 1, then reads every file of
-  // "history/Leaders": each entry a leader's number and its block.
-  void LoadLeaders();
-  // Every loaded leader waits in its country (once) until its first rank change.
+
+  // Moves the world from one date to the other, forwards or backwards: provinces, the one-time sea
+  // infrastructure, countries with their waiting leaders, diplomacy, the wars; then the owner and supplier
+  // areas, also when the dates are equal. Refused with an Error line after the hand-over until the next
+  // Clear: the global war history would name entries the game has deleted.
+  void ExecuteHistory(const CTorDate& from, const CTorDate& to);
+  // The two executions of a start ("-1.1.1" to "2.1.1", then to the date), then the starting units.
+  void ExecuteToStartDate(const CTorDate& date);
+  // At the start of play: the province histories go, the country histories' entries move into their
+  // countries, the diplomatic entries up to the date and the wars move into the game state (a pending war starting after the date is deleted; the active ones lose their
+  // entries after the date), then the leaders go to their countries. Once per load.
+  void TransferToGame(const CTorDate& date);
+  // Every loaded leader, in file order, waits in its country; those whose first rank falls on or before the
+  // game date take up service with their history applied up to it. The database keeps owning them: the
+  // countries' lists do not, and a save names them by id. Once per load.
   void GiveLeadersToCountries();
-  void LoadLeaderFile(const CString& path);
-  // Reads one province's file into the province's history (a second file of the province adds to it).
-  void LoadProvinceFile(int32_t province, const CString& path);
-  // Null for a province without a file.
-  const CProvinceHistory* GetProvinceHistory(int32_t province) const;
-  // A country's history file ("TAG.txt" or "TAG - Name.txt" in "history/Countries"), read into the country's
-  // history.
-  void LoadCountryFile(const CString& path);
+  // Out of the war lists, not deleted; its changes leave the global war history.
+  void RemoveWar(CWar* war);
+
   // Each country takes the units file names of its history's "oob" changes dated up to the date (without
   // one: all of them), then reads its units file.
   void LoadStartingUnits(const CTorDate& date);
   void LoadStartingUnits();
-  // A leader that the country's history made: kept for the game, deleted by Clear, which first takes it out
-  // of the country's leaders and of the history changes naming it.
+  // A leader that a country's history made: kept for the game, deleted by Clear, which first takes it out of
+  // the country's leaders and of the history changes naming it. Without an id it is numbered now, or after
+  // the leader files while LoadAll runs.
   void KeepLeader(std::unique_ptr<CLeader> leader, const CCountryTag& country);
-  // Applies each province's history, in province order, from the first date to the second (forwards the
-  // entries dated after the first up to the second), and the histories of the leaders waiting in each
-  // country; then rebuilds the owner areas.
-  void ExecuteHistory(const CTorDate& from, const CTorDate& to);
-  // The country files are read; the leaders go to their countries; the history runs from its start to the date in its two passes;
-  // then the leaders ranked by the date take up service, as the day of their first rank change has passed, and
-  // the countries read their starting units.
-  void ExecuteToStartDate(const CTorDate& date);
-  // Every waiting leader whose first rank change is dated up to the date becomes available.
-  void ActivateLeaders(const CTorDate& date);
 
-  // In file order.
+  // Null for an id outside the map.
+  const CProvinceHistory* GetProvinceHistory(int32_t province) const;
+  // By country index; null outside the table or before the countries are loaded. Empty after the hand-over.
+  const CCountryHistory* GetCountryHistory(int32_t index) const;
+  CDiplomaticHistory& GetDiplomaticHistory() { return *m_Diplomacy; }
+  // Every change of every war file, in date order (equal dates in file order); owned by the wars.
+  const std::vector<CHistoryEntry*>& GetGlobalWarHistory() const { return m_GlobalWarHistory; }
+  const std::vector<std::unique_ptr<CWar>>& GetActiveWars() const { return m_ActiveWars; }
+  const std::vector<std::unique_ptr<CWar>>& GetPendingWars() const { return m_PendingWars; }
+  // The leaders of the leader files, in file order.
   const std::vector<std::unique_ptr<CLeader>>& GetLeaders() const { return m_Leaders; }
+  bool IsHandedOver() const { return m_HandedOver; }
+
+  // The loaders of LoadAll, each over its folder of the data kind history.
+  void LoadProvinces();
+  void LoadCountries();
+  void LoadDiplomacy();
+  void LoadWars();
+  void LoadLeaders();
+  // One province's file read into its history (a second file of the province adds to it); an id outside
+  // 1 ... count - 1 reads nothing.
+  void LoadProvinceFile(int32_t province, const CString& path);
+  // A country's file ("TAG.txt", "tag - Name.txt"), its upper-cased name looked up as a tag, read into the
+  // country's history.
+  void LoadCountryFile(const CString& path);
 
 private:
   struct SHistoryLeader
@@ -72,13 +95,31 @@ private:
 
   void DeleteLeaders();
   void DeleteHistoryLeaders();
+  void DeleteWars();
+  // One per province of the map (else of the game state), unless there are some.
+  void MakeProvinceHistories();
+  // One per country of the table, unless there are some.
+  void MakeCountryHistories();
+  void LoadLeaderFile(const CString& path);
   void LoadUnitsFiles(const CTorDate* upTo);
+  void ApplyInfrastructureDefault();
+  void SortWarLists();
 
-  // By province id.
+  // By province id, entry 0 included.
   std::vector<std::unique_ptr<CProvinceHistory>> m_ProvinceHistories;
-  std::vector<CString> m_CountryFiles;
+  // By country index, entry 0 included.
+  std::vector<std::unique_ptr<CCountryHistory>> m_CountryHistories;
+  std::unique_ptr<CDiplomaticHistory> m_Diplomacy;
+  std::vector<CHistoryEntry*> m_GlobalWarHistory;
+  std::vector<std::unique_ptr<CWar>> m_ActiveWars;
+  std::vector<std::unique_ptr<CWar>> m_PendingWars;
   std::vector<std::unique_ptr<CLeader>> m_Leaders;
   std::vector<SHistoryLeader> m_HistoryLeaders;
+  bool m_InfrastructureDefaultDone = false;
+  // While LoadAll reads: the country files' leaders without an id wait for their numbers.
+  bool m_Loading = false;
+  bool m_LeadersGiven = false;
+  bool m_HandedOver = false;
 };
 
 // Created on first use.

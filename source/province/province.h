@@ -162,6 +162,9 @@ public:
   CProvinceBuilding* GetBuilding(const CBuilding* type) const;
   // The record of the last type that gives infrastructure; null without one.
   CProvinceBuilding* GetInfrastructureBuilding() const;
+  // The path of the history file the province was read from; empty without one.
+  const CString& GetHistoryFile() const { return m_HistoryFile; }
+  void SetHistoryFile(const CString& path) { m_HistoryFile = path; }
   // The usable (current) levels of the naval base, air base and anti-air buildings; 0 where there is none.
   CFixedPoint GetNavalBaseLevel() const;
   CFixedPoint GetAirBaseLevel() const;

@@ -1533,6 +1533,40 @@ void WriteDiplomacy(const std::vector<SWorldCountry>& countries, const std::file
   WriteText(folder / "scaled.txt", scaled);
 }
 
+// One war per file: one fought since before the start, one ended before it and one that begins after it; a
+// larger world adds a running war in each of the next twelve groups of four countries.
+void WriteWars(const std::vector<SWorldCountry>& countries, const std::filesystem::path& folder)
+{
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  const std::string& a = countries[0].tag;
+  const std::string& b = countries[1].tag;
+  const std::string& c = countries[2].tag;
+  const std::string& d = countries[3].tag;
+  CTextFile running;
+  running.Line("1935.8.1 = { name = \"The Eastern War\" add_attacker = " + c + " add_defender = " + d + " }");
+  WriteText(folder / "eastern_war.txt", running);
+  CTextFile ended;
+  ended.Line("1931.3.1 = { name = \"The Border War\" add_attacker = " + a + " add_defender = " + c + " }");
+  ended.Line("1932.1.1 = { limited_war = yes }");
+  ended.Line("1932.6.1 = { rem_attacker = " + a + " rem_defender = " + c + " }");
+  WriteText(folder / "border_war.txt", ended);
+  CTextFile later;
+  later.Line("1940.5.1 = { name = \"The Lake War\" add_attacker = " + b + " add_defender = " + a + " }");
+  later.Line("1941.2.1 = { rem_attacker = " + b + " rem_defender = " + a + " }");
+  WriteText(folder / "lake_war.txt", later);
+
+  const size_t tagged = countries.size() - 1; // the rebels have none
+  for (size_t k = 4; k + 3 < tagged && k < 4 * 13; k += 4)
+  {
+    CTextFile f;
+    f.Line("1935.8.1 = { name = \"War " + std::to_string(k / 4) + "\" add_attacker = " + countries[k + 2].tag +
+           " add_defender = " + countries[k + 3].tag + " }");
+    WriteText(folder / ("scaled_war_" + std::to_string(k / 4) + ".txt"), f);
+  }
+}
+
 // Each country's history but the rebels': its first province as capital, a ruling ideology, party popularity
 // and organisation, an alignment, a technology level, a timed modifier, a flag and its starting units' file
 // undated; a leader joining in 1936. Only keys whose definitions the start-up reads.
@@ -1735,6 +1769,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   WriteLeaders(countries, target / "history" / "Leaders");
   WriteCountryHistories(countries, capitals, target / "history" / "Countries");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
+  WriteWars(countries, target / "history" / "Wars");
   WriteStartingUnits(world, countries, target);
   WriteTechnologies(world, target);
 }

@@ -259,12 +259,16 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountryAndProvinceHistoriesReadWithoutAn
     EXPECT_EQ(line.text.find("Countries/"), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("Provinces/"), std::string::npos) << line.text;
   }
-  // Every land province's file, its keys after the start included.
+  // Every land province's file, its keys after the start included; the database let the histories go when play
+  // began.
   for (int32_t id = 1; id <= 9; ++id)
   {
-    const CProvinceHistory* history = GetHistoryDatabase()->GetProvinceHistory(id);
-    ASSERT_NE(history, nullptr) << id;
-    EXPECT_GE(history->GetEntryCount(), 14) << id;
+    EXPECT_EQ(GetHistoryDatabase()->GetProvinceHistory(id), nullptr) << id;
+    CProvince& province = *game.GetGameState().GetProvince(id);
+    CProvinceHistory history(&province);
+    ScriptReader reader(new TextLexer(province.GetHistoryFile()), ScriptReader::FALLBACK_FILE_NAME, true);
+    history.ReadFile(reader);
+    EXPECT_GE(history.GetEntryCount(), 14) << id;
   }
   // What the block before the start applied: a second core, an infrastructure level, and Westmark's silo with
   // its owner's rocket and 3 of its 5 missiles, listed for the owner once.
@@ -559,8 +563,15 @@ TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAP
   const CCountryTag lakeland = countries.GetCountryByTag("LKL");
   COnActionTable::Get()->ClearFired();
 
-  // Every province's history passes it on 1945.1.1; Westmark goes to Lakeland.
-  GetHistoryDatabase()->ExecuteHistory(state.GetCurrentDate(), CTorDate::FromText("1946.1.1.0"));
+  // Westmark's history passes it on 1945.1.1 to Lakeland; the areas are rebuilt after it, as an execution of the
+  // history does.
+  CProvince& replayed = *state.GetProvince(1);
+  CProvinceHistory history(&replayed);
+  ScriptReader reader(new TextLexer(replayed.GetHistoryFile()), ScriptReader::FALLBACK_FILE_NAME, true);
+  history.ReadFile(reader);
+  history.ApplyBetween(state.GetCurrentDate(), CTorDate::FromText("1946.1.1.0"));
+  COwnerArea::ClearAllAreas();
+  COwnerArea::BuildAllAreas();
 
   CProvince& westmark = *state.GetProvince(1);
   EXPECT_EQ(westmark.GetOwner(), lakeland);
@@ -764,8 +775,9 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
   MakeDatedRelation<CVassal>(landed[0], landed[3], daysFromNow(0));
   MakeDatedRelation<CEmbargo>(landed[1], landed[3], daysFromNow(0));
   MakeDatedRelation<CDefend>(landed[2], landed[0], daysFromNow(0));
-  CTradeRoute* route = MakeDatedRelation<CTradeRoute>(landed[3], landed[2], daysFromNow(0));
-  route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[3], true);
+  // Between two countries the sample world's history leaves at peace: the third and fourth are at war.
+  CTradeRoute* route = MakeDatedRelation<CTradeRoute>(landed[0], landed[2], daysFromNow(0));
+  route->SetTrade(GOODS_FUEL, CFixedPoint(1), landed[0], true);
 }
 
 // A war of the second country with land against the fourth, the first called to arms into it (its history records
@@ -871,6 +883,8 @@ protected:
     const SChecksumExclusions machineLocal = MachineLocalMembers();
     CHeadlessGame& running = Start();
     ASSERT_TRUE(running.IsLoaded());
+    // Those of the world's diplomatic history, in force at the start and after the days played.
+    const int32_t historical = running.GetGameState().GetDiplomacy().GetRelations().GetSize();
     ASSERT_NO_FATAL_FAILURE(
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
     MakeQueues(running.GetGameState());
@@ -884,7 +898,8 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
-    EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), 7) << "a claim ran out before the save";
+    EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
+        << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
     std::vector<CByteBlob> kept(DAYS_BESIDE);
@@ -918,13 +933,11 @@ protected:
       const std::vector<SObjectChecksum> now = ComputeObjectChecksums(bytes, machineLocal);
       const std::vector<SObjectChecksum> then = ComputeObjectChecksums(expected, machineLocal);
       ASSERT_EQ(now.size(), then.size());
-      std::vector<std::string> differing;
-      for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].value != then[i].value)
-          differing.push_back(now[i].name);
+      const std::vector<std::string> differing = DifferingObjects(now, then);
       ASSERT_TRUE(differing.empty()) << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
     }
-    EXPECT_EQ(loaded.GetGameState().GetDiplomacy().GetRelations().GetSize(), 4) << "a claim, a guarantee and a pact ran out";
+    EXPECT_EQ(loaded.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 4)
+        << "a claim, a guarantee and a pact ran out";
   }
 };
 } // namespace
@@ -1079,10 +1092,11 @@ TEST_F(TwoMachineTest, RelationsRunningOutKeepTwoMachinesInStepForSixtyDays)
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  EXPECT_EQ(Note(run.host, "relations on day 5"), "8");
-  EXPECT_EQ(Note(run.host, "relations on day 20"), "7");
-  EXPECT_EQ(Note(run.host, "relations on day " + std::to_string(DAYS)), "4");
-  EXPECT_EQ(Note(run.client, "relations on day " + std::to_string(DAYS)), "4");
+  // Besides the seven relations in force at the start from the sample world's diplomatic history.
+  EXPECT_EQ(Note(run.host, "relations on day 5"), "15");
+  EXPECT_EQ(Note(run.host, "relations on day 20"), "14");
+  EXPECT_EQ(Note(run.host, "relations on day " + std::to_string(DAYS)), "11");
+  EXPECT_EQ(Note(run.client, "relations on day " + std::to_string(DAYS)), "11");
 }
 
 // Both machines make the same pact at the end of the first day's hour; its balance, computed at once and again

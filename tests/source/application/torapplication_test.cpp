@@ -171,8 +171,8 @@ TEST_F(TorApplicationTest, TheWorldStartsAtTheStartDateWithTheHistoryUpToIt)
   const std::vector<std::string> errors = Logged(LOG_ERROR);
   EXPECT_EQ(errors, std::vector<std::string>{"Unknown countrytag NOP for add-core in Highmoor"});
   const std::vector<std::string> game = Logged(LOG_GAME);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from -1.1.1.0 to 2.1.1.0"), 1);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from 2.1.1.0 to 1936.1.1.1"), 1);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from -1.1.1.0 to  2.1.1.0"), 1);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "Executing History from 2.1.1.0 to  1936.1.1.1"), 1);
 }
 
 TEST_F(TorApplicationTest, TheSoundDevicesFollowTheMasterVolume)

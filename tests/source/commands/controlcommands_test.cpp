@@ -273,3 +273,60 @@ TEST_F(ControlCommandsTest, PauseTogglesUnlessItOnlyPauses)
         << test.pausedBefore << " " << test.value << " " << test.option;
   }
 }
+
+// The set-history-date command in its golden text and bytes, read back from each; and who may move the world:
+// the host alone, and only before play begins.
+TEST_F(ControlCommandsTest, TheHistoryDateWritesItsGoldenFormsAndIsTheHostsBeforePlay)
+{
+  const CSetHistoryDate command(CTorDate::FromText("1941.6.22.4"));
+  MemoryWriter text(false);
+  WriteCommand(text.Writer(), command);
+  std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/commands/sethistorydate.txt", std::ios::binary);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(text.Bytes(), std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  for (const bool binary : {false, true})
+  {
+    const std::unique_ptr<CCommand> read = binary ? FromBytes(AsString(WriteCommandBytes(command))) : FromText(command);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsControlCommand());
+    EXPECT_EQ(dynamic_cast<const CSetHistoryDate&>(*read).GetDate(), command.GetDate());
+    EXPECT_EQ(AsString(WriteCommandBytes(*read)), AsString(WriteCommandBytes(command)));
+  }
+  State().SetCurrentDate(CTorDate::FromText("1936.1.1.1"));
+  EXPECT_EQ(CSetHistoryDate().GetDate(), CTorDate::FromText("1936.1.1.1")) << "the current date by default";
+
+  struct SCase
+  {
+    int32_t sender;
+    bool active;
+    bool valid;
+  };
+  for (const SCase c : {SCase{1, false, true}, SCase{2, false, false}, SCase{1, true, false}})
+  {
+    SCOPED_TRACE(c.sender);
+    State().SetActiveFlag(c.active);
+    CSetHistoryDate move(CTorDate::FromText("1940.1.1"));
+    move.SetSenderMachineId(c.sender);
+    EXPECT_EQ(move.IsValid(), c.valid) << c.active;
+    State().SetActiveFlag(false);
+  }
+}
+
+// Executed while play runs (a control command replayed to a joining machine is not asked IsValid), it changes
+// nothing; before play it sets the date.
+TEST_F(ControlCommandsTest, TheHistoryDateMovesTheDateOnlyWhilePlayHasNotBegun)
+{
+  const CTorDate start = CTorDate::FromText("1936.1.1.1");
+  const CTorDate later = CTorDate::FromText("1938.3.12");
+  for (const bool active : {true, false})
+  {
+    SCOPED_TRACE(active);
+    State().SetCurrentDate(start);
+    State().SetActiveFlag(active);
+    CSetHistoryDate move(later);
+    move.SetSenderMachineId(1);
+    move.Execute();
+    EXPECT_EQ(State().GetCurrentDate(), active ? start : later);
+  }
+  State().SetActiveFlag(false);
+}

@@ -108,10 +108,6 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   EXPECT_EQ(GetRandomCount(), keptDraws) << "the redeployments drew alike";
   const std::vector<SObjectChecksum> now = ComputeObjectChecksums(loaded.GetGameState(), machineLocal);
   ASSERT_EQ(now.size(), kept.size());
-  std::vector<std::string> differing;
-  for (size_t i = 0; i < now.size(); ++i)
-    if (now[i].value != kept[i].value)
-      differing.push_back(now[i].name);
-  EXPECT_EQ(differing, std::vector<std::string>{});
+  EXPECT_EQ(DifferingObjects(now, kept), std::vector<std::string>{});
 }
 } // namespace

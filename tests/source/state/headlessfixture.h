@@ -191,6 +191,18 @@ inline SChecksumExclusions MachineLocalMembers()
   return exclusions;
 }
 
+// The names of the objects whose checksums differ between two lists of one world; empty when the sizes differ
+// too, which the caller checks first.
+inline std::vector<std::string> DifferingObjects(const std::vector<SObjectChecksum>& first,
+                                                 const std::vector<SObjectChecksum>& second)
+{
+  std::vector<std::string> differing;
+  for (size_t i = 0; i < first.size() && i < second.size(); ++i)
+    if (first[i].value != second[i].value)
+      differing.push_back(first[i].name);
+  return differing;
+}
+
 inline std::string DateText(const CHeadlessGame& game)
 {
   return game.GetGameState().GetCurrentDate().ToText().GetCharPtr();

@@ -62,10 +62,11 @@ TEST_F(TwoMachineTest, ACompletedLevelChangesBothMachinesAlikeAndTellsOnlyThePla
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   for (const SMachineReport* report : {&run.host, &run.client})
   {
-    EXPECT_EQ(Note(*report, "EGT level on day 2"), "0");
-    EXPECT_EQ(Note(*report, "EGT level on day 4"), "1");
-    EXPECT_EQ(Note(*report, "WMA level on day 4"), "0");
-    EXPECT_EQ(Note(*report, "WMA level on day 6"), "1");
+    // From the level 1 their histories give.
+    EXPECT_EQ(Note(*report, "EGT level on day 2"), "1");
+    EXPECT_EQ(Note(*report, "EGT level on day 4"), "2");
+    EXPECT_EQ(Note(*report, "WMA level on day 4"), "1");
+    EXPECT_EQ(Note(*report, "WMA level on day 6"), "2");
   }
   EXPECT_EQ(Note(run.host, "dialogs on day 4"), "0") << "a computer country's level tells no one";
   EXPECT_EQ(Note(run.host, "dialogs on day 6"), "1");
