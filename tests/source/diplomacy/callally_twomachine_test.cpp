@@ -2,6 +2,8 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "diplomacy/callallyaction.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "net/session.h"
 #include "source/state/headlessfixture.h"
@@ -44,6 +46,14 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
           // The host holds the computer country's AI, beside which its proposals wait.
           if (host)
             Find("EGT").GetCountry()->SetAI(std::make_unique<CTorAI>(Find("EGT")));
+          // The sample world's history starts the game with a war of its own and EGT withholding its
+          // recognition of LKL; this war is fought alone, between countries that recognise each other.
+          EndEveryWar();
+          if (CRelation* withheld = Find("EGT").GetCountry()->GetRelation(Find("LKL")).GetRecognition())
+          {
+            withheld->Revoke();
+            game.GetGameState().GetDiplomacy().RemoveRelation(withheld);
+          }
           StartWar(Find("LKL"), Find("DUN"))->SetLimited(true);
           Find("LKL").GetCountry()->SetDiploInfluence(CFixedPoint(10));
           if (!host)
