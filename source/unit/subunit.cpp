@@ -354,6 +354,9 @@ void CSubUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_BUILDER, CString(m_Builder.GetTag()));
   if (!m_SunkBy.IsNull())
     writer.WriteMember(KEYWORD_SUNK_BY, m_SunkBy);
+  // The enemy a ship or wing keeps firing at from hour to hour.
+  if (!m_LinkedSubUnit.IsNull())
+    writer.WriteMember(KEYWORD_TARGET, m_LinkedSubUnit);
   for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
     WriteSlotData(writer, *component);
   for (const STechnologyEntry& entry : m_Technologies)
@@ -426,6 +429,7 @@ void CSubUnit::ReadMember(ScriptReader& reader, int32_t key)
     m_Reserve = false;
     return;
   case KEYWORD_SUNK_BY: reader.ReadId(m_SunkBy); return;
+  case KEYWORD_TARGET: reader.ReadId(m_LinkedSubUnit); return;
   case KEYWORD_PRIDE: reader.ReadBool(m_Pride); return;
   case KEYWORD_NUCLEAR:
   {

@@ -1371,3 +1371,25 @@ TEST_F(LinesTest, RetreatingAllIsFalseOnlyForAUnitThatCouldNotRetreatAndAHeldOne
   }
 }
 } // namespace
+
+namespace
+{
+TEST_F(TargetingTest, AShipKeepsItsTargetThroughASaveAndOneWithoutWritesNone)
+{
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser"});
+  CUnit& enemy = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser"});
+  CSubUnit& ship = *own.GetSubUnits()[0];
+  for (const bool aiming : {false, true})
+    for (const bool binary : {false, true})
+    {
+      ship.SetLinkedSubUnit(aiming ? enemy.GetSubUnits()[0].get() : nullptr);
+      MemoryWriter out(binary);
+      ship.WriteMembers(out.Writer());
+      if (!binary)
+        EXPECT_EQ(out.Bytes().find("target") != std::string::npos, aiming);
+      std::unique_ptr<CSubUnit> read = CreateSubUnit(ship.GetDefinition());
+      read->ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
+      EXPECT_EQ(read->GetLinkedSubUnit(), aiming ? enemy.GetSubUnits()[0].get() : nullptr) << binary;
+    }
+}
+} // namespace
