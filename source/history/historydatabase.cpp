@@ -56,12 +56,18 @@ CString RealFolderName(const CDirectorySettings& directories, const char* name)
   return name;
 }
 
-// The leading number of a file name ("123 - Name.txt"); 0 when it has none.
-int32_t ProvinceIdOfFile(const CString& path)
+// The text after the last "/".
+std::string FileNameOf(const CString& path)
 {
   const std::string text = path.GetString();
   const size_t slash = text.find_last_of('/');
-  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The leading number of a file name ("123 - Name.txt"); 0 when it has none.
+int32_t ProvinceIdOfFile(const CString& path)
+{
+  const std::string name = FileNameOf(path);
   int64_t id = 0;
   size_t i = 0;
   for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && id < 1000000; ++i)
@@ -87,13 +93,6 @@ CArray<CString> ListHistoryFiles(const char* name, bool recursive)
     std::stable_partition(paths.begin(), paths.end(),
                           [&modFolder](const CString& path) { return path.GetStdString().rfind(modFolder, 0) == 0; });
   return paths;
-}
-
-std::string FileNameOf(const CString& path)
-{
-  const std::string text = path.GetString();
-  const size_t slash = text.find_last_of('/');
-  return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
 std::unique_ptr<ScriptReader> OpenHistoryFile(const CString& path)
