@@ -782,3 +782,60 @@ void CCombat::DecideBattle(bool attackerBeaten)
   count(winner, loser, won);
   count(loser, winner, lost);
 }
+
+void CCombat::End()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CTorDate today = state != nullptr ? state->GetCurrentDate() : CTorDate();
+  const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
+  if (logging)
+    KLOG(LOG_COMBAT) << "combat end " << GetName() << " " << today.ToText() << std::endl;
+  if (m_War != nullptr)
+  {
+    std::vector<int32_t> booked;
+    int64_t manpower = 0;
+    int64_t money = 0;
+    const auto book = [&](const CList<CCountryTag>& side, const char* label)
+    {
+      for (const CCountryTag& tag : side)
+      {
+        const auto found = m_Losses.find(tag.GetIndex());
+        if (found == m_Losses.end())
+          continue;
+        const CGreatBattle& record = found->second;
+        m_War->AddLosses(tag.GetIndex(), record.ToLossRecord());
+        if (logging)
+          KLOG(LOG_COMBAT) << "combat loss " << label << " " << tag.GetTag() << " " << record.GetManpowerLost() << " "
+                           << record.GetMoneyLost() << " " << record.GetShipsLost() << std::endl;
+        if (CCountry* country = tag.GetCountry())
+          country->RecordCombatLosses(*this);
+        booked.push_back(tag.GetIndex());
+        manpower += record.GetManpowerLost();
+        money += record.GetMoneyLost();
+      }
+    };
+    book(m_War->GetAttackers(), "attacker");
+    book(m_War->GetDefenders(), "defender");
+    const bool great = manpower > GetDefine(DEFINE_MILITARY_GREATBATTLE_MP).GetTruncated() ||
+                       money > GetDefine(DEFINE_MILITARY_GREATBATTLE_EQ).GetTruncated();
+    if (great && state != nullptr)
+      for (const int32_t index : booked)
+      {
+        auto* entry = new CGreatBattle(m_Losses.at(index));
+        entry->SetProvinceId(m_Location != nullptr ? m_Location->GetId() : 0);
+        entry->SetCountryIndex(index);
+        entry->SetDate(today);
+        state->GetGreatBattles().Append(entry);
+      }
+  }
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->BombingStep();
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->ReleaseUnits();
+  // The province forgets a bombing as its bombing and any other battle from its list alike.
+  if (m_Location != nullptr && m_Registered)
+    m_Location->RemoveCombat(this);
+  m_Registered = false;
+}

@@ -52,9 +52,12 @@ public:
   virtual int32_t GetTypeToken() const = 0;
   virtual int32_t GetKind() const = 0;
   virtual bool MayBeDecided() const { return true; }
-  // The start, the end and the hour of a battle come with the fighting.
+  // The start and the hour of a battle come with the fighting.
   virtual void Start() {}
-  virtual void End() {}
+  // Closes a battle being removed, decided or not: the war participants' losses go to the war and to their
+  // month's losses, a costly battle is kept as a great battle, the bomber side reports, the units are let go
+  // and the province no longer lists it.
+  virtual void End();
   virtual void HourlyUpdate() {}
   virtual void SetProvince(CProvince* province);
   // The attacker's strength over both sides' strengths, each at least 0.001.

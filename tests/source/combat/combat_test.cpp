@@ -587,3 +587,90 @@ TEST_F(DecisionTest, TheFiguresCutEachTypesSizeAndALandVictoryPleasesTheOwnersFr
   EXPECT_EQ(Fired().size(), 3u) << "counted whoever the local player is";
 }
 } // namespace
+
+namespace
+{
+class BattleEndTest : public CombatTest
+{
+protected:
+  // AAA attacks BBB in a war of their own; CCC fights on AAA's side without being in the war.
+  CLandCombat& WarBattle(int32_t aaaManpower, int32_t bbbManpower)
+  {
+    CLandCombat& battle = LandBattle();
+    battle.AddAttackingUnit(&Army(2, "CCC"));
+    battle.RegisterWithProvince();
+    battle.SetWar(&m_LongWar);
+    CGreatBattle& aaa = battle.GetLossRecord(Tag("AAA").GetIndex());
+    aaa.SetManpowerLost(aaaManpower);
+    aaa.SetMoneyLost(20);
+    aaa.SetRegimentsDestroyed(1);
+    CGreatBattle& bbb = battle.GetLossRecord(Tag("BBB").GetIndex());
+    bbb.SetManpowerLost(bbbManpower);
+    bbb.SetMoneyLost(10);
+    bbb.SetShipsLost(2);
+    battle.GetLossRecord(Tag("CCC").GetIndex()).SetManpowerLost(500);
+    return battle;
+  }
+  static std::array<int32_t, SLossRecord::COUNTER_COUNT> Month(const char* tag, int32_t period)
+  {
+    const auto& losses = Country(tag).GetCountryLoss();
+    const auto found = losses.find(period);
+    return found != losses.end() ? found->second.counters : std::array<int32_t, SLossRecord::COUNTER_COUNT>{-1};
+  }
+  void SetUp() override
+  {
+    CombatTest::SetUp();
+    m_LongWar.AddAttacker(Tag("AAA"));
+    m_LongWar.AddDefender(Tag("BBB"));
+    SetMilitaryDefine(DEFINE_MILITARY_GREATBATTLE_MP, CFixedPoint(60));
+    SetMilitaryDefine(DEFINE_MILITARY_GREATBATTLE_EQ, CFixedPoint(100));
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1937.3.10.5"));
+  }
+
+  CWar m_LongWar{CString("Long War")};
+};
+
+TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsACostlyBattleAsAGreatOne)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t period = 1937 * 100 + 2;
+  CLandCombat& first = WarBattle(30, 40);
+  CUnit& defender = *first.GetDefender()->GetUnits().GetHeadData();
+  first.End();
+  EXPECT_EQ(m_LongWar.FindLosses(Tag("AAA").GetIndex())->counters, (std::array<int32_t, 5>{30, 20, 1, 0, 0}));
+  EXPECT_EQ(m_LongWar.FindLosses(Tag("BBB").GetIndex())->counters, (std::array<int32_t, 5>{40, 10, 0, 0, 2}));
+  EXPECT_EQ(Month("AAA", period), (std::array<int32_t, 5>{30, 20, 1, 0, 0}));
+  EXPECT_TRUE(Country("CCC").GetCountryLoss().empty()) << "a country outside the war is passed over";
+  EXPECT_EQ(Country("AAA").GetManpowerKillRequested(), CFixedPoint::FromRaw(30));
+  EXPECT_EQ(Country("CCC").GetManpowerKillRequested(), CFixedPoint());
+
+  // 70 men lost is past the limit of 60: one record per war country, attackers first.
+  ASSERT_EQ(state.GetGreatBattles().GetSize(), 2);
+  const CGreatBattle& great = *state.GetGreatBattles().GetHeadData();
+  EXPECT_EQ(great.GetCountryIndex(), Tag("AAA").GetIndex());
+  EXPECT_EQ(great.GetProvinceId(), 3);
+  EXPECT_EQ(great.GetManpowerLost(), 30);
+  EXPECT_EQ(great.GetRegimentsDestroyed(), 1);
+  EXPECT_EQ(great.GetDate(), state.GetCurrentDate());
+  EXPECT_EQ(state.GetGreatBattles().GetTailData()->GetCountryIndex(), Tag("BBB").GetIndex());
+
+  EXPECT_TRUE(first.GetAttacker()->GetUnits().IsEmpty());
+  EXPECT_TRUE(first.GetDefender()->GetUnits().IsEmpty());
+  EXPECT_FALSE(defender.IsInCombat());
+  EXPECT_FALSE(Province(3)->GetCombats().Contains(&first));
+  EXPECT_FALSE(first.IsReported()) << "ending is not deciding";
+
+  // A second battle of the month adds to the same entry; 60 men is not past the limit, nor 30 in money.
+  WarBattle(30, 30).End();
+  EXPECT_EQ(Month("AAA", period), (std::array<int32_t, 5>{60, 40, 2, 0, 0}));
+  EXPECT_EQ(Month("BBB", period), (std::array<int32_t, 5>{70, 20, 0, 0, 4}));
+  EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
+
+  // Without a war nothing is booked, however costly.
+  CLandCombat& free = WarBattle(900, 900);
+  free.SetWar(nullptr);
+  free.End();
+  EXPECT_EQ(Month("AAA", period)[0], 60);
+  EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
+}
+} // namespace
