@@ -169,11 +169,17 @@ public:
   // Once, and never for a convoy battle: the winner's and loser's losses become the game's last-battle figures
   // of the kind, a land victory raises the winning friends' relation towards the province's owner by 5.000,
   // and every country of both sides, winners first, counts the battle and fires its won or lost on-action with
-  // a scope seeded by one draw. The result messages come with the messages of a battle's end.
+  // a scope seeded by one draw. A local player who fought gets the result message; nothing else depends on
+  // the player.
   void DecideBattle(bool attackerBeaten);
   // The whole parts of the side's sizes by type, summed; the whole part of its losses.
   static int32_t GetSideSize(const CCombatant& side);
   static int32_t GetSideLosses(const CCombatant& side);
+  // The local player's result message of a decided battle: "LANDBATTLEOVER" or "AIRBATTLEOVER" with both
+  // sides' figures, "NAVALBATTLEOVER" with the ships sunk and the battle's info lines; none for a player who
+  // did not fight.
+  void SendResultMessage(bool attackerBeaten) const;
+  void SendNavalResultMessage(bool attackerBeaten) const;
 
   // --- What the units' movement reads: units attacking into the battle along their paths ---
   const CList<CUnit*>& GetAttackers() const { return m_Attackers; }

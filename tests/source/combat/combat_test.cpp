@@ -1,17 +1,20 @@
 #include "combat/combat.h"
 
 #include "combat/battledisplay.h"
+#include "combat/battletext.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "messages/messagehandler.h"
 #include "script/keywords.h"
 #include "source/combat/combatworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "technology/techstatistics.h"
 #include "technology/technologystatus.h"
+#include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
 
@@ -672,5 +675,124 @@ TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsAC
   free.End();
   EXPECT_EQ(Month("AAA", period)[0], 60);
   EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
+}
+} // namespace
+
+namespace
+{
+class ResultMessageTest : public DecisionTest
+{
+protected:
+  void SetUp() override
+  {
+    DecisionTest::SetUp();
+    for (const char* type : {"LANDBATTLEOVER", "AIRBATTLEOVER", "NAVALBATTLEOVER"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CMessageHandler::Get().ClearHandledMessages();
+  }
+  void TearDown() override
+  {
+    CMessageHandler::DestroyInstance();
+    DecisionTest::TearDown();
+  }
+  static std::string Text(const char* key)
+  {
+    return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()).GetCharPtr();
+  }
+  static std::string Value(const CMessage& message, const char* key)
+  {
+    const CString* value = message.FindTextVariable(key);
+    return value != nullptr ? value->GetCharPtr() : "<none>";
+  }
+};
+
+TEST_F(ResultMessageTest, OnlyAPlayerWhoFoughtIsToldTheResultFromItsOwnSideWhileEveryMachineCountsAlike)
+{
+  struct SCase
+  {
+    const char* local;
+    const char* result;
+    const char* ours;
+  };
+  // AAA and CCC attack, BBB defends and is beaten; REB is on neither side.
+  const SCase cases[] = {{"AAA", "RESULT_WON", "attacker"}, {"CCC", "RESULT_WON", "attacker"},
+                         {"BBB", "RESULT_LOSS", "defender"}, {"REB", nullptr, nullptr}};
+  std::vector<int32_t> draws;
+  for (const SCase& test : cases)
+  {
+    Reseed(7);
+    CMessageHandler::Get().ClearHandledMessages();
+    CCurrentGameState::GetInstance()->SetLocalCountry(Tag(test.local));
+    CLandCombat& battle = LandBattle();
+    battle.AddAttackingUnit(&Army(2, "CCC"));
+    battle.DecideBattle(false);
+    draws.push_back(NextRandom(RandomLocation("test", 1)));
+    const auto& handled = CMessageHandler::Get().GetHandledMessages();
+    if (test.result == nullptr)
+    {
+      EXPECT_TRUE(handled.empty()) << test.local;
+      continue;
+    }
+    ASSERT_EQ(handled.size(), 1u) << test.local;
+    const CMessage& message = handled[0];
+    const bool attacking = std::string(test.ours) == "attacker";
+    const CCombatant& own = attacking ? *battle.GetAttacker() : *battle.GetDefender();
+    const CCombatant& other = attacking ? *battle.GetDefender() : *battle.GetAttacker();
+    EXPECT_EQ(message.GetType()->GetName(), CString("LANDBATTLEOVER"));
+    EXPECT_EQ(message.GetFirstCountry(), Tag(test.local));
+    EXPECT_EQ(message.GetSecondCountry(), Tag("BBB")) << "the defender's first country, whichever side";
+    EXPECT_EQ(message.GetProvinceId(), 3);
+    EXPECT_EQ(Value(message, "WINORLOSE"), Text(attacking ? "YOU_WON" : "YOU_LOST")) << test.local;
+    EXPECT_EQ(Value(message, "RESULT"), Text(test.result)) << test.local;
+    EXPECT_EQ(Value(message, "OTHERRESULT"), Text(attacking ? "RESULT_LOSS" : "RESULT_WON")) << test.local;
+    EXPECT_EQ(Value(message, "USNUM"), std::to_string(CCombat::GetSideSize(own))) << test.local;
+    EXPECT_EQ(Value(message, "THEIRNUM"), std::to_string(CCombat::GetSideSize(other))) << test.local;
+    EXPECT_EQ(Value(message, "USLOSS"), std::to_string(CCombat::GetSideLosses(own))) << test.local;
+    EXPECT_EQ(Value(message, "OTHER"), std::string(FormatCountryNames(other.GetUnits()).GetCharPtr()));
+    EXPECT_EQ(Value(message, "OUREXHAUSTION"), "WE: \xA7Y" "0.00\xA7W%");
+    EXPECT_EQ(Value(message, "NAME"), std::string(battle.GetName().GetCharPtr()));
+  }
+  EXPECT_EQ(std::count(draws.begin(), draws.end(), draws[0]), 4) << "the player's side draws nothing more";
+}
+
+TEST_F(ResultMessageTest, ANavalResultShowsTheShipsSunkOnEachSideAndTheBattlesLines)
+{
+  CCurrentGameState::GetInstance()->SetLocalCountry(Tag("AAA"));
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "BBB", {"destroyer", "destroyer"});
+  battle.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  battle.AddDefendingUnit(&fleet);
+  auto& sunk = const_cast<CList<CSubUnit*>&>(battle.GetDefender()->GetSunkShips());
+  sunk.Append(fleet.GetSubUnits().front().get());
+  battle.AddInfoLine(CString("first"));
+  battle.AddInfoLine(CString("second"));
+  battle.DecideBattle(false);
+  const auto& handled = CMessageHandler::Get().GetHandledMessages();
+  ASSERT_EQ(handled.size(), 1u);
+  const CMessage& message = handled[0];
+  EXPECT_EQ(message.GetType()->GetLayout(), CMessageType::LAYOUT_COMBAT_HISTORY);
+  EXPECT_EQ(message.GetSecondCountry(), Tag("BBB"));
+  EXPECT_EQ(Value(message, "SHIPS"), Text("NONE")) << "the attacking player lost no ship";
+  EXPECT_EQ(Value(message, "THEIRSHIP"), std::string(FormatSubUnitList(sunk).GetCharPtr()));
+  EXPECT_EQ(Value(message, "RESULT"), Text("RESULT_WON"));
+  EXPECT_EQ(Value(message, "OTHERRESULT"), Text("COMBAT_FLEE"));
+  EXPECT_EQ(Value(message, "WINNER"), Text("COMBAT_WINNERTYPE_OUR"));
+  // The hour's stamp and the two lines, each once and in order; the log joins them.
+  std::vector<std::string> history;
+  for (const STextVariable& variable : message.GetTextVariables())
+    if (variable.key == CString("COMBATHISTORY"))
+      history.push_back(variable.value.GetCharPtr());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(history[2], "          second");
+  EXPECT_EQ(Value(message, "LOG"), history[0] + "\n" + history[1] + "\n" + history[2] + "\n");
+  EXPECT_EQ(Country("AAA").GetBattlesFought(2), 1);
+
+  sunk.RemoveAll();
+  CMessageHandler::Get().ClearHandledMessages();
+  CNavalCombat& unknown = Battle<CNavalCombat>(9);
+  unknown.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  unknown.DecideBattle(false);
+  EXPECT_TRUE(CMessageHandler::Get().GetHandledMessages().empty()) << "no message against a side without a country";
+  EXPECT_EQ(Country("AAA").GetBattlesFought(2), 2) << "but the battle is counted";
 }
 } // namespace
