@@ -2,6 +2,7 @@
 
 #include "combat/battledisplay.h"
 #include "combat/combatant.h"
+#include "combat/battletext.h"
 #include "combat/combatevent.h"
 #include "config/defines.h"
 #include "core/assert.h"
@@ -17,6 +18,7 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -759,8 +761,11 @@ void CCombat::DecideBattle(bool attackerBeaten)
             friendly != nullptr && tag.GetIndex() != owner.GetIndex() && friendly->IsFriend(owner, true))
           friendly->AddRelationValue(owner, CFixedPoint(5));
   }
-  // The result messages of the local player come with the messages of a battle's end; everything below runs
-  // on every machine alike.
+  if (kind == KIND_NAVAL)
+    SendNavalResultMessage(attackerBeaten);
+  else if (bothHaveCountries)
+    SendResultMessage(attackerBeaten);
+  // Everything below runs on every machine alike.
   const int32_t counter = kind == KIND_LAND ? 0 : kind == KIND_AIR ? 1 : 2;
   const char* won = kind == KIND_LAND ? "on_battle_won" : kind == KIND_AIR ? "on_air_battle_won" : "on_naval_battle_won";
   const char* lost =
@@ -781,4 +786,149 @@ void CCombat::DecideBattle(bool attackerBeaten)
   };
   count(winner, loser, won);
   count(loser, winner, lost);
+}
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+
+// The local player's country when it fought on one of the sides; null otherwise.
+CCountry* LocalFighter(const CCombatant& attacker, const CCombatant& defender)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return nullptr;
+  const CCountryTag& local = state->GetLocalCountry();
+  if (!attacker.GetCountries().Contains(local) && !defender.GetCountries().Contains(local))
+    return nullptr;
+  return local.GetCountry();
+}
+} // namespace
+
+void CCombat::SendResultMessage(bool attackerBeaten) const
+{
+  CCountry* player = LocalFighter(*m_Attacker, *m_Defender);
+  if (player == nullptr)
+    return;
+  const CCountryTag local = player->GetCountryTag();
+  const bool defending = m_Defender->GetCountries().Contains(local);
+  const bool playerLost = defending ? !attackerBeaten : attackerBeaten;
+  TextVariableList variables = player->GetTextVariables();
+  if (GetKind() == KIND_LAND)
+    for (const char* key : {"OUREXHAUSTION", "ENEMYEXHAUSTION"})
+      variables.push_back({CString(key), FormatModifierLine(CString("WE"), CFixedPoint(), CFixedPoint(-1))});
+  variables.push_back({CString("WINORLOSE"), Localised(playerLost ? "YOU_LOST" : "YOU_WON")});
+  variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_MARS")});
+  variables.push_back({CString("NAME"), GetName()});
+  const CCombatant& own = defending ? *m_Defender : *m_Attacker;
+  const CCombatant& other = defending ? *m_Attacker : *m_Defender;
+  variables.push_back({CString("USLOSS"), CString(GetSideLosses(own))});
+  variables.push_back({CString("THEIRLOST"), CString(GetSideLosses(other))});
+  variables.push_back({CString("USNUM"), CString(GetSideSize(own))});
+  variables.push_back({CString("THEIRNUM"), CString(GetSideSize(other))});
+  variables.push_back({CString("OTHER"), FormatCountryNames(other.GetUnits())});
+  variables.push_back({CString("RESULT"), Localised(playerLost ? "RESULT_LOSS" : "RESULT_WON")});
+  variables.push_back({CString("OTHERRESULT"), Localised(playerLost ? "RESULT_WON" : "RESULT_LOSS")});
+  CMessageHandler& handler = CMessageHandler::Get();
+  const CCountryTag second = m_Defender->GetCountries().GetHeadData();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(GetKind() == KIND_AIR ? "AIRBATTLEOVER" : "LANDBATTLEOVER")),
+                                 variables, local, m_Location, second),
+                        &handler, &CMessageHandler::GotoProvince);
+}
+
+void CCombat::SendNavalResultMessage(bool attackerBeaten) const
+{
+  CCountry* player = LocalFighter(*m_Attacker, *m_Defender);
+  if (player == nullptr || m_Attacker->GetCountries().IsEmpty() || m_Defender->GetCountries().IsEmpty())
+    return;
+  const CCountryTag local = player->GetCountryTag();
+  const bool defending = m_Defender->GetCountries().Contains(local);
+  const bool playerLost = defending ? !attackerBeaten : attackerBeaten;
+  TextVariableList variables = player->GetTextVariables();
+  variables.push_back({CString("WINORLOSE"), Localised(playerLost ? "YOU_LOST" : "YOU_WON")});
+  const auto sunk = [](const CCombatant& side)
+  { return side.GetSunkShips().IsEmpty() ? Localised("NONE") : FormatSubUnitList(side.GetSunkShips()); };
+  const CString attackerShips = sunk(*m_Attacker);
+  const CString defenderShips = sunk(*m_Defender);
+  variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_MARS")});
+  variables.push_back({CString("NAME"), CString("\xA7Y") + GetName() + CString("\xA7W")});
+  const CCombatant& other = defending ? *m_Attacker : *m_Defender;
+  variables.push_back({CString("RESULT"), Localised(playerLost ? "RESULT_LOSS" : "RESULT_WON")});
+  variables.push_back({CString("OTHER"), FormatCountryNames(other.GetUnits())});
+  variables.push_back({CString("OTHERRESULT"), Localised(playerLost ? "COMBAT_TRIUMPH" : "COMBAT_FLEE")});
+  variables.push_back({CString("SHIPS"), defending ? defenderShips : attackerShips});
+  variables.push_back({CString("THEIRSHIP"), defending ? attackerShips : defenderShips});
+  variables.push_back({CString("WINNER"), Localised(playerLost ? "COMBAT_WINNERTYPE_THEIR" : "COMBAT_WINNERTYPE_OUR")});
+  CString log;
+  for (const CString& line : m_InfoLines)
+  {
+    variables.push_back({CString("COMBATHISTORY"), line});
+    log += line;
+    log += "\n";
+  }
+  variables.push_back({CString("LOG"), log});
+  CMessageHandler& handler = CMessageHandler::Get();
+  CMessageType* type = handler.FindMessageType(CString("NAVALBATTLEOVER"));
+  // The null type of an unknown name is shared by every unknown name and keeps its layout.
+  if (type != &CMessageHandler::GetNullMessageType())
+    type->SetLayout(CMessageType::LAYOUT_COMBAT_HISTORY);
+  handler.HandleMessage(CMessage(type, variables, local, m_Location, other.GetCountries().GetHeadData()), &handler,
+                        &CMessageHandler::GotoProvince);
+}
+
+void CCombat::End()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CTorDate today = state != nullptr ? state->GetCurrentDate() : CTorDate();
+  const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
+  if (logging)
+    KLOG(LOG_COMBAT) << "combat end " << GetName() << " " << today.ToText() << std::endl;
+  if (m_War != nullptr)
+  {
+    std::vector<int32_t> booked;
+    int64_t manpower = 0;
+    int64_t money = 0;
+    const auto book = [&](const CList<CCountryTag>& side, const char* label)
+    {
+      for (const CCountryTag& tag : side)
+      {
+        const auto found = m_Losses.find(tag.GetIndex());
+        if (found == m_Losses.end())
+          continue;
+        const CGreatBattle& record = found->second;
+        m_War->AddLosses(tag.GetIndex(), record.ToLossRecord());
+        if (logging)
+          KLOG(LOG_COMBAT) << "combat loss " << label << " " << tag.GetTag() << " " << record.GetManpowerLost() << " "
+                           << record.GetMoneyLost() << " " << record.GetShipsLost() << std::endl;
+        if (CCountry* country = tag.GetCountry())
+          country->RecordCombatLosses(*this);
+        booked.push_back(tag.GetIndex());
+        manpower += record.GetManpowerLost();
+        money += record.GetMoneyLost();
+      }
+    };
+    book(m_War->GetAttackers(), "attacker");
+    book(m_War->GetDefenders(), "defender");
+    const bool great = manpower > GetDefine(DEFINE_MILITARY_GREATBATTLE_MP).GetTruncated() ||
+                       money > GetDefine(DEFINE_MILITARY_GREATBATTLE_EQ).GetTruncated();
+    if (great && state != nullptr)
+      for (const int32_t index : booked)
+      {
+        auto* entry = new CGreatBattle(m_Losses.at(index));
+        entry->SetProvinceId(m_Location != nullptr ? m_Location->GetId() : 0);
+        entry->SetCountryIndex(index);
+        entry->SetDate(today);
+        state->GetGreatBattles().Append(entry);
+      }
+  }
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->BombingStep();
+  for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
+    if (side != nullptr)
+      side->ReleaseUnits();
+  // The province forgets a bombing as its bombing and any other battle from its list alike.
+  if (m_Location != nullptr && m_Registered)
+    m_Location->RemoveCombat(this);
+  m_Registered = false;
 }

@@ -52,9 +52,12 @@ public:
   virtual int32_t GetTypeToken() const = 0;
   virtual int32_t GetKind() const = 0;
   virtual bool MayBeDecided() const { return true; }
-  // The start, the end and the hour of a battle come with the fighting.
+  // The start and the hour of a battle come with the fighting.
   virtual void Start() {}
-  virtual void End() {}
+  // Closes a battle being removed, decided or not: the war participants' losses go to the war and to their
+  // month's losses, a costly battle is kept as a great battle, the bomber side reports, the units are let go
+  // and the province no longer lists it.
+  virtual void End();
   virtual void HourlyUpdate() {}
   virtual void SetProvince(CProvince* province);
   // The attacker's strength over both sides' strengths, each at least 0.001.
@@ -166,11 +169,17 @@ public:
   // Once, and never for a convoy battle: the winner's and loser's losses become the game's last-battle figures
   // of the kind, a land victory raises the winning friends' relation towards the province's owner by 5.000,
   // and every country of both sides, winners first, counts the battle and fires its won or lost on-action with
-  // a scope seeded by one draw. The result messages come with the messages of a battle's end.
+  // a scope seeded by one draw. A local player who fought gets the result message; nothing else depends on
+  // the player.
   void DecideBattle(bool attackerBeaten);
   // The whole parts of the side's sizes by type, summed; the whole part of its losses.
   static int32_t GetSideSize(const CCombatant& side);
   static int32_t GetSideLosses(const CCombatant& side);
+  // The local player's result message of a decided battle: "LANDBATTLEOVER" or "AIRBATTLEOVER" with both
+  // sides' figures, "NAVALBATTLEOVER" with the ships sunk and the battle's info lines; none for a player who
+  // did not fight.
+  void SendResultMessage(bool attackerBeaten) const;
+  void SendNavalResultMessage(bool attackerBeaten) const;
 
   // --- What the units' movement reads: units attacking into the battle along their paths ---
   const CList<CUnit*>& GetAttackers() const { return m_Attackers; }

@@ -2,6 +2,7 @@
 // losses passed the defines' limits: what the country lost, the battle's province and the date it ended.
 #pragma once
 
+#include "combat/lossrecord.h"
 #include "core/date.h"
 
 #include <cstdint>
@@ -27,6 +28,12 @@ public:
   void SetCountryIndex(int32_t index) { m_CountryIndex = index; }
   const CTorDate& GetDate() const { return m_Date; }
   void SetDate(const CTorDate& date) { m_Date = date; }
+
+  // The five counters as a war or a month keeps them: manpower, money, regiments, air wings, ships.
+  SLossRecord ToLossRecord() const
+  {
+    return SLossRecord{{m_ManpowerLost, m_MoneyLost, m_RegimentsDestroyed, m_AirWingsDestroyed, m_ShipsLost}, m_Date};
+  }
 
 private:
   int32_t m_ManpowerLost = 0;

@@ -1,5 +1,6 @@
 #include "country/country.h"
 
+#include "combat/combat.h"
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/exception.h"
@@ -468,6 +469,19 @@ void CCountry::WriteCountryLoss(ScriptWriter& writer) const
     writer.WriteNamedObject(CString(period), CLossValues(values));
   }
   writer.EndBlock();
+}
+
+void CCountry::RecordCombatLosses(CCombat& combat)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CTorDate today = state != nullptr ? state->GetCurrentDate() : CTorDate();
+  const int32_t period = today.GetYear() * 100 + today.GetMonthOfYear();
+  auto month = m_CountryLoss.find(period);
+  if (month == m_CountryLoss.end())
+    month = m_CountryLoss.emplace(period, SLossRecord{{}, today}).first;
+  const CGreatBattle& battle = combat.GetLossRecord(GetCountryTag().GetIndex());
+  month->second.Add(battle.ToLossRecord());
+  KillRandomManpowerPops(CFixedPoint::FromRaw(battle.GetManpowerLost()));
 }
 
 void CCountry::ReadCountryLoss(ScriptReader& reader)

@@ -53,6 +53,7 @@
 class CAlign;
 class CBuilding;
 class CCasusBelli;
+class CCombat;
 class CCommand;
 class CConstruction;
 class CController;
@@ -293,6 +294,13 @@ public:
   // Losses by period: year x 100 + month index (0 to 11); a merged past year is keyed year x 100.
   std::map<int32_t, SLossRecord>& GetCountryLoss() { return m_CountryLoss; }
   const std::map<int32_t, SLossRecord>& GetCountryLoss() const { return m_CountryLoss; }
+  // The battle's losses of this country (a record made in the battle when it has none) added to this month's
+  // entry, made when missing; the men lost then leave the population.
+  void RecordCombatLosses(CCombat& combat);
+  // Stand-in until men lost leave the provinces' population: adds the manpower asked to a running total for the
+  // callers' tests, neither saved nor checksummed.
+  void KillRandomManpowerPops(CFixedPoint manpower) { m_ManpowerKillRequested = m_ManpowerKillRequested + manpower; }
+  CFixedPoint GetManpowerKillRequested() const { return m_ManpowerKillRequested; }
   const CList<CCountryTag>& GetHistoricalFriends() const { return m_HistoricalFriends; }
   void AddHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Append(tag); }
   // The first entry of the tag alone: a friend added twice stays once.
@@ -535,6 +543,7 @@ private:
   int32_t m_MajorRank = 0;
   int32_t m_AllianceRefreshCount = 0;
   int32_t m_RulesUpdateCount = 0;
+  CFixedPoint m_ManpowerKillRequested;
 
 public:
   // --- Relations, wars and pending diplomatic actions (country/relations.cpp, country/pendingactions.cpp) ---

@@ -1,17 +1,20 @@
 #include "combat/combat.h"
 
 #include "combat/battledisplay.h"
+#include "combat/battletext.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "messages/messagehandler.h"
 #include "script/keywords.h"
 #include "source/combat/combatworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "technology/techstatistics.h"
 #include "technology/technologystatus.h"
+#include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
 
@@ -585,5 +588,211 @@ TEST_F(DecisionTest, TheFiguresCutEachTypesSizeAndALandVictoryPleasesTheOwnersFr
   EXPECT_EQ(Country("AAA").GetRelation(Tag("AAA")).GetValue(), own);
   EXPECT_EQ(CCurrentGameState::GetInstance()->GetLastBattleLoss(0), CCombat::GetSideLosses(attacker));
   EXPECT_EQ(Fired().size(), 3u) << "counted whoever the local player is";
+}
+} // namespace
+
+namespace
+{
+class BattleEndTest : public CombatTest
+{
+protected:
+  // AAA attacks BBB in a war of their own; CCC fights on AAA's side without being in the war.
+  CLandCombat& WarBattle(int32_t aaaManpower, int32_t bbbManpower)
+  {
+    CLandCombat& battle = LandBattle();
+    battle.AddAttackingUnit(&Army(2, "CCC"));
+    battle.RegisterWithProvince();
+    battle.SetWar(&m_LongWar);
+    CGreatBattle& aaa = battle.GetLossRecord(Tag("AAA").GetIndex());
+    aaa.SetManpowerLost(aaaManpower);
+    aaa.SetMoneyLost(20);
+    aaa.SetRegimentsDestroyed(1);
+    CGreatBattle& bbb = battle.GetLossRecord(Tag("BBB").GetIndex());
+    bbb.SetManpowerLost(bbbManpower);
+    bbb.SetMoneyLost(10);
+    bbb.SetShipsLost(2);
+    battle.GetLossRecord(Tag("CCC").GetIndex()).SetManpowerLost(500);
+    return battle;
+  }
+  static std::array<int32_t, SLossRecord::COUNTER_COUNT> Month(const char* tag, int32_t period)
+  {
+    const auto& losses = Country(tag).GetCountryLoss();
+    const auto found = losses.find(period);
+    return found != losses.end() ? found->second.counters : std::array<int32_t, SLossRecord::COUNTER_COUNT>{-1};
+  }
+  void SetUp() override
+  {
+    CombatTest::SetUp();
+    m_LongWar.AddAttacker(Tag("AAA"));
+    m_LongWar.AddDefender(Tag("BBB"));
+    SetMilitaryDefine(DEFINE_MILITARY_GREATBATTLE_MP, CFixedPoint(60));
+    SetMilitaryDefine(DEFINE_MILITARY_GREATBATTLE_EQ, CFixedPoint(100));
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1937.3.10.5"));
+  }
+
+  CWar m_LongWar{CString("Long War")};
+};
+
+TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsACostlyBattleAsAGreatOne)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t period = 1937 * 100 + 2;
+  CLandCombat& first = WarBattle(30, 40);
+  CUnit& defender = *first.GetDefender()->GetUnits().GetHeadData();
+  first.End();
+  EXPECT_EQ(m_LongWar.FindLosses(Tag("AAA").GetIndex())->counters, (std::array<int32_t, 5>{30, 20, 1, 0, 0}));
+  EXPECT_EQ(m_LongWar.FindLosses(Tag("BBB").GetIndex())->counters, (std::array<int32_t, 5>{40, 10, 0, 0, 2}));
+  EXPECT_EQ(Month("AAA", period), (std::array<int32_t, 5>{30, 20, 1, 0, 0}));
+  EXPECT_TRUE(Country("CCC").GetCountryLoss().empty()) << "a country outside the war is passed over";
+  EXPECT_EQ(Country("AAA").GetManpowerKillRequested(), CFixedPoint::FromRaw(30));
+  EXPECT_EQ(Country("CCC").GetManpowerKillRequested(), CFixedPoint());
+
+  // 70 men lost is past the limit of 60: one record per war country, attackers first.
+  ASSERT_EQ(state.GetGreatBattles().GetSize(), 2);
+  const CGreatBattle& great = *state.GetGreatBattles().GetHeadData();
+  EXPECT_EQ(great.GetCountryIndex(), Tag("AAA").GetIndex());
+  EXPECT_EQ(great.GetProvinceId(), 3);
+  EXPECT_EQ(great.GetManpowerLost(), 30);
+  EXPECT_EQ(great.GetRegimentsDestroyed(), 1);
+  EXPECT_EQ(great.GetDate(), state.GetCurrentDate());
+  EXPECT_EQ(state.GetGreatBattles().GetTailData()->GetCountryIndex(), Tag("BBB").GetIndex());
+
+  EXPECT_TRUE(first.GetAttacker()->GetUnits().IsEmpty());
+  EXPECT_TRUE(first.GetDefender()->GetUnits().IsEmpty());
+  EXPECT_FALSE(defender.IsInCombat());
+  EXPECT_FALSE(Province(3)->GetCombats().Contains(&first));
+  EXPECT_FALSE(first.IsReported()) << "ending is not deciding";
+
+  // A second battle of the month adds to the same entry; 60 men is not past the limit, nor 30 in money.
+  WarBattle(30, 30).End();
+  EXPECT_EQ(Month("AAA", period), (std::array<int32_t, 5>{60, 40, 2, 0, 0}));
+  EXPECT_EQ(Month("BBB", period), (std::array<int32_t, 5>{70, 20, 0, 0, 4}));
+  EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
+
+  // Without a war nothing is booked, however costly.
+  CLandCombat& free = WarBattle(900, 900);
+  free.SetWar(nullptr);
+  free.End();
+  EXPECT_EQ(Month("AAA", period)[0], 60);
+  EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
+}
+} // namespace
+
+namespace
+{
+class ResultMessageTest : public DecisionTest
+{
+protected:
+  void SetUp() override
+  {
+    DecisionTest::SetUp();
+    for (const char* type : {"LANDBATTLEOVER", "AIRBATTLEOVER", "NAVALBATTLEOVER"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CMessageHandler::Get().ClearHandledMessages();
+  }
+  void TearDown() override
+  {
+    CMessageHandler::DestroyInstance();
+    DecisionTest::TearDown();
+  }
+  static std::string Text(const char* key)
+  {
+    return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()).GetCharPtr();
+  }
+  static std::string Value(const CMessage& message, const char* key)
+  {
+    const CString* value = message.FindTextVariable(key);
+    return value != nullptr ? value->GetCharPtr() : "<none>";
+  }
+};
+
+TEST_F(ResultMessageTest, OnlyAPlayerWhoFoughtIsToldTheResultFromItsOwnSideWhileEveryMachineCountsAlike)
+{
+  struct SCase
+  {
+    const char* local;
+    const char* result;
+    const char* ours;
+  };
+  // AAA and CCC attack, BBB defends and is beaten; REB is on neither side.
+  const SCase cases[] = {{"AAA", "RESULT_WON", "attacker"}, {"CCC", "RESULT_WON", "attacker"},
+                         {"BBB", "RESULT_LOSS", "defender"}, {"REB", nullptr, nullptr}};
+  std::vector<int32_t> draws;
+  for (const SCase& test : cases)
+  {
+    Reseed(7);
+    CMessageHandler::Get().ClearHandledMessages();
+    CCurrentGameState::GetInstance()->SetLocalCountry(Tag(test.local));
+    CLandCombat& battle = LandBattle();
+    battle.AddAttackingUnit(&Army(2, "CCC"));
+    battle.DecideBattle(false);
+    draws.push_back(NextRandom(RandomLocation("test", 1)));
+    const auto& handled = CMessageHandler::Get().GetHandledMessages();
+    if (test.result == nullptr)
+    {
+      EXPECT_TRUE(handled.empty()) << test.local;
+      continue;
+    }
+    ASSERT_EQ(handled.size(), 1u) << test.local;
+    const CMessage& message = handled[0];
+    const bool attacking = std::string(test.ours) == "attacker";
+    const CCombatant& own = attacking ? *battle.GetAttacker() : *battle.GetDefender();
+    const CCombatant& other = attacking ? *battle.GetDefender() : *battle.GetAttacker();
+    EXPECT_EQ(message.GetType()->GetName(), CString("LANDBATTLEOVER"));
+    EXPECT_EQ(message.GetFirstCountry(), Tag(test.local));
+    EXPECT_EQ(message.GetSecondCountry(), Tag("BBB")) << "the defender's first country, whichever side";
+    EXPECT_EQ(message.GetProvinceId(), 3);
+    EXPECT_EQ(Value(message, "WINORLOSE"), Text(attacking ? "YOU_WON" : "YOU_LOST")) << test.local;
+    EXPECT_EQ(Value(message, "RESULT"), Text(test.result)) << test.local;
+    EXPECT_EQ(Value(message, "OTHERRESULT"), Text(attacking ? "RESULT_LOSS" : "RESULT_WON")) << test.local;
+    EXPECT_EQ(Value(message, "USNUM"), std::to_string(CCombat::GetSideSize(own))) << test.local;
+    EXPECT_EQ(Value(message, "THEIRNUM"), std::to_string(CCombat::GetSideSize(other))) << test.local;
+    EXPECT_EQ(Value(message, "USLOSS"), std::to_string(CCombat::GetSideLosses(own))) << test.local;
+    EXPECT_EQ(Value(message, "OTHER"), std::string(FormatCountryNames(other.GetUnits()).GetCharPtr()));
+    EXPECT_EQ(Value(message, "OUREXHAUSTION"), "WE: \xA7Y" "0.00\xA7W%");
+    EXPECT_EQ(Value(message, "NAME"), std::string(battle.GetName().GetCharPtr()));
+  }
+  EXPECT_EQ(std::count(draws.begin(), draws.end(), draws[0]), 4) << "the player's side draws nothing more";
+}
+
+TEST_F(ResultMessageTest, ANavalResultShowsTheShipsSunkOnEachSideAndTheBattlesLines)
+{
+  CCurrentGameState::GetInstance()->SetLocalCountry(Tag("AAA"));
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9, "BBB", {"destroyer", "destroyer"});
+  battle.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  battle.AddDefendingUnit(&fleet);
+  auto& sunk = const_cast<CList<CSubUnit*>&>(battle.GetDefender()->GetSunkShips());
+  sunk.Append(fleet.GetSubUnits().front().get());
+  battle.AddInfoLine(CString("first"));
+  battle.AddInfoLine(CString("second"));
+  battle.DecideBattle(false);
+  const auto& handled = CMessageHandler::Get().GetHandledMessages();
+  ASSERT_EQ(handled.size(), 1u);
+  const CMessage& message = handled[0];
+  EXPECT_EQ(message.GetType()->GetLayout(), CMessageType::LAYOUT_COMBAT_HISTORY);
+  EXPECT_EQ(message.GetSecondCountry(), Tag("BBB"));
+  EXPECT_EQ(Value(message, "SHIPS"), Text("NONE")) << "the attacking player lost no ship";
+  EXPECT_EQ(Value(message, "THEIRSHIP"), std::string(FormatSubUnitList(sunk).GetCharPtr()));
+  EXPECT_EQ(Value(message, "RESULT"), Text("RESULT_WON"));
+  EXPECT_EQ(Value(message, "OTHERRESULT"), Text("COMBAT_FLEE"));
+  EXPECT_EQ(Value(message, "WINNER"), Text("COMBAT_WINNERTYPE_OUR"));
+  // The hour's stamp and the two lines, each once and in order; the log joins them.
+  std::vector<std::string> history;
+  for (const STextVariable& variable : message.GetTextVariables())
+    if (variable.key == CString("COMBATHISTORY"))
+      history.push_back(variable.value.GetCharPtr());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(history[2], "          second");
+  EXPECT_EQ(Value(message, "LOG"), history[0] + "\n" + history[1] + "\n" + history[2] + "\n");
+  EXPECT_EQ(Country("AAA").GetBattlesFought(2), 1);
+
+  sunk.RemoveAll();
+  CMessageHandler::Get().ClearHandledMessages();
+  CNavalCombat& unknown = Battle<CNavalCombat>(9);
+  unknown.AddAttackingUnit(&Unit(CUnit::KIND_NAVY, 9, "AAA", {"destroyer"}));
+  unknown.DecideBattle(false);
+  EXPECT_TRUE(CMessageHandler::Get().GetHandledMessages().empty()) << "no message against a side without a country";
+  EXPECT_EQ(Country("AAA").GetBattlesFought(2), 2) << "but the battle is counted";
 }
 } // namespace
