@@ -15,11 +15,15 @@ void ClearOwnerAreas()
 void ResetGameToStartDate(bool clearPlayers)
 {
   ClearOwnerAreas();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  // What the reset dates "now" (a province's last convoy attack, ...) takes the date a fresh game state starts
+  // from, not that of the game before: else a second new game differs from a first.
+  const CTorDate previous = state->GetCurrentDate();
+  state->SetCurrentDate(CTorDate());
   // The history's wars leave their pairs at peace while the countries still hold them, and its leaders
   // leave the units they command before the units go.
   HistoryDatabase* history = GetHistoryDatabase();
   history->Clear();
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
   state->Reset();
   if (clearPlayers)
     state->ResetPlayers();
@@ -28,7 +32,7 @@ void ResetGameToStartDate(bool clearPlayers)
   state->ClearLoadedFromSave();
   history->LoadAll();
   // The defines exist from the start-up on; without them the date stays.
-  if (const CDefines* defines = GetDefines())
-    state->SetCurrentDate(defines->GetStartDate());
+  const CDefines* defines = GetDefines();
+  state->SetCurrentDate(defines != nullptr ? defines->GetStartDate() : previous);
   history->ExecuteToStartDate(state->GetCurrentDate());
 }

@@ -231,3 +231,31 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
   EXPECT_EQ(Note(run.client, "shown"), "1");
   EXPECT_EQ(Note(run.host, "shown"), "0");
 }
+
+// Once play runs, a move of the history date changes nothing on either machine, whether the host or the
+// client sends it: the dates run on alike and every object agrees each day.
+TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](const char* moveTo)
+  {
+    return [moveTo](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, moveTo](int32_t day)
+      {
+        if (day == 1)
+          game.GetSession().PostCommand(std::make_unique<CSetHistoryDate>(CTorDate::FromText(moveTo)));
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["date"] = DateText(game);
+    };
+  };
+  const SRun run = RunTwoMachines(play("1950.1.1"), play("1945.1.1"));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  const std::string end = HoursAfterStart(DAYS * 24).ToText().GetCharPtr();
+  EXPECT_EQ(Note(run.host, "date"), end);
+  EXPECT_EQ(Note(run.client, "date"), end);
+}

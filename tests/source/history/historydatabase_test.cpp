@@ -270,9 +270,6 @@ TEST_F(HistoryDatabaseTest, ThereAndBackGivesTheChecksumsOfAStraightRun)
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CTorDate start = state.GetCurrentDate();
   const SChecksumExclusions machineLocal = MachineLocalMembers();
-  // Each run in a new game of its own after the first (a new game's reset dates the provinces' last convoy
-  // attack by the game before).
-  ResetGameToStartDate(false);
   database.ExecuteHistory(start, Date("1950.1.1"));
   const std::vector<SObjectChecksum> straight = ComputeObjectChecksums(state, machineLocal);
   ResetGameToStartDate(false);
@@ -283,3 +280,17 @@ TEST_F(HistoryDatabaseTest, ThereAndBackGivesTheChecksumsOfAStraightRun)
   EXPECT_EQ(DifferingObjects(roundTrip, straight), std::vector<std::string>{});
 }
 
+
+// A new game made after a game that has run on equals the first new game, object by object.
+TEST_F(HistoryDatabaseTest, ASecondNewGameEqualsTheFirst)
+{
+  StartAndReset();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const std::vector<SObjectChecksum> first = ComputeObjectChecksums(state, machineLocal);
+  state.SetCurrentDate(Date("1941.6.22"));
+  ResetGameToStartDate(false);
+  const std::vector<SObjectChecksum> second = ComputeObjectChecksums(state, machineLocal);
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(DifferingObjects(second, first), std::vector<std::string>{});
+}
