@@ -86,6 +86,51 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
 
 void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->RefreshMapColors(refreshFog); }
 
+bool CTorGraphicalMap::ColorForMode(int32_t mode)
+{
+  CProvinceManager& provinces = *m_ProvinceManager;
+  switch (mode)
+  {
+  case 1:
+    provinces.ColorPolitical();
+    return true;
+  case 3:
+    provinces.ColorRegions();
+    return true;
+  case 5:
+    provinces.ColorInfrastructure();
+    return true;
+  case 12:
+    provinces.ColorRevoltRisk();
+    return true;
+  case 13:
+    provinces.ColorTerrain();
+    return true;
+  default:
+    return false;
+  }
+}
+
+void CTorGraphicalMap::ShowMapMode(int32_t mode)
+{
+  ColorForMode(mode);
+  m_ShownMapMode = mode;
+  RefreshMapColors(false);
+}
+
+void CTorGraphicalMap::ShowMapMode1() { ShowMapMode(1); }
+void CTorGraphicalMap::ShowMapMode3() { ShowMapMode(3); }
+void CTorGraphicalMap::ShowMapMode5() { ShowMapMode(5); }
+void CTorGraphicalMap::ShowMapMode12() { ShowMapMode(12); }
+void CTorGraphicalMap::ShowMapMode13() { ShowMapMode(13); }
+
+void CTorGraphicalMap::RefreshAll()
+{
+  if (!ColorForMode(m_ShownMapMode))
+    m_ProvinceManager->ColorDefault();
+  RefreshMapColors(true);
+}
+
 void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {
   m_ProvinceManager->RenderView(camera, view);

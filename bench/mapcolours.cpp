@@ -1,0 +1,23 @@
+// The map-mode colours of the generated large world on the recording back end: switching to the political mode
+// colours every province and refills the map's colour textures (goal 3 ms).
+#include "benchgraphicalmap.h"
+
+#include "graphics/provincemanager.h"
+#include "graphics/torgraphicalmap.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void BM_ShowPoliticalModeLarge(benchmark::State& state)
+{
+  OverGraphicalMap(state, true,
+                   [](benchmark::State& s, CProvinceManager& manager, CMapCamera&, const CMap&)
+                   {
+                     CTorGraphicalMap* graphical = manager.GetGraphicalMap();
+                     for (auto _ : s)
+                       graphical->ShowMapMode1();
+                   });
+}
+BENCHMARK(BM_ShowPoliticalModeLarge)->Unit(benchmark::kMillisecond);
+} // namespace

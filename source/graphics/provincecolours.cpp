@@ -1,0 +1,230 @@
+// The province manager's map-mode colourings: the two colours of every province entry for the map mode shown.
+#include "graphics/provincemanager.h"
+
+#include "country/country.h"
+#include "gfx/color.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/terrain.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+// What each colouring reads of every province.
+struct SProvinceView
+{
+  bool land = false;
+  CCountryTag owner;
+  CCountryTag controller;
+};
+
+SProvinceView ViewOf(const CProvinceGraphics& entry)
+{
+  SProvinceView view;
+  view.land = entry.GetTemplate() != nullptr && entry.GetTemplate()->IsLand();
+  if (const CProvince* province = entry.GetProvince(); province != nullptr)
+  {
+    view.owner = province->GetOwner();
+    view.controller = province->GetController();
+  }
+  return view;
+}
+
+CCountryTag PlayerTag()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
+}
+
+bool IsFogOn()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && state->IsFogOfWar();
+}
+
+// Opaque white for a tag without country.
+CColor CountryColor(const CCountryTag& tag)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCountry* country = state != nullptr && tag.IsValid() ? state->GetCountry(tag.GetIndex()) : nullptr;
+  return country != nullptr ? country->GetColor() : CColor();
+}
+
+uint32_t Argb(float red, float green, float blue) { return CColor(red, green, blue, 1.0f).ToArgb(); }
+
+void SetBoth(CProvinceGraphics& entry, uint32_t colour)
+{
+  entry.SetMapColor(colour);
+  entry.SetSecondColor(colour);
+}
+
+// Until provinces keep what each country knows of them, the player knows every province fully.
+constexpr int32_t INTELLIGENCE_LEVEL = 10;
+
+} // namespace
+
+float CProvinceManager::VisibilityFactor(const CProvinceGraphics&)
+{
+  return !IsFogOn() || INTELLIGENCE_LEVEL >= 2 ? 1.0f : 0.5f;
+}
+
+void CProvinceManager::ColorDefault()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const SProvinceView view = ViewOf(*entry);
+    if (!view.owner.IsValid())
+    {
+      SetBoth(*entry, UNOWNED_COLOR);
+      continue;
+    }
+    entry->SetMapColor(CountryColor(view.owner).ToArgb());
+    entry->SetSecondColor(CountryColor(view.controller.IsValid() ? view.controller : view.owner).ToArgb());
+  }
+}
+
+void CProvinceManager::ColorPolitical()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const SProvinceView view = ViewOf(*entry);
+    const float f = VisibilityFactor(*entry);
+    const CCountryTag& controller = view.controller.IsValid() ? view.controller : view.owner;
+    if (!view.owner.IsValid())
+      SetBoth(*entry, UNOWNED_COLOR);
+    else if (view.land)
+    {
+      // The owner colours the province, an occupier shows in the second colour.
+      entry->SetMapColor(CountryColor(view.owner).Scale(f).ToArgb());
+      entry->SetSecondColor(CountryColor(controller).Scale(f).ToArgb());
+    }
+    else
+    {
+      entry->SetSecondColor(CountryColor(view.owner).Scale(0.5f).ToArgb());
+      entry->SetMapColor(controller == view.owner ? Argb(f, f, f) : CountryColor(controller).Scale(0.5f).ToArgb());
+    }
+  }
+}
+
+void CProvinceManager::ColorTerrain()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const CTerrain* terrain = entry->GetTemplate() != nullptr ? entry->GetTemplate()->GetTerrain() : nullptr;
+    SetBoth(*entry, terrain != nullptr ? terrain->GetColor().Scale(VisibilityFactor(*entry)).ToArgb() : UNOWNED_COLOR);
+  }
+}
+
+void CProvinceManager::ColorRegions()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const float f = VisibilityFactor(*entry);
+    // The in-game controller's continent switch is off until that controller keeps one.
+    const CProvince* province = entry->GetProvince();
+    if (province != nullptr && !province->GetRegions().empty() && province->GetRegions().front() != nullptr)
+      SetBoth(*entry, province->GetRegions().front()->GetColor().Scale(f).ToArgb());
+    else
+      SetBoth(*entry, Argb(f / 2, f / 2, f / 2));
+  }
+}
+
+void CProvinceManager::ColorRevoltRisk()
+{
+  const CCountryTag player = PlayerTag();
+  const bool fogOff = !IsFogOn();
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const SProvinceView view = ViewOf(*entry);
+    const CProvince* province = entry->GetProvince();
+    const float f = VisibilityFactor(*entry);
+    uint32_t colour = Argb(0.9f * f, 0.9f * f, 0.9f * f);
+    const bool known = (player.IsValid() && view.controller == player) || fogOff || INTELLIGENCE_LEVEL >= 3;
+    if (province != nullptr && known)
+    {
+      const int32_t risk = province->CalcRevoltRisk().GetRaw();
+      const float l = std::min(1.0f, static_cast<float>(risk) / 1000.0f / 15.0f * 0.3f + 0.7f);
+      if (risk > 4000)
+        colour = Argb(l * f, 0.3f * f, 0.3f * f);
+      else if (risk >= 2000)
+        colour = Argb(0.9f * f, 0.6f * f, 0.3f * f);
+      else if (risk >= 1)
+        colour = Argb(0.9f * f, 0.9f * f, 0.3f * f);
+      else
+        colour = Argb(0.3f, 0.9f, 0.3f);
+    }
+    SetBoth(*entry, colour);
+    // Rebels holding the province show in the second colour, deeper with every unit there.
+    if (province != nullptr && IsRebelTag(view.controller) && (fogOff || INTELLIGENCE_LEVEL >= 3))
+    {
+      const int32_t units = province->GetUnits().GetSize();
+      const float n = units == 0 ? 0.1f : static_cast<float>(units);
+      entry->SetSecondColor(Argb(std::min(1.0f, 0.3f * n + 0.7f) * f, 0.3f * f, 0.3f * f));
+    }
+    if (!view.land && view.owner.IsValid())
+    {
+      entry->SetMapColor(Argb(0.4f * f, 0.4f * f, 0.5f * f));
+      entry->SetSecondColor(Argb(f, f, f));
+    }
+  }
+}
+
+void CProvinceManager::ColorInfrastructure()
+{
+  // The first row the value reaches, from the top.
+  struct SBand
+  {
+    float least;
+    float red;
+    float green;
+  };
+  static constexpr std::array<SBand, 10> BANDS = {{{10, 0, 1.0f},
+                                                   {9, 0, 0.9f},
+                                                   {8, 0, 0.7f},
+                                                   {7, 0.2f, 0.6f},
+                                                   {6, 0.6f, 0.6f},
+                                                   {5, 1.0f, 1.0f},
+                                                   {4, 1.0f, 0.3f},
+                                                   {3, 0.8f, 0.1f},
+                                                   {2, 0.6f, 0},
+                                                   {1, 0.1f, 0}}};
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    uint32_t colour = Argb(0, 0, 0);
+    const CProvince* province = entry->GetProvince();
+    if (province != nullptr)
+    {
+      const int32_t raw = province->GetProvinceModifier().GetValueFlexible(MODIFIER_INFRASTRUCTURE).GetRaw();
+      const float v = static_cast<float>(raw) / 1000.0f * 10.0f;
+      const auto band = std::find_if(BANDS.begin(), BANDS.end(), [v](const SBand& b) { return v >= b.least; });
+      if (band != BANDS.end())
+        colour = Argb(band->red, band->green, 0);
+    }
+    // The priority flag the province view toggles is not kept yet, so the map colour is never the blue.
+    SetBoth(*entry, colour);
+  }
+}
