@@ -228,3 +228,100 @@ void CProvinceManager::ColorInfrastructure()
     SetBoth(*entry, colour);
   }
 }
+
+namespace
+{
+// The terrain's colour scaled by f; grey without terrain.
+uint32_t TerrainColor(const CProvinceGraphics& entry, float f)
+{
+  const CTerrain* terrain = entry.GetTemplate() != nullptr ? entry.GetTemplate()->GetTerrain() : nullptr;
+  return terrain != nullptr ? terrain->GetColor().Scale(f).ToArgb() : CProvinceManager::UNOWNED_COLOR;
+}
+
+// How frozen the province is, 0 to 1; the weather keeps no frost yet, so none is.
+float Frost(const CProvince*) { return 0.0f; }
+} // namespace
+
+void CProvinceManager::ColorFrozen()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const SProvinceView view = ViewOf(*entry);
+    const float f = VisibilityFactor(*entry);
+    if (view.land && view.owner.IsValid())
+      SetBoth(*entry, Argb(f, f, Frost(entry->GetProvince())));
+    else if (view.land)
+      SetBoth(*entry, TerrainColor(*entry, 1.0f));
+    else
+    {
+      entry->SetMapColor(TerrainColor(*entry, 1.0f));
+      entry->SetSecondColor(view.owner.IsValid() ? Argb(f, f, f) : TerrainColor(*entry, 1.0f));
+    }
+  }
+}
+
+void CProvinceManager::ColorFrozenStatic()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const SProvinceView view = ViewOf(*entry);
+    const float f = VisibilityFactor(*entry);
+    if (view.land && view.owner.IsValid())
+      SetBoth(*entry, Argb(f, f, Frost(entry->GetProvince())));
+    else if (view.owner.IsValid())
+    {
+      entry->SetMapColor(TerrainColor(*entry, f));
+      entry->SetSecondColor(Argb(f, f, f));
+    }
+    else
+    {
+      if (!m_HasStaticColor)
+      {
+        m_StaticColor = TerrainColor(*entry, f);
+        m_HasStaticColor = true;
+      }
+      SetBoth(*entry, m_StaticColor);
+    }
+  }
+}
+
+void CProvinceManager::ColorIndustry()
+{
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+  {
+    CProvinceGraphics* entry = m_Entries[i];
+    if (entry == nullptr)
+      continue;
+    const float f = VisibilityFactor(*entry);
+    uint32_t colour = Argb(0.9f * f, 0.9f * f, 0.9f * f);
+    const CProvince* province = entry->GetProvince();
+    const int32_t v = province != nullptr ? province->GetProvinceModifier().GetValueFlexible(MODIFIER_IC).GetRaw() : 0;
+    if (v > 0)
+    {
+      const bool known = !IsFogOn() || INTELLIGENCE_LEVEL > 0;
+      const float g = known ? std::min(1.0f, static_cast<float>(v) / 1000.0f / 10.0f * 0.5f + 0.5f) : 0.5f;
+      colour = Argb(0.3f * f, g * f, 0.3f * f);
+    }
+    SetBoth(*entry, colour);
+  }
+}
+
+void CProvinceManager::ColorIntelligence()
+{
+  // No country runs spy missions yet, so every province shows the player's level on it.
+  const int32_t level = IsFogOn() ? INTELLIGENCE_LEVEL : 10;
+  uint32_t colour = Argb(0.2f, std::min(1.0f, static_cast<float>(level) / 10.0f + 0.2f), 0.2f);
+  if (level == 0)
+    colour = Argb(0.3f, 0, 0);
+  else if (level == 1)
+    colour = Argb(0.2f, 0.3f, 0);
+  for (size_t i = 1; i < m_Entries.size(); ++i)
+    if (m_Entries[i] != nullptr)
+      SetBoth(*m_Entries[i], colour);
+}

@@ -215,6 +215,13 @@ public:
   void ColorRegions();
   void ColorRevoltRisk();
   void ColorInfrastructure();
+  // Owned land by how frozen it is, the rest by its terrain; an owned sea's second colour grey.
+  void ColorFrozen();
+  // As ColorFrozen for owned provinces; every other one keeps, for the manager's life, the colour the first
+  // of them had.
+  void ColorFrozenStatic();
+  void ColorIndustry();
+  void ColorIntelligence();
   // The packed colour of provinces without owner.
   static constexpr uint32_t UNOWNED_COLOR = 0x99999999u;
   // 1 when the fog of war is off or the player knows the province well enough (level 2 or more), else 0.5.
@@ -344,6 +351,9 @@ private:
   };
 
   void ClearLabelSlots();
+  // ColorFrozenStatic's colour of provinces neither owned nor sea, once the first was coloured.
+  bool m_HasStaticColor = false;
+  uint32_t m_StaticColor = 0;
   void ReleaseQuadTextures();
   // After a block is loaded: the texture from its file, or drawn when there is none.
   void PrepareLoadedQuadTexture(int32_t quad);

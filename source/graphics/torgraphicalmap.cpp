@@ -91,6 +91,9 @@ bool CTorGraphicalMap::ColorForMode(int32_t mode)
   CProvinceManager& provinces = *m_ProvinceManager;
   switch (mode)
   {
+  case 0:
+    provinces.ColorFrozen();
+    return true;
   case 1:
     provinces.ColorPolitical();
     return true;
@@ -99,6 +102,15 @@ bool CTorGraphicalMap::ColorForMode(int32_t mode)
     return true;
   case 5:
     provinces.ColorInfrastructure();
+    return true;
+  case 6:
+    provinces.ColorIntelligence();
+    return true;
+  case 10:
+    provinces.ColorIndustry();
+    return true;
+  case 11:
+    provinces.ColorFrozenStatic();
     return true;
   case 12:
     provinces.ColorRevoltRisk();
@@ -118,9 +130,13 @@ void CTorGraphicalMap::ShowMapMode(int32_t mode)
   RefreshMapColors(false);
 }
 
+void CTorGraphicalMap::ShowMapMode0() { ShowMapMode(0); }
 void CTorGraphicalMap::ShowMapMode1() { ShowMapMode(1); }
 void CTorGraphicalMap::ShowMapMode3() { ShowMapMode(3); }
 void CTorGraphicalMap::ShowMapMode5() { ShowMapMode(5); }
+void CTorGraphicalMap::ShowMapMode6() { ShowMapMode(6); }
+void CTorGraphicalMap::ShowMapMode10() { ShowMapMode(10); }
+void CTorGraphicalMap::ShowMapMode11() { ShowMapMode(11); }
 void CTorGraphicalMap::ShowMapMode12() { ShowMapMode(12); }
 void CTorGraphicalMap::ShowMapMode13() { ShowMapMode(13); }
 

@@ -82,9 +82,13 @@ public:
   // under the front end), and the map's textures and fog of war refilled.
   void RefreshAll();
   // The map-mode switches: the mode's colouring, then the textures without the fog of war.
+  void ShowMapMode0();
   void ShowMapMode1();
   void ShowMapMode3();
   void ShowMapMode5();
+  void ShowMapMode6();
+  void ShowMapMode10();
+  void ShowMapMode11();
   void ShowMapMode12();
   void ShowMapMode13();
   // The mode last switched on; -1 while none was.

@@ -214,3 +214,57 @@ TEST_F(ProvinceColoursTest, RefreshAllKeepsTheModeLastShown)
   EXPECT_EQ(graphical.GetShownMapMode(), 3);
   EXPECT_NE(entry.GetMapColor(), yellow);
 }
+
+// Factories green the province by their share up to 10; none leaves it light grey.
+TEST_F(ProvinceColoursTest, IndustryGreensByFactories)
+{
+  struct SCase
+  {
+    int32_t raw;
+    uint32_t colour;
+  };
+  for (const SCase& c : {SCase{0, Argb(0.9f, 0.9f, 0.9f)}, SCase{4000, Argb(0.3f, 0.7f, 0.3f)},
+                         SCase{10000, Argb(0.3f, 1, 0.3f)}, SCase{25000, Argb(0.3f, 1, 0.3f)}})
+  {
+    SCOPED_TRACE(c.raw);
+    CProvinceModifier& modifier = Province(m_Land).GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({CFixedPoint::FromRaw(c.raw), CModifierDefinition::Get(MODIFIER_IC)});
+    m_World->ColorIndustry();
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
+  }
+}
+
+// Owned land shows its frost over yellow, unowned land its terrain, an owned sea a grey second colour; in the
+// static mode the colour of the unowned provinces is fixed by the first of them and kept after terrains change.
+TEST_F(ProvinceColoursTest, WeatherModesColourByOwnershipAndKeepTheStaticColour)
+{
+  const uint32_t terrain = Entry(m_Land).GetTemplate()->GetTerrain()->GetColor().ToArgb();
+  Hold(m_Land, m_West, m_West);
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(1, 1, 0));
+  Hold(m_Land, CCountryTag(), CCountryTag());
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), terrain);
+  ASSERT_NE(m_Sea, 0);
+  Hold(m_Sea, m_West, m_West);
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Sea).GetSecondColor(), Argb(1, 1, 1));
+
+  m_World->ColorFrozenStatic();
+  const uint32_t kept = Entry(m_Land).GetMapColor();
+  const int32_t land = m_Land;
+  // Another unowned province of another terrain still gets the first one's colour.
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && !entry->GetProvince()->GetOwner().IsValid() &&
+        entry->GetProvinceId() != land)
+    {
+      EXPECT_EQ(entry->GetMapColor(), kept) << entry->GetProvinceId();
+      break;
+    }
+  CTerrain* own = Entry(m_Land).GetTemplate()->GetTerrain();
+  Entry(m_Land).GetTemplate()->SetTerrain(nullptr);
+  m_World->ColorFrozenStatic();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), kept);
+  Entry(m_Land).GetTemplate()->SetTerrain(own);
+}
