@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -67,6 +68,21 @@ void SetBoth(CProvinceGraphics& entry, uint32_t colour)
 // Until provinces keep what each country knows of them, the player knows every province fully.
 constexpr int32_t INTELLIGENCE_LEVEL = 10;
 
+// The terrain's colour scaled by f; grey without terrain.
+uint32_t TerrainColor(const CProvinceGraphics& entry, float f)
+{
+  const CTerrain* terrain = entry.GetTemplate() != nullptr ? entry.GetTemplate()->GetTerrain() : nullptr;
+  return terrain != nullptr ? terrain->GetColor().Scale(f).ToArgb() : CProvinceManager::UNOWNED_COLOR;
+}
+
+// The colouring run over the entries from index 1 on (index 0 is the null entry), holes skipped.
+template <typename Colouring> void ForEachEntry(const std::vector<CProvinceGraphics*>& entries, Colouring colour)
+{
+  for (size_t i = 1; i < entries.size(); ++i)
+    if (entries[i] != nullptr)
+      colour(*entries[i]);
+}
+
 } // namespace
 
 float CProvinceManager::VisibilityFactor(const CProvinceGraphics&)
@@ -76,89 +92,77 @@ float CProvinceManager::VisibilityFactor(const CProvinceGraphics&)
 
 void CProvinceManager::ColorDefault()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const SProvinceView view = ViewOf(*entry);
+    const SProvinceView view = ViewOf(entry);
     if (!view.owner.IsValid())
     {
-      SetBoth(*entry, UNOWNED_COLOR);
-      continue;
+      SetBoth(entry, UNOWNED_COLOR);
+      return;
     }
-    entry->SetMapColor(CountryColor(view.owner).ToArgb());
-    entry->SetSecondColor(CountryColor(view.controller.IsValid() ? view.controller : view.owner).ToArgb());
-  }
+    entry.SetMapColor(CountryColor(view.owner).ToArgb());
+    entry.SetSecondColor(CountryColor(view.controller.IsValid() ? view.controller : view.owner).ToArgb());
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorPolitical()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const SProvinceView view = ViewOf(*entry);
-    const float f = VisibilityFactor(*entry);
+    const SProvinceView view = ViewOf(entry);
+    const float f = VisibilityFactor(entry);
     const CCountryTag& controller = view.controller.IsValid() ? view.controller : view.owner;
     if (!view.owner.IsValid())
-      SetBoth(*entry, UNOWNED_COLOR);
+      SetBoth(entry, UNOWNED_COLOR);
     else if (view.land)
     {
       // The owner colours the province, an occupier shows in the second colour.
-      entry->SetMapColor(CountryColor(view.owner).Scale(f).ToArgb());
-      entry->SetSecondColor(CountryColor(controller).Scale(f).ToArgb());
+      entry.SetMapColor(CountryColor(view.owner).Scale(f).ToArgb());
+      entry.SetSecondColor(CountryColor(controller).Scale(f).ToArgb());
     }
     else
     {
-      entry->SetSecondColor(CountryColor(view.owner).Scale(0.5f).ToArgb());
-      entry->SetMapColor(controller == view.owner ? Argb(f, f, f) : CountryColor(controller).Scale(0.5f).ToArgb());
+      entry.SetSecondColor(CountryColor(view.owner).Scale(0.5f).ToArgb());
+      entry.SetMapColor(controller == view.owner ? Argb(f, f, f) : CountryColor(controller).Scale(0.5f).ToArgb());
     }
-  }
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorTerrain()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const CTerrain* terrain = entry->GetTemplate() != nullptr ? entry->GetTemplate()->GetTerrain() : nullptr;
-    SetBoth(*entry, terrain != nullptr ? terrain->GetColor().Scale(VisibilityFactor(*entry)).ToArgb() : UNOWNED_COLOR);
-  }
+    SetBoth(entry, TerrainColor(entry, VisibilityFactor(entry)));
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorRegions()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const float f = VisibilityFactor(*entry);
+    const float f = VisibilityFactor(entry);
     // The in-game controller's continent switch is off until that controller keeps one.
-    const CProvince* province = entry->GetProvince();
+    const CProvince* province = entry.GetProvince();
     if (province != nullptr && !province->GetRegions().empty() && province->GetRegions().front() != nullptr)
-      SetBoth(*entry, province->GetRegions().front()->GetColor().Scale(f).ToArgb());
+      SetBoth(entry, province->GetRegions().front()->GetColor().Scale(f).ToArgb());
     else
-      SetBoth(*entry, Argb(f / 2, f / 2, f / 2));
-  }
+      SetBoth(entry, Argb(f / 2, f / 2, f / 2));
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorRevoltRisk()
 {
   const CCountryTag player = PlayerTag();
   const bool fogOff = !IsFogOn();
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const SProvinceView view = ViewOf(*entry);
-    const CProvince* province = entry->GetProvince();
-    const float f = VisibilityFactor(*entry);
+    const SProvinceView view = ViewOf(entry);
+    const CProvince* province = entry.GetProvince();
+    const float f = VisibilityFactor(entry);
     uint32_t colour = Argb(0.9f * f, 0.9f * f, 0.9f * f);
     const bool known = (player.IsValid() && view.controller == player) || fogOff || INTELLIGENCE_LEVEL >= 3;
     if (province != nullptr && known)
@@ -174,20 +178,21 @@ void CProvinceManager::ColorRevoltRisk()
       else
         colour = Argb(0.3f, 0.9f, 0.3f);
     }
-    SetBoth(*entry, colour);
+    SetBoth(entry, colour);
     // Rebels holding the province show in the second colour, deeper with every unit there.
     if (province != nullptr && IsRebelTag(view.controller) && (fogOff || INTELLIGENCE_LEVEL >= 3))
     {
       const int32_t units = province->GetUnits().GetSize();
       const float n = units == 0 ? 0.1f : static_cast<float>(units);
-      entry->SetSecondColor(Argb(std::min(1.0f, 0.3f * n + 0.7f) * f, 0.3f * f, 0.3f * f));
+      entry.SetSecondColor(Argb(std::min(1.0f, 0.3f * n + 0.7f) * f, 0.3f * f, 0.3f * f));
     }
     if (!view.land && view.owner.IsValid())
     {
-      entry->SetMapColor(Argb(0.4f * f, 0.4f * f, 0.5f * f));
-      entry->SetSecondColor(Argb(f, f, f));
+      entry.SetMapColor(Argb(0.4f * f, 0.4f * f, 0.5f * f));
+      entry.SetSecondColor(Argb(f, f, f));
     }
-  }
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorInfrastructure()
@@ -209,13 +214,10 @@ void CProvinceManager::ColorInfrastructure()
                                                    {3, 0.8f, 0.1f},
                                                    {2, 0.6f, 0},
                                                    {1, 0.1f, 0}}};
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
     uint32_t colour = Argb(0, 0, 0);
-    const CProvince* province = entry->GetProvince();
+    const CProvince* province = entry.GetProvince();
     if (province != nullptr)
     {
       const int32_t raw = province->GetProvinceModifier().GetValueFlexible(MODIFIER_INFRASTRUCTURE).GetRaw();
@@ -225,82 +227,69 @@ void CProvinceManager::ColorInfrastructure()
         colour = Argb(band->red, band->green, 0);
     }
     // The priority flag the province view toggles is not kept yet, so the map colour is never the blue.
-    SetBoth(*entry, colour);
-  }
+    SetBoth(entry, colour);
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 namespace
 {
-// The terrain's colour scaled by f; grey without terrain.
-uint32_t TerrainColor(const CProvinceGraphics& entry, float f)
-{
-  const CTerrain* terrain = entry.GetTemplate() != nullptr ? entry.GetTemplate()->GetTerrain() : nullptr;
-  return terrain != nullptr ? terrain->GetColor().Scale(f).ToArgb() : CProvinceManager::UNOWNED_COLOR;
-}
-
 // How frozen the province is, 0 to 1; the weather keeps no frost yet, so none is.
 float Frost(const CProvince*) { return 0.0f; }
 } // namespace
 
 void CProvinceManager::ColorFrozen()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const SProvinceView view = ViewOf(*entry);
-    const float f = VisibilityFactor(*entry);
+    const SProvinceView view = ViewOf(entry);
+    const float f = VisibilityFactor(entry);
     if (view.land && view.owner.IsValid())
-      SetBoth(*entry, Argb(f, f, Frost(entry->GetProvince())));
+      SetBoth(entry, Argb(f, f, Frost(entry.GetProvince())));
     else if (view.land)
-      SetBoth(*entry, TerrainColor(*entry, 1.0f));
+      SetBoth(entry, TerrainColor(entry, 1.0f));
     else
     {
-      entry->SetMapColor(TerrainColor(*entry, 1.0f));
-      entry->SetSecondColor(view.owner.IsValid() ? Argb(f, f, f) : TerrainColor(*entry, 1.0f));
+      entry.SetMapColor(TerrainColor(entry, 1.0f));
+      entry.SetSecondColor(view.owner.IsValid() ? Argb(f, f, f) : TerrainColor(entry, 1.0f));
     }
-  }
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorFrozenStatic()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const SProvinceView view = ViewOf(*entry);
-    const float f = VisibilityFactor(*entry);
+    const SProvinceView view = ViewOf(entry);
+    const float f = VisibilityFactor(entry);
     if (view.land && view.owner.IsValid())
-      SetBoth(*entry, Argb(f, f, Frost(entry->GetProvince())));
+      SetBoth(entry, Argb(f, f, Frost(entry.GetProvince())));
     else if (view.owner.IsValid())
     {
-      entry->SetMapColor(TerrainColor(*entry, f));
-      entry->SetSecondColor(Argb(f, f, f));
+      entry.SetMapColor(TerrainColor(entry, f));
+      entry.SetSecondColor(Argb(f, f, f));
     }
     else
     {
       if (!m_HasStaticColor)
       {
-        m_StaticColor = TerrainColor(*entry, f);
+        m_StaticColor = TerrainColor(entry, f);
         m_HasStaticColor = true;
       }
-      SetBoth(*entry, m_StaticColor);
+      SetBoth(entry, m_StaticColor);
     }
-  }
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorIndustry()
 {
-  for (size_t i = 1; i < m_Entries.size(); ++i)
+  const auto paint = [&](CProvinceGraphics& entry)
   {
-    CProvinceGraphics* entry = m_Entries[i];
-    if (entry == nullptr)
-      continue;
-    const float f = VisibilityFactor(*entry);
+    const float f = VisibilityFactor(entry);
     uint32_t colour = Argb(0.9f * f, 0.9f * f, 0.9f * f);
-    const CProvince* province = entry->GetProvince();
+    const CProvince* province = entry.GetProvince();
     const int32_t v = province != nullptr ? province->GetProvinceModifier().GetValueFlexible(MODIFIER_IC).GetRaw() : 0;
     if (v > 0)
     {
@@ -308,8 +297,9 @@ void CProvinceManager::ColorIndustry()
       const float g = known ? std::min(1.0f, static_cast<float>(v) / 1000.0f / 10.0f * 0.5f + 0.5f) : 0.5f;
       colour = Argb(0.3f * f, g * f, 0.3f * f);
     }
-    SetBoth(*entry, colour);
-  }
+    SetBoth(entry, colour);
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 void CProvinceManager::ColorIntelligence()
@@ -321,7 +311,5 @@ void CProvinceManager::ColorIntelligence()
     colour = Argb(0.3f, 0, 0);
   else if (level == 1)
     colour = Argb(0.2f, 0.3f, 0);
-  for (size_t i = 1; i < m_Entries.size(); ++i)
-    if (m_Entries[i] != nullptr)
-      SetBoth(*m_Entries[i], colour);
+  ForEachEntry(m_Entries, [colour](CProvinceGraphics& entry) { SetBoth(entry, colour); });
 }

@@ -9,6 +9,8 @@
 #include "map/map.h"
 #include "scene/graphicalobject.h"
 
+#include <algorithm>
+
 namespace
 {
 CTorGraphicalMap*& TheMap()
@@ -88,39 +90,25 @@ void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->Re
 
 bool CTorGraphicalMap::ColorForMode(int32_t mode)
 {
-  CProvinceManager& provinces = *m_ProvinceManager;
-  switch (mode)
+  struct SRule
   {
-  case 0:
-    provinces.ColorFrozen();
-    return true;
-  case 1:
-    provinces.ColorPolitical();
-    return true;
-  case 3:
-    provinces.ColorRegions();
-    return true;
-  case 5:
-    provinces.ColorInfrastructure();
-    return true;
-  case 6:
-    provinces.ColorIntelligence();
-    return true;
-  case 10:
-    provinces.ColorIndustry();
-    return true;
-  case 11:
-    provinces.ColorFrozenStatic();
-    return true;
-  case 12:
-    provinces.ColorRevoltRisk();
-    return true;
-  case 13:
-    provinces.ColorTerrain();
-    return true;
-  default:
+    int32_t mode;
+    void (CProvinceManager::*colour)();
+  };
+  static constexpr std::array<SRule, 9> RULES = {{{0, &CProvinceManager::ColorFrozen},
+                                                  {1, &CProvinceManager::ColorPolitical},
+                                                  {3, &CProvinceManager::ColorRegions},
+                                                  {5, &CProvinceManager::ColorInfrastructure},
+                                                  {6, &CProvinceManager::ColorIntelligence},
+                                                  {10, &CProvinceManager::ColorIndustry},
+                                                  {11, &CProvinceManager::ColorFrozenStatic},
+                                                  {12, &CProvinceManager::ColorRevoltRisk},
+                                                  {13, &CProvinceManager::ColorTerrain}}};
+  const auto rule = std::find_if(RULES.begin(), RULES.end(), [mode](const SRule& r) { return r.mode == mode; });
+  if (rule == RULES.end())
     return false;
-  }
+  (m_ProvinceManager.get()->*rule->colour)();
+  return true;
 }
 
 void CTorGraphicalMap::ShowMapMode(int32_t mode)
