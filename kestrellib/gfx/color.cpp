@@ -73,6 +73,12 @@ uint32_t CColor::Pack(int32_t blueBits, int32_t greenBits, int32_t redBits, int3
   return packed;
 }
 
+CColor CColor::Scale(float k) const
+{
+  return CColor(std::min(m_Red * k, 1.0f), std::min(m_Green * k, 1.0f), std::min(m_Blue * k, 1.0f),
+                std::min(m_Alpha * k, 1.0f));
+}
+
 CColor CColor::Lerp(const CColor& from, const CColor& to, float fraction)
 {
   const float t = std::clamp(fraction, 0.0f, 1.0f);

@@ -203,6 +203,29 @@ public:
   CViewsTextureManager* GetViewsTextureManager() const { return m_ViewsTextureManager.get(); }
   // The entries' map-mode colours into the textures the passes bind, and the fog of war when asked.
   void RefreshMapColors(bool refreshFog);
+  // The map-mode colourings: each sets the two colours of every entry from index 1 on (index 0 is the null
+  // entry) and leaves the textures to RefreshMapColors.
+  // Owner's country colour as map colour, controller's as second colour; both grey without owner.
+  void ColorDefault();
+  // Land: owner's colour, the controller's as second colour, scaled by the visibility factor; an owned sea
+  // province: the owner's at half as second colour, grey (or the occupier's at half) as map colour.
+  void ColorPolitical();
+  void ColorTerrain();
+  // The province's first region's colour over a dark grey.
+  void ColorRegions();
+  void ColorRevoltRisk();
+  void ColorInfrastructure();
+  // Owned land by how frozen it is, the rest by its terrain; an owned sea's second colour grey.
+  void ColorFrozen();
+  // As ColorFrozen for owned provinces; every other one keeps, for the manager's life, the colour the first
+  // of them had.
+  void ColorFrozenStatic();
+  void ColorIndustry();
+  void ColorIntelligence();
+  // The packed colour of provinces without owner.
+  static constexpr uint32_t UNOWNED_COLOR = 0x99999999u;
+  // 1 when the fog of war is off or the player knows the province well enough (level 2 or more), else 0.5.
+  static float VisibilityFactor(const CProvinceGraphics& entry);
   CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
   // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
   // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
@@ -328,6 +351,9 @@ private:
   };
 
   void ClearLabelSlots();
+  // ColorFrozenStatic's colour of provinces neither owned nor sea, once the first was coloured.
+  bool m_HasStaticColor = false;
+  uint32_t m_StaticColor = 0;
   void ReleaseQuadTextures();
   // After a block is loaded: the texture from its file, or drawn when there is none.
   void PrepareLoadedQuadTexture(int32_t quad);

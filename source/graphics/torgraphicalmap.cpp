@@ -9,6 +9,8 @@
 #include "map/map.h"
 #include "scene/graphicalobject.h"
 
+#include <algorithm>
+
 namespace
 {
 CTorGraphicalMap*& TheMap()
@@ -85,6 +87,53 @@ void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
 }
 
 void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->RefreshMapColors(refreshFog); }
+
+bool CTorGraphicalMap::ColorForMode(int32_t mode)
+{
+  struct SRule
+  {
+    int32_t mode;
+    void (CProvinceManager::*colour)();
+  };
+  static constexpr std::array<SRule, 9> RULES = {{{0, &CProvinceManager::ColorFrozen},
+                                                  {1, &CProvinceManager::ColorPolitical},
+                                                  {3, &CProvinceManager::ColorRegions},
+                                                  {5, &CProvinceManager::ColorInfrastructure},
+                                                  {6, &CProvinceManager::ColorIntelligence},
+                                                  {10, &CProvinceManager::ColorIndustry},
+                                                  {11, &CProvinceManager::ColorFrozenStatic},
+                                                  {12, &CProvinceManager::ColorRevoltRisk},
+                                                  {13, &CProvinceManager::ColorTerrain}}};
+  const auto rule = std::find_if(RULES.begin(), RULES.end(), [mode](const SRule& r) { return r.mode == mode; });
+  if (rule == RULES.end())
+    return false;
+  (m_ProvinceManager.get()->*rule->colour)();
+  return true;
+}
+
+void CTorGraphicalMap::ShowMapMode(int32_t mode)
+{
+  ColorForMode(mode);
+  m_ShownMapMode = mode;
+  RefreshMapColors(false);
+}
+
+void CTorGraphicalMap::ShowMapMode0() { ShowMapMode(0); }
+void CTorGraphicalMap::ShowMapMode1() { ShowMapMode(1); }
+void CTorGraphicalMap::ShowMapMode3() { ShowMapMode(3); }
+void CTorGraphicalMap::ShowMapMode5() { ShowMapMode(5); }
+void CTorGraphicalMap::ShowMapMode6() { ShowMapMode(6); }
+void CTorGraphicalMap::ShowMapMode10() { ShowMapMode(10); }
+void CTorGraphicalMap::ShowMapMode11() { ShowMapMode(11); }
+void CTorGraphicalMap::ShowMapMode12() { ShowMapMode(12); }
+void CTorGraphicalMap::ShowMapMode13() { ShowMapMode(13); }
+
+void CTorGraphicalMap::RefreshAll()
+{
+  if (!ColorForMode(m_ShownMapMode))
+    m_ProvinceManager->ColorDefault();
+  RefreshMapColors(true);
+}
 
 void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {

@@ -76,10 +76,23 @@ public:
   // The mean of the nine heights round the pixel.
   float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
 
-  // The province models rebuilt and every province's map state refreshed: nothing until the province graphics
-  // and the map-mode colourings are built.
+  // The province models rebuilt: nothing until the province graphics are built.
   void RefreshProvinceModels() {}
-  void RefreshAll() {}
+  // Every province coloured by the mode last switched on here, or by its default colours while none was (as
+  // under the front end), and the map's textures and fog of war refilled.
+  void RefreshAll();
+  // The map-mode switches: the mode's colouring, then the textures without the fog of war.
+  void ShowMapMode0();
+  void ShowMapMode1();
+  void ShowMapMode3();
+  void ShowMapMode5();
+  void ShowMapMode6();
+  void ShowMapMode10();
+  void ShowMapMode11();
+  void ShowMapMode12();
+  void ShowMapMode13();
+  // The mode last switched on; -1 while none was.
+  int32_t GetShownMapMode() const { return m_ShownMapMode; }
   // The entries' map-mode colours rewritten into the map's textures, with the fog of war when asked.
   void RefreshMapColors(bool refreshFog);
 
@@ -113,6 +126,9 @@ private:
   // The draw queue of the layer made again from all its objects, then the layer drawn.
   void RebuildAndDrawLayer(int32_t index);
   void SetDepthTest(bool on);
+  // Colours the provinces for the mode; false, with nothing coloured, for a mode without colouring.
+  bool ColorForMode(int32_t mode);
+  void ShowMapMode(int32_t mode);
 
   CTorGraphics* m_Graphics;
   CMapCamera* m_Camera = nullptr;
@@ -135,6 +151,7 @@ private:
   // The two lights of the map, in layers 0 and 12.
   std::array<CLight*, 2> m_MapLights{};
   std::vector<SMapText> m_MapTexts;
+  int32_t m_ShownMapMode = -1;
 };
 
 // The map the application made last; null before and after it.

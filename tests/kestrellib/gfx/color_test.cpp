@@ -230,3 +230,14 @@ TEST(ColorTest, ArrowGroupsBeyondThePaletteAreMagenta)
   EXPECT_EQ(ArrowColorList::GetCount(), 0);
 }
 } // namespace
+
+// Scaling dims or brightens all four components, never past 1.
+TEST(ColorTest, EachComponentIsScaledAndCappedAtOne)
+{
+  const CColor scaled = CColor(0.8f, 0.4f, 0.0f, 0.6f).Scale(1.5f);
+  EXPECT_FLOAT_EQ(scaled.GetRed(), 1.0f);
+  EXPECT_FLOAT_EQ(scaled.GetGreen(), 0.6f);
+  EXPECT_FLOAT_EQ(scaled.GetBlue(), 0.0f);
+  EXPECT_FLOAT_EQ(scaled.GetAlpha(), 0.9f);
+  EXPECT_EQ(CColor(0.8f, 0.4f, 0.2f, 1.0f).Scale(0.5f).ToArgb(), CColor(0.4f, 0.2f, 0.1f, 0.5f).ToArgb());
+}

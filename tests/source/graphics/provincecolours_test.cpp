@@ -1,0 +1,270 @@
+// The map modes' province colours on the sample world through the game state: who colours a province in the
+// political mode, the revolt-risk and infrastructure bands, and which colouring a refresh of the whole map uses.
+#include "graphics/provincemanager.h"
+
+#include "country/country.h"
+#include "gfx/color.h"
+#include "graphics/torgraphicalmap.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "source/graphics/samplemap.h"
+#include "state/currentgamestate.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+uint32_t Argb(float red, float green, float blue, float alpha = 1.0f) { return CColor(red, green, blue, alpha).ToArgb(); }
+
+class ProvinceColoursTest : public SampleMapTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleMapTest::SetUp();
+    CModifierDefinition::CreateAll();
+    m_West = AddCountry("WES", "color = { 200 0 0 }");
+    m_East = AddCountry("EAS", "color = { 0 0 200 }");
+    m_Map = LoadSampleMap();
+    ASSERT_NE(m_Map, nullptr);
+    CCurrentGameState* state = CCurrentGameState::GetInstance();
+    state->SetProvinces(*m_Map);
+    state->SetCountries(*CCountryDataBase::GetInstance());
+    m_World = std::make_unique<CProvinceManager>(m_Graphics.get(), m_Map, Layers());
+    m_World->CreateWorld(nullptr);
+    for (const CProvinceGraphics* entry : m_World->GetEntries())
+      if (entry != nullptr && entry->GetProvince() != nullptr)
+      {
+        int32_t& id = entry->GetTemplate()->IsLand() ? m_Land : m_Sea;
+        if (id == 0)
+          id = entry->GetProvinceId();
+      }
+    ASSERT_NE(m_Land, 0);
+  }
+  void TearDown() override
+  {
+    m_World.reset();
+    SampleMapTest::TearDown();
+    CModifierDefinition::DestroyAll();
+  }
+  static CCountryTag AddCountry(const char* tag, const char* definition)
+  {
+    CCountry* country = CCountryDataBase::GetInstance()->AddCountry(tag);
+    country->ReadFile(*MakeReader(definition));
+    return country->GetCountryTag();
+  }
+  CProvince& Province(int32_t id) { return *m_World->Get(id)->GetProvince(); }
+  const CProvinceGraphics& Entry(int32_t id) const { return *m_World->Get(id); }
+  void Hold(int32_t id, const CCountryTag& owner, const CCountryTag& controller)
+  {
+    Province(id).SetOwner(owner);
+    Province(id).SetController(controller);
+  }
+
+  CMap* m_Map = nullptr;
+  std::unique_ptr<CProvinceManager> m_World;
+  CCountryTag m_West;
+  CCountryTag m_East;
+  int32_t m_Land = 0;
+  int32_t m_Sea = 0;
+};
+} // namespace
+
+// A land province shows its owner with an occupier in the second colour; an owned sea province its owner at half
+// in the second colour over grey, or over its occupier at half; a province without owner is grey.
+TEST_F(ProvinceColoursTest, PoliticalColoursFollowOwnerAndController)
+{
+  const uint32_t west = Argb(200 / 255.0f, 0, 0);
+  const uint32_t east = Argb(0, 0, 200 / 255.0f);
+  struct SCase
+  {
+    bool land;
+    CCountryTag owner;
+    CCountryTag controller;
+    uint32_t map;
+    uint32_t second;
+  };
+  const SCase cases[] = {
+      {true, m_West, m_West, west, west},
+      {true, m_West, m_East, west, east},
+      {true, CCountryTag(), CCountryTag(), CProvinceManager::UNOWNED_COLOR, CProvinceManager::UNOWNED_COLOR},
+      {false, m_West, m_West, Argb(1, 1, 1), CColor(200 / 255.0f, 0, 0, 1).Scale(0.5f).ToArgb()},
+      {false, m_West, m_East, CColor(0, 0, 200 / 255.0f, 1).Scale(0.5f).ToArgb(),
+       CColor(200 / 255.0f, 0, 0, 1).Scale(0.5f).ToArgb()},
+      {false, CCountryTag(), CCountryTag(), CProvinceManager::UNOWNED_COLOR, CProvinceManager::UNOWNED_COLOR},
+  };
+  for (const SCase& c : cases)
+  {
+    const int32_t id = c.land ? m_Land : m_Sea;
+    if (id == 0)
+      continue;
+    SCOPED_TRACE(testing::Message() << "land " << c.land << " owner " << c.owner.GetIndex() << " controller "
+                                    << c.controller.GetIndex());
+    Hold(id, c.owner, c.controller);
+    m_World->ColorPolitical();
+    EXPECT_EQ(Entry(id).GetMapColor(), c.map);
+    EXPECT_EQ(Entry(id).GetSecondColor(), c.second);
+  }
+  ASSERT_NE(m_Sea, 0) << "the sample world's seas have provinces";
+}
+
+// The bands meet at 2000 and 4000, which stay orange; no risk is green whatever the fog; rebels holding the
+// province deepen the second colour.
+TEST_F(ProvinceColoursTest, RevoltRiskBands)
+{
+  const float red = std::min(1.0f, 4.001f / 15.0f * 0.3f + 0.7f);
+  struct SCase
+  {
+    int32_t risk;
+    uint32_t colour;
+  };
+  for (const SCase& c : {SCase{4001, Argb(red, 0.3f, 0.3f)}, SCase{4000, Argb(0.9f, 0.6f, 0.3f)},
+                         SCase{2000, Argb(0.9f, 0.6f, 0.3f)}, SCase{1999, Argb(0.9f, 0.9f, 0.3f)},
+                         SCase{1, Argb(0.9f, 0.9f, 0.3f)}, SCase{0, Argb(0.3f, 0.9f, 0.3f)}})
+  {
+    SCOPED_TRACE(c.risk);
+    Hold(m_Land, m_West, m_West);
+    Province(m_Land).SetRevoltRisk(CFixedPoint::FromRaw(c.risk), false);
+    m_World->ColorRevoltRisk();
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
+    EXPECT_EQ(Entry(m_Land).GetSecondColor(), c.colour);
+  }
+  const CCountryTag rebels = AddCountry("REB", "");
+  CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  Hold(m_Land, m_West, rebels);
+  m_World->ColorRevoltRisk();
+  EXPECT_EQ(Entry(m_Land).GetSecondColor(), Argb(0.73f, 0.3f, 0.3f)) << "no units count as 0.1";
+  if (m_Sea != 0)
+  {
+    Hold(m_Sea, m_West, m_West);
+    m_World->ColorRevoltRisk();
+    EXPECT_EQ(Entry(m_Sea).GetMapColor(), Argb(0.4f, 0.4f, 0.5f));
+    EXPECT_EQ(Entry(m_Sea).GetSecondColor(), Argb(1, 1, 1));
+  }
+}
+
+// Infrastructure by tenths of its value, the first band reached from the top; below a tenth is black.
+TEST_F(ProvinceColoursTest, InfrastructureBands)
+{
+  struct SCase
+  {
+    int32_t raw;
+    uint32_t colour;
+  };
+  for (const SCase& c : {SCase{1000, Argb(0, 1, 0)}, SCase{999, Argb(0, 0.9f, 0)}, SCase{700, Argb(0.2f, 0.6f, 0)},
+                         SCase{500, Argb(1, 1, 0)}, SCase{100, Argb(0.1f, 0, 0)}, SCase{99, Argb(0, 0, 0)},
+                         SCase{0, Argb(0, 0, 0)}})
+  {
+    SCOPED_TRACE(c.raw);
+    CProvinceModifier& modifier = Province(m_Land).GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({CFixedPoint::FromRaw(c.raw), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+    m_World->ColorInfrastructure();
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
+    EXPECT_EQ(Entry(m_Land).GetSecondColor(), c.colour);
+  }
+}
+
+// With the fog of war off as with it on (the player knowing every province), nothing is dimmed.
+TEST_F(ProvinceColoursTest, TheTerrainModeShowsTheTerrainsOwnColourUndimmed)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const bool fog = state->IsFogOfWar();
+  for (const bool on : {true, false})
+  {
+    state->SetFogOfWar(on);
+    m_World->ColorTerrain();
+    const CTerrain* terrain = Entry(m_Land).GetTemplate()->GetTerrain();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), terrain->GetColor().ToArgb());
+    EXPECT_FLOAT_EQ(CProvinceManager::VisibilityFactor(Entry(m_Land)), 1.0f);
+  }
+  state->SetFogOfWar(fog);
+}
+
+// Refreshing the whole map colours by the mode last switched on, and by the owner and controller while none was.
+TEST_F(ProvinceColoursTest, RefreshAllKeepsTheModeLastShown)
+{
+  m_World.reset();
+  ReadMapGfx();
+  CTorGraphicalMap graphical(m_Graphics.get(), m_Map);
+  const int32_t land = m_Land;
+  graphical.GetProvinceManager().Get(land)->GetProvince()->SetOwner(m_West);
+  graphical.GetProvinceManager().Get(land)->GetProvince()->SetController(m_East);
+  graphical.GetProvinceManager().Get(land)->GetProvince()->SetRevoltRisk(CFixedPoint::FromRaw(1500), false);
+  const CProvinceGraphics& entry = *graphical.GetProvinceObject(land);
+  EXPECT_EQ(graphical.GetShownMapMode(), -1);
+  graphical.RefreshAll();
+  EXPECT_EQ(entry.GetMapColor(), Argb(200 / 255.0f, 0, 0));
+  EXPECT_EQ(entry.GetSecondColor(), Argb(0, 0, 200 / 255.0f));
+
+  graphical.ShowMapMode12();
+  const uint32_t yellow = Argb(0.9f, 0.9f, 0.3f);
+  EXPECT_EQ(entry.GetMapColor(), yellow);
+  graphical.GetProvinceManager().ColorDefault();
+  graphical.RefreshAll();
+  EXPECT_EQ(entry.GetMapColor(), yellow);
+  EXPECT_EQ(graphical.GetShownMapMode(), 12);
+
+  graphical.ShowMapMode3();
+  EXPECT_EQ(graphical.GetShownMapMode(), 3);
+  EXPECT_NE(entry.GetMapColor(), yellow);
+}
+
+// Factories green the province by their share up to 10; none leaves it light grey.
+TEST_F(ProvinceColoursTest, IndustryGreensByFactories)
+{
+  struct SCase
+  {
+    int32_t raw;
+    uint32_t colour;
+  };
+  for (const SCase& c : {SCase{0, Argb(0.9f, 0.9f, 0.9f)}, SCase{4000, Argb(0.3f, 0.7f, 0.3f)},
+                         SCase{10000, Argb(0.3f, 1, 0.3f)}, SCase{25000, Argb(0.3f, 1, 0.3f)}})
+  {
+    SCOPED_TRACE(c.raw);
+    CProvinceModifier& modifier = Province(m_Land).GetProvinceModifier();
+    modifier.Clear();
+    modifier.AddValue({CFixedPoint::FromRaw(c.raw), CModifierDefinition::Get(MODIFIER_IC)});
+    m_World->ColorIndustry();
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
+  }
+}
+
+// Owned land shows its frost over yellow, unowned land its terrain, an owned sea a grey second colour; in the
+// static mode the colour of the unowned provinces is fixed by the first of them and kept after terrains change.
+TEST_F(ProvinceColoursTest, WeatherModesColourByOwnershipAndKeepTheStaticColour)
+{
+  const uint32_t terrain = Entry(m_Land).GetTemplate()->GetTerrain()->GetColor().ToArgb();
+  Hold(m_Land, m_West, m_West);
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(1, 1, 0));
+  Hold(m_Land, CCountryTag(), CCountryTag());
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), terrain);
+  ASSERT_NE(m_Sea, 0);
+  Hold(m_Sea, m_West, m_West);
+  m_World->ColorFrozen();
+  EXPECT_EQ(Entry(m_Sea).GetSecondColor(), Argb(1, 1, 1));
+
+  m_World->ColorFrozenStatic();
+  const uint32_t kept = Entry(m_Land).GetMapColor();
+  const int32_t land = m_Land;
+  // Another unowned province of another terrain still gets the first one's colour.
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && !entry->GetProvince()->GetOwner().IsValid() &&
+        entry->GetProvinceId() != land)
+    {
+      EXPECT_EQ(entry->GetMapColor(), kept) << entry->GetProvinceId();
+      break;
+    }
+  CTerrain* own = Entry(m_Land).GetTemplate()->GetTerrain();
+  Entry(m_Land).GetTemplate()->SetTerrain(nullptr);
+  m_World->ColorFrozenStatic();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), kept);
+  Entry(m_Land).GetTemplate()->SetTerrain(own);
+}
