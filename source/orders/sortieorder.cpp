@@ -21,19 +21,6 @@ CProvince* ReadProvince(ScriptReader& reader)
     return nullptr;
   return CCurrentGameState::GetExisting()->GetProvince(id);
 }
-
-// The policy's way between the two provinces, on the unit's path: replacing it or appended.
-bool AddLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProvince* to, bool replace)
-{
-  CList<int32_t> found;
-  if (from == nullptr || to == nullptr || !policy.FindPath(&unit, from, to, found))
-    return false;
-  std::vector<int32_t> path;
-  for (const int32_t id : found)
-    path.push_back(id);
-  unit.SetPath(path, replace);
-  return true;
-}
 } // namespace
 
 CNavalSortieOrder::CNavalSortieOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_SORTIE)
@@ -103,8 +90,8 @@ void CNavalSortieOrder::PlanRoute()
     CProvince* waypoint = *it;
     if (waypoint == unit->GetLocation() || !unit->CanMoveInto(waypoint))
       continue;
-    const bool added = *it == m_Current ? AddLeg(CSafeNavalPathFind(), *unit, from, waypoint, replace)
-                                        : AddLeg(CPathFind(), *unit, from, waypoint, replace);
+    const bool added = *it == m_Current ? AddUnitPathLeg(CSafeNavalPathFind(), *unit, from, waypoint, replace)
+                                        : AddUnitPathLeg(CPathFind(), *unit, from, waypoint, replace);
     if (added)
     {
       replace = false;
@@ -116,5 +103,5 @@ void CNavalSortieOrder::PlanRoute()
   if (last->GetNavalBaseLevel() > CFixedPoint() || base == nullptr || base == unit->GetLocation() ||
       !unit->CanMoveInto(base))
     return;
-  AddLeg(CPathFind(), *unit, last, base, replace);
+  AddUnitPathLeg(CPathFind(), *unit, last, base, replace);
 }
