@@ -1,11 +1,14 @@
 #include "commands/unitcommands.h"
 
+#include "combat/combat.h"
+#include "combat/combatant.h"
 #include "core/log.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "orders/ordertype.h"
+#include "orders/sortieorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -82,23 +85,56 @@ const CPathFind& ChoosePolicy(bool avoid, bool safe)
     return safest;
   return safe ? static_cast<const CPathFind&>(safer) : plain;
 }
+
+// The attacking side when the unit fights on it, else the defending side when it does; null for neither.
+CCombatant* SideOf(const CCombat& battle, CUnit* unit)
+{
+  for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+    if (side != nullptr && side->GetUnits().Contains(unit))
+      return side;
+  return nullptr;
+}
 } // namespace
 
 void CMoveCommand::Execute()
 {
   CUnit* unit = ResolveSentUnit();
-  // The retreat from battles and the orders that keep a unit where it is come with the battles' sides.
-  if (unit == nullptr || m_Province == RETREAT)
+  if (unit == nullptr)
     return;
+  if (m_Province == RETREAT)
+  {
+    // Each side retreats the unit from its battle, which leaves the unit's list: the list is walked as it was.
+    const CList<CCombat*> battles = unit->GetCombats();
+    for (CCombat* battle : battles)
+      if (CCombatant* side = SideOf(*battle, unit))
+        side->Retreat(unit);
+    return;
+  }
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CProvince* target = state.GetProvince(m_Province);
+  // A sortie only takes the target as its route's next waypoint.
+  auto* sortie = dynamic_cast<CNavalSortieOrder*>(unit->GetOrder());
+  if (sortie != nullptr && unit->GetOrderType() == KEYWORD_SORTIE)
+  {
+    sortie->AddWaypoint(target);
+    return;
+  }
+  // A fleet held in a naval battle only asks to break off towards the target.
+  if (unit->IsNavy() && unit->IsInCombat() && !unit->CanDisengage())
+  {
+    unit->SetPossibleRetreat(m_Province);
+    return;
+  }
   CProvince* start = unit->GetLocation();
   if (!m_Clear && !unit->GetPath().empty())
     if (CProvince* end = state.GetProvince(unit->GetPath().back()))
       start = end;
   CList<int32_t> found;
   if (target == nullptr || start == nullptr || !ChoosePolicy(m_Avoid, m_Safe).FindPath(unit, start, target, found))
+  {
+    unit->SetUnreachableTarget(target, state.GetCurrentDate());
     return;
+  }
   std::vector<int32_t> path;
   for (const int32_t id : found)
     path.push_back(id);

@@ -44,9 +44,12 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
   // Province 0 never; RETREAT always; else a province of the map the unit may move to.
   bool IsValid() const override;
-  // The path from the unit's province (with clear, or without a path) or from its path's end, by the very safe
-  // search with avoid, else the safe one with safe, else the plain one; a carried army is landed first, the
-  // path set or appended, the start and end dates today and the order "none". Without a path nothing changes.
+  // RETREAT: each battle's side the unit fights on retreats it, and nothing else. A fleet on a sortie only gains
+  // the target as a waypoint; a fleet held in a naval battle only asks to break off towards it. Else the path
+  // from the unit's province (with clear, or without a path) or from its path's end, by the very safe search
+  // with avoid, else the safe one with safe, else the plain one; a carried army is landed first, the path set or
+  // appended, the start and end dates today and the order "none". Without a path only the unit's unreachable
+  // target and its date are set.
   void Execute() override;
 
   // "province", "location", then "clear", "safe" and "avoid" when set.

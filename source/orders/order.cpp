@@ -31,13 +31,18 @@ CProvince* GetBaseProvince(const CUnit& unit)
 
 bool PlanUnitPath(const CPathFind& policy, CUnit& unit, CProvince* target)
 {
+  return AddUnitPathLeg(policy, unit, unit.GetLocation(), target, true);
+}
+
+bool AddUnitPathLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProvince* to, bool replace)
+{
   CList<int32_t> found;
-  if (target == nullptr || unit.GetLocation() == nullptr || !policy.FindPath(&unit, unit.GetLocation(), target, found))
+  if (from == nullptr || to == nullptr || !policy.FindPath(&unit, from, to, found))
     return false;
   std::vector<int32_t> path;
   for (const int32_t id : found)
     path.push_back(id);
-  unit.SetPath(path, true);
+  unit.SetPath(path, replace);
   return true;
 }
 

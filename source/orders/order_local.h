@@ -14,3 +14,6 @@ CProvince* GetBaseProvince(const CUnit& unit);
 // The policy's way from where the unit stands to the province becomes its path; false, the path kept, without
 // one.
 bool PlanUnitPath(const CPathFind& policy, CUnit& unit, CProvince* target);
+// The policy's way between the two provinces on the unit's path, in its place with replace, else appended; false,
+// the path kept, without one.
+bool AddUnitPathLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProvince* to, bool replace);

@@ -4,6 +4,7 @@
 #include "log/logcategories.h"
 #include "orders/landorders.h"
 #include "orders/rebaseorder.h"
+#include "orders/sortieorder.h"
 #include "script/keywords.h"
 #include "text/localisedtext.h"
 
@@ -47,7 +48,7 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_RESERVES, &MakeStandIn, "ORDER_RESERVE", "ORDER_RESERVE_DESC"},
     {KEYWORD_PATROL, &MakeStandIn, "ORDER_PATROL", "ORDER_PATROL_DESC"},
     {KEYWORD_INTERCEPT, &MakeStandIn, "ORDER_INTERCEPT", "ORDER_INTERCEPT_DESC"},
-    {KEYWORD_SORTIE, &MakeStandIn, "ORDER_SORTIE", "ORDER_SORTIE_DESC"},
+    {KEYWORD_SORTIE, &Make<CNavalSortieOrder>, "ORDER_SORTIE", "ORDER_SORTIE_DESC"},
     {KEYWORD_CONVOY_ESCORT, &MakeStandIn, "ORDER_CONVOY_ESCORT", "ORDER_CONVOY_ESCORT_DESC"},
     {KEYWORD_CONVOY_RAID, &MakeStandIn, "ORDER_CONVOY_RAID", "ORDER_CONVOY_RAID_DESC"},
     {KEYWORD_AIR_CONVOY_RAID, &MakeStandIn, "ORDER_AIR_CONVOY_RAID", "AIR_CONVOY_DESC"},

@@ -572,6 +572,14 @@ public:
   void SetStartDate(const CTorDate& date) { m_StartDate = date; }
   const CTorDate& GetEndDate() const { return m_EndDate; }
   void SetEndDate(const CTorDate& date) { m_EndDate = date; }
+  // The last target a move found no way to, and when; this run's memory only, never saved.
+  CProvince* GetUnreachableTarget() const { return m_UnreachableTarget; }
+  const CTorDate& GetUnreachableDate() const { return m_UnreachableDate; }
+  void SetUnreachableTarget(CProvince* province, const CTorDate& date)
+  {
+    m_UnreachableTarget = province;
+    m_UnreachableDate = date;
+  }
   // Standing where its country may no longer go; rebel units are never displaced.
   bool IsDisplaced() const { return m_Displaced; }
   void SetDisplaced(bool displaced);
@@ -601,6 +609,8 @@ private:
   std::unique_ptr<COrder> m_Order;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
+  CProvince* m_UnreachableTarget = nullptr;
+  CTorDate m_UnreachableDate;
   // The first battle in which the unit attacks; null for none.
   const CCombat* FindBattleAttacked() const;
   // 1 + the technology's, the country's and the leader's shares in an attacking unit's speed.

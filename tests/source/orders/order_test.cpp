@@ -3,6 +3,7 @@
 #include "log/logcategories.h"
 #include "orders/landorders.h"
 #include "orders/ordertype.h"
+#include "orders/sortieorder.h"
 #include "script/keywords.h"
 #include "technology/technologystatus.h"
 #include "script/scriptwriter.h"
@@ -69,6 +70,7 @@ TEST_F(OrderTest, AUnitWithEachLandOrderOrAnOrderNotBuiltYetReadsBackToTheSameBy
       {"support attack", KEYWORD_SUPPORT_ATTACK, CUnit::KIND_DIVISION, 1},
       {"redeployment", KEYWORD_STRATEGIC_REDEPLOYMENT, CUnit::KIND_DIVISION, 1},
       {"patrol", KEYWORD_PATROL, CUnit::KIND_NAVY, 9},
+      {"sortie", KEYWORD_SORTIE, CUnit::KIND_NAVY, 9},
   };
   for (const SCase& c : cases)
     for (const bool binary : {false, true})
@@ -91,11 +93,15 @@ TEST_F(OrderTest, AUnitWithEachLandOrderOrAnOrderNotBuiltYetReadsBackToTheSameBy
         unit.GetOrder()->Update();
         SetFighting(unit, false);
       }
+      if (auto* sortie = dynamic_cast<CNavalSortieOrder*>(unit.GetOrder()))
+        sortie->AddWaypoint(Province(3));
       unit.Halt(false);
       const std::string bytes = WriteUnit(unit, binary);
       if (!binary)
       {
         EXPECT_EQ(bytes.find("combat") != std::string::npos, c.type == KEYWORD_SUPPORT_ATTACK) << c.name;
+        if (c.type == KEYWORD_SORTIE)
+          EXPECT_NE(bytes.find("provinces"), bytes.rfind("provinces")) << "both waypoints: " << bytes;
       }
 
       // Gone before the read, so that the read one takes its id.
