@@ -124,12 +124,6 @@ void WriteElements(ScriptWriter& writer, int32_t key, const std::vector<int32_t>
   writer.EndBlock();
 }
 
-void WriteEmptyBlock(ScriptWriter& writer, int32_t key)
-{
-  static const CPersistent empty;
-  writer.WriteMember(key, empty);
-}
-
 // The members of every faction, each under its key; a faction without a key is no faction of the data.
 class CFactionMembership : public CPersistent
 {
