@@ -4,9 +4,11 @@
 // the world) and as 29. The records a change leaves for subsystems still to come (history entries, fired
 // on-actions, invalidated map names) are emptied between iterations, outside the timing. Before timing, a
 // round of changes over every border province, there and back, must leave the country lists and the areas
-// as they should be.
+// as they should be. The second benchmark runs the same changes in a started game, with no agent and with an
+// agent of each of 300 countries listening for controller changes and conquests.
 #include "borderworld.h"
 
+#include "ai/aiagent.h"
 #include "events/onactions.h"
 #include "map/mapnames.h"
 #include "state/currentgamestate.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,12 +68,18 @@ void Check(SBorderWorld& world)
   ClearRecords(world);
 }
 
-void BM_FullControllerChangesAlongTheBorders(benchmark::State& state)
+// Counts what it hears, so that the calls are not idle.
+class CCountingAgent : public CAIAgent
 {
-  SBorderWorld* laid = PrepareBorderWorld(state, Check);
-  if (laid == nullptr)
-    return;
-  SBorderWorld& world = *laid;
+public:
+  CCountingAgent() : CAIAgent(CCountryTag()) {}
+  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override { ++heard; }
+  void OnProvinceConquered(CCountry* country, CProvince* province) override { ++heard; }
+  int64_t heard = 0;
+};
+
+void RunChanges(benchmark::State& state, SBorderWorld& world)
+{
   using Clock = std::chrono::steady_clock;
   size_t k = 0;
   for (auto _ : state)
@@ -90,5 +99,38 @@ void BM_FullControllerChangesAlongTheBorders(benchmark::State& state)
   state.counters["border_provinces"] = static_cast<double>(world.flips.size());
   state.counters["largest_area"] = world.largestArea;
 }
+
+void BM_FullControllerChangesAlongTheBorders(benchmark::State& state)
+{
+  SBorderWorld* laid = PrepareBorderWorld(state, Check);
+  if (laid != nullptr)
+    RunChanges(state, *laid);
+}
 BENCHMARK(BM_FullControllerChangesAlongTheBorders)->Arg(2)->Arg(29)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FullControllerChangesHeardByTheAI(benchmark::State& state)
+{
+  SBorderWorld* laid = PrepareBorderWorld(state, Check);
+  if (laid == nullptr)
+    return;
+  std::vector<std::unique_ptr<CCountingAgent>> agents;
+  for (int64_t i = 0; i < state.range(1); ++i)
+  {
+    agents.push_back(std::make_unique<CCountingAgent>());
+    agents.back()->Subscribe(AI_CONTROLLER_CHANGED);
+    agents.back()->Subscribe(AI_PROVINCE_CONQUERED);
+  }
+  CCurrentGameState& game = *CCurrentGameState::GetInstance();
+  const bool started = game.IsGameStarted();
+  // The agents hear of changes in a started game only.
+  game.SetGameStarted(true);
+  RunChanges(state, *laid);
+  game.SetGameStarted(started);
+  if (!agents.empty() && agents.front()->heard != 2 * static_cast<int64_t>(state.iterations()))
+    state.SkipWithError("an agent did not hear every change");
+}
+BENCHMARK(BM_FullControllerChangesHeardByTheAI)
+    ->Args({29, 0})
+    ->Args({29, 300})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-class CAIUnit;
+class CAIAgent;
 class COwnerArea;
 class CSubUnitDefinition;
 class CTheatre;
@@ -156,7 +156,7 @@ public:
   virtual CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) { return parent; }
   virtual CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) { return nullptr; }
   // Forgets a unit's agent, which its unit no longer names; the agents are not kept here yet.
-  virtual void RemoveAgent(CAIUnit* agent) {}
+  virtual void RemoveAgent(CAIAgent* agent) {}
 
 private:
   CCountryTag m_Tag;

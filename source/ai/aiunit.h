@@ -1,21 +1,29 @@
-// CAIUnit: the military AI's agent for one unit, as far as the unit asks of it: whether it is active, the two
-// reorganisation flags the order of battle raises, and dropping a unit from what it commands. The military AI
-// owns its agents; a unit only names one.
+// CAIUnit: the military AI's agent for a theatre or a single unit, as far as the units and the country AI ask
+// of it: its headquarters unit, the theatre it serves, its ready and replan flags, the two reorganisation flags
+// the order of battle raises, and dropping a unit from what it commands. The military AI owns its agents; a
+// unit only names one.
 #pragma once
 
-class CProvince;
-class CUnit;
+#include "ai/aiagent.h"
 
-class CAIUnit
+#include <cstdint>
+
+class CAIUnit : public CAIAgent
 {
 public:
-  CAIUnit() = default;
-  CAIUnit(const CAIUnit&) = delete;
-  CAIUnit& operator=(const CAIUnit&) = delete;
-  virtual ~CAIUnit() = default;
+  explicit CAIUnit(CCountryTag country = CCountryTag()) : CAIAgent(country) {}
 
-  bool IsActive() const { return m_Active; }
-  void SetActive(bool active) { m_Active = active; }
+  bool IsUnitAI() const override { return true; }
+  // The unit it leads; null for none.
+  CUnit* GetUnit() const { return m_Unit; }
+  void SetUnit(CUnit* unit) { m_Unit = unit; }
+  int32_t GetTheatreId() const { return m_TheatreId; }
+  void SetTheatre(int32_t theatreId) { m_TheatreId = theatreId; }
+  bool IsReady() const { return m_Ready; }
+  void SetReady(bool ready) { m_Ready = ready; }
+  // Re-plans at its next update, which clears the flag.
+  bool IsReplanFlagged() const { return m_Replan; }
+  void SetReplan(bool replan) { m_Replan = replan; }
   // The hierarchy below the agent changed: its forces are to be regrouped, air forces on their own flag.
   void FlagReorganise() { m_Reorganise = true; }
   void FlagAirReorganise() { m_AirReorganise = true; }
@@ -23,16 +31,18 @@ public:
   bool IsAirReorganiseFlagged() const { return m_AirReorganise; }
   // The unit left the agent's command; nothing to forget until the military AI keeps its units.
   virtual void DropUnit(CUnit* unit) {}
-  // An army came aboard a fleet the agent commands, or left it at the province; nothing to plan until the
-  // military AI plans.
-  virtual void OnUnitLoaded(CUnit* army) {}
-  virtual void OnUnitUnloaded(CUnit* army, CProvince* province) {}
-  // A unit below the agent arrived in a province; an army of its theatre was sent alone onto the enemy's waters.
-  virtual void OnUnitArrived(CUnit* unit) {}
-  virtual void OnEnemyWatersTargeted(CProvince* sea) {}
 
 private:
-  bool m_Active = true;
+  CUnit* m_Unit = nullptr;
+  int32_t m_TheatreId = 0;
+  bool m_Ready = false;
+  bool m_Replan = false;
   bool m_Reorganise = false;
   bool m_AirReorganise = false;
 };
+
+// The agent as a unit AI; null for any other agent.
+inline CAIUnit* AsUnitAI(CAIAgent* agent)
+{
+  return agent != nullptr && agent->IsUnitAI() ? static_cast<CAIUnit*>(agent) : nullptr;
+}

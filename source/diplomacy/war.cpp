@@ -1,6 +1,6 @@
 #include "diplomacy/war.h"
 
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "core/log.h"
@@ -239,7 +239,7 @@ void CWar::AddParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& oth
     towardCountry->SetWar(this);
     UpdateAtWar(tag, m_Reading);
     UpdateAtWar(enemy, m_Reading);
-    NotifyAIWarListeners(AI_NOTIFY_WAR_BEGUN, tag, enemy);
+    NotifyAIAgents(AI_WAR_STARTED, &CAISubscriber::OnWarStarted, tag.GetCountry(), enemy.GetCountry());
   }
   m_Losses[tag.GetIndex()] = SLossRecord{{}, Today()};
 }
@@ -274,7 +274,7 @@ void CWar::RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& 
     towardCountry->SetWar(nullptr);
     UpdateAtWar(tag, false);
     UpdateAtWar(enemy, false);
-    NotifyAIWarListeners(AI_NOTIFY_WAR_ENDED, tag, enemy);
+    NotifyAIAgents(AI_WAR_ENDED, &CAISubscriber::OnWarEnded, tag.GetCountry(), enemy.GetCountry());
   }
 }
 

@@ -2,7 +2,7 @@
 // conquest, the guerrilla upkeep and the blockade refresh of the provinces around a sea zone.
 #include "province/province.h"
 
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -207,7 +207,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
     if (idler != nullptr && idler->GetPanelCount() > 0 && !idler->IsBlocking() && IsLocalPlayersCountry(newTag) &&
         !IsLocalPlayersCountry(oldTag))
       idler->FlagSixthPanel();
-    NotifyAIListeners(AI_NOTIFY_CONTROLLER_CHANGED, oldCountry, this);
+    NotifyAIAgents(AI_CONTROLLER_CHANGED, &CAISubscriber::OnProvinceControllerChanged, oldCountry, this);
   }
 }
 
@@ -488,7 +488,7 @@ void CProvince::Conquer(const CCountryTag& newOwner, const CTorDate& date, bool 
   CCountry* oldCountry = CountryOf(oldOwner);
   if (oldCountry != nullptr)
   {
-    NotifyAIListeners(AI_NOTIFY_OWNER_CHANGED, oldCountry, this);
+    NotifyAIAgents(AI_PROVINCE_CONQUERED, &CAISubscriber::OnProvinceConquered, oldCountry, this);
     const CDefines* defines = GetDefines();
     m_Nationalism = defines != nullptr ? defines->GetCountry(DEFINE_COUNTRY_YEARS_OF_NATIONALISM) : CFixedPoint();
   }

@@ -2,6 +2,7 @@
 // every machine runs, the AIs' turn, and the deletion of units.
 #include "state/gamestate.h"
 
+#include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "core/assert.h"
@@ -186,6 +187,7 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG(LOG_VAK_DEBUG) << "Deleting unit " << unit->GetName() << " " << unit->GetId().GetNumber() << " "
                         << unit->GetId().GetType() << std::endl;
+  NotifyUnitRemoved(unit);
   if (CCountry* country = unit->GetOwner().GetCountry())
   {
     country->RemoveUnit(unit);

@@ -21,7 +21,7 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/color.h"
 #include "ingame/ingameidler.h"
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "ai/sliderscript.h"
 #include "ledger/graphstatistics.h"
@@ -323,8 +323,8 @@ void CGameState::Reset()
   // The records the control changes leave for subsystems still to come.
   COnActionTable::Get()->ClearFired();
   ClearInvalidatedMapNames();
-  // What the AI listens for and the revolt chain under way belong to the game before.
-  ResetAIListeners();
+  // What the AI's agents listen for and the revolt chain under way belong to the game before.
+  ClearAISubscriptions();
   CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)

@@ -9,6 +9,7 @@ int32_t g_LeaderCounter = 1;
 int32_t g_RebelCounter = 1;
 int32_t g_ConvoyCounter = 1;
 int32_t g_TheatreCounter = 1;
+int32_t g_AIAgentCounter = 1;
 } // namespace
 
 int32_t GetUnitIdCounter() { return g_UnitCounter; }
@@ -29,6 +30,8 @@ CID NewConvoyId() { return CID(CONVOY_ID_TYPE, static_cast<uint32_t>(g_ConvoyCou
 CID NewRebelFactionId() { return CID(REBEL_FACTION_ID_TYPE, static_cast<uint32_t>(g_RebelCounter++)); }
 
 CID NewTheatreId() { return CID(THEATRE_ID_TYPE, static_cast<uint32_t>(g_TheatreCounter++)); }
+
+CID NewAIAgentId() { return CID(AI_AGENT_ID_TYPE, static_cast<uint32_t>(g_AIAgentCounter++)); }
 
 void ResetIdCounters()
 {

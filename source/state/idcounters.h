@@ -24,6 +24,9 @@ CID NewUnitId();
 CID NewConvoyId();
 CID NewRebelFactionId();
 CID NewTheatreId();
+// The AI's agents exist only where the AI runs: their counter is neither saved nor reset, so that a save
+// never changes with the AI and no two agents of a process share an id.
+CID NewAIAgentId();
 
 // Every counter back to 1 before a game is set up or loaded: a counter that a save or the game before
 // moved on would otherwise reach the next game. The game state exists afterwards.

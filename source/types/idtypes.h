@@ -11,3 +11,5 @@ inline constexpr uint32_t EVENT_ID_TYPE = 40;
 inline constexpr uint32_t UNIT_ID_TYPE = 41;
 inline constexpr uint32_t CONVOY_ID_TYPE = 42;
 inline constexpr uint32_t THEATRE_ID_TYPE = 45;
+// The AI's agents, numbered by a counter of the AI's own: never saved or sent.
+inline constexpr uint32_t AI_AGENT_ID_TYPE = 46;

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "log/logcategories.h"
+#include "ai/aiagent.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "map/areas.h"
@@ -101,6 +102,7 @@ void CUnitDeployment::Deploy(CProvince* province)
   CUnit* unit = m_Unit.release();
   country->AddUnit(unit);
   unit->MoveTo(province);
+  NotifyUnitCreated(unit);
 }
 
 void CUnitDeployment::WriteMembers(ScriptWriter& writer) const

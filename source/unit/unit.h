@@ -25,7 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
-class CAIUnit;
+class CAIAgent;
 class CUnitRoster;
 class CTerrain;
 class CAir;
@@ -676,7 +676,7 @@ private:
   CList<CCombat*> m_Combats;
   CCombat* m_Bombing = nullptr;
   // The military AI's agent; not owned.
-  CAIUnit* m_AIUnit = nullptr;
+  CAIAgent* m_AIUnit = nullptr;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
   // After the figures the daily walks read, which they keep together.
@@ -740,10 +740,10 @@ public:
   bool IsOutsideHQRange() const;
   // The military AI's agent of the unit; null for none. The nearest and the topmost agent of the unit and
   // its parents.
-  CAIUnit* GetAIUnit() const { return m_AIUnit; }
-  void SetAIUnit(CAIUnit* agent) { m_AIUnit = agent; }
-  CAIUnit* FindNearestAIUnit() const;
-  CAIUnit* FindTopAIUnit() const;
+  CAIAgent* GetAIUnit() const { return m_AIUnit; }
+  void SetAIUnit(CAIAgent* agent) { m_AIUnit = agent; }
+  CAIAgent* FindNearestAIUnit() const;
+  CAIAgent* FindTopAIUnit() const;
 
 private:
   // The unit's own active agent is dropped by its country's AI and no longer named.

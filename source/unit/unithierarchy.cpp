@@ -78,7 +78,7 @@ bool CUnit::CanSelect() const
   return air == nullptr || !air->IsOnMission();
 }
 
-CAIUnit* CUnit::FindNearestAIUnit() const
+CAIAgent* CUnit::FindNearestAIUnit() const
 {
   for (const CUnit* unit = this; unit != nullptr; unit = unit->m_Parent)
     if (unit->m_AIUnit != nullptr)
@@ -86,9 +86,9 @@ CAIUnit* CUnit::FindNearestAIUnit() const
   return nullptr;
 }
 
-CAIUnit* CUnit::FindTopAIUnit() const
+CAIAgent* CUnit::FindTopAIUnit() const
 {
-  CAIUnit* top = nullptr;
+  CAIAgent* top = nullptr;
   for (const CUnit* unit = this; unit != nullptr; unit = unit->m_Parent)
     if (unit->m_AIUnit != nullptr)
       top = unit->m_AIUnit;
@@ -145,7 +145,7 @@ void CUnit::SetParent(CUnit* parent)
   // The AI hears of the move only when it leaves the command of one agent for another's.
   if (m_Parent != nullptr)
   {
-    const CAIUnit* agent = FindNearestAIUnit();
+    const CAIAgent* agent = FindNearestAIUnit();
     DetachFromParent(agent != nullptr && agent != parent->FindNearestAIUnit());
   }
   if (IsArmy() && misplaced)
@@ -154,7 +154,7 @@ void CUnit::SetParent(CUnit* parent)
   parent->m_Children.Append(this);
   m_Parent = parent;
   DropOwnAIUnit();
-  if (CAIUnit* above = FindNearestAIUnit(); above != nullptr && above->IsActive())
+  if (CAIUnit* above = AsUnitAI(FindNearestAIUnit()); above != nullptr && above->IsActive())
   {
     above->FlagReorganise();
     if (IsAir())
@@ -164,7 +164,7 @@ void CUnit::SetParent(CUnit* parent)
 
 void CUnit::DetachFromParent(bool tellAI)
 {
-  if (CAIUnit* agent = tellAI ? FindNearestAIUnit() : nullptr; agent != nullptr && agent->IsActive())
+  if (CAIUnit* agent = tellAI ? AsUnitAI(FindNearestAIUnit()) : nullptr; agent != nullptr && agent->IsActive())
   {
     agent->FlagReorganise();
     agent->DropUnit(this);

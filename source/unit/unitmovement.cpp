@@ -408,7 +408,7 @@ bool CUnit::CompleteStep(CProvince& next, CFixedPoint step)
       m_PreviousLocation = m_Location;
       SetLocation(&next);
       state->GetCombatManager().OnUnitEntersProvince(this, &next);
-      if (CAIUnit* agent = FindNearestAIUnit())
+      if (CAIAgent* agent = FindNearestAIUnit())
         agent->OnUnitArrived(this);
     }
   }

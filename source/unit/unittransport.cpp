@@ -82,13 +82,13 @@ void CNavy::LoadUnit(CUnit* army)
   army->SetTransportingUnit(this);
   if (aboard)
     return;
-  if (CAIUnit* agent = FindNearestAIUnit())
+  if (CAIAgent* agent = FindNearestAIUnit())
     agent->OnUnitLoaded(army);
 }
 
 void CNavy::UnloadUnit(CUnit* army, bool takePool, CProvince* province)
 {
-  if (CAIUnit* agent = FindNearestAIUnit())
+  if (CAIAgent* agent = FindNearestAIUnit())
     agent->OnUnitUnloaded(army, province);
   army->SetTransportingUnit(nullptr);
   if (takePool)

@@ -1,6 +1,6 @@
 #include "application/headlessgame.h"
 
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
@@ -667,13 +667,14 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   // Forty days take both games through a month's end (relation drift, the party drift's game-wide counter);
   // anything the first game left behind in the process would part the two.
   const SChecksumExclusions machineLocal = MachineLocalMembers();
-  const auto play = [this, &machineLocal]
+  CAIAgent listener{CCountryTag()};
+  const auto play = [this, &machineLocal, &listener]
   {
     CHeadlessGame& game = Start();
-    // The AI's listeners and the revolt chain of the game before are gone, and the handles start again.
-    EXPECT_EQ(GetAIListenerCount(), 0);
+    // The AI's subscriptions and the revolt chain of the game before are gone.
+    EXPECT_TRUE(GetAISubscribers(AI_PROVINCE_CONQUERED).IsEmpty());
     EXPECT_TRUE(CRevoltManager::GetInstance()->GetVisited().empty());
-    EXPECT_EQ(AddAIListener(AI_NOTIFY_OWNER_CHANGED, [](CCountry*, CProvince*) {}), 1);
+    listener.Subscribe(AI_PROVINCE_CONQUERED);
     CRevoltManager::GetInstance()->GetVisited().push_back(1);
     std::vector<std::vector<SObjectChecksum>> days;
     for (int32_t day = 0; day < 40; ++day)
@@ -686,8 +687,69 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   const std::vector<std::vector<SObjectChecksum>> first = play();
   const std::vector<std::vector<SObjectChecksum>> second = play();
   ExpectSameDays(first, second);
-  ResetAIListeners();
+  ClearAISubscriptions();
   CRevoltManager::GetInstance()->Reset();
+}
+
+TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
+{
+  // An agent for every country, hearing every category, commanding the country's first unit and ticked each
+  // day; half of them go midway, the rest at the end. The game must not tell.
+  struct SResult
+  {
+    std::vector<std::vector<SObjectChecksum>> days;
+    int32_t draws = 0;
+    std::string save;
+  };
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const auto play = [this, &machineLocal](bool withAgents)
+  {
+    CHeadlessGame& game = Start();
+    const int32_t drawsBefore = GetRandomCount();
+    std::vector<std::unique_ptr<CAIAgent>> agents;
+    if (withAgents)
+      for (CCountry* country : game.GetGameState().GetCountries())
+      {
+        if (country == nullptr)
+          continue;
+        agents.push_back(std::make_unique<CAIAgent>(country->GetCountryTag()));
+        for (int32_t category = 0; category < AI_CATEGORY_COUNT; ++category)
+          agents.back()->Subscribe(category);
+        agents.back()->Start();
+        agents.back()->ArmStartCountdown(3);
+        if (!country->GetUnits().IsEmpty())
+          agents.back()->AssignUnit(country->GetUnits().GetHeadData());
+      }
+    SResult result;
+    for (int32_t day = 0; day < 8; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      for (const std::unique_ptr<CAIAgent>& agent : agents)
+        if (agent != nullptr)
+          agent->Tick();
+      if (day == 3)
+        for (size_t i = 0; i < agents.size(); i += 2)
+          agents[i].reset();
+      result.days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    agents.clear();
+    result.draws = GetRandomCount() - drawsBefore;
+    MemoryWriter writer(false);
+    writer.Writer().WriteGameState(game.GetGameState());
+    result.save = writer.Bytes();
+    return result;
+  };
+  const SResult without = play(false);
+  const SResult with = play(true);
+  ExpectSameDays(without.days, with.days);
+  EXPECT_EQ(with.draws, without.draws) << "the game's generator";
+  // The starts drew from the AI's own generator, whose count the save keeps; nothing else may differ.
+  const auto withoutAIDraws = [](std::string save)
+  {
+    const size_t at = save.find("\nai_count=");
+    return at == std::string::npos ? save : save.erase(at, save.find('\n', at + 1) - at);
+  };
+  EXPECT_TRUE(withoutAIDraws(with.save) == withoutAIDraws(without.save)) << "the saves differ";
 }
 
 TEST_F(HeadlessGameTest, TheWorkforceLogChangesNothingOfTheGame)

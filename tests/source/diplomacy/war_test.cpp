@@ -1,6 +1,6 @@
 #include "diplomacy/war.h"
 
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "diplomacy/diplomacystatus.h"
 #include "core/byteblob.h"
 #include "log/logcategories.h"
@@ -22,6 +22,23 @@
 
 namespace
 {
+// Writes down the war notices an agent hears, as "begun AAA BBB".
+class CWarNoticeAgent : public CAIAgent
+{
+public:
+  explicit CWarNoticeAgent(std::vector<std::string>& notices) : CAIAgent(CCountryTag()), m_Notices(notices) {}
+  void OnWarStarted(CCountry* country, CCountry* opponent) override { Hear("begun", country, opponent); }
+  void OnWarEnded(CCountry* country, CCountry* opponent) override { Hear("ended", country, opponent); }
+
+private:
+  void Hear(const char* what, const CCountry* country, const CCountry* opponent)
+  {
+    m_Notices.push_back(std::string(what) + " " + country->GetCountryTag().GetTag() + " " +
+                        opponent->GetCountryTag().GetTag());
+  }
+  std::vector<std::string>& m_Notices;
+};
+
 // Five countries, AAA to EEE, all the computer's until a test gives one to the player; the AI's war notices
 // recorded as "begun AAA BBB"; the diplomacy texts loaded.
 class WarTest : public DiplomacyWorldTest
@@ -31,9 +48,8 @@ protected:
   {
     DiplomacyWorldTest::SetUp();
     MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "EEE"});
-    for (const auto& [kind, name] : {std::pair{AI_NOTIFY_WAR_BEGUN, "begun"}, std::pair{AI_NOTIFY_WAR_ENDED, "ended"}})
-      AddAIWarListener(kind, [this, name = std::string(name)](const CCountryTag& country, const CCountryTag& enemy)
-                       { m_Notices.push_back(name + " " + country.GetTag() + " " + enemy.GetTag()); });
+    m_NoticeAgent.Subscribe(AI_WAR_STARTED);
+    m_NoticeAgent.Subscribe(AI_WAR_ENDED);
     std::ifstream in(std::string(KESTREL_DATA_DIR) + "/localisation/diplomacy.csv", std::ios::binary);
     const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
@@ -46,7 +62,7 @@ protected:
   {
     for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
       Tag(letters).GetCountry()->SetFaction(nullptr);
-    ResetAIListeners();
+    ClearAISubscriptions();
     CreateTextDatabase(CByteBlob(), 1);
     CMessageHandler::DestroyInstance();
     DiplomacyWorldTest::TearDown();
@@ -101,6 +117,7 @@ protected:
   }
 
   std::vector<std::string> m_Notices;
+  CWarNoticeAgent m_NoticeAgent{m_Notices};
 };
 
 TEST_F(WarTest, ANewcomerLeadsItsSideByThatSidesRule)

@@ -1,6 +1,6 @@
 #include "province/province.h"
 
-#include "ai/ailisteners.h"
+#include "ai/aiagent.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -79,8 +79,7 @@ protected:
 
   void TearDown() override
   {
-    for (const int32_t handle : m_Listeners)
-      RemoveAIListener(handle);
+    m_Listeners.clear();
     m_Units.clear();
     for (const std::unique_ptr<CFaction>& faction : m_Factions)
       for (CCountry* country : {&West(), &East(), &North()})
@@ -124,18 +123,29 @@ protected:
     State().GetRebelFactions().Append(m_RebelFactions.back().get());
     return *m_RebelFactions.back();
   }
-  // The calls of the AI listeners of the kind, as "old country tag:province id".
-  std::vector<std::string>& Listen(int32_t kind)
+  // An agent that writes down the controller changes and conquests it hears of.
+  class CListeningAgent : public CAIAgent
   {
-    m_Heard.emplace_back();
-    std::vector<std::string>* heard = &m_Heard.back();
-    auto listener = [heard](CCountry* country, CProvince* province)
+  public:
+    explicit CListeningAgent(std::vector<std::string>& heard) : CAIAgent(CCountryTag()), m_Heard(heard) {}
+    void OnProvinceControllerChanged(CCountry* country, CProvince* province) override { Hear(country, province); }
+    void OnProvinceConquered(CCountry* country, CProvince* province) override { Hear(country, province); }
+
+  private:
+    void Hear(const CCountry* country, const CProvince* province)
     {
       const std::string tag = country != nullptr ? country->GetCountryTag().GetTag() : "none";
-      heard->push_back(tag + ":" + std::to_string(province->GetId()));
-    };
-    m_Listeners.push_back(AddAIListener(kind, listener));
-    return *heard;
+      m_Heard.push_back(tag + ":" + std::to_string(province->GetId()));
+    }
+    std::vector<std::string>& m_Heard;
+  };
+  // The calls an agent subscribed to the category hears, as "old country tag:province id".
+  std::vector<std::string>& Listen(int32_t category)
+  {
+    m_Heard.emplace_back();
+    m_Listeners.push_back(std::make_unique<CListeningAgent>(m_Heard.back()));
+    m_Listeners.back()->Subscribe(category);
+    return m_Heard.back();
   }
   int32_t HistoryEntries(int32_t id) { return Province(id).GetHistory().GetEntryCount(); }
 
@@ -147,13 +157,13 @@ protected:
   std::vector<std::unique_ptr<CFaction>> m_Factions;
   std::vector<std::unique_ptr<CRebelFaction>> m_RebelFactions;
   std::list<std::vector<std::string>> m_Heard;
-  std::vector<int32_t> m_Listeners;
+  std::vector<std::unique_ptr<CListeningAgent>> m_Listeners;
 };
 
 TEST_F(ControllerChangeTest, TheSameControllerAgainChangesNothing)
 {
   State().SetGameStarted(true);
-  const std::vector<std::string>& heard = Listen(AI_NOTIFY_CONTROLLER_CHANGED);
+  const std::vector<std::string>& heard = Listen(AI_CONTROLLER_CHANGED);
   West().SetAreaChanged(false);
   State().SetSupplyDistancesOutdated(false);
   const std::string areas = DescribeAreas();
@@ -617,7 +627,7 @@ TEST_F(ControllerChangeTest, OccupationGoesToTheOccupierItsWarringOverlordsAllyO
 
 TEST_F(ControllerChangeTest, ConquestSetsNationalismDisplacesUnitsLeavesEmptyFactionsAndDropsTimedModifiers)
 {
-  const std::vector<std::string>& heard = Listen(AI_NOTIFY_OWNER_CHANGED);
+  const std::vector<std::string>& heard = Listen(AI_PROVINCE_CONQUERED);
   Faction("league", {m_North, m_West});
   Give(m_North, {9});
   Province(9).AddTimedModifier("cold", 30);
@@ -749,7 +759,7 @@ TEST_F(ControllerChangeTest, RebelsTakingAProvinceHandItToTheirFactionAndForgetI
 
 TEST_F(ControllerChangeTest, AfterTheStartTheAIHearsOfEveryChangeAndThePlayersPanelOfItsGains)
 {
-  const std::vector<std::string>& heard = Listen(AI_NOTIFY_CONTROLLER_CHANGED);
+  const std::vector<std::string>& heard = Listen(AI_CONTROLLER_CHANGED);
   CInGameIdler idler;
   State().SetInGameIdler(&idler);
   idler.SetPanelCount(6);

@@ -550,8 +550,8 @@ public:
 class CRecordingAI : public CTorAI
 {
 public:
-  void RemoveAgent(CAIUnit* agent) override { removed.push_back(agent); }
-  std::vector<CAIUnit*> removed;
+  void RemoveAgent(CAIAgent* agent) override { removed.push_back(agent); }
+  std::vector<CAIAgent*> removed;
 };
 
 TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
@@ -572,10 +572,12 @@ TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
   third.SetParent(&theatre);
   theatre.SetAIUnit(&top);
   first.SetAIUnit(&firstAgent);
+  for (CRecordingAgent* agent : {&top, &firstAgent, &own})
+    agent->Start();
 
   group.SetAIUnit(&own);
   group.SetParent(&first);
-  EXPECT_EQ(recording.removed, std::vector<CAIUnit*>{&own}) << "its own agent is given up";
+  EXPECT_EQ(recording.removed, std::vector<CAIAgent*>{&own}) << "its own agent is given up";
   EXPECT_EQ(group.GetAIUnit(), nullptr);
   EXPECT_TRUE(firstAgent.IsReorganiseFlagged());
   EXPECT_TRUE(firstAgent.IsAirReorganiseFlagged()) << "an air group joined";
@@ -592,7 +594,7 @@ TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
   EXPECT_EQ(top.dropped, std::vector<CUnit*>{&group}) << "it left the theatre's agent for the first army's";
   EXPECT_EQ(firstAgent.dropped.size(), 1U);
 
-  top.SetActive(false);
+  top.Shutdown();
   group.DetachFromParent(true);
   EXPECT_EQ(firstAgent.dropped.size(), 2U);
   second.DetachFromParent(true);

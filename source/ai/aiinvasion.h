@@ -1,0 +1,21 @@
+// CAIInvasion: the agent of a naval invasion, as far as the country AI's invasion planning reads it: the
+// armies, fleets and air units it has gathered.
+#pragma once
+
+#include "ai/aiagent.h"
+
+class CAIInvasion : public CAIAgent
+{
+public:
+  explicit CAIInvasion(CCountryTag country) : CAIAgent(country) {}
+
+  bool IsInvasion() const override { return true; }
+  CList<CUnit*>* GetArmyList() override { return &m_Armies; }
+  CList<CUnit*>* GetFleetList() override { return &m_Fleets; }
+  CList<CUnit*>* GetAirList() override { return &m_Air; }
+
+private:
+  CList<CUnit*> m_Armies;
+  CList<CUnit*> m_Fleets;
+  CList<CUnit*> m_Air;
+};
