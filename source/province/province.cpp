@@ -200,6 +200,7 @@ void CProvince::Reset()
   MoveOwner(NULL_COUNTRY_TAG, false);
   MoveController(NULL_COUNTRY_TAG);
   m_RevoltRisk = CFixedPoint();
+  m_WarValue = 1;
   m_Blockaded = false;
   m_KnownRadarLevel = CFixedPoint();
   m_Modifiers.clear();
@@ -334,6 +335,8 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_POINTS, m_Points);
   if (m_Nationalism != CFixedPoint())
     writer.WriteMember(KEYWORD_NATIONALISM, m_Nationalism);
+  if (m_WarValue != 1)
+    writer.WriteMember(KEYWORD_WAR_VALUE, m_WarValue);
   writer.WriteMember(KEYWORD_PROVINCE_ECONOMY, *m_Economy);
   WriteGoodsPool(writer, KEYWORD_POOL, m_Pool);
   WriteGoodsPool(writer, KEYWORD_THROUGHPUT, *m_Throughput);
@@ -503,6 +506,13 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NATIONALISM:
     reader.ReadFixedPoint(m_Nationalism);
     break;
+  case KEYWORD_WAR_VALUE:
+  {
+    int32_t value = 1;
+    if (reader.ReadInt(value, 1, INT32_MAX))
+      SetWarValue(value);
+    break;
+  }
   case KEYWORD_OUT_OF_SUPPLY_DAYS:
     ReadNotNegative(reader, m_OutOfSupplyDays);
     break;

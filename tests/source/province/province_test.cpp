@@ -120,6 +120,7 @@ const char* const FILLED =
     "population_pyramid = { population_distribution = { 100 200 300 } workers = 50 total = 600 }\n"
     "points = 5\n"
     "nationalism = 0.5\n"
+    "war_value = 40\n"
     "province_economy = { development_index = { value = 0.010 } province = 1 free_workers = 7 old_rgo_workers = 3"
     " services = 1.5 income = 2.5 }\n"
     "pool = { supplies = 1 money = -2 }\n"
@@ -160,10 +161,10 @@ TEST_F(ProvinceTest, AFilledProvinceReadsBackToTheSameBytesInBothForms)
   EXPECT_EQ(TopLevelKeys(text),
             (std::vector<std::string>{"flags", "owner", "controller", "core", "core", "capital", "manpower",
                                       "revolt_risk", "industry", "infrastructure", "population_pyramid", "points",
-                                      "nationalism", "province_economy", "pool", "throughput", "last_throughput",
-                                      "drawn", "last_drawn", "current_producing", "max_producing", "weather",
-                                      "last_convoy_attack", "out_of_supply_days", "guerrillas_sender",
-                                      "guerrillas_expiry"}));
+                                      "nationalism", "war_value", "province_economy", "pool", "throughput",
+                                      "last_throughput", "drawn", "last_drawn", "current_producing",
+                                      "max_producing", "weather", "last_convoy_attack", "out_of_supply_days",
+                                      "guerrillas_sender", "guerrillas_expiry"}));
   for (const bool binary : {false, true})
   {
     const std::string bytes = Written(province, binary);
@@ -173,6 +174,7 @@ TEST_F(ProvinceTest, AFilledProvinceReadsBackToTheSameBytesInBothForms)
     ReadWritten(fresh, bytes, binary);
     EXPECT_EQ(Written(fresh, binary), bytes) << (binary ? "binary" : "text");
     EXPECT_EQ(fresh.GetOwner(), Tag("AAA")) << binary;
+    EXPECT_EQ(fresh.GetWarValue(), 40) << binary;
     EXPECT_TRUE(fresh.GetFlags().IsFlagSet("visited")) << binary;
   }
   EXPECT_TRUE(log.Lines().empty());
@@ -202,6 +204,9 @@ TEST_F(ProvinceTest, KeysAreWrittenOnlyWhenTheirConditionHolds)
       {"manpower = 0", "manpower", false},
       {"out_of_supply_days = 0", "out_of_supply_days", false},
       {"nationalism = -0.5", "nationalism", true},
+      {"war_value = 1", "war_value", false},
+      {"war_value = 0", "war_value", false},
+      {"war_value = 2", "war_value", true},
       {"capital = no", "capital", false},
       {"capital = yes", "capital", true},
       {"industry = { 1 0 }", "industry", false},
