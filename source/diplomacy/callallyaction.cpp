@@ -161,12 +161,7 @@ void CCallAllyAction::Execute()
   CCountry* actor = GetActor().GetCountry();
   if (war == nullptr || actor == nullptr)
     return;
-  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
-  TextVariableList variables;
-  if (CCountry* player = local.GetCountry())
-    variables = player->GetTextVariables();
-  variables.push_back({CString("ACTOR"), GetActor().GetName()});
-  variables.push_back({CString("RECIPIENT"), GetRecipient().GetName()});
+  TextVariableList variables = MakeMessageVariables();
   variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_CHAN")});
   variables.push_back({CString("VERSUS"), m_Versus.GetName()});
   switch (GetType())

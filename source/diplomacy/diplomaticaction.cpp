@@ -218,3 +218,13 @@ const SLuaClass& GetDiplomaticActionLuaClass()
                                      std::size(DIPLOMATIC_ACTION_LUA_MEMBERS)};
   return luaClass;
 }
+
+TextVariableList CDiplomaticAction::MakeMessageVariables() const
+{
+  TextVariableList variables;
+  if (CCountry* player = CCurrentGameState::GetInstance()->GetLocalCountry().GetCountry())
+    variables = player->GetTextVariables();
+  variables.push_back({CString("ACTOR"), GetActor().GetName()});
+  variables.push_back({CString("RECIPIENT"), GetRecipient().GetName()});
+  return variables;
+}

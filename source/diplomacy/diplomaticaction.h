@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "core/luaclass.h"
 #include "core/string.h"
+#include "messages/messagevalue.h"
 #include "net/command.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
@@ -101,6 +102,8 @@ protected:
   void CopyTo(CDiplomaticAction& clone) const;
   // A tag's letters into the tag; letters of no country read as the null tag and are reported.
   static void ReadTag(ScriptReader& reader, CCountryTag& tag);
+  // The local player's country's text variables, then ACTOR and RECIPIENT: what an execution's messages show.
+  TextVariableList MakeMessageVariables() const;
 
 private:
   EType m_Type = PROPOSE;

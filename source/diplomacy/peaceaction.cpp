@@ -1,12 +1,17 @@
 #include "diplomacy/peaceaction.h"
 
+#include "audio/sound.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/aijudgement.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "events/eventscope.h"
+#include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "messages/messagehandler.h"
+#include "map/areas.h"
 #include "map/map.h"
 #include "map/region.h"
 #include "politics/faction.h"
@@ -17,6 +22,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
+#include "unit/unit.h"
 
 #include <iterator>
 
@@ -174,6 +180,143 @@ const CWar* CPeaceAction::FindWar() const
   const CCountry* actor = GetActor().GetCountry();
   return actor != nullptr && GetRecipient().GetCountry() != nullptr ? actor->GetRelation(GetRecipient()).GetWar()
                                                                      : nullptr;
+}
+
+void CPeaceAction::Execute()
+{
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  const TextVariableList variables = MakeMessageVariables();
+  if (GetType() == ACCEPT)
+  {
+    if (CWar* war = const_cast<CWar*>(FindWar()))
+      ExecuteAccept(*war, variables);
+  }
+  else if (GetType() == DECLINE && local.IsValid() && local == GetActor())
+    SendMessage(false, variables);
+}
+
+bool CPeaceAction::IsWhitePeace() const
+{
+  if (!m_Provinces.IsEmpty() || !m_AbolishedCores.IsEmpty() || !m_ReleasedPuppets.IsEmpty() || !m_Liberated.IsEmpty() ||
+      !m_Regions.IsEmpty())
+    return false;
+  for (const bool goal : m_Goals)
+    if (goal)
+      return false;
+  return true;
+}
+
+namespace
+{
+// With the countries' province lists kept in step: a change of owner that skipped them would leave the province
+// listed by its former owner alone.
+void TakeProvince(CProvince& province, const CCountryTag& gainer, const CTorDate& today)
+{
+  province.ChangeController(gainer, today, true, false, false);
+  province.ChangeOwner(gainer, today, true, false);
+}
+
+// The first units of each list go while their place (from 0) is at most half the army count.
+void Disarm(CCountry& country)
+{
+  std::vector<CUnit*> armies;
+  std::vector<CUnit*> air;
+  std::vector<CUnit*> navies;
+  for (CUnit* unit : country.GetUnits())
+    if (unit->IsTopLevel())
+      (unit->IsArmy() ? armies : unit->IsAir() ? air : navies).push_back(unit);
+  const size_t bound = armies.size() / 2;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const std::vector<CUnit*>* list : {&armies, &air, &navies})
+    for (size_t i = 0; i < list->size() && i <= bound; ++i)
+      state.DeleteUnit((*list)[i], false, 0);
+}
+} // namespace
+
+void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
+{
+  CCountry* actor = GetActor().GetCountry();
+  CCountry* recipient = GetRecipient().GetCountry();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+  // Worked on as they were before anyone leaves.
+  const CList<CCountryTag> attackers = war.GetAttackers();
+  const CList<CCountryTag> defenders = war.GetDefenders();
+
+  if (!IsWhitePeace())
+  {
+    const CCountryTag gainer = m_Mode == PEACEMODE_DEMAND ? GetActor() : GetRecipient();
+    const bool gains = m_Mode == PEACEMODE_DEMAND || m_Mode == PEACEMODE_OFFER;
+    if (gains)
+      for (const int32_t id : m_Provinces)
+        if (CProvince* province = state.GetProvince(id))
+          TakeProvince(*province, gainer, today);
+    for (const int32_t id : m_AbolishedCores)
+      if (CProvince* province = state.GetProvince(id))
+        province->RemoveCore(GetRecipient(), true);
+    if (gains)
+      for (const CRegion* region : m_Regions)
+        for (const int32_t id : region->GetProvinces())
+          if (CProvince* province = state.GetProvince(id))
+            TakeProvince(*province, gainer, today);
+    if (m_Goals[GOAL_ACCESS])
+      actor->GetRelation(GetRecipient()).SetMilitaryAccess(true);
+    if (m_Goals[GOAL_DISARM])
+      Disarm(*recipient);
+    COwnerArea::BuildAllAreas();
+    COwnerArea::RebuildSupplierAreas();
+  }
+
+  // Both sides of several leave whole; otherwise only a side of one leaves, the attacker first.
+  if (attackers.GetSize() > 1 && defenders.GetSize() > 1)
+  {
+    for (const CCountryTag& defender : defenders)
+      war.RemoveDefender(defender, true);
+    for (const CCountryTag& attacker : attackers)
+      war.RemoveAttacker(attacker, true);
+  }
+  else
+  {
+    if (attackers.GetSize() == 1)
+      war.RemoveAttacker(attackers.GetHeadData(), true);
+    if (defenders.GetSize() == 1)
+      war.RemoveDefender(defenders.GetHeadData(), true);
+  }
+  for (const CCountryTag& attacker : attackers)
+    if (CCountry* country = attacker.GetCountry())
+    {
+      country->ResolveAfterPeace();
+      country->GetAIStrategy().Recalculate();
+      country->GetAIStrategy().RebuildTheatres(1);
+    }
+
+  if (m_Mode == PEACEMODE_DEMAND || m_Mode == PEACEMODE_OFFER)
+  {
+    CCountry& gainer = m_Mode == PEACEMODE_DEMAND ? *actor : *recipient;
+    gainer.SetPrestige(gainer.GetPrestige() + m_Prestige);
+    gainer.ChangeThreatTowardsAll(m_Infamy);
+  }
+
+  CEventScope scope;
+  scope.country = GetActor();
+  COnActionTable::Get()->Fire("on_peace_first", scope);
+  COnActionTable::Get()->FireAll("on_peace", scope);
+
+  const CCountryTag local = state.GetLocalCountry();
+  if (local.IsValid() && (local == GetActor() || war.IsAttacker(local)))
+    SendMessage(true, variables);
+}
+
+void CPeaceAction::SendMessage(bool accepted, const TextVariableList& variables) const
+{
+  const CString sound(accepted ? "diplomaticsuccess" : "diplomaticfailure");
+  if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(sound))
+    device->PlayDefaultByName(sound);
+  const CCountry* recipient = GetRecipient().GetCountry();
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(accepted ? "PEACEACCEPT" : "PEACEDECLINE")), variables,
+                                 GetActor(), recipient != nullptr ? recipient->GetActingCapitalLocation() : nullptr,
+                                 GetRecipient()));
 }
 
 bool CPeaceAction::HasValidTerms() const

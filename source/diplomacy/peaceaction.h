@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/requestdialog.h"
+#include "messages/messagevalue.h"
 
 #include <array>
 #include <cstdint>
@@ -74,8 +75,11 @@ public:
   // province or country or the prestige or infamy is negative; level 1 when a diplomat is under way or a
   // country speaks that does not lead its faction or side.
   int32_t IsAllowed(CString* reason) const override;
-  // Carrying the peace out comes with the peace's own execution: until then nothing happens.
-  void Execute() override {}
+  // An acceptance settles the war between the two: terms and goals carried out, the two sides out of the war,
+  // prestige and infamy to the gaining country, the peace's on-actions, the players told. A refusal tells the
+  // actor's player. Cessions of cored provinces, the handing back of occupations in a white peace, released
+  // puppets, liberations, annexation and the puppet goal wait for the services they need.
+  void Execute() override;
   CString GetDescription() const override;
   // Empty for value false; else who is offered what, and whether the recipient's allies are in it.
   CString GetRequestText() const override;
@@ -96,6 +100,10 @@ public:
 private:
   // The war the actor's status toward the recipient names, or null.
   const CWar* FindWar() const;
+  void ExecuteAccept(CWar& war, const TextVariableList& variables);
+  bool IsWhitePeace() const;
+  // "PEACEACCEPT" or "PEACEDECLINE" with its sound.
+  void SendMessage(bool accepted, const TextVariableList& variables) const;
   // Every id a province of the map, every tag a country, prestige and infamy not negative.
   bool HasValidTerms() const;
 

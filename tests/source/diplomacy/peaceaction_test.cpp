@@ -4,10 +4,12 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/war.h"
+#include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/region.h"
+#include "messages/messagehandler.h"
 #include "politics/faction.h"
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
@@ -15,6 +17,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -235,5 +238,184 @@ TEST_F(PeaceActionTest, OnlyAnAskedProposalOpensThePeaceDialogWhichAnswersOnce)
   dialog->OnDecline();
   EXPECT_EQ(dialog->GetPeace().GetType(), CDiplomaticAction::ACCEPT) << "answered once";
   EXPECT_FALSE(dialog->IsOpen());
+}
+
+// The settlement of an accepted peace: AAA holds 1 and 2, BBB 3, 4 and 5 with its cores; AAA occupies 3.
+class PeaceExecutionTest : public PeaceActionTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(PeaceActionTest::SetUp());
+    Give(Tag("AAA"), {1, 2});
+    Give(Tag("BBB"), {3, 4, 5});
+    for (const int32_t id : {3, 4, 5})
+      Province(id).AddCore(Tag("BBB"), false);
+    Province(3).SetController(Tag("AAA"));
+    for (const char* type : {"PEACEACCEPT", "PEACEDECLINE"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CMessageHandler::Get().ClearHandledMessages();
+    COnActionTable::Get()->ClearFired();
+  }
+  void TearDown() override
+  {
+    CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag());
+    COnActionTable::Get()->ClearFired();
+    CMessageHandler::DestroyInstance();
+    PeaceActionTest::TearDown();
+  }
+
+  static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+  static CWar* War() { return Country("AAA").GetRelation(Tag("BBB")).GetWar(); }
+  static void Run(CPeaceAction& peace, CDiplomaticAction::EType type = CDiplomaticAction::ACCEPT)
+  {
+    peace.SetType(type);
+    peace.Execute();
+  }
+  static std::vector<std::string> MessageTypes()
+  {
+    std::vector<std::string> types;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      types.push_back(message.GetType()->GetName().GetCharPtr());
+    return types;
+  }
+  static std::vector<std::string> Sides(const CWar& war)
+  {
+    std::vector<std::string> sides;
+    for (const CCountryTag& tag : war.GetAttackers())
+      sides.push_back("A " + std::string(tag.GetTag()));
+    for (const CCountryTag& tag : war.GetDefenders())
+      sides.push_back("D " + std::string(tag.GetTag()));
+    return sides;
+  }
+};
+
+TEST_F(PeaceExecutionTest, TheGainingCountryTakesTheTermsAndTheSidesOfSeveralLeaveWhole)
+{
+  struct SCase
+  {
+    int32_t mode;
+    const char* gainer;
+  };
+  for (const SCase& c : {SCase{CPeaceAction::PEACEMODE_DEMAND, "AAA"}, SCase{CPeaceAction::PEACEMODE_OFFER, "BBB"}})
+  {
+    SCOPED_TRACE(c.gainer);
+    TearDown();
+    SetUp();
+    CWar* war = War();
+    ASSERT_NE(war, nullptr);
+    const CFixedPoint prestige = Country(c.gainer).GetPrestige();
+    const CFixedPoint threat = Country(c.gainer).GetRelation(Tag("EEE")).GetThreat();
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(c.mode);
+    // In an offer AAA gives its own province 2; in a demand it takes BBB's 4.
+    const int32_t ceded = c.mode == CPeaceAction::PEACEMODE_DEMAND ? 4 : 2;
+    peace->GetProvinceTerms().Append(ceded);
+    peace->GetAbolishCoreTerms().Append(5);
+    peace->SetGoal(CPeaceAction::GOAL_ACCESS, true);
+    peace->SetPrestige(CFixedPoint(5));
+    peace->SetInfamy(CFixedPoint(2));
+    Run(*peace);
+
+    EXPECT_EQ(Province(ceded).GetOwner(), Tag(c.gainer));
+    EXPECT_EQ(Province(ceded).GetController(), Tag(c.gainer));
+    EXPECT_TRUE(Country(c.gainer).GetOwnedProvinces().Contains(ceded)) << "the lists follow the owner";
+    const char* loser = std::string(c.gainer) == "AAA" ? "BBB" : "AAA";
+    EXPECT_FALSE(Country(loser).GetOwnedProvinces().Contains(ceded));
+    EXPECT_FALSE(Province(5).GetCores().Contains(Tag("BBB"))) << "the recipient's core goes in either mode";
+    EXPECT_TRUE(Country("AAA").GetRelation(Tag("BBB")).HasMilitaryAccess());
+    EXPECT_EQ(Country(c.gainer).GetPrestige(), prestige + CFixedPoint(5));
+    EXPECT_EQ(Country(c.gainer).GetRelation(Tag("EEE")).GetThreat(), threat + CFixedPoint(2));
+    EXPECT_TRUE(Sides(*war).empty()) << "two against two: everyone leaves";
+    EXPECT_EQ(Country("AAA").GetRelation(Tag("BBB")).GetWar(), nullptr);
+    for (const char* letters : {"AAA", "CCC", "BBB"})
+      EXPECT_EQ(Country(letters).GetResolveAfterPeaceCount(), std::string(letters) == "BBB" ? 0 : 1) << letters;
+    EXPECT_EQ(Country("CCC").GetAIStrategy().GetTheatreRebuildCount(), 1);
+    std::vector<std::string> fired;
+    for (const COnActionTable::SFired& on : COnActionTable::Get()->GetFired())
+      if (on.name == CString("on_peace_first") || on.name == CString("on_peace"))
+        fired.push_back(std::string(on.name.GetCharPtr()) + (on.all ? " all" : " one") + " " +
+                        on.scope.GetCountry().GetTag());
+    EXPECT_EQ(fired, (std::vector<std::string>{"on_peace_first one AAA", "on_peace all AAA"}));
+    EXPECT_TRUE(MessageTypes().empty()) << "no player in this war";
+  }
+}
+
+TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
+{
+  CWar* war = War();
+  war->RemoveDefender(Tag("DDD"));
+  auto peace = Peace("BBB", "AAA");
+  Run(*peace);
+  EXPECT_EQ(Sides(*war), (std::vector<std::string>{"A AAA", "A CCC"})) << "the single defender left alone";
+  EXPECT_EQ(Province(3).GetOwner(), Tag("BBB"));
+  EXPECT_EQ(Country("AAA").GetPrestige(), CFixedPoint());
+  EXPECT_EQ(Country("BBB").GetResolveAfterPeaceCount(), 0) << "the defenders are not resolved";
+
+  const std::vector<COnActionTable::SFired> before = COnActionTable::Get()->GetFired();
+  Run(*Peace("AAA", "BBB"));
+  EXPECT_EQ(COnActionTable::Get()->GetFired().size(), before.size()) << "no war between them: nothing happens";
+}
+
+TEST_F(PeaceExecutionTest, DisarmamentTakesTheFirstUnitsOfEachListUpToHalfTheArmies)
+{
+  const CCountryTag bbb = Tag("BBB");
+  const auto add = [&bbb](CUnit::EKind kind, int32_t count)
+  {
+    for (int32_t i = 0; i < count; ++i)
+    {
+      auto* unit = new CUnit(kind, bbb);
+      Country("BBB").AddUnit(unit);
+    }
+  };
+  add(CUnit::KIND_ARMY, 5);
+  add(CUnit::KIND_AIR, 2);
+  add(CUnit::KIND_NAVY, 7);
+  std::vector<CUnit*> units;
+  for (CUnit* unit : Country("BBB").GetUnits())
+    units.push_back(unit);
+  auto peace = Peace("AAA", "BBB");
+  peace->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  peace->SetGoal(CPeaceAction::GOAL_DISARM, true);
+  Run(*peace);
+  std::vector<int32_t> left(3);
+  for (const CUnit* unit : Country("BBB").GetUnits())
+    ++left[unit->IsArmy() ? 0 : unit->IsAir() ? 1 : 2];
+  EXPECT_EQ(left, (std::vector<int32_t>{2, 0, 4})) << "5 / 2 = 2: places 0 to 2 go from every list";
+  EXPECT_EQ(Country("BBB").GetUnits().GetHeadData(), units[3]) << "from the front";
+  while (!Country("BBB").GetUnits().IsEmpty())
+    CCurrentGameState::GetInstance()->DeleteUnit(Country("BBB").GetUnits().GetHeadData(), false, 0);
+}
+
+TEST_F(PeaceExecutionTest, TheActorsPlayerHearsTheAnswerAndTheAttackersPlayersTheAcceptance)
+{
+  struct SCase
+  {
+    const char* local;
+    CDiplomaticAction::EType type;
+    // With BBB its side's only country, AAA and CCC stay in the war after the peace.
+    bool aloneAsDefender;
+    std::vector<std::string> messages;
+  };
+  const SCase cases[] = {
+      {"BBB", CDiplomaticAction::DECLINE, false, {"PEACEDECLINE"}},
+      {"AAA", CDiplomaticAction::DECLINE, false, {}},
+      {"EEE", CDiplomaticAction::ACCEPT, false, {}},
+      {"BBB", CDiplomaticAction::ACCEPT, false, {"PEACEACCEPT"}},
+      {"CCC", CDiplomaticAction::ACCEPT, false, {}},
+      {"CCC", CDiplomaticAction::ACCEPT, true, {"PEACEACCEPT"}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.local << " " << c.type << " " << c.aloneAsDefender);
+    TearDown();
+    SetUp();
+    if (c.aloneAsDefender)
+      War()->RemoveDefender(Tag("DDD"));
+    CCurrentGameState::GetInstance()->SetLocalCountry(Tag(c.local));
+    Run(*Peace("BBB", "AAA"), c.type);
+    EXPECT_EQ(MessageTypes(), c.messages);
+    EXPECT_EQ(Country("AAA").GetRelation(Tag("BBB")).GetWar() == nullptr, c.type == CDiplomaticAction::ACCEPT);
+  }
 }
 } // namespace
