@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/aijudgement.h"
+#include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
 #include "events/eventscope.h"
@@ -216,6 +217,26 @@ void TakeProvince(CProvince& province, const CCountryTag& gainer, const CTorDate
   province.ChangeOwner(gainer, today, true, false);
 }
 
+// The puppet leaves its overlord's bond, alliance, faction, wars, access and guarantee, resents it and votes.
+void ReleasePuppet(CCountry& overlord, CCountry& puppet)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CDiplomacyStatus& toward = overlord.GetRelation(puppet.GetCountryTag());
+  state.GetDiplomacy().EndRelation(toward.GetDependency());
+  state.GetDiplomacy().EndRelation(toward.GetAlliance());
+  puppet.LeaveFaction(false);
+  const CList<CWar*> wars = state.GetActiveWars();
+  for (CWar* war : wars)
+    if (war->IsAttacker(puppet.GetCountryTag()))
+      war->RemoveAttacker(puppet.GetCountryTag(), false);
+    else if (war->IsDefender(puppet.GetCountryTag()))
+      war->RemoveDefender(puppet.GetCountryTag(), false);
+  toward.SetMilitaryAccess(false);
+  toward.SetGuarantee(nullptr);
+  puppet.AddRelationValue(overlord.GetCountryTag(), CFixedPoint(-75));
+  puppet.HoldElection(IsLocalPlayersCountry(puppet.GetCountryTag()));
+}
+
 // The first units of each list go while their place (from 0) is at most half the army count.
 void Disarm(CCountry& country)
 {
@@ -259,6 +280,10 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
         for (const int32_t id : region->GetProvinces())
           if (CProvince* province = state.GetProvince(id))
             TakeProvince(*province, gainer, today);
+    CCountry& overlord = m_Mode == PEACEMODE_DEMAND ? *recipient : *actor;
+    for (const CString& letters : m_ReleasedPuppets)
+      if (CCountry* puppet = CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).GetCountry())
+        ReleasePuppet(overlord, *puppet);
     if (m_Goals[GOAL_ACCESS])
       actor->GetRelation(GetRecipient()).SetMilitaryAccess(true);
     if (m_Goals[GOAL_DISARM])

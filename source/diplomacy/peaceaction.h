@@ -77,8 +77,8 @@ public:
   int32_t IsAllowed(CString* reason) const override;
   // An acceptance settles the war between the two: terms and goals carried out, the two sides out of the war,
   // prestige and infamy to the gaining country, the peace's on-actions, the players told. A refusal tells the
-  // actor's player. Cessions of cored provinces, the handing back of occupations in a white peace, released
-  // puppets, liberations, annexation and the puppet goal wait for the services they need.
+  // actor's player. Cessions of cored provinces, the handing back of occupations in a white peace,
+  // liberations, annexation and the puppet goal wait for the services they need.
   void Execute() override;
   CString GetDescription() const override;
   // Empty for value false; else who is offered what, and whether the recipient's allies are in it.

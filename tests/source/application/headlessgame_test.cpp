@@ -743,13 +743,16 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   const SResult with = play(true);
   ExpectSameDays(without.days, with.days);
   EXPECT_EQ(with.draws, without.draws) << "the game's generator";
-  // The starts drew from the AI's own generator, whose count the save keeps; nothing else may differ.
-  const auto withoutAIDraws = [](std::string save)
+  // The AI's own generator is each machine's, seeded from the clock, and the starts drew from it: the save
+  // keeps its seed and count. Nothing else may differ.
+  const auto withoutAIGenerator = [](std::string save)
   {
-    const size_t at = save.find("\nai_count=");
-    return at == std::string::npos ? save : save.erase(at, save.find('\n', at + 1) - at);
+    for (const char* key : {"\nai_seed=", "\nai_count="})
+      if (const size_t at = save.find(key); at != std::string::npos)
+        save.erase(at, save.find('\n', at + 1) - at);
+    return save;
   };
-  EXPECT_TRUE(withoutAIDraws(with.save) == withoutAIDraws(without.save)) << "the saves differ";
+  EXPECT_TRUE(withoutAIGenerator(with.save) == withoutAIGenerator(without.save)) << "the saves differ";
 }
 
 TEST_F(HeadlessGameTest, TheWorkforceLogChangesNothingOfTheGame)

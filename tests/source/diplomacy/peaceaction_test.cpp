@@ -15,6 +15,7 @@
 #include "source/map/sampleworld.h"
 #include "support/golden.h"
 #include "support/recordinglog.h"
+#include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
 #include "unit/unit.h"
@@ -339,6 +340,26 @@ TEST_F(PeaceExecutionTest, TheGainingCountryTakesTheTermsAndTheSidesOfSeveralLea
     EXPECT_EQ(fired, (std::vector<std::string>{"on_peace_first one AAA", "on_peace all AAA"}));
     EXPECT_TRUE(MessageTypes().empty()) << "no player in this war";
   }
+}
+
+TEST_F(PeaceExecutionTest, AReleasedPuppetLeavesItsOverlordsBondAndWarsAndResentsIt)
+{
+  MakeRelation<CVassal>(Tag("BBB"), Tag("FFF"));
+  MakeRelation<CAlliance>(Tag("BBB"), Tag("FFF"));
+  Country("BBB").GetRelation(Tag("FFF")).SetMilitaryAccess(true);
+  War()->AddDefender(Tag("FFF"));
+  ASSERT_NE(Country("BBB").GetRelation(Tag("FFF")).GetDependency(), nullptr);
+  const CFixedPoint value = Country("FFF").GetRelation(Tag("BBB")).GetValue();
+  auto peace = Peace("AAA", "BBB");
+  peace->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  peace->GetReleasePuppetTerms().Append(CString("FFF"));
+  Run(*peace);
+  const CDiplomacyStatus& toward = Country("BBB").GetRelation(Tag("FFF"));
+  EXPECT_EQ(toward.GetDependency(), nullptr);
+  EXPECT_EQ(toward.GetAlliance(), nullptr);
+  EXPECT_FALSE(toward.HasMilitaryAccess());
+  EXPECT_EQ(Country("FFF").GetRelation(Tag("AAA")).GetWar(), nullptr) << "out of the war";
+  EXPECT_EQ(Country("FFF").GetRelation(Tag("BBB")).GetValue(), value - CFixedPoint(75));
 }
 
 TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
