@@ -1576,6 +1576,44 @@ void CLandCombatant::FireAt(CCombatant& enemy)
   for (CUnit* unit : CopyOf(m_Front))
     if (!unit->GetSubUnits().empty())
       FireUnit(enemy, *unit, generator);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr && state->GetCurrentDate().GetHourOfDay() == 0)
+    BookAlliesHelp(state->GetCurrentDate());
+}
+
+void CLandCombatant::BookAlliesHelp(const CTorDate& today)
+{
+  const CCombat* battle = GetCombat();
+  if (battle == nullptr || battle->GetProvince() == nullptr || GetUnits().IsEmpty())
+    return;
+  // An attacker fighting from a friend's land books the help to the country it came from.
+  const CProvince* province = battle->GetProvince();
+  const CUnit* first = GetUnits().GetHeadData();
+  if (IsAttacker() && first->GetLocation() != nullptr)
+    if (const CCountry* owner = province->GetOwner().GetCountry(); owner != nullptr && owner->IsFriend(first->GetOwner(), true))
+      province = first->GetLocation();
+  CCountry* helped = province->GetController().GetCountry();
+  const CCountry* owner = province->GetOwner().GetCountry();
+  if (helped == nullptr || owner == nullptr || province->GetOwnerArea() != helped->GetCapitalArea() || !owner->IsFriend(helped->GetCountryTag(), true))
+    return;
+  // The countries fighting its wars beside it (the list names the country itself first).
+  const CList<CCountryTag>& helpers = helped->GetWarAllies();
+  bool helpedByOthers = false;
+  for (const CCountryTag& helper : helpers)
+    helpedByOthers = helpedByOthers || helper.GetIndex() != helped->GetCountryTag().GetIndex();
+  if (!helpedByOthers)
+    return;
+  for (const CUnit* unit : GetUnits())
+  {
+    CFixedPoint define;
+    if (unit->GetOwner().GetIndex() == helped->GetCountryTag().GetIndex())
+      define = GetDefine(DEFINE_MILITARY_STRAT_NO_ALLIES_HELP_PENALTY);
+    else if (helpers.Contains(unit->GetOwner()))
+      define = GetDefine(DEFINE_MILITARY_STRAT_ALLIES_HELP);
+    else
+      continue;
+    helped->GetStrategicWarfare().AddAllianceEntry(CFixedPoint(unit->GetSubUnitCount()) * define, today);
+  }
 }
 
 void CLandCombatant::FireUnit(CCombatant& enemy, CUnit& unit, SQuickRandom& generator)

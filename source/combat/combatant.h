@@ -17,6 +17,7 @@ class CCombat;
 class CLeader;
 struct SQuickRandom;
 class CSubUnit;
+class CTorDate;
 class CUnit;
 
 // The enemy sub-units the current shooter of a naval or air side may pick from.
@@ -179,8 +180,12 @@ public:
   void AddUnit(CUnit* unit) override;
   void RemoveUnit(CUnit* unit, bool flag) override;
   // The hour's fire: the lines first, then every front unit with sub-units, from one quick generator seeded by
-  // one game draw. The allies' help waits for the countries' helping allies and dated strategic entries.
+  // one game draw; in the day's first hour the allies' help is booked.
   void FireAt(CCombatant& enemy) override;
+  // The country whose land the side fights in (for an attacker from a friend's land, the land it came from) books
+  // each of the side's units, when its province lies in the capital's area and it has allies fighting beside it:
+  // its own units as the penalty for fighting alone, its allies' as their help, each sub-unit by its define.
+  void BookAlliesHelp(const CTorDate& today);
   // Each ready sub-unit of the unit fires at one random ready enemy front sub-unit: its attacks against the
   // target's softness as seen at its strength in shots, each resolved against the target's defence and, when
   // it gets through, dice of damage to the target and losses to its country's record.

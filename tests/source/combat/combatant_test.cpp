@@ -4,6 +4,7 @@
 #include "combat/combat.h"
 #include "combat/combatevent.h"
 #include "economy/building.h"
+#include "espionage/strategicwarfare.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -1273,6 +1274,8 @@ protected:
 
   CUnit* m_Shooter = nullptr;
   CUnit* m_Target = nullptr;
+  // Outlives the provinces that name it.
+  COwnerArea m_Area;
 };
 
 TEST_F(LandFireTest, AWorkedShotSeesTheTargetsSoftnessAtItsStrengthAndBooksItsLosses)
@@ -1346,6 +1349,46 @@ TEST_F(LandFireTest, FireStopsAtATargetDestroyedByItsPendingDamageAndAMissingRec
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             std::vector<std::string>{"CLandCombatant::FireAt BATTLE_OF " + std::string(Province(3)->GetName().GetCharPtr()) +
                                      " using bad index: " + std::to_string(Tag("BBB").GetIndex())});
+}
+
+TEST_F(LandFireTest, TheAlliesHelpIsBookedInTheDaysFirstHourOnlyInTheCapitalsAreaWithAlliesFightingBeside)
+{
+  CLandCombat& battle = Fight("rifles", "soft_target");
+  // BBB defends its capital's area with CCC fighting beside it; AAA's unit is no one's help.
+  Province(3)->SetOwner(Tag("BBB"));
+  Province(3)->SetController(Tag("BBB"));
+  Province(3)->SetOwnerArea(&m_Area);
+  Province(7)->SetOwner(Tag("CCC"));
+  Country("BBB").SetActingCapitalId(3);
+  for (const auto& [a, b] : {std::pair{"BBB", "CCC"}, std::pair{"CCC", "BBB"}})
+    Country(a).GetRelation(Tag(b)).SetFightingWarTogether(true);
+  Country("BBB").RefreshKnowledge();
+  ASSERT_TRUE(Country("BBB").GetWarAllies().Contains(Tag("CCC")));
+  CUnit& ally = Army(3, "CCC", {"soft_target", "soft_target"});
+  battle.AddDefendingUnit(&ally);
+  battle.AddDefendingUnit(&Army(3, "AAA", {"soft_target"}));
+  const std::vector<CStrategicWarfare::SEntry>& entries =
+      Country("BBB").GetStrategicWarfare().GetEntries(CStrategicWarfare::ALLIES);
+  CTorDate today = CTorDate::FromText("1938.5.6.1");
+  CCurrentGameState::GetInstance()->SetCurrentDate(today);
+  battle.GetDefender()->FireAt(*battle.GetAttacker());
+  EXPECT_TRUE(entries.empty()) << "not in the day's first hour";
+  today = CTorDate::FromText("1938.5.7.0");
+  CCurrentGameState::GetInstance()->SetCurrentDate(today);
+  battle.GetDefender()->FireAt(*battle.GetAttacker());
+  // BBB's own unit as the penalty, CCC's two sub-units as help; once for the side.
+  EXPECT_EQ(entries, (std::vector<CStrategicWarfare::SEntry>{{today, CFixedPoint::FromRaw(-100)},
+                                                             {today, CFixedPoint::FromRaw(200)}}));
+  // Nothing outside the capital's area, and nothing without allies beside.
+  Country("BBB").SetActingCapitalId(5);
+  Land(battle.GetDefender()).BookAlliesHelp(today);
+  EXPECT_EQ(entries.size(), 2u) << "outside the capital's area";
+  Country("BBB").SetActingCapitalId(3);
+  for (const auto& [a, b] : {std::pair{"BBB", "CCC"}, std::pair{"CCC", "BBB"}})
+    Country(a).GetRelation(Tag(b)).SetFightingWarTogether(false);
+  Country("BBB").RefreshKnowledge();
+  Land(battle.GetDefender()).BookAlliesHelp(today);
+  EXPECT_EQ(entries.size(), 2u);
 }
 } // namespace
 
