@@ -99,6 +99,9 @@ public:
   const std::vector<CFixedPoint>& GetTypeSize() const { return m_TypeSize; }
   const std::vector<CFixedPoint>& GetTypeLosses() const { return m_TypeLosses; }
   const CList<CSubUnit*>& GetSunkShips() const { return m_SunkShips; }
+  void AddSunkShip(CSubUnit* ship) { m_SunkShips.Append(ship); }
+  const CList<CSubUnit*>& GetDamagedShips() const { return m_DamagedShips; }
+  void AddDamagedShip(CSubUnit* ship) { m_DamagedShips.Append(ship); }
   // The highest-ranking leader of the side's units, the first of equal rank; null for none.
   CLeader* GetCommander() const;
   // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the

@@ -408,17 +408,6 @@ Records RecordsOf(const std::vector<SBattleModifier>& list)
   return records;
 }
 
-// A date at which the province has night (or day), its flag set for the hour.
-void SetNightIn(CProvince& province, bool night)
-{
-  for (int32_t hour = 0; hour < 24; ++hour)
-  {
-    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 10 + hour));
-    if (province.UpdateNightFlag() == night)
-      return;
-  }
-  FAIL() << "no such hour";
-}
 
 class LandModifierTest : public CombatantTest
 {
@@ -1041,14 +1030,6 @@ namespace
 class LinesTest : public CombatantTest
 {
 protected:
-  // The unit is the game's to delete from now on.
-  CUnit& Deletable(CUnit& unit)
-  {
-    for (auto& owned : m_Units)
-      if (owned.get() == &unit)
-        owned.release();
-    return unit;
-  }
   static void Break(CUnit& unit)
   {
     for (const auto& sub : unit.GetSubUnits())
@@ -1429,7 +1410,9 @@ TEST_F(TargetingTest, AShipKeepsItsTargetThroughASaveAndOneWithoutWritesNone)
       MemoryWriter out(binary);
       ship.WriteMembers(out.Writer());
       if (!binary)
+      {
         EXPECT_EQ(out.Bytes().find("target") != std::string::npos, aiming);
+      }
       std::unique_ptr<CSubUnit> read = CreateSubUnit(ship.GetDefinition());
       read->ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
       EXPECT_EQ(read->GetLinkedSubUnit(), aiming ? enemy.GetSubUnits()[0].get() : nullptr) << binary;
