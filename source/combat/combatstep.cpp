@@ -80,16 +80,22 @@ void CCombat::Start()
   const CCountryTag& local = LocalCountry();
   const bool attacking = attacker.GetCountries().Contains(local);
   const bool defending = !attacking && defender.GetCountries().Contains(local);
-  if (IsBombing())
+  // What every start message says first.
+  const auto opening = [&]
   {
-    if (!attacking && !defending)
-      return;
     TextVariableList variables = PlayerVariables();
     variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_MARS")});
     variables.push_back({CString("ATTACKER"), FormatCountryNames(attacker.GetUnits())});
     variables.push_back({CString("PROV"), m_Location != nullptr ? m_Location->GetName() : CString()});
     variables.push_back({CString("DEFENDER"), defender.GetUnits().IsEmpty() ? CString() : FormatCountryNames(defender.GetUnits())});
     variables.push_back({CString("ATTUNIT"), FormatUnitsInfo(attacker.GetUnits(), false)});
+    return variables;
+  };
+  if (IsBombing())
+  {
+    if (!attacking && !defending)
+      return;
+    TextVariableList variables = opening();
     variables.push_back({CString("DEFUNIT"), FormatUnitsInfo(defender.GetUnits(), false) + GetBombingTargetsText()});
     const CUnit* bomber = attacker.GetUnits().IsEmpty() ? nullptr : attacker.GetUnits().GetHeadData();
     variables.push_back({CString("ORDER"), bomber != nullptr && bomber->GetOrder() != nullptr ? bomber->GetOrder()->GetName() : CString()});
@@ -113,12 +119,7 @@ void CCombat::Start()
     return;
   if (attacking || defending)
   {
-    TextVariableList variables = PlayerVariables();
-    variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_MARS")});
-    variables.push_back({CString("ATTACKER"), FormatCountryNames(attacker.GetUnits())});
-    variables.push_back({CString("PROV"), m_Location != nullptr ? m_Location->GetName() : CString()});
-    variables.push_back({CString("DEFENDER"), defender.GetUnits().IsEmpty() ? CString() : FormatCountryNames(defender.GetUnits())});
-    variables.push_back({CString("ATTUNIT"), FormatUnitsInfo(attacker.GetUnits(), false)});
+    TextVariableList variables = opening();
     variables.push_back({CString("DEFUNIT"), FormatUnitsInfo(defender.GetUnits(), false)});
     variables.push_back({CString("DEFTOTAL"), FormatUnitsInfo(defender.GetUnits(), false)});
     variables.push_back({CString("ATTTOTAL"), FormatUnitsInfo(attacker.GetUnits(), false)});

@@ -50,16 +50,6 @@ protected:
     const CString* value = message.FindTextVariable(key);
     return value != nullptr ? value->GetCharPtr() : "<none>";
   }
-  // AAA attacks BBB's province 3 from 2.
-  CLandCombat& LandBattle()
-  {
-    CLandCombat& battle = Battle<CLandCombat>(3);
-    CUnit& attacker = Army(3, "AAA");
-    attacker.SetPreviousLocation(Province(2));
-    battle.AddAttackingUnit(&attacker);
-    battle.AddDefendingUnit(&Army(3, "BBB", {"armor_brigade", "infantry_brigade"}));
-    return battle;
-  }
   CUnit& Fleet(const char* owner) { return Unit(CUnit::KIND_NAVY, 9, owner, {"destroyer"}); }
   CNavalCombat& NavalBattle()
   {

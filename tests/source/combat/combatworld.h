@@ -147,6 +147,17 @@ protected:
     return Unit(CUnit::KIND_DIVISION, at, owner, std::move(types));
   }
 
+  // AAA's infantry attacks from province 2 into 3, held by BBB's armour and infantry.
+  CLandCombat& LandBattle()
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& attacker = Army(3, "AAA");
+    attacker.SetPreviousLocation(Province(2));
+    battle.AddAttackingUnit(&attacker);
+    battle.AddDefendingUnit(&Army(3, "BBB", {"armor_brigade", "infantry_brigade"}));
+    return battle;
+  }
+
   // The unit is the game's to delete from now on.
   CUnit& Deletable(CUnit& unit)
   {
