@@ -1138,10 +1138,16 @@ void CNavalCombatant::CollectTargets(const CCombatant& enemy, const CSubUnit& sh
     if (logging)
       KLOG(LOG_COMBAT) << "targeting check for " << candidate.GetName() << std::endl
                        << "range: " << distance.GetTruncated() << std::endl;
-    // No ship carries components yet: each is judged by its firing range.
-    if (ship.GetDistance() < distance)
-      return;
+    // A ship with components is judged by their ranges: a submarine must be within both kinds.
     const bool submarine = candidate.GetDefinition().IsSub();
+    if (ship.GetSlotComponents().empty())
+    {
+      if (ship.GetDistance() < distance)
+        return;
+    }
+    else if (candidate.IsShip() && (ship.GetWeaponRange(KEYWORD_NAVAL) < distance ||
+                                    (submarine && ship.GetWeaponRange(KEYWORD_ASW) < distance)))
+      return;
     if (submarine && candidate.GetLinkedSubUnit() == nullptr &&
         (CFixedPoint(5) * type.GetSubDetection()).GetTruncated() <
             static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 1501)) % 100))

@@ -180,6 +180,9 @@ public:
   CFixedPoint GetTargetingScore() const;
   // The type's distance, shortened by rain where the unit stands.
   CFixedPoint GetDistance() const;
+  // The longest "range" among the slot components of the weapon category (a keyword such as "naval" or "ASW");
+  // 0 without one.
+  CFixedPoint GetWeaponRange(int32_t category) const;
   CFixedPoint GetCurrentDistance() const { return m_CurrentDistance; }
   void SetCurrentDistance(CFixedPoint distance) { m_CurrentDistance = distance; }
 

@@ -190,6 +190,15 @@ CFixedPoint CSubUnit::GetDistance() const
   return distance * (CFixedPoint::One() + rain * RAIN_FACTOR);
 }
 
+CFixedPoint CSubUnit::GetWeaponRange(int32_t category) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+    if (component->GetDefinition().GetWeaponCategory() == category)
+      range = std::max(range, component->GetDefinition().GetRange());
+  return range;
+}
+
 // --- Damage ---
 
 void CSubUnit::AddOrganisationDamage(CFixedPoint damage)

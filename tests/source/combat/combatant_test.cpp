@@ -720,7 +720,10 @@ protected:
            "sub_detection = 10 default_organisation = 20 }\n"
            "uboat = { type = naval is_sub = yes distance = 0.5 maximum_speed = 10 max_strength = 10 priority = 2 "
            "default_organisation = 20 }\n"
-           "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n";
+           "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n"
+           "short_gun = { type = naval weapon_category = naval range = 20 }\n"
+           "gun = { type = naval weapon_category = naval range = 30 }\n"
+           "depth_charge = { type = naval weapon_category = ASW range = 10 }\n";
   }
   static void Reseed(int32_t seed)
   {
@@ -808,6 +811,36 @@ TEST_F(TargetingTest, AShipCollectsTheEnemiesInItsFiringRangeAndASubmarineOnlyWi
   }
   EXPECT_GT(outcomes[0], 0);
   EXPECT_GT(outcomes[1], 0);
+}
+
+TEST_F(TargetingTest, AShipWithComponentsIsJudgedByTheirRangesAndASubmarineMustBeWithinBoth)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"hunter"});
+  CUnit& enemies = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser", "uboat"});
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&enemies);
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  CSubUnit& hunter = *own.GetSubUnits()[0];
+  CSubUnit& cruiser = *OfType(enemies, "cruiser")[0];
+  CSubUnit& uboat = *OfType(enemies, "uboat")[0];
+  // Its firing range is 80 km; its guns reach 30 km and its depth charges 10 km, the longer of two guns counting.
+  for (const char* module : {"short_gun", "gun", "depth_charge"})
+    hunter.AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit(module), nullptr, 0);
+  EXPECT_EQ(hunter.GetWeaponRange(KEYWORD_NAVAL), CFixedPoint(30));
+  EXPECT_EQ(hunter.GetWeaponRange(KEYWORD_ASW), CFixedPoint(10));
+  uboat.SetLinkedSubUnit(&cruiser);
+  struct SCase
+  {
+    int32_t distance;
+    std::vector<const CSubUnit*> targets;
+  };
+  for (const SCase& c : {SCase{10, {&cruiser, &uboat}}, SCase{11, {&cruiser}}, SCase{30, {&cruiser}}, SCase{31, {}}})
+  {
+    battle.SetDistance(CFixedPoint(c.distance));
+    side.CollectTargets(*battle.GetDefender(), hunter);
+    EXPECT_EQ(Targets(side), c.targets) << c.distance << " km";
+  }
 }
 
 TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWinsATie)
