@@ -97,6 +97,8 @@ public:
   void SetHistoricalModel(int32_t index) { m_HistoricalModel = index; }
   // Owned; ships only.
   const std::vector<std::unique_ptr<CSubUnit>>& GetSlotComponents() const { return m_SlotComponents; }
+  // A slot component of the type at the model given (none: the type as it is) and that level, appended.
+  CSubUnit* AddSlotComponent(const CSubUnitDefinition& type, const CHistoricalModel* slotModel, int32_t level);
   bool IsTransportType() const;
 
   // --- Name, countries, places ---
@@ -230,9 +232,6 @@ private:
   void ReadTechnology(ScriptReader& reader);
   void WriteSlotData(ScriptWriter& writer, const CSubUnit& component) const;
   void WriteTechnology(ScriptWriter& writer, const STechnologyEntry& entry) const;
-  // A slot component of the type at the model of that level in the country's list (the model 0 when asked),
-  // appended; its ammunition store is filled to amount on this ship.
-  CSubUnit* AddSlotComponent(const CSubUnitDefinition& type, const CHistoricalModel* slotModel, int32_t level);
   // The amount becomes the current ammunition and the capacity of the store.
   void FillAmmunition(int32_t store, CFixedPoint amount);
 

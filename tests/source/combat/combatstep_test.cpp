@@ -12,6 +12,7 @@
 #include "source/combat/combatworld.h"
 #include "state/gamestate.h"
 #include "support/logsettings.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "text/localisedtext.h"
 #include "unit/leader.h"
@@ -84,36 +85,41 @@ TEST_F(CombatStepTest, TheFirstStepCountsItsHourAndLogsDayMinusOneBeforeSettingD
 
 TEST_F(CombatStepTest, TheHoursDrawsComeInOrderAndTheRandomLogCountsThemAroundTheDefendersFire)
 {
-  // Land: the event draws, the dice, then each side's fire (its generator's seed and its target picks).
+  // The draws of one land hour and of a naval battle's third hour, with the two count lines around the
+  // defender's fire: the event's two, both dice, the attacker's fire (its generator's seed, the target's pick and
+  // two a shot), the defender's alike; a fleet fires nothing yet, so its dice and its break-off roll.
   ScopedLogSettings combatLog("combat_log = no");
-  RecordingLog log({LOG_RANDOM});
   CLandCombat& battle = LandBattle();
   battle.Start();
-  Reseed(5);
-  EnableRandomLog();
-  battle.HourlyUpdate();
-  DisableRandomLog();
-  std::vector<std::string> sources;
-  std::vector<std::string> counts;
-  for (const std::string& line : log.TrimmedTexts(LOG_RANDOM))
-    if (line.rfind("Before defender hourly: ", 0) == 0 || line.rfind("After defender hourly: ", 0) == 0)
-      counts.push_back(line);
-  ASSERT_EQ(counts.size(), 2u);
-  const int32_t before = std::stoi(counts[0].substr(counts[0].rfind(' ') + 1));
-  const int32_t after = std::stoi(counts[1].substr(counts[1].rfind(' ') + 1));
-  EXPECT_LT(before, after) << "the defender's fire draws";
-  EXPECT_EQ(after, GetRandomCount()) << "nothing drawn after the fire in a land hour";
-
-  // Naval: the same two dice, no fire yet; the break-off roll comes last, from the third hour on.
   CNavalCombat& naval = NavalBattle();
   naval.Start();
-  for (int32_t hour = 1; hour <= 3; ++hour)
+  naval.SetDuration(2);
+  naval.SetDay(1);
+  std::string trace;
+  for (CCombat* hour : {static_cast<CCombat*>(&battle), static_cast<CCombat*>(&naval)})
   {
+    RecordingLog log({LOG_RANDOM});
     Reseed(5);
-    const int32_t start = GetRandomCount();
-    naval.HourlyUpdate();
-    EXPECT_EQ(GetRandomCount() - start, hour <= 2 ? 2 : 3) << hour;
+    EnableRandomLog();
+    hour->HourlyUpdate();
+    DisableRandomLog();
+    trace += hour->GetKind() == CCombat::KIND_LAND ? "land hour\n" : "naval hour 3\n";
+    int32_t drawn = 0;
+    for (const SLoggedLine& line : log.Lines())
+    {
+      const size_t blank = line.text.rfind(' ');
+      if (line.text.rfind("Before defender hourly: ", 0) == 0 || line.text.rfind("After defender hourly: ", 0) == 0)
+      {
+        EXPECT_EQ(std::stoi(line.text.substr(blank + 1)), drawn) << line.text;
+        trace += line.text.substr(0, blank) + " <count>\n";
+        continue;
+      }
+      ++drawn;
+      trace += "draw\n";
+    }
+    EXPECT_EQ(drawn, GetRandomCount());
   }
+  ExpectGolden("combat/hour_draws.txt", trace);
 }
 
 TEST_F(CombatStepTest, ALandStartArrangesBothFrontsBeforeItsMessageAndANavalStartDrawsTwiceBefore)
