@@ -1183,10 +1183,11 @@ CSubUnit* CNavalCombatant::CheckTarget(CCombatant& enemy, CSubUnit& ship)
 
   if (target == nullptr)
   {
-    // No ship carries a salvo weapon yet, so only a long-range attack keeps a ship from confusion.
+    // A long-range attack, or a salvo that reaches, keeps a ship from confusion.
     const bool confused = judged < draw(1555, 80) &&
                           !(fleet != nullptr && fleet->GetOrder() != nullptr &&
-                            fleet->GetOrderType() == KEYWORD_LONG_RANGE_SHIP_ATTACK);
+                            fleet->GetOrderType() == KEYWORD_LONG_RANGE_SHIP_ATTACK) &&
+                          !ship.HasSalvoInRange(GetCombat() != nullptr ? GetCombat()->GetDistance() : CFixedPoint());
     if (confused)
     {
       const CLeader* commander = GetCommander();
@@ -1240,12 +1241,18 @@ CFixedPoint CNavalCombatant::Manoeuvre(CSubUnit& ship, const CCombatant& enemy, 
   const CUnit* fleet = ship.GetUnit();
   const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
   const CFixedPoint least = CFixedPoint::One();
-  // No ship fires salvoes yet (weapon mode 2): no halving for them.
+  // Missile salvoes (weapon mode 2) are fired from afar: against them, and by them, ships close at half speed.
+  const auto salvoes = [](const CSubUnit* sub)
+  {
+    const auto* firing = dynamic_cast<const CShip*>(sub);
+    return firing != nullptr && firing->GetAttackKind() == 2;
+  };
+  const CFixedPoint seen = salvoes(target) ? Halved(enemySpeed) : enemySpeed;
   if ((fleet != nullptr && fleet->GetDisengageCounter() > 0) || ship.GetOrganisation() <= CFixedPoint())
   {
     if (logging)
-      KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(enemySpeed, 3) << " km/h  2" << std::endl;
-    ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() + enemySpeed, least));
+      KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(seen, 3) << " km/h  2" << std::endl;
+    ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() + seen, least));
     return CFixedPoint();
   }
   CFixedPoint speed = Halved(ship.GetDefinition().GetMaximumSpeed());
@@ -1261,10 +1268,12 @@ CFixedPoint CNavalCombatant::Manoeuvre(CSubUnit& ship, const CCombatant& enemy, 
   }
   else
     speed = Doubled(speed);
+  if (salvoes(&ship))
+    speed = Halved(speed);
   if (enemySpeed > ownSpeed)
     speed = speed + (enemySpeed - ownSpeed);
   if (logging)
-    KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(speed, 3) << "/" << FormatFixedPoint(enemySpeed, 3)
+    KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(speed, 3) << "/" << FormatFixedPoint(seen, 3)
                      << " km/h" << std::endl;
   ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() - speed, least));
   return speed;

@@ -185,6 +185,9 @@ public:
   // The longest "range" among the slot components of the weapon category (a keyword such as "naval" or "ASW");
   // 0 without one.
   CFixedPoint GetWeaponRange(int32_t category) const;
+  // A "naval" slot component, intact or not, reaches the distance with a salvo above 0 and its store still holds
+  // a whole missile.
+  bool HasSalvoInRange(CFixedPoint distance) const;
   CFixedPoint GetCurrentDistance() const { return m_CurrentDistance; }
   void SetCurrentDistance(CFixedPoint distance) { m_CurrentDistance = distance; }
 
@@ -299,7 +302,9 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // The weapon record of the ship's fire.
+  // The weapon mode the naval fire chose: 0 none, 1 naval guns, 2 missile salvoes, 3 anti-submarine weapons.
   int32_t GetAttackKind() const { return m_AttackKind; }
+  void SetAttackKind(int32_t kind) { m_AttackKind = kind; }
   int32_t GetSalvoes() const { return m_Salvoes; }
   int32_t GetWeaponIndex() const { return m_WeaponIndex; }
   // The sub-unit the naval combat pairs it with; null id for none.

@@ -199,6 +199,18 @@ CFixedPoint CSubUnit::GetWeaponRange(int32_t category) const
   return range;
 }
 
+bool CSubUnit::HasSalvoInRange(CFixedPoint distance) const
+{
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+  {
+    const CSubUnitDefinition& type = component->GetDefinition();
+    if (type.GetWeaponCategory() == KEYWORD_NAVAL && type.GetRange() >= distance && type.GetDefaultSalvo() > 0 &&
+        GetCurrentAmmunition(type.GetAmmoStore()) >= CFixedPoint::One())
+      return true;
+  }
+  return false;
+}
+
 // --- Damage ---
 
 void CSubUnit::AddOrganisationDamage(CFixedPoint damage)

@@ -723,7 +723,8 @@ protected:
            "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n"
            "short_gun = { type = naval weapon_category = naval range = 20 }\n"
            "gun = { type = naval weapon_category = naval range = 30 }\n"
-           "depth_charge = { type = naval weapon_category = ASW range = 10 }\n";
+           "depth_charge = { type = naval weapon_category = ASW range = 10 }\n"
+           "missiles = { type = naval weapon_category = naval range = 50 default_salvo = 2 ammo_store = 1 }\n";
   }
   static void Reseed(int32_t seed)
   {
@@ -813,7 +814,7 @@ TEST_F(TargetingTest, AShipCollectsTheEnemiesInItsFiringRangeAndASubmarineOnlyWi
   EXPECT_GT(outcomes[1], 0);
 }
 
-TEST_F(TargetingTest, AShipWithComponentsIsJudgedByTheirRangesAndASubmarineMustBeWithinBoth)
+TEST_F(TargetingTest, AShipWithComponentsIsJudgedByTheirRangesAndHasASalvoOnlyWithAMissileInStore)
 {
   CNavalCombat& battle = Battle<CNavalCombat>(9);
   CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"hunter"});
@@ -841,6 +842,14 @@ TEST_F(TargetingTest, AShipWithComponentsIsJudgedByTheirRangesAndASubmarineMustB
     side.CollectTargets(*battle.GetDefender(), hunter);
     EXPECT_EQ(Targets(side), c.targets) << c.distance << " km";
   }
+  // A salvo reaches 50 km while a whole missile is in its store; guns alone fire none.
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint(10)));
+  hunter.AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit("missiles"), nullptr, 0);
+  hunter.SetCurrentAmmunition(1, CFixedPoint::FromRaw(999));
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint(50))) << "less than a missile";
+  hunter.SetCurrentAmmunition(1, CFixedPoint::One());
+  EXPECT_TRUE(hunter.HasSalvoInRange(CFixedPoint(50)));
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint::FromRaw(50001)));
 }
 
 TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWinsATie)
@@ -996,6 +1005,16 @@ TEST_F(TargetingTest, AShipClosesBySpeedUnlessWithinHalfItsRangeAndAFasterEnemyA
   auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
   EXPECT_EQ(side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), nullptr, CFixedPoint(30)), CFixedPoint());
   EXPECT_EQ(own.GetSubUnits()[0]->GetCurrentDistance(), CFixedPoint(35));
+  // Against a target firing salvoes it falls back by half the enemy's speed; firing them itself, it closes at half.
+  auto& enemyShip = static_cast<CShip&>(*battle.GetDefender()->GetUnits().GetHeadData()->GetSubUnits()[0]);
+  enemyShip.SetAttackKind(2);
+  side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), &enemyShip, CFixedPoint(30));
+  EXPECT_EQ(own.GetSubUnits()[0]->GetCurrentDistance(), CFixedPoint(50));
+  own.SetDisengageCounter(0);
+  enemyShip.SetAttackKind(0);
+  static_cast<CShip&>(*own.GetSubUnits()[0]).SetAttackKind(2);
+  EXPECT_EQ(side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), &enemyShip, CFixedPoint(30)).GetRaw(), 3750)
+      << "half speed, halved for the target, halved again for the salvoes";
 }
 
 TEST_F(TargetingTest, ALandFireTargetIsAReadySubUnitOfAFrontUnitOrNone)
