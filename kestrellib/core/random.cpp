@@ -195,6 +195,7 @@ int32_t GetRandomCount() { return static_cast<int32_t>(GameRandom().count); }
 void IncrementRandomCount() { ++GameRandom().count; }
 void EnableRandomLog() { GameRandom().logging = true; }
 void DisableRandomLog() { GameRandom().logging = false; }
+bool IsRandomLogEnabled() { return GameRandom().logging; }
 void SetRandomModeFlag(bool flag) { GameRandom().modeFlag = flag; }
 bool GetRandomModeFlag() { return GameRandom().modeFlag; }
 

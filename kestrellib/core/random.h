@@ -61,6 +61,7 @@ void IncrementRandomCount();
 // Draws are written to the "Random" log category while this is on; it is off at start.
 void EnableRandomLog();
 void DisableRandomLog();
+bool IsRandomLogEnabled();
 // A flag that callers set around model work; no draw reads it.
 void SetRandomModeFlag(bool flag);
 bool GetRandomModeFlag();

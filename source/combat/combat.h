@@ -52,13 +52,20 @@ public:
   virtual int32_t GetTypeToken() const = 0;
   virtual int32_t GetKind() const = 0;
   virtual bool MayBeDecided() const { return true; }
-  // The start and the hour of a battle come with the fighting.
-  virtual void Start() {}
+  // The battle is started: a local player on either side is told (a bombing's player on either side too), and a
+  // battle with countries on both sides finds its war. A convoy battle is only marked started.
+  virtual void Start();
   // Closes a battle being removed, decided or not: the war participants' losses go to the war and to their
   // month's losses, a costly battle is kept as a great battle, the bomber side reports, the units are let go
   // and the province no longer lists it.
   virtual void End();
-  virtual void HourlyUpdate() {}
+  // One hour of the battle: wars dated, the event, the count, dice, modifiers and fire (attacker first), the
+  // round's losses and sunk ships; then a finished long-range attack is reported, defenders that walked out
+  // leave, and a beaten side (the attacker tested first) loses the battle and retreats, unless a defender with
+  // men left is trapped and holds. True when the battle is over.
+  virtual bool HourlyUpdate();
+  // The end of a long-range ship attack: the defenders' sunk and damaged ships, sent whoever the player is.
+  void ReportMissileAttack();
   virtual void SetProvince(CProvince* province);
   // The attacker's strength over both sides' strengths, each at least 0.001.
   virtual CFixedPoint GetAttackerShare() const;
@@ -206,6 +213,11 @@ protected:
 
 private:
   void ReadLosses(ScriptReader& reader);
+  // The first hour's strategic warfare entries of the attacking side's first country: a convoy battle met by a
+  // raider or patrol, an air battle against bombers (first) or air raiders, by the attackers' sub-units.
+  void BookFirstHourEntries();
+  // "NAVALCOMBAT_RETREAT" naming the side's first unit.
+  void AddRetreatLine(const CCombatant& side);
 
   CProvince* m_Location = nullptr;
   int32_t m_Day = -1;
@@ -234,6 +246,8 @@ private:
 class CLandCombat : public CCombat
 {
 public:
+  // Both fronts arranged, the attacker's first, before the start.
+  void Start() override;
   void CreateCombatants() override;
   void Detach() override;
   int32_t GetTypeToken() const override;
@@ -249,6 +263,11 @@ public:
   int32_t GetKind() const override { return KIND_NAVAL; }
   // Not before its fourth hourly step.
   bool MayBeDecided() const override { return GetDuration() > 3; }
+  // Both sides take their positions, the attacker's first (a draw each), before the start.
+  void Start() override;
+  // From the third hour on the fleets may break off: a draw of 1000 below a threshold raised by the hours, the
+  // weather and the night; then each unit, attackers first, counts one more try until one can disengage.
+  bool HourlyUpdate() override;
 };
 
 class CAirCombat : public CCombat
@@ -258,4 +277,6 @@ public:
   void Detach() override;
   int32_t GetTypeToken() const override;
   int32_t GetKind() const override { return KIND_AIR; }
+  // Over after its fourth hour at the latest.
+  bool HourlyUpdate() override;
 };

@@ -1138,10 +1138,16 @@ void CNavalCombatant::CollectTargets(const CCombatant& enemy, const CSubUnit& sh
     if (logging)
       KLOG(LOG_COMBAT) << "targeting check for " << candidate.GetName() << std::endl
                        << "range: " << distance.GetTruncated() << std::endl;
-    // No ship carries components yet: each is judged by its firing range.
-    if (ship.GetDistance() < distance)
-      return;
+    // A ship with components is judged by their ranges: a submarine must be within both kinds.
     const bool submarine = candidate.GetDefinition().IsSub();
+    if (ship.GetSlotComponents().empty())
+    {
+      if (ship.GetDistance() < distance)
+        return;
+    }
+    else if (candidate.IsShip() && (ship.GetWeaponRange(KEYWORD_NAVAL) < distance ||
+                                    (submarine && ship.GetWeaponRange(KEYWORD_ASW) < distance)))
+      return;
     if (submarine && candidate.GetLinkedSubUnit() == nullptr &&
         (CFixedPoint(5) * type.GetSubDetection()).GetTruncated() <
             static_cast<int32_t>(NextRandom(RandomLocation(RANDOM_SOURCE, 1501)) % 100))
@@ -1177,10 +1183,11 @@ CSubUnit* CNavalCombatant::CheckTarget(CCombatant& enemy, CSubUnit& ship)
 
   if (target == nullptr)
   {
-    // No ship carries a salvo weapon yet, so only a long-range attack keeps a ship from confusion.
+    // A long-range attack, or a salvo that reaches, keeps a ship from confusion.
     const bool confused = judged < draw(1555, 80) &&
                           !(fleet != nullptr && fleet->GetOrder() != nullptr &&
-                            fleet->GetOrderType() == KEYWORD_LONG_RANGE_SHIP_ATTACK);
+                            fleet->GetOrderType() == KEYWORD_LONG_RANGE_SHIP_ATTACK) &&
+                          !ship.HasSalvoInRange(GetCombat() != nullptr ? GetCombat()->GetDistance() : CFixedPoint());
     if (confused)
     {
       const CLeader* commander = GetCommander();
@@ -1234,12 +1241,18 @@ CFixedPoint CNavalCombatant::Manoeuvre(CSubUnit& ship, const CCombatant& enemy, 
   const CUnit* fleet = ship.GetUnit();
   const bool logging = IsLogCategoryEnabled(LOG_COMBAT);
   const CFixedPoint least = CFixedPoint::One();
-  // No ship fires salvoes yet (weapon mode 2): no halving for them.
+  // Missile salvoes (weapon mode 2) are fired from afar: against them, and by them, ships close at half speed.
+  const auto salvoes = [](const CSubUnit* sub)
+  {
+    const auto* firing = dynamic_cast<const CShip*>(sub);
+    return firing != nullptr && firing->GetAttackKind() == 2;
+  };
+  const CFixedPoint seen = salvoes(target) ? Halved(enemySpeed) : enemySpeed;
   if ((fleet != nullptr && fleet->GetDisengageCounter() > 0) || ship.GetOrganisation() <= CFixedPoint())
   {
     if (logging)
-      KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(enemySpeed, 3) << " km/h  2" << std::endl;
-    ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() + enemySpeed, least));
+      KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(seen, 3) << " km/h  2" << std::endl;
+    ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() + seen, least));
     return CFixedPoint();
   }
   CFixedPoint speed = Halved(ship.GetDefinition().GetMaximumSpeed());
@@ -1255,10 +1268,12 @@ CFixedPoint CNavalCombatant::Manoeuvre(CSubUnit& ship, const CCombatant& enemy, 
   }
   else
     speed = Doubled(speed);
+  if (salvoes(&ship))
+    speed = Halved(speed);
   if (enemySpeed > ownSpeed)
     speed = speed + (enemySpeed - ownSpeed);
   if (logging)
-    KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(speed, 3) << "/" << FormatFixedPoint(enemySpeed, 3)
+    KLOG(LOG_COMBAT) << ship.GetName() << FormatFixedPoint(speed, 3) << "/" << FormatFixedPoint(seen, 3)
                      << " km/h" << std::endl;
   ship.SetCurrentDistance(std::max(ship.GetCurrentDistance() - speed, least));
   return speed;
@@ -1576,6 +1591,44 @@ void CLandCombatant::FireAt(CCombatant& enemy)
   for (CUnit* unit : CopyOf(m_Front))
     if (!unit->GetSubUnits().empty())
       FireUnit(enemy, *unit, generator);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr && state->GetCurrentDate().GetHourOfDay() == 0)
+    BookAlliesHelp(state->GetCurrentDate());
+}
+
+void CLandCombatant::BookAlliesHelp(const CTorDate& today)
+{
+  const CCombat* battle = GetCombat();
+  if (battle == nullptr || battle->GetProvince() == nullptr || GetUnits().IsEmpty())
+    return;
+  // An attacker fighting from a friend's land books the help to the country it came from.
+  const CProvince* province = battle->GetProvince();
+  const CUnit* first = GetUnits().GetHeadData();
+  if (IsAttacker() && first->GetLocation() != nullptr)
+    if (const CCountry* owner = province->GetOwner().GetCountry(); owner != nullptr && owner->IsFriend(first->GetOwner(), true))
+      province = first->GetLocation();
+  CCountry* helped = province->GetController().GetCountry();
+  const CCountry* owner = province->GetOwner().GetCountry();
+  if (helped == nullptr || owner == nullptr || province->GetOwnerArea() != helped->GetCapitalArea() || !owner->IsFriend(helped->GetCountryTag(), true))
+    return;
+  // The countries fighting its wars beside it (the list names the country itself first).
+  const CList<CCountryTag>& helpers = helped->GetWarAllies();
+  bool helpedByOthers = false;
+  for (const CCountryTag& helper : helpers)
+    helpedByOthers = helpedByOthers || helper.GetIndex() != helped->GetCountryTag().GetIndex();
+  if (!helpedByOthers)
+    return;
+  for (const CUnit* unit : GetUnits())
+  {
+    CFixedPoint define;
+    if (unit->GetOwner().GetIndex() == helped->GetCountryTag().GetIndex())
+      define = GetDefine(DEFINE_MILITARY_STRAT_NO_ALLIES_HELP_PENALTY);
+    else if (helpers.Contains(unit->GetOwner()))
+      define = GetDefine(DEFINE_MILITARY_STRAT_ALLIES_HELP);
+    else
+      continue;
+    helped->GetStrategicWarfare().AddAllianceEntry(CFixedPoint(unit->GetSubUnitCount()) * define, today);
+  }
 }
 
 void CLandCombatant::FireUnit(CCombatant& enemy, CUnit& unit, SQuickRandom& generator)

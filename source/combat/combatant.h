@@ -17,6 +17,7 @@ class CCombat;
 class CLeader;
 struct SQuickRandom;
 class CSubUnit;
+class CTorDate;
 class CUnit;
 
 // The enemy sub-units the current shooter of a naval or air side may pick from.
@@ -98,6 +99,9 @@ public:
   const std::vector<CFixedPoint>& GetTypeSize() const { return m_TypeSize; }
   const std::vector<CFixedPoint>& GetTypeLosses() const { return m_TypeLosses; }
   const CList<CSubUnit*>& GetSunkShips() const { return m_SunkShips; }
+  void AddSunkShip(CSubUnit* ship) { m_SunkShips.Append(ship); }
+  const CList<CSubUnit*>& GetDamagedShips() const { return m_DamagedShips; }
+  void AddDamagedShip(CSubUnit* ship) { m_DamagedShips.Append(ship); }
   // The highest-ranking leader of the side's units, the first of equal rank; null for none.
   CLeader* GetCommander() const;
   // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the
@@ -179,8 +183,12 @@ public:
   void AddUnit(CUnit* unit) override;
   void RemoveUnit(CUnit* unit, bool flag) override;
   // The hour's fire: the lines first, then every front unit with sub-units, from one quick generator seeded by
-  // one game draw. The allies' help waits for the countries' helping allies and dated strategic entries.
+  // one game draw; in the day's first hour the allies' help is booked.
   void FireAt(CCombatant& enemy) override;
+  // The country whose land the side fights in (for an attacker from a friend's land, the land it came from) books
+  // each of the side's units, when its province lies in the capital's area and it has allies fighting beside it:
+  // its own units as the penalty for fighting alone, its allies' as their help, each sub-unit by its define.
+  void BookAlliesHelp(const CTorDate& today);
   // Each ready sub-unit of the unit fires at one random ready enemy front sub-unit: its attacks against the
   // target's softness as seen at its strength in shots, each resolved against the target's defence and, when
   // it gets through, dice of damage to the target and losses to its country's record.

@@ -1,5 +1,9 @@
 #include "map/weather.h"
 
+#include "config/defines.h"
+
+#include <algorithm>
+
 void CWeather::Reset()
 {
   m_StateKey = CString();
@@ -8,3 +12,13 @@ void CWeather::Reset()
 }
 
 void CWeather::Update(const CProvince&) { ++m_UpdateCount; }
+
+CFixedPoint CWeather::GetNavalImpact() const
+{
+  const CDefines* defines = GetDefines();
+  if (defines == nullptr)
+    return CFixedPoint();
+  const CFixedPoint impact = m_WindSpeed * defines->GetWeather(DEFINE_WEATHER_NAVALWINDSPEEDMODIFIER) +
+                             m_Rain * defines->GetWeather(DEFINE_WEATHER_NAVALRAINMODIFIER);
+  return std::min(impact, CFixedPoint::FromRaw(990));
+}

@@ -31,6 +31,9 @@ public:
   void SetCloudCover(CFixedPoint value) { m_CloudCover = value; }
   CFixedPoint GetRain() const { return m_Rain; }
   void SetRain(CFixedPoint value) { m_Rain = value; }
+  // What the weather adds to a naval battle's chance of breaking off: wind speed and rain by their defines,
+  // at most 0.990.
+  CFixedPoint GetNavalImpact() const;
   // The share by which the weather weakens a country's units in battle; 0 for none.
   CFixedPoint GetCombatPenalty(const CCountryTag& /*country*/) const { return m_CombatPenalty; }
   void SetCombatPenalty(CFixedPoint value) { m_CombatPenalty = value; }

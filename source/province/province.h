@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class CMessage;
 class CBuilding;
 class CCombat;
 class CContinent;
@@ -150,6 +151,10 @@ public:
   CProvinceHistory& GetHistory() { return m_History; }
   CWeather& GetWeather() { return m_Weather; }
   const CWeather& GetWeather() const { return m_Weather; }
+  // What a battle's or bombing's start message selects when the player opens it: the province's battle or
+  // bombing, once the in-game controller keeps a selection; until then nothing, and the message closes.
+  bool SelectCombatForMessage(CMessage*) { return false; }
+  bool SelectBombingForMessage(CMessage*) { return false; }
   CProvinceModifier& GetProvinceModifier() { return m_ProvinceModifier; }
   const CProvinceModifier& GetProvinceModifier() const { return m_ProvinceModifier; }
 

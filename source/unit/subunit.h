@@ -97,6 +97,8 @@ public:
   void SetHistoricalModel(int32_t index) { m_HistoricalModel = index; }
   // Owned; ships only.
   const std::vector<std::unique_ptr<CSubUnit>>& GetSlotComponents() const { return m_SlotComponents; }
+  // A slot component of the type at the model given (none: the type as it is) and that level, appended.
+  CSubUnit* AddSlotComponent(const CSubUnitDefinition& type, const CHistoricalModel* slotModel, int32_t level);
   bool IsTransportType() const;
 
   // --- Name, countries, places ---
@@ -180,6 +182,12 @@ public:
   CFixedPoint GetTargetingScore() const;
   // The type's distance, shortened by rain where the unit stands.
   CFixedPoint GetDistance() const;
+  // The longest "range" among the slot components of the weapon category (a keyword such as "naval" or "ASW");
+  // 0 without one.
+  CFixedPoint GetWeaponRange(int32_t category) const;
+  // A "naval" slot component, intact or not, reaches the distance with a salvo above 0 and its store still holds
+  // a whole missile.
+  bool HasSalvoInRange(CFixedPoint distance) const;
   CFixedPoint GetCurrentDistance() const { return m_CurrentDistance; }
   void SetCurrentDistance(CFixedPoint distance) { m_CurrentDistance = distance; }
 
@@ -227,9 +235,6 @@ private:
   void ReadTechnology(ScriptReader& reader);
   void WriteSlotData(ScriptWriter& writer, const CSubUnit& component) const;
   void WriteTechnology(ScriptWriter& writer, const STechnologyEntry& entry) const;
-  // A slot component of the type at the model of that level in the country's list (the model 0 when asked),
-  // appended; its ammunition store is filled to amount on this ship.
-  CSubUnit* AddSlotComponent(const CSubUnitDefinition& type, const CHistoricalModel* slotModel, int32_t level);
   // The amount becomes the current ammunition and the capacity of the store.
   void FillAmmunition(int32_t store, CFixedPoint amount);
 
@@ -297,7 +302,9 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // The weapon record of the ship's fire.
+  // The weapon mode the naval fire chose: 0 none, 1 naval guns, 2 missile salvoes, 3 anti-submarine weapons.
   int32_t GetAttackKind() const { return m_AttackKind; }
+  void SetAttackKind(int32_t kind) { m_AttackKind = kind; }
   int32_t GetSalvoes() const { return m_Salvoes; }
   int32_t GetWeaponIndex() const { return m_WeaponIndex; }
   // The sub-unit the naval combat pairs it with; null id for none.

@@ -190,6 +190,27 @@ CFixedPoint CSubUnit::GetDistance() const
   return distance * (CFixedPoint::One() + rain * RAIN_FACTOR);
 }
 
+CFixedPoint CSubUnit::GetWeaponRange(int32_t category) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+    if (component->GetDefinition().GetWeaponCategory() == category)
+      range = std::max(range, component->GetDefinition().GetRange());
+  return range;
+}
+
+bool CSubUnit::HasSalvoInRange(CFixedPoint distance) const
+{
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+  {
+    const CSubUnitDefinition& type = component->GetDefinition();
+    if (type.GetWeaponCategory() == KEYWORD_NAVAL && type.GetRange() >= distance && type.GetDefaultSalvo() > 0 &&
+        GetCurrentAmmunition(type.GetAmmoStore()) >= CFixedPoint::One())
+      return true;
+  }
+  return false;
+}
+
 // --- Damage ---
 
 void CSubUnit::AddOrganisationDamage(CFixedPoint damage)

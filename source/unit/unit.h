@@ -212,6 +212,9 @@ public:
   // Applies the pending damage of every sub-unit and answers the manpower lost; what a fleet's or air group's
   // transports lost falls on the units they carry.
   CFixedPoint ApplyPendingCombatDamage();
+  // Every sub-unit below 0.100 manpower strength leaves the unit (with navalOnly, only a navy's): a navy still in
+  // battle records the ship as sunk on its side of the first battle; the game state disposes of each.
+  void RemoveDestroyedSubUnits(bool navalOnly);
   // The same for the sub-units of one type only; the carried units are not touched.
   CFixedPoint ApplyPendingDamageOfType(const CSubUnitDefinition& type);
   // Steps counted since the unit asked to break off a naval battle, and where it would go; 0 for none.

@@ -1,12 +1,14 @@
 // The unit's share in battles: entering and leaving them, whom it can fight, its battle modifiers and the
 // damage a battle's hour left pending on its sub-units.
 #include "combat/combat.h"
+#include "combat/combatant.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "orders/ordertype.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -209,4 +211,30 @@ CFixedPoint CUnit::GetFirepowerFactor() const
   const CFixedPoint maximum = GetTotalMaxManpowerStrength();
   const CFixedPoint share = maximum != CFixedPoint() ? GetManpowerStrength() / maximum : CFixedPoint::FromRaw(-1);
   return CFixedPoint::FromRaw(100) * CFixedPoint(std::max((CFixedPoint(10) * share).GetTruncated(), 1));
+}
+
+void CUnit::RemoveDestroyedSubUnits(bool navalOnly)
+{
+  if (navalOnly && !IsNavy())
+    return;
+  std::vector<const CSubUnit*> destroyed;
+  for (const auto& sub : m_SubUnitList)
+    if (sub->GetManpowerStrength() < CFixedPoint::FromRaw(100))
+      destroyed.push_back(sub.get());
+  for (const CSubUnit* sub : destroyed)
+  {
+    std::unique_ptr<CSubUnit> removed = RemoveSubUnit(sub);
+    if (IsNavy() && !m_Combats.IsEmpty())
+    {
+      CCombat* battle = m_Combats.GetHeadData();
+      CCombatant* side = battle->GetAttacker() != nullptr && battle->GetAttacker()->GetUnits().Contains(this)
+                             ? battle->GetAttacker()
+                             : battle->GetDefender() != nullptr && battle->GetDefender()->GetUnits().Contains(this)
+                                   ? battle->GetDefender()
+                                   : nullptr;
+      if (side != nullptr)
+        side->AddSunkShip(removed.get());
+    }
+    CCurrentGameState::GetInstance()->AddSunkShip(std::move(removed));
+  }
 }

@@ -33,17 +33,6 @@ protected:
     SetRandomSeed(seed);
     RestoreRandomState();
   }
-
-  // AAA's infantry attacks from province 2 into 3, held by BBB's armour and infantry.
-  CLandCombat& LandBattle()
-  {
-    CLandCombat& battle = Battle<CLandCombat>(3);
-    CUnit& attacker = Army(3, "AAA");
-    attacker.SetPreviousLocation(Province(2));
-    battle.AddAttackingUnit(&attacker);
-    battle.AddDefendingUnit(&Army(3, "BBB", {"armor_brigade", "infantry_brigade"}));
-    return battle;
-  }
 };
 
 TEST_F(CombatTest, TheNullEventOutlivesAReloadOfTheEventTable)

@@ -4,6 +4,7 @@
 #include "combat/combat.h"
 #include "combat/combatevent.h"
 #include "economy/building.h"
+#include "espionage/strategicwarfare.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -407,17 +408,6 @@ Records RecordsOf(const std::vector<SBattleModifier>& list)
   return records;
 }
 
-// A date at which the province has night (or day), its flag set for the hour.
-void SetNightIn(CProvince& province, bool night)
-{
-  for (int32_t hour = 0; hour < 24; ++hour)
-  {
-    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 10 + hour));
-    if (province.UpdateNightFlag() == night)
-      return;
-  }
-  FAIL() << "no such hour";
-}
 
 class LandModifierTest : public CombatantTest
 {
@@ -730,7 +720,11 @@ protected:
            "sub_detection = 10 default_organisation = 20 }\n"
            "uboat = { type = naval is_sub = yes distance = 0.5 maximum_speed = 10 max_strength = 10 priority = 2 "
            "default_organisation = 20 }\n"
-           "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n";
+           "flattop = { type = naval carrier_size = 2 maximum_speed = 30 max_strength = 10 default_organisation = 20 }\n"
+           "short_gun = { type = naval weapon_category = naval range = 20 }\n"
+           "gun = { type = naval weapon_category = naval range = 30 }\n"
+           "depth_charge = { type = naval weapon_category = ASW range = 10 }\n"
+           "missiles = { type = naval weapon_category = naval range = 50 default_salvo = 2 ammo_store = 1 }\n";
   }
   static void Reseed(int32_t seed)
   {
@@ -818,6 +812,44 @@ TEST_F(TargetingTest, AShipCollectsTheEnemiesInItsFiringRangeAndASubmarineOnlyWi
   }
   EXPECT_GT(outcomes[0], 0);
   EXPECT_GT(outcomes[1], 0);
+}
+
+TEST_F(TargetingTest, AShipWithComponentsIsJudgedByTheirRangesAndHasASalvoOnlyWithAMissileInStore)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"hunter"});
+  CUnit& enemies = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser", "uboat"});
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&enemies);
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  CSubUnit& hunter = *own.GetSubUnits()[0];
+  CSubUnit& cruiser = *OfType(enemies, "cruiser")[0];
+  CSubUnit& uboat = *OfType(enemies, "uboat")[0];
+  // Its firing range is 80 km; its guns reach 30 km and its depth charges 10 km, the longer of two guns counting.
+  for (const char* module : {"short_gun", "gun", "depth_charge"})
+    hunter.AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit(module), nullptr, 0);
+  EXPECT_EQ(hunter.GetWeaponRange(KEYWORD_NAVAL), CFixedPoint(30));
+  EXPECT_EQ(hunter.GetWeaponRange(KEYWORD_ASW), CFixedPoint(10));
+  uboat.SetLinkedSubUnit(&cruiser);
+  struct SCase
+  {
+    int32_t distance;
+    std::vector<const CSubUnit*> targets;
+  };
+  for (const SCase& c : {SCase{10, {&cruiser, &uboat}}, SCase{11, {&cruiser}}, SCase{30, {&cruiser}}, SCase{31, {}}})
+  {
+    battle.SetDistance(CFixedPoint(c.distance));
+    side.CollectTargets(*battle.GetDefender(), hunter);
+    EXPECT_EQ(Targets(side), c.targets) << c.distance << " km";
+  }
+  // A salvo reaches 50 km while a whole missile is in its store; guns alone fire none.
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint(10)));
+  hunter.AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit("missiles"), nullptr, 0);
+  hunter.SetCurrentAmmunition(1, CFixedPoint::FromRaw(999));
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint(50))) << "less than a missile";
+  hunter.SetCurrentAmmunition(1, CFixedPoint::One());
+  EXPECT_TRUE(hunter.HasSalvoInRange(CFixedPoint(50)));
+  EXPECT_FALSE(hunter.HasSalvoInRange(CFixedPoint::FromRaw(50001)));
 }
 
 TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWinsATie)
@@ -973,6 +1005,16 @@ TEST_F(TargetingTest, AShipClosesBySpeedUnlessWithinHalfItsRangeAndAFasterEnemyA
   auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
   EXPECT_EQ(side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), nullptr, CFixedPoint(30)), CFixedPoint());
   EXPECT_EQ(own.GetSubUnits()[0]->GetCurrentDistance(), CFixedPoint(35));
+  // Against a target firing salvoes it falls back by half the enemy's speed; firing them itself, it closes at half.
+  auto& enemyShip = static_cast<CShip&>(*battle.GetDefender()->GetUnits().GetHeadData()->GetSubUnits()[0]);
+  enemyShip.SetAttackKind(2);
+  side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), &enemyShip, CFixedPoint(30));
+  EXPECT_EQ(own.GetSubUnits()[0]->GetCurrentDistance(), CFixedPoint(50));
+  own.SetDisengageCounter(0);
+  enemyShip.SetAttackKind(0);
+  static_cast<CShip&>(*own.GetSubUnits()[0]).SetAttackKind(2);
+  EXPECT_EQ(side.Manoeuvre(*own.GetSubUnits()[0], *battle.GetDefender(), &enemyShip, CFixedPoint(30)).GetRaw(), 3750)
+      << "half speed, halved for the target, halved again for the salvoes";
 }
 
 TEST_F(TargetingTest, ALandFireTargetIsAReadySubUnitOfAFrontUnitOrNone)
@@ -1040,14 +1082,6 @@ namespace
 class LinesTest : public CombatantTest
 {
 protected:
-  // The unit is the game's to delete from now on.
-  CUnit& Deletable(CUnit& unit)
-  {
-    for (auto& owned : m_Units)
-      if (owned.get() == &unit)
-        owned.release();
-    return unit;
-  }
   static void Break(CUnit& unit)
   {
     for (const auto& sub : unit.GetSubUnits())
@@ -1273,6 +1307,8 @@ protected:
 
   CUnit* m_Shooter = nullptr;
   CUnit* m_Target = nullptr;
+  // Outlives the provinces that name it.
+  COwnerArea m_Area;
 };
 
 TEST_F(LandFireTest, AWorkedShotSeesTheTargetsSoftnessAtItsStrengthAndBooksItsLosses)
@@ -1347,6 +1383,46 @@ TEST_F(LandFireTest, FireStopsAtATargetDestroyedByItsPendingDamageAndAMissingRec
             std::vector<std::string>{"CLandCombatant::FireAt BATTLE_OF " + std::string(Province(3)->GetName().GetCharPtr()) +
                                      " using bad index: " + std::to_string(Tag("BBB").GetIndex())});
 }
+
+TEST_F(LandFireTest, TheAlliesHelpIsBookedInTheDaysFirstHourOnlyInTheCapitalsAreaWithAlliesFightingBeside)
+{
+  CLandCombat& battle = Fight("rifles", "soft_target");
+  // BBB defends its capital's area with CCC fighting beside it; AAA's unit is no one's help.
+  Province(3)->SetOwner(Tag("BBB"));
+  Province(3)->SetController(Tag("BBB"));
+  Province(3)->SetOwnerArea(&m_Area);
+  Province(7)->SetOwner(Tag("CCC"));
+  Country("BBB").SetActingCapitalId(3);
+  for (const auto& [a, b] : {std::pair{"BBB", "CCC"}, std::pair{"CCC", "BBB"}})
+    Country(a).GetRelation(Tag(b)).SetFightingWarTogether(true);
+  Country("BBB").RefreshKnowledge();
+  ASSERT_TRUE(Country("BBB").GetWarAllies().Contains(Tag("CCC")));
+  CUnit& ally = Army(3, "CCC", {"soft_target", "soft_target"});
+  battle.AddDefendingUnit(&ally);
+  battle.AddDefendingUnit(&Army(3, "AAA", {"soft_target"}));
+  const std::vector<CStrategicWarfare::SEntry>& entries =
+      Country("BBB").GetStrategicWarfare().GetEntries(CStrategicWarfare::ALLIES);
+  CTorDate today = CTorDate::FromText("1938.5.6.1");
+  CCurrentGameState::GetInstance()->SetCurrentDate(today);
+  battle.GetDefender()->FireAt(*battle.GetAttacker());
+  EXPECT_TRUE(entries.empty()) << "not in the day's first hour";
+  today = CTorDate::FromText("1938.5.7.0");
+  CCurrentGameState::GetInstance()->SetCurrentDate(today);
+  battle.GetDefender()->FireAt(*battle.GetAttacker());
+  // BBB's own unit as the penalty, CCC's two sub-units as help; once for the side.
+  EXPECT_EQ(entries, (std::vector<CStrategicWarfare::SEntry>{{today, CFixedPoint::FromRaw(-100)},
+                                                             {today, CFixedPoint::FromRaw(200)}}));
+  // Nothing outside the capital's area, and nothing without allies beside.
+  Country("BBB").SetActingCapitalId(5);
+  Land(battle.GetDefender()).BookAlliesHelp(today);
+  EXPECT_EQ(entries.size(), 2u) << "outside the capital's area";
+  Country("BBB").SetActingCapitalId(3);
+  for (const auto& [a, b] : {std::pair{"BBB", "CCC"}, std::pair{"CCC", "BBB"}})
+    Country(a).GetRelation(Tag(b)).SetFightingWarTogether(false);
+  Country("BBB").RefreshKnowledge();
+  Land(battle.GetDefender()).BookAlliesHelp(today);
+  EXPECT_EQ(entries.size(), 2u);
+}
 } // namespace
 
 namespace
@@ -1386,7 +1462,9 @@ TEST_F(TargetingTest, AShipKeepsItsTargetThroughASaveAndOneWithoutWritesNone)
       MemoryWriter out(binary);
       ship.WriteMembers(out.Writer());
       if (!binary)
+      {
         EXPECT_EQ(out.Bytes().find("target") != std::string::npos, aiming);
+      }
       std::unique_ptr<CSubUnit> read = CreateSubUnit(ship.GetDefinition());
       read->ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
       EXPECT_EQ(read->GetLinkedSubUnit(), aiming ? enemy.GetSubUnits()[0].get() : nullptr) << binary;

@@ -13,6 +13,7 @@
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "map/map.h"
+#include "province/province.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -113,6 +114,17 @@ protected:
   // The war between the pair ends.
   static void MakePeace(const char* a, const char* b) { EndWar(Tag(a), Tag(b)); }
   CProvince* Province(int32_t id) const { return m_Map->GetProvince(id); }
+  // A date at which the province has night (or day), its flag set for the hour.
+  static void SetNightIn(CProvince& province, bool night)
+  {
+    for (int32_t hour = 0; hour < 24; ++hour)
+    {
+      CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS + 24 * 10 + hour));
+      if (province.UpdateNightFlag() == night)
+        return;
+    }
+    FAIL() << "no such hour";
+  }
 
   // A unit with an id, standing in the province, with one sub-unit of each type named.
   CUnit& Unit(CUnit::EKind kind, int32_t at, const char* owner, std::vector<const char*> types)
@@ -133,6 +145,26 @@ protected:
   CUnit& Army(int32_t at, const char* owner, std::vector<const char*> types = {"infantry_brigade"})
   {
     return Unit(CUnit::KIND_DIVISION, at, owner, std::move(types));
+  }
+
+  // AAA's infantry attacks from province 2 into 3, held by BBB's armour and infantry.
+  CLandCombat& LandBattle()
+  {
+    CLandCombat& battle = Battle<CLandCombat>(3);
+    CUnit& attacker = Army(3, "AAA");
+    attacker.SetPreviousLocation(Province(2));
+    battle.AddAttackingUnit(&attacker);
+    battle.AddDefendingUnit(&Army(3, "BBB", {"armor_brigade", "infantry_brigade"}));
+    return battle;
+  }
+
+  // The unit is the game's to delete from now on.
+  CUnit& Deletable(CUnit& unit)
+  {
+    for (auto& owned : m_Units)
+      if (owned.get() == &unit)
+        owned.release();
+    return unit;
   }
 
   // A battle of the kind in the province with its sides made.

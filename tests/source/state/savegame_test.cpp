@@ -8,6 +8,7 @@
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "espionage/strategicwarfare.h"
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
@@ -614,6 +615,34 @@ TEST_F(SaveGameTest, TheLastBattlesFiguresSurviveASaveAndAFigureOfZeroWritesNoKe
     ASSERT_TRUE(Load(bytes, binary));
     for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
       EXPECT_EQ(State().GetLastBattleLoss(index), index == 3 ? 0 : 100 * index + 7) << index << " " << binary;
+    EXPECT_EQ(Save(binary), bytes) << binary;
+  }
+}
+
+TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmptyListWritesNoBlock)
+{
+  CStrategicWarfare& warfare = State().GetCountry(Tag("WMA").GetIndex())->GetStrategicWarfare();
+  const CTorDate first = CTorDate::FromText("1937.3.4.5");
+  const CTorDate second = CTorDate::FromText("1937.3.5.0");
+  warfare.AddConvoyEntry(CFixedPoint::FromRaw(1500), first);
+  warfare.AddConvoyEntry(CFixedPoint::FromRaw(-250), second);
+  warfare.AddGroundBombingEntry(CFixedPoint::FromRaw(20), second);
+  const std::vector<CStrategicWarfare::SEntry> convoy = warfare.GetEntries(CStrategicWarfare::CONVOY);
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Save(binary);
+    if (!binary)
+    {
+      EXPECT_NE(bytes.find("1937.3.4.5=1.500"), std::string::npos);
+      EXPECT_EQ(bytes.find("alliance"), std::string::npos) << "the empty list";
+    }
+    warfare.Clear();
+    ASSERT_TRUE(Load(bytes, binary));
+    const CStrategicWarfare& read = State().GetCountry(Tag("WMA").GetIndex())->GetStrategicWarfare();
+    EXPECT_EQ(read.GetEntries(CStrategicWarfare::CONVOY), convoy) << binary;
+    ASSERT_EQ(read.GetEntries(CStrategicWarfare::BOMBING).size(), 1u) << binary;
+    EXPECT_EQ(read.GetEntries(CStrategicWarfare::BOMBING)[0].date, second);
+    EXPECT_TRUE(read.GetEntries(CStrategicWarfare::ALLIES).empty());
     EXPECT_EQ(Save(binary), bytes) << binary;
   }
 }
