@@ -12,6 +12,7 @@
 #include "gfx/vectormath.h"
 #include "graphics/beachgeometry.h"
 #include "graphics/bordercorners.h"
+#include "graphics/bordermanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/quadtexture.h"
 #include "scene/3dobject.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class CBeachManager;
+class CCountryTag;
 class CBorderManager;
 class CViewsTextureManager;
 class CClock;
@@ -222,6 +224,38 @@ public:
   void ColorFrozenStatic();
   void ColorIndustry();
   void ColorIntelligence();
+  // Land provinces by the strength of the land units there (capped at 500), in the colour of the controller's
+  // stance to the player; sea provinces keep their colours.
+  void ColorUnitStrength();
+  // The player's theatres in the region palette over dark grey.
+  void ColorTheatres();
+  // As ColorTheatres while no unit is selected on the map.
+  void ColorUnitTheatre();
+  void ColorSupply();
+  // The two arguments of the espionage screen's switch are not read.
+  void ColorCounterEspionage(const CCountryTag& country, int32_t value);
+  void ColorNavalMissionAreas();
+  // The owners' standing with the player; one "setallycolors" line per province.
+  void ColorAlliances();
+  void ColorEconomyIndex();
+  void ColorMissionTargets();
+  // Green for what the player controls (or the country owns), red for the rest; the graphical map's tool
+  // value keeps the colour a province did not get.
+  void ColorPlayerControlled();
+  void ColorOwnedBy(int32_t countryIndex);
+  void ColorAirMissionAreas();
+  // Nothing changes while the in-game screen holds no province conditions.
+  void ColorByConditions();
+  void ColorBaseValue();
+  void ColorNuclearShare();
+  // The province's hidden flags and labels after provinces changed: bit 0 the borders and the map's textures,
+  // bit 1 the fog flags. Ids end at a -1; a first id of -1 means every province changed.
+  void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);
+  // The rectangles RefreshProvinces redraws: each province's bounds grown by 2 and kept inside the map's
+  // 1-pixel frame, or the whole map for an empty list, a first -1 or more than 100 ids.
+  std::deque<CBorderManager::SDirtyRect> DirtyRectangles(const std::vector<int32_t>& ids, bool& allChanged) const;
+  void RefreshFogOfWar();
+  void RefreshMapColorsAndFogOfWar();
   // The packed colour of provinces without owner.
   static constexpr uint32_t UNOWNED_COLOR = 0x99999999u;
   // 1 when the fog of war is off or the player knows the province well enough (level 2 or more), else 0.5.
