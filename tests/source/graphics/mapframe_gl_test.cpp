@@ -58,6 +58,10 @@ protected:
   {
     CMap* map = LoadSampleMap();
     ASSERT_NE(map, nullptr);
+    BuildMapOn(map);
+  }
+  void BuildMapOn(CMap* map)
+  {
     m_Graphical = std::make_unique<CTorGraphicalMap>(m_Graphics.get(), map);
     m_Camera = std::make_unique<CMapCamera>(m_Graphics.get(), map->GetWidth(), map->GetHeight());
     m_View = m_Graphics->CreateRenderView(m_Camera->GetEyePosition(), m_Camera->GetLookAtPoint(),
@@ -183,13 +187,7 @@ TEST_F(MapFrameGLTest, TheMapModesColourTheProvinces)
       occupied = true;
     }
   }
-  m_Graphical = std::make_unique<CTorGraphicalMap>(m_Graphics.get(), map);
-  m_Camera = std::make_unique<CMapCamera>(m_Graphics.get(), map->GetWidth(), map->GetHeight());
-  m_View = m_Graphics->CreateRenderView(m_Camera->GetEyePosition(), m_Camera->GetLookAtPoint(),
-                                        Vector3(0.0f, 0.0f, 1.0f), false, 0.785f,
-                                        static_cast<float>(WIDTH) / static_cast<float>(HEIGHT), 8.0f, 250.0f, true, 0,
-                                        WIDTH | HEIGHT << 16);
-  m_Graphical->SetView(m_View);
+  BuildMapOn(map);
   struct SCase
   {
     const char* golden;
