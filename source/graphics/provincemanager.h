@@ -331,6 +331,9 @@ public:
   static constexpr const char* WATER_EFFECT_NAME = "WaterShader";
   static constexpr const char* BORDER_EFFECT_FILE = "FX/borders_2_0.fx";
   static constexpr const char* BORDER_EFFECT_NAME = "Borders";
+  // How many of the water handles are techniques; the vertex layout of the water's rectangles.
+  static constexpr size_t WATER_TECHNIQUES = 6;
+  static constexpr size_t WATER_FAR_DECLARATION = 5;
   // The water effect's techniques, then its parameters, in the order of GetWaterHandles.
   static constexpr std::array<const char*, 22> WATER_HANDLE_NAMES = {
       "WaterFar",      "WaterSimple",    "WaterNear",        "WaterFarColor",
@@ -352,6 +355,14 @@ public:
   void DrawBeaches();
   void DrawProvinceBorders();
   void DrawWaterBorders();
+  // The sea: three rectangles of the map's size (the map and a copy each side, for the wrap) with the water
+  // effect's technique for the camera height, the "simpleWater" option and the map rendering mode.
+  void RenderWater();
+  // "MinMaxUV" for a colour map of that size: half a texel in from each edge of the power-of-two texture it
+  // is stored in.
+  static std::array<float, 4> WaterMinMaxUv(int32_t width, int32_t height);
+  // The near water's time for a timer reading in seconds: minus the reading, kept within -100 and 0.
+  static float WaterTime(double seconds);
   void SetView(CRenderView* view) { m_View = view; }
   // The frame's map for the camera and view: the terrain and beach passes, province borders below the map's
   // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
