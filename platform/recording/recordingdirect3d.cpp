@@ -145,12 +145,19 @@ public:
   CRecordingTexture(CRecordingDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                     D3DPOOL pool)
       : CTextureStorage(device, width, height, levels, usage, format, pool), CNumbered(device->NextResourceNumber()),
-        m_Record(device->GetRecord())
+        m_Record(device->GetRecord()), m_Script(device->GetScript())
   {
   }
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override
   {
-    const HRESULT result = CTextureStorage::LockRect(level, locked, rect, flags);
+    HRESULT result = D3D_OK;
+    if (!m_Script.lockTexture.empty())
+    {
+      result = m_Script.lockTexture.front();
+      m_Script.lockTexture.pop_front();
+    }
+    if (SUCCEEDED(result))
+      result = CTextureStorage::LockRect(level, locked, rect, flags);
     std::string call;
     if (!m_Record.IsCounting())
     {
@@ -172,6 +179,7 @@ public:
 
 private:
   CCallRecord& m_Record;
+  SRecordingScript& m_Script;
 };
 
 class CRecordingCubeTexture : public CCubeTextureStorage, public CNumbered
@@ -592,6 +600,8 @@ void CRecordingDevice::SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMAR
   m_Record->Add(call + ")");
   CDeviceBase::SetGammaRamp(swapChain, flags, ramp);
 }
+
+SRecordingScript& CRecordingDevice::GetScript() { return m_RecordingDirect3D->GetScript(); }
 
 HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                         D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared)

@@ -57,6 +57,8 @@ struct SRecordingScript
   // A failure scripted here makes no declaration.
   std::deque<HRESULT> createVertexDeclaration;
   std::deque<HRESULT> getFrontBufferData;
+  // Answers the next LockRect of any 2D texture; a failure locks nothing.
+  std::deque<HRESULT> lockTexture;
 };
 
 class CRecordingDirect3D : public TRefCounted<IDirect3D9>
@@ -109,6 +111,7 @@ public:
   void AllowReset();
   void EndLoss() { m_Loss = ELoss::None; }
   CCallRecord& GetRecord() { return *m_Record; }
+  SRecordingScript& GetScript();
   int NextResourceNumber() { return ++m_LastResource; }
 
   HRESULT TestCooperativeLevel() override;

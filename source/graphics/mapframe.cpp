@@ -20,6 +20,7 @@ constexpr uint32_t BIT_BORDERS = 0x2;
 constexpr uint32_t BIT_LABELS = 0x8;
 constexpr uint32_t BIT_COUNTERS = 0x10;
 constexpr uint32_t BIT_BUILDINGS = 0x20;
+constexpr uint32_t BIT_WATER = 0x100;
 constexpr uint32_t BIT_WATER_BORDERS = 0x200;
 constexpr uint32_t BIT_WEATHER = 0x1000;
 constexpr float CLOSE_HEIGHT = 90.0f;
@@ -66,6 +67,9 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     device->SetSamplerState(stage, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
   }
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  // The sea goes down first and the land over it: the water's colour map covers land and sea alike.
+  if ((mask & BIT_WATER) != 0)
+    RenderWater();
   DrawTerrain();
   DrawBeaches();
 
@@ -77,7 +81,6 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
 
   device->SetTransform(D3DTS_WORLD, &identity);
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  // The water surface comes with the water drawing.
   device->SetRenderState(D3DRS_ZENABLE, TRUE);
   if (m_WavesEnabled && m_BeachManager != nullptr)
     m_BeachManager->DrawWaves(*this, camera, view, m_VisibleQuads);

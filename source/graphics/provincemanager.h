@@ -12,6 +12,7 @@
 #include "gfx/vectormath.h"
 #include "graphics/beachgeometry.h"
 #include "graphics/bordercorners.h"
+#include "graphics/bordermanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/quadtexture.h"
 #include "scene/3dobject.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class CBeachManager;
+class CCountryTag;
 class CBorderManager;
 class CViewsTextureManager;
 class CClock;
@@ -222,6 +224,38 @@ public:
   void ColorFrozenStatic();
   void ColorIndustry();
   void ColorIntelligence();
+  // Land provinces by the strength of the land units there (capped at 500), in the colour of the controller's
+  // stance to the player; sea provinces keep their colours.
+  void ColorUnitStrength();
+  // The player's theatres in the region palette over dark grey.
+  void ColorTheatres();
+  // As ColorTheatres while no unit is selected on the map.
+  void ColorUnitTheatre();
+  void ColorSupply();
+  // The two arguments of the espionage screen's switch are not read.
+  void ColorCounterEspionage(const CCountryTag& country, int32_t value);
+  void ColorNavalMissionAreas();
+  // The owners' standing with the player; one "setallycolors" line per province.
+  void ColorAlliances();
+  void ColorEconomyIndex();
+  void ColorMissionTargets();
+  // Green for what the player controls (or the country owns), red for the rest; the graphical map's tool
+  // value keeps the colour a province did not get.
+  void ColorPlayerControlled();
+  void ColorOwnedBy(int32_t countryIndex);
+  void ColorAirMissionAreas();
+  // Nothing changes while the in-game screen holds no province conditions.
+  void ColorByConditions();
+  void ColorBaseValue();
+  void ColorNuclearShare();
+  // The province's hidden flags and labels after provinces changed: bit 0 the borders and the map's textures,
+  // bit 1 the fog flags. Ids end at a -1; a first id of -1 means every province changed.
+  void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);
+  // The rectangles RefreshProvinces redraws: each province's bounds grown by 2 and kept inside the map's
+  // 1-pixel frame, or the whole map for an empty list, a first -1 or more than 100 ids.
+  std::deque<CBorderManager::SDirtyRect> DirtyRectangles(const std::vector<int32_t>& ids, bool& allChanged) const;
+  void RefreshFogOfWar();
+  void RefreshMapColorsAndFogOfWar();
   // The packed colour of provinces without owner.
   static constexpr uint32_t UNOWNED_COLOR = 0x99999999u;
   // 1 when the fog of war is off or the player knows the province well enough (level 2 or more), else 0.5.
@@ -297,6 +331,9 @@ public:
   static constexpr const char* WATER_EFFECT_NAME = "WaterShader";
   static constexpr const char* BORDER_EFFECT_FILE = "FX/borders_2_0.fx";
   static constexpr const char* BORDER_EFFECT_NAME = "Borders";
+  // How many of the water handles are techniques; the vertex layout of the water's rectangles.
+  static constexpr size_t WATER_TECHNIQUES = 6;
+  static constexpr size_t WATER_FAR_DECLARATION = 5;
   // The water effect's techniques, then its parameters, in the order of GetWaterHandles.
   static constexpr std::array<const char*, 22> WATER_HANDLE_NAMES = {
       "WaterFar",      "WaterSimple",    "WaterNear",        "WaterFarColor",
@@ -318,6 +355,14 @@ public:
   void DrawBeaches();
   void DrawProvinceBorders();
   void DrawWaterBorders();
+  // The sea: three rectangles of the map's size (the map and a copy each side, for the wrap) with the water
+  // effect's technique for the camera height, the "simpleWater" option and the map rendering mode.
+  void RenderWater();
+  // "MinMaxUV" for a colour map of that size: half a texel in from each edge of the power-of-two texture it
+  // is stored in.
+  static std::array<float, 4> WaterMinMaxUv(int32_t width, int32_t height);
+  // The near water's time for a timer reading in seconds: minus the reading, kept within -100 and 0.
+  static float WaterTime(double seconds);
   void SetView(CRenderView* view) { m_View = view; }
   // The frame's map for the camera and view: the terrain and beach passes, province borders below the map's
   // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each

@@ -264,8 +264,8 @@ void CProvinceManager::OnLostDevice()
   for (int32_t k = 0; k < m_QuadCount; ++k)
     for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
       label.Slot = -1;
-  // The terrain effect holds the last quad texture and the views' textures bound to it; a texture of the default
-  // pool still alive would fail the reset.
+  // The terrain and water effects hold the last quad texture and the views' textures bound to them; a texture of
+  // the default pool still alive would fail the reset.
   if (m_TerrainEffect != nullptr)
   {
     m_TerrainEffect->SetTexture(m_TerrainTex[1], nullptr);
@@ -273,5 +273,8 @@ void CProvinceManager::OnLostDevice()
     m_TerrainEffect->SetTexture(m_TerrainTex[3], nullptr);
     m_TerrainEffect->SetTexture("tex4", nullptr);
   }
+  if (m_WaterEffect != nullptr)
+    for (const char* name : {"FOWTex", "color0", "color1"})
+      m_WaterEffect->SetTexture(name, nullptr);
   ReleaseQuadTextures();
 }

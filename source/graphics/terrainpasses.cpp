@@ -14,6 +14,8 @@
 #include "scene/light.h"
 #include "scene/renderview.h"
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -184,12 +186,12 @@ void CProvinceManager::LookUpHandles()
   m_BorderWvp = m_BorderEffect != nullptr ? m_BorderEffect->GetParameterByName(nullptr, "WorldViewProjectionMatrix") : nullptr;
   m_TechWaterBorder = m_BorderEffect != nullptr ? m_BorderEffect->GetTechniqueByName("WaterBorderShader") : nullptr;
 
-  // Three techniques, then parameters.
+  // Six techniques, then parameters.
   for (size_t k = 0; k < WATER_HANDLE_NAMES.size(); ++k)
   {
     const char* name = WATER_HANDLE_NAMES[k];
     m_WaterHandles[k] = m_WaterEffect == nullptr ? nullptr
-                        : k < 3                 ? m_WaterEffect->GetTechniqueByName(name)
+                        : k < WATER_TECHNIQUES  ? m_WaterEffect->GetTechniqueByName(name)
                                                 : m_WaterEffect->GetParameterByName(nullptr, name);
   }
 }
@@ -454,4 +456,103 @@ void CProvinceManager::DrawWaterBorders()
   effect->EndPass();
   effect->End();
   SetStates(device, {{D3DRS_ZWRITEENABLE, TRUE}, {D3DRS_ZENABLE, TRUE}, {D3DRS_ALPHABLENDENABLE, FALSE}});
+}
+
+std::array<float, 4> CProvinceManager::WaterMinMaxUv(int32_t width, int32_t height)
+{
+  const auto power = [](int32_t side)
+  {
+    int32_t p = 1;
+    while (p < side)
+      p *= 2;
+    return static_cast<float>(p);
+  };
+  const float pw = power(width);
+  const float ph = power(height);
+  return {0.5f / pw, 0.5f / ph, static_cast<float>(width) / pw - 0.5f / pw,
+          static_cast<float>(height) / ph - 0.5f / ph};
+}
+
+float CProvinceManager::WaterTime(double seconds)
+{
+  double t = -seconds;
+  while (t < -100.0)
+    t += 100.0;
+  return static_cast<float>(t);
+}
+
+void CProvinceManager::RenderWater()
+{
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (device == nullptr || m_Camera == nullptr || m_View == nullptr || m_Map == nullptr)
+    return;
+  const float height = m_Camera->GetHeight();
+  const bool far = GetSheetLevel(height) > 0;
+  SetStates(device, {{D3DRS_ALPHABLENDENABLE, TRUE},
+                     {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                     {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+                     {D3DRS_CULLMODE, D3DCULL_NONE},
+                     // The sea lies under everything drawn after it.
+                     {D3DRS_ZENABLE, FALSE},
+                     {D3DRS_ZWRITEENABLE, FALSE}});
+  for (DWORD stage = 0; stage < 2; ++stage)
+  {
+    device->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(stage, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+  }
+  ID3DXEffect* effect = m_WaterEffect;
+  if (effect == nullptr)
+    return;
+  const CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  const int32_t mode = options.GetMode();
+  const bool colour = mode == 0 || mode == 2 || mode == 14 || mode == 16 || mode == 17;
+  // The technique handles: far, simple, near, then each with the map-mode colours.
+  const size_t kind = options.IsSimpleWater() ? 1 : far ? 0 : 2;
+  effect->SetTechnique(m_WaterHandles[kind + (colour ? 3 : 0)]);
+  if (!options.IsSimpleWater())
+  {
+    if (!far && effect->GetParameterByName(nullptr, "Time") != nullptr)
+    {
+      const float time = WaterTime(Now());
+      effect->SetFloat("Time", time);
+    }
+    effect->SetTexture("ColorTex", Texture(m_WaterColorMap));
+    effect->SetTexture("OverlayTex", Texture(m_OverlayTexture));
+    effect->SetTexture("FOWTex", m_ViewsTextureManager ? m_ViewsTextureManager->GetFogOfWarTexture() : nullptr);
+    effect->SetTexture("NormalTex", Texture(m_SeaNormalTexture));
+  }
+  if (colour)
+  {
+    effect->SetTexture("color0", m_ViewsTextureManager ? m_ViewsTextureManager->GetTexture1() : nullptr);
+    effect->SetTexture("color1", m_ViewsTextureManager ? m_ViewsTextureManager->GetTexture2() : nullptr);
+    effect->SetTexture("stripes", Texture(m_StripesTexture));
+  }
+  const CPoint<float> position = m_Camera->GetPosition();
+  const std::array<float, 4> camera = {std::trunc(position.x), 0.0f, std::trunc(position.y), 0.0f};
+  effect->SetValue("CameraPosition", camera.data(), sizeof(camera));
+  const Matrix4 viewProjection = m_View->GetCamera().GetViewMatrix() * m_View->GetCamera().GetProjectionMatrix();
+  effect->SetMatrix("ViewProjectionMatrix", &viewProjection);
+  device->SetVertexDeclaration(m_VertexDeclarations[WATER_FAR_DECLARATION]);
+  D3DSURFACE_DESC desc{};
+  auto* waterMap = static_cast<IDirect3DTexture9*>(Texture(m_WaterColorMap));
+  if (waterMap != nullptr && SUCCEEDED(waterMap->GetLevelDesc(0, &desc)))
+  {
+    const std::array<float, 4> uv = WaterMinMaxUv(static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height));
+    effect->SetValue("MinMaxUV", uv.data(), sizeof(uv));
+  }
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  effect->BeginPass(0);
+  const auto w = static_cast<float>(m_Map->GetWidth());
+  const auto h = static_cast<float>(m_Map->GetHeight());
+  for (const float x0 : {0.0f, -w, w})
+  {
+    const std::array<float, 16> fan = {x0, 0, 0, 0, x0 + w, 0, 1, 0, x0 + w, h, 1, 1, x0, h, 0, 1};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan.data(), sizeof(float) * 4);
+  }
+  effect->EndPass();
+  effect->End();
+  // The land that follows is drawn with the depth test as before the sea.
+  SetStates(device, {{D3DRS_ZENABLE, TRUE}, {D3DRS_ZWRITEENABLE, TRUE}});
 }

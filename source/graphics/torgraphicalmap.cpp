@@ -8,6 +8,7 @@
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "scene/graphicalobject.h"
+#include "types/countrytag.h"
 
 #include <algorithm>
 
@@ -90,25 +91,35 @@ void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->Re
 
 bool CTorGraphicalMap::ColorForMode(int32_t mode)
 {
-  struct SRule
+  CProvinceManager& provinces = *m_ProvinceManager;
+  switch (mode)
   {
-    int32_t mode;
-    void (CProvinceManager::*colour)();
-  };
-  static constexpr std::array<SRule, 9> RULES = {{{0, &CProvinceManager::ColorFrozen},
-                                                  {1, &CProvinceManager::ColorPolitical},
-                                                  {3, &CProvinceManager::ColorRegions},
-                                                  {5, &CProvinceManager::ColorInfrastructure},
-                                                  {6, &CProvinceManager::ColorIntelligence},
-                                                  {10, &CProvinceManager::ColorIndustry},
-                                                  {11, &CProvinceManager::ColorFrozenStatic},
-                                                  {12, &CProvinceManager::ColorRevoltRisk},
-                                                  {13, &CProvinceManager::ColorTerrain}}};
-  const auto rule = std::find_if(RULES.begin(), RULES.end(), [mode](const SRule& r) { return r.mode == mode; });
-  if (rule == RULES.end())
-    return false;
-  (m_ProvinceManager.get()->*rule->colour)();
-  return true;
+  case 0: provinces.ColorFrozen(); return true;
+  case 1: provinces.ColorPolitical(); return true;
+  case 2: provinces.ColorAlliances(); return true;
+  case 3: provinces.ColorRegions(); return true;
+  case 4: provinces.ColorSupply(); return true;
+  case 5: provinces.ColorInfrastructure(); return true;
+  case 6: provinces.ColorIntelligence(); return true;
+  case 7: provinces.ColorEconomyIndex(); return true;
+  case 8: provinces.ColorTheatres(); return true;
+  case 9: provinces.ColorUnitStrength(); return true;
+  case 10: provinces.ColorIndustry(); return true;
+  case 11: provinces.ColorFrozenStatic(); return true;
+  case 12: provinces.ColorRevoltRisk(); return true;
+  case 13: provinces.ColorTerrain(); return true;
+  case 14: provinces.ColorByConditions(); return true;
+  case 17: provinces.ColorUnitTheatre(); return true;
+  case 18: provinces.ColorAirMissionAreas(); return true;
+  case 19: provinces.ColorNavalMissionAreas(); return true;
+  case 20: provinces.ColorMissionTargets(); return true;
+  case 21: provinces.ColorPlayerControlled(); return true;
+  case 22: provinces.ColorNuclearShare(); return true;
+  case 23: provinces.ColorBaseValue(); return true;
+  case OWNED_BY_MODE: provinces.ColorOwnedBy(m_OwnedByCountry); return true;
+  case COUNTER_ESPIONAGE_MODE: provinces.ColorCounterEspionage(CCountryTag(), 0); return true;
+  default: return false;
+  }
 }
 
 void CTorGraphicalMap::ShowMapMode(int32_t mode)
@@ -120,13 +131,39 @@ void CTorGraphicalMap::ShowMapMode(int32_t mode)
 
 void CTorGraphicalMap::ShowMapMode0() { ShowMapMode(0); }
 void CTorGraphicalMap::ShowMapMode1() { ShowMapMode(1); }
+void CTorGraphicalMap::ShowMapMode2() { ShowMapMode(2); }
 void CTorGraphicalMap::ShowMapMode3() { ShowMapMode(3); }
+void CTorGraphicalMap::ShowMapMode4() { ShowMapMode(4); }
 void CTorGraphicalMap::ShowMapMode5() { ShowMapMode(5); }
 void CTorGraphicalMap::ShowMapMode6() { ShowMapMode(6); }
+void CTorGraphicalMap::ShowMapMode6For(const CCountryTag&, int32_t) { ShowMapMode(COUNTER_ESPIONAGE_MODE); }
+void CTorGraphicalMap::ShowMapMode7() { ShowMapMode(7); }
+void CTorGraphicalMap::ShowMapMode8() { ShowMapMode(8); }
+void CTorGraphicalMap::ShowMapMode9() { ShowMapMode(9); }
 void CTorGraphicalMap::ShowMapMode10() { ShowMapMode(10); }
 void CTorGraphicalMap::ShowMapMode11() { ShowMapMode(11); }
 void CTorGraphicalMap::ShowMapMode12() { ShowMapMode(12); }
 void CTorGraphicalMap::ShowMapMode13() { ShowMapMode(13); }
+void CTorGraphicalMap::ShowMapMode14() { ShowMapMode(14); }
+void CTorGraphicalMap::ShowMapMode17() { ShowMapMode(17); }
+void CTorGraphicalMap::ShowMapMode18() { ShowMapMode(18); }
+void CTorGraphicalMap::ShowMapMode19() { ShowMapMode(19); }
+void CTorGraphicalMap::ShowMapMode20() { ShowMapMode(20); }
+void CTorGraphicalMap::ShowMapMode21() { ShowMapMode(21); }
+void CTorGraphicalMap::ShowMapMode21For(int32_t, int32_t countryIndex)
+{
+  m_OwnedByCountry = countryIndex;
+  ShowMapMode(OWNED_BY_MODE);
+}
+void CTorGraphicalMap::ShowMapMode22() { ShowMapMode(22); }
+void CTorGraphicalMap::ShowMapMode23() { ShowMapMode(23); }
+
+void CTorGraphicalMap::RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids)
+{
+  m_ProvinceManager->RefreshProvinces(flags, ids);
+}
+void CTorGraphicalMap::RefreshFogOfWar() { m_ProvinceManager->RefreshFogOfWar(); }
+void CTorGraphicalMap::RefreshMapColorsAndFogOfWar() { m_ProvinceManager->RefreshMapColorsAndFogOfWar(); }
 
 void CTorGraphicalMap::RefreshAll()
 {

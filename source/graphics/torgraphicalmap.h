@@ -14,6 +14,7 @@
 #include <vector>
 
 class CAnimatedMapTextType;
+class CCountryTag;
 class CFont;
 class CGraphicalObject;
 class CMap;
@@ -84,15 +85,39 @@ public:
   // The map-mode switches: the mode's colouring, then the textures without the fog of war.
   void ShowMapMode0();
   void ShowMapMode1();
+  void ShowMapMode2();
   void ShowMapMode3();
+  void ShowMapMode4();
   void ShowMapMode5();
   void ShowMapMode6();
+  // The espionage screen's mode 6; neither argument is read.
+  void ShowMapMode6For(const CCountryTag& country, int32_t data);
+  void ShowMapMode7();
+  void ShowMapMode8();
+  void ShowMapMode9();
   void ShowMapMode10();
   void ShowMapMode11();
   void ShowMapMode12();
   void ShowMapMode13();
-  // The mode last switched on; -1 while none was.
-  int32_t GetShownMapMode() const { return m_ShownMapMode; }
+  void ShowMapMode14();
+  void ShowMapMode17();
+  void ShowMapMode18();
+  void ShowMapMode19();
+  void ShowMapMode20();
+  void ShowMapMode21();
+  // Green for what the country owns.
+  void ShowMapMode21For(int32_t value, int32_t countryIndex);
+  void ShowMapMode22();
+  void ShowMapMode23();
+  // Forwards to the province manager's refresh after provinces changed.
+  void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);
+  void RefreshFogOfWar();
+  void RefreshMapColorsAndFogOfWar();
+  // The mode last switched on (6 and 21 for their variants too); -1 while none was.
+  int32_t GetShownMapMode() const
+  {
+    return m_ShownMapMode == COUNTER_ESPIONAGE_MODE ? 6 : m_ShownMapMode == OWNED_BY_MODE ? 21 : m_ShownMapMode;
+  }
   // The entries' map-mode colours rewritten into the map's textures, with the fog of war when asked.
   void RefreshMapColors(bool refreshFog);
 
@@ -103,6 +128,9 @@ public:
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
   int32_t GetNameSetSelector() const { return m_NameSetSelector; }
   int32_t GetToolValue() const { return m_ToolValue; }
+  void SetToolValue(int32_t value) { m_ToolValue = value; }
+  // The espionage screen's value for the counter-espionage mode; no screen sets it yet.
+  int32_t GetToolState() const { return 0; }
   // Null when the description files have no map light.
   const CLight* GetMapLight(int32_t which) const { return m_MapLights[static_cast<size_t>(which)]; }
 
@@ -129,6 +157,11 @@ private:
   // Colours the provinces for the mode; false, with nothing coloured, for a mode without colouring.
   bool ColorForMode(int32_t mode);
   void ShowMapMode(int32_t mode);
+  // Where the variants of modes 6 and 21 are kept apart, so that RefreshAll colours by the variant shown.
+  static constexpr int32_t COUNTER_ESPIONAGE_MODE = 106;
+  static constexpr int32_t OWNED_BY_MODE = 121;
+  // The country ShowMapMode21For was given.
+  int32_t m_OwnedByCountry = 0;
 
   CTorGraphics* m_Graphics;
   CMapCamera* m_Camera = nullptr;

@@ -164,21 +164,29 @@ void CViewsTextureManager::UpdateProvinceColorTextures()
     NOT_LOCKED,
     NOT_UNLOCKED
   };
-  auto fill = [this, mode, count](IDirect3DTexture9* texture, bool second)
+  // Both colours of every id in one walk over the entries, then copied into each texture in turn.
+  m_Texels[0].assign(static_cast<size_t>(std::max(count, 0)), 0);
+  m_Texels[1].assign(static_cast<size_t>(std::max(count, 0)), 0);
+  for (int32_t id = 1; id < count; ++id)
+  {
+    const CProvinceGraphics* entry = m_Entries[static_cast<size_t>(id)];
+    if (entry == nullptr)
+      continue;
+    const CProvince* province = entry->GetProvince();
+    const bool selected = province != nullptr && province->IsSelected();
+    m_Texels[0][static_cast<size_t>(id)] = SelectedColour(entry->GetMapColor(), selected, mode);
+    m_Texels[1][static_cast<size_t>(id)] = SelectedColour(entry->GetSecondColor(), selected, mode);
+  }
+  auto fill = [this, count](IDirect3DTexture9* texture, bool second)
   {
     CLockedTexels texels(texture);
     if (!texels.IsLocked())
       return EFill::NOT_LOCKED;
+    const std::vector<uint32_t>& values = m_Texels[second ? 1 : 0];
+    // Ids without entry keep what the texture held.
     for (int32_t id = 1; id < count; ++id)
-    {
-      const CProvinceGraphics* entry = m_Entries[static_cast<size_t>(id)];
-      if (entry == nullptr)
-        continue;
-      const CProvince* province = entry->GetProvince();
-      const bool selected = province != nullptr && province->IsSelected();
-      texels.Texel(id % COLOUR_SIDE, id / COLOUR_SIDE) =
-          SelectedColour(second ? entry->GetSecondColor() : entry->GetMapColor(), selected, mode);
-    }
+      if (m_Entries[static_cast<size_t>(id)] != nullptr)
+        texels.Texel(id % COLOUR_SIDE, id / COLOUR_SIDE) = values[static_cast<size_t>(id)];
     return texels.Unlock() ? EFill::DONE : EFill::NOT_UNLOCKED;
   };
   const EFill first = fill(m_Texture1, false);
@@ -210,21 +218,64 @@ void CViewsTextureManager::UpdateWaterTextures()
     KLOG(LOG_ERROR) << "Locking a texture for WaterTexture update failed." << std::endl;
     return;
   }
-  const int64_t width = map->GetWidth();
-  const int64_t height = map->GetHeight();
+  const std::vector<int32_t>& samples = SeaSamples(*map);
+  // The colours of the map's sea provinces gathered first, so the samples read a small table, not the entries.
+  struct SPair
+  {
+    uint32_t map;
+    uint32_t second;
+  };
+  std::vector<SPair> colours(m_SeaIds.size() + 1, SPair{NO_WATER, NO_WATER});
+  const auto count = static_cast<int32_t>(m_Entries.size());
+  for (size_t k = 0; k < m_SeaIds.size(); ++k)
+  {
+    const int32_t id = m_SeaIds[k];
+    if (const CProvinceGraphics* entry = id >= 1 && id < count ? m_Entries[static_cast<size_t>(id)] : nullptr)
+      colours[k + 1] = {entry->GetMapColor(), entry->GetSecondColor()};
+  }
+  for (int32_t i = 0; i < SAMPLE_HEIGHT; ++i)
+  {
+    const int32_t* sea = samples.data() + static_cast<size_t>(i) * SAMPLE_WIDTH;
+    uint32_t* row1 = &first.Texel(0, i);
+    uint32_t* row2 = &second.Texel(0, i);
+    for (int32_t j = 0; j < SAMPLE_WIDTH; ++j)
+    {
+      const SPair& pair = colours[static_cast<size_t>(sea[j])];
+      row1[j] = pair.map;
+      row2[j] = pair.second;
+    }
+  }
+}
+
+const std::vector<int32_t>& CViewsTextureManager::SeaSamples(const CMap& map)
+{
+  if (m_SeaSamplesMap == &map && !m_SeaSamples.empty())
+    return m_SeaSamples;
+  m_SeaSamplesMap = &map;
+  m_SeaSamples.assign(static_cast<size_t>(SAMPLE_WIDTH) * SAMPLE_HEIGHT, 0);
+  m_SeaIds.clear();
+  // Each sea id's place in m_SeaIds, plus one; ids in the order the samples first meet them.
+  std::vector<int32_t> slot(static_cast<size_t>(std::max(0, map.GetProvinceCount())), 0);
+  const int64_t width = map.GetWidth();
+  const int64_t height = map.GetHeight();
   for (int32_t i = 0; i < SAMPLE_HEIGHT; ++i)
     for (int32_t j = 0; j < SAMPLE_WIDTH; ++j)
     {
       const auto x = static_cast<int32_t>(j * width / SAMPLE_WIDTH);
       const auto y = static_cast<int32_t>(i * height / SAMPLE_HEIGHT);
-      const CProvinceTemplate* sea = map->GetPixelTemplate(x, y);
-      const int32_t id = sea != nullptr ? sea->GetId() : 0;
-      const CProvinceGraphics* entry =
-          id >= 1 && id < static_cast<int32_t>(m_Entries.size()) ? m_Entries[static_cast<size_t>(id)] : nullptr;
-      const bool water = entry != nullptr && !sea->IsLand();
-      first.Texel(j, i) = water ? entry->GetMapColor() : NO_WATER;
-      second.Texel(j, i) = water ? entry->GetSecondColor() : NO_WATER;
+      const CProvinceTemplate* sea = map.GetPixelTemplate(x, y);
+      const int32_t id = sea != nullptr && !sea->IsLand() ? sea->GetId() : 0;
+      if (id < 1 || static_cast<size_t>(id) >= slot.size())
+        continue;
+      int32_t& place = slot[static_cast<size_t>(id)];
+      if (place == 0)
+      {
+        m_SeaIds.push_back(id);
+        place = static_cast<int32_t>(m_SeaIds.size());
+      }
+      m_SeaSamples[static_cast<size_t>(i) * SAMPLE_WIDTH + static_cast<size_t>(j)] = place;
     }
+  return m_SeaSamples;
 }
 
 bool CViewsTextureManager::IsSeenWithoutFog() const
@@ -300,6 +351,18 @@ void CViewsTextureManager::UpdateAdjacencyTexture()
     KLOG(LOG_ERROR) << "The map has more provinces than the adjacency texture holds: ids from " << count
                     << " on have no borders." << std::endl;
   }
+  // Every province's controller read once, as the neighbours ask for them many times over.
+  std::vector<int32_t> controllers;
+  if (state != nullptr)
+  {
+    const std::vector<CProvince*>& provinces = state->GetProvinces();
+    controllers.resize(provinces.size(), 0);
+    for (size_t i = 0; i < provinces.size(); ++i)
+      if (provinces[i] != nullptr)
+        controllers[i] = provinces[i]->GetController().GetIndex();
+  }
+  const auto controllerOf = [&controllers](int32_t id)
+  { return id >= 0 && static_cast<size_t>(id) < controllers.size() ? controllers[static_cast<size_t>(id)] : 0; };
   int32_t n = 0;
   for (int32_t id = 1; id < count; ++id)
   {
@@ -327,8 +390,7 @@ void CViewsTextureManager::UpdateAdjacencyTexture()
     };
     for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
     {
-      const CProvince* neighbour = state != nullptr ? state->GetProvince(adjacency.neighbour) : nullptr;
-      const int32_t other = neighbour != nullptr ? neighbour->GetController().GetIndex() : 0;
+      const int32_t other = controllerOf(adjacency.neighbour);
       put(other == controller ? 0x000000FFu : 0x400000FFu);
     }
     if (static_cast<size_t>(id) < corners.size())

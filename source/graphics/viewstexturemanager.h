@@ -5,9 +5,11 @@
 
 #include "scene/lostdevice.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+class CMap;
 class CProvinceGraphics;
 class CProvinceManager;
 class CTorGraphics;
@@ -43,6 +45,8 @@ public:
   IDirect3DTexture9* GetWaterTexture1() const { return m_WaterTexture1; }
   IDirect3DTexture9* GetWaterTexture2() const { return m_WaterTexture2; }
   bool IsRefreshPending() const { return m_RefreshPending; }
+  // A full refresh on the next Update, or when the countdown after a reset ends.
+  void ArmRefresh() { m_RefreshPending = true; }
 
   // Takes a copy of the entry list (index the province id), then refills the colour textures, the water
   // textures in the modes that use water colours, and the fog of war when asked.
@@ -58,6 +62,9 @@ private:
   // A texel of the map-mode colour after the selection rule, in A8R8G8B8.
   static uint32_t SelectedColour(uint32_t colour, bool selected, int32_t mode);
   bool IsSeenWithoutFog() const;
+  // For each sample of the map, row by row, the place in m_SeaIds (plus one) of the sea province under it; 0
+  // over land and outside provinces. The map's pixels never change, so they are looked up once.
+  const std::vector<int32_t>& SeaSamples(const CMap& map);
 
   CTorGraphics* m_Graphics;
   CProvinceManager* m_ProvinceManager;
@@ -74,4 +81,9 @@ private:
   // whose provinces outgrow a texture.
   std::vector<int32_t> m_WarnedSpills;
   bool m_WarnedCapacity = false;
+  const CMap* m_SeaSamplesMap = nullptr;
+  std::vector<int32_t> m_SeaSamples;
+  std::vector<int32_t> m_SeaIds;
+  // The two colour textures' texels of the last refresh, by id.
+  std::array<std::vector<uint32_t>, 2> m_Texels;
 };

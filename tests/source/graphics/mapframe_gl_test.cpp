@@ -4,13 +4,19 @@
 #include "graphics/torgraphicalmap.h"
 
 #include "config/settings.h"
+#include "country/country.h"
 #include "gl/gldirect3d.h"
+#include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "scene/renderview.h"
 #include "source/graphics/samplemap.h"
+#include "state/currentgamestate.h"
 #include "support/eglplatform.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +59,10 @@ protected:
   {
     CMap* map = LoadSampleMap();
     ASSERT_NE(map, nullptr);
+    BuildMapOn(map);
+  }
+  void BuildMapOn(CMap* map)
+  {
     m_Graphical = std::make_unique<CTorGraphicalMap>(m_Graphics.get(), map);
     m_Camera = std::make_unique<CMapCamera>(m_Graphics.get(), map->GetWidth(), map->GetHeight());
     m_View = m_Graphics->CreateRenderView(m_Camera->GetEyePosition(), m_Camera->GetLookAtPoint(),
@@ -60,6 +70,8 @@ protected:
                                           static_cast<float>(WIDTH) / static_cast<float>(HEIGHT), 8.0f, 250.0f, true, 0,
                                           WIDTH | HEIGHT << 16);
     m_Graphical->SetView(m_View);
+    // As the front end does before it shows the map: the provinces' colours and the fog of war in the textures.
+    m_Graphical->RefreshAll();
   }
 
   // One frame as the front end draws it: the visible set, then inside the scene the map pass and the map's layers.
@@ -119,6 +131,7 @@ TEST_F(MapFrameGLTest, AfterAResetTheFramesLookAsBefore)
   ASSERT_NO_FATAL_FAILURE(BuildMap());
   CTorGraphicalMap& graphical = *m_Graphical;
   CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
   camera.SetHeight(330.0f);
   camera.SetPosition(64.0f, 0.0f);
   const CProvinceManager& manager = graphical.GetProvinceManager();
@@ -131,10 +144,13 @@ TEST_F(MapFrameGLTest, AfterAResetTheFramesLookAsBefore)
   ASSERT_FALSE(written.empty());
 
   m_Graphics->ResetDevice(CPoint<int32_t>(WIDTH, HEIGHT), 60, true);
-  for (int frame = 0; frame < 3; ++frame)
+  // The map-mode textures and the fog of war the water reads come back on the fifth frame.
+  for (int frame = 1; frame <= 7; ++frame)
   {
     SCOPED_TRACE(frame);
-    ExpectGoldenImage("graphics/mapframe_330.png", DrawFrame(graphical, camera));
+    const SImage image = DrawFrame(graphical, camera);
+    if (frame >= CViewsTextureManager::REFRESH_DELAY)
+      ExpectGoldenImage("graphics/mapframe_330.png", image);
   }
   size_t textured = 0;
   for (int32_t k = 0; k < manager.GetQuadCount(); ++k)
@@ -146,4 +162,60 @@ TEST_F(MapFrameGLTest, AfterAResetTheFramesLookAsBefore)
       EXPECT_EQ(std::filesystem::last_write_time(cache / ("quad_texture_" + std::to_string(k) + ".dds")),
                 written[index++])
           << "quad " << k << " was drawn again";
+}
+
+// The map modes as the in-game screen sets them: the political mode over two countries (one province occupied),
+// the regions and the terrain, each with the controller's layer mask and rendering mode.
+TEST_F(MapFrameGLTest, TheMapModesColourTheProvinces)
+{
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WES");
+  west->ReadFile(*MakeReader("color = { 200 50 25 }"));
+  CCountry* east = countries->AddCountry("EAS");
+  east->ReadFile(*MakeReader("color = { 25 75 200 }"));
+  const CCountryTag tags[2] = {west->GetCountryTag(), east->GetCountryTag()};
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  bool occupied = false;
+  for (CProvince* province : state->GetProvinces())
+  {
+    const CProvinceTemplate* place = province != nullptr ? map->GetTemplate(province->GetId()) : nullptr;
+    if (place == nullptr || !place->IsLand() || province->GetId() % 5 == 0)
+      continue;
+    const CCountryTag& owner = tags[place->GetCenterX() < map->GetWidth() / 2 ? 0 : 1];
+    province->SetOwner(owner);
+    province->SetController(owner);
+    if (!occupied && owner == tags[0])
+    {
+      province->SetController(tags[1]);
+      occupied = true;
+    }
+  }
+  BuildMapOn(map);
+  struct SCase
+  {
+    const char* golden;
+    void (CTorGraphicalMap::*show)();
+    uint32_t mask;
+    int32_t mode;
+  };
+  const SCase cases[] = {
+      {"graphics/mapframe_political.png", &CTorGraphicalMap::ShowMapMode1, 0xEFBE, 2},
+      {"graphics/mapframe_regions.png", &CTorGraphicalMap::ShowMapMode3, 0xEFBA, 6},
+      {"graphics/mapframe_terrain.png", &CTorGraphicalMap::ShowMapMode13, 0xEFBA, 6},
+  };
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  m_Camera->SetHeight(330.0f);
+  m_Camera->SetPosition(64.0f, 0.0f);
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.golden);
+    options.SetLayerMask(c.mask);
+    options.SetMode(c.mode);
+    (m_Graphical.get()->*c.show)();
+    ExpectGoldenImage(c.golden, DrawFrame(*m_Graphical, *m_Camera));
+  }
 }

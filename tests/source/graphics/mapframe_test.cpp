@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -52,15 +54,23 @@ TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
     std::vector<std::string> techniques;
   };
   const uint32_t ALL = 0xFFFFFFFFu;
+  // The sea goes first, under the land; near and in the graphical mode with the map-mode colours.
+  const char* water = "WaterNearColor";
   const SCase cases[] = {
       {330.0f, ALL,
-       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader", "WaterBorderShader"}},
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
+        "WaterBorderShader"}},
       {499.0f, ALL,
-       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader", "WaterBorderShader"}},
-      {500.0f, ALL, {"TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
-      {330.0f, ALL & ~0x2u, {"TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
+        "WaterBorderShader"}},
+      {500.0f, ALL, {water, "TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
+      {330.0f, ALL & ~0x2u,
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
       {330.0f, ALL & ~0x200u,
-       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader"}},
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader"}},
+      {330.0f, ALL & ~0x100u,
+       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
+        "WaterBorderShader"}},
   };
   CMap* map = LoadSampleMap();
   ASSERT_NE(map, nullptr);
@@ -80,6 +90,45 @@ TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
   EXPECT_EQ(std::vector<std::string>(last.end() - 4, last.end()),
             (std::vector<std::string>{"SetRenderState(D3DRS_ZWRITEENABLE, 1)", "SetRenderState(D3DRS_ZENABLE, 1)",
                                       "SetRenderState(D3DRS_ALPHABLENDENABLE, 0)", "SetRenderState(D3DRS_ZFUNC, 4)"}));
+
+  // The water's technique: far above a sheet height (not at it), simple by the option, with the map-mode colours
+  // in modes 0, 2, 14, 16 and 17.
+  struct SWater
+  {
+    float height;
+    int32_t mode;
+    bool simple;
+    const char* technique;
+  };
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  const bool simple = options.IsSimpleWater();
+  options.SetLayerMask(ALL);
+  const int32_t sheet = map->GetDefinition().terrainSheetHeights.front();
+  for (const SWater& c : {SWater{1000.0f, 0, false, "WaterFarColor"}, SWater{330.0f, 3, false, "WaterNear"},
+                          SWater{static_cast<float>(sheet), 3, false, "WaterNear"},
+                          SWater{static_cast<float>(sheet) + 1.0f, 3, false, "WaterFar"},
+                          SWater{330.0f, 3, true, "WaterSimple"}, SWater{1000.0f, 17, true, "WaterSimpleColor"}})
+  {
+    SCOPED_TRACE(c.technique);
+    options.SetMode(c.mode);
+    options.SetSimpleWater(c.simple);
+    camera.SetHeight(c.height);
+    EXPECT_EQ(Techniques(provinces, camera).front(), c.technique);
+  }
+  options.SetSimpleWater(simple);
+}
+
+// Half a texel in from each edge of the power-of-two texture; the near water's time within -100 and 0.
+TEST(WaterPassValues, MinMaxUvAndTime)
+{
+  const std::array<float, 4> uv = CProvinceManager::WaterMinMaxUv(640, 480);
+  EXPECT_FLOAT_EQ(uv[0], 0.5f / 1024);
+  EXPECT_FLOAT_EQ(uv[1], 0.5f / 512);
+  EXPECT_FLOAT_EQ(uv[2], 640.0f / 1024 - 0.5f / 1024);
+  EXPECT_FLOAT_EQ(uv[3], 480.0f / 512 - 0.5f / 512);
+  for (const auto& [seconds, time] : {std::pair{0.0, 0.0f}, std::pair{100.0, -100.0f}, std::pair{250.0, -50.0f},
+                                      std::pair{100.5, -0.5f}})
+    EXPECT_FLOAT_EQ(CProvinceManager::WaterTime(seconds), time) << seconds;
 }
 
 // The selector by height and map mode: close range 2, region labels up to 300, country labels from 880 and,

@@ -3,6 +3,8 @@
 #include "graphics/provincemanager.h"
 
 #include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "economy/goodspool.h"
 #include "gfx/color.h"
 #include "graphics/torgraphicalmap.h"
 #include "map/provincetemplate.h"
@@ -10,14 +12,36 @@
 #include "province/province.h"
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
+#include "unit/unit.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <vector>
 
 namespace
 {
+// A land unit whose strength, organisation and experience are stated outright.
+class CStrengthUnit : public CUnit
+{
+public:
+  CStrengthUnit(const CCountryTag& owner, double ratios, double organisation, double experience)
+    : CUnit(KIND_ARMY, owner), m_Ratios(ratios), m_Organisation(organisation), m_Experience(experience)
+  {
+  }
+  CFixedPoint SumStrengthRatios() const override { return m_Ratios; }
+  CFixedPoint GetAverageOrganisation() const override { return m_Organisation; }
+  CFixedPoint GetAverageExperience() const override { return m_Experience; }
+
+private:
+  CFixedPoint m_Ratios;
+  CFixedPoint m_Organisation;
+  CFixedPoint m_Experience;
+};
+
 uint32_t Argb(float red, float green, float blue, float alpha = 1.0f) { return CColor(red, green, blue, alpha).ToArgb(); }
 
 class ProvinceColoursTest : public SampleMapTest
@@ -47,6 +71,7 @@ protected:
   }
   void TearDown() override
   {
+    CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag());
     m_World.reset();
     SampleMapTest::TearDown();
     CModifierDefinition::DestroyAll();
@@ -63,6 +88,12 @@ protected:
   {
     Province(id).SetOwner(owner);
     Province(id).SetController(controller);
+  }
+
+  static void SetPlayer(const CCountryTag& tag) { CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(tag); }
+  static CCountry& CountryOf(const CCountryTag& tag)
+  {
+    return *CCurrentGameState::GetInstance()->GetCountry(tag.GetIndex());
   }
 
   CMap* m_Map = nullptr;
@@ -267,4 +298,180 @@ TEST_F(ProvinceColoursTest, WeatherModesColourByOwnershipAndKeepTheStaticColour)
   m_World->ColorFrozenStatic();
   EXPECT_EQ(Entry(m_Land).GetMapColor(), kept);
   Entry(m_Land).GetTemplate()->SetTerrain(own);
+}
+
+// Land units count by strength, organisation and experience (all known with the fog off), capped at 500, in the
+// colour of the controller's stance; sea provinces keep their colours.
+TEST_F(ProvinceColoursTest, UnitStrengthByStanceAndCapped)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const bool fog = state->IsFogOfWar();
+  state->SetFogOfWar(false);
+  SetPlayer(m_West);
+  struct SCase
+  {
+    double ratios;
+    double organisation;
+    double experience;
+    CCountryTag controller;
+    uint32_t colour;
+  };
+  // 2 × 100 × 1.0 × 1.5 = 300 gives 0.8; 10 × 100 × 1.0 = 1000 is capped at 500 and gives 1.0.
+  const SCase cases[] = {
+      {2, 100, 0.5, m_West, Argb(0.3f, 0.8f, 0.3f)},
+      {10, 100, 0, m_West, Argb(0.3f, 1.0f, 0.3f)},
+      {2, 100, 0.5, m_East, Argb(0.3f, 0.3f, 0.8f)},
+      {0, 100, 0, m_West, Argb(0.5f, 0.5f, 0.5f)},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.ratios << " controller " << c.controller.GetIndex());
+    Hold(m_Land, c.controller, c.controller);
+    CStrengthUnit unit(c.controller, c.ratios, c.organisation, c.experience);
+    Province(m_Land).AddUnit(&unit, false);
+    m_World->ColorUnitStrength();
+    Province(m_Land).RemoveUnit(&unit, false);
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
+    EXPECT_EQ(Entry(m_Land).GetSecondColor(), c.colour);
+  }
+  ASSERT_NE(m_Sea, 0);
+  m_World->Get(m_Sea)->SetMapColor(0x12345678u);
+  m_World->ColorUnitStrength();
+  EXPECT_EQ(Entry(m_Sea).GetMapColor(), 0x12345678u);
+  state->SetFogOfWar(fog);
+}
+
+// The diplomatic mode: the player's own provinces green, others by the relation value, a war overriding it, a
+// core of the player's in the second colour; each province logs its line.
+TEST_F(ProvinceColoursTest, AlliancesByRelationWarAndCore)
+{
+  SetPlayer(m_West);
+  Hold(m_Land, m_West, m_West);
+  m_World->ColorAlliances();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0, 0.9f, 0));
+  EXPECT_EQ(Entry(m_Land).GetSecondColor(), 0x66666666u) << "no core of the player's";
+  Province(m_Land).AddCore(m_West, false);
+  m_World->ColorAlliances();
+  EXPECT_EQ(Entry(m_Land).GetSecondColor(), Argb(0, 0.9f, 0));
+
+  Hold(m_Sea, m_East, m_East);
+  struct SCase
+  {
+    double relation;
+    uint32_t colour;
+  };
+  for (const SCase& c : {SCase{-100, Argb(0.25f, 0.125f, 0)}, SCase{100, Argb(0.125f, 0.5f, 0)},
+                         SCase{0, Argb(0.25f, 0.25f, 0)}})
+  {
+    SCOPED_TRACE(c.relation);
+    CountryOf(m_West).GetRelation(m_East).SetValue(CFixedPoint(c.relation));
+    m_World->ColorAlliances();
+    EXPECT_EQ(Entry(m_Sea).GetMapColor(), c.colour);
+    EXPECT_EQ(Entry(m_Sea).GetSecondColor(), c.colour);
+  }
+  CountryOf(m_West).GetRelation(m_East).SetFightingWarTogether(true);
+  m_World->ColorAlliances();
+  EXPECT_EQ(Entry(m_Sea).GetMapColor(), Argb(0, 0.8f, 0.9f));
+  CountryOf(m_West).GetRelation(m_East).SetFightingWarTogether(false);
+}
+
+// Supply shows to a friend: green by the supply level, yellow when the controller's treasury is empty, red when
+// the units' needs pass the province's limit; black to anyone else.
+TEST_F(ProvinceColoursTest, SupplyBySupplyLevelAndShortage)
+{
+  SetPlayer(m_West);
+  Hold(m_Land, m_West, m_West);
+  Province(m_Land).SetSupplyLevel(50);
+  CGoodsPool& treasury = CountryOf(m_West).GetStockpile();
+  const CFixedPoint money = treasury.Get(GOODS_MONEY);
+  treasury.Set(GOODS_MONEY, CFixedPoint(10));
+  m_World->ColorSupply();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0, 0.5f, 0.2f));
+  treasury.Set(GOODS_MONEY, CFixedPoint());
+  m_World->ColorSupply();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.5f, 0.5f, 0.2f));
+  const CFixedPoint limit = Province(m_Land).GetSupplyLimit();
+  Province(m_Land).SetSupplyLimit(CFixedPoint(-1));
+  m_World->ColorSupply();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.5f, 0, 0.2f));
+  EXPECT_EQ(Entry(m_Land).GetSecondColor(), Argb(0.5f, 0, 0.2f));
+  Province(m_Land).SetSupplyLimit(limit);
+  treasury.Set(GOODS_MONEY, money);
+}
+
+// The switches of the variants keep their arguments: after mode 21 for a country, a refresh of the whole map
+// still colours by that country's ownership, and the shown mode reads 21.
+TEST_F(ProvinceColoursTest, OwnedByModeSurvivesRefreshAll)
+{
+  m_World.reset();
+  ReadMapGfx();
+  CTorGraphicalMap graphical(m_Graphics.get(), m_Map);
+  const uint32_t green = Argb(0.2f, 0.9f, 0);
+  const uint32_t red = Argb(0.9f, 0.2f, 0);
+  CProvince& land = *graphical.GetProvinceManager().Get(m_Land)->GetProvince();
+  land.SetOwner(m_East);
+  land.SetController(m_West);
+  SetPlayer(m_West);
+  graphical.ShowMapMode21For(0, m_East.GetIndex());
+  EXPECT_EQ(graphical.GetShownMapMode(), 21);
+  EXPECT_EQ(graphical.GetProvinceObject(m_Land)->GetMapColor(), green);
+  const CProvinceGraphics* last = graphical.GetProvinceManager().GetEntries().back();
+  EXPECT_EQ(static_cast<uint32_t>(graphical.GetToolValue()), last->GetMapColor() == green ? red : green)
+      << "the colour the last province did not get";
+  graphical.RefreshAll();
+  EXPECT_EQ(graphical.GetProvinceObject(m_Land)->GetMapColor(), green);
+  graphical.ShowMapMode21();
+  EXPECT_EQ(graphical.GetProvinceObject(m_Land)->GetMapColor(), green) << "the player controls it";
+  land.SetController(m_East);
+  graphical.ShowMapMode21();
+  EXPECT_EQ(graphical.GetProvinceObject(m_Land)->GetMapColor(), red);
+
+  // Without province conditions the conditions mode keeps the colours of the mode before.
+  graphical.ShowMapMode14();
+  EXPECT_EQ(graphical.GetProvinceObject(m_Land)->GetMapColor(), red);
+  EXPECT_EQ(graphical.GetShownMapMode(), 14);
+}
+
+// The rectangles a province refresh redraws: each province's bounds grown by 2 inside the map's frame, or the
+// whole map for many ids (the all-changed flag only for a first -1); labels are enabled again with a player.
+TEST_F(ProvinceColoursTest, RefreshProvincesRectangles)
+{
+  bool all = true;
+  const int32_t* box = m_Map->GetTemplate(m_Land)->GetBoundingBox();
+  std::deque<CBorderManager::SDirtyRect> rects = m_World->DirtyRectangles({m_Land, -1, m_Sea}, all);
+  EXPECT_FALSE(all);
+  ASSERT_EQ(rects.size(), 1u) << "the list ends at the -1";
+  const int32_t x = std::max(1, box[0] - 2);
+  const int32_t y = std::max(1, box[1] - 2);
+  EXPECT_EQ(rects[0].x, x);
+  EXPECT_EQ(rects[0].y, y);
+  EXPECT_EQ(rects[0].width, std::min(box[0] - 2 + box[2] + 4 - x, m_Map->GetWidth() - 1 - x));
+  EXPECT_EQ(rects[0].height, std::min(box[1] - 2 + box[3] + 4 - y, m_Map->GetHeight() - 1 - y));
+
+  const std::vector<int32_t> many(101, m_Land);
+  for (const auto& [ids, allChanged] : {std::pair{many, false}, std::pair{std::vector<int32_t>{-1}, true},
+                                        std::pair{std::vector<int32_t>{}, false}})
+  {
+    SCOPED_TRACE(ids.size());
+    rects = m_World->DirtyRectangles(ids, all);
+    EXPECT_EQ(all, allChanged);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 1);
+    EXPECT_EQ(rects[0].width, m_Map->GetWidth() - 1);
+    EXPECT_EQ(rects[0].height, m_Map->GetHeight() - 1);
+  }
+
+  ASSERT_GT(m_World->GetQuadCount(), 0);
+  std::vector<CProvinceLabel*> labels;
+  for (int32_t quad = 0; quad < m_World->GetQuadCount(); ++quad)
+    for (const CProvinceLabel& label : m_World->GetQuad(quad).Labels)
+      labels.push_back(const_cast<CProvinceLabel*>(&label));
+  ASSERT_FALSE(labels.empty());
+  labels.front()->Enabled = false;
+  m_World->RefreshProvinces(2, {-1});
+  EXPECT_FALSE(labels.front()->Enabled) << "no player, no label refresh";
+  SetPlayer(m_West);
+  m_World->RefreshProvinces(3, {m_Land});
+  EXPECT_TRUE(labels.front()->Enabled);
+  EXPECT_FALSE(m_Map->GetTemplate(m_Land)->IsFogged()) << "the player knows every province";
 }

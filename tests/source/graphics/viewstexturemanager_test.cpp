@@ -9,10 +9,12 @@
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/graphics/samplemap.h"
+#include "recording/recordingdirect3d.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,4 +236,40 @@ TEST_F(ViewsTextureManagerTest, AfterAResetTheColoursComeBackOnTheFifthUpdate)
     EXPECT_EQ(Texel(views.GetTexture1(), 2, 0), update < 5 ? UNTOUCHED : 0xFF112233u) << update;
     EXPECT_EQ(views.IsRefreshPending(), update < 5) << update;
   }
+}
+
+// A texture that cannot be locked writes its line and leaves that texture, and those the same update would have
+// written after it, as they were; the next refresh writes them again.
+TEST_F(ViewsTextureManagerTest, ALockFailureLeavesTheTexturesAsTheyWere)
+{
+  auto* device = dynamic_cast<CRecordingDevice*>(m_Graphics->GetDevice());
+  ASSERT_NE(device, nullptr);
+  CViewsTextureManager views(m_Graphics.get(), nullptr);
+  GetSettings()->GetMapRenderingOptions().SetMode(3);
+  std::vector<CProvinceGraphics*>& entries = MakeEntries(3, 0xFF102030, 0xFF405060);
+  struct SCase
+  {
+    std::deque<HRESULT> locks;
+    const char* line;
+    uint32_t first;
+    uint32_t second;
+  };
+  const SCase cases[] = {
+      {{D3DERR_INVALIDCALL}, "Locking a texture for Texture1 update failed.", UNTOUCHED, UNTOUCHED},
+      {{D3D_OK, D3DERR_INVALIDCALL}, "Locking a texture for Texture2 update failed.", 0xFF102030, UNTOUCHED},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.line);
+    Fill(views.GetTexture1(), 256, 256, UNTOUCHED);
+    Fill(views.GetTexture2(), 256, 256, UNTOUCHED);
+    RecordingLog log({LOG_ERROR});
+    device->GetScript().lockTexture = c.locks;
+    views.RefreshMapColors(entries, false);
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{c.line});
+    EXPECT_EQ(Texel(views.GetTexture1(), 1, 0), c.first);
+    EXPECT_EQ(Texel(views.GetTexture2(), 2, 0), c.second);
+  }
+  views.RefreshMapColors(entries, false);
+  EXPECT_EQ(Texel(views.GetTexture2(), 2, 0), 0xFF405060u);
 }
