@@ -7,7 +7,6 @@
 // as they should be.
 #include "borderworld.h"
 
-#include "events/onactions.h"
 #include "map/mapnames.h"
 #include "state/currentgamestate.h"
 #include "support/areapicture.h"
@@ -30,7 +29,6 @@ void ClearRecords(const SBorderWorld& world)
 {
   for (const SFlip& flip : world.flips)
     flip.province->GetHistory().Clear();
-  COnActionTable::Get()->ClearFired();
   ClearInvalidatedMapNames();
 }
 
