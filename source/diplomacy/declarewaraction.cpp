@@ -486,6 +486,18 @@ void CDeclareWarAction::Execute()
         (joinedAsAttacker ? war->AddDefender(tag, true) : war->AddAttacker(tag, true));
         (joinedAsAttacker ? m_JoinedDefenders : m_JoinedAttackers).Append(tag);
       }
+      else if (recipient->GetRelation(tag).IsGuaranteed() && !Holds(m_JoinedDefenders, tag) &&
+               country->GetRelation(GetRecipient()).GetWar() == nullptr)
+      {
+        // The guarantor's call; an alliance guarantee calls only the actor's own puppets.
+        if (!(country->GetOverlord() == GetActor()) && recipient->GetRelation(tag).IsAllianceGuarantee())
+          continue;
+        auto call = std::make_unique<CCallAllyAction>(GetRecipient(), tag, GetActor(), today);
+        call->SetValue(true);
+        call->SetType(ACCEPT);
+        CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce();
+        m_JoinedDefenders.Append(tag);
+      }
     }
   }
   if (!limitedDefensive)
@@ -510,8 +522,12 @@ void CDeclareWarAction::Execute()
     }
   }
   if (full)
+  {
     BringInFactions(joinedAsAttacker ? GetRecipient() : GetActor(), joinedAsAttacker ? GetActor() : GetRecipient(),
                     *war);
+    CallAlliesToWar(GetActor(), GetRecipient(), *war);
+    CallAlliesToWar(GetRecipient(), GetActor(), *war);
+  }
   if (state.IsGameStarted())
   {
     if (CInGameIdler* idler = state.GetInGameIdler())
@@ -520,6 +536,33 @@ void CDeclareWarAction::Execute()
   }
   actor->UpdateKnowledge();
   recipient->UpdateKnowledge();
+}
+
+void CDeclareWarAction::CallAlliesToWar(const CCountryTag& side, const CCountryTag& enemy, const CWar& war)
+{
+  const CCountry* caller = side.GetCountry();
+  const CCountry* actor = GetActor().GetCountry();
+  if (caller == nullptr || actor == nullptr)
+    return;
+  const CWar* pairWar = actor->GetRelation(GetRecipient()).GetWar();
+  const bool value = pairWar == nullptr || pairWar->IsLimited();
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* country = table.GetCountry(index);
+    if (country == nullptr)
+      continue;
+    const CCountryTag tag = country->GetCountryTag();
+    if ((side == GetRecipient() && Holds(m_JoinedDefenders, tag)) ||
+        (side == GetActor() && Holds(m_JoinedAttackers, tag)) || war.IsPartOfWar(tag))
+      continue;
+    if (caller->GetRelation(tag).GetAlliance() == nullptr || country->GetRelation(enemy).GetWar() != nullptr)
+      continue;
+    auto call = std::make_unique<CCallAllyAction>(side, tag, enemy, CCurrentGameState::GetInstance()->GetCurrentDate());
+    call->SetType(PROPOSE);
+    call->SetValue(value);
+    CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce();
+  }
 }
 
 TextVariableList CDeclareWarAction::MessageVariables() const

@@ -39,6 +39,9 @@ public:
   // The other members of the first side's faction join the war's attackers, those of the second side's its
   // defenders; each joining local player hears of it.
   void BringInFactions(const CCountryTag& first, const CCountryTag& second, CWar& war);
+  // The side's allies outside the war, called against the enemy with the value of the pair's war's limited
+  // flag; each call executed at once (the call's own test admits limited wars only).
+  void CallAlliesToWar(const CCountryTag& side, const CCountryTag& enemy, const CWar& war);
   CString GetDescription() const override;
   CString GetRequestText() const override;
   int32_t GetKindKeyword() const override;

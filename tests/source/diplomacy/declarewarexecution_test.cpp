@@ -36,9 +36,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(LoadDefinesWith({{"WARDEC_DIPLO_COST", "10"}, {"WARDEC_WAR_DIPLOMACY_HIT", "50"}}));
     MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "EEE"});
     EndEveryWar();
-    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/localisation/diplomacy.csv", std::ios::binary);
-    const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+    LoadSampleTexts({"localisation/diplomacy.csv"});
     for (const char* type : MESSAGE_TYPES)
       CMessageHandler::Get().AddMessageType(CString(type));
     CMessageHandler::Get().ClearHandledMessages();
@@ -257,5 +255,25 @@ TEST_F(DeclareWarExecutionTest, TheMessageAndSoundFollowTheLocalPlayersRoleAndTh
     EXPECT_EQ(badword, std::string(GetText(TEXT_TAG, CString(word)).ToString(GetDisplayGrammar()).GetCharPtr()))
         << letters;
   }
+}
+} // namespace
+
+namespace
+{
+TEST_F(DeclareWarExecutionTest, AFullWarCallsTheRecipientsGuarantorAndBothAlliesWhoseCallsAdmitNoFullWar)
+{
+  Make<CGuarantee>(Tag("CCC"), Tag("BBB"), Today());
+  Make<CGuarantee>(Tag("EEE"), Tag("BBB"), Today(), true);
+  Make<CAlliance>(Tag("AAA"), Tag("DDD"), Today());
+  CDeclareWarAction declaration(Tag("AAA"), Tag("BBB"), Today());
+  declaration.Execute();
+  EXPECT_EQ(Side(declaration.GetJoinedDefenders()), "CCC")
+      << "the guarantor is called; an alliance guarantee calls only the actor's puppets";
+  const CWar* war = WarOf("AAA", "BBB");
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(Side(war->GetAttackers()), "AAA");
+  EXPECT_EQ(Side(war->GetDefenders()), "BBB") << "the call-ally test admits limited wars only";
+  EXPECT_FALSE(war->IsAllyCalled(Tag("DDD")));
+  EXPECT_NE(Status("BBB", "CCC").GetGuarantee(), nullptr) << "only the pair's own guarantee ends";
 }
 } // namespace

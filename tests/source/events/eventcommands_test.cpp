@@ -15,6 +15,7 @@
 #include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/recordingeffect.h"
+#include "support/recordingevent.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
@@ -79,11 +80,7 @@ protected:
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
   CEvent& Event(const std::string& text)
   {
-    const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE,
-                                   [this](const ScriptReader&) -> std::unique_ptr<CEffect>
-                                   { return std::make_unique<RecordingValueEffect>("ran", &m_Ran); });
-    m_Events.push_back(std::make_unique<CEvent>());
-    MakeReader(text)->ReadObject(*m_Events.back());
+    m_Events.push_back(ReadRecordingEvent(text, &m_Ran));
     return *m_Events.back();
   }
   static CEventScope Scope(const char* country, int32_t province = 0, int32_t seed = 41)

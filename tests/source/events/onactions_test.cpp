@@ -10,6 +10,7 @@
 #include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/recordingeffect.h"
+#include "support/recordingevent.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
@@ -52,11 +53,7 @@ protected:
   }
   CEvent& Event(const std::string& text)
   {
-    const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE,
-                                   [this](const ScriptReader&) -> std::unique_ptr<CEffect>
-                                   { return std::make_unique<RecordingValueEffect>("ran", &m_Ran); });
-    m_Events.push_back(std::make_unique<CEvent>());
-    MakeReader(text)->ReadObject(*m_Events.back());
+    m_Events.push_back(ReadRecordingEvent(text, &m_Ran));
     return *m_Events.back();
   }
   static COnActionTable& Table() { return *COnActionTable::Get(); }
