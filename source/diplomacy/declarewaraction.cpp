@@ -532,7 +532,7 @@ void CDeclareWarAction::Execute()
   {
     if (CInGameIdler* idler = state.GetInGameIdler())
       idler->RequestUpdate(256, 0);
-    state.UpdateAll(0, "declarewaraction.cpp", __LINE__);
+    state.UpdateAll(-1, "declarewaraction.cpp", __LINE__);
   }
   actor->UpdateKnowledge();
   recipient->UpdateKnowledge();
