@@ -9,7 +9,6 @@
 #include "borderworld.h"
 
 #include "ai/aiagent.h"
-#include "events/onactions.h"
 #include "map/mapnames.h"
 #include "state/currentgamestate.h"
 #include "support/areapicture.h"
@@ -33,7 +32,6 @@ void ClearRecords(const SBorderWorld& world)
 {
   for (const SFlip& flip : world.flips)
     flip.province->GetHistory().Clear();
-  COnActionTable::Get()->ClearFired();
   ClearInvalidatedMapNames();
 }
 

@@ -3,11 +3,18 @@
 // for every country with land (goal: under 50 ms on the large world), and the daily pass, which rolls each
 // country's candidates (goal: under 2 ms on the large world, under 0.1 ms on the sample world). Each daily
 // pass starts without country flags, so that the flags its events set stop none of the next pass's rolls.
+// A day of the daily on-actions for every country of the large world, with the large world's hooks (none on
+// "on_daily") and with the sample's "on_daily" hook (goal: under 0.5 ms a day).
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
 #include "events/eventmanager.h"
+#include "core/byteblob.h"
+#include "events/onactions.h"
+#include "files/memoryfile.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
@@ -57,4 +64,28 @@ void BM_EventsDailyPass(benchmark::State& state)
   state.counters["candidates"] = static_cast<double>(CountCandidates(gameState));
 }
 BENCHMARK(BM_EventsDailyPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_OnActionsDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  if (state.range(0) != 0)
+  {
+    const char* text = "on_daily = { 100 = 1013 }";
+    auto* file = new MemoryFile(new CByteBlob(text, 25), false, FileStream::TYPE_TEXT, true);
+    COnActionTable::Get()->Load(std::make_unique<ScriptReader>(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true));
+  }
+  CCurrentGameState& gameState = game->GetGameState();
+  for (auto _ : state)
+    for (const CCountry* country : gameState.GetCountries())
+    {
+      CEventScope scope;
+      scope.country = country->GetCountryTag();
+      COnActionTable::Get()->FireAll("on_daily", scope);
+      COnActionTable::Get()->Fire("on_daily_first", scope);
+    }
+  state.counters["countries"] = static_cast<double>(gameState.GetCountryCount());
+}
+BENCHMARK(BM_OnActionsDay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -71,6 +71,10 @@ public:
     m_RebuildRequested = false;
   }
   int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
+  // The war the AI prepares against the country: none until the AI prepares wars; a cancel is recorded.
+  bool IsPreparingWarWith(const CCountryTag&) const { return false; }
+  void CancelPrepareWar() { ++m_PrepareWarCancels; }
+  int32_t GetPrepareWarCancelCount() const { return m_PrepareWarCancels; }
 
   // The goals that conditions hand the strategy: recorded as they come until the AI weighs them, neither saved
   // nor checksummed.
@@ -132,6 +136,7 @@ private:
   int32_t m_HourlySteps = 0;
   bool m_RebuildRequested = false;
   int32_t m_TheatreRebuilds = 0;
+  int32_t m_PrepareWarCancels = 0;
   std::vector<SWish> m_Wishes;
 };
 

@@ -11,6 +11,7 @@
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/populationdemands.h"
+#include "events/onactions.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -231,7 +232,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      "Traits Modifiers Initialized", nullptr},
     {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
     {STAND_IN(DB_TRIGGERED_MODIFIERS), LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
-    {STAND_IN(DB_ON_ACTIONS), LINE_SETUP, "On Actions Initialized", nullptr},
+    {[](CStageRun& run) { COnActionTable::Get()->Load(OpenReader(run.Path(DB_ON_ACTIONS))); }, LINE_SETUP,
+     "On Actions Initialized", nullptr},
     // 35
     {[](CStageRun&)
      {
@@ -303,6 +305,7 @@ void DestroyGameDatabases()
   // Technologies name buildings, templates and unit types.
   CTechnologyDataBase::DestroyInstance();
   CCombatEventTable::Destroy();
+  COnActionTable::Release();
   CBuildingDataBase::GetInstance()->Clear();
   CEconomyBuildingTemplateDataBase::DestroyInstance();
   CPopulationTemplateDataBase::DestroyInstance();

@@ -5,6 +5,7 @@
 #include "commands/countrycommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
+#include "events/eventcommands.h"
 #include "script/keywords.h"
 
 #include <array>
@@ -92,7 +93,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CChangeSpyPriority", "spy_priority", KEYWORD_SPY_PRIORITY, false, nullptr},
     {"CChangeSpyMission", "spy_mission", KEYWORD_SPY_MISSION, false, nullptr},
     {"CChangeSatelliteMission", "satellite_mission", KEYWORD_SATELLITE_MISSION, false, nullptr},
-    {"CSelectEventOptionCommand", "select_event_option", KEYWORD_SELECT_EVENT_OPTION, false, nullptr},
+    {"CSelectEventOptionCommand", "select_event_option", KEYWORD_SELECT_EVENT_OPTION, false,
+     &Create<CSelectEventOptionCommand>},
     {"CStartGame", "startgame", KEYWORD_STARTGAME, true, nullptr},
     {"CLobbyStartGame", "lobby_startgame", KEYWORD_LOBBY_STARTGAME, true, nullptr},
     {"CQuit", "quit", KEYWORD_QUIT, true, nullptr},

@@ -260,6 +260,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ACTING_CAPITAL, m_ActingCapital);
   if (m_GovernmentInExile)
     writer.WriteMember(KEYWORD_GOVERNMENT_IN_EXILE, true);
+  // Else a loaded game would let the country surrender, and its enemies answer it, once more.
+  if (m_Surrendered)
+    writer.WriteMember(KEYWORD_SURRENDERED, true);
   writer.WriteMember(KEYWORD_STRATEGIC_WARFARE, m_StrategicWarfare);
   writer.WriteMember(KEYWORD_POOL, GetPool(POOL_STOCKPILE));
   for (const SPoolKey& flow : WRITTEN_FLOWS)
@@ -569,6 +572,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_CAPITAL: reader.ReadInt(m_CapitalId, 0, INT32_MAX); return;
   case KEYWORD_ACTING_CAPITAL: reader.ReadInt(m_ActingCapital, 0, INT32_MAX); return;
   case KEYWORD_GOVERNMENT_IN_EXILE: reader.ReadBool(m_GovernmentInExile); return;
+  case KEYWORD_SURRENDERED: reader.ReadBool(m_Surrendered); return;
   case KEYWORD_POOL: reader.ReadObject(GetPool(POOL_STOCKPILE)); return;
   case KEYWORD_NATIONAL_STOCKPILE: reader.ReadObject(GetPool(POOL_NATIONAL_STOCKPILE)); return;
   case KEYWORD_PRESTIGE: reader.ReadFixedPoint(m_Prestige); return;

@@ -509,6 +509,12 @@ public:
   bool UpdateOverlord();
   // Every threat moves by the amount, never below 0.
   void ChangeThreatTowardsAll(CFixedPoint amount);
+  // The world's threat from this country grows by the amount at the origin; a recording stand-in until the
+  // threat's spread lands: the count of calls, neither saved nor checksummed.
+  void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince* origin) { ++m_SpreadThreatCount; }
+  int32_t GetSpreadThreatCount() const { return m_SpreadThreatCount; }
+  // The diplomatic influence moves by the change, never below 0.
+  void ChangeDiplomaticInfluence(CFixedPoint change);
   // The place among the major powers, from 1; 0 for none.
   int32_t GetMajorRank() const { return m_MajorRank; }
   void SetMajorRank(int32_t rank) { m_MajorRank = rank; }
@@ -1181,6 +1187,7 @@ private:
   CCountryList m_AtWarWith;
   bool m_AtWar = false;
   int32_t m_ResolveAfterPeaceCount = 0;
+  int32_t m_SpreadThreatCount = 0;
   CCountryTag m_HighestThreat;
   CCountryList m_PossiblePuppets;
   CCountryList m_PossibleLiberations;

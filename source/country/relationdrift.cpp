@@ -242,3 +242,9 @@ void CCountry::ChangeThreatTowardsAll(CFixedPoint amount)
     status->SetThreat(CFixedPoint::FromRaw(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX))));
   }
 }
+
+void CCountry::ChangeDiplomaticInfluence(CFixedPoint change)
+{
+  const int64_t sum = int64_t{m_DiploInfluence.GetRaw()} + change.GetRaw();
+  m_DiploInfluence = CFixedPoint::FromRaw(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
+}

@@ -1,19 +1,30 @@
 #include "diplomacy/declarewaraction.h"
 
+#include "audio/sound.h"
 #include "config/defines.h"
 #include "config/rule.h"
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "country/country.h"
 #include "country/countrylisttext.h"
+#include "diplomacy/callallyaction.h"
+#include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactioncommand.h"
+#include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "economy/worldmarket.h"
+#include "events/eventscope.h"
+#include "events/onactions.h"
+#include "ingame/ingameidler.h"
+#include "messages/messagehandler.h"
 #include "politics/faction.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "types/countrytaglist.h"
 #include "unit/unit.h"
@@ -321,4 +332,321 @@ const SLuaClass& GetDeclareWarActionLuaClass()
 {
   static const SLuaClass luaClass = {"CDeclareWarAction", DECLARE_WAR_LUA_MEMBERS, std::size(DECLARE_WAR_LUA_MEMBERS)};
   return luaClass;
+}
+
+// --- Execution ---
+
+namespace
+{
+const char* const BAD_WORDS[] = {"MESS_BADWORDS1", "MESS_BADWORDS2", "MESS_BADWORDS3", "MESS_BADWORDS4"};
+
+// Ends the relation for both countries and takes it out of the game's register.
+void EndRelation(CRelation* relation)
+{
+  if (relation == nullptr)
+    return;
+  relation->Revoke();
+  const std::unique_ptr<CRelation> held = CCurrentGameState::GetInstance()->GetDiplomacy().RemoveRelation(relation);
+}
+
+// Access, the guarantee and the debts of the pair end in both directions; then both settle their forces.
+void EndAccessAndCredit(CCountry& first, CCountry& second)
+{
+  // A guarantee left in the register would never expire and come back with a loaded game.
+  EndRelation(first.GetRelation(second.GetCountryTag()).GetGuarantee());
+  EndRelation(second.GetRelation(first.GetCountryTag()).GetGuarantee());
+  for (CDiplomacyStatus* status : {&first.GetRelation(second.GetCountryTag()), &second.GetRelation(first.GetCountryTag())})
+  {
+    status->SetMilitaryAccess(false);
+    status->SetGuarantee(nullptr);
+    status->SetAllowDebts(false);
+  }
+  first.ResolveAfterPeace();
+  second.ResolveAfterPeace();
+}
+
+bool Holds(const CList<CCountryTag>& list, const CCountryTag& tag)
+{
+  for (const CCountryTag& entry : list)
+    if (entry.GetIndex() == tag.GetIndex())
+      return true;
+  return false;
+}
+} // namespace
+
+void CDeclareWarAction::Execute()
+{
+  CCountry* actor = GetActor().GetCountry();
+  CCountry* recipient = GetRecipient().GetCountry();
+  if (actor == nullptr || recipient == nullptr || GetActor().GetIndex() == GetRecipient().GetIndex())
+    return;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+
+  // The enemy faction's war: the recipient joins the faction whose leader the actor fights.
+  CWar* war = nullptr;
+  if (HasValidFaction(*actor))
+    for (const CCountryTag& enemy : actor->GetCurrentAtWarWith())
+    {
+      CCountry* other = enemy.GetCountry();
+      if (other == nullptr || !HasValidFaction(*other) || !(other->GetFaction()->GetFactionLeader() == enemy))
+        continue;
+      war = actor->GetRelation(enemy).GetWar();
+      if (!HasValidFaction(*recipient))
+        recipient->JoinFaction(other->GetFaction(), false, false);
+      break;
+    }
+
+  CWorldMarket::GetInstance()->SetEmbargo(GetActor(), GetRecipient(), true);
+  CWorldMarket::GetInstance()->SetEmbargo(GetRecipient(), GetActor(), true);
+  EndRelation(actor->GetRelation(GetRecipient()).GetAlliance());
+  EndRelation(actor->GetRelation(GetRecipient()).GetNap());
+  if (actor->GetAIStrategy().IsPreparingWarWith(GetRecipient()))
+    actor->GetAIStrategy().CancelPrepareWar();
+
+  bool isNew = false;
+  bool joinedAsAttacker = false;
+  const bool limitedDefensive = war == nullptr && m_LimitedDefensive;
+  if (war != nullptr)
+  {
+    if (war->IsAttacker(GetActor()))
+      war->AddDefender(GetRecipient(), true);
+    else
+    {
+      war->AddAttacker(GetRecipient(), true);
+      joinedAsAttacker = true;
+    }
+  }
+  else
+  {
+    war = new CWar;
+    state.GetActiveWars().Append(war);
+    isNew = true;
+    war->AddAttacker(GetActor(), true);
+    if (limitedDefensive)
+    {
+      war->AddLimitedDefended(GetRecipient());
+      war->SetDefensiveLimited(true);
+      for (const CCountryTag& enemy : recipient->GetCurrentAtWarWith())
+      {
+        const CDiplomacyStatus& status = actor->GetRelation(enemy);
+        if (status.GetWar() == nullptr && status.GetAlliance() == nullptr && status.GetNap() == nullptr &&
+            enemy.GetIndex() != GetActor().GetIndex())
+          war->AddDefender(enemy, true);
+      }
+    }
+    else
+    {
+      war->AddDefender(GetRecipient(), true);
+      // Whoever attacks a country a limited defensive war protects becomes its protector's enemy; never its
+      // own.
+      for (CWar* other : state.GetActiveWars())
+        if (other != war && other->IsDefensiveLimited() && Holds(other->GetLimitedDefended(), GetRecipient()) &&
+            !other->IsPartOfWar(GetActor()))
+          other->AddDefender(GetActor(), true);
+    }
+  }
+  war->SetDate(today);
+  if (isNew)
+  {
+    war->MakeName(false);
+    // Value false is the limited war, as the screens, the AI and the short names read it.
+    war->SetLimited(limitedDefensive || !GetValue());
+    CEventScope scope;
+    scope.country = GetActor();
+    COnActionTable::Get()->Fire(CString("on_war_first"), scope);
+    COnActionTable::Get()->FireAll(CString("on_war"), scope);
+  }
+  if (!limitedDefensive)
+    actor->AddRelationValue(GetRecipient(), CFixedPoint(0) - GetDefine(DEFINE_DIPLOMACY_WARDEC_WAR_DIPLOMACY_HIT));
+  m_JoinedAttackers.RemoveAll();
+  m_JoinedDefenders.RemoveAll();
+  if (isNew && !limitedDefensive)
+    actor->SpreadThreat(GetDefine(DEFINE_DIPLOMACY_WARDEC_BELIGERENCY), CFixedPoint::One(),
+                        recipient->GetActingCapitalLocation());
+  actor->ChangeDiplomaticInfluence(CFixedPoint(0) - GetDefine(DEFINE_DIPLOMACY_WARDEC_DIPLO_COST));
+
+  const bool full = !limitedDefensive && !war->IsLimited();
+  if (full)
+  {
+    const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+    {
+      CCountry* country = table.GetCountry(index);
+      const CCountryTag tag = country != nullptr ? country->GetCountryTag() : CCountryTag();
+      if (country == nullptr || index == GetActor().GetIndex())
+        continue;
+      if (country->GetOverlord() == GetRecipient() && !war->IsDefender(tag))
+      {
+        (joinedAsAttacker ? war->AddAttacker(tag, true) : war->AddDefender(tag, true));
+        (joinedAsAttacker ? m_JoinedAttackers : m_JoinedDefenders).Append(tag);
+      }
+      else if (country->GetOverlord() == GetActor() && !war->IsAttacker(tag))
+      {
+        (joinedAsAttacker ? war->AddDefender(tag, true) : war->AddAttacker(tag, true));
+        (joinedAsAttacker ? m_JoinedDefenders : m_JoinedAttackers).Append(tag);
+      }
+      else if (recipient->GetRelation(tag).IsGuaranteed() && !Holds(m_JoinedDefenders, tag) &&
+               country->GetRelation(GetRecipient()).GetWar() == nullptr)
+      {
+        // The guarantor's call; an alliance guarantee calls only the actor's own puppets.
+        if (!(country->GetOverlord() == GetActor()) && recipient->GetRelation(tag).IsAllianceGuarantee())
+          continue;
+        auto call = std::make_unique<CCallAllyAction>(GetRecipient(), tag, GetActor(), today);
+        call->SetValue(true);
+        call->SetType(ACCEPT);
+        CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce();
+        m_JoinedDefenders.Append(tag);
+      }
+    }
+  }
+  if (!limitedDefensive)
+    EndAccessAndCredit(*actor, *recipient);
+  else
+    for (const CCountryTag& defender : CList<CCountryTag>(war->GetDefenders()))
+      if (CCountry* country = defender.GetCountry())
+        EndAccessAndCredit(*actor, *country);
+
+  SendDeclarationMessage(*war, limitedDefensive);
+
+  if (recipient->IsPuppet())
+  {
+    const CCountryTag overlord = recipient->GetOverlord();
+    if (!Holds(m_JoinedDefenders, overlord))
+    {
+      auto call = std::make_unique<CCallAllyAction>(GetRecipient(), overlord, GetActor(), today);
+      call->SetType(PROPOSE);
+      call->SetValue(true);
+      CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce();
+      m_JoinedDefenders.Append(overlord);
+    }
+  }
+  if (full)
+  {
+    BringInFactions(joinedAsAttacker ? GetRecipient() : GetActor(), joinedAsAttacker ? GetActor() : GetRecipient(),
+                    *war);
+    CallAlliesToWar(GetActor(), GetRecipient(), *war);
+    CallAlliesToWar(GetRecipient(), GetActor(), *war);
+  }
+  if (state.IsGameStarted())
+  {
+    if (CInGameIdler* idler = state.GetInGameIdler())
+      idler->RequestUpdate(256, 0);
+    state.UpdateAll(-1, "declarewaraction.cpp", __LINE__);
+  }
+  actor->UpdateKnowledge();
+  recipient->UpdateKnowledge();
+}
+
+void CDeclareWarAction::CallAlliesToWar(const CCountryTag& side, const CCountryTag& enemy, const CWar& war)
+{
+  const CCountry* caller = side.GetCountry();
+  const CCountry* actor = GetActor().GetCountry();
+  if (caller == nullptr || actor == nullptr)
+    return;
+  const CWar* pairWar = actor->GetRelation(GetRecipient()).GetWar();
+  const bool value = pairWar == nullptr || pairWar->IsLimited();
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* country = table.GetCountry(index);
+    if (country == nullptr)
+      continue;
+    const CCountryTag tag = country->GetCountryTag();
+    if ((side == GetRecipient() && Holds(m_JoinedDefenders, tag)) ||
+        (side == GetActor() && Holds(m_JoinedAttackers, tag)) || war.IsPartOfWar(tag))
+      continue;
+    if (caller->GetRelation(tag).GetAlliance() == nullptr || country->GetRelation(enemy).GetWar() != nullptr)
+      continue;
+    auto call = std::make_unique<CCallAllyAction>(side, tag, enemy, CCurrentGameState::GetInstance()->GetCurrentDate());
+    call->SetType(PROPOSE);
+    call->SetValue(value);
+    CDiplomaticActionCommand(std::move(call)).ExecuteAtOnce();
+  }
+}
+
+TextVariableList CDeclareWarAction::MessageVariables() const
+{
+  TextVariableList variables;
+  if (CCountry* player = CCurrentGameState::GetInstance()->GetLocalCountry().GetCountry())
+    variables = player->GetTextVariables();
+  return variables;
+}
+
+void CDeclareWarAction::BringInFactions(const CCountryTag& first, const CCountryTag& second, CWar& war)
+{
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  const auto bring = [&](const CCountryTag& side, bool attackers)
+  {
+    const CCountry* country = side.GetCountry();
+    if (country == nullptr || !HasValidFaction(*country))
+      return;
+    const CFaction& faction = *country->GetFaction();
+    const CList<CCountryTag> members = faction.GetMembers();
+    for (const CCountryTag& member : members)
+    {
+      if (member.GetIndex() == GetRecipient().GetIndex() || member.GetIndex() == GetActor().GetIndex() ||
+          (attackers ? war.IsAttacker(member) : war.IsDefender(member)))
+        continue;
+      attackers ? war.AddAttacker(member, true) : war.AddDefender(member, true);
+      if (!local.IsValid() || member.GetIndex() != local.GetIndex())
+        continue;
+      TextVariableList variables = MessageVariables();
+      CString title;
+      for (const STextVariable& variable : variables)
+        if (variable.key == CString("MONARCHTITLE"))
+          title = variable.value;
+      variables.push_back({CString("ACTOR"), GetActor().GetName()});
+      variables.push_back({CString("VICTIM"), GetRecipient().GetName()});
+      variables.push_back({CString("MESSENGER"), Text("MESSAGE_HEAD_MARS")});
+      variables.push_back({CString("BADWORD"), Text(BAD_WORDS[GetActor().GetIndex() % 4])});
+      variables.push_back({CString("MONARCHTITLE"), title});
+      variables.push_back({CString("FACTION"), faction.GetName()});
+      variables.push_back({CString("COUNTRY"), member.GetAdjective()});
+      const CCountry* recipient = GetRecipient().GetCountry();
+      CMessageHandler& handler = CMessageHandler::Get();
+      handler.HandleMessage(CMessage(handler.FindMessageType(CString(attackers ? "FACTIONWAROFF" : "FACTIONWARDEF")),
+                                     variables, GetActor(),
+                                     recipient != nullptr ? recipient->GetActingCapitalLocation() : nullptr,
+                                     GetRecipient()));
+    }
+  };
+  if (war.IsLimited() || war.IsDefensiveLimited())
+    return;
+  bring(first, true);
+  bring(second, false);
+}
+
+void CDeclareWarAction::SendDeclarationMessage(const CWar& war, bool limitedDefensive) const
+{
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  TextVariableList variables = MessageVariables();
+  variables.push_back({CString("AGGRESSOR"), GetActor().GetName()});
+  CString defenders;
+  if (limitedDefensive)
+    for (const CCountryTag& defender : war.GetDefenders())
+      defenders += defender.GetName() + " ";
+  else
+    defenders = GetRecipient().GetName();
+  variables.push_back({CString("DEFENDER"), defenders});
+  variables.push_back({CString("MESSENGER"), Text("MESSAGE_HEAD_MARS")});
+  variables.push_back({CString("BADWORD"), Text(BAD_WORDS[GetActor().GetIndex() % 4])});
+  const CCountry* actor = GetActor().GetCountry();
+  variables.push_back({CString("LIM"), war.IsLimited() && actor != nullptr && HasValidFaction(*actor)
+                                           ? Text("DECLWAR_LIMITED")
+                                           : CString()});
+  const bool weDeclare = local.IsValid() && local.GetIndex() == GetActor().GetIndex();
+  const bool weAreAttacked = !weDeclare && local.IsValid() && local.GetIndex() == GetRecipient().GetIndex();
+  const char* type = weDeclare ? "WEDECLWAR" : weAreAttacked ? "DECLWAR" : "DECLWAROTHER";
+  if (weDeclare || weAreAttacked)
+  {
+    const CString sound(weDeclare ? "declarewar" : "declarewar_onus");
+    if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(sound))
+      device->PlayDefaultByName(sound);
+  }
+  const CCountry* recipient = GetRecipient().GetCountry();
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, GetActor(),
+                                 recipient != nullptr ? recipient->GetActingCapitalLocation() : nullptr,
+                                 GetRecipient()));
 }

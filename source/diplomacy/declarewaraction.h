@@ -6,6 +6,9 @@
 
 #include "core/list.h"
 #include "diplomacy/diplomaticaction.h"
+#include "messages/messagevalue.h"
+
+class CWar;
 
 class CDeclareWarAction : public CDiplomaticAction
 {
@@ -29,6 +32,16 @@ public:
   CList<CCountryTag>& GetJoinedDefenders() { return m_JoinedDefenders; }
 
   int32_t IsAllowed(CString* reason) const override;
+  // The declaration on every machine: the agreements of the pair end, the recipient goes to war (a new one, or
+  // the war of the enemy faction the actor fights), puppets and factions follow, the actor pays, the war's
+  // on-actions fire and the local player hears of it.
+  void Execute() override;
+  // The other members of the first side's faction join the war's attackers, those of the second side's its
+  // defenders; each joining local player hears of it.
+  void BringInFactions(const CCountryTag& first, const CCountryTag& second, CWar& war);
+  // The side's allies outside the war, called against the enemy with the value of the pair's war's limited
+  // flag; each call executed at once (the call's own test admits limited wars only).
+  void CallAlliesToWar(const CCountryTag& side, const CCountryTag& enemy, const CWar& war);
   CString GetDescription() const override;
   CString GetRequestText() const override;
   int32_t GetKindKeyword() const override;
@@ -46,6 +59,9 @@ public:
 private:
   // Whether the recipient's enemy belongs in the defended list.
   bool IsDefendedAgainst(const CCountryTag& enemy) const;
+  // The text variables of the local player's messages, with the joining country's adjective.
+  TextVariableList MessageVariables() const;
+  void SendDeclarationMessage(const CWar& war, bool limitedDefensive) const;
 
   bool m_LimitedDefensive = false;
   CList<CCountryTag> m_LimitedDefended;

@@ -5,9 +5,11 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "events/event.h"
+#include "events/eventcommands.h"
 #include "events/eventwindow.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -138,6 +140,7 @@ void CEventManager::MonthlyUpdate()
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
+  state->GetPendingEventPicks().DropStale(state->GetCurrentDate());
   CEventScope scope(NextRandom(RandomLocation(RANDOM_SOURCE, 117)));
   // A date condition holds already when its day lies within the month.
   scope.lookAhead = state->GetCurrentDate().GetDaysInMonth();
@@ -189,6 +192,16 @@ void CEventManager::DailyUpdate()
   }
 }
 
+CCountryTag CEventManager::GetEventCountry(const CEventScope& scope)
+{
+  if (scope.country.IsValid())
+    return scope.country;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* province =
+      state != nullptr && CEventScope::IsProvinceInTable(scope.province) ? state->GetProvince(scope.province) : nullptr;
+  return province != nullptr ? province->GetOwner() : CCountryTag();
+}
+
 void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
 {
   const uint32_t id = event.GetId().GetNumber();
@@ -204,16 +217,19 @@ void CEventManager::FireEvent(const CEvent& event, const CEventScope& scope)
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (event.IsTriggeredOnly() && event.IsFireOnlyOnce() && state != nullptr && state->IsEventFired(&event))
     return;
-  CCountryTag tag = scope.country;
-  if (!tag.IsValid() && state != nullptr)
-    if (const CProvince* province = scope.province != 0 ? state->GetProvince(scope.province) : nullptr)
-      tag = province->GetOwner();
+  const CCountryTag tag = GetEventCountry(scope);
   const CCountry* country = tag.GetCountry();
+  // An event of no country has nobody to pick for it.
+  if (state != nullptr && event.GetOptionCount() > 0 && tag.IsValid())
+    state->GetPendingEventPicks().Add({id, tag, scope.seed, state->GetCurrentDate()});
   // Only the machine running the country's AI holds its AI object; the others learn the pick it posts.
   if (state != nullptr && country != nullptr && state->IsAIControlled(tag) && country->HasAI())
   {
     SPostedPick pick{event.GetId(), scope, PickOption(event, scope)};
     pick.scope.MakeOwnRoot();
+    CInGameIdler* idler = state->GetInGameIdler();
+    if (CSession* session = idler != nullptr ? idler->GetSession() : nullptr; session != nullptr && event.GetOptionCount() > 0)
+      session->PostCommand(std::make_unique<CSelectEventOptionCommand>(&event, pick.scope, pick.option));
     m_Posted.push_back(std::move(pick));
   }
   else if (state != nullptr && tag.IsValid() && tag == state->GetLocalCountry() && state->GetLocalPlayer().IsFirst())

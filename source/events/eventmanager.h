@@ -57,10 +57,14 @@ public:
   // the day's chance is above it (a chance of 1 always). One draw first for the pass's scope.
   void DailyUpdate();
 
-  // Fires the event for the scope now: nothing for a triggered-only fire-only-once event that fired; the
-  // AI's pick posted for a computer country whose AI this machine holds, else a window for the local
-  // player's country unless the event's window is open; the immediate block run on a copy of the scope; a
-  // fire-only-once event remembered. The scope's owner may destroy it on return.
+  // The country an event of the scope fires for: the scope's country, else its province's owner.
+  static CCountryTag GetEventCountry(const CEventScope& scope);
+
+  // Fires the event for the scope now: nothing for a triggered-only fire-only-once event that fired; an event
+  // with options waits for its pick (every machine records it); the AI's pick posted for a computer country
+  // whose AI this machine holds, else a window for the local player's country unless the event's window is
+  // open; the immediate block run on a copy of the scope; a fire-only-once event remembered. The scope's
+  // owner may destroy it on return.
   void FireEvent(const CEvent& event, const CEventScope& scope);
   // The AI's weighted pick among the available options: the first whose truncated running total of
   // weights in hundredths of the sum reaches a draw from 0 to 99, the last available one when none does,

@@ -1,47 +1,60 @@
-// COnActionTable: the on-actions by name. Until "on_actions.txt" is read there are no events to fire, so the
-// table keeps a record of what was fired, which the callers' tests read.
+// COnActionTable: the on-actions of "on_actions.txt", hooks that game code raises by name and whose listed
+// events answer them, fired through the event manager. SOnActionEntry is one hook with its events in file
+// order and their weights (kept, never consulted).
 #pragma once
 
 #include "core/string.h"
+#include "core/stringhashtable.h"
 #include "events/eventscope.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class ScriptReader;
+
+struct SOnActionEntry
+{
+  struct SAnswer
+  {
+    int32_t event;
+    int32_t weight;
+  };
+  int32_t totalWeight = 0;
+  CString name;
+  std::vector<SAnswer> answers;
+
+  const CString& GetName() const { return name; }
+};
 
 class COnActionTable
 {
 public:
+  static constexpr int32_t BUCKETS = 511;
+
   // Created on first use.
   static COnActionTable* Get();
+  // Deletes the entries and the table (program end).
+  static void Release();
 
-  struct SFired
-  {
-    CString name;
-    // FireAll (every event whose trigger holds) or Fire (the first).
-    bool all;
-    CEventScope scope;
-  };
-  void FireAll(const CString& name, const CEventScope& scope) { Record({name, true, scope}); }
-  void Fire(const CString& name, const CEventScope& scope) { Record({name, false, scope}); }
-  // The latest firings, at most RECORD_LIMIT of them.
-  const std::vector<SFired>& GetFired() const { return m_Fired; }
-  static constexpr size_t RECORD_LIMIT = 4096;
-  // The game state's reset empties the record.
-  void ClearFired() { m_Fired.clear(); }
+  // Replaces the entries by the reader's: one per top-level block, its members "weight = event id"; then one
+  // Setup line per entry. The reader is deleted when done.
+  void Load(std::unique_ptr<ScriptReader> reader);
+  // The whole name, case-sensitive; of two hooks of one name the later. Null when none.
+  const SOnActionEntry* Find(const CString& name) const { return m_Index.Find(name); }
+  const std::vector<std::unique_ptr<SOnActionEntry>>& GetEntries() const { return m_Entries; }
+  // Back to no hooks.
+  void Clear();
+
+  // Fires the first listed event that exists and whose condition holds.
+  void Fire(const CString& name, const CEventScope& scope) const;
+  // Fires every listed event that exists and whose condition holds when its turn comes.
+  void FireAll(const CString& name, const CEventScope& scope) const;
 
 private:
-  COnActionTable() = default;
-  // A long game changes hands often: the oldest half of the record goes when it is full.
-  void Record(SFired fired)
-  {
-    if (m_Fired.size() >= RECORD_LIMIT)
-      m_Fired.erase(m_Fired.begin(), m_Fired.begin() + RECORD_LIMIT / 2);
-    // The record outlives the caller's scope.
-    fired.scope.MakeOwnRoot();
-    m_Fired.push_back(std::move(fired));
-  }
+  COnActionTable() : m_Index(BUCKETS) {}
 
-  std::vector<SFired> m_Fired;
+  StringHashTable<SOnActionEntry> m_Index;
+  std::vector<std::unique_ptr<SOnActionEntry>> m_Entries;
 };

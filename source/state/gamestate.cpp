@@ -15,7 +15,6 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
-#include "events/onactions.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -321,7 +320,6 @@ void CGameState::Reset()
   // Made afresh on its next use.
   CWorldMarket::DestroyInstance();
   // The records the control changes leave for subsystems still to come.
-  COnActionTable::Get()->ClearFired();
   ClearInvalidatedMapNames();
   // What the AI's agents listen for and the revolt chain under way belong to the game before.
   ClearAISubscriptions();
@@ -390,6 +388,7 @@ void CGameState::Reset()
   for (std::vector<SFiredEvent>& bucket : m_FiredEvents)
     bucket.clear();
   m_FiredEventCount = 0;
+  m_PendingEventPicks.Reset();
   ResizeRequestLists();
   // The provinces' allied-objective icons follow once the graphical map shows them.
   m_MajorList.RemoveAll();

@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "core/string.h"
 #include "diplomacy/diplomacy.h"
+#include "events/pendingeventpicks.h"
 #include "map/weathermanager.h"
 #include "script/id.h"
 #include "script/persistent.h"
@@ -189,6 +190,9 @@ public:
   // object that dies while the game runs.
   void AddFiredEvent(const CReferenceObject* event);
   bool IsEventFired(const CReferenceObject* event) const;
+  // The fired events whose option is still to be picked.
+  CPendingEventPicks& GetPendingEventPicks() { return m_PendingEventPicks; }
+  const CPendingEventPicks& GetPendingEventPicks() const { return m_PendingEventPicks; }
   int32_t GetFiredEventCount() const { return m_FiredEventCount; }
 
   // Units are deleted at the end of the game hour, never on the spot: the ids wait here in order.
@@ -403,6 +407,7 @@ protected:
   bool m_InstantResearch = false;
   bool m_InstantConstruction = false;
   std::array<int32_t, LAST_BATTLE_LOSS_COUNT> m_LastBattleLosses{};
+  CPendingEventPicks m_PendingEventPicks;
   std::array<CSubUnit*, 2> m_LastPrideSinking{};
   bool m_SupplyDistancesOutdated = false;
   int32_t m_SupplySetupPasses = 1;

@@ -297,6 +297,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
     if (state.m_LastBattleLosses[static_cast<size_t>(index)] != 0)
       writer.WriteMember(LAST_BATTLE_KEYS[static_cast<size_t>(index)], state.m_LastBattleLosses[static_cast<size_t>(index)]);
+  // The picks the fired events still wait for: a loaded game accepts them as the running one would.
+  state.m_PendingEventPicks.Write(writer, KEYWORD_PENDING_EVENT_PICKS);
 
   // The generator's position and the checksums last copied from it, so that a loaded or joining game
   // draws and compares as the saved one would have.
@@ -490,6 +492,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_GREATBATTLE:
     ReadGreatBattle(state, reader);
+    break;
+  case KEYWORD_PENDING_EVENT_PICKS:
+    state.m_PendingEventPicks.ReadEntry(reader);
     break;
   case KEYWORD_LAST_BATTLE_WINNER_LOSSES:
   case KEYWORD_LAST_BATTLE_LOSER_LOSSES:

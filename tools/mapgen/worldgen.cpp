@@ -897,7 +897,6 @@ const char* const COMMON_FILES[][2] = {
     {"event_modifiers.txt", "harvest_festival = { national_unity = 0.5 }\r\nstrike = { ic = -0.1 }"},
     {"governments.txt", "democracy = { }"},
     {"triggered_modifiers.txt", "great_power = { potential = { } trigger = { } prestige = 1 }"},
-    {"on_actions.txt", "on_new_year = { }"},
     {"rebel_types.txt", "separatists = { }"},
     {"faction_aims.txt", "neutral_aims = { }"},
     {"unit_upgrades.txt",
@@ -1688,6 +1687,13 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
     f.Line(file[1]);
     WriteText(common / file[0], f);
   }
+  // The declaration of war's hooks answer in every world; a larger world's days stay without an answer.
+  CTextFile onActions;
+  onActions.Line("on_war_first = { 100 = 1011 }");
+  onActions.Line("on_war = { 100 = 1012 }");
+  if (world.GetScale() == 1)
+    onActions.Line("on_daily = { 100 = 1013 }");
+  WriteText(common / "on_actions.txt", onActions);
   CTextFile statics;
   for (const auto& modifier : STATIC_MODIFIERS)
     statics.Line(std::string(modifier[0]) + " = { " + modifier[1] + " }");
@@ -1774,6 +1780,36 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   WriteTechnologies(world, target);
 }
 
+// The answers of the on-actions, in every world: the first declared war and every war mark the world;
+// Dunmere's first day marks it.
+const char* const ON_ACTION_EVENTS[] = {
+    "country_event = {",
+    "\tid = 1011",
+    "\tis_triggered_only = yes",
+    "\ttitle = \"EVT_1011_NAME\"",
+    "\tdesc = \"EVT_1011_DESC\"",
+    "\timmediate = { set_global_flag = first_war_declared }",
+    "\toption = { name = \"EVT_1011_A\" }",
+    "}",
+    "country_event = {",
+    "\tid = 1012",
+    "\tis_triggered_only = yes",
+    "\ttitle = \"EVT_1012_NAME\"",
+    "\tdesc = \"EVT_1012_DESC\"",
+    "\timmediate = { set_global_flag = war_declared }",
+    "\toption = { name = \"EVT_1012_A\" }",
+    "}",
+    "country_event = {",
+    "\tid = 1013",
+    "\tis_triggered_only = yes",
+    "\ttrigger = { tag = DUN NOT = { has_country_flag = first_day_kept } }",
+    "\ttitle = \"EVT_1013_NAME\"",
+    "\tdesc = \"EVT_1013_DESC\"",
+    "\timmediate = { set_country_flag = first_day_kept }",
+    "\toption = { name = \"EVT_1013_A\" }",
+    "}",
+};
+
 // The sample world's events: one rolled by its mean time to happen, halved for Westmarch, whose first option
 // fires a triggered-only one; one that fires once from a date on and fires a province event in one of the
 // country's provinces. Built effects only.
@@ -1833,6 +1869,16 @@ const char* const SAMPLE_EVENT_TEXTS[][2] = {
     {"EVT_1004_NAME", "Congress in $PROVINCENAME$"},
     {"EVT_1004_DESC", "The town is full of delegates."},
     {"EVT_1004_A", "Very well"},
+    {"EVT_1011_NAME", "The First War"},
+    {"EVT_1011_DESC", "$COUNTRY$ has declared the first war of our time on $FROMCOUNTRY$."},
+    {"EVT_1011_A", "So it begins"},
+    {"EVT_1012_NAME", "War"},
+    {"EVT_1012_DESC", "$COUNTRY$ is at war with $FROMCOUNTRY$ from $YEAR$."},
+    {"EVT_1012_A", "Grim news"},
+    {"EVT_1013_NAME", "A New Day in $CAPITAL$"},
+    {"EVT_1013_DESC", "The people of $COUNTRYNAME$ go about their work."},
+    {"EVT_1013_A", "Good"},
+    {"EVTNAME5042", "The war against $ENEMY$ goes on."},
     {"EVT_SCALED_NAME", "News at Home"},
     {"EVT_SCALED_DESC", "Something happened in the country."},
     {"EVT_SCALED_A", "Noted"},
@@ -1846,6 +1892,11 @@ void WriteEvents(const CWorld& world, const std::filesystem::path& target)
   const std::filesystem::path folder = target / "events";
   std::filesystem::remove_all(folder, error);
   std::filesystem::create_directories(folder, error);
+  CTextFile answers;
+  answers.Line("# The on-actions' answers.");
+  for (const char* line : ON_ACTION_EVENTS)
+    answers.Line(line);
+  WriteText(folder / "onactions.txt", answers);
   CTextFile f;
   if (world.GetScale() == 1)
   {

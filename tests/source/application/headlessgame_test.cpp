@@ -22,7 +22,7 @@
 #include "economy/provinceeconomy.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
-#include "events/onactions.h"
+#include "support/onactionrecorder.h"
 #include "files/virtualfilesystem.h"
 #include "map/provincetemplate.h"
 #include "history/countryhistory.h"
@@ -117,6 +117,39 @@ TEST_F(HeadlessGameTest, StartsTheGameAsFarAsItIsBuilt)
   EXPECT_EQ(state.GetProvinceCount(), 14);
   EXPECT_EQ(GetRandomSeed(), 77);
   EXPECT_EQ(state.GetChecksums()[1], 77);
+}
+
+TEST_F(HeadlessGameTest, TheDaysAndAControllerChangeFireTheEventsTheirHooksNameOnceEach)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  ASSERT_TRUE(game.AdvanceDays(3));
+  // The sample's "on_daily" answer marks Dunmere on its first day and no one else.
+  for (CCountry* country : state.GetCountries())
+    if (!country->GetCountryTag().IsNull())
+      EXPECT_EQ(country->GetFlags().IsFlagSet("first_day_kept"), country->GetCountryTag() == CCountryTag::Find("DUN"))
+          << country->GetCountryTag().GetTag();
+  int32_t waiting = 0;
+  for (const SPendingEventPick& pick : state.GetPendingEventPicks().GetPicks())
+    waiting += pick.event == 1013 ? 1 : 0;
+  EXPECT_EQ(waiting, 1) << "fired once in three days, its pick still to come";
+  EXPECT_FALSE(state.GetGlobalFlags().IsFlagSet("war_declared")) << "no declaration, no war's answer";
+
+  const OnActionRecorder onActions;
+  CProvince& province = *state.GetProvince(3);
+  const CCountryTag before = province.GetController();
+  const CCountryTag taker = CCountryTag::Find(before == CCountryTag::Find("LKL") ? "WMA" : "LKL");
+  province.ChangeController(taker, state.GetCurrentDate(), true, true, false);
+  ASSERT_EQ(onActions.GetFired().size(), 2u);
+  EXPECT_EQ(onActions.GetFired()[0].name, CString("on_province_controller_changed"));
+  EXPECT_TRUE(onActions.GetFired()[0].all);
+  EXPECT_EQ(onActions.GetFired()[1].name, CString("on_province_controller_changed_first"));
+  EXPECT_FALSE(onActions.GetFired()[1].all);
+  for (const OnActionRecorder::SFired& fired : onActions.GetFired())
+  {
+    EXPECT_EQ(fired.scope.country, taker);
+    EXPECT_EQ(fired.scope.province, 3);
+  }
 }
 
 TEST_F(HeadlessGameTest, TheStartSwitchesTheMessageHandlerOnUnlessTheComputerPlayersAreStopped)
@@ -307,7 +340,7 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
     for (const char* text : {"events/", "Unknown effect-type", "Unknown trigger-type", "MTTH"})
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   const CEventManager& manager = *CEventManager::GetInstance();
-  EXPECT_EQ(manager.GetCountryEvents().size(), 3u);
+  EXPECT_EQ(manager.GetCountryEvents().size(), 6u) << "three of them answer the on-actions";
   EXPECT_EQ(manager.GetProvinceEvents().size(), 1u);
   const CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
   EXPECT_TRUE(westmarch.GetEventCandidates().IsEmpty()) << "nothing is offered before the first month ends";
@@ -561,7 +594,7 @@ TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAP
   CCurrentGameState& state = game.GetGameState();
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
   const CCountryTag lakeland = countries.GetCountryByTag("LKL");
-  COnActionTable::Get()->ClearFired();
+  const OnActionRecorder onActions;
 
   // Westmark's history passes it on 1945.1.1 to Lakeland; the areas are rebuilt after it, as an execution of the
   // history does.
@@ -579,7 +612,7 @@ TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAP
   EXPECT_EQ(westmark.GetNationalism(), GetDefines()->GetCountry(DEFINE_COUNTRY_YEARS_OF_NATIONALISM));
   EXPECT_GT(westmark.GetNationalism(), CFixedPoint());
   EXPECT_FALSE(westmark.GetHistory().HasEntries());
-  EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
+  EXPECT_TRUE(onActions.GetFired().empty());
   EXPECT_EQ(ListFaults(state), "");
   EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
 }

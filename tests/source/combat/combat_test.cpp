@@ -4,13 +4,13 @@
 #include "combat/battletext.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
-#include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "script/keywords.h"
 #include "source/combat/combatworld.h"
 #include "support/golden.h"
+#include "support/onactionrecorder.h"
 #include "support/recordinglog.h"
 #include "technology/techstatistics.h"
 #include "technology/technologystatus.h"
@@ -514,24 +514,31 @@ namespace
 class DecisionTest : public CombatTest
 {
 protected:
+  void SetUp() override
+  {
+    CombatTest::SetUp();
+    m_OnActions = std::make_unique<OnActionRecorder>();
+  }
   void TearDown() override
   {
-    COnActionTable::Get()->ClearFired();
+    m_OnActions.reset();
     CombatTest::TearDown();
   }
-  static std::vector<std::string> Fired()
+  std::vector<std::string> Fired() const
   {
     std::vector<std::string> fired;
-    for (const COnActionTable::SFired& entry : COnActionTable::Get()->GetFired())
-      fired.push_back(std::string(entry.name.GetCharPtr()) + " " + entry.scope.country.GetTag() + " from " +
-                      entry.scope.fromCountry.GetTag() + " in " + std::to_string(entry.scope.province));
+    for (const OnActionRecorder::SFired& entry : m_OnActions->GetFired())
+      fired.push_back(std::string(entry.name.GetCharPtr()) + (entry.all ? " (all) " : " ") +
+                      entry.scope.country.GetTag() + " from " + entry.scope.fromCountry.GetTag() + " in " +
+                      std::to_string(entry.scope.province));
     return fired;
   }
+
+  std::unique_ptr<OnActionRecorder> m_OnActions;
 };
 
 TEST_F(DecisionTest, ABattleIsDecidedOnceCountingAndFiringForEveryCountryWinnersFirst)
 {
-  COnActionTable::Get()->ClearFired();
   CLandCombat& battle = LandBattle();
   battle.AddAttackingUnit(&Army(2, "CCC"));
   CUnit& last = *battle.GetDefender()->GetUnits().GetHeadData();

@@ -490,6 +490,8 @@ protected:
     country.SetCapitalId(12);
     country.SetActingCapitalId(13);
     country.SetGovernmentInExile(true);
+    // At war with nobody: the flag alone, no on-action.
+    country.Surrender();
     country.GetPool(POOL_STOCKPILE).Set(GOODS_MONEY, CFixedPoint::FromRaw(123456));
     int32_t raw = 1;
     for (const ECountryPool pool : {POOL_HOME, POOL_USAGE, POOL_TO, POOL_BACK, POOL_CONVOYED_OUT, POOL_TRADED_FOR,
@@ -808,7 +810,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
                            "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
                            "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
-                           "acting_capital=13;government_in_exile=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
+                           "acting_capital=13;government_in_exile=yes;surrendered=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
                            "strat_allies_impact=-0.250;strat_bomb_impact=1.500;};pool=",
                            "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
                            "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",

@@ -4,7 +4,6 @@
 #include "config/defines.h"
 #include "config/settings.h"
 #include "core/random.h"
-#include "events/onactions.h"
 #include "files/virtualfilesystem.h"
 #include "history/countrychanges.h"
 #include "log/logcategories.h"
@@ -15,6 +14,7 @@
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "support/onactionrecorder.h"
 #include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -70,10 +70,12 @@ protected:
     CCountingUnit::s_Steps = 0;
     SetRandomSeed(1938);
     SeedRandom();
+    m_OnActions = std::make_unique<OnActionRecorder>();
   }
 
   void TearDown() override
   {
+    m_OnActions.reset();
     SetSliderScriptHook(nullptr);
     GetSettings()->SetStatisticsCompression(true);
     ResetEveryCountryAndDestroyGameState();
@@ -97,6 +99,8 @@ protected:
   }
 
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+
+  std::unique_ptr<OnActionRecorder> m_OnActions;
   static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
 
   void Give(int32_t id, int32_t owner)
@@ -266,10 +270,10 @@ TEST_F(PeriodicUpdatesTest, ARequestedTheatreRebuildTakesTheHourOfTheValuationSt
 
 TEST_F(PeriodicUpdatesTest, HourFiresTheDefconAndHourlyOnActionsAndClearsThePartyStatistics)
 {
-  COnActionTable::Get()->ClearFired();
+  m_OnActions->Clear();
   Country(AAA).GetPopularity().SetChange(1, CFixedPoint(3));
   RunHour(AAA);
-  const std::vector<COnActionTable::SFired>& fired = COnActionTable::Get()->GetFired();
+  const std::vector<OnActionRecorder::SFired>& fired = m_OnActions->GetFired();
   ASSERT_EQ(fired.size(), 3u);
   const std::vector<std::pair<std::string, bool>> expected{{"update_defcon", true}, {"on_hourly", true},
                                                            {"on_hourly_first", false}};
@@ -623,14 +627,14 @@ TEST_F(PeriodicUpdatesTest, SurrenderGoesToTheStrongestEnemyAndTheEarlierOfEqual
                          SCase{{REB, CCC}, AAA, REB}, SCase{{}, AAA, 0}})
   {
     SCOPED_TRACE(testing::Message() << "capital held by " << c.capitalController << " winner " << c.winner);
-    COnActionTable::Get()->ClearFired();
+    m_OnActions->Clear();
     Country(AAA).GetCurrentAtWarWith().RemoveAll();
     for (const int32_t enemy : c.enemies)
       Country(AAA).GetCurrentAtWarWith().Append(Tag(enemy));
     m_Provinces[1]->SetController(Tag(c.capitalController));
     Country(AAA).Surrender();
     EXPECT_TRUE(Country(AAA).HasSurrendered());
-    const std::vector<COnActionTable::SFired>& fired = COnActionTable::Get()->GetFired();
+    const std::vector<OnActionRecorder::SFired>& fired = m_OnActions->GetFired();
     if (c.winner == 0)
     {
       EXPECT_TRUE(fired.empty());

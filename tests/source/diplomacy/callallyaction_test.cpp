@@ -40,9 +40,7 @@ protected:
   {
     DiplomacyWorldTest::SetUp();
     MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "EEE"});
-    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/localisation/diplomacy.csv", std::ios::binary);
-    const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+    LoadSampleTexts({"localisation/diplomacy.csv"});
     for (const char* type : MESSAGE_TYPES)
       CMessageHandler::Get().AddMessageType(CString(type));
     CMessageHandler::Get().ClearHandledMessages();

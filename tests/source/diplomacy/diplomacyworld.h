@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/defines.h"
+#include "core/byteblob.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "lua/luainterface.h"
@@ -12,10 +13,12 @@
 #include "support/countryworld.h"
 #include "support/relations.h"
 #include "support/testfolders.h"
+#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -58,6 +61,17 @@ protected:
     ASSERT_TRUE(LoadDefines());
   }
 
+  // The text table of the sample world's localisation files, each a path under the data folder.
+  static void LoadSampleTexts(std::initializer_list<const char*> files)
+  {
+    std::string texts;
+    for (const char* file : files)
+    {
+      std::ifstream in(std::string(KESTREL_DATA_DIR) + "/" + file, std::ios::binary);
+      texts.append((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    CreateTextDatabase(CByteBlob(texts.data(), static_cast<uint32_t>(texts.size())), 1);
+  }
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CDiplomacy& Register() { return State().GetDiplomacy(); }
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }

@@ -14,6 +14,7 @@
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
 #include "support/golden.h"
+#include "support/onactionrecorder.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
@@ -256,12 +257,12 @@ protected:
     for (const char* type : {"PEACEACCEPT", "PEACEDECLINE"})
       CMessageHandler::Get().AddMessageType(CString(type));
     CMessageHandler::Get().ClearHandledMessages();
-    COnActionTable::Get()->ClearFired();
+    m_OnActions = std::make_unique<OnActionRecorder>(std::vector<std::string>{"on_peace_first", "on_peace"});
   }
   void TearDown() override
   {
     CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag());
-    COnActionTable::Get()->ClearFired();
+    m_OnActions.reset();
     CMessageHandler::DestroyInstance();
     PeaceActionTest::TearDown();
   }
@@ -289,6 +290,8 @@ protected:
       sides.push_back("D " + std::string(tag.GetTag()));
     return sides;
   }
+
+  std::unique_ptr<OnActionRecorder> m_OnActions;
 };
 
 TEST_F(PeaceExecutionTest, TheGainingCountryTakesTheTermsAndTheSidesOfSeveralLeaveWhole)
@@ -333,7 +336,7 @@ TEST_F(PeaceExecutionTest, TheGainingCountryTakesTheTermsAndTheSidesOfSeveralLea
       EXPECT_EQ(Country(letters).GetResolveAfterPeaceCount(), std::string(letters) == "BBB" ? 0 : 1) << letters;
     EXPECT_EQ(Country("CCC").GetAIStrategy().GetTheatreRebuildCount(), 1);
     std::vector<std::string> fired;
-    for (const COnActionTable::SFired& on : COnActionTable::Get()->GetFired())
+    for (const OnActionRecorder::SFired& on : m_OnActions->GetFired())
       if (on.name == CString("on_peace_first") || on.name == CString("on_peace"))
         fired.push_back(std::string(on.name.GetCharPtr()) + (on.all ? " all" : " one") + " " +
                         on.scope.GetCountry().GetTag());
@@ -373,9 +376,9 @@ TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
   EXPECT_EQ(Country("AAA").GetPrestige(), CFixedPoint());
   EXPECT_EQ(Country("BBB").GetResolveAfterPeaceCount(), 0) << "the defenders are not resolved";
 
-  const std::vector<COnActionTable::SFired> before = COnActionTable::Get()->GetFired();
+  const std::vector<OnActionRecorder::SFired> before = m_OnActions->GetFired();
   Run(*Peace("AAA", "BBB"));
-  EXPECT_EQ(COnActionTable::Get()->GetFired().size(), before.size()) << "no war between them: nothing happens";
+  EXPECT_EQ(m_OnActions->GetFired().size(), before.size()) << "no war between them: nothing happens";
 }
 
 TEST_F(PeaceExecutionTest, DisarmamentTakesTheFirstUnitsOfEachListUpToHalfTheArmies)

@@ -15,6 +15,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordingeffect.h"
+#include "support/recordingevent.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
@@ -127,11 +128,7 @@ protected:
   }
   const CEvent& Event(const std::string& text)
   {
-    const ScopedEffectRow prestige(KEYWORD_PRESTIGE, EEffectForm::VALUE,
-                                   [this](const ScriptReader&) -> std::unique_ptr<CEffect>
-                                   { return std::make_unique<RecordingValueEffect>("ran", &m_Ran); });
-    m_Events.push_back(std::make_unique<CEvent>());
-    MakeReader(text)->ReadObject(*m_Events.back());
+    m_Events.push_back(ReadRecordingEvent(text, &m_Ran));
     return *m_Events.back();
   }
   static CEventScope ScopeOf(const char* letters)

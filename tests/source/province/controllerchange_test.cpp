@@ -6,7 +6,6 @@
 #include "economy/building.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
-#include "events/onactions.h"
 #include "ingame/ingameidler.h"
 #include "lua/luainterface.h"
 #include "map/areas.h"
@@ -21,6 +20,7 @@
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/onactionrecorder.h"
 #include "support/areapicture.h"
 #include "support/scriptio.h"
 #include "support/values.h"
@@ -73,12 +73,13 @@ protected:
     StartWar(West().GetCountryTag(), m_East);
     COwnerArea::BuildAllAreas();
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
-    COnActionTable::Get()->ClearFired();
+    m_OnActions = std::make_unique<OnActionRecorder>();
     ClearInvalidatedMapNames();
   }
 
   void TearDown() override
   {
+    m_OnActions.reset();
     m_Listeners.clear();
     m_Units.clear();
     for (const std::unique_ptr<CFaction>& faction : m_Factions)
@@ -97,6 +98,8 @@ protected:
   }
 
   CCountry& West() { return *m_West.GetCountry(); }
+
+  std::unique_ptr<OnActionRecorder> m_OnActions;
   CCountry& East() { return *m_East.GetCountry(); }
   CCountry& North() { return *m_North.GetCountry(); }
   CTorDate Today() const { return State().GetCurrentDate(); }
@@ -172,7 +175,7 @@ TEST_F(ControllerChangeTest, TheSameControllerAgainChangesNothing)
   Province(2).ChangeController(west, Today(), true, true, false);
 
   EXPECT_EQ(HistoryEntries(2), 0);
-  EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
+  EXPECT_TRUE(m_OnActions->GetFired().empty());
   EXPECT_TRUE(GetInvalidatedMapNames().empty());
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(Values(West().GetControlledProvinces()), (std::vector<int32_t>{1, 2, 3, 4, 5}));
@@ -215,7 +218,7 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     const int32_t deletions = State().GetQueuedUnitDeletionCount();
     const int32_t entries = HistoryEntries(3);
     State().SetSupplyDistancesOutdated(false);
-    COnActionTable::Get()->ClearFired();
+    m_OnActions->Clear();
     ClearInvalidatedMapNames();
 
     Province(3).ChangeController(m_East, CTorDate::FromText("1938.6.2.3"), c.full, false, c.keepGoods);
@@ -236,7 +239,7 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     EXPECT_EQ(wing.GetBase() == nullptr, c.touched) << c.name;
     EXPECT_EQ(State().GetQueuedUnitDeletionCount() - deletions, c.touched ? 1 : 0) << c.name;
     EXPECT_EQ(HistoryEntries(3) - entries, c.touched ? 1 : 0) << c.name;
-    const std::vector<COnActionTable::SFired>& fired = COnActionTable::Get()->GetFired();
+    const std::vector<OnActionRecorder::SFired>& fired = m_OnActions->GetFired();
     ASSERT_EQ(fired.size(), c.touched ? 2u : 0u) << c.name;
     if (c.touched)
     {
@@ -483,7 +486,7 @@ TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepThe
   EXPECT_TRUE(East().GetControlledProvinces().Contains(3));
   EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
   EXPECT_EQ(HistoryEntries(3), 0);
-  EXPECT_TRUE(COnActionTable::Get()->GetFired().empty());
+  EXPECT_TRUE(m_OnActions->GetFired().empty());
 }
 
 TEST_F(ControllerChangeTest, AnOwnerChangeKeepsTheListsAndGivesAProvinceWithoutControllerOne)
