@@ -92,6 +92,8 @@ public:
   bool IsTableBuilt() const { return m_TableBuilt; }
   // The point's cell in the table; null when the table does not hold it.
   SBorderCell* FindCell(int32_t x, int32_t y);
+  // The table's cells, which stay where they are once it is built.
+  const std::vector<SBorderCell>& GetCells() const { return m_Cells; }
   int32_t GetTableSize() const { return static_cast<int32_t>(m_Columns.size()); }
   // Whether the table holds the point as a province border point (rows 1 to H - 1 only).
   bool IsOnBorder(int32_t x, int32_t y) const;

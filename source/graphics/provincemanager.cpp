@@ -712,6 +712,7 @@ void CProvinceManager::CreateMesh()
     LogMemory("Used RAM (corner cache) [", MemoryKilobytes());
   }
   m_BorderManager->SetBorderTextureRefresh([this] { m_ViewsTextureManager->UpdateAdjacencyTexture(); });
+  m_ViewsTextureManager->ForgetAdjacencyLayout();
   m_ViewsTextureManager->UpdateAdjacencyTexture();
   const CSettings* settings = GetSettings();
   if (m_BeachManager && (settings == nullptr || settings->GetMapRenderingOptions().IsWaves()))
@@ -727,4 +728,11 @@ void CProvinceManager::CreateMesh()
     LogTiming("Creating waves <");
   }
   KLOG(LOG_KERNEL_RELEASE) << "Create meshes done" << std::endl;
+}
+
+std::vector<std::vector<CPoint<int32_t>>>& CProvinceManager::GetCornerLists()
+{
+  if (m_ViewsTextureManager)
+    m_ViewsTextureManager->ForgetAdjacencyLayout();
+  return m_CornerLists;
 }

@@ -271,7 +271,8 @@ public:
   bool ReadBorderAdjacency();
   void WriteBorderAdjacency() const;
   const std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() const { return m_CornerLists; }
-  std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists() { return m_CornerLists; }
+  // Changing the lists has the adjacency texture read them again.
+  std::vector<std::vector<CPoint<int32_t>>>& GetCornerLists();
   // The meshes of the quad's provinces from the map: their pixel-run meshes, border corners and beaches; fills
   // the corner lists, flags coastal provinces and gives the beach manager the quad's shore waves. Needs the
   // border manager's cells; a quad without provinces gives nothing.

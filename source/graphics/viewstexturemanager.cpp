@@ -17,6 +17,7 @@
 #include "state/player.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -331,6 +332,45 @@ void CViewsTextureManager::UpdateFogOfWar()
   }
 }
 
+void CViewsTextureManager::BuildAdjacencyLayout()
+{
+  SAdjacencyLayout& layout = m_AdjacencyLayout;
+  const std::vector<CProvinceGraphics*>& entries = m_ProvinceManager->GetEntries();
+  const auto& corners = std::as_const(*m_ProvinceManager).GetCornerLists();
+  CBorderManager* borders = m_ProvinceManager->GetBorderManager();
+  layout = {};
+  layout.built = true;
+  layout.entryCount = entries.size();
+  layout.cornerListCount = corners.size();
+  layout.borders = borders;
+  layout.cellCount = borders != nullptr ? borders->GetCells().size() : 0;
+  layout.provinces.assign(entries.size(), nullptr);
+  layout.hasTemplate.assign(entries.size(), 0);
+  layout.first.assign(entries.size() + 1, 0);
+  layout.adjacencyCounts.assign(entries.size(), 0);
+  for (size_t id = 0; id < entries.size(); ++id)
+  {
+    layout.first[id] = static_cast<int32_t>(layout.items.size());
+    const CProvinceGraphics* entry = entries[id];
+    const CProvinceTemplate* provinceTemplate = entry != nullptr ? entry->GetTemplate() : nullptr;
+    if (id == 0 || provinceTemplate == nullptr)
+      continue;
+    layout.hasTemplate[id] = 1;
+    layout.provinces[id] = entry->GetProvince();
+    for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+      layout.items.push_back(adjacency.neighbour);
+    layout.adjacencyCounts[id] = static_cast<int32_t>(provinceTemplate->GetAdjacencies().size());
+    if (id < corners.size())
+      for (const CPoint<int32_t>& point : corners[id])
+      {
+        // A point the border table does not hold has no border there (-1).
+        const SBorderCell* cell = borders != nullptr ? borders->FindCell(point.x, point.y) : nullptr;
+        layout.items.push_back(cell != nullptr ? static_cast<int32_t>(cell - borders->GetCells().data()) : -1);
+      }
+  }
+  layout.first[entries.size()] = static_cast<int32_t>(layout.items.size());
+}
+
 void CViewsTextureManager::UpdateAdjacencyTexture()
 {
   if (m_AdjacencyTexture == nullptr || m_ProvinceManager == nullptr)
@@ -340,8 +380,15 @@ void CViewsTextureManager::UpdateAdjacencyTexture()
     return;
   auto texel = [&texels](int32_t n) -> uint32_t& { return texels.Texel(n % ADJACENCY_SIDE, n / ADJACENCY_SIDE); };
   const std::vector<CProvinceGraphics*>& entries = m_ProvinceManager->GetEntries();
-  const auto& corners = m_ProvinceManager->GetCornerLists();
   CBorderManager* borders = m_ProvinceManager->GetBorderManager();
+  // The neighbours and corner cells of every province are read once and kept: the map's adjacencies and corner
+  // lists do not change while it is shown, and chasing them through every entry cost most of a refresh.
+  const SAdjacencyLayout& layout = m_AdjacencyLayout;
+  if (!layout.built || layout.entryCount != entries.size() ||
+      layout.cornerListCount != std::as_const(*m_ProvinceManager).GetCornerLists().size() ||
+      layout.borders != borders || layout.cellCount != (borders != nullptr ? borders->GetCells().size() : 0))
+    BuildAdjacencyLayout();
+  const SBorderCell* cells = borders != nullptr ? borders->GetCells().data() : nullptr;
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   constexpr int32_t CAPACITY = ADJACENCY_SIDE * ADJACENCY_SIDE / TEXELS_PER_PROVINCE;
   const auto count = static_cast<int32_t>(std::min<size_t>(entries.size(), CAPACITY));
@@ -351,16 +398,27 @@ void CViewsTextureManager::UpdateAdjacencyTexture()
     KLOG(LOG_ERROR) << "The map has more provinces than the adjacency texture holds: ids from " << count
                     << " on have no borders." << std::endl;
   }
-  // Every province's controller read once, as the neighbours ask for them many times over.
+  // Every province's controller read once, as the neighbours ask for them many times over; the provinces lie
+  // apart in memory, so each is asked for a few reads ahead.
+  constexpr size_t AHEAD = 8;
+  const auto controllersOf = [](const auto& provinces, std::vector<int32_t>& out)
+  {
+    out.assign(provinces.size(), 0);
+    for (size_t i = 0; i < provinces.size(); ++i)
+    {
+      if (i + AHEAD < provinces.size() && provinces[i + AHEAD] != nullptr)
+        __builtin_prefetch(provinces[i + AHEAD]);
+      if (provinces[i] != nullptr)
+        out[i] = provinces[i]->GetController().GetIndex();
+    }
+  };
   std::vector<int32_t> controllers;
   if (state != nullptr)
   {
-    const std::vector<CProvince*>& provinces = state->GetProvinces();
-    controllers.resize(provinces.size(), 0);
-    for (size_t i = 0; i < provinces.size(); ++i)
-      if (provinces[i] != nullptr)
-        controllers[i] = provinces[i]->GetController().GetIndex();
+    controllersOf(state->GetProvinces(), controllers);
   }
+  std::vector<int32_t> own;
+  controllersOf(layout.provinces, own);
   const auto controllerOf = [&controllers](int32_t id)
   { return id >= 0 && static_cast<size_t>(id) < controllers.size() ? controllers[static_cast<size_t>(id)] : 0; };
   int32_t n = 0;
@@ -370,42 +428,31 @@ void CViewsTextureManager::UpdateAdjacencyTexture()
     const int32_t end = begin + TEXELS_PER_PROVINCE;
     for (; n < begin; ++n)
       texel(n) = 0;
-    const CProvinceGraphics* entry = entries[static_cast<size_t>(id)];
-    const CProvinceTemplate* provinceTemplate = entry != nullptr ? entry->GetTemplate() : nullptr;
-    const CProvince* province = entry != nullptr ? entry->GetProvince() : nullptr;
-    if (provinceTemplate == nullptr)
+    const auto index = static_cast<size_t>(id);
+    if (layout.hasTemplate[index] == 0)
       continue;
-    const int32_t controller = province != nullptr ? province->GetController().GetIndex() : 0;
+    const int32_t controller = own[index];
     // A province's block holds 14 texels: what does not fit is left out (and named once) rather than written
     // into the next province's block.
-    bool spilled = false;
-    auto put = [&](uint32_t value)
+    const int32_t first = layout.first[index];
+    const int32_t last = layout.first[index + 1];
+    const int32_t corners = first + layout.adjacencyCounts[index];
+    const bool spilled = last - first > TEXELS_PER_PROVINCE;
+    for (int32_t k = first; k < last && n < end; ++k)
     {
-      if (n >= end)
+      const int32_t item = layout.items[static_cast<size_t>(k)];
+      if (k < corners)
+        texel(n++) = controllerOf(item) == controller ? 0x000000FFu : 0x400000FFu;
+      else if (item < 0 || cells == nullptr)
+        texel(n++) = 0;
+      else
       {
-        spilled = true;
-        return;
+        const SBorderCell& cell = cells[item];
+        texel(n++) = static_cast<uint32_t>(cell.border * 8 % 256) << 24 |
+                     static_cast<uint32_t>(cell.country * 8 % 256) << 16 |
+                     static_cast<uint32_t>(cell.corner * 8 % 256) << 8;
       }
-      texel(n++) = value;
-    };
-    for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-    {
-      const int32_t other = controllerOf(adjacency.neighbour);
-      put(other == controller ? 0x000000FFu : 0x400000FFu);
     }
-    if (static_cast<size_t>(id) < corners.size())
-      for (const CPoint<int32_t>& point : corners[static_cast<size_t>(id)])
-      {
-        // A point the border table does not hold has no border there.
-        const SBorderCell* cell = borders != nullptr ? borders->FindCell(point.x, point.y) : nullptr;
-        if (cell == nullptr)
-        {
-          put(0);
-          continue;
-        }
-        put(static_cast<uint32_t>(cell->border * 8 % 256) << 24 | static_cast<uint32_t>(cell->country * 8 % 256) << 16 |
-            static_cast<uint32_t>(cell->corner * 8 % 256) << 8);
-      }
     if (spilled && std::find(m_WarnedSpills.begin(), m_WarnedSpills.end(), id) == m_WarnedSpills.end())
     {
       m_WarnedSpills.push_back(id);

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+class CBorderManager;
 class CMap;
+class CProvince;
 class CProvinceGraphics;
 class CProvinceManager;
 class CTorGraphics;
@@ -57,8 +59,26 @@ public:
   void UpdateWaterTextures();
   void UpdateFogOfWar();
   void UpdateAdjacencyTexture();
+  // The provinces' neighbours and corner cells are read again on the next adjacency update.
+  void ForgetAdjacencyLayout() { m_AdjacencyLayout.built = false; }
 
 private:
+  // Per province id, the neighbours (their ids) and then the corners (their cells in the border table, -1 for a
+  // point it does not hold), and what the layout was read from.
+  struct SAdjacencyLayout
+  {
+    bool built = false;
+    size_t entryCount = 0;
+    size_t cornerListCount = 0;
+    const CBorderManager* borders = nullptr;
+    size_t cellCount = 0;
+    std::vector<const CProvince*> provinces;
+    std::vector<uint8_t> hasTemplate;
+    std::vector<int32_t> first;
+    std::vector<int32_t> adjacencyCounts;
+    std::vector<int32_t> items;
+  };
+  void BuildAdjacencyLayout();
   // A texel of the map-mode colour after the selection rule, in A8R8G8B8.
   static uint32_t SelectedColour(uint32_t colour, bool selected, int32_t mode);
   bool IsSeenWithoutFog() const;
@@ -86,4 +106,5 @@ private:
   std::vector<int32_t> m_SeaIds;
   // The two colour textures' texels of the last refresh, by id.
   std::array<std::vector<uint32_t>, 2> m_Texels;
+  SAdjacencyLayout m_AdjacencyLayout;
 };
