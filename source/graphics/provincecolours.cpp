@@ -666,6 +666,39 @@ void CProvinceManager::ColorAirMissionAreas()
   ForEachEntry(m_Entries, [](CProvinceGraphics& entry) { SetBoth(entry, 0x80808080u); });
 }
 
+void CProvinceManager::ColorAirOrderRange(const CUnit& unit, const COrder& order)
+{
+  // The reachable provinces' colours, their components lifted by 0.2 as they are painted.
+  constexpr std::array<float, 3> NEUTRAL = {0.4f, 0.4f, 0.4f};
+  constexpr std::array<float, 3> ENEMY = {0.7f, 0.4f, 0.4f};
+  constexpr std::array<float, 3> FRIENDLY = {0.4f, 0.7f, 0.4f};
+  const uint32_t targetColour = Argb(0.5f, 0.8f, 0.8f);
+  const uint32_t invalidTarget = Argb(1.0f, 0.0f, 0.0f);
+  const CCountryTag country = unit.GetOwner();
+  const auto paint = [&](CProvinceGraphics& entry)
+  {
+    const CProvince* province = entry.GetProvince();
+    if (province == nullptr || !order.IsMissionTarget(province))
+    {
+      SetBoth(entry, 0);
+      return;
+    }
+    const SProvinceView view = ViewOf(entry);
+    std::array<float, 3> colour = NEUTRAL;
+    const CCountry* controller = CountryOf(view.controller);
+    if (!view.land || view.controller == country)
+      colour = FRIENDLY;
+    else if (controller != nullptr && controller->IsAtWarWith(country))
+      colour = ENEMY;
+    SetBoth(entry, Argb(colour[0] + 0.2f, colour[1] + 0.2f, colour[2] + 0.2f));
+  };
+  ForEachEntry(m_Entries, paint);
+  // An order keeps one target province, which stands for its list of targets.
+  if (const CProvince* target = order.GetProvince(); target != nullptr)
+    if (CProvinceGraphics* entry = Get(target->GetId()); entry != nullptr && entry->GetProvince() == target)
+      SetBoth(*entry, order.IsMissionTarget(target) ? targetColour : invalidTarget);
+}
+
 // The in-game screen keeps no province conditions yet: the list is always empty and the colours stay.
 void CProvinceManager::ColorByConditions() {}
 

@@ -30,6 +30,8 @@ class CCountryTag;
 class CBorderManager;
 class CViewsTextureManager;
 class CClock;
+class COrder;
+class CUnit;
 class CFont;
 class CLight;
 class CMap;
@@ -244,6 +246,9 @@ public:
   void ColorPlayerControlled();
   void ColorOwnedBy(int32_t countryIndex);
   void ColorAirMissionAreas();
+  // The provinces the order reaches (its mission-target test) in the colour of their controller's stance to the
+  // unit's country, the rest blank; the order's target in the target colour, or red when it is out of reach.
+  void ColorAirOrderRange(const CUnit& unit, const COrder& order);
   // Nothing changes while the in-game screen holds no province conditions.
   void ColorByConditions();
   void ColorBaseValue();

@@ -13,11 +13,14 @@
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "orders/order.h"
 #include "unit/unit.h"
+#include "diplomacy/war.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -474,4 +477,67 @@ TEST_F(ProvinceColoursTest, RefreshProvincesRectangles)
   m_World->RefreshProvinces(3, {m_Land});
   EXPECT_TRUE(labels.front()->Enabled);
   EXPECT_FALSE(m_Map->GetTemplate(m_Land)->IsFogged()) << "the player knows every province";
+}
+
+namespace
+{
+// An air order that reaches the provinces it is given.
+class CReachOrder : public CStandInOrder
+{
+public:
+  CReachOrder(CUnit* unit, CProvince* target, std::vector<const CProvince*> reach)
+    : CStandInOrder(unit, target, 0), m_Reach(std::move(reach))
+  {
+  }
+  bool IsMissionTarget(const CProvince* province) const override
+  {
+    return std::find(m_Reach.begin(), m_Reach.end(), province) != m_Reach.end();
+  }
+
+private:
+  std::vector<const CProvince*> m_Reach;
+};
+} // namespace
+
+// An air order's range: what it reaches by the controller's stance to the unit's country (the sea and its own
+// land friendly, an enemy's land red, the rest neutral, each lifted by 0.2), blank out of reach; its target in
+// the target colour while in reach, red beyond it.
+TEST_F(ProvinceColoursTest, AirOrderRangeByStanceAndTarget)
+{
+  int32_t other = 0;
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetTemplate()->IsLand() &&
+        entry->GetProvinceId() != m_Land)
+      other = entry->GetProvinceId();
+  ASSERT_NE(other, 0);
+  CStrengthUnit unit(m_West, 1, 1, 0);
+  Hold(m_Land, m_West, m_West);
+  Hold(other, m_East, m_East);
+  CWar war;
+  struct SCase
+  {
+    const char* name;
+    bool atWar;
+    uint32_t other;
+  };
+  for (const SCase& c : {SCase{"at peace", false, Argb(0.6f, 0.6f, 0.6f)}, SCase{"at war", true, Argb(0.9f, 0.6f, 0.6f)}})
+  {
+    SCOPED_TRACE(c.name);
+    CountryOf(m_East).GetRelation(m_West).SetWar(c.atWar ? &war : nullptr);
+    CReachOrder order(&unit, nullptr, {&Province(m_Land), &Province(m_Sea), &Province(other)});
+    m_World->ColorAirOrderRange(unit, order);
+    EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.6f, 0.9f, 0.6f));
+    EXPECT_EQ(Entry(m_Sea).GetSecondColor(), Argb(0.6f, 0.9f, 0.6f));
+    EXPECT_EQ(Entry(other).GetMapColor(), c.other);
+    EXPECT_EQ(Entry(other).GetSecondColor(), c.other);
+  }
+  CountryOf(m_East).GetRelation(m_West).SetWar(nullptr);
+
+  CReachOrder inReach(&unit, &Province(other), {&Province(other)});
+  m_World->ColorAirOrderRange(unit, inReach);
+  EXPECT_EQ(Entry(other).GetMapColor(), Argb(0.5f, 0.8f, 0.8f));
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), 0u) << "out of reach";
+  CReachOrder beyond(&unit, &Province(other), {&Province(m_Land)});
+  m_World->ColorAirOrderRange(unit, beyond);
+  EXPECT_EQ(Entry(other).GetSecondColor(), Argb(1, 0, 0));
 }
