@@ -15,6 +15,7 @@
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "gfx/color.h"
+#include "scene/graphicalobject.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/terrain.h"
@@ -755,6 +756,20 @@ void CProvinceManager::ColorNuclearShare()
                              : primary);
   };
   ForEachEntry(m_Entries, paint);
+}
+
+void CProvinceManager::InvalidateProvinceObjects()
+{
+  for (CProvinceGraphics* entry : m_Entries)
+    if (entry != nullptr && entry->GetSupplyDepotModel() != nullptr)
+      entry->GetSupplyDepotModel()->Hide();
+}
+
+void CProvinceManager::ShowSupplyDepotModels()
+{
+  for (CProvinceGraphics* entry : m_Entries)
+    if (entry != nullptr && entry->GetSupplyDepotModel() != nullptr)
+      entry->GetSupplyDepotModel()->Show();
 }
 
 std::deque<CBorderManager::SDirtyRect> CProvinceManager::DirtyRectangles(const std::vector<int32_t>& ids,

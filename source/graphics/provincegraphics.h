@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CGraphicalObject;
 class CProvince;
 class CProvinceTemplate;
 
@@ -33,6 +34,10 @@ public:
   // Spreads the entries' periodic work over fifteen updates.
   int32_t GetUpdateCounter() const { return m_UpdateCounter; }
 
+  // The province's "supply_depot" model, which its layer's scene owns; null while it has none.
+  CGraphicalObject* GetSupplyDepotModel() const { return m_SupplyDepotModel; }
+  void SetSupplyDepotModel(CGraphicalObject* model) { m_SupplyDepotModel = model; }
+
   // The frame's work of the province's models and icons; nothing until they are built.
   void Update() { m_Changed = 0; }
 
@@ -47,5 +52,6 @@ private:
   CProvinceTemplate* m_Template;
   CProvince* m_Province;
   CProvinceCollisionObject* m_Object;
+  CGraphicalObject* m_SupplyDepotModel = nullptr;
   int32_t m_UpdateCounter;
 };

@@ -253,6 +253,9 @@ public:
   void ColorByConditions();
   void ColorBaseValue();
   void ColorNuclearShare();
+  // The map modes hide every entry's supply-depot model, and the two supply modes show them.
+  void InvalidateProvinceObjects();
+  void ShowSupplyDepotModels();
   // The province's hidden flags and labels after provinces changed: bit 0 the borders and the map's textures,
   // bit 1 the fog flags. Ids end at a -1; a first id of -1 means every province changed.
   void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);

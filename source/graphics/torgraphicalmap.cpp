@@ -124,7 +124,14 @@ bool CTorGraphicalMap::ColorForMode(int32_t mode)
 
 void CTorGraphicalMap::ShowMapMode(int32_t mode)
 {
+  // The supply modes show the depots; every other mode hides them, mode 7 only after its colouring.
+  if (mode == 4 || mode == 19)
+    m_ProvinceManager->ShowSupplyDepotModels();
+  else if (mode != 7)
+    m_ProvinceManager->InvalidateProvinceObjects();
   ColorForMode(mode);
+  if (mode == 7)
+    m_ProvinceManager->InvalidateProvinceObjects();
   m_ShownMapMode = mode;
   RefreshMapColors(false);
 }

@@ -10,6 +10,7 @@
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "scene/3dobject.h"
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -540,4 +541,33 @@ TEST_F(ProvinceColoursTest, AirOrderRangeByStanceAndTarget)
   CReachOrder beyond(&unit, &Province(other), {&Province(m_Land)});
   m_World->ColorAirOrderRange(unit, beyond);
   EXPECT_EQ(Entry(other).GetSecondColor(), Argb(1, 0, 0));
+}
+
+// The map modes hide the supply depots; the two supply modes show them again.
+TEST_F(ProvinceColoursTest, MapModesHideTheSupplyDepotsButTheSupplyModes)
+{
+  m_World.reset();
+  ReadMapGfx();
+  CTorGraphicalMap graphical(m_Graphics.get(), m_Map);
+  CProvinceManager& provinces = graphical.GetProvinceManager();
+  C3dObject depots[2];
+  provinces.Get(m_Sea)->SetSupplyDepotModel(&depots[0]);
+  provinces.Get(m_Land)->SetSupplyDepotModel(&depots[1]);
+  struct SCase
+  {
+    void (CTorGraphicalMap::*show)();
+    bool shown;
+  };
+  for (const SCase& c : {SCase{&CTorGraphicalMap::ShowMapMode4, true}, SCase{&CTorGraphicalMap::ShowMapMode1, false},
+                         SCase{&CTorGraphicalMap::ShowMapMode19, true}, SCase{&CTorGraphicalMap::ShowMapMode7, false},
+                         SCase{&CTorGraphicalMap::ShowMapMode0, false}})
+  {
+    for (C3dObject& depot : depots)
+      c.shown ? depot.Hide() : depot.Show();
+    (graphical.*c.show)();
+    for (const C3dObject& depot : depots)
+      EXPECT_EQ(depot.IsVisible(), c.shown);
+  }
+  provinces.Get(m_Sea)->SetSupplyDepotModel(nullptr);
+  provinces.Get(m_Land)->SetSupplyDepotModel(nullptr);
 }
