@@ -3,7 +3,8 @@
 // recomputes the visible set and places every province's objects again (goal 0.5 ms), and with a still camera.
 // Then the whole frame as the front end draws it (the visible set, the map pass and the map's layers) on OpenGL
 // (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end: the sample world at height 330
-// (goal 6 ms), the large world at 330 and 1000 (goals 15 and 35 ms).
+// (goal 6 ms), the large world at 330 and 1000 (goals 15 and 35 ms), and close up at 60, where the trees are drawn
+// (held to the goal at 330).
 #include "benchgl.h"
 #include "benchgraphicalmap.h"
 
@@ -90,6 +91,9 @@ BENCHMARK(BM_MapFrameSample330)->Unit(benchmark::kMillisecond)->Iterations(60)->
 
 void BM_MapFrameLarge330(benchmark::State& state) { MapFrame(state, true, 330.0f); }
 BENCHMARK(BM_MapFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+void BM_MapFrameLarge60(benchmark::State& state) { MapFrame(state, true, 60.0f); }
+BENCHMARK(BM_MapFrameLarge60)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 void BM_MapFrameLarge1000(benchmark::State& state) { MapFrame(state, true, 1000.0f); }
 BENCHMARK(BM_MapFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

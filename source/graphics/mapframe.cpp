@@ -16,6 +16,7 @@
 
 namespace
 {
+constexpr uint32_t BIT_TREES = 0x1;
 constexpr uint32_t BIT_BORDERS = 0x2;
 constexpr uint32_t BIT_LABELS = 0x8;
 constexpr uint32_t BIT_COUNTERS = 0x10;
@@ -86,6 +87,11 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     m_BeachManager->DrawWaves(*this, camera, view, m_VisibleQuads);
   if ((mask & BIT_WATER_BORDERS) != 0 && m_BorderManager != nullptr)
     DrawWaterBorders();
+  if ((mask & BIT_TREES) != 0 && close)
+  {
+    FillTreeBatches();
+    RenderTrees();
+  }
 
   // The map's name sets: the selector says which one the graphical map draws; the sets themselves come with the
   // map names.

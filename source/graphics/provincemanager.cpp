@@ -128,6 +128,8 @@ CProvinceManager::~CProvinceManager()
     release(handle);
   for (int32_t handle : m_BorderTextures)
     release(handle);
+  for (int32_t handle : m_TreeTextures)
+    release(handle);
   release(m_SeaNormalTexture);
   release(m_OverlayTexture);
   for (int32_t handle : {m_BaseTexture, m_ColorMap, m_PoliticalColorMap, m_StripesTexture, m_SheetBumpTexture,
@@ -271,6 +273,7 @@ void CProvinceManager::OnResetDevice()
   // The files stay on disc through a reset.
   for (int32_t k = 0; k < m_QuadCount; ++k)
     LoadQuadTexture(k);
+  CreateTreeBatches();
   m_LastCameraHeight = 0.0f;
 }
 
@@ -646,6 +649,7 @@ void CProvinceManager::CreateWorld(CFont*)
   LogMemory("[RAM usage] DeleteInitData() [", cleanup);
   LogMemory("[RAM usage] TorMapCache memory usage after cleanup [", cacheGrowth - cleanup);
   LogMemory("Used RAM after World is created [", MemoryKilobytes());
+  CreateTrees();
 }
 
 void CProvinceManager::AddShoreWaves(const CPoint<int32_t>& pixel, int32_t quad)

@@ -373,6 +373,37 @@ public:
   // The near water's time for a timer reading in seconds: minus the reading, kept within -100 and 0.
   static float WaterTime(double seconds);
   void SetView(CRenderView* view) { m_View = view; }
+
+  // The forests of the visible quads, one batch a quad: the batches' vertex buffers hold 16 × the batch size
+  // vertices (four a tree), grouped by tree texture.
+  struct STreeBatch
+  {
+    int32_t quad = -1;
+    std::vector<int32_t> starts;
+    std::vector<int32_t> counts;
+  };
+  static constexpr int32_t TREE_BATCH_COUNT = 32;
+  static constexpr int32_t TREE_BATCH_SIZE = 64;
+  static constexpr int32_t TREE_VERTEX_STRIDE = 20;
+  // The pixels between two places a tree may stand on, each way.
+  static constexpr int32_t TREE_SPACING = 3;
+  // The tree pass's alpha (0 to 255) at the camera height for the map's tree value; 0 when no tree is drawn.
+  static int32_t TreeAlpha(float height, int32_t treeValue);
+  // The map's tree kinds' textures (-1 for a kind without one) and the batches, when a tree kind is planted.
+  void CreateTrees();
+  bool HaveTrees() const { return m_TreesExist; }
+  const std::vector<int32_t>& GetTreeTextures() const { return m_TreeTextures; }
+  const std::vector<STreeBatch>& GetTreeBatches() const { return m_TreeBatches; }
+  const CPrimitivesContainer& GetTreeBuffer(int32_t batch) const { return m_TreeBuffers[static_cast<size_t>(batch)]; }
+  void CreateTreeBatches();
+  void ReleaseTreeBatches();
+  // Gives each visible quad with trees a batch: a free one first, then one whose quad left the view; a quad
+  // keeps its batch while it stays in view.
+  void FillTreeBatches();
+  // The quad's trees, four vertices each, grouped by tree kind: where a tree kind grows, one tree stands on a
+  // spot of the TREE_SPACING grid when the spot's hash falls under the palette index's density.
+  std::vector<std::vector<float>> PlantTrees(int32_t quad) const;
+  void RenderTrees();
   // The frame's map for the camera and view: the terrain and beach passes, province borders below the map's
   // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
   // under the settings' visible layers and the camera height.
@@ -526,4 +557,12 @@ private:
   int32_t m_DroppedCornerTriangles = 0;
   bool m_WavesEnabled = true;
   std::unique_ptr<CBeachManager> m_BeachManager;
+  std::vector<int32_t> m_TreeTextures;
+  std::vector<STreeBatch> m_TreeBatches;
+  std::unique_ptr<CPrimitivesContainer[]> m_TreeBuffers;
+  CPrimitivesContainer m_TreeIndices{true};
+  bool m_TreesExist = false;
+  // Per quad, 1 once it was found to hold no tree.
+  std::vector<uint8_t> m_TreelessQuads;
+  D3DXHANDLE m_TechTree = nullptr;
 };

@@ -276,5 +276,6 @@ void CProvinceManager::OnLostDevice()
   if (m_WaterEffect != nullptr)
     for (const char* name : {"FOWTex", "color0", "color1"})
       m_WaterEffect->SetTexture(name, nullptr);
+  ReleaseTreeBatches();
   ReleaseQuadTextures();
 }

@@ -182,6 +182,7 @@ void CProvinceManager::LookUpHandles()
   m_TechBeachGraphical = technique("BeachShader_Graphical");
   m_TechBeachGeneral = technique("BeachShader_General");
   m_TechBeachGeneralLow = technique("BeachShader_General_Low");
+  m_TechTree = technique("TreeShader");
 
   m_BorderWvp = m_BorderEffect != nullptr ? m_BorderEffect->GetParameterByName(nullptr, "WorldViewProjectionMatrix") : nullptr;
   m_TechWaterBorder = m_BorderEffect != nullptr ? m_BorderEffect->GetTechniqueByName("WaterBorderShader") : nullptr;

@@ -906,6 +906,37 @@ int WriteTerrain(const std::filesystem::path& data)
     for (uint32_t x = 0; x < 64; ++x)
       normals.At(x, y) = 0xFF000000 | (0x80 + Hash(x / 4, y / 4, 31) % 16) << 16 | 0x80 << 8 | 0xFF;
   save("sea_normal.dds", dds(normals));
+
+  // The tree kinds of map/trees.txt, 32 x 64 with a clear background: a round oak, a pointed pine and a palm,
+  // each on a brown trunk.
+  const auto tree = [](uint32_t leaves, int shape)
+  {
+    SPicture picture(32, 64, 0x00000000);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+      {
+        const float dx = static_cast<float>(x) - 15.5f;
+        const float up = 63.0f - static_cast<float>(y);
+        bool crown = false;
+        if (shape == 0)
+          crown = dx * dx + (up - 38.0f) * (up - 38.0f) < 15.0f * 15.0f;
+        else if (shape == 1)
+          crown = up > 12.0f && std::abs(dx) < (62.0f - up) * 0.32f;
+        else
+          crown = up > 40.0f && std::abs(up - 50.0f - std::abs(dx) * 0.35f) < 4.0f + (15.0f - std::abs(dx)) * 0.2f;
+        const bool trunk = std::abs(dx) < (shape == 2 ? 1.5f : 2.5f) && up < (shape == 2 ? 50.0f : 26.0f);
+        const uint32_t grain = Hash(x, y, 41 + static_cast<uint32_t>(shape)) % 24;
+        if (crown)
+          picture.At(x, y) = 0xFF000000 | (((leaves >> 16) & 0xFF) - grain / 2) << 16 |
+                             (((leaves >> 8) & 0xFF) - grain) << 8 | ((leaves & 0xFF) - grain / 2);
+        else if (trunk)
+          picture.At(x, y) = 0xFF000000 | (90 - grain / 2) << 16 | (60 - grain / 2) << 8 | 30;
+      }
+    return picture;
+  };
+  save("oak.dds", dds(tree(0x3C8C32, 0)));
+  save("pine.dds", dds(tree(0x28643C, 1)));
+  save("palm.dds", dds(tree(0x50A03C, 2)));
   return saved ? 0 : 1;
 }
 

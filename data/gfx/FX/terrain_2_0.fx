@@ -23,6 +23,7 @@ uniform float TerrainIndexOffsetX = 0.0;
 uniform float TerrainIndexOffsetY = 0.0;
 uniform float TerrainIndexSizeX = 1.0;
 uniform float TerrainIndexSizeY = 1.0;
+uniform float vAlpha = 1.0;
 uniform sampler2D tex0;
 uniform sampler2D tex1;
 uniform sampler2D tex2;
@@ -68,6 +69,16 @@ vec4 EdgeVS()
   v_Map = (AbsoluteWorldMatrix * local).xz;
   v_Id = vec2(0.0);
   v_Colour = a_Diffuse;
+  return ProjectionMatrix * (ViewMatrix * (WorldMatrix * local));
+}
+
+// Tree vertices: a standing quad from the quad's centre (y up), its texture coordinates.
+vec4 TreeVS()
+{
+  vec4 local = vec4(a_Position.xyz, 1.0);
+  v_Map = (AbsoluteWorldMatrix * local).xz;
+  v_Id = a_TexCoord0.xy;
+  v_Colour = vec4(1.0);
   return ProjectionMatrix * (ViewMatrix * (WorldMatrix * local));
 }
 #endif
@@ -131,6 +142,15 @@ vec4 BorderPS()
   return vec4(0.0, 0.0, 0.0, ramp * shown);
 }
 
+// The tree's texture, its clear texels dropped so that the trees behind show, faded by vAlpha.
+vec4 TreePS()
+{
+  vec4 texel = texture(tex0, v_Id);
+  if (texel.a < 0.5)
+    discard;
+  return vec4(texel.rgb * Light(), texel.a * vAlpha);
+}
+
 vec4 BeachGraphicalPS() { return vec4(Terrain() * texture(tex4, MapUV()).rgb, v_Colour.a); }
 vec4 BeachGeneralPS() { return vec4(ProvinceColour(tex2).rgb * texture(tex4, MapUV()).rgb, v_Colour.a); }
 #endif
@@ -168,4 +188,9 @@ technique BeachShader_General
 technique BeachShader_General_Low
 {
   pass p0 { vertex = EdgeVS; pixel = BeachGeneralPS; }
+}
+
+technique TreeShader
+{
+  pass p0 { vertex = TreeVS; pixel = TreePS; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; }
 }

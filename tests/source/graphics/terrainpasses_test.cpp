@@ -338,3 +338,90 @@ TEST_F(TerrainPassesTest, MissingTexturesLeaveTheirStagesEmpty)
   EXPECT_EQ(lines[0], "SetTexture(#terrain, tex0, null)");
   EXPECT_GT(lines.size(), 1u);
 }
+
+// Full below 0.3 T, then fading to trunc(0.125 × 255) at T, and nothing above it.
+TEST(TreeAlphaTest, TheTreesFadeWithTheCameraHeight)
+{
+  struct SCase
+  {
+    float height;
+    int32_t treeValue;
+    int32_t alpha;
+  };
+  const SCase cases[] = {{10.0f, 400, 255},  {120.0f, 400, 255}, {121.0f, 400, 254}, {300.0f, 400, 111},
+                         {400.0f, 400, 31},  {401.0f, 400, 0},   {60.0f, 100, 159}};
+  for (const SCase& c : cases)
+    EXPECT_EQ(CProvinceManager::TreeAlpha(c.height, c.treeValue), c.alpha) << c.height << " of " << c.treeValue;
+}
+
+// Close up, the visible quads with trees get a batch each, their trees grouped by tree kind; the pass draws each
+// kind's trees of the visible batches with that kind's texture, six indices a tree from its batch's start; out of
+// view a batch is not drawn, and a lost device frees every batch until they are made again.
+TEST_F(TerrainPassesTest, TheTreePassDrawsTheVisibleQuadsBatchesByKind)
+{
+  CProvinceManager& provinces = Build(60.0f);
+  ASSERT_TRUE(provinces.HaveTrees());
+  ASSERT_EQ(provinces.GetTreeTextures().size(), 3u) << "oak, pine, palm";
+  provinces.SetView(&m_View);
+  provinces.SetCamera(m_Camera.get());
+  m_Camera->SetPosition(40.0f, -15.0f);
+  Place(60.0f);
+  provinces.FillTreeBatches();
+  std::vector<int32_t> filled;
+  for (const CProvinceManager::STreeBatch& batch : provinces.GetTreeBatches())
+    if (batch.quad >= 0)
+    {
+      filled.push_back(batch.quad);
+      EXPECT_TRUE(provinces.GetQuad(batch.quad).Visible);
+      int32_t trees = 0;
+      for (size_t t = 0; t < batch.counts.size(); ++t)
+      {
+        EXPECT_EQ(batch.starts[t] % 4, 0);
+        EXPECT_EQ(batch.counts[t] % 4, 0);
+        trees += batch.counts[t];
+        if (t > 0)
+          EXPECT_EQ(batch.starts[t], batch.starts[t - 1] + batch.counts[t - 1]);
+      }
+      EXPECT_GT(trees, 0) << "a quad without trees keeps no batch";
+    }
+  ASSERT_FALSE(filled.empty());
+
+  const auto draws = [this, &provinces]
+  {
+    m_BackEnd.record->Clear();
+    m_Graphics->GetDevice()->BeginScene();
+    provinces.RenderTrees();
+    m_Graphics->GetDevice()->EndScene();
+    return m_BackEnd.LinesStartingWith({"SetTechnique", "SetTexture(#", "DrawIndexedPrimitive", "SetFloat"});
+  };
+  const std::vector<std::string> lines = draws();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("TreeShader"), std::string::npos) << lines.front();
+  int32_t drawn = 0;
+  int32_t textures = 0;
+  for (const std::string& line : lines)
+  {
+    drawn += line.rfind("DrawIndexedPrimitive", 0) == 0;
+    EXPECT_EQ(line.find("INVALIDCALL"), std::string::npos) << line;
+    textures += line.rfind("SetTexture", 0) == 0 && line.find("tex0") != std::string::npos;
+  }
+  int32_t expected = 0;
+  for (const CProvinceManager::STreeBatch& batch : provinces.GetTreeBatches())
+    for (int32_t count : batch.counts)
+      expected += batch.quad >= 0 && count > 0;
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(textures, 3) << "one texture switch a tree kind";
+
+  m_Camera->SetHeight(401.0f);
+  EXPECT_TRUE(draws().empty()) << "above the map's tree value";
+  m_Camera->SetHeight(60.0f);
+
+  provinces.OnLostDevice();
+  for (const CProvinceManager::STreeBatch& batch : provinces.GetTreeBatches())
+    EXPECT_EQ(batch.quad, -1);
+  EXPECT_EQ(provinces.GetTreeBuffer(0).GetVertexBuffer(), nullptr);
+  provinces.OnResetDevice();
+  EXPECT_EQ(provinces.GetTreeBuffer(0).GetVertexCount(), 16 * CProvinceManager::TREE_BATCH_SIZE);
+  provinces.FillTreeBatches();
+  EXPECT_EQ(Joined(draws()), Joined(lines)) << "the same trees again after the reset";
+}
