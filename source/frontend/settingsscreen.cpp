@@ -10,6 +10,7 @@
 #include "gui/gui.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "ingame/tordialog.h"
 #include "scene/graphics.h"
@@ -452,6 +453,9 @@ void CSettingsScreen::OnApply()
     settings.SetZoomSpeed(zoom->GetValue());
   if (CCheckBox* counters = Box(TAB_VIDEO, "counters_checkbox"))
     options.SetAlwaysCounters(counters->IsChecked());
+  // Every province's map display is rebuilt at once: the borders, the map's textures and the labels.
+  if (CTorGraphicalMap* map = GetTorGraphicalMap())
+    map->RefreshProvinces(3, {-1});
   // The chosen mode is written at once and runs from the next start; one equal to the running mode is no
   // longer pending.
   CGraphicsSettings& graphics = settings.GetGraphics();

@@ -19,6 +19,9 @@
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/viewstexturemanager.h"
+#include "country/country.h"
+#include "map/provincetemplate.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -351,6 +354,48 @@ TEST_F(FrontEndTest, ApplyCopiesTheEditsIntoTheSettingsAndWritesTheFile)
   EXPECT_EQ(settings.GetZoomSpeed(), 1.0f);
   EXPECT_TRUE(VirtualFileSystem::Exists("settings.txt"));
   EXPECT_FALSE(trees->IsChecked()) << "the refresh after Apply shows what was kept";
+}
+
+// Apply rebuilds every province's map display: a neighbour taken by another controller shows as a border in the
+// adjacency texture from then on.
+TEST_F(FrontEndTest, ApplyRebuildsTheMapsProvinceDisplay)
+{
+  const SettingsKeeper keeper;
+  CFrontEnd& frontEnd = StartFrontEnd();
+  CProvinceManager& provinces = frontEnd.GetGraphicalMap()->GetProvinceManager();
+  const CProvinceGraphics* entry = provinces.Get(1);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_GT(entry->GetTemplate()->GetAdjacencyCount(), 0);
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CProvince* neighbour = state->GetProvinces()[static_cast<size_t>(entry->GetTemplate()->GetAdjacencies()[0].neighbour)];
+  ASSERT_NE(neighbour, nullptr);
+  CCountryTag other;
+  for (const CCountry* country : state->GetCountries())
+    if (country != nullptr && country->GetCountryTag() != entry->GetProvince()->GetController())
+      other = country->GetCountryTag();
+  ASSERT_TRUE(other.IsValid());
+  IDirect3DTexture9* adjacency = provinces.GetViewsTextureManager()->GetAdjacencyTexture();
+  ASSERT_NE(adjacency, nullptr);
+  const auto firstNeighbourTexel = [adjacency]
+  {
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(adjacency->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const uint32_t value = static_cast<const uint32_t*>(locked.pBits)[CViewsTextureManager::TEXELS_PER_PROVINCE];
+    adjacency->UnlockRect(0);
+    return value;
+  };
+  const CCountryTag before = neighbour->GetController();
+  neighbour->SetController(entry->GetProvince()->GetController());
+  SClickAccess::Click(MenuButton("settings_button"));
+  auto* screen = dynamic_cast<CFrontendSettingsScreen*>(frontEnd.GetView(CFrontEnd::VIEW_SETTINGS));
+  ASSERT_NE(screen, nullptr);
+  SClickAccess::Click(screen->GetWindow()->GetButton("ApplyButton"));
+  EXPECT_EQ(firstNeighbourTexel(), 0x000000FFu);
+  neighbour->SetController(other);
+  EXPECT_EQ(firstNeighbourTexel(), 0x000000FFu) << "not before Apply";
+  SClickAccess::Click(screen->GetWindow()->GetButton("ApplyButton"));
+  EXPECT_EQ(firstNeighbourTexel(), 0x400000FFu);
+  neighbour->SetController(before);
 }
 
 TEST_F(FrontEndTest, TheVideoTabStepsThroughTheModesAndApplyKeepsADifferentOneForTheNextStart)
