@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -584,6 +585,191 @@ void CNetworkClient::HandleCommand(const uint8_t* data, uint32_t length)
   default:
     SERVER_LOG(LOG_KESTREL_ERROR) << "Dropped command " << command->GetType() << ": in state " << session.GetState()
                                   << " this machine takes none" << std::endl;
+    break;
+  }
+}
+
+namespace
+{
+// Answers of the hosts are taken this long per event; a pass of the search waits this long after its last
+// contact attempt before it retries the addresses that never answered.
+constexpr uint32_t SEARCH_SERVICE_TIMEOUT = 35;
+constexpr double SEARCH_RETRY_SECONDS = 5.0;
+constexpr int32_t SUBNET_HOSTS = 255;
+} // namespace
+
+std::vector<CString> LocalSubnetAddresses(const CString& addressText)
+{
+  std::vector<CString> addresses;
+  const int lastDot = addressText.ReverseFind('.');
+  if (lastDot < 0)
+    return addresses;
+  const CString prefix = addressText.Mid(0, lastDot + 1);
+  for (int32_t host = 1; host <= SUBNET_HOSTS; ++host)
+    addresses.push_back(prefix + CString(host));
+  return addresses;
+}
+
+void CNetworkClient::StartLocalGameSearch()
+{
+  m_Candidates.clear();
+  m_FoundGames.clear();
+  m_SearchReader = CSessionMessageReader();
+  m_ScanIndex = 0;
+  m_Searching = true;
+  const CString& around = m_SearchAddress.IsEmpty() ? GetLocalHostAddressText() : m_SearchAddress;
+  for (const CString& text : LocalSubnetAddresses(around))
+  {
+    SLocalGameCandidate candidate;
+    candidate.text = text;
+    // A text that does not parse stays at address 0 and is never answered.
+    ENetAddress parsed{};
+    if (enet_address_set_host_ip(&parsed, text.GetString().c_str()) == 0)
+      candidate.address = parsed.host;
+    m_Candidates.push_back(candidate);
+  }
+}
+
+void CNetworkClient::StopLocalGameSearch()
+{
+  m_Searching = false;
+  m_SearchStopwatch.reset();
+  ResetSearchPeers(false);
+  Flush();
+}
+
+CNetworkClient::SLocalGameCandidate& CNetworkClient::CandidateOf(uint32_t address)
+{
+  for (SLocalGameCandidate& candidate : m_Candidates)
+    if (candidate.address == address)
+      return candidate;
+  SLocalGameCandidate candidate;
+  candidate.address = address;
+  m_Candidates.push_back(candidate);
+  return m_Candidates.back();
+}
+
+void CNetworkClient::ResetSearchPeers(bool unconnectedOnly)
+{
+  ENetHost* host = GetHost();
+  if (host == nullptr)
+    return;
+  for (size_t slot = 0; slot < host->peerCount; ++slot)
+  {
+    ENetPeer* peer = &host->peers[slot];
+    if (peer == m_ServerPeer || (unconnectedOnly && peer->state == ENET_PEER_STATE_CONNECTED))
+      continue;
+    if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_DISCONNECTING &&
+        peer->state != ENET_PEER_STATE_ZOMBIE)
+      enet_peer_disconnect_now(peer, 0);
+    m_SearchReader.Forget(peer->address.host, peer->address.port);
+    enet_peer_reset(peer);
+  }
+}
+
+const std::vector<CSessionConfiguration>& CNetworkClient::UpdateLocalGameSearch()
+{
+  ENetHost* host = GetHost();
+  if (host == nullptr)
+    return m_FoundGames;
+  if (m_ScanIndex >= m_Candidates.size())
+  {
+    if (m_SearchStopwatch != nullptr && m_SearchStopwatch->GetTime() > SEARCH_RETRY_SECONDS)
+    {
+      SERVER_LOG(LOG_KERNEL_RELEASE) << "Local games: Retry..." << std::endl;
+      ResetSearchPeers(true);
+      m_ScanIndex = 0;
+    }
+  }
+  else
+  {
+    const SLocalGameCandidate& candidate = m_Candidates[m_ScanIndex++];
+    if (candidate.status < SLocalGameCandidate::ASKED && candidate.address != 0)
+    {
+      ENetAddress address{};
+      address.host = candidate.address;
+      address.port = GetPort();
+      if (ENetPeer* peer = enet_host_connect(host, &address, CHANNEL_COUNT, 0))
+        ApplyTimeoutScale(peer);
+      if (m_SearchStopwatch == nullptr)
+        m_SearchStopwatch = StartStopwatch();
+      else
+        m_SearchStopwatch->Reset();
+      m_SearchStopwatch->Start();
+    }
+  }
+  if (!m_Searching)
+    return m_FoundGames;
+
+  int32_t type = 0;
+  ENetEvent event;
+  for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
+  {
+    if (enet_host_service(host, &event, SEARCH_SERVICE_TIMEOUT) <= 0)
+      break;
+    HandleSearchEvent(event, type);
+  }
+  return m_FoundGames;
+}
+
+void CNetworkClient::HandleSearchEvent(_ENetEvent& event, int32_t& type)
+{
+  ENetPeer* peer = event.peer;
+  const uint32_t address = peer->address.host;
+  const uint16_t port = peer->address.port;
+  switch (event.type)
+  {
+  case ENET_EVENT_TYPE_CONNECT:
+    SERVER_LOG(LOG_KERNEL_RELEASE) << "Local games: Found server..." << std::endl;
+    SendPacketTo(peer, MESSAGE_CHANNEL, MakeSessionMessage(SESSION_MESSAGE_GAME_INFO_REQUEST, 0));
+    CandidateOf(address).status = SLocalGameCandidate::ASKED;
+    break;
+  case ENET_EVENT_TYPE_RECEIVE:
+  {
+    SessionMessage message;
+    CString gameName;
+    const CSessionMessageReader::EResult result =
+        event.channelID != MESSAGE_CHANNEL
+            ? CSessionMessageReader::RESULT_DROPPED
+            : m_SearchReader.Read(address, port, event.packet->data, static_cast<uint32_t>(event.packet->dataLength),
+                                  message, gameName);
+    enet_packet_destroy(event.packet);
+    SLocalGameCandidate& candidate = CandidateOf(address);
+    if (result == CSessionMessageReader::RESULT_MESSAGE && message.type == SESSION_MESSAGE_SESSION_TYPE)
+    {
+      SERVER_LOG(LOG_KERNEL_RELEASE) << "Got gametype..." << std::endl;
+      type = message.value;
+    }
+    else if (result == CSessionMessageReader::RESULT_MESSAGE && message.type == SESSION_MESSAGE_GAME_STATUS)
+    {
+      SERVER_LOG(LOG_KERNEL_RELEASE) << "Got gamestatus..." << std::endl;
+      candidate.status = message.value;
+    }
+    else if (result == CSessionMessageReader::RESULT_GAME_NAME && (candidate.status == 1 || candidate.status == 2))
+    {
+      SERVER_LOG(LOG_KERNEL_RELEASE) << "Added game..." << std::endl;
+      const CSessionConfiguration game(GetSession()->GetName(), candidate.text, GetPort(), gameName, address, type,
+                                       SESSION_KIND_CLIENT, candidate.status, CVersion());
+      bool listed = false;
+      for (const CSessionConfiguration& found : m_FoundGames)
+        listed = listed || found.IsSameGame(game);
+      if (!listed)
+        m_FoundGames.push_back(game);
+      candidate.status = SLocalGameCandidate::LISTED;
+    }
+    break;
+  }
+  case ENET_EVENT_TYPE_DISCONNECT:
+  {
+    // The host is gone: its game leaves the list, and the next pass contacts its address again. Games are
+    // found by address, so the positions of the others may shift without harm.
+    m_SearchReader.Forget(address, port);
+    CandidateOf(address).status = SLocalGameCandidate::NOT_CONTACTED;
+    std::erase_if(m_FoundGames, [&](const CSessionConfiguration& found)
+                  { return found.GetAddress() == address && found.GetPort() == port; });
+    break;
+  }
+  default:
     break;
   }
 }

@@ -52,6 +52,32 @@ public:
 
   const CString& GetServerName() const { return m_ServerName; }
 
+  // The search for hosted games on the local network: every address of the /24 around the search address,
+  // on the client's port, one contact attempt per update; each host that answers is asked for its game and
+  // listed once it reports status 1 or 2. While it searches, Poll does nothing.
+  void StartLocalGameSearch() override;
+  void StopLocalGameSearch() override;
+  // One step: contacts the next address (after a full pass, retries the silent ones once 5 seconds passed
+  // since the last attempt), then takes the answers that came. The games found so far, in order of finding.
+  const std::vector<CSessionConfiguration>& UpdateLocalGameSearch() override;
+  bool IsSearchingLocalGames() override { return m_Searching; }
+  // The address whose /24 the search sweeps; this machine's own by default.
+  void SetSearchAddress(const CString& addressText) { m_SearchAddress = addressText; }
+
+  struct SLocalGameCandidate
+  {
+    // Not contacted, or contacted and lost.
+    static constexpr int32_t NOT_CONTACTED = -1;
+    static constexpr int32_t ASKED = 0;
+    static constexpr int32_t LISTED = 3;
+
+    uint32_t address = 0;
+    CString text;
+    // NOT_CONTACTED, ASKED, the game status the host reported (1 or 2), or LISTED.
+    int32_t status = NOT_CONTACTED;
+  };
+  const std::vector<SLocalGameCandidate>& GetLocalGameCandidates() const { return m_Candidates; }
+
 private:
   void CreateHost(uint32_t incomingBandwidth, uint32_t outgoingBandwidth);
   // One service call that gives only the server peer's events: any other peer is reset and its packets
@@ -67,6 +93,11 @@ private:
   // Compares the host's version with the own; a different one sets state 14 and logs both.
   void CompareVersion(const CVersion& received);
   bool SendToServer(uint8_t channel, const CByteBlob& bytes);
+  // The candidate of an address, appended (not contacted, no text) when there is none.
+  SLocalGameCandidate& CandidateOf(uint32_t address);
+  void HandleSearchEvent(_ENetEvent& event, int32_t& type);
+  // Disconnects and resets the peer slots; only those not connected when the flag is set.
+  void ResetSearchPeers(bool unconnectedOnly);
 
   CString m_ServerName;
   uint32_t m_ServerAddress = 0;
@@ -81,4 +112,15 @@ private:
   // The connection request went out: the host's commands may come before its answer does.
   bool m_Requested = false;
   bool m_Kicked = false;
+
+  CString m_SearchAddress;
+  std::vector<SLocalGameCandidate> m_Candidates;
+  size_t m_ScanIndex = 0;
+  bool m_Searching = false;
+  CSessionMessageReader m_SearchReader;
+  std::unique_ptr<CClock> m_SearchStopwatch;
 };
+
+// The 255 addresses of the /24 around a dotted address (its text up to the last "." and 1 to 255), as texts;
+// none when the text holds no ".".
+std::vector<CString> LocalSubnetAddresses(const CString& addressText);

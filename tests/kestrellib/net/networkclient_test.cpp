@@ -598,3 +598,160 @@ TEST_F(NetworkClientTest, TheHostAdmitsOrHoldsAJoinerOfARunningGame)
                                                    SESSION_EVENT_JOIN_INFO}));
   a->RemoveObserver(&observer);
 }
+
+TEST(LocalSubnetTest, TheCandidatesAreTheWholeSlash24AroundTheAddress)
+{
+  const std::vector<CString> around = LocalSubnetAddresses("192.168.1.20");
+  ASSERT_EQ(around.size(), 255u);
+  EXPECT_EQ(around.front(), CString("192.168.1.1"));
+  EXPECT_EQ(around.back(), CString("192.168.1.255"));
+  EXPECT_EQ(around[19], CString("192.168.1.20"));
+  // A machine whose name gives no address searches nowhere.
+  EXPECT_TRUE(LocalSubnetAddresses("").empty());
+}
+
+namespace
+{
+// A host on the loopback that the search of a client on its port finds: its game has a name, a type and
+// a status.
+std::unique_ptr<CSession> MakeLocalGameHost(const CString& gameName, int32_t type, int32_t status)
+{
+  return std::make_unique<CSession>(CSessionConfiguration("host", "127.0.0.1", 0, gameName, 0, type,
+                                                          SESSION_KIND_HOST, status, CVersion("test")));
+}
+
+CNetworkClient& SearchOfLoopback(CSession& client)
+{
+  auto* transport = dynamic_cast<CNetworkClient*>(client.GetConnection());
+  EXPECT_NE(transport, nullptr);
+  transport->SetSearchAddress("127.0.0.1");
+  return *transport;
+}
+} // namespace
+
+TEST_F(NetworkClientTest, ALocalGameSearchListsAHostOnceAndDropsItWhenItLeaves)
+{
+  std::unique_ptr<CSession> host = MakeLocalGameHost("Evening game", 6, 1);
+  CSessionThread thread(host.get());
+  std::unique_ptr<CSession> client = MakeClient("scanner", host->GetPort());
+  CNetworkClient& search = SearchOfLoopback(*client);
+
+  EXPECT_EQ(client->StartLocalGameSearch(6), 6);
+  EXPECT_TRUE(client->IsSearchingLocalGames());
+  ASSERT_EQ(search.GetLocalGameCandidates().size(), 255u);
+  std::vector<CSessionConfiguration> found;
+  ASSERT_TRUE(WaitUntil([&] { return !found.empty(); }, [&] { found = client->UpdateLocalGameSearch(); }));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].GetGameName(), CString("Evening game"));
+  EXPECT_EQ(found[0].GetAddressText(), CString("127.0.0.1"));
+  EXPECT_EQ(found[0].GetAddress(), Loopback());
+  EXPECT_EQ(found[0].GetPort(), host->GetPort());
+  EXPECT_EQ(found[0].GetType(), 6);
+  EXPECT_EQ(found[0].GetStatus(), 1);
+  EXPECT_EQ(found[0].GetSessionName(), CString("scanner"));
+  EXPECT_EQ(found[0].GetBasicType(), SESSION_KIND_CLIENT);
+  EXPECT_EQ(search.GetLocalGameCandidates()[0].status, CNetworkClient::SLocalGameCandidate::LISTED);
+
+  // Further steps do not list it again.
+  for (int32_t step = 0; step < 5; ++step)
+    EXPECT_EQ(client->UpdateLocalGameSearch().size(), 1u);
+
+  // The host ends its session: the game leaves the list and its address is contacted again next pass.
+  EXPECT_TRUE(thread.Run([](CSession& session) { session.GetConnection()->Disconnect(0); }));
+  ASSERT_TRUE(WaitUntil([&] { return found.empty(); }, [&] { found = client->UpdateLocalGameSearch(); }));
+  EXPECT_EQ(search.GetLocalGameCandidates()[0].status, CNetworkClient::SLocalGameCandidate::NOT_CONTACTED);
+
+  client->StopLocalGameSearch();
+  EXPECT_FALSE(client->IsSearchingLocalGames());
+}
+
+TEST_F(NetworkClientTest, ALocalGameSearchSkipsGamesThatAreNotUp)
+{
+  std::unique_ptr<CSession> host = MakeLocalGameHost("Closed game", 6, 0);
+  CSessionThread thread(host.get());
+  std::unique_ptr<CSession> client = MakeClient("scanner", host->GetPort());
+  CNetworkClient& search = SearchOfLoopback(*client);
+  client->StartLocalGameSearch(6);
+  ASSERT_TRUE(WaitUntil([&] { return search.GetLocalGameCandidates()[0].status == 0; },
+                        [&] { client->UpdateLocalGameSearch(); }));
+  for (int32_t step = 0; step < 5; ++step)
+    EXPECT_TRUE(client->UpdateLocalGameSearch().empty());
+  EXPECT_EQ(search.GetLocalGameCandidates()[0].status, 0);
+  client->StopLocalGameSearch();
+}
+
+namespace
+{
+// A bare host on the loopback that answers every game-info request twice over in one burst: type, status 1
+// and game name, then status and name again.
+class CFakeLocalGameHost
+{
+public:
+  CFakeLocalGameHost()
+  {
+    ENetAddress address{};
+    address.host = Loopback();
+    m_Host = enet_host_create(&address, 4, CSessionConnection::CHANNEL_COUNT, 0, 0);
+    EXPECT_NE(m_Host, nullptr);
+    ENetAddress bound{};
+    enet_socket_get_address(m_Host->socket, &bound);
+    port = bound.port;
+    m_Thread = std::thread([this] { Loop(); });
+  }
+  ~CFakeLocalGameHost()
+  {
+    m_Stop = true;
+    m_Thread.join();
+    enet_host_destroy(m_Host);
+  }
+  CFakeLocalGameHost(const CFakeLocalGameHost&) = delete;
+  CFakeLocalGameHost& operator=(const CFakeLocalGameHost&) = delete;
+
+  uint16_t port = 0;
+
+private:
+  void Send(ENetPeer* peer, const CByteBlob& bytes)
+  {
+    enet_peer_send(peer, CSessionConnection::MESSAGE_CHANNEL,
+                   enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  void Loop()
+  {
+    ENetEvent event;
+    while (!m_Stop)
+    {
+      if (enet_host_service(m_Host, &event, 5) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+        continue;
+      enet_packet_destroy(event.packet);
+      Send(event.peer, MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, 6));
+      for (int32_t answer = 0; answer < 2; ++answer)
+      {
+        Send(event.peer, MakeSessionMessage(SESSION_MESSAGE_GAME_STATUS, 1));
+        Send(event.peer, MakeGameNamePacket("Dup"));
+      }
+      enet_host_flush(m_Host);
+    }
+  }
+
+  ENetHost* m_Host = nullptr;
+  std::atomic<bool> m_Stop = false;
+  std::thread m_Thread;
+};
+} // namespace
+
+TEST_F(NetworkClientTest, AHostThatAnswersTwiceIsListedOnceWithItsShortName)
+{
+  CFakeLocalGameHost host;
+  std::unique_ptr<CSession> client = MakeClient("scanner", host.port);
+  CNetworkClient& search = SearchOfLoopback(*client);
+  client->StartLocalGameSearch(6);
+  std::vector<CSessionConfiguration> found;
+  ASSERT_TRUE(WaitUntil([&] { return search.GetLocalGameCandidates()[0].status == 3; },
+                        [&] { found = client->UpdateLocalGameSearch(); }));
+  for (int32_t step = 0; step < 3; ++step)
+    found = client->UpdateLocalGameSearch();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].GetGameName(), CString("Dup"));
+  EXPECT_EQ(found[0].GetType(), 6);
+  client->StopLocalGameSearch();
+}
