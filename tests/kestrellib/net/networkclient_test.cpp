@@ -680,69 +680,14 @@ TEST_F(NetworkClientTest, ALocalGameSearchSkipsGamesThatAreNotUp)
   client->StopLocalGameSearch();
 }
 
-namespace
-{
-// A bare host on the loopback that answers every game-info request twice over in one burst: type, status 1
-// and game name, then status and name again.
-class CFakeLocalGameHost
-{
-public:
-  CFakeLocalGameHost()
-  {
-    ENetAddress address{};
-    address.host = Loopback();
-    m_Host = enet_host_create(&address, 4, CSessionConnection::CHANNEL_COUNT, 0, 0);
-    EXPECT_NE(m_Host, nullptr);
-    ENetAddress bound{};
-    enet_socket_get_address(m_Host->socket, &bound);
-    port = bound.port;
-    m_Thread = std::thread([this] { Loop(); });
-  }
-  ~CFakeLocalGameHost()
-  {
-    m_Stop = true;
-    m_Thread.join();
-    enet_host_destroy(m_Host);
-  }
-  CFakeLocalGameHost(const CFakeLocalGameHost&) = delete;
-  CFakeLocalGameHost& operator=(const CFakeLocalGameHost&) = delete;
-
-  uint16_t port = 0;
-
-private:
-  void Send(ENetPeer* peer, const CByteBlob& bytes)
-  {
-    enet_peer_send(peer, CSessionConnection::MESSAGE_CHANNEL,
-                   enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE));
-  }
-  void Loop()
-  {
-    ENetEvent event;
-    while (!m_Stop)
-    {
-      if (enet_host_service(m_Host, &event, 5) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
-        continue;
-      enet_packet_destroy(event.packet);
-      Send(event.peer, MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, 6));
-      for (int32_t answer = 0; answer < 2; ++answer)
-      {
-        Send(event.peer, MakeSessionMessage(SESSION_MESSAGE_GAME_STATUS, 1));
-        Send(event.peer, MakeGameNamePacket("Dup"));
-      }
-      enet_host_flush(m_Host);
-    }
-  }
-
-  ENetHost* m_Host = nullptr;
-  std::atomic<bool> m_Stop = false;
-  std::thread m_Thread;
-};
-} // namespace
-
 TEST_F(NetworkClientTest, AHostThatAnswersTwiceIsListedOnceWithItsShortName)
 {
-  CFakeLocalGameHost host;
-  std::unique_ptr<CSession> client = MakeClient("scanner", host.port);
+  // It answers the game-info request twice over in one burst.
+  const CByteBlob status = MakeSessionMessage(SESSION_MESSAGE_GAME_STATUS, 1);
+  const CByteBlob name = MakeGameNamePacket("Dup");
+  CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, 6), status, name, status, name},
+                 SESSION_MESSAGE_GAME_INFO_REQUEST);
+  std::unique_ptr<CSession> client = MakeClient("scanner", host.GetPort());
   CNetworkClient& search = SearchOfLoopback(*client);
   client->StartLocalGameSearch(6);
   std::vector<CSessionConfiguration> found;

@@ -514,10 +514,12 @@ public:
 };
 // A host made of a plain ENet host on a thread of its own: it answers a connection request with the
 // messages it is given and sends what the test asks, so a client's side can be driven message by message.
+// It may answer another request instead (a game-info request, as a local game search sends).
 class CFakeHost
 {
 public:
-  explicit CFakeHost(std::vector<CByteBlob> joinAnswer) : m_JoinAnswer(std::move(joinAnswer))
+  explicit CFakeHost(std::vector<CByteBlob> joinAnswer, int32_t answeredRequest = SESSION_MESSAGE_CONNECT)
+      : m_JoinAnswer(std::move(joinAnswer)), m_AnsweredRequest(answeredRequest)
   {
     ENetAddress address{};
     address.host = Loopback();
@@ -579,7 +581,7 @@ private:
           std::lock_guard lock(m_Mutex);
           m_Received.push_back({event.channelID, bytes});
         }
-        if (event.channelID == 1 && bytes.size() == 8 && bytes[0] == SESSION_MESSAGE_CONNECT)
+        if (event.channelID == 1 && bytes.size() == 8 && bytes[0] == m_AnsweredRequest)
         {
           m_Client = event.peer;
           for (const CByteBlob& answer : m_JoinAnswer)
@@ -591,6 +593,7 @@ private:
   }
 
   std::vector<CByteBlob> m_JoinAnswer;
+  int32_t m_AnsweredRequest;
   ENetHost* m_Host = nullptr;
   ENetPeer* m_Client = nullptr;
   uint16_t m_Port = 0;
