@@ -1051,6 +1051,47 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
   PlaySaveLoadAndCompare();
 }
 
+// Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
+// surrendered, and the days after the load do not surrender it again.
+TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
+{
+  std::string text;
+  std::string binary;
+  {
+    CHeadlessGame& running = Start();
+    CCurrentGameState& state = running.GetGameState();
+    const CCountryTag dunmere = CCountryTag::Find("DUN");
+    const CCountryTag taker = CCountryTag::Find("LKL");
+    StartWar(taker, dunmere);
+    for (CProvince* province : state.GetProvinces())
+      if (province != nullptr && province->GetOwner() == dunmere)
+        province->ChangeController(taker, state.GetCurrentDate(), true, true, false);
+    const OnActionRecorder onActions({"on_surrender"});
+    ASSERT_TRUE(running.AdvanceDays(3));
+    ASSERT_TRUE(dunmere.GetCountry()->HasSurrendered());
+    ASSERT_EQ(onActions.GetFired().size(), 1u) << "once, though the days after find it beaten still";
+    EXPECT_EQ(onActions.GetFired()[0].scope.country, dunmere);
+    text = SaveBody(false);
+    binary = SaveBody(true);
+  }
+  EXPECT_NE(text.find("surrendered"), std::string::npos);
+
+  CHeadlessGame& loaded = Start();
+  const CCountryTag dunmere = CCountryTag::Find("DUN");
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    EXPECT_TRUE(dunmere.GetCountry()->HasSurrendered());
+  }
+  const OnActionRecorder onActions({"on_surrender"});
+  ASSERT_TRUE(loaded.AdvanceDays(5));
+  EXPECT_EQ(dunmere.GetCountry()->GetSurrenderLevel(), CFixedPoint::One()) << "still beaten";
+  EXPECT_TRUE(onActions.GetFired().empty());
+}
+
 TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWithLandTaxesItsPopulationsPurchases)
 {
   CHeadlessGame& game = Start();
@@ -1110,6 +1151,16 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     report.notes["harvests"] = harvests;
     report.notes["congress"] = std::to_string(game.GetGameState().GetGlobalFlags().IsFlagSet("first_congress"));
     report.notes["AI picks"] = std::to_string(CEventManager::GetInstance()->GetPostedPicks().size());
+    // The daily hook's answer: the countries it marked, and its firings still waiting for their pick.
+    std::string kept;
+    for (CCountry* country : game.GetGameState().GetCountries())
+      if (country->GetFlags().IsFlagSet("first_day_kept"))
+        kept += std::string(country->GetCountryTag().GetTag()) + " ";
+    report.notes["first day kept"] = kept;
+    int32_t waiting = 0;
+    for (const SPendingEventPick& pick : game.GetGameState().GetPendingEventPicks().GetPicks())
+      waiting += pick.event == 1013 ? 1 : 0;
+    report.notes["daily answers waiting"] = std::to_string(waiting);
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -1123,6 +1174,11 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(Note(run.host, "congress"), "1");
   EXPECT_NE(Note(run.host, "AI picks"), "0") << "the host runs the computer countries' AI";
   EXPECT_EQ(Note(run.client, "AI picks"), "0");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "first day kept"), "DUN ") << "the daily hook fired its event";
+    EXPECT_EQ(Note(*report, "daily answers waiting"), "0") << "the host's pick for it ran on both machines";
+  }
   // The game state, every province and every country, each on its own.
   std::vector<std::string> names;
   for (const SObjectChecksum& checksum : run.host.days.at(DAYS))
