@@ -837,22 +837,6 @@ private:
   std::filesystem::path m_Folder;
 };
 
-// The first line where two saves part, with the lines of each; empty when they are equal.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-  if (expected == actual)
-    return {};
-  size_t at = 0;
-  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-    ++at;
-  const size_t begin = expected.rfind('\n', at == 0 ? 0 : at - 1);
-  const size_t from = begin == std::string::npos ? 0 : begin + 1;
-  const auto line = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
-  return "byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + "/" +
-         std::to_string(actual.size()) + ", line " + std::to_string(std::count(expected.begin(), expected.begin() +
-         static_cast<std::ptrdiff_t>(from), '\n') + 1) + ": \"" + line(expected) + "\" became \"" + line(actual) + "\"";
-}
-
 // Relations among the first four countries with land: claims that run out after the first and the second
 // number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
 void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
@@ -958,20 +942,6 @@ protected:
     ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
     DestroyDirectorySettings();
     ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
-  }
-
-  static std::string SaveBody(bool binary)
-  {
-    MemoryWriter writer(binary);
-    writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
-    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
-    return writer.Bytes();
-  }
-
-  static bool LoadBody(const std::string& bytes, bool binary)
-  {
-    std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
-    return CCurrentGameState::GetInstance()->LoadSaveGame(*reader);
   }
 
   // Plays the mounted world, saves after DAYS_BEFORE_THE_SAVE days and goes on; a fresh game loads the save
