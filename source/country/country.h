@@ -595,6 +595,13 @@ public:
   bool HasNavalSuperiority() const;
   // At war with the other, which controls nothing and whose capital this country controls.
   bool CanAnnex(const CCountryTag& other) const;
+  // The provinces this country cedes in a peace with the enemy, in its owned list's order, each with its
+  // receiver recorded on the province: an owned province someone else occupies goes to the enemy when the enemy
+  // holds it, or to the first core holder on the enemy's side when that side holds it; the core holder must be
+  // the enemy or on its side (this country's own cores count for nothing). Empty when they fight no war.
+  std::vector<int32_t> GetPeaceCessions(const CCountryTag& enemy) const;
+  // The other country's provinces this country occupies go back to its control, dated today.
+  void ReturnOccupiedProvinces(const CCountryTag& other);
   // The localised name of the country's tag.
   CString GetName() const;
   // Whether the first fog-of-war entry naming the country lasts beyond today.

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +381,57 @@ TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
   const std::vector<OnActionRecorder::SFired> before = m_OnActions->GetFired();
   Run(*Peace("AAA", "BBB"));
   EXPECT_EQ(m_OnActions->GetFired().size(), before.size()) << "no war between them: nothing happens";
+}
+
+// Either leader may make the white peace: occupied provinces carrying a core of the occupier, or of a country
+// on its side that holds them, change owner first; the other occupations between the sides are handed back.
+TEST_F(PeaceExecutionTest, AWhitePeaceCedesTheOccupiedCoredProvincesAndHandsTheOtherOccupationsBack)
+{
+  for (const auto& [actor, recipient] : {std::pair{"AAA", "BBB"}, std::pair{"BBB", "AAA"}})
+  {
+    SCOPED_TRACE(actor);
+    TearDown();
+    SetUp();
+    // 3: BBB's, held by AAA, which has a core there. 4: BBB's, held by CCC, the first core of the attackers' side
+    // after one of a country outside the war. 5: BBB's, held by AAA, no core of the attackers'.
+    Province(3).AddCore(Tag("AAA"), false);
+    Province(4).AddCore(Tag("EEE"), false);
+    Province(4).AddCore(Tag("CCC"), false);
+    Province(4).SetController(Tag("CCC"));
+    Province(5).SetController(Tag("AAA"));
+    // 1: AAA's, with AAA's own core first, held by DDD on BBB's side for the core holder BBB. 2: AAA's, held by
+    // BBB, no core.
+    Province(1).AddCore(Tag("AAA"), false);
+    Province(1).AddCore(Tag("BBB"), false);
+    Province(1).SetController(Tag("DDD"));
+    Province(2).SetController(Tag("BBB"));
+    Run(*Peace(actor, recipient));
+
+    const std::map<int32_t, const char*> holders = {{1, "BBB"}, {2, "AAA"}, {3, "AAA"}, {4, "CCC"}, {5, "BBB"}};
+    for (const auto& [id, holder] : holders)
+    {
+      EXPECT_EQ(Province(id).GetOwner(), Tag(holder)) << id;
+      EXPECT_EQ(Province(id).GetController(), Tag(holder)) << id;
+    }
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
+    {
+      std::vector<int32_t> held;
+      for (const auto& [id, holder] : holders)
+        if (std::string(holder) == letters)
+          held.push_back(id);
+      for (const bool owned : {true, false})
+      {
+        const CList<int32_t>& list =
+            owned ? Country(letters).GetOwnedProvinces() : Country(letters).GetControlledProvinces();
+        std::vector<int32_t> listed;
+        for (const int32_t id : list)
+          if (holders.count(id) != 0)
+            listed.push_back(id);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, held) << letters << (owned ? " owns" : " controls");
+      }
+    }
+  }
 }
 
 TEST_F(PeaceExecutionTest, DisarmamentTakesTheFirstUnitsOfEachListUpToHalfTheArmies)
