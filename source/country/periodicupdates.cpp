@@ -111,13 +111,15 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
         });
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a
-  // day at an hour of the country's own.
-  if (m_Strategy.IsTheatresDirty())
-    m_Strategy.RebuildTheatres(false);
-  else
+  // day at an hour of the country's own. The null country has none: its strategy is not saved, and a loaded
+  // game would take another branch than the running one.
+  if (m_Tag.IsValid())
   {
     const int32_t hour = ((state.GetCurrentDate().GetHours() - CTorDate::EPOCH_HOURS) % 24 + 24) % 24;
-    m_Strategy.UpdateTheatrePriorities(hour == index % 24);
+    if (m_Strategy.IsTheatresDirty())
+      m_Strategy.RebuildTheatres(false);
+    else
+      m_Strategy.UpdateTheatrePriorities(hour == index % 24);
   }
 
   // A government in exile whose seat the enemy holds sits with its faction's leader.
