@@ -157,6 +157,17 @@ TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
     for (int32_t id = 13; id < 13 + 61; ++id)
       s.AddConquerProvince(id, id);
   };
+  // B01 to B07 antagonized at 10 to 16, then EGT by each delta.
+  const auto sevenAntagonizedThen = [](std::vector<int32_t> deltas) -> Act
+  {
+    return [deltas](CAIStrategy& s)
+    {
+      for (int32_t n = 0; n < 7; ++n)
+        s.AddAntagonize(Tag(B01 + n), 10 + n);
+      for (const int32_t delta : deltas)
+        s.AddAntagonize(Tag(EGT), delta);
+    };
+  };
   struct SCase
   {
     const char* what;
@@ -201,31 +212,12 @@ TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
          s.AddAntagonize(Tag(B01), 20);
        },
        antagonize, "EGT=40 LKL=20 WMA=20 B01=20"},
-      {"an eighth antagonize above the lowest drops the lowest", 0,
-       [](CAIStrategy& s)
-       {
-         for (int32_t n = 0; n < 7; ++n)
-           s.AddAntagonize(Tag(B01 + n), 10 + n);
-         s.AddAntagonize(Tag(EGT), 11);
-       },
-       antagonize, "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 EGT=11"},
-      {"an eighth antagonize below all is left out", 0,
-       [](CAIStrategy& s)
-       {
-         for (int32_t n = 0; n < 7; ++n)
-           s.AddAntagonize(Tag(B01 + n), 10 + n);
-         s.AddAntagonize(Tag(EGT), 9);
-       },
-       antagonize, "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
-      {"a country capped off is forgotten", 0,
-       [](CAIStrategy& s)
-       {
-         for (int32_t n = 0; n < 7; ++n)
-           s.AddAntagonize(Tag(B01 + n), 10 + n);
-         s.AddAntagonize(Tag(EGT), 9);
-         s.AddAntagonize(Tag(EGT), 9);
-       },
-       antagonize, "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"an eighth antagonize above the lowest drops the lowest", 0, sevenAntagonizedThen({11}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 EGT=11"},
+      {"an eighth antagonize below all is left out", 0, sevenAntagonizedThen({9}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"a country capped off is forgotten", 0, sevenAntagonizedThen({9, 9}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
       {"befriend, protect and conquer caps", 0, fill, sizes, "7 6 40"},
       {"a diplomat befriends and protects twice as many", AI_DIPLOMAT, fill, sizes, "14 12 40"},
       {"a militarist conquers 60", AI_MILITARIST, fill, sizes, "7 6 60"},
