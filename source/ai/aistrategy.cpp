@@ -3,11 +3,13 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
 #include "events/decision.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/theatre.h"
+#include "politics/faction.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -541,6 +543,85 @@ void CAIStrategy::UpdateTheatrePriorities(bool full)
   ++m_PriorityUpdates;
   if (full)
     ++m_FullPriorityUpdates;
+}
+
+// --- Wars being prepared ---
+
+void CAIStrategy::PrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited)
+{
+  const CCountry* country = GetCountry();
+  const CCountry* enemy = target.GetCountry();
+  if (target.IsNull() || enemy == nullptr || country == nullptr || enemy->GetNumberOfOwnedProvinces() < 1 ||
+      enemy->GetOverlord() == m_Tag)
+    return;
+  const CFaction* faction = country->GetFaction();
+  if (faction != nullptr && faction->IsValid() && faction == enemy->GetFaction())
+    return;
+  CCountryWarTargetValue* entry = GetWarTarget(target);
+  if (entry == nullptr)
+  {
+    m_WarTargets.push_back(std::make_unique<CCountryWarTargetValue>(target, value, limited, decision));
+    entry = m_WarTargets.back().get();
+    if (country->IsNeighbour(target))
+      m_TheatresDirty = true;
+  }
+  entry->SetValue(value);
+}
+
+void CAIStrategy::CancelPrepareWar(const CCountryTag& target)
+{
+  const auto found = std::find_if(m_WarTargets.begin(), m_WarTargets.end(),
+                                  [&target](const std::unique_ptr<CCountryWarTargetValue>& entry)
+                                  { return entry->GetCountryTag() == target; });
+  if (found == m_WarTargets.end())
+    return;
+  m_WarTargets.erase(found);
+  if (const CCountry* country = GetCountry(); country != nullptr && country->IsNeighbour(target))
+    m_TheatresDirty = true;
+}
+
+CCountryWarTargetValue* CAIStrategy::GetWarTarget(const CCountryTag& target) const
+{
+  for (const std::unique_ptr<CCountryWarTargetValue>& entry : m_WarTargets)
+    if (entry->GetCountryTag() == target)
+      return entry.get();
+  return nullptr;
+}
+
+float CAIStrategy::GetWarScoreWith(const CCountryTag& target) const
+{
+  const CCountryWarTargetValue* entry = GetWarTarget(target);
+  return entry != nullptr ? entry->GetValue() : -1.0f;
+}
+
+bool CAIStrategy::IsPreparingWar() const
+{
+  const CCountry* country = GetCountry();
+  const CFaction* faction = country != nullptr ? country->GetFaction() : nullptr;
+  const bool inFaction = faction != nullptr && faction->IsValid();
+  for (const std::unique_ptr<CCountryWarTargetValue>& entry : m_WarTargets)
+  {
+    const CCountry* enemy = entry->GetCountryTag().GetCountry();
+    if (enemy == nullptr || enemy->GetOverlord() == m_Tag)
+      continue;
+    if (!inFaction || enemy->GetFaction() != faction)
+      return true;
+  }
+  return false;
+}
+
+bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
+{
+  const CCountry* country = GetCountry();
+  const CCountry* enemy = target.GetCountry();
+  if (country == nullptr || enemy == nullptr)
+    return false;
+  if (!(target == m_Tag) &&
+      (country->GetRelation(target).HasWar() || IsRebelTag(target) || IsRebelTag(m_Tag)))
+    return false;
+  if (enemy->GetNumberOfOwnedProvinces() < 1 || enemy->IsGovernmentInExile())
+    return false;
+  return GetWarTarget(target) != nullptr;
 }
 
 // --- Persistence ---

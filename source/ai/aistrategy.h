@@ -274,10 +274,22 @@ public:
   int32_t GetPriorityUpdateCount() const { return m_PriorityUpdates; }
   int32_t GetFullPriorityUpdateCount() const { return m_FullPriorityUpdates; }
 
-  // The war the AI prepares against the country: none until the AI prepares wars; a cancel is recorded.
-  bool IsPreparingWarWith(const CCountryTag&) const { return false; }
-  void CancelPrepareWar() { ++m_PrepareWarCancels; }
-  int32_t GetPrepareWarCancelCount() const { return m_PrepareWarCancels; }
+  // The wars being prepared. Nothing is prepared against no country, a country without provinces, an own
+  // subject or a member of the own faction; a new target makes a neighbour's theatres dirty, a repeated one
+  // only takes the new value.
+  void PrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited);
+  void PrepareWar(const CCountryTag& target, float value) { PrepareWarDecision(target, value, nullptr, false); }
+  void PrepareLimitedWar(const CCountryTag& target, float value) { PrepareWarDecision(target, value, nullptr, true); }
+  // Drops the target's preparation; a neighbour's theatres are made dirty.
+  void CancelPrepareWar(const CCountryTag& target);
+  CCountryWarTargetValue* GetWarTarget(const CCountryTag& target) const;
+  // -1 without a target.
+  float GetWarScoreWith(const CCountryTag& target) const;
+  // A target that is not an own subject and, while the country is in a faction, not in that faction.
+  bool IsPreparingWar() const;
+  // Not while the war is on, against the rebels or as the rebels, nor against a country without provinces
+  // or in exile.
+  bool IsPreparingWarWith(const CCountryTag& target) const;
 
   // The lists in the order they are read by ReadMember; "personality" only when set, "theatres_dirty" only
   // when clear, "date" only when off the defines' start date, the theatres only while the country controls
@@ -326,7 +338,6 @@ private:
   int32_t m_TheatreRebuilds = 0;
   int32_t m_PriorityUpdates = 0;
   int32_t m_FullPriorityUpdates = 0;
-  int32_t m_PrepareWarCancels = 0;
 };
 
 class CTorAI

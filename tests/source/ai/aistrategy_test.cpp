@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "events/decision.h"
 #include "map/provincetemplate.h"
+#include "politics/faction.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/id.h"
@@ -14,6 +15,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 #include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +474,63 @@ TEST_F(AIStrategyTest, EntriesNamingNothingAreReportedAndLeftOut)
       reported = reported || (text.find("Malformed") != std::string::npos && text.find("line: 1") != std::string::npos);
     EXPECT_TRUE(reported) << c.entry;
   }
+}
+
+TEST_F(AIStrategyTest, WarsArePreparedOnceAgainstOthersAndCountOnlyWhileTheyCanBeFought)
+{
+  CAIStrategy& strategy = Country(DUN).GetAIStrategy();
+  Country(DUN).SetNeighbour(Tag(EGT), true);
+  const CDecision& decision = CDecisionTable::Get().Add(CString("sample_war_decision"));
+  strategy.SetTheatresDirty(false);
+  EXPECT_EQ(strategy.GetWarScoreWith(Tag(WMA)), -1.0f);
+
+  strategy.PrepareWar(Tag(WMA), 2.0f);
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "not a neighbour";
+  strategy.PrepareWarDecision(Tag(EGT), 1.5f, &decision, true);
+  EXPECT_TRUE(strategy.IsTheatresDirty()) << "a neighbour's front is drawn";
+  strategy.SetTheatresDirty(false);
+  strategy.PrepareWar(Tag(EGT), 3.0f);
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "already a target";
+  ASSERT_EQ(strategy.GetWarTargets().size(), 2u);
+  const CCountryWarTargetValue* target = strategy.GetWarTarget(Tag(EGT));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetValue(), 3.0f);
+  EXPECT_EQ(target->GetDecision(), &decision) << "the first preparation's decision and limit stay";
+  EXPECT_TRUE(target->IsLimited());
+  EXPECT_TRUE(strategy.IsPreparingWarWith(Tag(EGT)));
+
+  // Refused: no country, a country without provinces, an own subject, a member of the own faction.
+  CFaction faction{CString("axis")};
+  Country(DUN).SetFaction(&faction);
+  Country(LKL).SetFaction(&faction);
+  Country(B01 + 1).SetOverlord(Tag(DUN));
+  Province(80).SetOwner(Tag(B01 + 1));
+  for (const CCountryTag& refused : {CCountryTag(), Tag(B01 + 2), Tag(B01 + 1), Tag(LKL)})
+    strategy.PrepareWar(refused, 1.0f);
+  EXPECT_EQ(strategy.GetWarTargets().size(), 2u);
+
+  // Listed, but not to be fought: at war already, or the target went into exile or joined the faction.
+  StartWar(Tag(DUN), Tag(EGT));
+  EXPECT_FALSE(strategy.IsPreparingWarWith(Tag(EGT)));
+  EXPECT_NE(strategy.GetWarTarget(Tag(EGT)), nullptr);
+  EndEveryWar();
+  Country(EGT).SetGovernmentInExile(true);
+  EXPECT_FALSE(strategy.IsPreparingWarWith(Tag(EGT)));
+  Country(EGT).SetGovernmentInExile(false);
+  EXPECT_TRUE(strategy.IsPreparingWar());
+  Country(WMA).SetFaction(&faction);
+  Country(EGT).SetFaction(&faction);
+  EXPECT_FALSE(strategy.IsPreparingWar()) << "both targets joined the faction";
+  Country(DUN).SetFaction(nullptr);
+  EXPECT_TRUE(strategy.IsPreparingWar());
+
+  strategy.CancelPrepareWar(Tag(WMA));
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "not a neighbour";
+  strategy.CancelPrepareWar(Tag(EGT));
+  EXPECT_TRUE(strategy.IsTheatresDirty());
+  EXPECT_TRUE(strategy.GetWarTargets().empty());
+  for (const int32_t index : {LKL, WMA, EGT})
+    Country(index).SetFaction(nullptr);
 }
 
 } // namespace
