@@ -782,6 +782,19 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
     CTextFile file;
     file.Line("color = " + Colour(country.colour));
     file.Line("graphical_culture = Generic");
+    // The scripts' AI goals of one country, naming only countries listed before it (each country's file is
+    // read as it is listed): Eastgate's land wanted, its own held, Westmarch and Lakeland courted.
+    if (country.file == "dunmere")
+      for (const char* line : {"ai_hard_strategy = {", "\tpersonality = diplomacy",
+                               "\tconquer_prov = { id = 6 value = 120 }", "\tconquer_prov = { id = 7 value = 80 }",
+                               "\tconquer_prov = { id = 9 value = 50 }", "\tdefend_prov = { id = 9 value = 200 }",
+                               "\tdefend_prov = { id = 3 value = 70 }",
+                               "\tbuilding_prov = { key = \"industry\" id = 9 value = 30 }",
+                               "\tthreat = { id = \"EGT\" value = 150 }", "\tantagonize = { id = \"EGT\" value = 90 }",
+                               "\tbefriend = { id = \"WMA\" value = 60 }", "\tbefriend = { id = \"LKL\" value = 60 }",
+                               "\tprotect = { id = \"LKL\" value = 40 }", "\trival = { id = \"EGT\" value = 25 }",
+                               "\tmilitary_access = { id = \"WMA\" value = 110 }", "}"})
+        file.Line(line);
     WriteText(commonFolder / "countries" / (country.file + ".txt"), file);
     int light[3];
     int dark[3];

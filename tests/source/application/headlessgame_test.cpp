@@ -944,6 +944,21 @@ protected:
     ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
   }
 
+  // Each country's theatre rebuilds so far, in table order; and the rebuilds since an earlier count.
+  static std::vector<int32_t> TheatreRebuilds(const CCurrentGameState& state)
+  {
+    std::vector<int32_t> counts;
+    for (const CCountry* country : state.GetCountries())
+      counts.push_back(country->GetAIStrategy().GetTheatreRebuildCount());
+    return counts;
+  }
+  static std::vector<int32_t> Since(std::vector<int32_t> now, const std::vector<int32_t>& then)
+  {
+    for (size_t index = 0; index < now.size() && index < then.size(); ++index)
+      now[index] -= then[index];
+    return now;
+  }
+
   // Plays the mounted world, saves after DAYS_BEFORE_THE_SAVE days and goes on; a fresh game loads the save
   // (text, then binary), saves it again and runs beside the days the first one ran.
   void PlaySaveLoadAndCompare()
@@ -970,10 +985,17 @@ protected:
         << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
+    // Which countries rebuild their theatres in the first day after the save: the loaded game must take the
+    // same hourly branches, which only the counts of rebuilds show (a rebuild changes nothing else yet).
+    EXPECT_NE(text.find("theatres_dirty"), std::string::npos) << "theatres built before the save";
+    const std::vector<int32_t> rebuiltAtSave = TheatreRebuilds(running.GetGameState());
+    std::vector<int32_t> rebuiltInADay;
     std::vector<CByteBlob> kept(DAYS_BESIDE);
     for (size_t day = 0; day < kept.size(); ++day)
     {
       ASSERT_TRUE(running.AdvanceDays(1));
+      if (day == 0)
+        rebuiltInADay = Since(TheatreRebuilds(running.GetGameState()), rebuiltAtSave);
       // Room for about as many bytes as the day before: a large world's state is not copied as it grows.
       if (day > 0)
         kept[day].Reserve(kept[day - 1].GetSize() + kept[day - 1].GetSize() / 8);
@@ -991,9 +1013,12 @@ protected:
       EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
     }
     CByteBlob bytes;
+    const std::vector<int32_t> rebuiltAtLoad = TheatreRebuilds(loaded.GetGameState());
     for (int32_t day = 0; day < DAYS_BESIDE; ++day)
     {
       ASSERT_TRUE(loaded.AdvanceDays(1));
+      if (day == 0)
+        EXPECT_EQ(Since(TheatreRebuilds(loaded.GetGameState()), rebuiltAtLoad), rebuiltInADay);
       WriteStateBytes(loaded.GetGameState(), bytes);
       const CByteBlob& expected = kept[static_cast<size_t>(day)];
       if (bytes.GetBytes() == expected.GetBytes())
