@@ -31,6 +31,9 @@ public:
     KIND_LAND = 1,
     KIND_NAVAL = 2,
     KIND_AIR = 3,
+    KIND_GROUND_BOMBING = 4,
+    KIND_LAND_BOMBING = 5,
+    KIND_NAVAL_BOMBING = 6,
   };
   static constexpr int32_t SELECTION_BATTLE = 7;
 
