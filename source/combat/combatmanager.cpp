@@ -260,6 +260,12 @@ void CCombatManager::OnUnitEntersProvince(CUnit* unit, CProvince* province)
 
 // --- Save ---
 
+void CCombatManager::ResolveWars()
+{
+  for (CCombat* battle : m_Combats)
+    battle->ResolveWar();
+}
+
 void CCombatManager::WriteMembers(ScriptWriter& writer) const
 {
   for (const CCombat* battle : m_Combats)

@@ -72,6 +72,9 @@ public:
   const CCombatHistory& GetHistory() const { return m_History; }
   CCombatHistory& GetHistory() { return m_History; }
 
+  // After a load: each battle finds the war its save named.
+  void ResolveWars();
+
   // The battle of the kind with its sides; null for an unknown kind.
   static CCombat* MakeCombat(int32_t kind);
 
