@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,10 @@ struct SBattleSite
 std::vector<SBattleSite> FindSites(CGameState& state)
 {
   std::vector<SBattleSite> sites;
-  std::vector<bool> used(static_cast<size_t>(state.GetCountries().size() + 1), false);
+  int32_t last = 0;
+  for (const CCountry* country : state.GetCountries())
+    last = std::max(last, country->GetCountryTag().GetIndex());
+  std::vector<bool> used(static_cast<size_t>(last + 1), false);
   for (const CCountry* country : state.GetCountries())
     for (const int32_t id : country->GetOwnedProvinces())
     {
@@ -69,7 +73,6 @@ std::vector<SBattleSite> FindSites(CGameState& state)
 
 CUnit* MakeDivision(const CCountryTag& owner, CProvince* at, const CSubUnitDefinition* hollow)
 {
-  CGameState& state = *CCurrentGameState::GetInstance();
   auto* army = new CArmy(owner);
   army->RegisterId(NewUnitId());
   for (const char* type : {"infantry_brigade", "infantry_brigade"})
@@ -83,18 +86,19 @@ CUnit* MakeDivision(const CCountryTag& owner, CProvince* at, const CSubUnitDefin
   army->RecalculateStats(false);
   army->SetLocation(at);
   owner.GetCountry()->AddUnit(army);
-  (void)state;
   return army;
 }
 
-// The battles made afresh on the sites, with new divisions; the previous ones' divisions deleted.
-void MakeBattles(const std::vector<SBattleSite>& sites, std::vector<CUnit*>& units, const CSubUnitDefinition* hollow)
+// The battles made afresh on the sites, with new divisions; those of the previous ones that live deleted (a
+// beaten division with nowhere to go is gone already).
+void MakeBattles(const std::vector<SBattleSite>& sites, std::vector<CID>& units, const CSubUnitDefinition* hollow)
 {
   CGameState& state = *CCurrentGameState::GetInstance();
   CCombatManager& manager = state.GetCombatManager();
   manager.Reset();
-  for (CUnit* unit : units)
-    state.DeleteUnit(unit, false, 0);
+  for (const CID& id : units)
+    if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
+      state.DeleteUnit(unit, false, 0);
   units.clear();
   for (const SBattleSite& site : sites)
   {
@@ -107,8 +111,9 @@ void MakeBattles(const std::vector<SBattleSite>& sites, std::vector<CUnit*>& uni
       attackers.back()->SetPreviousLocation(state.GetProvince(site.from));
       defenders.push_back(MakeDivision(site.defender, province, hollow));
     }
-    units.insert(units.end(), attackers.begin(), attackers.end());
-    units.insert(units.end(), defenders.begin(), defenders.end());
+    for (const std::vector<CUnit*>* side : {&attackers, &defenders})
+      for (const CUnit* unit : *side)
+        units.push_back(unit->GetId());
     manager.CreateCombat(province, CCombat::KIND_LAND, attackers.front(), defenders.front());
   }
 }
@@ -138,7 +143,7 @@ void RunCombatHour(benchmark::State& state, bool large, bool hollowTargets)
     hollow.CopyFrom(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
     hollow.ReadFile(*MakeReader("max_strength = 0"));
   }
-  std::vector<CUnit*> units;
+  std::vector<CID> units;
   int64_t hour = 0;
   int64_t fought = 0;
   for (auto _ : state)
