@@ -41,7 +41,8 @@ struct SBattleSite
   int32_t from = 0;
 };
 
-// Land provinces of one country next to land of another, one a pair of countries, at most BATTLES.
+// Land provinces of one country next to land of another, one a defending country, at most BATTLES; the
+// neighbour attacks.
 std::vector<SBattleSite> FindSites(CGameState& state)
 {
   std::vector<SBattleSite> sites;
@@ -59,12 +60,10 @@ std::vector<SBattleSite> FindSites(CGameState& state)
       {
         const CProvince* neighbour = state.GetProvince(record->GetAdjacency(i).neighbour);
         if (neighbour == nullptr || !neighbour->GetTemplate()->IsLand() || !neighbour->GetOwner().IsValid() ||
-            neighbour->GetOwner().GetIndex() == country->GetCountryTag().GetIndex() ||
-            used[static_cast<size_t>(neighbour->GetOwner().GetIndex())])
+            neighbour->GetOwner().GetIndex() == country->GetCountryTag().GetIndex())
           continue;
         sites.push_back({neighbour->GetOwner(), country->GetCountryTag(), id, neighbour->GetId()});
         used[static_cast<size_t>(country->GetCountryTag().GetIndex())] = true;
-        used[static_cast<size_t>(neighbour->GetOwner().GetIndex())] = true;
         break;
       }
     }
@@ -158,6 +157,7 @@ void RunCombatHour(benchmark::State& state, bool large, bool hollowTargets)
     manager.HourlyUpdate(nullptr);
   }
   state.counters["battles"] = benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kAvgIterations);
+  state.counters["sites"] = static_cast<double>(sites.size());
   manager.Reset();
 }
 
