@@ -498,8 +498,9 @@ public:
   // threshold or more; afterwards always. False without a pact.
   bool CanBreakNAPWith(const CCountryTag& other) const;
   // At war, and the enemies in index order, from the diplomacy entries; each enemy's last-war date becomes
-  // today. While the game runs the AI strategy is recalculated and the theatres rebuilt.
-  void UpdateAtWar();
+  // today. While the game runs the AI strategy is recalculated and the theatres rebuilt, and, unless a save's
+  // war is being read, the combat manager ends the battles no longer between enemies.
+  void UpdateAtWar(bool reading = false);
   // Settles the country's military state after a change of war or military access: battles no longer between
   // enemies end, units that may not stay where they are move, convoys recompute their paths. A recording
   // stand-in until those checks land: the count of calls, neither saved nor checksummed.

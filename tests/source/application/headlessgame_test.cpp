@@ -2,6 +2,8 @@
 
 #include "ai/aiagent.h"
 #include "ai/aistrategy.h"
+#include "combat/combat.h"
+#include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
@@ -1085,6 +1087,106 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
   ASSERT_TRUE(loaded.AdvanceDays(5));
   EXPECT_EQ(dunmere.GetCountry()->GetSurrenderLevel(), CFixedPoint::One()) << "still beaten";
   EXPECT_TRUE(onActions.GetFired().empty());
+}
+
+namespace
+{
+// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
+CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
+{
+  unit->RegisterId(NewUnitId());
+  for (const char* type : types)
+  {
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    sub->RegisterId(NewUnitId());
+    sub->SetOrganisation(sub->GetMaxOrganisation());
+    sub->SetName(CString(type));
+    unit->AddSubUnit(std::move(sub));
+  }
+  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
+  unit->RecalculateStats(false);
+  unit->SetLocation(at);
+  unit->GetOwner().GetCountry()->AddUnit(unit);
+  return unit;
+}
+
+// A land battle of the first war's sides, two divisions a side, in a province of theirs without units, and a
+// naval battle of a destroyer a side in the first sea province without units.
+void MakeBattles(CCurrentGameState& state)
+{
+  CWar& war = *state.GetActiveWars().GetHeadData();
+  CCountryTag attacker = war.GetAttackers().GetHeadData();
+  CCountryTag defender = war.GetDefenders().GetHeadData();
+  // Where no other unit stands, so that the sides stay as made: the defender's land, or else the attacker's,
+  // the sides swapped.
+  CProvince* land = nullptr;
+  for (const bool swap : {false, true})
+    for (const int32_t id : (swap ? attacker : defender).GetCountry()->GetOwnedProvinces())
+      if (land == nullptr && state.GetProvince(id)->GetUnits().IsEmpty())
+      {
+        land = state.GetProvince(id);
+        if (swap)
+          std::swap(attacker, defender);
+      }
+  CProvince* sea = nullptr;
+  for (CProvince* province : state.GetProvinces())
+    if (sea == nullptr && province != nullptr && province->GetTemplate() != nullptr &&
+        !province->GetTemplate()->IsLand() && province->GetUnits().IsEmpty())
+      sea = province;
+  ASSERT_NE(land, nullptr);
+  ASSERT_NE(sea, nullptr);
+  const std::vector<const char*> division = {"infantry_brigade", "infantry_brigade", "armor_brigade"};
+  CCombatManager& manager = state.GetCombatManager();
+  CUnit* first = MakeUnit(new CArmy(attacker), division, land);
+  MakeUnit(new CArmy(attacker), division, land);
+  CUnit* held = MakeUnit(new CArmy(defender), division, land);
+  MakeUnit(new CArmy(defender), division, land);
+  ASSERT_NE(manager.CreateCombat(land, CCombat::KIND_LAND, first, held), nullptr);
+  ASSERT_NE(manager.CreateCombat(sea, CCombat::KIND_NAVAL, MakeUnit(new CNavy(attacker), {"destroyer"}, sea),
+                                 MakeUnit(new CNavy(defender), {"destroyer"}, sea)),
+            nullptr);
+}
+} // namespace
+
+TEST_F(LoadedGameTest, AGameLoadedDuringItsBattlesRunsOnAsTheGameThatKeptFighting)
+{
+  // The land battle is decided in its ninth hour: the save falls inside it, the hours after see its end.
+  constexpr int32_t HOURS_BEFORE_THE_SAVE = 6;
+  constexpr int32_t HOURS_BESIDE = 24;
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.IsLoaded());
+  ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
+  ASSERT_NO_FATAL_FAILURE(MakeBattles(running.GetGameState()));
+  ASSERT_TRUE(running.AdvanceHours(HOURS_BEFORE_THE_SAVE));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  EXPECT_NE(text.find("land_combat="), std::string::npos) << "still fighting on land";
+  EXPECT_NE(text.find("naval_combat="), std::string::npos) << "and at sea";
+  EXPECT_NE(text.find("countryloss="), std::string::npos) << "with the losses so far";
+  ASSERT_TRUE(running.AdvanceHours(HOURS_BESIDE));
+  CByteBlob kept;
+  WriteStateBytes(running.GetGameState(), kept);
+  const int32_t draws = GetRandomCount();
+
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  for (const bool fromBinary : {false, true})
+  {
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(loaded.IsLoaded());
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
+    EXPECT_EQ(SaveBody(true) == binary, true) << fromBinary;
+    ASSERT_TRUE(loaded.AdvanceHours(HOURS_BESIDE));
+    CByteBlob bytes;
+    WriteStateBytes(loaded.GetGameState(), bytes);
+    EXPECT_EQ(GetRandomCount(), draws) << fromBinary;
+    if (bytes.GetBytes() != kept.GetBytes())
+      EXPECT_EQ(DifferingObjects(ComputeObjectChecksums(bytes, machineLocal), ComputeObjectChecksums(kept, machineLocal)),
+                std::vector<std::string>{})
+          << fromBinary;
+  }
 }
 
 TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWithLandTaxesItsPopulationsPurchases)
