@@ -542,6 +542,10 @@ public:
   // counts its calls for the callers' tests.
   void RefreshAfterAllianceChange() { ++m_AllianceRefreshCount; }
   int32_t GetAllianceRefreshCount() const { return m_AllianceRefreshCount; }
+  // Stand-in until the country model lands: after a change of war or access, ends the combats no longer valid,
+  // re-checks the units' positions and the convoys' paths; counts its calls for the callers' tests.
+  void RecheckWarState() { ++m_WarStateRecheckCount; }
+  int32_t GetWarStateRecheckCount() const { return m_WarStateRecheckCount; }
   // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
   void UpdateRules() { ++m_RulesUpdateCount; }
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
@@ -549,6 +553,7 @@ public:
 private:
   int32_t m_MajorRank = 0;
   int32_t m_AllianceRefreshCount = 0;
+  int32_t m_WarStateRecheckCount = 0;
   int32_t m_RulesUpdateCount = 0;
   CFixedPoint m_ManpowerKillRequested;
 

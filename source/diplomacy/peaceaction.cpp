@@ -7,6 +7,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "effect/diplomaticeffects.h"
 #include "events/eventscope.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
@@ -251,6 +252,18 @@ std::vector<std::pair<CCountryTag, std::vector<int32_t>>> CollectPeaceCessions(c
   return cessions;
 }
 
+// The loser becomes the winner's puppet through the effect a script would run: the loser is the scope's country
+// and the target, the winner its FROM country.
+void MakePuppet(const CCountryTag& puppet, const CCountryTag& overlord)
+{
+  CCreateVassalEffect effect;
+  effect.SetTarget(puppet);
+  CEventScope scope;
+  scope.country = puppet;
+  scope.fromCountry = overlord;
+  effect.Execute(scope, 0);
+}
+
 // The first units of each list go while their place (from 0) is at most half the army count.
 void Disarm(CCountry& country)
 {
@@ -322,6 +335,8 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
         ReleasePuppet(overlord, *puppet);
     if (m_Goals[GOAL_ACCESS])
       actor->GetRelation(GetRecipient()).SetMilitaryAccess(true);
+    if (m_Goals[GOAL_PUPPET])
+      MakePuppet(GetRecipient(), GetActor());
     if (m_Goals[GOAL_DISARM])
       Disarm(*recipient);
     COwnerArea::BuildAllAreas();

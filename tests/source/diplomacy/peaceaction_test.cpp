@@ -367,6 +367,37 @@ TEST_F(PeaceExecutionTest, AReleasedPuppetLeavesItsOverlordsBondAndWarsAndResent
   EXPECT_EQ(Country("FFF").GetRelation(Tag("BBB")).GetValue(), value - CFixedPoint(75));
 }
 
+// The goal makes the recipient the actor's puppet whichever way the terms go: the actor's cores it owns and either
+// holds return to the actor, and it leaves the war bound to the actor.
+TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
+{
+  for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
+  {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
+    Province(4).AddCore(Tag("AAA"), false);
+    Province(5).AddCore(Tag("AAA"), false);
+    Province(5).SetController(Tag("EEE"));
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(mode);
+    peace->SetGoal(CPeaceAction::GOAL_PUPPET, true);
+    Run(*peace);
+
+    EXPECT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+    const CDiplomacyStatus& bond = Country("AAA").GetRelation(Tag("BBB"));
+    EXPECT_NE(bond.GetAlliance(), nullptr);
+    EXPECT_TRUE(bond.IsTargetDependencySecond());
+    EXPECT_EQ(bond.GetWar(), nullptr);
+    EXPECT_EQ(Country("BBB").GetRelation(Tag("DDD")).GetAlliance(), nullptr) << "its old treaties end";
+    EXPECT_EQ(Province(4).GetOwner(), Tag("AAA"));
+    EXPECT_EQ(Province(5).GetOwner(), Tag("BBB")) << "held by a country outside the war";
+    EXPECT_EQ(Country("BBB").GetWarStateRecheckCount(), 1);
+  }
+}
+
 TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
 {
   CWar* war = War();
