@@ -1,6 +1,7 @@
-// Country blocks: 170 filled countries, each with a relation toward every country and a production queue,
-// written into memory and read back into reset countries, in text and in binary form (goal: under 0.1 s each
-// way in text form on one core).
+// Country blocks: 170 filled countries, each with a relation toward every country, a production queue and an
+// AI strategy whose every goal list is at its cap (a threat toward every country, which has no cap), written
+// into memory and read back into reset countries, in text and in binary form (goal: under 0.1 s each way in
+// text form on one core).
 #include "../tests/support/scriptio.h"
 #include "country/country.h"
 #include "economy/construction.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -25,6 +27,31 @@ std::string Tag(int32_t index)
   tag[1] = static_cast<char>('A' + index % 26);
   tag[2] = 'X';
   return tag;
+}
+
+// The live strategy's goals: 40 provinces to conquer, 1000 to defend, 20 building wishes, the country lists at
+// their caps, five wars being prepared; values fall along each list, as a sorted list is written.
+std::string StrategyBlock(int32_t index)
+{
+  std::string text = "ai = {\ninitialized = yes\npersonality = military\nmax_subunits = 12\n";
+  auto entry = [&text](const char* key, const std::string& id, int32_t value)
+  { text += std::string(key) + " = { id = " + id + " value = " + std::to_string(value) + " }\n"; };
+  for (int32_t n = 0; n < 40; ++n)
+    entry("conquer_prov", std::to_string(1 + n), 2000 - n);
+  for (int32_t n = 0; n < 1000; ++n)
+    entry("defend_prov", std::to_string(1 + n), 2000 - n);
+  for (int32_t n = 0; n < 20; ++n)
+    text += "building_prov = { key = \"industry\" id = " + std::to_string(1 + n) + " value = " +
+            std::to_string(500 - n) + " }\n";
+  const std::pair<const char*, int32_t> lists[] = {{"threat", COUNTRIES}, {"antagonize", 7}, {"befriend", 7},
+                                                   {"protect", 6},        {"rival", 4},      {"vassal", 10},
+                                                   {"military_access", 10}};
+  for (const auto& [key, count] : lists)
+    for (int32_t n = 0; n < count; ++n)
+      entry(key, "\"" + Tag(1 + (index + n) % COUNTRIES) + "\"", 400 - n);
+  for (int32_t n = 1; n <= 5; ++n)
+    text += "war_with = { id = \"" + Tag(1 + (index + n) % COUNTRIES) + "\" value = 1.5 }\n";
+  return text + "}\n";
 }
 
 struct SCountries
@@ -96,7 +123,7 @@ struct SCountries
       for (int32_t month = 0; month < 24; ++month)
         country.GetProgressHistory()[193600 + month] =
             CCountry::SProgressRecord{{CFixedPoint(month), CFixedPoint(index), CFixedPoint::FromRaw(month * index)}, month};
-      auto reader = MakeReader(templates);
+      auto reader = MakeReader(templates + StrategyBlock(index));
       country.ReadFile(*reader);
     }
   }

@@ -6,12 +6,16 @@
 // sample world), and the register's save and load of 10,000 relations (reported).
 // The war score between the leaders of a war of the twenty largest countries, each side's first province held by
 // the other side's leader (goal: under 0.5 ms).
+// A declaration of war between the leaders of two ten-member factions of the twenty largest countries, which
+// brings both factions in (goal: under 5 ms); the full updates it asks for are reported.
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
+#include "../tests/support/wars.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
@@ -20,6 +24,7 @@
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "politics/faction.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -275,4 +280,76 @@ void BM_WarScore(benchmark::State& state)
   state.counters["score"] = war->GetWarScore(attacker, defender);
 }
 BENCHMARK(BM_WarScore)->Unit(benchmark::kMicrosecond);
+
+// Each half of the countries in a faction of its own, the first its leader, for the benchmark's life.
+class CBenchFactions
+{
+public:
+  explicit CBenchFactions(const std::vector<CCountry*>& countries) : m_Countries(countries)
+  {
+    for (CCountry* country : countries)
+      m_Before.push_back(country->HasFaction() ? country->GetFaction() : nullptr);
+    for (size_t i = 0; i < countries.size(); ++i)
+    {
+      CFaction& faction = i < countries.size() / 2 ? m_First : m_Second;
+      faction.AddMember(countries[i]->GetCountryTag());
+      countries[i]->SetFaction(&faction);
+    }
+  }
+  ~CBenchFactions()
+  {
+    for (size_t i = 0; i < m_Countries.size(); ++i)
+      m_Countries[i]->SetFaction(m_Before[i]);
+  }
+  CBenchFactions(const CBenchFactions&) = delete;
+  CBenchFactions& operator=(const CBenchFactions&) = delete;
+
+private:
+  std::vector<CCountry*> m_Countries;
+  std::vector<CFaction*> m_Before;
+  CFaction m_First{CString("bench_first")};
+  CFaction m_Second{CString("bench_second")};
+};
+
+void BM_DeclareWarBetweenFactions(benchmark::State& state)
+{
+  constexpr size_t MEMBERS = 10;
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CCountry*> countries = ByProvinces(gameState);
+  if (countries.size() < 2 * MEMBERS)
+  {
+    state.SkipWithError("fewer than twenty countries with land");
+    return;
+  }
+  countries.resize(2 * MEMBERS);
+  EndEveryWar();
+  const CBenchFactions factions(countries);
+  CCountry& actor = *countries.front();
+  CCountry& recipient = *countries[MEMBERS];
+  int32_t participants = 0;
+  int32_t fullUpdates = 0;
+  for (auto _ : state)
+  {
+    actor.SetDiploInfluence(CFixedPoint(100));
+    CDeclareWarAction declaration(actor.GetCountryTag(), recipient.GetCountryTag(), gameState.GetCurrentDate());
+    declaration.SetValue(true);
+    declaration.Execute();
+    state.PauseTiming();
+    const CWar* war = actor.GetRelation(recipient.GetCountryTag()).GetWar();
+    participants = war != nullptr ? war->GetAttackers().GetSize() + war->GetDefenders().GetSize() : 0;
+    fullUpdates = 0;
+    for (const int32_t entry : gameState.GetKnowledgeUpdateList())
+      fullUpdates += entry == -1 ? 1 : 0;
+    gameState.GetKnowledgeUpdateList().RemoveAll();
+    gameState.GetPendingEventPicks().Reset();
+    EndEveryWar();
+    state.ResumeTiming();
+  }
+  state.counters["participants"] = participants;
+  state.counters["UpdateAll"] = fullUpdates;
+}
+BENCHMARK(BM_DeclareWarBetweenFactions)->Unit(benchmark::kMillisecond);
 } // namespace

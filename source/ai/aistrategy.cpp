@@ -1,19 +1,750 @@
 #include "ai/aistrategy.h"
 
+#include "config/defines.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "events/decision.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/map.h"
+#include "map/theatre.h"
+#include "politics/faction.h"
+#include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace
+{
+constexpr int32_t CONQUER_CAP = 40;
+constexpr int32_t MILITARIST_CONQUER_CAP = 60;
+constexpr int32_t DEFEND_CAP = 1000;
+constexpr int32_t ANTAGONIZE_CAP = 7;
+constexpr int32_t RIVAL_CAP = 4;
+constexpr int32_t BEFRIEND_CAP = 7;
+constexpr int32_t DIPLOMAT_BEFRIEND_CAP = 14;
+constexpr int32_t PROTECT_CAP = 6;
+constexpr int32_t DIPLOMAT_PROTECT_CAP = 12;
+constexpr int32_t VASSAL_CAP = 10;
+constexpr int32_t MILITARY_ACCESS_CAP = 10;
+
+CTorDate StartDate() { return GetDefines() != nullptr ? GetDefines()->GetStartDate() : CTorDate(); }
+
+CProvince* FindProvince(int32_t id)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetProvince(id) : nullptr;
+}
+
+// A province id of the running game, 1 to count - 1; anything else is reported and left as 0.
+// The map's count while the definitions are read (the scripts' strategies come with the countries), the
+// game's once it runs.
+void ReadProvinceId(ScriptReader& reader, int32_t& out)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  int32_t count = state != nullptr ? state->GetProvinceCount() : 0;
+  if (const CMap* map = GetMap(); map != nullptr && count == 0)
+    count = map->GetProvinceCount();
+  int32_t id = 0;
+  if (!reader.ReadInt(id))
+    return;
+  // Before any province table exists (a definition read on its own) only the id's sign can be checked; the
+  // goal operations look the province up again.
+  if (id < 1 || (count > 0 && id >= count))
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  out = id;
+}
+
+// Letters of a country of the table; anything else is reported and leaves the null tag.
+void ReadCountryLetters(ScriptReader& reader, CCountryTag& out)
+{
+  CString letters;
+  if (!reader.ReadString(letters))
+    return;
+  const CCountryTag tag = CCountryTag::Find(letters.GetCharPtr());
+  if (tag.IsNull())
+    reader.ReportMalformed();
+  else
+    out = tag;
+}
+
+// After the last entry, counted from the head, whose value is at least the new one; equal values keep
+// their order of arrival.
+template <typename T> void InsertSorted(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> entry)
+{
+  size_t at = list.size();
+  while (at > 0 && list[at - 1]->GetValue() < entry->GetValue())
+    --at;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+template <typename T> void CapList(std::vector<std::unique_ptr<T>>& list, int32_t cap)
+{
+  if (list.size() > static_cast<size_t>(cap))
+    list.resize(static_cast<size_t>(cap));
+}
+
+template <typename T> std::unique_ptr<T> TakeEntry(std::vector<std::unique_ptr<T>>& list, size_t at)
+{
+  std::unique_ptr<T> entry = std::move(list[at]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+  return entry;
+}
+
+template <typename T> int32_t FindProvinceEntry(const std::vector<std::unique_ptr<T>>& list, int32_t province)
+{
+  for (size_t at = 0; at < list.size(); ++at)
+    if (list[at]->GetProvinceId() == province)
+      return static_cast<int32_t>(at);
+  return -1;
+}
+
+template <typename T> void WriteEach(ScriptWriter& writer, int32_t key, const std::vector<std::unique_ptr<T>>& list)
+{
+  for (const std::unique_ptr<T>& entry : list)
+    writer.WriteMember(key, *entry);
+}
+
+const char* PersonalityTextKey(int32_t personality)
+{
+  switch (personality)
+  {
+  case AI_MILITARIST: return "AI_MILITARIST";
+  case AI_INDUSTRIALIST: return "AI_INDUSTRIALIST";
+  case AI_DIPLOMAT: return "AI_DIPLOMAT";
+  default: return "AI_BALANCED";
+  }
+}
+
+int32_t PersonalityKeyword(int32_t personality)
+{
+  switch (personality)
+  {
+  case AI_MILITARIST: return KEYWORD_MILITARY;
+  case AI_INDUSTRIALIST: return KEYWORD_CAPITAL;
+  case AI_DIPLOMAT: return KEYWORD_DIPLOMACY;
+  default: return KEYWORD_BALANCED;
+  }
+}
+} // namespace
+
+// --- Value records ---
+
+void CCountryValue::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, CString(m_Tag.GetTag()));
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+}
+
+void CCountryValue::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_ID)
+    ReadCountryLetters(reader, m_Tag);
+  else if (key == KEYWORD_VALUE)
+    reader.ReadInt(m_Value);
+  else
+    CPersistent::ReadMember(reader, key);
+}
+
+void CProvinceValue::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, m_Province);
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+}
+
+void CProvinceValue::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_ID)
+    ReadProvinceId(reader, m_Province);
+  else if (key == KEYWORD_VALUE)
+    reader.ReadInt(m_Value);
+  else
+    CPersistent::ReadMember(reader, key);
+}
+
+void CStringIntInt::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_KEY, m_Key);
+  writer.WriteMember(KEYWORD_ID, m_Province);
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+}
+
+void CStringIntInt::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_KEY)
+    reader.ReadString(m_Key);
+  else if (key == KEYWORD_ID)
+    ReadProvinceId(reader, m_Province);
+  else if (key == KEYWORD_VALUE)
+    reader.ReadInt(m_Value);
+  else
+    CPersistent::ReadMember(reader, key);
+}
+
+void CCountryWarTargetValue::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, CString(m_Tag.GetTag()));
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+  if (m_Decision != nullptr)
+    writer.WriteMember(KEYWORD_DECISION, m_Decision->GetKey());
+  if (m_Limited)
+    writer.WriteMember(KEYWORD_LIMITED, true);
+}
+
+void CCountryWarTargetValue::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_ID: ReadCountryLetters(reader, m_Tag); return;
+  case KEYWORD_VALUE: reader.ReadFloat(m_Value); return;
+  case KEYWORD_DECISION:
+  {
+    CString name;
+    if (!reader.ReadString(name))
+      return;
+    m_Decision = CDecisionTable::Get().FindDecision(name);
+    m_UnknownDecision = m_Decision == nullptr;
+    if (m_UnknownDecision)
+      reader.ReportMalformed();
+    return;
+  }
+  case KEYWORD_LIMITED: reader.ReadBool(m_Limited); return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+// --- The country lists ---
+
+CCountryValue* CCountryValueList::Find(const CCountryTag& tag) const
+{
+  const auto found = m_ByIndex.find(tag.GetIndex());
+  return found != m_ByIndex.end() ? found->second : nullptr;
+}
+
+int32_t CCountryValueList::GetValue(const CCountryTag& tag) const
+{
+  const CCountryValue* entry = Find(tag);
+  return entry != nullptr ? entry->GetValue() : 0;
+}
+
+void CCountryValueList::Insert(std::unique_ptr<CCountryValue> entry)
+{
+  m_ByIndex[entry->GetCountryTag().GetIndex()] = entry.get();
+  InsertSorted(m_Entries, std::move(entry));
+}
+
+std::unique_ptr<CCountryValue> CCountryValueList::Take(CCountryValue* entry)
+{
+  for (size_t at = 0; at < m_Entries.size(); ++at)
+    if (m_Entries[at].get() == entry)
+    {
+      m_ByIndex.erase(entry->GetCountryTag().GetIndex());
+      return TakeEntry(m_Entries, at);
+    }
+  return nullptr;
+}
+
+void CCountryValueList::Cap(int32_t cap)
+{
+  while (m_Entries.size() > static_cast<size_t>(cap))
+  {
+    m_ByIndex.erase(m_Entries.back()->GetCountryTag().GetIndex());
+    m_Entries.pop_back();
+  }
+}
+
+void CCountryValueList::Clear()
+{
+  m_ByIndex.clear();
+  m_Entries.clear();
+}
+
+// --- Construction ---
+
+CAIStrategy::CAIStrategy() : CAIStrategy(NULL_COUNTRY_TAG) {}
+
+CAIStrategy::CAIStrategy(const CCountryTag& tag) : m_Tag(tag), m_LastRecalculation(StartDate())
+{
+  m_WantedSubUnits.assign(static_cast<size_t>(GetSubUnitDataBase()->GetCount()), 0);
+}
+
+CAIStrategy::~CAIStrategy() { DeleteTheatres(); }
+
+CCountry* CAIStrategy::GetCountry() const { return m_Tag.GetCountry(); }
+
+CString CAIStrategy::GetPersonalityText() const
+{
+  return GetText(TEXT_TAG, CString(PersonalityTextKey(m_Personality))).ToString(GetDisplayGrammar());
+}
+
+void CAIStrategy::SetForceMix(CFixedPoint land, CFixedPoint air, CFixedPoint naval, CFixedPoint armour)
+{
+  m_LandPercentage = land;
+  m_AirPercentage = air;
+  m_NavalPercentage = naval;
+  m_ArmourBias = armour;
+}
+
+void CAIStrategy::DeleteTheatres()
+{
+  for (CTheatre* theatre : m_Theatres)
+    delete theatre;
+  m_Theatres.RemoveAll();
+}
+
+void CAIStrategy::Clear(bool all)
+{
+  m_Conquer.clear();
+  m_Defend.clear();
+  m_Buildings.clear();
+  for (CCountryValueList* list : {&m_Threat, &m_Antagonize, &m_Befriend, &m_Protect, &m_Vassal, &m_MilitaryAccess, &m_Rival})
+    list->Clear();
+  std::fill(m_WantedSubUnits.begin(), m_WantedSubUnits.end(), 0);
+  m_MaxSubUnits = 0;
+  SetForceMix(CFixedPoint(), CFixedPoint(), CFixedPoint(), CFixedPoint());
+  if (!all)
+    return;
+  m_WarTargets.clear();
+  DeleteTheatres();
+  m_TheatresDirty = true;
+}
+
+void CAIStrategy::Reset()
+{
+  Clear(true);
+  m_LastRecalculation = StartDate();
+  m_Initialized = false;
+  m_Static = false;
+  m_Consolidate = false;
+  m_Personality = AI_UNDEFINED;
+  m_WantedSubUnits.assign(static_cast<size_t>(GetSubUnitDataBase()->GetCount()), 0);
+}
+
+// --- Goals ---
+
+void CAIStrategy::MergeProvinceValue(ProvinceList& list, int32_t province, int32_t delta)
+{
+  if (delta == 0)
+    return;
+  std::unique_ptr<CProvinceValue> entry;
+  if (const int32_t at = FindProvinceEntry(list, province); at >= 0)
+  {
+    entry = TakeEntry(list, static_cast<size_t>(at));
+    entry->SetValue(entry->GetValue() + delta);
+  }
+  else
+    entry = std::make_unique<CProvinceValue>(province, delta);
+  if (entry->GetValue() > 0)
+    InsertSorted(list, std::move(entry));
+}
+
+void CAIStrategy::MergeCountryValue(CCountryValueList& list, const CCountryTag& tag, int32_t delta)
+{
+  if (tag == m_Tag || delta == 0)
+    return;
+  if (CCountryValue* found = list.Find(tag))
+  {
+    std::unique_ptr<CCountryValue> entry = list.Take(found);
+    entry->SetValue(entry->GetValue() + delta);
+    if (entry->GetValue() >= 1)
+      list.Insert(std::move(entry));
+    return;
+  }
+  if (delta > 0)
+    list.Insert(std::make_unique<CCountryValue>(tag, delta));
+}
+
+void CAIStrategy::MergeBuildingValue(const CString& key, int32_t province, int32_t delta)
+{
+  if (delta == 0)
+    return;
+  std::unique_ptr<CStringIntInt> entry;
+  for (size_t at = 0; at < m_Buildings.size() && entry == nullptr; ++at)
+    if (m_Buildings[at]->GetProvinceId() == province && m_Buildings[at]->GetKey() == key)
+    {
+      entry = TakeEntry(m_Buildings, at);
+      entry->SetValue(entry->GetValue() + delta);
+    }
+  if (entry == nullptr)
+    entry = std::make_unique<CStringIntInt>(province, key, delta);
+  if (entry->GetValue() >= 1)
+    InsertSorted(m_Buildings, std::move(entry));
+}
+
+void CAIStrategy::AddConquerProvince(int32_t province, int32_t delta)
+{
+  const CProvince* target = FindProvince(province);
+  if (target == nullptr || province < 1 || target->GetOwner() == m_Tag)
+    return;
+  MergeProvinceValue(m_Conquer, province, delta);
+  CapList(m_Conquer, IsMilitarist() ? MILITARIST_CONQUER_CAP : CONQUER_CAP);
+}
+
+void CAIStrategy::AddDefendProvince(int32_t province, int32_t delta)
+{
+  const CProvince* target = FindProvince(province);
+  if (target == nullptr || province < 1 || !(target->GetController() == m_Tag))
+    return;
+  MergeProvinceValue(m_Defend, province, delta);
+  CapList(m_Defend, DEFEND_CAP);
+}
+
+void CAIStrategy::AddThreat(const CCountryTag& tag, int32_t delta) { MergeCountryValue(m_Threat, tag, delta); }
+
+void CAIStrategy::AddAntagonize(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_Antagonize, tag, delta);
+  m_Antagonize.Cap(ANTAGONIZE_CAP);
+}
+
+void CAIStrategy::AddRival(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_Rival, tag, delta);
+  m_Rival.Cap(RIVAL_CAP);
+}
+
+void CAIStrategy::AddBefriend(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_Befriend, tag, delta);
+  m_Befriend.Cap(IsDiplomat() ? DIPLOMAT_BEFRIEND_CAP : BEFRIEND_CAP);
+}
+
+void CAIStrategy::AddProtect(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_Protect, tag, delta);
+  m_Protect.Cap(IsDiplomat() ? DIPLOMAT_PROTECT_CAP : PROTECT_CAP);
+}
+
+void CAIStrategy::AddVassal(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_Vassal, tag, delta);
+  m_Vassal.Cap(VASSAL_CAP);
+}
+
+void CAIStrategy::AddMilitaryAccess(const CCountryTag& tag, int32_t delta)
+{
+  MergeCountryValue(m_MilitaryAccess, tag, delta);
+  m_MilitaryAccess.Cap(MILITARY_ACCESS_CAP);
+}
+
+void CAIStrategy::AddBuilding(const CString& building, int32_t province, int32_t delta)
+{
+  MergeBuildingValue(building, province, delta);
+}
+
+void CAIStrategy::AddSubUnit(const CSubUnitDefinition* type, int32_t count)
+{
+  if (type == nullptr || type->GetIndex() < 0 || type->GetIndex() >= GetSubUnitDataBase()->GetCount())
+    return;
+  // Types loaded after the strategy was made are wanted too.
+  const size_t index = static_cast<size_t>(type->GetIndex());
+  if (index >= m_WantedSubUnits.size())
+    m_WantedSubUnits.resize(index + 1, 0);
+  m_WantedSubUnits[index] += count;
+}
+
+int32_t CAIStrategy::GetWantedSubUnits(const CSubUnitDefinition* type) const
+{
+  if (type == nullptr || type->GetIndex() < 0 || static_cast<size_t>(type->GetIndex()) >= m_WantedSubUnits.size())
+    return 0;
+  return m_WantedSubUnits[static_cast<size_t>(type->GetIndex())];
+}
+
+void CAIStrategy::MergeStrategy(const CAIStrategy& other)
+{
+  // Copies first: merging a strategy into itself must not walk lists it changes.
+  auto countries = [](const CCountryValueList& list)
+  {
+    std::vector<std::pair<CCountryTag, int32_t>> copy;
+    for (const std::unique_ptr<CCountryValue>& entry : list.GetEntries())
+      copy.emplace_back(entry->GetCountryTag(), entry->GetValue());
+    return copy;
+  };
+  auto provinces = [](const ProvinceList& list)
+  {
+    std::vector<std::pair<int32_t, int32_t>> copy;
+    for (const std::unique_ptr<CProvinceValue>& entry : list)
+      copy.emplace_back(entry->GetProvinceId(), entry->GetValue());
+    return copy;
+  };
+  std::vector<std::tuple<CString, int32_t, int32_t>> buildings;
+  for (const std::unique_ptr<CStringIntInt>& entry : other.m_Buildings)
+    buildings.emplace_back(entry->GetKey(), entry->GetProvinceId(), entry->GetValue());
+
+  for (const auto& [province, value] : provinces(other.m_Conquer))
+    AddConquerProvince(province, value);
+  for (const auto& [province, value] : provinces(other.m_Defend))
+    AddDefendProvince(province, value);
+  for (const auto& [key, province, value] : buildings)
+    MergeBuildingValue(key, province, value);
+  for (const auto& [tag, value] : countries(other.m_Threat))
+    MergeCountryValue(m_Threat, tag, value);
+  using Add = void (CAIStrategy::*)(const CCountryTag&, int32_t);
+  const std::pair<const CCountryValueList*, Add> capped[] = {
+      {&other.m_Antagonize, &CAIStrategy::AddAntagonize}, {&other.m_Befriend, &CAIStrategy::AddBefriend},
+      {&other.m_Protect, &CAIStrategy::AddProtect},       {&other.m_Rival, &CAIStrategy::AddRival},
+      {&other.m_Vassal, &CAIStrategy::AddVassal},         {&other.m_MilitaryAccess, &CAIStrategy::AddMilitaryAccess},
+  };
+  for (const auto& [list, add] : capped)
+    for (const auto& [tag, value] : countries(*list))
+      (this->*add)(tag, value);
+}
+
+int32_t CAIStrategy::GetConquerValue(int32_t province) const
+{
+  const int32_t at = FindProvinceEntry(m_Conquer, province);
+  return at >= 0 ? m_Conquer[static_cast<size_t>(at)]->GetValue() : 0;
+}
+
+int32_t CAIStrategy::GetDefendValue(int32_t province) const
+{
+  const int32_t at = FindProvinceEntry(m_Defend, province);
+  return at >= 0 ? m_Defend[static_cast<size_t>(at)]->GetValue() : 0;
+}
+
+// --- Recalculation and theatres ---
+
+void CAIStrategy::Recalculate()
+{
+  ++m_RecalculationCount;
+  if (m_Tag.IsNull() || IsRebelTag(m_Tag))
+    return;
+  const CCountry* country = GetCountry();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (country == nullptr || state == nullptr || country->GetNumberOfOwnedProvinces() < 1)
+    return;
+  const COwnerArea* capital = country->GetCapitalArea();
+  if (capital == nullptr || !capital->IsValid())
+    return;
+  m_LastRecalculation = state->GetCurrentDate();
+  m_Initialized = true;
+}
+
+void CAIStrategy::RebuildTheatres(bool)
+{
+  ++m_TheatreRebuilds;
+  m_TheatresDirty = false;
+}
+
+void CAIStrategy::UpdateTheatrePriorities(bool full)
+{
+  ++m_PriorityUpdates;
+  if (full)
+    ++m_FullPriorityUpdates;
+}
+
+// --- Wars being prepared ---
+
+void CAIStrategy::PrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited)
+{
+  const CCountry* country = GetCountry();
+  const CCountry* enemy = target.GetCountry();
+  if (target.IsNull() || enemy == nullptr || country == nullptr || enemy->GetNumberOfOwnedProvinces() < 1 ||
+      enemy->GetOverlord() == m_Tag)
+    return;
+  const CFaction* faction = country->GetFaction();
+  if (faction != nullptr && faction->IsValid() && faction == enemy->GetFaction())
+    return;
+  CCountryWarTargetValue* entry = GetWarTarget(target);
+  if (entry == nullptr)
+  {
+    m_WarTargets.push_back(std::make_unique<CCountryWarTargetValue>(target, value, limited, decision));
+    entry = m_WarTargets.back().get();
+    if (country->IsNeighbour(target))
+      m_TheatresDirty = true;
+  }
+  entry->SetValue(value);
+}
+
+void CAIStrategy::CancelPrepareWar(const CCountryTag& target)
+{
+  const auto found = std::find_if(m_WarTargets.begin(), m_WarTargets.end(),
+                                  [&target](const std::unique_ptr<CCountryWarTargetValue>& entry)
+                                  { return entry->GetCountryTag() == target; });
+  if (found == m_WarTargets.end())
+    return;
+  m_WarTargets.erase(found);
+  if (const CCountry* country = GetCountry(); country != nullptr && country->IsNeighbour(target))
+    m_TheatresDirty = true;
+}
+
+CCountryWarTargetValue* CAIStrategy::GetWarTarget(const CCountryTag& target) const
+{
+  for (const std::unique_ptr<CCountryWarTargetValue>& entry : m_WarTargets)
+    if (entry->GetCountryTag() == target)
+      return entry.get();
+  return nullptr;
+}
+
+float CAIStrategy::GetWarScoreWith(const CCountryTag& target) const
+{
+  const CCountryWarTargetValue* entry = GetWarTarget(target);
+  return entry != nullptr ? entry->GetValue() : -1.0f;
+}
+
+bool CAIStrategy::IsPreparingWar() const
+{
+  const CCountry* country = GetCountry();
+  const CFaction* faction = country != nullptr ? country->GetFaction() : nullptr;
+  const bool inFaction = faction != nullptr && faction->IsValid();
+  for (const std::unique_ptr<CCountryWarTargetValue>& entry : m_WarTargets)
+  {
+    const CCountry* enemy = entry->GetCountryTag().GetCountry();
+    if (enemy == nullptr || enemy->GetOverlord() == m_Tag)
+      continue;
+    if (!inFaction || enemy->GetFaction() != faction)
+      return true;
+  }
+  return false;
+}
+
+bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
+{
+  const CCountry* country = GetCountry();
+  const CCountry* enemy = target.GetCountry();
+  if (country == nullptr || enemy == nullptr)
+    return false;
+  if (!(target == m_Tag) &&
+      (country->GetRelation(target).HasWar() || IsRebelTag(target) || IsRebelTag(m_Tag)))
+    return false;
+  if (enemy->GetNumberOfOwnedProvinces() < 1 || enemy->IsGovernmentInExile())
+    return false;
+  return GetWarTarget(target) != nullptr;
+}
+
+// --- Persistence ---
+
+bool CAIStrategy::ControlsProvinces() const
+{
+  const CCountry* country = GetCountry();
+  return country != nullptr && m_Tag.IsValid() && country->GetNumberOfControlledProvinces() > 0;
+}
 
 void CAIStrategy::WriteMembers(ScriptWriter& writer) const
 {
-  if (m_LastRecalculation != CTorDate())
+  writer.WriteMember(KEYWORD_INITIALIZED, m_Initialized);
+  writer.WriteMember(KEYWORD_CONSOLIDATE, m_Consolidate);
+  writer.WriteMember(KEYWORD_STATIC, m_Static);
+  // An absent personality reads back as none; "balanced" would make the events' strategy win over the
+  // scripts' one after a load.
+  if (m_Personality != AI_UNDEFINED)
+    writer.WriteMemberToken(KEYWORD_PERSONALITY, PersonalityKeyword(m_Personality));
+  writer.WriteMember(KEYWORD_MAX_SUBUNITS, m_MaxSubUnits);
+  writer.WriteMember(KEYWORD_LAND_PERC, m_LandPercentage);
+  writer.WriteMember(KEYWORD_AIR_PERC, m_AirPercentage);
+  writer.WriteMember(KEYWORD_NAVAL_PERC, m_NavalPercentage);
+  writer.WriteMember(KEYWORD_ARMOR_BIAS, m_ArmourBias);
+  WriteEach(writer, KEYWORD_CONQUER_PROV, m_Conquer);
+  WriteEach(writer, KEYWORD_DEFEND_PROV, m_Defend);
+  WriteEach(writer, KEYWORD_BUILDING_PROV, m_Buildings);
+  const std::pair<int32_t, const CCountryValueList*> lists[] = {
+      {KEYWORD_THREAT, &m_Threat},  {KEYWORD_ANTAGONIZE, &m_Antagonize}, {KEYWORD_BEFRIEND, &m_Befriend},
+      {KEYWORD_PROTECT, &m_Protect}, {KEYWORD_RIVAL, &m_Rival},           {KEYWORD_VASSAL, &m_Vassal},
+      {KEYWORD_MILITARY_ACCESS, &m_MilitaryAccess},
+  };
+  for (const auto& [key, list] : lists)
+    WriteEach(writer, key, list->GetEntries());
+  if (ControlsProvinces())
+    for (const CTheatre* theatre : m_Theatres)
+      writer.WriteMember(KEYWORD_AREA_THEATRE, *theatre);
+  WriteEach(writer, KEYWORD_WAR_WITH, m_WarTargets);
+  // The ten-day recalculation counts from this date; a loaded machine must count as the running one.
+  if (m_LastRecalculation != StartDate())
     writer.WriteMember(KEYWORD_DATE, m_LastRecalculation);
+  // The hourly update takes the rebuild or the priority branch by this flag.
+  if (!m_TheatresDirty)
+    writer.WriteMember(KEYWORD_THEATRES_DIRTY, false);
 }
 
 void CAIStrategy::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (key == KEYWORD_DATE)
-    reader.ReadDate(m_LastRecalculation);
-  else
-    CPersistent::ReadMember(reader, key);
+  auto readProvince = [&reader](ProvinceList& list)
+  {
+    auto entry = std::make_unique<CProvinceValue>();
+    reader.ReadObject(*entry);
+    if (entry->GetProvinceId() > 0)
+      InsertSorted(list, std::move(entry));
+  };
+  auto readCountry = [&reader](CCountryValueList& list)
+  {
+    auto entry = std::make_unique<CCountryValue>();
+    reader.ReadObject(*entry);
+    if (entry->GetCountryTag().IsValid() && list.Find(entry->GetCountryTag()) == nullptr)
+      list.Insert(std::move(entry));
+  };
+  switch (key)
+  {
+  case KEYWORD_INITIALIZED: reader.ReadBool(m_Initialized); return;
+  case KEYWORD_CONSOLIDATE: reader.ReadBool(m_Consolidate); return;
+  case KEYWORD_STATIC: reader.ReadBool(m_Static); return;
+  case KEYWORD_PERSONALITY:
+    switch (reader.GetValueToken().GetType())
+    {
+    case KEYWORD_MILITARY: m_Personality = AI_MILITARIST; return;
+    case KEYWORD_CAPITAL: m_Personality = AI_INDUSTRIALIST; return;
+    case KEYWORD_DIPLOMACY: m_Personality = AI_DIPLOMAT; return;
+    default: m_Personality = AI_BALANCED; return;
+    }
+  case KEYWORD_MAX_SUBUNITS: reader.ReadInt(m_MaxSubUnits); return;
+  case KEYWORD_LAND_PERC: reader.ReadFixedPoint(m_LandPercentage); return;
+  case KEYWORD_AIR_PERC: reader.ReadFixedPoint(m_AirPercentage); return;
+  case KEYWORD_NAVAL_PERC: reader.ReadFixedPoint(m_NavalPercentage); return;
+  case KEYWORD_ARMOR_BIAS: reader.ReadFixedPoint(m_ArmourBias); return;
+  case KEYWORD_CONQUER_PROV: readProvince(m_Conquer); return;
+  case KEYWORD_DEFEND_PROV: readProvince(m_Defend); return;
+  case KEYWORD_BUILDING_PROV:
+  {
+    auto entry = std::make_unique<CStringIntInt>();
+    reader.ReadObject(*entry);
+    if (entry->GetProvinceId() > 0)
+      InsertSorted(m_Buildings, std::move(entry));
+    return;
+  }
+  case KEYWORD_THREAT: readCountry(m_Threat); return;
+  case KEYWORD_ANTAGONIZE: readCountry(m_Antagonize); return;
+  case KEYWORD_BEFRIEND: readCountry(m_Befriend); return;
+  case KEYWORD_PROTECT: readCountry(m_Protect); return;
+  case KEYWORD_RIVAL: readCountry(m_Rival); return;
+  case KEYWORD_VASSAL: readCountry(m_Vassal); return;
+  case KEYWORD_MILITARY_ACCESS: readCountry(m_MilitaryAccess); return;
+  case KEYWORD_AREA_THEATRE:
+  {
+    // Left unread, the block is skipped whole.
+    if (!ControlsProvinces())
+      return;
+    auto theatre = std::make_unique<CTheatre>(m_Tag);
+    reader.ReadObject(*theatre);
+    if (!theatre->GetId().IsNull() && !theatre->TryRegisterId(theatre->GetId()))
+    {
+      KLOG(LOG_ERROR) << "Theatre id " << static_cast<int32_t>(theatre->GetId().GetNumber())
+                      << " is another object's; the theatre of " << m_Tag.GetTag() << " is dropped" << std::endl;
+      return;
+    }
+    m_Theatres.Append(theatre.release());
+    return;
+  }
+  case KEYWORD_WAR_WITH:
+  {
+    auto target = std::make_unique<CCountryWarTargetValue>();
+    reader.ReadObject(*target);
+    if (target->IsReadable())
+      m_WarTargets.push_back(std::move(target));
+    return;
+  }
+  case KEYWORD_DATE: reader.ReadDate(m_LastRecalculation); return;
+  case KEYWORD_THEATRES_DIRTY: reader.ReadBool(m_TheatresDirty); return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
 }

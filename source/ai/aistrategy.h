@@ -1,143 +1,343 @@
-// The country AI as far as the map model, the game state and the country record use it: a strategy bound to
-// a country with its theatres and the date of its last valuation, saved as its own block, and the AI object
-// of a country, which forgets an owner area when the area is destroyed and takes its turn when the game state
-// runs the AIs. The rest of the AI is not built yet.
+// CAIStrategy: a country's AI strategy: ranked goal lists (provinces to conquer and defend, building wishes,
+// countries to fear, antagonize, befriend, protect, vassalize, get military access from or rival), a
+// personality, a force mix, the sub-units wanted, the wars being prepared and the country's theatres. Every
+// country holds three (the scripts', the events' and the live one); all are game state and saved.
+// CTorAI: the AI object of a country, which forgets an owner area when the area is destroyed and takes its
+// turn when the game state runs the AIs. The rest of the AI is not built yet.
 #pragma once
 
 #include "core/date.h"
+#include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CAIAgent;
+class CCountry;
+class CDecision;
 class COwnerArea;
 class CSubUnitDefinition;
 class CTheatre;
 class CUnit;
 
-class CAIStrategy : public CPersistent
+enum AIPersonality : int32_t
+{
+  AI_UNDEFINED = 0,
+  AI_MILITARIST = 1,
+  AI_INDUSTRIALIST = 2,
+  AI_DIPLOMAT = 3,
+  AI_BALANCED = 4,
+};
+
+// A country and its value in one of the strategy's country lists.
+class CCountryValue : public CPersistent
 {
 public:
-  CAIStrategy() = default;
-  explicit CAIStrategy(const CCountryTag& tag) : m_Tag(tag) {}
+  CCountryValue() = default;
+  CCountryValue(const CCountryTag& tag, int32_t value) : m_Tag(tag), m_Value(value) {}
 
   const CCountryTag& GetCountryTag() const { return m_Tag; }
-  // When the valuations were last recomputed; the unset date before the first time.
-  const CTorDate& GetLastRecalculation() const { return m_LastRecalculation; }
-  void SetLastRecalculation(const CTorDate& date) { m_LastRecalculation = date; }
-  // Everything but the tag: no theatres, never recomputed, no rebuild asked for.
-  void Clear()
-  {
-    m_Theatres.RemoveAll();
-    m_LastRecalculation = CTorDate();
-    m_RebuildRequested = false;
-    m_Wishes.clear();
-  }
+  int32_t GetValue() const { return m_Value; }
+  void SetValue(int32_t value) { m_Value = value; }
 
-  // The date of the last valuation once there was one; the theatres are rebuilt, not saved.
+  // "id" (the letters), "value".
   void WriteMembers(ScriptWriter& writer) const override;
+  // Letters that name no country are reported malformed and leave the null tag.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-
-  // The strategy's valuation: a recording stand-in until the AI is built, touching no game state. The count
-  // of calls and the mark are neither saved nor checksummed.
-  void Recalculate() { ++m_RecalculationCount; }
-  int32_t GetRecalculationCount() const { return m_RecalculationCount; }
-  bool IsRecalculated() const { return m_Recalculated; }
-  void SetRecalculated(bool recalculated) { m_Recalculated = recalculated; }
-  // The strategy's two state flags; while either is set the daily valuation waits.
-  bool GetStateFlag(int32_t index) const { return m_StateFlags[static_cast<size_t>(index)]; }
-  void SetStateFlag(int32_t index, bool set) { m_StateFlags[static_cast<size_t>(index)] = set; }
-  // The hourly valuation step, told whether this is the country's own hour of the day, on which the heavy
-  // valuations are recomputed. A recording stand-in as Recalculate is.
-  void HourlyStep(bool ownHour)
-  {
-    ++m_HourlySteps;
-    if (ownHour)
-      Recalculate();
-  }
-  int32_t GetHourlyStepCount() const { return m_HourlySteps; }
-  // Asks the next hourly step to rebuild the country's theatres instead.
-  bool IsRebuildRequested() const { return m_RebuildRequested; }
-  void SetRebuildRequested(bool requested) { m_RebuildRequested = requested; }
-  // Rebuilds the theatres from the country's territory (a recording stand-in: the request is met).
-  void RebuildTheatres(int32_t)
-  {
-    ++m_TheatreRebuilds;
-    m_RebuildRequested = false;
-  }
-  int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
-  // The war the AI prepares against the country: none until the AI prepares wars; a cancel is recorded.
-  bool IsPreparingWarWith(const CCountryTag&) const { return false; }
-  void CancelPrepareWar() { ++m_PrepareWarCancels; }
-  int32_t GetPrepareWarCancelCount() const { return m_PrepareWarCancels; }
-
-  // The goals that conditions hand the strategy: recorded as they come until the AI weighs them, neither saved
-  // nor checksummed.
-  enum class EWish : uint8_t
-  {
-    WANTED_PROVINCE,
-    ANTAGONISM,
-    FRIENDLINESS,
-    VASSAL,
-    WANTED_BUILDING,
-    SUB_UNIT,
-  };
-  struct SWish
-  {
-    EWish kind;
-    int32_t province;
-    CCountryTag country;
-    CString building;
-    const CSubUnitDefinition* subUnit;
-    int32_t weight;
-  };
-  void AddWantedProvince(int32_t province, int32_t weight)
-  {
-    m_Wishes.push_back({EWish::WANTED_PROVINCE, province, {}, {}, nullptr, weight});
-  }
-  void AddAntagonism(const CCountryTag& country, int32_t weight)
-  {
-    m_Wishes.push_back({EWish::ANTAGONISM, 0, country, {}, nullptr, weight});
-  }
-  void AddFriendliness(const CCountryTag& country, int32_t weight)
-  {
-    m_Wishes.push_back({EWish::FRIENDLINESS, 0, country, {}, nullptr, weight});
-  }
-  void AddVassalWish(const CCountryTag& country, int32_t weight)
-  {
-    m_Wishes.push_back({EWish::VASSAL, 0, country, {}, nullptr, weight});
-  }
-  void AddWantedBuilding(const CString& building, int32_t province, int32_t weight)
-  {
-    m_Wishes.push_back({EWish::WANTED_BUILDING, province, {}, building, nullptr, weight});
-  }
-  void AddSubUnit(const CSubUnitDefinition* type, int32_t amount)
-  {
-    m_Wishes.push_back({EWish::SUB_UNIT, 0, {}, {}, type, amount});
-  }
-  const std::vector<SWish>& GetWishes() const { return m_Wishes; }
-
-  // Walks of the list lock it, so that a removal during the walk only flags the entry.
-  CList<CTheatre*>& GetTheatres() { return m_Theatres; }
-  const CList<CTheatre*>& GetTheatres() const { return m_Theatres; }
 
 private:
   CCountryTag m_Tag;
-  std::array<bool, 2> m_StateFlags{};
-  CList<CTheatre*> m_Theatres;
+  int32_t m_Value = 0;
+};
+
+// A province and its value.
+class CProvinceValue : public CPersistent
+{
+public:
+  CProvinceValue() = default;
+  CProvinceValue(int32_t province, int32_t value) : m_Province(province), m_Value(value) {}
+
+  int32_t GetProvinceId() const { return m_Province; }
+  int32_t GetValue() const { return m_Value; }
+  void SetValue(int32_t value) { m_Value = value; }
+
+  // "id", "value".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An id outside the running game's provinces is reported malformed and leaves 0.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  int32_t m_Province = 0;
+  int32_t m_Value = 0;
+};
+
+// A building wish: a building's key, a province and a value.
+class CStringIntInt : public CPersistent
+{
+public:
+  CStringIntInt() = default;
+  CStringIntInt(int32_t province, const CString& key, int32_t value) : m_Province(province), m_Key(key), m_Value(value)
+  {
+  }
+
+  int32_t GetProvinceId() const { return m_Province; }
+  const CString& GetKey() const { return m_Key; }
+  int32_t GetValue() const { return m_Value; }
+  void SetValue(int32_t value) { m_Value = value; }
+
+  // "key", "id", "value".
+  void WriteMembers(ScriptWriter& writer) const override;
+  // As CProvinceValue for "id".
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  int32_t m_Province = 0;
+  CString m_Key;
+  int32_t m_Value = 0;
+};
+
+// A war being prepared: the target, the scripts' score, whether the war is to be limited and the decision
+// that will start it (none when the declaration does).
+class CCountryWarTargetValue : public CPersistent
+{
+public:
+  CCountryWarTargetValue() = default;
+  CCountryWarTargetValue(const CCountryTag& tag, float value, bool limited, const CDecision* decision)
+      : m_Tag(tag), m_Value(value), m_Limited(limited), m_Decision(decision)
+  {
+  }
+
+  const CCountryTag& GetCountryTag() const { return m_Tag; }
+  float GetValue() const { return m_Value; }
+  void SetValue(float value) { m_Value = value; }
+  bool IsLimited() const { return m_Limited; }
+  const CDecision* GetDecision() const { return m_Decision; }
+
+  // "id", "value", "decision" (its key, when there is one), "limited" (when true).
+  void WriteMembers(ScriptWriter& writer) const override;
+  // Unknown letters or an unknown decision key are reported malformed; IsReadable tells the reader.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // False after a read that met an unknown decision key.
+  bool IsReadable() const { return m_Tag.IsValid() && !m_UnknownDecision; }
+
+private:
+  CCountryTag m_Tag;
+  float m_Value = 0.0f;
+  bool m_Limited = false;
+  const CDecision* m_Decision = nullptr;
+  bool m_UnknownDecision = false;
+};
+
+// One of the strategy's country lists: largest value first, equal values in order of arrival, each country
+// at most once, found by its index in constant time. The list owns its entries.
+class CCountryValueList
+{
+public:
+  using Entries = std::vector<std::unique_ptr<CCountryValue>>;
+
+  const Entries& GetEntries() const { return m_Entries; }
+  int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
+  bool IsEmpty() const { return m_Entries.empty(); }
+  CCountryValue* Find(const CCountryTag& tag) const;
+  // 0 when the country is not listed.
+  int32_t GetValue(const CCountryTag& tag) const;
+  // In sorted position; the caller has made sure the country is not listed.
+  void Insert(std::unique_ptr<CCountryValue> entry);
+  std::unique_ptr<CCountryValue> Take(CCountryValue* entry);
+  // Drops the lowest entries while more than cap are listed.
+  void Cap(int32_t cap);
+  void Clear();
+
+private:
+  Entries m_Entries;
+  std::unordered_map<int32_t, CCountryValue*> m_ByIndex;
+};
+
+class CAIStrategy : public CPersistent
+{
+public:
+  // Tag "---" until SetTag; the recalculation date is the defines' start date.
+  CAIStrategy();
+  explicit CAIStrategy(const CCountryTag& tag);
+  CAIStrategy(const CAIStrategy&) = delete;
+  CAIStrategy& operator=(const CAIStrategy&) = delete;
+  // Deletes every entry, war target and theatre.
+  ~CAIStrategy() override;
+
+  const CCountryTag& GetCountryTag() const { return m_Tag; }
+  void SetTag(const CCountryTag& tag) { m_Tag = tag; }
+  // The country of the tag; null outside the country table.
+  CCountry* GetCountry() const;
+
+  // When the valuations were last recomputed.
+  const CTorDate& GetLastRecalculation() const { return m_LastRecalculation; }
+  void SetLastRecalculation(const CTorDate& date) { m_LastRecalculation = date; }
+  bool IsInitialized() const { return m_Initialized; }
+  void SetInitialized(bool initialized) { m_Initialized = initialized; }
+  // A static strategy keeps its personality and gets no computed valuations.
+  bool IsStatic() const { return m_Static; }
+  void SetStatic(bool isStatic) { m_Static = isStatic; }
+  bool IsConsolidate() const { return m_Consolidate; }
+  void SetConsolidate(bool consolidate) { m_Consolidate = consolidate; }
+  int32_t GetPersonality() const { return m_Personality; }
+  void SetPersonality(int32_t personality) { m_Personality = personality; }
+  bool IsMilitarist() const { return m_Personality == AI_MILITARIST; }
+  bool IsIndustrialist() const { return m_Personality == AI_INDUSTRIALIST; }
+  bool IsDiplomat() const { return m_Personality == AI_DIPLOMAT; }
+  bool IsBalanced() const { return m_Personality == AI_BALANCED; }
+  // The localised name of the personality; balanced for any value but 1 to 3.
+  CString GetPersonalityText() const;
+
+  // The theatres are rebuilt at the country's next hour while this is set; the country's own rebuild flag.
+  bool IsTheatresDirty() const { return m_TheatresDirty; }
+  void SetTheatresDirty(bool dirty) { m_TheatresDirty = dirty; }
+
+  int32_t GetMaxSubUnits() const { return m_MaxSubUnits; }
+  void SetMaxSubUnits(int32_t count) { m_MaxSubUnits = count; }
+  CFixedPoint GetLandPercentage() const { return m_LandPercentage; }
+  CFixedPoint GetAirPercentage() const { return m_AirPercentage; }
+  CFixedPoint GetNavalPercentage() const { return m_NavalPercentage; }
+  CFixedPoint GetArmourBias() const { return m_ArmourBias; }
+  void SetForceMix(CFixedPoint land, CFixedPoint air, CFixedPoint naval, CFixedPoint armour);
+
+  // The goals. Each adds a signed delta; a value that falls below 1 leaves its list, and each list keeps
+  // at most its cap of the highest values. The own country, a conquest of an own province and a defence of
+  // another's province are ignored.
+  void AddConquerProvince(int32_t province, int32_t delta);
+  void AddDefendProvince(int32_t province, int32_t delta);
+  void AddThreat(const CCountryTag& tag, int32_t delta);
+  void AddAntagonize(const CCountryTag& tag, int32_t delta);
+  void AddRival(const CCountryTag& tag, int32_t delta);
+  void AddBefriend(const CCountryTag& tag, int32_t delta);
+  void AddProtect(const CCountryTag& tag, int32_t delta);
+  void AddVassal(const CCountryTag& tag, int32_t delta);
+  void AddMilitaryAccess(const CCountryTag& tag, int32_t delta);
+  void AddBuilding(const CString& building, int32_t province, int32_t delta);
+  // Wanted sub-units by type; a type outside the sub-unit database changes nothing and wants 0. Neither
+  // saved nor read by anything but the AI.
+  void AddSubUnit(const CSubUnitDefinition* type, int32_t count);
+  int32_t GetWantedSubUnits(const CSubUnitDefinition* type) const;
+  // Adds every goal of the other strategy, each through its Add operation (the threats without a cap).
+  void MergeStrategy(const CAIStrategy& other);
+  // Empties every goal list and zeroes the wanted sub-units, the cap and the force mix; with all, also the
+  // war targets and the theatres, and the theatres are to be rebuilt.
+  void Clear(bool all);
+  // Back to the strategy as constructed, keeping the tag.
+  void Reset();
+
+  int32_t GetThreat(const CCountryTag& tag) const { return m_Threat.GetValue(tag); }
+  int32_t GetAntagonism(const CCountryTag& tag) const { return m_Antagonize.GetValue(tag); }
+  int32_t GetFriendliness(const CCountryTag& tag) const { return m_Befriend.GetValue(tag); }
+  int32_t GetProtectionism(const CCountryTag& tag) const { return m_Protect.GetValue(tag); }
+  int32_t GetAccessScore(const CCountryTag& tag) const { return m_MilitaryAccess.GetValue(tag); }
+  int32_t GetConquerValue(int32_t province) const;
+  int32_t GetDefendValue(int32_t province) const;
+
+  const CCountryValueList& GetThreats() const { return m_Threat; }
+  const CCountryValueList& GetAntagonizeList() const { return m_Antagonize; }
+  const CCountryValueList& GetBefriendList() const { return m_Befriend; }
+  const CCountryValueList& GetProtectList() const { return m_Protect; }
+  const CCountryValueList& GetRivals() const { return m_Rival; }
+  const CCountryValueList& GetVassalList() const { return m_Vassal; }
+  const CCountryValueList& GetMilitaryAccessList() const { return m_MilitaryAccess; }
+  const std::vector<std::unique_ptr<CProvinceValue>>& GetConquerProvinces() const { return m_Conquer; }
+  const std::vector<std::unique_ptr<CProvinceValue>>& GetDefendProvinces() const { return m_Defend; }
+  const std::vector<std::unique_ptr<CStringIntInt>>& GetBuildingWishes() const { return m_Buildings; }
+  // In order of preparation; owned.
+  const std::vector<std::unique_ptr<CCountryWarTargetValue>>& GetWarTargets() const { return m_WarTargets; }
+  void AddWarTarget(std::unique_ptr<CCountryWarTargetValue> target) { m_WarTargets.push_back(std::move(target)); }
+
+  // The theatres, owned: Clear(true) and the destructor delete them. Walks of the list lock it, so that a
+  // removal during the walk only flags the entry.
+  CList<CTheatre*>& GetTheatres() { return m_Theatres; }
+  const CList<CTheatre*>& GetTheatres() const { return m_Theatres; }
+
+  // Called by the country's monthly update; nothing to do.
+  void MonthlyUpdate() {}
+
+  // The recalculation as far as it is built: nothing for the rebels, a null tag or a country without
+  // provinces or capital area; otherwise the date becomes today's and the strategy counts as initialized.
+  // Every call is counted (neither saved nor checksummed).
+  void Recalculate();
+  int32_t GetRecalculationCount() const { return m_RecalculationCount; }
+  // The hourly theatre work: the rebuild (while the theatres are dirty) only clears the flag so far, the
+  // priority update does nothing. Both are counted (neither saved nor checksummed).
+  void RebuildTheatres(bool full);
+  void UpdateTheatrePriorities(bool full);
+  int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
+  int32_t GetPriorityUpdateCount() const { return m_PriorityUpdates; }
+  int32_t GetFullPriorityUpdateCount() const { return m_FullPriorityUpdates; }
+
+  // The wars being prepared. Nothing is prepared against no country, a country without provinces, an own
+  // subject or a member of the own faction; a new target makes a neighbour's theatres dirty, a repeated one
+  // only takes the new value.
+  void PrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited);
+  void PrepareWar(const CCountryTag& target, float value) { PrepareWarDecision(target, value, nullptr, false); }
+  void PrepareLimitedWar(const CCountryTag& target, float value) { PrepareWarDecision(target, value, nullptr, true); }
+  // Drops the target's preparation; a neighbour's theatres are made dirty.
+  void CancelPrepareWar(const CCountryTag& target);
+  CCountryWarTargetValue* GetWarTarget(const CCountryTag& target) const;
+  // -1 without a target.
+  float GetWarScoreWith(const CCountryTag& target) const;
+  // A target that is not an own subject and, while the country is in a faction, not in that faction.
+  bool IsPreparingWar() const;
+  // Not while the war is on, against the rebels or as the rebels, nor against a country without provinces
+  // or in exile.
+  bool IsPreparingWarWith(const CCountryTag& target) const;
+
+  // The lists in the order they are read by ReadMember; "personality" only when set, "theatres_dirty" only
+  // when clear, "date" only when off the defines' start date, the theatres only while the country controls
+  // a province.
+  void WriteMembers(ScriptWriter& writer) const override;
+  // Entries naming no country, no province of the running game or no decision are reported and left out.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+private:
+  using ProvinceList = std::vector<std::unique_ptr<CProvinceValue>>;
+  using BuildingList = std::vector<std::unique_ptr<CStringIntInt>>;
+
+  void MergeProvinceValue(ProvinceList& list, int32_t province, int32_t delta);
+  void MergeCountryValue(CCountryValueList& list, const CCountryTag& tag, int32_t delta);
+  void MergeBuildingValue(const CString& key, int32_t province, int32_t delta);
+  void DeleteTheatres();
+  bool ControlsProvinces() const;
+
+  CCountryTag m_Tag;
   CTorDate m_LastRecalculation;
+  bool m_Initialized = false;
+  bool m_Static = false;
+  bool m_Consolidate = false;
+  int32_t m_Personality = AI_UNDEFINED;
+  ProvinceList m_Conquer;
+  ProvinceList m_Defend;
+  CCountryValueList m_Threat;
+  CCountryValueList m_Antagonize;
+  CCountryValueList m_Befriend;
+  CCountryValueList m_Protect;
+  CCountryValueList m_Vassal;
+  CCountryValueList m_MilitaryAccess;
+  CList<CTheatre*> m_Theatres;
+  bool m_TheatresDirty = true;
+  int32_t m_MaxSubUnits = 0;
+  CFixedPoint m_LandPercentage;
+  CFixedPoint m_AirPercentage;
+  CFixedPoint m_NavalPercentage;
+  CFixedPoint m_ArmourBias;
+  BuildingList m_Buildings;
+  CCountryValueList m_Rival;
+  std::vector<int32_t> m_WantedSubUnits;
+  std::vector<std::unique_ptr<CCountryWarTargetValue>> m_WarTargets;
+
   int32_t m_RecalculationCount = 0;
-  bool m_Recalculated = false;
-  int32_t m_HourlySteps = 0;
-  bool m_RebuildRequested = false;
   int32_t m_TheatreRebuilds = 0;
-  int32_t m_PrepareWarCancels = 0;
-  std::vector<SWish> m_Wishes;
+  int32_t m_PriorityUpdates = 0;
+  int32_t m_FullPriorityUpdates = 0;
 };
 
 class CTorAI

@@ -589,19 +589,27 @@ void CCombat::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_WINNER: reader.ReadBool(m_Reported); return;
   case KEYWORD_WAR:
   {
-    CString name;
-    if (!reader.ReadString(name))
+    if (!reader.ReadString(m_ReadWarName))
       return;
     m_War = nullptr;
-    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-      for (CList<CWar*>* wars : {&state->GetActiveWars(), &state->GetPreviousWars()})
-        for (CWar* war : *wars)
-          if (m_War == nullptr && war->GetName() == name)
-            m_War = war;
+    ResolveWar();
     return;
   }
   default: CPersistent::ReadMember(reader, key); return;
   }
+}
+
+void CCombat::ResolveWar()
+{
+  if (m_War != nullptr || m_ReadWarName.IsEmpty())
+    return;
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    for (CList<CWar*>* wars : {&state->GetActiveWars(), &state->GetPreviousWars()})
+      for (CWar* war : *wars)
+        if (m_War == nullptr && war->GetName() == m_ReadWarName)
+          m_War = war;
+  if (m_War != nullptr)
+    m_ReadWarName = CString();
 }
 
 void CCombat::AfterRead()

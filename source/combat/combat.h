@@ -31,6 +31,9 @@ public:
     KIND_LAND = 1,
     KIND_NAVAL = 2,
     KIND_AIR = 3,
+    KIND_GROUND_BOMBING = 4,
+    KIND_LAND_BOMBING = 5,
+    KIND_NAVAL_BOMBING = 6,
   };
   static constexpr int32_t SELECTION_BATTLE = 7;
 
@@ -105,6 +108,8 @@ public:
   void SetCombatEvent(CCombatEvent* event, int32_t counter);
   CWar* GetWar() const { return m_War; }
   void SetWar(CWar* war) { m_War = war; }
+  // The war a save named, found once the save's wars are read (they follow the battles).
+  void ResolveWar();
   // The loss records by the index of the country's tag.
   const std::map<int32_t, CGreatBattle>& GetLosses() const { return m_Losses; }
   // The country's record, made empty when it has none.
@@ -237,6 +242,7 @@ private:
   std::unique_ptr<CBattleDisplayObject> m_StatusClose;
   std::map<int32_t, CGreatBattle> m_Losses;
   CWar* m_War = nullptr;
+  CString m_ReadWarName;
   int32_t m_LastInfoHour = -1;
   CList<CUnit*> m_Attackers;
   // The province lists the battle (or holds it as its bombing).

@@ -91,6 +91,12 @@ public:
   bool IsAttacker() const { return m_Attacker; }
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   const CList<CCountryTag>& GetCountries() const { return m_Countries; }
+  // A country fights on the side without a unit of its own (a bombed province's controller); once.
+  void AddCountry(const CCountryTag& tag)
+  {
+    if (!m_Countries.Contains(tag))
+      m_Countries.Append(tag);
+  }
   int32_t GetDice() const { return m_Dice; }
   void SetDice(int32_t dice) { m_Dice = dice; }
   // The next draw of the game generator modulo 10.

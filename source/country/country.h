@@ -498,8 +498,9 @@ public:
   // threshold or more; afterwards always. False without a pact.
   bool CanBreakNAPWith(const CCountryTag& other) const;
   // At war, and the enemies in index order, from the diplomacy entries; each enemy's last-war date becomes
-  // today. While the game runs the AI strategy is recalculated and the theatres rebuilt.
-  void UpdateAtWar();
+  // today. While the game runs the AI strategy is recalculated and the theatres rebuilt, and, unless a save's
+  // war is being read, the combat manager ends the battles no longer between enemies.
+  void UpdateAtWar(bool reading = false);
   // Settles the country's military state after a change of war or military access: battles no longer between
   // enemies end, units that may not stay where they are move, convoys recompute their paths. A recording
   // stand-in until those checks land: the count of calls, neither saved nor checksummed.
@@ -541,6 +542,10 @@ public:
   // counts its calls for the callers' tests.
   void RefreshAfterAllianceChange() { ++m_AllianceRefreshCount; }
   int32_t GetAllianceRefreshCount() const { return m_AllianceRefreshCount; }
+  // Stand-in until the country model lands: after a change of war or access, ends the combats no longer valid,
+  // re-checks the units' positions and the convoys' paths; counts its calls for the callers' tests.
+  void RecheckWarState() { ++m_WarStateRecheckCount; }
+  int32_t GetWarStateRecheckCount() const { return m_WarStateRecheckCount; }
   // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
   void UpdateRules() { ++m_RulesUpdateCount; }
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
@@ -548,6 +553,7 @@ public:
 private:
   int32_t m_MajorRank = 0;
   int32_t m_AllianceRefreshCount = 0;
+  int32_t m_WarStateRecheckCount = 0;
   int32_t m_RulesUpdateCount = 0;
   CFixedPoint m_ManpowerKillRequested;
 
@@ -595,6 +601,13 @@ public:
   bool HasNavalSuperiority() const;
   // At war with the other, which controls nothing and whose capital this country controls.
   bool CanAnnex(const CCountryTag& other) const;
+  // The provinces this country cedes in a peace with the enemy, in its owned list's order, each with its
+  // receiver recorded on the province: an owned province someone else occupies goes to the enemy when the enemy
+  // holds it, or to the first core holder on the enemy's side when that side holds it; the core holder must be
+  // the enemy or on its side (this country's own cores count for nothing). Empty when they fight no war.
+  std::vector<int32_t> GetPeaceCessions(const CCountryTag& enemy) const;
+  // The other country's provinces this country occupies go back to its control, dated today.
+  void ReturnOccupiedProvinces(const CCountryTag& other);
   // The localised name of the country's tag.
   CString GetName() const;
   // Whether the first fog-of-war entry naming the country lasts beyond today.

@@ -118,9 +118,9 @@ void CCountry::ResetRecords()
   m_Alignment.Reset();
   m_ActiveMission = CActiveMission();
   m_EventCandidates.Clear();
-  // The scripts' strategy stays; the AI's own and the events' are cleared.
-  m_Strategy.Clear();
-  m_EventStrategy.Clear();
+  // The scripts' strategy stays; the AI's own and the events' are as new.
+  m_Strategy.Reset();
+  m_EventStrategy.Reset();
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     slider->SetPercentage(CFixedPoint64());
   std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
@@ -424,9 +424,19 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   }
   case KEYWORD_ACTIVE_MISSION: reader.ReadObject(m_ActiveMission); return true;
   case KEYWORD_CANDIDATE_EVENTS: m_EventCandidates.Read(reader); return true;
-  case KEYWORD_AI_HARD_STRATEGY: reader.ReadObject(m_HardStrategy); return true;
-  case KEYWORD_AI_EVENT_STRATEGY: reader.ReadObject(m_EventStrategy); return true;
-  case KEYWORD_AI: reader.ReadObject(m_Strategy); return true;
+  // A block is the whole strategy: read over the one kept through a reset, its lists would hold both.
+  case KEYWORD_AI_HARD_STRATEGY:
+    m_HardStrategy.Reset();
+    reader.ReadObject(m_HardStrategy);
+    return true;
+  case KEYWORD_AI_EVENT_STRATEGY:
+    m_EventStrategy.Reset();
+    reader.ReadObject(m_EventStrategy);
+    return true;
+  case KEYWORD_AI:
+    m_Strategy.Reset();
+    reader.ReadObject(m_Strategy);
+    return true;
   case KEYWORD_SLIDER_LOCKS: ReadSliderLocks(reader); return true;
   case KEYWORD_ALIGNMENT: reader.ReadObject(m_Alignment); return true;
   case KEYWORD_NUCLEAR_HISTORY:

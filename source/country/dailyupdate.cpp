@@ -316,7 +316,7 @@ void CCountry::DailyUpdate()
     ManageSupplyConvoys();
   if (GetAutomation(AUTOMATION_MAINTAIN_CONVOY))
     MaintainConvoys(0);
-  if (!m_Strategy.GetStateFlag(0) && !m_Strategy.GetStateFlag(1))
+  if (!m_Strategy.IsInitialized() && !m_Strategy.IsStatic())
     m_Strategy.Recalculate();
 
   // 39-44: missions, alignment, spies, balance windows and revolts.

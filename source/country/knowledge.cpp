@@ -368,7 +368,7 @@ void CCountry::RefreshPactsAndStrategy()
   if (active && days > 9)
   {
     m_Strategy.Recalculate();
-    m_Strategy.SetRecalculated(true);
+    m_Strategy.SetTheatresDirty(true);
   }
   // The diplomacy screen's row of the country is refreshed here once that screen exists.
 }

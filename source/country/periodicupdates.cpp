@@ -110,13 +110,16 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           }
         });
 
-  // Each country recomputes its heavy valuations once a day, at an hour of its own.
-  if (m_Strategy.IsRebuildRequested())
-    m_Strategy.RebuildTheatres(0);
-  else
+  // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a
+  // day at an hour of the country's own. The null country has none: its strategy is not saved, and a loaded
+  // game would take another branch than the running one.
+  if (m_Tag.IsValid())
   {
     const int32_t hour = ((state.GetCurrentDate().GetHours() - CTorDate::EPOCH_HOURS) % 24 + 24) % 24;
-    m_Strategy.HourlyStep(hour == index % 24);
+    if (m_Strategy.IsTheatresDirty())
+      m_Strategy.RebuildTheatres(false);
+    else
+      m_Strategy.UpdateTheatrePriorities(hour == index % 24);
   }
 
   // A government in exile whose seat the enemy holds sits with its faction's leader.
@@ -162,6 +165,7 @@ void CCountry::MonthlyUpdate()
   m_SpiesCaught = 0;
   std::erase_if(m_RemoveFow, [&today](const std::unique_ptr<CCountryDate>& entry) { return entry->GetDate() <= today; });
   RecomputeModifiers();
+  m_Strategy.MonthlyUpdate();
   // The rule sets are rebuilt from the faction's here once countries and factions carry them.
 
   RecalcOccupiedShare();

@@ -196,7 +196,7 @@ bool CCountry::CanBreakNAPWith(const CCountryTag& other) const
   return true;
 }
 
-void CCountry::UpdateAtWar()
+void CCountry::UpdateAtWar(bool reading)
 {
   m_AtWar = false;
   m_AtWarWith.RemoveAll();
@@ -211,11 +211,15 @@ void CCountry::UpdateAtWar()
     m_AtWarWith.Append(table.GetCountry(index)->GetCountryTag());
     status->SetLastWarDate(today);
   }
-  if (CCurrentGameState::GetInstance()->GetActiveFlag())
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state->GetActiveFlag())
   {
     m_Strategy.Recalculate();
     m_Strategy.RebuildTheatres(true);
   }
+  // A war read from a save changes nothing: the saved battles were hostile when they were written.
+  if (!reading)
+    state->GetCombatManager().OnWarStateChanged(*this);
 }
 
 bool CCountry::UpdateOverlord()

@@ -5,6 +5,7 @@
 #include "config/defines.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "map/areas.h"
 #include "map/continent.h"
 #include "politics/faction.h"
 #include "province/province.h"
@@ -263,6 +264,56 @@ bool CCountry::CanAnnex(const CCountryTag& other) const
     return false;
   const CProvince* capital = CCurrentGameState::GetInstance()->GetProvince(country->m_CapitalId);
   return capital != nullptr && capital->GetController().GetIndex() == m_Tag.GetIndex();
+}
+
+std::vector<int32_t> CCountry::GetPeaceCessions(const CCountryTag& enemy) const
+{
+  std::vector<int32_t> ceded;
+  const CWar* war = GetRelation(enemy).GetWar();
+  if (war == nullptr)
+    return ceded;
+  const bool defending = war->IsDefender(m_Tag);
+  const auto onEnemySide = [war, defending](const CCountryTag& tag)
+  { return defending ? war->IsAttacker(tag) : war->IsDefender(tag); };
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : m_OwnedProvinces)
+  {
+    CProvince* province = state.GetProvince(id);
+    if (province == nullptr || province->GetController() == m_Tag)
+      continue;
+    const CCountryTag* holder = nullptr;
+    for (const CCountryTag& core : province->GetCores())
+      if (!(core == m_Tag) && (core == enemy || onEnemySide(core)))
+      {
+        holder = &core;
+        break;
+      }
+    if (holder == nullptr)
+      continue;
+    if (province->GetController() == enemy)
+      province->SetPeaceReceiver(enemy);
+    else if (onEnemySide(province->GetController()))
+      province->SetPeaceReceiver(*holder);
+    else
+      continue;
+    ceded.push_back(id);
+  }
+  return ceded;
+}
+
+void CCountry::ReturnOccupiedProvinces(const CCountryTag& other)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+  // A copy: each change of controller takes the province off this country's list.
+  std::vector<int32_t> controlled;
+  for (const int32_t id : m_ControlledProvinces)
+    controlled.push_back(id);
+  for (const int32_t id : controlled)
+    if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner() == other)
+      province->ChangeController(other, today, true, false, false);
+  COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildSupplierAreas();
 }
 
 CString CCountry::GetName() const { return m_Tag.GetName(); }

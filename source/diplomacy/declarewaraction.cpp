@@ -402,7 +402,7 @@ void CDeclareWarAction::Execute()
   EndRelation(actor->GetRelation(GetRecipient()).GetAlliance());
   EndRelation(actor->GetRelation(GetRecipient()).GetNap());
   if (actor->GetAIStrategy().IsPreparingWarWith(GetRecipient()))
-    actor->GetAIStrategy().CancelPrepareWar();
+    actor->GetAIStrategy().CancelPrepareWar(GetRecipient());
 
   bool isNew = false;
   bool joinedAsAttacker = false;

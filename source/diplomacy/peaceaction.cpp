@@ -7,6 +7,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "effect/diplomaticeffects.h"
 #include "events/eventscope.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
@@ -26,6 +27,8 @@
 #include "unit/unit.h"
 
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -237,6 +240,30 @@ void ReleasePuppet(CCountry& overlord, CCountry& puppet)
   puppet.HoldElection(IsLocalPlayersCountry(puppet.GetCountryTag()));
 }
 
+// The occupied cored provinces each country of the side cedes in a peace with the enemy, in the side's order.
+std::vector<std::pair<CCountryTag, std::vector<int32_t>>> CollectPeaceCessions(const CList<CCountryTag>& side,
+                                                                               const CCountryTag& enemy)
+{
+  std::vector<std::pair<CCountryTag, std::vector<int32_t>>> cessions;
+  for (const CCountryTag& tag : side)
+    if (const CCountry* country = tag.GetCountry())
+      if (std::vector<int32_t> ceded = country->GetPeaceCessions(enemy); !ceded.empty())
+        cessions.emplace_back(tag, std::move(ceded));
+  return cessions;
+}
+
+// The loser becomes the winner's puppet through the effect a script would run: the loser is the scope's country
+// and the target, the winner its FROM country.
+void MakePuppet(const CCountryTag& puppet, const CCountryTag& overlord)
+{
+  CCreateVassalEffect effect;
+  effect.SetTarget(puppet);
+  CEventScope scope;
+  scope.country = puppet;
+  scope.fromCountry = overlord;
+  effect.Execute(scope, 0);
+}
+
 // The first units of each list go while their place (from 0) is at most half the army count.
 void Disarm(CCountry& country)
 {
@@ -260,11 +287,33 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
   CCountry* recipient = GetRecipient().GetCountry();
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CTorDate today = state.GetCurrentDate();
+  const bool actorDefends = war.IsDefender(GetActor());
+  const CCountryTag attacking = actorDefends ? GetRecipient() : GetActor();
+  const CCountryTag defending = actorDefends ? GetActor() : GetRecipient();
+  // Occupied provinces that carry an enemy's core change hands first, the defenders' before the attackers'.
+  auto cessions = CollectPeaceCessions(war.GetDefenders(), attacking);
+  for (auto& entry : CollectPeaceCessions(war.GetAttackers(), defending))
+    cessions.push_back(std::move(entry));
+  for (const auto& [country, provinces] : cessions)
+    for (const int32_t id : provinces)
+      if (CProvince* province = state.GetProvince(id))
+        province->Conquer(province->GetPeaceReceiver(), today, true, false, false);
   // Worked on as they were before anyone leaves.
   const CList<CCountryTag> attackers = war.GetAttackers();
   const CList<CCountryTag> defenders = war.GetDefenders();
 
-  if (!IsWhitePeace())
+  if (IsWhitePeace())
+  {
+    for (const CCountryTag& attacker : attackers)
+      for (const CCountryTag& defender : defenders)
+      {
+        if (CCountry* country = attacker.GetCountry())
+          country->ReturnOccupiedProvinces(defender);
+        if (CCountry* country = defender.GetCountry())
+          country->ReturnOccupiedProvinces(attacker);
+      }
+  }
+  else
   {
     const CCountryTag gainer = m_Mode == PEACEMODE_DEMAND ? GetActor() : GetRecipient();
     const bool gains = m_Mode == PEACEMODE_DEMAND || m_Mode == PEACEMODE_OFFER;
@@ -286,6 +335,8 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
         ReleasePuppet(overlord, *puppet);
     if (m_Goals[GOAL_ACCESS])
       actor->GetRelation(GetRecipient()).SetMilitaryAccess(true);
+    if (m_Goals[GOAL_PUPPET])
+      MakePuppet(GetRecipient(), GetActor());
     if (m_Goals[GOAL_DISARM])
       Disarm(*recipient);
     COwnerArea::BuildAllAreas();

@@ -75,7 +75,7 @@ void UpdateAtWar(const CCountryTag& tag, bool reading)
   if (reading)
     for (const std::unique_ptr<CDiplomacyStatus>& status : country->GetDiplomacyList())
       dates.push_back(status->GetLastWarDate());
-  country->UpdateAtWar();
+  country->UpdateAtWar(reading);
   if (reading)
     for (size_t i = 0; i < dates.size() && i < country->GetDiplomacyList().size(); ++i)
       country->GetDiplomacyList()[i]->SetLastWarDate(dates[i]);

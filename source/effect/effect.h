@@ -155,6 +155,8 @@ public:
   // "this": the root's country, else the owner of the root's province; "from": the root's from-country, else
   // the owner of its from-province; else the tag read.
   CCountryTag GetTarget(const CEventScope& scope) const;
+  // A maker that builds the effect in code names its target as a script would.
+  void SetTarget(const CCountryTag& tag) { m_Target = tag; }
 
 protected:
   CCountryTag m_Target;

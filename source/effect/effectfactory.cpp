@@ -1,5 +1,6 @@
 #include "effect/effectfactory.h"
 
+#include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
 #include "effect/scopeeffects.h"
@@ -174,6 +175,7 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   const EEffectForm form = FormOf(keyword.valueForm);
   switch (keyword.keyword)
   {
+  case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_COUNTRY_EVENT: return Row<CCountryEventEffect>(form);
   case KEYWORD_PROVINCE_EVENT: return Row<CProvinceEventEffect>(form);
   case KEYWORD_RANDOM: return Row<CRandomEffect>(form);

@@ -129,6 +129,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   if (oldCountry != nullptr)
   {
     oldCountry->GetControlledProvinces().Remove(m_Id);
+    oldCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(oldTag);
     if (IsRebelTag(oldTag))
       if (CRebelFaction* faction = state->FindRebelFactionOfProvince(m_Id))
@@ -146,6 +147,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   {
     if (!newCountry->GetControlledProvinces().Contains(m_Id))
       newCountry->GetControlledProvinces().Append(m_Id);
+    newCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(newTag);
     if (IsRebelTag(newTag) && !IsRebelTag(oldTag) && m_Owner.IsValid())
       for (CUnit* unit : m_Units)

@@ -149,6 +149,7 @@ void CProvince::SCountryCaches::Clear()
 void CProvince::Reset()
 {
   m_Economy->Reset();
+  m_PeaceReceiver = CCountryTag();
   m_SupplyDistance = 0;
   m_Capital = false;
   SetSelected(false);

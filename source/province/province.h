@@ -128,6 +128,9 @@ public:
   void AddCore(const CCountryTag& tag, bool recordHistory);
   void RemoveCore(const CCountryTag& tag, bool recordHistory);
   bool HasCore(const CCountryTag& tag) const;
+  // The country a peace being settled cedes the province to; only that settlement reads it.
+  const CCountryTag& GetPeaceReceiver() const { return m_PeaceReceiver; }
+  void SetPeaceReceiver(const CCountryTag& tag) { m_PeaceReceiver = tag; }
   // Countries whose ships blockade the province.
   const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
   CList<CCountryTag>& GetBlockaders() { return m_Blockaders; }
@@ -592,6 +595,7 @@ private:
   CFixedPoint m_Manpower;
   CFixedPoint m_RevoltRisk;
   CList<CCountryTag> m_Cores;
+  CCountryTag m_PeaceReceiver;
   std::unique_ptr<CPort> m_Port;
   std::vector<CRegion*> m_Regions;
   CContinent* m_Continent = nullptr;

@@ -813,6 +813,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     for (CUnit* unit : units)
       unit->ResolveParent();
   }
+  // The battles name the wars the body reads after them.
+  m_CombatManager.ResolveWars();
   // The owner areas are not saved: they are made again from the provinces each country controls.
   COwnerArea::BuildAllAreas();
   RelistSilos();

@@ -168,7 +168,9 @@ void CSubUnit::UpdateDefinition(bool keepStrength)
     m_Organisation = std::min(m_Organisation, GetMaxOrganisation());
   }
   RaiseHighestStrength();
-  m_CurrentMorale = m_Type->GetDefaultMorale();
+  // A sub-unit read from a save (the one caller that keeps its strength) keeps the morale the save holds.
+  if (!keepStrength)
+    m_CurrentMorale = m_Type->GetDefaultMorale();
 }
 
 void CSubUnit::ChangeDefinition(const CSubUnitDefinition& type)

@@ -653,6 +653,23 @@ bool IsShownOnMap(const std::string& category)
 // The sample's types that ask for an answer.
 bool IsOptionType(const std::string& name) { return name.find("OPTION") != std::string::npos; }
 
+// A popup's header, its one line of text, the empty lines after it and its buttons.
+void PopupRows(CTextFile& texts, const SMessagePopupText& popup)
+{
+  const std::string name = popup.type;
+  TextRow(texts, name + "_HEADER", popup.header);
+  TextRow(texts, name + "_1", popup.line);
+  for (int line = 2; line <= 6; ++line)
+    TextRow(texts, name + "_" + std::to_string(line), "*");
+  if (IsOptionType(name))
+  {
+    TextRow(texts, name + "_BTN2", "Yes");
+    TextRow(texts, name + "_BTN3", "No");
+  }
+  else
+    TextRow(texts, name + "_BTN1", "OK");
+}
+
 // interface/messagetypes.txt with every type the game raises, localisation/messages.csv with the log texts, the
 // popups' texts and the texts over the map, and interface/maptexts.gfx with the type of those.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
@@ -679,20 +696,7 @@ void WriteMessageTypes(const std::filesystem::path& target)
   for (const SMessageLogText& popup : SAMPLE_POPUP_TEXTS)
     TextRow(texts, popup.type, popup.text);
   for (const SMessagePopupText& popup : SAMPLE_SHORT_POPUP_TEXTS)
-  {
-    const std::string name = popup.type;
-    TextRow(texts, name + "_HEADER", popup.header);
-    TextRow(texts, name + "_1", popup.line);
-    for (int line = 2; line <= 6; ++line)
-      TextRow(texts, name + "_" + std::to_string(line), "*");
-    if (IsOptionType(name))
-    {
-      TextRow(texts, name + "_BTN2", "Yes");
-      TextRow(texts, name + "_BTN3", "No");
-    }
-    else
-      TextRow(texts, name + "_BTN1", "OK");
-  }
+    PopupRows(texts, popup);
   // The texts over the map of the types shown there: the log text where the type has one, else its name.
   for (const char* name : SAMPLE_MESSAGE_TYPES)
   {
@@ -778,6 +782,19 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
     CTextFile file;
     file.Line("color = " + Colour(country.colour));
     file.Line("graphical_culture = Generic");
+    // The scripts' AI goals of one country, naming only countries listed before it (each country's file is
+    // read as it is listed): Eastgate's land wanted, its own held, Westmarch and Lakeland courted.
+    if (country.file == "dunmere")
+      for (const char* line : {"ai_hard_strategy = {", "\tpersonality = diplomacy",
+                               "\tconquer_prov = { id = 6 value = 120 }", "\tconquer_prov = { id = 7 value = 80 }",
+                               "\tconquer_prov = { id = 9 value = 50 }", "\tdefend_prov = { id = 9 value = 200 }",
+                               "\tdefend_prov = { id = 3 value = 70 }",
+                               "\tbuilding_prov = { key = \"industry\" id = 9 value = 30 }",
+                               "\tthreat = { id = \"EGT\" value = 150 }", "\tantagonize = { id = \"EGT\" value = 90 }",
+                               "\tbefriend = { id = \"WMA\" value = 60 }", "\tbefriend = { id = \"LKL\" value = 60 }",
+                               "\tprotect = { id = \"LKL\" value = 40 }", "\trival = { id = \"EGT\" value = 25 }",
+                               "\tmilitary_access = { id = \"WMA\" value = 110 }", "}"})
+        file.Line(line);
     WriteText(commonFolder / "countries" / (country.file + ".txt"), file);
     int light[3];
     int dark[3];
@@ -1884,6 +1901,22 @@ const char* const SAMPLE_EVENT_TEXTS[][2] = {
     {"EVT_SCALED_A", "Noted"},
 };
 
+// The messages of a picked event: the log text and the popup of each type.
+const SMessageLogText EVENT_MESSAGE_LOG_TEXTS[] = {
+    {"EVENTHAPPENUS", "$EVENT$: we chose $OPTION$."},
+    {"EVENTHAPPENOTHER", "$COUNTRY$: $EVENT$."},
+    {"EVENTHAPPENOTHEROPTION", "$COUNTRY$: $EVENT$. They chose $OPTION$."},
+    {"MAJOREVENTHAPPENOTHER", "Major news from $COUNTRY$: $EVENT$."},
+    {"MAJOREVENTHAPPENOTHEROPTION", "Major news from $COUNTRY$: $EVENT$. They chose $OPTION$."},
+};
+const SMessagePopupText EVENT_MESSAGE_POPUPS[] = {
+    {"EVENTHAPPENUS", "$EVENT$", "$EVENTDESC$ We chose: $OPTION$."},
+    {"EVENTHAPPENOTHER", "$EVENT$", "$COUNTRY$: $EVENTDESC$"},
+    {"EVENTHAPPENOTHEROPTION", "$EVENT$", "$COUNTRY$: $EVENTDESC$ They chose: $OPTION$."},
+    {"MAJOREVENTHAPPENOTHER", "Major news: $EVENT$", "$COUNTRY$: $EVENTDESC$"},
+    {"MAJOREVENTHAPPENOTHEROPTION", "Major news: $EVENT$", "$COUNTRY$: $EVENTDESC$ They chose: $OPTION$."},
+};
+
 // events/ and localisation/events.csv: the sample world's events, or, in a larger world, 300 country events
 // taken by the countries in turn, each rolling until it set its country's flag.
 void WriteEvents(const CWorld& world, const std::filesystem::path& target)
@@ -1930,6 +1963,10 @@ void WriteEvents(const CWorld& world, const std::filesystem::path& target)
   texts.Line(std::string("#CODE;") + LANGUAGES);
   for (const auto& text : SAMPLE_EVENT_TEXTS)
     TextRow(texts, text[0], text[1]);
+  for (const SMessageLogText& log : EVENT_MESSAGE_LOG_TEXTS)
+    TextRow(texts, std::string(log.type) + "_LOG", log.text);
+  for (const SMessagePopupText& popup : EVENT_MESSAGE_POPUPS)
+    PopupRows(texts, popup);
   WriteText(target / "localisation" / "events.csv", texts);
 }
 

@@ -2,6 +2,8 @@
 
 #include "ai/aiagent.h"
 #include "ai/aistrategy.h"
+#include "combat/combat.h"
+#include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
@@ -837,22 +839,6 @@ private:
   std::filesystem::path m_Folder;
 };
 
-// The first line where two saves part, with the lines of each; empty when they are equal.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-  if (expected == actual)
-    return {};
-  size_t at = 0;
-  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-    ++at;
-  const size_t begin = expected.rfind('\n', at == 0 ? 0 : at - 1);
-  const size_t from = begin == std::string::npos ? 0 : begin + 1;
-  const auto line = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
-  return "byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + "/" +
-         std::to_string(actual.size()) + ", line " + std::to_string(std::count(expected.begin(), expected.begin() +
-         static_cast<std::ptrdiff_t>(from), '\n') + 1) + ": \"" + line(expected) + "\" became \"" + line(actual) + "\"";
-}
-
 // Relations among the first four countries with land: claims that run out after the first and the second
 // number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
 void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
@@ -960,18 +946,19 @@ protected:
     ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
   }
 
-  static std::string SaveBody(bool binary)
+  // Each country's theatre rebuilds so far, in table order; and the rebuilds since an earlier count.
+  static std::vector<int32_t> TheatreRebuilds(const CCurrentGameState& state)
   {
-    MemoryWriter writer(binary);
-    writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
-    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
-    return writer.Bytes();
+    std::vector<int32_t> counts;
+    for (const CCountry* country : state.GetCountries())
+      counts.push_back(country->GetAIStrategy().GetTheatreRebuildCount());
+    return counts;
   }
-
-  static bool LoadBody(const std::string& bytes, bool binary)
+  static std::vector<int32_t> Since(std::vector<int32_t> now, const std::vector<int32_t>& then)
   {
-    std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
-    return CCurrentGameState::GetInstance()->LoadSaveGame(*reader);
+    for (size_t index = 0; index < now.size() && index < then.size(); ++index)
+      now[index] -= then[index];
+    return now;
   }
 
   // Plays the mounted world, saves after DAYS_BEFORE_THE_SAVE days and goes on; a fresh game loads the save
@@ -1000,10 +987,17 @@ protected:
         << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
     // checksum, and only a day that differs needs the checksums to name what differs.
+    // Which countries rebuild their theatres in the first day after the save: the loaded game must take the
+    // same hourly branches, which only the counts of rebuilds show (a rebuild changes nothing else yet).
+    EXPECT_NE(text.find("theatres_dirty"), std::string::npos) << "theatres built before the save";
+    const std::vector<int32_t> rebuiltAtSave = TheatreRebuilds(running.GetGameState());
+    std::vector<int32_t> rebuiltInADay;
     std::vector<CByteBlob> kept(DAYS_BESIDE);
     for (size_t day = 0; day < kept.size(); ++day)
     {
       ASSERT_TRUE(running.AdvanceDays(1));
+      if (day == 0)
+        rebuiltInADay = Since(TheatreRebuilds(running.GetGameState()), rebuiltAtSave);
       // Room for about as many bytes as the day before: a large world's state is not copied as it grows.
       if (day > 0)
         kept[day].Reserve(kept[day - 1].GetSize() + kept[day - 1].GetSize() / 8);
@@ -1021,9 +1015,12 @@ protected:
       EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
     }
     CByteBlob bytes;
+    const std::vector<int32_t> rebuiltAtLoad = TheatreRebuilds(loaded.GetGameState());
     for (int32_t day = 0; day < DAYS_BESIDE; ++day)
     {
       ASSERT_TRUE(loaded.AdvanceDays(1));
+      if (day == 0)
+        EXPECT_EQ(Since(TheatreRebuilds(loaded.GetGameState()), rebuiltAtLoad), rebuiltInADay);
       WriteStateBytes(loaded.GetGameState(), bytes);
       const CByteBlob& expected = kept[static_cast<size_t>(day)];
       if (bytes.GetBytes() == expected.GetBytes())
@@ -1049,6 +1046,147 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 {
   MountLargeWorld();
   PlaySaveLoadAndCompare();
+}
+
+// Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
+// surrendered, and the days after the load do not surrender it again.
+TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
+{
+  std::string text;
+  std::string binary;
+  {
+    CHeadlessGame& running = Start();
+    CCurrentGameState& state = running.GetGameState();
+    const CCountryTag dunmere = CCountryTag::Find("DUN");
+    const CCountryTag taker = CCountryTag::Find("LKL");
+    StartWar(taker, dunmere);
+    for (CProvince* province : state.GetProvinces())
+      if (province != nullptr && province->GetOwner() == dunmere)
+        province->ChangeController(taker, state.GetCurrentDate(), true, true, false);
+    const OnActionRecorder onActions({"on_surrender"});
+    ASSERT_TRUE(running.AdvanceDays(3));
+    ASSERT_TRUE(dunmere.GetCountry()->HasSurrendered());
+    ASSERT_EQ(onActions.GetFired().size(), 1u) << "once, though the days after find it beaten still";
+    EXPECT_EQ(onActions.GetFired()[0].scope.country, dunmere);
+    text = SaveBody(false);
+    binary = SaveBody(true);
+  }
+  EXPECT_NE(text.find("surrendered"), std::string::npos);
+
+  CHeadlessGame& loaded = Start();
+  const CCountryTag dunmere = CCountryTag::Find("DUN");
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    EXPECT_TRUE(dunmere.GetCountry()->HasSurrendered());
+  }
+  const OnActionRecorder onActions({"on_surrender"});
+  ASSERT_TRUE(loaded.AdvanceDays(5));
+  EXPECT_EQ(dunmere.GetCountry()->GetSurrenderLevel(), CFixedPoint::One()) << "still beaten";
+  EXPECT_TRUE(onActions.GetFired().empty());
+}
+
+namespace
+{
+// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
+CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
+{
+  unit->RegisterId(NewUnitId());
+  for (const char* type : types)
+  {
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    sub->RegisterId(NewUnitId());
+    sub->SetOrganisation(sub->GetMaxOrganisation());
+    sub->SetName(CString(type));
+    unit->AddSubUnit(std::move(sub));
+  }
+  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
+  unit->RecalculateStats(false);
+  unit->SetLocation(at);
+  unit->GetOwner().GetCountry()->AddUnit(unit);
+  return unit;
+}
+
+// A land battle of the first war's sides, two divisions a side, in a province of theirs without units, and a
+// naval battle of a destroyer a side in the first sea province without units.
+void MakeBattles(CCurrentGameState& state)
+{
+  CWar& war = *state.GetActiveWars().GetHeadData();
+  CCountryTag attacker = war.GetAttackers().GetHeadData();
+  CCountryTag defender = war.GetDefenders().GetHeadData();
+  // Where no other unit stands, so that the sides stay as made: the defender's land, or else the attacker's,
+  // the sides swapped.
+  CProvince* land = nullptr;
+  for (const bool swap : {false, true})
+    for (const int32_t id : (swap ? attacker : defender).GetCountry()->GetOwnedProvinces())
+      if (land == nullptr && state.GetProvince(id)->GetUnits().IsEmpty())
+      {
+        land = state.GetProvince(id);
+        if (swap)
+          std::swap(attacker, defender);
+      }
+  CProvince* sea = nullptr;
+  for (CProvince* province : state.GetProvinces())
+    if (sea == nullptr && province != nullptr && province->GetTemplate() != nullptr &&
+        !province->GetTemplate()->IsLand() && province->GetUnits().IsEmpty())
+      sea = province;
+  ASSERT_NE(land, nullptr);
+  ASSERT_NE(sea, nullptr);
+  const std::vector<const char*> division = {"infantry_brigade", "infantry_brigade", "armor_brigade"};
+  CCombatManager& manager = state.GetCombatManager();
+  CUnit* first = MakeUnit(new CArmy(attacker), division, land);
+  MakeUnit(new CArmy(attacker), division, land);
+  CUnit* held = MakeUnit(new CArmy(defender), division, land);
+  MakeUnit(new CArmy(defender), division, land);
+  ASSERT_NE(manager.CreateCombat(land, CCombat::KIND_LAND, first, held), nullptr);
+  ASSERT_NE(manager.CreateCombat(sea, CCombat::KIND_NAVAL, MakeUnit(new CNavy(attacker), {"destroyer"}, sea),
+                                 MakeUnit(new CNavy(defender), {"destroyer"}, sea)),
+            nullptr);
+}
+} // namespace
+
+TEST_F(LoadedGameTest, AGameLoadedDuringItsBattlesRunsOnAsTheGameThatKeptFighting)
+{
+  // The land battle is decided in its ninth hour: the save falls inside it, the hours after see its end.
+  constexpr int32_t HOURS_BEFORE_THE_SAVE = 6;
+  constexpr int32_t HOURS_BESIDE = 24;
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.IsLoaded());
+  ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
+  ASSERT_NO_FATAL_FAILURE(MakeBattles(running.GetGameState()));
+  ASSERT_TRUE(running.AdvanceHours(HOURS_BEFORE_THE_SAVE));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  EXPECT_NE(text.find("land_combat="), std::string::npos) << "still fighting on land";
+  EXPECT_NE(text.find("naval_combat="), std::string::npos) << "and at sea";
+  EXPECT_NE(text.find("countryloss="), std::string::npos) << "with the losses so far";
+  ASSERT_TRUE(running.AdvanceHours(HOURS_BESIDE));
+  CByteBlob kept;
+  WriteStateBytes(running.GetGameState(), kept);
+  const int32_t draws = GetRandomCount();
+
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  for (const bool fromBinary : {false, true})
+  {
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(loaded.IsLoaded());
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
+    EXPECT_EQ(SaveBody(true) == binary, true) << fromBinary;
+    ASSERT_TRUE(loaded.AdvanceHours(HOURS_BESIDE));
+    CByteBlob bytes;
+    WriteStateBytes(loaded.GetGameState(), bytes);
+    EXPECT_EQ(GetRandomCount(), draws) << fromBinary;
+    if (bytes.GetBytes() != kept.GetBytes())
+      EXPECT_EQ(DifferingObjects(ComputeObjectChecksums(bytes, machineLocal), ComputeObjectChecksums(kept, machineLocal)),
+                std::vector<std::string>{})
+          << fromBinary;
+  }
 }
 
 TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWithLandTaxesItsPopulationsPurchases)
@@ -1110,6 +1248,16 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     report.notes["harvests"] = harvests;
     report.notes["congress"] = std::to_string(game.GetGameState().GetGlobalFlags().IsFlagSet("first_congress"));
     report.notes["AI picks"] = std::to_string(CEventManager::GetInstance()->GetPostedPicks().size());
+    // The daily hook's answer: the countries it marked, and its firings still waiting for their pick.
+    std::string kept;
+    for (CCountry* country : game.GetGameState().GetCountries())
+      if (country->GetFlags().IsFlagSet("first_day_kept"))
+        kept += std::string(country->GetCountryTag().GetTag()) + " ";
+    report.notes["first day kept"] = kept;
+    int32_t waiting = 0;
+    for (const SPendingEventPick& pick : game.GetGameState().GetPendingEventPicks().GetPicks())
+      waiting += pick.event == 1013 ? 1 : 0;
+    report.notes["daily answers waiting"] = std::to_string(waiting);
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -1123,6 +1271,11 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(Note(run.host, "congress"), "1");
   EXPECT_NE(Note(run.host, "AI picks"), "0") << "the host runs the computer countries' AI";
   EXPECT_EQ(Note(run.client, "AI picks"), "0");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "first day kept"), "DUN ") << "the daily hook fired its event";
+    EXPECT_EQ(Note(*report, "daily answers waiting"), "0") << "the host's pick for it ran on both machines";
+  }
   // The game state, every province and every country, each on its own.
   std::vector<std::string> names;
   for (const SObjectChecksum& checksum : run.host.days.at(DAYS))

@@ -881,8 +881,12 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "available_budget=1.250;upkeep=",
                            "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"
                            "last_mission_cancel=",
-                           "ai_hard_strategy=;{;};ai_event_strategy=;{;date=\"1938.1.2.0\";};ai=;{;date=\"1938.1.3.0\";};"
-                           "slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
+                           "ai_hard_strategy=;{;initialized=no;consolidate=no;static=no;max_subunits=0;land_perc=0.000;"
+                           "air_perc=0.000;naval_perc=0.000;armor_bias=0.000;};ai_event_strategy=;{;initialized=no;"
+                           "consolidate=no;static=no;max_subunits=0;land_perc=0.000;air_perc=0.000;naval_perc=0.000;"
+                           "armor_bias=0.000;date=\"1938.1.2.0\";};ai=;{;initialized=no;consolidate=no;static=no;"
+                           "max_subunits=0;land_perc=0.000;air_perc=0.000;naval_perc=0.000;armor_bias=0.000;"
+                           "date=\"1938.1.3.0\";};slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
                            "mobilize=yes;alignment=;{;x=-12.000;y=33.000;};dissent=",
                            "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
                            "spynamefile=\"german\";spy_card=;{;type=;{;\"saboteur\";\"agent\";};name=;{;\"Otto/Falcon\";"

@@ -15,6 +15,7 @@
 #include "economy/worldmarket.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "nuclear/nuclearforces.h"
@@ -485,3 +486,43 @@ TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwn
   EXPECT_EQ(country.GetCapitalId(), 2);
 }
 } // namespace
+
+TEST_F(DailyUpdateTest, ANewCountryIsRecalculatedOnceThenByItsKnowledgeRefreshEveryTenDays)
+{
+  COwnerArea home;
+  for (const int32_t id : {1, 2})
+    m_Provinces[static_cast<size_t>(id)]->SetOwnerArea(&home);
+  CCountry& country = Country(AAA);
+  country.SetActingCapitalId(1);
+  CAIStrategy& strategy = country.GetAIStrategy();
+  const CTorDate start = State().GetCurrentDate();
+  country.DailyUpdate();
+  EXPECT_EQ(strategy.GetRecalculationCount(), 1);
+  EXPECT_TRUE(strategy.IsInitialized());
+  EXPECT_EQ(strategy.GetLastRecalculation(), start);
+  country.DailyUpdate();
+  EXPECT_EQ(strategy.GetRecalculationCount(), 1) << "an initialized strategy waits for the refresh";
+
+  // BBB has no capital area: it is asked every day and never counts as recalculated.
+  Country(BBB).DailyUpdate();
+  Country(BBB).DailyUpdate();
+  EXPECT_EQ(Country(BBB).GetAIStrategy().GetRecalculationCount(), 2);
+  EXPECT_FALSE(Country(BBB).GetAIStrategy().IsInitialized());
+  EXPECT_EQ(Country(BBB).GetAIStrategy().GetLastRecalculation(), GetDefines()->GetStartDate());
+
+  State().SetActiveFlag(true);
+  strategy.SetTheatresDirty(false);
+  for (int32_t day = 1; day <= 20; ++day)
+  {
+    CTorDate today = start;
+    today.AddDays(day);
+    State().SetCurrentDate(today);
+    country.RefreshPactsAndStrategy();
+    EXPECT_EQ(strategy.GetRecalculationCount(), 1 + day / 10) << day;
+    EXPECT_EQ(strategy.IsTheatresDirty(), day == 10 || day == 20) << day;
+    strategy.SetTheatresDirty(false);
+  }
+  State().SetActiveFlag(false);
+  for (const int32_t id : {1, 2})
+    m_Provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());
+}

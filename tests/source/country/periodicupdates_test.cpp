@@ -221,7 +221,7 @@ TEST_F(PeriodicUpdatesTest, ACountryWithoutProvincesLosesItsUnitsUnlessInExileOr
   EXPECT_EQ(Country(REB).GetUnits().GetSize(), 2);
 }
 
-TEST_F(PeriodicUpdatesTest, EveryCountryRecomputesItsValuationsAtAnHourOfItsOwn)
+TEST_F(PeriodicUpdatesTest, EveryCountryUpdatesItsTheatrePrioritiesInFullAtAnHourOfItsOwn)
 {
   std::vector<std::string> tags;
   for (int32_t n = 0; n < 168; ++n)
@@ -234,6 +234,8 @@ TEST_F(PeriodicUpdatesTest, EveryCountryRecomputesItsValuationsAtAnHourOfItsOwn)
     table.AddCountry(tag.c_str());
   State().SetCountries(table);
   ASSERT_EQ(table.GetCountryCount(), 169);
+  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+    table.GetCountry(index)->GetAIStrategy().SetTheatresDirty(false);
   const CTorDate midnight = CTorDate::FromText("1940.3.7.0");
   for (int32_t hour = 0; hour < 24; ++hour)
   {
@@ -241,31 +243,38 @@ TEST_F(PeriodicUpdatesTest, EveryCountryRecomputesItsValuationsAtAnHourOfItsOwn)
     for (int32_t index = 1; index < table.GetCountryCount(); ++index)
     {
       CCountry& country = *table.GetCountry(index);
-      const int32_t before = country.GetAIStrategy().GetRecalculationCount();
+      const int32_t before = country.GetAIStrategy().GetFullPriorityUpdateCount();
       std::vector<CUnit*> units;
       country.HourlyUpdate(units);
       const bool own = (midnight.GetHours() + hour - CTorDate::EPOCH_HOURS) % 24 == index % 24;
-      ASSERT_EQ(country.GetAIStrategy().GetRecalculationCount() - before, own ? 1 : 0)
+      ASSERT_EQ(country.GetAIStrategy().GetFullPriorityUpdateCount() - before, own ? 1 : 0)
           << "country " << index << " hour " << hour;
     }
   }
   for (int32_t index = 1; index < table.GetCountryCount(); ++index)
   {
-    EXPECT_EQ(table.GetCountry(index)->GetAIStrategy().GetRecalculationCount(), 1);
-    EXPECT_EQ(table.GetCountry(index)->GetAIStrategy().GetHourlyStepCount(), 24);
+    const CAIStrategy& strategy = table.GetCountry(index)->GetAIStrategy();
+    EXPECT_EQ(strategy.GetPriorityUpdateCount(), 24);
+    EXPECT_EQ(strategy.GetTheatreRebuildCount(), 0);
+    EXPECT_EQ(strategy.GetRecalculationCount(), 0) << "the hour recalculates nothing";
   }
 }
 
-TEST_F(PeriodicUpdatesTest, ARequestedTheatreRebuildTakesTheHourOfTheValuationStep)
+TEST_F(PeriodicUpdatesTest, ADirtyCountryRebuildsItsTheatresAtItsNextHourAndKeepsThemUpAfter)
 {
   CAIStrategy& strategy = Country(AAA).GetAIStrategy();
-  strategy.SetRebuildRequested(true);
+  ASSERT_TRUE(strategy.IsTheatresDirty()) << "a new strategy has theatres to build";
   RunHour(AAA);
   EXPECT_EQ(strategy.GetTheatreRebuildCount(), 1);
-  EXPECT_EQ(strategy.GetHourlyStepCount(), 0);
-  EXPECT_FALSE(strategy.IsRebuildRequested());
+  EXPECT_EQ(strategy.GetPriorityUpdateCount(), 0);
+  EXPECT_FALSE(strategy.IsTheatresDirty());
   RunHour(AAA);
-  EXPECT_EQ(strategy.GetHourlyStepCount(), 1);
+  EXPECT_EQ(strategy.GetTheatreRebuildCount(), 1);
+  EXPECT_EQ(strategy.GetPriorityUpdateCount(), 1);
+  strategy.SetTheatresDirty(true);
+  RunHour(AAA);
+  EXPECT_EQ(strategy.GetTheatreRebuildCount(), 2);
+  EXPECT_EQ(strategy.GetPriorityUpdateCount(), 1);
 }
 
 TEST_F(PeriodicUpdatesTest, HourFiresTheDefconAndHourlyOnActionsAndClearsThePartyStatistics)

@@ -1,5 +1,6 @@
 #include "diplomacy/declarewaraction.h"
 
+#include "ai/aistrategy.h"
 #include "audio/sound.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
@@ -97,6 +98,9 @@ TEST_F(DeclareWarExecutionTest, APlainWarEndsThePairsTreatiesChargesTheActorAndF
   const int32_t before = Registered();
   const CFixedPoint relation = Status("AAA", "BBB").GetValue();
   const int32_t wars = State().GetActiveWars().GetSize();
+  CAIStrategy& strategy = Country("AAA").GetAIStrategy();
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("BBB"), 1.0f, false, nullptr));
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("CCC"), 1.0f, false, nullptr));
 
   Declare("AAA", "BBB");
 
@@ -126,6 +130,8 @@ TEST_F(DeclareWarExecutionTest, APlainWarEndsThePairsTreatiesChargesTheActorAndF
   EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint(10));
   EXPECT_EQ(Country("AAA").GetSpreadThreatCount(), 1);
   EXPECT_EQ(Country("AAA").GetResolveAfterPeaceCount(), 1);
+  ASSERT_EQ(strategy.GetWarTargets().size(), 1u) << "the war prepared against the recipient is declared";
+  EXPECT_EQ(strategy.GetWarTargets().front()->GetCountryTag(), Tag("CCC"));
 
   Country("CCC").SetDiploInfluence(CFixedPoint(4));
   Declare("CCC", "DDD", false);
@@ -143,6 +149,9 @@ TEST_F(DeclareWarExecutionTest, ACountryOutsideFactionsJoinsTheEnemyFactionAndIt
   CWar* existing = StartWar(Tag("AAA"), Tag("CCC"));
   Country("AAA").UpdateAtWar();
   const int32_t wars = State().GetActiveWars().GetSize();
+  CAIStrategy& strategy = Country("AAA").GetAIStrategy();
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("BBB"), 1.0f, false, nullptr));
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("CCC"), 1.0f, false, nullptr));
 
   Declare("AAA", "BBB");
 

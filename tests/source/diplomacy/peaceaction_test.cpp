@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,6 +367,37 @@ TEST_F(PeaceExecutionTest, AReleasedPuppetLeavesItsOverlordsBondAndWarsAndResent
   EXPECT_EQ(Country("FFF").GetRelation(Tag("BBB")).GetValue(), value - CFixedPoint(75));
 }
 
+// The goal makes the recipient the actor's puppet whichever way the terms go: the actor's cores it owns and either
+// holds return to the actor, and it leaves the war bound to the actor.
+TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
+{
+  for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
+  {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
+    Province(4).AddCore(Tag("AAA"), false);
+    Province(5).AddCore(Tag("AAA"), false);
+    Province(5).SetController(Tag("EEE"));
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(mode);
+    peace->SetGoal(CPeaceAction::GOAL_PUPPET, true);
+    Run(*peace);
+
+    EXPECT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+    const CDiplomacyStatus& bond = Country("AAA").GetRelation(Tag("BBB"));
+    EXPECT_NE(bond.GetAlliance(), nullptr);
+    EXPECT_TRUE(bond.IsTargetDependencySecond());
+    EXPECT_EQ(bond.GetWar(), nullptr);
+    EXPECT_EQ(Country("BBB").GetRelation(Tag("DDD")).GetAlliance(), nullptr) << "its old treaties end";
+    EXPECT_EQ(Province(4).GetOwner(), Tag("AAA"));
+    EXPECT_EQ(Province(5).GetOwner(), Tag("BBB")) << "held by a country outside the war";
+    EXPECT_EQ(Country("BBB").GetWarStateRecheckCount(), 1);
+  }
+}
+
 TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
 {
   CWar* war = War();
@@ -379,6 +412,57 @@ TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
   const std::vector<OnActionRecorder::SFired> before = m_OnActions->GetFired();
   Run(*Peace("AAA", "BBB"));
   EXPECT_EQ(m_OnActions->GetFired().size(), before.size()) << "no war between them: nothing happens";
+}
+
+// Either leader may make the white peace: occupied provinces carrying a core of the occupier, or of a country
+// on its side that holds them, change owner first; the other occupations between the sides are handed back.
+TEST_F(PeaceExecutionTest, AWhitePeaceCedesTheOccupiedCoredProvincesAndHandsTheOtherOccupationsBack)
+{
+  for (const auto& [actor, recipient] : {std::pair{"AAA", "BBB"}, std::pair{"BBB", "AAA"}})
+  {
+    SCOPED_TRACE(actor);
+    TearDown();
+    SetUp();
+    // 3: BBB's, held by AAA, which has a core there. 4: BBB's, held by CCC, the first core of the attackers' side
+    // after one of a country outside the war. 5: BBB's, held by AAA, no core of the attackers'.
+    Province(3).AddCore(Tag("AAA"), false);
+    Province(4).AddCore(Tag("EEE"), false);
+    Province(4).AddCore(Tag("CCC"), false);
+    Province(4).SetController(Tag("CCC"));
+    Province(5).SetController(Tag("AAA"));
+    // 1: AAA's, with AAA's own core first, held by DDD on BBB's side for the core holder BBB. 2: AAA's, held by
+    // BBB, no core.
+    Province(1).AddCore(Tag("AAA"), false);
+    Province(1).AddCore(Tag("BBB"), false);
+    Province(1).SetController(Tag("DDD"));
+    Province(2).SetController(Tag("BBB"));
+    Run(*Peace(actor, recipient));
+
+    const std::map<int32_t, const char*> holders = {{1, "BBB"}, {2, "AAA"}, {3, "AAA"}, {4, "CCC"}, {5, "BBB"}};
+    for (const auto& [id, holder] : holders)
+    {
+      EXPECT_EQ(Province(id).GetOwner(), Tag(holder)) << id;
+      EXPECT_EQ(Province(id).GetController(), Tag(holder)) << id;
+    }
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD"})
+    {
+      std::vector<int32_t> held;
+      for (const auto& [id, holder] : holders)
+        if (std::string(holder) == letters)
+          held.push_back(id);
+      for (const bool owned : {true, false})
+      {
+        const CList<int32_t>& list =
+            owned ? Country(letters).GetOwnedProvinces() : Country(letters).GetControlledProvinces();
+        std::vector<int32_t> listed;
+        for (const int32_t id : list)
+          if (holders.count(id) != 0)
+            listed.push_back(id);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, held) << letters << (owned ? " owns" : " controls");
+      }
+    }
+  }
 }
 
 TEST_F(PeaceExecutionTest, DisarmamentTakesTheFirstUnitsOfEachListUpToHalfTheArmies)

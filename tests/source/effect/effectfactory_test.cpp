@@ -115,7 +115,7 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(built, (std::vector<std::string>{
                        "CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
                        "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect", "CAnyCountryEffect",
+                       "CCreateVassalEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect", "CAnyCountryEffect",
                        "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
                        "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",
                        "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",

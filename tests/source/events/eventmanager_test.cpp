@@ -234,6 +234,20 @@ TEST_F(FireEventTest, TheLocalPlayersEventOpensOneWindowAtATimeWhenThePlayersEnt
   state.SetInGameIdler(nullptr);
 }
 
+TEST_F(FireEventTest, AWindowOffersTheOptionsWhoseTriggerHoldsAndTakesOneClick)
+{
+  const CEvent& event = Event("id = 43 option = { } option = { trigger = { always = no } } option = { }");
+  CEventWindow window(nullptr, event, ScopeOf("BBB"));
+  EXPECT_TRUE(window.IsOptionShown(0));
+  EXPECT_FALSE(window.IsOptionShown(1));
+  EXPECT_TRUE(window.IsOptionShown(2));
+  window.SelectOption(1);
+  EXPECT_TRUE(window.IsWaitingForPick()) << "no button for an option whose trigger fails";
+  window.SelectOption(2);
+  EXPECT_FALSE(window.IsWaitingForPick());
+  EXPECT_FALSE(window.Update());
+}
+
 TEST_F(FireEventTest, ATriggeredOnlyOnceOnlyEventFiresOnceAndANestingChainStopsAtItsLimit)
 {
   const CEvent& once = Event("id = 20 is_triggered_only = yes fire_only_once = yes immediate = { prestige = 1 }");

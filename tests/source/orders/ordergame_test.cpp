@@ -49,13 +49,6 @@ void GiveOrders(const std::vector<CUnit*>& armies, std::vector<int32_t>& targets
   }
 }
 
-std::string SaveBody()
-{
-  MemoryWriter writer(false);
-  writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
-  return writer.Bytes();
-}
-
 int32_t CountOrders(const std::vector<CUnit*>& armies, int32_t type)
 {
   int32_t count = 0;
@@ -77,7 +70,7 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   ASSERT_TRUE(running.AdvanceHours(6));
   EXPECT_EQ(CountOrders(armies, KEYWORD_MOVE_ORDER), ARMIES / 2) << "the moves wait for their start";
   EXPECT_EQ(CountOrders(armies, KEYWORD_STRATEGIC_REDEPLOYMENT), ARMIES / 2);
-  const std::string save = SaveBody();
+  const std::string save = SaveBody(false);
   std::vector<int32_t> homes;
   for (const CUnit* army : armies)
     homes.push_back(army->GetLocation()->GetId());

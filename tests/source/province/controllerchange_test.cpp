@@ -169,6 +169,7 @@ TEST_F(ControllerChangeTest, TheSameControllerAgainChangesNothing)
   const std::vector<std::string>& heard = Listen(AI_CONTROLLER_CHANGED);
   West().SetAreaChanged(false);
   State().SetSupplyDistancesOutdated(false);
+  West().GetAIStrategy().SetTheatresDirty(false);
   const std::string areas = DescribeAreas();
   // Another tag object of the same country.
   const CCountryTag west = CCountryDataBase::GetInstance()->GetCountryByTag("WES");
@@ -181,6 +182,7 @@ TEST_F(ControllerChangeTest, TheSameControllerAgainChangesNothing)
   EXPECT_EQ(Values(West().GetControlledProvinces()), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(State().AreSupplyDistancesOutdated());
   EXPECT_FALSE(West().IsAreaChanged());
+  EXPECT_FALSE(West().GetAIStrategy().IsTheatresDirty());
   EXPECT_EQ(DescribeAreas(), areas);
 }
 
@@ -783,6 +785,16 @@ TEST_F(ControllerChangeTest, AfterTheStartTheAIHearsOfEveryChangeAndThePlayersPa
   EXPECT_EQ(heard, (std::vector<std::string>{"WES:1", "WES:4", "EAS:1"}));
   EXPECT_EQ(idler.GetSixthPanelRefreshes(), 1) << "a gain of the player's outside a blocking dialog";
   State().SetInGameIdler(nullptr);
+}
+
+TEST_F(ControllerChangeTest, TheOldAndTheNewControllerRebuildTheirTheatres)
+{
+  for (CCountry* country : {&West(), &East(), &North()})
+    country->GetAIStrategy().SetTheatresDirty(false);
+  Province(2).ChangeController(m_East, Today(), false, false, false);
+  EXPECT_TRUE(West().GetAIStrategy().IsTheatresDirty());
+  EXPECT_TRUE(East().GetAIStrategy().IsTheatresDirty());
+  EXPECT_FALSE(North().GetAIStrategy().IsTheatresDirty());
 }
 
 TEST_F(ControllerChangeTest, TheNeighboursOfAnOwnerAreMarkedAsTheirAreasChange)

@@ -11,6 +11,7 @@
 #include "net/session.h"
 #include "script/keywords.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "source/state/statefixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,22 @@
 #include <utility>
 #include <vector>
 
+// The first line where two saves part, with the lines of each; empty when they are equal.
+inline std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+  if (expected == actual)
+    return {};
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+    ++at;
+  const size_t begin = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = begin == std::string::npos ? 0 : begin + 1;
+  const auto line = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+  return "byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + "/" +
+         std::to_string(actual.size()) + ", line " + std::to_string(std::count(expected.begin(), expected.begin() +
+         static_cast<std::ptrdiff_t>(from), '\n') + 1) + ": \"" + line(expected) + "\" became \"" + line(actual) + "\"";
+}
+
 class HeadlessTest : public StateTest
 {
 protected:
@@ -50,6 +67,21 @@ protected:
     m_Game.reset();
     ClearCommandPrototypes();
     StateTest::TearDown();
+  }
+
+  // The running game's save body in either form.
+  static std::string SaveBody(bool binary)
+  {
+    MemoryWriter writer(binary);
+    writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
+    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    return writer.Bytes();
+  }
+
+  static bool LoadBody(const std::string& bytes, bool binary)
+  {
+    std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
+    return CCurrentGameState::GetInstance()->LoadSaveGame(*reader);
   }
 
   CHeadlessGame& Start(SHeadlessGameOptions options = {})

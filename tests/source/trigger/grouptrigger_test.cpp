@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -40,20 +41,22 @@ private:
   std::vector<std::string>* m_Walked;
 };
 
-// A condition that asks the strategy for the province of its number with the weight it is given.
+// A condition that records the province of its number with the weight it is asked to feed the strategy.
 class WishingTrigger : public CTrigger
 {
 public:
-  explicit WishingTrigger(int32_t province) : m_Province(province) {}
+  using Wishes = std::vector<std::pair<int32_t, int32_t>>;
+  WishingTrigger(int32_t province, Wishes& wishes) : m_Province(province), m_Wishes(&wishes) {}
   bool IsTrue(const CEventScope&) const override { return false; }
   CString& Describe(CString& out, const CEventScope&, bool, int32_t, bool) const override { return out; }
-  void UpdateAIStrategy(CAIStrategy& strategy, const CEventScope&, bool, int32_t weight) const override
+  void UpdateAIStrategy(CAIStrategy&, const CEventScope&, bool, int32_t weight) const override
   {
-    strategy.AddWantedProvince(m_Province, weight);
+    m_Wishes->emplace_back(m_Province, weight);
   }
 
 private:
   int32_t m_Province;
+  Wishes* m_Wishes;
 };
 
 TEST_F(GroupTriggerTest, BlocksHoldAsTheirLogicSaysAndStopAtTheChildThatDecides)
@@ -129,24 +132,25 @@ TEST_F(GroupTriggerTest, AnOrSharesTheWeightAmongItsChildrenAndANotPassesNothing
   };
   for (const Case& c : {Case{3, 200, 66}, Case{3, 2, 1}, Case{2, -5, 1}, Case{1, 600, 600}})
   {
+    WishingTrigger::Wishes wishes;
     CAndTrigger block;
     auto& any = static_cast<COrTrigger&>(block.AddChild(std::make_unique<COrTrigger>()));
     for (int32_t child = 0; child < c.children; ++child)
-      any.AddChild(std::make_unique<WishingTrigger>(child + 1));
+      any.AddChild(std::make_unique<WishingTrigger>(child + 1, wishes));
     auto& none = static_cast<CNotTrigger&>(block.AddChild(std::make_unique<CNotTrigger>()));
-    none.AddChild(std::make_unique<WishingTrigger>(9));
+    none.AddChild(std::make_unique<WishingTrigger>(9, wishes));
     block.AddChild(std::make_unique<COrTrigger>());
-    block.AddChild(std::make_unique<WishingTrigger>(7));
+    block.AddChild(std::make_unique<WishingTrigger>(7, wishes));
     CAIStrategy strategy(m_Aaa);
     block.UpdateAIStrategy(strategy, m_Scope, false, c.weight);
-    ASSERT_EQ(strategy.GetWishes().size(), static_cast<size_t>(c.children + 1));
+    ASSERT_EQ(wishes.size(), static_cast<size_t>(c.children + 1));
     for (int32_t child = 0; child < c.children; ++child)
     {
-      EXPECT_EQ(strategy.GetWishes()[static_cast<size_t>(child)].province, child + 1);
-      EXPECT_EQ(strategy.GetWishes()[static_cast<size_t>(child)].weight, c.share) << c.weight;
+      EXPECT_EQ(wishes[static_cast<size_t>(child)].first, child + 1);
+      EXPECT_EQ(wishes[static_cast<size_t>(child)].second, c.share) << c.weight;
     }
-    EXPECT_EQ(strategy.GetWishes().back().province, 7);
-    EXPECT_EQ(strategy.GetWishes().back().weight, c.weight) << "an \"and\" passes the weight on whole";
+    EXPECT_EQ(wishes.back().first, 7);
+    EXPECT_EQ(wishes.back().second, c.weight) << "an \"and\" passes the weight on whole";
   }
 }
 

@@ -125,6 +125,8 @@ TEST_F(SubUnitTest, AShipWithSlotsTechnologiesAndAWingWithNukesReadBackInBothFor
   ship.SetBuilderTag(CCountryTag::Find("BBB"));
   ship.SetHomeProvince(Province(3));
   ship.UpdateDefinition(true);
+  // What a battle left of its morale.
+  ship.SetCurrentMorale(CFixedPoint::FromRaw(239));
 
   ship.RegisterId(NewUnitId());
   CUnit& group = Unit(CUnit::KIND_AIR, 2);
@@ -165,6 +167,7 @@ TEST_F(SubUnitTest, AShipWithSlotsTechnologiesAndAWingWithNukesReadBackInBothFor
     EXPECT_EQ(copy.GetExperience(), CFixedPoint(10));
     EXPECT_EQ(copy.GetBuilderTag(), CCountryTag::Find("BBB"));
     EXPECT_EQ(copy.GetHomeProvince(), Province(3));
+    EXPECT_EQ(copy.GetCurrentMorale(), CFixedPoint::FromRaw(239)) << "not the type's default again";
     fleet.RemoveSubUnit(&copy).reset();
 
     group.AddSubUnit(std::make_unique<CWing>());

@@ -1,0 +1,170 @@
+// One game hour of the combat manager: 200 land battles of three divisions a side on the large generated world,
+// each between two neighbouring countries made enemies, and the same with defenders whose type has a maximum
+// strength of 0; the sample world's hour as it stands. Goals: under 5 ms for the large world on one core, far
+// under 0.1 ms for the sample world.
+#include "benchgame.h"
+
+#include "../tests/support/scriptio.h"
+#include "../tests/support/wars.h"
+#include "application/headlessgame.h"
+#include "combat/combat.h"
+#include "combat/combatmanager.h"
+#include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int32_t BATTLES = 200;
+constexpr int32_t DIVISIONS = 3;
+// Hours a set of battles is fought before it is made afresh, so that the figure is of battles under way.
+constexpr int64_t HOURS_PER_SET = 6;
+
+struct SBattleSite
+{
+  CCountryTag attacker;
+  CCountryTag defender;
+  int32_t province = 0;
+  int32_t from = 0;
+};
+
+// Land provinces of one country next to land of another, one a defending country, at most BATTLES; the
+// neighbour attacks.
+std::vector<SBattleSite> FindSites(CGameState& state)
+{
+  std::vector<SBattleSite> sites;
+  int32_t last = 0;
+  for (const CCountry* country : state.GetCountries())
+    last = std::max(last, country->GetCountryTag().GetIndex());
+  std::vector<bool> used(static_cast<size_t>(last + 1), false);
+  for (const CCountry* country : state.GetCountries())
+    for (const int32_t id : country->GetOwnedProvinces())
+    {
+      if (sites.size() >= static_cast<size_t>(BATTLES) || used[static_cast<size_t>(country->GetCountryTag().GetIndex())])
+        break;
+      const CProvinceTemplate* record = state.GetProvince(id)->GetTemplate();
+      for (int32_t i = 0; record->IsLand() && i < record->GetAdjacencyCount(); ++i)
+      {
+        const CProvince* neighbour = state.GetProvince(record->GetAdjacency(i).neighbour);
+        if (neighbour == nullptr || !neighbour->GetTemplate()->IsLand() || !neighbour->GetOwner().IsValid() ||
+            neighbour->GetOwner().GetIndex() == country->GetCountryTag().GetIndex())
+          continue;
+        sites.push_back({neighbour->GetOwner(), country->GetCountryTag(), id, neighbour->GetId()});
+        used[static_cast<size_t>(country->GetCountryTag().GetIndex())] = true;
+        break;
+      }
+    }
+  return sites;
+}
+
+CUnit* MakeDivision(const CCountryTag& owner, CProvince* at, const CSubUnitDefinition* hollow)
+{
+  auto* army = new CArmy(owner);
+  army->RegisterId(NewUnitId());
+  for (const char* type : {"infantry_brigade", "infantry_brigade"})
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    brigade->RegisterId(NewUnitId());
+    if (hollow != nullptr)
+      brigade->SetDefinition(*hollow);
+    army->AddSubUnit(std::move(brigade));
+  }
+  army->RecalculateStats(false);
+  army->SetLocation(at);
+  owner.GetCountry()->AddUnit(army);
+  return army;
+}
+
+// The battles made afresh on the sites, with new divisions; those of the previous ones that live deleted (a
+// beaten division with nowhere to go is gone already).
+void MakeBattles(const std::vector<SBattleSite>& sites, std::vector<CID>& units, const CSubUnitDefinition* hollow)
+{
+  CGameState& state = *CCurrentGameState::GetInstance();
+  CCombatManager& manager = state.GetCombatManager();
+  manager.Reset();
+  for (const CID& id : units)
+    if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
+      state.DeleteUnit(unit, false, 0);
+  units.clear();
+  for (const SBattleSite& site : sites)
+  {
+    CProvince* province = state.GetProvince(site.province);
+    std::vector<CUnit*> attackers;
+    std::vector<CUnit*> defenders;
+    for (int32_t k = 0; k < DIVISIONS; ++k)
+    {
+      attackers.push_back(MakeDivision(site.attacker, province, nullptr));
+      attackers.back()->SetPreviousLocation(state.GetProvince(site.from));
+      defenders.push_back(MakeDivision(site.defender, province, hollow));
+    }
+    for (const std::vector<CUnit*>* side : {&attackers, &defenders})
+      for (const CUnit* unit : *side)
+        units.push_back(unit->GetId());
+    manager.CreateCombat(province, CCombat::KIND_LAND, attackers.front(), defenders.front());
+  }
+}
+
+void RunCombatHour(benchmark::State& state, bool large, bool hollowTargets)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, large);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  CCombatManager& manager = gameState.GetCombatManager();
+  std::vector<SBattleSite> sites;
+  if (large)
+  {
+    sites = FindSites(gameState);
+    if (sites.empty() || GetSubUnitDataBase()->GetSubUnit("infantry_brigade") == nullptr)
+    {
+      state.SkipWithError("no neighbouring countries or no infantry");
+      return;
+    }
+    for (const SBattleSite& site : sites)
+      StartWar(site.attacker, site.defender);
+  }
+  CSubUnitDefinition hollow;
+  if (hollowTargets)
+  {
+    hollow.CopyFrom(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    hollow.ReadFile(*MakeReader("max_strength = 0"));
+  }
+  std::vector<CID> units;
+  int64_t hour = 0;
+  int64_t fought = 0;
+  for (auto _ : state)
+  {
+    if (large && hour++ % HOURS_PER_SET == 0)
+    {
+      state.PauseTiming();
+      MakeBattles(sites, units, hollowTargets ? &hollow : nullptr);
+      state.ResumeTiming();
+    }
+    fought += manager.GetCombats().GetSize();
+    manager.HourlyUpdate(nullptr);
+  }
+  state.counters["battles"] = benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kAvgIterations);
+  state.counters["sites"] = static_cast<double>(sites.size());
+  manager.Reset();
+}
+
+void BM_LargeCombatHour(benchmark::State& state) { RunCombatHour(state, true, false); }
+void BM_LargeCombatHourTargetsOfStrengthZero(benchmark::State& state) { RunCombatHour(state, true, true); }
+void BM_SampleCombatHour(benchmark::State& state) { RunCombatHour(state, false, false); }
+BENCHMARK(BM_LargeCombatHour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeCombatHourTargetsOfStrengthZero)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleCombatHour)->Unit(benchmark::kMicrosecond);
+} // namespace

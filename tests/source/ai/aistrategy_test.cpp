@@ -1,0 +1,536 @@
+#include "ai/aistrategy.h"
+
+#include "config/defines.h"
+#include "country/country.h"
+#include "events/decision.h"
+#include "map/provincetemplate.h"
+#include "politics/faction.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "script/id.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+#include "support/golden.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+#include "support/wars.h"
+#include "unit/subunitdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum : int32_t
+{
+  WMA = 1,
+  LKL = 2,
+  EGT = 3,
+  DUN = 4,
+  REB = 5,
+  B01 = 6,
+};
+constexpr int32_t OTHERS = 16; // B01 to B16
+constexpr int32_t PROVINCES = 81;
+
+// The sample world's four countries with its ownership (Westmarch 1-2, Lakeland 3-5, Eastgate 6-8, Dunmere 9),
+// Dunmere also owning 10 to 12 (12 held by Eastgate), and sixteen more countries; B01 owns 13 to 80.
+class AIStrategyTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    std::vector<std::string> others;
+    for (int32_t n = 1; n <= OTHERS; ++n)
+      others.push_back("B" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    CCountryDataBase& table = MakeCountryTable({"WMA", "LKL", "EGT", "DUN", "REB"});
+    for (const std::string& tag : others)
+      table.AddCountry(tag.c_str());
+    CCurrentGameState::GetInstance()->SetCountries(table);
+    IdRegistry::SetIdBase(0, 0);
+    for (int32_t id = 0; id < PROVINCES; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    HandProvincesToGameState(m_Provinces);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+    for (int32_t id = 1; id < PROVINCES; ++id)
+    {
+      const int32_t owner = id <= 2 ? WMA : id <= 5 ? LKL : id <= 8 ? EGT : id <= 12 ? DUN : B01;
+      Province(id).SetOwner(Tag(owner));
+      Province(id).SetController(Tag(id == 12 ? EGT : owner));
+    }
+  }
+
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CDecisionTable::Get().Clear();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    IdRegistry::Shutdown();
+    VirtualFileSystem::Shutdown();
+  }
+
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
+  CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
+
+  // "TAG=value" for each entry, in list order.
+  static std::string Listed(const CCountryValueList& list)
+  {
+    std::string text;
+    for (const std::unique_ptr<CCountryValue>& entry : list.GetEntries())
+      text += (text.empty() ? "" : " ") + std::string(entry->GetCountryTag().GetTag()) + "=" +
+              std::to_string(entry->GetValue());
+    return text;
+  }
+  template <typename T> static std::string ListedProvinces(const std::vector<std::unique_ptr<T>>& list)
+  {
+    std::string text;
+    for (const std::unique_ptr<T>& entry : list)
+      text += (text.empty() ? "" : " ") + std::to_string(entry->GetProvinceId()) + "=" + std::to_string(entry->GetValue());
+    return text;
+  }
+
+  static std::string Written(const CAIStrategy& strategy, bool binary)
+  {
+    MemoryWriter out(binary);
+    strategy.WriteMembers(out.Writer());
+    return out.Bytes();
+  }
+
+  // A new theatre of Dunmere, entered under a new theatre id, with a front.
+  static std::unique_ptr<CTheatre> MakeTheatre(std::vector<int32_t> provinces, bool hot)
+  {
+    auto theatre = std::make_unique<CTheatre>(Tag(DUN));
+    theatre->RegisterId(NewTheatreId());
+    for (const int32_t id : provinces)
+      theatre->AddProvince(id);
+    theatre->GetKeyProvinces() = {provinces.front()};
+    auto front = std::make_unique<CAreaBorder>();
+    front->GetProvinces() = {provinces.back()};
+    front->SetLocalEnemy(Tag(EGT));
+    front->SetFront(hot);
+    theatre->AddFront(std::move(front));
+    theatre->SetUnitId(CID(4713, 27));
+    theatre->SetHot(hot);
+    return theatre;
+  }
+
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
+{
+  using Act = std::function<void(CAIStrategy&)>;
+  using Show = std::function<std::string(const CAIStrategy&)>;
+  const Show antagonize = [](const CAIStrategy& s) { return Listed(s.GetAntagonizeList()); };
+  const Show threats = [](const CAIStrategy& s) { return Listed(s.GetThreats()); };
+  const Show befriend = [](const CAIStrategy& s) { return Listed(s.GetBefriendList()); };
+  const Show conquer = [](const CAIStrategy& s) { return ListedProvinces(s.GetConquerProvinces()); };
+  const Show defend = [](const CAIStrategy& s) { return ListedProvinces(s.GetDefendProvinces()); };
+  const Show sizes = [](const CAIStrategy& s)
+  {
+    return std::to_string(s.GetBefriendList().GetSize()) + " " + std::to_string(s.GetProtectList().GetSize()) + " " +
+           std::to_string(s.GetConquerProvinces().size());
+  };
+  // Each of the others with a value of 100 + its number, then 61 provinces to conquer.
+  const Act fill = [](CAIStrategy& s)
+  {
+    for (int32_t n = 0; n < OTHERS; ++n)
+    {
+      s.AddBefriend(Tag(B01 + n), 100 + n);
+      s.AddProtect(Tag(B01 + n), 100 + n);
+    }
+    for (int32_t id = 13; id < 13 + 61; ++id)
+      s.AddConquerProvince(id, id);
+  };
+  // B01 to B07 antagonized at 10 to 16, then EGT by each delta.
+  const auto sevenAntagonizedThen = [](std::vector<int32_t> deltas) -> Act
+  {
+    return [deltas](CAIStrategy& s)
+    {
+      for (int32_t n = 0; n < 7; ++n)
+        s.AddAntagonize(Tag(B01 + n), 10 + n);
+      for (const int32_t delta : deltas)
+        s.AddAntagonize(Tag(EGT), delta);
+    };
+  };
+  struct SCase
+  {
+    const char* what;
+    int32_t personality;
+    Act act;
+    Show show;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"a negative delta for an absent country stores nothing", 0, [](CAIStrategy& s) { s.AddThreat(Tag(EGT), -5); },
+       threats, ""},
+      {"a delta to 0 removes the country", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddThreat(Tag(EGT), 30);
+         s.AddThreat(Tag(WMA), 10);
+         s.AddThreat(Tag(EGT), -30);
+       },
+       threats, "WMA=10"},
+      {"a change moves the entry to its new place", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddThreat(Tag(EGT), 30);
+         s.AddThreat(Tag(WMA), 10);
+         s.AddThreat(Tag(WMA), 25);
+       },
+       threats, "WMA=35 EGT=30"},
+      {"the own country is ignored", 0, [](CAIStrategy& s) { s.AddThreat(Tag(DUN), 50); }, threats, ""},
+      {"threats have no cap", 0,
+       [](CAIStrategy& s)
+       {
+         for (int32_t n = 0; n < OTHERS; ++n)
+           s.AddThreat(Tag(B01 + n), 1);
+       },
+       [](const CAIStrategy& s) { return std::to_string(s.GetThreats().GetSize()); }, "16"},
+      {"equal values keep their order of arrival", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddAntagonize(Tag(LKL), 20);
+         s.AddAntagonize(Tag(EGT), 40);
+         s.AddAntagonize(Tag(WMA), 20);
+         s.AddAntagonize(Tag(B01), 20);
+       },
+       antagonize, "EGT=40 LKL=20 WMA=20 B01=20"},
+      {"an eighth antagonize above the lowest drops the lowest", 0, sevenAntagonizedThen({11}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 EGT=11"},
+      {"an eighth antagonize below all is left out", 0, sevenAntagonizedThen({9}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"a country capped off is forgotten", 0, sevenAntagonizedThen({9, 9}), antagonize,
+       "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"befriend, protect and conquer caps", 0, fill, sizes, "7 6 40"},
+      {"a diplomat befriends and protects twice as many", AI_DIPLOMAT, fill, sizes, "14 12 40"},
+      {"a militarist conquers 60", AI_MILITARIST, fill, sizes, "7 6 60"},
+      {"conquest keeps the highest", 0, fill,
+       [](const CAIStrategy& s) { return ListedProvinces(s.GetConquerProvinces()).substr(0, 11); }, "73=73 72=72"},
+      {"a conquest of an own province is ignored", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddConquerProvince(10, 50);
+         s.AddConquerProvince(6, 20);
+         s.AddConquerProvince(0, 20);
+       },
+       conquer, "6=20"},
+      {"a defence of a province another controls is ignored", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddDefendProvince(9, 50);
+         s.AddDefendProvince(12, 60);
+         s.AddDefendProvince(3, 70);
+         s.AddDefendProvince(9, -49);
+       },
+       defend, "9=1"},
+      {"a province value of 0 leaves the list", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddConquerProvince(6, 20);
+         s.AddConquerProvince(6, -20);
+         s.AddConquerProvince(7, -5);
+       },
+       conquer, ""},
+      {"building wishes match key and province exactly", 0,
+       [](CAIStrategy& s)
+       {
+         s.AddBuilding(CString("industry"), 9, 10);
+         s.AddBuilding(CString("Industry"), 9, 20);
+         s.AddBuilding(CString("industry"), 10, 5);
+         s.AddBuilding(CString("industry"), 9, 15);
+         s.AddBuilding(CString("industry"), 10, -5);
+       },
+       [](const CAIStrategy& s)
+       {
+         std::string text;
+         for (const std::unique_ptr<CStringIntInt>& wish : s.GetBuildingWishes())
+           text += std::string(wish->GetKey().GetCharPtr()) + "@" + std::to_string(wish->GetProvinceId()) + "=" +
+                   std::to_string(wish->GetValue()) + " ";
+         return text;
+       },
+       "industry@9=25 Industry@9=20 "},
+  };
+  for (const SCase& c : cases)
+  {
+    CAIStrategy strategy(Tag(DUN));
+    strategy.SetPersonality(c.personality);
+    c.act(strategy);
+    EXPECT_EQ(c.show(strategy), c.expected) << c.what;
+  }
+
+  // The look-ups follow the lists.
+  CAIStrategy strategy(Tag(DUN));
+  strategy.AddThreat(Tag(EGT), 30);
+  strategy.AddAntagonize(Tag(EGT), 20);
+  strategy.AddBefriend(Tag(WMA), 15);
+  strategy.AddProtect(Tag(LKL), 12);
+  strategy.AddMilitaryAccess(Tag(WMA), 110);
+  strategy.AddConquerProvince(6, 40);
+  EXPECT_EQ(strategy.GetThreat(Tag(EGT)), 30);
+  EXPECT_EQ(strategy.GetAntagonism(Tag(EGT)), 20);
+  EXPECT_EQ(strategy.GetFriendliness(Tag(WMA)), 15);
+  EXPECT_EQ(strategy.GetProtectionism(Tag(LKL)), 12);
+  EXPECT_EQ(strategy.GetAccessScore(Tag(WMA)), 110);
+  EXPECT_EQ(strategy.GetConquerValue(6), 40);
+  EXPECT_EQ(strategy.GetDefendValue(6), 0);
+  EXPECT_EQ(strategy.GetThreat(Tag(WMA)), 0);
+  strategy.AddThreat(Tag(EGT), -30);
+  EXPECT_EQ(strategy.GetThreat(Tag(EGT)), 0) << "gone from the look-up with the list";
+}
+
+TEST_F(AIStrategyTest, WantedSubUnitsAreKeptByTypeIndexAndClearedWithTheGoals)
+{
+  CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(0);
+  ASSERT_NE(type, nullptr) << "the null type";
+  CAIStrategy strategy(Tag(DUN));
+  strategy.AddSubUnit(type, 3);
+  strategy.AddSubUnit(type, 2);
+  strategy.AddSubUnit(nullptr, 9);
+  EXPECT_EQ(strategy.GetWantedSubUnits(type), 5);
+  EXPECT_EQ(strategy.GetWantedSubUnits(nullptr), 0);
+  strategy.SetMaxSubUnits(12);
+  strategy.SetForceMix(CFixedPoint::FromRaw(700), CFixedPoint::FromRaw(50), CFixedPoint::FromRaw(250),
+                       CFixedPoint::FromRaw(250));
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(EGT), 1.5f, false, nullptr));
+  strategy.SetTheatresDirty(false);
+  strategy.Clear(false);
+  EXPECT_EQ(strategy.GetWantedSubUnits(type), 0);
+  EXPECT_EQ(strategy.GetMaxSubUnits(), 0);
+  EXPECT_EQ(strategy.GetLandPercentage(), CFixedPoint());
+  EXPECT_EQ(strategy.GetWarTargets().size(), 1u) << "a plain clear keeps the wars being prepared";
+  EXPECT_FALSE(strategy.IsTheatresDirty());
+  strategy.Clear(true);
+  EXPECT_TRUE(strategy.GetWarTargets().empty());
+  EXPECT_TRUE(strategy.IsTheatresDirty());
+}
+
+TEST_F(AIStrategyTest, TheSampleScriptsStrategyMergesIntoTheLiveOneAsItsGoldenLists)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/common/countries/dunmere.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Country(DUN).ReadFile(*MakeReader(text));
+  const CAIStrategy& hard = Country(DUN).GetHardStrategy();
+  ASSERT_FALSE(hard.GetThreats().IsEmpty()) << "the sample's Dunmere has a strategy of the scripts";
+  CAIStrategy live(Tag(DUN));
+  live.MergeStrategy(hard);
+  EXPECT_EQ(live.GetPersonality(), AI_UNDEFINED) << "the personality is not merged";
+  ExpectGolden("ai/merged_strategy.txt", Written(live, false));
+}
+
+TEST_F(AIStrategyTest, AFilledStrategyReadsBackAsItWasWrittenInTextAndBinary)
+{
+  const CDecision& decision = CDecisionTable::Get().Add(CString("sample_war_decision"));
+  for (const bool binary : {false, true})
+  {
+    CAIStrategy& strategy = Country(DUN).GetAIStrategy();
+    strategy.Reset();
+    strategy.SetInitialized(true);
+    strategy.SetConsolidate(true);
+    strategy.SetPersonality(AI_DIPLOMAT);
+    strategy.SetMaxSubUnits(14);
+    strategy.SetForceMix(CFixedPoint::FromRaw(850), CFixedPoint::FromRaw(50), CFixedPoint::FromRaw(100),
+                         CFixedPoint::FromRaw(250));
+    strategy.AddConquerProvince(6, 120);
+    strategy.AddConquerProvince(7, 80);
+    strategy.AddDefendProvince(9, 200);
+    strategy.AddBuilding(CString("industry"), 9, 30);
+    strategy.AddThreat(Tag(EGT), 150);
+    strategy.AddAntagonize(Tag(EGT), 90);
+    strategy.AddBefriend(Tag(WMA), 60);
+    strategy.AddBefriend(Tag(LKL), 60);
+    strategy.AddProtect(Tag(LKL), 40);
+    strategy.AddRival(Tag(EGT), 25);
+    strategy.AddVassal(Tag(B01), 15);
+    strategy.AddMilitaryAccess(Tag(WMA), 110);
+    strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(EGT), 2.5f, true, &decision));
+    strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(B01), 0.75f, false, nullptr));
+    strategy.GetTheatres().Append(MakeTheatre({9, 10}, true).release());
+    strategy.GetTheatres().Append(MakeTheatre({11}, false).release());
+    strategy.SetLastRecalculation(CTorDate::FromText("1938.5.30.0"));
+    strategy.SetTheatresDirty(false);
+    const std::string first = Written(strategy, binary);
+    if (!binary)
+      ExpectGolden("ai/strategy.txt", first);
+
+    // The theatres leave the registry with the strategy's reset, so that the read ones can enter it.
+    strategy.Reset();
+    strategy.ReadFile(*MakeReader(first, binary));
+    EXPECT_EQ(Written(strategy, binary), first) << binary;
+    ASSERT_EQ(strategy.GetTheatres().GetSize(), 2);
+    const CTheatre* theatre = strategy.GetTheatres().GetHeadData();
+    EXPECT_EQ(IdRegistry::Find(theatre->GetId()), theatre) << "a theatre read is registered";
+    EXPECT_EQ(Province(10).GetTheatreId(), theatre->GetId());
+    EXPECT_EQ(strategy.GetWarTargets().front()->GetDecision(), &decision);
+    EXPECT_EQ(strategy.GetFriendliness(Tag(LKL)), 60) << "read into the look-up too";
+  }
+}
+
+TEST_F(AIStrategyTest, TheatresAreWrittenAndReadOnlyWhileTheCountryControlsAProvince)
+{
+  CAIStrategy& strategy = Country(B01 + 1).GetAIStrategy();
+  strategy.GetTheatres().Append(new CTheatre(Tag(B01 + 1)));
+  EXPECT_EQ(WrittenMembers(strategy).find("area_theatre"), std::string::npos);
+  strategy.ReadFile(*MakeReader("area_theatre = { provinces = { 13 } country = \"B02\" } static = yes"));
+  EXPECT_EQ(strategy.GetTheatres().GetSize(), 1) << "the block is skipped";
+  EXPECT_TRUE(strategy.IsStatic()) << "and what follows it read";
+
+  Country(B01 + 1).GetControlledProvinces().Append(13);
+  EXPECT_NE(WrittenMembers(strategy).find("area_theatre"), std::string::npos);
+  strategy.ReadFile(*MakeReader("area_theatre = { provinces = { 13 } country = \"B02\" }"));
+  EXPECT_EQ(strategy.GetTheatres().GetSize(), 2);
+}
+
+TEST_F(AIStrategyTest, PersonalityAndTheRebuildFlagComeBackAsTheyWere)
+{
+  struct SCase
+  {
+    const char* text;
+    int32_t personality;
+    bool dirty;
+    const char* written;
+  };
+  const SCase cases[] = {
+      {"", 0, true, ""},
+      {"personality = military", AI_MILITARIST, true, "personality=military"},
+      {"personality = capital", AI_INDUSTRIALIST, true, "personality=capital"},
+      {"personality = diplomacy", AI_DIPLOMAT, true, "personality=diplomacy"},
+      {"personality = balanced", AI_BALANCED, true, "personality=balanced"},
+      {"personality = nonsense", AI_BALANCED, true, "personality=balanced"},
+      {"theatres_dirty = no", 0, false, "theatres_dirty=no"},
+      {"theatres_dirty = yes", 0, true, ""},
+  };
+  for (const SCase& c : cases)
+  {
+    CAIStrategy strategy(Tag(DUN));
+    strategy.ReadFile(*MakeReader(c.text));
+    EXPECT_EQ(strategy.GetPersonality(), c.personality) << c.text;
+    EXPECT_EQ(strategy.IsTheatresDirty(), c.dirty) << c.text;
+    const std::string written = WrittenMembers(strategy);
+    EXPECT_EQ(written.find("personality") != std::string::npos || written.find("theatres_dirty") != std::string::npos,
+              *c.written != '\0')
+        << c.text;
+    if (*c.written != '\0')
+      EXPECT_NE(written.find(c.written), std::string::npos) << c.text << ": " << written;
+  }
+}
+
+TEST_F(AIStrategyTest, EntriesNamingNothingAreReportedAndLeftOut)
+{
+  CDecisionTable::Get().Add(CString("known"));
+  struct SCase
+  {
+    const char* entry;
+    const char* good;
+    std::function<std::string(const CAIStrategy&)> show;
+    std::string expected;
+  };
+  const auto threats = [](const CAIStrategy& s) { return Listed(s.GetThreats()); };
+  const auto conquer = [](const CAIStrategy& s) { return ListedProvinces(s.GetConquerProvinces()); };
+  const auto wars = [](const CAIStrategy& s)
+  {
+    std::string text;
+    for (const std::unique_ptr<CCountryWarTargetValue>& target : s.GetWarTargets())
+      text += target->GetCountryTag().GetTag();
+    return text;
+  };
+  const SCase cases[] = {
+      {"threat = { id = \"XYZ\" value = 5 }", "threat = { id = \"EGT\" value = 7 }", threats, "EGT=7"},
+      {"conquer_prov = { id = 0 value = 5 }", "conquer_prov = { id = 6 value = 7 }", conquer, "6=7"},
+      {"conquer_prov = { id = -1 value = 5 }", "conquer_prov = { id = 6 value = 7 }", conquer, "6=7"},
+      {"conquer_prov = { id = 81 value = 5 }", "conquer_prov = { id = 80 value = 7 }", conquer, "80=7"},
+      {"building_prov = { key = \"industry\" id = 81 value = 5 }", "war_with = { id = \"EGT\" value = 1.0 }",
+       [](const CAIStrategy& s) { return std::to_string(s.GetBuildingWishes().size()); }, "0"},
+      {"war_with = { id = \"EGT\" value = 1.0 decision = \"unknown\" }",
+       "war_with = { id = \"WMA\" value = 1.0 decision = \"known\" }", wars, "WMA"},
+      {"war_with = { id = \"XYZ\" value = 1.0 }", "war_with = { id = \"LKL\" value = 1.0 }", wars, "LKL"},
+  };
+  for (const SCase& c : cases)
+  {
+    RecordingLog log;
+    CAIStrategy strategy(Tag(DUN));
+    strategy.ReadFile(*MakeReader(std::string(c.entry) + "\n" + c.good, false, "strategy.txt"));
+    EXPECT_EQ(c.show(strategy), c.expected) << c.entry;
+    bool reported = false;
+    for (const std::string& text : log.Texts())
+      reported = reported || (text.find("Malformed") != std::string::npos && text.find("line: 1") != std::string::npos);
+    EXPECT_TRUE(reported) << c.entry;
+  }
+}
+
+TEST_F(AIStrategyTest, WarsArePreparedOnceAgainstOthersAndCountOnlyWhileTheyCanBeFought)
+{
+  CAIStrategy& strategy = Country(DUN).GetAIStrategy();
+  Country(DUN).SetNeighbour(Tag(EGT), true);
+  const CDecision& decision = CDecisionTable::Get().Add(CString("sample_war_decision"));
+  strategy.SetTheatresDirty(false);
+  EXPECT_EQ(strategy.GetWarScoreWith(Tag(WMA)), -1.0f);
+
+  strategy.PrepareWar(Tag(WMA), 2.0f);
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "not a neighbour";
+  strategy.PrepareWarDecision(Tag(EGT), 1.5f, &decision, true);
+  EXPECT_TRUE(strategy.IsTheatresDirty()) << "a neighbour's front is drawn";
+  strategy.SetTheatresDirty(false);
+  strategy.PrepareWar(Tag(EGT), 3.0f);
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "already a target";
+  ASSERT_EQ(strategy.GetWarTargets().size(), 2u);
+  const CCountryWarTargetValue* target = strategy.GetWarTarget(Tag(EGT));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetValue(), 3.0f);
+  EXPECT_EQ(target->GetDecision(), &decision) << "the first preparation's decision and limit stay";
+  EXPECT_TRUE(target->IsLimited());
+  EXPECT_TRUE(strategy.IsPreparingWarWith(Tag(EGT)));
+
+  // Refused: no country, a country without provinces, an own subject, a member of the own faction.
+  CFaction faction{CString("axis")};
+  Country(DUN).SetFaction(&faction);
+  Country(LKL).SetFaction(&faction);
+  Country(B01 + 1).SetOverlord(Tag(DUN));
+  Province(80).SetOwner(Tag(B01 + 1));
+  for (const CCountryTag& refused : {CCountryTag(), Tag(B01 + 2), Tag(B01 + 1), Tag(LKL)})
+    strategy.PrepareWar(refused, 1.0f);
+  EXPECT_EQ(strategy.GetWarTargets().size(), 2u);
+
+  // Listed, but not to be fought: at war already, or the target went into exile or joined the faction.
+  StartWar(Tag(DUN), Tag(EGT));
+  EXPECT_FALSE(strategy.IsPreparingWarWith(Tag(EGT)));
+  EXPECT_NE(strategy.GetWarTarget(Tag(EGT)), nullptr);
+  EndEveryWar();
+  Country(EGT).SetGovernmentInExile(true);
+  EXPECT_FALSE(strategy.IsPreparingWarWith(Tag(EGT)));
+  Country(EGT).SetGovernmentInExile(false);
+  EXPECT_TRUE(strategy.IsPreparingWar());
+  Country(WMA).SetFaction(&faction);
+  Country(EGT).SetFaction(&faction);
+  EXPECT_FALSE(strategy.IsPreparingWar()) << "both targets joined the faction";
+  Country(DUN).SetFaction(nullptr);
+  EXPECT_TRUE(strategy.IsPreparingWar());
+
+  strategy.CancelPrepareWar(Tag(WMA));
+  EXPECT_FALSE(strategy.IsTheatresDirty()) << "not a neighbour";
+  strategy.CancelPrepareWar(Tag(EGT));
+  EXPECT_TRUE(strategy.IsTheatresDirty());
+  EXPECT_TRUE(strategy.GetWarTargets().empty());
+  for (const int32_t index : {LKL, WMA, EGT})
+    Country(index).SetFaction(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "effect/diplomaticeffects.h"
+
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/relation.h"
+#include "diplomacy/war.h"
+#include "politics/faction.h"
+#include "politics/politicsdatabase.h"
+#include "source/map/sampleworld.h"
+#include "support/recordingeffect.h"
+#include "support/relations.h"
+#include "support/scopedtexts.h"
+#include "support/wars.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// AAA, the overlord to be, owns 1 and 2 and leads the faction "axis"; BBB owns 3, 4 and 5, leads "comintern" and
+// attacks CCC beside DDD. 3 and 4 carry AAA's core, 3 held by BBB, 4 by AAA; 5 carries it too but CCC holds it.
+class CreateVassalTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(SampleWorldTest::SetUp());
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+      AddCountry(letters);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1939.3.15.12"));
+    Give(Tag("AAA"), {1, 2});
+    Give(Tag("BBB"), {3, 4, 5});
+    for (const int32_t id : {3, 4, 5})
+      Province(id).AddCore(Tag("AAA"), false);
+    Province(4).SetController(Tag("AAA"));
+    Province(5).SetController(Tag("CCC"));
+    Join(m_Axis, "AAA");
+    Join(m_Comintern, "BBB");
+    Country("AAA").SetGovernment(m_Monarchy);
+    Country("BBB").SetGovernment(m_Republic);
+    m_War = StartWar(Tag("BBB"), Tag("CCC"));
+    m_War->AddAttacker(Tag("DDD"));
+    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  }
+  void TearDown() override
+  {
+    for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+      Country(letters).SetFaction(nullptr);
+    SampleWorldTest::TearDown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+  static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+  static void Join(CFaction& faction, const char* letters)
+  {
+    faction.AddMember(Tag(letters));
+    Country(letters).SetFaction(&faction);
+  }
+  static CEventScope Scope(const char* self, const char* from)
+  {
+    CEventScope scope;
+    scope.country = Tag(self);
+    scope.fromCountry = Tag(from);
+    return scope;
+  }
+  static void Run(const std::string& script, const char* self, const char* from)
+  {
+    CEventScope scope = Scope(self, from);
+    ReadEffectBlock(script)->Execute(scope, 0);
+  }
+  static std::string Describe(const std::string& script, const char* self, const char* from)
+  {
+    CEventScope scope = Scope(self, from);
+    CString out;
+    ReadEffectBlock(script)->FormatDescription(out, scope, 0, CString(), 0);
+    return out.GetCharPtr();
+  }
+
+  CFaction m_Axis{CString("axis")};
+  CFaction m_Comintern{CString("comintern")};
+  CPoliticsChoice m_Monarchy{CString("monarchy"), 1};
+  CPoliticsChoice m_Republic{CString("republic"), 2};
+  CWar* m_War = nullptr;
+};
+
+TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTreatiesAndIsBoundToTheOverlord)
+{
+  MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
+  MakeRelation<CAlliance>(Tag("AAA"), Tag("BBB"));
+  MakeRelation<CNap>(Tag("BBB"), Tag("EEE"));
+  CGuarantee* guarantee = MakeRelation<CGuarantee>(Tag("EEE"), Tag("BBB"));
+  Country("BBB").GetRelation(Tag("EEE")).SetMilitaryAccess(true);
+  Country("EEE").GetRelation(Tag("BBB")).SetMilitaryAccess(true);
+  Country("BBB").GetRelation(Tag("DDD")).SetAllowDebts(true);
+  const CPoint<CFixedPoint> cord = Country("AAA").GetAlignmentCord();
+  const int32_t knowledge = Country("BBB").GetKnowledgeUpdateCount();
+
+  Run("create_vassal = BBB", "CCC", "AAA");
+
+  for (const auto& [id, owner] : {std::pair{3, "AAA"}, std::pair{4, "AAA"}, std::pair{5, "BBB"}})
+    EXPECT_EQ(Province(id).GetOwner(), Tag(owner)) << id << ": a core held by a third country stays";
+  EXPECT_EQ(Country("AAA").GetOwnedProvinces().GetSize(), 4);
+  EXPECT_FALSE(m_War->IsPartOfWar(Tag("BBB")));
+  EXPECT_TRUE(m_War->IsAttacker(Tag("DDD"))) << "the war goes on";
+  EXPECT_EQ(Country("BBB").GetRelation(Tag("CCC")).GetWar(), nullptr);
+
+  const CDiplomacyStatus& toDdd = Country("BBB").GetRelation(Tag("DDD"));
+  const CDiplomacyStatus& toEee = Country("BBB").GetRelation(Tag("EEE"));
+  EXPECT_EQ(toDdd.GetAlliance(), nullptr);
+  EXPECT_FALSE(toDdd.AllowDebts());
+  EXPECT_EQ(toEee.GetNap(), nullptr);
+  EXPECT_EQ(toEee.GetGuarantee(), nullptr);
+  EXPECT_FALSE(toEee.HasMilitaryAccess());
+  EXPECT_FALSE(Country("EEE").GetRelation(Tag("BBB")).HasMilitaryAccess());
+  bool guaranteeHeld = false;
+  for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
+    guaranteeHeld = guaranteeHeld || relation == guarantee;
+  EXPECT_FALSE(guaranteeHeld) << "an ended guarantee would come back with a loaded game";
+
+  const CDiplomacyStatus& bond = Country("AAA").GetRelation(Tag("BBB"));
+  ASSERT_NE(bond.GetAlliance(), nullptr);
+  EXPECT_EQ(bond.GetAlliance()->GetFirst(), Tag("AAA"));
+  EXPECT_EQ(bond.GetAlliance()->GetStartDate(), CTorDate::FromText("1939.3.15.12")) << "a new alliance, of today";
+  ASSERT_NE(bond.GetDependency(), nullptr);
+  EXPECT_TRUE(bond.IsTargetDependencySecond());
+  EXPECT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+  EXPECT_EQ(bond.GetValue(), CFixedPoint(200)) << "+500 within the limit";
+  EXPECT_EQ(Country("BBB").GetFaction(), &m_Axis);
+  EXPECT_FALSE(m_Comintern.GetMembers().Contains(Tag("BBB")));
+  EXPECT_EQ(Country("BBB").GetAlignmentCord().x, cord.x);
+  EXPECT_EQ(Country("BBB").GetAlignmentCord().y, cord.y);
+  EXPECT_EQ(&Country("BBB").GetGovernment(), &m_Monarchy);
+  EXPECT_GT(Country("BBB").GetKnowledgeUpdateCount(), knowledge);
+  EXPECT_EQ(Country("AAA").GetWarStateRecheckCount(), 1);
+  EXPECT_EQ(Country("BBB").GetWarStateRecheckCount(), 1);
+}
+
+TEST_F(CreateVassalTest, WithAnOverlordInNoFactionTheVassalEndsInNone)
+{
+  Country("AAA").SetFaction(nullptr);
+  Run("create_vassal = BBB", "CCC", "AAA");
+  EXPECT_FALSE(Country("BBB").HasFaction());
+  EXPECT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+}
+
+// No line and no change: a vassal of the scope's country already, a country of no province, no FROM country, or
+// a country made its own vassal.
+TEST_F(CreateVassalTest, AStopLeavesEverythingAsItWasAndDescribesNothing)
+{
+  ScopedTexts texts{"CREATE_VASSAL_EFFECT;$TARGET_COUNTRY$ under $COUNTRY$;\n"};
+  MakeRelation<CVassal>(Tag("CCC"), Tag("BBB"));
+  Country("CCC").UpdateKnowledge();
+  struct SCase
+  {
+    const char* script;
+    const char* self;
+    const char* from;
+    bool describes;
+  };
+  for (const SCase& c : {SCase{"create_vassal = BBB", "CCC", "AAA", false},
+                         SCase{"create_vassal = EEE", "CCC", "AAA", false},
+                         SCase{"create_vassal = BBB", "AAA", "---", true},
+                         SCase{"create_vassal = this", "BBB", "BBB", true}})
+  {
+    SCOPED_TRACE(std::string(c.script) + " in " + c.self + " from " + c.from);
+    const std::string line = "   " + std::string(Tag("BBB").GetName().GetCharPtr()) + " under " + Tag(c.self).GetName().GetCharPtr();
+    EXPECT_EQ(Describe(c.script, c.self, c.from), c.describes ? line : "");
+    Run(c.script, c.self, c.from);
+    EXPECT_EQ(Province(3).GetOwner(), Tag("BBB"));
+    EXPECT_TRUE(m_War->IsAttacker(Tag("BBB")));
+    EXPECT_EQ(Country("BBB").GetFaction(), &m_Comintern);
+    EXPECT_TRUE(Country("CCC").GetVassals().Contains(Tag("BBB")));
+    EXPECT_EQ(&Country("BBB").GetGovernment(), &m_Republic);
+  }
+}
+} // namespace

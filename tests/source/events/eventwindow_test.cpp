@@ -1,0 +1,108 @@
+// The local player's event window in a running game: the pick it posts, once, and the first option it posts by
+// itself once the window waited four months.
+#include "events/eventwindow.h"
+
+#include "country/country.h"
+#include "events/event.h"
+#include "events/eventmanager.h"
+#include "events/pendingeventpicks.h"
+#include "source/state/headlessfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using EventWindowTest = HeadlessTest;
+
+// The open window of the event; null when none is open.
+CEventWindow* FindWindow(CHeadlessGame& game, uint32_t event)
+{
+  for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
+    if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
+      if (window->GetEvent().GetId().GetNumber() == event)
+        return window;
+  return nullptr;
+}
+
+int32_t CountPending(const CCurrentGameState& state, uint32_t event)
+{
+  int32_t count = 0;
+  for (const SPendingEventPick& pick : state.GetPendingEventPicks().GetPicks())
+    count += pick.event == event ? 1 : 0;
+  return count;
+}
+
+// The machine's player plays Westmarch.
+void PlayWestmarch(CHeadlessGame& game)
+{
+  game.RecordPlayers({SHeadlessPlayer{CString("Player"), game.GetSession().GetMachineId(), CString("WMA")}});
+}
+
+// The sample's harvest (1001) fired for the local player's country: its first option fires the feast (1003),
+// which marks the country; its second does nothing.
+CEventWindow* FireHarvest(CHeadlessGame& game)
+{
+  CCurrentGameState& state = game.GetGameState();
+  CEventScope scope(4321);
+  scope.country = state.GetLocalCountry();
+  CEventManager::GetInstance()->FireEvent(*CEvent::Find(1001), scope);
+  return FindWindow(game, 1001);
+}
+} // namespace
+
+TEST_F(EventWindowTest, APickIsPostedOnceAndRunsOnlyForAnOptionTheWindowOffers)
+{
+  for (const int32_t option : {0, 1})
+  {
+    SCOPED_TRACE(option);
+    CHeadlessGame& game = Start();
+    PlayWestmarch(game);
+    CCurrentGameState& state = game.GetGameState();
+    CCountry& local = *state.GetLocalCountry().GetCountry();
+    CEventWindow* window = FireHarvest(game);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(CountPending(state, 1001), 1);
+    for (const int32_t index : {-1, 2})
+    {
+      EXPECT_FALSE(window->IsOptionShown(index)) << index;
+      window->SelectOption(index);
+      EXPECT_TRUE(window->IsWaitingForPick()) << index;
+    }
+    window->SelectOption(option);
+    EXPECT_FALSE(window->IsWaitingForPick());
+    // A second click, on either option, sends nothing.
+    window->SelectOption(option);
+    window->SelectOption(1 - option);
+    ASSERT_TRUE(game.AdvanceHours(2));
+    EXPECT_EQ(FindWindow(game, 1001), nullptr) << "closed once the pick was sent";
+    EXPECT_EQ(CountPending(state, 1001), 0) << "the pick ran";
+    EXPECT_EQ(local.GetFlags().IsFlagSet("harvest_feast"), option == 0);
+    EXPECT_EQ(CountPending(state, 1003), option == 0 ? 1 : 0) << "the first option ran once";
+  }
+}
+
+TEST_F(EventWindowTest, AWindowLeftUnansweredForFourMonthsPostsTheFirstOption)
+{
+  CHeadlessGame& game = Start();
+  PlayWestmarch(game);
+  CCurrentGameState& state = game.GetGameState();
+  CEventWindow* window = FireHarvest(game);
+  ASSERT_NE(window, nullptr);
+  const CTorDate today = state.GetCurrentDate();
+  CTorDate expiry = today;
+  expiry.AddMonths(4);
+  EXPECT_EQ(window->GetExpiryDate(), expiry);
+  state.SetCurrentDate(expiry);
+  EXPECT_TRUE(window->Update()) << "open on its last hour";
+  EXPECT_TRUE(window->IsWaitingForPick());
+  CTorDate after = expiry;
+  after.SetHours(after.GetHours() + 1);
+  state.SetCurrentDate(after);
+  EXPECT_FALSE(window->Update());
+  EXPECT_FALSE(window->Update()) << "posted once";
+  state.SetCurrentDate(today);
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_EQ(CountPending(state, 1001), 0);
+  EXPECT_TRUE(state.GetLocalCountry().GetCountry()->GetFlags().IsFlagSet("harvest_feast"));
+  EXPECT_EQ(CountPending(state, 1003), 1);
+}
