@@ -99,6 +99,10 @@ TEST_F(DeclareWarExecutionTest, APlainWarEndsThePairsTreatiesChargesTheActorAndF
   const CFixedPoint relation = Status("AAA", "BBB").GetValue();
   const int32_t wars = State().GetActiveWars().GetSize();
   CAIStrategy& strategy = Country("AAA").GetAIStrategy();
+  // A war is prepared only against a country with land.
+  for (const char* letters : {"BBB", "CCC"})
+    if (Country(letters).GetOwnedProvinces().IsEmpty())
+      Country(letters).GetOwnedProvinces().Append(Tag(letters).GetIndex());
   strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("BBB"), 1.0f, false, nullptr));
   strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("CCC"), 1.0f, false, nullptr));
 
