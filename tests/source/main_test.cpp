@@ -78,8 +78,13 @@ protected:
     const pid_t child = fork();
     if (child == 0)
     {
+      // Without a display SDL would fall back to its off-screen EGL driver where Mesa has one; the Mesa driver,
+      // unloaded at the end, leaves an allocation the leak check can neither name nor suppress.
       if (!display)
+      {
         unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+      }
       setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       // No one answers a box here: an assertion is logged and the program goes on.
