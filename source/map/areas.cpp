@@ -10,6 +10,7 @@
 #include "state/logswitches.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -202,7 +203,60 @@ void COwnerArea::RebuildAlliedAreas() {}
 
 void COwnerArea::RebuildSupplierAreas() {}
 
-void COwnerArea::BuildBorders() {}
+namespace
+{
+// A neighbour of any adjacency kind is land of another controller.
+bool IsOnLandBorder(const CProvince* province)
+{
+  const int32_t controller = province->GetController().GetIndex();
+  bool border = false;
+  ForEachNeighbour(province, [controller, &border](const CProvince* neighbour)
+                   { border = border || (IsLand(neighbour) && neighbour->GetController().GetIndex() != controller); });
+  return border;
+}
+} // namespace
+
+void COwnerArea::BuildBorders()
+{
+  m_LandBorders.clear();
+  std::unordered_set<const CProvince*> held;
+  // The frames of a depth-first walk through the area's border provinces, as in BuildFrom.
+  struct SFrame
+  {
+    const CProvince* province;
+    int32_t next;
+  };
+  std::vector<SFrame> stack;
+  for (const CProvince* first : m_Provinces)
+  {
+    if (held.contains(first) || !IsOnLandBorder(first))
+      continue;
+    auto border = std::make_unique<CAreaBorder>();
+    std::vector<int32_t>& provinces = border->GetProvinces();
+    auto take = [&held, &provinces, &stack](const CProvince* province)
+    {
+      held.insert(province);
+      provinces.push_back(province->GetId());
+      stack.push_back({province, 0});
+    };
+    take(first);
+    while (!stack.empty())
+    {
+      SFrame& top = stack.back();
+      const CProvinceTemplate* provinceTemplate = top.province->GetTemplate();
+      if (provinceTemplate == nullptr || top.next >= provinceTemplate->GetAdjacencyCount())
+      {
+        stack.pop_back();
+        continue;
+      }
+      const CProvince* neighbour = ProvinceOf(provinceTemplate->GetAdjacency(top.next++).neighbour);
+      if (neighbour != nullptr && neighbour->GetOwnerArea() == this && !held.contains(neighbour) &&
+          IsOnLandBorder(neighbour))
+        take(neighbour);
+    }
+    m_LandBorders.push_back(std::move(border));
+  }
+}
 
 // --- Updates ---
 
