@@ -144,8 +144,9 @@ TEST_F(CommandPrototypesTest, ALaterKindOfATokenHidesTheEarlierAndOneBucketTells
 TEST_F(CommandPrototypesTest, ATokenOfNoKindMakesNothingWithOneLine)
 {
   RegisterCommandPrototypes();
-  RecordingLog log;
+  // The process's first reader builds the keyword table, which may log a line of its own.
   auto reader = MakeReader("");
+  RecordingLog log;
   EXPECT_EQ(CCommandFactory().CreateCommand(*reader, 428), nullptr);
   int32_t lines = 0;
   for (const SLoggedLine& line : log.Lines())
