@@ -624,6 +624,9 @@ bool CAIStrategy::IsPreparingWar() const
 
 bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
 {
+  // Without targets the answer is false whatever the rest; the potential-enemy test asks for every pair.
+  if (m_WarTargets.empty())
+    return false;
   const CCountry* country = GetCountry();
   const CCountry* enemy = target.GetCountry();
   if (country == nullptr || enemy == nullptr)
@@ -674,9 +677,16 @@ void CAIStrategy::PostCancelPrepareWar(const CCountryTag& target) const
 
 namespace
 {
-// The tag of the letters in the country table is the tag's; letters that name no country match nothing.
+// The tag of the letters in the country table is the tag's; letters that name no country match nothing. A tag
+// carries the letters the table gave its index, so only a tag of the same letters (in any letter case) needs
+// the look-up: these tests run for every pair of countries.
 bool IsTag(const CCountryTag& tag, const char* letters)
 {
+  // The rules' letters are capitals, which only themselves and their small letters fold to.
+  const char* own = tag.GetTag();
+  for (int i = 0; i < 3; ++i)
+    if (own[i] != letters[i] && own[i] != letters[i] + ('a' - 'A'))
+      return false;
   const CCountryTag found = CCountryTag::Find(letters);
   return found.IsValid() && found == tag;
 }
@@ -757,28 +767,44 @@ bool IsFarInAlignment(const CCountry& country, const CCountry& other)
 }
 } // namespace
 
+namespace
+{
+enum EHostility
+{
+  HOSTILE,
+  // A friend without counting military access, which is never hostile.
+  FRIEND,
+  NEITHER,
+};
+
+// The hostility test, telling a friend apart, so that the potential-enemy test asks for friendship once.
+EHostility GetHostility(const CAIStrategy& strategy, const CCountry& country, const CCountryTag& other)
+{
+  const CCountryTag& self = strategy.GetCountryTag();
+  if (!(other == self) && (country.GetRelation(other).HasWar() || IsRebelTag(other) || IsRebelTag(self)))
+    return HOSTILE;
+  if (country.IsFriend(other, false))
+    return FRIEND;
+  const CCountry* enemy = other.GetCountry();
+  if (enemy == nullptr)
+    return NEITHER;
+  if (IsTag(self, "JAP") && IsTag(other, "CHC") && !(enemy->GetOverlord() == self))
+  {
+    const CCountryTag china = CCountryTag::Find("CHI");
+    if (china.IsValid() && country.IsEnemy(china))
+      return HOSTILE;
+  }
+  const CFaction* faction = enemy->GetFaction();
+  if (IsRealFaction(faction) && IsAtWarWithFaction(country, faction))
+    return HOSTILE;
+  return strategy.IsPreparingWarWith(other) ? HOSTILE : NEITHER;
+}
+} // namespace
+
 bool CAIStrategy::IsHostile(const CCountryTag& other) const
 {
   const CCountry* country = GetCountry();
-  if (country == nullptr)
-    return false;
-  if (!(other == m_Tag) && (country->GetRelation(other).HasWar() || IsRebelTag(other) || IsRebelTag(m_Tag)))
-    return true;
-  if (country->IsFriend(other, false))
-    return false;
-  const CCountry* enemy = other.GetCountry();
-  if (enemy == nullptr)
-    return false;
-  if (IsTag(m_Tag, "JAP") && IsTag(other, "CHC") && !(enemy->GetOverlord() == m_Tag))
-  {
-    const CCountryTag china = CCountryTag::Find("CHI");
-    if (china.IsValid() && country->IsEnemy(china))
-      return true;
-  }
-  const CFaction* faction = enemy->GetFaction();
-  if (IsRealFaction(faction) && IsAtWarWithFaction(*country, faction))
-    return true;
-  return IsPreparingWarWith(other);
+  return country != nullptr && GetHostility(*this, *country, other) == HOSTILE;
 }
 
 bool CAIStrategy::IsPotentialEnemy(const CCountryTag& other) const
@@ -806,26 +832,26 @@ bool CAIStrategy::IsPotentialEnemyFromTop(const CCountryTag& other) const
   // No country is nobody's enemy, however far its empty alignment lies.
   if (country == nullptr || enemy == nullptr || other.IsNull())
     return false;
-  if (IsHostile(other))
+  // The friend test with military access is the one without it or the access.
+  const EHostility hostility = GetHostility(*this, *country, other);
+  if (hostility == HOSTILE)
     return true;
-  if (country->IsFriend(other, true))
+  if (hostility == FRIEND || country->GetRelation(other).HasMilitaryAccess())
     return false;
   if (country->IsPuppet())
     if (const CCountry* overlord = country->GetOverlord().GetCountry();
         overlord != nullptr && overlord->GetRelation(other).HasAlliance())
       return false;
-  if (IsPreparingWarWith(other))
-    return true;
+  // A war prepared against the other made it hostile already.
 
   const CFaction* faction = country->GetFaction();
   const CFaction* theirs = enemy->GetFaction();
-  const ETagRule rule = FindTagRule(m_Tag);
   if (IsRealFaction(faction))
   {
     if (IsRealFaction(theirs) && theirs != faction)
       return true;
     const bool sameFaction = theirs == faction;
-    switch (rule)
+    switch (FindTagRule(m_Tag))
     {
     case RULE_SOV:
       return !sameFaction && IsAnyTag(other, {"FIN", "ROM", "POL", "EST", "LAT", "LIT", "SWE", "HUN", "BUL", "TUR",
@@ -842,7 +868,7 @@ bool CAIStrategy::IsPotentialEnemyFromTop(const CCountryTag& other) const
     }
     return false;
   }
-  if (rule == RULE_JAP && IsJapaneseTarget(other))
+  if (IsTag(m_Tag, "JAP") && IsJapaneseTarget(other))
     return true;
   if (IsAtWarWithFaction(*country, nullptr))
     return false;

@@ -7,6 +7,7 @@
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "politics/faction.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -606,6 +607,8 @@ protected:
       country.SetOverlord(CCountryTag());
       country.SetPuppet(false);
       country.SetAlignmentCord({});
+      for (int32_t other = 1; other < COUNT; ++other)
+        country.GetRelation(Tag(other)).SetMilitaryAccess(false);
       country.GetAIStrategy().Clear(true);
       Province(index).SetOwner(Tag(index));
       Province(index).SetController(Tag(index));
@@ -779,6 +782,8 @@ TEST_F(HostilityTest, PotentialEnemiesFollowFactionsTheGreatPowersRulesOverlords
              },
              HOL, DEN, false},
             {"outside every faction Italy is one", [] {}, HOL, ITA, true},
+            {"nor one it gives military access",
+             [] { Country(HOL).GetRelation(Tag(ITA)).SetMilitaryAccess(true); }, HOL, ITA, false},
             {"but not while the country fights a faction's member",
              [this]
              {
@@ -818,7 +823,8 @@ namespace
 {
 // France's provinces 3, 14, 15 and 16 in a row along Germany's 2, 17, 18 and 19: 3 faces 2, 14 and 15 both face
 // 17, 16 faces 18 (and an impassable line to 19). Italy borders nobody. A "rifle" sub-unit adds 100 to the side
-// that guards, a "heavy" one 160 to the enemy's side; "bomber" is an air type.
+// that guards, a "heavy" one 160 to the enemy's side; "bomber" is an air type, "ballistic_missile_submarine" a
+// ship that carries "slbm" missiles in its store 1.
 class ReadinessTest : public HostilityTest
 {
 protected:
@@ -827,7 +833,9 @@ protected:
     HostilityTest::SetUp();
     LoadUnitTypes({"rifle = { type = land max_strength = 1 softness = 1 default_organisation = 30 }",
                    "heavy = { type = land max_strength = 160 softness = 1 default_organisation = 30 }",
-                   "bomber = { type = air max_strength = 1 default_organisation = 30 }"});
+                   "bomber = { type = air max_strength = 1 default_organisation = 30 }",
+                   "ballistic_missile_submarine = { type = naval max_strength = 1 }",
+                   "slbm = { type = naval nuclear = yes ammo_store = 1 }"});
     for (const auto& [id, owner] : {std::pair{14, FRA}, {15, FRA}, {16, FRA}, {17, GER}, {18, GER}, {19, GER}})
     {
       Province(id).SetOwner(Tag(owner));
@@ -892,6 +900,36 @@ TEST_F(ReadinessTest, ReadyUnitsAlongTheBorderMustMatchTheEnemysNextToItWithFewP
   for (const std::unique_ptr<CSubUnit>& subUnit : third.GetSubUnits())
     subUnit->SetOrganisation(subUnit->GetMaxOrganisation() * CFixedPoint::FromRaw(980));
   EXPECT_FALSE(france.IsStrongerAtBorderWith(Tag(GER))) << "nor a unit short of organisation";
+}
+
+TEST_F(ReadinessTest, MissileSubmarinesCountWhilePatrollingAgainstTheTargetWithMissilesAboard)
+{
+  const CAIStrategy& france = Strategy(FRA);
+  Country(FRA).GetNuclearForces().AddSLBMs(2);
+  CNavy& fleet = AddUnit<CNavy>(FRA, 0);
+  auto ship = std::make_unique<CShip>();
+  ship->SetDefinition(*GetSubUnitDataBase()->GetSubUnit(CString("ballistic_missile_submarine")));
+  ship->AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit(CString("slbm")), nullptr, 1);
+  CSubUnit& boat = *ship;
+  fleet.AddSubUnit(std::move(ship));
+  auto patrol = std::make_unique<CPatrolOrder>(&fleet, nullptr);
+  CPatrolOrder& order = *patrol;
+  fleet.SetOrder(std::move(patrol));
+  struct SCase
+  {
+    const char* what;
+    int32_t patrolled;
+    int32_t missiles;
+    bool ready;
+  };
+  // Half of the two missiles: one armed boat.
+  for (const SCase& c : {SCase{"against the target, armed", GER, 2, true}, SCase{"against another", ITA, 2, false},
+                         SCase{"against nobody", -1, 2, false}, SCase{"without missiles aboard", GER, 0, false}})
+  {
+    order.SetPatrolCountry(c.patrolled < 0 ? -1 : Tag(c.patrolled).GetIndex());
+    boat.SetCurrentAmmunition(1, CFixedPoint(c.missiles));
+    EXPECT_EQ(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 50, 0), c.ready) << c.what;
+  }
 }
 
 TEST_F(ReadinessTest, NuclearReadinessNeedsItsShareOfMissilesAndBombsAfterAUnitOfTheirKind)
