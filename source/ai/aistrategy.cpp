@@ -1,26 +1,38 @@
 #include "ai/aistrategy.h"
 
+#include "commands/preparewarcommand.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/controller.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "events/decision.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "net/session.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -612,6 +624,9 @@ bool CAIStrategy::IsPreparingWar() const
 
 bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
 {
+  // Without targets the answer is false whatever the rest; the potential-enemy test asks for every pair.
+  if (m_WarTargets.empty())
+    return false;
   const CCountry* country = GetCountry();
   const CCountry* enemy = target.GetCountry();
   if (country == nullptr || enemy == nullptr)
@@ -622,6 +637,369 @@ bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
   if (enemy->GetNumberOfOwnedProvinces() < 1 || enemy->IsGovernmentInExile())
     return false;
   return GetWarTarget(target) != nullptr;
+}
+
+namespace
+{
+// Through the country's own session when it has one, else the running game's.
+void PostForCountry(const CCountry* country, std::unique_ptr<CCommand> command)
+{
+  if (country == nullptr)
+    return;
+  const CController* controller = country->GetController();
+  CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (session == nullptr && state != nullptr && state->GetInGameIdler() != nullptr)
+    session = state->GetInGameIdler()->GetSession();
+  if (session == nullptr)
+  {
+    KLOG(LOG_ERROR) << "No session for a command of " << country->GetCountryTag().GetTag() << std::endl;
+    return;
+  }
+  session->PostCommand(std::move(command));
+}
+} // namespace
+
+void CAIStrategy::PostPrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision,
+                                         bool limited) const
+{
+  PostForCountry(GetCountry(), std::make_unique<CPrepareWarCommand>(
+                                   m_Tag, target, CFixedPoint(value).GetRaw(),
+                                   decision != nullptr ? decision->GetKey() : CString(), limited, false));
+}
+
+void CAIStrategy::PostCancelPrepareWar(const CCountryTag& target) const
+{
+  PostForCountry(GetCountry(), std::make_unique<CPrepareWarCommand>(m_Tag, target, 0, CString(), false, true));
+}
+
+// --- Hostility and potential enemies ---
+
+namespace
+{
+// The tag of the letters in the country table is the tag's; letters that name no country match nothing. A tag
+// carries the letters the table gave its index, so only a tag of the same letters (in any letter case) needs
+// the look-up: these tests run for every pair of countries.
+bool IsTag(const CCountryTag& tag, const char* letters)
+{
+  // The rules' letters are capitals, which only themselves and their small letters fold to.
+  const char* own = tag.GetTag();
+  for (int i = 0; i < 3; ++i)
+    if (own[i] != letters[i] && own[i] != letters[i] + ('a' - 'A'))
+      return false;
+  const CCountryTag found = CCountryTag::Find(letters);
+  return found.IsValid() && found == tag;
+}
+
+bool IsAnyTag(const CCountryTag& tag, std::initializer_list<const char*> letters)
+{
+  return std::any_of(letters.begin(), letters.end(), [&tag](const char* each) { return IsTag(tag, each); });
+}
+
+bool IsRealFaction(const CFaction* faction) { return faction != nullptr && faction->IsValid(); }
+
+// Whether the country fights a country of the faction; with null, of any real faction.
+bool IsAtWarWithFaction(const CCountry& country, const CFaction* faction)
+{
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+  {
+    const CCountry* other = enemy.GetCountry();
+    if (other == nullptr)
+      continue;
+    const CFaction* theirs = other->GetFaction();
+    if (faction != nullptr ? theirs == faction : IsRealFaction(theirs))
+      return true;
+  }
+  return false;
+}
+
+// The great powers whose faction rules name their historical enemies.
+enum ETagRule
+{
+  RULE_NONE,
+  RULE_SOV,
+  RULE_GER,
+  RULE_FRA,
+  RULE_BEL,
+  RULE_ENG,
+  RULE_JAP,
+};
+
+ETagRule FindTagRule(const CCountryTag& tag)
+{
+  constexpr std::pair<const char*, ETagRule> RULES[] = {{"SOV", RULE_SOV}, {"GER", RULE_GER}, {"FRA", RULE_FRA},
+                                                        {"BEL", RULE_BEL}, {"ENG", RULE_ENG}, {"JAP", RULE_JAP}};
+  for (const auto& [letters, rule] : RULES)
+    if (IsTag(tag, letters))
+      return rule;
+  return RULE_NONE;
+}
+
+bool IsJapaneseTarget(const CCountryTag& tag)
+{
+  return IsAnyTag(tag, {"SOV", "CHC", "CHI", "CGX", "CSX", "KOR", "MAN", "MEN", "SIK", "CXB", "CYN"});
+}
+
+// Whether Germany stands in the way: it holds land, is outside the country's faction and is not at war with
+// the other, who is not the country's own subject.
+bool PassesGermanTest(const CCountryTag& self, const CFaction* faction, const CCountry& other)
+{
+  if (other.GetOverlord() == self)
+    return false;
+  const CCountryTag germany = CCountryTag::Find("GER");
+  const CCountry* german = germany.IsValid() ? germany.GetCountry() : nullptr;
+  return german != nullptr && german->GetNumberOfOwnedProvinces() > 0 && german->GetFaction() != faction &&
+         !german->IsEnemy(other.GetCountryTag());
+}
+
+// At least 180.000 apart: the squares as fixed products (thousandths, truncated), their sum in thousandths, whose
+// root rounded to thousandths reaches 180.000 exactly from this sum on. Integers alone, so that every machine
+// agrees.
+constexpr int64_t FAR_ALIGNMENT_SUM = 32399821;
+
+bool IsFarInAlignment(const CCountry& country, const CCountry& other)
+{
+  const CPoint<CFixedPoint> own = country.GetAlignmentCord();
+  const CPoint<CFixedPoint> theirs = other.GetAlignmentCord();
+  const int64_t dx = int64_t{own.x.GetRaw()} - theirs.x.GetRaw();
+  const int64_t dy = int64_t{own.y.GetRaw()} - theirs.y.GetRaw();
+  return dx * dx / 1000 + dy * dy / 1000 >= FAR_ALIGNMENT_SUM;
+}
+} // namespace
+
+namespace
+{
+enum EHostility
+{
+  HOSTILE,
+  // A friend without counting military access, which is never hostile.
+  FRIEND,
+  NEITHER,
+};
+
+// The hostility test, telling a friend apart, so that the potential-enemy test asks for friendship once.
+EHostility GetHostility(const CAIStrategy& strategy, const CCountry& country, const CCountryTag& other)
+{
+  const CCountryTag& self = strategy.GetCountryTag();
+  if (!(other == self) && (country.GetRelation(other).HasWar() || IsRebelTag(other) || IsRebelTag(self)))
+    return HOSTILE;
+  if (country.IsFriend(other, false))
+    return FRIEND;
+  const CCountry* enemy = other.GetCountry();
+  if (enemy == nullptr)
+    return NEITHER;
+  if (IsTag(self, "JAP") && IsTag(other, "CHC") && !(enemy->GetOverlord() == self))
+  {
+    const CCountryTag china = CCountryTag::Find("CHI");
+    if (china.IsValid() && country.IsEnemy(china))
+      return HOSTILE;
+  }
+  const CFaction* faction = enemy->GetFaction();
+  if (IsRealFaction(faction) && IsAtWarWithFaction(country, faction))
+    return HOSTILE;
+  return strategy.IsPreparingWarWith(other) ? HOSTILE : NEITHER;
+}
+} // namespace
+
+bool CAIStrategy::IsHostile(const CCountryTag& other) const
+{
+  const CCountry* country = GetCountry();
+  return country != nullptr && GetHostility(*this, *country, other) == HOSTILE;
+}
+
+bool CAIStrategy::IsPotentialEnemy(const CCountryTag& other) const
+{
+  // A subject counts as its overlord, up the chain. A cycle of overlords from a bad save ends after as many
+  // steps as there are countries.
+  CCountryTag top = other;
+  const int32_t steps = CCountryDataBase::GetInstance()->GetCountryCount();
+  for (int32_t step = 0;; ++step)
+  {
+    if (top == m_Tag)
+      return false;
+    const CCountry* country = top.GetCountry();
+    if (country == nullptr || !country->IsPuppet() || step >= steps)
+      break;
+    top = country->GetOverlord();
+  }
+  return IsPotentialEnemyFromTop(top);
+}
+
+bool CAIStrategy::IsPotentialEnemyFromTop(const CCountryTag& other) const
+{
+  const CCountry* country = GetCountry();
+  const CCountry* enemy = other.GetCountry();
+  // No country is nobody's enemy, however far its empty alignment lies.
+  if (country == nullptr || enemy == nullptr || other.IsNull())
+    return false;
+  // The friend test with military access is the one without it or the access.
+  const EHostility hostility = GetHostility(*this, *country, other);
+  if (hostility == HOSTILE)
+    return true;
+  if (hostility == FRIEND || country->GetRelation(other).HasMilitaryAccess())
+    return false;
+  if (country->IsPuppet())
+    if (const CCountry* overlord = country->GetOverlord().GetCountry();
+        overlord != nullptr && overlord->GetRelation(other).HasAlliance())
+      return false;
+  // A war prepared against the other made it hostile already.
+
+  const CFaction* faction = country->GetFaction();
+  const CFaction* theirs = enemy->GetFaction();
+  if (IsRealFaction(faction))
+  {
+    if (IsRealFaction(theirs) && theirs != faction)
+      return true;
+    const bool sameFaction = theirs == faction;
+    switch (FindTagRule(m_Tag))
+    {
+    case RULE_SOV:
+      return !sameFaction && IsAnyTag(other, {"FIN", "ROM", "POL", "EST", "LAT", "LIT", "SWE", "HUN", "BUL", "TUR",
+                                              "YUG", "SLO", "CZE", "AUS", "MAN", "JAP"});
+    case RULE_GER: return !sameFaction && IsAnyTag(other, {"HOL", "BEL", "LUX", "POL", "DEN"});
+    case RULE_FRA:
+      if (IsTag(other, "ITA"))
+        return !sameFaction;
+      return IsAnyTag(other, {"BEL", "LUX"}) && PassesGermanTest(m_Tag, faction, *enemy);
+    case RULE_BEL: return IsTag(other, "LUX") && PassesGermanTest(m_Tag, faction, *enemy);
+    case RULE_ENG: return !sameFaction && IsTag(other, "ITA");
+    case RULE_JAP: return !sameFaction && IsJapaneseTarget(other);
+    case RULE_NONE: return false;
+    }
+    return false;
+  }
+  if (IsTag(m_Tag, "JAP") && IsJapaneseTarget(other))
+    return true;
+  if (IsAtWarWithFaction(*country, nullptr))
+    return false;
+  if (IsRealFaction(theirs) && theirs->GetIdeologyGroup() != CIdeologyDataBase::GetInstance()->GetAlliesGroup())
+    return true;
+  if (IsAnyTag(other, {"JAP", "ITA"}) && !enemy->IsPuppet())
+    return true;
+  return IsFarInAlignment(*country, *enemy);
+}
+
+// --- Readiness for war ---
+
+bool CAIStrategy::IsStrongerAtBorderWith(const CCountryTag& target) const
+{
+  const CCountry* country = GetCountry();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (country == nullptr || state == nullptr)
+    return true;
+  const int32_t enemyIndex = target.GetIndex();
+  int64_t enemyStrength = 0;
+  int64_t ownStrength = 0;
+  int32_t contact = 0;
+  int32_t unguarded = 0;
+  std::unordered_set<int32_t> counted;
+  for (const COwnerArea* area : country->GetOwnerAreas())
+  {
+    if (!area->BordersCountry(target))
+      continue;
+    for (const std::unique_ptr<CAreaBorder>& border : area->GetLandBorders())
+      for (const int32_t id : border->GetProvinces())
+      {
+        const CProvince* province = state->GetProvince(id);
+        if (province == nullptr || !province->GetOwnerArea()->IsValid() || province->GetTemplate() == nullptr)
+          continue;
+        bool touches = false;
+        for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+        {
+          const CProvince* across = state->GetProvince(adjacency.neighbour);
+          if (adjacency.kind == ADJACENCY_IMPASSABLE || across == nullptr ||
+              across->GetController().GetIndex() != enemyIndex || !across->GetOwnerArea()->IsValid())
+            continue;
+          touches = true;
+          if (!counted.insert(across->GetId()).second)
+            continue;
+          for (const CUnit* unit : across->GetUnits())
+            if (unit->IsArmy())
+              enemyStrength += unit->GetManpowerStrength().GetRaw();
+        }
+        if (!touches)
+          continue;
+        ++contact;
+        int64_t guard = 0;
+        for (const CUnit* unit : province->GetUnits())
+        {
+          if (!unit->IsArmy() || unit->GetAttackDelay() > CFixedPoint())
+            continue;
+          CFixedPoint strength;
+          CFixedPoint organisation;
+          unit->GetAverageStrengthAndOrganisationRatios(strength, organisation);
+          if (strength >= CFixedPoint::FromRaw(990) && organisation >= CFixedPoint::FromRaw(990))
+            guard += int64_t{unit->SumStrengthRatios().GetRaw()} * 100;
+        }
+        if (guard == 0)
+          ++unguarded;
+        ownStrength += guard;
+      }
+  }
+  // More than three in ten unguarded, in whole numbers.
+  if (contact > 0 && int64_t{unguarded} * 10 > int64_t{contact} * 3)
+    return false;
+  return ownStrength >= enemyStrength;
+}
+
+bool CAIStrategy::AreWeReadyForNuclearWarWith(const CCountryTag& target, int32_t /*unused*/, int32_t percent,
+                                              int32_t withBombs) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return percent <= 0 && withBombs <= 0;
+  const CNuclearForces& forces = country->GetNuclearForces();
+  // The walk passes once the count has reached the need after a unit of the kind; it fails when the units run
+  // out first, even for a need of 0.
+  const auto enough = [country](int64_t need, auto&& isOfKind, auto&& countIn)
+  {
+    int64_t count = 0;
+    for (const CUnit* unit : country->GetUnits())
+    {
+      if (!isOfKind(*unit))
+        continue;
+      count += countIn(*unit);
+      if (count >= need)
+        return true;
+    }
+    return false;
+  };
+  const auto share = [percent](int32_t total) { return int64_t{total} * percent / 100; };
+
+  const bool submarines =
+      percent <= 0 ||
+      enough(
+          share(forces.GetSLBMs()), [](const CUnit& unit) { return unit.IsNavy(); },
+          [&target](const CUnit& unit)
+          {
+            const auto* patrol = dynamic_cast<const CPatrolOrder*>(unit.GetOrder());
+            if (!unit.HasMissileSubmarine() || patrol == nullptr || !patrol->IsActive() ||
+                patrol->GetPatrolCountry() != target.GetIndex())
+              return int64_t{0};
+            int64_t armed = 0;
+            for (const std::unique_ptr<CSubUnit>& ship : unit.GetSubUnits())
+            {
+              const CSubUnit* payload = ship->FindNuclearPayload();
+              if (payload != nullptr &&
+                  ship->GetCurrentAmmunition(payload->GetDefinition().GetAmmoStore()) > CFixedPoint())
+                ++armed;
+            }
+            return armed;
+          });
+  const bool bombs =
+      withBombs <= 0 ||
+      enough(
+          share(forces.GetBombs()), [](const CUnit& unit) { return unit.IsAir(); },
+          [](const CUnit& unit)
+          {
+            int64_t armed = 0;
+            for (const std::unique_ptr<CSubUnit>& wing : unit.GetSubUnits())
+              if (wing->IsWing() && static_cast<const CWing&>(*wing).IsNuclear() &&
+                  static_cast<const CWing&>(*wing).GetNukes() > 0)
+                ++armed;
+            return armed;
+          });
+  return submarines && bombs;
 }
 
 // --- Persistence ---

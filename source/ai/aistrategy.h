@@ -290,6 +290,34 @@ public:
   // Not while the war is on, against the rebels or as the rebels, nor against a country without provinces
   // or in exile.
   bool IsPreparingWarWith(const CCountryTag& target) const;
+  // The scripts' forms of the four above. The scripts run on one machine and the strategy is every machine's, so
+  // these post the change for the strategy's country as a command that runs on all of them.
+  void PostPrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited) const;
+  void PostPrepareWar(const CCountryTag& target, float value) const
+  {
+    PostPrepareWarDecision(target, value, nullptr, false);
+  }
+  void PostPrepareLimitedWar(const CCountryTag& target, float value) const
+  {
+    PostPrepareWarDecision(target, value, nullptr, true);
+  }
+  void PostCancelPrepareWar(const CCountryTag& target) const;
+
+  // Hostile now: at war with it, rebels on either side, its faction fighting the country, or a war prepared
+  // against it; never a friend.
+  bool IsHostile(const CCountryTag& other) const;
+  // May become an enemy, which makes a border with it a front: a subject counts as its top overlord; beyond the
+  // hostile and the prepared, a member of another faction, or of the great powers' historical enemies, or far
+  // off in alignment from a country outside every faction.
+  bool IsPotentialEnemy(const CCountryTag& other) const;
+  // The own land units ready along the borders facing the target are at least as strong as the target's land
+  // units next to them, and at most three in ten of the border provinces in contact with it stand unguarded.
+  // True without a common border.
+  bool IsStrongerAtBorderWith(const CCountryTag& target) const;
+  // Enough missile submarines patrol against the target and enough bombers carry bombs: percent of the
+  // sea-launched missiles and, when withBombs is above 0, the same percent of the bombs. The second argument is
+  // not read.
+  bool AreWeReadyForNuclearWarWith(const CCountryTag& target, int32_t unused, int32_t percent, int32_t withBombs) const;
 
   // The lists in the order they are read by ReadMember; "personality" only when set, "theatres_dirty" only
   // when clear, "date" only when off the defines' start date, the theatres only while the country controls
@@ -307,6 +335,8 @@ private:
   void MergeBuildingValue(const CString& key, int32_t province, int32_t delta);
   void DeleteTheatres();
   bool ControlsProvinces() const;
+  // IsPotentialEnemy from the rules of the first step on, for the country at the top of the other's overlords.
+  bool IsPotentialEnemyFromTop(const CCountryTag& other) const;
 
   CCountryTag m_Tag;
   CTorDate m_LastRecalculation;

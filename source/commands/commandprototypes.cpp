@@ -3,6 +3,7 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/preparewarcommand.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/eventcommands.h"
@@ -15,7 +16,7 @@ namespace
 template <class Kind> std::unique_ptr<CCommand> Create() { return std::make_unique<Kind>(); }
 
 // Two kinds share "construct_single_unit": the ship's, registered later, is the one a received command becomes.
-constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
+constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     // The game's kinds (1-143 and 145), among them those of other subsystems: battle plans, decisions,
     // diplomatic actions, votes, event options and the cancelled mission.
     {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, nullptr},
@@ -219,6 +220,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     {"CRequestUsersGames", "requestusersgames", KEYWORD_REQUESTUSERSGAMES, true, nullptr},
     {"CRequestGame", "requestgame", KEYWORD_REQUESTGAME, true, nullptr},
     {"CSendGame", "sendgame", KEYWORD_SENDGAME, true, nullptr},
+    // The project's own kinds.
+    {"CPrepareWarCommand", "prepare_war_command", KEYWORD_PREPARE_WAR_COMMAND, false, &Create<CPrepareWarCommand>},
 }};
 } // namespace
 

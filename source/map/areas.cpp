@@ -10,6 +10,7 @@
 #include "state/logswitches.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -34,6 +35,36 @@ template <typename Visit> void ForEachNeighbour(const CProvince* province, Visit
   for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
     if (CProvince* neighbour = ProvinceOf(adjacency.neighbour))
       visit(neighbour);
+}
+
+// From the seed along the adjacencies in stored order, each province taken as soon as it is reached, in the
+// order a recursive walk would take them; joins tells whether a neighbour of a taken province is taken too. The
+// walk keeps its own stack, so a long chain of provinces is no risk.
+template <typename Joins, typename Take> void WalkDepthFirst(CProvince* seed, Joins&& joins, Take&& take)
+{
+  struct SFrame
+  {
+    const CProvince* province;
+    int32_t next;
+  };
+  std::vector<SFrame> stack;
+  take(seed);
+  stack.push_back({seed, 0});
+  while (!stack.empty())
+  {
+    SFrame& top = stack.back();
+    const CProvinceTemplate* provinceTemplate = top.province->GetTemplate();
+    if (provinceTemplate == nullptr || top.next >= provinceTemplate->GetAdjacencyCount())
+    {
+      stack.pop_back();
+      continue;
+    }
+    CProvince* neighbour = ProvinceOf(provinceTemplate->GetAdjacency(top.next++).neighbour);
+    if (neighbour == nullptr || !joins(static_cast<const CProvince*>(neighbour)))
+      continue;
+    take(neighbour);
+    stack.push_back({neighbour, 0});
+  }
 }
 
 // Every country of the table, in table order.
@@ -164,36 +195,16 @@ void COwnerArea::BuildAllAreas()
 
 void COwnerArea::BuildFrom(CProvince* seed)
 {
-  // The frames of a depth-first walk: a province and the next of its adjacencies to look at. Provinces
-  // join in the order a recursive walk would add them: each as soon as it is reached.
-  struct SFrame
-  {
-    CProvince* province;
-    int32_t next;
-  };
-  std::vector<SFrame> stack;
-  auto join = [this, &stack](CProvince* province)
-  {
-    m_Provinces.Append(province);
-    province->SetOwnerArea(this);
-    stack.push_back({province, 0});
-  };
-  join(seed);
-  while (!stack.empty())
-  {
-    SFrame& top = stack.back();
-    const CProvinceTemplate* provinceTemplate = top.province->GetTemplate();
-    if (provinceTemplate == nullptr || top.next >= provinceTemplate->GetAdjacencyCount())
-    {
-      stack.pop_back();
-      continue;
-    }
-    const int32_t controller = top.province->GetController().GetIndex();
-    CProvince* neighbour = ProvinceOf(provinceTemplate->GetAdjacency(top.next++).neighbour);
-    if (neighbour != nullptr && neighbour->GetController().GetIndex() == controller && IsFree(neighbour) &&
-        IsLand(neighbour))
-      join(neighbour);
-  }
+  const int32_t controller = seed->GetController().GetIndex();
+  WalkDepthFirst(
+      seed,
+      [controller](const CProvince* neighbour)
+      { return neighbour->GetController().GetIndex() == controller && IsFree(neighbour) && IsLand(neighbour); },
+      [this](CProvince* province)
+      {
+        m_Provinces.Append(province);
+        province->SetOwnerArea(this);
+      });
   // Once every province points here, so that a capital anywhere in the area counts.
   RefreshPorts();
 }
@@ -202,7 +213,41 @@ void COwnerArea::RebuildAlliedAreas() {}
 
 void COwnerArea::RebuildSupplierAreas() {}
 
-void COwnerArea::BuildBorders() {}
+namespace
+{
+// A neighbour of any adjacency kind is land of another controller.
+bool IsOnLandBorder(const CProvince* province)
+{
+  const int32_t controller = province->GetController().GetIndex();
+  bool border = false;
+  ForEachNeighbour(province, [controller, &border](const CProvince* neighbour)
+                   { border = border || (IsLand(neighbour) && neighbour->GetController().GetIndex() != controller); });
+  return border;
+}
+} // namespace
+
+void COwnerArea::BuildBorders()
+{
+  m_LandBorders.clear();
+  std::unordered_set<const CProvince*> held;
+  for (CProvince* first : m_Provinces)
+  {
+    if (held.contains(first) || !IsOnLandBorder(first))
+      continue;
+    auto border = std::make_unique<CAreaBorder>();
+    std::vector<int32_t>& provinces = border->GetProvinces();
+    WalkDepthFirst(
+        first,
+        [this, &held](const CProvince* neighbour)
+        { return neighbour->GetOwnerArea() == this && !held.contains(neighbour) && IsOnLandBorder(neighbour); },
+        [&held, &provinces](const CProvince* province)
+        {
+          held.insert(province);
+          provinces.push_back(province->GetId());
+        });
+    m_LandBorders.push_back(std::move(border));
+  }
+}
 
 // --- Updates ---
 

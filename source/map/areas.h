@@ -6,11 +6,13 @@
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "map/areaborder.h"
 #include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CAlliedArea;
@@ -137,8 +139,12 @@ public:
   // After a province left the area: the connected part that holds the first province stays here, every
   // other part becomes a new area at the end of the controller's list.
   void Split(const CCountryTag& controller);
-  // The land border and coast groups, made afresh whenever the area is built or changed. None are kept yet.
+  // The land border groups, made afresh whenever the area is built or changed: each a run of the area's
+  // provinces next to land of another controller (any adjacency), linked through one another, in the order of
+  // a depth-first walk from the first in province order. The coast groups are not kept yet.
   void BuildBorders();
+  // Owned.
+  const std::vector<std::unique_ptr<CAreaBorder>>& GetLandBorders() const { return m_LandBorders; }
 
   // The building blocks of the area operations. BuildFrom fills the area from the seed in depth-first
   // order along the adjacencies; the walk keeps its own stack, so a long chain of provinces is no risk.
@@ -181,6 +187,7 @@ private:
   CList<SNeighbour*> m_Neighbours;
   CList<CProvince*> m_Ports;
   CList<CProvince*> m_AirBases;
+  std::vector<std::unique_ptr<CAreaBorder>> m_LandBorders;
   bool m_Landlocked = false;
   bool m_SupplySource = false;
   CAlliedArea* m_AlliedArea = nullptr;

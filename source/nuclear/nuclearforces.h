@@ -35,6 +35,8 @@ public:
     m_Strength = CFixedPoint();
     m_Silos = 0;
     m_Boomers = 0;
+    m_SLBMs = 0;
+    m_Bombs = 0;
   }
 
   // What the silos of captured or lost provinces add or take; no monthly record is made here. Kept until
@@ -51,6 +53,12 @@ public:
   // Submarines finished with nuclear missiles aboard.
   int32_t GetBoomers() const { return m_Boomers; }
   void AddBoomers(int32_t count) { m_Boomers += count; }
+  // The sea-launched missiles and the bombs (warheads) the country holds; nothing adds to them until nuclear
+  // warfare works with them.
+  int32_t GetSLBMs() const { return m_SLBMs; }
+  void AddSLBMs(int32_t count) { m_SLBMs += count; }
+  int32_t GetBombs() const { return m_Bombs; }
+  void AddBombs(int32_t count) { m_Bombs += count; }
 
   // The hourly step and the refresh that the daily update runs weekly and the monthly update monthly: recording
   // stand-ins until nuclear warfare works; the counts are neither saved nor checksummed.
@@ -72,6 +80,8 @@ private:
   CFixedPoint m_Strength;
   int32_t m_Silos = 0;
   int32_t m_Boomers = 0;
+  int32_t m_SLBMs = 0;
+  int32_t m_Bombs = 0;
   int32_t m_HourlySteps = 0;
   int32_t m_Refreshes = 0;
 };

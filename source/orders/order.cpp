@@ -119,6 +119,8 @@ CFixedPoint COrder::GetReductionModifier() const
 
 int32_t CNullOrder::GetType() const { return KEYWORD_NONE; }
 
+CPatrolOrder::CPatrolOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_PATROL) {}
+
 bool CNullOrder::Update()
 {
   CUnit* unit = GetUnit();

@@ -234,6 +234,14 @@ TechnologyLevels CSubUnit::GetTechnologyLevels() const
 
 bool CSubUnit::IsTransportType() const { return m_Type->IsTransport(); }
 
+const CSubUnit* CSubUnit::FindNuclearPayload() const
+{
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+    if (component->GetDefinition().IsNuclear())
+      return component.get();
+  return nullptr;
+}
+
 // --- Name and countries ---
 
 void CSubUnit::SetName(const CString& name)

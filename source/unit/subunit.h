@@ -97,6 +97,9 @@ public:
   void SetHistoricalModel(int32_t index) { m_HistoricalModel = index; }
   // Owned; ships only.
   const std::vector<std::unique_ptr<CSubUnit>>& GetSlotComponents() const { return m_SlotComponents; }
+  // The first slot component of a nuclear type, whose stock is the sub-unit's current ammunition in the
+  // component's store; null for none.
+  const CSubUnit* FindNuclearPayload() const;
   // A slot component of the type at the model given (none: the type as it is) and that level, appended.
   CSubUnit* AddSlotComponent(const CSubUnitDefinition& type, const CHistoricalModel* slotModel, int32_t level);
   bool IsTransportType() const;

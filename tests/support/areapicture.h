@@ -1,6 +1,7 @@
 // The owner areas of the whole map as text that does not depend on which area object holds which group, so
 // that areas kept up to date province by province can be compared with a fresh build:
-//   "AAA [1 2 5] ports [5] air [] landlocked no supply yes"   one line per area, the ids sorted
+//   "AAA [1 2 5] ports [5] air [] landlocked no supply yes borders [2 5]"   one line per area, the ids
+//   sorted, the land border groups in order of their ids
 //   "1 -> 6: 2"                                                 one line per neighbour record
 // An area is named by its smallest province id. Broken links between provinces, areas and countries
 // (a province listed by an area it does not point to, an area missing from its owner's list, an empty
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,10 +35,32 @@ inline std::string IdList(const CList<CProvince*>& provinces)
     text += (i == 0 ? "" : " ") + std::to_string(ids[i]);
   return text + "]";
 }
+
+// The groups as sets: each group's ids sorted, the groups in order of them.
+inline std::string BorderList(const COwnerArea& area)
+{
+  std::vector<std::vector<int32_t>> groups;
+  for (const std::unique_ptr<CAreaBorder>& border : area.GetLandBorders())
+  {
+    groups.push_back(border->GetProvinces());
+    std::sort(groups.back().begin(), groups.back().end());
+  }
+  std::sort(groups.begin(), groups.end());
+  std::string text;
+  for (const std::vector<int32_t>& group : groups)
+  {
+    text += text.empty() ? "[" : " [";
+    for (size_t i = 0; i < group.size(); ++i)
+      text += (i == 0 ? "" : " ") + std::to_string(group[i]);
+    text += "]";
+  }
+  return text;
+}
 } // namespace areapicture
 
 inline std::string DescribeAreas()
 {
+  using areapicture::BorderList;
   using areapicture::IdList;
   std::vector<std::string> areaLines;
   std::vector<std::string> faults;
@@ -74,7 +98,7 @@ inline std::string DescribeAreas()
       names[area] = smallest;
       areaLines.push_back(tag + " " + IdList(area->GetProvinces()) + " ports " + IdList(area->GetPorts()) + " air " +
                           IdList(area->GetAirBases()) + " landlocked " + (area->IsLandlocked() ? "yes" : "no") +
-                          " supply " + (area->HasSupplySource() ? "yes" : "no"));
+                          " supply " + (area->HasSupplySource() ? "yes" : "no") + " borders " + BorderList(*area));
     }
   }
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();

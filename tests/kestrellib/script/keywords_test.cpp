@@ -72,11 +72,11 @@ public:
 
 TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
 {
-  ASSERT_EQ(GetKeywordTokenCount(), 2118);
+  ASSERT_EQ(GetKeywordTokenCount(), 2119);
   EXPECT_EQ(GetKeywordToken(0)->GetType(), 11);
   EXPECT_STREQ(GetKeywordToken(0)->GetText(), "id");
   for (int i = 1; i < GetKeywordTokenCount(); ++i)
-    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2137 without gaps";
+    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2138 without gaps";
   EXPECT_STREQ(GetKeywordToken(2088)->GetText(), "args");
   EXPECT_STREQ(GetKeywordToken(2094)->GetText(), "money_balance_window") << "the keys the game adds come last";
   EXPECT_STREQ(GetKeywordToken(2095)->GetText(), "drift_ideology");
@@ -90,7 +90,8 @@ TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
   EXPECT_STREQ(GetKeywordToken(2115)->GetText(), "surrendered");
   EXPECT_STREQ(GetKeywordToken(2116)->GetText(), "pending_event_picks");
   EXPECT_STREQ(GetKeywordToken(2117)->GetText(), "theatres_dirty");
-  EXPECT_EQ(GetKeywordToken(2118), nullptr);
+  EXPECT_STREQ(GetKeywordToken(2118)->GetText(), "prepare_war_command");
+  EXPECT_EQ(GetKeywordToken(2119), nullptr);
   EXPECT_EQ(TOKEN_FIRST_DYNAMIC, TOKEN_LAST_KEYWORD + 1);
 
   const struct

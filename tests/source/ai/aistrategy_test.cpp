@@ -3,7 +3,11 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "events/decision.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "politics/faction.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -15,13 +19,17 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/unittypes.h"
 #include "support/wars.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -533,4 +541,427 @@ TEST_F(AIStrategyTest, WarsArePreparedOnceAgainstOthersAndCountOnlyWhileTheyCanB
     Country(index).SetFaction(nullptr);
 }
 
+
+// The great powers of the hostility rules and their neighbours, each owning the province of its index, and the
+// rebels; two factions to join.
+class HostilityTest : public ::testing::Test
+{
+protected:
+  enum : int32_t
+  {
+    SOV = 1,
+    GER,
+    FRA,
+    BEL,
+    LUX,
+    HOL,
+    DEN,
+    ENG,
+    ITA,
+    JAP,
+    CHC,
+    CHI,
+    REB_,
+    COUNT,
+    // Provinces beyond the countries' own, owned by nobody until a test hands them out.
+    PROVINCES = COUNT + 6,
+  };
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"SOV", "GER", "FRA", "BEL", "LUX", "HOL", "DEN", "ENG", "ITA", "JAP", "CHC", "CHI", "REB"});
+    for (int32_t id = 0; id < PROVINCES; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    HandProvincesToGameState(m_Provinces);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
+    Restore();
+  }
+
+  void TearDown() override
+  {
+    for (const std::unique_ptr<CUnit>& unit : m_Units)
+      unit->GetOwner().GetCountry()->RemoveUnit(unit.get());
+    m_Units.clear();
+    COwnerArea::ClearAllAreas();
+    Restore();
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
+  }
+
+  // No wars, factions, subjects, preparations or alignment; each country owning and holding its province.
+  void Restore()
+  {
+    EndEveryWar();
+    for (int32_t index = 1; index < COUNT; ++index)
+    {
+      CCountry& country = Country(index);
+      country.SetFaction(nullptr);
+      country.SetOverlord(CCountryTag());
+      country.SetPuppet(false);
+      country.SetAlignmentCord({});
+      for (int32_t other = 1; other < COUNT; ++other)
+        country.GetRelation(Tag(other)).SetMilitaryAccess(false);
+      country.GetAIStrategy().Clear(true);
+      Province(index).SetOwner(Tag(index));
+      Province(index).SetController(Tag(index));
+    }
+  }
+
+  static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
+  static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
+  CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
+  static CAIStrategy& Strategy(int32_t index) { return Country(index).GetAIStrategy(); }
+  void Join(CFaction& faction, std::initializer_list<int32_t> members)
+  {
+    for (const int32_t index : members)
+      Country(index).SetFaction(&faction);
+  }
+  static void MakeSubject(int32_t subject, int32_t overlord)
+  {
+    Country(subject).SetOverlord(Tag(overlord));
+    Country(subject).SetPuppet(true);
+  }
+  static void Align(int32_t index, int32_t x, int32_t y)
+  {
+    Country(index).SetAlignmentCord({CFixedPoint::FromRaw(x), CFixedPoint::FromRaw(y)});
+  }
+
+  struct SCase
+  {
+    const char* what;
+    std::function<void()> setup;
+    int32_t self;
+    int32_t other;
+    bool expected;
+  };
+  void Check(const std::vector<SCase>& cases, bool (CAIStrategy::*test)(const CCountryTag&) const)
+  {
+    for (const SCase& c : cases)
+    {
+      Restore();
+      c.setup();
+      EXPECT_EQ((Strategy(c.self).*test)(Tag(c.other)), c.expected) << c.what;
+    }
+  }
+
+  // A unit of the country in the province, in the country's list.
+  template <typename Unit> Unit& AddUnit(int32_t country, int32_t province)
+  {
+    auto unit = std::make_unique<Unit>(Tag(country));
+    Unit& added = *unit;
+    Country(country).AddUnit(unit.get());
+    if (province > 0)
+      unit->MoveTo(&Province(province));
+    m_Units.push_back(std::move(unit));
+    return added;
+  }
+  static void Link(int32_t a, int32_t b, int32_t kind = ADJACENCY_PLAIN)
+  {
+    CProvinceTemplate* first = CCurrentGameState::GetInstance()->GetProvince(a)->GetTemplate();
+    CProvinceTemplate* second = CCurrentGameState::GetInstance()->GetProvince(b)->GetTemplate();
+    first->AddAdjacency({kind, b, 0, 0, 0});
+    second->AddAdjacency({kind, a, 0, 0, 0});
+  }
+
+  std::vector<std::unique_ptr<CUnit>> m_Units;
+  CFaction m_Axis{CString("axis")};
+  CFaction m_Allies{CString("allies")};
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(HostilityTest, HostilityComesFromWarRebelsTheRuleOfJapanAWarOnTheFactionOrAPreparation)
+{
+  const auto none = [] {};
+  Check({
+            {"at war", [] { StartWar(Tag(FRA), Tag(ITA)); }, FRA, ITA, true},
+            {"at peace", none, FRA, ITA, false},
+            {"against the rebels", none, FRA, REB_, true},
+            {"as the rebels", none, REB_, FRA, true},
+            {"a friend in the faction is never hostile, even while its faction fights the country",
+             [this]
+             {
+               Join(m_Allies, {FRA, ENG, ITA});
+               StartWar(Tag(FRA), Tag(ITA));
+             },
+             FRA, ENG, false},
+            {"Japan at war with China counts its rival government", [] { StartWar(Tag(JAP), Tag(CHI)); }, JAP, CHC,
+             true},
+            {"but not when that is Japan's own subject",
+             []
+             {
+               StartWar(Tag(JAP), Tag(CHI));
+               MakeSubject(CHC, JAP);
+             },
+             JAP, CHC, false},
+            {"nor while Japan is at peace with China", none, JAP, CHC, false},
+            {"a member of a faction the country fights",
+             [this]
+             {
+               Join(m_Axis, {GER, ITA});
+               StartWar(Tag(FRA), Tag(GER));
+             },
+             FRA, ITA, true},
+            {"a war being prepared", [] { Strategy(FRA).PrepareWar(Tag(DEN), 1.0f); }, FRA, DEN, true},
+        },
+        &CAIStrategy::IsHostile);
+}
+
+TEST_F(HostilityTest, PotentialEnemiesFollowFactionsTheGreatPowersRulesOverlordsAndAlignment)
+{
+  Check({
+            {"Germany in a faction: a member of another", [this]
+             {
+               Join(m_Axis, {GER});
+               Join(m_Allies, {HOL});
+             },
+             GER, HOL, true},
+            {"a country of its list in no faction", [this] { Join(m_Axis, {GER}); }, GER, HOL, true},
+            {"one of its own faction", [this] { Join(m_Axis, {GER, DEN}); }, GER, DEN, false},
+            {"none outside its list", [this] { Join(m_Axis, {GER}); }, GER, ENG, false},
+            {"France fears for Belgium while Germany holds land",
+             [this] { Join(m_Allies, {FRA}); }, FRA, BEL, true},
+            {"but not once Germany holds none",
+             [this]
+             {
+               Join(m_Allies, {FRA});
+               Province(GER).SetOwner(Tag(SOV));
+             },
+             FRA, BEL, false},
+            {"nor for Luxembourg then",
+             [this]
+             {
+               Join(m_Allies, {FRA});
+               Province(GER).SetOwner(Tag(SOV));
+             },
+             FRA, LUX, false},
+            {"nor while Germany fights Belgium itself",
+             [this]
+             {
+               Join(m_Allies, {FRA});
+               StartWar(Tag(GER), Tag(BEL));
+             },
+             FRA, BEL, false},
+            {"a subject counts as its top overlord, outside the list",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               MakeSubject(DEN, ENG);
+               MakeSubject(ENG, ITA);
+             },
+             GER, DEN, false},
+            {"and as its top overlord in the list",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               MakeSubject(ITA, ENG);
+               MakeSubject(ENG, HOL);
+             },
+             GER, ITA, true},
+            {"an own subject's subject is never one",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               MakeSubject(DEN, HOL);
+               MakeSubject(HOL, GER);
+             },
+             GER, DEN, false},
+            {"a cycle of overlords ends",
+             []
+             {
+               MakeSubject(DEN, ENG);
+               MakeSubject(ENG, DEN);
+             },
+             HOL, DEN, false},
+            {"outside every faction Italy is one", [] {}, HOL, ITA, true},
+            {"nor one it gives military access",
+             [] { Country(HOL).GetRelation(Tag(ITA)).SetMilitaryAccess(true); }, HOL, ITA, false},
+            {"but not while the country fights a faction's member",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               StartWar(Tag(HOL), Tag(GER));
+             },
+             HOL, ITA, false},
+            {"which stays one as the enemy it is",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               StartWar(Tag(HOL), Tag(GER));
+             },
+             HOL, GER, true},
+            {"as does a country it prepares war against",
+             [this]
+             {
+               Join(m_Axis, {GER});
+               StartWar(Tag(HOL), Tag(GER));
+               Strategy(HOL).PrepareWar(Tag(DEN), 1.0f);
+             },
+             HOL, DEN, true},
+            {"180.000 apart in alignment", [] { Align(DEN, 180000, 0); }, HOL, DEN, true},
+            {"179.999 apart", [] { Align(DEN, 179999, 0); }, HOL, DEN, false},
+            // 127.279 twice: squares of 16199.943 each, 32399.886 together, whose root rounds up to 180.000.
+            {"on the diagonal, the root rounded", [] { Align(DEN, 127279, 127279); }, HOL, DEN, true},
+            // 110.192 and 142.329: 32399.821105 exactly, but 32399.820 from the truncated squares.
+            {"each square truncated before the sum", [] { Align(DEN, 110192, 142329); }, HOL, DEN, false},
+            {"never the country itself", [] { Align(DEN, 180000, 0); }, DEN, DEN, false},
+        },
+        &CAIStrategy::IsPotentialEnemy);
+}
+
+} // namespace
+
+namespace
+{
+// France's provinces 3, 14, 15 and 16 in a row along Germany's 2, 17, 18 and 19: 3 faces 2, 14 and 15 both face
+// 17, 16 faces 18 (and an impassable line to 19). Italy borders nobody. A "rifle" sub-unit adds 100 to the side
+// that guards, a "heavy" one 160 to the enemy's side; "bomber" is an air type, "ballistic_missile_submarine" a
+// ship that carries "slbm" missiles in its store 1.
+class ReadinessTest : public HostilityTest
+{
+protected:
+  void SetUp() override
+  {
+    HostilityTest::SetUp();
+    LoadUnitTypes({"rifle = { type = land max_strength = 1 softness = 1 default_organisation = 30 }",
+                   "heavy = { type = land max_strength = 160 softness = 1 default_organisation = 30 }",
+                   "bomber = { type = air max_strength = 1 default_organisation = 30 }",
+                   "ballistic_missile_submarine = { type = naval max_strength = 1 }",
+                   "slbm = { type = naval nuclear = yes ammo_store = 1 }"});
+    for (const auto& [id, owner] : {std::pair{14, FRA}, {15, FRA}, {16, FRA}, {17, GER}, {18, GER}, {19, GER}})
+    {
+      Province(id).SetOwner(Tag(owner));
+      Province(id).SetController(Tag(owner));
+    }
+    for (const auto& [a, b] : {std::pair{3, 14}, {14, 15}, {15, 16}, {2, 17}, {17, 18}, {18, 19}, {3, 2}, {14, 17},
+                               {15, 17}, {16, 18}})
+      Link(a, b);
+    Link(16, 19, ADJACENCY_IMPASSABLE);
+    COwnerArea::BuildAllAreas();
+  }
+
+  void TearDown() override
+  {
+    HostilityTest::TearDown();
+    DestroySubUnitDataBase();
+  }
+
+  CUnit& Division(int32_t country, int32_t province, const char* type, int32_t subUnits)
+  {
+    CUnit& unit = AddUnit<CArmy>(country, province);
+    for (int32_t n = 0; n < subUnits; ++n)
+    {
+      auto subUnit = std::make_unique<CRegiment>();
+      subUnit->SetDefinition(*GetSubUnitDataBase()->GetSubUnit(CString(type)));
+      CSubUnit& added = *subUnit;
+      unit.AddSubUnit(std::move(subUnit));
+      added.SetManpowerStrength(added.GetMaxManpowerStrength());
+      added.SetEquipmentStrength(added.GetMaxEquipmentStrength());
+      added.SetOrganisation(added.GetMaxOrganisation());
+    }
+    return unit;
+  }
+};
+
+TEST_F(ReadinessTest, ReadyUnitsAlongTheBorderMustMatchTheEnemysNextToItWithFewProvincesUnguarded)
+{
+  ASSERT_EQ(Country(FRA).GetOwnerAreas().GetSize(), 1);
+  const CList<COwnerArea*>& areas = Country(FRA).GetOwnerAreas();
+  ASSERT_EQ(areas.GetHeadData()->GetLandBorders().size(), 1u);
+  EXPECT_EQ(areas.GetHeadData()->GetLandBorders().front()->GetProvinces(), (std::vector<int32_t>{3, 14, 15, 16}));
+  const CAIStrategy& france = Strategy(FRA);
+  EXPECT_TRUE(france.IsStrongerAtBorderWith(Tag(ITA))) << "no common border";
+  EXPECT_FALSE(france.IsStrongerAtBorderWith(Tag(GER))) << "every province in contact unguarded";
+
+  Division(FRA, 3, "rifle", 1);
+  Division(FRA, 14, "rifle", 1);
+  CUnit& third = Division(FRA, 15, "rifle", 1);
+  // 160 in 17, counted once though it faces two provinces, against 300; one province of four unguarded.
+  Division(GER, 17, "heavy", 1);
+  EXPECT_TRUE(france.IsStrongerAtBorderWith(Tag(GER)));
+  // 320 against 300.
+  CUnit& more = Division(GER, 2, "heavy", 1);
+  EXPECT_FALSE(france.IsStrongerAtBorderWith(Tag(GER)));
+  more.MoveTo(&Province(19));
+  EXPECT_TRUE(france.IsStrongerAtBorderWith(Tag(GER))) << "19 lies across an impassable line only";
+
+  // A unit that must still wait after an attack guards nothing: two of four unguarded.
+  third.SetAttackDelay(CFixedPoint(5));
+  EXPECT_FALSE(france.IsStrongerAtBorderWith(Tag(GER)));
+  third.SetAttackDelay(CFixedPoint());
+  for (const std::unique_ptr<CSubUnit>& subUnit : third.GetSubUnits())
+    subUnit->SetOrganisation(subUnit->GetMaxOrganisation() * CFixedPoint::FromRaw(980));
+  EXPECT_FALSE(france.IsStrongerAtBorderWith(Tag(GER))) << "nor a unit short of organisation";
+}
+
+TEST_F(ReadinessTest, MissileSubmarinesCountWhilePatrollingAgainstTheTargetWithMissilesAboard)
+{
+  const CAIStrategy& france = Strategy(FRA);
+  Country(FRA).GetNuclearForces().AddSLBMs(2);
+  CNavy& fleet = AddUnit<CNavy>(FRA, 0);
+  auto ship = std::make_unique<CShip>();
+  ship->SetDefinition(*GetSubUnitDataBase()->GetSubUnit(CString("ballistic_missile_submarine")));
+  ship->AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit(CString("slbm")), nullptr, 1);
+  CSubUnit& boat = *ship;
+  fleet.AddSubUnit(std::move(ship));
+  auto patrol = std::make_unique<CPatrolOrder>(&fleet, nullptr);
+  CPatrolOrder& order = *patrol;
+  fleet.SetOrder(std::move(patrol));
+  struct SCase
+  {
+    const char* what;
+    int32_t patrolled;
+    int32_t missiles;
+    bool ready;
+  };
+  // Half of the two missiles: one armed boat.
+  for (const SCase& c : {SCase{"against the target, armed", GER, 2, true}, SCase{"against another", ITA, 2, false},
+                         SCase{"against nobody", -1, 2, false}, SCase{"without missiles aboard", GER, 0, false}})
+  {
+    order.SetPatrolCountry(c.patrolled < 0 ? -1 : Tag(c.patrolled).GetIndex());
+    boat.SetCurrentAmmunition(1, CFixedPoint(c.missiles));
+    EXPECT_EQ(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 50, 0), c.ready) << c.what;
+  }
+}
+
+TEST_F(ReadinessTest, NuclearReadinessNeedsItsShareOfMissilesAndBombsAfterAUnitOfTheirKind)
+{
+  const CAIStrategy& france = Strategy(FRA);
+  EXPECT_TRUE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 0, 0)) << "nothing asked";
+  EXPECT_FALSE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 50, 0)) << "no fleet to pass the need of 0";
+  AddUnit<CNavy>(FRA, 0);
+  EXPECT_TRUE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 50, 0));
+  Country(FRA).GetNuclearForces().AddSLBMs(4);
+  EXPECT_FALSE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 50, 0)) << "two missiles patrol nowhere";
+
+  // Bombs: 3 of 4 at 75 percent, carried by two air units.
+  Country(FRA).GetNuclearForces().AddSLBMs(-4);
+  Country(FRA).GetNuclearForces().AddBombs(4);
+  EXPECT_FALSE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 75, 1)) << "no air unit";
+  for (const int32_t wings : {2, 1})
+  {
+    CAir& air = AddUnit<CAir>(FRA, 0);
+    for (int32_t n = 0; n < wings; ++n)
+    {
+      auto wing = std::make_unique<CWing>();
+      wing->SetDefinition(*GetSubUnitDataBase()->GetSubUnit(CString("bomber")));
+      wing->SetNuclear(true);
+      wing->SetNukes(1);
+      air.AddSubUnit(std::move(wing));
+    }
+    auto unarmed = std::make_unique<CWing>();
+    unarmed->SetDefinition(*GetSubUnitDataBase()->GetSubUnit(CString("bomber")));
+    unarmed->SetNuclear(true);
+    air.AddSubUnit(std::move(unarmed));
+    EXPECT_EQ(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 75, 1), wings == 1) << wings;
+  }
+}
 } // namespace

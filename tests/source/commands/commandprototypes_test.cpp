@@ -70,10 +70,10 @@ protected:
 TEST_F(CommandPrototypesTest, TheKindsAreTheFixedListInItsOrder)
 {
   const std::vector<SKindRow> expected = ReadKindFixture();
-  ASSERT_EQ(expected.size(), static_cast<size_t>(GAME_COMMAND_KIND_COUNT));
+  ASSERT_EQ(expected.size(), static_cast<size_t>(GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIND_COUNT));
   const std::map<std::string, int32_t> keywords = KeywordTokens();
   const std::span<const SCommandKind> kinds = GetCommandKinds();
-  ASSERT_EQ(kinds.size(), expected.size()) << "no project kind is built yet";
+  ASSERT_EQ(kinds.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
   {
     const SKindRow& row = expected[i];
@@ -144,8 +144,9 @@ TEST_F(CommandPrototypesTest, ALaterKindOfATokenHidesTheEarlierAndOneBucketTells
 TEST_F(CommandPrototypesTest, ATokenOfNoKindMakesNothingWithOneLine)
 {
   RegisterCommandPrototypes();
-  RecordingLog log;
+  // The process's first reader builds the keyword table, which may log a line of its own.
   auto reader = MakeReader("");
+  RecordingLog log;
   EXPECT_EQ(CCommandFactory().CreateCommand(*reader, 428), nullptr);
   int32_t lines = 0;
   for (const SLoggedLine& line : log.Lines())

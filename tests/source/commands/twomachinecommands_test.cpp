@@ -3,6 +3,7 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/preparewarcommand.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "diplomacy/diplomacy.h"
@@ -258,4 +259,62 @@ TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
   const std::string end = HoursAfterStart(DAYS * 24).ToText().GetCharPtr();
   EXPECT_EQ(Note(run.host, "date"), end);
   EXPECT_EQ(Note(run.client, "date"), end);
+}
+
+// The host's AI scripts prepare a war for the computer's EGT, which changes the strategy that both machines
+// save; the client asks the same for the host's WMA, which the host refuses on arrival.
+TEST_F(TwoMachineTest, AHostScriptsWarPreparationChangesBothStrategiesAndAClientsForTheHostsCountryRunsNowhere)
+{
+  constexpr int32_t DAYS = 3;
+  const std::string lost = "COMMAND LOST! " + std::to_string(KEYWORD_PREPARE_WAR_COMMAND) + ";";
+  const auto record = [](SMachineReport& report, int32_t day)
+  {
+    for (const char* letters : {"EGT", "WMA"})
+    {
+      std::string targets;
+      const CCountry& country = *CCountryDataBase::GetInstance()->GetCountryByTag(letters).GetCountry();
+      for (const std::unique_ptr<CCountryWarTargetValue>& target : country.GetAIStrategy().GetWarTargets())
+        targets += std::string(target->GetCountryTag().GetTag()) + " " + std::to_string(target->GetValue()) +
+                   (target->IsLimited() ? " limited" : "");
+      report.notes[std::string(letters) + " on day " + std::to_string(day)] = targets;
+    }
+  };
+  const MachineScript host = [&lost, &record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_KESTREL_ERROR});
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&report, &record](int32_t day)
+    {
+      record(report, day);
+      if (day == 1)
+        CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry()->GetAIStrategy().PostPrepareLimitedWar(
+            CCountryDataBase::GetInstance()->GetCountryByTag("DUN"), 1.5f);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["refused"] = std::to_string(CountLines(log, lost));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    {
+      record(report, day);
+      if (day == 1)
+        game.GetSession().PostCommand(std::make_unique<CPrepareWarCommand>(
+            CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), CCountryDataBase::GetInstance()->GetCountryByTag("DUN"),
+            2000, CString(), false, false));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "EGT on day 1"), "");
+    EXPECT_EQ(Note(*report, "EGT on day 2"), "DUN 1.500000 limited");
+    EXPECT_EQ(Note(*report, "WMA on day 3"), "");
+  }
+  EXPECT_EQ(Note(run.host, "refused"), "1");
 }
