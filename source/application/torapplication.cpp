@@ -19,6 +19,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
+#include "history/bookmarks.h"
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -153,6 +154,7 @@ CTorApplication::~CTorApplication()
     state->Reset();
     ClearOwnerAreas();
   }
+  DeleteBookmarkList();
   ClearMusicDevice();
   ClearSoundDevice();
   // The events and the databases the loading filled.
@@ -289,7 +291,10 @@ void CTorApplication::Init()
                           [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
-  ReadAndDrop(bookmarkFile);
+  {
+    ScriptReader reader(new TextLexer(bookmarkFile), ScriptReader::FALLBACK_FILE_NAME, true);
+    ReadBookmarkFile(GetBookmarkList(), reader);
+  }
   ReadAndDrop(directories.ResolvePath(DATA_COMMON, SPY_CARD_FILE));
   CConvoyShipCount::GetInstance()->ResetFromDefines();
 }
