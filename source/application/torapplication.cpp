@@ -288,7 +288,8 @@ void CTorApplication::Init()
   LogTiming("history execute ");
   SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
                          {[this] { InitGraphicalMap(); }, [this] { return GetSession(); },
-                          [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); }}));
+                          [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); },
+                          [] { ResetGameToStartDate(true); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   {
