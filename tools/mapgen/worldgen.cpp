@@ -1097,9 +1097,9 @@ const char* const COMMON_FILES[][2] = {
     {"graphicalculturetype.txt", "westerngfx = { }"},
     {"bookmarks.txt",
      "bookmark = {\r\n\tname = \"BOOKMARK_GATHERING\"\r\n\tdesc = \"BOOKMARK_GATHERING_DESC\"\r\n"
-     "\tdate = 1936.1.1\r\n\ticon = \"GFX_frontend_button\"\r\n\tcountry = WMA\r\n\tcountry = LKL\r\n}\r\n"
+     "\tdate = 1936.1.1\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = WMA\r\n\tcountry = LKL\r\n}\r\n"
      "bookmark = {\r\n\tname = \"BOOKMARK_CROSSING\"\r\n\tdesc = \"BOOKMARK_CROSSING_DESC\"\r\n"
-     "\tdate = 1938.3.12\r\n\ticon = \"GFX_frontend_button\"\r\n\tcountry = EGT\r\n\tcountry = DUN\r\n"
+     "\tdate = 1938.3.12\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = EGT\r\n\tcountry = DUN\r\n"
      "\tcountry = WMA\r\n}"},
     {"spycards.txt", "sabotage = { }"},
 };

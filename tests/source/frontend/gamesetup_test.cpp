@@ -23,12 +23,17 @@
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "gl/gldirect3d.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -330,4 +335,53 @@ TEST_F(GameSetupTest, AProvinceWithoutAnOwnerAndAShieldWithoutANationDoNothing)
   // The nation's shield then centres the camera on its capital.
   SClickAccess::Click(room.GetLobbyWindow()->GetWindow("singleplayer")->GetButton("player_shield"));
   EXPECT_NE(m_FrontEnd->GetCamera()->GetPosition(), camera);
+}
+
+namespace
+{
+// The same room drawn by the real front end on the OpenGL back end (Mesa under EGL).
+class GameSetupGLTest : public GameSetupTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(GameSetupTest::SetUp());
+    m_Platform = std::make_shared<CEGLPlatform>();
+    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
+    std::shared_ptr<CEGLPlatform> platform = m_Platform;
+    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    // The back buffer at the screen's size, as the golden image is.
+    m_Settings.GetGraphics().SetSize(1024, 768);
+    m_Settings.GetGraphics().SetFullScreen(true);
+  }
+
+  std::shared_ptr<CEGLPlatform> m_Platform;
+};
+} // namespace
+
+TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicked)
+{
+  // The effects, fonts and pictures that drawing needs besides the world.
+  std::filesystem::create_directories(m_Root / "data" / "gfx");
+  for (const char* folder : {"FX", "fonts", "interface", "models"})
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
+                          std::filesystem::copy_options::recursive);
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  SClickAccess::Click(dynamic_cast<CBookmarkEntry*>(room.GetBookmarkList()->GetItem(1))->GetButton());
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  m_FrontEnd->GetCamera()->SetPosition(64.0f, -30.0f);
+  m_FrontEnd->GetCamera()->SetHeight(60.0f);
+  m_FrontEnd->Update(true);
+  const CPoint<int32_t> eastgate = ScreenPointOver(*m_FrontEnd, 6);
+  ASSERT_NE(eastgate.x, -1);
+  ClickAt(eastgate);
+  Mouse().SetPosition({0, 0});
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetShields().size(), 3u);
+  ASSERT_FALSE(RoomButton("play_button")->IsDisabled());
+  ExpectGoldenImage("frontend/gamesetup.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
