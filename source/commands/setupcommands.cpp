@@ -13,7 +13,6 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 
-#include <limits>
 
 namespace
 {
@@ -27,11 +26,6 @@ int32_t LocalMachineId()
 bool IsSentForMachine(const CCommand& command, int32_t machineId)
 {
   return IsSentByHost(command) || command.GetSenderMachineId() == machineId;
-}
-
-bool ReadAnyInt(ScriptReader& reader, int32_t& value)
-{
-  return reader.ReadInt(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 } // namespace
 
@@ -118,7 +112,7 @@ void CSetCountryControllerCommand::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_MACHINEID:
-    ReadAnyInt(reader, m_MachineId);
+    reader.ReadInt(m_MachineId);
     break;
   case KEYWORD_COUNTRY:
     ReadCountryMember(reader, m_Country);
@@ -184,7 +178,7 @@ void CAddPlayer::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadString(m_Name);
     break;
   case KEYWORD_MACHINEID:
-    ReadAnyInt(reader, m_MachineId);
+    reader.ReadInt(m_MachineId);
     break;
   case KEYWORD_VALUE:
     reader.ReadBool(m_Value);
@@ -275,9 +269,9 @@ void CSetRandomSeed::WriteMembers(ScriptWriter& writer) const
 void CSetRandomSeed::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_SEED)
-    ReadAnyInt(reader, m_Seed);
+    reader.ReadInt(m_Seed);
   else if (key == KEYWORD_COUNT)
-    ReadAnyInt(reader, m_Count);
+    reader.ReadInt(m_Count);
   else
     CCommand::ReadMember(reader, key);
 }

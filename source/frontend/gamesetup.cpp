@@ -10,7 +10,6 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
-#include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontend.h"
 #include "graphics/torgraphicalmap.h"
@@ -33,9 +32,9 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "script/keywords.h"
-#include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "state/savereader.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "core/random.h"
@@ -57,13 +56,6 @@ uint32_t Packed(int32_t x, int32_t y)
 }
 
 CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-
-// A save begins with its date; in the binary form with the two bytes of that keyword's id.
-bool IsBinarySave(const CByteBlob& bytes)
-{
-  return bytes.GetSize() >= 2 && bytes.GetData()[0] == (KEYWORD_DATE & 0xFF) &&
-         bytes.GetData()[1] == (KEYWORD_DATE >> 8);
-}
 
 CPoint<int32_t> PositionOf(CGui* gui, const char* name)
 {
@@ -141,12 +133,8 @@ void CSavegameItem::ReadHead(const CString& path)
       VirtualFile file(path, FileStream::TYPE_BINARY, false);
       file.ReadAll(*bytes);
     }
-    const bool binary = IsBinarySave(*bytes);
-    auto* memory =
-        new MemoryFile(bytes.release(), false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, true);
-    memory->SetName(path);
-    Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(memory, true)) : new TextLexer(memory, true);
-    ScriptReader reader(lexer, ScriptReader::FALLBACK_FILE_NAME, true);
+    const std::unique_ptr<ScriptReader> save = MakeSaveReader(std::move(bytes), path);
+    ScriptReader& reader = *save;
     if (!reader.NextToken() || !reader.ReadDate(m_Date))
       return;
     SetText(GetWindow(), "date", m_Date.ToLongText());

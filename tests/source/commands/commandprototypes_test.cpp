@@ -144,8 +144,9 @@ TEST_F(CommandPrototypesTest, ALaterKindOfATokenHidesTheEarlierAndOneBucketTells
 TEST_F(CommandPrototypesTest, ATokenOfNoKindMakesNothingWithOneLine)
 {
   RegisterCommandPrototypes();
-  RecordingLog log;
+  // The reader builds the keyword table, whose first build logs a line of its own.
   auto reader = MakeReader("");
+  RecordingLog log;
   EXPECT_EQ(CCommandFactory().CreateCommand(*reader, 428), nullptr);
   int32_t lines = 0;
   for (const SLoggedLine& line : log.Lines())
