@@ -2,26 +2,16 @@
 // over the graphical map of the sample world and of the large generated world (about 10,900 provinces), on OpenGL
 // (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end (goal: the map frame's goals plus
 // 1 ms); and the room's own update alone (goal 1 ms).
-#include "benchgl.h"
-#include "benchgraphicalmap.h"
-#include "benchmap.h"
-#include "benchworld.h"
-#include "../tests/support/gameinterface.h"
+#include "benchfrontend.h"
 
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
-#include "frontend/frontend.h"
 #include "frontend/frontendview.h"
 #include "frontend/gamesetup.h"
-#include "gfx/graphicssettings.h"
-#include "graphics/torgraphicalmap.h"
-#include "graphics/torgraphics.h"
-#include "gui/torgui.h"
+#include "gui/listbox.h"
 #include "history/bookmarks.h"
-#include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-#include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,60 +50,33 @@ std::filesystem::path PrepareRows(bool large)
 
 void SetupRoom(benchmark::State& state, bool large, bool roomOnly)
 {
-  std::unique_ptr<CMap> map = LoadMapForOpenGL(state, large);
-  if (map == nullptr)
-    return;
-  const std::filesystem::path saves = PrepareRows(large);
-  CGraphicsSettings settings(1024, 768);
-  settings.SetFullScreen(false);
-  {
-    auto graphics = std::make_unique<CTorGraphics>(nullptr, &settings);
-    auto gui = std::make_unique<CTorGui>(graphics.get());
-    LoadGameInterface(*graphics, *gui);
-    std::unique_ptr<CTorGraphicalMap> graphical;
-    SFrontEndHooks hooks;
-    hooks.initGraphicalMap = [&graphical, &graphics, &map]
-    {
-      if (graphical == nullptr)
-        graphical = std::make_unique<CTorGraphicalMap>(graphics.get(), map.get());
-      CTorIdler::SetGraphicalMap(graphical.get());
-    };
-    {
-      CFrontEnd frontEnd(graphics.get(), gui.get(), nullptr, hooks);
-      frontEnd.Init(nullptr, nullptr);
-      frontEnd.Start();
-      SetMultiplayerMode(0);
-      frontEnd.PrepareView(CFrontEnd::VIEW_GAME_SETUP);
-      frontEnd.SetView(CFrontEnd::VIEW_GAME_SETUP);
-      auto* room = dynamic_cast<CGameSetup*>(frontEnd.GetView(CFrontEnd::VIEW_GAME_SETUP));
-      room->OnSavedGameTab();
-      room->OnNewGameTab();
-      state.counters["bookmarks"] = room->GetBookmarkList()->GetItemCount();
-      state.counters["saves"] = room->GetSaveList()->GetItemCount();
-      frontEnd.Update(true);
-      for (auto _ : state)
+  std::filesystem::path saves;
+  CGameSetup* room = nullptr;
+  RunFrontEnd(
+      state, large,
+      [&](CFrontEnd& frontEnd)
+      {
+        saves = PrepareRows(large);
+        SetMultiplayerMode(0);
+        frontEnd.PrepareView(CFrontEnd::VIEW_GAME_SETUP);
+        frontEnd.SetView(CFrontEnd::VIEW_GAME_SETUP);
+        room = dynamic_cast<CGameSetup*>(frontEnd.GetView(CFrontEnd::VIEW_GAME_SETUP));
+        room->OnSavedGameTab();
+        room->OnNewGameTab();
+        state.counters["bookmarks"] = room->GetBookmarkList()->GetItemCount();
+        state.counters["saves"] = room->GetSaveList()->GetItemCount();
+        frontEnd.Update(true);
+      },
+      [&](CFrontEnd& frontEnd)
       {
         if (roomOnly)
           room->Update();
         else
-        {
-          frontEnd.Update(true);
-          glFinish();
-        }
-      }
-      frontEnd.Stop();
-    }
-    CTorIdler::SetGraphicalMap(nullptr);
-    graphical.reset();
-    gui.reset();
-    graphics.reset();
-  }
-  state.counters["provinces"] = map->GetProvinceCount();
-  map.reset();
+          DrawFrontEndFrame(frontEnd);
+      });
   DeleteBookmarkList();
-  std::filesystem::remove_all(saves);
-  CCurrentGameState::DestroyInstance();
-  SetDirect3DFactory({});
+  if (!saves.empty())
+    std::filesystem::remove_all(saves);
 }
 
 void BM_SetupRoomFrameSample(benchmark::State& state) { SetupRoom(state, false, false); }
