@@ -19,6 +19,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
+#include "history/bookmarks.h"
 #include "history/historydatabase.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -153,6 +154,7 @@ CTorApplication::~CTorApplication()
     state->Reset();
     ClearOwnerAreas();
   }
+  DeleteBookmarkList();
   ClearMusicDevice();
   ClearSoundDevice();
   // The events and the databases the loading filled.
@@ -286,10 +288,14 @@ void CTorApplication::Init()
   LogTiming("history execute ");
   SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
                          {[this] { InitGraphicalMap(); }, [this] { return GetSession(); },
-                          [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); }}));
+                          [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); },
+                          [] { ResetGameToStartDate(true); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
-  ReadAndDrop(bookmarkFile);
+  {
+    ScriptReader reader(new TextLexer(bookmarkFile), ScriptReader::FALLBACK_FILE_NAME, true);
+    ReadBookmarkFile(GetBookmarkList(), reader);
+  }
   ReadAndDrop(directories.ResolvePath(DATA_COMMON, SPY_CARD_FILE));
   CConvoyShipCount::GetInstance()->ResetFromDefines();
 }

@@ -4,6 +4,7 @@
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/setupcommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/eventcommands.h"
@@ -40,7 +41,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, nullptr},
     {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, nullptr},
     {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
-    {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true, nullptr},
+    {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
+     &Create<CSetCountryControllerCommand>},
     {"CClearAllControllersCommand", "clear_all_controllers", KEYWORD_CLEAR_ALL_CONTROLLERS, true, nullptr},
     {"CCreateConvoyCommand", "create_convoy", KEYWORD_CREATE_CONVOY, false, nullptr},
     {"CCancelConvoyCommand", "cancel_convoy", KEYWORD_CANCEL_CONVOY, false, nullptr},
@@ -97,19 +99,19 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSelectEventOptionCommand", "select_event_option", KEYWORD_SELECT_EVENT_OPTION, false,
      &Create<CSelectEventOptionCommand>},
     {"CStartGame", "startgame", KEYWORD_STARTGAME, true, nullptr},
-    {"CLobbyStartGame", "lobby_startgame", KEYWORD_LOBBY_STARTGAME, true, nullptr},
+    {"CLobbyStartGame", "lobby_startgame", KEYWORD_LOBBY_STARTGAME, true, &Create<CLobbyStartGame>},
     {"CQuit", "quit", KEYWORD_QUIT, true, nullptr},
-    {"CSelectBookmark", "selectbookmark", KEYWORD_SELECTBOOKMARK, true, nullptr},
-    {"CClearBookmark", "clearbookmark", KEYWORD_CLEARBOOKMARK, true, nullptr},
+    {"CSelectBookmark", "selectbookmark", KEYWORD_SELECTBOOKMARK, true, &Create<CSelectBookmark>},
+    {"CClearBookmark", "clearbookmark", KEYWORD_CLEARBOOKMARK, true, &Create<CClearBookmark>},
     {"CResetGame", "resetgame", KEYWORD_RESETGAME, true, nullptr},
     {"CSetGamePlayOptions", "setgameplayoptions", KEYWORD_SETGAMEPLAYOPTIONS, true, nullptr},
     {"CSetHistoryDate", "sethistoricaldate", KEYWORD_SETHISTORICALDATE, true, &Create<CSetHistoryDate>},
-    {"CAddPlayer", "addplayer", KEYWORD_ADDPLAYER, true, nullptr},
+    {"CAddPlayer", "addplayer", KEYWORD_ADDPLAYER, true, &Create<CAddPlayer>},
     {"CStartAICommand", "ai_will_do", KEYWORD_AI_WILL_DO, false, nullptr},
     {"CSetArmyTheatrePrioritisedProvinces", "set_prioritised_provinces_armyai",
      KEYWORD_SET_PRIORITISED_PROVINCES_ARMYAI, false, nullptr},
     {"CPlayerConnected", "playerconnected", KEYWORD_PLAYERCONNECTED, true, nullptr},
-    {"CSetRandomSeed", "setrandom", KEYWORD_SETRANDOM, true, nullptr},
+    {"CSetRandomSeed", "setrandom", KEYWORD_SETRANDOM, true, &Create<CSetRandomSeed>},
     {"CPauseGame", "pausegame", KEYWORD_PAUSEGAME, true, &Create<CPauseGame>},
     {"CAutosave", "doautosave", KEYWORD_DOAUTOSAVE, false, &Create<CAutosave>},
     {"CCreateLeaderCommand", "create_leader", KEYWORD_CREATE_LEADER, false, nullptr},

@@ -13,6 +13,7 @@
 #include "gfx/texturefile.h"
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
+#include "frontend/gamesetup.h"
 #include "frontend/multiplayermenu.h"
 #include "frontend/settingsscreen.h"
 #include "graphics/maprightclickmenu.h"
@@ -229,8 +230,7 @@ bool CFrontEnd::OnFileChanged()
   if (m_LobbyWindow != nullptr)
     m_LobbyWindow->Hide();
   CFixedWindow* menu = m_MainWindow != nullptr ? m_MainWindow->GetWindow(MAIN_MENU) : nullptr;
-  // The game setup room comes with its own screen; its slot holds a view that shows nothing meanwhile.
-  m_Views[VIEW_GAME_SETUP] = std::make_unique<CEmptyFrontEndView>(this);
+  m_Views[VIEW_GAME_SETUP] = std::make_unique<CGameSetup>(this, m_LobbyWindow);
   m_Views[VIEW_GAME_SETUP]->Hide();
   m_Views[VIEW_MULTIPLAYER] = std::make_unique<CMultiplayerMenuView>(
       this, m_MainWindow != nullptr ? m_MainWindow->GetWindow("multiplayer_menu") : nullptr,
@@ -303,6 +303,18 @@ void CFrontEnd::RequestNudgeTool()
 }
 
 void CFrontEnd::SetPendingGame(const SPendingGame& game) { m_PendingGame = game; }
+
+int32_t CFrontEnd::GetLocalMachineId() const
+{
+  const CSession* session = GetGameSession();
+  return session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID;
+}
+
+void CFrontEnd::ResetWorld()
+{
+  if (m_Hooks.resetWorld)
+    m_Hooks.resetWorld();
+}
 
 CSession* CFrontEnd::GetGameSession() const
 {

@@ -41,6 +41,8 @@ struct SFrontEndHooks
   std::function<CSession*()> gameSession;
   std::function<void(CSession*)> setGameSession;
   std::function<CSession*()> secondSession;
+  // The world put back to the scenario's start, the players gone (leaving the setup room).
+  std::function<void()> resetWorld;
 };
 
 class CFrontEnd : public CTorIdler, public CReloadDispatcher
@@ -102,6 +104,11 @@ public:
   bool IsStartRequested() const { return m_StartRequested; }
   void StartGame() { m_StartRequested = true; }
   void LobbyStartGame() { m_StartRequested = true; }
+  void OnLobbyStartGameCommand() override { LobbyStartGame(); }
+  // The game session's machine.
+  int32_t GetLocalMachineId() const override;
+  // The application's reset of the world to the start date, players cleared; nothing without an application.
+  void ResetWorld();
   void SetPendingGame(const SPendingGame& game);
   // The application's game session, and the one that replaces it (null for none); without an application the
   // front end keeps it.

@@ -1,6 +1,10 @@
 #include "ingame/toridler.h"
 
+#include "app/application.h"
 #include "gui/gui.h"
+#include "ingame/ingameidler.h"
+#include "net/session.h"
+#include "state/currentgamestate.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "scene/font.h"
@@ -189,4 +193,18 @@ void CTorIdler::DrawFrame(bool inGame, CRenderView* view, CScene* scene, int32_t
   graphics->EndScene();
   graphics->Present();
   graphics->UpdateTimedObjects();
+}
+
+int32_t CTorIdler::GetLocalMachineId() const
+{
+  return m_Session != nullptr ? m_Session->GetMachineId() : CSession::FIRST_MACHINE_ID;
+}
+
+CTorIdler* CTorIdler::GetCurrent()
+{
+  const CApplication* application = ::GetApplication();
+  if (auto* current = application != nullptr ? dynamic_cast<CTorIdler*>(application->GetIdler()) : nullptr)
+    return current;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetInGameIdler() : nullptr;
 }

@@ -210,6 +210,12 @@ public:
   virtual bool IsFrontEnd() const { return false; }
   virtual void SelectBookmark(CBookmark* bookmark) {}
   virtual void ClearBookmark() {}
+  // The lobby's start of play ("lobby_startgame"): the front end raises its start request.
+  virtual void OnLobbyStartGameCommand() {}
+  // This machine's id in the game's session; the first machine's while there is none.
+  virtual int32_t GetLocalMachineId() const;
+  // The screen controller the application runs, else the game state's in-game controller; null for none.
+  static CTorIdler* GetCurrent();
   virtual void ForwardToSetupView(int32_t value) {}
   virtual void RefreshSetupView() {}
   virtual int32_t GetMapMode() const { return 1; }

@@ -1,6 +1,7 @@
 // The save body of the game state: its members written in their fixed order, read back in any order and
 // number, and the loading of a save from a reader or a file on disc.
 #include "state/gamestate.h"
+#include "state/savereader.h"
 
 #include "combat/greatbattle.h"
 #include "core/byteblob.h"
@@ -848,16 +849,15 @@ void CGameState::RelistSilos()
   }
 }
 
-namespace
+std::unique_ptr<ScriptReader> MakeSaveReader(std::unique_ptr<CByteBlob> bytes, const CString& name)
 {
-// Every save begins with its date: in the binary form with the two bytes of that keyword's id, which no
-// text begins with.
-bool IsBinarySave(const CByteBlob& bytes)
-{
-  return bytes.GetSize() >= 2 && bytes.GetData()[0] == (KEYWORD_DATE & 0xFF) &&
-         bytes.GetData()[1] == (KEYWORD_DATE >> 8);
+  const bool binary = bytes->GetSize() >= 2 && bytes->GetData()[0] == (KEYWORD_DATE & 0xFF) &&
+                      bytes->GetData()[1] == (KEYWORD_DATE >> 8);
+  auto* memory = new MemoryFile(bytes.release(), false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, true);
+  memory->SetName(name);
+  Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(memory, true)) : new TextLexer(memory, true);
+  return std::make_unique<ScriptReader>(lexer, ScriptReader::FALLBACK_FILE_NAME, true);
 }
-} // namespace
 
 bool CCurrentGameState::LoadSaveFile(const CString& path)
 {
@@ -869,12 +869,7 @@ bool CCurrentGameState::LoadSaveFile(const CString& path)
       DiscFile file(path, FileStream::TYPE_BINARY, false);
       file.ReadAll(*bytes);
     }
-    const bool binary = IsBinarySave(*bytes);
-    auto* memory =
-        new MemoryFile(bytes.release(), false, binary ? FileStream::TYPE_BINARY : FileStream::TYPE_TEXT, true);
-    memory->SetName(path);
-    Lexer* lexer = binary ? static_cast<Lexer*>(new BinaryLexer(memory, true)) : new TextLexer(memory, true);
-    reader = std::make_unique<ScriptReader>(lexer, ScriptReader::FALLBACK_FILE_NAME, true);
+    reader = MakeSaveReader(std::move(bytes), path);
   }
   catch (const CFileException& exception)
   {

@@ -522,7 +522,67 @@ int WriteGui(const std::filesystem::path& data)
               "\t\t}\r\n"
               "\t\twindowType = { name = \"tutorial_panel\" position = { x = 448 y = 200 } size = { x = 128 y = 320 } }\r\n"
               "\t}\r\n"
-              "\twindowType = { name = \"lobby\" position = { x = 112 y = 84 } size = { x = 800 y = 600 } }\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"lobby\"\r\n"
+              "\t\tposition = { x = 0 y = 0 }\r\n"
+              "\t\tsize = { x = 1024 y = 768 }\r\n"
+              "\t\tguiButtonType = { name = \"newgame_tab\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_NEW_GAME\" buttonFont = \"ui_font\" position = { x = 16 y = 16 } clicksound = \"click\" }\r\n"
+              "\t\tguiButtonType = { name = \"savedgame_tab\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_SAVED_GAMES\" buttonFont = \"ui_font\" position = { x = 152 y = 16 } clicksound = \"click\" }\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"bookmarks\" position = { x = 16 y = 56 } size = { x = 440 y = 320 }\r\n"
+              "\t\t\tlistBoxType = { name = \"bookmarks_list\" position = { x = 0 y = 0 } size = { x = 440 y = 320 } }\r\n"
+              "\t\t}\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"save_games\" position = { x = 16 y = 56 } size = { x = 440 y = 320 }\r\n"
+              "\t\t\tlistBoxType = { name = \"save_games_list\" position = { x = 0 y = 0 } size = { x = 440 y = 320 } }\r\n"
+              "\t\t}\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"singleplayer\" position = { x = 880 y = 16 } size = { x = 128 y = 40 }\r\n"
+              "\t\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 0 } "
+              "clicksound = \"click\" }\r\n"
+              "\t\t}\r\n"
+              "\t\twindowType = {\r\n"
+              "\t\t\tname = \"multiplayer\" position = { x = 708 y = 56 } size = { x = 300 y = 320 }\r\n"
+              "\t\t\tlistBoxType = { name = \"multiplayer_list\" position = { x = 0 y = 0 } size = { x = 300 y = 320 } }\r\n"
+              "\t\t}\r\n"
+              "\t\ttextBoxType = { name = \"year_label\" font = \"ui_font\" position = { x = 300 y = 24 } maxWidth = 560 "
+              "maxHeight = 20 }\r\n"
+              "\t\tlistBoxType = { name = \"chatlog\" position = { x = 300 y = 600 } size = { x = 424 y = 96 } }\r\n"
+              "\t\teditBoxType = { name = \"lobby_chat_edit\" font = \"ui_font\" position = { x = 300 y = 704 } "
+              "size = { x = 424 y = 20 } }\r\n"
+              "\t\tguiButtonType = { name = \"back_button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_BACK\" buttonFont = \"ui_font\" position = { x = 16 y = 704 } clicksound = \"click\" }\r\n"
+              "\t\tguiButtonType = { name = \"play_button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
+              "\"FE_PLAY\" buttonFont = \"ui_font\" position = { x = 880 y = 704 } clicksound = \"click\" }\r\n"
+              "\t\ttextBoxType = { name = \"checksum\" font = \"ui_font\" position = { x = 16 y = 744 } maxWidth = 260 "
+              "maxHeight = 20 }\r\n"
+              "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"bookmark_entry\"\r\n"
+              "\t\tsize = { x = 440 y = 44 }\r\n"
+              "\t\tguiButtonType = { name = \"bookmark\" spriteType = \"GFX_bookmark\" position = { x = 0 y = 4 } "
+              "clicksound = \"click\" }\r\n"
+              "\t\ttextBoxType = { name = \"title\" font = \"ui_font\" position = { x = 136 y = 2 } maxWidth = 300 "
+              "maxHeight = 20 }\r\n"
+              "\t\ttextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 136 y = 20 } maxWidth = 300 "
+              "maxHeight = 20 }\r\n"
+              "\t}\r\n"
+              "\twindowType = {\r\n"
+              "\t\tname = \"savegameentry\"\r\n"
+              "\t\tsize = { x = 440 y = 44 }\r\n"
+              "\t\tcheckboxType = { name = \"save_game\" spriteType = \"GFX_scrollbar_slider\" "
+              "position = { x = 0 y = 12 } }\r\n"
+              "\t\ttextBoxType = { name = \"title\" font = \"ui_font\" position = { x = 40 y = 2 } maxWidth = 250 "
+              "maxHeight = 20 }\r\n"
+              "\t\ttextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 40 y = 20 } maxWidth = 250 "
+              "maxHeight = 20 }\r\n"
+              "\t\tguiButtonType = { name = \"shield\" spriteType = \"GFX_shield\" position = { x = 300 y = 4 } }\r\n"
+              "\t}\r\n"
+              "\tguiButtonType = { name = \"shield\" spriteType = \"GFX_shield\" clicksound = \"click\" }\r\n"
+              "\tpositionType = { name = \"shield_position\" position = { x = 4 y = -300 } }\r\n"
+              "\tpositionType = { name = \"shield_offset\" position = { x = 136 y = 0 } }\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"rightClickMenu\"\r\n"
               "\t\tsize = { x = 480 y = 100 }\r\n"
@@ -651,6 +711,11 @@ int WriteGui(const std::filesystem::path& data)
                                   "\t\teffectFile = \"gfx/FX/buttonstate.fx\"\r\n"
                                   "\t\tloadType = \"FRONTEND\"\r\n"
                                   "\t}\r\n"
+                                  "\t# The setup room's bookmark pictures and nation shields: the same strip, drawn without text.\r\n"
+                                  "\tspriteType = { name = \"GFX_bookmark\" textureFile = \"gfx/interface/button_strip.tga\" "
+                                  "noOfFrames = 4 loadType = \"FRONTEND\" }\r\n"
+                                  "\tspriteType = { name = \"GFX_shield\" textureFile = \"gfx/interface/button_strip.tga\" "
+                                  "noOfFrames = 4 loadType = \"FRONTEND\" }\r\n"
                                   "}\r\n";
   const char* texts[][2] = {{"FE_PLAYER", "Player"},
                             {"SCREENSHOT_TAKEN", "Screenshot taken."},
@@ -696,7 +761,16 @@ int WriteGui(const std::filesystem::path& data)
                             {"BANNED", "You are banned from this game."},
                             {"CONNECTION_FAILED", "The connection failed."},
                             {"GAME_NOT_FOUND", "No game was found there."},
-                            {"NAME_TAKEN", "A player of that game has your name."}};
+                            {"NAME_TAKEN", "A player of that game has your name."},
+                            {"FE_NEW_GAME", "New game"},
+                            {"FE_SAVED_GAMES", "Saved games"},
+                            {"FE_PLAY", "Play"},
+                            {"NOT_SELECT", "Choose a nation on the map."},
+                            {"NOT_EXIST", "$TAG$ does not exist at this date."},
+                            {"MP_FEW_PLAYERS", "Fewer than two players have joined."},
+                            {"SAVED_GAMES", "Saved game"},
+                            {"CONNECTED", "Connected."},
+                            {"WORLD_YEAR", "$NAME$: $DAY$ $MONTH$ $YEAR$"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";
   for (const auto& text : texts)

@@ -621,6 +621,11 @@ void WriteLocalisation(const CWorld& world, const std::filesystem::path& folder)
   row("lake", "Lakes");
   row("MAP_REGION_NAME", "Region of $NAME$");
   row("CALC_PATHS", "Calculating paths...");
+  // The texts of the two bookmarks of common/bookmarks.txt.
+  row("BOOKMARK_GATHERING", "The Gathering Storm");
+  row("BOOKMARK_GATHERING_DESC", "The world at the start of 1936: Westmarch and the Lakeland League face each other.");
+  row("BOOKMARK_CROSSING", "The Crossing");
+  row("BOOKMARK_CROSSING_DESC", "Spring 1938: Eastgate, Dunmere and Westmarch stand at the crossing of the ways.");
   for (const STerrain& t : TERRAINS)
     row(t.key, t.name);
   WriteText(folder / "map.csv", f);
@@ -1090,7 +1095,12 @@ const char* const COMMON_FILES[][2] = {
     {"organisation_actions.txt", "invite = { }"},
     {"organisations.txt", "northern_pact = { }"},
     {"graphicalculturetype.txt", "westerngfx = { }"},
-    {"bookmarks.txt", "bookmark = { name = \"START\" date = 1936.1.1 }"},
+    {"bookmarks.txt",
+     "bookmark = {\r\n\tname = \"BOOKMARK_GATHERING\"\r\n\tdesc = \"BOOKMARK_GATHERING_DESC\"\r\n"
+     "\tdate = 1936.1.1\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = WMA\r\n\tcountry = LKL\r\n}\r\n"
+     "bookmark = {\r\n\tname = \"BOOKMARK_CROSSING\"\r\n\tdesc = \"BOOKMARK_CROSSING_DESC\"\r\n"
+     "\tdate = 1938.3.12\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = EGT\r\n\tcountry = DUN\r\n"
+     "\tcountry = WMA\r\n}"},
     {"spycards.txt", "sabotage = { }"},
 };
 

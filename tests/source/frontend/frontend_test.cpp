@@ -38,6 +38,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "source/application/gamefixture.h"
+#include "source/frontend/frontendfixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -106,56 +107,6 @@ private:
   SMultiSampleSupport m_Support[MULTI_SAMPLE_LEVELS];
 };
 
-// A click as the button reports it to its observers.
-struct SClickAccess : CButton
-{
-  static void Click(CButton* button)
-  {
-    void (CButton::*notify)() = &SClickAccess::NotifyClick;
-    (button->*notify)();
-  }
-};
-
-class FrontEndTest : public GameTest
-{
-protected:
-  // The application started on the sample world with the graphics on the recording back end; the front end
-  // it asks for, given the devices and started.
-  CFrontEnd& StartFrontEnd()
-  {
-    CopySampleWorldWithTexts();
-    std::filesystem::create_directories(m_Root / "data" / "gfx");
-    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "loadingscreens",
-                          m_Root / "data" / "gfx" / "loadingscreens");
-    CTorApplication& application = Make();
-    application.Init();
-    m_Log.Clear();
-    // The first pass of the loop makes it current, starts it and runs its first frame.
-    EXPECT_TRUE(application.RunPass());
-    m_FrontEnd = dynamic_cast<CFrontEnd*>(application.GetIdler());
-    EXPECT_NE(m_FrontEnd, nullptr);
-    return *m_FrontEnd;
-  }
-  CFixedWindow* Menu() const { return m_FrontEnd->GetMainWindow()->GetWindow(CFrontEnd::MAIN_MENU); }
-  CButton* MenuButton(const char* name) const { return Menu()->GetButton(name); }
-  std::vector<std::string> Lines(uint32_t category, const std::string& start = "") const
-  {
-    std::vector<std::string> lines;
-    for (const std::string& line : Logged(category))
-      if (line.rfind(start, 0) == 0)
-        lines.push_back(line);
-    return lines;
-  }
-  void TearDown() override
-  {
-    GameTest::TearDown();
-    DestroyTorGraphics();
-    SetMultiplayerMode(0);
-  }
-
-  RecordingBackEnd m_BackEnd;
-  CFrontEnd* m_FrontEnd = nullptr;
-};
 } // namespace
 
 TEST_F(FrontEndTest, TheStartBuildsTheMapTheWindowsAndTheMainMenuInItsStages)
@@ -777,7 +728,11 @@ TEST_F(FrontEndTest, ReloadingTheLayoutRebuildsEveryViewAndReturnsToTheMenu)
   EXPECT_NE(frontEnd.GetMainWindow(), before);
   EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
   EXPECT_TRUE(Menu()->IsVisible());
+  // The setup room's rows and shields come back with its next entry, and nothing else stays behind.
+  SClickAccess::Click(MenuButton("single_player_button"));
+  frontEnd.Update(true);
   EXPECT_EQ(live(), objects);
+  frontEnd.SetView(CFrontEnd::VIEW_MAIN_MENU);
   frontEnd.Update(true);
   SClickAccess::Click(MenuButton("exit_button"));
   EXPECT_TRUE(frontEnd.IsQuitting());
@@ -897,19 +852,6 @@ public:
   std::vector<int32_t> clicked;
 };
 
-// A screen point over the province, by the map's own pick; (-1, -1) when none is on the screen.
-CPoint<int32_t> ScreenPointOver(CFrontEnd& frontEnd, int32_t id)
-{
-  for (int32_t y = 8; y < 768; y += 16)
-    for (int32_t x = 8; x < 1024; x += 16)
-    {
-      const CProvinceGraphics* entry = frontEnd.GetGraphicalMap()->PickProvince(
-          static_cast<float>(x), static_cast<float>(y), frontEnd.GetRenderView());
-      if (entry != nullptr && entry->GetProvinceId() == id)
-        return {x, y};
-    }
-  return {-1, -1};
-}
 } // namespace
 
 TEST_F(FrontEndTest, ALeftClickOnAProvinceWithAnOwnerReachesTheCurrentView)

@@ -1,0 +1,291 @@
+#include "commands/setupcommands.h"
+
+#include "commands/commandshape.h"
+#include "commands/lobbyinterface.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "ingame/toridler.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+
+
+namespace
+{
+int32_t LocalMachineId()
+{
+  const CTorIdler* controller = CTorIdler::GetCurrent();
+  return controller != nullptr ? controller->GetLocalMachineId() : CSession::FIRST_MACHINE_ID;
+}
+
+// A machine acts for its own player; the host for any.
+bool IsSentForMachine(const CCommand& command, int32_t machineId)
+{
+  return IsSentByHost(command) || command.GetSenderMachineId() == machineId;
+}
+} // namespace
+
+// --- Country controller ---
+
+CSetCountryControllerCommand::CSetCountryControllerCommand() : CCommand(KEYWORD_SET_CONTROLLER, false, 0, 0) {}
+
+CSetCountryControllerCommand::CSetCountryControllerCommand(const CCountryTag& country, const CCountryTag& other,
+                                                           int32_t machineId)
+    : CCommand(KEYWORD_SET_CONTROLLER, false, 0, 0), m_MachineId(machineId), m_Country(country), m_Other(other)
+{
+}
+
+int32_t CSetCountryControllerCommand::GetType() const { return KEYWORD_SET_CONTROLLER; }
+
+bool CSetCountryControllerCommand::IsValid() const
+{
+  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId);
+}
+
+void CSetCountryControllerCommand::Execute()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  CPlayer& player = state->FindPlayerByMachine(m_MachineId);
+  if (player.IsFirst())
+  {
+    player.SetFirst(false);
+    KLOG(LOG_GAME) << "Human " << player.GetName() << " unset as primary local" << std::endl;
+  }
+  if (m_Other.IsValid())
+  {
+    bool held = false;
+    for (const CPlayer& entry : state->GetPlayers())
+      held = held || (entry.GetMachineId() != m_MachineId && entry.GetCountry() == m_Other);
+    if (!held)
+    {
+      state->SetController(m_Other, 0);
+      KLOG(LOG_AI) << "AI will control " << m_Other.GetTag() << std::endl;
+    }
+    state->UpdateAll(-1, __FILE__, __LINE__);
+  }
+  if (player.GetMachineId() == -1 || !m_Country.IsValid())
+  {
+    KLOG(LOG_ERROR) << "Attempted to assign " << m_Country.GetTag() << " to nonextistant human " << m_MachineId
+                    << std::endl;
+    return;
+  }
+  bool primary = false;
+  for (const CPlayer& entry : state->GetPlayers())
+    primary = primary || (entry.GetCountry() == m_Country && entry.IsFirst());
+  if (!primary)
+  {
+    player.SetFirst(true);
+    KLOG(LOG_GAME) << "Human " << player.GetName() << " set as primary local" << std::endl;
+  }
+  player.SetCountry(m_Country);
+  if (m_MachineId == LocalMachineId())
+  {
+    KLOG(LOG_AI) << "Local player will control " << m_Country.GetTag() << std::endl;
+    state->SetController(m_Country, 1);
+  }
+  else
+  {
+    KLOG(LOG_AI) << "Remote player will control " << m_Country.GetTag() << std::endl;
+    state->SetController(m_Country, 2);
+  }
+  if (CLobbyInterface* room = CLobbyInterface::Find())
+    room->OnCountryControllerSet(player);
+}
+
+void CSetCountryControllerCommand::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_MACHINEID, m_MachineId);
+  WriteCountryMember(writer, KEYWORD_COUNTRY, m_Country);
+  if (m_Other.IsValid())
+    WriteCountryMember(writer, KEYWORD_OTHER, m_Other);
+}
+
+void CSetCountryControllerCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_MACHINEID:
+    reader.ReadInt(m_MachineId);
+    break;
+  case KEYWORD_COUNTRY:
+    ReadCountryMember(reader, m_Country);
+    break;
+  case KEYWORD_OTHER:
+    ReadCountryMember(reader, m_Other);
+    break;
+  default:
+    CCommand::ReadMember(reader, key);
+  }
+}
+
+// --- Players ---
+
+CAddPlayer::CAddPlayer() : CCommand(KEYWORD_ADDPLAYER, false, 0, 0) {}
+
+CAddPlayer::CAddPlayer(const CString& name, int32_t machineId, bool value)
+    : CCommand(KEYWORD_ADDPLAYER, false, 0, 0), m_Name(name), m_MachineId(machineId), m_Value(value)
+{
+}
+
+int32_t CAddPlayer::GetType() const { return KEYWORD_ADDPLAYER; }
+
+bool CAddPlayer::IsValid() const
+{
+  return !m_Name.IsEmpty() && !(m_Value && m_MachineId == -1) && IsSentForMachine(*this, m_MachineId);
+}
+
+void CAddPlayer::Execute()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  const CPlayer player(m_Name, m_MachineId);
+  CLobbyInterface* room = CLobbyInterface::Find();
+  if (m_Value)
+  {
+    state->AddPlayer(player);
+    if (room != nullptr)
+      room->OnPlayerAdded(player);
+  }
+  else
+  {
+    state->RemovePlayer(player);
+    if (room != nullptr)
+      room->OnPlayerRemoved(player);
+  }
+}
+
+void CAddPlayer::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_NAME, m_Name);
+  writer.WriteMember(KEYWORD_MACHINEID, m_MachineId);
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+}
+
+void CAddPlayer::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_NAME:
+    reader.ReadString(m_Name);
+    break;
+  case KEYWORD_MACHINEID:
+    reader.ReadInt(m_MachineId);
+    break;
+  case KEYWORD_VALUE:
+    reader.ReadBool(m_Value);
+    break;
+  default:
+    CCommand::ReadMember(reader, key);
+  }
+}
+
+// --- Bookmarks ---
+
+CSelectBookmark::CSelectBookmark() : CCommand(KEYWORD_SELECTBOOKMARK, false, 0, 0) {}
+
+CSelectBookmark::CSelectBookmark(const CBookmark& bookmark)
+    : CCommand(KEYWORD_SELECTBOOKMARK, false, 0, 0), m_Bookmark(bookmark)
+{
+}
+
+int32_t CSelectBookmark::GetType() const { return KEYWORD_SELECTBOOKMARK; }
+
+bool CSelectBookmark::IsValid() const { return IsSentByHost(*this); }
+
+void CSelectBookmark::Execute()
+{
+  if (CTorIdler* controller = CTorIdler::GetCurrent())
+    controller->SelectBookmark(&m_Bookmark);
+}
+
+void CSelectBookmark::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_BOOKMARK, m_Bookmark);
+}
+
+void CSelectBookmark::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_BOOKMARK)
+  {
+    // A second block replaces the first rather than add its countries to them.
+    m_Bookmark = CBookmark();
+    reader.ReadObject(m_Bookmark);
+  }
+  else
+    CCommand::ReadMember(reader, key);
+}
+
+CClearBookmark::CClearBookmark() : CCommand(KEYWORD_CLEARBOOKMARK, false, 0, 0) {}
+
+int32_t CClearBookmark::GetType() const { return KEYWORD_CLEARBOOKMARK; }
+
+bool CClearBookmark::IsValid() const { return IsSentByHost(*this); }
+
+void CClearBookmark::Execute()
+{
+  if (CTorIdler* controller = CTorIdler::GetCurrent())
+    controller->ClearBookmark();
+}
+
+// --- Random seed ---
+
+CSetRandomSeed::CSetRandomSeed() : CCommand(KEYWORD_SETRANDOM, false, 0, 0) {}
+
+CSetRandomSeed::CSetRandomSeed(int32_t seed, int32_t count)
+    : CCommand(KEYWORD_SETRANDOM, false, 0, 0), m_Seed(seed), m_Count(count)
+{
+}
+
+int32_t CSetRandomSeed::GetType() const { return KEYWORD_SETRANDOM; }
+
+bool CSetRandomSeed::IsValid() const { return IsSentByHost(*this); }
+
+void CSetRandomSeed::Execute()
+{
+  SetRandomSeed(m_Seed);
+  SetRandomCount(m_Count);
+  RestoreRandomState();
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->SetChecksums(GetRandomCount(), GetRandomSeed());
+}
+
+void CSetRandomSeed::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_SEED, m_Seed);
+  writer.WriteMember(KEYWORD_COUNT, m_Count);
+}
+
+void CSetRandomSeed::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_SEED)
+    reader.ReadInt(m_Seed);
+  else if (key == KEYWORD_COUNT)
+    reader.ReadInt(m_Count);
+  else
+    CCommand::ReadMember(reader, key);
+}
+
+// --- Start of play ---
+
+CLobbyStartGame::CLobbyStartGame() : CCommand(KEYWORD_LOBBY_STARTGAME, false, 0, 0) {}
+
+int32_t CLobbyStartGame::GetType() const { return KEYWORD_LOBBY_STARTGAME; }
+
+bool CLobbyStartGame::IsValid() const { return IsSentByHost(*this); }
+
+void CLobbyStartGame::Execute()
+{
+  if (CTorIdler* controller = CTorIdler::GetCurrent())
+    controller->OnLobbyStartGameCommand();
+}

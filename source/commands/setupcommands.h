@@ -1,0 +1,144 @@
+// The session commands of the game setup: the players who join and leave, the country each plays, the chosen
+// start, the random seed and the start of play. All are control commands, replayed to machines that join, and
+// each writes the base members first, then its own.
+#pragma once
+
+#include "core/string.h"
+#include "history/bookmarks.h"
+#include "net/command.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <memory>
+
+// Hands a country to the player of a machine (and the player's former country, "other", back to the AI unless
+// another machine's player holds it).
+class CSetCountryControllerCommand : public CCommand
+{
+public:
+  CSetCountryControllerCommand();
+  CSetCountryControllerCommand(const CCountryTag& country, const CCountryTag& other, int32_t machineId);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // A country is named, and the machine is the sender's own, or the host sends it.
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "machineid", "country", and "other" unless it is the null tag.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CCountryTag& GetOther() const { return m_Other; }
+  int32_t GetMachine() const { return m_MachineId; }
+
+private:
+  int32_t m_MachineId = 0;
+  CCountryTag m_Country;
+  CCountryTag m_Other;
+};
+
+// Adds the player of a machine to the game state's players (value yes) or removes it (no).
+class CAddPlayer : public CCommand
+{
+public:
+  CAddPlayer();
+  CAddPlayer(const CString& name, int32_t machineId, bool value);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // A name, a machine when adding, and the machine is the sender's own, or the host sends it.
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "name", "machineid", "value".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CString& GetName() const { return m_Name; }
+  int32_t GetMachine() const { return m_MachineId; }
+  bool GetValue() const { return m_Value; }
+
+private:
+  CString m_Name;
+  int32_t m_MachineId = -1;
+  bool m_Value = true;
+};
+
+// Chooses a start on every machine: the current screen controller's setup room takes the bookmark. The host's.
+class CSelectBookmark : public CCommand
+{
+public:
+  CSelectBookmark();
+  explicit CSelectBookmark(const CBookmark& bookmark);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "bookmark" as its own block.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CBookmark& GetBookmark() const { return m_Bookmark; }
+
+private:
+  CBookmark m_Bookmark;
+};
+
+// Clears the chosen start on every machine (a saved game was chosen instead). The host's.
+class CClearBookmark : public CCommand
+{
+public:
+  CClearBookmark();
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+};
+
+// Puts the game generator at a seed and a draw count on every machine, and records both as the game state's
+// first two checksums. The host's.
+class CSetRandomSeed : public CCommand
+{
+public:
+  CSetRandomSeed();
+  CSetRandomSeed(int32_t seed, int32_t count);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "seed", "count".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  int32_t GetSeed() const { return m_Seed; }
+  int32_t GetCount() const { return m_Count; }
+
+private:
+  int32_t m_Seed = 0;
+  int32_t m_Count = 0;
+};
+
+// Starts the game that the setup room prepared: the front end raises its start request. The host's.
+class CLobbyStartGame : public CCommand
+{
+public:
+  CLobbyStartGame();
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+};

@@ -1,0 +1,735 @@
+#include "frontend/gamesetup.h"
+
+#include "app/application.h"
+#include "audio/sound.h"
+#include "commands/controlcommands.h"
+#include "commands/setupcommands.h"
+#include "config/defines.h"
+#include "config/directorysettings.h"
+#include "config/settings.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "frontend/frontend.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/editbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/guitype.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "gui/scrollbar.h"
+#include "gui/textbox.h"
+#include "gui/tooltipspritebutton.h"
+#include "history/bookmarks.h"
+#include "history/historydatabase.h"
+#include "ingame/idlesession.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+#include "state/savereader.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+#include "core/random.h"
+#include "text/localisedtext.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr int32_t DISCONNECT_WAIT = 3000;
+constexpr const char* LAUNCH_SESSION_NAME = "Launch";
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+uint32_t Packed(int32_t x, int32_t y)
+{
+  return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16);
+}
+
+CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+
+CPoint<int32_t> PositionOf(CGui* gui, const char* name)
+{
+  const auto* type = gui != nullptr ? dynamic_cast<const CPositionType*>(gui->GetType(name)) : nullptr;
+  return type != nullptr ? type->GetPosition() : CPoint<int32_t>();
+}
+
+CCheckBox* CheckBoxOf(const CFixedWindow* window, const char* name)
+{
+  return window != nullptr ? dynamic_cast<CCheckBox*>(window->GetCheckBox(name)) : nullptr;
+}
+
+void SetText(const CFixedWindow* window, const char* name, const CString& text)
+{
+  if (CTextBox* box = window != nullptr ? window->GetTextBox(name) : nullptr)
+    box->SetText(text);
+}
+} // namespace
+
+// --- Bookmark rows ---
+
+CBookmarkEntry::CBookmarkEntry(CGui* gui, CBookmark* bookmark, CGameSetup* room)
+    : CStandardlistboxItem(gui, 0, TEMPLATE), m_Bookmark(bookmark), m_Room(room),
+      m_Observer(this, &CBookmarkEntry::OnClick)
+{
+  if (CButton* button = GetButton())
+  {
+    button->AddObserver(&m_Observer);
+    if (!bookmark->GetIcon().IsEmpty())
+      button->SetSpriteType(bookmark->GetIcon());
+  }
+  SetText(GetWindow(), "title", bookmark->GetName());
+  SetText(GetWindow(), "date", bookmark->GetDate().ToLongText());
+}
+
+CBookmarkEntry::~CBookmarkEntry()
+{
+  if (CButton* button = GetButton())
+    button->RemoveObserver(&m_Observer);
+}
+
+CButton* CBookmarkEntry::GetButton() const { return GetWindow() != nullptr ? GetWindow()->GetButton("bookmark") : nullptr; }
+
+void CBookmarkEntry::OnClick()
+{
+  if (CSession* session = m_Room->GetSession())
+    session->PostCommand(std::make_unique<CSelectBookmark>(*m_Bookmark));
+}
+
+// --- Save rows ---
+
+CSavegameItem::CSavegameItem(CGui* gui, const CString& fileName, CGameSetup* room)
+    : CStandardlistboxItem(gui, 0, TEMPLATE), m_FileName(fileName), m_Room(room),
+      m_Observer(this, &CSavegameItem::Select)
+{
+  const size_t cut = fileName.GetStdString().find(CGameSetup::SAVE_EXTENSION);
+  m_Title = cut == std::string::npos ? fileName : CString(fileName.GetStdString().substr(0, cut).c_str());
+  SetText(GetWindow(), "title", CString("\xA7I") + m_Title);
+  ReadHead(CGameSetup::GetSaveFolder() + "/" + fileName);
+}
+
+CSavegameItem::~CSavegameItem()
+{
+  if (m_Hooked)
+    if (CButton* shield = GetWindow() != nullptr ? GetWindow()->GetButton("shield") : nullptr)
+      shield->RemoveObserver(&m_Observer);
+}
+
+void CSavegameItem::ReadHead(const CString& path)
+{
+  try
+  {
+    auto bytes = std::make_unique<CByteBlob>();
+    {
+      VirtualFile file(path, FileStream::TYPE_BINARY, false);
+      file.ReadAll(*bytes);
+    }
+    const std::unique_ptr<ScriptReader> save = MakeSaveReader(std::move(bytes), path);
+    ScriptReader& reader = *save;
+    if (!reader.NextToken() || !reader.ReadDate(m_Date))
+      return;
+    SetText(GetWindow(), "date", m_Date.ToLongText());
+    if (!reader.NextToken() || reader.GetKeyToken().GetType() != KEYWORD_PLAYER)
+      return;
+    CString tag;
+    if (!reader.ReadString(tag))
+      return;
+    m_Country = CCountryDataBase::GetInstance()->GetCountryByTag(tag.GetCharPtr());
+    // The shield shows no flag yet: the flags come with the country shields of the interface.
+    if (CButton* shield = GetWindow() != nullptr ? GetWindow()->GetButton("shield") : nullptr)
+    {
+      shield->AddObserver(&m_Observer);
+      m_Hooked = true;
+    }
+  }
+  catch (const CFileException& exception)
+  {
+    KLOG(LOG_ERROR) << "Save game " << path << " cannot be read: " << exception.GetText() << std::endl;
+  }
+}
+
+CCheckBox* CSavegameItem::GetCheckBox() const { return CheckBoxOf(GetWindow(), "save_game"); }
+
+void CSavegameItem::SetSelected(bool selected)
+{
+  CStandardlistboxItem::SetSelected(selected);
+  m_Chosen = selected;
+}
+
+void CSavegameItem::Select()
+{
+  const CCountry* country = m_Country.GetCountry();
+  CProvince* capital = country != nullptr ? State().GetProvince(country->GetCapitalId()) : nullptr;
+  if (m_Chosen && m_Country.IsValid())
+  {
+    if (capital != nullptr)
+    {
+      m_Room->OnProvinceClicked(capital);
+      m_Room->GetFrontEnd()->CenterOnProvince(capital);
+    }
+    return;
+  }
+  CCheckBox* box = GetCheckBox();
+  if (box != nullptr && !box->IsChecked())
+    box->Check();
+}
+
+// --- The room ---
+
+CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow)
+    : CFrontEndView(frontEnd), m_LobbyWindow(lobbyWindow), m_BackObserver(this, &CGameSetup::OnBack),
+      m_PlayObserver(this, &CGameSetup::OnPlay), m_SavedTabObserver(this, &CGameSetup::OnSavedGameTab),
+      m_NewTabObserver(this, &CGameSetup::OnNewGameTab), m_PlayerShieldObserver(this, &CGameSetup::OnShieldClicked),
+      m_ShortcutShieldObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &CGameSetup::OnShortcutShieldClicked),
+      m_SaveCheckObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnSaveGameChecked)
+{
+  // The lobby window's own file is the front end's layout, whose reload rebuilds every view, this one too.
+  ReloadRegistry::Add(OPTIONS_FILE, this);
+  const CSession* session = GetSession();
+  m_LocalPlayer = CPlayer(frontEnd->GetPendingGame().playerName,
+                          session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID);
+  if (const CDefines* defines = GetDefines())
+  {
+    m_StartDate = defines->GetStartDate();
+    m_EndDate = defines->GetEndDate();
+  }
+  Hook();
+}
+
+CGameSetup::~CGameSetup()
+{
+  ReloadRegistry::Remove(OPTIONS_FILE, this);
+  ReleaseShields();
+  Unhook();
+}
+
+CSession* CGameSetup::GetSession() const { return GetFrontEnd()->GetGameSession(); }
+
+CButton* CGameSetup::Button(const char* name) const
+{
+  return m_LobbyWindow != nullptr ? m_LobbyWindow->GetButton(name) : nullptr;
+}
+
+CFixedWindow* CGameSetup::Window(const char* name) const
+{
+  return m_LobbyWindow != nullptr ? m_LobbyWindow->GetWindow(name) : nullptr;
+}
+
+CGuiListbox* CGameSetup::GetBookmarkList() const
+{
+  const CFixedWindow* bookmarks = Window("bookmarks");
+  return bookmarks != nullptr ? bookmarks->GetListbox("bookmarks_list") : nullptr;
+}
+
+CGuiListbox* CGameSetup::GetSaveList() const
+{
+  const CFixedWindow* saves = Window("save_games");
+  return saves != nullptr ? saves->GetListbox("save_games_list") : nullptr;
+}
+
+void CGameSetup::Hook()
+{
+  if (m_LobbyWindow == nullptr)
+    return;
+  for (const auto& [name, glue] : {std::pair{"back_button", &m_BackObserver}, std::pair{"play_button", &m_PlayObserver},
+                                   std::pair{"savedgame_tab", &m_SavedTabObserver},
+                                   std::pair{"newgame_tab", &m_NewTabObserver}})
+    if (CButton* button = Button(name))
+      button->AddObserver(glue);
+  m_LobbyWindow->SetScope(SCOPE);
+  if (const CFixedWindow* single = Window("singleplayer"))
+    if (CButton* shield = single->GetButton("player_shield"))
+      shield->AddObserver(&m_PlayerShieldObserver);
+}
+
+void CGameSetup::Unhook()
+{
+  if (m_LobbyWindow == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(m_LobbyWindow))
+    return;
+  for (const auto& [name, glue] : {std::pair{"back_button", &m_BackObserver}, std::pair{"play_button", &m_PlayObserver},
+                                   std::pair{"savedgame_tab", &m_SavedTabObserver},
+                                   std::pair{"newgame_tab", &m_NewTabObserver}})
+    if (CButton* button = Button(name))
+      button->RemoveObserver(glue);
+  if (const CFixedWindow* single = Window("singleplayer"))
+    if (CButton* shield = single->GetButton("player_shield"))
+      shield->RemoveObserver(&m_PlayerShieldObserver);
+  // The rows hook the room's glues and point at the room: they go with it.
+  for (CGuiListbox* list : {GetBookmarkList(), GetSaveList()})
+    if (list != nullptr)
+      list->DeleteAllItems();
+}
+
+void CGameSetup::ReleaseShields()
+{
+  for (CTooltipSpriteButton* shield : m_Shields)
+    if (g_Gui != nullptr && g_Gui->IsKnownObject(shield))
+    {
+      shield->RemoveObserver(&m_ShortcutShieldObserver);
+      shield->Hide();
+      shield->Destroy();
+    }
+  m_Shields.clear();
+}
+
+void CGameSetup::Reset()
+{
+  m_StartName = CString();
+  if (const CFixedWindow* multiplayer = Window("multiplayer"))
+    if (CGuiListbox* players = multiplayer->GetListbox("multiplayer_list"))
+    {
+      players->DeleteAllItems();
+      players->Hide();
+    }
+  if (CGuiListbox* chat = m_LobbyWindow != nullptr ? m_LobbyWindow->GetListbox("chatlog") : nullptr)
+    chat->DeleteAllItems();
+  if (CGuiListbox* list = GetBookmarkList())
+  {
+    list->DeleteAllItems();
+    for (CBookmark& bookmark : ::GetBookmarkList())
+    {
+      auto entry = std::make_unique<CBookmarkEntry>(GetFrontEnd()->GetGui(), &bookmark, this);
+      // Clients follow the host's choice.
+      if (GetMultiplayerMode() == 2)
+        if (CButton* button = entry->GetButton())
+          button->Disable();
+      entry->Deselect();
+      list->AddItem(std::move(entry), true);
+    }
+  }
+  ClearBookmark();
+  if (m_LobbyWindow != nullptr)
+  {
+    m_LobbyWindow->Hide();
+    m_LobbyWindow->SetScope(SCOPE);
+  }
+  m_ChosenSave = CString();
+  if (GetMultiplayerMode() != 2)
+    ResetWorld();
+}
+
+void CGameSetup::ResetWorld()
+{
+  m_StartName = CString();
+  m_ChosenDate = m_StartDate;
+  CCurrentGameState& state = State();
+  GetHistoryDatabase()->ExecuteHistory(state.GetCurrentDate(), m_ChosenDate);
+  state.SetCurrentDate(m_ChosenDate);
+  state.RefreshAllCountries();
+  if (CTorGraphicalMap* map = GetFrontEnd()->GetGraphicalMap())
+  {
+    map->RefreshAll();
+    map->RefreshMapColors(true);
+  }
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetLayerMask(CFrontEnd::LAYER_MASK);
+  options.SetMode(CFrontEnd::MAP_MODE);
+  CSession* session = GetSession();
+  if (session != nullptr && !::GetBookmarkList().IsEmpty())
+    session->PostCommand(std::make_unique<CSelectBookmark>(::GetBookmarkList().GetHeadData()));
+}
+
+void CGameSetup::Activate()
+{
+  m_StartName = CString();
+  m_LobbySession = GetFrontEnd()->GetSecondSession();
+  if (const CApplication* application = ::GetApplication())
+    SetText(m_LobbyWindow, "checksum", application->GetVersion().ToString());
+  RefreshWorldYear();
+  CSession* session = GetSession();
+  CEditBox* edit = m_LobbyWindow != nullptr ? m_LobbyWindow->GetEditBox("lobby_chat_edit") : nullptr;
+  if (GetMultiplayerMode() == 0)
+  {
+    if (session != nullptr)
+      session->Connect(0);
+    if (edit != nullptr)
+    {
+      edit->Disable();
+      edit->Hide();
+    }
+  }
+  else if (edit != nullptr)
+  {
+    edit->Enable();
+    edit->Show();
+  }
+  m_LocalPlayer = CPlayer(GetFrontEnd()->GetPendingGame().playerName,
+                          session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID);
+  // The options and the chat come with their parts of the room: the player joins without a chat line.
+  if (session != nullptr)
+    session->PostCommand(std::make_unique<CAddPlayer>(m_LocalPlayer.GetName(), m_LocalPlayer.GetMachineId(), true));
+}
+
+void CGameSetup::Show()
+{
+  if (CFixedWindow* main = GetFrontEnd()->GetMainWindow())
+    main->Hide();
+  if (m_LobbyWindow == nullptr)
+    return;
+  m_LobbyWindow->Show();
+  if (GetMultiplayerMode() == 0)
+    if (CEditBox* edit = m_LobbyWindow->GetEditBox("lobby_chat_edit"))
+      edit->Hide();
+  if (CGuiListbox* chat = m_LobbyWindow->GetListbox("chatlog"))
+    chat->ScrollToEnd();
+  OnNewGameTab();
+  for (const char* name : {"savedgame_tab", "newgame_tab"})
+    if (CButton* tab = Button(name))
+    {
+      if (GetMultiplayerMode() == 2)
+        tab->Disable();
+      else
+        tab->Enable();
+    }
+  for (CTooltipSpriteButton* shield : m_Shields)
+    shield->Show();
+}
+
+void CGameSetup::Hide()
+{
+  if (m_LobbyWindow != nullptr)
+    m_LobbyWindow->Hide();
+  GetFrontEnd()->RestoreMenuScreen();
+  for (CTooltipSpriteButton* shield : m_Shields)
+    shield->Hide();
+}
+
+bool CGameSetup::OnFileChanged()
+{
+  CGui* gui = GetFrontEnd()->GetGui();
+  if (gui == nullptr)
+    return false;
+  Hide();
+  Unhook();
+  if (m_LobbyWindow != nullptr && gui->IsKnownObject(m_LobbyWindow))
+    m_LobbyWindow->Destroy();
+  m_LobbyWindow = gui->CreateWindow(CFrontEnd::LOBBY_WINDOW);
+  GetFrontEnd()->SetLobbyWindow(m_LobbyWindow);
+  if (m_LobbyWindow == nullptr)
+    return false;
+  if (GetMultiplayerMode() == 0)
+    if (CEditBox* edit = m_LobbyWindow->GetEditBox("lobby_chat_edit"))
+      edit->Hide();
+  Hook();
+  m_StartName = CString();
+  m_LobbySession = GetFrontEnd()->GetSecondSession();
+  if (const CApplication* application = ::GetApplication())
+    SetText(m_LobbyWindow, "checksum", application->GetVersion().ToString());
+  RefreshWorldYear();
+  m_LobbyWindow->Show();
+  return true;
+}
+
+void CGameSetup::RefreshWorldYear()
+{
+  LocalisedText text = GetText(TEXT_TAG, "WORLD_YEAR");
+  text.SetArgument("YEAR", m_ChosenDate.GetYear());
+  text.SetArgument("DAY", m_ChosenDate.GetDayOfMonth() + 1);
+  text.SetArgument("MONTH", m_ChosenDate.GetMonthName(false));
+  text.SetArgument("NAME", GetStartName());
+  SetText(m_LobbyWindow, "year_label", text.ToString(GetDisplayGrammar()));
+}
+
+void CGameSetup::Update()
+{
+  m_ChosenDate = State().GetCurrentDate();
+  RefreshWorldYear();
+  const CSession* session = GetSession();
+  const bool start = CanStart();
+  if (CButton* play = Button("play_button"))
+  {
+    if (start && session != nullptr && session->IsServer())
+      play->Enable();
+    else
+      play->Disable();
+  }
+  // The request stays raised until the start can go ahead.
+  if (GetFrontEnd()->IsStartRequested() && start && !GetFrontEnd()->IsLaunchRequested())
+    PrepareLaunch();
+}
+
+bool CGameSetup::CanStart() const
+{
+  // No save-game transfer runs before the transfer is built.
+  const CList<CPlayer>& players = State().GetPlayers();
+  if (players.IsEmpty())
+    return false;
+  for (const CPlayer& player : players)
+  {
+    const CCountry* country = player.GetCountry().GetCountry();
+    if (player.GetCountry().IsNull() || country == nullptr || !country->Exists())
+      return false;
+  }
+  return true;
+}
+
+CString CGameSetup::FirstFailure() const
+{
+  const CList<CPlayer>& players = State().GetPlayers();
+  if (GetMultiplayerMode() != 0 && players.GetSize() < 2)
+    return Localised("MP_FEW_PLAYERS");
+  for (const CPlayer& player : players)
+  {
+    if (player.GetCountry().IsNull())
+      return Localised("NOT_SELECT");
+    const CCountry* country = player.GetCountry().GetCountry();
+    if (country == nullptr || !country->Exists())
+    {
+      LocalisedText text = GetText(TEXT_TAG, "NOT_EXIST");
+      text.SetArgument("TAG", player.GetCountry().GetName());
+      return text.ToString(GetDisplayGrammar());
+    }
+  }
+  return CString();
+}
+
+SToolTipText CGameSetup::GetToolTip(CGuiObject* element)
+{
+  SToolTipText result;
+  if (element != nullptr && element->GetName() == "play_button")
+    result.title = FirstFailure();
+  return result;
+}
+
+void CGameSetup::OnPlay()
+{
+  // A game arranged through the lobby server starts from there, once its client is built.
+  if (m_LobbySession != nullptr)
+    return;
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  // Alone, the clock's seconds seed the game; in a network game the host hands on its generator as it stands.
+  int32_t seed = GetRandomSeed();
+  int32_t count = GetRandomCount();
+  if (!State().IsMultiplayer())
+  {
+    seed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(GetTime())));
+    count = 0;
+  }
+  session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count));
+  session->PostCommand(std::make_unique<CLobbyStartGame>());
+}
+
+void CGameSetup::OnGameLaunched()
+{
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  session->PostCommand(
+      std::make_unique<CSetRandomSeed>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(GetTime()))), 0));
+  session->PostCommand(std::make_unique<CLobbyStartGame>());
+}
+
+void CGameSetup::PrepareLaunch()
+{
+  if (CSession* session = GetSession())
+    session->Disconnect(DISCONNECT_WAIT);
+  const int32_t mode = GetMultiplayerMode();
+  if (mode == 0)
+    GetFrontEnd()->SetGameSession(new CSession(LAUNCH_SESSION_NAME, INITIAL_SESSION_ADDRESS, SESSION_KIND_LOCAL,
+                                               INITIAL_SESSION_PORT, INITIAL_SESSION_CONNECTIONS, 0, 0, CVersion()));
+  State().SetMultiplayer(mode != 0);
+  GetFrontEnd()->RequestLaunch();
+}
+
+void CGameSetup::OnBack()
+{
+  CSession* session = GetSession();
+  if (session != nullptr)
+  {
+    session->PostCommand(std::make_unique<CAddPlayer>(m_LocalPlayer.GetName(), m_LocalPlayer.GetMachineId(), false));
+    m_LocalPlayer = CPlayer(m_LocalPlayer.GetName(), m_LocalPlayer.GetMachineId());
+    // The removal is carried out before the session is left.
+    session->ExecuteCommands();
+    session->Disconnect(DISCONNECT_WAIT);
+  }
+  if (GetMultiplayerMode() != 0)
+    ResetSession();
+  GetFrontEnd()->ResetWorld();
+  GetFrontEnd()->SetView(m_LobbySession != nullptr ? CFrontEnd::VIEW_LOBBY_CLIENT : CFrontEnd::VIEW_MAIN_MENU);
+}
+
+void CGameSetup::ResetSession()
+{
+  CSession* session = GetSession();
+  if (session != nullptr && session->GetName() == INITIAL_SESSION_NAME)
+    return;
+  if (session != nullptr)
+    session->Disconnect(DISCONNECT_WAIT);
+  GetFrontEnd()->SetGameSession(MakeIdleSession().release());
+}
+
+void CGameSetup::OnProvinceClicked(CProvince* province)
+{
+  if (province == nullptr || province->GetOwner().IsNull())
+    return;
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  const int32_t machine = session->GetMachineId();
+  session->PostCommand(std::make_unique<CSetCountryControllerCommand>(
+      province->GetOwner(), State().FindPlayerByMachine(machine).GetCountry(), machine));
+  if (CSound* sound = GetSoundDevice(); sound != nullptr && !sound->IsPlayingByName("click"))
+    sound->PlayByName("click");
+}
+
+void CGameSetup::OnShieldClicked()
+{
+  const CSession* session = GetSession();
+  const CCountryTag& tag =
+      State().FindPlayerByMachine(session != nullptr ? session->GetMachineId() : m_LocalPlayer.GetMachineId()).GetCountry();
+  const CCountry* country = tag.GetCountry();
+  if (tag.IsNull() || country == nullptr)
+    return;
+  if (CProvince* capital = State().GetProvince(country->GetCapitalId()))
+    GetFrontEnd()->CenterOnProvince(capital);
+}
+
+void CGameSetup::OnShortcutShieldClicked(CButton* shield)
+{
+  const auto found = std::find(m_Shields.begin(), m_Shields.end(), shield);
+  if (found == m_Shields.end())
+    return;
+  const CCountryTag tag = m_BookmarkCountries[static_cast<size_t>(found - m_Shields.begin())];
+  const CCountry* country = tag.GetCountry();
+  if (CProvince* capital = country != nullptr ? State().GetProvince(country->GetCapitalId()) : nullptr)
+    OnProvinceClicked(capital);
+}
+
+void CGameSetup::SelectBookmark(CBookmark* bookmark)
+{
+  if (bookmark == nullptr)
+    return;
+  m_StartName = bookmark->GetName();
+  CTorDate date = bookmark->GetDate();
+  if (date < m_StartDate)
+    date = m_StartDate;
+  if (m_EndDate < date)
+    date = m_EndDate;
+  CSession* session = GetSession();
+  if (session != nullptr && session->IsServer())
+    session->PostCommand(std::make_unique<CSetHistoryDate>(date));
+  // The name and description go to the chat once the chat is built.
+  ReleaseShields();
+  m_BookmarkCountries.clear();
+  for (const CCountryTag& tag : bookmark->GetCountries())
+    m_BookmarkCountries.push_back(tag);
+  CGui* gui = GetFrontEnd()->GetGui();
+  CPoint<int32_t> screen;
+  if (CTorGraphics* graphics = GetFrontEnd()->GetGraphics())
+    graphics->GetScreenSize(screen);
+  const CPoint<int32_t> position = PositionOf(gui, "shield_position");
+  const CPoint<int32_t> offset = PositionOf(gui, "shield_offset");
+  const auto count = static_cast<int32_t>(m_BookmarkCountries.size());
+  int32_t x = position.x + screen.x / 2 - (offset.x * count) / 2;
+  int32_t y = position.y + screen.y;
+  for (size_t index = 0; index < m_BookmarkCountries.size() && gui != nullptr; ++index)
+  {
+    CTooltipSpriteButton* shield = gui->CreateIconButton("shield");
+    if (shield == nullptr)
+      break;
+    shield->Show();
+    shield->SetPosition(Packed(x, y));
+    // The shield shows no flag yet: the flags come with the country shields of the interface.
+    shield->AddObserver(&m_ShortcutShieldObserver);
+    shield->SetScope(SCOPE);
+    m_Shields.push_back(shield);
+    x += offset.x;
+    y += offset.y;
+  }
+  RefreshWorldYear();
+}
+
+void CGameSetup::ClearBookmark()
+{
+  m_StartName = CString();
+  ReleaseShields();
+  m_BookmarkCountries.clear();
+}
+
+CString CGameSetup::GetStartName() const { return m_StartName.IsEmpty() ? Localised("SAVED_GAMES") : m_StartName; }
+
+void CGameSetup::OnNewGameTab()
+{
+  if (CButton* saved = Button("savedgame_tab"))
+    saved->SetFrame(1);
+  if (CButton* fresh = Button("newgame_tab"))
+    fresh->SetFrame(2);
+  if (CFixedWindow* bookmarks = Window("bookmarks"))
+    bookmarks->Show();
+  if (CFixedWindow* saves = Window("save_games"))
+    saves->Hide();
+  // In a network game the world is reset on every machine once the transfer's reset command is built.
+}
+
+CString CGameSetup::GetSaveFolder()
+{
+  const CDirectorySettings* directories = GetDirectorySettings();
+  if (directories != nullptr && !directories->GetModName().IsEmpty())
+    return "mod/" + directories->GetModName() + "/" + SAVE_FOLDER;
+  return SAVE_FOLDER;
+}
+
+void CGameSetup::OnSavedGameTab()
+{
+  if (CButton* saved = Button("savedgame_tab"))
+    saved->SetFrame(2);
+  if (CButton* fresh = Button("newgame_tab"))
+    fresh->SetFrame(1);
+  if (CFixedWindow* bookmarks = Window("bookmarks"))
+    bookmarks->Hide();
+  CGuiListbox* list = GetSaveList();
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  CArray<CString> files;
+  VirtualFileSystem::EnumerateFiles(GetSaveFolder(), files, SAVE_EXTENSION);
+  for (const CString& file : files)
+  {
+    auto item = std::make_unique<CSavegameItem>(GetFrontEnd()->GetGui(), file, this);
+    if (CCheckBox* box = item->GetCheckBox())
+      box->AddObserver(&m_SaveCheckObserver);
+    list->AddItem(std::move(item), true);
+  }
+  if (CFixedWindow* saves = Window("save_games"))
+    saves->Show();
+}
+
+void CGameSetup::OnSaveGameChecked(CCheckBox* box)
+{
+  if (box == nullptr || !box->IsChecked())
+    return;
+  if (CSession* session = GetSession())
+    session->PostCommand(std::make_unique<CClearBookmark>());
+  m_ChosenSave = CString();
+  CGuiListbox* list = GetSaveList();
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+  {
+    auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index));
+    if (item == nullptr)
+      continue;
+    if (item->GetCheckBox() == box)
+    {
+      m_ChosenSave = item->GetFileName();
+      item->SetSelected(true);
+    }
+    else
+    {
+      item->SetSelected(false);
+      if (CCheckBox* other = item->GetCheckBox())
+        other->ClearSilently();
+    }
+  }
+  // The chosen save is loaded and sent to the players once the transfer is built.
+}

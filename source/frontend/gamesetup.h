@@ -1,0 +1,179 @@
+// CGameSetup: the game setup room, the front end's view in which a game is chosen (a scenario bookmark or a saved
+// game), the player picks a nation on the map and play begins. Its rows: CBookmarkEntry (one bookmark) and
+// CSavegameItem (one save of the save folder). Choices that every machine must share leave it as commands.
+#pragma once
+
+#include "app/reloadregistry.h"
+#include "commands/lobbyinterface.h"
+#include "core/date.h"
+#include "core/string.h"
+#include "frontend/frontendview.h"
+#include "gui/listbox.h"
+#include "gui/observers.h"
+#include "state/player.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <vector>
+
+class CBookmark;
+class CCheckBox;
+class CFixedWindow;
+class CGameSetup;
+class CGui;
+class CGuiListbox;
+class CSession;
+class CTooltipSpriteButton;
+
+// One bookmark of the program-wide list: its picture, name and date; a click chooses it on every machine.
+class CBookmarkEntry : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "bookmark_entry";
+
+  // The bookmark stays the list's.
+  CBookmarkEntry(CGui* gui, CBookmark* bookmark, CGameSetup* room);
+  ~CBookmarkEntry() override;
+
+  // Posts "selectbookmark" with a copy of the bookmark.
+  void OnClick();
+  CButton* GetButton() const;
+  const CBookmark* GetBookmark() const { return m_Bookmark; }
+
+private:
+  CBookmark* m_Bookmark;
+  CGameSetup* m_Room;
+  CButtonObserverGlue<CBookmarkEntry> m_Observer;
+};
+
+// One save of the save folder: its title, the date and the player's country read from its first two members.
+class CSavegameItem : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "savegameentry";
+
+  // Reads the save's head; a file that cannot be read keeps the title and what was read before.
+  CSavegameItem(CGui* gui, const CString& fileName, CGameSetup* room);
+  ~CSavegameItem() override;
+
+  // Chosen again with a country: that country is picked and the camera goes to its capital; else its box is
+  // checked (the room hears of it).
+  void Select();
+  void SetSelected(bool selected) override;
+  bool IsChosen() const { return m_Chosen; }
+  const CString& GetFileName() const { return m_FileName; }
+  const CString& GetTitle() const { return m_Title; }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CTorDate& GetDate() const { return m_Date; }
+  CCheckBox* GetCheckBox() const;
+
+private:
+  void ReadHead(const CString& path);
+
+  CString m_FileName;
+  CString m_Title;
+  CCountryTag m_Country;
+  CTorDate m_Date;
+  CGameSetup* m_Room;
+  CButtonObserverGlue<CSavegameItem> m_Observer;
+  bool m_Chosen = false;
+  bool m_Hooked = false;
+};
+
+class CGameSetup : public CFrontEndView, public CLobbyInterface, public CReloadDispatcher
+{
+public:
+  static constexpr const char* OPTIONS_FILE = "interface/options.gui";
+  static constexpr const char* SAVE_FOLDER = "save games";
+  static constexpr const char* SAVE_EXTENSION = ".vak";
+  static constexpr const char* SCOPE = "gamesetup";
+
+  // The front end's lobby window (not owned; the front end destroys it).
+  CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow);
+  // Unhooks, releases the shields and drops the reload registration.
+  ~CGameSetup() override;
+
+  void Activate() override;
+  void Show() override;
+  void Hide() override;
+  // The world-year label, then the play button's state and a start that was asked for.
+  void Update() override;
+  // A province with an owner picks that owner as this machine's nation ("set_controller").
+  void OnProvinceClicked(CProvince* province) override;
+  SToolTipText GetToolTip(CGuiObject* element) override;
+  void SelectBookmark(CBookmark* bookmark) override;
+  // The start name, or "SAVED_GAMES" when none is chosen.
+  CString GetStartName() const override;
+  void ClearBookmark() override;
+  // Before every entry: the lists rebuilt, the choice cleared and, in single player and as host, the world
+  // reset to the start date with the first bookmark chosen.
+  void Reset() override;
+
+  // "interface/options.gui" was read again: the lobby window is built anew.
+  bool OnFileChanged() override;
+
+  void OnGameLaunched() override;
+  void OnPlayerAdded(const CPlayer&) override {}
+  void OnPlayerRemoved(const CPlayer&) override {}
+  void OnCountryControllerSet(const CPlayer&) override {}
+  void OnGameReset(bool) override {}
+  void RefreshOptionTexts() override {}
+
+  // Every player of the game state has chosen a country that owns a province at the date; no transfer runs.
+  bool CanStart() const;
+  void OnPlay();
+  void OnBack();
+  void OnShieldClicked();
+  void OnNewGameTab();
+  void OnSavedGameTab();
+  // Exactly one save stays chosen: the one whose box is given.
+  void OnSaveGameChecked(CCheckBox* box);
+  void PrepareLaunch();
+  // The game session replaced by the idle one, unless it is the idle one.
+  void ResetSession();
+  // The history run to the start date, the map redrawn and the first bookmark chosen.
+  void ResetWorld();
+
+  // "save games", or the mod's.
+  static CString GetSaveFolder();
+
+  CFixedWindow* GetLobbyWindow() const { return m_LobbyWindow; }
+  const std::vector<CTooltipSpriteButton*>& GetShields() const { return m_Shields; }
+  const CString& GetChosenSaveFile() const { return m_ChosenSave; }
+  const CPlayer& GetLocalPlayer() const { return m_LocalPlayer; }
+  const CTorDate& GetChosenDate() const { return m_ChosenDate; }
+  CGuiListbox* GetBookmarkList() const;
+  CGuiListbox* GetSaveList() const;
+  CSession* GetSession() const;
+
+private:
+  void Hook();
+  void Unhook();
+  void ReleaseShields();
+  // The stand-in of the nation panel: the world-year label alone.
+  void RefreshWorldYear();
+  // The first player of the local machine that fails a check, and the text it gives; empty when all pass.
+  CString FirstFailure() const;
+  void OnShortcutShieldClicked(CButton* shield);
+  CButton* Button(const char* name) const;
+  CFixedWindow* Window(const char* name) const;
+
+  CFixedWindow* m_LobbyWindow;
+  CPlayer m_LocalPlayer;
+  CTorDate m_StartDate;
+  CTorDate m_EndDate;
+  CTorDate m_ChosenDate;
+  CString m_StartName;
+  CString m_ChosenSave;
+  CSession* m_LobbySession = nullptr;
+  CCountryTag m_HighlightedCountry;
+  std::vector<CTooltipSpriteButton*> m_Shields;
+  std::vector<CCountryTag> m_BookmarkCountries;
+  CButtonObserverGlue<CGameSetup> m_BackObserver;
+  CButtonObserverGlue<CGameSetup> m_PlayObserver;
+  CButtonObserverGlue<CGameSetup> m_SavedTabObserver;
+  CButtonObserverGlue<CGameSetup> m_NewTabObserver;
+  CButtonObserverGlue<CGameSetup> m_PlayerShieldObserver;
+  CButtonObserverGlue<CGameSetup> m_ShortcutShieldObserver;
+  CCheckBoxObserverGlue<CGameSetup> m_SaveCheckObserver;
+};

@@ -1,0 +1,288 @@
+// The session commands of the game setup: their members on the wire, who may send them, and what they do on
+// every machine.
+#include "commands/setupcommands.h"
+
+#include "commands/commandprototypes.h"
+#include "commands/lobbyinterface.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "script/id.h"
+#include "source/state/statefixtures.h"
+#include "support/commandio.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::unique_ptr<CCommand> ReadBack(const CCommand& command, bool binary)
+{
+  return binary ? FromBytes(WriteCommandBytes(command)) : FromText(TextOf(command));
+}
+
+// The controller the commands reach while no application runs: it records what they ask of it.
+class CRecordingController : public CInGameIdler
+{
+public:
+  void SelectBookmark(CBookmark* bookmark) override { selected.push_back(bookmark->GetNameKey().GetStdString()); }
+  void ClearBookmark() override { ++cleared; }
+  void OnLobbyStartGameCommand() override { ++started; }
+  std::vector<std::string> selected;
+  int32_t cleared = 0;
+  int32_t started = 0;
+};
+
+// The room as the commands see it.
+class CRecordingRoom : public CLobbyInterface
+{
+public:
+  void OnGameLaunched() override {}
+  void OnPlayerAdded(const CPlayer& player) override { calls.push_back("added " + player.GetName().GetStdString()); }
+  void OnPlayerRemoved(const CPlayer& player) override
+  {
+    calls.push_back("removed " + std::to_string(player.GetMachineId()));
+  }
+  void OnCountryControllerSet(const CPlayer& player) override
+  {
+    calls.push_back("set " + player.GetName().GetStdString() + " " + player.GetCountry().GetTag());
+  }
+  void OnGameReset(bool) override {}
+  void RefreshOptionTexts() override {}
+  std::vector<std::string> calls;
+};
+
+// The sample world's countries; "Host" on machine 1 and "Bo" on machine 2, neither with a country yet; this
+// machine is machine 1.
+class SetupCommandsTest : public StateTest
+{
+protected:
+  void SetUp() override
+  {
+    StateTest::SetUp();
+    IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
+    ReadSampleCountries();
+    State().SetCountries(*CCountryDataBase::GetInstance());
+    State().AddPlayer(CPlayer("Host", 1));
+    State().AddPlayer(CPlayer("Bo", 2));
+    State().SetInGameIdler(&m_Controller);
+    RegisterCommandPrototypes();
+  }
+  void TearDown() override
+  {
+    ClearCommandPrototypes();
+    State().SetInGameIdler(nullptr);
+    StateTest::TearDown();
+    IdRegistry::Shutdown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  static void Run(CCommand& command, int32_t sender)
+  {
+    command.SetSenderMachineId(sender);
+    ASSERT_TRUE(command.IsValid());
+    command.Execute();
+  }
+  static const CPlayer& Player(int32_t machine) { return State().FindPlayerByMachine(machine); }
+
+  CRecordingController m_Controller;
+  RecordingLog m_Log;
+};
+} // namespace
+
+TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryAndText)
+{
+  CBookmark bookmark;
+  {
+    auto reader = MakeReader("b = { name = \"START\" desc = \"D\" date = 1938.3.12.5 country = EGT country = DUN }");
+    ReadBookmarkFile(GetBookmarkList(), *reader);
+    bookmark = GetBookmarkList().GetHeadData();
+    DeleteBookmarkList();
+  }
+  CSetCountryControllerCommand controller(Tag("EGT"), Tag("WMA"), 2);
+  CAddPlayer player("Bo", 2, false);
+  CSelectBookmark select(bookmark);
+  CClearBookmark clear;
+  CSetRandomSeed seed(-12345, 678);
+  CLobbyStartGame start;
+  for (const bool binary : {true, false})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    for (CCommand* command : std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &start})
+    {
+      command->SetIdentity(9);
+      std::unique_ptr<CCommand> back = ReadBack(*command, binary);
+      ASSERT_NE(back, nullptr) << command->GetType();
+      EXPECT_EQ(back->GetType(), command->GetType());
+      EXPECT_TRUE(back->IsControlCommand());
+      EXPECT_EQ(back->GetIdentity(), 9u);
+      EXPECT_EQ(AsString(WriteCommandBytes(*back)), AsString(WriteCommandBytes(*command)));
+    }
+    const auto back = ReadBack(controller, binary);
+    const auto& controllerBack = dynamic_cast<const CSetCountryControllerCommand&>(*back);
+    EXPECT_EQ(controllerBack.GetCountry(), Tag("EGT"));
+    EXPECT_EQ(controllerBack.GetOther(), Tag("WMA"));
+    EXPECT_EQ(controllerBack.GetMachine(), 2);
+    const auto playerBack = ReadBack(player, binary);
+    EXPECT_EQ(dynamic_cast<const CAddPlayer&>(*playerBack).GetName(), "Bo");
+    EXPECT_FALSE(dynamic_cast<const CAddPlayer&>(*playerBack).GetValue());
+    const auto seedBack = ReadBack(seed, binary);
+    EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetSeed(), -12345);
+    EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetCount(), 678);
+    const auto selectBack = ReadBack(select, binary);
+    const CBookmark& carried = dynamic_cast<const CSelectBookmark&>(*selectBack).GetBookmark();
+    EXPECT_EQ(carried.GetNameKey(), "START");
+    EXPECT_EQ(carried.GetDescriptionKey(), "D");
+    EXPECT_EQ(carried.GetDate(), CTorDate::FromText("1938.3.12.5"));
+    ASSERT_EQ(carried.GetCountries().GetSize(), 2);
+    EXPECT_EQ(carried.GetCountries().GetTailData(), Tag("DUN"));
+  }
+  // The null "other" is left out; the kinds' defaults.
+  EXPECT_EQ(TextOf(CSetCountryControllerCommand(Tag("EGT"), CCountryTag(), 1)).find("other"), std::string::npos);
+  EXPECT_NE(TextOf(controller).find("other"), std::string::npos);
+  EXPECT_EQ(CAddPlayer().GetMachine(), -1);
+  EXPECT_TRUE(CAddPlayer().GetValue());
+}
+
+// A machine acts for its own player, the host for anyone; the start, the bookmarks and the seed are the
+// host's alone.
+TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHosts)
+{
+  struct SCase
+  {
+    const char* what;
+    std::unique_ptr<CCommand> command;
+    int32_t sender;
+    bool valid;
+  };
+  SCase cases[] = {
+      {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, true},
+      {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
+      {"another's country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 1), 2, false},
+      {"no country for a machine without a player",
+       std::make_unique<CSetCountryControllerCommand>(CCountryTag(), CCountryTag(), 7), 7, false},
+      {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, true},
+      {"leaving", std::make_unique<CAddPlayer>("Bo", 2, false), 2, true},
+      {"removing another", std::make_unique<CAddPlayer>("Bo", 2, false), 3, false},
+      {"the host removes another", std::make_unique<CAddPlayer>("Bo", 2, false), 1, true},
+      {"without a name", std::make_unique<CAddPlayer>("", 3, true), 3, false},
+      {"adding no machine", std::make_unique<CAddPlayer>("Cy", -1, true), 1, false},
+      {"removing no machine", std::make_unique<CAddPlayer>("Cy", -1, false), 1, true},
+      {"the host's bookmark", std::make_unique<CSelectBookmark>(), 1, true},
+      {"a client's bookmark", std::make_unique<CSelectBookmark>(), 2, false},
+      {"a client's clearing", std::make_unique<CClearBookmark>(), 2, false},
+      {"the host's seed", std::make_unique<CSetRandomSeed>(1, 2), 1, true},
+      {"a client's seed", std::make_unique<CSetRandomSeed>(1, 2), 2, false},
+      {"the host's start", std::make_unique<CLobbyStartGame>(), 1, true},
+      {"a client's start", std::make_unique<CLobbyStartGame>(), 2, false},
+  };
+  for (SCase& test : cases)
+  {
+    test.command->SetSenderMachineId(test.sender);
+    EXPECT_EQ(test.command->IsValid(), test.valid) << test.what;
+  }
+}
+
+TEST_F(SetupCommandsTest, AControllerCommandHandsTheCountryToThePlayerAndTheOldOneToTheAI)
+{
+  CRecordingRoom room;
+  // This machine's player takes Eastgate: local control, the primary flag.
+  CSetCountryControllerCommand take(Tag("EGT"), CCountryTag(), 1);
+  Run(take, 1);
+  EXPECT_EQ(Player(1).GetCountry(), Tag("EGT"));
+  EXPECT_TRUE(Player(1).IsFirst());
+  EXPECT_EQ(State().GetController(Tag("EGT")), 1);
+  EXPECT_EQ(State().GetLocalCountry(), Tag("EGT"));
+  // Bo on the other machine takes Westmarch: remote control.
+  CSetCountryControllerCommand remote(Tag("WMA"), CCountryTag(), 2);
+  Run(remote, 2);
+  EXPECT_EQ(State().GetController(Tag("WMA")), 2);
+  // Bo moves on to Eastgate too: Westmarch goes back to the AI; the host stays Eastgate's primary player.
+  m_Log.Clear();
+  CSetCountryControllerCommand move(Tag("EGT"), Tag("WMA"), 2);
+  Run(move, 2);
+  EXPECT_EQ(State().GetController(Tag("WMA")), 0);
+  EXPECT_EQ(Player(2).GetCountry(), Tag("EGT"));
+  EXPECT_FALSE(Player(2).IsFirst());
+  EXPECT_EQ(m_Log.FirstLines(LOG_GAME), (std::vector<std::string>{"Human Bo unset as primary local"}));
+  // The host leaves Eastgate for Dunmere naming Eastgate as its old country: Bo still holds it, so the AI does
+  // not take it.
+  CSetCountryControllerCommand leave(Tag("DUN"), Tag("EGT"), 1);
+  Run(leave, 1);
+  EXPECT_EQ(State().GetController(Tag("EGT")), 2) << "Bo's";
+  EXPECT_EQ(Player(1).GetCountry(), Tag("DUN"));
+  EXPECT_TRUE(Player(1).IsFirst());
+  EXPECT_EQ(room.calls, (std::vector<std::string>{"set Host EGT", "set Bo WMA", "set Bo EGT", "set Host DUN"}));
+
+  // A machine without a player: logged, no player changed, the room not told; the "other" part still acts.
+  m_Log.Clear();
+  State().SetController(Tag("LKL"), 2);
+  CSetCountryControllerCommand stranger(Tag("WMA"), Tag("LKL"), 7);
+  stranger.SetSenderMachineId(1);
+  stranger.Execute();
+  EXPECT_EQ(m_Log.FirstLines(LOG_ERROR), (std::vector<std::string>{"Attempted to assign WMA to nonextistant human 7"}));
+  EXPECT_EQ(State().GetController(Tag("LKL")), 0);
+  EXPECT_EQ(State().GetController(Tag("WMA")), 0);
+  EXPECT_EQ(Player(1).GetCountry(), Tag("DUN"));
+  EXPECT_EQ(room.calls.size(), 4u);
+}
+
+TEST_F(SetupCommandsTest, PlayersJoinAndLeaveAndTheRoomIsToldWhenItExists)
+{
+  CAddPlayer join("Cy", 3, true);
+  Run(join, 3);
+  EXPECT_TRUE(State().HasPlayerOfMachine(3));
+  {
+    CRecordingRoom room;
+    EXPECT_EQ(CLobbyInterface::Find(), &room);
+    CAddPlayer leave("Bo", 2, false);
+    Run(leave, 2);
+    EXPECT_FALSE(State().HasPlayerOfMachine(2));
+    EXPECT_EQ(room.calls, std::vector<std::string>{"removed 2"});
+    // A second room keeps no id: the first stays the one the commands tell.
+    CRecordingRoom second;
+    EXPECT_EQ(CLobbyInterface::Find(), &room);
+  }
+  EXPECT_EQ(CLobbyInterface::Find(), nullptr);
+  EXPECT_TRUE(State().HasPlayersChanged());
+}
+
+TEST_F(SetupCommandsTest, TheSeedPutsTheGeneratorAtItsDrawAndRecordsItAsTheChecksums)
+{
+  SetRandomSeed(4242);
+  RestoreRandomState();
+  std::vector<int32_t> fresh;
+  for (int i = 0; i < 4; ++i)
+    fresh.push_back(NextRandom(CString("test")));
+  NextRandom(CString("test"));
+  for (const int32_t count : {0, 2})
+  {
+    SCOPED_TRACE(count);
+    CSetRandomSeed seed(4242, count);
+    Run(seed, 1);
+    EXPECT_EQ(GetRandomSeed(), 4242);
+    EXPECT_EQ(State().GetChecksums()[0], count);
+    EXPECT_EQ(State().GetChecksums()[1], 4242);
+    EXPECT_EQ(NextRandom(CString("test")), fresh[static_cast<size_t>(count)]);
+  }
+}
+
+TEST_F(SetupCommandsTest, TheBookmarkAndStartKindsReachTheCurrentController)
+{
+  CBookmark bookmark;
+  CSelectBookmark select(bookmark);
+  Run(select, 1);
+  CClearBookmark clear;
+  Run(clear, 1);
+  CLobbyStartGame start;
+  Run(start, 1);
+  EXPECT_EQ(m_Controller.selected, std::vector<std::string>{""});
+  EXPECT_EQ(m_Controller.cleared, 1);
+  EXPECT_EQ(m_Controller.started, 1);
+}

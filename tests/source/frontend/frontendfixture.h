@@ -1,0 +1,85 @@
+// The front end started by the application on the sample world over the recording back end, and what its tests
+// share: a click as a button reports it, and the screen point over a province.
+#pragma once
+
+#include "frontend/frontend.h"
+#include "frontend/frontendview.h"
+#include "graphics/provincegraphics.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "log/logcategories.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "source/application/gamefixture.h"
+#include "support/recordingbackend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A click as the button reports it to its observers.
+struct SClickAccess : CButton
+{
+  static void Click(CButton* button)
+  {
+    void (CButton::*notify)() = &SClickAccess::NotifyClick;
+    (button->*notify)();
+  }
+};
+
+class FrontEndTest : public GameTest
+{
+protected:
+  // The application started on the sample world with the graphics on the recording back end; the front end
+  // it asks for, given the devices and started.
+  CFrontEnd& StartFrontEnd()
+  {
+    CopySampleWorldWithTexts();
+    std::filesystem::create_directories(m_Root / "data" / "gfx");
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "loadingscreens",
+                          m_Root / "data" / "gfx" / "loadingscreens");
+    CTorApplication& application = Make();
+    application.Init();
+    m_Log.Clear();
+    // The first pass of the loop makes it current, starts it and runs its first frame.
+    EXPECT_TRUE(application.RunPass());
+    m_FrontEnd = dynamic_cast<CFrontEnd*>(application.GetIdler());
+    EXPECT_NE(m_FrontEnd, nullptr);
+    return *m_FrontEnd;
+  }
+  CFixedWindow* Menu() const { return m_FrontEnd->GetMainWindow()->GetWindow(CFrontEnd::MAIN_MENU); }
+  CButton* MenuButton(const char* name) const { return Menu()->GetButton(name); }
+  std::vector<std::string> Lines(uint32_t category, const std::string& start = "") const
+  {
+    std::vector<std::string> lines;
+    for (const std::string& line : Logged(category))
+      if (line.rfind(start, 0) == 0)
+        lines.push_back(line);
+    return lines;
+  }
+  void TearDown() override
+  {
+    GameTest::TearDown();
+    DestroyTorGraphics();
+    SetMultiplayerMode(0);
+  }
+
+  RecordingBackEnd m_BackEnd;
+  CFrontEnd* m_FrontEnd = nullptr;
+};
+
+// A screen point over the province, by the map's own pick; (-1, -1) when none is on the screen.
+inline CPoint<int32_t> ScreenPointOver(CFrontEnd& frontEnd, int32_t id)
+{
+  for (int32_t y = 8; y < 768; y += 16)
+    for (int32_t x = 8; x < 1024; x += 16)
+    {
+      const CProvinceGraphics* entry = frontEnd.GetGraphicalMap()->PickProvince(
+          static_cast<float>(x), static_cast<float>(y), frontEnd.GetRenderView());
+      if (entry != nullptr && entry->GetProvinceId() == id)
+        return {x, y};
+    }
+  return {-1, -1};
+}

@@ -1,0 +1,387 @@
+// The game setup room: the single player's road from the main menu to the launch, the play button's checks, the
+// save list and leaving the room.
+#include "frontend/gamesetup.h"
+
+#include "commands/commandprototypes.h"
+#include "commands/setupcommands.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "gui/checkbox.h"
+#include "gui/gui.h"
+#include "gui/inputevent.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "gui/tooltipspritebutton.h"
+#include "history/bookmarks.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "script/id.h"
+#include "script/keywords.h"
+#include "source/frontend/frontendfixture.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+#include "gl/gldirect3d.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The command kinds registered and the id registry made, as the program's start does.
+class GameSetupTest : public FrontEndTest
+{
+protected:
+  void SetUp() override
+  {
+    FrontEndTest::SetUp();
+    RegisterCommandPrototypes();
+    m_OwnRegistry = !IdRegistry::IsInitialized();
+    if (m_OwnRegistry)
+      IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
+  }
+  void TearDown() override
+  {
+    FrontEndTest::TearDown();
+    ClearCommandPrototypes();
+    DeleteBookmarkList();
+    if (m_OwnRegistry)
+      IdRegistry::Shutdown();
+  }
+  // The front end started and the main menu's single-player button pressed.
+  CGameSetup& EnterRoom()
+  {
+    StartFrontEnd();
+    SClickAccess::Click(MenuButton("single_player_button"));
+    m_Room = dynamic_cast<CGameSetup*>(m_FrontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
+    EXPECT_NE(m_Room, nullptr);
+    return *m_Room;
+  }
+  CFixedWindow* Menu() const { return m_FrontEnd->GetMainWindow()->GetWindow(CFrontEnd::MAIN_MENU); }
+  CButton* MenuButton(const char* name) const { return Menu()->GetButton(name); }
+  CButton* RoomButton(const char* name) const { return m_Room->GetLobbyWindow()->GetButton(name); }
+  // The types of the control commands the game session executed, in order, from the index-th on.
+  std::vector<int32_t> Executed(size_t first = 0) const
+  {
+    std::vector<int32_t> types;
+    const CommandList& commands = m_FrontEnd->GetGameSession()->GetControlCommands();
+    for (size_t index = first; index < commands.size(); ++index)
+      types.push_back(commands[index]->GetType());
+    return types;
+  }
+  size_t ExecutedCount() const { return m_FrontEnd->GetGameSession()->GetControlCommands().size(); }
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  // A left click of the mouse at the point, as the frame takes it.
+  void ClickAt(CPoint<int32_t> point)
+  {
+    Mouse().SetPosition(point);
+    CInputEvent click;
+    click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    m_FrontEnd->AddInputEvent(click);
+    m_FrontEnd->Update(true);
+  }
+  std::string Tooltip() const
+  {
+    return m_Room->GetToolTip(RoomButton("play_button")).title.GetStdString();
+  }
+
+  CGameSetup* m_Room = nullptr;
+  bool m_OwnRegistry = false;
+};
+} // namespace
+
+TEST_F(GameSetupTest, TheSinglePlayerRoadChoosesABookmarkAndANationAndLaunches)
+{
+  CGameSetup& room = EnterRoom();
+  CFrontEnd& frontEnd = *m_FrontEnd;
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP);
+  EXPECT_TRUE(room.GetLobbyWindow()->IsVisible());
+  EXPECT_FALSE(Menu()->IsVisible());
+  ASSERT_EQ(room.GetBookmarkList()->GetItemCount(), 2);
+  // The first frame joins the player and chooses the first bookmark, the next runs its history.
+  const size_t before = ExecutedCount();
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_EQ(Executed(before),
+            (std::vector<int32_t>{KEYWORD_SELECTBOOKMARK, KEYWORD_ADDPLAYER, KEYWORD_SETHISTORICALDATE}));
+  EXPECT_EQ(room.GetStartName(), "The Gathering Storm");
+  EXPECT_EQ(room.GetShields().size(), 2u);
+
+  // The second bookmark's row.
+  auto* crossing = dynamic_cast<CBookmarkEntry*>(room.GetBookmarkList()->GetItem(1));
+  ASSERT_NE(crossing, nullptr);
+  EXPECT_EQ(crossing->GetWindow()->GetTextBox("title")->GetText(), "The Crossing");
+  const size_t chosen = ExecutedCount();
+  SClickAccess::Click(crossing->GetButton());
+  frontEnd.Update(true);
+  frontEnd.Update(true);
+  EXPECT_EQ(Executed(chosen), (std::vector<int32_t>{KEYWORD_SELECTBOOKMARK, KEYWORD_SETHISTORICALDATE}));
+  EXPECT_EQ(room.GetStartName(), "The Crossing");
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetCurrentDate(), CTorDate::FromText("1938.3.12"));
+  // Three shields centred under the screen's middle: x = 4 + 1024 / 2 - (136 * 3) / 2, y = -300 + 768, 136 apart.
+  ASSERT_EQ(room.GetShields().size(), 3u);
+  const uint32_t expected[] = {312u | (468u << 16), 448u | (468u << 16), 584u | (468u << 16)};
+  for (size_t index = 0; index < 3; ++index)
+  {
+    EXPECT_EQ(room.GetShields()[index]->GetPosition(), expected[index]) << index;
+    EXPECT_TRUE(room.GetShields()[index]->IsVisible());
+  }
+  // No nation yet: play waits.
+  EXPECT_TRUE(RoomButton("play_button")->IsDisabledState() || RoomButton("play_button")->IsDisabled());
+  EXPECT_EQ(Tooltip(), "Choose a nation on the map.");
+
+  // A click on Eastgate picks its owner.
+  frontEnd.GetCamera()->SetPosition(64.0f, -30.0f);
+  frontEnd.GetCamera()->SetHeight(60.0f);
+  frontEnd.Update(true);
+  const CPoint<int32_t> eastgate = ScreenPointOver(frontEnd, 6);
+  ASSERT_NE(eastgate.x, -1);
+  const size_t picked = ExecutedCount();
+  ClickAt(eastgate);
+  frontEnd.Update(true);
+  EXPECT_EQ(Executed(picked), std::vector<int32_t>{KEYWORD_SET_CONTROLLER});
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  EXPECT_EQ(state.GetPlayers().GetHeadData().GetCountry(), Tag("EGT"));
+  EXPECT_EQ(state.GetLocalCountry(), Tag("EGT"));
+  EXPECT_FALSE(RoomButton("play_button")->IsDisabled());
+  EXPECT_EQ(Tooltip(), "");
+
+  // Play: the seed and the start; the next frame prepares the launch, the one after launches.
+  // The setup's session gives way to the launch's in the frame that executes them.
+  SClickAccess::Click(RoomButton("play_button"));
+  m_Log.Clear();
+  frontEnd.Update(true);
+  EXPECT_EQ(GetRandomCount(), 0);
+  EXPECT_EQ(state.GetChecksums()[1], GetRandomSeed());
+  EXPECT_TRUE(frontEnd.IsStartRequested());
+  EXPECT_TRUE(frontEnd.IsLaunchRequested());
+  EXPECT_EQ(frontEnd.GetGameSession()->GetName(), "Launch");
+  frontEnd.Update(true);
+  std::vector<std::string> game;
+  for (const SLoggedLine& line : m_Log.Lines())
+    if (line.category == LOG_GAME)
+      game.push_back(line.text);
+  ASSERT_EQ(game.size(), 1u);
+  EXPECT_EQ(game[0], "\n\n\t\t[[ Launching SINGLEPLAYER-game ]]\n\tStart-date: " +
+                         CTorDate::FromText("1938.3.12").ToText().GetStdString() + "\n\tCountry: EGT\n\n");
+}
+
+// Who may start: every player with a country that owns a province at the date.
+TEST_F(GameSetupTest, PlayWaitsForEveryPlayersNationAndTheTooltipNamesTheFirstReason)
+{
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  // A country of the table that owns no province at the date.
+  CCountryTag empty;
+  for (CCountry* country : state.GetCountries())
+    if (country != nullptr && country->GetCountryTag().IsValid() && !country->Exists())
+      empty = country->GetCountryTag();
+  ASSERT_TRUE(empty.IsValid());
+  struct SCase
+  {
+    const char* what;
+    std::vector<CCountryTag> countries;
+    bool start;
+    std::string tooltip;
+  };
+  const SCase cases[] = {
+      {"no players", {}, false, ""},
+      {"a player without a country", {Tag("EGT"), CCountryTag()}, false, "Choose a nation on the map."},
+      {"a country that owns no province", {Tag("WMA"), empty}, false,
+       empty.GetName().GetStdString() + " does not exist at this date."},
+      {"all good", {Tag("WMA"), Tag("EGT")}, true, ""},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    state.ResetPlayers();
+    int32_t machine = 1;
+    for (const CCountryTag& tag : c.countries)
+    {
+      CPlayer player("P", machine++);
+      player.SetCountry(tag);
+      state.AddPlayer(player);
+    }
+    EXPECT_EQ(room.CanStart(), c.start);
+    EXPECT_EQ(Tooltip(), c.tooltip);
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(RoomButton("play_button")->IsDisabled(), !c.start);
+  }
+}
+
+TEST_F(GameSetupTest, TheSaveListShowsTheSavesOfItsFolderAndKeepsOneChosen)
+{
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  // Saves written by the save code: this game, its country set to Eastgate.
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetController(Tag("EGT"), 1);
+  MemoryWriter writer(false);
+  state.WriteMembers(writer.Writer());
+  const std::string save = writer.Bytes();
+  const std::filesystem::path folder = m_Root / "data" / "save games";
+  std::filesystem::create_directories(folder);
+  const auto write = [&folder](const char* name, const std::string& bytes)
+  { std::ofstream(folder / name, std::ios::binary) << bytes; };
+  write("autumn.vak", save);
+  write("twice.vak.vak", save);
+  write("noplayer.vak", "date = 1937.5.1.0\r\nrebel = 3\r\n");
+  write("truncated.vak", save.substr(0, 6));
+  write("other.txt", save);
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  CGuiListbox* list = room.GetSaveList();
+  ASSERT_EQ(list->GetItemCount(), 4);
+  std::vector<std::string> titles;
+  std::vector<std::string> countries;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index));
+    titles.push_back(item->GetTitle().GetStdString());
+    countries.push_back(item->GetCountry().GetTag());
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"autumn", "noplayer", "truncated", "twice"}));
+  EXPECT_EQ(countries, (std::vector<std::string>{"EGT", "---", "---", "EGT"}));
+  EXPECT_EQ(dynamic_cast<CSavegameItem*>(list->GetItem(1))->GetDate(), CTorDate::FromText("1937.5.1"));
+
+  // Checking one save chooses it and clears the bookmark; checking another unchecks the first.
+  auto* autumn = dynamic_cast<CSavegameItem*>(list->GetItem(0));
+  auto* twice = dynamic_cast<CSavegameItem*>(list->GetItem(3));
+  autumn->Select();
+  EXPECT_EQ(room.GetChosenSaveFile(), "autumn.vak");
+  EXPECT_TRUE(autumn->IsChosen());
+  twice->Select();
+  EXPECT_EQ(room.GetChosenSaveFile(), "twice.vak.vak");
+  EXPECT_FALSE(autumn->GetCheckBox()->IsChecked());
+  EXPECT_FALSE(autumn->IsChosen());
+  EXPECT_TRUE(twice->GetCheckBox()->IsChecked());
+  const size_t before = ExecutedCount();
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Executed(before), (std::vector<int32_t>{KEYWORD_CLEARBOOKMARK, KEYWORD_CLEARBOOKMARK}));
+  EXPECT_TRUE(room.GetShields().empty());
+  EXPECT_EQ(room.GetStartName(), "Saved game");
+  // The chosen save clicked again picks its country and moves the camera to its capital.
+  const CProvince* capital = state.GetProvince(Tag("EGT").GetCountry()->GetCapitalId());
+  ASSERT_NE(capital, nullptr);
+  twice->Select();
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(state.FindPlayerByMachine(1).GetCountry(), Tag("EGT"));
+  // A save without its player's country only checks.
+  auto* noPlayer = dynamic_cast<CSavegameItem*>(list->GetItem(1));
+  noPlayer->Select();
+  noPlayer->Select();
+  EXPECT_EQ(room.GetChosenSaveFile(), "noplayer.vak");
+}
+
+TEST_F(GameSetupTest, BackLeavesThePlayerBeforeTheSessionAndEnteringAgainBuildsTheRowsAnew)
+{
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(CCurrentGameState::GetInstance()->GetPlayers().GetSize(), 1);
+  const size_t objects = g_Gui->GetObjects().size();
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    const size_t before = ExecutedCount();
+    CSession* session = m_FrontEnd->GetGameSession();
+    SClickAccess::Click(RoomButton("back_button"));
+    EXPECT_EQ(Executed(before), std::vector<int32_t>{KEYWORD_ADDPLAYER});
+    EXPECT_TRUE(CCurrentGameState::GetInstance()->GetPlayers().IsEmpty());
+    EXPECT_EQ(session->GetState(), SESSION_NOT_CONNECTED);
+    EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+    EXPECT_TRUE(Menu()->IsVisible());
+    EXPECT_FALSE(room.GetLobbyWindow()->IsVisible());
+    SClickAccess::Click(MenuButton("single_player_button"));
+    m_FrontEnd->Update(true);
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(room.GetBookmarkList()->GetItemCount(), 2);
+    EXPECT_EQ(room.GetShields().size(), 2u);
+    EXPECT_EQ(g_Gui->GetObjects().size(), objects);
+  }
+}
+
+TEST_F(GameSetupTest, AProvinceWithoutAnOwnerAndAShieldWithoutANationDoNothing)
+{
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  const CPoint<float> camera = m_FrontEnd->GetCamera()->GetPosition();
+  SClickAccess::Click(room.GetLobbyWindow()->GetWindow("singleplayer")->GetButton("player_shield"));
+  EXPECT_EQ(m_FrontEnd->GetCamera()->GetPosition(), camera);
+  CProvince* sea = CCurrentGameState::GetInstance()->GetProvince(11);
+  ASSERT_NE(sea, nullptr);
+  ASSERT_TRUE(sea->GetOwner().IsNull());
+  const size_t before = ExecutedCount();
+  room.OnProvinceClicked(sea);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Executed(before).size(), 0u);
+  // A bookmark shield picks its country.
+  SClickAccess::Click(room.GetShields()[1]);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(CCurrentGameState::GetInstance()->FindPlayerByMachine(1).GetCountry(), Tag("LKL"));
+  // The nation's shield then centres the camera on its capital.
+  SClickAccess::Click(room.GetLobbyWindow()->GetWindow("singleplayer")->GetButton("player_shield"));
+  EXPECT_NE(m_FrontEnd->GetCamera()->GetPosition(), camera);
+}
+
+namespace
+{
+// The same room drawn by the real front end on the OpenGL back end (Mesa under EGL).
+class GameSetupGLTest : public GameSetupTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(GameSetupTest::SetUp());
+    m_Platform = std::make_shared<CEGLPlatform>();
+    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
+    std::shared_ptr<CEGLPlatform> platform = m_Platform;
+    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    // The back buffer at the screen's size, as the golden image is.
+    m_Settings.GetGraphics().SetSize(1024, 768);
+    m_Settings.GetGraphics().SetFullScreen(true);
+  }
+
+  std::shared_ptr<CEGLPlatform> m_Platform;
+};
+} // namespace
+
+TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicked)
+{
+  // The effects, fonts and pictures that drawing needs besides the world.
+  std::filesystem::create_directories(m_Root / "data" / "gfx");
+  for (const char* folder : {"FX", "fonts", "interface", "models"})
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
+                          std::filesystem::copy_options::recursive);
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  SClickAccess::Click(dynamic_cast<CBookmarkEntry*>(room.GetBookmarkList()->GetItem(1))->GetButton());
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  m_FrontEnd->GetCamera()->SetPosition(64.0f, -30.0f);
+  m_FrontEnd->GetCamera()->SetHeight(60.0f);
+  m_FrontEnd->Update(true);
+  const CPoint<int32_t> eastgate = ScreenPointOver(*m_FrontEnd, 6);
+  ASSERT_NE(eastgate.x, -1);
+  ClickAt(eastgate);
+  Mouse().SetPosition({0, 0});
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetShields().size(), 3u);
+  ASSERT_FALSE(RoomButton("play_button")->IsDisabled());
+  ExpectGoldenImage("frontend/gamesetup.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
