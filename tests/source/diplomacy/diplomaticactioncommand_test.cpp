@@ -12,6 +12,7 @@
 #include "net/session.h"
 #include "script/keywords.h"
 #include "state/player.h"
+#include "support/aiobject.h"
 #include "support/commandio.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
@@ -191,7 +192,7 @@ TEST_F(DiplomaticActionCommandTest, OnlyOneActionOfAKnownKindMakesAValidCommand)
 TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysFromItsDateOrToday)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   const int32_t today = Today().GetHours();
   struct SCase
   {
@@ -283,7 +284,7 @@ TEST_F(DiplomaticActionCommandTest, EachSideActsOnlyFromTheMachineThatControlsIt
 TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
 {
   CCountry& proposer = *Tag("AAA").GetCountry();
-  proposer.SetAI(std::make_unique<CTorAI>(Tag("AAA")));
+  GiveAIObject(Tag("AAA"));
   // No proposal yet: nobody offered what is accepted.
   EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
 
@@ -321,7 +322,7 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
 TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheScore)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   struct SCase
   {
     int32_t score;
@@ -451,8 +452,7 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
 TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsTurn)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
-  State().GetAIs().Append(new CTorAI(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   std::vector<CDiplomaticAction::EType> finals;
   const auto turn = [&](int32_t hoursLater)
   {
