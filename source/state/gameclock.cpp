@@ -308,6 +308,7 @@ void CGameState::StartAI()
   const CSession* session = GetIdlerSession();
   const bool issuesTicks = session != nullptr && session->IsServer();
   const size_t count = std::min(m_Controllers.size(), m_Countries.size());
+  const uint32_t draws = m_AIRandom.GetDrawCount();
   // Index 0 is the null country, which nobody steers.
   for (size_t index = 1; index < count; ++index)
   {
@@ -320,6 +321,10 @@ void CGameState::StartAI()
     if (logging)
       KLOG(LOG_AI) << "AI created for " << country->GetCountryTag().GetTag() << std::endl;
   }
+  // A loaded game's generator stands where the saved game's stood, whose objects drew their start long before:
+  // the new objects' draws are taken back, so that the AI draws on as the saved game would have.
+  if (m_LoadedFromSave)
+    m_AIRandom.Restore(m_AIRandom.GetSeed(), draws);
   for (const CWar* war : m_ActiveWars)
     for (const CCountryTag& attacker : war->GetAttackers())
       for (const CCountryTag& defender : war->GetDefenders())

@@ -338,7 +338,8 @@ public:
   void TickAllAIs();
   // Once, when the game starts and its controllers are final: an AI object for every computer country when
   // this machine issues the ticks, and one for the local player's country, which serves the player's
-  // automation without full control; then every war's pairs are told to the AI's agents.
+  // automation without full control; then every war's pairs are told to the AI's agents. In a loaded game
+  // the AI's generator goes on from where the save left it.
   void StartAI();
   // A country whose player left goes to the AI; the machine that issues the ticks gives it an object unless
   // it has one.

@@ -449,9 +449,11 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
   State().SetInGameIdler(nullptr);
 }
 
-TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsTurn)
+TEST_F(DiplomaticActionCommandTest, AComputerCountrysForeignMinisterAnswersAtEveryPassOnceItsTheatresAreBuilt)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
+  // The fixture's countries own no province: only a government in exile goes on with its pass.
+  recipient.SetGovernmentInExile(true);
   GiveAIObject(Tag("BBB"));
   std::vector<CDiplomaticAction::EType> finals;
   const auto turn = [&](int32_t hoursLater)
@@ -462,8 +464,9 @@ TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsT
     State().TickAllAIs();
     return recipient.GetPendingActions().GetSize();
   };
-  EXPECT_EQ(turn(0), 0) << "the first turn answers";
-  EXPECT_EQ(turn(1), 1) << "the same day waits";
-  EXPECT_EQ(turn(11), 0) << "the next day answers both";
+  EXPECT_EQ(turn(0), 1) << "no pass while the theatres are to be built";
+  recipient.GetAIStrategy().SetTheatresDirty(false);
+  EXPECT_EQ(turn(1), 0) << "the next pass answers both";
+  EXPECT_EQ(turn(2), 0) << "and the next hour's";
   EXPECT_EQ(finals, std::vector<CDiplomaticAction::EType>(3, CDiplomaticAction::ACCEPT));
 }
