@@ -440,6 +440,22 @@ TEST_F(GameClockTest, TheIssuersAIStartsForEveryComputerCountryAndThePlayersAndH
   EXPECT_EQ(Letters("LKL").GetCountry()->GetAI()->GetMinisters().size(), 7u);
 }
 
+TEST_F(GameClockTest, TheMinistersStartDrawsAreTakenBackInALoadedGame)
+{
+  for (const bool loaded : {false, true})
+  {
+    CHeadlessGame& game = Start();
+    CCurrentGameState& state = game.GetGameState();
+    if (loaded)
+      state.SetLoadedFromSave();
+    const uint32_t before = state.GetAIRandomGenerator().GetDrawCount();
+    state.StartAI();
+    // Every country but the null one is a computer country here, each with seven ministers drawing once.
+    const auto drawn = static_cast<uint32_t>(7 * state.GetAIs().GetSize());
+    EXPECT_EQ(state.GetAIRandomGenerator().GetDrawCount(), loaded ? before : before + drawn) << loaded;
+  }
+}
+
 TEST_F(GameClockTest, AClientsAIServesOnlyItsPlayersCountry)
 {
   SHeadlessGameOptions options;
