@@ -2,8 +2,6 @@
 // countries to fear, antagonize, befriend, protect, vassalize, get military access from or rival), a
 // personality, a force mix, the sub-units wanted, the wars being prepared and the country's theatres. Every
 // country holds three (the scripts', the events' and the live one); all are game state and saved.
-// CTorAI: the AI object of a country, which forgets an owner area when the area is destroyed and takes its
-// turn when the game state runs the AIs. The rest of the AI is not built yet.
 #pragma once
 
 #include "core/date.h"
@@ -368,31 +366,4 @@ private:
   int32_t m_TheatreRebuilds = 0;
   int32_t m_PriorityUpdates = 0;
   int32_t m_FullPriorityUpdates = 0;
-};
-
-class CTorAI
-{
-public:
-  CTorAI() = default;
-  // The AI of the country of the tag.
-  explicit CTorAI(const CCountryTag& tag) : m_Tag(tag) {}
-  CTorAI(const CTorAI&) = delete;
-  CTorAI& operator=(const CTorAI&) = delete;
-  virtual ~CTorAI() = default;
-
-  const CCountryTag& GetCountryTag() const { return m_Tag; }
-  // One pass of the country's AI; the game state runs it at most once a game hour.
-  virtual void Tick() {}
-  // Drops every reference to a destroyed owner area.
-  virtual void ForgetArea(COwnerArea* area) {}
-  // Better parents for a unit being placed: the general one answers the current parent when it knows none,
-  // the one for a unit of a single sub-unit answers null. The country's placing runs on every machine, so
-  // both must read only synchronised game state. No proposals until the AI reasons about units.
-  virtual CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) { return parent; }
-  virtual CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) { return nullptr; }
-  // Forgets a unit's agent, which its unit no longer names; the agents are not kept here yet.
-  virtual void RemoveAgent(CAIAgent* agent) {}
-
-private:
-  CCountryTag m_Tag;
 };

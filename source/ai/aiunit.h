@@ -1,12 +1,16 @@
 // CAIUnit: the military AI's agent for a theatre or a single unit, as far as the units and the country AI ask
 // of it: its headquarters unit, the theatre it serves, its ready and replan flags, the two reorganisation flags
-// the order of battle raises, and dropping a unit from what it commands. The military AI owns its agents; a
+// the order of battle raises, dropping a unit from what it commands, the owner areas it works in and its
+// counters by sub-unit type. The military AI owns its agents; a
 // unit only names one.
 #pragma once
 
 #include "ai/aiagent.h"
 
 #include <cstdint>
+#include <vector>
+
+class COwnerArea;
 
 class CAIUnit : public CAIAgent
 {
@@ -31,6 +35,11 @@ public:
   bool IsAirReorganiseFlagged() const { return m_AirReorganise; }
   // The unit left the agent's command; nothing to forget until the military AI keeps its units.
   virtual void DropUnit(CUnit* unit) {}
+  // Its walks lock the list, so that an area destroyed meanwhile only has its entry flagged.
+  CList<COwnerArea*>& GetAreas() { return m_Areas; }
+  // One counter for each sub-unit type; the country AI zeroes them once a day.
+  std::vector<int32_t>& GetSubUnitTypeCounters() { return m_SubUnitTypeCounters; }
+  void ClearSubUnitTypeCounters() { m_SubUnitTypeCounters.assign(m_SubUnitTypeCounters.size(), 0); }
 
 private:
   CUnit* m_Unit = nullptr;
@@ -39,6 +48,8 @@ private:
   bool m_Replan = false;
   bool m_Reorganise = false;
   bool m_AirReorganise = false;
+  CList<COwnerArea*> m_Areas;
+  std::vector<int32_t> m_SubUnitTypeCounters;
 };
 
 // The agent as a unit AI; null for any other agent.

@@ -298,8 +298,18 @@ CCurrentGameState& CHeadlessGame::GetGameState() const { return *CCurrentGameSta
 
 CInGameIdler& CHeadlessGame::GetIdler() const { return *m_Idler; }
 
+void CHeadlessGame::StartAIOnce()
+{
+  if (m_AIStarted)
+    return;
+  m_AIStarted = true;
+  GetGameState().StartAI();
+}
+
 void CHeadlessGame::RunFrame(float seconds)
 {
+  if (seconds > 0.0f)
+    StartAIOnce();
   // As the application pumps the game session.
   SetRandomModeFlag(false);
   m_Session->ExecuteCommands();
@@ -315,6 +325,8 @@ bool CHeadlessGame::AdvanceHours(int32_t hours)
 
 bool CHeadlessGame::AdvanceTo(const CTorDate& date)
 {
+  // A client's hours come in frames without time of its own.
+  StartAIOnce();
   const CCurrentGameState& state = GetGameState();
   const int32_t target = date.GetHours();
   using Clock = std::chrono::steady_clock;

@@ -85,7 +85,8 @@ public:
   bool IsLoaded() const { return m_Error.IsEmpty(); }
   const CString& GetError() const { return m_Error; }
 
-  // One frame of the given real seconds.
+  // One frame of the given real seconds. The first frame that lets time pass (here or in the Advance calls)
+  // starts the computer players first, once: by then the controllers are final.
   void RunFrame(float seconds);
   // Frames as long as one game hour at the current speed, until the date has moved on by the hours. False
   // when it stops short: the game is paused, or MAX_IDLE_FRAMES frames in a row passed no hour. A client
@@ -127,8 +128,11 @@ public:
 private:
   class CIdler;
 
+  void StartAIOnce();
+
   CString m_Error;
   bool m_OwnsIdRegistry = false;
+  bool m_AIStarted = false;
   std::unique_ptr<CSession> m_Session;
   std::unique_ptr<CIdler> m_Idler;
 };

@@ -66,6 +66,7 @@ class CIdeology;
 class CInfluence;
 class COccupationPolicy;
 class CRule;
+class CTorAI;
 class CSubUnitDefinition;
 class CSubUnit;
 class CTechnology;
@@ -663,9 +664,10 @@ public:
   // The past years' progress history merged, when the settings ask for it.
   void YearlyUpdate();
 
+  // The country's AI object on this machine, which the game state's AI list owns; null when there is none.
   bool HasAI() const { return m_AI != nullptr; }
-  CTorAI* GetAI() const { return m_AI.get(); }
-  void SetAI(std::unique_ptr<CTorAI> ai) { m_AI = std::move(ai); }
+  CTorAI* GetAI() const { return m_AI; }
+  void SetAI(CTorAI* ai) { m_AI = ai; }
   CAIStrategy& GetAIStrategy() { return m_Strategy; }
   const CAIStrategy& GetAIStrategy() const { return m_Strategy; }
 
@@ -1115,7 +1117,7 @@ private:
   CList<COwnerArea*> m_OwnerAreas;
   int32_t m_CapitalId = 0;
   CCountryList m_Neighbours;
-  std::unique_ptr<CTorAI> m_AI;
+  CTorAI* m_AI = nullptr;
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;

@@ -2,7 +2,7 @@
 // runs both alike; only the messages to the player depend on which country is the local player's.
 #include "country/country.h"
 
-#include "ai/aistrategy.h"
+#include "ai/ai.h"
 #include "config/defines.h"
 #include "ingame/oobbrowser.h"
 #include "map/areas.h"

@@ -1,5 +1,5 @@
-// Who answers the proposals waiting in a country's list on this machine: the country's AI once a day, the
-// local player through request dialogs every frame. Either way the answers reach the game only as posted
+// Who answers the proposals waiting in a country's list on this machine: the foreign minister of the
+// country's AI at every pass, the local player through request dialogs every frame. Either way the answers reach the game only as posted
 // commands, and the list is emptied after the pass.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "commands/controlcommands.h"
+#include "core/random.h"
 #include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
 #include "gui/gui.h"
@@ -136,7 +137,10 @@ void CInGameIdler::UpdateFrame(float seconds)
     m_PauseCountdown = std::max(0.0f, m_PauseCountdown - seconds);
   if (!m_Paused)
     state->AdvanceClock(seconds);
+  // The AI's work of the frame is marked for the random module.
+  SetRandomModeFlag(true);
   state->TickAllAIs();
+  SetRandomModeFlag(false);
 }
 
 int32_t CInGameIdler::GetMachineId() const

@@ -1,5 +1,6 @@
 #include "map/areas.h"
 
+#include "ai/ai.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
@@ -105,7 +106,7 @@ COwnerArea::~COwnerArea()
         for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
           theatre->GetAreas().Remove(this);
         if (country.HasAI())
-          country.GetAI()->ForgetArea(this);
+          country.GetAI()->OnAreaRemoved(this);
       });
   m_OutgoingConvoys.clear();
   m_IncomingConvoys.clear();

@@ -1,15 +1,16 @@
 // The game clock: real time fed by the in-game controller, the hourly tick that the tick issuer posts and
-// every machine runs, the AIs' turn, and the deletion of units.
+// every machine runs, the AIs' start and turn, and the deletion of units.
 #include "state/gamestate.h"
 
 #include "ai/aiagent.h"
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "core/assert.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
-#include "diplomacy/proposalanswers.h"
+#include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
 #include "map/port.h"
@@ -273,16 +274,79 @@ void CGameState::TickAllAIs()
   // Stopped, the AI has no turn at all, not even the one before the first hour.
   if (m_AIRanThisHour || m_AIStopped)
     return;
-  // Once a day, before its own turn, each computer country answers what was proposed to it.
-  const int32_t day = m_Date.GetTotalDays();
-  const bool answers = day != m_AIAnswerDay;
-  m_AIAnswerDay = day;
+  // The objects lie apart in memory, and so do their ministers: those of an object a few places on are asked
+  // for while this one runs.
+  constexpr int32_t AHEAD = 4;
+  CList<CTorAI*>::Node* ahead = m_AIs.GetHead();
+  for (int32_t step = 0; step < AHEAD && ahead != nullptr; ++step)
+    ahead = ahead->next;
   for (CTorAI* ai : m_AIs)
   {
-    CCountry* country = ai->GetCountryTag().GetCountry();
-    if (answers && country != nullptr && IsAIControlled(ai->GetCountryTag()))
-      AnswerProposalsByAI(*country, GetIdlerSession());
+    if (ahead != nullptr)
+    {
+      ahead->value->PrefetchPass();
+      ahead = ahead->next;
+    }
     ai->Tick();
   }
   m_AIRanThisHour = true;
+}
+
+CTorAI* CGameState::CreateAI(CCountry& country)
+{
+  auto* ai = new CTorAI(country.GetCountryTag());
+  country.SetAI(ai);
+  m_AIs.Append(ai);
+  return ai;
+}
+
+void CGameState::StartAI()
+{
+  const bool logging = IsLogCategoryEnabled(LOG_AI);
+  if (logging)
+    KLOG(LOG_AI) << "Starting AI" << std::endl;
+  const CSession* session = GetIdlerSession();
+  const bool issuesTicks = session != nullptr && session->IsServer();
+  const size_t count = std::min(m_Controllers.size(), m_Countries.size());
+  const uint32_t draws = m_AIRandom.GetDrawCount();
+  // Index 0 is the null country, which nobody steers.
+  for (size_t index = 1; index < count; ++index)
+  {
+    const bool computer = m_Controllers[index] == 0;
+    CCountry* country = m_Countries[index];
+    if (country == nullptr || country->HasAI() ||
+        !((computer && issuesTicks) || static_cast<int32_t>(index) == m_LocalCountry.GetIndex()))
+      continue;
+    CreateAI(*country)->SetFullControl(computer);
+    if (logging)
+      KLOG(LOG_AI) << "AI created for " << country->GetCountryTag().GetTag() << std::endl;
+  }
+  // A loaded game's generator stands where the saved game's stood, whose objects drew their start long before:
+  // the new objects' draws are taken back, so that the AI draws on as the saved game would have.
+  if (m_LoadedFromSave)
+    m_AIRandom.Restore(m_AIRandom.GetSeed(), draws);
+  for (const CWar* war : m_ActiveWars)
+    for (const CCountryTag& attacker : war->GetAttackers())
+      for (const CCountryTag& defender : war->GetDefenders())
+        NotifyAIAgents(AI_WAR_STARTED, &CAISubscriber::OnWarStarted, attacker.GetCountry(), defender.GetCountry());
+}
+
+void CGameState::GiveCountryToAI(const CCountryTag& tag)
+{
+  const int32_t index = tag.GetIndex();
+  if (index < 0 || static_cast<size_t>(index) >= m_Controllers.size())
+    return;
+  m_Controllers[static_cast<size_t>(index)] = 0;
+  const CSession* session = GetIdlerSession();
+  if (session == nullptr || !session->IsServer())
+    return;
+  for (const CTorAI* ai : m_AIs)
+    if (ai->GetCountryTag().GetIndex() == index)
+      return;
+  CCountry* country = GetCountry(index);
+  if (country == nullptr)
+    return;
+  CreateAI(*country);
+  if (IsLogCategoryEnabled(LOG_AI))
+    KLOG(LOG_AI) << "AI takes over control of " << tag.GetName() << std::endl;
 }

@@ -21,6 +21,7 @@
 #include "gfx/color.h"
 #include "ingame/ingameidler.h"
 #include "ai/aiagent.h"
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "ai/sliderscript.h"
 #include "ledger/graphstatistics.h"
@@ -379,7 +380,6 @@ void CGameState::Reset()
       KLOG(LOG_VAK_DEBUG) << "Deleting AI " << ai->GetCountryTag().GetName() << std::endl;
   DeleteAll(m_AIs);
   m_AIRanThisHour = false;
-  m_AIAnswerDay = -1;
 
   m_IncomeStatistics->Reset();
   m_NationSizeStatistics->Reset();

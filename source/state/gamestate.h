@@ -336,6 +336,14 @@ public:
   void HourlyTick(const std::vector<int32_t>& issuerChecksums);
   // Every AI object's turn, once per game hour, in list order; none while the AI is stopped.
   void TickAllAIs();
+  // Once, when the game starts and its controllers are final: an AI object for every computer country when
+  // this machine issues the ticks, and one for the local player's country, which serves the player's
+  // automation without full control; then every war's pairs are told to the AI's agents. In a loaded game
+  // the AI's generator goes on from where the save left it.
+  void StartAI();
+  // A country whose player left goes to the AI; the machine that issues the ticks gives it an object unless
+  // it has one.
+  void GiveCountryToAI(const CCountryTag& tag);
   // The tick this machine posted has not run yet.
   bool IsTickPending() const { return m_TickPending; }
 
@@ -383,6 +391,11 @@ public:
   // Told every step the updates run, with the object's id or index (-1 for none), while set; for tests
   // that check the order. An empty function stops it.
   void SetUpdateTrace(std::function<void(const char* step, int32_t object)> trace) { m_UpdateTrace = std::move(trace); }
+  void Trace(const char* step, int32_t object = -1) const
+  {
+    if (m_UpdateTrace)
+      m_UpdateTrace(step, object);
+  }
 
   // The seconds the hourly updates spent in five of their stretches, for the debug overlay; never part of
   // the game.
@@ -452,8 +465,6 @@ protected:
   int32_t m_FiredEventCount = 0;
   bool m_DeletingUnit = false;
   bool m_AIRanThisHour = false;
-  // The day (days since the epoch) of this machine's last AI answer pass; -1 before the first.
-  int32_t m_AIAnswerDay = -1;
   std::unique_ptr<CGraphStatistics> m_IncomeStatistics;
   std::unique_ptr<CGraphStatistics> m_NationSizeStatistics;
   int32_t m_YearCounter = 0;
@@ -498,11 +509,8 @@ private:
   void ResizeRequestLists();
   // The session of the in-game controller; null while there is none.
   CSession* GetIdlerSession() const;
-  void Trace(const char* step, int32_t object = -1) const
-  {
-    if (m_UpdateTrace)
-      m_UpdateTrace(step, object);
-  }
+  // Made for the country, which names it, and appended to the AI list.
+  CTorAI* CreateAI(CCountry& country);
   // The issuer's list differs from this machine's: the lines, the generator's recorded seed, and once per
   // game state the dialog and the pause.
   void ReportOutOfSync(const std::vector<int32_t>& issuerChecksums);

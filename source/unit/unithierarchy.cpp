@@ -1,5 +1,5 @@
 // The order of battle: which unit stands below which, merging, the walks over a unit's tree and its name.
-#include "ai/aistrategy.h"
+#include "ai/ai.h"
 #include "ai/aiunit.h"
 #include "core/log.h"
 #include "country/country.h"

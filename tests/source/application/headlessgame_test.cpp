@@ -1,5 +1,6 @@
 #include "application/headlessgame.h"
 
+#include "ai/ai.h"
 #include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "combat/combat.h"
@@ -134,7 +135,7 @@ TEST_F(HeadlessGameTest, TheDaysAndAControllerChangeFireTheEventsTheirHooksNameO
   int32_t waiting = 0;
   for (const SPendingEventPick& pick : state.GetPendingEventPicks().GetPicks())
     waiting += pick.event == 1013 ? 1 : 0;
-  EXPECT_EQ(waiting, 1) << "fired once in three days, its pick still to come";
+  EXPECT_EQ(waiting, 0) << "fired in three days and picked by the computer's AI";
   EXPECT_FALSE(state.GetGlobalFlags().IsFlagSet("war_declared")) << "no declaration, no war's answer";
 
   const OnActionRecorder onActions;
@@ -976,6 +977,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
+    // The computer players' event picks posted in the last hour run before the save: a save keeps no command
+    // in flight.
+    running.RunFrame(0.0f);
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
     EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";
@@ -1231,11 +1235,6 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR});
-    // The host holds the AI objects of the computer countries, as it will once the AI makes them.
-    if (game.GetSession().IsServer())
-      for (CCountry* country : game.GetGameState().GetCountries())
-        if (game.GetGameState().IsAIControlled(country->GetCountryTag()) && country->GetNumberOfOwnedProvinces() > 0)
-          country->SetAI(std::make_unique<CTorAI>(country->GetCountryTag()));
     RecordDays(game, report, MachineLocalMembers(), DAYS);
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
@@ -1258,6 +1257,11 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     for (const SPendingEventPick& pick : game.GetGameState().GetPendingEventPicks().GetPicks())
       waiting += pick.event == 1013 ? 1 : 0;
     report.notes["daily answers waiting"] = std::to_string(waiting);
+    // The countries this machine holds AI objects for, in the AI list's order, with full control or not.
+    std::string objects;
+    for (const CTorAI* ai : game.GetGameState().GetAIs())
+      objects += std::string(ai->GetCountryTag().GetTag()) + (ai->HasFullControl() ? " " : "(player) ");
+    report.notes["AI objects"] = objects;
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -1271,6 +1275,8 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(Note(run.host, "congress"), "1");
   EXPECT_NE(Note(run.host, "AI picks"), "0") << "the host runs the computer countries' AI";
   EXPECT_EQ(Note(run.client, "AI picks"), "0");
+  EXPECT_EQ(Note(run.host, "AI objects"), "WMA(player) EGT DUN REB ") << "the computer countries' and its player's";
+  EXPECT_EQ(Note(run.client, "AI objects"), "LKL(player) ") << "only its own player's";
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     EXPECT_EQ(Note(*report, "first day kept"), "DUN ") << "the daily hook fired its event";
@@ -1317,8 +1323,8 @@ TEST_F(TwoMachineTest, AMessagePoppedUpOnTheClientAloneShowsThereAndPausesNobody
   const SRun run = RunTwoMachines(script(false), script(true));
   ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  EXPECT_EQ(Note(run.client, "popups"), "1");
-  EXPECT_EQ(Note(run.host, "popups"), "0");
+  // Both machines also show the popups of the computer countries' event picks.
+  EXPECT_EQ(std::stoi(Note(run.client, "popups")), std::stoi(Note(run.host, "popups")) + 1);
   EXPECT_EQ(Note(run.client, "paused"), "0");
   EXPECT_EQ(Note(run.host, "paused"), "0");
 }

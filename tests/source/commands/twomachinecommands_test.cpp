@@ -146,9 +146,6 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    const CCountryTag egt = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
-    egt.GetCountry()->SetAI(std::make_unique<CTorAI>(egt));
-    game.GetGameState().GetAIs().Append(new CTorAI(egt));
     RecordDays(game, report, MachineLocalMembers(), DAYS,
                [&game, &report, &record](int32_t day) { record(game, report, day); });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
@@ -176,9 +173,10 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   for (int32_t day = 1; day <= DAYS; ++day)
     for (const char* note : {"open on day ", "diplomat on day "})
       EXPECT_EQ(Note(run.client, note + std::to_string(day)), Note(run.host, note + std::to_string(day))) << note << day;
-  EXPECT_EQ(Note(run.host, "open on day 2"), "1") << "proposed on day 1";
-  EXPECT_EQ(Note(run.host, "open on day 3"), "0") << "answered on day 2";
-  EXPECT_NE(Note(run.host, "diplomat on day 2"), Note(run.host, "diplomat on day 1"));
+  // The host's AI answers at the first pass after the proposal arrived, within the day it was made.
+  EXPECT_EQ(Note(run.host, "open on day 2"), "0") << "answered on day 1";
+  EXPECT_EQ(Note(run.host, "open on day 3"), "0");
+  EXPECT_NE(Note(run.host, "diplomat on day 2"), Note(run.host, "diplomat on day 1")) << "proposed on day 1";
 }
 
 // A law for the client's country changes it on both machines alike, and only the client's player hears of it.

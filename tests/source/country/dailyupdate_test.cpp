@@ -24,6 +24,7 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/goods.h"
@@ -244,7 +245,7 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
     action.SetDate(CTorDate::FromHours(today.GetHours() - 1000));
   };
   CCountry& country = Country(AAA);
-  country.SetAI(std::make_unique<CTorAI>(country.GetCountryTag()));
+  GiveAIObject(country.GetCountryTag());
   addDated(country, 96);
   addDated(country, 97);
   ASSERT_EQ(country.GetPendingActions().GetSize(), 2);
@@ -254,7 +255,7 @@ TEST_F(DailyUpdateTest, PendingActionsOfAComputerCountryExpire96HoursAfterTheirD
 
   // A player's country keeps them while the player has not handed diplomacy to the AI.
   CCountry& played = Country(BBB);
-  played.SetAI(std::make_unique<CTorAI>(played.GetCountryTag()));
+  GiveAIObject(played.GetCountryTag());
   State().SetController(played.GetCountryTag(), 2);
   addDated(played, 200);
   played.DailyUpdate();

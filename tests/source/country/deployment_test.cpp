@@ -1,12 +1,13 @@
 #include "country/country.h"
 
-#include "ai/aistrategy.h"
+#include "ai/ai.h"
 #include "map/areas.h"
 #include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
@@ -28,26 +29,6 @@
 namespace
 {
 constexpr int32_t ASSIGN_LEADERS = 3;
-
-// An AI that proposes the parents it is given and notes what it was asked, in order.
-class CProposingAI : public CTorAI
-{
-public:
-  CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) override
-  {
-    asked.push_back("unit");
-    return general != nullptr ? general : parent;
-  }
-  CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) override
-  {
-    asked.push_back("single");
-    return single;
-  }
-
-  CUnit* general = nullptr;
-  CUnit* single = nullptr;
-  std::vector<std::string> asked;
-};
 
 // The sample world: Westland holds its mainland 1 to 5 (one owner area; Westmark, 1, is the acting capital),
 // Eastland 6 to 9. Westland is the local player's country. Sub-units are of a type of strength 3.000 at most.
@@ -392,50 +373,28 @@ TEST_F(DeploymentTest, CallsWithoutAPlaceableDeploymentOfTheCountryChangeNothing
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(DeploymentTest, TheAIProposesParentsOnlyWhenAskedTheSingleSubUnitProposalFirst)
+// The placing runs on every machine, and only the AI's machine holds the country's AI object.
+TEST_F(DeploymentTest, AUnitJoinsTheSameParentWithAndWithoutAnAIObject)
 {
-  struct SCase
-  {
-    const char* name;
-    bool ask;
-    int32_t subUnits;
-    int32_t single; // 0 none, 3 the unit itself, else the index of the proposed parent
-    int32_t general;
-    std::vector<std::string> asked;
-    int32_t receiver;
-  };
-  const SCase cases[] = {
-      {"not asked", false, 1, 1, 2, {}, 0},
-      {"the single proposal wins", true, 1, 1, 2, {"single"}, 1},
-      {"without a single proposal the general one", true, 1, 0, 2, {"single", "unit"}, 2},
-      {"neither proposes", true, 1, 0, 0, {"single", "unit"}, 0},
-      {"a unit of two asks only the general one", true, 2, 1, 2, {"unit"}, 2},
-      {"a proposal of the unit itself is passed over", true, 1, 3, 0, {"single"}, 0},
-  };
-  for (const SCase& c : cases)
-  {
-    auto ai = std::make_unique<CProposingAI>();
-    CProposingAI& proposing = *ai;
-    West().SetAI(std::move(ai));
-    CUnit* parents[] = {Unit(CUnit::KIND_ARMY, "First", 2), Unit(CUnit::KIND_ARMY, "Second", 3),
-                        Unit(CUnit::KIND_ARMY, "Third", 4)};
-    CUnitDeployment* deployment = Pending(CUnit::KIND_DIVISION, "Reserves", c.subUnits);
-    CUnit* unit = deployment->GetUnit();
-    auto proposed = [&](int32_t index) { return index == 3 ? unit : index > 0 ? parents[index] : nullptr; };
-    proposing.single = proposed(c.single);
-    proposing.general = proposed(c.general);
-    West().TransferSubUnit(deployment, parents[0], c.ask);
-    EXPECT_EQ(proposing.asked, c.asked) << c.name;
-    for (int32_t index = 0; index < 3; ++index)
-      EXPECT_EQ(parents[index]->GetSubUnitCount(), c.subUnits == 1 && index == c.receiver ? 3 : 2) << c.name;
-    if (c.subUnits != 1)
-    {
-      EXPECT_EQ(unit->GetParent(), parents[c.receiver]) << c.name;
-      EXPECT_EQ(unit->GetLocation(), &Province(2)) << c.name << ": placed where the first parent stands";
-    }
-    ClearUnits();
-    West().SetAI(nullptr);
-  }
+  for (const bool withAI : {false, true})
+    for (const bool ask : {false, true})
+      for (const int32_t subUnits : {1, 2})
+      {
+        SCOPED_TRACE(std::string(withAI ? "with" : "without") + " an AI object, " + (ask ? "asked" : "not asked") +
+                     ", sub-units " + std::to_string(subUnits));
+        CTorAI* ai = withAI ? GiveAIObject(West().GetCountryTag()) : nullptr;
+        CUnit* parents[] = {Unit(CUnit::KIND_ARMY, "First", 2), Unit(CUnit::KIND_ARMY, "Second", 3)};
+        CUnitDeployment* deployment = Pending(CUnit::KIND_DIVISION, "Reserves", subUnits);
+        CUnit* unit = deployment->GetUnit();
+        West().TransferSubUnit(deployment, parents[0], ask);
+        EXPECT_EQ(parents[0]->GetSubUnitCount(), subUnits == 1 ? 3 : 2) << "a single sub-unit joins the parent";
+        EXPECT_EQ(parents[1]->GetSubUnitCount(), 2);
+        if (subUnits != 1)
+          EXPECT_EQ(unit->GetParent(), parents[0]);
+        ClearUnits();
+        if (ai != nullptr)
+          DeleteAIObject(ai);
+      }
 }
 
 TEST_F(DeploymentTest, AParentWithoutALeaderPicksTheBestFreeOneWhenLeadersAreAssigned)

@@ -2,10 +2,11 @@
 
 #include "ai/aistrategy.h"
 #include "config/rule.h"
-#include "diplomacy/war.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/war.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "support/aiobject.h"
 #include "support/values.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(PendingActionsTest, OnlyACountryWithAnAIOrTheLocalPlayersKeepsPendingActi
   for (const SCase& c : cases)
   {
     CCountry& country = Country(1);
-    country.SetAI(c.ai ? std::make_unique<CTorAI>(country.GetCountryTag()) : nullptr);
+    CTorAI* ai = c.ai ? GiveAIObject(country.GetCountryTag()) : nullptr;
     State().SetLocalCountry(c.localCountry == 0 ? NULL_COUNTRY_TAG : Tag(c.localCountry));
     CCountedAction::s_Deleted = 0;
     auto action = std::make_unique<CCountedAction>(KEYWORD_NAP, Tag(2));
@@ -92,6 +93,8 @@ TEST_F(PendingActionsTest, OnlyACountryWithAnAIOrTheLocalPlayersKeepsPendingActi
       EXPECT_EQ(sent->GetDate(), CTorDate()) << c.name << ": the date it was made kept";
     }
     country.ClearPendingActions();
+    if (ai != nullptr)
+      DeleteAIObject(ai);
   }
   // The null country is nobody's, even while no player has a country.
   State().SetLocalCountry(NULL_COUNTRY_TAG);

@@ -8,6 +8,7 @@
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
+#include "support/aiobject.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithO
   }
 
   // The judge and the three tags arrive as userdata, and so does the action.
-  Tag("BBB").GetCountry()->SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   const CCountryTag first = Tag("AAA");
   const std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(KEYWORD_ALLIANCEACTION));
   EXPECT_EQ(CallCountryAIWithAction(Tag("BBB"), "Kinds", &first, &first, &first, action.get()), 1111);
@@ -120,7 +121,7 @@ TEST_F(AIJudgementTest, TheJudgeIsTheOwnersAIElseTheFirstTagsElseTheSecondsElseN
   const CCountryTag aaa = Tag("AAA");
   const CCountryTag bbb = Tag("BBB");
   const CCountryTag ccc = Tag("CCC");
-  const auto giveAI = [](const char* letters) { Tag(letters).GetCountry()->SetAI(std::make_unique<CTorAI>(Tag(letters))); };
+  const auto giveAI = [](const char* letters) { GiveAIObject(Tag(letters)); };
   struct SCase
   {
     const char* withAI;

@@ -43,9 +43,6 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
         {
           // Stopped, the computer players leave their answers to the tick issuer, which accepts within the hour.
           game.GetGameState().SetAIStopped(true);
-          // The host holds the computer country's AI, beside which its proposals wait.
-          if (host)
-            Find("EGT").GetCountry()->SetAI(std::make_unique<CTorAI>(Find("EGT")));
           // The sample world's history starts the game with a war of its own and EGT withholding its
           // recognition of LKL; this war is fought alone, between countries that recognise each other.
           EndEveryWar();

@@ -53,6 +53,9 @@ TEST_F(DeclarationGameTest, AGameSavedRightAfterADeclarationLoadsAndRunsAsTheGam
   LakelandOnEastgate(state).Execute();
   ASSERT_NE(Find("LKL").GetCountry()->GetRelation(Find("EGT")).GetWar(), nullptr);
   ASSERT_TRUE(state.GetGlobalFlags().IsFlagSet("war_declared")) << "the war's hook answered";
+  // The computer players' picks of the events of the midnight hour and of the war, posted meanwhile, run before
+  // the save: a save keeps no command in flight.
+  running.RunFrame(0.0f);
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   std::vector<std::vector<SObjectChecksum>> kept;

@@ -12,6 +12,7 @@
 #include "net/session.h"
 #include "script/keywords.h"
 #include "state/player.h"
+#include "support/aiobject.h"
 #include "support/commandio.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
@@ -191,7 +192,7 @@ TEST_F(DiplomaticActionCommandTest, OnlyOneActionOfAKnownKindMakesAValidCommand)
 TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysFromItsDateOrToday)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   const int32_t today = Today().GetHours();
   struct SCase
   {
@@ -283,7 +284,7 @@ TEST_F(DiplomaticActionCommandTest, EachSideActsOnlyFromTheMachineThatControlsIt
 TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
 {
   CCountry& proposer = *Tag("AAA").GetCountry();
-  proposer.SetAI(std::make_unique<CTorAI>(Tag("AAA")));
+  GiveAIObject(Tag("AAA"));
   // No proposal yet: nobody offered what is accepted.
   EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
 
@@ -321,7 +322,7 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
 TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheScore)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
+  GiveAIObject(Tag("BBB"));
   struct SCase
   {
     int32_t score;
@@ -448,11 +449,12 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
   State().SetInGameIdler(nullptr);
 }
 
-TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsTurn)
+TEST_F(DiplomaticActionCommandTest, AComputerCountrysForeignMinisterAnswersAtEveryPassOnceItsTheatresAreBuilt)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  recipient.SetAI(std::make_unique<CTorAI>(Tag("BBB")));
-  State().GetAIs().Append(new CTorAI(Tag("BBB")));
+  // The fixture's countries own no province: only a government in exile goes on with its pass.
+  recipient.SetGovernmentInExile(true);
+  GiveAIObject(Tag("BBB"));
   std::vector<CDiplomaticAction::EType> finals;
   const auto turn = [&](int32_t hoursLater)
   {
@@ -462,8 +464,9 @@ TEST_F(DiplomaticActionCommandTest, EachComputerCountryAnswersOnceADayBeforeItsT
     State().TickAllAIs();
     return recipient.GetPendingActions().GetSize();
   };
-  EXPECT_EQ(turn(0), 0) << "the first turn answers";
-  EXPECT_EQ(turn(1), 1) << "the same day waits";
-  EXPECT_EQ(turn(11), 0) << "the next day answers both";
+  EXPECT_EQ(turn(0), 1) << "no pass while the theatres are to be built";
+  recipient.GetAIStrategy().SetTheatresDirty(false);
+  EXPECT_EQ(turn(1), 0) << "the next pass answers both";
+  EXPECT_EQ(turn(2), 0) << "and the next hour's";
   EXPECT_EQ(finals, std::vector<CDiplomaticAction::EType>(3, CDiplomaticAction::ACCEPT));
 }

@@ -69,7 +69,7 @@ TEST_F(EventPickGameTest, APickWaitingAtASaveRunsOnceInTheLoadedGame)
   ASSERT_TRUE(loaded.AdvanceHours(2));
   EXPECT_EQ(CountPending(state, 1001, "EGT"), 0);
   EXPECT_TRUE(Find("EGT").GetCountry()->GetFlags().IsFlagSet("harvest_feast"));
-  EXPECT_EQ(CountPending(state, 1003, "EGT"), 1) << "the option ran once";
+  EXPECT_EQ(CountPending(state, 1003, "EGT"), 0) << "its follow-up is the computer's to pick at once";
   // The player's log tells of the computer's pick in the sample world's words.
   std::vector<std::string> told;
   for (const std::unique_ptr<CMessage>& message : loaded.GetIdler().GetMessageLog())
@@ -78,7 +78,10 @@ TEST_F(EventPickGameTest, APickWaitingAtASaveRunsOnceInTheLoadedGame)
     if (line.find("Harvest") != std::string::npos)
       told.push_back(line);
   }
-  EXPECT_EQ(told, std::vector<std::string>{" 0:00, 1 January, 1936 Eastgate Union: A Good Harvest. They chose Hold a feast. (1001)"});
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      " 0:00, 1 January, 1936 Eastgate Union: A Good Harvest. They chose Hold a feast. (1001)",
+                      " 0:00, 1 January, 1936 Eastgate Union: The Harvest Feast. (1003)"}))
+      << "the option ran once";
 }
 
 // The host plays WMA, the client LKL; EGT is a computer country whose AI the host holds. On the first day both
@@ -95,10 +98,6 @@ TEST_F(TwoMachineTest, PicksOfTheHostsAITheClientsWindowAndAForgedOneKeepTwoMach
     {
       RecordingLog log({LOG_KESTREL_ERROR});
       CCurrentGameState& state = game.GetGameState();
-      if (host)
-        for (CCountry* country : state.GetCountries())
-          if (state.IsAIControlled(country->GetCountryTag()) && country->GetNumberOfOwnedProvinces() > 0)
-            country->SetAI(std::make_unique<CTorAI>(country->GetCountryTag()));
       RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &state, host](int32_t day)
       {
         if (day == 1)

@@ -6,12 +6,13 @@
 #include "events/event.h"
 #include "events/eventwindow.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
-#include "state/player.h"
-#include "log/logcategories.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
+#include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordingeffect.h"
@@ -113,7 +114,7 @@ protected:
     CCurrentGameState& state = *CCurrentGameState::GetInstance();
     state.SetController(CCountryTag::Find("BBB"), 1);
     state.SetController(CCountryTag::Find("CCC"), 2);
-    CCountryTag::Find("AAA").GetCountry()->SetAI(std::make_unique<CTorAI>(CCountryTag::Find("AAA")));
+    GiveAIObject(CCountryTag::Find("AAA"));
   }
   void TearDown() override
   {

@@ -1,7 +1,7 @@
 #include "ingame/ingameidler.h"
 #include "ingame/localplayersetup.h"
 
-#include "ai/aistrategy.h"
+#include "ai/ai.h"
 #include "app/application.h"
 #include "app/systemsettings.h"
 #include "core/byteblob.h"
@@ -26,16 +26,6 @@
 
 namespace
 {
-class CCountingAI : public CTorAI
-{
-public:
-  explicit CCountingAI(int* ticks) : m_Ticks(ticks) {}
-  void Tick() override { ++*m_Ticks; }
-
-private:
-  int* m_Ticks;
-};
-
 // Reads one second later every time it is asked.
 class SteppingClock : public CNullClock
 {
@@ -66,7 +56,13 @@ protected:
 TEST_F(InGameIdlerTest, AFrameFeedsTheClockUnlessPausedAndGivesTheAIsTheirTurn)
 {
   int ticks = 0;
-  State().GetAIs().Append(new CCountingAI(&ticks));
+  State().GetAIs().Append(new CTorAI(CCountryTag()));
+  State().SetUpdateTrace(
+      [&ticks](const char* step, int32_t)
+      {
+        if (std::string(step) == "CTorAI::Tick")
+          ++ticks;
+      });
   m_Idler.UpdateFrame(1.5f);
   EXPECT_FLOAT_EQ(State().GetClockSeconds(), 1.5f);
   EXPECT_EQ(ticks, 1);

@@ -5,9 +5,10 @@
 #include "map/theatre.h"
 #include "source/map/maptestaccess.h"
 #include "source/map/sampleworld.h"
+#include "support/aiobject.h"
 #include "support/areapicture.h"
-#include "support/provincetestaccess.h"
 #include "support/logsettings.h"
+#include "support/provincetestaccess.h"
 #include "support/recordinglog.h"
 #include "support/wars.h"
 
@@ -39,13 +40,6 @@ std::vector<std::pair<COwnerArea*, int32_t>> Weights(const COwnerArea& area)
     weights.emplace_back(neighbour->area, neighbour->weight);
   return weights;
 }
-
-class RecordingAI : public CTorAI
-{
-public:
-  void ForgetArea(COwnerArea* area) override { forgotten.push_back(area); }
-  std::vector<COwnerArea*> forgotten;
-};
 
 // The west (1 to 5) and Frosthold (7) are the first country's, Dunmere, Eastgate and Greywall (9, 6, 8) the
 // second's; the strait ties Amberton (3) to Dunmere.
@@ -194,13 +188,13 @@ TEST_F(OwnerAreaTest, AnAreaLeavesItsCountryItsTheatresAndItsAIWhenDestroyed)
 {
   COwnerArea::BuildAllAreas();
   CCountry& west = *m_West.GetCountry();
-  auto* ai = new RecordingAI;
-  west.SetAI(std::unique_ptr<CTorAI>(ai));
+  CTorAI* ai = GiveAIObject(m_West);
   CTheatre theatre;
   west.GetAIStrategy().GetTheatres().Append(&theatre);
   COwnerArea* frosthold = &AreaOf(7);
   theatre.GetAreas().Append(frosthold);
   theatre.GetAreas().Append(&AreaOf(1));
+  ai->GetInvasionExclusions().Append(frosthold);
 
   // While the theatre's list is being walked, the entry is only flagged.
   theatre.GetAreas().Lock();
@@ -211,7 +205,7 @@ TEST_F(OwnerAreaTest, AnAreaLeavesItsCountryItsTheatresAndItsAIWhenDestroyed)
   theatre.GetAreas().Unlock();
   EXPECT_EQ(theatre.GetAreas().GetSize(), 1);
   EXPECT_EQ(west.GetOwnerAreas().GetSize(), 1);
-  EXPECT_EQ(ai->forgotten, std::vector<COwnerArea*>{frosthold});
+  EXPECT_TRUE(ai->GetInvasionExclusions().IsEmpty()) << "the AI forgot it";
   EXPECT_FALSE(AreaOf(7).IsValid());
 
   COwnerArea::ClearAllAreas();

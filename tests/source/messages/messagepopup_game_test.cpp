@@ -100,9 +100,19 @@ TEST_F(MessagePopupGameTest, TheLawChangesPopupOpensFilledClosesWithItsButtonAnd
     CInGameIdler& idler = game.GetIdler();
     EXPECT_EQ(idler.IsPaused(), pause);
 
-    ASSERT_EQ(idler.GetUpdateables().size(), 1u) << pause;
-    auto* dialog = dynamic_cast<CMessageDialog<CMessageHandler>*>(idler.GetUpdateables()[0].get());
-    ASSERT_NE(dialog, nullptr) << pause;
+    // The law's popups, beside those of the computer countries' event picks.
+    const auto lawPopups = [&idler]
+    {
+      std::vector<CMessageDialog<CMessageHandler>*> popups;
+      for (const std::unique_ptr<CUpdateable>& updateable : idler.GetUpdateables())
+        if (auto* popup = dynamic_cast<CMessageDialog<CMessageHandler>*>(updateable.get());
+            popup != nullptr && popup->GetWindow() != nullptr &&
+            popup->GetWindow()->GetTextBox("Line1")->GetText().GetStdString().find("We now follow") != std::string::npos)
+          popups.push_back(popup);
+      return popups;
+    };
+    ASSERT_EQ(lawPopups().size(), 1u) << pause;
+    auto* dialog = lawPopups()[0];
     EXPECT_EQ(dialog->GetWindowTemplate(), CString("DefaultPopup"));
     CFixedWindow* window = dialog->GetWindow();
     ASSERT_NE(window, nullptr);
@@ -119,7 +129,7 @@ TEST_F(MessagePopupGameTest, TheLawChangesPopupOpensFilledClosesWithItsButtonAnd
     EXPECT_FALSE(dialog->IsOpen());
     game.RunFrame(0.0f);
     gui.Update();
-    EXPECT_TRUE(idler.GetUpdateables().empty()) << "the controller lets the closed popup go";
+    EXPECT_TRUE(lawPopups().empty()) << "the controller lets the closed popup go";
 
     if (pause)
     {

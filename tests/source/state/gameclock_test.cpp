@@ -1,10 +1,13 @@
 #include "state/gamestate.h"
 
+#include "ai/ai.h"
+#include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
 #include "log/logcategories.h"
@@ -13,6 +16,8 @@
 #include "script/keywords.h"
 #include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
+#include "support/aiobject.h"
+#include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "text/localisedtext.h"
@@ -21,22 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
 using GameClockTest = HeadlessTest;
-
-class CCountingAI : public CTorAI
-{
-public:
-  explicit CCountingAI(int* ticks) : m_Ticks(ticks) {}
-  void Tick() override { ++*m_Ticks; }
-
-private:
-  int* m_Ticks;
-};
 
 // The command an answered test action makes; counts its runs.
 class CAnswerCommand : public CCommand
@@ -317,18 +313,30 @@ TEST_F(GameClockTest, EachAITicksOncePerGameHourAndNeverWhileStopped)
     CHeadlessGame& game = Start();
     CCurrentGameState& state = game.GetGameState();
     state.SetAIStopped(stopped);
-    int first = 0;
-    int second = 0;
-    state.GetAIs().Append(new CCountingAI(&first));
-    state.GetAIs().Append(new CCountingAI(&second));
+    // The passes by country index, and whether the random module was told of the AI's work each time.
+    std::map<int32_t, int> passes;
+    bool marked = true;
+    state.SetUpdateTrace(
+        [&passes, &marked](const char* step, int32_t object)
+        {
+          if (std::string(step) != "CTorAI::Tick")
+            return;
+          ++passes[object];
+          marked = marked && GetRandomModeFlag();
+        });
     const int32_t start = state.GetCurrentDate().GetHours();
     // Five frames to the hour at speed 0.
     for (int frame = 0; frame < 26; ++frame)
       game.RunFrame(1.0f);
+    state.SetUpdateTrace(nullptr);
     const int32_t hours = state.GetCurrentDate().GetHours() - start;
     ASSERT_EQ(hours, 5);
-    EXPECT_EQ(first, stopped ? 0 : hours + 1) << "once before the first hour, then once after each";
-    EXPECT_EQ(second, first);
+    ASSERT_GE(state.GetAIs().GetSize(), 2);
+    for (const CTorAI* ai : state.GetAIs())
+      EXPECT_EQ(passes[ai->GetCountryTag().GetIndex()], stopped ? 0 : hours + 1)
+          << "once before the first hour, then once after each: " << ai->GetCountryTag().GetTag();
+    EXPECT_TRUE(marked) << "the random module's mode flag is on during the passes";
+    EXPECT_FALSE(GetRandomModeFlag()) << "and off after them";
   }
 }
 
@@ -343,7 +351,7 @@ TEST_F(GameClockTest, WithTheAIStoppedTheIssuerAnswersPendingActionsOfAICountrie
   CCountry& human = *state.GetCountry(2);
   state.SetController(human.GetCountryTag(), 1);
   // The issuer holds the AI objects of the computer's countries.
-  ai.SetAI(std::make_unique<CTorAI>(ai.GetCountryTag()));
+  GiveAIObject(ai.GetCountryTag());
   CDiplomaticAction::EType answered = CDiplomaticAction::DECLINE;
   CDiplomaticAction::EType unanswered = CDiplomaticAction::DECLINE;
   CDiplomaticAction::EType humans = CDiplomaticAction::DECLINE;
@@ -361,14 +369,109 @@ TEST_F(GameClockTest, WithTheAIStoppedTheIssuerAnswersPendingActionsOfAICountrie
   game.RunFrame(0.0f);
   EXPECT_EQ(CAnswerCommand::s_Runs, 1);
 
-  // With the AI running, the AI answers: the lists stay.
+  // With the AI running, the country's foreign minister answers at its pass, by the AI's roll.
   state.SetAIStopped(false);
+  answered = CDiplomaticAction::PROPOSE;
   ai.AddPendingAction(std::make_unique<CTestAction>(true, &answered));
   ASSERT_TRUE(game.AdvanceHours(1));
-  EXPECT_EQ(ai.GetPendingActions().GetSize(), 1);
+  EXPECT_TRUE(ai.GetPendingActions().IsEmpty());
+  EXPECT_NE(answered, CDiplomaticAction::PROPOSE);
   // The actions tell their states into this scope when deleted.
-  ai.ClearPendingActions();
   human.ClearPendingActions();
+}
+
+// The countries with AI objects in the list's order, "(player)" after one without full control.
+std::string AIObjects(CGameState& state)
+{
+  std::string objects;
+  for (const CTorAI* ai : state.GetAIs())
+  {
+    objects += std::string(ai->GetCountryTag().GetTag()) + (ai->HasFullControl() ? " " : "(player) ");
+    EXPECT_EQ(ai->GetCountryTag().GetCountry()->GetAI(), ai) << "the country names its object";
+  }
+  return objects;
+}
+
+CCountryTag Letters(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+
+// Hears the pairs of the wars the AI is told of.
+class CWarListener : public CAISubscriber
+{
+public:
+  void OnWarStarted(CCountry* country, CCountry* opponent) override
+  {
+    pairs.push_back(std::string(country->GetCountryTag().GetTag()) + "-" + opponent->GetCountryTag().GetTag());
+  }
+  std::vector<std::string> pairs;
+};
+
+TEST_F(GameClockTest, TheIssuersAIStartsForEveryComputerCountryAndThePlayersAndHearsEveryWarsPairs)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  state.SetController(Letters("WMA"), 1);
+  state.SetController(Letters("LKL"), 2);
+  std::vector<std::string> expected;
+  for (const CWar* war : state.GetActiveWars())
+    for (const CCountryTag& attacker : war->GetAttackers())
+      for (const CCountryTag& defender : war->GetDefenders())
+        expected.push_back(std::string(attacker.GetTag()) + "-" + defender.GetTag());
+  ASSERT_FALSE(expected.empty()) << "the history's wars";
+  CWarListener listener;
+  listener.Subscribe(AI_WAR_STARTED);
+  RecordingLog log({LOG_AI});
+  const ScopedLogSettings on("ai_log = yes");
+
+  state.StartAI();
+  EXPECT_EQ(AIObjects(state), "WMA(player) EGT DUN REB ") << "no object for the remote player's LKL";
+  EXPECT_EQ(listener.pairs, expected);
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Starting AI", "AI created for WMA", "AI created for EGT",
+                                                          "AI created for DUN", "AI created for REB"}));
+
+  log.Clear();
+  state.GiveCountryToAI(Letters("WMA"));
+  EXPECT_EQ(state.GetController(Letters("WMA")), 0);
+  EXPECT_EQ(AIObjects(state), "WMA(player) EGT DUN REB ") << "it had its object";
+  state.GiveCountryToAI(Letters("LKL"));
+  EXPECT_EQ(state.GetController(Letters("LKL")), 0);
+  EXPECT_EQ(AIObjects(state), "WMA(player) EGT DUN REB LKL ");
+  EXPECT_EQ(log.TrimmedTexts(),
+            std::vector<std::string>{"AI takes over control of " + Letters("LKL").GetName().GetString()});
+  EXPECT_EQ(Letters("LKL").GetCountry()->GetAI()->GetMinisters().size(), 7u);
+}
+
+TEST_F(GameClockTest, TheMinistersStartDrawsAreTakenBackInALoadedGame)
+{
+  for (const bool loaded : {false, true})
+  {
+    CHeadlessGame& game = Start();
+    CCurrentGameState& state = game.GetGameState();
+    if (loaded)
+      state.SetLoadedFromSave();
+    const uint32_t before = state.GetAIRandomGenerator().GetDrawCount();
+    state.StartAI();
+    // Every country but the null one is a computer country here, each with seven ministers drawing once.
+    const auto drawn = static_cast<uint32_t>(7 * state.GetAIs().GetSize());
+    EXPECT_EQ(state.GetAIRandomGenerator().GetDrawCount(), loaded ? before : before + drawn) << loaded;
+  }
+}
+
+TEST_F(GameClockTest, AClientsAIServesOnlyItsPlayersCountry)
+{
+  SHeadlessGameOptions options;
+  options.session = std::make_unique<CSession>("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 666, 32, 0, 0,
+                                               CVersion());
+  CHeadlessGame& game = Start(std::move(options));
+  CCurrentGameState& state = game.GetGameState();
+  state.SetController(Letters("LKL"), 1);
+  state.SetController(Letters("DUN"), 2);
+  RecordingLog log({LOG_AI});
+  state.StartAI();
+  EXPECT_EQ(AIObjects(state), "LKL(player) ");
+  state.GiveCountryToAI(Letters("DUN"));
+  EXPECT_EQ(state.GetController(Letters("DUN")), 0);
+  EXPECT_EQ(AIObjects(state), "LKL(player) ") << "only the issuer makes objects";
+  EXPECT_TRUE(log.Lines().empty()) << "the AI category is off";
 }
 
 TEST_F(GameClockTest, AMachineThatIsNotTheIssuerClearsPendingActionsWithoutAnswering)
@@ -381,7 +484,7 @@ TEST_F(GameClockTest, AMachineThatIsNotTheIssuerClearsPendingActionsWithoutAnswe
   state.SetAIStopped(true);
   CDiplomaticAction::EType final = CDiplomaticAction::DECLINE;
   // With an AI object, so that the country keeps the action.
-  state.GetCountry(1)->SetAI(std::make_unique<CTorAI>(state.GetCountry(1)->GetCountryTag()));
+  GiveAIObject(state.GetCountry(1)->GetCountryTag());
   state.GetCountry(1)->AddPendingAction(std::make_unique<CTestAction>(true, &final));
   ASSERT_EQ(state.GetCountry(1)->GetPendingActions().GetSize(), 1);
   state.HourlyUpdate();

@@ -17,6 +17,7 @@
 #include "source/map/maptestaccess.h"
 #include "source/state/statefixtures.h"
 #include "state/idcounters.h"
+#include "support/aiobject.h"
 #include "support/ideologies.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
@@ -285,15 +286,17 @@ TEST_F(SampleGameStateTest, AResetDeletesTheAIsWithALineEachOnlyWhileTheDebugLog
   const CCountryTag first = State().GetCountry(1)->GetCountryTag();
   const CCountryTag second = State().GetCountry(2)->GetCountryTag();
   RecordingLog log({LOG_VAK_DEBUG});
-  State().GetAIs().Append(new CTorAI(second));
-  State().GetAIs().Append(new CTorAI(first));
+  GiveAIObject(second);
+  GiveAIObject(first);
   State().Reset();
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_TRUE(State().GetAIs().IsEmpty());
+  EXPECT_FALSE(first.GetCountry()->HasAI()) << "no country names a deleted object";
+  EXPECT_FALSE(second.GetCountry()->HasAI());
 
   const ScopedLogSettings debug("debug_log = yes");
-  State().GetAIs().Append(new CTorAI(second));
-  State().GetAIs().Append(new CTorAI(first));
+  GiveAIObject(second);
+  GiveAIObject(first);
   State().Reset();
   EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Deleting AI " + second.GetName().GetString(),
                                                           "Deleting AI " + first.GetName().GetString()}));

@@ -8,6 +8,7 @@
 #include "commands/commandprototypes.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
+#include "events/eventmanager.h"
 #include "net/session.h"
 #include "script/keywords.h"
 #include "support/recordinglog.h"
@@ -89,6 +90,9 @@ protected:
     m_Game.reset();
     m_Game = std::make_unique<CHeadlessGame>(std::move(options));
     EXPECT_TRUE(m_Game->IsLoaded()) << m_Game->GetError();
+    // The computer players pick their events' options by draws seeded from the clock: a fixed draw makes a
+    // game and its loaded copy pick alike.
+    CEventManager::GetInstance()->SetPickSource([] { return 0; });
     return *m_Game;
   }
 

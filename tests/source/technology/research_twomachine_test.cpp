@@ -2,6 +2,7 @@
 #include "country/country.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
+#include "messages/messagehandler.h"
 #include "source/state/headlessfixture.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -15,8 +16,12 @@ namespace
 int32_t CountDialogs(const CHeadlessGame& game)
 {
   int32_t dialogs = 0;
+  // Not the message popups, such as those of the computer countries' event picks.
   for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
-    dialogs += dynamic_cast<const CTorDialog*>(updateable.get()) != nullptr ? 1 : 0;
+    dialogs += dynamic_cast<const CTorDialog*>(updateable.get()) != nullptr &&
+                       dynamic_cast<const CMessageDialog<CMessageHandler>*>(updateable.get()) == nullptr
+                   ? 1
+                   : 0;
   return dialogs;
 }
 

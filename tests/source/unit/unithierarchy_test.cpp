@@ -16,18 +16,19 @@
 #include "orders/landorders.h"
 #include "orders/ordertype.h"
 #include "politics/rebelfaction.h"
+#include "province/unitbaseprovince.h"
 #include "script/keywords.h"
-#include "state/currentgamestate.h"
 #include "source/unit/unitworld.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+#include "support/aiobject.h"
+#include "support/inbattle.h"
 #include "support/recordinglog.h"
+#include "support/wars.h"
 #include "unit/leader.h"
 #include "unit/traits.h"
-#include "province/unitbaseprovince.h"
-#include "state/player.h"
 #include "unit/unitbase.h"
 #include "unit/unitroster.h"
-#include "support/inbattle.h"
-#include "support/wars.h"
 
 #include <filesystem>
 #include <fstream>
@@ -535,10 +536,11 @@ TEST_F(UnitHierarchyTest, AFleetCountsDownItsHoursAtSea)
   }
 }
 
-// An agent that records the units it lost, and those loaded and unloaded; an AI that records the agents it forgot.
+// An agent that records the units it lost, and those loaded and unloaded.
 class CRecordingAgent : public CAIUnit
 {
 public:
+  using CAIUnit::CAIUnit;
   void DropUnit(CUnit* unit) override { dropped.push_back(unit); }
   void OnUnitLoaded(CUnit* army) override { loaded.push_back(army); }
   void OnUnitUnloaded(CUnit* army, CProvince* province) override { unloaded.emplace_back(army, province); }
@@ -547,18 +549,9 @@ public:
   std::vector<std::pair<CUnit*, CProvince*>> unloaded;
 };
 
-class CRecordingAI : public CTorAI
-{
-public:
-  void RemoveAgent(CAIAgent* agent) override { removed.push_back(agent); }
-  std::vector<CAIAgent*> removed;
-};
-
 TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
 {
-  auto ai = std::make_unique<CRecordingAI>();
-  CRecordingAI& recording = *ai;
-  Country("AAA").SetAI(std::move(ai));
+  CTorAI* ai = GiveAIObject(Country("AAA").GetCountryTag());
   CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
   CUnit& first = Unit(CUnit::KIND_ARMY, 1);
   CUnit& second = Unit(CUnit::KIND_ARMY, 1);
@@ -566,18 +559,20 @@ TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
   CUnit& group = Unit(CUnit::KIND_AIR, 1);
   CRecordingAgent top;
   CRecordingAgent firstAgent;
-  CRecordingAgent own;
+  // The country AI's own unit AI, which it deletes when it gives it up.
+  auto* own = new CRecordingAgent(Country("AAA").GetCountryTag());
+  ai->GetUnitAIs().Append(own);
   first.SetParent(&theatre);
   second.SetParent(&theatre);
   third.SetParent(&theatre);
   theatre.SetAIUnit(&top);
   first.SetAIUnit(&firstAgent);
-  for (CRecordingAgent* agent : {&top, &firstAgent, &own})
+  for (CRecordingAgent* agent : {&top, &firstAgent, own})
     agent->Start();
 
-  group.SetAIUnit(&own);
+  group.SetAIUnit(own);
   group.SetParent(&first);
-  EXPECT_EQ(recording.removed, std::vector<CAIAgent*>{&own}) << "its own agent is given up";
+  EXPECT_TRUE(ai->GetUnitAIs().IsEmpty()) << "its own agent is given up";
   EXPECT_EQ(group.GetAIUnit(), nullptr);
   EXPECT_TRUE(firstAgent.IsReorganiseFlagged());
   EXPECT_TRUE(firstAgent.IsAirReorganiseFlagged()) << "an air group joined";
@@ -601,7 +596,7 @@ TEST_F(UnitHierarchyTest, TheAIHearsOfUnitsThatLeaveOrJoinItsAgents)
   EXPECT_EQ(top.dropped.size(), 1U) << "an inactive agent is not told";
   theatre.SetAIUnit(nullptr);
   first.SetAIUnit(nullptr);
-  Country("AAA").SetAI(nullptr);
+  DeleteAIObject(ai);
 }
 
 TEST_F(UnitHierarchyTest, AUnitAlwaysHoldsAnOrderAndStartsEachNewOne)

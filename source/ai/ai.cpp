@@ -1,0 +1,393 @@
+#include "ai/ai.h"
+
+#include "ai/aiinvasion.h"
+#include "ai/aiministers.h"
+#include "ai/ainuclearminister.h"
+#include "ai/aiproductionminister.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "core/log.h"
+#include "core/prefetch.h"
+#include "country/country.h"
+#include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "map/theatre.h"
+#include "script/id.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "state/player.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const CString AI_SCRIPT_FILE("script/ai_country.lua");
+
+// Day index 1 is the second day of the month.
+constexpr int32_t MONTHLY_DAY = 1;
+constexpr int32_t MONTHLY_HOUR = 1;
+
+// Calls each entry of the list that has not been removed, while removals during the walk only flag theirs.
+template <typename T, typename Call>
+void WalkLocked(CList<T>& list, Call&& call)
+{
+  const bool outermost = !list.IsLocked();
+  list.Lock();
+  for (typename CList<T>::Node* node = list.GetHead(); node != nullptr; node = node->next)
+    if (!node->removed)
+      call(node->value);
+  if (outermost)
+    list.Unlock();
+}
+
+// Null while the theatre has none.
+const CUnit* GetTheatreHeadquarters(const CTheatre& theatre)
+{
+  const CID& id = theatre.GetUnitId();
+  return id.IsNull() ? nullptr : dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+}
+
+template <typename T>
+void DeleteEntries(CList<T*>& list)
+{
+  while (!list.IsEmpty())
+  {
+    T* entry = list.GetHeadData();
+    list.RemoveHead();
+    delete entry;
+  }
+}
+} // namespace
+
+CTorAI::CTorAI(const CCountryTag& tag) : CReloadableInterface(AI_SCRIPT_FILE), m_Tag(tag) { CreateMinisters(); }
+
+CTorAI::~CTorAI()
+{
+  m_AlliedObjectives.RemoveAll();
+  DeleteEntries(m_UnitAIs);
+  DeleteEntries(m_LandingAreas);
+  DeleteEntries(m_ProvinceScores);
+  DeleteEntries(m_Invasions);
+  DeleteMinisters();
+  m_RequestQueue.RemoveAll();
+  m_InvasionExclusions.RemoveAll();
+  if (CCountry* country = GetCountry(); country != nullptr && country->GetAI() == this)
+    country->SetAI(nullptr);
+}
+
+bool CTorAI::OnFileChanged()
+{
+  m_ReloadWord = 0;
+  return true;
+}
+
+CCountry* CTorAI::GetCountry() const { return m_Tag.GetCountry(); }
+
+CSession* CTorAI::GetSession() const
+{
+  const CCountry* country = GetCountry();
+  const CInGameIdler* idler = country != nullptr ? country->GetInGameIdler() : nullptr;
+  if (idler == nullptr)
+    idler = CCurrentGameState::GetInstance()->GetInGameIdler();
+  return idler != nullptr ? idler->GetSession() : nullptr;
+}
+
+bool CTorAI::IsPlayerCountry() const
+{
+  return m_Tag.GetIndex() == CCurrentGameState::GetInstance()->GetLocalCountry().GetIndex();
+}
+
+void CTorAI::Step(const char* name) const { CCurrentGameState::GetInstance()->Trace(name, m_Tag.GetIndex()); }
+
+// --- Ministers ---
+
+template <typename Minister>
+void CTorAI::AddMinister(Minister*& slot)
+{
+  slot = new Minister(*this);
+  m_Ministers[static_cast<size_t>(m_MinisterCount++)] = slot;
+  slot->Start();
+}
+
+template <typename Minister>
+void CTorAI::DropMinister(Minister*& slot)
+{
+  if (slot == nullptr)
+    return;
+  const auto end = m_Ministers.begin() + m_MinisterCount;
+  std::fill(std::remove(m_Ministers.begin(), end, slot), end, nullptr);
+  --m_MinisterCount;
+  slot->Stop();
+  delete slot;
+  slot = nullptr;
+}
+
+std::vector<CAIAgent*> CTorAI::GetMinisters() const
+{
+  return std::vector<CAIAgent*>(m_Ministers.begin(), m_Ministers.begin() + m_MinisterCount);
+}
+
+void CTorAI::PrefetchPass() const
+{
+  for (int32_t index = 0; index < m_MinisterCount; ++index)
+    PrefetchForWrite(m_Ministers[static_cast<size_t>(index)]);
+}
+
+void CTorAI::CreateMinisters()
+{
+  if (!IsPlayerCountry())
+  {
+    AddMinister(m_ForeignMinister);
+    AddMinister(m_ProductionMinister);
+    AddMinister(m_EspionageMinister);
+    AddMinister(m_TechMinister);
+    AddMinister(m_PoliticsMinister);
+    AddMinister(m_EconomyMinister);
+    AddMinister(m_NuclearMinister);
+    return;
+  }
+  UpdateMinisterAutomation();
+}
+
+void CTorAI::UpdateMinisterAutomation()
+{
+  const CPlayer& player = CCurrentGameState::GetInstance()->GetLocalPlayer();
+  const auto follow = [this, &player](auto*& slot, int32_t area)
+  {
+    if (player.GetAutomation(area) != 1)
+      DropMinister(slot);
+    else if (slot == nullptr)
+      AddMinister(slot);
+  };
+  follow(m_ForeignMinister, CPlayer::AUTOMATION_FOREIGN_POLICY);
+  follow(m_ProductionMinister, CPlayer::AUTOMATION_PRODUCTION);
+  follow(m_EspionageMinister, CPlayer::AUTOMATION_ESPIONAGE);
+  follow(m_TechMinister, CPlayer::AUTOMATION_TECHNOLOGY);
+  if (m_TechMinister != nullptr)
+    m_TechMinister->SetSecondScriptFlag(true);
+  follow(m_PoliticsMinister, CPlayer::AUTOMATION_POLITICS);
+  follow(m_EconomyMinister, CPlayer::AUTOMATION_ECONOMY);
+  follow(m_NuclearMinister, CPlayer::AUTOMATION_NUCLEAR);
+}
+
+void CTorAI::DeleteMinisters()
+{
+  DropMinister(m_ForeignMinister);
+  DropMinister(m_ProductionMinister);
+  DropMinister(m_EspionageMinister);
+  DropMinister(m_TechMinister);
+  DropMinister(m_PoliticsMinister);
+  DropMinister(m_EconomyMinister);
+  DropMinister(m_NuclearMinister);
+}
+
+// --- Agents and areas ---
+
+void CTorAI::RemoveAgent(CAIAgent* agent)
+{
+  if (agent == nullptr)
+    return;
+  if (CAIAgent* parent = agent->GetParent())
+  {
+    parent->DeleteChild(agent);
+    return;
+  }
+  const bool own = agent->GetCountryTag().GetIndex() == m_Tag.GetIndex();
+  if (CAIUnit* unitAI = AsUnitAI(agent))
+  {
+    if (own && m_UnitAIs.Remove(unitAI))
+      delete unitAI;
+    return;
+  }
+  if (agent->IsInvasion())
+  {
+    CAIInvasion* invasion = static_cast<CAIInvasion*>(agent);
+    if (own && m_Invasions.Remove(invasion))
+      delete invasion;
+  }
+}
+
+void CTorAI::RemoveUnitAIsBelow(const CUnit* unit)
+{
+  std::vector<CAIUnit*> below;
+  for (CAIUnit* unitAI : m_UnitAIs)
+  {
+    const CUnit* headquarters = unitAI->GetUnit();
+    if (headquarters == nullptr || headquarters == unit)
+      continue;
+    for (const CUnit* above = headquarters->GetParent(); above != nullptr; above = above->GetParent())
+      if (above == unit)
+      {
+        below.push_back(unitAI);
+        break;
+      }
+  }
+  for (CAIUnit* unitAI : below)
+    RemoveAgent(unitAI);
+}
+
+void CTorAI::OnAreaRemoved(COwnerArea* area)
+{
+  m_InvasionExclusions.Remove(area);
+  for (CList<SLandingArea*>::Node* node = m_LandingAreas.GetHead(); node != nullptr;)
+  {
+    CList<SLandingArea*>::Node* next = node->next;
+    if (node->value->area == area)
+    {
+      delete node->value;
+      m_LandingAreas.RemoveAt(node);
+    }
+    node = next;
+  }
+  // A locked list only flags the entry: the unit AI walking it skips the entry and unlinks it at the end.
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->GetAreas().Remove(area);
+}
+
+bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectives.Contains(province); }
+
+// --- The pass ---
+
+void CTorAI::AttachUnitsToTheatres(bool isPlayerCountry) { Step("CTorAI::AttachUnitsToTheatres"); }
+
+bool CTorAI::DisbandOrphanedHeadquarters()
+{
+  Step("CTorAI::DisbandOrphanedHeadquarters");
+  return false;
+}
+
+void CTorAI::ClearInvasionExclusions()
+{
+  Step("CTorAI::ClearInvasionExclusions");
+  m_InvasionExclusions.RemoveAll();
+}
+
+void CTorAI::ClearUnitTypeCounters()
+{
+  Step("CTorAI::ClearUnitTypeCounters");
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->ClearSubUnitTypeCounters();
+}
+
+void CTorAI::Tick()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CCountry* country = GetCountry();
+  Step("CTorAI::Tick");
+  if (country == nullptr || country->GetAIStrategy().IsTheatresDirty())
+    return;
+  const bool player = IsPlayerCountry();
+  if (player && m_FullControl)
+    m_FullControl = false;
+  RefreshUnitDestinations();
+  if (country->GetNumberOfOwnedProvinces() == 0 && !country->IsGovernmentInExile())
+  {
+    SendUnitsToFactionAllies();
+    return;
+  }
+  const bool loaded = state.IsLoadedFromSave();
+  bool first = !m_FullPass;
+  if (first && loaded)
+  {
+    // A loaded game keeps its chain of command.
+    m_SetupPending = false;
+    first = false;
+  }
+
+  const bool logging = IsLogCategoryEnabled(LOG_AI);
+  // Nothing a minister's tick does makes or deletes a minister.
+  for (int32_t index = 0; index < m_MinisterCount; ++index)
+  {
+    CAIAgent* minister = m_Ministers[static_cast<size_t>(index)];
+    if (!minister->IsActive())
+      continue;
+    if (logging)
+      KLOG(LOG_AI) << "CTorAI::Tick Update  " << minister->GetName() << std::endl;
+    minister->Tick();
+  }
+  if (m_ForeignMinister != nullptr)
+    m_ForeignMinister->AnswerDiplomaticRequests();
+  const CPlayer& local = state.GetLocalPlayer();
+  if (player && local.GetAutomation(CPlayer::AUTOMATION_DEPLOYMENT) == 1)
+    AutoDeployUnits();
+  if (!m_FullControl && player && m_UnitAIs.IsEmpty() && loaded)
+    RestorePlayerUnitAIs();
+  if (DisbandOrphanedHeadquarters())
+    return;
+  if (m_SetupPending)
+  {
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      if (GetTheatreHeadquarters(*theatre) == nullptr)
+        return;
+    AttachUnitsToTheatres(player);
+    m_SetupPending = false;
+    return;
+  }
+
+  WalkLocked(m_UnitAIs, [](CAIUnit* unitAI) { unitAI->Tick(); });
+  WalkLocked(m_Invasions, [](CAIInvasion* invasion) { invasion->Tick(); });
+
+  const CTorDate& date = state.GetCurrentDate();
+  const int32_t hour = date.GetHourOfDay();
+  const bool monthly = date.GetDayOfMonth() == MONTHLY_DAY && hour == MONTHLY_HOUR;
+  const int32_t index = m_Tag.GetIndex();
+  const int32_t slotX = index % 24;
+  const int32_t slotY = (index + SLOT_SPACING) % 24;
+  const int32_t slotZ = (index + 2 * SLOT_SPACING) % 24;
+  if (!player && (monthly || first))
+  {
+    AutoScrapUnits();
+    AutoDeployStrategicPool();
+  }
+  if (monthly)
+    ClearInvasionExclusions();
+  if (hour == slotX)
+    AssignTheatreTargets();
+  CList<COwnerArea*> keptAreas;
+  ReviewInvasions(keptAreas);
+  if (!m_FullControl && player)
+  {
+    if (hour % 2 == 0)
+      WalkLocked(m_UnitAIs,
+                 [this, &keptAreas](CAIUnit* unitAI)
+                 {
+                   RankLandingAreas(unitAI);
+                   PlanInvasions(keptAreas, unitAI);
+                 });
+  }
+  else
+  {
+    if (first || hour == slotZ)
+      ReturnStrandedUnits();
+    EnsureTheatreAIs();
+    RepairChainOfCommand();
+    if (hour == slotX)
+    {
+      UpdatePrideOfTheFleet();
+      if (m_FullPass)
+        ShiftDivisionsBetweenUnitAIs();
+      UpdateAlliedObjectives();
+      RankLandingAreas(nullptr);
+      ScoreProvinces();
+      SetPlanObjectives();
+      PlanInvasions(keptAreas, nullptr);
+    }
+    else if (hour == slotY)
+    {
+      AssignTransportFleets();
+      AutoDeployUnits();
+      AssignLeaders();
+    }
+    else if (hour == slotZ)
+    {
+      ClearUnitTypeCounters();
+      BalanceFleets();
+      BalanceAirUnits();
+      PromoteLeaders();
+    }
+    UpdatePlanAttributes(hour == slotZ);
+  }
+  m_FullPass = true;
+}

@@ -1,0 +1,202 @@
+// CTorAI: the AI object of one country. It owns the country's ministers, its theatre unit AIs and its naval
+// invasions, and once a game hour runs one pass that ticks them and the unit-management tasks of the
+// country's three hours of the day. It lives only on the machine that runs the country's AI, reads the game
+// and changes it only through posted commands; nothing of it is saved.
+#pragma once
+
+#include "app/reloadregistry.h"
+#include "core/list.h"
+#include "types/countrytag.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CAIAgent;
+class CAIEconomyMinister;
+class CAIEspionageMinister;
+class CAIForeignMinister;
+class CAIInvasion;
+class CAINuclearMinister;
+class CAIPoliticsMinister;
+class CAIProductionMinister;
+class CAITechMinister;
+class CAIUnit;
+class CCountry;
+class COwnerArea;
+class CSession;
+class CSubUnitDefinition;
+class CUnit;
+
+// A sub-unit type the AI asks production for, with its priority and its place in order of arrival.
+struct CSubUnitConstructionEntry
+{
+  const CSubUnitDefinition* pUnit = nullptr;
+  int32_t nPrio = 0;
+  int32_t nSequence = 0;
+};
+
+// A province and the AI's score for it.
+struct CProvinceFloat
+{
+  int32_t id = 0;
+  float value = 0.0f;
+};
+
+// An area where an invasion might land, with its value and its distance by sea.
+struct SLandingArea
+{
+  COwnerArea* area = nullptr;
+  int32_t value = 0;
+  int32_t distance = 0;
+};
+
+class CTorAI : public CReloadableInterface
+{
+public:
+  // The hours of the day of a country's heavy tasks are its index, index + 8 and index + 16.
+  static constexpr int32_t SLOT_SPACING = 8;
+  // One minister for each of seven areas at most.
+  static constexpr int32_t MINISTER_COUNT = 7;
+
+  // With full control and the ministers the country's player leaves to the AI (all seven for a computer
+  // country), each started.
+  explicit CTorAI(const CCountryTag& tag);
+  CTorAI(const CTorAI&) = delete;
+  CTorAI& operator=(const CTorAI&) = delete;
+  // Deletes the unit AIs and invasions unstopped, stops and deletes the ministers; the country no longer
+  // names this object.
+  ~CTorAI() override;
+
+  // The AI script changed: nothing here is built from it.
+  bool OnFileChanged() override;
+
+  const CCountryTag& GetCountryTag() const { return m_Tag; }
+  // Null outside the country table.
+  CCountry* GetCountry() const;
+  // The session through which the country's AI posts its commands; null without a game screen.
+  CSession* GetSession() const;
+
+  void SetFullControl(bool full) { m_FullControl = full; }
+  bool HasFullControl() const { return m_FullControl; }
+  // A complete pass has ended; early ends do not count.
+  bool HasCompletedPass() const { return m_FullPass; }
+  // The first chain-of-command set-up is still to run.
+  bool IsSetupPending() const { return m_SetupPending; }
+
+  // One pass; the game state runs it once a game hour for every object, in list order.
+  void Tick();
+  // Asks for the memory a pass reads first: a walk over hundreds of objects would otherwise wait for each
+  // minister in turn.
+  void PrefetchPass() const;
+
+  // The local player's ministers follow the player's automation: an automated area without one gets it,
+  // another area loses its own at once. The technology minister's second script flag is set whenever its
+  // area is automated.
+  void UpdateMinisterAutomation();
+  // Deletes the agent: through its parent when it has one, else a unit AI or invasion of this country from
+  // its list. Any other agent is left alone.
+  void RemoveAgent(CAIAgent* agent);
+  // Removes every unit AI whose headquarters lies below the unit (never the unit's own).
+  void RemoveUnitAIsBelow(const CUnit* unit);
+  // Forgets an owner area that is being destroyed. A unit AI walking its areas only has the entry flagged.
+  void OnAreaRemoved(COwnerArea* area);
+  bool IsAlliedObjective(int32_t province) const;
+
+  // Better parents for a unit being placed. The country's placing runs on every machine, which hold AI
+  // objects differently, so both answer what a country without an object gets: the current parent for the
+  // first, null for the second.
+  CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) const { return parent; }
+  CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) const { return nullptr; }
+
+  // The first chain-of-command set-up; for the local player's country only what the player automated.
+  void AttachUnitsToTheatres(bool isPlayerCountry);
+
+  CList<CSubUnitConstructionEntry>& GetRequestQueue() { return m_RequestQueue; }
+  // Owned.
+  CList<CAIUnit*>& GetUnitAIs() { return m_UnitAIs; }
+  CList<CAIInvasion*>& GetInvasions() { return m_Invasions; }
+  // Those that exist, in the order they were made.
+  std::vector<CAIAgent*> GetMinisters() const;
+  CAIForeignMinister* GetForeignMinister() const { return m_ForeignMinister; }
+  CAIProductionMinister* GetProductionMinister() const { return m_ProductionMinister; }
+  CAIEspionageMinister* GetEspionageMinister() const { return m_EspionageMinister; }
+  CAITechMinister* GetTechMinister() const { return m_TechMinister; }
+  CAIPoliticsMinister* GetPoliticsMinister() const { return m_PoliticsMinister; }
+  CAIEconomyMinister* GetEconomyMinister() const { return m_EconomyMinister; }
+  CAINuclearMinister* GetNuclearMinister() const { return m_NuclearMinister; }
+  // Areas where no invasion is planned; emptied at hour 1 of the second day of every month.
+  CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
+  // Owned, best value first.
+  CList<SLandingArea*>& GetLandingAreas() { return m_LandingAreas; }
+  // Owned, best first.
+  CList<CProvinceFloat*>& GetProvinceScores() { return m_ProvinceScores; }
+  CList<int32_t>& GetAlliedObjectives() { return m_AlliedObjectives; }
+
+private:
+  bool IsPlayerCountry() const;
+  void CreateMinisters();
+  void DeleteMinisters();
+  // Stored, appended and started.
+  template <typename Minister>
+  void AddMinister(Minister*& slot);
+  template <typename Minister>
+  void DropMinister(Minister*& slot);
+  // Told to the game state's step trace under the country's index.
+  void Step(const char* name) const;
+
+  // The unit tasks of the pass.
+  void RefreshUnitDestinations() { Step("CTorAI::RefreshUnitDestinations"); }
+  void SendUnitsToFactionAllies() { Step("CTorAI::SendUnitsToFactionAllies"); }
+  void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
+  void RestorePlayerUnitAIs() { Step("CTorAI::RestorePlayerUnitAIs"); }
+  // True when the pass is to end here.
+  bool DisbandOrphanedHeadquarters();
+  void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
+  void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
+  void ClearInvasionExclusions();
+  void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }
+  void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
+  void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
+  void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
+  void ReturnStrandedUnits() { Step("CTorAI::ReturnStrandedUnits"); }
+  void EnsureTheatreAIs() { Step("CTorAI::EnsureTheatreAIs"); }
+  void RepairChainOfCommand() { Step("CTorAI::RepairChainOfCommand"); }
+  void UpdatePrideOfTheFleet() { Step("CTorAI::UpdatePrideOfTheFleet"); }
+  void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
+  void UpdateAlliedObjectives() { Step("CTorAI::UpdateAlliedObjectives"); }
+  void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
+  void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
+  void AssignTransportFleets() { Step("CTorAI::AssignTransportFleets"); }
+  void AssignLeaders() { Step("CTorAI::AssignLeaders"); }
+  void ClearUnitTypeCounters();
+  void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
+  void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }
+  void PromoteLeaders() { Step("CTorAI::PromoteLeaders"); }
+  void UpdatePlanAttributes(bool atSlotZ) { Step("CTorAI::UpdatePlanAttributes"); }
+
+  CCountryTag m_Tag;
+  uint32_t m_ReloadWord = 0;
+  bool m_FullControl = true;
+  CList<CSubUnitConstructionEntry> m_RequestQueue;
+  CList<CAIUnit*> m_UnitAIs;
+  CList<CAIInvasion*> m_Invasions;
+  CAIForeignMinister* m_ForeignMinister = nullptr;
+  CAIProductionMinister* m_ProductionMinister = nullptr;
+  CAIEspionageMinister* m_EspionageMinister = nullptr;
+  CAITechMinister* m_TechMinister = nullptr;
+  CAIPoliticsMinister* m_PoliticsMinister = nullptr;
+  CAIEconomyMinister* m_EconomyMinister = nullptr;
+  CAINuclearMinister* m_NuclearMinister = nullptr;
+  // In the order they were made, the first m_MinisterCount entries; kept in the object, where a pass finds
+  // them without a walk over list nodes.
+  std::array<CAIAgent*, MINISTER_COUNT> m_Ministers{};
+  int32_t m_MinisterCount = 0;
+  CList<COwnerArea*> m_InvasionExclusions;
+  bool m_FullPass = false;
+  bool m_SetupPending = true;
+  bool m_Settled = false;
+  CList<SLandingArea*> m_LandingAreas;
+  CList<CProvinceFloat*> m_ProvinceScores;
+  CList<int32_t> m_AlliedObjectives;
+};

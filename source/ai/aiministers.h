@@ -1,0 +1,84 @@
+// The ministers of a country AI: one agent per area of government, made, started, ticked, stopped and
+// deleted by the country's CTorAI. Each names its owner; the foreign minister also answers what other
+// countries proposed. The ministers' daily work is not built yet: their ticks do nothing.
+#pragma once
+
+#include "ai/aiagent.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+class CTorAI;
+
+// What every minister shares: the object that owns it, and a start that subscribes to its event categories
+// and arms its first tick within a few passes from the AI's own generator, so that the ministers of many
+// countries spread over the passes.
+class CAIMinister : public CAIAgent
+{
+public:
+  CTorAI* GetOwnerAI() const { return m_Owner; }
+
+  void Start() override;
+  // Unsubscribes, then the agent's shutdown.
+  void Shutdown() override;
+
+protected:
+  // The wars, the unit events 24 to 27 and the controller changes, in the order subscribed.
+  static constexpr std::initializer_list<int32_t> FRONT_CATEGORIES = {19, 20, 24, 25, 26, 27, 22};
+  // The first tick falls on one of the first startTicks passes.
+  static constexpr int32_t START_TICKS = 3;
+
+  CAIMinister(CTorAI& owner, std::initializer_list<int32_t> categories, int32_t startTicks);
+
+private:
+  CTorAI* m_Owner;
+  std::vector<int32_t> m_Categories;
+  int32_t m_StartTicks;
+};
+
+class CAIForeignMinister : public CAIMinister
+{
+public:
+  explicit CAIForeignMinister(CTorAI& owner) : CAIMinister(owner, FRONT_CATEGORIES, START_TICKS) {}
+
+  // Answers every proposal waiting in the country's list that needs an answer, by the AI's roll against the
+  // action's acceptance, and empties the list.
+  void AnswerDiplomaticRequests();
+};
+
+class CAIEspionageMinister : public CAIMinister
+{
+public:
+  explicit CAIEspionageMinister(CTorAI& owner) : CAIMinister(owner, FRONT_CATEGORIES, 10) {}
+
+  // It has no work of its own: it only stays due.
+  void OnTick() override { RequestTick(); }
+};
+
+class CAITechMinister : public CAIMinister
+{
+public:
+  explicit CAITechMinister(CTorAI& owner) : CAIMinister(owner, {AI_RESEARCH_WITHDRAWN}, START_TICKS) {}
+
+  // Handed to the research script; both true at construction.
+  bool IsFirstScriptFlagSet() const { return m_FirstScriptFlag; }
+  bool IsSecondScriptFlagSet() const { return m_SecondScriptFlag; }
+  void SetSecondScriptFlag(bool set) { m_SecondScriptFlag = set; }
+
+private:
+  bool m_FirstScriptFlag = true;
+  bool m_SecondScriptFlag = true;
+};
+
+class CAIPoliticsMinister : public CAIMinister
+{
+public:
+  explicit CAIPoliticsMinister(CTorAI& owner) : CAIMinister(owner, {}, START_TICKS) {}
+};
+
+class CAIEconomyMinister : public CAIMinister
+{
+public:
+  explicit CAIEconomyMinister(CTorAI& owner) : CAIMinister(owner, {}, START_TICKS) {}
+};
