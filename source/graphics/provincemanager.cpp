@@ -167,8 +167,10 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
     const auto width = static_cast<float>(mapWidth);
     const int32_t half = camera->GetViewWidth() / 2;
     const float reach = static_cast<float>(mapWidth - half);
-    std::vector<int32_t> visible;
-    std::vector<int32_t> extra;
+    std::vector<int32_t>& visible = m_InViewList;
+    std::vector<int32_t>& extra = m_ExtraList;
+    visible.clear();
+    extra.clear();
     for (int32_t k = 0; k < m_QuadCount; ++k)
     {
       CTerrainQuad& quad = m_Quads[static_cast<size_t>(k)];
@@ -200,6 +202,8 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
       if (!inView)
         inView = camera->ClassifyBox({static_cast<float>(x0), -10.0f, static_cast<float>(z0)},
                                      {static_cast<float>(x1), 50.0f, static_cast<float>(z1)}) != 1;
+      // The quad's objects and labels follow this test alone: a later quad may still draw it along.
+      m_QuadInView[static_cast<size_t>(k)] = inView ? 1 : 0;
       if (inView)
       {
         quad.Visible = true;
@@ -211,23 +215,19 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
             m_Quads[static_cast<size_t>(also)].Visible = true;
           }
       }
-      for (CProvinceGraphics* entry : quad.Entries)
-      {
-        if (quad.Visible)
-          entry->GetProvinceObject().Show();
-        else
-          entry->GetProvinceObject().Hide();
-      }
       D3DXMatrixTranslation(&quad.Offset, dx, 0.0f, dz);
       D3DXMatrixInverse(&quad.OffsetInverse, nullptr, &quad.Offset);
-      if (!quad.Visible)
-        for (CProvinceLabel& label : quad.Labels)
+    }
+    // Labels take slots only in quads of the visible list, and a quad that keeps its own test stays in the list:
+    // the quads of the last list are the only ones whose labels may hold a slot.
+    for (int32_t k : m_VisibleQuads)
+      if (m_QuadInView[static_cast<size_t>(k)] == 0)
+        for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
           if (label.Slot >= 0)
           {
             m_LabelSlots[static_cast<size_t>(label.Slot)].inUse = false;
             label.Slot = -1;
           }
-    }
     visible.insert(visible.end(), extra.begin(), extra.end());
     std::sort(visible.begin(), visible.end());
     visible.erase(std::unique(visible.begin(), visible.end()), visible.end());
@@ -256,12 +256,28 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->ClearDrawQueues();
   const Vector3 eye{position.x, 0.0f, position.y};
+  // One pass over the entries: nothing between the quads' tests and here looks at the objects' visibility, so
+  // they are shown or hidden where they are placed, and the fog is read only where children are placed.
   for (size_t id = 1; id < m_Entries.size(); ++id)
     if (CProvinceGraphics* entry = m_Entries[id])
     {
-      const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
-      PlaceProvinceObjectTree(eye, &entry->GetProvinceObject(), mapWidth, 800,
-                              provinceTemplate != nullptr && provinceTemplate->IsFogged() ? 1 : -1);
+      CProvinceCollisionObject& object = entry->GetProvinceObject();
+      if (recompute)
+        if (const int32_t quad = m_EntryQuads[id]; quad >= 0)
+        {
+          if (m_QuadInView[static_cast<size_t>(quad)] != 0)
+            object.Show();
+          else
+            object.Hide();
+        }
+      Matrix4 world;
+      bool visible = false;
+      if (PlaceProvinceRoot(eye, &object, mapWidth, 800, world, visible))
+      {
+        const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
+        PlaceChildObjects(world, object.GetFirstChild(), visible,
+                          provinceTemplate != nullptr && provinceTemplate->IsFogged() ? 1 : -1);
+      }
     }
 }
 
@@ -380,6 +396,8 @@ void CProvinceManager::CreateProvinceData()
       mesh.SetManaged(true);
   }
   std::vector<std::vector<CProvinceGraphics*>> lists(static_cast<size_t>(m_QuadCount));
+  m_EntryQuads.assign(m_Entries.size(), -1);
+  m_QuadInView.assign(static_cast<size_t>(m_QuadCount), 0);
   AssignProvincesToQuads(lists);
   for (int32_t k = 0; k < m_QuadCount; ++k)
     if (!lists[static_cast<size_t>(k)].empty())
@@ -400,6 +418,7 @@ void CProvinceManager::AssignProvincesToQuads(std::vector<std::vector<CProvinceG
     if (column < 0 || column >= m_QuadsAcross || q < 0 || q >= m_QuadCount)
       continue;
     lists[static_cast<size_t>(q)].push_back(entry);
+    m_EntryQuads[index] = q;
     const CProvinceTemplate* provinceTemplate = entry->GetTemplate();
     if (provinceTemplate == nullptr || !provinceTemplate->IsLand())
       continue;
@@ -515,7 +534,16 @@ void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* ro
 {
   if (root == nullptr)
     return;
-  Matrix4 world = root->GetLocalMatrix();
+  Matrix4 world;
+  bool visible = false;
+  if (PlaceProvinceRoot(camera, root, mapWidth, window, world, visible))
+    PlaceChildObjects(world, root->GetFirstChild(), visible, tint);
+}
+
+bool PlaceProvinceRoot(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
+                       Matrix4& world, bool& visible)
+{
+  world = root->GetLocalMatrix();
   float tx = world.m[3][0] - camera.x;
   const float half = static_cast<float>(window / 2);
   const auto width = static_cast<float>(mapWidth);
@@ -528,10 +556,8 @@ void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* ro
   }
   world.SetTranslation({tx, world.m[3][1] - camera.y, world.m[3][2] - camera.z});
   root->SetWorldMatrix(world);
-  const bool visible = root->IsDrawable();
-  if (!visible && !root->IsOccupied())
-    return;
-  PlaceChildObjects(world, root->GetFirstChild(), visible, tint);
+  visible = root->IsDrawable();
+  return visible || root->IsOccupied();
 }
 
 void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool visible, int32_t tint)

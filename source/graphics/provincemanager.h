@@ -141,6 +141,10 @@ struct CTerrainQuad
 void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
                              int32_t tint);
 void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool visible, int32_t tint);
+// The root's part of PlaceProvinceObjectTree: world is its placed matrix and visible whether it is drawn;
+// answers whether its children are to be placed.
+bool PlaceProvinceRoot(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
+                       Matrix4& world, bool& visible);
 
 class CProvinceManager : public CLostDeviceInterface
 {
@@ -539,6 +543,14 @@ private:
   float m_LastCameraHeight = 0.0f;
   CPoint<float> m_LastCameraPosition{0.0f, 0.0f};
   int32_t m_ReadyQuadCount = 0;
+  // The quad each entry's object stands in (by entry index, -1 for none), so that a frame's pass over the
+  // entries shows and hides their objects without walking every quad's list.
+  std::vector<int32_t> m_EntryQuads;
+  // Each quad's own test of the last recomputation, apart from the quads that drew it along (0 or 1).
+  std::vector<uint8_t> m_QuadInView;
+  // The recomputation's lists, kept for their room.
+  std::vector<int32_t> m_InViewList;
+  std::vector<int32_t> m_ExtraList;
   CFont* m_NameFont = nullptr;
   CFont* m_NeutralFont = nullptr;
   CFont* m_CominternFont = nullptr;

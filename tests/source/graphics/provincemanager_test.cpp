@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -350,4 +351,62 @@ TEST_F(ProvinceManagerTest, DrawnAlsoQuadsAndAStillCamera)
   manager.UpdateVisibleQuads(&camera, &view, false);
   EXPECT_TRUE(eastgate.IsVisible());
   EXPECT_EQ(eastgate.GetWorldMatrix(), placed);
+}
+
+// A camera moving about the sample world (across the wrap at both edges, up and down, back to where it was): after
+// every move the manager that followed it shows, hides and places everything as one that sees that camera first.
+TEST_F(ProvinceManagerTest, AMovedCameraLeavesWhatAFirstLookAtItsPlaceWould)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager moved(m_Graphics.get(), map, Layers());
+  moved.CreateWorld(nullptr);
+  const auto width = static_cast<float>(map->GetWidth());
+  struct SMove
+  {
+    float x;
+    float y;
+    float height;
+  };
+  const SMove moves[] = {{10.0f, 10.0f, 100.0f}, {width - 5.0f, 60.0f, 40.0f}, {width / 2.0f, 30.0f, 40.0f},
+                         {3.0f, 80.0f, 20.0f},   {width - 1.0f, 5.0f, 300.0f}, {10.0f, 10.0f, 100.0f},
+                         {width / 2.0f, 90.0f, 15.0f}};
+  std::vector<std::deque<int32_t>> seen;
+  for (const SMove& move : moves)
+  {
+    SCOPED_TRACE(testing::Message() << move.x << ", " << move.y << " at " << move.height);
+    CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+    camera.SetPosition(move.x, move.y);
+    camera.SetHeight(move.height);
+    CRenderView view(1024, 768);
+    view.SetCamera(camera);
+    moved.UpdateVisibleQuads(&camera, &view, false);
+    CProvinceManager first(m_Graphics.get(), map, Layers());
+    first.CreateWorld(nullptr);
+    first.UpdateVisibleQuads(&camera, &view, false);
+    ASSERT_EQ(moved.GetVisibleQuads(), first.GetVisibleQuads());
+    seen.push_back(moved.GetVisibleQuads());
+    for (int32_t k = 0; k < moved.GetQuadCount(); ++k)
+    {
+      const CTerrainQuad& a = moved.GetQuad(k);
+      const CTerrainQuad& b = first.GetQuad(k);
+      EXPECT_EQ(a.Visible, b.Visible) << k;
+      EXPECT_EQ(a.Offset, b.Offset) << k;
+      EXPECT_EQ(a.OffsetInverse, b.OffsetInverse) << k;
+      if (a.Visible)
+        EXPECT_EQ(a.WorldViewProjection, b.WorldViewProjection) << k;
+    }
+    for (size_t id = 1; id < moved.GetEntries().size(); ++id)
+    {
+      CProvinceGraphics* a = moved.Get(static_cast<int32_t>(id));
+      CProvinceGraphics* b = first.Get(static_cast<int32_t>(id));
+      ASSERT_EQ(a == nullptr, b == nullptr) << id;
+      if (a == nullptr)
+        continue;
+      EXPECT_EQ(a->GetProvinceObject().IsVisible(), b->GetProvinceObject().IsVisible()) << id;
+      EXPECT_EQ(a->GetProvinceObject().GetWorldMatrix(), b->GetProvinceObject().GetWorldMatrix()) << id;
+    }
+  }
+  // The moves see different parts of the map, so objects are shown and hidden again between them.
+  EXPECT_GT(std::set<std::deque<int32_t>>(seen.begin(), seen.end()).size(), 3u);
 }
