@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -29,12 +30,13 @@ void CByteBlob::Append(const void* data, uint32_t count)
   if (count == 0)
     return;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  // Writers append a token of a few bytes at a time: copied one by one, they cost less than the library's
-  // ranged insert, above all in the sanitizer builds.
+  // Writers append a token of a few bytes at a time: one growth and one copy cost less than the library's
+  // ranged insert (above all in the sanitizer builds) or a check of the room for every byte.
   if (count <= SHORT_APPEND)
   {
-    for (uint32_t i = 0; i < count; ++i)
-      m_Bytes.push_back(bytes[i]);
+    const size_t size = m_Bytes.size();
+    m_Bytes.resize(size + count);
+    std::memcpy(m_Bytes.data() + size, bytes, count);
     return;
   }
   m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);

@@ -192,7 +192,7 @@ int32_t FindKeyword(const char* text)
   return id != nullptr ? *id : -1;
 }
 
-CString GetTokenName(int32_t id)
+std::string_view GetTokenNameView(int32_t id)
 {
   // Writers may ask before any lexer was made.
   BuildKeywordTable();
@@ -201,9 +201,12 @@ CString GetTokenName(int32_t id)
   if (s.names.size() != length)
     RebuildNames(s, length);
   if (id < 0 || static_cast<size_t>(id) >= s.names.size())
-    return CString();
-  return s.names[static_cast<size_t>(id)];
+    return {};
+  const CString& name = s.names[static_cast<size_t>(id)];
+  return {name.GetCharPtr(), static_cast<size_t>(name.GetLength())};
 }
+
+CString GetTokenName(int32_t id) { return CString(GetTokenNameView(id)); }
 
 int32_t GetNextFreeTokenId()
 {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 // KEYWORD_NAME = 25, KEYWORD_3DPOSITION = 210, ...: the keyword text in upper case.
 enum EKeyword : int32_t
@@ -43,6 +44,8 @@ inline uint32_t GetKeywordTableVersion() { return keywords_detail::g_TableVersio
 // The keyword of a keyword id or dynamic token, the character of punctuation and layout types, and an
 // empty text for every other id, including ids not (yet) in use.
 CString GetTokenName(int32_t id);
+// The same name without a copy, for writers: valid until the next dynamic token is made.
+std::string_view GetTokenNameView(int32_t id);
 // One more than the largest token id in use.
 int32_t GetNextFreeTokenId();
 

@@ -11,7 +11,9 @@
 #include "script/scripttoken.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -21,13 +23,13 @@ const ScriptToken OPEN_BLOCK(TOKEN_OPEN_BLOCK, "{");
 const ScriptToken CLOSE_BLOCK(TOKEN_CLOSE_BLOCK, "}");
 
 // What the text lexer reads back as one word: no white space, delimiter or control character.
-bool IsBareWord(const CString& text)
+bool IsBareWord(std::string_view text)
 {
-  if (text.IsEmpty() || text.GetLength() > ScriptWriter::MAX_TOKEN_TEXT)
+  if (text.empty() || text.size() > static_cast<size_t>(ScriptWriter::MAX_TOKEN_TEXT))
     return false;
-  for (int i = 0; i < text.GetLength(); ++i)
+  for (const char character : text)
   {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char c = static_cast<unsigned char>(character);
     switch (c)
     {
     case 0x7F: case '!': case '"': case '#': case '(': case ')': case ',': case ';': case '=': case '{': case '}':
@@ -38,6 +40,11 @@ bool IsBareWord(const CString& text)
     }
   }
   return true;
+}
+
+bool IsBareWord(const CString& text)
+{
+  return IsBareWord(std::string_view(text.GetCharPtr(), static_cast<size_t>(text.GetLength())));
 }
 
 // For the log: a refused value can be long and hold line breaks.
@@ -113,7 +120,55 @@ void ScriptWriter::Refuse(const CString& value, const char* reason)
 
 void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_File, text, length); }
 
-void ScriptWriter::WriteNewline() { WriteToken(NEWLINE); }
+void ScriptWriter::WriteNewline()
+{
+  if (m_Binary)
+  {
+    WriteBinaryToken(*m_File, NEWLINE);
+    return;
+  }
+  static const CString LINE_END("\n");
+  m_File->WriteString(LINE_END);
+}
+
+void ScriptWriter::WritePunctuation(const ScriptToken& token, char text)
+{
+  // The text form of a punctuation token is its one character: no token text to measure.
+  if (m_Binary)
+    WriteBinaryToken(*m_File, token);
+  else
+    WriteText(&text, 1);
+}
+
+void ScriptWriter::WriteIndentedPunctuation(const ScriptToken& token, char text)
+{
+  static constexpr char TABS[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  const int32_t tabs = m_Depth > 1 ? m_Depth - 1 : 0;
+  if (m_Binary || tabs >= static_cast<int32_t>(sizeof TABS))
+  {
+    WriteIndent();
+    WritePunctuation(token, text);
+    return;
+  }
+  char line[sizeof TABS + 1];
+  std::copy_n(TABS, tabs, line);
+  line[tabs] = text;
+  WriteText(line, static_cast<size_t>(tabs) + 1);
+}
+
+void ScriptWriter::WriteInteger(int64_t value, bool isUnsigned)
+{
+  if (m_Binary)
+  {
+    WriteBinaryToken(*m_File, isUnsigned ? ScriptToken::FromUnsigned(static_cast<uint32_t>(value))
+                                         : ScriptToken::FromInt(static_cast<int32_t>(value)));
+    return;
+  }
+  // The digits the token would hold, without making one.
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  WriteText(digits, static_cast<size_t>(end - digits));
+}
 
 void ScriptWriter::WriteSpacing(const char* blanks)
 {
@@ -179,32 +234,53 @@ void ScriptWriter::WriteIndent()
     Indent(m_Depth - 1);
 }
 
-void ScriptWriter::WriteKey(int32_t key)
+void ScriptWriter::WriteKey(int32_t key) { WriteKeyAndValue(key, {}); }
+
+void ScriptWriter::WriteKeyAndValue(int32_t key, std::string_view value)
 {
   if (key == TOKEN_INTEGER)
   {
     WriteIndent();
-    WriteToken(ScriptToken::FromInt(LITERAL_INTEGER_KEY));
-    WriteToken(EQUALS);
+    WriteInteger(LITERAL_INTEGER_KEY, false);
+    WritePunctuation(EQUALS, '=');
+    if (!value.empty())
+      WriteText(value.data(), value.size());
     return;
   }
   if (key == TOKEN_STRING)
   {
     WriteNameKey(CString(LITERAL_STRING_KEY), true);
+    if (!value.empty())
+      WriteText(value.data(), value.size());
+    return;
+  }
+  const std::string_view name = GetTokenNameView(key);
+  const int32_t tabs = !m_Binary && m_Depth > 1 ? m_Depth - 1 : 0;
+  // The text form's commonest piece in one write: a line's indentation, key, "=" and value.
+  static constexpr char TABS[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  char line[sizeof TABS + ScriptToken::MAX_TEXT + 32];
+  if (!m_Binary && tabs < static_cast<int32_t>(sizeof TABS) && value.size() < 32 && IsBareWord(name))
+  {
+    char* at = std::copy_n(TABS, tabs, line);
+    at = std::copy(name.begin(), name.end(), at);
+    *at++ = '=';
+    at = std::copy(value.begin(), value.end(), at);
+    WriteText(line, static_cast<size_t>(at - line));
     return;
   }
   WriteIndent();
-  const CString name = GetTokenName(key);
   if (m_Binary)
-    WriteToken(ScriptToken(key, name));
+    WriteToken(ScriptToken(key, name.data(), name.size()));
   else if (IsBareWord(name))
-    WriteText(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
+    WriteText(name.data(), name.size());
   else
   {
     Refuse(CString(key), "the token id has no name");
     WriteToken(ScriptToken(TOKEN_STRING, "\"\""));
   }
-  WriteToken(EQUALS);
+  WritePunctuation(EQUALS, '=');
+  if (!value.empty())
+    WriteText(value.data(), value.size());
 }
 
 void ScriptWriter::WriteNameKey(const CString& name, bool indent)
@@ -220,7 +296,7 @@ void ScriptWriter::WriteNameKey(const CString& name, bool indent)
     Refuse(name, "a name must be one word");
     WriteToken(ScriptToken(TOKEN_STRING, "\"\""));
   }
-  WriteToken(EQUALS);
+  WritePunctuation(EQUALS, '=');
 }
 
 void ScriptWriter::BeginBlock()
@@ -230,8 +306,7 @@ void ScriptWriter::BeginBlock()
   else
   {
     WriteNewline();
-    WriteIndent();
-    WriteToken(OPEN_BLOCK);
+    WriteIndentedPunctuation(OPEN_BLOCK, '{');
     WriteNewline();
   }
   ++m_Depth;
@@ -240,12 +315,10 @@ void ScriptWriter::BeginBlock()
 void ScriptWriter::EndBlock()
 {
   --m_Depth;
-  WriteIndent();
-  if (m_Depth != -1)
-  {
-    WriteToken(CLOSE_BLOCK);
-    WriteNewline();
-  }
+  if (m_Depth == -1)
+    return;
+  WriteIndentedPunctuation(CLOSE_BLOCK, '}');
+  WriteNewline();
 }
 
 void ScriptWriter::WriteGameState(const CPersistent& object)
@@ -298,15 +371,33 @@ void ScriptWriter::Write(const CString& value)
 
 void ScriptWriter::WriteMember(int32_t key, int32_t value)
 {
-  WriteKey(key);
-  WriteToken(ScriptToken::FromInt(value));
+  if (m_Binary)
+  {
+    WriteKey(key);
+    WriteInteger(value, false);
+  }
+  else
+  {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    WriteKeyAndValue(key, std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
   WriteNewline();
 }
 
 void ScriptWriter::WriteMember(int32_t key, uint32_t value)
 {
-  WriteKey(key);
-  WriteToken(ScriptToken::FromUnsigned(value));
+  if (m_Binary)
+  {
+    WriteKey(key);
+    WriteInteger(value, true);
+  }
+  else
+  {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    WriteKeyAndValue(key, std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
   WriteNewline();
 }
 
@@ -326,8 +417,16 @@ void ScriptWriter::WriteMember(int32_t key, float value)
 
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 {
-  WriteKey(key);
-  WriteFixedPointTo(*m_File, m_Binary, value);
+  if (m_Binary)
+  {
+    WriteKey(key);
+    WriteFixedPointTo(*m_File, m_Binary, value);
+  }
+  else
+  {
+    const CString text = value.ToScriptText();
+    WriteKeyAndValue(key, std::string_view(text.GetCharPtr(), static_cast<size_t>(text.GetLength())));
+  }
   WriteNewline();
 }
 
@@ -388,7 +487,7 @@ void ScriptWriter::WriteMemberToken(int32_t key, int32_t value)
 void ScriptWriter::WriteElement(int32_t value)
 {
   WriteIndent();
-  WriteToken(ScriptToken::FromInt(value));
+  WriteInteger(value, false);
   WriteNewline();
 }
 
@@ -439,14 +538,14 @@ void ScriptWriter::WriteFixedPointPair(int32_t key, const CPoint<CFixedPoint>& p
 void ScriptWriter::WriteFixedPointList(int32_t key, const CFixedPoint* values, size_t count)
 {
   WriteKey(key);
-  WriteToken(OPEN_BLOCK);
+  WritePunctuation(OPEN_BLOCK, '{');
   for (size_t i = 0; i < count; ++i)
   {
     WriteSpacing(" ");
     WriteFixedPointTo(*m_File, m_Binary, values[i]);
   }
   WriteSpacing(" ");
-  WriteToken(CLOSE_BLOCK);
+  WritePunctuation(CLOSE_BLOCK, '}');
   WriteNewline();
 }
 
@@ -459,7 +558,7 @@ void ScriptWriter::WriteNamedObject(const CString& name, const CPersistent& obje
 void ScriptWriter::WriteNamedInt(const CString& name, int32_t value)
 {
   WriteNameKey(name, true);
-  WriteToken(ScriptToken::FromInt(value));
+  WriteInteger(value, false);
   WriteNewline();
 }
 
@@ -480,16 +579,16 @@ void ScriptWriter::WriteNamedFixedPoint64(const CString& name, CFixedPoint64 val
 void ScriptWriter::WriteNamedNumbers(const CString& name, int32_t first, const CFixedPoint* rest, size_t count)
 {
   WriteNameKey(name, true);
-  WriteToken(OPEN_BLOCK);
+  WritePunctuation(OPEN_BLOCK, '{');
   WriteSpacing(" ");
-  WriteToken(ScriptToken::FromInt(first));
+  WriteInteger(first, false);
   for (size_t i = 0; i < count; ++i)
   {
     WriteSpacing(" ");
     WriteFixedPointTo(*m_File, m_Binary, rest[i]);
   }
   WriteSpacing(" ");
-  WriteToken(CLOSE_BLOCK);
+  WritePunctuation(CLOSE_BLOCK, '}');
   WriteNewline();
 }
 
@@ -503,7 +602,7 @@ void ScriptWriter::WriteNamedToken(const CString& name, int32_t id)
 void ScriptWriter::WriteNamedString(const CString& name, const CString& value)
 {
   WriteToken(StringToken(name, true));
-  WriteToken(EQUALS);
+  WritePunctuation(EQUALS, '=');
   WriteToken(StringToken(value, true));
   WriteNewline();
 }
@@ -512,10 +611,10 @@ void ScriptWriter::WriteId(const CID& id)
 {
   BeginBlock();
   WriteKey(KEYWORD_ID);
-  WriteToken(ScriptToken::FromUnsigned(id.GetNumber()));
+  WriteInteger(id.GetNumber(), true);
   WriteNewline();
   WriteKey(KEYWORD_TYPE);
-  WriteToken(ScriptToken::FromUnsigned(id.GetType()));
+  WriteInteger(id.GetType(), true);
   WriteNewline();
   EndBlock();
 }

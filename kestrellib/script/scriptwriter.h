@@ -8,6 +8,7 @@
 #include "core/string.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CByteBlob;
@@ -122,6 +123,14 @@ public:
 private:
   void WriteText(const char* text, size_t length);
   void WriteNewline();
+  // A punctuation token; text is its character.
+  void WritePunctuation(const ScriptToken& token, char text);
+  // A number as WriteMember writes an int32_t (or, isUnsigned, a uint32_t) value.
+  void WriteInteger(int64_t value, bool isUnsigned);
+  // The indentation and a punctuation token.
+  void WriteIndentedPunctuation(const ScriptToken& token, char text);
+  // WriteKey, then value's text as it stands (text form only; empty in binary form).
+  void WriteKeyAndValue(int32_t key, std::string_view value);
   void Refuse(const CString& value, const char* reason);
   // The token of a string value; an empty one when the value cannot be written faithfully.
   ScriptToken StringToken(const CString& value, bool quoted);
