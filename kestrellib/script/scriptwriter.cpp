@@ -369,32 +369,20 @@ void ScriptWriter::Write(const CString& value)
   WriteNewline();
 }
 
-void ScriptWriter::WriteMember(int32_t key, int32_t value)
-{
-  if (m_Binary)
-  {
-    WriteKey(key);
-    WriteInteger(value, false);
-  }
-  else
-  {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    WriteKeyAndValue(key, std::string_view(digits, static_cast<size_t>(end - digits)));
-  }
-  WriteNewline();
-}
+void ScriptWriter::WriteMember(int32_t key, int32_t value) { WriteIntegerMember(key, value, false); }
 
-void ScriptWriter::WriteMember(int32_t key, uint32_t value)
+void ScriptWriter::WriteMember(int32_t key, uint32_t value) { WriteIntegerMember(key, value, true); }
+
+void ScriptWriter::WriteIntegerMember(int32_t key, int64_t value, bool isUnsigned)
 {
   if (m_Binary)
   {
     WriteKey(key);
-    WriteInteger(value, true);
+    WriteInteger(value, isUnsigned);
   }
   else
   {
-    char digits[16];
+    char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     WriteKeyAndValue(key, std::string_view(digits, static_cast<size_t>(end - digits)));
   }
