@@ -95,10 +95,16 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       m_Units.Unlock();
   }
   else
-    // A sleeping unit's step and checks would change nothing: the hour reads only the awake ones.
-    m_UnitRoster.Walk(
-        [&](CUnit* unit)
+    // A sleeping unit's step and checks would change nothing: of the hour it takes only its cool-downs and the
+    // arrival check, which read the units about it.
+    m_UnitRoster.WalkAll(
+        [&](CUnit* unit, bool awake)
         {
+          if (!awake)
+          {
+            unit->IdleHourlyUpdate();
+            return;
+          }
           unit->HourlyUpdate();
           if (unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer)
             state.DeleteUnit(unit, false, 0);

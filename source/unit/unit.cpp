@@ -368,6 +368,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
   if (m_Paradropped)
     writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
+  WriteCooldowns(writer);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -497,6 +498,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_LOCATION: ReadLocation(reader); return;
+  case KEYWORD_COOLDOWN: ReadCooldowns(reader); return;
   case KEYWORD_POOL:
   {
     bool pooled = false;

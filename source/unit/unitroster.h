@@ -49,6 +49,29 @@ public:
     }
   }
 
+  // Every unit in list order, told whether it is awake; a unit added during the walk is reached in its turn. The
+  // step may add, remove, wake or put to sleep any unit.
+  template <typename Step>
+  void WalkAll(Step&& step)
+  {
+    uint64_t last = 0;
+    size_t next = 0;
+    for (;;)
+    {
+      // The entry after the last one reached, found again only when the step moved the entries.
+      if (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last)
+        next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
+                                                    [](uint64_t order, const SEntry& e) { return order < e.order; }) -
+                                   m_Entries.begin());
+      if (next >= m_Entries.size())
+        return;
+      const SEntry entry = m_Entries[next];
+      last = entry.order;
+      ++next;
+      step(entry.unit, entry.awake);
+    }
+  }
+
   // Every unit in list order; the step changes no roster.
   template <typename Step>
   void ForEach(Step&& step) const
