@@ -68,6 +68,9 @@ public:
   // army carried by a moving fleet or by air is passed over. Every machine runs it alike; only the message
   // depends on the local player.
   void OnUnitEntersProvince(CUnit* unit, CProvince* province);
+  // Nothing to join, fight or take for the unit there, mission targets aside: no battle there, no unit of
+  // another country, no rebel and, for an army, its own country's control; and no debug lines to write.
+  static bool IsQuiet(const CUnit& unit, const CProvince& province);
   // The kind of the battle of the province that took the unit, or 0.
   int32_t JoinCombat(CProvince* province, CUnit* unit);
   // The kind of the battle the unit fights with the first enemy there (one of that kind already fought there is

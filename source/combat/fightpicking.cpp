@@ -107,6 +107,9 @@ void CCombatManager::OnUnitEntersProvince(CUnit* unit, CProvince* province)
       return;
   if (province == nullptr || province->GetId() == 0)
     return;
+  // Nothing would change, and the province's units are not read.
+  if (IsQuiet(*unit, *province) && !(unit->IsAir() && unit->GetOrder()->IsMissionTarget(province)))
+    return;
   CWork work(*this);
   if (!unit->IsFightingIn(province))
     JoinCombat(province, unit);
@@ -121,6 +124,13 @@ void CCombatManager::OnUnitEntersProvince(CUnit* unit, CProvince* province)
     if (!unit->IsInBombing())
       TryToStartBombing(province, unit);
   }
+}
+
+bool CCombatManager::IsQuiet(const CUnit& unit, const CProvince& province)
+{
+  const CCountryTag& owner = unit.GetOwner();
+  return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(owner.GetIndex()) && !IsRebelTag(owner) &&
+         (!unit.IsArmy() || SameCountry(owner, province.GetController())) && !IsDebugLogOn();
 }
 
 void CCombatManager::TakeControl(CProvince* province, CUnit* unit)

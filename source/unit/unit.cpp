@@ -89,6 +89,8 @@ void CUnit::SetOwner(const CCountryTag& owner)
   m_AIUnit = nullptr;
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
+  if (m_Location != nullptr && m_Owner.GetIndex() != owner.GetIndex() && m_Location->GetUnits().Contains(this))
+    m_Location->ChangeUnitOwner(m_Owner.GetIndex(), owner.GetIndex());
   m_Owner = owner;
 }
 
@@ -748,7 +750,9 @@ void CUnit::AfterRead()
 bool CUnit::IsHourlyIdle() const
 {
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
-         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive());
+         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && m_Bombing == nullptr &&
+         !(IsAir() && !m_Combats.IsEmpty()) &&
+         std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; });
 }
 
 void CUnit::WakeHourly()

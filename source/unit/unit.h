@@ -158,8 +158,8 @@ public:
   // modifiers that ended drop out of the sum.
   virtual void HourlyChecks();
   // Whether its hourly step and checks would change nothing, so that it may sleep through the hours
-  // (unit/unitroster.h): no attack delay, way, timed modifier or active order, and sub-units for a land unit. A
-  // class with more hourly work answers for it too.
+  // (unit/unitroster.h): no attack delay, way, timed modifier, active order, bombing, air battle or running
+  // cool-down, and sub-units for a land unit. A class with more hourly work answers for it too.
   virtual bool IsHourlyIdle() const;
   // Back into its country's hourly walk: whatever gives a sleeping unit hourly work calls it.
   void WakeHourly();
@@ -242,16 +242,16 @@ public:
   int32_t GetBombingCooldown() const { return m_Cooldowns[COOLDOWN_BOMBING]; }
   int32_t GetAirCombatCooldown() const { return m_Cooldowns[COOLDOWN_AIR]; }
   int32_t GetInterceptionCooldown() const { return m_Cooldowns[COOLDOWN_INTERCEPTION]; }
-  void SetBombingCooldown(int32_t hours) { m_Cooldowns[COOLDOWN_BOMBING] = hours; }
-  void SetAirCombatCooldown(int32_t hours) { m_Cooldowns[COOLDOWN_AIR] = hours; }
-  void SetInterceptionCooldown(int32_t hours) { m_Cooldowns[COOLDOWN_INTERCEPTION] = hours; }
+  void SetBombingCooldown(int32_t hours) { SetCooldown(COOLDOWN_BOMBING, hours); }
+  void SetAirCombatCooldown(int32_t hours) { SetCooldown(COOLDOWN_AIR, hours); }
+  void SetInterceptionCooldown(int32_t hours) { SetCooldown(COOLDOWN_INTERCEPTION, hours); }
   // A patrol shadows the fleet; set by the patrol, which restores it on load.
   bool IsShadowed() const { return m_Shadowed; }
   void SetShadowed(bool shadowed) { m_Shadowed = shadowed; }
   // Whether the unit's order lets it start a fight with the other: a patrol by its stance (a defensive one only
   // with a weaker unit), never a convoy raid, a transport or an air surveillance, every other order yes.
   bool WantsToFight(const CUnit& other) const;
-  // The hour of a unit that sleeps through its hourly step: its cool-downs and the arrival check alone.
+  // The hour of a unit that sleeps through its hourly step: the arrival check alone.
   void IdleHourlyUpdate();
   // A naval battle lets the unit break off once its counter reaches 5 × (1 + its leaders' disengage value), whole.
   bool CanDisengage() const;
@@ -690,6 +690,12 @@ private:
     COOLDOWN_COUNT,
   };
   std::array<int32_t, COOLDOWN_COUNT> m_Cooldowns{};
+  // A running cool-down keeps the unit awake.
+  void SetCooldown(size_t which, int32_t hours)
+  {
+    m_Cooldowns[which] = hours;
+    WakeHourly();
+  }
   bool m_Shadowed = false;
   // Step 2 and 18 of the hour: a cool-down set while its fight goes on, then all lowered.
   void MarkCooldowns();

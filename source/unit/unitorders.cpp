@@ -29,9 +29,11 @@ void CUnit::HourlyUpdate()
 
 void CUnit::IdleHourlyUpdate()
 {
-  MarkCooldowns();
+  // A sleeping unit has no way, no cool-down running, no bombing and the null order, which targets nothing
+  // (IsHourlyIdle): in a quiet province it is passed by before more of it is read.
+  if (m_Location != nullptr && CCombatManager::IsQuiet(*this, *m_Location))
+    return;
   CheckArrival();
-  LowerCooldowns();
 }
 
 void CUnit::MarkCooldowns()

@@ -42,14 +42,6 @@ protected:
     m_Events.clear();
     CombatWorldTest::TearDown();
   }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCombatManager& Manager() { return State().GetCombatManager(); }
-  // A unit that its country lists, as the game's units are.
-  CUnit& Listed(CUnit& unit)
-  {
-    Country(unit.GetOwner().GetTag()).AddUnit(&Deletable(unit));
-    return unit;
-  }
   CUnit& Fleet(int32_t at, const char* owner) { return Unit(CUnit::KIND_NAVY, at, owner, {"destroyer"}); }
   CUnit& Wing(int32_t at, const char* owner) { return Unit(CUnit::KIND_AIR, at, owner, {"interceptor"}); }
   // AAA attacks from the province before into the one given, held by BBB.

@@ -67,13 +67,6 @@ protected:
     COwnerArea::ClearAllAreas();
     CombatWorldTest::TearDown();
   }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCombatManager& Manager() { return State().GetCombatManager(); }
-  CUnit& Listed(CUnit& unit)
-  {
-    Country(unit.GetOwner().GetTag()).AddUnit(&Deletable(unit));
-    return unit;
-  }
   CUnit& Fleet(const char* owner, std::vector<const char*> types = {"destroyer"})
   {
     return Listed(Unit(CUnit::KIND_NAVY, 9, owner, std::move(types)));

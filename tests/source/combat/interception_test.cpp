@@ -38,7 +38,6 @@ protected:
     // AAA is a player's: an idle hunter of the computer's would refuse.
     State().SetController(Tag("AAA"), 1);
   }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   CUnit& Fleet(const char* owner, std::vector<const char*> types) { return Unit(CUnit::KIND_NAVY, 9, owner, types); }
   static void Give(CUnit& unit, int32_t type, int32_t stance = 1)
   {
