@@ -293,12 +293,15 @@ TEST_F(FightPickingTest, AnAirUnitThatFoughtLastHourNeitherPicksAFightNorJoinsOn
   tired.SetAirCombatCooldown(0);
   EXPECT_EQ(Manager().JoinCombat(Province(7), &tired), CCombat::KIND_AIR);
 
-  // The hour sets the cool-down while the unit fights and lowers it at its end.
+  // The hour sets the cool-down while the unit fights and lowers it at its end; a running one keeps it awake.
   own.HourlyUpdate();
   EXPECT_EQ(own.GetAirCombatCooldown(), 1);
   own.LeaveAllCombats(true);
-  own.IdleHourlyUpdate();
+  own.SetOrder(nullptr);
+  EXPECT_FALSE(own.IsHourlyIdle());
+  own.HourlyUpdate();
   EXPECT_EQ(own.GetAirCombatCooldown(), 0);
+  EXPECT_TRUE(own.IsHourlyIdle());
 }
 
 TEST_F(FightPickingTest, TheCooldownsSurviveATextAndABinarySaveAndAUnitWithoutAnyWritesNone)
