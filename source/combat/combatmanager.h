@@ -71,6 +71,8 @@ public:
   // Nothing to join, fight or take for the unit there, mission targets aside: no battle there, no unit of
   // another country, no rebel and, for an army, its own country's control; and no debug lines to write.
   static bool IsQuiet(const CUnit& unit, const CProvince& province);
+  // The same for any unit of the country there, whatever its kind, read from the province alone.
+  static bool IsQuietFor(const CCountryTag& owner, const CProvince& province);
   // The kind of the battle of the province that took the unit, or 0.
   int32_t JoinCombat(CProvince* province, CUnit* unit);
   // The kind of the battle the unit fights with the first enemy there (one of that kind already fought there is

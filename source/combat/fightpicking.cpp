@@ -133,6 +133,12 @@ bool CCombatManager::IsQuiet(const CUnit& unit, const CProvince& province)
          (!unit.IsArmy() || SameCountry(owner, province.GetController())) && !IsDebugLogOn();
 }
 
+bool CCombatManager::IsQuietFor(const CCountryTag& owner, const CProvince& province)
+{
+  return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(owner.GetIndex()) && !IsRebelTag(owner) &&
+         SameCountry(owner, province.GetController()) && !IsDebugLogOn();
+}
+
 void CCombatManager::TakeControl(CProvince* province, CUnit* unit)
 {
   const CCountryTag former = province->GetController();

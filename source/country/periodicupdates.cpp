@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "ai/sliderscript.h"
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "config/settings.h"
 #include "core/log.h"
@@ -95,14 +96,17 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       m_Units.Unlock();
   }
   else
-    // A sleeping unit's step and checks would change nothing: of the hour it takes only its cool-downs and the
-    // arrival check, which read the units about it.
-    m_UnitRoster.WalkAll(
-        [&](CUnit* unit, bool awake)
+    // A sleeping unit's step and checks would change nothing: of the hour it takes only the arrival check,
+    // which reads the units about it. It stays where its entry says (the roster follows every move), and in a
+    // province quiet for this country it is passed by without being read.
+    m_UnitRoster.WalkAllWithPlaces(
+        [&](CUnit* unit, bool awake, const CProvince* location)
         {
           if (!awake)
           {
-            unit->IdleHourlyUpdate();
+            // Without a place, or pooled in province 0, its arrival check does nothing either.
+            if (location != nullptr && location->GetId() != 0 && !CCombatManager::IsQuietFor(m_Tag, *location))
+              unit->IdleHourlyUpdate();
             return;
           }
           unit->HourlyUpdate();
@@ -113,6 +117,14 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             hourUnits.push_back(unit);
             if (unit->IsHourlyIdle())
               m_UnitRoster.Sleep(unit);
+          }
+        },
+        [](const CProvince* location)
+        {
+          if (location != nullptr)
+          {
+            __builtin_prefetch(&location->GetCombats());
+            __builtin_prefetch(location->GetControllerTag());
           }
         });
 

@@ -147,8 +147,15 @@ void CUnit::MoveTo(CProvince* province)
   if (m_Location != nullptr)
     m_Location->RemoveUnit(this, false);
   m_Location = province;
+  NoteLocation();
   if (m_Location != nullptr)
     m_Location->AddUnit(this, false);
+}
+
+void CUnit::NoteLocation()
+{
+  if (m_HourlyList != nullptr)
+    m_HourlyList->Relocate(this);
 }
 
 CFixedPoint CUnit::GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const
@@ -742,6 +749,7 @@ void CUnit::AfterRead()
     KLOG(LOG_GAME) << "Unit " << GetName() << " from " << m_Owner.GetTag()
                    << " does not have a location. If being pooled use province 0." << std::endl;
     m_Location = state->GetProvince(0);
+    NoteLocation();
   }
   RebuildModifiers();
   WakeHourly();

@@ -738,6 +738,8 @@ private:
   // The hourly walk of the country list that holds it, and its place there; null in none.
   friend class CUnitRoster;
   CUnitRoster* m_HourlyList = nullptr;
+  // The hourly list keeps the unit's place beside it.
+  void NoteLocation();
   uint64_t m_HourlyOrder = 0;
   // The faction its block named, until the block's end; the game state owns it.
   CRebelFaction* m_ReadFaction = nullptr;
