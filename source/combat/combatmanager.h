@@ -73,6 +73,10 @@ public:
   static bool IsQuiet(const CUnit& unit, const CProvince& province);
   // The same for any unit of the country there, whatever its kind, read from the province alone.
   static bool IsQuietFor(const CCountryTag& owner, const CProvince& province);
+  // IsQuietFor in two halves, for a walk over many units of one country: whether the country's units may be
+  // passed by at all (no rebels, no debug lines), then the province's own part for the country's index.
+  static bool MayPassQuietUnitsOf(const CCountryTag& owner);
+  static bool IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province);
   // The kind of the battle of the province that took the unit, or 0.
   int32_t JoinCombat(CProvince* province, CUnit* unit);
   // The kind of the battle the unit fights with the first enemy there (one of that kind already fought there is

@@ -133,6 +133,14 @@ bool CCombatManager::IsQuiet(const CUnit& unit, const CProvince& province)
          (!unit.IsArmy() || SameCountry(owner, province.GetController())) && !IsDebugLogOn();
 }
 
+bool CCombatManager::MayPassQuietUnitsOf(const CCountryTag& owner) { return !IsRebelTag(owner) && !IsDebugLogOn(); }
+
+bool CCombatManager::IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province)
+{
+  return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(ownerIndex) &&
+         province.GetController().GetIndex() == ownerIndex;
+}
+
 bool CCombatManager::IsQuietFor(const CCountryTag& owner, const CProvince& province)
 {
   return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(owner.GetIndex()) && !IsRebelTag(owner) &&

@@ -96,16 +96,19 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       m_Units.Unlock();
   }
   else
+  {
     // A sleeping unit's step and checks would change nothing: of the hour it takes only the arrival check,
     // which reads the units about it. It stays where its entry says (the roster follows every move), and in a
     // province quiet for this country it is passed by without being read.
+    const bool passQuiet = CCombatManager::MayPassQuietUnitsOf(m_Tag);
     m_UnitRoster.WalkAllWithPlaces(
         [&](CUnit* unit, bool awake, const CProvince* location)
         {
           if (!awake)
           {
             // Without a place, or pooled in province 0, its arrival check does nothing either.
-            if (location != nullptr && location->GetId() != 0 && !CCombatManager::IsQuietFor(m_Tag, *location))
+            if (location != nullptr && location->GetId() != 0 &&
+                !(passQuiet && CCombatManager::IsQuietPlaceFor(index, *location)))
               unit->IdleHourlyUpdate();
             return;
           }
@@ -127,6 +130,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             __builtin_prefetch(location->GetControllerTag());
           }
         });
+  }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a
   // day at an hour of the country's own. The null country has none: its strategy is not saved, and a loaded
