@@ -2,6 +2,9 @@
 // each between two neighbouring countries made enemies, and the same with defenders whose type has a maximum
 // strength of 0; the sample world's hour as it stands. Goals: under 5 ms for the large world on one core, far
 // under 0.1 ms for the sample world.
+// Fight picking: the hour's arrival check of 5,000 idle armies standing ten apiece in 500 land provinces of their
+// own countries on the large world, no enemies meeting (goal: under 1 ms); and the interception of two fleets of
+// 40 ships that never see each other, one draw a pair (reported).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -11,6 +14,9 @@
 #include "combat/combatmanager.h"
 #include "country/country.h"
 #include "map/adjacencyrecord.h"
+#include "core/random.h"
+#include "orders/order.h"
+#include "script/keywords.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -164,7 +170,98 @@ void RunCombatHour(benchmark::State& state, bool large, bool hollowTargets)
 void BM_LargeCombatHour(benchmark::State& state) { RunCombatHour(state, true, false); }
 void BM_LargeCombatHourTargetsOfStrengthZero(benchmark::State& state) { RunCombatHour(state, true, true); }
 void BM_SampleCombatHour(benchmark::State& state) { RunCombatHour(state, false, false); }
+constexpr int32_t IDLE_PROVINCES = 500;
+constexpr int32_t IDLE_PER_PROVINCE = 10;
+
+void BM_IdleArrivalHour(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CUnit*> units;
+  int32_t provinces = 0;
+  for (CProvince* province : gameState.GetProvinces())
+  {
+    if (provinces >= IDLE_PROVINCES)
+      break;
+    if (province == nullptr || province->GetId() == 0 || !province->GetTemplate()->IsLand() ||
+        !province->GetOwner().IsValid() || province->GetOwner().GetIndex() != province->GetController().GetIndex())
+      continue;
+    ++provinces;
+    for (int32_t k = 0; k < IDLE_PER_PROVINCE; ++k)
+      units.push_back(MakeDivision(province->GetOwner(), province, nullptr));
+  }
+  if (provinces < IDLE_PROVINCES)
+  {
+    state.SkipWithError("too few land provinces");
+    return;
+  }
+  const int32_t battles = gameState.GetCombatManager().GetCombats().GetSize();
+  for (auto _ : state)
+    for (CUnit* unit : units)
+      unit->IdleHourlyUpdate();
+  if (gameState.GetCombatManager().GetCombats().GetSize() != battles)
+    state.SkipWithError("enemies met");
+  state.counters["units"] = static_cast<double>(units.size());
+  for (CUnit* unit : units)
+    gameState.DeleteUnit(unit, false, 0);
+}
+
+CUnit* MakeFleet(const CCountryTag& owner, CProvince* at, int32_t ships)
+{
+  auto* fleet = new CNavy(owner);
+  fleet->RegisterId(NewUnitId());
+  for (int32_t k = 0; k < ships; ++k)
+  {
+    std::unique_ptr<CSubUnit> ship = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("destroyer"));
+    ship->RegisterId(NewUnitId());
+    fleet->AddSubUnit(std::move(ship));
+  }
+  fleet->RecalculateStats(false);
+  fleet->SetLocation(at);
+  owner.GetCountry()->AddUnit(fleet);
+  return fleet;
+}
+
+void BM_Interception40Ships(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, false);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  CProvince* sea = nullptr;
+  for (CProvince* province : gameState.GetProvinces())
+    if (sea == nullptr && province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand())
+      sea = province;
+  if (sea == nullptr || GetSubUnitDataBase()->GetSubUnit("destroyer") == nullptr)
+  {
+    state.SkipWithError("no sea or no destroyer");
+    return;
+  }
+  CUnit* hunter = MakeFleet(CCountryTag::Find("WMA"), sea, 40);
+  CUnit* target = MakeFleet(CCountryTag::Find("EGT"), sea, 40);
+  // An aggressive patrol: a computer's idle fleet would not look.
+  auto patrol = std::make_unique<CStandInOrder>(hunter, nullptr, KEYWORD_PATROL);
+  patrol->SetStance(0);
+  hunter->SetOrder(std::move(patrol));
+  int64_t draws = 0;
+  int64_t found = 0;
+  for (auto _ : state)
+  {
+    const int32_t before = GetRandomCount();
+    found += CCombatManager::CheckInterception(*hunter, *target) ? 1 : 0;
+    draws += GetRandomCount() - before;
+  }
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
+  state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+  gameState.DeleteUnit(hunter, false, 0);
+  gameState.DeleteUnit(target, false, 0);
+}
+
 BENCHMARK(BM_LargeCombatHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeCombatHourTargetsOfStrengthZero)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleCombatHour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleArrivalHour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Interception40Ships)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -59,26 +59,15 @@ CCombatList::~CCombatList()
   RemoveAll();
 }
 
-// While it lives the manager is at work; the outermost work deletes the battles removed meanwhile.
-class CCombatManager::CWork
+CCombatManager::CWork::~CWork()
 {
-public:
-  explicit CWork(CCombatManager& manager) : m_Manager(manager) { ++m_Manager.m_WorkDepth; }
-  ~CWork()
-  {
-    if (--m_Manager.m_WorkDepth > 0)
-      return;
-    std::vector<CCombat*> removed;
-    removed.swap(m_Manager.m_Removed);
-    for (CCombat* battle : removed)
-      delete battle;
-  }
-  CWork(const CWork&) = delete;
-  CWork& operator=(const CWork&) = delete;
-
-private:
-  CCombatManager& m_Manager;
-};
+  if (--m_Manager.m_WorkDepth > 0)
+    return;
+  std::vector<CCombat*> removed;
+  removed.swap(m_Manager.m_Removed);
+  for (CCombat* battle : removed)
+    delete battle;
+}
 
 CCombatManager::~CCombatManager() { Reset(); }
 
@@ -91,7 +80,6 @@ void CCombatManager::Reset()
     delete battle;
   m_Removed.clear();
   m_History.Clear();
-  m_UnitEntries.clear();
 }
 
 CCombat* CCombatManager::MakeCombat(int32_t kind)
@@ -164,7 +152,6 @@ CCombat* CCombatManager::CreateCombat(CProvince* province, int32_t kind, CUnit* 
 
 void CCombatManager::HourlyUpdate(CInGameIdler* /*idler*/)
 {
-  m_UnitEntries.clear();
   m_History.Prune();
   CWork work(*this);
   std::vector<CCombat*> pass;
@@ -250,12 +237,6 @@ void CCombatManager::OnWarStateChanged(const CCountry& country)
     if (unit != nullptr && !unit->IsInCombat() && !unit->IsRetreating())
       OnUnitEntersProvince(unit, unit->GetLocation());
   }
-}
-
-void CCombatManager::OnUnitEntersProvince(CUnit* unit, CProvince* province)
-{
-  if (unit != nullptr)
-    m_UnitEntries.emplace_back(unit->GetId(), province != nullptr ? province->GetId() : 0);
 }
 
 // --- Save ---

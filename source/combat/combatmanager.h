@@ -61,11 +61,34 @@ public:
   // battle nor retreating is offered to OnUnitEntersProvince where it stands. Nothing while the game is not
   // running (before its start, while it ends).
   void OnWarStateChanged(const CCountry& country);
-  // A unit came into a province of its own accord, off a carrier or after a change of battles or wars. Until
-  // fight picking comes, the calls since the last hourly step began are only recorded.
+  // --- Fight picking (combat/fightpicking.cpp) ---
+  // A unit came into a province, or stands there still out of battle: it joins a battle fought there, else
+  // starts one with the first enemy it can engage; an army takes the province when no enemy army defends it,
+  // the player who lost it told ("PROVINCELOST"); an air unit whose mission targets the province bombs it. An
+  // army carried by a moving fleet or by air is passed over. Every machine runs it alike; only the message
+  // depends on the local player.
   void OnUnitEntersProvince(CUnit* unit, CProvince* province);
-  // The unit's id and the province's id of each recorded call.
-  const std::vector<std::pair<CID, int32_t>>& GetUnitEntries() const { return m_UnitEntries; }
+  // Nothing to join, fight or take for the unit there, mission targets aside: no battle there, no unit of
+  // another country, no rebel and, for an army, its own country's control; and no debug lines to write.
+  static bool IsQuiet(const CUnit& unit, const CProvince& province);
+  // The same for any unit of the country there, whatever its kind, read from the province alone.
+  static bool IsQuietFor(const CCountryTag& owner, const CProvince& province);
+  // IsQuietFor in two halves, for a walk over many units of one country: whether the country's units may be
+  // passed by at all (no rebels, no debug lines), then the province's own part for the country's index.
+  static bool MayPassQuietUnitsOf(const CCountryTag& owner);
+  static bool IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province);
+  // The kind of the battle of the province that took the unit, or 0.
+  int32_t JoinCombat(CProvince* province, CUnit* unit);
+  // The kind of the battle the unit fights with the first enemy there (one of that kind already fought there is
+  // left for JoinCombat), or 0.
+  int32_t TryToPickAFight(CProvince* province, CUnit* unit);
+  // The kind of the province's bombing that took the unit, or 0.
+  int32_t JoinBombing(CProvince* province, CUnit* unit);
+  // The kind of the bombing an air unit whose mission targets the province starts there (or finds there), or 0.
+  int32_t TryToStartBombing(CProvince* province, CUnit* unit);
+  // --- Interception at sea (combat/interception.cpp) ---
+  // Whether the hunter (a fleet, or an air unit) finds the target at sea; may draw from the game generator.
+  static bool CheckInterception(const CUnit& hunter, const CUnit& target);
 
   const CCombatList& GetCombats() const { return m_Combats; }
   bool IsListed(const CCombat* battle) const { return m_Combats.Contains(const_cast<CCombat*>(battle)); }
@@ -82,16 +105,28 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // The control step of an arriving army.
+  void TakeControl(CProvince* province, CUnit* unit);
   // Bombings at the front, others at the back.
   void Enlist(CCombat* battle);
   // The manager's work nests (an ended battle's units start others, a peace ends battles); the battles it
   // removes are deleted when the outermost work is done, so no walk holds a deleted one.
-  class CWork;
+  // While it lives the manager is at work; the outermost work deletes the battles removed meanwhile.
+  class CWork
+  {
+  public:
+    explicit CWork(CCombatManager& manager) : m_Manager(manager) { ++m_Manager.m_WorkDepth; }
+    ~CWork();
+    CWork(const CWork&) = delete;
+    CWork& operator=(const CWork&) = delete;
+
+  private:
+    CCombatManager& m_Manager;
+  };
   bool IsRemoved(const CCombat* battle) const;
 
   CCombatList m_Combats;
   CCombatHistory m_History;
   int32_t m_WorkDepth = 0;
   std::vector<CCombat*> m_Removed;
-  std::vector<std::pair<CID, int32_t>> m_UnitEntries;
 };

@@ -994,6 +994,20 @@ public:
   // --- Records of the country's subsystems, saved in its block (countryrecord.cpp) ---
   CStrategicWarfare& GetStrategicWarfare() { return m_StrategicWarfare; }
   const CStrategicWarfare& GetStrategicWarfare() const { return m_StrategicWarfare; }
+  // A threat a battle or bombing begun against the country poses at a province: the define's value and its
+  // factor. Until the threat rules come the calls are only recorded, changing no threat; not saved.
+  struct SThreatCall
+  {
+    CFixedPoint value;
+    CFixedPoint factor;
+    int32_t province = 0;
+    friend bool operator==(const SThreatCall&, const SThreatCall&) = default;
+  };
+  void AddThreat(CFixedPoint value, CFixedPoint factor, int32_t province)
+  {
+    m_ThreatCalls.push_back({value, factor, province});
+  }
+  const std::vector<SThreatCall>& GetThreatCalls() const { return m_ThreatCalls; }
   CTechnologyStatus& GetTechnologyStatus() { return *m_Technology; }
   const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
   // The country's historical models of the unit type of that index: one list per type, the null type first,
@@ -1259,6 +1273,7 @@ private:
   void ResetRecords();
 
   CStrategicWarfare m_StrategicWarfare;
+  std::vector<SThreatCall> m_ThreatCalls;
   std::unique_ptr<CTechnologyStatus> m_Technology;
   std::vector<std::unique_ptr<CHistoricalModelList>> m_UnitTypeModels;
   std::unique_ptr<CCountryGDP> m_GDP;

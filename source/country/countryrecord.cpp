@@ -115,6 +115,7 @@ void CCountry::CreateRecords()
 void CCountry::ResetRecords()
 {
   m_StrategicWarfare.Clear();
+  m_ThreatCalls.clear();
   m_Alignment.Reset();
   m_ActiveMission = CActiveMission();
   m_EventCandidates.Clear();

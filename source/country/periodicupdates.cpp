@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "ai/sliderscript.h"
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "config/settings.h"
 #include "core/log.h"
@@ -95,10 +96,22 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       m_Units.Unlock();
   }
   else
-    // A sleeping unit's step and checks would change nothing: the hour reads only the awake ones.
-    m_UnitRoster.Walk(
-        [&](CUnit* unit)
+  {
+    // A sleeping unit's step and checks would change nothing: of the hour it takes only the arrival check,
+    // which reads the units about it. It stays where its entry says (the roster follows every move), and in a
+    // province quiet for this country it is passed by without being read.
+    const bool passQuiet = CCombatManager::MayPassQuietUnitsOf(m_Tag);
+    m_UnitRoster.WalkAllWithPlaces(
+        [&](CUnit* unit, bool awake, const CProvince* location)
         {
+          if (!awake)
+          {
+            // Without a place, or pooled in province 0, its arrival check does nothing either.
+            if (location != nullptr && location->GetId() != 0 &&
+                !(passQuiet && CCombatManager::IsQuietPlaceFor(index, *location)))
+              unit->IdleHourlyUpdate();
+            return;
+          }
           unit->HourlyUpdate();
           if (unit->GetSubUnitCount() == 0 && unit->IsArmy() && computer)
             state.DeleteUnit(unit, false, 0);
@@ -108,7 +121,16 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             if (unit->IsHourlyIdle())
               m_UnitRoster.Sleep(unit);
           }
+        },
+        [](const CProvince* location)
+        {
+          if (location != nullptr)
+          {
+            __builtin_prefetch(&location->GetCombats());
+            __builtin_prefetch(location->GetControllerTag());
+          }
         });
+  }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a
   // day at an hour of the country's own. The null country has none: its strategy is not saved, and a loaded

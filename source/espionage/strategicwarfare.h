@@ -43,6 +43,8 @@ public:
   void AddAllianceEntry(CFixedPoint amount, const CTorDate& date) { AddEntry(ALLIES, amount, date); }
   void AddGroundBombingEntry(CFixedPoint amount, const CTorDate& date) { AddEntry(BOMBING, amount, date); }
   void AddEntry(EImpact impact, CFixedPoint amount, const CTorDate& date);
+  // The penalty of a strategic bombing, a bombing entry of the hour.
+  void AddPenalty(CFixedPoint amount, const CTorDate& hour) { AddEntry(BOMBING, amount, hour); }
   const std::vector<SEntry>& GetEntries(EImpact impact) const { return m_Entries[static_cast<size_t>(impact)]; }
 
   void WriteMembers(ScriptWriter& writer) const override;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/list.h"
+#include "core/string.h"
+#include "types/countrytag.h"
 #include "script/id.h"
 
 #include <cstdint>
@@ -47,8 +49,23 @@ public:
   }
   void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
 
+  // What fight picking reads of a faction until the rebels' own rules come: its name, the country it fights
+  // to free, whether its rebel type seeks independence itself, and the countries it fights.
+  const CString& GetName() const { return m_Name; }
+  void SetName(const CString& name) { m_Name = name; }
+  const CCountryTag& GetIndependenceTag() const { return m_Independence; }
+  void SetIndependenceTag(const CCountryTag& tag) { m_Independence = tag; }
+  bool IsIndependenceType() const { return m_IndependenceType; }
+  void SetIndependenceType(bool independence) { m_IndependenceType = independence; }
+  const CList<CCountryTag>& GetTargets() const { return m_Targets; }
+  void AddTarget(const CCountryTag& tag) { m_Targets.Append(tag); }
+
 private:
   CID m_Id;
+  CString m_Name;
+  CCountryTag m_Independence;
+  bool m_IndependenceType = false;
+  CList<CCountryTag> m_Targets;
   CList<int32_t> m_Provinces;
   CList<CUnit*> m_Units;
 };

@@ -209,6 +209,8 @@ void CProvince::Reset()
   m_ProvinceModifier.Clear();
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
+  m_UnitOwners.clear();
+  m_SoleUnitOwner = NO_UNIT_OWNER;
   if (m_Port != nullptr)
     m_Port->RemoveAllUnits();
   if (CMap* map = GetMap())

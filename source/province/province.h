@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CMessage;
@@ -207,6 +208,14 @@ public:
   // The units standing in the province; not owned.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
   int32_t GetNumberOfUnits() const { return m_Units.GetSize(); }
+  // Every unit standing here is of the country of the index (true with none here): fight picking passes such a
+  // province by without reading its units.
+  bool HoldsUnitsOfOnly(int32_t countryIndex) const
+  {
+    return m_SoleUnitOwner == NO_UNIT_OWNER || m_SoleUnitOwner == countryIndex;
+  }
+  // A unit standing here passed from one country to another.
+  void ChangeUnitOwner(int32_t from, int32_t to);
   // The display order of the province's units; not owned.
   std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
   std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
@@ -527,6 +536,14 @@ private:
   // without a sea template; 0 before the first search.
   uint32_t m_PortNeighboursAt = 0;
   CList<CUnit*> m_Units;
+  // The country of every unit here, NO_UNIT_OWNER without units, MIXED_UNIT_OWNERS for several: kept beside
+  // the list, which the hour's arrival checks read without the owners' counts.
+  static constexpr int32_t NO_UNIT_OWNER = -2;
+  static constexpr int32_t MIXED_UNIT_OWNERS = -1;
+  int32_t m_SoleUnitOwner = NO_UNIT_OWNER;
+  // The countries of the units standing here, by index, with how many units each has here.
+  std::vector<std::pair<int32_t, int32_t>> m_UnitOwners;
+  void CountUnitOwner(int32_t countryIndex, int32_t change);
   COwnerArea* m_OwnerArea = nullptr;
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
   CProvinceBuilding* m_BuildingRecord2 = nullptr;

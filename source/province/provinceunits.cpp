@@ -77,6 +77,7 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
   if (!displayOnly)
   {
     m_Units.Append(unit);
+    CountUnitOwner(unit->GetOwner().GetIndex(), 1);
     if (land && unit->IsNavy())
     {
       if (m_Port != nullptr)
@@ -103,6 +104,30 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
                    [&player, land](const CUnit* a, const CUnit* b) { return ComesBefore(a, b, player, land); });
 }
 
+void CProvince::CountUnitOwner(int32_t countryIndex, int32_t change)
+{
+  auto entry = m_UnitOwners.begin();
+  while (entry != m_UnitOwners.end() && entry->first != countryIndex)
+    ++entry;
+  if (entry != m_UnitOwners.end())
+  {
+    entry->second += change;
+    if (entry->second <= 0)
+      m_UnitOwners.erase(entry);
+  }
+  else if (change > 0)
+    m_UnitOwners.emplace_back(countryIndex, change);
+  m_SoleUnitOwner = m_UnitOwners.empty()       ? NO_UNIT_OWNER
+                    : m_UnitOwners.size() == 1 ? m_UnitOwners.front().first
+                                               : MIXED_UNIT_OWNERS;
+}
+
+void CProvince::ChangeUnitOwner(int32_t from, int32_t to)
+{
+  CountUnitOwner(from, -1);
+  CountUnitOwner(to, 1);
+}
+
 void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
 {
   if (unit == nullptr)
@@ -113,8 +138,11 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
     if (m_Port != nullptr)
       m_Port->RemoveUnit(unit);
     if (m_Units.Remove(unit))
+    {
+      CountUnitOwner(unit->GetOwner().GetIndex(), -1);
       if (CMap* map = GetMap())
         map->OnUnitsChanged(*this);
+    }
   }
   const auto shown = std::find(m_UnitOrder.begin(), m_UnitOrder.end(), unit);
   if (shown != m_UnitOrder.end())

@@ -188,6 +188,11 @@ public:
   // The longest "range" among the slot components of the weapon category (a keyword such as "naval" or "ASW");
   // 0 without one.
   CFixedPoint GetWeaponRange(int32_t category) const;
+  // The sensors of the working slot components of the kind ("naval", "ASW" or "AEW"), summed: their surface
+  // radar range, sonar range or air detection; 0 for another kind.
+  CFixedPoint GetModuleValue(int32_t kind) const;
+  // The longest "range" of the working slot components of the category; 0 without one.
+  CFixedPoint GetWorkingWeaponRange(int32_t category) const;
   // A "naval" slot component, intact or not, reaches the distance with a salvo above 0 and its store still holds
   // a whole missile.
   bool HasSalvoInRange(CFixedPoint distance) const;

@@ -199,6 +199,33 @@ CFixedPoint CSubUnit::GetWeaponRange(int32_t category) const
   return range;
 }
 
+CFixedPoint CSubUnit::GetModuleValue(int32_t kind) const
+{
+  CFixedPoint sum;
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+  {
+    const CSubUnitDefinition& type = component->GetDefinition();
+    if (component->IsKnockedOut() || type.GetWeaponCategory() != kind)
+      continue;
+    if (kind == KEYWORD_NAVAL)
+      sum = sum + type.GetSurfaceRadarRange();
+    else if (kind == KEYWORD_ASW)
+      sum = sum + type.GetSonarRange();
+    else if (kind == KEYWORD_AEW)
+      sum = sum + type.GetAirDetection();
+  }
+  return sum;
+}
+
+CFixedPoint CSubUnit::GetWorkingWeaponRange(int32_t category) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)
+    if (!component->IsKnockedOut() && component->GetDefinition().GetWeaponCategory() == category)
+      range = std::max(range, component->GetDefinition().GetRange());
+  return range;
+}
+
 bool CSubUnit::HasSalvoInRange(CFixedPoint distance) const
 {
   for (const std::unique_ptr<CSubUnit>& component : m_SlotComponents)

@@ -89,6 +89,8 @@ void CUnit::SetOwner(const CCountryTag& owner)
   m_AIUnit = nullptr;
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
+  if (m_Location != nullptr && m_Owner.GetIndex() != owner.GetIndex() && m_Location->GetUnits().Contains(this))
+    m_Location->ChangeUnitOwner(m_Owner.GetIndex(), owner.GetIndex());
   m_Owner = owner;
 }
 
@@ -145,8 +147,15 @@ void CUnit::MoveTo(CProvince* province)
   if (m_Location != nullptr)
     m_Location->RemoveUnit(this, false);
   m_Location = province;
+  NoteLocation();
   if (m_Location != nullptr)
     m_Location->AddUnit(this, false);
+}
+
+void CUnit::NoteLocation()
+{
+  if (m_HourlyList != nullptr)
+    m_HourlyList->Relocate(this);
 }
 
 CFixedPoint CUnit::GetTerrainMovementModifier(const CProvinceTemplate& provinceTemplate) const
@@ -368,6 +377,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_END_DATE, m_EndDate);
   if (m_Paradropped)
     writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
+  WriteCooldowns(writer);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -497,6 +507,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_LOCATION: ReadLocation(reader); return;
+  case KEYWORD_COOLDOWN: ReadCooldowns(reader); return;
   case KEYWORD_POOL:
   {
     bool pooled = false;
@@ -738,6 +749,7 @@ void CUnit::AfterRead()
     KLOG(LOG_GAME) << "Unit " << GetName() << " from " << m_Owner.GetTag()
                    << " does not have a location. If being pooled use province 0." << std::endl;
     m_Location = state->GetProvince(0);
+    NoteLocation();
   }
   RebuildModifiers();
   WakeHourly();
@@ -746,7 +758,9 @@ void CUnit::AfterRead()
 bool CUnit::IsHourlyIdle() const
 {
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
-         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive());
+         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && m_Bombing == nullptr &&
+         !(IsAir() && !m_Combats.IsEmpty()) &&
+         std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; });
 }
 
 void CUnit::WakeHourly()

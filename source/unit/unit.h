@@ -158,8 +158,8 @@ public:
   // modifiers that ended drop out of the sum.
   virtual void HourlyChecks();
   // Whether its hourly step and checks would change nothing, so that it may sleep through the hours
-  // (unit/unitroster.h): no attack delay, way, timed modifier or active order, and sub-units for a land unit. A
-  // class with more hourly work answers for it too.
+  // (unit/unitroster.h): no attack delay, way, timed modifier, active order, bombing, air battle or running
+  // cool-down, and sub-units for a land unit. A class with more hourly work answers for it too.
   virtual bool IsHourlyIdle() const;
   // Back into its country's hourly walk: whatever gives a sleeping unit hourly work calls it.
   void WakeHourly();
@@ -200,6 +200,8 @@ public:
   // A bombing clears the unit's bombing, whichever it is; a battle leaves the list.
   void RemoveCombat(CCombat* combat);
   bool IsInCombat() const { return !m_Combats.IsEmpty(); }
+  // One of its battles is fought in the province.
+  bool IsFightingIn(const CProvince* province) const;
   CCombat* GetBombing() const { return m_Bombing; }
   bool IsInBombing() const { return m_Bombing != nullptr; }
   // Put on a side of a battle: breaking off starts again. Its pose on the map comes with the map objects.
@@ -234,6 +236,23 @@ public:
   CFixedPoint GetDefenceMultiplier() const { return m_CombatModifiers.GetDefence(); }
   bool IsRetreating() const { return m_Retreating; }
   void SetRetreating(bool retreating) { m_Retreating = retreating; }
+  // Hours before the unit may fight again, active above 0: set to 2 each hour it takes part in a bombing (and
+  // an air unit in a battle) and lowered at the hour's end; a fleet's interception cool-down only falls.
+  // Saved as "cooldown" while one is above 0.
+  int32_t GetBombingCooldown() const { return m_Cooldowns[COOLDOWN_BOMBING]; }
+  int32_t GetAirCombatCooldown() const { return m_Cooldowns[COOLDOWN_AIR]; }
+  int32_t GetInterceptionCooldown() const { return m_Cooldowns[COOLDOWN_INTERCEPTION]; }
+  void SetBombingCooldown(int32_t hours) { SetCooldown(COOLDOWN_BOMBING, hours); }
+  void SetAirCombatCooldown(int32_t hours) { SetCooldown(COOLDOWN_AIR, hours); }
+  void SetInterceptionCooldown(int32_t hours) { SetCooldown(COOLDOWN_INTERCEPTION, hours); }
+  // A patrol shadows the fleet; set by the patrol, which restores it on load.
+  bool IsShadowed() const { return m_Shadowed; }
+  void SetShadowed(bool shadowed) { m_Shadowed = shadowed; }
+  // Whether the unit's order lets it start a fight with the other: a patrol by its stance (a defensive one only
+  // with a weaker unit), never a convoy raid, a transport or an air surveillance, every other order yes.
+  bool WantsToFight(const CUnit& other) const;
+  // The hour of a unit that sleeps through its hourly step: the arrival check alone.
+  void IdleHourlyUpdate();
   // A naval battle lets the unit break off once its counter reaches 5 × (1 + its leaders' disengage value), whole.
   bool CanDisengage() const;
   // The chance a reserve joins a land front on the side: its country's (the lender's while on loan)
@@ -618,7 +637,6 @@ private:
   const CCombat* FindBattleAttacked() const;
   // 1 + the technology's, the country's and the leader's shares in an attacking unit's speed.
   CFixedPoint GetAttackSpeedBonus() const;
-  bool IsFightingIn(const CProvince* province) const;
   // The order is of the keyword's type.
   bool IsOrderOfType(int32_t keyword) const { return m_Order->GetType() == keyword; }
   // The current step: from where to which province id, the next province, whether the location is its
@@ -664,6 +682,28 @@ private:
   int32_t m_PossibleRetreat = 0;
   CCombatModifiers m_CombatModifiers;
   bool m_Retreating = false;
+  enum : size_t
+  {
+    COOLDOWN_BOMBING,
+    COOLDOWN_AIR,
+    COOLDOWN_INTERCEPTION,
+    COOLDOWN_COUNT,
+  };
+  std::array<int32_t, COOLDOWN_COUNT> m_Cooldowns{};
+  // A running cool-down keeps the unit awake.
+  void SetCooldown(size_t which, int32_t hours)
+  {
+    m_Cooldowns[which] = hours;
+    WakeHourly();
+  }
+  bool m_Shadowed = false;
+  // Step 2 and 18 of the hour: a cool-down set while its fight goes on, then all lowered.
+  void MarkCooldowns();
+  void LowerCooldowns();
+  // A unit standing still out of battle is offered to fight picking where it stands.
+  void CheckArrival();
+  void WriteCooldowns(ScriptWriter& writer) const;
+  void ReadCooldowns(ScriptReader& reader);
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
@@ -698,6 +738,8 @@ private:
   // The hourly walk of the country list that holds it, and its place there; null in none.
   friend class CUnitRoster;
   CUnitRoster* m_HourlyList = nullptr;
+  // The hourly list keeps the unit's place beside it.
+  void NoteLocation();
   uint64_t m_HourlyOrder = 0;
   // The faction its block named, until the block's end; the game state owns it.
   CRebelFaction* m_ReadFaction = nullptr;
@@ -788,6 +830,8 @@ public:
   CFixedPoint GetMaxSensorRange(int32_t weaponKind) const;
   // The largest weapon range of the kind; 0 until the ships' weapons are built.
   CFixedPoint GetMaxWeaponRangeOfKind(int32_t /*weaponKind*/) const { return CFixedPoint(); }
+  // The longest range of the working slot components of the category over the sub-units.
+  CFixedPoint GetMaxSubUnitStat(int32_t category) const;
   CFixedPoint GetMaxSurfaceDetection() const;
   // With sub-units, every one a carrier air group.
   bool IsCarrierAirGroup() const;

@@ -354,6 +354,14 @@ CFixedPoint CUnit::GetMaxSensorRange(int32_t weaponKind) const
   return range;
 }
 
+CFixedPoint CUnit::GetMaxSubUnitStat(int32_t category) const
+{
+  CFixedPoint range;
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    range = std::max(range, subUnit->GetWorkingWeaponRange(category));
+  return range;
+}
+
 CFixedPoint CUnit::GetMaxSurfaceDetection() const
 {
   CFixedPoint detection;

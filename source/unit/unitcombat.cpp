@@ -35,6 +35,9 @@ void CUnit::AddCombat(CCombat* combat)
     m_Bombing = combat;
   else if (!m_Combats.Contains(combat))
     m_Combats.Append(combat);
+  // Its cool-downs run while it bombs, or fights in the air.
+  if (combat->IsBombing() || IsAir())
+    WakeHourly();
 }
 
 void CUnit::RemoveCombat(CCombat* combat)

@@ -214,6 +214,7 @@ void CUnit::SetLocation(CProvince* province)
       TakeSupplyPool(province, false);
   }
   m_Location = province;
+  NoteLocation();
   if (province != nullptr)
     province->AddUnit(this, false);
   // What it carries goes with it.
@@ -257,6 +258,7 @@ void CUnit::RemoveFromMap()
   if (m_Location != nullptr)
     m_Location->RemoveUnit(this, false);
   m_Location = nullptr;
+  NoteLocation();
   SetBase(nullptr);
 }
 

@@ -1,8 +1,15 @@
+#include "combat/combatmanager.h"
 #include "orders/order.h"
 #include "orders/orderdriver.h"
 #include "orders/ordertype.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
+
+#include <limits>
 
 void CUnit::SetOrder(std::unique_ptr<COrder> order)
 {
@@ -13,8 +20,78 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 
 void CUnit::HourlyUpdate()
 {
+  MarkCooldowns();
   UpdateUnitOrder(*this);
   UpdateMovement();
+  CheckArrival();
+  LowerCooldowns();
+}
+
+void CUnit::IdleHourlyUpdate()
+{
+  // A sleeping unit has no way, no cool-down running, no bombing and the null order, which targets nothing
+  // (IsHourlyIdle): in a quiet province it is passed by before more of it is read.
+  if (m_Location != nullptr && CCombatManager::IsQuiet(*this, *m_Location))
+    return;
+  CheckArrival();
+}
+
+void CUnit::MarkCooldowns()
+{
+  if (m_Bombing != nullptr)
+    m_Cooldowns[COOLDOWN_BOMBING] = 2;
+  if (IsAir() && !m_Combats.IsEmpty())
+    m_Cooldowns[COOLDOWN_AIR] = 2;
+}
+
+void CUnit::LowerCooldowns()
+{
+  for (int32_t& hours : m_Cooldowns)
+    if (hours > 0)
+      --hours;
+}
+
+void CUnit::CheckArrival()
+{
+  if (m_Location == nullptr || !m_Path.empty() || m_Retreating || !m_Combats.IsEmpty())
+    return;
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->GetCombatManager().OnUnitEntersProvince(this, m_Location);
+}
+
+void CUnit::WriteCooldowns(ScriptWriter& writer) const
+{
+  if (std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; }))
+    return;
+  WriteIntegerList(writer, KEYWORD_COOLDOWN, std::vector<int32_t>(m_Cooldowns.begin(), m_Cooldowns.end()));
+}
+
+void CUnit::ReadCooldowns(ScriptReader& reader)
+{
+  std::vector<int32_t> values;
+  ReadIntegerList(reader, values);
+  m_Cooldowns.fill(0);
+  for (size_t i = 0; i < values.size() && i < m_Cooldowns.size(); ++i)
+    if (reader.CheckRange(values[i], 0, std::numeric_limits<int32_t>::max()))
+      m_Cooldowns[i] = values[i];
+}
+
+bool CUnit::WantsToFight(const CUnit& other) const
+{
+  switch (m_Order->GetType())
+  {
+  case KEYWORD_PATROL:
+    switch (m_Order->GetStance())
+    {
+    case 0: return true;
+    case 1: return other.GetCombatValue() < GetCombatValue();
+    default: return false;
+    }
+  case KEYWORD_CONVOY_RAID:
+  case KEYWORD_TRANSPORT:
+  case KEYWORD_AIR_SURV: return false;
+  default: return true;
+  }
 }
 
 void CUnit::DailyUpdate()

@@ -10,7 +10,7 @@ void CUnitRoster::Add(CUnit* unit)
     unit->m_HourlyList->Remove(unit);
   unit->m_HourlyList = this;
   unit->m_HourlyOrder = m_NextOrder++;
-  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, true});
+  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, true});
   ++m_AwakeCount;
 }
 
@@ -47,6 +47,12 @@ bool CUnitRoster::IsAwake(const CUnit* unit) const
 }
 
 bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
+
+void CUnitRoster::Relocate(const CUnit* unit)
+{
+  if (const auto entry = Find(unit); entry != m_Entries.end())
+    entry->location = unit->m_Location;
+}
 
 std::vector<CUnitRoster::SEntry>::iterator CUnitRoster::Find(const CUnit* unit)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CProvince;
 class CUnit;
 
 class CUnitRoster
@@ -29,6 +30,8 @@ public:
   void Sleep(const CUnit* unit) { SetAwake(unit, false); }
   bool IsAwake(const CUnit* unit) const;
   bool Holds(const CUnit* unit) const;
+  // The unit's place changed: its entry takes the new one.
+  void Relocate(const CUnit* unit);
 
   // Each awake unit in list order; a unit added, or woken behind the current one, during the walk is reached
   // in its turn. The step may add, remove, wake or put to sleep any unit.
@@ -49,6 +52,41 @@ public:
     }
   }
 
+  // Every unit in list order, told whether it is awake; a unit added during the walk is reached in its turn. The
+  // step may add, remove, wake or put to sleep any unit.
+  template <typename Step>
+  void WalkAll(Step&& step)
+  {
+    WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*) { step(unit, awake); },
+                      [](const CProvince*) {});
+  }
+
+  // The same walk, the step also told the unit's place as its entry keeps it, so that a sleeping unit can be
+  // passed by without being read; `ahead` is told the places of the units a few entries on, to fetch them early.
+  template <typename Step, typename Ahead>
+  void WalkAllWithPlaces(Step&& step, Ahead&& ahead)
+  {
+    constexpr size_t AHEAD = 8;
+    uint64_t last = 0;
+    size_t next = 0;
+    for (;;)
+    {
+      // The entry after the last one reached, found again only when the step moved the entries.
+      if (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last)
+        next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
+                                                    [](uint64_t order, const SEntry& e) { return order < e.order; }) -
+                                   m_Entries.begin());
+      if (next >= m_Entries.size())
+        return;
+      if (next + AHEAD < m_Entries.size())
+        ahead(m_Entries[next + AHEAD].location);
+      const SEntry entry = m_Entries[next];
+      last = entry.order;
+      ++next;
+      step(entry.unit, entry.awake, entry.location);
+    }
+  }
+
   // Every unit in list order; the step changes no roster.
   template <typename Step>
   void ForEach(Step&& step) const
@@ -65,6 +103,8 @@ private:
   {
     uint64_t order;
     CUnit* unit;
+    // The unit's own location, kept here by Add and Relocate.
+    const CProvince* location;
     bool awake;
   };
 

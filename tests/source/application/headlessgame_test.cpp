@@ -578,7 +578,8 @@ TEST_F(HeadlessGameTest, AfterAConquestAndAnOccupationTheListsAndAreasStayInStep
   EXPECT_EQ(state.GetCurrentDate().ToText(), "1936.1.31.0");
   EXPECT_EQ(ListFaults(state), "");
   EXPECT_EQ(DescribeAreas(), DescribeFreshAreas());
-  EXPECT_EQ(state.GetProvince(3)->GetController(), westmarch);
+  // Lakeland's army standing in Amberton, undefended by Westmarch, took it back in the first hour.
+  EXPECT_EQ(state.GetProvince(3)->GetController(), lakeland);
 }
 
 TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAPlayerSees)
@@ -1064,6 +1065,13 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
     const CCountryTag dunmere = CCountryTag::Find("DUN");
     const CCountryTag taker = CCountryTag::Find("LKL");
     StartWar(taker, dunmere);
+    // Its armies gone, so that none takes its land back.
+    std::vector<CUnit*> armies;
+    for (CUnit* unit : dunmere.GetCountry()->GetUnits())
+      if (unit->IsArmy())
+        armies.push_back(unit);
+    for (CUnit* army : armies)
+      state.DeleteUnit(army, false, 0);
     for (CProvince* province : state.GetProvinces())
       if (province != nullptr && province->GetOwner() == dunmere)
         province->ChangeController(taker, state.GetCurrentDate(), true, true, false);

@@ -42,14 +42,6 @@ protected:
     m_Events.clear();
     CombatWorldTest::TearDown();
   }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCombatManager& Manager() { return State().GetCombatManager(); }
-  // A unit that its country lists, as the game's units are.
-  CUnit& Listed(CUnit& unit)
-  {
-    Country(unit.GetOwner().GetTag()).AddUnit(&Deletable(unit));
-    return unit;
-  }
   CUnit& Fleet(int32_t at, const char* owner) { return Unit(CUnit::KIND_NAVY, at, owner, {"destroyer"}); }
   CUnit& Wing(int32_t at, const char* owner) { return Unit(CUnit::KIND_AIR, at, owner, {"interceptor"}); }
   // AAA attacks from the province before into the one given, held by BBB.
@@ -58,6 +50,16 @@ protected:
     CUnit& attacker = Listed(Army(at, "AAA"));
     attacker.SetPreviousLocation(Province(at - 1));
     return *Manager().CreateCombat(Province(at), CCombat::KIND_LAND, &attacker, &Listed(Army(at, "BBB")));
+  }
+  // The units fight picking was asked about, by their names, in order: its debug line names each (debug log on).
+  static std::vector<std::string> Picked(const RecordingLog& log, const std::vector<std::string>& names)
+  {
+    std::vector<std::string> picked;
+    for (const std::string& line : log.TrimmedTexts(LOG_COMBAT))
+      for (const std::string& name : names)
+        if (line.starts_with(" CCombatManager::TryToPickAFight ") && line.ends_with(" " + name))
+          picked.push_back(name);
+    return picked;
   }
   static std::vector<CCombat*> Battles()
   {
@@ -175,7 +177,7 @@ TEST_F(CombatManagerTest, ABattleIsMadeWithItsUnitsAndTheirEnemiesThereRegistere
 
 TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
 {
-  ScopedLogSettings combatLog("combat_log = yes");
+  ScopedLogSettings combatLog("combat_log = yes debug_log = yes");
   CCombat& land = LandBattleIn(3);
   CUnit& fighter = Listed(Wing(5, "AAA"));
   CCombat* air = Manager().CreateCombat(Province(5), CCombat::KIND_AIR, &fighter, &Listed(Wing(5, "BBB")));
@@ -183,6 +185,10 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
   CCombat* bombing =
       Manager().CreateCombat(Province(6), CCombat::KIND_GROUND_BOMBING, &Listed(Wing(6, "AAA")), nullptr);
   CUnit& bystander = Listed(Army(5, "CCC"));
+  fighter.SetName(CString("Fighter"));
+  air->GetDefender()->GetUnits().GetHeadData()->SetName(CString("Foe"));
+  bystander.SetName(CString("Bystander"));
+  std::vector<std::string> picked;
 
   for (int32_t hour = 1; hour <= 4; ++hour)
   {
@@ -191,6 +197,8 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
     int32_t steps = 0;
     for (const std::string& line : log.TrimmedTexts(LOG_COMBAT))
       steps += line.rfind("combat duration ", 0) == 0 ? 1 : 0;
+    for (const std::string& name : Picked(log, {"Fighter", "Foe", "Bystander"}))
+      picked.push_back(name);
     if (hour == 1)
       EXPECT_EQ(steps, 2) << "the land and the air battle step; the bombing's hour logs nothing";
     State().SetCurrentDate(CTorDate::FromHours(State().GetCurrentDate().GetHours() + 1));
@@ -210,14 +218,11 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
   EXPECT_EQ(entries[0], "4 AAA BBB 1938.5.6.10 in 6");
   EXPECT_NE(std::find(entries.begin(), entries.end(), "3 AAA BBB 1938.5.6.13 in 5"), entries.end());
   // The air battle's province: both wings and the bystander, each once, in the province's order.
-  std::vector<std::pair<CID, int32_t>> offered;
+  std::vector<std::string> offered;
   for (const CUnit* unit : Province(5)->GetUnits())
-    offered.emplace_back(unit->GetId(), 5);
-  std::vector<std::pair<CID, int32_t>> recorded;
-  for (const auto& entry : Manager().GetUnitEntries())
-    if (entry.second == 5)
-      recorded.push_back(entry);
-  EXPECT_EQ(recorded, offered);
+    offered.push_back(unit->GetName().GetCharPtr());
+  EXPECT_EQ(picked, offered);
+  EXPECT_EQ(picked.size(), 3u);
   EXPECT_TRUE(Province(5)->GetUnits().Contains(&bystander));
   (void)bombing;
 }
@@ -268,22 +273,23 @@ TEST_F(CombatManagerTest, PeaceEndsTheBattlesOfThePairAtOnceAndOffersTheirIdleUn
   CUnit& idle = Listed(Army(7, "BBB"));
   CUnit& retreating = Listed(Army(7, "BBB"));
   retreating.SetRetreating(true);
-  CUnit& bbbAttacker = *withBBB.GetDefender()->GetUnits().GetHeadData();
+  CUnit& bbbDefender = *withBBB.GetDefender()->GetUnits().GetHeadData();
+  bbbDefender.SetName(CString("Defender"));
+  idle.SetName(CString("Idle"));
+  retreating.SetName(CString("Retreating"));
+  attacker.SetName(CString("Attacker"));
 
+  ScopedLogSettings debugLog("debug_log = yes");
+  RecordingLog log({LOG_COMBAT});
   m_War->RemoveDefender(Tag("BBB"), false);
   EXPECT_EQ(Battles(), (std::vector<CCombat*>{withRebels})) << "ended in the peace's own call";
   EXPECT_EQ(EntryLines(), (std::vector<std::string>{"1 AAA BBB 1938.5.6.10 in 3"}));
-  const auto offered = [](const CUnit& unit)
-  {
-    int32_t count = 0;
-    for (const auto& [id, province] : Manager().GetUnitEntries())
-      count += id == unit.GetId() && province == unit.GetLocation()->GetId() ? 1 : 0;
-    return count;
-  };
-  EXPECT_GE(offered(bbbAttacker), 1) << "the battle's province is walked, then BBB's idle units";
-  EXPECT_GE(offered(idle), 1);
-  EXPECT_EQ(offered(retreating), 0);
-  EXPECT_EQ(offered(attacker), 0) << "still in battle with the rebels";
+  const std::vector<std::string> picked = Picked(log, {"Defender", "Idle", "Retreating", "Attacker"});
+  const auto offered = [&picked](const char* name) { return std::count(picked.begin(), picked.end(), name); };
+  EXPECT_GE(offered("Defender"), 1) << "the battle's province is walked, then BBB's idle units";
+  EXPECT_GE(offered("Idle"), 1);
+  EXPECT_EQ(offered("Retreating"), 0);
+  EXPECT_EQ(offered("Attacker"), 0) << "still in battle with the rebels";
 
   // No game running (its start, its end): nothing ends.
   State().SetActiveFlag(false);

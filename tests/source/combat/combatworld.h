@@ -6,6 +6,7 @@
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
@@ -166,6 +167,14 @@ protected:
         owned.release();
     return unit;
   }
+  // A unit that its country lists, as the game's units are.
+  CUnit& Listed(CUnit& unit)
+  {
+    Country(unit.GetOwner().GetTag()).AddUnit(&Deletable(unit));
+    return unit;
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCombatManager& Manager() { return State().GetCombatManager(); }
 
   // A battle of the kind in the province with its sides made.
   template <typename TKind> TKind& Battle(int32_t at)

@@ -159,3 +159,30 @@ TEST(UnitHourlyTest, AUnitIsIdleWithoutHourlyWorkAndItsSettersWakeIt)
   }
 }
 } // namespace
+
+namespace
+{
+TEST_F(UnitRosterTest, TheWholeWalkReachesEveryUnitInOrderToldWhetherItIsAwakeWhateverItsStepChanges)
+{
+  m_List.Sleep(Unit(1));
+  m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_DIVISION, NULL_COUNTRY_TAG));
+  CUnit* late = m_Units.back().get();
+  late->SetName("e");
+  std::string seen;
+  m_List.WalkAll(
+      [&](CUnit* unit, bool awake)
+      {
+        const std::string name = unit->GetName().GetCharPtr();
+        seen += name + (awake ? "+" : "-");
+        // a drops c, which is passed over, and brings in e at the end; b puts d to sleep, which is then reached so.
+        if (name == "a")
+        {
+          m_List.Remove(Unit(2));
+          m_List.Add(late);
+        }
+        if (name == "b")
+          m_List.Sleep(Unit(3));
+      });
+  EXPECT_EQ(seen, "a+b-d-e+");
+}
+} // namespace
