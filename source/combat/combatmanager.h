@@ -71,10 +71,9 @@ public:
   // Nothing to join, fight or take for the unit there, mission targets aside: no battle there, no unit of
   // another country, no rebel and, for an army, its own country's control; and no debug lines to write.
   static bool IsQuiet(const CUnit& unit, const CProvince& province);
-  // The same for any unit of the country there, whatever its kind, read from the province alone.
-  static bool IsQuietFor(const CCountryTag& owner, const CProvince& province);
-  // IsQuietFor in two halves, for a walk over many units of one country: whether the country's units may be
-  // passed by at all (no rebels, no debug lines), then the province's own part for the country's index.
+  // The same for any unit of the country there, whatever its kind, in two halves for a walk over many units of
+  // one country: whether the country's units may be passed by at all (no rebels, no debug lines), then the
+  // province's own part for the country's index.
   static bool MayPassQuietUnitsOf(const CCountryTag& owner);
   static bool IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province);
   // The kind of the battle of the province that took the unit, or 0.

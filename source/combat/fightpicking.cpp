@@ -141,12 +141,6 @@ bool CCombatManager::IsQuietPlaceFor(int32_t ownerIndex, const CProvince& provin
          province.GetController().GetIndex() == ownerIndex;
 }
 
-bool CCombatManager::IsQuietFor(const CCountryTag& owner, const CProvince& province)
-{
-  return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(owner.GetIndex()) && !IsRebelTag(owner) &&
-         SameCountry(owner, province.GetController()) && !IsDebugLogOn();
-}
-
 void CCombatManager::TakeControl(CProvince* province, CUnit* unit)
 {
   const CCountryTag former = province->GetController();
