@@ -12,6 +12,7 @@
 #include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "map/map.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
@@ -99,15 +100,25 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   {
     // A sleeping unit's step and checks would change nothing: of the hour it takes only the arrival check,
     // which reads the units about it. It stays where its entry says (the roster follows every move), and in a
-    // province quiet for this country it is passed by without being read.
+    // province quiet for this country it is passed by without being read. The map's table of quiet places
+    // answers for its own provinces without the province being read either; a province it does not list as
+    // quiet for the country is asked itself.
     const bool passQuiet = CCombatManager::MayPassQuietUnitsOf(m_Tag);
+    const CMap* map = GetMap();
+    const CMap::SQuietPlace* quiet = map != nullptr ? map->GetQuietPlaces().data() : nullptr;
+    const size_t quietCount = map != nullptr ? map->GetQuietPlaces().size() : 0;
+    const auto isQuietHere = [&](const CProvince* location, int32_t id)
+    {
+      return passQuiet && static_cast<size_t>(id) < quietCount && quiet[id].province == location &&
+             quiet[id].country == index;
+    };
     m_UnitRoster.WalkAllWithPlaces(
-        [&](CUnit* unit, bool awake, const CProvince* location)
+        [&](CUnit* unit, bool awake, const CProvince* location, int32_t id)
         {
           if (!awake)
           {
             // Without a place, or pooled in province 0, its arrival check does nothing either.
-            if (location != nullptr && location->GetId() != 0 &&
+            if (location != nullptr && id != 0 && !isQuietHere(location, id) &&
                 !(passQuiet && CCombatManager::IsQuietPlaceFor(index, *location)))
               unit->IdleHourlyUpdate();
             return;
@@ -122,9 +133,9 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
               m_UnitRoster.Sleep(unit);
           }
         },
-        [](const CProvince* location)
+        [&](const CProvince* location, int32_t id)
         {
-          if (location != nullptr)
+          if (location != nullptr && !isQuietHere(location, id))
           {
             __builtin_prefetch(&location->GetCombats());
             __builtin_prefetch(location->GetControllerTag());

@@ -32,11 +32,13 @@ void CMap::CreateProvinces()
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
+  m_QuietPlaces.assign(m_Provinces.size(), SQuietPlace());
   for (const auto& province : m_Provinces)
   {
     m_ControllerIndices.push_back(province->GetController().GetIndex());
     m_UnitCounts.push_back(province->GetNumberOfUnits());
     CountSea(province->GetId(), m_ControllerIndices.back(), 1);
+    OnQuietChanged(*province);
   }
 }
 
@@ -58,6 +60,7 @@ void CMap::OnControllerChanged(const CProvince& province)
     m_ControllerIndices[static_cast<size_t>(id)] = province.GetController().GetIndex();
     CountSea(id, m_ControllerIndices[static_cast<size_t>(id)], 1);
   }
+  OnQuietChanged(province);
 }
 
 void CMap::OnUnitsChanged(const CProvince& province)
@@ -65,6 +68,18 @@ void CMap::OnUnitsChanged(const CProvince& province)
   const int32_t id = province.GetId();
   if (GetProvince(id) == &province && static_cast<size_t>(id) < m_UnitCounts.size())
     m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
+  OnQuietChanged(province);
+}
+
+void CMap::OnQuietChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) != &province || static_cast<size_t>(id) >= m_QuietPlaces.size())
+    return;
+  const int32_t controller = province.GetController().GetIndex();
+  SQuietPlace& place = m_QuietPlaces[static_cast<size_t>(id)];
+  place.province = &province;
+  place.country = province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(controller) ? controller : NOBODY_QUIET;
 }
 
 namespace

@@ -94,6 +94,8 @@ void CMap::ClearLoadedTables()
   // The game state finds provinces through a list of its own, which must not outlive them.
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
     state->ForgetProvincesOf(*this);
+  // Before the provinces, which tell it of their last changes as they go.
+  m_QuietPlaces.clear();
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();
   m_Templates.clear();

@@ -218,6 +218,18 @@ public:
   // Called by a province whose controller or units changed; provinces that are not the map's own are ignored.
   void OnControllerChanged(const CProvince& province);
   void OnUnitsChanged(const CProvince& province);
+  // A map province and the country it is quiet for: no battle there, and no unit of another country than its
+  // controller (NOBODY_QUIET otherwise), by id, so that the hourly walk passes a sleeping unit there by
+  // without reading the province. Kept current by the calls above and the one below.
+  struct SQuietPlace
+  {
+    const CProvince* province = nullptr;
+    int32_t country = NOBODY_QUIET;
+  };
+  static constexpr int32_t NOBODY_QUIET = INT32_MIN;
+  const std::vector<SQuietPlace>& GetQuietPlaces() const { return m_QuietPlaces; }
+  // Called by a province whose battles or units' owners changed.
+  void OnQuietChanged(const CProvince& province);
   // Whether a sea province may be held by the controller of the country index: false only when none is.
   bool MayHoldSea(int32_t controllerIndex) const
   {
@@ -418,6 +430,7 @@ private:
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
   std::vector<int32_t> m_ControllerIndices;
   std::vector<int32_t> m_UnitCounts;
+  std::vector<SQuietPlace> m_QuietPlaces;
   // The number of sea provinces of the map held by each controller, by country index (0 or more).
   std::vector<int32_t> m_SeaByController;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;

@@ -787,12 +787,18 @@ bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) c
 void CProvince::AddCombat(CCombat* combat)
 {
   if (combat != nullptr && !m_Combats.Contains(combat))
+  {
     m_Combats.Append(combat);
+    if (CMap* map = GetMap())
+      map->OnQuietChanged(*this);
+  }
 }
 
 void CProvince::RemoveCombat(CCombat* combat)
 {
-  m_Combats.Remove(combat);
+  if (m_Combats.Remove(combat))
+    if (CMap* map = GetMap())
+      map->OnQuietChanged(*this);
   if (m_Bombing == combat)
     m_Bombing = nullptr;
 }

@@ -126,6 +126,8 @@ void CProvince::ChangeUnitOwner(int32_t from, int32_t to)
 {
   CountUnitOwner(from, -1);
   CountUnitOwner(to, 1);
+  if (CMap* map = GetMap())
+    map->OnQuietChanged(*this);
 }
 
 void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)

@@ -1,6 +1,12 @@
 #include "unit/unitroster.h"
 
+#include "province/province.h"
 #include "unit/unit.h"
+
+int32_t CUnitRoster::LocationId(const CUnit* unit)
+{
+  return unit->m_Location != nullptr ? unit->m_Location->GetId() : 0;
+}
 
 void CUnitRoster::Add(CUnit* unit)
 {
@@ -10,7 +16,7 @@ void CUnitRoster::Add(CUnit* unit)
     unit->m_HourlyList->Remove(unit);
   unit->m_HourlyList = this;
   unit->m_HourlyOrder = m_NextOrder++;
-  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, true});
+  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
   ++m_AwakeCount;
 }
 
@@ -51,7 +57,10 @@ bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entrie
 void CUnitRoster::Relocate(const CUnit* unit)
 {
   if (const auto entry = Find(unit); entry != m_Entries.end())
+  {
     entry->location = unit->m_Location;
+    entry->locationId = LocationId(unit);
+  }
 }
 
 std::vector<CUnitRoster::SEntry>::iterator CUnitRoster::Find(const CUnit* unit)

@@ -57,12 +57,13 @@ public:
   template <typename Step>
   void WalkAll(Step&& step)
   {
-    WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*) { step(unit, awake); },
-                      [](const CProvince*) {});
+    WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*, int32_t) { step(unit, awake); },
+                      [](const CProvince*, int32_t) {});
   }
 
-  // The same walk, the step also told the unit's place as its entry keeps it, so that a sleeping unit can be
-  // passed by without being read; `ahead` is told the places of the units a few entries on, to fetch them early.
+  // The same walk, the step also told the unit's place and its id as its entry keeps them, so that a sleeping
+  // unit can be passed by without being read; `ahead` is told the places of the units a few entries on, to
+  // fetch them early.
   template <typename Step, typename Ahead>
   void WalkAllWithPlaces(Step&& step, Ahead&& ahead)
   {
@@ -71,19 +72,20 @@ public:
     size_t next = 0;
     for (;;)
     {
-      // The entry after the last one reached, found again only when the step moved the entries.
-      if (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last)
+      // The entry after the last one reached, found again only when the step moved the entries. Orders start
+      // at 1: before the first step the walk starts at the front.
+      if (last != 0 && (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last))
         next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
                                                     [](uint64_t order, const SEntry& e) { return order < e.order; }) -
                                    m_Entries.begin());
       if (next >= m_Entries.size())
         return;
       if (next + AHEAD < m_Entries.size())
-        ahead(m_Entries[next + AHEAD].location);
+        ahead(m_Entries[next + AHEAD].location, m_Entries[next + AHEAD].locationId);
       const SEntry entry = m_Entries[next];
       last = entry.order;
       ++next;
-      step(entry.unit, entry.awake, entry.location);
+      step(entry.unit, entry.awake, entry.location, entry.locationId);
     }
   }
 
@@ -103,11 +105,13 @@ private:
   {
     uint64_t order;
     CUnit* unit;
-    // The unit's own location, kept here by Add and Relocate.
+    // The unit's own location and its id (0 without one), kept here by Add and Relocate.
     const CProvince* location;
+    int32_t locationId;
     bool awake;
   };
 
+  static int32_t LocationId(const CUnit* unit);
   std::vector<SEntry>::iterator Find(const CUnit* unit);
   std::vector<SEntry>::const_iterator Find(const CUnit* unit) const;
   void SetAwake(const CUnit* unit, bool awake);
