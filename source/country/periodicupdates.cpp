@@ -175,8 +175,11 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   m_NuclearForces->HourlyUpdate();
   CEventScope scope;
   scope.country = m_Tag;
-  COnActionTable::Get()->FireAll(CString("on_hourly"), scope);
-  COnActionTable::Get()->Fire(CString("on_hourly_first"), scope);
+  // Made once: every country asks for them every hour.
+  static const CString onHourly("on_hourly");
+  static const CString onHourlyFirst("on_hourly_first");
+  COnActionTable::Get()->FireAll(onHourly, scope);
+  COnActionTable::Get()->Fire(onHourlyFirst, scope);
   m_Organization.ClearChangeStatistics();
   m_Popularity.ClearChangeStatistics();
 }
@@ -186,7 +189,8 @@ void CCountry::FireDefconUpdate()
   CEventScope scope;
   scope.country = m_Tag;
   scope.fromCountry = m_NukeLauncher;
-  COnActionTable::Get()->FireAll(CString("update_defcon"), scope);
+  static const CString updateDefcon("update_defcon");
+  COnActionTable::Get()->FireAll(updateDefcon, scope);
 }
 
 // --- Monthly ---

@@ -2,6 +2,8 @@
 
 #include "log/logcategories.h"
 #include "lua_src/luaapimanifest.h"
+#include "combat/combat.h"
+#include "combat/combatmanager.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -366,6 +368,41 @@ TEST_F(ProvinceTest, UnitsDeletedAfterAResetLeaveNothingBehind)
   province.Reset();
   Written(province);
   EXPECT_EQ(province.GetNumberOfUnits(), 0);
+}
+
+// The hourly walk trusts the map's table where it names a province quiet for a country: each change of the
+// province's battles, units, their owners or its controller must reach it.
+TEST_F(ProvinceTest, TheMapsQuietTableFollowsTheProvince)
+{
+  CProvince& province = Province(1);
+  CLandCombat battle;
+  CUnit army(CUnit::KIND_ARMY, Tag("AAA"));
+  CUnit other(CUnit::KIND_ARMY, Tag("BBB"));
+  const auto expectInStep = [&](const char* step)
+  {
+    const CMap::SQuietPlace& place = m_Map->GetQuietPlaces()[1];
+    EXPECT_EQ(place.province, &province) << step;
+    for (const char* tag : {"AAA", "BBB"})
+      EXPECT_EQ(place.country == Tag(tag).GetIndex(), CCombatManager::IsQuietPlaceFor(Tag(tag).GetIndex(), province))
+          << step << " for " << tag;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"controlled", [&] { province.SetController(Tag("AAA")); }},
+      {"own army", [&] { army.MoveTo(&province); }},
+      {"battle", [&] { province.AddCombat(&battle); }},
+      {"battle over", [&] { province.RemoveCombat(&battle); }},
+      {"foreign army", [&] { other.MoveTo(&province); }},
+      {"foreign army gone", [&] { other.MoveTo(nullptr); }},
+      {"army changes hands", [&] { army.SetOwner(Tag("BBB")); }},
+      {"taken by its owner", [&] { province.SetController(Tag("BBB")); }},
+      {"reset", [&] { province.Reset(); }},
+  };
+  expectInStep("start");
+  for (const auto& [step, change] : steps)
+  {
+    change();
+    expectInStep(step);
+  }
 }
 
 TEST_F(ProvinceTest, AMapProvinceStandsOnTheTemplateOfItsId)
