@@ -5,6 +5,7 @@
 #include "lua/luainterface.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <luabind/open.hpp>
 
 #include <string>

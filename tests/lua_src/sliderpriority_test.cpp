@@ -22,7 +22,7 @@ using kestrel_lua::FastNormalizeByPriority;
 // Names the record's fields as the scripts do, and the function as the CAI static.
 void BindSliderFunction(lua_State* state)
 {
-  luabind::module(state)[luabind::class_<CSliderValues>("CSliderValues")
+  luabind::module(state)[(luabind::class_<CSliderValues>("CSliderValues")
                              .def(luabind::constructor<>())
                              .def_readwrite("vInvestment", &CSliderValues::vInvestment)
                              .def_readwrite("vUpkeep", &CSliderValues::vUpkeep)
@@ -34,7 +34,7 @@ void BindSliderFunction(lua_State* state)
                              .def_readwrite("vMoneyPool", &CSliderValues::vMoneyPool),
                          luabind::class_<CCountry>("CCountry"),
                          luabind::class_<CTorAI>("CAI").scope[luabind::def(
-                             "FastNormalizeByPriority", &FastNormalizeByPriority, luabind::raw(_1))]];
+                             "FastNormalizeByPriority", &FastNormalizeByPriority, luabind::raw(_1))])];
 }
 
 class SliderPriorityTest : public BindingTest
