@@ -7,7 +7,7 @@
 // "GetTheatreSubUnitNeedCounts", "GetRequiredManpowerForPool", "HasFilledProdQueue"; CAIStrategy
 // "IsIndustrialist", "IsBalanced"; CNuclearForces "GetSilos"; CProvince "IsCoastal", "IsIsland",
 // "GetDistanceWeight"; CWar "GetAttackers", "GetDefenders" (iterator policy), "GetWarScore"; CPeaceAction
-// "GetMode"; CGoodsPool "GetFloat"; CMinisterType "GetIndex".
+// "GetMode"; CGoodsPool "GetFloat"; CFixedPoint "Log", "Exp" (wrappers_numbers.h).
 #pragma once
 
 #include "ai/scriptrecords.h"
