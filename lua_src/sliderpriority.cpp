@@ -1,5 +1,7 @@
 #include "sliderpriority.h"
 
+#include "economy/distributionsetting.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,16 +9,8 @@ namespace kestrel_lua
 {
 namespace
 {
-enum ESlot : int32_t
-{
-  INFRASTRUCTURE = 0,
-  INVESTMENT = 1,
-  UPGRADE = 2,
-  REINFORCEMENT = 3,
-  EXPENSES = 4,
-  RESEARCH = 5,
-  PRODUCTION = 6,
-};
+// The slots are the production sliders' places.
+using enum CDistributionSetting::EKind;
 
 constexpr int32_t PRIORITIES[SLIDER_PRIORITY_LEVELS][7] = {
     {1, 4, 6, 0, 5, 2, 3}, {6, 1, 4, 3, 2, 0, 5}, {4, 3, 2, 6, 1, 0, 5}, {1, 0, 4, 2, 3, 6, 5}, {5, 1, 4, 6, 2, 3, 0},
