@@ -8,6 +8,9 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scriptio.h"
+#include "support/unittypes.h"
+#include "technology/technology.h"
+#include "unit/model.h"
 #include "unit/subunitdefinition.h"
 
 #include <luabind/class.hpp>
@@ -106,5 +109,30 @@ TEST_F(ValueWrappersTest, ACountryWithoutAModelHasNoSlots)
     EXPECT_EQ(GetNumOfSlots(infantry, tag), 0);
     EXPECT_EQ(GetSlot(infantry, tag, 0), nullptr);
   }
+}
+// The slots of the model the country would build today; an index outside them is an error.
+TEST(ModelWrappersTest, TheSlotsAreTheCountrysCurrentModels)
+{
+  ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+  LoadUnitTypes({"destroyer = { type = naval } gun_complex = { iscomplex = yes }"});
+  MakeCountryTable({"AAA"});
+  const CSubUnitDefinition& destroyer = *GetSubUnitDataBase()->GetSubUnit(CString("destroyer"));
+  const CCountryTag tag = Country().GetCountryTag();
+  CHistoricalModel* model = Country().GetUnitTypeModels(destroyer.GetIndex())->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(GetNumOfSlots(destroyer, tag), 0);
+  EXPECT_THROW(GetSlot(destroyer, tag, 0), std::runtime_error);
+  model->AddSlot(std::make_unique<CSlotData>(model));
+  model->AddSlot(std::make_unique<CSlotData>(model));
+  EXPECT_EQ(GetNumOfSlots(destroyer, tag), 2);
+  EXPECT_EQ(GetSlot(destroyer, tag, 1), model->GetSlots()[1].get());
+  EXPECT_THROW(GetSlot(destroyer, tag, 2), std::runtime_error);
+  EXPECT_THROW(GetSlot(destroyer, tag, -1), std::runtime_error);
+  ResetEveryCountryAndDestroyGameState();
+  CCountryDataBase::DestroyInstance();
+  CTechnologyDataBase::DestroyInstance();
+  DestroySubUnitDataBase();
+  DestroyDefines();
+  VirtualFileSystem::Shutdown();
 }
 } // namespace
