@@ -7,6 +7,7 @@
 #include "combat/lossrecord.h"
 #include "config/flags.h"
 #include "config/variables.h"
+#include "core/array.h"
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
@@ -845,8 +846,9 @@ public:
   // Per sub-unit type index.
   const std::vector<int32_t>& GetPooledSubUnitCounts() const { return m_PooledSubUnitCounts; }
   const std::vector<int32_t>& GetProductionSubUnitCounts() const { return m_ProductionSubUnitCounts; }
-  const std::vector<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
-  const std::vector<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
+  // Engine arrays: the scripts read them as CArrayInt.
+  const CArray<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
+  const CArray<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
   // What the theatres report for the sub-unit type; nothing until the AI's theatres do.
   int32_t GetSubUnitBuild(int32_t) const { return 0; }
   bool HasFilledProdQueue() const { return m_ProductionQueueFilled; }
@@ -1228,8 +1230,8 @@ private:
   CFixedPoint m_QueueManpowerNeed;
   std::vector<int32_t> m_PooledSubUnitCounts;
   std::vector<int32_t> m_ProductionSubUnitCounts;
-  std::vector<int32_t> m_DeployedSubUnitCounts;
-  std::vector<int32_t> m_TheatreSubUnitNeedCounts;
+  CArray<int32_t> m_DeployedSubUnitCounts;
+  CArray<int32_t> m_TheatreSubUnitNeedCounts;
   bool m_ProductionQueueFilled = false;
   int32_t m_NeededTransports = 0;
   int32_t m_ConvoyTransports = 0;
