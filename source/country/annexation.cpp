@@ -84,9 +84,9 @@ CCountryTag FindUnitTaker(const CUnit& unit, const CList<CCountryTag>& takers)
   const CProvince* location = unit.GetLocation();
   if (!unit.IsAir() && location != nullptr && takers.Contains(location->GetController()))
     return location->GetController();
-  if (unit.IsAir() && unit.GetBase() != nullptr)
-    if (const CProvince* base = unit.GetBase()->GetProvince(); base != nullptr && takers.Contains(base->GetController()))
-      return base->GetController();
+  const CProvince* base = unit.IsAir() && unit.GetBase() != nullptr ? unit.GetBase()->GetProvince() : nullptr;
+  if (base != nullptr && takers.Contains(base->GetController()))
+    return base->GetController();
   if (unit.IsNavy() && location != nullptr && location->GetTemplate() != nullptr && !location->GetTemplate()->IsLand())
     return takers.GetHeadData();
   return CCountryTag();
