@@ -21,16 +21,16 @@ namespace
 {
 constexpr int32_t INDEPENDENCE_BRIGADES = 3;
 
-// An army of the country in the province, its brigades of the type.
+// An army of the country in the province (a division, the land unit that holds brigades) of brigades of the type.
 void RaiseArmy(CCountry& country, CProvince& province, const CSubUnitDefinition& type)
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
-  std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_ARMY, country.GetCountryTag());
+  std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_DIVISION, country.GetCountryTag());
   army->RegisterId(NewUnitId());
   army->SetDisplay(state.GetInGameIdler());
   for (int32_t i = 0; i < INDEPENDENCE_BRIGADES; ++i)
   {
-    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(type);
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnitOfClass(type);
     // The owner first, so that the name is registered with the country.
     brigade->SetOwnerTag(country.GetCountryTag());
     brigade->RegisterId(NewUnitId());
@@ -39,7 +39,7 @@ void RaiseArmy(CCountry& country, CProvince& province, const CSubUnitDefinition&
     brigade->SetHomeProvince(&province);
     army->AddSubUnit(std::move(brigade));
   }
-  army->SetName(country.GetUnitName(&type, CUnit::KIND_ARMY));
+  army->SetName(country.GetUnitName(&type, CUnit::KIND_DIVISION));
   CUnit* placed = army.release();
   country.AddUnit(placed);
   placed->MoveTo(&province);

@@ -3,9 +3,13 @@
 
 #include "country/country.h"
 #include "diplomacy/war.h"
+#include "economy/building.h"
 #include "effect/diplomaticeffects.h"
 #include "events/eventscope.h"
 #include "province/province.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 #include "source/state/headlessfixture.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +76,19 @@ TEST_F(PeaceGameTest, AGameSavedAfterAnAnnexationAndAnIndependenceLoadsAndRunsAs
   AnnexDunmere();
   ASSERT_EQ(Find("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0);
   ASSERT_EQ(running.GetGameState().GetProvince(9)->GetOwner(), Find("EGT"));
+  // Industry in Dunmere, so that its release raises an army there.
+  CProvince& dunmere = *running.GetGameState().GetProvince(9);
+  dunmere.BuildBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("industry")), CFixedPoint(1), true);
   const SSaved annexed = save(running);
   std::vector<std::vector<SObjectChecksum>> kept;
   run(running, kept);
   ReleaseDunmere();
   ASSERT_EQ(running.GetGameState().GetProvince(9)->GetOwner(), Find("DUN"));
+  ASSERT_EQ(Find("DUN").GetCountry()->GetUnits().GetSize(), 1) << "an army where there is industry";
+  const CUnit& army = *Find("DUN").GetCountry()->GetUnits().GetHeadData();
+  EXPECT_EQ(army.GetLocation(), &dunmere);
+  ASSERT_EQ(army.GetSubUnits().size(), 3u);
+  EXPECT_EQ(army.GetSubUnits().front()->GetDefinition().GetKey(), CString("infantry_brigade"));
   const std::vector<int32_t>& levels = Find("EGT").GetCountry()->GetTechnologyStatus().GetLevels();
   for (size_t i = 0; i < levels.size(); ++i)
     EXPECT_GE(Find("DUN").GetCountry()->GetTechnologyStatus().GetLevel(static_cast<int32_t>(i)), levels[i]) << i;

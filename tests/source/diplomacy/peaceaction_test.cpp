@@ -269,6 +269,13 @@ protected:
     PeaceActionTest::TearDown();
   }
 
+  // A fresh world for the next case of a table, its countries the game state's.
+  void RestartWithCountries()
+  {
+    TearDown();
+    SetUp();
+    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
   static CWar* War() { return Country("AAA").GetRelation(Tag("BBB")).GetWar(); }
   static void Run(CPeaceAction& peace, CDiplomaticAction::EType type = CDiplomaticAction::ACCEPT)
@@ -374,9 +381,7 @@ TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
   for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
   {
     SCOPED_TRACE(mode);
-    TearDown();
-    SetUp();
-    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    RestartWithCountries();
     MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
     Province(4).AddCore(Tag("AAA"), false);
     Province(5).AddCore(Tag("AAA"), false);
@@ -537,9 +542,7 @@ TEST_F(PeaceExecutionTest, TheAnnexationGoalMakesTheActorAnnexTheRecipientAlsoIn
   for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
   {
     SCOPED_TRACE(mode);
-    TearDown();
-    SetUp();
-    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    RestartWithCountries();
     CMessageHandler::Get().AddMessageType(CString("ANNEX"));
     Province(5).SetController(Tag("EEE"));
     CWar* war = War();
@@ -566,9 +569,7 @@ TEST_F(PeaceExecutionTest, ALiberationFreesTheCountryFromTheLandTheLoserOwnsAndC
   for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
   {
     SCOPED_TRACE(mode);
-    TearDown();
-    SetUp();
-    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    RestartWithCountries();
     for (const int32_t id : {3, 4})
       Province(id).AddCore(Tag("FFF"), false);
     Country("FFF").SetCapitalId(4);
