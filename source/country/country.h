@@ -1327,6 +1327,8 @@ public:
   // Rebuilt on each call: "COUNTRY", "MONARCHTITLE", "TITLE", then the ministers'. A caller copies what it
   // needs before it asks another country for its variables.
   TextVariableList& GetTextVariables();
+  // A message's callback: the map centres on the capital of the message's first country. True keeps its popup.
+  bool GotoFirstCountryCapital(CMessage* message);
   // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
   TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
   // The day's change of national unity; stand-in until the national-unity rules land: what was set, 0 at first.

@@ -104,7 +104,8 @@ void CRevoltManager::GrantIndependence(const CCountryTag& freedTag, const CList<
   };
   CMessageHandler& handler = CMessageHandler::Get();
   handler.HandleMessage(CMessage(handler.FindMessageType(CString("INDEPENDANCE")), variables, freedTag,
-                                 freed->GetCapitalLocation(), freedTag));
+                                 freed->GetCapitalLocation(), freedTag),
+                        freed, &CCountry::GotoFirstCountryCapital);
 
   freed->FillMinisterPositions(true, false);
 }

@@ -4,6 +4,7 @@
 
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "ingame/ingameidler.h"
 #include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
@@ -81,6 +82,17 @@ TEST_F(RevoltManagerTest, TheFreedCountryTakesTheProvincesWithTheirCoresAndItsCa
     variables[variable.key.GetCharPtr()] = variable.value.GetCharPtr();
   EXPECT_EQ(variables["ACTOR"], "BBB");
   EXPECT_EQ(variables["OPRESSOR"], "AAA") << "the controller of the first province";
+}
+
+TEST_F(RevoltManagerTest, TheMessageOfIndependenceCentresTheMapOnTheFreedCountrysCapital)
+{
+  CInGameIdler idler;
+  CCurrentGameState::GetInstance()->SetInGameIdler(&idler);
+  CRevoltManager::GetInstance()->GrantIndependence(Tag("BBB"), Provinces({5, 4}));
+  ASSERT_EQ(idler.GetMessageLog().size(), 1u);
+  idler.GetMessageLog().back()->CallCallback();
+  EXPECT_EQ(idler.GetCenteredProvince(), &Province(4));
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
 }
 
 TEST_F(RevoltManagerTest, AnEmptyListChangesNothing)
