@@ -18,10 +18,12 @@ namespace
 {
 LuaRegistration s_Registration = nullptr;
 CString (*s_AIStartScript)() = nullptr;
-lua_State* s_AIState = nullptr;
+// The only reference to the thread's AI state.
+thread_local LuaInterface* t_AIState = nullptr;
 LuaScriptPathResolver s_PathResolver = nullptr;
-uint32_t s_CallNumber = 0;
-int32_t s_CallDepth = 0;
+// A call number names a script call of one thread's states.
+thread_local uint32_t t_CallNumber = 0;
+thread_local int32_t t_CallDepth = 0;
 
 // load and loadstring with the mode forced to "t": a binary chunk could break the interpreter.
 int LoadTextOnly(lua_State* state)
@@ -183,6 +185,14 @@ int SafeDoFile(lua_State* state)
     return lua_error(state);
   lua_call(state, 0, LUA_MULTRET);
   return lua_gettop(state) - 1;
+}
+
+void WriteError(CString message, const CString& stack)
+{
+  const int script = message.Find("script/");
+  if (script < 0 || message.Find(".lua", script + 7) < 0)
+    message += " - no script source to reload";
+  KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
 }
 
 // Calls the global without arguments and results; a failure is printed.
@@ -394,12 +404,10 @@ void LuaInterface::PrintError(lua_State* state)
     message = CString("(error object is a ") + luaL_typename(state, -1) + " value)";
   if (lua_gettop(state) > 0)
     lua_pop(state, 1);
-  const CString stack = GetCallStack(state);
-  const int script = message.Find("script/");
-  if (script < 0 || message.Find(".lua", script + 7) < 0)
-    message += " - no script source to reload";
-  KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
+  WriteError(message, GetCallStack(state));
 }
+
+void LuaInterface::PrintError(const CString& message) { WriteError(message, CString()); }
 
 int LuaInterface::GetStackDepth(lua_State* state)
 {
@@ -479,43 +487,40 @@ lua_State* CreateRegisteredLuaState()
   return state;
 }
 
-lua_State* GetLuaAIState()
+LuaInterface* GetLuaAIState()
 {
-  if (s_AIState == nullptr)
-  {
-    s_AIState = CreateRegisteredLuaState();
-    // Its outcome is logged (a missing file by the file layer); the state serves with whatever the script
-    // defined.
-    if (s_AIState != nullptr && s_AIStartScript != nullptr)
-    {
-      try
-      {
-        LuaInterface::RunFile(s_AIState, s_AIStartScript());
-      }
-      catch (const CException&)
-      {
-      }
-    }
-  }
-  return s_AIState;
+  if (t_AIState != nullptr)
+    return t_AIState;
+  const CString path = s_AIStartScript != nullptr ? s_AIStartScript() : CString();
+  // Stored before anything runs, so a script that asks for the state, or a missing script's exception,
+  // finds it made.
+  t_AIState = new LuaInterface;
+  if (t_AIState->GetState() != nullptr && s_Registration != nullptr)
+    s_Registration(t_AIState->GetState());
+  // A script error is logged by the run itself.
+  if (t_AIState->GetState() != nullptr && !path.IsEmpty())
+    t_AIState->RunFile(path);
+  return t_AIState;
 }
 
-void CloseLuaAIState()
+void ReleaseLuaAIState()
 {
-  if (s_AIState != nullptr)
-    lua_close(s_AIState);
-  s_AIState = nullptr;
+  if (t_AIState == nullptr)
+    return;
+  t_AIState->Close();
+  delete t_AIState;
+  t_AIState = nullptr;
 }
 
 LuaInterface::CCallScope::CCallScope()
 {
-  if (s_CallDepth++ == 0)
-    ++s_CallNumber;
+  if (t_CallDepth++ == 0)
+    ++t_CallNumber;
 }
 
-LuaInterface::CCallScope::~CCallScope() { --s_CallDepth; }
+LuaInterface::CCallScope::~CCallScope() { --t_CallDepth; }
 
-uint32_t LuaInterface::GetCallNumber() { return s_CallNumber; }
+uint32_t LuaInterface::GetCallNumber() { return t_CallNumber; }
 
 LuaInterface::LuaInterface() : m_State(CreateState()) {}
 

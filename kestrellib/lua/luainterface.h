@@ -140,6 +140,8 @@ public:
   // message, "\n" and the call stack. A message that names no file of the script folder ("script/", later
   // ".lua") gets " - no script source to reload"; a value that is no text names its Lua type.
   static void PrintError(lua_State* state);
+  // The same entry for a failure found outside Lua (a result that its caller cannot use), without a stack.
+  static void PrintError(const CString& message);
   // The running Lua call levels, outermost first, one line each and one tab more per level: the name and
   // " - " when the level has one, the chunk name, ":" and the current line. Empty when nothing runs.
   static CString GetCallStack(lua_State* state);
@@ -150,9 +152,9 @@ public:
   // One incremental step of the garbage collector of that size.
   static void StepCollector(lua_State* state, int size);
 
-  // The number of the outermost script call running now, or of the last one: every call into Lua from the
-  // program that is not made from inside another gets the next number. What a script keeps that points into
-  // the program (an iterator) is valid within its own call only.
+  // The number of the outermost script call running now on this thread, or of its last one: every call into
+  // Lua from the program that is not made from inside another gets the next number. What a script keeps that
+  // points into the program (an iterator) is valid within its own call only.
   static uint32_t GetCallNumber();
 
   // Held around every protected call into Lua from the program (a Lua error must not jump past it).
@@ -189,11 +191,15 @@ void SetLuaRegistration(LuaRegistration registration);
 lua_State* CreateRegisteredLuaState();
 
 // The script that every new AI state runs once, after the registration: the function answers its path (null:
-// none). A missing script or an error in it is logged, and the state stays in use.
+// none). The game resolves it among its data and its mod's.
 void SetLuaAIStartScript(CString (*path)());
 
-// The AI Lua state of the game, created with the safe libraries and the registration on first use, then
-// running the start script. Main thread only.
-lua_State* GetLuaAIState();
-// Closes the AI state; the next GetLuaAIState creates a new one.
-void CloseLuaAIState();
+// The calling thread's AI Lua state, every thread its own, made on the thread's first request: the safe
+// libraries, the program's registration, then the start script. An error in the script is logged and the
+// state serves with what the script defined. A start script that cannot be opened throws the file layer's
+// exception out of this first call only: the state is kept with its registration and the script is never
+// tried again. Never null.
+LuaInterface* GetLuaAIState();
+// Closes the calling thread's AI state; the next GetLuaAIState on the thread makes a new one. A new game and
+// every test start from a fresh state.
+void ReleaseLuaAIState();

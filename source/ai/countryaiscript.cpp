@@ -4,7 +4,7 @@ namespace
 {
 bool RunInAIState(const char* function, const std::vector<SLuaValue>& arguments, int32_t& result)
 {
-  lua_State* state = GetLuaAIState();
+  lua_State* state = GetLuaAIState()->GetState();
   if (!LuaInterface::CallFunctionForInteger(state, function, arguments, result))
     return false;
   LuaInterface::StepCollector(state, 1);

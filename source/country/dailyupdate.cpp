@@ -3,7 +3,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/prefetch.h"

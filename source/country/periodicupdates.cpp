@@ -2,7 +2,7 @@
 // yearly merge of its progress history and the call of the AI script that balances its budget sliders.
 #include "country/country.h"
 
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "config/settings.h"

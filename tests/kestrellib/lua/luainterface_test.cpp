@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -30,7 +31,7 @@ protected:
   void TearDown() override
   {
     lua_close(m_State);
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     SetLuaRegistration(nullptr);
     SetLuaAIStartScript(nullptr);
     Unmount();
@@ -304,44 +305,76 @@ TEST_F(LuaInterfaceTest, ThePoolHoldsOneSandboxedStateMadeOnFirstRequest)
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Lua: there is no pooled state 1.", "Lua: there is no pooled state -1."}));
 }
 
-TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)
-{
-  s_Registrations = 0;
-  SetLuaRegistration(CountRegistration);
-  lua_State* state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(GetLuaAIState(), state);
-  EXPECT_EQ(s_Registrations, 1);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(REGISTERED == 7 and os == nil)", "=ai"));
-  CloseLuaAIState();
-  EXPECT_NE(GetLuaAIState(), nullptr);
-  EXPECT_EQ(s_Registrations, 2);
-}
-
 namespace
 {
 CString StartScriptPath() { return "start.lua"; }
 CString MissingScriptPath() { return "absent.lua"; }
+
+bool RunIn(LuaInterface* lua, const char* script) { return LuaInterface::RunText(lua->GetState(), script, "=ai"); }
 } // namespace
 
-TEST_F(LuaInterfaceTest, ANewAIStateRunsItsStartScriptOnceAfterTheRegistration)
+TEST_F(LuaInterfaceTest, AThreadKeepsOneAIStateWhoseRegistrationAndStartScriptRanOnceBeforeItIsReleased)
 {
+  s_Registrations = 0;
   SetLuaRegistration(CountRegistration);
   SetLuaAIStartScript(StartScriptPath);
+  // The script sees the registration, and an error in it leaves what ran before it.
   Put("start.lua", "runs = (runs or 0) + 1\nseen = REGISTERED\nhalf = 1\nerror('stops here')\nrest = 1\n");
-  lua_State* state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(GetLuaAIState(), state);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == 1 and seen == 7 and half == 1 and rest == nil)", "=ai"));
+  LuaInterface* lua = GetLuaAIState();
+  ASSERT_NE(lua, nullptr);
+  EXPECT_EQ(GetLuaAIState(), lua);
+  EXPECT_EQ(s_Registrations, 1);
+  EXPECT_TRUE(RunIn(lua, "assert(runs == 1 and seen == 7 and half == 1 and rest == nil and os == nil)"));
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("stops here"), std::string::npos) << Errors()[0];
 
-  // Without the script the state still serves.
+  ReleaseLuaAIState();
+  ReleaseLuaAIState();
+  lua = GetLuaAIState();
+  EXPECT_EQ(s_Registrations, 2);
+  EXPECT_TRUE(RunIn(lua, "assert(runs == 1 and seen == 7)")) << "a fresh state, whose script ran again";
+}
+
+TEST_F(LuaInterfaceTest, EveryThreadGetsAnAIStateOfItsOwnWithItsOwnRunOfTheStartScript)
+{
+  s_Registrations = 0;
+  SetLuaRegistration(CountRegistration);
+  SetLuaAIStartScript(StartScriptPath);
+  Put("start.lua", "runs = (runs or 0) + 1\n");
+  LuaInterface* main = GetLuaAIState();
+  ASSERT_TRUE(RunIn(main, "mine = 'main'"));
+  LuaInterface* other = nullptr;
+  bool ran = false;
+  std::thread thread(
+      [&]
+      {
+        other = GetLuaAIState();
+        ran = GetLuaAIState() == other && RunIn(other, "assert(runs == 1 and mine == nil)\nmine = 'other'");
+        ReleaseLuaAIState();
+      });
+  thread.join();
+  EXPECT_TRUE(ran);
+  EXPECT_NE(other, main);
+  EXPECT_EQ(s_Registrations, 2);
+  EXPECT_EQ(GetLuaAIState(), main);
+  EXPECT_TRUE(RunIn(main, "assert(runs == 1 and mine == 'main')"));
+}
+
+TEST_F(LuaInterfaceTest, AMissingStartScriptThrowsOnceAndTheStateKeepsItsRegistration)
+{
+  s_Registrations = 0;
+  SetLuaRegistration(CountRegistration);
   SetLuaAIStartScript(MissingScriptPath);
-  CloseLuaAIState();
-  state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == nil and REGISTERED == 7)", "=ai"));
+  EXPECT_THROW(GetLuaAIState(), CException);
+  LuaInterface* lua = nullptr;
+  EXPECT_NO_THROW(lua = GetLuaAIState());
+  ASSERT_NE(lua, nullptr);
+  EXPECT_EQ(GetLuaAIState(), lua);
+  // Put there now, the script is still not tried: the state is made once.
+  Put("absent.lua", "runs = 1\n");
+  EXPECT_TRUE(RunIn(GetLuaAIState(), "assert(runs == nil and REGISTERED == 7)"));
+  EXPECT_EQ(s_Registrations, 1);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Could not open file: absent.lua"}));
 }
 
 // The result of a call that keeps a number, and whether the call succeeded.

@@ -181,7 +181,7 @@ protected:
     ClearMusicDevice();
     ClearSoundIndex();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     DestroyDirectorySettings();
     CreateTextDatabase(CByteBlob(), 1);
     SetExiting(false);

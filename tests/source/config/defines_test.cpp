@@ -71,7 +71,7 @@ protected:
     lua_close(m_State);
     DestroyDefines();
     DestroyDirectorySettings();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
     fs::remove_all(m_Root);
   }
@@ -328,7 +328,7 @@ TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
     EXPECT_EQ(Errors()[0].rfind("\nLUA Error: [string \"common/defines.lua\"]:", 0), 0u) << Errors()[0];
     EXPECT_EQ(Errors()[1], "Defines: common/defines.lua could not be run; every define is 0.");
     VirtualFileSystem::Shutdown();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
   }
   EXPECT_FALSE(fs::exists("hacked"));
 }
@@ -371,12 +371,12 @@ TEST_F(DefinesTest, ReloadReplacesTheDefinesOnlyWhenTheReadSucceeds)
 TEST_F(DefinesTest, TheScriptRunsInAStateOfItsOwnAndANetworkGameRefusesAReload)
 {
   // What the AI's state holds reaches no define, and the script leaves nothing there.
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(), "CORE = 7", "ai"));
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "CORE = 7", "ai"));
   WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = CORE or 2") + "}\nleft = 1");
   MountFolder(m_Root);
   ASSERT_TRUE(LoadDefines());
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
-  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(defines == nil and left == nil)", "untouched"));
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(defines == nil and left == nil)", "untouched"));
 
   WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 5") + "}");
   const CDefines* first = GetDefines();

@@ -1,7 +1,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
@@ -93,7 +93,7 @@ protected:
     CEconomyGoodsTemplateDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     Unmount();
   }
 

@@ -1,6 +1,6 @@
 #include "country/country.h"
 
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "config/settings.h"
 #include "core/random.h"
@@ -84,7 +84,7 @@ protected:
     CIdeologyDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     CloseSliderScriptState();
     VirtualFileSystem::Shutdown();
   }
@@ -711,10 +711,10 @@ TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAn
 TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNotThrown)
 {
   // The AI's state runs on one machine only: a function there is never the one the daily update calls.
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(),
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(),
                                     "function BalanceProductionSliders() ai_called = true end\n", "ai"));
   lua_State* state = GetSliderScriptState();
-  ASSERT_NE(state, GetLuaAIState());
+  ASSERT_NE(state, GetLuaAIState()->GetState());
   ASSERT_TRUE(LuaInterface::RunText(state,
                                     "function BalanceProductionSliders(ai, country, request, values, bonus)\n"
                                     "  seen = { noai = ai == nil, country = country, request = request,\n"
@@ -733,7 +733,7 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNo
     EXPECT_TRUE(seen.GetNumber("bonus", number) && number == 0.0);
     EXPECT_TRUE(seen.GetString("country", text) && text == CString("AAA"));
   }
-  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(ai_called == nil)", "untouched"));
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(ai_called == nil)", "untouched"));
 
   ASSERT_TRUE(LuaInterface::RunText(state, "function BalanceProductionSliders() error('no budget') end\n", "bad"));
   const CFixedPoint64 amount = Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetPercentage();

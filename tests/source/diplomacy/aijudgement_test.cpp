@@ -75,7 +75,7 @@ protected:
 
 TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithOnePrint)
 {
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(), SCRIPT, "=diploscores"));
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), SCRIPT, "=diploscores"));
   struct SCase
   {
     const char* function;

@@ -74,7 +74,7 @@ protected:
   // The calls the script noted, joined by ", ".
   static bool CallsWere(const std::string& calls)
   {
-    return LuaInterface::RunText(GetLuaAIState(), ("assert(table.concat(calls, ', ') == '" + calls + "')").c_str(),
+    return LuaInterface::RunText(GetLuaAIState()->GetState(), ("assert(table.concat(calls, ', ') == '" + calls + "')").c_str(),
                                  "=calls");
   }
 
@@ -166,7 +166,7 @@ TEST_F(EconomyBuildingTest, SetCapacityAsksTheFactoryScriptAndKeepsWhatAnErrorLe
     std::filesystem::remove(m_Root / "over" / FACTORY_SCRIPT);
     if (c.script)
       SetAnswers(c.answers);
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     RecordingLog log{LOG_KERNEL_RELEASE};
     CEconomyBuilding plant(Template("plant"));
     Read(plant, "capacity = 5 price = 7");
