@@ -19,6 +19,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <type_traits>
 
@@ -103,21 +104,22 @@ bool CallScriptFor(lua_State* state, const char* name, TResult& result, const TA
     return false;
   const int top = lua_gettop(state);
   lua_getglobal(state, name);
-  const char* failure = nullptr;
-  // A C++ exception must not meet the interpreter's long jumps: a failed conversion is reported after it.
+  // A C++ exception must not meet the interpreter's long jumps: a failed conversion is reported after it,
+  // with its text kept beyond the exception.
+  char failure[160] = "";
   try
   {
     (PushArgument(state, arguments), ...);
   }
   catch (const std::exception& e)
   {
-    failure = e.what();
+    std::strncpy(failure, e.what(), sizeof(failure) - 1);
   }
   catch (...)
   {
-    failure = "unknown error";
+    std::strncpy(failure, "unknown error", sizeof(failure) - 1);
   }
-  if (failure != nullptr)
+  if (failure[0] != '\0')
     return call::FailPush(state, top, name, failure);
   constexpr int RESULTS = std::is_same_v<TResult, SNoResult> ? 0 : 1;
   if (!call::Run(state, top, static_cast<int>(sizeof...(TArguments)), RESULTS, name) ||
