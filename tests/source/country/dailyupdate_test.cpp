@@ -85,6 +85,7 @@ protected:
   void TearDown() override
   {
     SetSliderScriptHook(nullptr);
+    CloseSliderScriptState();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -526,4 +527,33 @@ TEST_F(DailyUpdateTest, ANewCountryIsRecalculatedOnceThenByItsKnowledgeRefreshEv
   State().SetActiveFlag(false);
   for (const int32_t id : {1, 2})
     m_Provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());
+}
+
+TEST_F(DailyUpdateTest, AFailingProductionSliderScriptIsLoggedAndTheDayGoesOnWithTheSlidersAsTheyWere)
+{
+  CCountry& country = Country(AAA);
+  country.DailyUpdate();
+  ASSERT_TRUE(LuaInterface::RunText(GetSliderScriptState(),
+                                    "function BalanceProductionSliders() error('no budget') end\n"
+                                    "function BalanceStockSliders() stock_balanced = true end",
+                                    "=sliders"));
+  std::vector<CFixedPoint64> shares;
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    shares.push_back(country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetPercentage());
+  RecordingLog log({LOG_KERNEL_RELEASE});
+  EXPECT_NO_THROW(country.DailyUpdate());
+  int32_t errors = 0;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.text.rfind("\nLUA Error: ", 0) == 0)
+    {
+      ++errors;
+      EXPECT_NE(line.text.find("no budget"), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(LuaInterface::RunText(GetSliderScriptState(), "assert(stock_balanced)", "=sliders"))
+      << "the day went on to the stock sliders";
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    EXPECT_EQ(country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetPercentage(),
+              shares[static_cast<size_t>(kind)])
+        << kind;
 }
