@@ -368,30 +368,6 @@ bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, co
   return taken;
 }
 
-bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                      double limit, double& result)
-{
-  if (state == nullptr)
-    return false;
-  const int top = lua_gettop(state);
-  bool ran = CallProtected(state, name, arguments, 1);
-  if (ran)
-  {
-    // A text that reads as a number is still no number here; NaN fails the range test.
-    const double value = lua_type(state, -1) == LUA_TNUMBER ? lua_tonumber(state, -1) : std::nan("");
-    ran = std::trunc(value) >= -limit && std::trunc(value) <= limit;
-    if (ran)
-      result = value;
-    else
-    {
-      lua_pushfstring(state, "%s: the result is not a number within %f", name, limit);
-      PrintError(state);
-    }
-  }
-  lua_settop(state, top);
-  return ran;
-}
-
 void LuaInterface::PrintError(lua_State* state)
 {
   CString message;

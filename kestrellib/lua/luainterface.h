@@ -131,11 +131,6 @@ public:
   // Lua error; false then, and the result is left as it was.
   static bool CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
                                      int32_t& result);
-  // The same keeping the first result as it is: it must be a Lua number (a text is not), finite, whose integer
-  // part lies within -limit to limit; any other result is printed like a Lua error; false then, and the
-  // result is left as it was.
-  static bool CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                 double limit, double& result);
   // Pops the error value on top of the stack and writes one "Kernel Release" entry: "\nLUA Error: ", the
   // message, "\n" and the call stack. A message that names no file of the script folder ("script/", later
   // ".lua") gets " - no script source to reload"; a value that is no text names its Lua type.

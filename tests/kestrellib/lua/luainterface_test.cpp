@@ -377,50 +377,6 @@ TEST_F(LuaInterfaceTest, AMissingStartScriptThrowsOnceAndTheStateKeepsItsRegistr
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Could not open file: absent.lua"}));
 }
 
-// The result of a call that keeps a number, and whether the call succeeded.
-TEST_F(LuaInterfaceTest, ANumberResultMustBeAFiniteNumberWithinTheLimit)
-{
-  ASSERT_TRUE(Run("function Answer(x) if x == 'error' then error('asked to fail') end return x end\n"
-                  "function Nothing() end"));
-  struct SCase
-  {
-    const char* argument;
-    bool ok;
-    double result;
-  };
-  const SCase cases[] = {
-      {"2.5", true, 2.5},          {"-100.9", true, -100.9},   {"100.9", true, 100.9}, {"101", false, 0.0},
-      {"-101", false, 0.0},        {"0/0", false, 0.0},        {"1/0", false, 0.0},    {"'12'", false, 0.0},
-      {"nil", false, 0.0},         {"'error'", false, 0.0},
-  };
-  for (const SCase& c : cases)
-  {
-    m_Log.Clear();
-    ASSERT_TRUE(Run((std::string("ARGUMENT = ") + c.argument).c_str()));
-    lua_getglobal(m_State, "ARGUMENT");
-    SLuaValue argument;
-    if (lua_type(m_State, -1) == LUA_TNUMBER)
-      argument = SLuaValue::Number(lua_tonumber(m_State, -1));
-    else if (lua_type(m_State, -1) == LUA_TSTRING)
-      argument = SLuaValue::Text(lua_tostring(m_State, -1));
-    lua_pop(m_State, 1);
-    double result = -7.0;
-    EXPECT_EQ(LuaInterface::CallNumberFunction(m_State, "Answer", {argument}, 100.0, result), c.ok) << c.argument;
-    EXPECT_EQ(result, c.ok ? c.result : -7.0) << c.argument;
-    EXPECT_EQ(lua_gettop(m_State), 0) << c.argument;
-    if (c.ok)
-      EXPECT_TRUE(Errors().empty()) << c.argument;
-    else
-    {
-      ASSERT_FALSE(Errors().empty()) << c.argument;
-      EXPECT_EQ(Errors()[0].find("\nLUA Error: "), 0u) << Errors()[0];
-    }
-  }
-  double result = 0.0;
-  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Missing", {}, 100.0, result));
-  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Nothing", {}, 100.0, result)) << "no result is nil";
-}
-
 namespace
 {
 // Draws of math.random(1000) in the state.
