@@ -118,7 +118,10 @@ bool GetFactoryCapacity(int32_t units, int32_t& capacity)
   return CallScriptFor(AIState(), "GetFactoryCapacity", capacity, units);
 }
 
-bool GetFactoryPrice(int32_t units, int32_t& price) { return CallScriptFor(AIState(), "GetFactoryPrice", price, units); }
+bool GetFactoryPrice(int32_t units, int32_t& price)
+{
+  return CallScriptFor(AIState(), "GetFactoryPrice", price, units);
+}
 
 bool BalanceProductionSliders(CTorAI* ai, CCountry* country, float request, const CSliderValues& values,
                               bool reinforcementBonus)
@@ -204,7 +207,8 @@ bool GenerateNonHistoricalRelation(CCountry* country, const CCountryTag& other, 
   return CallScriptFor(AIState(), "AI_GenerateNonHistoricalRelation", relation, country, other);
 }
 
-bool BuildNuclearAgainst(int32_t first, const CCountryTag& own, int32_t second, const CCountryTag& target, int32_t third)
+bool BuildNuclearAgainst(int32_t first, const CCountryTag& own, int32_t second, const CCountryTag& target,
+                         int32_t third)
 {
   return CallScript(AIState(), "BuildNuclearAgainst", first, own, second, target, third);
 }

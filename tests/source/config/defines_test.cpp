@@ -378,7 +378,8 @@ TEST_F(DefinesTest, TheScriptRunsInAStateOfItsOwnAndANetworkGameRefusesAReload)
   MountFolder(m_Root);
   ASSERT_TRUE(LoadDefines());
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
-  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(defines == nil and left == nil)", "untouched"));
+  EXPECT_TRUE(
+      LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(defines == nil and left == nil)", "untouched"));
 
   WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 5") + "}");
   const CDefines* first = GetDefines();

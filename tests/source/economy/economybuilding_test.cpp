@@ -74,8 +74,8 @@ protected:
   // The calls the script noted, joined by ", ".
   static bool CallsWere(const std::string& calls)
   {
-    return LuaInterface::RunText(GetLuaAIState()->GetState(), ("assert(table.concat(calls, ', ') == '" + calls + "')").c_str(),
-                                 "=calls");
+    const std::string check = "assert(table.concat(calls, ', ') == '" + calls + "')";
+    return LuaInterface::RunText(GetLuaAIState()->GetState(), check.c_str(), "=calls");
   }
 
   static std::string Written(const CEconomyBuilding& building)
