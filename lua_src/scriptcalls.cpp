@@ -17,12 +17,20 @@
 #include "lua/luainterface.h"
 #include "types/countrytag.h"
 
+#include <luabind/detail/class_registry.hpp>
 #include <luabind/error.hpp>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace kestrel_lua
 {
+void RequireBinding(lua_State* state)
+{
+  if (luabind::detail::class_registry::get_registry(state) == nullptr)
+    throw std::runtime_error("the state has no registration of the program's classes");
+}
+
 namespace call
 {
 bool Fail(lua_State* state, int top, const char* name)

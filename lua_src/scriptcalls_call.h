@@ -48,6 +48,9 @@ inline void PushArgument(lua_State* state, const CString& value)
   lua_pushlstring(state, value.GetCharPtr(), static_cast<size_t>(value.GetLength()));
 }
 
+// Throws when the state has no binding: an object pushed there would find no class table at all.
+void RequireBinding(lua_State* state);
+
 // A game object: the script sees the live object, which the game keeps owning.
 template <typename T>
 void PushArgument(lua_State* state, T* object)
@@ -55,13 +58,17 @@ void PushArgument(lua_State* state, T* object)
   if (object == nullptr)
     lua_pushnil(state);
   else
+  {
+    RequireBinding(state);
     luabind::detail::convert_to_lua(state, object);
+  }
 }
 
 // A value record: Lua gets a copy of its own.
 template <typename T>
 void PushArgument(lua_State* state, const T& value)
 {
+  RequireBinding(state);
   luabind::detail::convert_to_lua(state, value);
 }
 
@@ -71,7 +78,7 @@ void PushArgument(lua_State* state, TCopyOrNil<T> value)
   if (value.value == nullptr)
     lua_pushnil(state);
   else
-    luabind::detail::convert_to_lua(state, *value.value);
+    PushArgument(state, *value.value);
 }
 
 // No result wanted: whatever the function answers is dropped.

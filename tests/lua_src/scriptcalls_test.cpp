@@ -187,6 +187,21 @@ TEST_F(ScriptCallsTest, ObjectsArriveLiveNullAsNilRecordsAsCopiesAndValuesAsLuaV
   EXPECT_EQ(lua_gettop(s_State), 0);
 }
 
+TEST_F(ScriptCallsTest, AStateWithoutTheBindingTakesNoObjectButPlainValues)
+{
+  lua_State* bare = LuaInterface::CreateState();
+  ASSERT_TRUE(LuaInterface::RunText(bare, "function Take(x) taken = true return 1 end", "=bare"));
+  SProbe probe;
+  int32_t result = 0;
+  EXPECT_FALSE(kestrel_lua::CallScriptFor(bare, "Take", result, &probe));
+  EXPECT_FALSE(kestrel_lua::CallScriptFor(bare, "Take", result, SRecord{}));
+  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_TRUE(LuaInterface::RunText(bare, "assert(taken == nil)", "=bare"));
+  EXPECT_TRUE(kestrel_lua::CallScriptFor(bare, "Take", result, static_cast<SProbe*>(nullptr), 2));
+  EXPECT_EQ(result, 1);
+  lua_close(bare);
+}
+
 TEST_F(ScriptCallsTest, AFailureInsideACallThatAScriptMadeIsReportedOnceAsTheOuterScriptsError)
 {
   ASSERT_TRUE(Run("function Inner() return 7 end\n"
