@@ -62,12 +62,11 @@ function(kestrel_check_layers)
 endfunction()
 
 # The libraries a program of tests or benchmarks links: the game, the platform and the Lua binding unit once
-# it holds code. The binding unit goes in whole: it installs what it serves (the script calls) when the
-# program starts, and nothing names those objects.
+# it holds code.
 function(kestrel_link_program target)
   target_link_libraries(${target} PRIVATE kestrelgame kestrel_platform)
   if(TARGET kestrel_lua)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrel_lua>")
+    target_link_libraries(${target} PRIVATE kestrel_lua)
   endif()
 endfunction()
 

@@ -254,7 +254,8 @@ SScriptCalls LuaScriptCalls()
   return calls;
 }
 
-// Every program links the binding unit whole, so this runs at the start of each.
-const bool s_Installed = (InstallScriptCalls(LuaScriptCalls()), true);
 } // namespace
 } // namespace kestrel_lua
+
+// Every program's link asks for this symbol (CMakeLists.txt), so the table is installed at the start of each.
+extern "C" const bool kestrel_script_calls_installed = (InstallScriptCalls(kestrel_lua::LuaScriptCalls()), true);
