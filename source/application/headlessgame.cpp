@@ -1,6 +1,7 @@
 #include "application/headlessgame.h"
 
 #include "application/databaseloading.h"
+#include "application/startup.h"
 #include "commands/controlcommands.h"
 #include "config/directorysettings.h"
 #include "config/defines.h"
@@ -217,6 +218,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
     m_Session = std::make_unique<CSession>("HeadlessSession", "NoAdress", SESSION_KIND_LOCAL, 666, 32, 0, 0,
                                            CVersion());
   m_Idler = std::make_unique<CIdler>(m_Session.get());
+  // The program's registration in every Lua state, the defines' among them.
+  SetLuaRegistration(RegisterGameLua);
   // The factory scripts that the history's buildings ask, as the application sets them; the AI state starts
   // with the defines.
   ReleaseLuaAIState();
@@ -289,6 +292,7 @@ CHeadlessGame::~CHeadlessGame()
   DestroyDefines();
   ReleaseLuaAIState();
   SetLuaAIStartScript(nullptr);
+  SetLuaRegistration(nullptr);
   m_Idler.reset();
   m_Session.reset();
   if (m_OwnsIdRegistry)

@@ -14,6 +14,7 @@
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "nuclear/doomsdayclock.h"
 #include "script/id.h"
 #include "system/systeminterface.h"
@@ -90,16 +91,16 @@ bool CheckGraphicsAdapter(const CGraphicsSettings& graphics)
   return true;
 }
 
-namespace
-{
-// The game's globals in every Lua state.
-void RegisterGameLua(lua_State* state)
-{
-  RegisterDirectorySettingsLua(state);
-  RegisterDoomsdayClockLua(state);
-}
 } // namespace
 
+void RegisterGameLua(lua_State* state)
+{
+  RegisterLuaInterface(state);
+  RegisterDoomsdayClockLua(state);
+}
+
+namespace
+{
 std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
 {
   RegisterGameLogCategories();

@@ -12,6 +12,10 @@
 
 class CSystemSettings;
 class SystemInterface;
+struct lua_State;
+
+// What every new registered Lua state gets (SetLuaRegistration): the Lua-visible API and the game's globals.
+void RegisterGameLua(lua_State* state);
 
 // The exit code of a start that cannot go on.
 inline constexpr int EXIT_START_FAILED = 1;

@@ -56,6 +56,7 @@ void ListFolder(const CString& folder, bool recursive, CArray<CString>& paths, c
   for (const CString& name : names)
     paths.push_back(folder + "/" + name);
 }
+} // namespace
 
 bool HasCommonExtension()
 {
@@ -80,7 +81,6 @@ bool HasUserExtension()
   const CDirectorySettings* settings = GetDirectorySettings();
   return settings != nullptr && settings->GetModState(DATA_SCRIPT) == MOD_EXTEND;
 }
-} // namespace
 
 CDirectorySettings::CDirectorySettings()
 {
@@ -289,14 +289,6 @@ CString GetAutoexecScriptPath()
 {
   const CDirectorySettings* directories = GetDirectorySettings();
   return directories != nullptr ? directories->ResolvePath(DATA_SCRIPT, "autoexec.lua") : CString("script/autoexec.lua");
-}
-
-void RegisterDirectorySettingsLua(lua_State* state)
-{
-  LuaInterface::RegisterFunction(state, "HasCommonExtension", HasCommonExtension);
-  LuaInterface::RegisterFunction(state, "GetCommonModDirectory", GetCommonModDirectory);
-  LuaInterface::RegisterFunction(state, "GetModDirectory", GetModDirectory);
-  LuaInterface::RegisterFunction(state, "HasUserExtension", HasUserExtension);
 }
 
 bool CDirectorySettings::ReadModFile(const CString& path)

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-struct lua_State;
-
 enum EDataKind : int32_t
 {
   DATA_COMMON = 0,
@@ -113,6 +111,11 @@ void DestroyDirectorySettings();
 // "autoexec.lua" of the script folder, the mod's when it has one: what a new AI Lua state runs.
 CString GetAutoexecScriptPath();
 
-// The Lua globals of the directory settings: "HasCommonExtension", "GetCommonModDirectory",
-// "GetModDirectory" and "HasUserExtension". Without the singleton they answer false and "".
-void RegisterDirectorySettingsLua(lua_State* state);
+// What the scripts ask of the mod (the static functions of their class "CAI"). Without the singleton they
+// answer false and "". A user extension is a mod that extends the script folder; a common extension one that
+// extends or replaces the common folder.
+bool HasUserExtension();
+bool HasCommonExtension();
+// The script and the common folder the mod's files are read from.
+CString GetModDirectory();
+CString GetCommonModDirectory();

@@ -607,14 +607,24 @@ CCountryTag COwnerArea::GetOwnerTag() const
   return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetController();
 }
 
+const std::vector<CConvoy*>& COwnerArea::NoConvoys()
+{
+  static const std::vector<CConvoy*> none;
+  return none;
+}
+
 void COwnerArea::RemoveConvoy(CConvoy* convoy)
 {
+  if (!AreConvoysCurrent())
+    return;
   m_OutgoingConvoys.erase(std::remove(m_OutgoingConvoys.begin(), m_OutgoingConvoys.end(), convoy),
                           m_OutgoingConvoys.end());
 }
 
 void COwnerArea::RemoveIncomingConvoy(CConvoy* convoy)
 {
+  if (!AreConvoysCurrent())
+    return;
   m_IncomingConvoys.erase(std::remove(m_IncomingConvoys.begin(), m_IncomingConvoys.end(), convoy),
                           m_IncomingConvoys.end());
 }

@@ -79,10 +79,21 @@ public:
   void SetSupplierArea(CSupplierArea* area) { m_SupplierArea = area; }
 
   // Convoys that start or end in the area; not owned. Removing takes out every occurrence.
-  const std::vector<CConvoy*>& GetConvoys() const { return m_OutgoingConvoys; }
-  const std::vector<CConvoy*>& GetIncomingConvoys() const { return m_IncomingConvoys; }
-  void AddConvoy(CConvoy* convoy) { m_OutgoingConvoys.push_back(convoy); }
-  void AddIncomingConvoy(CConvoy* convoy) { m_IncomingConvoys.push_back(convoy); }
+  const std::vector<CConvoy*>& GetConvoys() const { return AreConvoysCurrent() ? m_OutgoingConvoys : NoConvoys(); }
+  const std::vector<CConvoy*>& GetIncomingConvoys() const
+  {
+    return AreConvoysCurrent() ? m_IncomingConvoys : NoConvoys();
+  }
+  void AddConvoy(CConvoy* convoy)
+  {
+    MakeConvoysCurrent();
+    m_OutgoingConvoys.push_back(convoy);
+  }
+  void AddIncomingConvoy(CConvoy* convoy)
+  {
+    MakeConvoysCurrent();
+    m_IncomingConvoys.push_back(convoy);
+  }
   void RemoveConvoy(CConvoy* convoy);
   // Forgets every convoy, before they enter the areas of their routes again.
   void ClearConvoys()
@@ -90,6 +101,10 @@ public:
     m_OutgoingConvoys.clear();
     m_IncomingConvoys.clear();
   }
+  // Every area's convoys at once, before they all enter the areas of their routes again: the hourly pass
+  // would otherwise visit each area through each of its provinces. An area's lists count as empty from here
+  // until a convoy enters it.
+  static void ForgetAllConvoys() { ++s_ConvoyGeneration; }
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index; each country's daily update resets its own entry.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
@@ -181,6 +196,19 @@ private:
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
   SSupplyNode m_SupplyNode;
+  bool AreConvoysCurrent() const { return m_ConvoyGeneration == s_ConvoyGeneration; }
+  void MakeConvoysCurrent()
+  {
+    if (AreConvoysCurrent())
+      return;
+    ClearConvoys();
+    m_ConvoyGeneration = s_ConvoyGeneration;
+  }
+  static const std::vector<CConvoy*>& NoConvoys();
+
+  // The one game state runs on the main thread, so one counter serves every area.
+  static inline uint64_t s_ConvoyGeneration = 1;
+  uint64_t m_ConvoyGeneration = 0;
   std::vector<CConvoy*> m_OutgoingConvoys;
   std::vector<CConvoy*> m_IncomingConvoys;
   CList<CProvince*> m_Provinces;

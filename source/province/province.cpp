@@ -1114,11 +1114,7 @@ void CProvince::PrefetchFollowUp() const
   PrefetchForRead(&m_Economy);
 }
 
-void CProvince::PrefetchConvoys() const
-{
-  PrefetchForWrite(&m_Convoys);
-  PrefetchForRead(&m_OwnerArea);
-}
+void CProvince::PrefetchConvoys() const { PrefetchForWrite(&m_Convoys); }
 
 void CProvince::SwapDrawnPools()
 {

@@ -732,12 +732,8 @@ void CGameState::UpdateConvoyAreas()
 {
   ForEachPrefetched(
       m_Provinces, [](const CProvince& province) { province.PrefetchConvoys(); },
-      [](CProvince& province)
-      {
-        province.ClearConvoys();
-        if (COwnerArea* area = province.GetOwnerArea(); area->IsValid())
-          area->ClearConvoys();
-      });
+      [](CProvince& province) { province.ClearConvoys(); });
+  COwnerArea::ForgetAllConvoys();
   for (const CCountry* country : m_Countries)
   {
     if (country == nullptr || country->GetOwnedProvinces().IsEmpty())

@@ -9,6 +9,7 @@
 #include "support/scriptio.h"
 #include "frontend/frontend.h"
 #include "log/logcategories.h"
+#include "lua/luainterface.h"
 #include "source/application/gamefixture.h"
 #include "text/localisedtext.h"
 
@@ -394,6 +395,10 @@ TEST_F(StartupTest, TheLogsOfAStartEqualTheirGoldenFiles)
     ExpectGolden(std::string("application/start_") + name, text);
   }
   EXPECT_TRUE(LogFile("error.log").empty());
+  // The start installed the Lua-visible API for every new state.
+  lua_State* state = CreateRegisteredLuaState();
+  EXPECT_TRUE(LuaInterface::RunText(state, "assert(CAI._ECONOMY_ == 6 and CCountry ~= nil)", "=test"));
+  LuaInterface::CloseState(state);
 }
 
 TEST_F(StartupTest, WithoutTextsTheProgramCannotGoOn)

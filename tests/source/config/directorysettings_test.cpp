@@ -252,24 +252,31 @@ TEST_F(DirectorySettingsTest, ReaderErrorFailsTheLoadAndResetsEveryState)
   ExpectNoMod(settings);
 }
 
-TEST_F(DirectorySettingsTest, LuaGlobalsReportTheMod)
+TEST_F(DirectorySettingsTest, TheScriptsModQueriesReportTheMod)
 {
-  lua_State* state = LuaInterface::CreateState();
-  RegisterDirectorySettingsLua(state);
-  auto run = [state](const char* script) { EXPECT_TRUE(LuaInterface::RunText(state, script, "=test")); };
-  run("a, b, c, d = HasCommonExtension(), GetCommonModDirectory(), GetModDirectory(), HasUserExtension()");
-  run("assert(a == false and b == '' and c == '' and d == false)");
+  EXPECT_FALSE(HasCommonExtension());
+  EXPECT_FALSE(HasUserExtension());
+  EXPECT_EQ(GetCommonModDirectory(), "");
+  EXPECT_EQ(GetModDirectory(), "");
 
   WriteFile("mod/m.mod");
   CDirectorySettings* settings = CreateDirectorySettings();
-  run("assert(HasCommonExtension() == false and GetCommonModDirectory() == '' and GetModDirectory() == '')");
+  EXPECT_FALSE(HasCommonExtension());
+  EXPECT_EQ(GetCommonModDirectory(), "");
+  EXPECT_EQ(GetModDirectory(), "");
   ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "m", {{"extend", "common"}, {"extend", "script"}}));
-  run("assert(HasCommonExtension() == true and HasUserExtension() == true)");
-  run("assert(GetCommonModDirectory() == 'mod/m/common' and GetModDirectory() == 'mod/m/script')");
+  EXPECT_TRUE(HasCommonExtension());
+  EXPECT_TRUE(HasUserExtension());
+  EXPECT_EQ(GetCommonModDirectory(), "mod/m/common");
+  EXPECT_EQ(GetModDirectory(), "mod/m/script");
+  // A mod that replaces the scripts is no user extension; one that replaces the common folder is a common one.
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "m", {{"replace", "script"}, {"replace", "common"}}));
+  EXPECT_TRUE(HasCommonExtension());
+  EXPECT_FALSE(HasUserExtension());
+  EXPECT_EQ(GetModDirectory(), "mod/m/script");
   ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "m", {{"replace", "script"}}));
-  run("assert(HasCommonExtension() == false and GetCommonModDirectory() == 'common')");
-  run("assert(HasUserExtension() == false and GetModDirectory() == 'mod/m/script')");
-  lua_close(state);
+  EXPECT_FALSE(HasCommonExtension());
+  EXPECT_EQ(GetCommonModDirectory(), "common");
   for (const SLoggedLine& line : Lines())
     EXPECT_NE(line.category, LOG_KESTREL_ERROR) << line.text;
 }

@@ -3,6 +3,7 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "kestrellib/net/testcommands.h"
 #include "log/logcategories.h"
+#include "lua_src/luaapimanifest.h"
 #include "map/continent.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
@@ -15,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -284,18 +285,6 @@ TEST_F(CountryQueriesTest, ACommandGoesToTheControllersSession)
   EXPECT_EQ(CRecordingCommand::Values(), std::vector<int32_t>{7});
 }
 
-// The checked-in list: one line per Lua name, with the member that answers it.
-std::vector<std::pair<std::string, std::string>> ReadNameList(const std::string& path)
-{
-  std::ifstream in(std::string(KESTREL_FIXTURES_DIR) + "/" + path);
-  std::vector<std::pair<std::string, std::string>> names;
-  std::string name;
-  std::string member;
-  while (in >> name >> member)
-    names.emplace_back(name, member);
-  return names;
-}
-
 // The table's names with the member each meaning starts with.
 std::vector<std::pair<std::string, std::string>> TableNames(const SLuaClass& luaClass)
 {
@@ -305,14 +294,15 @@ std::vector<std::pair<std::string, std::string>> TableNames(const SLuaClass& lua
     const std::string meaning = luaClass.members[i].meaning;
     names.emplace_back(luaClass.members[i].name, meaning.substr(0, meaning.find(": ")));
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
-TEST(CountryLuaClassTest, TheNamesAndTheirMembersAreTheCheckedInList)
+TEST(CountryLuaClassTest, TheNamesAndTheirMembersAreTheLuaAPIManifests)
 {
   const SLuaClass& luaClass = GetCountryLuaClass();
   EXPECT_STREQ(luaClass.name, "CCountry");
-  const auto expected = ReadNameList("country/country_lua_names.txt");
+  const auto expected = ReadManifestBindings("country", "CCountry");
   ASSERT_EQ(expected.size(), 164u);
   EXPECT_EQ(TableNames(luaClass), expected);
 

@@ -1,6 +1,7 @@
 #include "province/province.h"
 
 #include "log/logcategories.h"
+#include "lua_src/luaapimanifest.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -582,23 +583,19 @@ TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
   province.GetNavalBase().RemoveUnit(&navy);
 }
 
-TEST(ProvinceLuaClassTest, TheNamesInRegistrationOrderWithTheirMembers)
+TEST(ProvinceLuaClassTest, TheNamesWithTheirMembersAreTheLuaAPIManifests)
 {
   const SLuaClass& luaClass = GetProvinceLuaClass();
   EXPECT_STREQ(luaClass.name, "CProvince");
-  std::ifstream in(std::string(KESTREL_FIXTURES_DIR) + "/province/province_lua_names.txt");
-  std::vector<std::string> expected;
-  std::string name;
-  std::string member;
-  while (in >> name >> member)
-    expected.push_back(name + " " + member);
+  const auto expected = ReadManifestBindings("world", "CProvince");
   ASSERT_EQ(expected.size(), 25u);
-  std::vector<std::string> actual;
+  std::vector<std::pair<std::string, std::string>> actual;
   for (size_t i = 0; i < luaClass.memberCount; ++i)
   {
     const std::string meaning = luaClass.members[i].meaning;
-    actual.push_back(std::string(luaClass.members[i].name) + " " + meaning.substr(0, meaning.find(": ")));
+    actual.emplace_back(luaClass.members[i].name, meaning.substr(0, meaning.find(": ")));
   }
+  std::sort(actual.begin(), actual.end());
   EXPECT_EQ(actual, expected);
 }
 

@@ -1,0 +1,38 @@
+// The commands that scripts make and post.
+#include "lua_ai_local.h"
+#include "placeholders.h"
+
+#include "commands/countrycommands.h"
+#include "net/command.h"
+
+namespace kestrel_lua
+{
+void DeclareCommandClasses(CLuaDeclarations& declarations)
+{
+  using luabind::class_;
+  using Command = luabind::bases<CCommand>;
+  declarations.Add(class_<CCommand>("CCommand"));
+  declarations.Add(class_<CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand"));
+  declarations.Add(class_<CConstructUnitCommand, Command>("CConstructUnitCommand"));
+  declarations.Add(class_<CConstructShipCommand, Command>("CConstructShipCommand"));
+  declarations.Add(class_<CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand"));
+  declarations.Add(class_<CChangePriorityCommand, Command>("CChangePriorityCommand"));
+  declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
+  declarations.Add(class_<CSetFlagCommand, Command>("CSetFlagCommand"));
+  declarations.Add(class_<CSetVariableCommand, Command>("CSetVariableCommand"));
+  declarations.Add(class_<CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
+  declarations.Add(class_<CChangeStockCommand, Command>("CChangeStockCommand"));
+  declarations.Add(class_<CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
+  declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
+  declarations.Add(class_<CChangeSpyPriority, Command>("CChangeSpyPriority"));
+  declarations.Add(class_<CChangeSpyMission, Command>("CChangeSpyMission"));
+  declarations.Add(class_<CStartResearchCommand, Command>("CStartResearchCommand"));
+  declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand"));
+  declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand"));
+  declarations.Add(class_<CChangeMinisterCommand, Command>("CChangeMinisterCommand"));
+  declarations.Add(class_<CLiberateCountryCommand, Command>("CLiberateCountryCommand"));
+  declarations.Add(class_<CCreateVassalCommand, Command>("CCreateVassalCommand"));
+  declarations.Add(class_<CToggleMobilizationCommand, Command>("CToggleMobilizationCommand"));
+  declarations.Add(class_<CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
+}
+} // namespace kestrel_lua

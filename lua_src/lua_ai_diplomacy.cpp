@@ -1,0 +1,45 @@
+// Diplomacy, wars, diplomatic actions and espionage.
+#include "lua_ai_local.h"
+#include "placeholders.h"
+
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/war.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
+
+namespace kestrel_lua
+{
+void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
+{
+  using luabind::bases;
+  using luabind::class_;
+  using Action = bases<CDiplomaticAction>;
+  declarations.Add(class_<CDiplomacyStatus>("CDiplomacyStatus"));
+  declarations.Add(class_<CWar>("CWar"));
+  declarations.Add(class_<CDiplomaticAction>("CDiplomaticAction"));
+  declarations.Add(class_<CDeclareWarAction, Action>("CDeclareWarAction"));
+  declarations.Add(class_<CGuaranteeAction, Action>("CGuaranteeAction"));
+  declarations.Add(class_<CInfluenceNation, Action>("CInfluenceNation"));
+  declarations.Add(class_<CMilitaryAccessAction, Action>("CMilitaryAccessAction"));
+  declarations.Add(class_<CAllianceAction, Action>("CAllianceAction"));
+  declarations.Add(class_<COfferMilitaryAccessAction, Action>("COfferMilitaryAccessAction"));
+  declarations.Add(class_<CCallAllyAction, Action>("CCallAllyAction"));
+  declarations.Add(class_<CNapAction, Action>("CNapAction"));
+  declarations.Add(class_<CInfluenceAllianceLeader, Action>("CInfluenceAllianceLeader"));
+  declarations.Add(class_<CEmbargoAction, Action>("CEmbargoAction"));
+  declarations.Add(class_<CFactionAction, Action>("CFactionAction"));
+  // Declared as a class only to carry the mission values.
+  declarations.Add(class_<SpyMission>("SpyMission"));
+  declarations.Add(class_<CSpyCardDatabase>("CSpyCardDatabase"));
+  declarations.Add(class_<CSpyCard>("CSpyCard"));
+  declarations.Add(class_<CSpyCardData>("CSpyCardData"));
+  declarations.Add(class_<CSpyAction>("CSpyAction"));
+  declarations.Add(class_<CSpyPresence>("CSpyPresence"));
+  declarations.Add(class_<CPeaceAction, Action>("CPeaceAction"));
+  declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
+  declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction"));
+  declarations.Add(class_<CDebtAction, Action>("CDebtAction"));
+}
+} // namespace kestrel_lua

@@ -1,0 +1,77 @@
+// Value types, containers and the small records that scripts make.
+#include "lua_ai_local.h"
+#include "placeholders.h"
+
+#include "ai/ai.h"
+#include "ai/scriptrecords.h"
+#include "config/flags.h"
+#include "config/variables.h"
+#include "core/array.h"
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/list.h"
+#include "core/random.h"
+#include "core/string.h"
+#include "country/country.h"
+#include "events/eventscope.h"
+#include "script/id.h"
+#include "types/countrytag.h"
+#include "unit/subunitdefinition.h"
+
+namespace kestrel_lua
+{
+void DeclareValueClasses(CLuaDeclarations& declarations)
+{
+  using luabind::bases;
+  using luabind::class_;
+  using luabind::constructor;
+  declarations.Add(class_<CID>("CID"));
+  declarations.Add(class_<CArray<float>>("CArrayFloat"));
+  declarations.Add(class_<CArray<CFixedPoint>>("CArrayFix"));
+  declarations.Add(class_<CArray<CFixedPoint64>>("CArrayFix64"));
+  declarations.Add(class_<CArray<int32_t>>("CArrayInt"));
+  declarations.Add(class_<CList<CSubUnitConstructionEntry>>("CList_CSubUnitConstructionEntry"));
+  declarations.Add(class_<CResourceValues>("CResourceValues")
+                       .def(constructor<>())
+                       .def_readwrite("vDailyExpense", &CResourceValues::vDailyExpense)
+                       .def_readwrite("vDailyHome", &CResourceValues::vDailyHome)
+                       .def_readwrite("vConvoyedIn", &CResourceValues::vConvoyedIn)
+                       .def_readwrite("vPool", &CResourceValues::vPool)
+                       .def_readwrite("vDailyIncome", &CResourceValues::vDailyIncome)
+                       .def_readwrite("vDailyBalance", &CResourceValues::vDailyBalance));
+  declarations.Add(class_<CSliderValues>("CSliderValues")
+                       .def(constructor<>())
+                       .def_readwrite("vInvestment", &CSliderValues::vInvestment)
+                       .def_readwrite("vUpkeep", &CSliderValues::vUpkeep)
+                       .def_readwrite("vProduction", &CSliderValues::vProduction)
+                       .def_readwrite("vInfra", &CSliderValues::vInfra)
+                       .def_readwrite("vUpgrade", &CSliderValues::vUpgrade)
+                       .def_readwrite("vReinforcement", &CSliderValues::vReinforcement)
+                       .def_readwrite("vResearch", &CSliderValues::vResearch)
+                       .def_readwrite("vMoneyPool", &CSliderValues::vMoneyPool));
+  declarations.Add(class_<CGoodsValues>("CGoodsValues")
+                       .def(constructor<>())
+                       .def_readwrite("vMoney", &CGoodsValues::vMoney)
+                       .def_readwrite("vFuel", &CGoodsValues::vFuel)
+                       .def_readwrite("vCrudeOil", &CGoodsValues::vCrudeOil)
+                       .def_readwrite("vMetal", &CGoodsValues::vMetal)
+                       .def_readwrite("vEnergy", &CGoodsValues::vEnergy)
+                       .def_readwrite("vRareMaterials", &CGoodsValues::vRareMaterials)
+                       .def_readwrite("vSupplies", &CGoodsValues::vSupplies));
+  declarations.Add(class_<CFixedPoint>("CFixedPoint"));
+  declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
+  declarations.Add(class_<CString>("CString"));
+  declarations.Add(class_<CTorDate>("CTorDate"));
+  declarations.Add(class_<CCountryTag>("CCountryTag"));
+  declarations.Add(class_<CNullTag, bases<CCountryTag>>("CNullTag"));
+  declarations.Add(class_<CVariables>("CVariables"));
+  declarations.Add(class_<CFlags>("CFlags"));
+  declarations.Add(class_<CList<CCountryTag>>("CCountryTagList"));
+  declarations.Add(class_<CCountryList, bases<CList<CCountryTag>>>("CCountryList"));
+  declarations.Add(class_<CEventScope>("CEventScope"));
+  declarations.Add(class_<CSimpleRandom>("CSimpleRandom"));
+  declarations.Add(class_<CUnitList>("CUnitList"));
+  declarations.Add(class_<CList<const CSubUnitDefinition*>>("SubUnitList"));
+  declarations.Add(class_<CSubUnitConstructionEntry>("CSubUnitConstructionEntry"));
+}
+} // namespace kestrel_lua

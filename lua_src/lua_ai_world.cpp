@@ -1,0 +1,35 @@
+// The game state, the map, units and their types, decisions, strategic warfare and nuclear forces.
+#include "lua_ai_local.h"
+#include "placeholders.h"
+
+#include "espionage/strategicwarfare.h"
+#include "events/decision.h"
+#include "map/continent.h"
+#include "map/region.h"
+#include "nuclear/nuclearforces.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "unit/model.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+namespace kestrel_lua
+{
+void DeclareWorldClasses(CLuaDeclarations& declarations)
+{
+  using luabind::class_;
+  declarations.Add(class_<CSubUnitDataBase>("CSubUnitDataBase"));
+  declarations.Add(class_<CSubUnitDefinition>("CSubUnitDefinition"));
+  declarations.Add(class_<CUnit>("CUnit"));
+  declarations.Add(class_<CContinent>("CContinent"));
+  declarations.Add(class_<CRegion>("CRegion"));
+  declarations.Add(class_<CProvince>("CProvince"));
+  declarations.Add(class_<CCurrentGameState>("CCurrentGameState"));
+  declarations.Add(class_<CDecision>("CDecision"));
+  declarations.Add(class_<CStrategicWarfare>("CStrategicWarfare"));
+  declarations.Add(class_<CNuclearForces>("CNuclearForces"));
+  declarations.Add(class_<CSlotData>("CSlotData"));
+  declarations.Add(class_<CModelDatabase>("CModelDataBase"));
+}
+} // namespace kestrel_lua

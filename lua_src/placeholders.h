@@ -1,0 +1,177 @@
+// Stand-ins for the Lua classes whose game class does not exist yet: each gives its Lua class a type of its own
+// until the real one lands, which then takes its place in the declaration. None of them is ever made; they hold
+// nothing and carry no members.
+#pragma once
+
+#include "diplomacy/diplomaticactions.h"
+#include "net/command.h"
+#include "types/countrytag.h"
+
+namespace kestrel_lua
+{
+// The tag a script passes where no country is meant.
+struct CNullTag : CCountryTag
+{
+  CNullTag() : CCountryTag(NULL_COUNTRY_TAG) {}
+};
+
+// Politics: the game keeps laws, ideas, policies and governments as one choice type, their groups and the
+// government positions as one group type, all in one database.
+struct CLawGroup
+{
+};
+struct CLaw
+{
+};
+struct CPolicyGroup
+{
+};
+struct CPolicy
+{
+};
+struct CNIdeaGroup
+{
+};
+struct CNIdea
+{
+};
+struct CGovernment
+{
+};
+struct CGovernmentPosition
+{
+};
+struct CLawDataBase
+{
+};
+struct CPolicyDataBase
+{
+};
+struct CNIdeaDataBase
+{
+};
+struct CGovernmentPositionDataBase
+{
+};
+struct CMinisterTypeDataBase
+{
+};
+
+struct CAIIntel
+{
+};
+// The game's unit lists are lists of unit pointers.
+struct CUnitList
+{
+};
+struct CResearchDistribution
+{
+};
+struct CSpyCardData
+{
+};
+struct CSpyAction
+{
+};
+// The model look-ups are free functions of the unit folder.
+struct CModelDatabase
+{
+};
+
+// The action kinds that still share the game's placeholder record, one type per Lua class.
+class CGuaranteeAction : public CPlaceholderDiplomaticAction
+{
+};
+class CInfluenceNation : public CPlaceholderDiplomaticAction
+{
+};
+class CMilitaryAccessAction : public CPlaceholderDiplomaticAction
+{
+};
+class CAllianceAction : public CPlaceholderDiplomaticAction
+{
+};
+class COfferMilitaryAccessAction : public CPlaceholderDiplomaticAction
+{
+};
+class CNapAction : public CPlaceholderDiplomaticAction
+{
+};
+class CInfluenceAllianceLeader : public CPlaceholderDiplomaticAction
+{
+};
+class CEmbargoAction : public CPlaceholderDiplomaticAction
+{
+};
+class CFactionAction : public CPlaceholderDiplomaticAction
+{
+};
+class CLicenceTechnologyAction : public CPlaceholderDiplomaticAction
+{
+};
+class CDebtAction : public CPlaceholderDiplomaticAction
+{
+};
+
+// The command kinds not built yet.
+class CConstructSingleUnitCommand : public CCommand
+{
+};
+class CConstructUnitCommand : public CCommand
+{
+};
+class CConstructShipCommand : public CCommand
+{
+};
+class CCancelUnitConstructionCommand : public CCommand
+{
+};
+class CChangePriorityCommand : public CCommand
+{
+};
+class CUpgradeRegimentCommand : public CCommand
+{
+};
+class CSetFlagCommand : public CCommand
+{
+};
+class CSetVariableCommand : public CCommand
+{
+};
+class CChangeInvestmentCommand : public CCommand
+{
+};
+class CChangeStockCommand : public CCommand
+{
+};
+class CConstructBuildingCommand : public CCommand
+{
+};
+class CConstructEconomyBuildingCommand : public CCommand
+{
+};
+class CChangeSpyPriority : public CCommand
+{
+};
+class CChangeSpyMission : public CCommand
+{
+};
+class CStartResearchCommand : public CCommand
+{
+};
+class CChangeMinisterCommand : public CCommand
+{
+};
+class CLiberateCountryCommand : public CCommand
+{
+};
+class CCreateVassalCommand : public CCommand
+{
+};
+class CToggleMobilizationCommand : public CCommand
+{
+};
+class CConstructConvoyCommand : public CCommand
+{
+};
+} // namespace kestrel_lua
