@@ -144,12 +144,14 @@ bool BalanceStockSliders(CTorAI* ai, CCountry* country, float cost, float costAg
 }
 
 bool ScoreDiplomaticAction(const char* function, CTorAI* ai, const CCountryTag* first, const CCountryTag* second,
-                           const CCountryTag* third, CDiplomaticAction* action, int32_t& score)
+                           const CCountryTag* third, const CDiplomaticAction* action, int32_t& score)
 {
   if (action == nullptr)
     return CallScriptFor(AIState(), function, score, ai, CopyOrNil(first), CopyOrNil(second), CopyOrNil(third));
+  // The script sees the live action with its members, as a game object; a const one would offer only the
+  // binding's const members.
   return CallScriptFor(AIState(), function, score, ai, CopyOrNil(first), CopyOrNil(second), CopyOrNil(third),
-                       action);
+                       const_cast<CDiplomaticAction*>(action));
 }
 
 bool DiploScoreNegotiations(CFixedPoint64 first, CFixedPoint64 second, const CCountryTag& actor,

@@ -7,68 +7,8 @@
 #include "core/string.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 struct lua_State;
-
-// A value handed to a script function: nil, a boolean, a number, a text, a table of named numbers (in the
-// order given), or an object of the program as a userdata without methods (nil for none).
-struct SLuaValue
-{
-  enum EKind
-  {
-    NIL,
-    BOOLEAN,
-    NUMBER,
-    TEXT,
-    FIELDS,
-    OBJECT,
-  };
-  EKind kind = NIL;
-  bool boolean = false;
-  double number = 0.0;
-  CString text;
-  std::vector<std::pair<const char*, double>> fields;
-  const void* object = nullptr;
-
-  static SLuaValue Nil() { return {}; }
-  static SLuaValue Boolean(bool value)
-  {
-    SLuaValue v;
-    v.kind = BOOLEAN;
-    v.boolean = value;
-    return v;
-  }
-  static SLuaValue Number(double value)
-  {
-    SLuaValue v;
-    v.kind = NUMBER;
-    v.number = value;
-    return v;
-  }
-  static SLuaValue Text(const CString& value)
-  {
-    SLuaValue v;
-    v.kind = TEXT;
-    v.text = value;
-    return v;
-  }
-  static SLuaValue Object(const void* pointer)
-  {
-    SLuaValue v;
-    v.kind = pointer != nullptr ? OBJECT : NIL;
-    v.object = pointer;
-    return v;
-  }
-  static SLuaValue Fields(std::vector<std::pair<const char*, double>> values)
-  {
-    SLuaValue v;
-    v.kind = FIELDS;
-    v.fields = std::move(values);
-    return v;
-  }
-};
 
 // One Lua state of the program. The constructor makes a sandboxed state (CreateState); the destructor leaves
 // it open, since a state lives until the process ends: Close or Reset end it. The statics work on any state,
@@ -122,15 +62,6 @@ public:
   static void RegisterFunction(lua_State* state, const char* name, bool (*function)());
   static void RegisterFunction(lua_State* state, const char* name, int32_t (*function)());
   static void RegisterFunction(lua_State* state, const char* name, CString (*function)());
-  // Calls the global function of that name with the arguments, in a protected call, and drops its results. A
-  // Lua error (a missing function among them) is printed through PrintError; false then. The stack is left
-  // as it was.
-  static bool CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments);
-  // The same call answering its first result as a whole number: a fraction is truncated toward zero and a
-  // number beyond 32 bits clamped. No result, one that is no number, NaN or an infinity is printed like a
-  // Lua error; false then, and the result is left as it was.
-  static bool CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                     int32_t& result);
   // Pops the error value on top of the stack and writes one "Kernel Release" entry: "\nLUA Error: ", the
   // message, "\n" and the call stack. A message that names no file of the script folder ("script/", later
   // ".lua") gets " - no script source to reload"; a value that is no text names its Lua type.

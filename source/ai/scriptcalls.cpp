@@ -1,5 +1,7 @@
 #include "ai/scriptcalls.h"
 
+#include "lua/luainterface.h"
+
 namespace
 {
 // Until the binding installs its table, every entry keeps the caller's default.
@@ -11,17 +13,6 @@ constinit const SScriptCalls* s_ForTest = nullptr;
 constinit SScriptCalls s_InstalledCopy;
 
 lua_State* s_SliderState = nullptr;
-
-bool RunInSliderState(const char* function, const std::vector<SLuaValue>& arguments)
-{
-  lua_State* state = GetSliderScriptState();
-  if (state == nullptr || !LuaInterface::CallFunction(state, function, arguments))
-    return false;
-  LuaInterface::StepCollector(state, 1);
-  return true;
-}
-
-SliderScriptHook s_Hook = RunInSliderState;
 } // namespace
 
 const SScriptCalls& GetScriptCalls() { return s_ForTest != nullptr ? *s_ForTest : *s_Installed; }
@@ -33,13 +24,6 @@ void InstallScriptCalls(const SScriptCalls& calls)
 }
 
 void SetScriptCallsForTest(const SScriptCalls* calls) { s_ForTest = calls; }
-
-void SetSliderScriptHook(SliderScriptHook hook) { s_Hook = hook != nullptr ? hook : RunInSliderState; }
-
-bool CallSliderScript(const char* function, const std::vector<SLuaValue>& arguments)
-{
-  return s_Hook(function, arguments);
-}
 
 lua_State* GetSliderScriptState()
 {

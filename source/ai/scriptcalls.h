@@ -8,10 +8,8 @@
 
 #include "core/fixedpoint.h"
 #include "core/string.h"
-#include "lua/luainterface.h"
 
 #include <cstdint>
-#include <vector>
 
 class CAIEconomyMinister;
 class CAIForeignMinister;
@@ -27,6 +25,7 @@ class CTorAI;
 class CWar;
 struct CEventScope;
 struct CSliderValues;
+struct lua_State;
 
 namespace ScriptCalls
 {
@@ -51,7 +50,7 @@ struct SScriptCalls
   // The scoring function that a diplomatic action names: the judging AI, three tags (null ones as nil) and,
   // for the kinds that pass it, the action.
   bool (*scoreDiplomaticAction)(const char* function, CTorAI* ai, const CCountryTag* first,
-                                const CCountryTag* second, const CCountryTag* third, CDiplomaticAction* action,
+                                const CCountryTag* second, const CCountryTag* third, const CDiplomaticAction* action,
                                 int32_t& score) = ScriptCalls::NotInstalled;
   bool (*diploScoreNegotiations)(CFixedPoint64 first, CFixedPoint64 second, const CCountryTag& actor,
                                  const CCountryTag& recipient, int32_t& score) = ScriptCalls::NotInstalled;
@@ -91,12 +90,3 @@ void SetScriptCallsForTest(const SScriptCalls* calls);
 lua_State* GetSliderScriptState();
 // Closes the slider state; the next use makes a new one. The game state's reset calls it.
 void CloseSliderScriptState();
-
-// The slider calls as plain values until the binding gives the country its class: by the function's name
-// through one hook, then one collector step after a call that ran. Tests put a hook of their own in its
-// place.
-using SliderScriptHook = bool (*)(const char* function, const std::vector<SLuaValue>& arguments);
-// Null puts the hook that runs the script back.
-void SetSliderScriptHook(SliderScriptHook hook);
-// Calls the function through the hook. A script error is logged and answered false; it never escapes.
-bool CallSliderScript(const char* function, const std::vector<SLuaValue>& arguments);

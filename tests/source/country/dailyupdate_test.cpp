@@ -15,6 +15,7 @@
 #include "economy/worldmarket.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
@@ -51,9 +52,14 @@ CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 
 // The slider scripts called, by name, and whether the AI argument was nil.
 std::vector<std::string> s_SliderCalls;
-bool RecordSliderCall(const char* function, const std::vector<SLuaValue>& arguments)
+bool RecordProductionSliders(CTorAI* ai, CCountry*, float, const CSliderValues&, bool)
 {
-  s_SliderCalls.push_back(std::string(function) + (arguments.at(0).kind == SLuaValue::NIL ? "" : " with an AI"));
+  s_SliderCalls.push_back(std::string("BalanceProductionSliders") + (ai == nullptr ? "" : " with an AI"));
+  return true;
+}
+bool RecordStockSliders(CTorAI* ai, CCountry*, float, float, float, float)
+{
+  s_SliderCalls.push_back(std::string("BalanceStockSliders") + (ai == nullptr ? "" : " with an AI"));
   return true;
 }
 
@@ -84,8 +90,9 @@ protected:
 
   void TearDown() override
   {
-    SetSliderScriptHook(nullptr);
+    SetScriptCallsForTest(nullptr);
     CloseSliderScriptState();
+    SetLuaRegistration(nullptr);
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -414,7 +421,10 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
 
 TEST_F(DailyUpdateTest, SliderScriptsRunForComputerCountriesAndForPlayersWhoHandedOverProduction)
 {
-  SetSliderScriptHook(RecordSliderCall);
+  SScriptCalls calls = GetScriptCalls();
+  calls.balanceProductionSliders = RecordProductionSliders;
+  calls.balanceStockSliders = RecordStockSliders;
+  SetScriptCallsForTest(&calls);
   const std::vector<std::string> both = {"BalanceProductionSliders", "BalanceStockSliders"};
   const std::vector<std::string> production = {"BalanceProductionSliders"};
   struct SCase
@@ -531,6 +541,9 @@ TEST_F(DailyUpdateTest, ANewCountryIsRecalculatedOnceThenByItsKnowledgeRefreshEv
 
 TEST_F(DailyUpdateTest, AFailingProductionSliderScriptIsLoggedAndTheDayGoesOnWithTheSlidersAsTheyWere)
 {
+  // The slider state with the program's classes, as the game makes it.
+  SetLuaRegistration(RegisterLuaInterface);
+  CloseSliderScriptState();
   CCountry& country = Country(AAA);
   country.DailyUpdate();
   ASSERT_TRUE(LuaInterface::RunText(GetSliderScriptState(),
