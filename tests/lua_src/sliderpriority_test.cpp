@@ -1,7 +1,7 @@
 #include "sliderpriority.h"
 
 #include "ai/ai.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "bindingfixture.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
