@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <vector>
 
 namespace kestrel_lua
 {
@@ -83,7 +84,7 @@ template <typename T>
 struct SArrayCursor
 {
   const T* current;
-  const CArray<T>* array;
+  const std::vector<T>* array;
   uint32_t call;
 };
 
@@ -116,8 +117,9 @@ struct SIteratorConverter
     lua_pushcclosure(state, NextListElement<T>, 1);
   }
 
+  // Engine arrays, and the game's standard vectors (the game state's countries).
   template <typename T>
-  void apply(lua_State* state, const CArray<T>& array)
+  void apply(lua_State* state, const std::vector<T>& array)
   {
     new (lua_newuserdata(state, sizeof(SArrayCursor<T>)))
         SArrayCursor<T>{array.data(), &array, GetIteratorCallNumber()};

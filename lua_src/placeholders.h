@@ -1,6 +1,5 @@
 // Stand-ins for the Lua classes whose game class does not exist yet: each gives its Lua class a type of its own
-// until the real one lands, which then takes its place in the declaration. None of them is ever made; they hold
-// nothing and carry no members.
+// until the real one lands and takes its place in the declaration. They add nothing to what they derive from.
 #pragma once
 
 #include "diplomacy/diplomaticactions.h"

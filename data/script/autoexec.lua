@@ -1,3 +1,11 @@
+-- Runs once in every new AI Lua state, after the program's classes are registered.
+-- The rules of the game's scripts:
+-- * A function that runs on every machine (prices, sliders, relations, scores asked during commands) is
+--   a pure function of its arguments and of the game state.
+-- * No order of pairs (each process seeds the string hashes its own way), no math.random, no ^, exp,
+--   log or pow, no global that a minister writes.
+-- * Ministers act only by posting.
+
 -- A factory's capacity and price by its level in whole units.
 function GetFactoryCapacity(level)
 	return 10 * level
@@ -5,3 +13,13 @@ end
 function GetFactoryPrice(level)
 	return 50 + 50 * level
 end
+
+-- How ready a computer country is to accept a proposal, 0 to 100: the sample AI accepts none.
+function DiploScore_PeaceAction(ai, actor, recipient, third)
+	return 0
+end
+function DiploScore_CallAlly(ai, actor, recipient, third, action)
+	return 0
+end
+
+dofile("script/ai_country.lua")

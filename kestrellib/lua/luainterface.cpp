@@ -18,10 +18,12 @@ namespace
 {
 LuaRegistration s_Registration = nullptr;
 CString (*s_AIStartScript)() = nullptr;
-lua_State* s_AIState = nullptr;
+// The only reference to the thread's AI state.
+thread_local LuaInterface* t_AIState = nullptr;
 LuaScriptPathResolver s_PathResolver = nullptr;
-uint32_t s_CallNumber = 0;
-int32_t s_CallDepth = 0;
+// A call number names a script call of one thread's states.
+thread_local uint32_t t_CallNumber = 0;
+thread_local int32_t t_CallDepth = 0;
 
 // load and loadstring with the mode forced to "t": a binary chunk could break the interpreter.
 int LoadTextOnly(lua_State* state)
@@ -185,6 +187,14 @@ int SafeDoFile(lua_State* state)
   return lua_gettop(state) - 1;
 }
 
+void WriteError(CString message, const CString& stack)
+{
+  const int script = message.Find("script/");
+  if (script < 0 || message.Find(".lua", script + 7) < 0)
+    message += " - no script source to reload";
+  KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
+}
+
 // Calls the global without arguments and results; a failure is printed.
 int CallGlobal(lua_State* state, const CString& name)
 {
@@ -273,115 +283,6 @@ void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString 
   RegisterClosure(state, name, function, CallTextFunction);
 }
 
-namespace
-{
-void PushValue(lua_State* state, const SLuaValue& value)
-{
-  switch (value.kind)
-  {
-  case SLuaValue::BOOLEAN:
-    lua_pushboolean(state, value.boolean ? 1 : 0);
-    break;
-  case SLuaValue::NUMBER:
-    lua_pushnumber(state, value.number);
-    break;
-  case SLuaValue::TEXT:
-    lua_pushlstring(state, value.text.GetCharPtr(), static_cast<size_t>(value.text.GetLength()));
-    break;
-  case SLuaValue::FIELDS:
-    lua_createtable(state, 0, static_cast<int>(value.fields.size()));
-    for (const auto& [name, number] : value.fields)
-    {
-      lua_pushnumber(state, number);
-      lua_setfield(state, -2, name);
-    }
-    break;
-  case SLuaValue::OBJECT:
-    lua_pushlightuserdata(state, const_cast<void*>(value.object));
-    break;
-  case SLuaValue::NIL:
-  default:
-    lua_pushnil(state);
-    break;
-  }
-}
-} // namespace
-
-namespace
-{
-// Calls the global function in protected mode, leaving its results on the stack; a Lua error is printed.
-bool CallProtected(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments, int results)
-{
-  lua_getglobal(state, name);
-  for (const SLuaValue& argument : arguments)
-    PushValue(state, argument);
-  const LuaInterface::CCallScope call;
-  const bool ran = lua_pcall(state, static_cast<int>(arguments.size()), results, 0) == LUA_OK;
-  if (!ran)
-    LuaInterface::PrintError(state);
-  return ran;
-}
-} // namespace
-
-bool LuaInterface::CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments)
-{
-  if (state == nullptr)
-    return false;
-  const int top = lua_gettop(state);
-  const bool ran = CallProtected(state, name, arguments, 0);
-  lua_settop(state, top);
-  return ran;
-}
-
-bool LuaInterface::CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                          int32_t& result)
-{
-  if (state == nullptr)
-    return false;
-  const int top = lua_gettop(state);
-  bool taken = CallProtected(state, name, arguments, 1);
-  if (taken)
-  {
-    const double number = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : std::nan("");
-    taken = std::isfinite(number);
-    if (taken)
-      result = number >= 2147483647.0    ? INT32_MAX
-               : number <= -2147483648.0 ? INT32_MIN
-                                         : static_cast<int32_t>(number);
-    else
-    {
-      lua_pushfstring(state, "%s: the result is not a number", name);
-      PrintError(state);
-    }
-  }
-  lua_settop(state, top);
-  return taken;
-}
-
-bool LuaInterface::CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                      double limit, double& result)
-{
-  if (state == nullptr)
-    return false;
-  const int top = lua_gettop(state);
-  bool ran = CallProtected(state, name, arguments, 1);
-  if (ran)
-  {
-    // A text that reads as a number is still no number here; NaN fails the range test.
-    const double value = lua_type(state, -1) == LUA_TNUMBER ? lua_tonumber(state, -1) : std::nan("");
-    ran = std::trunc(value) >= -limit && std::trunc(value) <= limit;
-    if (ran)
-      result = value;
-    else
-    {
-      lua_pushfstring(state, "%s: the result is not a number within %f", name, limit);
-      PrintError(state);
-    }
-  }
-  lua_settop(state, top);
-  return ran;
-}
-
 void LuaInterface::PrintError(lua_State* state)
 {
   CString message;
@@ -394,12 +295,10 @@ void LuaInterface::PrintError(lua_State* state)
     message = CString("(error object is a ") + luaL_typename(state, -1) + " value)";
   if (lua_gettop(state) > 0)
     lua_pop(state, 1);
-  const CString stack = GetCallStack(state);
-  const int script = message.Find("script/");
-  if (script < 0 || message.Find(".lua", script + 7) < 0)
-    message += " - no script source to reload";
-  KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
+  WriteError(message, GetCallStack(state));
 }
+
+void LuaInterface::PrintError(const CString& message) { WriteError(message, CString()); }
 
 int LuaInterface::GetStackDepth(lua_State* state)
 {
@@ -479,43 +378,40 @@ lua_State* CreateRegisteredLuaState()
   return state;
 }
 
-lua_State* GetLuaAIState()
+LuaInterface* GetLuaAIState()
 {
-  if (s_AIState == nullptr)
-  {
-    s_AIState = CreateRegisteredLuaState();
-    // Its outcome is logged (a missing file by the file layer); the state serves with whatever the script
-    // defined.
-    if (s_AIState != nullptr && s_AIStartScript != nullptr)
-    {
-      try
-      {
-        LuaInterface::RunFile(s_AIState, s_AIStartScript());
-      }
-      catch (const CException&)
-      {
-      }
-    }
-  }
-  return s_AIState;
+  if (t_AIState != nullptr)
+    return t_AIState;
+  const CString path = s_AIStartScript != nullptr ? s_AIStartScript() : CString();
+  // Stored before anything runs, so a script that asks for the state, or a missing script's exception,
+  // finds it made.
+  t_AIState = new LuaInterface;
+  if (t_AIState->GetState() != nullptr && s_Registration != nullptr)
+    s_Registration(t_AIState->GetState());
+  // A script error is logged by the run itself.
+  if (t_AIState->GetState() != nullptr && !path.IsEmpty())
+    t_AIState->RunFile(path);
+  return t_AIState;
 }
 
-void CloseLuaAIState()
+void ReleaseLuaAIState()
 {
-  if (s_AIState != nullptr)
-    lua_close(s_AIState);
-  s_AIState = nullptr;
+  if (t_AIState == nullptr)
+    return;
+  t_AIState->Close();
+  delete t_AIState;
+  t_AIState = nullptr;
 }
 
 LuaInterface::CCallScope::CCallScope()
 {
-  if (s_CallDepth++ == 0)
-    ++s_CallNumber;
+  if (t_CallDepth++ == 0)
+    ++t_CallNumber;
 }
 
-LuaInterface::CCallScope::~CCallScope() { --s_CallDepth; }
+LuaInterface::CCallScope::~CCallScope() { --t_CallDepth; }
 
-uint32_t LuaInterface::GetCallNumber() { return s_CallNumber; }
+uint32_t LuaInterface::GetCallNumber() { return t_CallNumber; }
 
 LuaInterface::LuaInterface() : m_State(CreateState()) {}
 

@@ -7,68 +7,8 @@
 #include "core/string.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 struct lua_State;
-
-// A value handed to a script function: nil, a boolean, a number, a text, a table of named numbers (in the
-// order given), or an object of the program as a userdata without methods (nil for none).
-struct SLuaValue
-{
-  enum EKind
-  {
-    NIL,
-    BOOLEAN,
-    NUMBER,
-    TEXT,
-    FIELDS,
-    OBJECT,
-  };
-  EKind kind = NIL;
-  bool boolean = false;
-  double number = 0.0;
-  CString text;
-  std::vector<std::pair<const char*, double>> fields;
-  const void* object = nullptr;
-
-  static SLuaValue Nil() { return {}; }
-  static SLuaValue Boolean(bool value)
-  {
-    SLuaValue v;
-    v.kind = BOOLEAN;
-    v.boolean = value;
-    return v;
-  }
-  static SLuaValue Number(double value)
-  {
-    SLuaValue v;
-    v.kind = NUMBER;
-    v.number = value;
-    return v;
-  }
-  static SLuaValue Text(const CString& value)
-  {
-    SLuaValue v;
-    v.kind = TEXT;
-    v.text = value;
-    return v;
-  }
-  static SLuaValue Object(const void* pointer)
-  {
-    SLuaValue v;
-    v.kind = pointer != nullptr ? OBJECT : NIL;
-    v.object = pointer;
-    return v;
-  }
-  static SLuaValue Fields(std::vector<std::pair<const char*, double>> values)
-  {
-    SLuaValue v;
-    v.kind = FIELDS;
-    v.fields = std::move(values);
-    return v;
-  }
-};
 
 // One Lua state of the program. The constructor makes a sandboxed state (CreateState); the destructor leaves
 // it open, since a state lives until the process ends: Close or Reset end it. The statics work on any state,
@@ -122,24 +62,12 @@ public:
   static void RegisterFunction(lua_State* state, const char* name, bool (*function)());
   static void RegisterFunction(lua_State* state, const char* name, int32_t (*function)());
   static void RegisterFunction(lua_State* state, const char* name, CString (*function)());
-  // Calls the global function of that name with the arguments, in a protected call, and drops its results. A
-  // Lua error (a missing function among them) is printed through PrintError; false then. The stack is left
-  // as it was.
-  static bool CallFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments);
-  // The same call answering its first result as a whole number: a fraction is truncated toward zero and a
-  // number beyond 32 bits clamped. No result, one that is no number, NaN or an infinity is printed like a
-  // Lua error; false then, and the result is left as it was.
-  static bool CallFunctionForInteger(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                     int32_t& result);
-  // The same keeping the first result as it is: it must be a Lua number (a text is not), finite, whose integer
-  // part lies within -limit to limit; any other result is printed like a Lua error; false then, and the
-  // result is left as it was.
-  static bool CallNumberFunction(lua_State* state, const char* name, const std::vector<SLuaValue>& arguments,
-                                 double limit, double& result);
   // Pops the error value on top of the stack and writes one "Kernel Release" entry: "\nLUA Error: ", the
   // message, "\n" and the call stack. A message that names no file of the script folder ("script/", later
   // ".lua") gets " - no script source to reload"; a value that is no text names its Lua type.
   static void PrintError(lua_State* state);
+  // The same entry for a failure found outside Lua (a result that its caller cannot use), without a stack.
+  static void PrintError(const CString& message);
   // The running Lua call levels, outermost first, one line each and one tab more per level: the name and
   // " - " when the level has one, the chunk name, ":" and the current line. Empty when nothing runs.
   static CString GetCallStack(lua_State* state);
@@ -150,9 +78,9 @@ public:
   // One incremental step of the garbage collector of that size.
   static void StepCollector(lua_State* state, int size);
 
-  // The number of the outermost script call running now, or of the last one: every call into Lua from the
-  // program that is not made from inside another gets the next number. What a script keeps that points into
-  // the program (an iterator) is valid within its own call only.
+  // The number of the outermost script call running now on this thread, or of its last one: every call into
+  // Lua from the program that is not made from inside another gets the next number. What a script keeps that
+  // points into the program (an iterator) is valid within its own call only.
   static uint32_t GetCallNumber();
 
   // Held around every protected call into Lua from the program (a Lua error must not jump past it).
@@ -189,11 +117,15 @@ void SetLuaRegistration(LuaRegistration registration);
 lua_State* CreateRegisteredLuaState();
 
 // The script that every new AI state runs once, after the registration: the function answers its path (null:
-// none). A missing script or an error in it is logged, and the state stays in use.
+// none). The game resolves it among its data and its mod's.
 void SetLuaAIStartScript(CString (*path)());
 
-// The AI Lua state of the game, created with the safe libraries and the registration on first use, then
-// running the start script. Main thread only.
-lua_State* GetLuaAIState();
-// Closes the AI state; the next GetLuaAIState creates a new one.
-void CloseLuaAIState();
+// The calling thread's AI Lua state, every thread its own, made on the thread's first request: the safe
+// libraries, the program's registration, then the start script. An error in the script is logged and the
+// state serves with what the script defined. A start script that cannot be opened throws the file layer's
+// exception out of this first call only: the state is kept with its registration and the script is never
+// tried again. Never null.
+LuaInterface* GetLuaAIState();
+// Closes the calling thread's AI state; the next GetLuaAIState on the thread makes a new one. A new game and
+// every test start from a fresh state.
+void ReleaseLuaAIState();

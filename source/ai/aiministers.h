@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai/aiagent.h"
+#include "core/array.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -65,10 +66,16 @@ public:
   bool IsFirstScriptFlagSet() const { return m_FirstScriptFlag; }
   bool IsSecondScriptFlagSet() const { return m_SecondScriptFlag; }
   void SetSecondScriptFlag(bool set) { m_SecondScriptFlag = set; }
+  // The research script's weights, per technology and per technology folder (index + 1); empty until the
+  // minister's monthly rebuild fills them.
+  CArray<float>& GetTechWeights() { return m_TechWeights; }
+  CArray<float>& GetFolderWeights() { return m_FolderWeights; }
 
 private:
   bool m_FirstScriptFlag = true;
   bool m_SecondScriptFlag = true;
+  CArray<float> m_TechWeights;
+  CArray<float> m_FolderWeights;
 };
 
 class CAIPoliticsMinister : public CAIMinister

@@ -220,11 +220,12 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   m_Idler = std::make_unique<CIdler>(m_Session.get());
   // The program's registration in every Lua state, the defines' among them.
   SetLuaRegistration(RegisterGameLua);
+  // The factory scripts that the history's buildings ask, as the application sets them; the AI state starts
+  // with the defines.
+  ReleaseLuaAIState();
+  SetLuaAIStartScript(GetAutoexecScriptPath);
   // The rules first, as the application reads them before its databases: without them every define is 0.
   LoadDefines();
-  // The factory scripts that the history's buildings ask, as the application sets them.
-  CloseLuaAIState();
-  SetLuaAIStartScript(GetAutoexecScriptPath);
   if (!IdRegistry::IsInitialized())
   {
     IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
@@ -289,7 +290,7 @@ CHeadlessGame::~CHeadlessGame()
   COwnerArea::ClearAllAreas();
   DestroyGameDatabases();
   DestroyDefines();
-  CloseLuaAIState();
+  ReleaseLuaAIState();
   SetLuaAIStartScript(nullptr);
   SetLuaRegistration(nullptr);
   m_Idler.reset();

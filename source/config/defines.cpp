@@ -278,6 +278,17 @@ bool LoadDefines()
   if (!RunDefinesScript(path, *defines, read))
     KLOG(LOG_ERROR) << "Defines: " << path << " could not be run; every define is 0." << std::endl;
   s_Defines = std::move(defines);
+  // The AI state's first use, at start-up: a world without its start script (a test's, a replacing mod's)
+  // still starts, with no script function defined.
+  try
+  {
+    GetLuaAIState();
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "Lua: the AI's start script could not be run (" << exception.GetDescription()
+                    << "); no script function is defined." << std::endl;
+  }
   return read;
 }
 

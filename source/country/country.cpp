@@ -767,6 +767,7 @@ void CCountry::SetColor(int32_t index, const CColor& color)
 void CCountry::Reset()
 {
   m_DroppedRelation = CDiplomacyStatus();
+  m_SelectCountryPending = false;
   m_Upkeep = CFixedPoint();
   m_AvailableBudget = CFixedPoint();
   m_SlidersInitialised = false;

@@ -7,6 +7,7 @@
 #include "combat/lossrecord.h"
 #include "config/flags.h"
 #include "config/variables.h"
+#include "core/array.h"
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
@@ -602,6 +603,14 @@ public:
   bool HasNavalSuperiority() const;
   // At war with the other, which controls nothing and whose capital this country controls.
   bool CanAnnex(const CCountryTag& other) const;
+  // This country ends the annexed one: its provinces (to this country, or to the third country occupying
+  // them), units, constructions, mission, faction, relations, spy cards and market rows go; it stays in the table
+  // as an empty shell. With handOver, the annexed country's war allies fighting this one occupy its provinces next
+  // to their areas and may take its units (annexation.cpp).
+  void Annex(const CCountryTag& annexed, bool handOver);
+  // Set when the local player's country was annexed, until the player picks another; local, not saved.
+  bool IsSelectCountryPending() const { return m_SelectCountryPending; }
+  void SetSelectCountryPending(bool pending) { m_SelectCountryPending = pending; }
   // The provinces this country cedes in a peace with the enemy, in its owned list's order, each with its
   // receiver recorded on the province: an owned province someone else occupies goes to the enemy when the enemy
   // holds it, or to the first core holder on the enemy's side when that side holds it; the core holder must be
@@ -643,6 +652,7 @@ private:
   void ResetRelations();
 
   CFixedPoint m_BlockadedPortShare;
+  bool m_SelectCountryPending = false;
 
 public:
 
@@ -812,7 +822,9 @@ public:
   // The map distance between the two acting capitals, as a whole number; 0 when either is missing.
   CFixedPoint GetDiplomaticDistance(const CCountryTag& other) const;
   const CCountryTag& GetHighestThreat() const { return m_HighestThreat; }
-  // Rebuilt on each call (a second call replaces what the first returned); empty until the puppet rules come.
+  // Rebuilt on each call (a second call replaces what the first returned): the countries without land, each once,
+  // holding a core on a province other than the capital that this country owns and controls, whose capital this
+  // country owns.
   CCountryList& GetPossiblePuppets();
   bool CanCreatePuppet() { return !GetPossiblePuppets().IsEmpty(); }
   CCountryList& GetPossibleLiberations();
@@ -845,8 +857,9 @@ public:
   // Per sub-unit type index.
   const std::vector<int32_t>& GetPooledSubUnitCounts() const { return m_PooledSubUnitCounts; }
   const std::vector<int32_t>& GetProductionSubUnitCounts() const { return m_ProductionSubUnitCounts; }
-  const std::vector<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
-  const std::vector<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
+  // Engine arrays: the scripts read them as CArrayInt.
+  const CArray<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
+  const CArray<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
   // What the theatres report for the sub-unit type; nothing until the AI's theatres do.
   int32_t GetSubUnitBuild(int32_t) const { return 0; }
   bool HasFilledProdQueue() const { return m_ProductionQueueFilled; }
@@ -1228,8 +1241,8 @@ private:
   CFixedPoint m_QueueManpowerNeed;
   std::vector<int32_t> m_PooledSubUnitCounts;
   std::vector<int32_t> m_ProductionSubUnitCounts;
-  std::vector<int32_t> m_DeployedSubUnitCounts;
-  std::vector<int32_t> m_TheatreSubUnitNeedCounts;
+  CArray<int32_t> m_DeployedSubUnitCounts;
+  CArray<int32_t> m_TheatreSubUnitNeedCounts;
   bool m_ProductionQueueFilled = false;
   int32_t m_NeededTransports = 0;
   int32_t m_ConvoyTransports = 0;
@@ -1316,6 +1329,8 @@ public:
   // Rebuilt on each call: "COUNTRY", "MONARCHTITLE", "TITLE", then the ministers'. A caller copies what it
   // needs before it asks another country for its variables.
   TextVariableList& GetTextVariables();
+  // A message's callback: the map centres on the capital of the message's first country. True keeps its popup.
+  bool GotoFirstCountryCapital(CMessage* message);
   // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
   TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
   // The day's change of national unity; stand-in until the national-unity rules land: what was set, 0 at first.

@@ -107,6 +107,24 @@ CFixedPoint CCountry::GetDiplomaticDistance(const CCountryTag& other) const
 CCountryList& CCountry::GetPossiblePuppets()
 {
   m_PossiblePuppets.RemoveAll();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return m_PossiblePuppets;
+  for (const int32_t id : m_OwnedProvinces)
+  {
+    const CProvince* province = state->GetProvince(id);
+    if (province == nullptr || id == m_CapitalId || !(province->GetController() == m_Tag))
+      continue;
+    for (const CCountryTag& core : province->GetCores())
+    {
+      const CCountry* country = core.GetCountry();
+      if (country == nullptr || country == this || country->GetNumberOfOwnedProvinces() > 0 ||
+          m_PossiblePuppets.Contains(core))
+        continue;
+      if (country->GetCapitalId() != 0 && m_OwnedProvinces.Contains(country->GetCapitalId()))
+        m_PossiblePuppets.Append(core);
+    }
+  }
   return m_PossiblePuppets;
 }
 

@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "core/numberformat.h"
+#include "ingame/ingameidler.h"
 #include "modifier/modifierdefinition.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -96,6 +97,17 @@ CFixedPoint CCountry::GetOccupation() const
     return m_ControlledProvinces.IsEmpty() ? CFixedPoint::One() : CFixedPoint();
   const int64_t occupied = 1000 - 1000 * int64_t{m_ControlledPoints.GetRaw()} / owned;
   return CFixedPoint::FromRaw(static_cast<int32_t>(occupied < 0 ? 0 : occupied > 1000 ? 1000 : occupied));
+}
+
+bool CCountry::GotoFirstCountryCapital(CMessage* message)
+{
+  const CCountry* first = message != nullptr && message->GetFirstCountry().IsValid()
+                              ? message->GetFirstCountry().GetCountry()
+                              : nullptr;
+  CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler();
+  if (first != nullptr && idler != nullptr && first->GetCapitalLocation() != nullptr)
+    idler->CenterOnProvince(first->GetCapitalLocation());
+  return true;
 }
 
 TextVariableList& CCountry::GetTextVariables()

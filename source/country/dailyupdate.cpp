@@ -3,7 +3,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/prefetch.h"
@@ -390,21 +390,19 @@ void CCountry::BalanceSlidersOfTheDay(const CPlayer* player)
     return;
   }
   const CEconomyGoodsTemplateDataBase& templates = *CEconomyGoodsTemplateDataBase::GetInstance();
-  double cost = 0.0;
-  double price = 0.0;
+  float cost = 0.0f;
+  float price = 0.0f;
   for (int32_t index = 0; index < templates.GetTemplateCount(); ++index)
     if (const CEconomyGoodsTemplate* goods = templates.GetTemplate(index); goods->GetKey() == "military_goods")
     {
-      cost = goods->GetCost().GetRaw() / 1000.0;
-      price = CWorldMarket::GetInstance()->GetPrice(index).GetRaw() / 1000.0;
+      cost = static_cast<float>(goods->GetCost().GetRaw() / 1000.0);
+      price = static_cast<float>(CWorldMarket::GetInstance()->GetPrice(index).GetRaw() / 1000.0);
       break;
     }
   if (IsLogCategoryEnabled(LOG_AI))
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_AI) << "SliderLua called for " << m_Tag.GetTag() << std::endl;
   // The AI object lives on one machine only: every machine hands the script none.
-  CallSliderScript("BalanceStockSliders", {SLuaValue::Nil(), SLuaValue::Text(CString(m_Tag.GetTag())),
-                                           SLuaValue::Number(cost), SLuaValue::Number(cost), SLuaValue::Number(price),
-                                           SLuaValue::Number(price)});
+  GetScriptCalls().balanceStockSliders(nullptr, this, cost, cost, price, price);
 }
 
 void CCountry::UpdateDatedPortraits(const CTorDate& today)

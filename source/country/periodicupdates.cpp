@@ -2,7 +2,8 @@
 // yearly merge of its progress history and the call of the AI script that balances its budget sliders.
 #include "country/country.h"
 
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
+#include "ai/scriptrecords.h"
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "config/settings.h"
@@ -464,24 +465,20 @@ void CCountry::BalanceProductionSliders(int32_t request)
   auto need = [this](CDistributionSetting::EKind kind)
   {
     const float value = GetSlider(kind).GetNeeded().Get();
-    return value > 0.0f ? static_cast<double>(value) : 0.0;
+    return value > 0.0f ? value : 0.0f;
   };
-  // The members of the script's slider values, in their order.
-  const SLuaValue values = SLuaValue::Fields({
-      {"vInvestment", need(CDistributionSetting::INVESTMENT)},
-      {"vUpkeep", need(CDistributionSetting::EXPENSES)},
-      {"vProduction", need(CDistributionSetting::PRODUCTION)},
-      {"vInfra", need(CDistributionSetting::INFRASTRUCTURE)},
-      {"vUpgrade", need(CDistributionSetting::UPGRADE)},
-      {"vReinforcement", need(CDistributionSetting::REINFORCEMENT)},
-      {"vResearch", need(CDistributionSetting::RESEARCH)},
-      {"vMoneyPool", static_cast<double>(static_cast<float>(m_AvailableBudget.GetRaw()) / 1000.0f)},
-  });
-  // The AI object lives on one machine only: every machine hands the script none.
+  CSliderValues values;
+  values.vInvestment = need(CDistributionSetting::INVESTMENT);
+  values.vUpkeep = need(CDistributionSetting::EXPENSES);
+  values.vProduction = need(CDistributionSetting::PRODUCTION);
+  values.vInfra = need(CDistributionSetting::INFRASTRUCTURE);
+  values.vUpgrade = need(CDistributionSetting::UPGRADE);
+  values.vReinforcement = need(CDistributionSetting::REINFORCEMENT);
+  values.vResearch = need(CDistributionSetting::RESEARCH);
+  values.vMoneyPool = static_cast<float>(m_AvailableBudget.GetRaw()) / 1000.0f;
   const bool reinforcementBonus = m_GlobalModifier.GetValueFlexible(MODIFIER_REINFORCEMENT_BONUS) > CFixedPoint();
-  CallSliderScript("BalanceProductionSliders", {SLuaValue::Nil(), SLuaValue::Text(CString(m_Tag.GetTag())),
-                                                SLuaValue::Number(request), values,
-                                                SLuaValue::Boolean(reinforcementBonus)});
+  // The AI object lives on one machine only: every machine hands the script none.
+  GetScriptCalls().balanceProductionSliders(nullptr, this, static_cast<float>(request), values, reinforcementBonus);
 }
 
 void CCountry::ResetPeriodicUpdates()

@@ -1,19 +1,18 @@
 #include "diplomacy/aijudgement.h"
 
 #include "ai/consoleswitches.h"
-#include "ai/countryaiscript.h"
+#include "ai/scriptcalls.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "state/currentgamestate.h"
 
-#include <vector>
 
 namespace
 {
 const char* Letters(const CCountryTag* tag) { return tag != nullptr ? tag->GetTag() : "---"; }
 
-const CTorAI* AIOf(const CCountryTag* tag)
+CTorAI* AIOf(const CCountryTag* tag)
 {
   const CCountry* country = tag != nullptr ? tag->GetCountry() : nullptr;
   return country != nullptr ? country->GetAI() : nullptr;
@@ -24,27 +23,24 @@ void LogCall(const CCountryTag& owner, const char* function, const CCountryTag* 
   KLOG(LOG_AI) << "CallCountryAI " << owner.GetTag() << " " << Letters(first) << " " << function << std::endl;
 }
 
-std::vector<SLuaValue> Arguments(const CCountryTag& owner, const CCountryTag* first, const CCountryTag* second,
-                                 const CCountryTag* third)
+int32_t Score(const CCountryTag& owner, const char* function, const CCountryTag* first, const CCountryTag* second,
+              const CCountryTag* third, const CDiplomaticAction* action)
 {
-  const CTorAI* judge = AIOf(&owner);
+  CTorAI* judge = AIOf(&owner);
   if (judge == nullptr)
     judge = AIOf(first);
   if (judge == nullptr)
     judge = AIOf(second);
-  return {LuaArgument(judge), LuaArgument(first), LuaArgument(second), LuaArgument(third)};
+  int32_t score = 0;
+  return GetScriptCalls().scoreDiplomaticAction(function, judge, first, second, third, action, score) ? score : 0;
 }
 } // namespace
-
-SLuaValue LuaArgument(const CTorAI* ai) { return SLuaValue::Object(ai); }
-SLuaValue LuaArgument(const CCountryTag* tag) { return SLuaValue::Object(tag); }
-SLuaValue LuaArgument(const CDiplomaticAction* action) { return SLuaValue::Object(action); }
 
 int32_t CallCountryAI(const CCountryTag& owner, const char* function, const CCountryTag* first,
                       const CCountryTag* second, const CCountryTag* third)
 {
   LogCall(owner, function, first);
-  return CallCountryAIScript(function, Arguments(owner, first, second, third));
+  return Score(owner, function, first, second, third, nullptr);
 }
 
 int32_t CallCountryAIWithAction(const CCountryTag& owner, const char* function, const CCountryTag* first,
@@ -53,7 +49,5 @@ int32_t CallCountryAIWithAction(const CCountryTag& owner, const char* function, 
   LogCall(owner, function, first);
   if (IsYesMenOn() && first != nullptr && IsLocalPlayersCountry(*first))
     return 100;
-  std::vector<SLuaValue> arguments = Arguments(owner, first, second, third);
-  arguments.push_back(LuaArgument(action));
-  return CallCountryAIScript(function, arguments);
+  return Score(owner, function, first, second, third, action);
 }

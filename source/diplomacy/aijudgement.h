@@ -1,21 +1,12 @@
 // How ready a computer country is to accept a diplomatic proposal, as its AI scripts judge it: a global
-// Lua function by name, given the judging AI object and three tags (and the action), answering a score
-// meant as 0..100. Any failure is printed and scores 0.
+// Lua function by name, given the judging AI object, three tags as copies (nil for none) and, for some
+// kinds, the action, answering a score meant as 0..100. Any failure is printed and scores 0.
 #pragma once
-
-#include "lua/luainterface.h"
 
 #include <cstdint>
 
 class CCountryTag;
 class CDiplomaticAction;
-class CTorAI;
-
-// The arguments as the scripts receive them: userdata without methods until the Lua binding gives each its
-// class; nil for none.
-SLuaValue LuaArgument(const CTorAI* ai);
-SLuaValue LuaArgument(const CCountryTag* tag);
-SLuaValue LuaArgument(const CDiplomaticAction* action);
 
 // The judge is the AI of the owner's country, else of the first tag's, else of the second's, else nil.
 int32_t CallCountryAI(const CCountryTag& owner, const char* function, const CCountryTag* first,

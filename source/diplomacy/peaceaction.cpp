@@ -264,6 +264,18 @@ void MakePuppet(const CCountryTag& puppet, const CCountryTag& overlord)
   effect.Execute(scope, 0);
 }
 
+// The country is released from the loser's land through the effect the peace alone makes, the loser its scope.
+void Liberate(const CCountryTag& liberated, const CCountryTag& loser)
+{
+  if (!liberated.IsValid())
+    return;
+  CReleaseCountryEffect effect;
+  effect.SetTarget(liberated);
+  CEventScope scope;
+  scope.country = loser;
+  effect.Execute(scope, 0);
+}
+
 // The first units of each list go while their place (from 0) is at most half the army count.
 void Disarm(CCountry& country)
 {
@@ -333,6 +345,10 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
     for (const CString& letters : m_ReleasedPuppets)
       if (CCountry* puppet = CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).GetCountry())
         ReleasePuppet(overlord, *puppet);
+    for (const CString& letters : m_Liberated)
+      Liberate(CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()), overlord.GetCountryTag());
+    if (m_Goals[GOAL_ANNEX])
+      actor->Annex(GetRecipient(), false);
     if (m_Goals[GOAL_ACCESS])
       actor->GetRelation(GetRecipient()).SetMilitaryAccess(true);
     if (m_Goals[GOAL_PUPPET])
@@ -343,20 +359,31 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
     COwnerArea::RebuildSupplierAreas();
   }
 
-  // Both sides of several leave whole; otherwise only a side of one leaves, the attacker first.
+  // Both sides of several leave whole; otherwise only a side of one leaves, the attacker first. A country that
+  // has left already (a released puppet, an annexed country) is not removed twice.
+  const auto leaveAsAttacker = [&war](const CCountryTag& tag)
+  {
+    if (war.IsAttacker(tag))
+      war.RemoveAttacker(tag, true);
+  };
+  const auto leaveAsDefender = [&war](const CCountryTag& tag)
+  {
+    if (war.IsDefender(tag))
+      war.RemoveDefender(tag, true);
+  };
   if (attackers.GetSize() > 1 && defenders.GetSize() > 1)
   {
     for (const CCountryTag& defender : defenders)
-      war.RemoveDefender(defender, true);
+      leaveAsDefender(defender);
     for (const CCountryTag& attacker : attackers)
-      war.RemoveAttacker(attacker, true);
+      leaveAsAttacker(attacker);
   }
   else
   {
     if (attackers.GetSize() == 1)
-      war.RemoveAttacker(attackers.GetHeadData(), true);
+      leaveAsAttacker(attackers.GetHeadData());
     if (defenders.GetSize() == 1)
-      war.RemoveDefender(defenders.GetHeadData(), true);
+      leaveAsDefender(defenders.GetHeadData());
   }
   for (const CCountryTag& attacker : attackers)
     if (CCountry* country = attacker.GetCountry())

@@ -75,10 +75,10 @@ public:
   // province or country or the prestige or infamy is negative; level 1 when a diplomat is under way or a
   // country speaks that does not lead its faction or side.
   int32_t IsAllowed(CString* reason) const override;
-  // An acceptance settles the war between the two: terms and goals carried out, the two sides out of the war,
-  // prestige and infamy to the gaining country, the peace's on-actions, the players told. A refusal tells the
-  // actor's player. Cessions of cored provinces, the handing back of occupations in a white peace,
-  // liberations, annexation and the puppet goal wait for the services they need.
+  // An acceptance settles the war between the two: occupied cored provinces ceded, a white peace's occupations
+  // handed back, or terms and goals carried out (provinces, cores, regions, released puppets, liberated countries,
+  // annexation, access, puppet, disarmament); the two sides out of the war, prestige and infamy to the gaining
+  // country, the peace's on-actions, the players told. A refusal tells the actor's player.
   void Execute() override;
   CString GetDescription() const override;
   // Empty for value false; else who is offered what, and whether the recipient's allies are in it.

@@ -1,5 +1,6 @@
 #include "economy/economybuilding.h"
 
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
@@ -32,22 +33,26 @@
 namespace
 {
 // A factory script's result in whole units: what fits thousandths times the largest template cost.
-constexpr double LARGEST_SCRIPT_RESULT = 2147483.0;
+constexpr int32_t LARGEST_SCRIPT_RESULT = 2147483;
 
 CEconomyBuildingTemplate* OrNullTemplate(CEconomyBuildingTemplate* buildingTemplate)
 {
   return buildingTemplate != nullptr ? buildingTemplate : CEconomyBuildingTemplateDataBase::GetNullTemplate();
 }
 
-// The script's whole units, or false after a printed Lua error; one collector step follows each call.
-bool AskFactoryScript(const char* function, int32_t units, int32_t& result)
+// The script's whole units, or false after a printed failure; a result beyond the range is one.
+bool AskFactoryScript(bool (*ask)(int32_t, int32_t&), const char* function, int32_t units, int32_t& result)
 {
-  lua_State* state = GetLuaAIState();
-  double value = 0.0;
-  if (!LuaInterface::CallNumberFunction(state, function, {SLuaValue::Number(units)}, LARGEST_SCRIPT_RESULT, value))
+  int32_t value = 0;
+  if (!ask(units, value))
     return false;
-  LuaInterface::StepCollector(state, 1);
-  result = static_cast<int32_t>(value);
+  if (value < -LARGEST_SCRIPT_RESULT || value > LARGEST_SCRIPT_RESULT)
+  {
+    LuaInterface::PrintError(CString(function) + ": the result is not a number within " +
+                             CString(LARGEST_SCRIPT_RESULT));
+    return false;
+  }
+  result = value;
   return true;
 }
 } // namespace
@@ -76,11 +81,11 @@ void CEconomyBuilding::SetCapacity(CFixedPoint level)
     return;
   const int32_t units = m_Current.GetRaw() / 1000;
   int32_t capacity = 0;
-  if (!AskFactoryScript("GetFactoryCapacity", units, capacity))
+  if (!AskFactoryScript(GetScriptCalls().getFactoryCapacity, "GetFactoryCapacity", units, capacity))
     return;
   m_Capacity = CFixedPoint(capacity);
   int32_t price = 0;
-  if (!AskFactoryScript("GetFactoryPrice", units, price))
+  if (!AskFactoryScript(GetScriptCalls().getFactoryPrice, "GetFactoryPrice", units, price))
     return;
   // A dear template's price stands at the end of the range rather than wrapping.
   m_Price = CFixedPoint::FromSaturatedRaw(int64_t{price} * 1000 * m_Template->GetCost().GetRaw() / 1000);

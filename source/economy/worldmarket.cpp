@@ -437,6 +437,16 @@ void CWorldMarket::MergeCountry(int32_t from, int32_t to, bool clear)
     }
 }
 
+void CWorldMarket::ResetCountry(int32_t country)
+{
+  if (!IsCountry(country))
+    return;
+  const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
+  for (Table& table : m_Tables)
+    std::fill_n(table.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(country) * goodsCount), goodsCount,
+                CFixedPoint());
+}
+
 namespace
 {
 CFixedPoint Find(const auto& values, const auto& key)

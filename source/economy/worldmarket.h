@@ -135,6 +135,8 @@ public:
   // With clear, the target's rows and trade entries start at 0; then the source's rows are added and the
   // trade tables take the or of both. Used when a country takes another's place.
   void MergeCountry(int32_t from, int32_t to, bool clear);
+  // The country's rows of the country × goods tables back to 0 (an annexed country); its trade entries stay.
+  void ResetCountry(int32_t country);
   void SetEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
   void SetArmsEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
   bool CanTradeWith(int32_t first, int32_t second) const { return PerPair(m_CanTrade, first, second); }

@@ -6,6 +6,7 @@
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "politics/faction.h"
+#include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -121,4 +122,76 @@ void CCreateVassalEffect::Execute(CEventScope& scope, int32_t) const
   overlord->UpdateKnowledge();
   overlord->RecheckWarState();
   vassal->RecheckWarState();
+}
+
+namespace
+{
+// The localised text of the colour-marked tag's letters.
+CString MarkedTagText(const CCountryTag& tag)
+{
+  return GetText(TEXT_TAG, CString("\xA7Y") + CString(tag.GetTag()) + CString("\xA7W")).ToString(GetDisplayGrammar());
+}
+} // namespace
+
+CString& CInheritEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(GetDescriptionKey()));
+  text.SetArgument(CString("WHO"), MarkedTagText(GetTarget(scope)));
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
+void CInheritEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CCountry* annexer = GetChangeableCountry(scope.country))
+    annexer->Annex(GetTarget(scope), HandsOver());
+}
+
+CString& CReleaseCountryEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  if (target.IsNull())
+    return out;
+  LocalisedText text = GetText(TEXT_TAG, CString("RELEASE_VASSAL_EFFECT"));
+  text.SetArgument(CString("TARGET"), CString("\xA7Y") + CString(target.GetTag()) + CString("\xA7W"));
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
+void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  CCountry* releaser = GetChangeableCountry(scope.country);
+  CCountry* released = GetChangeableCountry(target);
+  if (releaser == nullptr || released == nullptr || released == releaser || IsRebelTag(target))
+    return;
+  bool possible = false;
+  for (const CCountryTag& puppet : releaser->GetPossiblePuppets())
+    possible = possible || puppet.GetIndex() == target.GetIndex();
+  if (!possible)
+    return;
+
+  // The target's cores in province order: the country keeps no list of its cores.
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag& own = releaser->GetCountryTag();
+  CList<CProvince*> provinces;
+  for (int32_t id = 1; id < state.GetProvinceCount(); ++id)
+    if (CProvince* province = state.GetProvince(id))
+      if (province->HasCore(target) && id != releaser->GetCapitalId() && province->GetOwner() == own &&
+          province->GetController() == own)
+        provinces.Append(province);
+  CRevoltManager::GetInstance()->GrantIndependence(target, provinces);
+  released->FillMinisterPositions(true, false);
+  released->UpdateKnowledge();
+  releaser->UpdateKnowledge();
+
+  // A status without a withheld recognition recognises: every country that owns land recognises the released
+  // one by ending what it or the released country withheld.
+  for (int32_t i = 1; i < state.GetCountryCount(); ++i)
+  {
+    CCountry* other = state.GetCountry(i);
+    if (other == nullptr || other == released || other == releaser || other->GetNumberOfOwnedProvinces() == 0)
+      continue;
+    state.GetDiplomacy().EndRelation(other->GetRelation(target).GetRecognition());
+  }
 }

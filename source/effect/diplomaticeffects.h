@@ -1,4 +1,5 @@
-// Effects that change the diplomatic map: a country made the vassal of another.
+// Effects that change the diplomatic map: a country made the vassal of another, annexed by another or released
+// from the scope country's provinces.
 #pragma once
 
 #include "effect/effect.h"
@@ -12,6 +13,39 @@ class CCreateVassalEffect : public CCountryTargetEffect
 public:
   // "CREATE_VASSAL_EFFECT" with COUNTRY (the scope's country) and TARGET_COUNTRY; nothing when the run would
   // change nothing.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "inherit" = tag: the scope's country annexes the target.
+class CInheritEffect : public CDiplomaticEffect
+{
+public:
+  // "INHERIT" with WHO, the target.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+protected:
+  // Whether the target's war allies fighting the scope's country take over its provinces and units.
+  virtual bool HandsOver() const { return false; }
+  virtual const char* GetDescriptionKey() const { return "INHERIT"; }
+};
+
+// "surrender_inherit" = tag: the same, the target's war allies taking what lies next to them.
+class CSurrenderInheritEffect : public CInheritEffect
+{
+protected:
+  bool HandsOver() const override { return true; }
+  const char* GetDescriptionKey() const override { return "SURRENDER_INHERIT"; }
+};
+
+// Made by the peace alone, with its target: the target, one of the scope country's possible puppets, becomes
+// independent with its cores that the scope country owns and controls (never its capital), and every other
+// country that owns land recognises it. The rebels' independence waits for the rebel factions.
+class CReleaseCountryEffect : public CCountryTargetEffect
+{
+public:
+  // "RELEASE_VASSAL_EFFECT" with TARGET; nothing for the null target.
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };

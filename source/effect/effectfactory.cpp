@@ -176,6 +176,8 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   switch (keyword.keyword)
   {
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
+  case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
+  case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
   case KEYWORD_COUNTRY_EVENT: return Row<CCountryEventEffect>(form);
   case KEYWORD_PROVINCE_EVENT: return Row<CProvinceEventEffect>(form);
   case KEYWORD_RANDOM: return Row<CRandomEffect>(form);

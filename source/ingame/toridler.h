@@ -225,6 +225,8 @@ public:
   virtual int32_t GetControlGroupOf(const CUnit* unit) const { return 0; }
   virtual void CloseScreensAndMainMenu() {}
   virtual void RefreshCurrentCountryView(bool value) {}
+  // The map's display of every province after a change of many owners at once; the in-game screen's map does it.
+  virtual void RefreshMap() {}
   // The unit of the click being handled; null between clicks.
   virtual CUnit* GetHoveredObject() const { return nullptr; }
   virtual CConsole* GetConsole() const { return nullptr; }

@@ -23,7 +23,7 @@
 #include "ai/aiagent.h"
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "ledger/graphstatistics.h"
 #include "map/areas.h"
 #include "map/continent.h"

@@ -147,9 +147,10 @@ TEST_F(LuaApiTest, TheConstantsAreTheManifestsWithTheGamesValues)
                   "assert(SpyMission.SPYMISSION_MAX == 15 and SpyMission.SPYMISSION_RAISE_NATIONAL_UNITY == 13)\n"
                   "assert(CDistributionSetting.AIF_investment_special_build == 3)\n"
                   "assert(CDistributionSetting.AIF_investment_nuclear_build == 4)\n"
-                  "assert(CDistributionSetting.AIF_prod_unit == 1 and CDistributionSetting.AIF_investment_upgrade == 1)\n"
+                  "assert(CDistributionSetting.AIF_prod_unit == 1)\n"
+                  "assert(CDistributionSetting.AIF_investment_upgrade == 1)\n"
                   "assert(CModifier._MODIFIER_OFFICER_RECRUITMENT_ == 78 and CModifier._MODIFIER_RADAR_LEVEL_ == 43)\n"
-                  "assert(CModifier._MODIFIER_SUSEPTIBILITY_ ~= nil and CModifier._MODIFIER_PARTISAN_EFFICENCY_ ~= nil)\n"
+                  "assert(CModifier._MODIFIER_SUSEPTIBILITY_ and CModifier._MODIFIER_PARTISAN_EFFICENCY_)\n"
                   "assert(CGoodsPool._GC_NUMOF_ == 11 and CGoodsPool._INCOME_ == 10)\n"));
 }
 

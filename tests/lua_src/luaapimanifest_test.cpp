@@ -51,7 +51,8 @@
 
 namespace
 {
-const char* const GROUPS[] = {"values", "countryai", "country", "world", "politics", "economy", "diplomacy", "commands"};
+const char* const GROUPS[] = {"values",   "countryai", "country",   "world",
+                              "politics", "economy",   "diplomacy", "commands"};
 
 // Every registration row of the class groups' files.
 std::vector<ManifestRow> AllRegistrations()

@@ -1745,18 +1745,43 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   std::filesystem::create_directories(target / "interface", error);
   WriteMessageTypes(target);
 
-  // What a new AI Lua state runs. The factory functions set capacities and prices on every machine: they
-  // depend on their argument alone.
+  // What a new AI Lua state runs: every function that the program calls by name and whose caller exists,
+  // and the ministers' script. The slider functions run in the slider state instead.
   std::filesystem::create_directories(target / "script", error);
   CTextFile autoexec;
-  autoexec.Line("-- A factory's capacity and price by its level in whole units.");
-  autoexec.Line("function GetFactoryCapacity(level)");
-  autoexec.Line("\treturn 10 * level");
-  autoexec.Line("end");
-  autoexec.Line("function GetFactoryPrice(level)");
-  autoexec.Line("\treturn 50 + 50 * level");
-  autoexec.Line("end");
+  for (const char* line : {
+           "-- Runs once in every new AI Lua state, after the program's classes are registered.",
+           "-- The rules of the game's scripts:",
+           "-- * A function that runs on every machine (prices, sliders, relations, scores asked during commands) is",
+           "--   a pure function of its arguments and of the game state.",
+           "-- * No order of pairs (each process seeds the string hashes its own way), no math.random, no ^, exp,",
+           "--   log or pow, no global that a minister writes.",
+           "-- * Ministers act only by posting.",
+           "",
+           "-- A factory's capacity and price by its level in whole units.",
+           "function GetFactoryCapacity(level)",
+           "\treturn 10 * level",
+           "end",
+           "function GetFactoryPrice(level)",
+           "\treturn 50 + 50 * level",
+           "end",
+           "",
+           "-- How ready a computer country is to accept a proposal, 0 to 100: the sample AI accepts none.",
+           "function DiploScore_PeaceAction(ai, actor, recipient, third)",
+           "\treturn 0",
+           "end",
+           "function DiploScore_CallAlly(ai, actor, recipient, third, action)",
+           "\treturn 0",
+           "end",
+           "",
+           "dofile(\"script/ai_country.lua\")",
+       })
+    autoexec.Line(line);
   WriteText(target / "script" / "autoexec.lua", autoexec);
+  CTextFile ministers;
+  ministers.Line("-- The ministers' script functions, run by autoexec.lua; each comes with its minister. The rules of");
+  ministers.Line("-- autoexec.lua hold here too.");
+  WriteText(target / "script" / "ai_country.lua", ministers);
 
   // The folder was spelt in lower case before.
   std::filesystem::remove_all(target / "history" / "provinces", error);

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -30,7 +31,7 @@ protected:
   void TearDown() override
   {
     lua_close(m_State);
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     SetLuaRegistration(nullptr);
     SetLuaAIStartScript(nullptr);
     Unmount();
@@ -304,88 +305,76 @@ TEST_F(LuaInterfaceTest, ThePoolHoldsOneSandboxedStateMadeOnFirstRequest)
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Lua: there is no pooled state 1.", "Lua: there is no pooled state -1."}));
 }
 
-TEST_F(LuaInterfaceTest, TheAIStateIsMadeOnceWithTheRegistration)
-{
-  s_Registrations = 0;
-  SetLuaRegistration(CountRegistration);
-  lua_State* state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(GetLuaAIState(), state);
-  EXPECT_EQ(s_Registrations, 1);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(REGISTERED == 7 and os == nil)", "=ai"));
-  CloseLuaAIState();
-  EXPECT_NE(GetLuaAIState(), nullptr);
-  EXPECT_EQ(s_Registrations, 2);
-}
-
 namespace
 {
 CString StartScriptPath() { return "start.lua"; }
 CString MissingScriptPath() { return "absent.lua"; }
+
+bool RunIn(LuaInterface* lua, const char* script) { return LuaInterface::RunText(lua->GetState(), script, "=ai"); }
 } // namespace
 
-TEST_F(LuaInterfaceTest, ANewAIStateRunsItsStartScriptOnceAfterTheRegistration)
+TEST_F(LuaInterfaceTest, AThreadKeepsOneAIStateWhoseRegistrationAndStartScriptRanOnceBeforeItIsReleased)
 {
+  s_Registrations = 0;
   SetLuaRegistration(CountRegistration);
   SetLuaAIStartScript(StartScriptPath);
+  // The script sees the registration, and an error in it leaves what ran before it.
   Put("start.lua", "runs = (runs or 0) + 1\nseen = REGISTERED\nhalf = 1\nerror('stops here')\nrest = 1\n");
-  lua_State* state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(GetLuaAIState(), state);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == 1 and seen == 7 and half == 1 and rest == nil)", "=ai"));
+  LuaInterface* lua = GetLuaAIState();
+  ASSERT_NE(lua, nullptr);
+  EXPECT_EQ(GetLuaAIState(), lua);
+  EXPECT_EQ(s_Registrations, 1);
+  EXPECT_TRUE(RunIn(lua, "assert(runs == 1 and seen == 7 and half == 1 and rest == nil and os == nil)"));
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("stops here"), std::string::npos) << Errors()[0];
 
-  // Without the script the state still serves.
-  SetLuaAIStartScript(MissingScriptPath);
-  CloseLuaAIState();
-  state = GetLuaAIState();
-  ASSERT_NE(state, nullptr);
-  EXPECT_TRUE(LuaInterface::RunText(state, "assert(runs == nil and REGISTERED == 7)", "=ai"));
+  ReleaseLuaAIState();
+  ReleaseLuaAIState();
+  lua = GetLuaAIState();
+  EXPECT_EQ(s_Registrations, 2);
+  EXPECT_TRUE(RunIn(lua, "assert(runs == 1 and seen == 7)")) << "a fresh state, whose script ran again";
 }
 
-// The result of a call that keeps a number, and whether the call succeeded.
-TEST_F(LuaInterfaceTest, ANumberResultMustBeAFiniteNumberWithinTheLimit)
+TEST_F(LuaInterfaceTest, EveryThreadGetsAnAIStateOfItsOwnWithItsOwnRunOfTheStartScript)
 {
-  ASSERT_TRUE(Run("function Answer(x) if x == 'error' then error('asked to fail') end return x end\n"
-                  "function Nothing() end"));
-  struct SCase
-  {
-    const char* argument;
-    bool ok;
-    double result;
-  };
-  const SCase cases[] = {
-      {"2.5", true, 2.5},          {"-100.9", true, -100.9},   {"100.9", true, 100.9}, {"101", false, 0.0},
-      {"-101", false, 0.0},        {"0/0", false, 0.0},        {"1/0", false, 0.0},    {"'12'", false, 0.0},
-      {"nil", false, 0.0},         {"'error'", false, 0.0},
-  };
-  for (const SCase& c : cases)
-  {
-    m_Log.Clear();
-    ASSERT_TRUE(Run((std::string("ARGUMENT = ") + c.argument).c_str()));
-    lua_getglobal(m_State, "ARGUMENT");
-    SLuaValue argument;
-    if (lua_type(m_State, -1) == LUA_TNUMBER)
-      argument = SLuaValue::Number(lua_tonumber(m_State, -1));
-    else if (lua_type(m_State, -1) == LUA_TSTRING)
-      argument = SLuaValue::Text(lua_tostring(m_State, -1));
-    lua_pop(m_State, 1);
-    double result = -7.0;
-    EXPECT_EQ(LuaInterface::CallNumberFunction(m_State, "Answer", {argument}, 100.0, result), c.ok) << c.argument;
-    EXPECT_EQ(result, c.ok ? c.result : -7.0) << c.argument;
-    EXPECT_EQ(lua_gettop(m_State), 0) << c.argument;
-    if (c.ok)
-      EXPECT_TRUE(Errors().empty()) << c.argument;
-    else
-    {
-      ASSERT_FALSE(Errors().empty()) << c.argument;
-      EXPECT_EQ(Errors()[0].find("\nLUA Error: "), 0u) << Errors()[0];
-    }
-  }
-  double result = 0.0;
-  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Missing", {}, 100.0, result));
-  EXPECT_FALSE(LuaInterface::CallNumberFunction(m_State, "Nothing", {}, 100.0, result)) << "no result is nil";
+  s_Registrations = 0;
+  SetLuaRegistration(CountRegistration);
+  SetLuaAIStartScript(StartScriptPath);
+  Put("start.lua", "runs = (runs or 0) + 1\n");
+  LuaInterface* main = GetLuaAIState();
+  ASSERT_TRUE(RunIn(main, "mine = 'main'"));
+  LuaInterface* other = nullptr;
+  bool ran = false;
+  std::thread thread(
+      [&]
+      {
+        other = GetLuaAIState();
+        ran = GetLuaAIState() == other && RunIn(other, "assert(runs == 1 and mine == nil)\nmine = 'other'");
+        ReleaseLuaAIState();
+      });
+  thread.join();
+  EXPECT_TRUE(ran);
+  EXPECT_NE(other, main);
+  EXPECT_EQ(s_Registrations, 2);
+  EXPECT_EQ(GetLuaAIState(), main);
+  EXPECT_TRUE(RunIn(main, "assert(runs == 1 and mine == 'main')"));
+}
+
+TEST_F(LuaInterfaceTest, AMissingStartScriptThrowsOnceAndTheStateKeepsItsRegistration)
+{
+  s_Registrations = 0;
+  SetLuaRegistration(CountRegistration);
+  SetLuaAIStartScript(MissingScriptPath);
+  EXPECT_THROW(GetLuaAIState(), CException);
+  LuaInterface* lua = nullptr;
+  EXPECT_NO_THROW(lua = GetLuaAIState());
+  ASSERT_NE(lua, nullptr);
+  EXPECT_EQ(GetLuaAIState(), lua);
+  // Put there now, the script is still not tried: the state is made once.
+  Put("absent.lua", "runs = 1\n");
+  EXPECT_TRUE(RunIn(GetLuaAIState(), "assert(runs == nil and REGISTERED == 7)"));
+  EXPECT_EQ(s_Registrations, 1);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Could not open file: absent.lua"}));
 }
 
 namespace

@@ -148,12 +148,12 @@ protected:
     ResetAppliedVolumes();
   }
 
-  // What Init loads: the sample world's databases, map and history. Its texts stay out, so that each test
+  // What Init loads: the sample world's databases, map, history and scripts. Its texts stay out, so that each test
   // names its own, and so do its sound effects.
   void CopySampleWorld()
   {
     for (const char* folder :
-         {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures", "events"})
+         {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures", "events", "script"})
     {
       std::filesystem::create_directories((m_Root / "data" / folder).parent_path());
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,
@@ -181,7 +181,7 @@ protected:
     ClearMusicDevice();
     ClearSoundIndex();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     DestroyDirectorySettings();
     CreateTextDatabase(CByteBlob(), 1);
     SetExiting(false);

@@ -29,7 +29,7 @@ protected:
   void TearDown() override
   {
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     StateTest::TearDown();
   }
 };

@@ -439,7 +439,7 @@ TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
     ~SDefines()
     {
       DestroyDefines();
-      CloseLuaAIState();
+      ReleaseLuaAIState();
     }
   } defines;
   CHeadlessGame& game = Start();
@@ -591,7 +591,7 @@ TEST_F(HeadlessGameTest, ReplayedOwnerChangesMoveListsAndNationalismButNothingAP
     ~SDefines()
     {
       DestroyDefines();
-      CloseLuaAIState();
+      ReleaseLuaAIState();
     }
   } defines;
   CHeadlessGame& game = Start();

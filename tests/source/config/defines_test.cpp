@@ -1,5 +1,6 @@
 #include "config/defines.h"
 
+#include "ai/scriptcalls.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
@@ -71,7 +72,8 @@ protected:
     lua_close(m_State);
     DestroyDefines();
     DestroyDirectorySettings();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
+    SetLuaAIStartScript(nullptr);
     VirtualFileSystem::Shutdown();
     fs::remove_all(m_Root);
   }
@@ -328,7 +330,7 @@ TEST_F(DefinesTest, FirstLoadOfABrokenOrUnsafeScriptGivesZerosAndAnErrorLine)
     EXPECT_EQ(Errors()[0].rfind("\nLUA Error: [string \"common/defines.lua\"]:", 0), 0u) << Errors()[0];
     EXPECT_EQ(Errors()[1], "Defines: common/defines.lua could not be run; every define is 0.");
     VirtualFileSystem::Shutdown();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
   }
   EXPECT_FALSE(fs::exists("hacked"));
 }
@@ -371,12 +373,13 @@ TEST_F(DefinesTest, ReloadReplacesTheDefinesOnlyWhenTheReadSucceeds)
 TEST_F(DefinesTest, TheScriptRunsInAStateOfItsOwnAndANetworkGameRefusesAReload)
 {
   // What the AI's state holds reaches no define, and the script leaves nothing there.
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(), "CORE = 7", "ai"));
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "CORE = 7", "ai"));
   WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = CORE or 2") + "}\nleft = 1");
   MountFolder(m_Root);
   ASSERT_TRUE(LoadDefines());
   EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
-  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(defines == nil and left == nil)", "untouched"));
+  EXPECT_TRUE(
+      LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(defines == nil and left == nil)", "untouched"));
 
   WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 5") + "}");
   const CDefines* first = GetDefines();
@@ -500,4 +503,59 @@ TEST(DefinesKeywordForm, BinaryListsCarryRawThousandths)
   const CDefines defines = ReadKeywordForm(out.Bytes(), true);
   EXPECT_EQ(defines.GetCountry(static_cast<ECountryDefine>(0)).GetRaw(), 1500);
   EXPECT_EQ(defines.GetCountry(static_cast<ECountryDefine>(1)).GetRaw(), -2);
+}
+
+TEST_F(DefinesTest, TheAIStateStartsWithTheDefinesAndAMissingStartScriptCostsOneErrorLine)
+{
+  SetLuaAIStartScript(GetAutoexecScriptPath);
+  WriteFile("common/defines.lua", std::string("defines = {") + TEXTS + Sections("CORE_GAIN = 2") + "}");
+  MountFolder(m_Root);
+  EXPECT_TRUE(LoadDefines());
+  EXPECT_EQ(GetDefines()->GetCountry(DEFINE_COUNTRY_CORE_GAIN), CFixedPoint(2));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Could not open file: script/autoexec.lua",
+                          "Lua: the AI's start script could not be run (Could not open file: script/autoexec.lua); "
+                          "no script function is defined.",
+                      }));
+  // The state made there serves without the script, which is not tried again.
+  m_Log.Clear();
+  WriteFile("script/autoexec.lua", "started = true\n");
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(started == nil)", "=ai"));
+  EXPECT_TRUE(Errors().empty());
+
+  // A mod's own start script wins over the game's; an extending mod without one runs the game's.
+  ReleaseLuaAIState();
+  WriteFile("mod/m/script/autoexec.lua", "started = 'mod'\n");
+  WriteFile("mod/m.mod", "");
+  WriteFile("mod/e.mod", "");
+  CDirectorySettings* settings = CreateDirectorySettings();
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "m", {{"extend", "script"}}));
+  ASSERT_TRUE(LoadDefines());
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(started == 'mod')", "=ai"));
+  ReleaseLuaAIState();
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*settings, "e", {{"extend", "script"}}));
+  ASSERT_TRUE(LoadDefines());
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(started == true)", "=ai"));
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(DefinesTest, TheSampleWorldsStartScriptDefinesTheFunctionsWhoseCallersExist)
+{
+  SetLuaAIStartScript(GetAutoexecScriptPath);
+  MountFolder(KESTREL_DATA_DIR);
+  ASSERT_TRUE(LoadDefines());
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(),
+                                    "for _, name in ipairs({ 'GetFactoryCapacity', 'GetFactoryPrice',\n"
+                                    "    'DiploScore_PeaceAction', 'DiploScore_CallAlly' }) do\n"
+                                    "  assert(type(_G[name]) == 'function', name)\n"
+                                    "end",
+                                    "=ai"));
+  int32_t capacity = 0;
+  int32_t price = 0;
+  EXPECT_TRUE(GetScriptCalls().getFactoryCapacity(2, capacity));
+  EXPECT_TRUE(GetScriptCalls().getFactoryPrice(2, price));
+  EXPECT_EQ(capacity, 20);
+  EXPECT_EQ(price, 150);
+  EXPECT_TRUE(Errors().empty());
 }

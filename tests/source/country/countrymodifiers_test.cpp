@@ -100,7 +100,7 @@ protected:
     CModifierDefinition::DestroyAll();
     CDoomsdayClock::Reset();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

@@ -1,7 +1,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
@@ -15,6 +15,7 @@
 #include "economy/worldmarket.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
@@ -51,9 +52,14 @@ CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 
 // The slider scripts called, by name, and whether the AI argument was nil.
 std::vector<std::string> s_SliderCalls;
-bool RecordSliderCall(const char* function, const std::vector<SLuaValue>& arguments)
+bool RecordProductionSliders(CTorAI* ai, CCountry*, float, const CSliderValues&, bool)
 {
-  s_SliderCalls.push_back(std::string(function) + (arguments.at(0).kind == SLuaValue::NIL ? "" : " with an AI"));
+  s_SliderCalls.push_back(std::string("BalanceProductionSliders") + (ai == nullptr ? "" : " with an AI"));
+  return true;
+}
+bool RecordStockSliders(CTorAI* ai, CCountry*, float, float, float, float)
+{
+  s_SliderCalls.push_back(std::string("BalanceStockSliders") + (ai == nullptr ? "" : " with an AI"));
   return true;
 }
 
@@ -84,7 +90,9 @@ protected:
 
   void TearDown() override
   {
-    SetSliderScriptHook(nullptr);
+    SetScriptCallsForTest(nullptr);
+    CloseSliderScriptState();
+    SetLuaRegistration(nullptr);
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -93,7 +101,7 @@ protected:
     CEconomyGoodsTemplateDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     Unmount();
   }
 
@@ -413,7 +421,10 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
 
 TEST_F(DailyUpdateTest, SliderScriptsRunForComputerCountriesAndForPlayersWhoHandedOverProduction)
 {
-  SetSliderScriptHook(RecordSliderCall);
+  SScriptCalls calls = GetScriptCalls();
+  calls.balanceProductionSliders = RecordProductionSliders;
+  calls.balanceStockSliders = RecordStockSliders;
+  SetScriptCallsForTest(&calls);
   const std::vector<std::string> both = {"BalanceProductionSliders", "BalanceStockSliders"};
   const std::vector<std::string> production = {"BalanceProductionSliders"};
   struct SCase
@@ -526,4 +537,36 @@ TEST_F(DailyUpdateTest, ANewCountryIsRecalculatedOnceThenByItsKnowledgeRefreshEv
   State().SetActiveFlag(false);
   for (const int32_t id : {1, 2})
     m_Provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());
+}
+
+TEST_F(DailyUpdateTest, AFailingProductionSliderScriptIsLoggedAndTheDayGoesOnWithTheSlidersAsTheyWere)
+{
+  // The slider state with the program's classes, as the game makes it.
+  SetLuaRegistration(RegisterLuaInterface);
+  CloseSliderScriptState();
+  CCountry& country = Country(AAA);
+  country.DailyUpdate();
+  ASSERT_TRUE(LuaInterface::RunText(GetSliderScriptState(),
+                                    "function BalanceProductionSliders() error('no budget') end\n"
+                                    "function BalanceStockSliders() stock_balanced = true end",
+                                    "=sliders"));
+  std::vector<CFixedPoint64> shares;
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    shares.push_back(country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetPercentage());
+  RecordingLog log({LOG_KERNEL_RELEASE});
+  EXPECT_NO_THROW(country.DailyUpdate());
+  int32_t errors = 0;
+  for (const SLoggedLine& line : log.Lines())
+    if (line.text.rfind("\nLUA Error: ", 0) == 0)
+    {
+      ++errors;
+      EXPECT_NE(line.text.find("no budget"), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(LuaInterface::RunText(GetSliderScriptState(), "assert(stock_balanced)", "=sliders"))
+      << "the day went on to the stock sliders";
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    EXPECT_EQ(country.GetSlider(static_cast<CDistributionSetting::EKind>(kind)).GetPercentage(),
+              shares[static_cast<size_t>(kind)])
+        << kind;
 }

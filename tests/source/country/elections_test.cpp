@@ -71,7 +71,7 @@ protected:
     CMessageHandler::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

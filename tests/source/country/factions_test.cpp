@@ -76,7 +76,7 @@ protected:
     DestroyStaticModifiers();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

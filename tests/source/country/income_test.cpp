@@ -88,7 +88,7 @@ protected:
     CModifierDefinition::DestroyAll();
     CreateTextDatabase(CByteBlob(), 1);
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

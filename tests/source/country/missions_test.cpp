@@ -70,7 +70,7 @@ protected:
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

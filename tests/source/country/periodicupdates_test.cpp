@@ -1,6 +1,7 @@
 #include "country/country.h"
 
-#include "ai/sliderscript.h"
+#include "ai/scriptcalls.h"
+#include "ai/scriptrecords.h"
 #include "config/defines.h"
 #include "config/settings.h"
 #include "core/random.h"
@@ -9,6 +10,7 @@
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
+#include "lua_src/lua_ai.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
@@ -76,7 +78,8 @@ protected:
   void TearDown() override
   {
     m_OnActions.reset();
-    SetSliderScriptHook(nullptr);
+    SetScriptCallsForTest(nullptr);
+    SetLuaRegistration(nullptr);
     GetSettings()->SetStatisticsCompression(true);
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
@@ -84,7 +87,7 @@ protected:
     CIdeologyDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     CloseSliderScriptState();
     VirtualFileSystem::Shutdown();
   }
@@ -664,21 +667,26 @@ TEST_F(PeriodicUpdatesTest, SurrenderGoesToTheStrongestEnemyAndTheEarlierOfEqual
 
 struct SSliderCall
 {
-  std::string function;
-  std::vector<SLuaValue> arguments;
+  const CTorAI* ai;
+  const CCountry* country;
+  float request;
+  CSliderValues values;
+  bool bonus;
 };
 std::vector<SSliderCall> s_SliderCalls;
 
-bool RecordSliderCall(const char* function, const std::vector<SLuaValue>& arguments)
+bool RecordSliderCall(CTorAI* ai, CCountry* country, float request, const CSliderValues& values, bool bonus)
 {
-  s_SliderCalls.push_back({function, arguments});
+  s_SliderCalls.push_back({ai, country, request, values, bonus});
   return true;
 }
 
 TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAndTheReinforcementFlag)
 {
   s_SliderCalls.clear();
-  SetSliderScriptHook(RecordSliderCall);
+  SScriptCalls calls = GetScriptCalls();
+  calls.balanceProductionSliders = RecordSliderCall;
+  SetScriptCallsForTest(&calls);
   CCountry& country = Country(AAA);
   // Of the needs, only production's is stored so far: a negative one reaches the script as none.
   country.GetSlider(CDistributionSetting::PRODUCTION).SetNeeded(CFixedPoint64(-0.5));
@@ -690,34 +698,31 @@ TEST_F(PeriodicUpdatesTest, SliderScriptGetsTheNeedsWithoutNegativesTheRequestAn
   country.RemoveExtraModifier(&extra);
   ASSERT_EQ(s_SliderCalls.size(), 1u);
   const SSliderCall& call = s_SliderCalls[0];
-  EXPECT_EQ(call.function, "BalanceProductionSliders");
-  ASSERT_EQ(call.arguments.size(), 5u);
-  EXPECT_EQ(call.arguments[0].kind, SLuaValue::NIL);
-  EXPECT_EQ(std::string(call.arguments[1].text.GetCharPtr()), "AAA");
-  EXPECT_EQ(call.arguments[2].number, 3.0);
-  EXPECT_EQ(call.arguments[4].kind, SLuaValue::BOOLEAN);
-  EXPECT_TRUE(call.arguments[4].boolean);
-  const std::vector<std::pair<std::string, double>> expected{
-      {"vInvestment", 0.0}, {"vUpkeep", 0.0},  {"vProduction", 0.0},    {"vInfra", 0.0},
-      {"vUpgrade", 0.0},    {"vReinforcement", 0.0}, {"vResearch", 0.0}, {"vMoneyPool", 0.0}};
-  ASSERT_EQ(call.arguments[3].fields.size(), expected.size());
-  for (size_t n = 0; n < expected.size(); ++n)
-  {
-    EXPECT_EQ(std::string(call.arguments[3].fields[n].first), expected[n].first);
-    EXPECT_EQ(call.arguments[3].fields[n].second, expected[n].second);
-  }
+  EXPECT_EQ(call.ai, nullptr);
+  EXPECT_EQ(call.country, &country);
+  EXPECT_EQ(call.request, 3.0f);
+  EXPECT_TRUE(call.bonus);
+  const float needs[] = {call.values.vInvestment, call.values.vUpkeep,         call.values.vProduction,
+                         call.values.vInfra,      call.values.vUpgrade,        call.values.vReinforcement,
+                         call.values.vResearch,   call.values.vMoneyPool};
+  for (float need : needs)
+    EXPECT_EQ(need, 0.0f);
 }
 
 TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNotThrown)
 {
+  // The states with the program's classes, as the game makes them.
+  SetLuaRegistration(RegisterLuaInterface);
+  ReleaseLuaAIState();
+  CloseSliderScriptState();
   // The AI's state runs on one machine only: a function there is never the one the daily update calls.
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(),
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(),
                                     "function BalanceProductionSliders() ai_called = true end\n", "ai"));
   lua_State* state = GetSliderScriptState();
-  ASSERT_NE(state, GetLuaAIState());
+  ASSERT_NE(state, GetLuaAIState()->GetState());
   ASSERT_TRUE(LuaInterface::RunText(state,
                                     "function BalanceProductionSliders(ai, country, request, values, bonus)\n"
-                                    "  seen = { noai = ai == nil, country = country, request = request,\n"
+                                    "  seen = { noai = ai == nil, country = type(country), request = request,\n"
                                     "           production = values.vProduction, bonus = bonus and 1 or 0 }\n"
                                     "end\n",
                                     "sliders"));
@@ -731,9 +736,9 @@ TEST_F(PeriodicUpdatesTest, SliderScriptRunsInItsOwnStateAndItsErrorsAreLoggedNo
     EXPECT_TRUE(seen.GetNumber("request", number) && number == 7.0);
     EXPECT_TRUE(seen.GetNumber("production", number) && number == 2.5);
     EXPECT_TRUE(seen.GetNumber("bonus", number) && number == 0.0);
-    EXPECT_TRUE(seen.GetString("country", text) && text == CString("AAA"));
+    EXPECT_TRUE(seen.GetString("country", text) && text == CString("userdata"));
   }
-  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState(), "assert(ai_called == nil)", "untouched"));
+  EXPECT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), "assert(ai_called == nil)", "untouched"));
 
   ASSERT_TRUE(LuaInterface::RunText(state, "function BalanceProductionSliders() error('no budget') end\n", "bad"));
   const CFixedPoint64 amount = Country(AAA).GetSlider(CDistributionSetting::RESEARCH).GetPercentage();

@@ -55,7 +55,7 @@ protected:
     CCountryDataBase::DestroyInstance();
     CDiplomaticOrganisationTable::Destroy();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

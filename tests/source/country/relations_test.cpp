@@ -51,7 +51,7 @@ protected:
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     VirtualFileSystem::Shutdown();
   }
 

@@ -75,7 +75,7 @@ protected:
     CBuildingDataBase::GetInstance()->Clear();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     Unmount();
   }
 

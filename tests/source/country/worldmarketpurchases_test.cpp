@@ -60,7 +60,7 @@ protected:
     CWorldMarket::DestroyInstance();
     CEconomyGoodsTemplateDataBase::DestroyInstance();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     Unmount();
   }
 

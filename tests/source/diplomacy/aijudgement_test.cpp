@@ -2,10 +2,12 @@
 
 #include "ai/aistrategy.h"
 #include "ai/consoleswitches.h"
-#include "ai/countryaiscript.h"
+#include "ai/scriptcalls.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
 #include "log/logcategories.h"
+#include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/aiobject.h"
@@ -37,23 +39,41 @@ function Kinds(ai, first, second, third, action)
 end
 )";
 
-// The last arguments a test hook saw; it answers 7.
-std::vector<SLuaValue> s_Seen;
-bool Watch(const char*, const std::vector<SLuaValue>& arguments, int32_t& result)
+// The last arguments a test hook saw, and the number of calls; it answers 7.
+struct SSeen
 {
-  s_Seen = arguments;
-  result = 7;
+  const CTorAI* ai = nullptr;
+  const CCountryTag* first = nullptr;
+  const CCountryTag* second = nullptr;
+  const CCountryTag* third = nullptr;
+  const CDiplomaticAction* action = nullptr;
+  int32_t calls = 0;
+};
+SSeen s_Seen;
+bool Watch(const char*, CTorAI* ai, const CCountryTag* first, const CCountryTag* second, const CCountryTag* third,
+           const CDiplomaticAction* action, int32_t& score)
+{
+  s_Seen = {ai, first, second, third, action, s_Seen.calls + 1};
+  score = 7;
   return true;
 }
 
 class AIJudgementTest : public DiplomacyWorldTest
 {
 protected:
+  // The AI state with the program's classes, as the game makes it.
+  void SetUp() override
+  {
+    SetLuaRegistration(RegisterLuaInterface);
+    ASSERT_NO_FATAL_FAILURE(DiplomacyWorldTest::SetUp());
+  }
+
   void TearDown() override
   {
-    SetCountryAIScriptHook(nullptr);
+    SetLuaRegistration(nullptr);
+    SetScriptCallsForTest(nullptr);
     SetYesMen(false);
-    s_Seen.clear();
+    s_Seen = {};
     DiplomacyWorldTest::TearDown();
   }
 
@@ -63,6 +83,15 @@ protected:
     const CCountryTag second = Tag("BBB");
     return CallCountryAI(Tag("BBB"), function, &first, &second, &second);
   }
+
+  void WatchTheScores()
+  {
+    m_Calls = GetScriptCalls();
+    m_Calls.scoreDiplomaticAction = Watch;
+    SetScriptCallsForTest(&m_Calls);
+  }
+
+  SScriptCalls m_Calls;
 
   static int32_t ErrorPrints(const RecordingLog& log)
   {
@@ -75,7 +104,7 @@ protected:
 
 TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithOnePrint)
 {
-  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState(), SCRIPT, "=diploscores"));
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), SCRIPT, "=diploscores"));
   struct SCase
   {
     const char* function;
@@ -85,10 +114,10 @@ TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithO
   };
   const SCase cases[] = {
       {"Fifty_Five", 55, nullptr},
-      {"Words", 0, "Words: the result is not a number"},
-      {"Nothing", 0, "Nothing: the result is not a number"},
-      {"NotANumber", 0, "NotANumber: the result is not a number"},
-      {"Endless", 0, "Endless: the result is not a number"},
+      {"Words", 0, "Words: the result is string, not a number"},
+      {"Nothing", 0, "Nothing: the result is nil, not a number"},
+      {"NotANumber", 0, "NotANumber: the result is not a finite number"},
+      {"Endless", 0, "Endless: the result is not a finite number"},
       {"Raises", 0, "refused"},
       {"Missing", 0, "attempt to call a nil value"},
       {"Huge", INT32_MAX, nullptr},
@@ -117,7 +146,7 @@ TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithO
 
 TEST_F(AIJudgementTest, TheJudgeIsTheOwnersAIElseTheFirstTagsElseTheSecondsElseNil)
 {
-  SetCountryAIScriptHook(Watch);
+  WatchTheScores();
   const CCountryTag aaa = Tag("AAA");
   const CCountryTag bbb = Tag("BBB");
   const CCountryTag ccc = Tag("CCC");
@@ -134,22 +163,22 @@ TEST_F(AIJudgementTest, TheJudgeIsTheOwnersAIElseTheFirstTagsElseTheSecondsElseN
     if (c.withAI != nullptr)
       giveAI(c.withAI);
     ASSERT_EQ(CallCountryAI(ccc, "DiploScore_Test", &bbb, &aaa, &ccc), 7) << c.judge;
-    ASSERT_EQ(s_Seen.size(), 4u);
     const CTorAI* judge = c.judge != nullptr ? Tag(c.judge).GetCountry()->GetAI() : nullptr;
-    EXPECT_EQ(s_Seen[0].kind, judge != nullptr ? SLuaValue::OBJECT : SLuaValue::NIL) << c.judge;
-    EXPECT_EQ(s_Seen[0].object, judge) << c.judge;
-    EXPECT_EQ(s_Seen[1].object, &bbb);
-    EXPECT_EQ(s_Seen[2].object, &aaa);
-    EXPECT_EQ(s_Seen[3].object, &ccc);
+    EXPECT_EQ(s_Seen.ai, judge) << c.judge;
+    EXPECT_EQ(s_Seen.first, &bbb);
+    EXPECT_EQ(s_Seen.second, &aaa);
+    EXPECT_EQ(s_Seen.third, &ccc);
   }
+  const std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(KEYWORD_ALLIANCEACTION));
+  ASSERT_EQ(CallCountryAIWithAction(ccc, "DiploScore_Test", &bbb, &aaa, &ccc, action.get()), 7);
+  EXPECT_EQ(s_Seen.action, action.get());
   ASSERT_EQ(CallCountryAIWithAction(ccc, "DiploScore_Test", &bbb, &aaa, &ccc, nullptr), 7);
-  ASSERT_EQ(s_Seen.size(), 5u);
-  EXPECT_EQ(s_Seen[4].kind, SLuaValue::NIL) << "no action";
+  EXPECT_EQ(s_Seen.action, nullptr) << "no action";
 }
 
 TEST_F(AIJudgementTest, YesMenScoreThePlayersProposalsFullWithoutAskingTheScript)
 {
-  SetCountryAIScriptHook(Watch);
+  WatchTheScores();
   State().SetLocalCountry(Tag("AAA"));
   const CCountryTag aaa = Tag("AAA");
   const CCountryTag bbb = Tag("BBB");
@@ -167,12 +196,12 @@ TEST_F(AIJudgementTest, YesMenScoreThePlayersProposalsFullWithoutAskingTheScript
   for (const SCase& c : cases)
   {
     SetYesMen(c.yesMen);
-    s_Seen.clear();
+    s_Seen = {};
     RecordingLog log({LOG_AI});
     const int32_t score = c.withAction ? CallCountryAIWithAction(bbb, "DiploScore_Alliance", c.first, &bbb, &bbb, nullptr)
                                        : CallCountryAI(bbb, "DiploScore_Alliance", c.first, &bbb, &bbb);
     EXPECT_EQ(score, c.score);
-    EXPECT_EQ(s_Seen.empty(), c.score == 100) << "the script is not asked when yes-men answer";
+    EXPECT_EQ(s_Seen.calls == 0, c.score == 100) << "the script is not asked when yes-men answer";
     const std::string line = std::string("CallCountryAI BBB ") + c.first->GetTag() + " DiploScore_Alliance";
     EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{line}) << "written whoever answers";
   }

@@ -41,7 +41,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     CCountryDataBase::DestroyInstance();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     Unmount();
   }
 

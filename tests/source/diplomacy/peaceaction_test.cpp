@@ -269,6 +269,13 @@ protected:
     PeaceActionTest::TearDown();
   }
 
+  // A fresh world for the next case of a table, its countries the game state's.
+  void RestartWithCountries()
+  {
+    TearDown();
+    SetUp();
+    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
   static CWar* War() { return Country("AAA").GetRelation(Tag("BBB")).GetWar(); }
   static void Run(CPeaceAction& peace, CDiplomaticAction::EType type = CDiplomaticAction::ACCEPT)
@@ -374,9 +381,7 @@ TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
   for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
   {
     SCOPED_TRACE(mode);
-    TearDown();
-    SetUp();
-    CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+    RestartWithCountries();
     MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
     Province(4).AddCore(Tag("AAA"), false);
     Province(5).AddCore(Tag("AAA"), false);
@@ -524,6 +529,60 @@ TEST_F(PeaceExecutionTest, TheActorsPlayerHearsTheAnswerAndTheAttackersPlayersTh
     Run(*Peace("BBB", "AAA"), c.type);
     EXPECT_EQ(MessageTypes(), c.messages);
     EXPECT_EQ(Country("AAA").GetRelation(Tag("BBB")).GetWar() == nullptr, c.type == CDiplomaticAction::ACCEPT);
+  }
+}
+} // namespace
+
+namespace
+{
+// The annexation goal holds in either mode: the actor annexes the recipient, whose occupied province goes to
+// its occupier and who leaves the war before the sides do.
+TEST_F(PeaceExecutionTest, TheAnnexationGoalMakesTheActorAnnexTheRecipientAlsoInAnOffer)
+{
+  for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
+  {
+    SCOPED_TRACE(mode);
+    RestartWithCountries();
+    CMessageHandler::Get().AddMessageType(CString("ANNEX"));
+    Province(5).SetController(Tag("EEE"));
+    CWar* war = War();
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(mode);
+    peace->SetGoal(CPeaceAction::GOAL_ANNEX, true);
+    Run(*peace);
+
+    EXPECT_TRUE(Country("BBB").GetOwnedProvinces().IsEmpty());
+    for (const auto& [id, holder] : {std::pair{3, "AAA"}, std::pair{4, "AAA"}, std::pair{5, "EEE"}})
+    {
+      EXPECT_EQ(Province(id).GetOwner(), Tag(holder)) << id;
+      EXPECT_EQ(Province(id).GetController(), Tag(holder)) << id;
+    }
+    EXPECT_TRUE(Sides(*war).empty());
+    EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"ANNEX"}));
+  }
+}
+
+// FFF, without land, has its capital and a core in Fenwick and a core in Amberton, which AAA occupies: released
+// from the loser in a demand it takes Fenwick alone; in an offer the loser is AAA, which holds none of it.
+TEST_F(PeaceExecutionTest, ALiberationFreesTheCountryFromTheLandTheLoserOwnsAndControls)
+{
+  for (const int32_t mode : {CPeaceAction::PEACEMODE_DEMAND, CPeaceAction::PEACEMODE_OFFER})
+  {
+    SCOPED_TRACE(mode);
+    RestartWithCountries();
+    for (const int32_t id : {3, 4})
+      Province(id).AddCore(Tag("FFF"), false);
+    Country("FFF").SetCapitalId(4);
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(mode);
+    peace->GetLiberateCountryTerms().Append(CString("FFF"));
+    Run(*peace);
+
+    const bool freed = mode == CPeaceAction::PEACEMODE_DEMAND;
+    EXPECT_EQ(Province(4).GetOwner(), Tag(freed ? "FFF" : "BBB"));
+    EXPECT_EQ(Province(4).GetController(), Tag(freed ? "FFF" : "BBB"));
+    EXPECT_EQ(Province(3).GetOwner(), Tag("BBB")) << "occupied by AAA";
+    EXPECT_EQ(Country("FFF").GetNumberOfOwnedProvinces(), freed ? 1 : 0);
   }
 }
 } // namespace

@@ -74,8 +74,8 @@ protected:
   // The calls the script noted, joined by ", ".
   static bool CallsWere(const std::string& calls)
   {
-    return LuaInterface::RunText(GetLuaAIState(), ("assert(table.concat(calls, ', ') == '" + calls + "')").c_str(),
-                                 "=calls");
+    const std::string check = "assert(table.concat(calls, ', ') == '" + calls + "')";
+    return LuaInterface::RunText(GetLuaAIState()->GetState(), check.c_str(), "=calls");
   }
 
   static std::string Written(const CEconomyBuilding& building)
@@ -166,7 +166,7 @@ TEST_F(EconomyBuildingTest, SetCapacityAsksTheFactoryScriptAndKeepsWhatAnErrorLe
     std::filesystem::remove(m_Root / "over" / FACTORY_SCRIPT);
     if (c.script)
       SetAnswers(c.answers);
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     RecordingLog log{LOG_KERNEL_RELEASE};
     CEconomyBuilding plant(Template("plant"));
     Read(plant, "capacity = 5 price = 7");

@@ -21,12 +21,12 @@ protected:
   {
     StateTest::SetUp();
     ASSERT_TRUE(LoadDefines());
-    CloseLuaAIState();
+    ReleaseLuaAIState();
   }
 
   void TearDown() override
   {
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     SetLuaAIStartScript(nullptr);
     CEconomyBuildingTemplateDataBase::DestroyInstance();
     CWorldMarket::DestroyInstance();

@@ -320,6 +320,22 @@ TEST_F(WorldMarketTest, MergingWithClearGivesTheTargetTheSourcesRowsAndTheOrOfBo
   EXPECT_EQ(Market().GetSupplyCountry(AAA, COAL), Raw(1000)) << "the source keeps its rows";
 }
 
+// An annexed country's rows go; the others' and the trade tables stay.
+TEST_F(WorldMarketTest, ResettingACountryEmptiesItsRowsAlone)
+{
+  Market().AddSupply(COAL, Raw(1000), AAA);
+  Market().AddSupply(STEEL, Raw(7000), CCC);
+  Market().Buy({}, nullptr, STEEL, Raw(3000), Country(CCC), false);
+  Market().SetEmbargo(Tag(CCC), Tag(BBB), true);
+  Market().ResetCountry(CCC);
+  EXPECT_EQ(Market().GetSupplyCountry(CCC, STEEL), CFixedPoint());
+  EXPECT_EQ(Market().GetDemandCountry(CCC, STEEL), CFixedPoint());
+  EXPECT_EQ(Market().GetSupplyCountry(AAA, COAL), Raw(1000));
+  EXPECT_FALSE(Market().CanTradeWith(CCC, BBB));
+  Market().ResetCountry(99);
+  EXPECT_EQ(Market().GetSupplyCountry(AAA, COAL), Raw(1000)) << "a country outside the table changes nothing";
+}
+
 // A few days of trade between the three countries, each day a little different.
 void Trade(int32_t days, int32_t firstDay)
 {

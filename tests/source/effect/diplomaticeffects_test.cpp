@@ -4,6 +4,8 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "map/areas.h"
+#include "province/province.h"
 #include "politics/faction.h"
 #include "politics/politicsdatabase.h"
 #include "source/map/sampleworld.h"
@@ -174,5 +176,77 @@ TEST_F(CreateVassalTest, AStopLeavesEverythingAsItWasAndDescribesNothing)
     EXPECT_TRUE(Country("CCC").GetVassals().Contains(Tag("BBB")));
     EXPECT_EQ(&Country("BBB").GetGovernment(), &m_Republic);
   }
+}
+} // namespace
+
+namespace
+{
+using AnnexEffectTest = CreateVassalTest;
+
+// CCC, at war with BBB and DDD, annexes BBB: its own province goes to CCC, the one AAA holds to AAA, the one CCC
+// holds stays CCC's; surrendering, DDD, fighting CCC beside BBB, occupies the one next to its land.
+TEST_F(AnnexEffectTest, InheritAnnexesTheTargetAndSurrenderHandsItsLandToItsWarAllies)
+{
+  struct SCase
+  {
+    const char* script;
+    const char* description;
+    const char* amberton;
+  };
+  for (const SCase& c : {SCase{"inherit = BBB", "is annexed", "CCC/CCC"},
+                         SCase{"surrender_inherit = BBB", "surrenders and is annexed", "CCC/DDD"}})
+  {
+    SCOPED_TRACE(c.script);
+    TearDown();
+    SetUp();
+    Give(Tag("DDD"), {9});
+    COwnerArea::BuildAllAreas();
+    Country("BBB").RefreshKnowledge();
+    ASSERT_TRUE(Country("BBB").GetWarAllies().Contains(Tag("DDD")));
+    EXPECT_EQ(Describe(c.script, "CCC", "---"), std::string("   \xA7YBBB\xA7W ") + c.description);
+    Run(c.script, "CCC", "---");
+    const auto holder = [this](int32_t id)
+    { return std::string(Province(id).GetOwner().GetTag()) + "/" + Province(id).GetController().GetTag(); };
+    EXPECT_EQ(holder(3), c.amberton);
+    EXPECT_EQ(holder(4), "AAA/AAA");
+    EXPECT_EQ(holder(5), "CCC/CCC");
+    EXPECT_TRUE(Country("BBB").GetOwnedProvinces().IsEmpty());
+    EXPECT_FALSE(m_War->IsAttacker(Tag("BBB")));
+  }
+}
+
+// EEE, without land, has its capital and cores in BBB's provinces: released, it takes those BBB owns and
+// controls, never BBB's capital, and what it withheld from others or they from it ends.
+TEST_F(AnnexEffectTest, TheReleasedCountryTakesTheCoresItsReleaserOwnsAndControlsButNotTheCapital)
+{
+  ScopedTexts texts{"RELEASE_VASSAL_EFFECT;$TARGET$ goes free;\n"};
+  Province(5).SetController(Tag("BBB"));
+  for (const int32_t id : {3, 4, 5})
+    Province(id).AddCore(Tag("EEE"), false);
+  Country("BBB").SetCapitalId(5);
+  Country("EEE").SetCapitalId(3);
+  MakeRelation<CRecognise>(Tag("AAA"), Tag("EEE"));
+  ASSERT_FALSE(Country("AAA").GetRelation(Tag("EEE")).RecognisesTarget());
+  const auto release = [](const char* target, const char* self)
+  {
+    CReleaseCountryEffect effect;
+    effect.SetTarget(Tag(target));
+    CEventScope scope = Scope(self, "---");
+    CString out;
+    effect.Describe(out, scope, CString(), 0);
+    effect.Execute(scope, 0);
+    return std::string(out.GetCharPtr());
+  };
+
+  EXPECT_EQ(release("EEE", "AAA"), "\xA7YEEE\xA7W goes free");
+  EXPECT_EQ(Province(3).GetOwner(), Tag("BBB")) << "not a possible puppet of AAA: nothing";
+  ASSERT_TRUE(Country("BBB").GetPossiblePuppets().Contains(Tag("EEE")));
+  release("EEE", "BBB");
+  EXPECT_EQ(Province(3).GetOwner(), Tag("EEE"));
+  EXPECT_EQ(Province(3).GetController(), Tag("EEE"));
+  EXPECT_EQ(Province(4).GetOwner(), Tag("BBB")) << "AAA holds it";
+  EXPECT_EQ(Province(5).GetOwner(), Tag("BBB")) << "the releaser's capital";
+  EXPECT_TRUE(Country("AAA").GetRelation(Tag("EEE")).RecognisesTarget());
+  EXPECT_FALSE(Country("BBB").GetPossiblePuppets().Contains(Tag("EEE"))) << "it owns land now";
 }
 } // namespace

@@ -115,7 +115,8 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(built, (std::vector<std::string>{
                        "CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
                        "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CCreateVassalEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect", "CAnyCountryEffect",
+                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CAnyNeighborProvinceEffect",
+                       "CAnyNeighborCountryEffect", "CAnyCountryEffect",
                        "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
                        "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",
                        "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",

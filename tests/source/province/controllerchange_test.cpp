@@ -93,7 +93,7 @@ protected:
     DestroyStaticModifiers();
     SampleWorldTest::TearDown();
     DestroyDefines();
-    CloseLuaAIState();
+    ReleaseLuaAIState();
     CModifierDefinition::DestroyAll();
   }
 

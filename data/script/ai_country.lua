@@ -1,0 +1,2 @@
+-- The ministers' script functions, run by autoexec.lua; each comes with its minister. The rules of
+-- autoexec.lua hold here too.

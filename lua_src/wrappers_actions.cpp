@@ -1,0 +1,39 @@
+#include "wrappers_actions.h"
+
+#include "country/country.h"
+#include "diplomacy/diplomaticactions.h"
+#include "espionage/spycard.h"
+#include "net/command.h"
+
+namespace kestrel_lua
+{
+std::unique_ptr<CDiplomaticAction> CreateActionOfKind(int32_t keyword, const CCountryTag& actor,
+                                                      const CCountryTag& recipient)
+{
+  if (!IsDiplomaticActionKeyword(keyword))
+    return nullptr;
+  std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
+  action->SetActor(actor);
+  action->SetRecipient(recipient);
+  return action;
+}
+
+std::unique_ptr<CDeclareWarAction> CreateDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient)
+{
+  return std::make_unique<CDeclareWarAction>(actor, recipient);
+}
+
+std::unique_ptr<CCallAllyAction> CreateCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient,
+                                                      const CCountryTag& versus)
+{
+  return std::make_unique<CCallAllyAction>(actor, recipient, versus);
+}
+
+void SessionPostClone(const CCountry& country, const CCommand& command) { country.SessionPost(command.Clone(CString())); }
+
+bool IsSpyCardDetected(const CSpyCard&) { return false; }
+
+bool IsSpyCardDone(const CSpyCard&) { return false; }
+
+CTorDate GetFinishedMissionDate(const CSpyCard&) { return CTorDate(); }
+} // namespace kestrel_lua
