@@ -20,6 +20,7 @@
 #include "support/commandio.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/golden.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,8 @@ TEST_F(DecisionCommandTest, ItWritesItsGoldenBytesAndReadsBackEqual)
     EXPECT_EQ(back->GetScope().seed, 4711);
     EXPECT_EQ(TextOf(*back), text);
   }
+  ExpectGolden("commands/executedecision.txt", text);
+  ExpectGolden("commands/executedecision.bin", AsString(WriteCommandBytes(command)));
 }
 
 TEST_F(DecisionCommandTest, OnlyAKnownDecisionWhoseConditionsHoldRunsForTheSendersCountry)
