@@ -1758,13 +1758,14 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   autoexec.Line("end");
   WriteText(target / "script" / "autoexec.lua", autoexec);
 
-  // A decision the AI may take once, at peace, and wants fifty times more while threatened.
+  // A decision the AI may take once, before the first war of the game, and wants fifty times more while
+  // threatened.
   std::filesystem::create_directories(target / "decisions", error);
   CTextFile decisions;
   decisions.Line("# The sample world's decisions.");
   decisions.Line("fortify_the_border = {");
   decisions.Line("\tpotential = { NOT = { has_country_flag = border_fortified } }");
-  decisions.Line("\tallow = { war = no }");
+  decisions.Line("\tallow = { NOT = { has_global_flag = first_war_declared } }");
   decisions.Line("\teffect = { set_country_flag = border_fortified }");
   decisions.Line("\tai_will_do = {");
   decisions.Line("\t\tfactor = 1");
