@@ -4,6 +4,7 @@
 
 #include "ai/ai.h"
 #include "ai/aiagent.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"

@@ -1,5 +1,6 @@
 #include "ai/ai.h"
 
+#include "ai/aiforeignminister.h"
 #include "ai/aiinvasion.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
@@ -9,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "diplomacy/diplomaticaction.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/theatre.h"
@@ -92,6 +94,15 @@ CSession* CTorAI::GetSession() const
   if (idler == nullptr)
     idler = CCurrentGameState::GetInstance()->GetInGameIdler();
   return idler != nullptr ? idler->GetSession() : nullptr;
+}
+
+void CTorAI::PostAction(CDiplomaticAction& action) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  if (std::unique_ptr<CCommand> command = action.CreateCommand())
+    country->SessionPost(std::move(command));
 }
 
 bool CTorAI::IsPlayerCountry() const

@@ -23,6 +23,7 @@ class CAIProductionMinister;
 class CAITechMinister;
 class CAIUnit;
 class CCountry;
+class CDiplomaticAction;
 class COwnerArea;
 class CSession;
 class CSubUnitDefinition;
@@ -76,6 +77,8 @@ public:
   CCountry* GetCountry() const;
   // The session through which the country's AI posts its commands; null without a game screen.
   CSession* GetSession() const;
+  // The action's command, posted through the country's session; the caller keeps the action.
+  void PostAction(CDiplomaticAction& action) const;
 
   void SetFullControl(bool full) { m_FullControl = full; }
   bool HasFullControl() const { return m_FullControl; }

@@ -1,8 +1,6 @@
 #include "ai/aiministers.h"
 
 #include "ai/ai.h"
-#include "country/country.h"
-#include "diplomacy/proposalanswers.h"
 
 CAIMinister::CAIMinister(CTorAI& owner, std::initializer_list<int32_t> categories, int32_t startTicks)
     : CAIAgent(owner.GetCountryTag()), m_Owner(&owner), m_Categories(categories), m_StartTicks(startTicks)
@@ -22,10 +20,4 @@ void CAIMinister::Shutdown()
   for (const int32_t category : m_Categories)
     Unsubscribe(category);
   CAIAgent::Shutdown();
-}
-
-void CAIForeignMinister::AnswerDiplomaticRequests()
-{
-  if (CCountry* country = GetCountry())
-    AnswerProposalsByAI(*country, GetOwnerAI()->GetSession());
 }

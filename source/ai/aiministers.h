@@ -1,6 +1,6 @@
 // The ministers of a country AI: one agent per area of government, made, started, ticked, stopped and
-// deleted by the country's CTorAI. Each names its owner; the foreign minister also answers what other
-// countries proposed. The ministers' daily work is not built yet: their ticks do nothing.
+// deleted by the country's CTorAI. Each names its owner. The foreign minister has its own file; the others'
+// daily work is not built yet: their ticks do nothing.
 #pragma once
 
 #include "ai/aiagent.h"
@@ -36,16 +36,6 @@ private:
   CTorAI* m_Owner;
   std::vector<int32_t> m_Categories;
   int32_t m_StartTicks;
-};
-
-class CAIForeignMinister : public CAIMinister
-{
-public:
-  explicit CAIForeignMinister(CTorAI& owner) : CAIMinister(owner, FRONT_CATEGORIES, START_TICKS) {}
-
-  // Answers every proposal waiting in the country's list that needs an answer, by the AI's roll against the
-  // action's acceptance, and empties the list.
-  void AnswerDiplomaticRequests();
 };
 
 class CAIEspionageMinister : public CAIMinister

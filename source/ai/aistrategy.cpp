@@ -641,22 +641,10 @@ bool CAIStrategy::IsPreparingWarWith(const CCountryTag& target) const
 
 namespace
 {
-// Through the country's own session when it has one, else the running game's.
 void PostForCountry(const CCountry* country, std::unique_ptr<CCommand> command)
 {
-  if (country == nullptr)
-    return;
-  const CController* controller = country->GetController();
-  CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (session == nullptr && state != nullptr && state->GetInGameIdler() != nullptr)
-    session = state->GetInGameIdler()->GetSession();
-  if (session == nullptr)
-  {
-    KLOG(LOG_ERROR) << "No session for a command of " << country->GetCountryTag().GetTag() << std::endl;
-    return;
-  }
-  session->PostCommand(std::move(command));
+  if (country != nullptr)
+    country->SessionPost(std::move(command));
 }
 } // namespace
 

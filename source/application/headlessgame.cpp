@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
+#include "events/decision.h"
 #include "events/eventmanager.h"
 #include "messages/messagehandler.h"
 #include "files/memoryfile.h"
@@ -237,6 +238,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   {
     LoadGameDatabases(SDatabaseLoadHooks());
     CEventManager::GetInstance()->LoadEvents();
+    CDecisionTable::Get().Load();
   }
   catch (const CException& exception)
   {
@@ -286,6 +288,7 @@ CHeadlessGame::~CHeadlessGame()
   CCurrentGameState::DestroyInstance();
   CWorldMarket::DestroyInstance();
   CEventManager::DestroyInstance();
+  CDecisionTable::Get().Clear();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   COwnerArea::ClearAllAreas();
   DestroyGameDatabases();

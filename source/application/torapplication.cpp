@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "events/decision.h"
 #include "events/eventmanager.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphicalmap.h"
@@ -159,6 +160,7 @@ CTorApplication::~CTorApplication()
   ClearSoundDevice();
   // The events and the databases the loading filled.
   CEventManager::DestroyInstance();
+  CDecisionTable::Get().Clear();
   CIdeologyDataBase::DestroyInstance();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();
@@ -333,7 +335,11 @@ void CTorApplication::LoadAnimations()
   VirtualFileSystem::EnumerateFiles(ANIMATION_FOLDER, names, ".asset");
 }
 
-void CTorApplication::LoadEvents() { CEventManager::GetInstance()->LoadEvents(); }
+void CTorApplication::LoadEvents()
+{
+  CEventManager::GetInstance()->LoadEvents();
+  CDecisionTable::Get().Load();
+}
 
 void CTorApplication::SetUpWorld()
 {

@@ -7,6 +7,7 @@
 #include "commands/setupcommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
+#include "events/decisioncommand.h"
 #include "events/eventcommands.h"
 #include "script/keywords.h"
 
@@ -75,7 +76,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBuyRandomSpyCommand", "buy_random_spy_command", KEYWORD_BUY_RANDOM_SPY_COMMAND, false, nullptr},
     {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, nullptr},
     {"CNuclearAttackCommand", "nuclear_attack_command", KEYWORD_NUCLEAR_ATTACK_COMMAND, false, nullptr},
-    {"CExecuteDecisionCommand", "execute_decision_command", KEYWORD_EXECUTE_DECISION_COMMAND, false, nullptr},
+    {"CExecuteDecisionCommand", "execute_decision_command", KEYWORD_EXECUTE_DECISION_COMMAND, false,
+     &Create<CExecuteDecisionCommand>},
     {"CDiplomaticActionCommand", "diplomaticactioncommand", KEYWORD_DIPLOMATICACTIONCOMMAND, false,
      &Create<CDiplomaticActionCommand>},
     {"CVoteCommand", "vote_command", KEYWORD_VOTE_COMMAND, false, nullptr},

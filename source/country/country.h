@@ -749,7 +749,8 @@ public:
   // What the country's commands go through; null until the game state hands one over. Not owned.
   CController* GetController() const { return m_Controller; }
   void SetController(CController* controller) { m_Controller = controller; }
-  // Posts the command to the session of the country's controller; without one it is dropped and logged.
+  // Posts the command to the session of the country's controller, else of its game screen or the running
+  // game's; without any it is dropped and logged.
   void SessionPost(std::unique_ptr<CCommand> command) const;
   // The ships of the country's navies, as a fixed-point count.
   CFixedPoint GetNumberOfShips() const;

@@ -2,6 +2,7 @@
 #include "country/controller.h"
 #include "country/country.h"
 #include "core/log.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "net/command.h"
@@ -45,6 +46,12 @@ bool CCountry::GetAreActingCapitalsOnSameContinent(const CCountry* other) const
 void CCountry::SessionPost(std::unique_ptr<CCommand> command) const
 {
   CSession* session = m_Controller != nullptr ? m_Controller->GetSession() : nullptr;
+  // No country has a controller of its own yet: its game screen's session, else the running game's, carries
+  // its commands.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CInGameIdler* idler = m_Idler != nullptr ? m_Idler : state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (session == nullptr && idler != nullptr)
+    session = idler->GetSession();
   if (session == nullptr)
   {
     KLOG(LOG_ERROR) << "No session for a command of " << m_Tag.GetTag() << std::endl;

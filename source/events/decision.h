@@ -1,20 +1,39 @@
-// CDecision and CDecisionTable: the decisions countries may take, found by key. So far a decision is its key
-// and the table holds what its loader adds; the AI's war targets name decisions through it.
+// CDecision and CDecisionTable: the decisions countries may take, found by key, as read from the decisions
+// folder: each is its key, the conditions under which it shows ("potential") and may be taken ("allow"), and
+// the AI's wish to take it ("ai_will_do"). The AI's war targets name decisions through the table.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
+#include "events/meantimetohappen.h"
+#include "script/persistent.h"
+#include "trigger/grouptrigger.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class CDecision
+struct CEventScope;
+
+class CDecision : public CPersistent
 {
 public:
   explicit CDecision(const CString& key) : m_Key(key) {}
   const CString& GetKey() const { return m_Key; }
 
+  // "potential", "allow" and "ai_will_do"; the other keys are skipped whole.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  bool IsPotential(const CEventScope& scope) const { return m_Potential.IsTrue(scope); }
+  bool IsAllowed(const CEventScope& scope) const { return m_Allow.IsTrue(scope); }
+  // In thousandths; a decision without the block gives 1 whole (its one day).
+  CFixedPoint GetAIWillDo(const CEventScope& scope) const { return m_AIWillDo.Evaluate(scope); }
+
 private:
   CString m_Key;
+  CAndTrigger m_Potential;
+  CAndTrigger m_Allow;
+  CMeanTimeToHappen m_AIWillDo;
 };
 
 class CDecisionTable
@@ -28,6 +47,14 @@ public:
   CDecision& Add(const CString& key);
   void Clear() { m_Decisions.clear(); }
   const std::vector<std::unique_ptr<CDecision>>& GetDecisions() const { return m_Decisions; }
+
+  // Emptied, then every ".txt" file of the decisions folder in listing order.
+  void Load();
+  // Each top-level key of the reader's input a decision; a key read again fills the decision that holds it.
+  void Read(ScriptReader& reader);
+
+  // Posts the command that takes the decision for the scope's country on every machine.
+  void Execute(const CDecision& decision, const CEventScope& scope) const;
 
 private:
   std::vector<std::unique_ptr<CDecision>> m_Decisions;

@@ -6,6 +6,7 @@
 #include "placeholders.h"
 
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
 #include "ai/scriptrecords.h"
 #include "application/startup.h"

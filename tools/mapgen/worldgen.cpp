@@ -1783,6 +1783,22 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   ministers.Line("-- autoexec.lua hold here too.");
   WriteText(target / "script" / "ai_country.lua", ministers);
 
+  // A decision the AI may take once, before the first war of the game, and wants fifty times more while
+  // threatened.
+  std::filesystem::create_directories(target / "decisions", error);
+  CTextFile decisions;
+  decisions.Line("# The sample world's decisions.");
+  decisions.Line("fortify_the_border = {");
+  decisions.Line("\tpotential = { NOT = { has_country_flag = border_fortified } }");
+  decisions.Line("\tallow = { NOT = { has_global_flag = first_war_declared } }");
+  decisions.Line("\teffect = { set_country_flag = border_fortified }");
+  decisions.Line("\tai_will_do = {");
+  decisions.Line("\t\tfactor = 1");
+  decisions.Line("\t\tmodifier = { factor = 50 has_country_flag = threatened }");
+  decisions.Line("\t}");
+  decisions.Line("}");
+  WriteText(target / "decisions" / "sample.txt", decisions);
+
   // The folder was spelt in lower case before.
   std::filesystem::remove_all(target / "history" / "provinces", error);
   const std::filesystem::path history = target / "history" / "Provinces";

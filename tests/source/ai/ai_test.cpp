@@ -1,5 +1,6 @@
 #include "ai/ai.h"
 
+#include "ai/aiforeignminister.h"
 #include "ai/aiinvasion.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"

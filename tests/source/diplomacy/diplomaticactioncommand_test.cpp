@@ -1,5 +1,6 @@
 #include "diplomacy/diplomaticactioncommand.h"
 
+#include "ai/aiforeignminister.h"
 #include "ai/aistrategy.h"
 #include "ai/consoleswitches.h"
 #include "commands/commandprototypes.h"
@@ -9,12 +10,14 @@
 #include "diplomacy/war.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
 #include "net/session.h"
 #include "script/keywords.h"
 #include "state/player.h"
 #include "support/aiobject.h"
 #include "support/commandio.h"
 #include "support/golden.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +325,9 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
 TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheScore)
 {
   CCountry& recipient = *Tag("BBB").GetCountry();
-  GiveAIObject(Tag("BBB"));
+  CAIForeignMinister& minister = *GiveAIObject(Tag("BBB"))->GetForeignMinister();
+  // The answers go nowhere: no session runs.
+  RecordingLog log({LOG_ERROR});
   struct SCase
   {
     int32_t score;
@@ -354,7 +359,7 @@ TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheSco
     answered->SetType(CDiplomaticAction::DECLINE);
     recipient.AddPendingAction(std::move(answered));
 
-    AnswerProposalsByAI(recipient, nullptr);
+    minister.AnswerDiplomaticRequests();
     EXPECT_TRUE(recipient.GetPendingActions().IsEmpty());
     EXPECT_EQ(finals, expected) << c.score;
     EXPECT_EQ(ignored, std::vector<CDiplomaticAction::EType>{CDiplomaticAction::DECLINE});
