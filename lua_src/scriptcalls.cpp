@@ -3,6 +3,7 @@
 #include "scriptcalls_call.h"
 
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"
