@@ -12,6 +12,8 @@
 #include "events/decision.h"
 #include "events/decisioncommand.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "net/sessionconnection.h"
@@ -24,6 +26,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/golden.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
 
@@ -555,6 +558,87 @@ TEST_F(ForeignMinisterTest, ADeclarationIsLimitedByTheTargetOrTheRuleAndPostedWh
     EXPECT_EQ(PostedNames(), c.posted) << c.what;
   }
   Country(EGT).SetRules(nullptr);
+}
+
+// Every function of the minister's script fails, saying what it was handed.
+const char* const FAILING_SCRIPT = R"lua(
+function ForeignMinister_Tick(minister)
+  error("FAILED(tick " .. type(minister) .. ")")
+end
+function ForeignMinister_OnWar(minister, country, opponent, war)
+  error("FAILED(war " .. type(minister) .. " " .. type(country) .. " " .. type(opponent) .. " " .. type(war) .. ")")
+end
+function ForeignMinister_EvaluateDecision(minister, decision, scope)
+  error("FAILED(evaluation " .. type(decision) .. " " .. type(scope) .. ")")
+end
+)lua";
+
+// The minister's calls go through the program's table into the AI's Lua state, made with the program's
+// classes as the game makes it.
+class ForeignMinisterScriptTest : public ForeignMinisterTest
+{
+protected:
+  void SetUp() override
+  {
+    // The state an earlier test made without the classes goes.
+    ReleaseLuaAIState();
+    SetLuaRegistration(RegisterLuaInterface);
+    ASSERT_NO_FATAL_FAILURE(ForeignMinisterTest::SetUp());
+    SetScriptCallsForTest(nullptr);
+    ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(), FAILING_SCRIPT, "=failing"));
+  }
+
+  void TearDown() override
+  {
+    ReleaseLuaAIState();
+    SetLuaRegistration(nullptr);
+    ForeignMinisterTest::TearDown();
+  }
+
+  // What each logged script error said it was handed.
+  static std::vector<std::string> Failures(const RecordingLog& log)
+  {
+    std::vector<std::string> failures;
+    for (const std::string& text : log.TrimmedTexts())
+    {
+      if (text.find("LUA Error") == std::string::npos)
+        continue;
+      const size_t begin = text.find("FAILED(");
+      const size_t end = begin == std::string::npos ? begin : text.find(')', begin);
+      failures.push_back(end == std::string::npos ? text : text.substr(begin + 7, end - begin - 7));
+    }
+    return failures;
+  }
+};
+
+TEST_F(ForeignMinisterScriptTest, AScriptFailingEverywhereIsLoggedOncePerCallAndTheHourGoesOnWithoutAPost)
+{
+  RecordingLog log({LOG_KERNEL_RELEASE});
+  // A ready target whose decision is not allowed: the day's last step draws its scope's seed and posts nothing.
+  AddTarget(4, false, "always_wanted");
+  Country(EGT).GetFlags().SetFlag(CString("barred"));
+  const CSimpleRandom& generator = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
+  Minister().OnTick();
+  for (const int32_t day : {0, 1})
+  {
+    log.Clear();
+    const uint32_t draws = generator.GetDrawCount();
+    SetHour(EGT_HOUR + 24 * day);
+    Minister().OnTick();
+    EXPECT_EQ(Failures(log), std::vector<std::string>{"tick userdata"}) << day;
+    EXPECT_EQ(generator.GetDrawCount(), draws + 1) << day << ": the war targets came after the failure";
+    EXPECT_EQ(Minister().GetTickCountdown(), 1) << day;
+  }
+
+  log.Clear();
+  StartWar(Tag(1), Tag(2));
+  EXPECT_EQ(Failures(log), std::vector<std::string>{"war userdata userdata userdata userdata"});
+
+  log.Clear();
+  Country(EGT).GetFlags().ClearFlag(CString("barred"));
+  Minister().ExecuteDiploDecisions();
+  EXPECT_EQ(Failures(log), std::vector<std::string>(2, "evaluation userdata userdata")) << "one per decision";
+  EXPECT_TRUE(Posted().empty()) << "a failed evaluation takes nothing";
 }
 
 class DecisionCommandTest : public ForeignMinisterTest
