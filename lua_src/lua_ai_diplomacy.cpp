@@ -53,7 +53,8 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CSpyCardData>("CSpyCardData"));
   declarations.Add(class_<CSpyAction>("CSpyAction"));
   declarations.Add(class_<CSpyPresence>("CSpyPresence"));
-  declarations.Add(class_<CPeaceAction, Action>("CPeaceAction"));
+  declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
   declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction"));
   declarations.Add(class_<CDebtAction, Action>("CDebtAction"));
