@@ -3,6 +3,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "ai/consoleswitches.h"
+#include "ai/scriptcalls.h"
 #include "config/rule.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
@@ -47,10 +48,21 @@ void CAIForeignMinister::OnTick()
   if ((GetCountryTag().GetIndex() + HOUR_OFFSET) % HOURS_PER_DAY != state.GetCurrentDate().GetHourOfDay())
     return;
   AnswerDiplomaticRequests();
-  // The day's script ("ForeignMinister_Tick") proposes here; an error in it leaves what it stored.
+  // The script proposes the day's actions and wars; an error in it was logged there, and the day goes on with
+  // what it stored before.
+  GetScriptCalls().foreignMinisterTick(this);
   SendProposal();
   if (CancelAccessAndCheckNeighbours())
     DeclarePreparedWars();
+}
+
+void CAIForeignMinister::OnWarStarted(CCountry* country, CCountry* opponent)
+{
+  if (country == nullptr || opponent == nullptr)
+    return;
+  const CCountryTag opponentTag = opponent->GetCountryTag();
+  GetScriptCalls().foreignMinisterOnWar(this, country->GetCountryTag(), opponentTag,
+                                        country->GetRelation(opponentTag).GetWar());
 }
 
 void CAIForeignMinister::SendProposal()
@@ -194,13 +206,18 @@ int32_t CAIForeignMinister::PercOccupied(const CCountryTag& tag) const
 void CAIForeignMinister::ExecuteDiploDecisions()
 {
   const int32_t roll = CCurrentGameState::GetInstance()->GetAIRandom();
-  const CEventScope scope = MakeScope(roll);
+  CEventScope scope = MakeScope(roll);
   const int32_t threshold = roll % 100;
+  const SScriptCalls& calls = GetScriptCalls();
   for (const std::unique_ptr<CDecision>& decision : CDecisionTable::Get().GetDecisions())
   {
     if (!decision->IsPotential(scope) || !decision->IsAllowed(scope))
       continue;
-    // The script's evaluation ("ForeignMinister_EvaluateDecision", considered above 0) comes here.
+    // Only the script's approval puts a decision to its will: no verdict (no script, or one that failed
+    // outside a script's own call) leaves it out, like a verdict of 0.
+    int32_t verdict = 0;
+    if (!calls.foreignMinisterEvaluateDecision(this, decision.get(), &scope, verdict) || verdict <= 0)
+      continue;
     const float willDo = static_cast<float>(decision->GetAIWillDo(scope).GetRaw()) / 1000.0f;
     if (willDo > 0.0f && willDo >= static_cast<float>(threshold))
       CDecisionTable::Get().Execute(*decision, scope);

@@ -31,6 +31,8 @@ public:
   void Shutdown() override;
   // Re-arms itself for every pass and works once a day, at hour (index + 13) mod 24.
   void OnTick() override;
+  // Every pair of every new war in the world, not only this country's, goes to the script with its war.
+  void OnWarStarted(CCountry* country, CCountry* opponent) override;
 
   // Answers every proposal waiting in the country's list that needs an answer, by the AI's roll against the
   // action's acceptance, and empties the list.
@@ -46,7 +48,8 @@ public:
   float GetProposalScore() const { return m_ProposalScore; }
   // The rounded percentage of the country's owned provinces that another country controls; 0 without any.
   int32_t PercOccupied(const CCountryTag& tag) const;
-  // Takes the decisions the country wants: one draw of the AI generator and one scope for the whole call.
+  // Takes the decisions that may be taken, that the script approves (a verdict above 0) and that the country
+  // wants: one draw of the AI generator and one scope for the whole call.
   void ExecuteDiploDecisions();
 
 private:

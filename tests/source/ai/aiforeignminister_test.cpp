@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/scriptcalls.h"
 #include "commands/commandprototypes.h"
 #include "config/rule.h"
 #include "country/controller.h"
@@ -11,6 +12,8 @@
 #include "events/decision.h"
 #include "events/decisioncommand.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "net/sessionconnection.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -22,9 +25,12 @@
 #include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +53,51 @@ never_wanted = {
   ai_will_do = { factor = 0 }
 }
 )";
+
+// The minister's script calls as a test's table: each call is noted in order. The tick runs the test's script
+// in the real one's place; the evaluation answers the verdict set for the decision (1 when none is); every
+// entry answers false, as after a script error, while failing is set.
+struct SScript
+{
+  std::vector<std::string> calls;
+  std::function<void(CAIForeignMinister&)> tick;
+  std::map<std::string, int32_t> verdicts;
+  bool failing = false;
+  // What the war and the evaluation were handed.
+  const CAIForeignMinister* minister = nullptr;
+  const CWar* war = nullptr;
+  std::vector<const CEventScope*> scopes;
+};
+SScript s_Script;
+
+bool ScriptTick(CAIForeignMinister* minister)
+{
+  s_Script.calls.emplace_back("tick");
+  if (s_Script.tick)
+    s_Script.tick(*minister);
+  return !s_Script.failing;
+}
+
+bool ScriptOnWar(CAIForeignMinister* minister, const CCountryTag& country, const CCountryTag& opponent, CWar* war)
+{
+  s_Script.calls.push_back(std::string("war ") + country.GetTag() + " " + opponent.GetTag());
+  s_Script.minister = minister;
+  s_Script.war = war;
+  return !s_Script.failing;
+}
+
+bool ScriptEvaluate(CAIForeignMinister* minister, CDecision* decision, CEventScope* scope, int32_t& verdict)
+{
+  const std::string key = decision->GetKey().GetString();
+  s_Script.calls.push_back("evaluate " + key);
+  s_Script.minister = minister;
+  s_Script.scopes.push_back(scope);
+  if (s_Script.failing)
+    return false;
+  const auto found = s_Script.verdicts.find(key);
+  verdict = found != s_Script.verdicts.end() ? found->second : 1;
+  return true;
+}
 
 // The sample world's four countries, WMA owning provinces 1 to 3, the others one each; every country posts
 // into one local session, which takes only valid commands and whose due commands the tests read. Every
@@ -81,13 +132,22 @@ protected:
     CDecisionTable::Get().Read(*MakeReader(DECISIONS));
     CExecuteDecisionCommand::ResetExecutedCounts();
     SetHour(0);
+    s_Script = {};
+    m_Calls.foreignMinisterTick = ScriptTick;
+    m_Calls.foreignMinisterOnWar = ScriptOnWar;
+    m_Calls.foreignMinisterEvaluateDecision = ScriptEvaluate;
+    SetScriptCallsForTest(&m_Calls);
     m_AI = GiveAIObject(Tag(EGT));
   }
 
   void TearDown() override
   {
     SetDiplomaticActionAvailability(nullptr);
+    SetScriptCallsForTest(nullptr);
+    s_Script = {};
     DeleteAIObject(m_AI);
+    EndEveryWar();
+    COwnerArea::ClearAllAreas();
     ClearAISubscriptions();
     for (int32_t index = 1; index <= 4; ++index)
       Tag(index).GetCountry()->SetController(nullptr);
@@ -140,6 +200,57 @@ protected:
     return action;
   }
 
+  // A war target of EGT, with the decision of the key when one is named.
+  static void AddTarget(int32_t index, bool limited = false, const char* decision = nullptr)
+  {
+    Country(EGT).GetAIStrategy().AddWarTarget(std::make_unique<CCountryWarTargetValue>(
+        Tag(index), 10.0f, limited, decision != nullptr ? CDecisionTable::Get().FindDecision(decision) : nullptr));
+  }
+
+  // EGT's neighbours: LKL without a common border, so always ready; DUN across one that EGT leaves
+  // unguarded, so never ready.
+  void MakeNeighbours()
+  {
+    CProvinceTemplate* egt = m_Templates[5].get();
+    CProvinceTemplate* dun = m_Templates[6].get();
+    egt->AddAdjacency({ADJACENCY_PLAIN, 6, 0, 0, 0});
+    dun->AddAdjacency({ADJACENCY_PLAIN, 5, 0, 0, 0});
+    COwnerArea::BuildAllAreas();
+    Country(EGT).SetNeighbour(Tag(2), true);
+    Country(EGT).SetNeighbour(Tag(4), true);
+  }
+
+  // What was posted, each as its kind and recipient ("milaccess WMA false", "war LKL", "limited LKL",
+  // "decision always_wanted").
+  std::vector<std::string> PostedNames()
+  {
+    std::vector<std::string> names;
+    for (const std::unique_ptr<CCommand>& command : Posted())
+    {
+      if (const auto* decision = dynamic_cast<const CExecuteDecisionCommand*>(command.get()))
+      {
+        names.push_back("decision " + decision->GetDecision().GetString());
+        continue;
+      }
+      const auto* carried = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
+      if (carried == nullptr)
+      {
+        names.emplace_back("other");
+        continue;
+      }
+      const CDiplomaticAction& action = carried->GetAction();
+      const std::string recipient = action.GetRecipient().GetTag();
+      if (action.GetKindKeyword() == KEYWORD_MILACCESS)
+        names.push_back("milaccess " + recipient + (action.GetValue() ? " true" : " false"));
+      else if (action.GetKindKeyword() == KEYWORD_DECLAREWAR)
+        names.push_back((action.GetValue() ? "war " : "limited ") + recipient);
+      else
+        names.push_back("action " + recipient);
+    }
+    return names;
+  }
+
+  SScriptCalls m_Calls;
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
   std::unique_ptr<CSession> m_Session;
@@ -269,9 +380,14 @@ TEST_F(ForeignMinisterTest, AReadyTargetWithADecisionPostsItsExecutionWhenItsCon
   EXPECT_EQ(command->GetDecision(), CString("always_wanted"));
   EXPECT_EQ(command->GetScope().GetCountry(), Tag(EGT));
 
-  Country(EGT).GetFlags().SetFlag(CString("barred"));
-  WorkingTick();
-  EXPECT_TRUE(Posted().empty()) << "not allowed";
+  for (const char* flag : {"barred", "done"})
+  {
+    Country(EGT).GetFlags().ClearFlag(CString("barred"));
+    Country(EGT).GetFlags().SetFlag(CString(flag));
+    WorkingTick();
+    EXPECT_TRUE(Posted().empty()) << flag << ": not allowed, or not potential";
+  }
+  EXPECT_TRUE(s_Script.calls == std::vector<std::string>(3, "tick")) << "the war's decision asks no script";
 }
 
 TEST_F(ForeignMinisterTest, DecisionsAreTakenAgainstOneDrawPerCall)
@@ -280,15 +396,165 @@ TEST_F(ForeignMinisterTest, DecisionsAreTakenAgainstOneDrawPerCall)
   const uint32_t draws = generator.GetDrawCount();
   Minister().ExecuteDiploDecisions();
   EXPECT_EQ(generator.GetDrawCount(), draws + 1);
+  EXPECT_EQ(s_Script.calls, (std::vector<std::string>{"evaluate always_wanted", "evaluate never_wanted"}));
+  ASSERT_EQ(s_Script.scopes.size(), 2u);
+  EXPECT_EQ(s_Script.scopes[0], s_Script.scopes[1]) << "one scope for the call";
+  EXPECT_EQ(s_Script.minister, &Minister());
   std::vector<std::unique_ptr<CCommand>> posted = Posted();
   ASSERT_EQ(posted.size(), 1u) << "a will of 0 is never taken, one of 1000 always";
   const auto* command = dynamic_cast<const CExecuteDecisionCommand*>(posted[0].get());
   ASSERT_NE(command, nullptr);
   EXPECT_EQ(command->GetDecision(), CString("always_wanted"));
+  EXPECT_EQ(command->GetScope().GetCountry(), Tag(EGT));
 
   Country(EGT).GetFlags().SetFlag(CString("done"));
+  s_Script.calls.clear();
   Minister().ExecuteDiploDecisions();
   EXPECT_TRUE(Posted().empty()) << "no longer potential";
+  EXPECT_EQ(s_Script.calls, std::vector<std::string>{"evaluate never_wanted"}) << "asked only what may be taken";
+}
+
+TEST_F(ForeignMinisterTest, OnlyAVerdictAboveZeroPutsADecisionToItsWill)
+{
+  struct SCase
+  {
+    const char* what;
+    int32_t verdict;
+    bool failing;
+    bool taken;
+  };
+  const SCase cases[] = {
+      {"approved", 1, false, true},   {"approved highly", 500, false, true}, {"zero", 0, false, false},
+      {"against", -3, false, false},  {"no verdict", 1, true, false},
+  };
+  const CSimpleRandom& generator = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
+  for (const SCase& c : cases)
+  {
+    s_Script.verdicts["always_wanted"] = c.verdict;
+    s_Script.failing = c.failing;
+    const uint32_t draws = generator.GetDrawCount();
+    Minister().ExecuteDiploDecisions();
+    EXPECT_EQ(generator.GetDrawCount(), draws + 1) << c.what;
+    EXPECT_EQ(Posted().size(), c.taken ? 1u : 0u) << c.what;
+  }
+}
+
+TEST_F(ForeignMinisterTest, TheDaysScriptRunsAfterTheAnswersAndBeforeTheSendWhicheverWayItEnds)
+{
+  Minister().OnTick();
+  for (const bool failing : {false, true})
+  {
+    // A stored proposal too low to send, and one received that needs an answer.
+    Minister().Propose(*Alliance(), 40.0f);
+    auto received = std::make_unique<CSendExpeditionaryForceAction>();
+    received->SetActor(Tag(4));
+    received->SetRecipient(Tag(EGT));
+    received->SetValue(true);
+    received->SetType(CDiplomaticAction::PROPOSE);
+    Country(EGT).AddPendingAction(std::move(received));
+    const CSimpleRandom& generator = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
+    const uint32_t draws = generator.GetDrawCount();
+    bool answered = false;
+    float storedScore = 0.0f;
+    s_Script.failing = failing;
+    s_Script.tick = [&](CAIForeignMinister& minister) {
+      answered = Country(EGT).GetPendingActions().IsEmpty() && generator.GetDrawCount() == draws + 1;
+      storedScore = minister.GetProposalScore();
+      minister.Propose(*Alliance(), 60.0f);
+    };
+    WorkingTick();
+    EXPECT_EQ(s_Script.calls, std::vector<std::string>{"tick"}) << failing;
+    EXPECT_TRUE(answered) << failing;
+    EXPECT_EQ(storedScore, 40.0f) << failing << ": the proposal of the day before still waits";
+    EXPECT_EQ(PostedNames(), std::vector<std::string>{"action DUN"}) << failing << ": the script's proposal went out";
+    EXPECT_EQ(Minister().GetProposalScore(), CAIForeignMinister::SENT_SCORE) << failing;
+    s_Script.calls.clear();
+  }
+}
+
+TEST_F(ForeignMinisterTest, EveryNewWarInTheWorldReachesTheScriptWithItsWarUntilTheShutdown)
+{
+  CWar* war = StartWar(Tag(1), Tag(2));
+  EXPECT_EQ(s_Script.calls, std::vector<std::string>{"war LKL WMA"}) << "the joining defender against the attacker";
+  EXPECT_EQ(s_Script.war, war);
+  EXPECT_EQ(s_Script.minister, &Minister());
+
+  Minister().Stop();
+  s_Script.calls.clear();
+  StartWar(Tag(1), Tag(4));
+  EndWar(Tag(1), Tag(2));
+  EXPECT_TRUE(s_Script.calls.empty()) << "unsubscribed";
+}
+
+TEST_F(ForeignMinisterTest, TheFirstPassCancelsAccessOrStopsAtANeighbourNotReadyAndTheSecondDeclaresOnTheReady)
+{
+  MakeNeighbours();
+  ASSERT_TRUE(Country(EGT).IsNeighbour(Tag(4)));
+  ASSERT_FALSE(Country(EGT).GetAIStrategy().IsStrongerAtBorderWith(Tag(4)));
+  ASSERT_TRUE(Country(EGT).GetAIStrategy().IsStrongerAtBorderWith(Tag(2)));
+  Country(EGT).SetDiploInfluence(CFixedPoint(20));
+  Country(EGT).SetNeutrality(CFixedPoint());
+  // WMA and LKL are ready, DUN is not; WMA is no neighbour.
+  struct SCase
+  {
+    const char* what;
+    std::vector<int32_t> targets;
+    int32_t access;
+    std::vector<std::string> posted;
+  };
+  const std::vector<SCase> cases = {
+      {"every ready target", {1, 2}, 0, {"war WMA", "war LKL"}},
+      {"access ends the day", {1, 2}, 2, {"milaccess LKL false"}},
+      {"access after a ready neighbour is not reached", {2, 1}, 1, {"war LKL"}},
+      {"a neighbour not ready blocks all", {4, 1}, 0, {}},
+      {"also the ready one before it that is no neighbour", {1, 4}, 0, {}},
+      {"a ready neighbour before it ends the first pass", {2, 4, 1}, 0, {"war LKL", "war WMA"}},
+      {"and so does one after it", {4, 2, 1}, 0, {"war LKL", "war WMA"}},
+  };
+  Minister().OnTick();
+  for (const SCase& c : cases)
+  {
+    Country(EGT).GetAIStrategy().Clear(true);
+    for (const int32_t target : c.targets)
+      AddTarget(target);
+    for (const int32_t other : {1, 2, 4})
+      Country(EGT).GetRelation(Tag(other)).SetMilitaryAccess(other == c.access);
+    WorkingTick();
+    EXPECT_EQ(PostedNames(), c.posted) << c.what;
+  }
+}
+
+TEST_F(ForeignMinisterTest, ADeclarationIsLimitedByTheTargetOrTheRuleAndPostedWhenItMayBeSent)
+{
+  Country(EGT).SetNeutrality(CFixedPoint());
+  CRule rules;
+  Country(EGT).SetRules(&rules);
+  struct SCase
+  {
+    const char* what;
+    bool limitedTarget;
+    bool rule;
+    int32_t influence;
+    std::vector<std::string> posted;
+  };
+  const SCase cases[] = {
+      {"an ordinary war", false, false, 20, {"war LKL"}},
+      {"the target's flag", true, true, 20, {"limited LKL"}},
+      {"the rule", false, true, 20, {"limited LKL"}},
+      {"a limited war the rules do not allow", true, false, 20, {}},
+      {"too little influence: level 1", false, false, 0, {}},
+  };
+  Minister().OnTick();
+  for (const SCase& c : cases)
+  {
+    Country(EGT).GetAIStrategy().Clear(true);
+    AddTarget(2, c.limitedTarget);
+    rules.SetValue(RULE_LIMITED_WAR, c.rule);
+    Country(EGT).SetDiploInfluence(CFixedPoint(c.influence));
+    WorkingTick();
+    EXPECT_EQ(PostedNames(), c.posted) << c.what;
+  }
+  Country(EGT).SetRules(nullptr);
 }
 
 class DecisionCommandTest : public ForeignMinisterTest
