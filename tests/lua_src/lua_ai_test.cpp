@@ -38,6 +38,8 @@
 #include <luabind/function.hpp>
 #include <luabind/object.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -456,6 +458,33 @@ TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsAction
   EXPECT_TRUE(Run("local egt, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('DUN')\n"
                   "assert(class_info(CDeclareWarAction.Create(egt, dun)).name == 'CDeclareWarAction')\n"
                   "assert(class_info(CNapAction.Create(egt, dun)).name == 'CDiplomaticAction')\n"));
+}
+
+// The sample world's minister script: of two neighbours at peace the friendly one is offered an alliance scored by
+// friendliness over threat, which beats the pact that the threatening one would get; a judge without an AI
+// scores nothing.
+TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.GetNeighbours().Append(Tag(2));
+  egt.GetNeighbours().Append(Tag(4));
+  egt.GetAIStrategy().AddBefriend(Tag(2), 30);
+  egt.GetAIStrategy().AddThreat(Tag(4), 20);
+  // It walks only countries that exist: EGT holds one province.
+  egt.GetOwnedProvinces().Append(1);
+  EXPECT_TRUE(Run("ForeignMinister_Tick(minister)\n"
+                  "assert(DiploScore_PeaceAction(nil, minister:GetCountryTag(), CNullTag(), nil) == 0)\n"
+                  "assert(ForeignMinister_EvaluateDecision(minister, nil, nil) == 1)\n"
+                  "ForeignMinister_OnWar(minister, CCountryDataBase.GetTag('LKL'), minister:GetCountryTag(), nil)\n"));
+  const CAIForeignMinister& minister = *m_AI->GetForeignMinister();
+  ASSERT_NE(minister.GetProposal(), nullptr);
+  EXPECT_EQ(minister.GetProposal()->GetKindKeyword(), KEYWORD_ALLIANCEACTION);
+  EXPECT_EQ(minister.GetProposal()->GetRecipient(), Tag(2));
+  EXPECT_EQ(minister.GetProposalScore(), 30.0f);
 }
 
 // The strategy is every machine's: a script's preparation reaches it only as the command that all execute.
