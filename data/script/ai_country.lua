@@ -2,8 +2,9 @@
 -- autoexec.lua hold here too.
 
 -- The foreign minister's day. To a neighbour it fights it offers a white peace; with a neighbour at peace
--- it seeks an alliance when its friendliness outweighs its threat, else a pact against the threat. The
--- best proposal is sent once it scores above 50. Then the decisions the country may take.
+-- it seeks an alliance when its friendliness outweighs its threat, else a pact against the threat. Only
+-- a proposal scoring above 50 is ever sent, so no action is made for less. Then the decisions the
+-- country may take.
 function ForeignMinister_Tick(minister)
 	local country = minister:GetCountry()
 	if country == nil or not country:Exists() then
@@ -14,17 +15,17 @@ function ForeignMinister_Tick(minister)
 	local strategy = country:GetStrategy()
 	for neighbour in country:GetNeighbours() do
 		local relation = ai:GetRelation(own, neighbour)
-		if relation ~= nil then
+		if relation ~= nil and not relation:HasAlliance() then
 			local friendliness = strategy:GetFriendliness(neighbour)
 			local threat = strategy:GetThreat(neighbour)
 			if relation:HasWar() then
 				minister:Propose(CPeaceAction(own, neighbour), 55 + threat / 10)
-			elseif relation:HasAlliance() then
-				-- Allied already.
 			elseif friendliness > threat then
 				local score = friendliness - threat + relation:GetFloatValue() / 10
-				minister:Propose(CAllianceAction.Create(own, neighbour), score)
-			elseif threat > 0 then
+				if score > 50 then
+					minister:Propose(CAllianceAction.Create(own, neighbour), score)
+				end
+			elseif threat > 100 then
 				minister:Propose(CNapAction.Create(own, neighbour), threat / 2)
 			end
 		end

@@ -460,9 +460,9 @@ TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsAction
                   "assert(class_info(CNapAction.Create(egt, dun)).name == 'CDiplomaticAction')\n"));
 }
 
-// The sample world's minister script: of two neighbours at peace the friendly one is offered an alliance scored by
-// friendliness over threat, which beats the pact that the threatening one would get; a judge without an AI
-// scores nothing.
+// The sample world's minister script: of three neighbours at peace the friendly one is offered an alliance scored
+// by friendliness over threat, which beats the pact that the threatening one gets. A judge without an AI scores
+// nothing.
 TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours)
 {
   std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
@@ -470,10 +470,10 @@ TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours
   ASSERT_FALSE(script.empty());
   ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
   CCountry& egt = *Tag(3).GetCountry();
-  egt.GetNeighbours().Append(Tag(2));
-  egt.GetNeighbours().Append(Tag(4));
-  egt.GetAIStrategy().AddBefriend(Tag(2), 30);
-  egt.GetAIStrategy().AddThreat(Tag(4), 20);
+  for (const int32_t neighbour : {2, 4})
+    egt.GetNeighbours().Append(Tag(neighbour));
+  egt.GetAIStrategy().AddBefriend(Tag(2), 80);
+  egt.GetAIStrategy().AddThreat(Tag(4), 120);
   // It walks only countries that exist: EGT holds one province.
   egt.GetOwnedProvinces().Append(1);
   EXPECT_TRUE(Run("ForeignMinister_Tick(minister)\n"
@@ -484,7 +484,7 @@ TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours
   ASSERT_NE(minister.GetProposal(), nullptr);
   EXPECT_EQ(minister.GetProposal()->GetKindKeyword(), KEYWORD_ALLIANCEACTION);
   EXPECT_EQ(minister.GetProposal()->GetRecipient(), Tag(2));
-  EXPECT_EQ(minister.GetProposalScore(), 30.0f);
+  EXPECT_EQ(minister.GetProposalScore(), 80.0f);
 }
 
 // The strategy is every machine's: a script's preparation reaches it only as the command that all execute.
