@@ -50,8 +50,9 @@ function ForeignMinister_EvaluateDecision(minister, decision, scope)
 	return 1
 end
 
--- How ready a computer country is to accept a proposal, 0 to 100 (below 50 counts as 0): from its
--- relation with the proposing country and the threat it sees in it. The judging AI may be missing.
+-- How ready a computer country is to accept a proposal, 0 to 100 (below 50 counts as 0): a peace from
+-- the threat it sees in the proposing country, a little more on good terms. The judging AI may be
+-- missing.
 function DiploScore_PeaceAction(ai, actor, recipient, third)
 	if ai == nil then
 		return 0
@@ -62,7 +63,7 @@ function DiploScore_PeaceAction(ai, actor, recipient, third)
 	if relation ~= nil then
 		value = relation:GetFloatValue()
 	end
-	return 40 + value / 10 + ai:GetCountry():GetStrategy():GetThreat(actor) / 2
+	return ai:GetCountry():GetStrategy():GetThreat(actor) + value / 10
 end
 -- Nobody is drawn into another's war yet.
 function DiploScore_CallAlly(ai, actor, recipient, third, action)
