@@ -797,6 +797,35 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   EXPECT_TRUE(withoutAIGenerator(with.save) == withoutAIGenerator(without.save)) << "the saves differ";
 }
 
+// While it lives, the installed script calls run but the slider state's, for which the sample world has no scripts
+// yet.
+class CScriptCallsWithoutSliders
+{
+public:
+  CScriptCallsWithoutSliders() : m_Calls(GetScriptCalls())
+  {
+    m_Calls.balanceProductionSliders = ScriptCalls::NotInstalled;
+    m_Calls.balanceStockSliders = ScriptCalls::NotInstalled;
+    SetScriptCallsForTest(&m_Calls);
+  }
+  ~CScriptCallsWithoutSliders() { SetScriptCallsForTest(nullptr); }
+  CScriptCallsWithoutSliders(const CScriptCallsWithoutSliders&) = delete;
+  CScriptCallsWithoutSliders& operator=(const CScriptCallsWithoutSliders&) = delete;
+
+private:
+  SScriptCalls m_Calls;
+};
+
+// The script errors a log holds.
+std::vector<std::string> ScriptErrors(const RecordingLog& log)
+{
+  std::vector<std::string> errors;
+  for (const std::string& text : log.TrimmedTexts())
+    if (text.find("LUA Error") != std::string::npos)
+      errors.push_back(text);
+  return errors;
+}
+
 // Every command the game's session posts, copied into a local session of its own that nothing runs: the bytes of
 // each in order, and the diplomatic actions among them by their step.
 class CCommandStream
@@ -846,18 +875,13 @@ TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinister
   const auto play = [this](int32_t seed, bool check)
   {
     CGameState::SetAISeedSource([seed] { return seed; });
-    // The slider state has no scripts of the sample world yet: its calls are left out, every other one runs.
-    SScriptCalls calls = GetScriptCalls();
-    calls.balanceProductionSliders = ScriptCalls::NotInstalled;
-    calls.balanceStockSliders = ScriptCalls::NotInstalled;
-    SetScriptCallsForTest(&calls);
+    const CScriptCallsWithoutSliders calls;
     CCommandStream stream;
     CHeadlessGame& game = Start();
     RecordingLog log({LOG_KERNEL_RELEASE, LOG_ERROR, LOG_KESTREL_ERROR});
     game.SetHourEndHandler([&stream] { stream.Take(); });
     EXPECT_TRUE(game.AdvanceDays(DAYS));
     game.SetHourEndHandler({});
-    SetScriptCallsForTest(nullptr);
     CGameState::SetAISeedSource(nullptr);
     if (!check)
       return stream.GetBytes();
@@ -870,8 +894,7 @@ TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinister
     for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
       EXPECT_TRUE(text == "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" || text == "ENDING DAILY UPDATE") << text;
     EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
-    for (const std::string& text : log.TrimmedTexts(LOG_KERNEL_RELEASE))
-      EXPECT_EQ(text.find("LUA Error"), std::string::npos) << text;
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
     EXPECT_FALSE(stream.GetProposals().empty()) << "proposals posted";
     EXPECT_FALSE(stream.GetAnswers().empty()) << "and answered";
     for (const std::string& pair : stream.GetAnswers())
@@ -1149,20 +1172,15 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
 {
   MountLargeWorld();
-  SScriptCalls calls = GetScriptCalls();
-  calls.balanceProductionSliders = ScriptCalls::NotInstalled;
-  calls.balanceStockSliders = ScriptCalls::NotInstalled;
-  SetScriptCallsForTest(&calls);
+  const CScriptCallsWithoutSliders calls;
   CCommandStream stream;
   CHeadlessGame& game = Start();
   RecordingLog log({LOG_KERNEL_RELEASE, LOG_KESTREL_ERROR});
   game.SetHourEndHandler([&stream] { stream.Take(); });
   EXPECT_TRUE(game.AdvanceDays(2));
   game.SetHourEndHandler({});
-  SetScriptCallsForTest(nullptr);
   EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
-  for (const std::string& text : log.TrimmedTexts(LOG_KERNEL_RELEASE))
-    EXPECT_EQ(text.find("LUA Error"), std::string::npos) << text;
+  EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
   EXPECT_FALSE(stream.GetProposals().empty()) << "peace offered along the history's fronts";
 }
 
@@ -1356,11 +1374,8 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR, LOG_KERNEL_RELEASE});
-    // The slider state has no scripts of the sample world yet; the host's AI runs the foreign ministers' ones.
-    SScriptCalls calls = GetScriptCalls();
-    calls.balanceProductionSliders = ScriptCalls::NotInstalled;
-    calls.balanceStockSliders = ScriptCalls::NotInstalled;
-    SetScriptCallsForTest(&calls);
+    // The host's AI runs the foreign ministers' scripts.
+    const CScriptCallsWithoutSliders calls;
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.
     std::set<std::string> proposals;
@@ -1373,12 +1388,8 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
-    SetScriptCallsForTest(nullptr);
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
-    int32_t scriptErrors = 0;
-    for (const std::string& text : log.Texts())
-      scriptErrors += text.find("LUA Error") != std::string::npos ? 1 : 0;
-    report.notes["script errors"] = std::to_string(scriptErrors);
+    report.notes["script errors"] = std::to_string(ScriptErrors(log).size());
     report.notes["proposals"] = std::accumulate(proposals.begin(), proposals.end(), std::string());
     // The sample world's events: the countries whose rolled event set their flag, and the AI's picks.
     std::string harvests;
