@@ -32,10 +32,9 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetCountry", &CTorAI::GetCountry)
                        .def("GetRelation", &GetRelation)
                        .def("PostAction", &CTorAI::PostAction)
-                       .scope[(def("HasUserExtension", &HasUserExtension),
-                                                def("GetModDirectory", &GetModDirectory),
-                                                def("GetCommonModDirectory", &GetCommonModDirectory),
-                                                def("HasCommonExtension", &HasCommonExtension))]);
+                       .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
+                               def("GetCommonModDirectory", &GetCommonModDirectory),
+                               def("HasCommonExtension", &HasCommonExtension))]);
   // The strategy is every machine's and the scripts run on one: its preparations go out as commands.
   declarations.Add(class_<CAIStrategy>("CAIStrategy")
                        .def("GetCountryTag", &CAIStrategy::GetCountryTag, copy(result))

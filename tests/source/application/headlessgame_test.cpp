@@ -36,6 +36,7 @@
 #include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
@@ -831,9 +832,7 @@ std::vector<std::string> ScriptErrors(const RecordingLog& log)
 class CCommandStream
 {
 public:
-  CCommandStream() : m_Listener(std::make_unique<CSession>("listener", "", SESSION_KIND_LOCAL, 0, 1, 0, 0, CVersion("test")))
-  {
-  }
+  CCommandStream() : m_Listener(MakeLocalSession("listener")) {}
 
   // The commands posted since the last call.
   void Take()
@@ -1384,7 +1383,8 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
       for (const CCountry* country : game.GetGameState().GetCountries())
         for (const CCountry* other : game.GetGameState().GetCountries())
           if (country->HasDiplomatEnroute(other->GetCountryTag()))
-            proposals.insert(std::string(country->GetCountryTag().GetTag()) + ">" + other->GetCountryTag().GetTag() + " ");
+            proposals.insert(std::string(country->GetCountryTag().GetTag()) + ">" +
+                             other->GetCountryTag().GetTag() + " ");
     });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
