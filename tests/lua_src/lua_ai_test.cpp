@@ -379,7 +379,7 @@ TEST_F(LuaApiMinisterTest, TagsAreEqualByIndexPrintTheirLettersAndTheNullTagName
                   "assert(none:GetTag() == '---' and none:GetIndex() == 0 and not none:IsValid())\n"
                   "local null = CNullTag()\n"
                   "assert(tostring(null) == '---' and not null:IsValid() and null:IsReal())\n"
-                  "assert(null ~= egt)\n"));
+                  "assert(null ~= egt and null == none and none == CNullTag())\n"));
 }
 
 TEST_F(LuaApiMinisterTest, TheScriptWalksTheNeighboursAndReadsRelationsAndTheStrategy)
