@@ -1,14 +1,29 @@
 // The country and its table.
 #include "lua_ai_local.h"
 
+#include "ai/aistrategy.h"
 #include "country/country.h"
+#include "iteratorpolicy.h"
+#include "wrappers_databases.h"
+
+#include <luabind/copy_policy.hpp>
+#include <luabind/function.hpp>
 
 namespace kestrel_lua
 {
 void DeclareCountryClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
-  declarations.Add(class_<CCountryDataBase>("CCountryDataBase"));
-  declarations.Add(class_<CCountry>("CCountry"));
+  using luabind::copy;
+  using luabind::def;
+  using luabind::result;
+  declarations.Add(class_<CCountryDataBase>("CCountryDataBase").scope[def("GetTag", &GetTag)]);
+  declarations.Add(class_<CCountry>("CCountry")
+                       .def("Exists", &CCountry::Exists)
+                       .def("IsAtWar", &CCountry::IsAtWar)
+                       .def("GetNeighbours", static_cast<CCountryList& (CCountry::*)()>(&CCountry::GetNeighbours),
+                            kestrel_iterator_policy)
+                       .def("GetStrategy", static_cast<CAIStrategy& (CCountry::*)()>(&CCountry::GetAIStrategy))
+                       .def("GetCountryTag", &CCountry::GetCountryTag, copy(result)));
 }
 } // namespace kestrel_lua

@@ -10,8 +10,13 @@
 #include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "config/directorysettings.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "events/decision.h"
 #include "map/theatre.h"
+#include "wrappers_gamestate.h"
 
+#include <luabind/copy_policy.hpp>
 #include <luabind/function.hpp>
 
 namespace kestrel_lua
@@ -21,14 +26,40 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
   using luabind::bases;
   using luabind::class_;
   using luabind::def;
-  declarations.Add(class_<CTorAI>("CAI").scope[(def("HasUserExtension", &HasUserExtension),
-                                                def("GetModDirectory", &GetModDirectory),
-                                                def("GetCommonModDirectory", &GetCommonModDirectory),
-                                                def("HasCommonExtension", &HasCommonExtension))]);
-  declarations.Add(class_<CAIStrategy>("CAIStrategy"));
-  declarations.Add(class_<CAISubscriber>("CAISubscriber"));
-  declarations.Add(class_<CAIAgent, bases<CAISubscriber>>("CAIAgent"));
-  declarations.Add(class_<CAIForeignMinister, bases<CAIAgent>>("CAIForeignMinister"));
+  using luabind::copy;
+  using luabind::result;
+  declarations.Add(class_<CTorAI>("CAI")
+                       .def("GetCountry", &CTorAI::GetCountry)
+                       .def("GetRelation", &GetRelation)
+                       .def("PostAction", &CTorAI::PostAction)
+                       .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
+                               def("GetCommonModDirectory", &GetCommonModDirectory),
+                               def("HasCommonExtension", &HasCommonExtension))]);
+  // The strategy is every machine's and the scripts run on one: its preparations go out as commands.
+  declarations.Add(class_<CAIStrategy>("CAIStrategy")
+                       .def("GetCountryTag", &CAIStrategy::GetCountryTag, copy(result))
+                       .def("GetFriendliness", &CAIStrategy::GetFriendliness)
+                       .def("GetThreat", &CAIStrategy::GetThreat)
+                       .def("GetAntagonism", &CAIStrategy::GetAntagonism)
+                       .def("PrepareWar", &CAIStrategy::PostPrepareWar)
+                       .def("PrepareLimitedWar", &CAIStrategy::PostPrepareLimitedWar)
+                       .def("PrepareWarDecision", &CAIStrategy::PostPrepareWarDecision)
+                       .def("CancelPrepareWar", &CAIStrategy::PostCancelPrepareWar)
+                       .def("IsPreparingWar", &CAIStrategy::IsPreparingWar)
+                       .def("IsPreparingWarWith", &CAIStrategy::IsPreparingWarWith)
+                       .def("GetWarScoreWith", &CAIStrategy::GetWarScoreWith));
+  declarations.Add(class_<CAISubscriber>("CAISubscriber").def("WantTicks", &CAISubscriber::WantTicks));
+  declarations.Add(class_<CAIAgent, bases<CAISubscriber>>("CAIAgent")
+                       .def("GetCountry", &CAIAgent::GetCountry)
+                       .def("GetCountryTag", &CAIAgent::GetCountryTag));
+  declarations.Add(class_<CAIForeignMinister, bases<CAIAgent>>("CAIForeignMinister")
+                       .def("Propose", &CAIForeignMinister::Propose)
+                       .def("ProposeWar", &CAIForeignMinister::ProposeWar)
+                       .def("ExecuteDiploDecisions", &CAIForeignMinister::ExecuteDiploDecisions)
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
+                       .def("PercOccupied", &CAIForeignMinister::PercOccupied)
+                       .def("ClearWarProposal", &CAIForeignMinister::ClearWarProposal)
+                       .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
   declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister"));
   declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister"));
   declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister"));

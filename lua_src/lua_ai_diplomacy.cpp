@@ -8,6 +8,10 @@
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
+#include "script/keywords.h"
+#include "wrappers_actions.h"
+
+#include <luabind/function.hpp>
 
 namespace kestrel_lua
 {
@@ -15,18 +19,30 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
   using luabind::class_;
+  using luabind::def;
   using Action = bases<CDiplomaticAction>;
-  declarations.Add(class_<CDiplomacyStatus>("CDiplomacyStatus"));
+  declarations.Add(class_<CDiplomacyStatus>("CDiplomacyStatus")
+                       .def("GetValue", &CDiplomacyStatus::GetValue)
+                       .def("GetFloatValue", &CDiplomacyStatus::GetFloatValue)
+                       .def("HasAlliance", &CDiplomacyStatus::HasAlliance)
+                       .def("HasMilitaryAccess", &CDiplomacyStatus::HasMilitaryAccess)
+                       .def("HasWar", &CDiplomacyStatus::HasWar));
   declarations.Add(class_<CWar>("CWar"));
-  declarations.Add(class_<CDiplomaticAction>("CDiplomaticAction"));
-  declarations.Add(class_<CDeclareWarAction, Action>("CDeclareWarAction"));
+  declarations.Add(class_<CDiplomaticAction>("CDiplomaticAction")
+                       .def("GetValue", &CDiplomaticAction::GetValue)
+                       .def("SetValue", &CDiplomaticAction::SetValue)
+                       .def("IsSelectable", &CDiplomaticAction::IsSelectable));
+  declarations.Add(class_<CDeclareWarAction, Action>("CDeclareWarAction")
+                       .scope[def("Create", &CreateDeclareWarAction)]);
   declarations.Add(class_<CGuaranteeAction, Action>("CGuaranteeAction"));
   declarations.Add(class_<CInfluenceNation, Action>("CInfluenceNation"));
-  declarations.Add(class_<CMilitaryAccessAction, Action>("CMilitaryAccessAction"));
-  declarations.Add(class_<CAllianceAction, Action>("CAllianceAction"));
+  declarations.Add(class_<CMilitaryAccessAction, Action>("CMilitaryAccessAction")
+                       .scope[def("Create", &CreateAction<KEYWORD_MILACCESS>)]);
+  declarations.Add(class_<CAllianceAction, Action>("CAllianceAction")
+                       .scope[def("Create", &CreateAction<KEYWORD_ALLIANCEACTION>)]);
   declarations.Add(class_<COfferMilitaryAccessAction, Action>("COfferMilitaryAccessAction"));
   declarations.Add(class_<CCallAllyAction, Action>("CCallAllyAction"));
-  declarations.Add(class_<CNapAction, Action>("CNapAction"));
+  declarations.Add(class_<CNapAction, Action>("CNapAction").scope[def("Create", &CreateAction<KEYWORD_NAP>)]);
   declarations.Add(class_<CInfluenceAllianceLeader, Action>("CInfluenceAllianceLeader"));
   declarations.Add(class_<CEmbargoAction, Action>("CEmbargoAction"));
   declarations.Add(class_<CFactionAction, Action>("CFactionAction"));
@@ -37,7 +53,8 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CSpyCardData>("CSpyCardData"));
   declarations.Add(class_<CSpyAction>("CSpyAction"));
   declarations.Add(class_<CSpyPresence>("CSpyPresence"));
-  declarations.Add(class_<CPeaceAction, Action>("CPeaceAction"));
+  declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
   declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction"));
   declarations.Add(class_<CDebtAction, Action>("CDebtAction"));

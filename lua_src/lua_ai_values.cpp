@@ -18,6 +18,14 @@
 #include "types/countrytag.h"
 #include "unit/subunitdefinition.h"
 
+#include <luabind/operator.hpp>
+
+#include <ostream>
+
+// A tag's text for Lua's tostring: its three letters. Found by the binding's operator through the tag's
+// namespace.
+std::ostream& operator<<(std::ostream& out, const CCountryTag& tag) { return out << tag.GetTag(); }
+
 namespace kestrel_lua
 {
 void DeclareValueClasses(CLuaDeclarations& declarations)
@@ -62,8 +70,18 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
   declarations.Add(class_<CString>("CString"));
   declarations.Add(class_<CTorDate>("CTorDate"));
-  declarations.Add(class_<CCountryTag>("CCountryTag"));
-  declarations.Add(class_<CNullTag, bases<CCountryTag>>("CNullTag"));
+  using luabind::const_self;
+  using luabind::self;
+  // Tags reach scripts as copies, so the constant forms serve only tags a script receives as constants.
+  declarations.Add(class_<CCountryTag>("CCountryTag")
+                       .def(self == self)
+                       .def(const_self == const_self)
+                       .def("GetTag", &CCountryTag::GetTag)
+                       .def("IsReal", &CCountryTag::IsReal)
+                       .def("GetIndex", &CCountryTag::GetIndex)
+                       .def("IsValid", &CCountryTag::IsValid)
+                       .def(luabind::tostring(const_self)));
+  declarations.Add(class_<CNullTag, bases<CCountryTag>>("CNullTag").def(constructor<>()));
   declarations.Add(class_<CVariables>("CVariables"));
   declarations.Add(class_<CFlags>("CFlags"));
   declarations.Add(class_<CList<CCountryTag>>("CCountryTagList"));

@@ -1,9 +1,13 @@
 #include "wrappers_gamestate.h"
 
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
 #include "nuclear/doomsdayclock.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "wrappers_checks.h"
+
+#include <cstddef>
 
 namespace kestrel_lua
 {
@@ -43,5 +47,14 @@ int32_t GetDoomsDayClockMinutes()
 {
   CDoomsdayClock::GetClock();
   return CDoomsdayClock::Get();
+}
+
+const CDiplomacyStatus* GetRelation(const CTorAI&, const CCountryTag& country, const CCountryTag& other)
+{
+  const CCountry* first = country.GetCountry();
+  if (country.IsNull() || first == nullptr || other.GetIndex() < 0 ||
+      static_cast<size_t>(other.GetIndex()) >= first->GetDiplomacyList().size())
+    return nullptr;
+  return &first->GetRelation(other);
 }
 } // namespace kestrel_lua

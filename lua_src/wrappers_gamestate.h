@@ -14,8 +14,10 @@
 
 class CCountry;
 class CCountryTag;
+class CDiplomacyStatus;
 class CFaction;
 class CProvince;
+class CTorAI;
 class CTorDate;
 
 namespace kestrel_lua
@@ -38,4 +40,8 @@ bool IsGlobalFlagSet(const CString& name);
 // CAI statics. Whether the local player's automation of the area is 1 (the AI serves the player there).
 bool IsAIControlledForPlayer(int32_t area);
 int32_t GetDoomsDayClockMinutes();
+
+// CAI "GetRelation": the first country's status toward the second, read-only; nil when the first names no
+// country or the second lies outside the country table.
+const CDiplomacyStatus* GetRelation(const CTorAI& ai, const CCountryTag& country, const CCountryTag& other);
 } // namespace kestrel_lua

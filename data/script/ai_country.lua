@@ -1,2 +1,71 @@
 -- The ministers' script functions, run by autoexec.lua; each comes with its minister. The rules of
 -- autoexec.lua hold here too.
+
+-- The foreign minister's day. To a neighbour it fights it offers a white peace; with a neighbour at peace
+-- it seeks an alliance when its friendliness outweighs its threat, else a pact against the threat. Only
+-- a proposal scoring above 50 is ever sent, so no action is made for less. Then the decisions the
+-- country may take.
+function ForeignMinister_Tick(minister)
+	local country = minister:GetCountry()
+	if country == nil or not country:Exists() then
+		return
+	end
+	local own = country:GetCountryTag()
+	local ai = minister:GetOwnerAI()
+	local strategy = country:GetStrategy()
+	for neighbour in country:GetNeighbours() do
+		local relation = ai:GetRelation(own, neighbour)
+		if relation ~= nil and not relation:HasAlliance() then
+			local friendliness = strategy:GetFriendliness(neighbour)
+			local threat = strategy:GetThreat(neighbour)
+			if relation:HasWar() then
+				minister:Propose(CPeaceAction(own, neighbour), 55 + threat / 10)
+			elseif friendliness > threat then
+				local score = friendliness - threat + relation:GetFloatValue() / 10
+				if score > 50 then
+					minister:Propose(CAllianceAction.Create(own, neighbour), score)
+				end
+			elseif threat > 100 then
+				minister:Propose(CNapAction.Create(own, neighbour), threat / 2)
+			end
+		end
+	end
+	minister:ExecuteDiploDecisions()
+end
+
+-- A war the country enters or is drawn into ends the war it had in mind.
+function ForeignMinister_OnWar(minister, country, opponent, war)
+	local own = minister:GetCountryTag()
+	if country == own or opponent == own then
+		minister:ClearWarProposal()
+	end
+end
+
+-- A decision is worth taking at peace; at war the country has other cares.
+function ForeignMinister_EvaluateDecision(minister, decision, scope)
+	local country = minister:GetCountry()
+	if country == nil or country:IsAtWar() then
+		return 0
+	end
+	return 1
+end
+
+-- How ready a computer country is to accept a proposal, 0 to 100 (below 50 counts as 0): a peace from
+-- the threat it sees in the proposing country, a little more on good terms. The judging AI may be
+-- missing.
+function DiploScore_PeaceAction(ai, actor, recipient, third)
+	if ai == nil then
+		return 0
+	end
+	local own = ai:GetCountry():GetCountryTag()
+	local relation = ai:GetRelation(own, actor)
+	local value = 0
+	if relation ~= nil then
+		value = relation:GetFloatValue()
+	end
+	return ai:GetCountry():GetStrategy():GetThreat(actor) + value / 10
+end
+-- Nobody is drawn into another's war yet.
+function DiploScore_CallAlly(ai, actor, recipient, third, action)
+	return 0
+end

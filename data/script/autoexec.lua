@@ -14,12 +14,4 @@ function GetFactoryPrice(level)
 	return 50 + 50 * level
 end
 
--- How ready a computer country is to accept a proposal, 0 to 100: the sample AI accepts none.
-function DiploScore_PeaceAction(ai, actor, recipient, third)
-	return 0
-end
-function DiploScore_CallAlly(ai, actor, recipient, third, action)
-	return 0
-end
-
 dofile("script/ai_country.lua")

@@ -273,6 +273,7 @@ const SLuaMember DIPLOMACY_STATUS_LUA_MEMBERS[] = {
     {"GetTarget", "(self)", "CDiplomacyStatus::GetTarget: a tag"},
     {"GetWar", "(self)", "CDiplomacyStatus::GetWar: CWar or nil"},
     {"HasMilitaryAccess", "(self)", "CDiplomacyStatus::HasMilitaryAccess"},
+    {"HasWar", "(self)", "CDiplomacyStatus::HasWar"},
     {"HasEmbargo", "(self)", "CDiplomacyStatus::HasEmbargo"},
     {"HasAlliance", "(self)", "CDiplomacyStatus::HasAlliance"},
     {"HasNap", "(self)", "CDiplomacyStatus::HasNap"},

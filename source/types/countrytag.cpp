@@ -29,6 +29,8 @@ const SLuaMember COUNTRY_TAG_LUA_MEMBERS[] = {
     {"IsReal", "()", "CCountryTag::IsReal: false for the rebels"},
     {"GetTag", "()", "CCountryTag::GetTag: the three letters"},
     {"GetCountry", "()", "CCountryTag::GetCountry: the country of the index"},
+    {"__eq", "(tag, tag)", "CCountryTag::operator==: the same index"},
+    {"__tostring", "(tag)", "CCountryTag::GetTag: the three letters"},
 };
 const SLuaMember NULL_TAG_LUA_MEMBERS[] = {
     {"CNullTag", "()", "a constructor without arguments: the null tag"},

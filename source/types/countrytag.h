@@ -51,7 +51,7 @@ inline constexpr CCountryTag NULL_COUNTRY_TAG{};
 // The letters "REB", in any letter case: the rebels, whatever their index.
 bool IsRebelTag(const CCountryTag& tag);
 
-// The Lua classes "CCountryTag" (GetIndex, IsValid, IsReal, GetTag, GetCountry) and "CNullTag" (a constructor
-// without arguments that gives the null tag).
+// The Lua classes "CCountryTag" (GetIndex, IsValid, IsReal, GetTag, GetCountry, == and tostring) and "CNullTag"
+// (a constructor without arguments that gives the null tag).
 const SLuaClass& GetCountryTagLuaClass();
 const SLuaClass& GetNullTagLuaClass();

@@ -8,13 +8,28 @@
 #include "ai/ai.h"
 #include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
+#include "ai/aistrategy.h"
 #include "ai/scriptrecords.h"
 #include "application/startup.h"
+#include "commands/commandprototypes.h"
 #include "commands/countrycommands.h"
+#include "commands/preparewarcommand.h"
+#include "config/defines.h"
 #include "config/directorysettings.h"
+#include "country/controller.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomaticactioncommand.h"
+#include "diplomacy/diplomaticactions.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
+#include "net/sessionconnection.h"
+#include "script/keywords.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
+#include "support/aiobject.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/testfolders.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +38,15 @@
 #include <luabind/function.hpp>
 #include <luabind/object.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -279,5 +298,215 @@ TEST_F(LuaApiModTest, TheModQueriesAreStaticsOfTheAIClassAndNoGlobals)
   EXPECT_TRUE(run("assert(CAI.HasUserExtension() == false and CAI.HasCommonExtension() == true)"));
   EXPECT_EQ(directories(), std::make_pair(CString("mod/m/script"), CString("mod/m/common")));
   lua_close(state);
+}
+
+// What the foreign minister's script reaches through the registration: EGT's AI among the sample world's four
+// countries and the rebels, all posting into one local session that takes only valid commands. Every
+// placeholder kind of action is allowed.
+class LuaApiMinisterTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"WMA", "LKL", "EGT", "DUN", "REB"});
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.1.1.0"));
+    RegisterCommandPrototypes();
+    m_Session = MakeLocalSession();
+    m_Session->SetMachineId(CSession::FIRST_MACHINE_ID);
+    SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 3; });
+    m_Controller = std::make_unique<CController>(m_Session.get());
+    for (int32_t index = 1; index <= 5; ++index)
+      Tag(index).GetCountry()->SetController(m_Controller.get());
+    m_AI = GiveAIObject(Tag(3));
+    m_State = LuaInterface::CreateState();
+    RegisterLuaInterface(m_State);
+    luabind::globals(m_State)["minister"] = m_AI->GetForeignMinister();
+  }
+
+  void TearDown() override
+  {
+    lua_close(m_State);
+    SetDiplomaticActionAvailability(nullptr);
+    DeleteAIObject(m_AI);
+    ClearAISubscriptions();
+    for (int32_t index = 1; index <= 5; ++index)
+      Tag(index).GetCountry()->SetController(nullptr);
+    ClearCommandPrototypes();
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
+  }
+
+  static CCountryTag Tag(int32_t index) { return CCountryDataBase::GetInstance()->GetCountry(index)->GetCountryTag(); }
+  bool Run(const std::string& script)
+  {
+    if (luaL_loadstring(m_State, script.c_str()) != LUA_OK || lua_pcall(m_State, 0, 0, 0) != LUA_OK)
+    {
+      ADD_FAILURE() << lua_tostring(m_State, -1);
+      lua_pop(m_State, 1);
+      return false;
+    }
+    return true;
+  }
+
+  // What the countries posted since the last call, as the machines receive it.
+  std::vector<std::unique_ptr<CCommand>> Posted()
+  {
+    CSessionConnection& connection = *m_Session->GetConnection();
+    connection.Poll(0);
+    std::vector<std::unique_ptr<CCommand>> commands;
+    for (std::unique_ptr<CCommand>& command : connection.GetDueCommands())
+      commands.push_back(std::move(command));
+    connection.ClearDueCommands();
+    return commands;
+  }
+
+  std::unique_ptr<CSession> m_Session;
+  std::unique_ptr<CController> m_Controller;
+  CTorAI* m_AI = nullptr;
+  lua_State* m_State = nullptr;
+};
+
+TEST_F(LuaApiMinisterTest, TagsAreEqualByIndexPrintTheirLettersAndTheNullTagNamesNoCountry)
+{
+  EXPECT_TRUE(Run("local egt, dun = CCountryDataBase.GetTag('egt'), CCountryDataBase.GetTag('DUN')\n"
+                  "assert(egt == minister:GetCountryTag() and egt ~= dun)\n"
+                  "assert(tostring(egt) == 'EGT' and egt:GetTag() == 'EGT' and egt:GetIndex() == 3)\n"
+                  "assert(egt:IsValid() and egt:IsReal() and not CCountryDataBase.GetTag('REB'):IsReal())\n"
+                  "local none = CCountryDataBase.GetTag('ZZZ')\n"
+                  "assert(none:GetTag() == '---' and none:GetIndex() == 0 and not none:IsValid())\n"
+                  "local null = CNullTag()\n"
+                  "assert(tostring(null) == '---' and not null:IsValid() and null:IsReal())\n"
+                  "assert(null ~= egt and null == none and none == CNullTag())\n"));
+}
+
+TEST_F(LuaApiMinisterTest, TheScriptWalksTheNeighboursAndReadsRelationsAndTheStrategy)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.GetNeighbours().Append(Tag(2));
+  egt.GetNeighbours().Append(Tag(4));
+  egt.GetAIStrategy().AddBefriend(Tag(4), 30);
+  egt.GetAIStrategy().AddThreat(Tag(2), 20);
+  egt.GetRelation(Tag(4)).SetMilitaryAccess(true);
+  EXPECT_TRUE(Run("local country = minister:GetCountry()\n"
+                  "local egt = country:GetCountryTag()\n"
+                  "local names = {}\n"
+                  "for tag in country:GetNeighbours() do names[#names + 1] = tostring(tag) end\n"
+                  "assert(table.concat(names, ' ') == 'LKL DUN', table.concat(names, ' '))\n"
+                  "local strategy = country:GetStrategy()\n"
+                  "local lkl, dun = CCountryDataBase.GetTag('LKL'), CCountryDataBase.GetTag('DUN')\n"
+                  "assert(strategy:GetCountryTag() == egt)\n"
+                  "assert(strategy:GetFriendliness(dun) == 30 and strategy:GetFriendliness(lkl) == 0)\n"
+                  "assert(strategy:GetThreat(lkl) == 20 and strategy:GetAntagonism(lkl) == 0)\n"
+                  "assert(not strategy:IsPreparingWar() and not strategy:IsPreparingWarWith(lkl))\n"
+                  "assert(strategy:GetWarScoreWith(lkl) == -1)\n"
+                  "local ai = minister:GetOwnerAI()\n"
+                  "assert(ai:GetCountry():GetCountryTag() == egt and minister:WantTicks())\n"
+                  "local access = ai:GetRelation(egt, dun)\n"
+                  "assert(access:HasMilitaryAccess() and not access:HasAlliance() and not access:HasWar())\n"
+                  "assert(access:GetFloatValue() == 0)\n"
+                  "assert(not ai:GetRelation(dun, egt):HasMilitaryAccess())\n"
+                  "assert(ai:GetRelation(CNullTag(), dun) == nil)\n"
+                  "assert(not country:IsAtWar() and not country:Exists())\n"));
+  // What a walk hands out are copies: the list may change after it.
+  egt.GetNeighbours().RemoveAll();
+  EXPECT_TRUE(Run("for tag in minister:GetCountry():GetNeighbours() do error('an empty list') end"));
+}
+
+TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsActions)
+{
+  EXPECT_TRUE(Run("local egt, lkl, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'),"
+                  " CCountryDataBase.GetTag('DUN')\n"
+                  "local ai = minister:GetOwnerAI()\n"
+                  "local alliance = CAllianceAction.Create(egt, dun)\n"
+                  "assert(alliance:GetValue() and alliance:IsSelectable())\n"
+                  "minister:Propose(alliance, 60)\n"
+                  "alliance:SetValue(false)\n"
+                  "local access = CMilitaryAccessAction.Create(egt, lkl)\n"
+                  "access:SetValue(false)\n"
+                  "ai:PostAction(access)\n"
+                  "access:SetValue(true)\n"
+                  "ai:PostAction(access)\n"
+                  "ai:PostAction(CNapAction.Create(egt, lkl))\n"
+                  "minister:ProposeWar(dun, 40.5)\n"
+                  "assert(minister:GetProposedWarTarget() == dun)\n"
+                  "minister:ClearWarProposal()\n"
+                  "assert(not minister:GetProposedWarTarget():IsValid())\n"
+                  "assert(minister:PercOccupied(egt) == 0)\n"
+                  "alliance, access = nil, nil collectgarbage() collectgarbage()\n"));
+  const CAIForeignMinister& minister = *m_AI->GetForeignMinister();
+  ASSERT_NE(minister.GetProposal(), nullptr);
+  EXPECT_EQ(minister.GetProposal()->GetKindKeyword(), KEYWORD_ALLIANCEACTION);
+  EXPECT_TRUE(minister.GetProposal()->GetValue()) << "the clone taken when proposed";
+  EXPECT_EQ(minister.GetProposalScore(), 60.0f);
+  const std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 3u);
+  const auto action = [&posted](size_t i) -> const CDiplomaticAction& {
+    return dynamic_cast<const CDiplomaticActionCommand&>(*posted[i]).GetAction();
+  };
+  EXPECT_EQ(action(0).GetKindKeyword(), KEYWORD_MILACCESS);
+  EXPECT_FALSE(action(0).GetValue()) << "a cancellation";
+  EXPECT_TRUE(action(1).GetValue());
+  EXPECT_EQ(action(2).GetKindKeyword(), KEYWORD_NAP);
+  EXPECT_EQ(action(2).GetActor(), Tag(3));
+  EXPECT_EQ(action(2).GetRecipient(), Tag(2));
+
+  // Each factory's action is of its own class where the kind has one.
+  luabind::bind_class_info(m_State);
+  EXPECT_TRUE(Run("local egt, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('DUN')\n"
+                  "assert(class_info(CDeclareWarAction.Create(egt, dun)).name == 'CDeclareWarAction')\n"
+                  "assert(class_info(CNapAction.Create(egt, dun)).name == 'CDiplomaticAction')\n"));
+}
+
+// The sample world's minister script: of three neighbours at peace the friendly one is offered an alliance scored
+// by friendliness over threat, which beats the pact that the threatening one gets. A judge without an AI scores
+// nothing.
+TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  CCountry& egt = *Tag(3).GetCountry();
+  for (const int32_t neighbour : {2, 4})
+    egt.GetNeighbours().Append(Tag(neighbour));
+  egt.GetAIStrategy().AddBefriend(Tag(2), 80);
+  egt.GetAIStrategy().AddThreat(Tag(4), 120);
+  // It walks only countries that exist: EGT holds one province.
+  egt.GetOwnedProvinces().Append(1);
+  EXPECT_TRUE(Run("ForeignMinister_Tick(minister)\n"
+                  "assert(DiploScore_PeaceAction(nil, minister:GetCountryTag(), CNullTag(), nil) == 0)\n"
+                  "assert(ForeignMinister_EvaluateDecision(minister, nil, nil) == 1)\n"
+                  "ForeignMinister_OnWar(minister, CCountryDataBase.GetTag('LKL'), minister:GetCountryTag(), nil)\n"));
+  const CAIForeignMinister& minister = *m_AI->GetForeignMinister();
+  ASSERT_NE(minister.GetProposal(), nullptr);
+  EXPECT_EQ(minister.GetProposal()->GetKindKeyword(), KEYWORD_ALLIANCEACTION);
+  EXPECT_EQ(minister.GetProposal()->GetRecipient(), Tag(2));
+  EXPECT_EQ(minister.GetProposalScore(), 80.0f);
+}
+
+// The strategy is every machine's: a script's preparation reaches it only as the command that all execute.
+TEST_F(LuaApiMinisterTest, TheScriptsWarPreparationsArePostedAndChangeNothingBeforeTheyRun)
+{
+  EXPECT_TRUE(Run("local strategy = minister:GetCountry():GetStrategy()\n"
+                  "local dun = CCountryDataBase.GetTag('DUN')\n"
+                  "strategy:PrepareWar(dun, 30)\n"
+                  "strategy:PrepareLimitedWar(dun, 20)\n"
+                  "strategy:PrepareWarDecision(dun, 10, nil, true)\n"
+                  "strategy:CancelPrepareWar(dun)\n"
+                  "assert(not strategy:IsPreparingWarWith(dun))\n"));
+  const std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 4u);
+  for (const std::unique_ptr<CCommand>& command : posted)
+  {
+    const auto* prepare = dynamic_cast<const CPrepareWarCommand*>(command.get());
+    ASSERT_NE(prepare, nullptr);
+    EXPECT_EQ(prepare->GetCountry(), Tag(3));
+    EXPECT_EQ(prepare->GetTarget(), Tag(4));
+  }
+  EXPECT_EQ(static_cast<const CPrepareWarCommand&>(*posted[0]).GetValue(), 30000) << "in thousandths";
+  EXPECT_TRUE(m_AI->GetCountry()->GetAIStrategy().GetWarTargets().empty());
 }
 } // namespace

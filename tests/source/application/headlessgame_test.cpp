@@ -1,6 +1,8 @@
 #include "application/headlessgame.h"
 
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
+#include "ai/scriptcalls.h"
 #include "ai/aiagent.h"
 #include "ai/aistrategy.h"
 #include "combat/combat.h"
@@ -10,6 +12,7 @@
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
@@ -33,10 +36,12 @@
 #include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
+#include "net/sessionconnection.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
@@ -69,6 +74,7 @@
 #include <iterator>
 #include <numeric>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -792,6 +798,113 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   EXPECT_TRUE(withoutAIGenerator(with.save) == withoutAIGenerator(without.save)) << "the saves differ";
 }
 
+// While it lives, the installed script calls run but the slider state's, for which the sample world has no scripts
+// yet.
+class CScriptCallsWithoutSliders
+{
+public:
+  CScriptCallsWithoutSliders() : m_Calls(GetScriptCalls())
+  {
+    m_Calls.balanceProductionSliders = ScriptCalls::NotInstalled;
+    m_Calls.balanceStockSliders = ScriptCalls::NotInstalled;
+    SetScriptCallsForTest(&m_Calls);
+  }
+  ~CScriptCallsWithoutSliders() { SetScriptCallsForTest(nullptr); }
+  CScriptCallsWithoutSliders(const CScriptCallsWithoutSliders&) = delete;
+  CScriptCallsWithoutSliders& operator=(const CScriptCallsWithoutSliders&) = delete;
+
+private:
+  SScriptCalls m_Calls;
+};
+
+// The script errors a log holds.
+std::vector<std::string> ScriptErrors(const RecordingLog& log)
+{
+  std::vector<std::string> errors;
+  for (const std::string& text : log.TrimmedTexts())
+    if (text.find("LUA Error") != std::string::npos)
+      errors.push_back(text);
+  return errors;
+}
+
+// Every command the game's session posts, copied into a local session of its own that nothing runs: the bytes of
+// each in order, and the diplomatic actions among them by their step.
+class CCommandStream
+{
+public:
+  CCommandStream() : m_Listener(MakeLocalSession("listener")) {}
+
+  // The commands posted since the last call.
+  void Take()
+  {
+    CSessionConnection& connection = *m_Listener->GetConnection();
+    connection.Poll(0);
+    for (const std::unique_ptr<CCommand>& command : connection.GetDueCommands())
+    {
+      const CByteBlob bytes = WriteCommandBytes(*command);
+      m_Bytes.append(bytes.GetBytes().begin(), bytes.GetBytes().end());
+      if (const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get()))
+      {
+        const CDiplomaticAction& action = diplomatic->GetAction();
+        (action.GetType() == CDiplomaticAction::PROPOSE ? m_Proposals : m_Answers)
+          .insert(std::string(action.GetActor().GetTag()) + ">" + action.GetRecipient().GetTag());
+      }
+    }
+    connection.ClearDueCommands();
+  }
+
+  const std::string& GetBytes() const { return m_Bytes; }
+  // The pairs of countries with a proposal, and those with an answer (the answering country's actor first).
+  const std::set<std::string>& GetProposals() const { return m_Proposals; }
+  const std::set<std::string>& GetAnswers() const { return m_Answers; }
+
+private:
+  std::unique_ptr<CSession> m_Listener;
+  std::string m_Bytes;
+  std::set<std::string> m_Proposals;
+  std::set<std::string> m_Answers;
+};
+
+// The sample world's computer countries run their foreign ministers' scripts for sixty days: nothing is logged as
+// an error, proposals go out and are answered; and with the AI's generator seeded, one seed gives one stream of
+// commands.
+TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinisterSixtyDaysCleanAndSeeded)
+{
+  constexpr int32_t DAYS = 60;
+  const auto play = [this](int32_t seed, bool check)
+  {
+    CGameState::SetAISeedSource([seed] { return seed; });
+    const CScriptCallsWithoutSliders calls;
+    CCommandStream stream;
+    CHeadlessGame& game = Start();
+    RecordingLog log({LOG_KERNEL_RELEASE, LOG_ERROR, LOG_KESTREL_ERROR});
+    game.SetHourEndHandler([&stream] { stream.Take(); });
+    EXPECT_TRUE(game.AdvanceDays(DAYS));
+    game.SetHourEndHandler({});
+    CGameState::SetAISeedSource(nullptr);
+    if (!check)
+      return stream.GetBytes();
+    std::string ministers;
+    for (const CTorAI* ai : game.GetGameState().GetAIs())
+      if (ai->HasFullControl() && ai->GetForeignMinister() != nullptr)
+        ministers += std::string(ai->GetCountryTag().GetTag()) + " ";
+    EXPECT_EQ(ministers, "WMA LKL EGT DUN REB ") << "every country is the computer's";
+    // The error category marks each daily update; nothing else may be written in it.
+    for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
+      EXPECT_TRUE(text == "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" || text == "ENDING DAILY UPDATE") << text;
+    EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
+    EXPECT_FALSE(stream.GetProposals().empty()) << "proposals posted";
+    EXPECT_FALSE(stream.GetAnswers().empty()) << "and answered";
+    for (const std::string& pair : stream.GetAnswers())
+      EXPECT_EQ(stream.GetProposals().count(pair), 1u) << pair << " answered without a proposal";
+    return stream.GetBytes();
+  };
+  const std::string first = play(4711, true);
+  EXPECT_TRUE(play(4711, false) == first) << "the same seed, another stream";
+  EXPECT_FALSE(play(1, false) == first) << "the AI's seed reaches its commands";
+}
+
 TEST_F(HeadlessGameTest, TheWorkforceLogChangesNothingOfTheGame)
 {
   const SChecksumExclusions machineLocal = MachineLocalMembers();
@@ -1053,6 +1166,23 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
   PlaySaveLoadAndCompare();
 }
 
+// The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
+// for two days: every one works once, and nothing is logged as a script error.
+TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
+{
+  MountLargeWorld();
+  const CScriptCallsWithoutSliders calls;
+  CCommandStream stream;
+  CHeadlessGame& game = Start();
+  RecordingLog log({LOG_KERNEL_RELEASE, LOG_KESTREL_ERROR});
+  game.SetHourEndHandler([&stream] { stream.Take(); });
+  EXPECT_TRUE(game.AdvanceDays(2));
+  game.SetHourEndHandler({});
+  EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
+  EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
+  EXPECT_FALSE(stream.GetProposals().empty()) << "peace offered along the history's fronts";
+}
+
 // Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
 // surrendered, and the days after the load do not surrender it again.
 TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
@@ -1242,11 +1372,25 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   constexpr int32_t DAYS = 60;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordingLog log({LOG_ERROR});
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    RecordingLog log({LOG_ERROR, LOG_KERNEL_RELEASE});
+    // The host's AI runs the foreign ministers' scripts.
+    const CScriptCallsWithoutSliders calls;
+    // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
+    // every machine.
+    std::set<std::string> proposals;
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &proposals](int32_t)
+    {
+      for (const CCountry* country : game.GetGameState().GetCountries())
+        for (const CCountry* other : game.GetGameState().GetCountries())
+          if (country->HasDiplomatEnroute(other->GetCountryTag()))
+            proposals.insert(std::string(country->GetCountryTag().GetTag()) + ">" +
+                             other->GetCountryTag().GetTag() + " ");
+    });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["script errors"] = std::to_string(ScriptErrors(log).size());
+    report.notes["proposals"] = std::accumulate(proposals.begin(), proposals.end(), std::string());
     // The sample world's events: the countries whose rolled event set their flag, and the AI's picks.
     std::string harvests;
     for (CCountry* country : game.GetGameState().GetCountries())
@@ -1278,6 +1422,10 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   EXPECT_EQ(Note(run.host, "out of sync reports"), "0");
   EXPECT_EQ(Note(run.client, "out of sync reports"), "0");
+  EXPECT_EQ(Note(run.host, "script errors"), "0");
+  EXPECT_EQ(Note(run.client, "script errors"), "0");
+  EXPECT_NE(Note(run.host, "proposals"), "") << "the host's computer countries send diplomats";
+  EXPECT_EQ(Note(run.client, "proposals"), Note(run.host, "proposals"));
   EXPECT_NE(Note(run.host, "harvests"), "") << "events fire";
   EXPECT_EQ(Note(run.client, "harvests"), Note(run.host, "harvests"));
   EXPECT_EQ(Note(run.host, "congress"), "1");
