@@ -714,6 +714,7 @@ protected:
     return "fighter = { type = air air_attack = 2 air_defence = 1 max_strength = 50 default_organisation = 30 "
            "priority = 1 }\n"
            "carrier_wing = { type = air is_cag = yes max_strength = 50 default_organisation = 30 priority = 1 }\n"
+           "bomber = { type = air is_bomber = yes max_strength = 50 default_organisation = 30 priority = 1 }\n"
            "cruiser = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 priority = 3 "
            "sub_detection = 20 default_organisation = 20 }\n"
            "hunter = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 sub_attack = 1 "
@@ -899,6 +900,31 @@ TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWi
   side.GetTargets().Add(first);
   side.GetTargets().Add(first);
   EXPECT_EQ(side.PickBestTarget(), first);
+}
+
+TEST_F(TargetingTest, AWingWeighsBombersAndOtherWingsByItsCountrysTwoTargetingModifiers)
+{
+  CAirCombat& battle = Battle<CAirCombat>(3);
+  CUnit& fighters = Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"});
+  CUnit& enemy = Unit(CUnit::KIND_AIR, 3, "BBB", {"fighter", "bomber"});
+  battle.AddAttackingUnit(&fighters);
+  battle.AddDefendingUnit(&enemy);
+  CCombatant& side = *battle.GetAttacker();
+  side.CollectLiveTargets(*battle.GetDefender());
+  const CSubUnit& wing = *fighters.GetSubUnits()[0];
+  struct SCase
+  {
+    const char* researched; // added to AAA's statistics before the pick
+    size_t best;            // the enemy sub-unit picked
+  };
+  // Both score 0.25 × priority 1; bombers × 1.5, then others × 2.
+  for (const SCase& c : {SCase{"", 0}, SCase{"bomber_targeting = 0.5", 1}, SCase{"fighter_targeting = 1", 0}})
+  {
+    CTechStatistics researched;
+    researched.ReadFile(*MakeReader(c.researched));
+    Country("AAA").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+    EXPECT_EQ(side.PickBestAirTarget(wing), enemy.GetSubUnits()[c.best].get()) << c.researched;
+  }
 }
 
 TEST_F(TargetingTest, AWingFiresItsAttackTimesItsProductInShotsAndAKeptTargetCostsNoDraw)
