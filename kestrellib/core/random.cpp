@@ -47,7 +47,7 @@ int32_t CountedDraw()
 }
 } // namespace
 
-CString RandomLocation(const char* file, int line)
+SRandomLocation::operator CString() const
 {
   return CString(std::string(SourceName(file != nullptr ? file : "")) + " " + std::to_string(line));
 }
@@ -106,7 +106,12 @@ void SMersenneState::Skip(uint32_t count)
 
 float RandomToFloat(int32_t draw) { return static_cast<float>(draw) * (1.0f / 2147483648.0f); }
 
-int32_t NextRandom(const CString& location, int32_t tag1, int32_t tag2)
+int32_t NextRandom(const CString& /*location*/, int32_t tag1, int32_t tag2)
+{
+  return NextRandom(SRandomLocation{}, tag1, tag2);
+}
+
+int32_t NextRandom(const SRandomLocation& /*location*/, int32_t tag1, int32_t tag2)
 {
   KESTREL_ASSERT(IsMainThread());
   const int32_t result = CountedDraw();
@@ -124,7 +129,12 @@ float NextRandomFloat(int32_t tag1, int32_t tag2)
   return result;
 }
 
-CFixedPoint NextRandomFrom(const CString& location, int32_t tag1, int32_t tag2)
+CFixedPoint NextRandomFrom(const CString& /*location*/, int32_t tag1, int32_t tag2)
+{
+  return NextRandomFrom(SRandomLocation{}, tag1, tag2);
+}
+
+CFixedPoint NextRandomFrom(const SRandomLocation& /*location*/, int32_t tag1, int32_t tag2)
 {
   KESTREL_ASSERT(IsMainThread());
   const CFixedPoint result = CFixedPoint::RandomFraction(CountedDraw());

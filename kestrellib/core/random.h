@@ -11,8 +11,16 @@
 
 class CString;
 
-// The location text of a draw: the caller's source file name, a blank and its line.
-CString RandomLocation(const char* file, int line);
+// Where a draw is made: the caller's source file and line. Its text, the file name, a blank and the line, is
+// made only when it is asked for: no draw reads it, and the combat rounds draw thousands of times an hour.
+struct SRandomLocation
+{
+  const char* file = nullptr;
+  int line = 0;
+
+  operator CString() const;
+};
+inline SRandomLocation RandomLocation(const char* file, int line) { return {file, line}; }
 #define KESTREL_RANDOM_LOCATION RandomLocation(__FILE__, __LINE__)
 
 // A Mersenne Twister state computed in signed 32-bit words: its right shifts copy the sign bit, and every
@@ -38,8 +46,10 @@ float RandomToFloat(int32_t draw);
 // The synchronised generator. The drawing, seeding and restoring operations assert that they run on the
 // main thread (and go on after the report).
 int32_t NextRandom(const CString& location, int32_t tag1 = 0, int32_t tag2 = 0);
+int32_t NextRandom(const SRandomLocation& location, int32_t tag1 = 0, int32_t tag2 = 0);
 float NextRandomFloat(int32_t tag1, int32_t tag2);
 CFixedPoint NextRandomFrom(const CString& location, int32_t tag1 = 0, int32_t tag2 = 0);
+CFixedPoint NextRandomFrom(const SRandomLocation& location, int32_t tag1 = 0, int32_t tag2 = 0);
 // The same draws without the thread check; logged under the caller's file and line.
 int32_t RandomInteger(const char* file, int line);
 float RandomFloat(const char* file, int line);

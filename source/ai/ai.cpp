@@ -12,6 +12,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
 #include "ingame/ingameidler.h"
+#include "map/areas.h"
 #include "log/logcategories.h"
 #include "map/theatre.h"
 #include "script/id.h"
@@ -239,13 +240,13 @@ void CTorAI::RemoveUnitAIsBelow(const CUnit* unit)
     RemoveAgent(unitAI);
 }
 
-void CTorAI::OnAreaRemoved(COwnerArea* area)
+void CTorAI::OnAreasRemoved(const COwnerAreaSet& areas)
 {
-  m_InvasionExclusions.Remove(area);
+  areas.RemoveFirstEntries(m_InvasionExclusions);
   for (CList<SLandingArea*>::Node* node = m_LandingAreas.GetHead(); node != nullptr;)
   {
     CList<SLandingArea*>::Node* next = node->next;
-    if (node->value->area == area)
+    if (areas.Contains(node->value->area))
     {
       delete node->value;
       m_LandingAreas.RemoveAt(node);
@@ -254,7 +255,7 @@ void CTorAI::OnAreaRemoved(COwnerArea* area)
   }
   // A locked list only flags the entry: the unit AI walking it skips the entry and unlinks it at the end.
   for (CAIUnit* unitAI : m_UnitAIs)
-    unitAI->GetAreas().Remove(area);
+    areas.RemoveFirstEntries(unitAI->GetAreas());
 }
 
 bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectives.Contains(province); }

@@ -25,6 +25,7 @@ class CAIUnit;
 class CCountry;
 class CDiplomaticAction;
 class COwnerArea;
+class COwnerAreaSet;
 class CSession;
 class CSubUnitDefinition;
 class CUnit;
@@ -102,8 +103,9 @@ public:
   void RemoveAgent(CAIAgent* agent);
   // Removes every unit AI whose headquarters lies below the unit (never the unit's own).
   void RemoveUnitAIsBelow(const CUnit* unit);
-  // Forgets an owner area that is being destroyed. A unit AI walking its areas only has the entry flagged.
-  void OnAreaRemoved(COwnerArea* area);
+  // Forgets owner areas that are being destroyed, each list walked once. A unit AI walking its areas only has
+  // the entries flagged.
+  void OnAreasRemoved(const COwnerAreaSet& areas);
   bool IsAlliedObjective(int32_t province) const;
 
   // Better parents for a unit being placed. The country's placing runs on every machine, which hold AI

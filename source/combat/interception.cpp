@@ -157,7 +157,7 @@ bool CCombatManager::CheckInterception(const CUnit& hunter, const CUnit& target)
       weather = CFixedPoint::One() -
                 defines->GetWeather(DEFINE_WEATHER_SPOTTINGCLOUDMODIFIER) * at->GetWeather().GetCloudCover() -
                 defines->GetWeather(DEFINE_WEATHER_SPOTTINGRAINMODIFIER) * at->GetWeather().GetRain();
-  const CString location = RandomLocation(RANDOM_SOURCE, 1);
+  const SRandomLocation location = RandomLocation(RANDOM_SOURCE, 1);
   const bool combatLog = IsDebugLogOn();
   for (const std::unique_ptr<CSubUnit>& b : target.GetSubUnits())
     for (const std::unique_ptr<CSubUnit>& a : hunter.GetSubUnits())

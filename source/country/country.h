@@ -364,6 +364,7 @@ public:
 
   // The owner areas of the provinces the country controls; not owned.
   const CList<COwnerArea*>& GetOwnerAreas() const { return m_OwnerAreas; }
+  CList<COwnerArea*>& GetOwnerAreas() { return m_OwnerAreas; }
   // Appends without a test for a duplicate.
   void AddOwnerArea(COwnerArea* area) { m_OwnerAreas.Append(area); }
   void RemoveOwnerArea(COwnerArea* area) { m_OwnerAreas.Remove(area); }

@@ -99,15 +99,20 @@ CNullOwnerArea* CNullOwnerArea::GetInstance()
 
 COwnerArea::~COwnerArea()
 {
-  ForEachCountry(
-      [this](CCountry& country)
-      {
-        country.RemoveOwnerArea(this);
-        for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
-          theatre->GetAreas().Remove(this);
-        if (country.HasAI())
-          country.GetAI()->OnAreaRemoved(this);
-      });
+  if (!m_Forgotten)
+  {
+    COwnerAreaSet self;
+    self.Assign({this});
+    ForEachCountry(
+        [this, &self](CCountry& country)
+        {
+          country.RemoveOwnerArea(this);
+          for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+            theatre->GetAreas().Remove(this);
+          if (country.HasAI())
+            country.GetAI()->OnAreasRemoved(self);
+        });
+  }
   m_OutgoingConvoys.clear();
   m_IncomingConvoys.clear();
   m_Provinces.RemoveAll();
@@ -157,32 +162,133 @@ void COwnerArea::ClearAllAreas()
   for (int32_t id = 0; id < state->GetProvinceCount(); ++id)
     if (CProvince* province = state->GetProvince(id))
       province->SetOwnerArea(CNullOwnerArea::GetInstance());
+  // Every list lets go of all the areas in one walk: destroying them one by one would walk every country's
+  // lists for each area, which on a large map is most of a rebuild. The buffers stay for the next rebuild.
+  static std::vector<COwnerArea*> doomed;
+  static COwnerAreaSet areas;
+  doomed.clear();
   ForEachCountry(
       [](CCountry& country)
       {
-        const CList<COwnerArea*> areas = country.GetOwnerAreas();
-        for (COwnerArea* area : areas)
-        {
-          area->DetachProvinces();
-          delete area;
-        }
+        for (COwnerArea* area : country.GetOwnerAreas())
+          doomed.push_back(area);
       });
+  areas.Assign({doomed.begin(), doomed.end()});
+  ForEachCountry(
+      [](CCountry& country)
+      {
+        areas.RemoveFirstEntries(country.GetOwnerAreas());
+        for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+          areas.RemoveFirstEntries(theatre->GetAreas());
+        if (country.HasAI())
+          country.GetAI()->OnAreasRemoved(areas);
+      });
+  for (COwnerArea* area : doomed)
+  {
+    area->DetachProvinces();
+    area->m_Forgotten = true;
+    delete area;
+  }
 }
+
+void COwnerAreaSet::Assign(std::vector<const COwnerArea*> areas)
+{
+  m_Areas = std::move(areas);
+  std::sort(m_Areas.begin(), m_Areas.end());
+  m_Taken.assign(m_Areas.size(), 0);
+}
+
+bool COwnerAreaSet::Contains(const COwnerArea* area) const
+{
+  return std::binary_search(m_Areas.begin(), m_Areas.end(), area);
+}
+
+void COwnerAreaSet::RemoveFirstEntries(CList<COwnerArea*>& list) const
+{
+  for (CList<COwnerArea*>::Node* node = list.GetHead(); node != nullptr;)
+  {
+    CList<COwnerArea*>::Node* next = node->next;
+    const auto found = std::lower_bound(m_Areas.begin(), m_Areas.end(), node->value);
+    if (found != m_Areas.end() && *found == node->value)
+    {
+      const auto index = static_cast<size_t>(found - m_Areas.begin());
+      if (m_Taken[index] == 0)
+      {
+        m_Taken[index] = 1;
+        m_TakenAt.push_back(index);
+        list.RemoveAt(node);
+      }
+    }
+    node = next;
+  }
+  for (const size_t index : m_TakenAt)
+    m_Taken[index] = 0;
+  m_TakenAt.clear();
+}
+
+// Each province's controller, land flag and area, read once: the rebuild's walks then need not visit the
+// provinces, which lie far apart in memory, once for each of their neighbours.
+struct COwnerArea::SMapTables
+{
+  std::vector<int32_t> controller;
+  std::vector<uint8_t> land;
+  std::vector<COwnerArea*> area;
+  // Whether a province lies on a land border: 0 not yet known, 1 no, 2 yes.
+  std::vector<uint8_t> border;
+  // The rebuild that last took the province into a border group.
+  std::vector<uint32_t> held;
+  uint32_t walk = 0;
+  // The ids the last fill took, in the area's province order.
+  std::vector<int32_t> taken;
+
+  bool IsKnown(int32_t id) const { return id >= 0 && static_cast<size_t>(id) < area.size(); }
+  bool IsOnLandBorder(int32_t id, const CProvinceTemplate* shape)
+  {
+    uint8_t& known = border[static_cast<size_t>(id)];
+    if (known == 0)
+    {
+      known = 1;
+      for (int32_t next = 0; shape != nullptr && next < shape->GetAdjacencyCount() && known == 1; ++next)
+      {
+        const int32_t neighbour = shape->GetAdjacency(next).neighbour;
+        if (IsKnown(neighbour) && land[static_cast<size_t>(neighbour)] != 0 &&
+            controller[static_cast<size_t>(neighbour)] != controller[static_cast<size_t>(id)])
+          known = 2;
+      }
+    }
+    return known == 2;
+  }
+};
 
 void COwnerArea::BuildAllAreas()
 {
   ClearAllAreas();
+  // The buffers stay for the next rebuild.
+  static SMapTables tables;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const auto count = static_cast<size_t>(std::max(state->GetProvinceCount(), 0));
+  tables.controller.assign(count, -1);
+  tables.land.assign(count, 0);
+  tables.area.assign(count, nullptr);
+  tables.border.assign(count, 0);
+  tables.held.resize(count, 0);
+  for (size_t id = 0; id < count; ++id)
+    if (const CProvince* province = state->GetProvince(static_cast<int32_t>(id)))
+    {
+      tables.controller[id] = province->GetController().GetIndex();
+      tables.land[id] = IsLand(province) ? 1 : 0;
+    }
   ForEachCountry(
       [](CCountry& country)
       {
         for (const int32_t id : country.GetControlledProvinces())
         {
-          CProvince* province = ProvinceOf(id);
-          if (province == nullptr || !IsFree(province) || !IsLand(province))
+          if (!tables.IsKnown(id) || tables.land[static_cast<size_t>(id)] == 0 ||
+              tables.area[static_cast<size_t>(id)] != nullptr)
             continue;
           auto* area = new COwnerArea;
-          area->BuildFrom(province);
-          area->BuildBorders();
+          area->FillFrom(id, tables);
+          area->BuildBorders(tables);
           country.AddOwnerArea(area);
         }
       });
@@ -190,8 +296,93 @@ void COwnerArea::BuildAllAreas()
       [](CCountry& country)
       {
         for (COwnerArea* area : country.GetOwnerAreas())
-          area->BuildNeighbours();
+          area->BuildNeighbours(tables);
       });
+}
+
+namespace
+{
+// The depth-first walk of WalkDepthFirst over province ids, for the rebuild of every area: the seed is taken,
+// then each neighbour that joins, as soon as it is reached.
+template <typename Joins, typename Take> void WalkIdsDepthFirst(int32_t seed, Joins&& joins, Take&& take)
+{
+  struct SFrame
+  {
+    const CProvinceTemplate* shape;
+    int32_t next;
+  };
+  static std::vector<SFrame> stack;
+  stack.clear();
+  stack.push_back({take(seed), 0});
+  while (!stack.empty())
+  {
+    SFrame& top = stack.back();
+    if (top.shape == nullptr || top.next >= top.shape->GetAdjacencyCount())
+    {
+      stack.pop_back();
+      continue;
+    }
+    const int32_t id = top.shape->GetAdjacency(top.next++).neighbour;
+    if (joins(id))
+      stack.push_back({take(id), 0});
+  }
+}
+} // namespace
+
+void COwnerArea::FillFrom(int32_t seed, SMapTables& tables)
+{
+  const int32_t controller = tables.controller[static_cast<size_t>(seed)];
+  tables.taken.clear();
+  WalkIdsDepthFirst(
+      seed,
+      [&tables, controller](int32_t id)
+      {
+        if (!tables.IsKnown(id))
+          return false;
+        const auto index = static_cast<size_t>(id);
+        return tables.controller[index] == controller && tables.area[index] == nullptr && tables.land[index] != 0;
+      },
+      [this, &tables](int32_t id)
+      {
+        CProvince* province = ProvinceOf(id);
+        m_Provinces.Append(province);
+        province->SetOwnerArea(this);
+        tables.area[static_cast<size_t>(id)] = this;
+        tables.taken.push_back(id);
+        return province->GetTemplate();
+      });
+  RefreshPorts();
+}
+
+void COwnerArea::BuildBorders(SMapTables& tables)
+{
+  m_LandBorders.clear();
+  const uint32_t walk = ++tables.walk;
+  for (const int32_t start : tables.taken)
+  {
+    if (tables.held[static_cast<size_t>(start)] == walk || !tables.IsOnLandBorder(start, ProvinceOf(start)->GetTemplate()))
+      continue;
+    auto border = std::make_unique<CAreaBorder>();
+    std::vector<int32_t>& provinces = border->GetProvinces();
+    WalkIdsDepthFirst(
+        start,
+        [this, &tables, walk](int32_t id)
+        {
+          if (!tables.IsKnown(id))
+            return false;
+          const auto index = static_cast<size_t>(id);
+          return tables.area[index] == this && tables.held[index] != walk &&
+                 tables.IsOnLandBorder(id, ProvinceOf(id)->GetTemplate());
+        },
+        [&tables, walk, &provinces](int32_t id)
+        {
+          const CProvince* province = ProvinceOf(id);
+          tables.held[static_cast<size_t>(id)] = walk;
+          provinces.push_back(province->GetId());
+          return province->GetTemplate();
+        });
+    m_LandBorders.push_back(std::move(border));
+  }
 }
 
 void COwnerArea::BuildFrom(CProvince* seed)
@@ -486,6 +677,37 @@ void COwnerArea::BuildNeighbours()
       COwnerArea* area = neighbour->GetOwnerArea();
       if (area->IsValid() && area != this)
         AdjustNeighbour(area, 1);
+    }
+}
+
+void COwnerArea::BuildNeighbours(const SMapTables& tables)
+{
+  ClearNeighbours();
+  // Runs of adjacencies lead into one area, so the record last counted is tried first.
+  SNeighbour* last = nullptr;
+  for (const CProvince* province : m_Provinces)
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    {
+      const int32_t id = adjacency.neighbour;
+      COwnerArea* area = tables.IsKnown(id) ? tables.area[static_cast<size_t>(id)] : nullptr;
+      if (area == nullptr || area == this)
+        continue;
+      if (last == nullptr || last->area != area)
+      {
+        last = nullptr;
+        for (SNeighbour* record : m_Neighbours)
+          if (record->area == area)
+          {
+            last = record;
+            break;
+          }
+        if (last == nullptr)
+        {
+          m_Neighbours.Append(new SNeighbour{area, 0});
+          last = m_Neighbours.GetTailData();
+        }
+      }
+      ++last->weight;
     }
 }
 

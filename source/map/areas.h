@@ -21,6 +21,25 @@ class CCountry;
 class CProvince;
 class CSupplierArea;
 
+class COwnerArea;
+
+// Areas that are destroyed together, so that every list naming them lets go of them in one walk.
+class COwnerAreaSet
+{
+public:
+  // The areas are sorted here; the set does not own them.
+  void Assign(std::vector<const COwnerArea*> areas);
+  bool Contains(const COwnerArea* area) const;
+  // Takes out of the list the first entry of each area of the set, as one Remove per area would.
+  void RemoveFirstEntries(CList<COwnerArea*>& list) const;
+
+private:
+  std::vector<const COwnerArea*> m_Areas;
+  // Per area, whether the list being walked has given up its entry; cleared after each walk.
+  mutable std::vector<uint8_t> m_Taken;
+  mutable std::vector<size_t> m_TakenAt;
+};
+
 class COwnerArea
 {
 public:
@@ -174,6 +193,14 @@ public:
   void DetachProvinces();
 
 private:
+  // What a rebuild of every area reads of the provinces, by province id (defined with the rebuild).
+  struct SMapTables;
+  // BuildFrom, BuildBorders and BuildNeighbours for the rebuild of every area, in the same orders, with the
+  // tables answering for the provinces: the fill enters the area of each province it takes, the borders follow
+  // the area's own fill, and the neighbours come once every area is filled.
+  void FillFrom(int32_t seed, SMapTables& tables);
+  void BuildBorders(SMapTables& tables);
+  void BuildNeighbours(const SMapTables& tables);
   void ClearNeighbours();
   // Drops the record for the area, whatever its weight.
   void RemoveNeighbour(const COwnerArea* area);
@@ -216,6 +243,8 @@ private:
   CList<CProvince*> m_Ports;
   CList<CProvince*> m_AirBases;
   std::vector<std::unique_ptr<CAreaBorder>> m_LandBorders;
+  // Set when every list naming the area has already let it go, so that destroying it skips the countries.
+  bool m_Forgotten = false;
   bool m_Landlocked = false;
   bool m_SupplySource = false;
   CAlliedArea* m_AlliedArea = nullptr;

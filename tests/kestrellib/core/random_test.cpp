@@ -227,7 +227,7 @@ TEST_F(GameRandomTest, RandomLogLines)
   EXPECT_EQ(m_Lines[4].text.rfind("Float Random: ", 0), 0u);
   EXPECT_EQ(m_Lines[5].line, 79);
   EXPECT_EQ(m_Lines[5].text.rfind("Fixed Random: ", 0), 0u);
-  EXPECT_EQ(RandomLocation("source/military/combat.cpp", 12).GetString(), "combat 12");
+  EXPECT_EQ(CString(RandomLocation("source/military/combat.cpp", 12)).GetString(), "combat 12");
 }
 
 TEST_F(GameRandomTest, ADrawOffTheMainThreadAssertsAndStillDraws)

@@ -714,6 +714,7 @@ protected:
     return "fighter = { type = air air_attack = 2 air_defence = 1 max_strength = 50 default_organisation = 30 "
            "priority = 1 }\n"
            "carrier_wing = { type = air is_cag = yes max_strength = 50 default_organisation = 30 priority = 1 }\n"
+           "bomber = { type = air is_bomber = yes max_strength = 50 default_organisation = 30 priority = 1 }\n"
            "cruiser = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 priority = 3 "
            "sub_detection = 20 default_organisation = 20 }\n"
            "hunter = { type = naval distance = 0.8 maximum_speed = 30 max_strength = 10 sub_attack = 1 "
@@ -760,6 +761,26 @@ TEST_F(TargetingTest, TheLiveTargetsAreTheFirst1024EnemySubUnitsNotDestroyedByTh
   battle.AddDefendingUnit(&many);
   CCombatant& side = *battle.GetAttacker();
   side.CollectLiveTargets(*battle.GetDefender());
+  const std::vector<const CSubUnit*> targets = Targets(side);
+  ASSERT_EQ(targets.size(), 1024u);
+  for (size_t i = 0; i < targets.size(); ++i)
+    ASSERT_EQ(targets[i], many.GetSubUnits()[i].get()) << i;
+}
+
+TEST_F(TargetingTest, AShipKeepsTheFirst1024EnemiesItMayFireAtInListOrder)
+{
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& own = Unit(CUnit::KIND_NAVY, 9, "AAA", {"cruiser"});
+  // A sunk ship ahead of the fleet does not count against the limit.
+  CUnit& wreck = Unit(CUnit::KIND_NAVY, 9, "BBB", {"cruiser"});
+  wreck.GetSubUnits()[0]->SetManpowerStrength(CFixedPoint::FromRaw(99));
+  CUnit& many = Unit(CUnit::KIND_NAVY, 9, "BBB", std::vector<const char*>(1025, "cruiser"));
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&wreck);
+  battle.AddDefendingUnit(&many);
+  battle.SetDistance(CFixedPoint(10));
+  auto& side = static_cast<CNavalCombatant&>(*battle.GetAttacker());
+  side.CollectTargets(*battle.GetDefender(), *own.GetSubUnits()[0]);
   const std::vector<const CSubUnit*> targets = Targets(side);
   ASSERT_EQ(targets.size(), 1024u);
   for (size_t i = 0; i < targets.size(); ++i)
@@ -879,6 +900,31 @@ TEST_F(TargetingTest, TheBestTargetScoresItsLostEquipmentByPriorityAndTheFirstWi
   side.GetTargets().Add(first);
   side.GetTargets().Add(first);
   EXPECT_EQ(side.PickBestTarget(), first);
+}
+
+TEST_F(TargetingTest, AWingWeighsBombersAndOtherWingsByItsCountrysTwoTargetingModifiers)
+{
+  CAirCombat& battle = Battle<CAirCombat>(3);
+  CUnit& fighters = Unit(CUnit::KIND_AIR, 3, "AAA", {"fighter"});
+  CUnit& enemy = Unit(CUnit::KIND_AIR, 3, "BBB", {"fighter", "bomber"});
+  battle.AddAttackingUnit(&fighters);
+  battle.AddDefendingUnit(&enemy);
+  CCombatant& side = *battle.GetAttacker();
+  side.CollectLiveTargets(*battle.GetDefender());
+  const CSubUnit& wing = *fighters.GetSubUnits()[0];
+  struct SCase
+  {
+    const char* researched; // added to AAA's statistics before the pick
+    size_t best;            // the enemy sub-unit picked
+  };
+  // Both score 0.25 × priority 1; bombers × 1.5, then others × 2.
+  for (const SCase& c : {SCase{"", 0}, SCase{"bomber_targeting = 0.5", 1}, SCase{"fighter_targeting = 1", 0}})
+  {
+    CTechStatistics researched;
+    researched.ReadFile(*MakeReader(c.researched));
+    Country("AAA").GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+    EXPECT_EQ(side.PickBestAirTarget(wing), enemy.GetSubUnits()[c.best].get()) << c.researched;
+  }
 }
 
 TEST_F(TargetingTest, AWingFiresItsAttackTimesItsProductInShotsAndAKeptTargetCostsNoDraw)
@@ -1121,6 +1167,7 @@ TEST_F(LinesTest, ABrokenFrontUnitRetreatsBeforeItsSideFiresAndADefendersRetreat
   EXPECT_FALSE(attacker.GetCombats().Contains(&battle));
   EXPECT_TRUE(attacker.IsRetreating());
   EXPECT_EQ(attacker.GetLocation(), Province(2));
+  EXPECT_TRUE(attacker.GetPath().empty()) << "halted";
   EXPECT_EQ(attacker.GetOrderType(), KEYWORD_NONE);
 
   // A defender with nowhere to go is deleted, and the province's one built building rolls the pushback.
@@ -1222,9 +1269,16 @@ TEST_F(LinesTest, AnArmyFallsBackAlongAPathWithTheOrderNoneAShareOfTheDefendersP
   for (const auto& building : Province(3)->GetBuildings())
     building->SetLevels(CFixedPoint(2), CFixedPoint(1));
   ASSERT_EQ(leaving.FindRetreatProvince(), Province(4));
+  const CTorDate today = CTorDate::FromText("1938.5.6.7");
+  CCurrentGameState::GetInstance()->SetCurrentDate(today);
 
+  // Without a session, a posted command would be dropped with an Error line.
+  RecordingLog log({LOG_ERROR});
   EXPECT_TRUE(battle.GetDefender()->Retreat(&leaving));
+  EXPECT_TRUE(log.TrimmedTexts(LOG_ERROR).empty()) << "the buildings are burnt in place, no command posted";
   EXPECT_EQ(leaving.GetPath(), std::vector<int32_t>{4});
+  EXPECT_EQ(leaving.GetStartDate(), today);
+  EXPECT_EQ(leaving.GetEndDate(), leaving.GetEstimatedArrivalDate());
   EXPECT_EQ(leaving.GetOrderType(), KEYWORD_NONE);
   EXPECT_TRUE(leaving.IsRetreating());
   EXPECT_EQ(leaving.GetMovementProgress(), 300) << "half the highest defender's 600";
@@ -1335,6 +1389,22 @@ TEST_F(LandFireTest, AWorkedShotSeesTheTargetsSoftnessAtItsStrengthAndBooksItsLo
   }
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[1], 0);
+}
+
+TEST_F(LandFireTest, ABrokenFrontUnitLeavesAtItsSidesFireBeforeAnyFrontUnitFires)
+{
+  for (const bool broken : {false, true})
+  {
+    CLandCombat& battle = Fight("rifles", "soft_target");
+    if (broken)
+      for (const auto& sub : m_Shooter->GetSubUnits())
+        sub->SetOrganisation(CFixedPoint());
+    battle.GetAttacker()->FireAt(*battle.GetDefender());
+    // Every shot of the rifles would hit: no damage means the broken unit never fired.
+    EXPECT_EQ(m_Target->GetSubUnits()[0]->GetPendingManpowerDamage() > CFixedPoint(), !broken) << broken;
+    EXPECT_EQ(battle.GetAttacker()->GetUnits().Contains(m_Shooter), !broken) << broken;
+    EXPECT_EQ(m_Shooter->IsRetreating(), broken) << broken;
+  }
 }
 
 TEST_F(LandFireTest, OnlyAHardShooterAgainstASoftTargetRollsTheArmourOnSoftDice)
