@@ -354,13 +354,7 @@ protected:
   // What the countries posted since the last call, as the machines receive it.
   std::vector<std::unique_ptr<CCommand>> Posted()
   {
-    CSessionConnection& connection = *m_Session->GetConnection();
-    connection.Poll(0);
-    std::vector<std::unique_ptr<CCommand>> commands;
-    for (std::unique_ptr<CCommand>& command : connection.GetDueCommands())
-      commands.push_back(std::move(command));
-    connection.ClearDueCommands();
-    return commands;
+    return TakeDueCommands(*m_Session);
   }
 
   std::unique_ptr<CSession> m_Session;

@@ -178,13 +178,7 @@ protected:
   // What the countries posted since the last call, read back as the machines receive it.
   std::vector<std::unique_ptr<CCommand>> Posted()
   {
-    CSessionConnection& connection = *m_Session->GetConnection();
-    connection.Poll(0);
-    std::vector<std::unique_ptr<CCommand>> commands;
-    for (std::unique_ptr<CCommand>& command : connection.GetDueCommands())
-      commands.push_back(std::move(command));
-    connection.ClearDueCommands();
-    return commands;
+    return TakeDueCommands(*m_Session);
   }
 
   // A tick past the first at the minister's hour.
