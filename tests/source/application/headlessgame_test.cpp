@@ -913,9 +913,9 @@ private:
   std::set<std::string> m_Answers;
 };
 
-// The sample world's computer countries run their foreign ministers' scripts for sixty days: nothing is logged as
-// an error, proposals go out and are answered; and with the AI's generator seeded, one seed gives one stream of
-// commands.
+// The sample world's computer countries run their foreign ministers' scripts for sixty days, and every country
+// its slider functions each day: nothing is logged as an error, proposals go out and are answered; and with the
+// AI's generator seeded, one seed gives one stream of commands.
 TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinisterSixtyDaysCleanAndSeeded)
 {
   constexpr int32_t DAYS = 60;
@@ -1214,7 +1214,7 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 }
 
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
-// for two days: every one works once, and nothing is logged as a script error.
+// and of their sliders for two days: every one works once, and nothing is logged as a script error.
 TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
 {
   MountLargeWorld();
@@ -1419,7 +1419,7 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR, LOG_KERNEL_RELEASE});
-    // The host's AI runs the foreign ministers' scripts.
+    // The host's AI runs the foreign ministers' scripts; both machines run the slider functions.
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.
     std::set<std::string> proposals;
