@@ -163,8 +163,7 @@ bool BalanceProductionSliders(CTorAI* ai, CCountry* country, float request, cons
 {
   lua_State* state = GetSliderScriptState();
   return DefinesSliderFunction(state, "BalanceProductionSliders") &&
-         CallScript(state, "BalanceProductionSliders", ai, country, request, values,
-                    reinforcementBonus);
+         CallScript(state, "BalanceProductionSliders", ai, country, request, values, reinforcementBonus);
 }
 
 bool BalanceStockSliders(CTorAI* ai, CCountry* country, float cost, float costAgain, float price, float priceAgain)
