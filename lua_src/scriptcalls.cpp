@@ -132,16 +132,45 @@ bool GetFactoryPrice(int32_t units, int32_t& price)
   return CallScriptFor(AIState(), "GetFactoryPrice", price, units);
 }
 
+// The slider functions are asked for every country each day: one the slider state lacks (its start script
+// missing, failing or without it) is named once in that state's life, then skipped, the sliders kept.
+bool DefinesSliderFunction(lua_State* state, const char* name)
+{
+  if (state == nullptr)
+    return false;
+  const int top = lua_gettop(state);
+  lua_getglobal(state, name);
+  const bool defined = lua_isfunction(state, -1);
+  lua_settop(state, top);
+  if (defined)
+    return true;
+  // Kept in the state, so that the next game's state names it again.
+  const CString key = CString("kestrel.missing.") + name;
+  lua_getfield(state, LUA_REGISTRYINDEX, key.GetCharPtr());
+  const bool named = lua_toboolean(state, -1) != 0;
+  lua_settop(state, top);
+  if (!named)
+  {
+    lua_pushboolean(state, 1);
+    lua_setfield(state, LUA_REGISTRYINDEX, key.GetCharPtr());
+    LuaInterface::PrintError(CString(name) + " is no function of the slider state; the sliders stay as they are");
+  }
+  return false;
+}
+
 bool BalanceProductionSliders(CTorAI* ai, CCountry* country, float request, const CSliderValues& values,
                               bool reinforcementBonus)
 {
-  return CallScript(GetSliderScriptState(), "BalanceProductionSliders", ai, country, request, values,
-                    reinforcementBonus);
+  lua_State* state = GetSliderScriptState();
+  return DefinesSliderFunction(state, "BalanceProductionSliders") &&
+         CallScript(state, "BalanceProductionSliders", ai, country, request, values, reinforcementBonus);
 }
 
 bool BalanceStockSliders(CTorAI* ai, CCountry* country, float cost, float costAgain, float price, float priceAgain)
 {
-  return CallScript(GetSliderScriptState(), "BalanceStockSliders", ai, country, cost, costAgain, price, priceAgain);
+  lua_State* state = GetSliderScriptState();
+  return DefinesSliderFunction(state, "BalanceStockSliders") &&
+         CallScript(state, "BalanceStockSliders", ai, country, cost, costAgain, price, priceAgain);
 }
 
 bool ScoreDiplomaticAction(const char* function, CTorAI* ai, const CCountryTag* first, const CCountryTag* second,

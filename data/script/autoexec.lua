@@ -14,4 +14,12 @@ function GetFactoryPrice(level)
 	return 50 + 50 * level
 end
 
+-- A country's production and stock sliders, asked for every country each day on every machine, in the
+-- slider state, where the AI is nil. No call of the scripts sets a slider directly, and a command posted
+-- here would go out once from every machine: the sliders stay as the country set them.
+function BalanceProductionSliders(ai, country, request, values, reinforcementBonus)
+end
+function BalanceStockSliders(ai, country, cost, costAgain, price, priceAgain)
+end
+
 dofile("script/ai_country.lua")

@@ -378,19 +378,24 @@ lua_State* CreateRegisteredLuaState()
   return state;
 }
 
+void RunLuaAIStartScript(lua_State* state)
+{
+  const CString path = s_AIStartScript != nullptr ? s_AIStartScript() : CString();
+  // A script error is logged by the run itself.
+  if (state != nullptr && !path.IsEmpty())
+    LuaInterface::RunFile(state, path);
+}
+
 LuaInterface* GetLuaAIState()
 {
   if (t_AIState != nullptr)
     return t_AIState;
-  const CString path = s_AIStartScript != nullptr ? s_AIStartScript() : CString();
   // Stored before anything runs, so a script that asks for the state, or a missing script's exception,
   // finds it made.
   t_AIState = new LuaInterface;
   if (t_AIState->GetState() != nullptr && s_Registration != nullptr)
     s_Registration(t_AIState->GetState());
-  // A script error is logged by the run itself.
-  if (t_AIState->GetState() != nullptr && !path.IsEmpty())
-    t_AIState->RunFile(path);
+  RunLuaAIStartScript(t_AIState->GetState());
   return t_AIState;
 }
 

@@ -119,6 +119,10 @@ lua_State* CreateRegisteredLuaState();
 // The script that every new AI state runs once, after the registration: the function answers its path (null:
 // none). The game resolves it among its data and its mod's.
 void SetLuaAIStartScript(CString (*path)());
+// Runs that script in the state (none set: nothing), as a new AI state does: a script error is printed, a
+// script that cannot be opened throws the file layer's exception. For the states that must hold what the AI's
+// scripts define without being the AI's (the slider state).
+void RunLuaAIStartScript(lua_State* state);
 
 // The calling thread's AI Lua state, every thread its own, made on the thread's first request: the safe
 // libraries, the program's registration, then the start script. An error in the script is logged and the

@@ -1,5 +1,8 @@
 #include "ai/scriptcalls.h"
 
+#include "core/exception.h"
+#include "core/log.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 
 namespace
@@ -27,8 +30,19 @@ void SetScriptCallsForTest(const SScriptCalls* calls) { s_ForTest = calls; }
 
 lua_State* GetSliderScriptState()
 {
-  if (s_SliderState == nullptr)
-    s_SliderState = CreateRegisteredLuaState();
+  if (s_SliderState != nullptr)
+    return s_SliderState;
+  s_SliderState = CreateRegisteredLuaState();
+  // Once per game: a state without the script stays, with its registration only, until the game's reset.
+  try
+  {
+    RunLuaAIStartScript(s_SliderState);
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "Lua: the slider state's start script could not be run (" << exception.GetDescription()
+                    << "); no slider function is defined." << std::endl;
+  }
   return s_SliderState;
 }
 

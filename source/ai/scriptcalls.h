@@ -83,10 +83,11 @@ void InstallScriptCalls(const SScriptCalls& calls);
 // A table in place of the installed one; null puts the installed one back.
 void SetScriptCallsForTest(const SScriptCalls* calls);
 
-// The slider state, made with the safe libraries and the program's registration on first use; the scripts
-// that define the slider functions run in it. The daily update calls them on every machine, so they run
-// here and never in the AI's state, which runs on one machine: every machine's slider state holds the same,
-// and a new game starts it afresh. Main thread only.
+// The slider state, made on first use with the safe libraries, the program's registration and the AI's start
+// script, which defines the slider functions. The daily update calls them on every machine, so they run
+// here and never in the AI's state, which runs on one machine and holds what its ministers left: every
+// machine's slider state runs the same files, and a new game starts it afresh. A start script that cannot be
+// run is logged once, on first use. Main thread only.
 lua_State* GetSliderScriptState();
 // Closes the slider state; the next use makes a new one. The game state's reset calls it.
 void CloseSliderScriptState();

@@ -1745,8 +1745,8 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
   std::filesystem::create_directories(target / "interface", error);
   WriteMessageTypes(target);
 
-  // What a new AI Lua state runs: every function that the program calls by name and whose caller exists,
-  // and the ministers' script. The slider functions run in the slider state instead.
+  // What a new AI Lua state runs, and the slider state too: every function that the program calls by name and
+  // whose caller exists, and the ministers' script.
   std::filesystem::create_directories(target / "script", error);
   CTextFile autoexec;
   for (const char* line : {
@@ -1764,6 +1764,14 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
            "end",
            "function GetFactoryPrice(level)",
            "\treturn 50 + 50 * level",
+           "end",
+           "",
+           "-- A country's production and stock sliders, asked for every country each day on every machine, in the",
+           "-- slider state, where the AI is nil. No call of the scripts sets a slider directly, and a command posted",
+           "-- here would go out once from every machine: the sliders stay as the country set them.",
+           "function BalanceProductionSliders(ai, country, request, values, reinforcementBonus)",
+           "end",
+           "function BalanceStockSliders(ai, country, cost, costAgain, price, priceAgain)",
            "end",
            "",
            "dofile(\"script/ai_country.lua\")",

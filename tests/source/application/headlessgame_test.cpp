@@ -38,6 +38,7 @@
 #include "log/logcategories.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
+#include "lua/luatable.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
@@ -798,25 +799,6 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   EXPECT_TRUE(withoutAIGenerator(with.save) == withoutAIGenerator(without.save)) << "the saves differ";
 }
 
-// While it lives, the installed script calls run but the slider state's, for which the sample world has no scripts
-// yet.
-class CScriptCallsWithoutSliders
-{
-public:
-  CScriptCallsWithoutSliders() : m_Calls(GetScriptCalls())
-  {
-    m_Calls.balanceProductionSliders = ScriptCalls::NotInstalled;
-    m_Calls.balanceStockSliders = ScriptCalls::NotInstalled;
-    SetScriptCallsForTest(&m_Calls);
-  }
-  ~CScriptCallsWithoutSliders() { SetScriptCallsForTest(nullptr); }
-  CScriptCallsWithoutSliders(const CScriptCallsWithoutSliders&) = delete;
-  CScriptCallsWithoutSliders& operator=(const CScriptCallsWithoutSliders&) = delete;
-
-private:
-  SScriptCalls m_Calls;
-};
-
 // The script errors a log holds.
 std::vector<std::string> ScriptErrors(const RecordingLog& log)
 {
@@ -825,6 +807,72 @@ std::vector<std::string> ScriptErrors(const RecordingLog& log)
     if (text.find("LUA Error") != std::string::npos)
       errors.push_back(text);
   return errors;
+}
+
+// A mod's script defines the slider functions: each day the daily update asks them, in the slider state, for every
+// country with land, with no AI and the country; a script that cannot run is named once, and so is each function it
+// leaves undefined, not every day.
+TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
+{
+  // The sample's start script with the mod's slider functions after it.
+  std::ifstream sample(std::filesystem::path(KESTREL_DATA_DIR) / "script" / "autoexec.lua", std::ios::binary);
+  const std::string start{std::istreambuf_iterator<char>(sample), {}};
+  ASSERT_FALSE(start.empty());
+  Put("script/autoexec.lua",
+      start +
+      "seen = { production = '', stock = '' }\n"
+      "function BalanceProductionSliders(ai, country, request, values, bonus)\n"
+      "  assert(ai == nil and type(request) == 'number' and values.vMoneyPool ~= nil and type(bonus) == 'boolean')\n"
+      "  seen.production = seen.production .. country:GetCountryTag():GetTag() .. ' '\n"
+      "end\n"
+      "function BalanceStockSliders(ai, country, cost, costAgain, price, priceAgain)\n"
+      "  assert(ai == nil and cost == costAgain and price == priceAgain)\n"
+      "  seen.stock = seen.stock .. country:GetCountryTag():GetTag() .. ' '\n"
+      "end\n");
+  {
+    CHeadlessGame& game = Start();
+    RecordingLog log({LOG_KERNEL_RELEASE, LOG_KESTREL_ERROR});
+    ASSERT_TRUE(game.AdvanceDays(2));
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
+    const LuaTable seen = LuaTable::GetGlobal(GetSliderScriptState(), "seen");
+    ASSERT_TRUE(seen.IsTable());
+    CString production;
+    CString stock;
+    EXPECT_TRUE(seen.GetString("production", production));
+    EXPECT_TRUE(seen.GetString("stock", stock));
+    EXPECT_EQ(std::string(production.GetCharPtr()), "WMA LKL EGT DUN WMA LKL EGT DUN ");
+    EXPECT_EQ(std::string(stock.GetCharPtr()), "WMA LKL EGT DUN WMA LKL EGT DUN ");
+  }
+
+  Put("script/autoexec.lua", "error('half written')\n");
+  CHeadlessGame& game = Start();
+  RecordingLog log({LOG_KERNEL_RELEASE});
+  ASSERT_TRUE(game.AdvanceDays(3));
+  // The AI's state, made at the start, names the failure too, and then each minister's missing function.
+  int32_t broken = 0;
+  std::vector<std::string> sliders;
+  for (const std::string& error : ScriptErrors(log))
+  {
+    broken += error.find("half written") != std::string::npos ? 1 : 0;
+    if (error.find("Sliders") != std::string::npos)
+      sliders.push_back(error);
+  }
+  EXPECT_EQ(broken, 1) << "the slider state's run of the script";
+  ASSERT_EQ(sliders.size(), 2u) << ::testing::PrintToString(sliders);
+  EXPECT_NE(sliders[0].find("BalanceProductionSliders is no function of the slider state"), std::string::npos)
+      << sliders[0];
+  EXPECT_NE(sliders[1].find("BalanceStockSliders is no function of the slider state"), std::string::npos)
+      << sliders[1];
+
+  // One that cannot be opened, for a state made afresh: named once too.
+  SetLuaAIStartScript([] { return CString("script/missing.lua"); });
+  CloseSliderScriptState();
+  RecordingLog missing({LOG_ERROR});
+  ASSERT_TRUE(game.AdvanceDays(2));
+  int32_t named = 0;
+  for (const std::string& text : missing.TrimmedTexts(LOG_ERROR))
+    named += text.find("the slider state's start script could not be run") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(named, 1);
 }
 
 // Every command the game's session posts, copied into a local session of its own that nothing runs: the bytes of
@@ -865,16 +913,15 @@ private:
   std::set<std::string> m_Answers;
 };
 
-// The sample world's computer countries run their foreign ministers' scripts for sixty days: nothing is logged as
-// an error, proposals go out and are answered; and with the AI's generator seeded, one seed gives one stream of
-// commands.
+// The sample world's computer countries run their foreign ministers' scripts for sixty days, and every country
+// its slider functions each day: nothing is logged as an error, proposals go out and are answered; and with the
+// AI's generator seeded, one seed gives one stream of commands.
 TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinisterSixtyDaysCleanAndSeeded)
 {
   constexpr int32_t DAYS = 60;
   const auto play = [this](int32_t seed, bool check)
   {
     CGameState::SetAISeedSource([seed] { return seed; });
-    const CScriptCallsWithoutSliders calls;
     CCommandStream stream;
     CHeadlessGame& game = Start();
     RecordingLog log({LOG_KERNEL_RELEASE, LOG_ERROR, LOG_KESTREL_ERROR});
@@ -1167,11 +1214,10 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 }
 
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
-// for two days: every one works once, and nothing is logged as a script error.
+// and of their sliders for two days: every one works once, and nothing is logged as a script error.
 TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
 {
   MountLargeWorld();
-  const CScriptCallsWithoutSliders calls;
   CCommandStream stream;
   CHeadlessGame& game = Start();
   RecordingLog log({LOG_KERNEL_RELEASE, LOG_KESTREL_ERROR});
@@ -1373,8 +1419,7 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR, LOG_KERNEL_RELEASE});
-    // The host's AI runs the foreign ministers' scripts.
-    const CScriptCallsWithoutSliders calls;
+    // The host's AI runs the foreign ministers' scripts; both machines run the slider functions.
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.
     std::set<std::string> proposals;
