@@ -533,6 +533,48 @@ TEST_F(HeadlessGameTest, TheStartGivesEveryProvinceItsLatitudeNightAndSeason)
   EXPECT_TRUE(anyOffTheMiddle);
 }
 
+// Made when first asked for after a reset: every province within two adjacency steps, each once.
+TEST_F(HeadlessGameTest, EveryNeighbourhoodHoldsTheProvincesTwoStepsAwayOnceEachBeforeAndAfterAReset)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const auto steps = [&state](const CProvince& from)
+  {
+    std::set<const CProvince*> near;
+    for (const CAdjacency& first : from.GetTemplate()->GetAdjacencies())
+      if (const CProvince* next = state.GetProvince(first.neighbour))
+      {
+        near.insert(next);
+        for (const CAdjacency& second : next->GetTemplate()->GetAdjacencies())
+          if (const CProvince* far = state.GetProvince(second.neighbour))
+            near.insert(far);
+      }
+    return near;
+  };
+  int32_t checked = 0;
+  for (CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr || province->GetTemplate() == nullptr || province->GetTemplate()->GetAdjacencyCount() == 0)
+      continue;
+    const std::set<const CProvince*> expected = steps(*province);
+    const auto expectFound = [&](const char* when)
+    {
+      const std::vector<CProvince*>& found = province->GetNeighbourhood();
+      EXPECT_EQ(found.size(), expected.size()) << province->GetId() << when;
+      EXPECT_EQ(std::set<const CProvince*>(found.begin(), found.end()), expected) << province->GetId() << when;
+    };
+    expectFound("");
+    // A province that holds no unit may be reset while the game goes on.
+    if (province->GetUnits().IsEmpty())
+    {
+      province->Reset();
+      expectFound(" after a reset");
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(HeadlessGameTest, ProvincesUpdateTheirWeatherEveryThirdHourAndEndAReveal)
 {
   CHeadlessGame& game = Start();
