@@ -3,6 +3,7 @@
 #include "screens/ingamescreen.h"
 
 #include "app/application.h"
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "config/settings.h"
 #include "country/country.h"
@@ -20,6 +21,7 @@
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
+#include "system/windowmessages.h"
 
 #include <array>
 #include <vector>
@@ -173,6 +175,29 @@ void CInGameScreen::RefreshMap()
   ClearUpdateRequests();
 }
 
+void CInGameScreen::HandleMapKeys()
+{
+  for (const CInputEvent& event : m_InputEvents)
+  {
+    if (event.handled)
+      continue;
+    // A turn of the wheel that nothing took zooms the map.
+    if (event.isKey != 1)
+    {
+      if (event.button == CInputEvent::BUTTON_WHEEL)
+        GetMapCamera()->ArmWheelZoom();
+      continue;
+    }
+    const bool character = event.message == static_cast<int32_t>(WM_CHAR);
+    if (((event.key == VK_PAUSE && !character) || (event.key == ' ' && character)) && !IsMultiplayer())
+      RequestPause();
+    else if (character && event.key == '+')
+      RequestSpeedUp();
+    else if (character && event.key == '-')
+      RequestSlowDown();
+  }
+}
+
 void CInGameScreen::Update(bool)
 {
   CClock* timer = GetTimer();
@@ -201,6 +226,13 @@ void CInGameScreen::Update(bool)
     if (m_Mouse != nullptr)
       m_Mouse->SetCursor(m_Mouse->GetCursorIndex());
     g_Graphics->SetDeviceReset(false);
+    // The sound and the music that the loss stopped come back with the device.
+    if (!m_RenderingActive)
+    {
+      GetSoundDevice()->SetEnabled(true);
+      if (CMusic* music = GetMusicDevice())
+        music->TogglePause();
+    }
     m_RenderingActive = true;
     s_InputHoldOff = HOLD_OFF_FRAMES;
     holdOff = true;
@@ -244,10 +276,7 @@ void CInGameScreen::Update(bool)
 
   const CApplication* application = ::GetApplication();
   CMapCamera& camera = *GetMapCamera();
-  // A turn of the wheel that nothing took zooms the map.
-  for (const CInputEvent& event : m_InputEvents)
-    if (!event.handled && event.button == CInputEvent::BUTTON_WHEEL)
-      camera.ArmWheelZoom();
+  HandleMapKeys();
   if (application == nullptr || application->IsActive())
   {
     const CMap* map = GetMap();
@@ -263,18 +292,7 @@ void CInGameScreen::Update(bool)
     m_Keyboard->Update();
   DrawDebugInfo();
 
-  if (CGuiListbox* options = m_RightClickMenu != nullptr ? m_RightClickMenu->GetListbox("options") : nullptr)
-  {
-    bool chosen = false;
-    for (int32_t index = 0; index < options->GetItemCount(); ++index)
-      if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
-      {
-        item->OnRefresh();
-        chosen = chosen || item->IsChosen();
-      }
-    if (chosen)
-      m_RightClickMenu->Hide();
-  }
+  UpdateRightClickMenu(m_RightClickMenu);
   const CCountry* player = GetPlayerTag().GetCountry();
   m_WarCount = player != nullptr ? player->GetCurrentAtWarWith().GetSize() : 0;
   if (CButton* button = m_MenuBar != nullptr ? m_MenuBar->GetButton("mapmode_8") : nullptr)

@@ -197,6 +197,9 @@ private:
   void DrawDebugInfo();
   void BuildDebugText();
   void BuildProfilingText();
+  // The keys the map takes: the pause (the Pause key, the space bar) and the speed steps ("+", "-"); and the
+  // wheel's zoom.
+  void HandleMapKeys();
   void OnMapModeButton(CButton* button);
   // The zoom buttons; the handlers of the other buttons come with their screens.
   void OnZoomIn();

@@ -3,6 +3,7 @@
 // the order of a frame's drawing, and the debug overlays and notices.
 #include "screens/ingamescreen.h"
 
+#include "audio/sound.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "graphics/provincegraphics.h"
@@ -18,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "support/scriptedclock.h"
 #include "system/systeminterface.h"
+#include "system/windowmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +95,17 @@ TEST_F(InGameFrameTest, AfterTheDeviceCameBackTenFramesHoldInputOffAndTheLastRel
   EXPECT_FALSE(screen.IsRenderingActive());
   EXPECT_TRUE(camera.IsHeld());
   EXPECT_TRUE(camera.IsSuspended());
+  EXPECT_FALSE(GetSoundDevice()->IsEnabled());
   Frame();
   EXPECT_EQ(screen.GetFrameDelta(), 0.0f) << "no time passes while the device is lost";
   // The device can be reset: the frame's check resets it, and the frames after it hold the input off.
   Device().AllowReset();
   Frame();
-  for (int frame = 1; frame <= CInGameScreen::HOLD_OFF_FRAMES; ++frame)
+  Frame();
+  EXPECT_TRUE(GetSoundDevice()->IsEnabled()) << "the sound comes back with the device";
+  EXPECT_EQ(CInGameScreen::GetInputHoldOff(), CInGameScreen::HOLD_OFF_FRAMES - 1);
+  EXPECT_EQ(screen.GetFrameDelta(), 0.0f);
+  for (int frame = 2; frame <= CInGameScreen::HOLD_OFF_FRAMES; ++frame)
   {
     SCOPED_TRACE(frame);
     Frame();
@@ -237,4 +244,28 @@ TEST_F(InGameFrameTest, TheOverlaysFollowTheirSwitchesAndTheScreenshotNoticeStay
   for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
     notices += line == "Load text  Screenshot taken." ? 1 : 0;
   EXPECT_EQ(notices, CInGameScreen::NOTICE_FRAMES);
+}
+
+TEST_F(InGameFrameTest, TheSpaceBarAndThePauseKeyTogglePauseAndPlusAndMinusStepTheSpeed)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  const auto send = [this](uint32_t message, WPARAM key)
+  {
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
+    Frame();
+  };
+  ASSERT_TRUE(screen.IsPaused());
+  send(WM_CHAR, ' ');
+  EXPECT_FALSE(screen.IsPaused());
+  send(WM_KEYDOWN, VK_PAUSE);
+  EXPECT_TRUE(screen.IsPaused());
+  // A speed step is a command, which the next frame runs.
+  const int32_t speed = State().GetSpeed();
+  send(WM_CHAR, '+');
+  Frame();
+  EXPECT_EQ(State().GetSpeed(), speed + 1);
+  send(WM_CHAR, '-');
+  Frame();
+  EXPECT_EQ(State().GetSpeed(), speed);
 }
