@@ -2,19 +2,19 @@
 // from the setup room to the launch, and a screen built as the front end builds it.
 #pragma once
 
+#include "application/gamereset.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
 #include "gui/fixedwindow.h"
 #include "gui/inputevent.h"
 #include "history/historydatabase.h"
 #include "ingame/mapcamera.h"
+#include "log/logcategories.h"
 #include "screens/ingamescreen.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
-#include "unit/leader.h"
-#include "application/gamereset.h"
-#include "log/logcategories.h"
 #include "support/scriptio.h"
+#include "unit/leader.h"
 
 #include <gtest/gtest.h>
 
