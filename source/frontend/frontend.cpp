@@ -26,7 +26,8 @@
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
-#include "ingame/ingameidler.h"
+#include "gui/torgui.h"
+#include "ingame/localplayersetup.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -35,6 +36,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "scene/renderview.h"
+#include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "system/clock.h"
@@ -465,9 +467,13 @@ void CFrontEnd::LaunchGame()
     KLOG(LOG_GAME) << line.str();
     state->AssignControllers();
     // The in-game screen takes the pending game when it is built on it.
+    CLocalPlayerSetup setup;
+    setup.name = m_PendingGame.playerName;
+    setup.configuration = m_PendingGame.configuration;
+    setup.flag = m_PendingGame.host;
     if (CApplication* application = ::GetApplication())
-      application->SetIdler(
-          new CInGameIdler(GetGameSession(), m_Application, m_Graphics));
+      application->SetIdler(new CInGameScreen(m_Graphics, dynamic_cast<CTorGui*>(m_Gui), m_Application,
+                                              state->IsMultiplayer(), setup, GetGameSession()));
     if (CFrontEndView* current = GetView(m_CurrentView))
       current->Hide();
     m_LaunchRequested = false;
