@@ -204,17 +204,30 @@ protected:
     return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
   }
 
-  // The rectangle once it is drawn (not black) and the same in two looks in a row.
+  // A picture that stays the same for half a second: a slow frame (a loaded machine draws few) is not taken for
+  // the settled one.
+  static bool Settles(SImage now, SImage& image, std::chrono::steady_clock::time_point& since)
+  {
+    const auto time = std::chrono::steady_clock::now();
+    if (!SameImage(now, image))
+    {
+      image = std::move(now);
+      since = time;
+      return false;
+    }
+    return time - since >= std::chrono::milliseconds(500);
+  }
+
+  // The rectangle once it is drawn (not black) and settled.
   bool WaitForSettled(const SRect& rect, SImage& image) const
   {
     image = SImage();
+    auto since = std::chrono::steady_clock::now();
     return WaitUntil([&]
     {
       SImage now = CaptureRect(rect);
       const bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(), [](uint32_t p) { return p != 0xFF000000u; });
-      const bool settled = drawn && SameImage(now, image);
-      image = std::move(now);
-      return settled;
+      return Settles(std::move(now), image, since) && drawn;
     });
   }
 
@@ -266,14 +279,11 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play"));
   // The setup room replaces the menu; its picture is the golden one once it has settled.
   SImage room;
+  auto since = std::chrono::steady_clock::now();
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
   ASSERT_TRUE(WaitUntil([&]
-  {
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    SImage now = m_Display->Capture(m_Window);
-    const bool settled = SameImage(now, room) && !SameImage(CaptureRect(PLAY_BUTTON), menuPlay);
-    room = std::move(now);
-    return settled;
-  })) << "the setup room did not open";
+  { return Settles(m_Display->Capture(m_Window), room, since) && !SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
+      << "the setup room did not open";
   ExpectGoldenImage(std::string("endtoend/setup_room_") + std::to_string(screen.width) + "x" +
                         std::to_string(screen.height) + ".png",
                     room);

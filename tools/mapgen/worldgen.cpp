@@ -93,23 +93,10 @@ constexpr int LOCAL_PROVINCES = sizeof(PROVINCES) / sizeof(PROVINCES[0]);
 // The ocean spans the tile's side edges: its cells in the right half belong to the next tile's ocean.
 constexpr char SEAM_SYMBOL = 'O';
 
-// The ports, one for each of a copy's four countries: a pixel of the province next to a sea (Westmark's left
-// neighbour in the ocean, Millford's right one in the Middle Sea, Eastgate's upper one in the Northern Sea,
-// Dunmere's left one in the Middle Sea).
-struct SPort
-{
-  int local, x, y;
-};
-constexpr SPort PORTS[] = {
-    {1, CELL, 2 * CELL + 4}, {5, 5 * CELL + CELL - 1, 6 * CELL + 3}, {6, 10 * CELL + 7, CELL}, {9, 9 * CELL, 5 * CELL + 7}};
-
-const SPort* FindPort(int local)
-{
-  for (const SPort& port : PORTS)
-    if (port.local == local)
-      return &port;
-  return nullptr;
-}
+// Millford's port: a pixel of the province whose right neighbour lies in the Middle Sea.
+constexpr int PORT_PROVINCE = 5;
+constexpr int PORT_X = 5 * CELL + CELL - 1;
+constexpr int PORT_Y = 6 * CELL + 3;
 
 // The Silver river runs from Mirror Lake along the border of Fenwick and Millford into the ocean.
 constexpr int RIVER_X = 3 * CELL - 1;
@@ -483,10 +470,10 @@ void WritePositions(const CWorld& world, const std::filesystem::path& folder)
       f.Line(std::to_string(world.GlobalId(tile, local)) + " = {");
       f.Line("\tunit = " + Point(x, y));
       f.Line("\ttext_position = " + Point(x, y - 2));
-      if (const SPort* port = FindPort(local))
+      if (local == PORT_PROVINCE)
       {
         f.Line("\tbuilding_position = {");
-        f.Line("\t\tnaval_base = " + Point(originX + port->x, originY + port->y));
+        f.Line("\t\tnaval_base = " + Point(originX + PORT_X, originY + PORT_Y));
         f.Line("\t}");
       }
       f.Line("}");
@@ -1638,20 +1625,11 @@ int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 
 // Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
 // also the army's and theatre's), the fleet's province (Millford, the one port, or the sea off the coast)
 // and the air group's.
-// The fleet's home is its owner's port; the air group stands in a province with an air base.
 struct SStartingPlaces
 {
-  int first, second, fleet, air, port;
+  int first, second, fleet, air;
 };
-constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2, 1}, {3, 4, 5, 4, 5}, {6, 8, 13, 6, 6}, {9, 9, 11, 9, 9}};
-
-bool IsStartingAirBase(int local)
-{
-  for (const SStartingPlaces& places : STARTING_PLACES)
-    if (places.air == local)
-      return true;
-  return false;
-}
+constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
 
 // units/oob/TAG.txt for every country but the rebels, named by its history file: for each tile
 // where it owns land, a theatre over an army of two divisions, a fleet with a transport and a carrier and an
@@ -1699,20 +1677,17 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
       f.Line("\t}");
       f.Line("}");
       const auto topLevel = [&f, &name](const char* kind, const char* title, const std::string& place,
-                                        const std::string& base, std::initializer_list<const char*> subUnits)
+                                        std::initializer_list<const char*> subUnits)
       {
         f.Line(std::string(kind) + " = {");
         f.Line("\tname = \"" + name + " " + title + "\"");
         f.Line("\tlocation = " + place);
-        if (!base.empty())
-          f.Line("\tbase = " + base);
         for (const char* subUnit : subUnits)
           f.Line(std::string("\t") + subUnit);
         f.Line("}");
       };
-      topLevel("navy", "Fleet", at(places.fleet), at(places.port),
-               {"ship = { type = transport_ship }", "ship = { type = carrier }"});
-      topLevel("air", "Air Group", at(places.air), "", {"wing = { type = fighter }"});
+      topLevel("navy", "Fleet", at(places.fleet), {"ship = { type = transport_ship }", "ship = { type = carrier }"});
+      topLevel("air", "Air Group", at(places.air), {"wing = { type = fighter }"});
     }
   for (size_t index = 0; index < count; ++index)
     WriteText(units / (countries[index].tag + ".txt"), files[index]);
@@ -1936,11 +1911,6 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       const int populationTemplate = 1 + local % 3;
       f.Line("population_total = { amount = " + std::to_string(400000 + 150000 * local) +
              (populationTemplate == 1 ? "" : " template = " + std::to_string(populationTemplate)) + " }");
-      // The bases the starting fleets and air groups stand in.
-      if (FindPort(local) != nullptr)
-        f.Line("naval_base = 2");
-      if (IsStartingAirBase(local))
-        f.Line("air_base = 2");
       // Every land province yields a raw goods; every other one has a factory to work it up.
       static const char* const RESOURCES[] = {"coal", "iron", "oil", "grain", "rare_metals"};
       f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));
