@@ -131,7 +131,6 @@ public:
   // The overlay 2D layer; its objects join the main pass's pick lists.
   void Render2d(bool ownScene);
   // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list.
-  bool IsPickCandidate2d(C2dObject* object, int32_t x, int32_t y) const;
   void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first);
   // Draws the collected 2D objects, opening an effect only when the effect or the technique changes.
   void Draw2dList();
@@ -429,9 +428,6 @@ private:
   std::vector<SStripRecord> m_Strips;
   int32_t m_PickX = 0;
   int32_t m_PickY = 0;
-  // Where the last 2D pass looked for pick candidates.
-  int32_t m_CandidatesX = 0;
-  int32_t m_CandidatesY = 0;
   bool m_GuiBlocking = false;
   float m_ShadowValues[2] = {};
   std::vector<SCollisionRecord> m_Collision2d;

@@ -178,17 +178,6 @@ const std::vector<SCollisionRecord>& CGraphics::FindCollisions(const CPoint<floa
   if (!walkingRecords)
     m_Collision3d.Unlock();
 
-  // The last pass looked for candidates at the point of the pick before: a click that comes in the frame of its
-  // pointer move would go to what lay under the old point, so that pass's objects are asked again here.
-  if (x != m_CandidatesX || y != m_CandidatesY)
-  {
-    m_PickCandidates2d.clear();
-    for (C2dObject* object : m_Drawn2dObjects)
-      if (IsPickCandidate2d(object, x, y))
-        m_PickCandidates2d.push_back(object);
-    m_CandidatesX = x;
-    m_CandidatesY = y;
-  }
   for (auto candidate = m_PickCandidates2d.rbegin(); candidate != m_PickCandidates2d.rend(); ++candidate)
     if (const SCollisionRecord* record = FindFirst2dRecord(*candidate, IsEnabledObserver))
       m_PickResults.push_back(*record);

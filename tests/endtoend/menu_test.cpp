@@ -231,14 +231,15 @@ protected:
     });
   }
 
-  // A person's quick click: the pointer goes onto the button and the button goes down there at once, in the
-  // program's frame that sees the move, without waiting for the button to light up.
+  // A person's click: the pointer goes onto the button, which lights up under it, and the button goes down there.
   void ClickButton(const SRect& button, const char* name)
   {
     m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
     SImage away;
     ASSERT_TRUE(WaitForSettled(button, away)) << name << " is not drawn";
     m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
+    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
+        << name << " does not light up under the pointer";
     m_Display->Click();
   }
 

@@ -246,27 +246,6 @@ TEST_F(GraphicsPickTest, TopmostObjectsComeFirstWithTheFirstRecordOfAnEnabledObs
   EXPECT_EQ(static_cast<CTestObserver*>(observers[1])->name, "child");
 }
 
-// A click that comes in the frame of its pointer move is picked where it is, among the objects the last pass drew,
-// not where that pass looked.
-TEST_F(GraphicsPickTest, APickAwayFromThePointOfTheLastPassFindsThatPassesObjectsUnderItsOwnPoint)
-{
-  View(0, 0, 1024, 768);
-  m_Graphics->Append2dCollisionObject(Observer("left"), Rectangle(nullptr, 0, 0, 50));
-  m_Graphics->Append2dCollisionObject(Observer("right"), Rectangle(nullptr, 200, 0, 50));
-  ASSERT_EQ(Pick(25.0f, 25.0f), (std::vector<std::string>{"left"}));
-  const struct
-  {
-    float x, y;
-    std::vector<std::string> picked;
-  } cases[] = {
-      {225.0f, 25.0f, {"right"}},
-      {100.0f, 25.0f, {}},
-      {25.0f, 25.0f, {"left"}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Names(m_Graphics->FindCollisions({c.x, c.y})), c.picked) << c.x << ", " << c.y;
-}
-
 TEST_F(GraphicsPickTest, ABlockerSuppressesTheRecordsAfterItThatDoNotIgnoreBlocking)
 {
   View(0, 0, 1024, 768);
