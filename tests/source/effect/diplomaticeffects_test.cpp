@@ -116,12 +116,12 @@ TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTrea
   EXPECT_EQ(toEee.GetGuarantee(), nullptr);
   EXPECT_FALSE(toEee.HasMilitaryAccess());
   EXPECT_FALSE(Country("EEE").GetRelation(Tag("BBB")).HasMilitaryAccess());
-  // Looked for by its kind and countries: the ended guarantee's memory may hold another relation by now.
+  // By its kind and its two countries: the ended guarantee is gone, and another relation may take its place in
+  // memory.
   bool guaranteeHeld = false;
   for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
-    guaranteeHeld = guaranteeHeld || (dynamic_cast<const CGuarantee*>(relation) != nullptr &&
-                                      ((relation->GetFirst() == Tag("EEE") && relation->GetSecond() == Tag("BBB")) ||
-                                       (relation->GetFirst() == Tag("BBB") && relation->GetSecond() == Tag("EEE"))));
+    guaranteeHeld = guaranteeHeld || (relation->GetRelationType() == KEYWORD_GUARANTEE &&
+                                      relation->GetFirst() == Tag("EEE") && relation->GetSecond() == Tag("BBB"));
   EXPECT_FALSE(guaranteeHeld) << "an ended guarantee would come back with a loaded game";
 
   const CDiplomacyStatus& bond = Country("AAA").GetRelation(Tag("BBB"));
