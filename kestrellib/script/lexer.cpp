@@ -762,6 +762,37 @@ bool BinaryLexer::ReadToken()
 
 // --- Binary writing ---
 
+void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
+{
+  switch (id)
+  {
+  case TOKEN_INTEGER:
+  case TOKEN_DECIMAL:
+  case TOKEN_BOOL:
+  case TOKEN_STRING:
+  case TOKEN_UNSIGNED:
+  case TOKEN_FIXEDPOINT64:
+  case TOKEN_NEWLINE:
+  case TOKEN_TAB:
+  case TOKEN_SPACE:
+    // Their records carry a value read from the name.
+    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
+    return;
+  default:
+    break;
+  }
+  uint8_t record[2];
+  file.WriteData(record, static_cast<int32_t>(PutLittle(record, static_cast<uint32_t>(id), 2) - record));
+}
+
+void WriteBinaryNumber(FileStream& file, int32_t type, int64_t value)
+{
+  uint8_t record[10];
+  uint8_t* end = PutLittle(record, static_cast<uint32_t>(type), 2);
+  end = PutLittle(end, static_cast<uint64_t>(value), type == TOKEN_FIXEDPOINT64 ? 8 : 4);
+  file.WriteData(record, static_cast<int32_t>(end - record));
+}
+
 void WriteBinaryToken(FileStream& file, const ScriptToken& token)
 {
   const int32_t type = token.GetType();
