@@ -157,6 +157,9 @@ private:
   bool ReadToken();
   // Reads count bytes of the record, counting them.
   bool ReadBytes(void* buffer, int32_t count);
+  // The next count bytes of the record, counted: in place from a memory file, else read into the buffer, which
+  // holds at least count bytes; null where ReadBytes would fail.
+  const uint8_t* TakeBytes(uint8_t* buffer, int32_t count);
   // Input no writer produces ends the input: the lexer becomes bad, logs what it met and where, the token
   // becomes TOKEN_END and no later call reads again.
   bool Malformed(const std::string& what);
