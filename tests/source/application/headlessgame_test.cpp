@@ -40,9 +40,11 @@
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
 #include "messages/messagehandler.h"
+#include "map/adjacencyrecord.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
+#include "orders/order.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
@@ -1078,6 +1080,79 @@ void MakeQueues(CCurrentGameState& state)
   }
 }
 
+// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
+CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
+{
+  unit->RegisterId(NewUnitId());
+  for (const char* type : types)
+  {
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    sub->RegisterId(NewUnitId());
+    sub->SetOrganisation(sub->GetMaxOrganisation());
+    sub->SetName(CString(type));
+    unit->AddSubUnit(std::move(sub));
+  }
+  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
+  unit->RecalculateStats(false);
+  unit->SetLocation(at);
+  unit->GetOwner().GetCountry()->AddUnit(unit);
+  return unit;
+}
+
+// A fleet of the third country with land under way to and fro between two sea provinces, with an army aboard
+// that boarded as play boards and was then ordered to invade the coast, its dates set ahead: a load that boarded it
+// again would halt it.
+void MakeFleetUnderWay(CCurrentGameState& state)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 3)
+      landed.push_back(country->GetCountryTag());
+  ASSERT_EQ(landed.size(), 3u);
+  const auto isSea = [&state](int32_t id)
+  {
+    const CProvince* province = state.GetProvince(id);
+    return province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand();
+  };
+  CProvince* from = nullptr;
+  CProvince* to = nullptr;
+  CProvince* coast = nullptr;
+  for (const int32_t id : landed[2].GetCountry()->GetOwnedProvinces())
+    for (const CAdjacency& near : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+      if (from == nullptr && isSea(near.neighbour))
+        for (const CAdjacency& far : state.GetProvince(near.neighbour)->GetTemplate()->GetAdjacencies())
+          if (from == nullptr && isSea(far.neighbour))
+          {
+            coast = state.GetProvince(id);
+            from = state.GetProvince(near.neighbour);
+            to = state.GetProvince(far.neighbour);
+          }
+  ASSERT_NE(from, nullptr) << "a coast of the third country with land";
+  auto* fleet = static_cast<CNavy*>(MakeUnit(new CNavy(landed[2]), {"transport_ship"}, from));
+  CUnit* army = MakeUnit(new CArmy(landed[2]), {"infantry_brigade"}, from);
+  fleet->LoadUnit(army);
+  std::vector<int32_t> path;
+  // Far more legs than the days played take.
+  for (int32_t leg = 0; leg < 1500; ++leg)
+    path.push_back((leg % 2 == 0 ? to : from)->GetId());
+  ASSERT_TRUE(fleet->SetPath(path, true));
+  auto order = std::make_unique<CStandInOrder>(army, coast, KEYWORD_INVASION);
+  CTorDate ahead = state.GetCurrentDate();
+  ahead.AddDays(90);
+  order->SetDeathDate(ahead);
+  army->SetOrder(std::move(order));
+  army->SetEndDate(ahead);
+}
+
+bool HasFleetUnderWayWithAnArmy(const CCurrentGameState& state)
+{
+  for (const CCountry* country : state.GetCountries())
+    for (const CUnit* unit : country->GetUnits())
+      if (const CNavy* fleet = unit->AsNavy(); fleet != nullptr && fleet->IsMoving() && fleet->IsTransporting())
+        return true;
+  return false;
+}
+
 // The factories of the world that have workers.
 int32_t CountWorkingFactories(const CCurrentGameState& state)
 {
@@ -1136,6 +1211,7 @@ protected:
         MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
     MakeQueues(running.GetGameState());
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
@@ -1148,6 +1224,8 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
+    EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
@@ -1279,25 +1357,6 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
 
 namespace
 {
-// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
-CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
-{
-  unit->RegisterId(NewUnitId());
-  for (const char* type : types)
-  {
-    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
-    sub->RegisterId(NewUnitId());
-    sub->SetOrganisation(sub->GetMaxOrganisation());
-    sub->SetName(CString(type));
-    unit->AddSubUnit(std::move(sub));
-  }
-  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
-  unit->RecalculateStats(false);
-  unit->SetLocation(at);
-  unit->GetOwner().GetCountry()->AddUnit(unit);
-  return unit;
-}
-
 // A land battle of the first war's sides, two divisions a side, in a province of theirs without units, and a
 // naval battle of a destroyer a side in the first sea province without units.
 void MakeBattles(CCurrentGameState& state)

@@ -1065,6 +1065,66 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
   }
 }
 
+// An army that boarded its fleet and was given an invasion order, its dates and both provinces aboard: read back
+// with the fleet under way, it keeps every one of them, and the two write the same bytes again. Loading it as play
+// does would halt it.
+TEST_F(UnitHierarchyTest, AnArmyReadAboardAFleetUnderWayKeepsItsOrderPathDatesAndProvinces)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::string bytes;
+    {
+      CNavy fleet(aaa);
+      CArmy marines(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&fleet, &marines})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      marines.SetName("Marines");
+      fleet.LoadUnit(&marines);
+      ASSERT_TRUE(fleet.SetPath({8, 7}, true));
+      auto order = std::make_unique<CStandInOrder>(&marines, Province(2), KEYWORD_INVASION);
+      order->SetStartDate(CTorDate::FromText("1936.1.2.3"));
+      order->SetDeathDate(CTorDate::FromText("1936.2.1.0"));
+      marines.SetOrder(std::move(order));
+      ASSERT_TRUE(marines.SetPath({8, 7, 6}, true));
+      marines.SetStartDate(CTorDate::FromText("1936.1.2.5"));
+      marines.SetEndDate(CTorDate::FromText("1936.1.6.1"));
+      marines.SetStagingProvince(8);
+      marines.SetTargetProvince(6);
+      MemoryWriter out(binary);
+      fleet.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      marines.SetPath({}, true);
+      fleet.ReleaseCarried();
+    }
+    CNavy fleet(aaa);
+    fleet.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(fleet.GetTransportedUnits().GetSize(), 1);
+    CUnit* read = fleet.GetTransportedUnits().GetHeadData();
+    EXPECT_EQ(read->GetTransportingUnit(), &fleet);
+    EXPECT_EQ(read->GetOrderType(), KEYWORD_INVASION);
+    EXPECT_EQ(read->GetOrder()->GetProvince(), Province(2));
+    EXPECT_EQ(read->GetPath(), (std::vector<int32_t>{8, 7, 6}));
+    EXPECT_EQ(read->GetStartDate(), CTorDate::FromText("1936.1.2.5"));
+    EXPECT_EQ(read->GetEndDate(), CTorDate::FromText("1936.1.6.1"));
+    EXPECT_EQ(read->AsArmy()->GetStagingProvince(), 8);
+    EXPECT_EQ(read->AsArmy()->GetTargetProvince(), 6);
+    EXPECT_EQ(fleet.GetPath(), (std::vector<int32_t>{8, 7}));
+    for (CUnit* unit : std::initializer_list<CUnit*>{&fleet, read})
+      unit->SetWritten(false);
+    MemoryWriter again(binary);
+    fleet.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes);
+    read->SetPath({}, true);
+    country.DeleteUnitTree(read);
+  }
+}
+
 TEST_F(UnitHierarchyTest, AFleetWrittenInThePlaceOfTheArmyItCarriesFindsItsParentInThatArmysTree)
 {
   const CCountryTag aaa = CCountryTag::Find("AAA");
