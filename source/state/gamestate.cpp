@@ -679,6 +679,17 @@ bool CGameState::IsWarNameUsed(const CString& name) const
   return false;
 }
 
+void CGameState::EndWarsWithoutEnemies()
+{
+  const CList<CWar*> wars = m_ActiveWars;
+  for (CWar* war : wars)
+    if (war->GetAttackers().IsEmpty() || war->GetDefenders().IsEmpty())
+    {
+      m_ActiveWars.Remove(war);
+      m_PreviousWars.Append(war);
+    }
+}
+
 // --- Map-wide updates ---
 
 void CGameState::AssignColors(CMap& map)

@@ -214,6 +214,9 @@ public:
   }
   // Whether a running or an ended war has exactly this name.
   bool IsWarNameUsed(const CString& name) const;
+  // Every running war that one of its sides has left whole goes over to the ended wars, in the list's order:
+  // nobody is left to fight it.
+  void EndWarsWithoutEnemies();
 
   // --- Map-wide updates ---
 
