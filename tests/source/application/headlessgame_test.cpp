@@ -938,9 +938,7 @@ TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinister
       if (ai->HasFullControl() && ai->GetForeignMinister() != nullptr)
         ministers += std::string(ai->GetCountryTag().GetTag()) + " ";
     EXPECT_EQ(ministers, "WMA LKL EGT DUN REB ") << "every country is the computer's";
-    // The error category marks each daily update; nothing else may be written in it.
-    for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
-      EXPECT_TRUE(text == "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" || text == "ENDING DAILY UPDATE") << text;
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
     EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
     EXPECT_FALSE(stream.GetProposals().empty()) << "proposals posted";

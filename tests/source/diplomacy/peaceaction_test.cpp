@@ -426,8 +426,8 @@ TEST_F(PeaceExecutionTest, AWarThatAPeaceLeavesWithoutASideEndsAndAnotherGoesOn)
     };
     EXPECT_EQ(listed(state.GetActiveWars()), (std::vector<const CWar*>{other}));
     EXPECT_EQ(listed(state.GetPreviousWars()), (std::vector<const CWar*>{war}));
-    const std::vector<std::string> left = twoAgainstOne ? std::vector<std::string>{"A AAA", "A CCC"} : std::vector<std::string>{};
-    EXPECT_EQ(Sides(*war), left);
+    EXPECT_EQ(Sides(*war), twoAgainstOne ? (std::vector<std::string>{"A AAA", "A CCC"}) : std::vector<std::string>{})
+        << "the side left alone stays named";
     EXPECT_EQ(Country("EEE").GetRelation(Tag("FFF")).GetWar(), other);
   }
 }
