@@ -15,6 +15,7 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
+#include "events/decisioncommand.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -322,8 +323,9 @@ void CGameState::Reset()
   CWorldMarket::DestroyInstance();
   // The records the control changes leave for subsystems still to come.
   ClearInvalidatedMapNames();
-  // What the AI's agents listen for and the revolt chain under way belong to the game before.
+  // What the AI's agents listen for, the revolt chain under way and the decisions taken belong to the game before.
   ClearAISubscriptions();
+  CExecuteDecisionCommand::ResetExecutedCounts();
   CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)
