@@ -241,6 +241,7 @@ void CGameState::PrepareWorld(bool newGame)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->PrepareForPlay();
+  CountSilos();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
   UpdateConvoyAreas();

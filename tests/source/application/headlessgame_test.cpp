@@ -44,6 +44,7 @@
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
+#include "nuclear/nuclearforces.h"
 #include "orders/order.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
@@ -1303,6 +1304,31 @@ TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutA
   EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
   EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
   EXPECT_FALSE(stream.GetProposals().empty()) << "peace offered along the history's fronts";
+}
+
+// The sample history arms Westmark's silo before the start: the new game counts it for its controller as the
+// game loaded from its save does, its strength and its three missiles, though neither game saves the counts.
+TEST_F(LoadedGameTest, TheHistorysSiloCountsForItsControllerInANewGameAsInItsLoadedCopy)
+{
+  const auto counts = [](const CHeadlessGame& game)
+  {
+    const CNuclearForces& forces = CCountryTag::Find("WMA").GetCountry()->GetNuclearForces();
+    return std::to_string(forces.GetICBMs()) + " missiles, strength " +
+           forces.GetSiloStrength().ToScriptText().GetString();
+  };
+  CHeadlessGame& running = Start();
+  const std::string started = counts(running);
+  EXPECT_EQ(started.substr(0, 10), "3 missiles");
+  EXPECT_NE(started, "3 missiles, strength 0.000");
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(counts(loaded), started);
+  }
 }
 
 // Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
