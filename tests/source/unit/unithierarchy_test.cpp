@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -1525,6 +1526,8 @@ TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsAr
     Country("AAA").DeleteUnitTree(army->GetChildren().GetHeadData());
 }
 
+// Each click turns the base's list as far as the player sees it: the first based unit goes to the end, the other
+// countries' units behind the player's, and the first is picked. The game's list keeps its order.
 TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBasedListAsItWas)
 {
   CInGameIdler screen;
@@ -1533,16 +1536,7 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.AddPlayer(player);
   state.SetInGameIdler(&screen);
-  CUnitBaseProvince& base = Province(4)->GetAirBase();
-  EXPECT_EQ(base.GetTooltip(), CString()) << "nothing based";
-  CUnit& foreign = Unit(CUnit::KIND_AIR, 4, "BBB");
-  CUnit& first = Unit(CUnit::KIND_AIR, 4);
-  CUnit& second = Unit(CUnit::KIND_AIR, 4);
-  for (CUnit* unit : {&foreign, &first, &second})
-  {
-    unit->SetDisplay(&screen);
-    unit->SetBase(&base);
-  }
+  EXPECT_EQ(Province(4)->GetAirBase().GetTooltip(), CString()) << "nothing based";
   const auto listOf = [](const CUnitBase& held)
   {
     std::vector<CUnit*> units;
@@ -1550,19 +1544,49 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
       units.push_back(unit);
     return units;
   };
-  const std::vector<CUnit*> listed = listOf(base);
-  std::vector<const CSelectable*> picked;
-  for (int32_t click = 0; click < 4; ++click)
+  struct SCase
   {
-    CSelection selection;
-    selection.Add(base);
-    EXPECT_FALSE(base.IsSelected()) << click;
-    ASSERT_EQ(selection.GetCount(), 1) << click;
-    picked.push_back(selection.GetFirst());
-    selection.Clear();
+    const char* what;
+    // "F" a foreign unit, "1" and "2" the player's first and second, in the base's order.
+    const char* based;
+    const char* picks;
+  };
+  const SCase cases[] = {
+      {"a foreign unit first", "F12", "1212"},
+      {"the player's first", "1F2", "2121"},
+      {"the player's alone", "1", "1111"},
+      {"the player's behind a foreign one", "F1", "1111"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CUnitBaseProvince base(Province(4));
+    std::map<char, CUnit*> units;
+    for (const char* letter = c.based; *letter != '\0'; ++letter)
+    {
+      CUnit& unit = Unit(CUnit::KIND_AIR, 4, *letter == 'F' ? "BBB" : "AAA");
+      unit.RegisterId(NewUnitId());
+      unit.SetDisplay(&screen);
+      unit.SetBase(&base);
+      units[*letter] = &unit;
+    }
+    const std::vector<CUnit*> listed = listOf(base);
+    std::string picks;
+    for (int32_t click = 0; click < 4; ++click)
+    {
+      CSelection selection;
+      selection.Add(base);
+      EXPECT_FALSE(base.IsSelected()) << click;
+      ASSERT_EQ(selection.GetCount(), 1) << click;
+      for (const auto& [letter, unit] : units)
+        picks += selection.GetFirst() == unit ? std::string(1, letter) : "";
+      selection.Clear();
+    }
+    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
+    for (const auto& [letter, unit] : units)
+      unit->SetBase(nullptr);
   }
-  EXPECT_EQ(picked, (std::vector<const CSelectable*>{&second, &first, &second, &first})) << "own units only, in turn";
-  EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
 
   // Only a foreign unit: nothing.
   CUnitBaseProvince& other = Province(5)->GetAirBase();
@@ -1571,8 +1595,7 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
   CSelection selection;
   selection.Add(other);
   EXPECT_EQ(selection.GetCount(), 0);
-  for (CUnit* unit : {&foreign, &first, &second, &alone})
-    unit->SetBase(nullptr);
+  alone.SetBase(nullptr);
   state.SetInGameIdler(nullptr);
   state.ResetPlayers();
 }
