@@ -1002,14 +1002,21 @@ private:
   std::filesystem::path m_Folder;
 };
 
+// The first countries that own land, in table order, up to the count.
+std::vector<CCountryTag> FirstCountriesWithLand(const CCurrentGameState& state, size_t count)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < count)
+      landed.push_back(country->GetCountryTag());
+  return landed;
+}
+
 // Relations among the first four countries with land: claims that run out after the first and the second
 // number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
 void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   const int32_t now = state.GetCurrentDate().GetHours();
   const auto daysFromNow = [now](int32_t days) { return CTorDate::FromHours(now + days * 24); };
@@ -1031,10 +1038,7 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
 // it), and a war of the third against the second that is over.
 void MakeWars(CCurrentGameState& state)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   auto* war = new CWar(CString("The Long War"));
   state.GetActiveWars().Append(war);
@@ -1103,10 +1107,7 @@ CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* a
 // again would halt it.
 void MakeFleetUnderWay(CCurrentGameState& state)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 3)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 3);
   ASSERT_EQ(landed.size(), 3u);
   const auto isSea = [&state](int32_t id)
   {
