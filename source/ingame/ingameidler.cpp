@@ -1,5 +1,6 @@
 #include "ingame/ingameidler.h"
 
+#include "animation/animationmanager.h"
 #include "audio/sound.h"
 #include "commands/controlcommands.h"
 #include "core/random.h"
@@ -128,6 +129,9 @@ void CInGameIdler::Update(bool)
 
 void CInGameIdler::UpdateFrame(float seconds)
 {
+  // The animations run on real time, paused or not.
+  if (CAnimationManager* animations = GetAnimationManager())
+    animations->AdvanceTime(seconds);
   UpdateDialogs();
   AskLocalPlayerAboutProposals(*this);
   CCurrentGameState* state = CCurrentGameState::GetExisting();

@@ -44,7 +44,8 @@ public:
   void Start() override;
   // Alt+Enter switches between windowed and full screen.
   void HandleInput(CInputEvent& event) override;
-  // The game state's clock takes the seconds unless the game is paused; then the AIs have their turn.
+  // The application's animation clock takes the seconds; the game state's clock takes them unless the game is
+  // paused; then the AIs have their turn.
   void UpdateFrame(float seconds);
 
   // This machine's id in the session of the running game; a new session's own id while there is none.

@@ -116,10 +116,11 @@ TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTrea
   EXPECT_EQ(toEee.GetGuarantee(), nullptr);
   EXPECT_FALSE(toEee.HasMilitaryAccess());
   EXPECT_FALSE(Country("EEE").GetRelation(Tag("BBB")).HasMilitaryAccess());
-  // Found by its kind and parties: the ended one is deleted, and a new relation may take its address.
+  // By its kind and its two countries: the ended guarantee is gone, and another relation may take its place in
+  // memory.
   bool guaranteeHeld = false;
   for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
-    guaranteeHeld = guaranteeHeld || (dynamic_cast<const CGuarantee*>(relation) != nullptr &&
+    guaranteeHeld = guaranteeHeld || (relation->GetRelationType() == KEYWORD_GUARANTEE &&
                                       relation->GetFirst() == Tag("EEE") && relation->GetSecond() == Tag("BBB"));
   EXPECT_FALSE(guaranteeHeld) << "an ended guarantee would come back with a loaded game";
 
