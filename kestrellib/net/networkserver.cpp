@@ -69,9 +69,9 @@ bool CNetworkServer::Post(std::unique_ptr<CCommand> command)
   CSession& session = *GetSession();
   command->SetTickStamp(TickStampOf(session.GetCurrentTick()));
   command->SetSenderMachineId(session.GetMachineId());
+  // Numbered as it goes out (Poll), after what arrived before it: the numbers follow the order every machine runs.
   if (!command->IsTargetAsynchronous())
   {
-    command->SetIdentity(m_NextIdentity++);
     m_Queue.push_back(std::move(command));
     return true;
   }
@@ -146,6 +146,7 @@ void CNetworkServer::Poll(int32_t rejoinPhase)
   }
   for (const std::unique_ptr<CCommand>& queued : m_Queue)
   {
+    queued->SetIdentity(m_NextIdentity++);
     if (std::unique_ptr<CCommand> due = queued->Clone(session.GetName()))
     {
       due->SetIdentity(queued->GetIdentity());
