@@ -316,10 +316,9 @@ void CUnit::ReadCarried(ScriptReader& reader, int32_t key)
       delete army;
     return;
   }
-  if (CNavy* fleet = AsNavy())
-    fleet->LoadUnit(army);
-  else if (CAir* air = AsAir())
-    air->LoadUnit(army);
+  // Linked as it was saved: loading it as play does would halt it, dropping its order, path, dates and staging
+  // province, and could start a battle in the middle of the load.
+  army->SetCarrier(this);
   country->AddUnit(army);
 }
 
@@ -782,7 +781,7 @@ void CUnit::AddTimedModifier(const CString& name, int32_t days)
   CStaticModifier* modifier = table != nullptr ? FindStaticModifier(*table, name) : nullptr;
   if (modifier == nullptr)
   {
-    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName();
+    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName() << std::endl;
     return;
   }
   const CTorDate date = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);
