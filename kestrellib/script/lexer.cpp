@@ -650,6 +650,21 @@ bool BinaryLexer::ReadBytes(void* buffer, int32_t count)
   return true;
 }
 
+const uint8_t* BinaryLexer::TakeBytes(uint8_t* buffer, int32_t count)
+{
+  const uint8_t* bytes = buffer;
+  if (m_Memory != nullptr)
+  {
+    bytes = m_Memory->Take(count);
+    if (bytes == nullptr)
+      return nullptr;
+  }
+  else if (!m_Source->Read(buffer, count))
+    return nullptr;
+  m_Offset += static_cast<uint32_t>(count);
+  return bytes;
+}
+
 bool BinaryLexer::Malformed(const std::string& what)
 {
   m_Bad = true;
@@ -688,21 +703,23 @@ bool BinaryLexer::ReadToken()
   if (m_Ended || m_Source == nullptr || !m_Source->IsGood())
     return false;
   m_RecordStart = m_Offset;
-  uint8_t bytes[8];
-  if (!ReadBytes(bytes, 2))
+  // Each record is decoded where it lies in a memory file, not copied out first.
+  uint8_t buffer[8];
+  const uint8_t* bytes = TakeBytes(buffer, 2);
+  if (bytes == nullptr)
     return Malformed("a token id cut off");
   const int32_t id = static_cast<int32_t>(bytes[0] | bytes[1] << 8);
   auto cutOff = [this, id] { return Malformed("the value of token id " + std::to_string(id) + " cut off"); };
   switch (id)
   {
   case TOKEN_INTEGER:
-    if (!ReadBytes(bytes, 4))
+    if ((bytes = TakeBytes(buffer, 4)) == nullptr)
       return cutOff();
     m_Token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(bytes)));
     return true;
   case TOKEN_DECIMAL:
   {
-    if (!ReadBytes(bytes, 4))
+    if ((bytes = TakeBytes(buffer, 4)) == nullptr)
       return cutOff();
     const uint32_t bits = Little32(bytes);
     float value;
@@ -711,7 +728,7 @@ bool BinaryLexer::ReadToken()
     return true;
   }
   case TOKEN_BOOL:
-    if (!ReadBytes(bytes, 1))
+    if ((bytes = TakeBytes(buffer, 1)) == nullptr)
       return cutOff();
     // Only 0 is "no": a writer never sends anything but 0 and 1.
     m_Token.SetType(TOKEN_BOOL);
@@ -719,13 +736,13 @@ bool BinaryLexer::ReadToken()
     return true;
   case TOKEN_STRING:
   {
-    if (!ReadBytes(bytes, 2))
+    if ((bytes = TakeBytes(buffer, 2)) == nullptr)
       return cutOff();
     int32_t length = bytes[0] | bytes[1] << 8;
     // The token keeps 255 characters; the rest is read past, so the next record starts where it should.
-    char buffer[ScriptToken::MAX_TEXT];
+    char text[ScriptToken::MAX_TEXT];
     const int32_t kept = std::min<int32_t>(length, ScriptToken::MAX_TEXT);
-    if (kept > 0 && !ReadBytes(buffer, kept))
+    if (kept > 0 && !ReadBytes(text, kept))
       return cutOff();
     for (length -= kept; length > 0;)
     {
@@ -736,17 +753,17 @@ bool BinaryLexer::ReadToken()
       length -= n;
     }
     m_Token.SetType(TOKEN_STRING);
-    m_Token.SetText(buffer, static_cast<size_t>(kept));
+    m_Token.SetText(text, static_cast<size_t>(kept));
     return true;
   }
   case TOKEN_UNSIGNED:
-    if (!ReadBytes(bytes, 4))
+    if ((bytes = TakeBytes(buffer, 4)) == nullptr)
       return cutOff();
     m_Token.SetIntegerValue(TOKEN_INTEGER, Little32(bytes));
     return true;
   case TOKEN_FIXEDPOINT64:
   {
-    if (!ReadBytes(bytes, 8))
+    if ((bytes = TakeBytes(buffer, 8)) == nullptr)
       return cutOff();
     const uint64_t bits = Little32(bytes) | static_cast<uint64_t>(Little32(bytes + 4)) << 32;
     m_Token.SetIntegerValue(TOKEN_FIXEDPOINT64, static_cast<int64_t>(bits));
@@ -761,6 +778,37 @@ bool BinaryLexer::ReadToken()
 }
 
 // --- Binary writing ---
+
+void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
+{
+  switch (id)
+  {
+  case TOKEN_INTEGER:
+  case TOKEN_DECIMAL:
+  case TOKEN_BOOL:
+  case TOKEN_STRING:
+  case TOKEN_UNSIGNED:
+  case TOKEN_FIXEDPOINT64:
+  case TOKEN_NEWLINE:
+  case TOKEN_TAB:
+  case TOKEN_SPACE:
+    // Their records carry a value read from the name.
+    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
+    return;
+  default:
+    break;
+  }
+  uint8_t record[2];
+  file.WriteData(record, static_cast<int32_t>(PutLittle(record, static_cast<uint32_t>(id), 2) - record));
+}
+
+void WriteBinaryNumber(FileStream& file, int32_t type, int64_t value)
+{
+  uint8_t record[10];
+  uint8_t* end = PutLittle(record, static_cast<uint32_t>(type), 2);
+  end = PutLittle(end, static_cast<uint64_t>(value), type == TOKEN_FIXEDPOINT64 ? 8 : 4);
+  file.WriteData(record, static_cast<int32_t>(end - record));
+}
 
 void WriteBinaryToken(FileStream& file, const ScriptToken& token)
 {

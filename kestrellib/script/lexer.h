@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -156,6 +157,9 @@ private:
   bool ReadToken();
   // Reads count bytes of the record, counting them.
   bool ReadBytes(void* buffer, int32_t count);
+  // The next count bytes of the record, counted: in place from a memory file, else read into the buffer, which
+  // holds at least count bytes; null where ReadBytes would fail.
+  const uint8_t* TakeBytes(uint8_t* buffer, int32_t count);
   // Input no writer produces ends the input: the lexer becomes bad, logs what it met and where, the token
   // becomes TOKEN_END and no later call reads again.
   bool Malformed(const std::string& what);
@@ -171,3 +175,9 @@ private:
 // Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens
 // (TOKEN_NEWLINE, TOKEN_TAB, TOKEN_SPACE) write nothing.
 void WriteBinaryToken(FileStream& file, const ScriptToken& token);
+// The record WriteBinaryToken writes for the token of the id and its name, without the token: a keyword's or
+// punctuation's id alone.
+void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name);
+// The record WriteBinaryToken writes for the digits of the value in a token of the type, without the token:
+// TOKEN_INTEGER of a 32-bit value, TOKEN_UNSIGNED of an unsigned one or TOKEN_FIXEDPOINT64 of a raw value.
+void WriteBinaryNumber(FileStream& file, int32_t type, int64_t value);

@@ -71,7 +71,7 @@ void WriteFixedPointTo(FileStream& file, bool binary, CFixedPoint value)
 {
   if (binary)
   {
-    WriteBinaryToken(file, ScriptToken::FromInt(value.GetRaw()));
+    WriteBinaryNumber(file, TOKEN_INTEGER, value.GetRaw());
     return;
   }
   const CString text = value.ToScriptText();
@@ -160,14 +160,25 @@ void ScriptWriter::WriteInteger(int64_t value, bool isUnsigned)
 {
   if (m_Binary)
   {
-    WriteBinaryToken(*m_File, isUnsigned ? ScriptToken::FromUnsigned(static_cast<uint32_t>(value))
-                                         : ScriptToken::FromInt(static_cast<int32_t>(value)));
+    // The records of the digits a token would hold, without making one.
+    if (isUnsigned)
+      WriteBinaryNumber(*m_File, TOKEN_UNSIGNED, static_cast<uint32_t>(value));
+    else
+      WriteBinaryNumber(*m_File, TOKEN_INTEGER, static_cast<int32_t>(value));
     return;
   }
   // The digits the token would hold, without making one.
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   WriteText(digits, static_cast<size_t>(end - digits));
+}
+
+void ScriptWriter::WriteFixedPoint64(CFixedPoint64 value)
+{
+  if (m_Binary)
+    WriteBinaryNumber(*m_File, TOKEN_FIXEDPOINT64, value.GetRaw());
+  else
+    WriteToken(ScriptToken::FromFixedPoint64(value));
 }
 
 void ScriptWriter::WriteSpacing(const char* blanks)
@@ -270,7 +281,7 @@ void ScriptWriter::WriteKeyAndValue(int32_t key, std::string_view value)
   }
   WriteIndent();
   if (m_Binary)
-    WriteToken(ScriptToken(key, name.data(), name.size()));
+    WriteBinaryKey(*m_File, key, name);
   else if (IsBareWord(name))
     WriteText(name.data(), name.size());
   else
@@ -421,7 +432,7 @@ void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint64 value)
 {
   WriteKey(key);
-  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteFixedPoint64(value);
   WriteNewline();
 }
 
@@ -489,7 +500,7 @@ void ScriptWriter::WriteElement(CFixedPoint value)
 void ScriptWriter::WriteElement(CFixedPoint64 value)
 {
   WriteIndent();
-  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteFixedPoint64(value);
   WriteNewline();
 }
 
@@ -560,7 +571,7 @@ void ScriptWriter::WriteNamedFixedPoint(const CString& name, CFixedPoint value)
 void ScriptWriter::WriteNamedFixedPoint64(const CString& name, CFixedPoint64 value)
 {
   WriteNameKey(name, true);
-  WriteToken(ScriptToken::FromFixedPoint64(value));
+  WriteFixedPoint64(value);
   WriteNewline();
 }
 

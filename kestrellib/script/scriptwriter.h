@@ -127,6 +127,8 @@ private:
   void WritePunctuation(const ScriptToken& token, char text);
   // A number as WriteMember writes an int32_t (or, isUnsigned, a uint32_t) value.
   void WriteInteger(int64_t value, bool isUnsigned);
+  // The raw value's token, in binary form without making it.
+  void WriteFixedPoint64(CFixedPoint64 value);
   // A key and an integer of either signedness, the line ended.
   void WriteIntegerMember(int32_t key, int64_t value, bool isUnsigned);
   // The indentation and a punctuation token.
