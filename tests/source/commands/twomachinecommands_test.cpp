@@ -240,14 +240,16 @@ TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
   {
     return [moveTo](CHeadlessGame& game, SMachineReport& report)
     {
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, moveTo](int32_t day)
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, moveTo](int32_t day)
       {
         if (day == 1)
           game.GetSession().PostCommand(std::make_unique<CSetHistoryDate>(CTorDate::FromText(moveTo)));
+        // At the last day's end: a client may run on by the host's next hour, sent in the frame the host stops.
+        if (day == DAYS)
+          report.notes["date"] = DateText(game);
       });
       if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
         report.Fail("stopped at " + DateText(game));
-      report.notes["date"] = DateText(game);
     };
   };
   const SRun run = RunTwoMachines(play("1950.1.1"), play("1945.1.1"));
