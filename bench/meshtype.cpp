@@ -1,5 +1,7 @@
 // Mesh types: the frustum test of 10,000 instances of the sample cube against one view, as the renderer
-// runs it for every instance each frame (goal: 1 ms at most).
+// runs it for every instance each frame (goal: 1 ms at most); loading the sample unit's mesh asset (binary
+// form) through its type on the OpenGL back end (goal: 2 ms).
+#include "benchgl.h"
 #include "core/byteblob.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
@@ -8,6 +10,7 @@
 #include "scene/graphics.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
+#include "scene/zormeshtype.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -65,4 +68,37 @@ void BM_MeshTypeIsInFrustum(benchmark::State& state)
   VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_MeshTypeIsInFrustum)->Unit(benchmark::kMicrosecond);
+
+void BM_ZorMeshTypeLoad(benchmark::State& state)
+{
+  BuildKeywordTable();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  const CString folders[1] = {CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
+  if (!UseOpenGLBackEnd(state))
+  {
+    VirtualFileSystem::Shutdown();
+    return;
+  }
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CGraphics graphics(nullptr, &settings);
+    CZorMeshType unit(&graphics);
+    const std::string text = "file = \"gfx/models/sample_unit.zor\"";
+    auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
+                                FileStream::TYPE_TEXT, true);
+    ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
+    unit.ReadFile(reader);
+    for (auto _ : state)
+    {
+      unit.Load(&graphics);
+      benchmark::DoNotOptimize(unit.GetLodLists().data());
+    }
+    state.counters["parts"] = static_cast<double>(unit.GetLodLists()[0].size() + unit.GetLodLists()[1].size());
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_ZorMeshTypeLoad)->Unit(benchmark::kMillisecond);
 } // namespace

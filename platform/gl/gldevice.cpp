@@ -945,7 +945,8 @@ SAttributeFormat AttributeFormat(BYTE type)
   }
 }
 
-// The input an element feeds, or -1: positions, normals, two colours and eight texture sets.
+// The input an element feeds, or -1: positions, normals, two colours, eight texture sets, blend weights and
+// blend indices.
 int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
 {
   switch (element.Usage)
@@ -954,6 +955,8 @@ int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
   case D3DDECLUSAGE_NORMAL: return element.UsageIndex == 0 ? ATTRIBUTE_NORMAL : -1;
   case D3DDECLUSAGE_COLOR: return element.UsageIndex < 2 ? ATTRIBUTE_DIFFUSE + element.UsageIndex : -1;
   case D3DDECLUSAGE_TEXCOORD: return element.UsageIndex < 8 ? ATTRIBUTE_TEXCOORD0 + element.UsageIndex : -1;
+  case D3DDECLUSAGE_BLENDWEIGHT: return element.UsageIndex == 0 ? int32_t{ATTRIBUTE_BLENDWEIGHT} : -1;
+  case D3DDECLUSAGE_BLENDINDICES: return element.UsageIndex == 0 ? int32_t{ATTRIBUTE_BLENDINDICES} : -1;
   default: return -1;
   }
 }
@@ -978,7 +981,7 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   if (declaration != nullptr)
   {
     // Stream 0 is the one stream drawn from.
-    bool fed[ATTRIBUTE_TEXCOORD0 + 8] = {};
+    bool fed[ATTRIBUTE_COUNT] = {};
     for (const D3DVERTEXELEMENT9& element : m_DeclarationElements)
     {
       const int32_t location = AttributeLocation(element);
@@ -1013,6 +1016,8 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   part(ATTRIBUTE_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
   for (UINT set = 0; set < 8; ++set)
     part(ATTRIBUTE_TEXCOORD0 + set, set < layout.textureSets ? layout.texture[set] : -1, 2, GL_FLOAT, GL_FALSE);
+  part(ATTRIBUTE_BLENDWEIGHT, -1, 0, GL_FLOAT, GL_FALSE);
+  part(ATTRIBUTE_BLENDINDICES, -1, 0, GL_FLOAT, GL_FALSE);
 }
 
 UINT CGLDevice::Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align)

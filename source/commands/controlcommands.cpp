@@ -155,8 +155,10 @@ void CClientPingCommand::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_DATE:
   {
+    // From the calendar's first hour on: the host counts a lag in days from the date, which an hour count
+    // below 0 would take past the range of its arithmetic.
     int32_t hours = m_Date.GetHours();
-    if (reader.ReadInt(hours))
+    if (reader.ReadInt(hours, 0, INT32_MAX))
       m_Date.SetHours(hours);
     break;
   }

@@ -225,7 +225,6 @@ void CProvince::Reset()
   // Built when first asked for: a load resets every province, and a world's ten thousand neighbourhoods made
   // anew each time cost more than the rest of the reset.
   m_Neighbourhood.clear();
-  m_NeighbourhoodBuilt = false;
   m_AirBase->RemoveAllUnits();
   m_NavalBase->RemoveAllUnits();
   m_CountryCaches.Clear();
@@ -240,7 +239,8 @@ void CProvince::Reset()
 
 const std::vector<CProvince*>& CProvince::GetNeighbourhood() const
 {
-  if (!m_NeighbourhoodBuilt)
+  // A province without neighbours makes its empty one again each time, at no cost.
+  if (m_Neighbourhood.empty())
     RebuildNeighbourhood();
   return m_Neighbourhood;
 }
@@ -251,7 +251,6 @@ void CProvince::RebuildNeighbourhood() const
   const CMap* map = GetMap();
   if (map == nullptr || m_Template == nullptr)
     return;
-  m_NeighbourhoodBuilt = true;
   auto add = [this](CProvince* province)
   {
     if (province != nullptr &&

@@ -592,8 +592,8 @@ private:
   std::vector<std::unique_ptr<CModifier>> m_OwnedModifierObjects;
   // The timed modifiers, owned; each with its static modifier.
   std::vector<std::unique_ptr<CTimedModifier>> m_Modifiers;
+  // Empty until made.
   mutable std::vector<CProvince*> m_Neighbourhood;
-  mutable bool m_NeighbourhoodBuilt = false;
   CGoodsPool m_Pool;
   CGoodsPool m_WorkPool;
   // drawn and throughput point into their two slots: the current period's, then the previous one's.

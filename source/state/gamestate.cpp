@@ -15,6 +15,7 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
+#include "events/decisioncommand.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -240,6 +241,7 @@ void CGameState::PrepareWorld(bool newGame)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->PrepareForPlay();
+  CountSilos();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
   UpdateConvoyAreas();
@@ -322,8 +324,9 @@ void CGameState::Reset()
   CWorldMarket::DestroyInstance();
   // The records the control changes leave for subsystems still to come.
   ClearInvalidatedMapNames();
-  // What the AI's agents listen for and the revolt chain under way belong to the game before.
+  // What the AI's agents listen for, the revolt chain under way and the decisions taken belong to the game before.
   ClearAISubscriptions();
+  CExecuteDecisionCommand::ResetExecutedCounts();
   CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)
@@ -677,6 +680,17 @@ bool CGameState::IsWarNameUsed(const CString& name) const
       if (war->GetName() == name)
         return true;
   return false;
+}
+
+void CGameState::EndWarsWithoutEnemies()
+{
+  const CList<CWar*> wars = m_ActiveWars;
+  for (CWar* war : wars)
+    if (war->GetAttackers().IsEmpty() || war->GetDefenders().IsEmpty())
+    {
+      m_ActiveWars.Remove(war);
+      m_PreviousWars.Append(war);
+    }
 }
 
 // --- Map-wide updates ---

@@ -96,8 +96,11 @@ public:
   // start from it.
   bool LoadSaveGame(ScriptReader& reader);
   // After a save is read: each silo's wing and missiles at its controller's research and models, and the
-  // silo listed for that controller, in its silo list and its nuclear forces' counts (none of it saved).
+  // silo listed for that controller in its silo list (none of it saved).
   void RelistSilos();
+  // Every armed silo counts for its controller's nuclear forces, its strength and its missiles. The counts are
+  // not saved: a new game and a loaded one make them alike as play begins, from the silos on the map.
+  void CountSilos();
 
   // --- Start-up and reset ---
 
@@ -214,6 +217,9 @@ public:
   }
   // Whether a running or an ended war has exactly this name.
   bool IsWarNameUsed(const CString& name) const;
+  // Every running war that one of its sides has left whole goes over to the ended wars, in the list's order:
+  // nobody is left to fight it.
+  void EndWarsWithoutEnemies();
 
   // --- Map-wide updates ---
 

@@ -9,6 +9,7 @@
 // The output is the same on every run.
 #include "fontgen.h"
 #include "imagewriter.h"
+#include "unitgen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,8 @@ std::string CubeXFile()
 }
 
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
-// and its flat normal map; and the sample interface's pictures under gfx/interface/.
+// and its flat normal map, and the sample unit with its walk; and the sample interface's pictures under
+// gfx/interface/.
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -216,6 +218,7 @@ int WriteModels(const std::filesystem::path& folder)
   saved = Save(folder, "interface/sample_portrait.tga", WriteTGA(portrait, {32, false, false})) && saved;
   saved = Save(folder, "interface/sample_portrait_frame.tga", WriteTGA(SPicture(32, 32, 0xFF808080), {32, false, false})) &&
           saved;
+  saved = WriteSampleUnit(folder) && saved;
   return saved ? 0 : 1;
 }
 } // namespace

@@ -40,9 +40,12 @@
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
 #include "messages/messagehandler.h"
+#include "map/adjacencyrecord.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
@@ -988,9 +991,7 @@ TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinister
       if (ai->HasFullControl() && ai->GetForeignMinister() != nullptr)
         ministers += std::string(ai->GetCountryTag().GetTag()) + " ";
     EXPECT_EQ(ministers, "WMA LKL EGT DUN REB ") << "every country is the computer's";
-    // The error category marks each daily update; nothing else may be written in it.
-    for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
-      EXPECT_TRUE(text == "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" || text == "ENDING DAILY UPDATE") << text;
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
     EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
     EXPECT_FALSE(stream.GetProposals().empty()) << "proposals posted";
@@ -1053,14 +1054,21 @@ private:
   std::filesystem::path m_Folder;
 };
 
+// The first countries that own land, in table order, up to the count.
+std::vector<CCountryTag> FirstCountriesWithLand(const CCurrentGameState& state, size_t count)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < count)
+      landed.push_back(country->GetCountryTag());
+  return landed;
+}
+
 // Relations among the first four countries with land: claims that run out after the first and the second
 // number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
 void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   const int32_t now = state.GetCurrentDate().GetHours();
   const auto daysFromNow = [now](int32_t days) { return CTorDate::FromHours(now + days * 24); };
@@ -1082,10 +1090,7 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
 // it), and a war of the third against the second that is over.
 void MakeWars(CCurrentGameState& state)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   auto* war = new CWar(CString("The Long War"));
   state.GetActiveWars().Append(war);
@@ -1150,6 +1155,76 @@ void MakeQueues(CCurrentGameState& state, const SLoadedGameDays& days)
   }
 }
 
+// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
+CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
+{
+  unit->RegisterId(NewUnitId());
+  for (const char* type : types)
+  {
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    sub->RegisterId(NewUnitId());
+    sub->SetOrganisation(sub->GetMaxOrganisation());
+    sub->SetName(CString(type));
+    unit->AddSubUnit(std::move(sub));
+  }
+  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
+  unit->RecalculateStats(false);
+  unit->SetLocation(at);
+  unit->GetOwner().GetCountry()->AddUnit(unit);
+  return unit;
+}
+
+// A fleet of the third country with land under way to and fro between two sea provinces, with an army aboard
+// that boarded as play boards and was then ordered to invade the coast, its dates set ahead: a load that boarded it
+// again would halt it.
+void MakeFleetUnderWay(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 3);
+  ASSERT_EQ(landed.size(), 3u);
+  const auto isSea = [&state](int32_t id)
+  {
+    const CProvince* province = state.GetProvince(id);
+    return province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand();
+  };
+  CProvince* from = nullptr;
+  CProvince* to = nullptr;
+  CProvince* coast = nullptr;
+  for (const int32_t id : landed[2].GetCountry()->GetOwnedProvinces())
+    for (const CAdjacency& near : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+      if (from == nullptr && isSea(near.neighbour))
+        for (const CAdjacency& far : state.GetProvince(near.neighbour)->GetTemplate()->GetAdjacencies())
+          if (from == nullptr && isSea(far.neighbour))
+          {
+            coast = state.GetProvince(id);
+            from = state.GetProvince(near.neighbour);
+            to = state.GetProvince(far.neighbour);
+          }
+  ASSERT_NE(from, nullptr) << "a coast of the third country with land";
+  auto* fleet = static_cast<CNavy*>(MakeUnit(new CNavy(landed[2]), {"transport_ship"}, from));
+  CUnit* army = MakeUnit(new CArmy(landed[2]), {"infantry_brigade"}, from);
+  fleet->LoadUnit(army);
+  std::vector<int32_t> path;
+  // Far more legs than the days played take.
+  for (int32_t leg = 0; leg < 1500; ++leg)
+    path.push_back((leg % 2 == 0 ? to : from)->GetId());
+  ASSERT_TRUE(fleet->SetPath(path, true));
+  auto order = std::make_unique<CStandInOrder>(army, coast, KEYWORD_INVASION);
+  CTorDate ahead = state.GetCurrentDate();
+  ahead.AddDays(90);
+  order->SetDeathDate(ahead);
+  army->SetOrder(std::move(order));
+  army->SetEndDate(ahead);
+}
+
+bool HasFleetUnderWayWithAnArmy(const CCurrentGameState& state)
+{
+  for (const CCountry* country : state.GetCountries())
+    for (const CUnit* unit : country->GetUnits())
+      if (const CNavy* fleet = unit->AsNavy(); fleet != nullptr && fleet->IsMoving() && fleet->IsTransporting())
+        return true;
+  return false;
+}
+
 // The factories of the world that have workers.
 int32_t CountWorkingFactories(const CCurrentGameState& state)
 {
@@ -1211,6 +1286,7 @@ protected:
         MakeRelationsThatRunOut(running.GetGameState(), days.beforeTheSave / 2, days.beforeTheSave + days.beside / 2));
     MakeQueues(running.GetGameState(), days);
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
@@ -1223,6 +1299,8 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
+    EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
@@ -1304,6 +1382,31 @@ TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutA
   EXPECT_FALSE(stream.GetProposals().empty()) << "peace offered along the history's fronts";
 }
 
+// The sample history arms Westmark's silo before the start: the new game counts it for its controller as the
+// game loaded from its save does, its strength and its three missiles, though neither game saves the counts.
+TEST_F(LoadedGameTest, TheHistorysSiloCountsForItsControllerInANewGameAsInItsLoadedCopy)
+{
+  const auto counts = [](const CHeadlessGame& game)
+  {
+    const CNuclearForces& forces = CCountryTag::Find("WMA").GetCountry()->GetNuclearForces();
+    return std::to_string(forces.GetICBMs()) + " missiles, strength " +
+           forces.GetSiloStrength().ToScriptText().GetString();
+  };
+  CHeadlessGame& running = Start();
+  const std::string started = counts(running);
+  EXPECT_EQ(started.substr(0, 10), "3 missiles");
+  EXPECT_NE(started, "3 missiles, strength 0.000");
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(counts(loaded), started);
+  }
+}
+
 // Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
 // surrendered, and the days after the load do not surrender it again.
 TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
@@ -1354,25 +1457,6 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
 
 namespace
 {
-// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
-CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
-{
-  unit->RegisterId(NewUnitId());
-  for (const char* type : types)
-  {
-    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
-    sub->RegisterId(NewUnitId());
-    sub->SetOrganisation(sub->GetMaxOrganisation());
-    sub->SetName(CString(type));
-    unit->AddSubUnit(std::move(sub));
-  }
-  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
-  unit->RecalculateStats(false);
-  unit->SetLocation(at);
-  unit->GetOwner().GetCountry()->AddUnit(unit);
-  return unit;
-}
-
 // A land battle of the first war's sides, two divisions a side, in a province of theirs without units, and a
 // naval battle of a destroyer a side in the first sea province without units.
 void MakeBattles(CCurrentGameState& state)

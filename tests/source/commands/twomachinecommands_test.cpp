@@ -232,7 +232,8 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
 }
 
 // Once play runs, a move of the history date changes nothing on either machine, whether the host or the
-// client sends it: the dates run on alike and every object agrees each day.
+// client sends it: the dates run on alike and every object agrees each day. The date is the one the last day's
+// hour ends at: once the client has run that hour it may run the next in the same frame, if the host has sent it.
 TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
 {
   constexpr int32_t DAYS = 3;
@@ -244,7 +245,6 @@ TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
       {
         if (day == 1)
           game.GetSession().PostCommand(std::make_unique<CSetHistoryDate>(CTorDate::FromText(moveTo)));
-        // At the last day's end: a client may run on by the host's next hour, sent in the frame the host stops.
         if (day == DAYS)
           report.notes["date"] = DateText(game);
       });

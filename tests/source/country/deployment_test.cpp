@@ -565,7 +565,9 @@ TEST_F(DeploymentTest, AHomelessUnitIsQueuedForDeletionAndItsChildrenGoToItsPare
   EXPECT_EQ(homeless->GetSubUnits().front()->GetManpowerStrength().GetRaw(), 999);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(DeleteQueuedUnits(), 1);
-  EXPECT_FALSE(West().GetUnits().Contains(homeless));
+  // By name: the deleted army's address may already be another's.
+  for (const CUnit* unit : West().GetUnits())
+    EXPECT_NE(unit->GetName(), CString("Second Army"));
   EXPECT_EQ(Children(*theatre), (std::vector<const CUnit*>{first, third, rifles, guards}));
 
   West().SetActingCapitalId(0);

@@ -166,10 +166,13 @@ TEST_F(PeriodicUpdatesTest, HourDeletesAComputerCountrysEmptyLandUnitsAndKeepsTh
     const std::vector<CUnit*> units = RunHour(AAA);
     // Every unit runs its own step first, the deleted one too.
     EXPECT_EQ(CCountingUnit::s_Steps, steps + 2);
-    EXPECT_EQ(Country(AAA).GetUnits().Contains(unit), c.survives);
+    // Only live units are named: a deleted unit's address may already be another's.
     const std::vector<CUnit*> expected = c.survives ? std::vector<CUnit*>{unit, kept} : std::vector<CUnit*>{kept};
     EXPECT_EQ(units, expected);
-    EXPECT_EQ(Country(AAA).GetUnits().GetSize(), c.survives ? 2 : 1);
+    std::vector<CUnit*> listed;
+    for (CUnit* held : Country(AAA).GetUnits())
+      listed.push_back(held);
+    EXPECT_EQ(listed, expected);
     Country(AAA).Reset();
     Give(1, AAA);
   }

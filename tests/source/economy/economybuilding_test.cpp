@@ -533,6 +533,7 @@ TEST_F(SiloTest, AfterASaveIsReadEverySiloGetsItsWingAndStandsInItsControllersLi
   EXPECT_EQ(State().GetProvince(1)->GetSpecialBuilding(), nullptr) << "not yet listed";
 
   State().RelistSilos();
+  State().CountSilos();
   ASSERT_NE(silo.GetSubUnit(), nullptr);
   EXPECT_EQ(WarheadLevel(*silo.GetSubUnit()), 2);
   EXPECT_EQ(silo.GetAmmo(), 4);
