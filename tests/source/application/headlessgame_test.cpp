@@ -67,6 +67,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 #include "worldgen.h"
 
 #include <gtest/gtest.h>
@@ -365,25 +366,29 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
 }
 
 // Each sample country reads the units file its history names: a theatre over an army of two divisions, a
-// fleet and an air group, where the file places them (Lakeland's fleet in Millford, the one port).
+// fleet and an air group, where the file places them, each with the base it names: the air group's where it
+// stands, the fleet's its country's port, which the fleet of empty carriers has sailed home to from the sea
+// within the first hours.
 TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistoriesName)
 {
-  RecordingLog log({LOG_ERROR});
+  // The game log holds what a start finds amiss in its units: no base to be had, or a place without one.
+  RecordingLog log({LOG_ERROR, LOG_GAME});
   CHeadlessGame& game = Start();
   // Past the first hour: the computer's countries keep their theatres and armies, which hold divisions but no
   // brigades of their own.
   ASSERT_TRUE(game.AdvanceHours(2));
   for (const std::string& line : log.TrimmedTexts())
-    for (const char* text : {"nit", "port", "location"})
+    for (const char* text : {"nit", "port", "location", "base"})
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   struct SCase
   {
     const char* tag;
-    // The theatre's, the divisions', the fleet's and the air group's provinces.
+    // The theatre's, the divisions', the fleet's and the air group's provinces; the fleet's and the air group's
+    // are their bases.
     int32_t theatre, first, second, fleet, air;
   };
   const SCase cases[] = {
-      {"WMA", 1, 1, 2, 12, 2}, {"LKL", 3, 3, 4, 5, 4}, {"EGT", 6, 6, 8, 13, 6}, {"DUN", 9, 9, 9, 11, 9}};
+      {"WMA", 1, 1, 2, 1, 2}, {"LKL", 3, 3, 4, 5, 4}, {"EGT", 6, 6, 8, 6, 6}, {"DUN", 9, 9, 9, 9, 9}};
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.tag);
@@ -408,9 +413,14 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistories
     EXPECT_EQ(divisions, (std::vector<int32_t>{c.first, c.second}));
     EXPECT_TRUE(tops[1]->IsNavy());
     EXPECT_EQ(tops[1]->GetLocation()->GetId(), c.fleet);
+    ASSERT_NE(tops[1]->GetBase(), nullptr);
+    EXPECT_EQ(tops[1]->GetBase()->GetProvince()->GetId(), c.fleet);
     EXPECT_EQ(tops[1]->GetSubUnits().size(), 2U) << "a transport and a carrier";
     EXPECT_TRUE(tops[2]->IsAir());
     EXPECT_EQ(tops[2]->GetLocation()->GetId(), c.air);
+    ASSERT_NE(tops[2]->GetBase(), nullptr);
+    EXPECT_EQ(tops[2]->GetBase()->GetProvince()->GetId(), c.air);
+    EXPECT_TRUE(tops[2]->IsAtBase());
     EXPECT_EQ(tops[2]->GetSubUnits().size(), 1U);
   }
 }
