@@ -22,10 +22,26 @@ int32_t LocalMachineId()
   return controller != nullptr ? controller->GetLocalMachineId() : CSession::FIRST_MACHINE_ID;
 }
 
-// A machine acts for its own player; the host for any.
+// Before play runs a machine chooses for its own player, the host for any; once it runs, who plays what is the
+// host's alone to change.
 bool IsSentForMachine(const CCommand& command, int32_t machineId)
 {
-  return IsSentByHost(command) || command.GetSenderMachineId() == machineId;
+  if (IsSentByHost(command))
+    return true;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->GetActiveFlag());
+}
+
+// Another machine's player plays the country; players whose machine left hold nothing.
+bool IsHeldByAnotherMachine(const CCountryTag& country, int32_t machineId)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return false;
+  for (const CPlayer& player : state->GetPlayers())
+    if (player.GetMachineId() != -1 && player.GetMachineId() != machineId && player.GetCountry() == country)
+      return true;
+  return false;
 }
 } // namespace
 
@@ -43,7 +59,9 @@ int32_t CSetCountryControllerCommand::GetType() const { return KEYWORD_SET_CONTR
 
 bool CSetCountryControllerCommand::IsValid() const
 {
-  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId);
+  // The host may seat two machines' players at one country; a client may not take one from another machine.
+  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId) &&
+         (IsSentByHost(*this) || !IsHeldByAnotherMachine(m_Country, m_MachineId));
 }
 
 void CSetCountryControllerCommand::Execute()

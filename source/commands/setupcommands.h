@@ -22,7 +22,8 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A country is named, and the machine is the sender's own, or the host sends it.
+  // A country is named, and the host sends it; or, before play runs, the machine's own sends it for a country
+  // that no other machine's player plays.
   bool IsValid() const override;
   void Execute() override;
 
@@ -50,7 +51,7 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A name, a machine when adding, and the machine is the sender's own, or the host sends it.
+  // A name, a machine when adding, and the host sends it, or before play runs the machine's own.
   bool IsValid() const override;
   void Execute() override;
 

@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
+#include "commands/setupcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
 #include "core/random.h"
@@ -1413,6 +1414,18 @@ TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWith
 
 // --- Two machines in step ---
 
+namespace
+{
+// The players in their order, each with the country it plays.
+std::string Seating(const CGameState& state)
+{
+  std::string seating;
+  for (const CPlayer& player : state.GetPlayers())
+    seating += (seating.empty() ? "" : ", ") + player.GetName().GetStdString() + " " + player.GetCountry().GetTag();
+  return seating;
+}
+} // namespace
+
 TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
 {
   constexpr int32_t DAYS = 60;
@@ -1675,7 +1688,7 @@ TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPau
   }
 }
 
-TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsOnNoMachine)
+TEST_F(TwoMachineTest, AClientsTickPingOrPauseInAnotherMachinesNameOrItsSeatingOnceTheGameRunsRunsOnNoMachine)
 {
   // While the game is paused no tick of the host's runs: an hour that passes is the client's tick.
   static const CTorDate FORGED = CTorDate::FromText("1990.1.1.0");
@@ -1699,6 +1712,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
@@ -1712,6 +1726,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     session.PostCommand(std::make_unique<CClientPingCommand>(FORGED, HOST_MACHINE));
     // Would resume the game.
     session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    // Its own player would take the host's country, and a second player of its own would join the running game.
+    session.PostCommand(std::make_unique<CSetCountryControllerCommand>(
+        CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), CCountryTag(), session.GetMachineId()));
+    session.PostCommand(std::make_unique<CAddPlayer>("Intruder", session.GetMachineId(), true));
     session.PostCommand(std::make_unique<CClientPingCommand>(MARKER, session.GetMachineId()));
     if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(session.GetMachineId()).GetLastPing() == MARKER; }))
       report.Fail("its own ping never ran");
@@ -1719,6 +1737,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -1729,9 +1748,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     EXPECT_EQ(Note(*report, "paused"), "yes");
     EXPECT_EQ(Note(*report, "host's ping forged"), "no");
     EXPECT_EQ(Note(*report, "out of sync reports"), "0");
+    EXPECT_EQ(Note(*report, "players"), "Host WMA, Client LKL");
   }
-  // The host refused the three on arrival and sent them on to no one.
-  EXPECT_EQ(Note(run.host, "refused"), "3");
+  // The host refused the five on arrival and sent them on to no one.
+  EXPECT_EQ(Note(run.host, "refused"), "5");
 }
 
 TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAndItPostsNoPing)

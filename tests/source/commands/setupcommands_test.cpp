@@ -150,10 +150,11 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   EXPECT_TRUE(CAddPlayer().GetValue());
 }
 
-// A machine acts for its own player, the host for anyone; the start, the bookmarks and the seed are the
-// host's alone.
+// Before play a machine acts for its own player, the host for anyone; once play runs the players and their
+// countries are the host's alone, as are the start, the bookmarks and the seed at any time.
 TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHosts)
 {
+  State().FindPlayerByMachine(1).SetCountry(Tag("WMA"));
   struct SCase
   {
     const char* what;
@@ -165,6 +166,10 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, true},
       {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
       {"another's country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 1), 2, false},
+      {"the country another machine's player plays",
+       std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2), 2, false},
+      {"the host seats a second player at a country",
+       std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2), 1, true},
       {"no country for a machine without a player",
        std::make_unique<CSetCountryControllerCommand>(CCountryTag(), CCountryTag(), 7), 7, false},
       {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, true},
@@ -187,6 +192,20 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
     test.command->SetSenderMachineId(test.sender);
     EXPECT_EQ(test.command->IsValid(), test.valid) << test.what;
   }
+
+  State().SetActiveFlag(true);
+  SCase playing[] = {
+      {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, false},
+      {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
+      {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, false},
+      {"leaving", std::make_unique<CAddPlayer>("Bo", 2, false), 2, false},
+      {"the host removes another", std::make_unique<CAddPlayer>("Bo", 2, false), 1, true},
+  };
+  for (SCase& test : playing)
+  {
+    test.command->SetSenderMachineId(test.sender);
+    EXPECT_EQ(test.command->IsValid(), test.valid) << "once play runs: " << test.what;
+  }
 }
 
 TEST_F(SetupCommandsTest, AControllerCommandHandsTheCountryToThePlayerAndTheOldOneToTheAI)
@@ -203,10 +222,10 @@ TEST_F(SetupCommandsTest, AControllerCommandHandsTheCountryToThePlayerAndTheOldO
   CSetCountryControllerCommand remote(Tag("WMA"), CCountryTag(), 2);
   Run(remote, 2);
   EXPECT_EQ(State().GetController(Tag("WMA")), 2);
-  // Bo moves on to Eastgate too: Westmarch goes back to the AI; the host stays Eastgate's primary player.
+  // The host seats Bo at Eastgate too: Westmarch goes back to the AI; the host stays Eastgate's primary player.
   m_Log.Clear();
   CSetCountryControllerCommand move(Tag("EGT"), Tag("WMA"), 2);
-  Run(move, 2);
+  Run(move, 1);
   EXPECT_EQ(State().GetController(Tag("WMA")), 0);
   EXPECT_EQ(Player(2).GetCountry(), Tag("EGT"));
   EXPECT_FALSE(Player(2).IsFirst());
