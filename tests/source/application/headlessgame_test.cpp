@@ -736,6 +736,45 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   CRevoltManager::GetInstance()->Reset();
 }
 
+// A machine that asked for the world's names in another order before it loaded (a mod's definitions read
+// before, a screen drawn first) numbers its dynamic tokens otherwise: its game and its binary save must not
+// tell.
+TEST_F(HeadlessGameTest, AGameWhoseNamesWereNumberedInAnotherOrderRunsAndSavesAsTheFirst)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  struct SResult
+  {
+    std::vector<std::vector<SObjectChecksum>> days;
+    std::string save;
+  };
+  const auto play = [this, &machineLocal]
+  {
+    CHeadlessGame& game = Start();
+    SResult result;
+    for (int32_t day = 0; day < 10; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      result.days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    result.save = SaveBody(true);
+    return result;
+  };
+  const SResult first = play();
+  std::vector<CString> names;
+  for (int32_t id = TOKEN_FIRST_DYNAMIC; id < GetNextFreeTokenId(); ++id)
+    names.push_back(GetTokenName(id));
+  ASSERT_GT(names.size(), 2u);
+  m_Game.reset();
+  ReleaseKeywordTable();
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    GetDynamicToken(*name, true);
+  ASSERT_EQ(FindKeyword(names.front().GetCharPtr()), GetNextFreeTokenId() - 1) << "numbered the other way round";
+  const SResult second = play();
+  ExpectSameDays(first.days, second.days);
+  const auto parted = std::mismatch(first.save.begin(), first.save.end(), second.save.begin(), second.save.end());
+  EXPECT_TRUE(first.save == second.save) << "the binary saves part at byte " << parted.first - first.save.begin();
+}
+
 TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
 {
   // An agent for every country, hearing every category, commanding the country's first unit and ticked each
