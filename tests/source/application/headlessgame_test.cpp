@@ -827,8 +827,8 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   const SResult with = play(true);
   ExpectSameDays(without.days, with.days);
   EXPECT_EQ(with.draws, without.draws) << "the game's generator";
-  // The AI's own generator is each machine's, seeded from the clock, and the starts drew from it: the save
-  // keeps its seed and count. Nothing else may differ.
+  // The AI's own generator is each machine's, and the agents' starts drew from it: the save keeps its seed and
+  // count. Nothing else may differ.
   const auto withoutAIGenerator = [](std::string save)
   {
     for (const char* key : {"\nai_seed=", "\nai_count="})
@@ -885,10 +885,11 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
   }
 
   Put("script/autoexec.lua", "error('half written')\n");
-  CHeadlessGame& game = Start();
+  // The slider state is made at the start, when the history's factories ask their scripts.
   RecordingLog log({LOG_KERNEL_RELEASE});
+  CHeadlessGame& game = Start();
   ASSERT_TRUE(game.AdvanceDays(3));
-  // The AI's state, made at the start, names the failure too, and then each minister's missing function.
+  // The AI's state names the failure too, and then each minister's missing function: once in each state.
   int32_t broken = 0;
   std::vector<std::string> sliders;
   for (const std::string& error : ScriptErrors(log))
@@ -897,7 +898,7 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
     if (error.find("Sliders") != std::string::npos)
       sliders.push_back(error);
   }
-  EXPECT_EQ(broken, 1) << "the slider state's run of the script";
+  EXPECT_EQ(broken, 2) << "the slider state's run of the script and the AI state's";
   ASSERT_EQ(sliders.size(), 2u) << ::testing::PrintToString(sliders);
   EXPECT_NE(sliders[0].find("BalanceProductionSliders is no function of the slider state"), std::string::npos)
       << sliders[0];
@@ -1251,6 +1252,23 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 {
   MountLargeWorld();
   PlaySaveLoadAndCompare();
+}
+
+// One set-up plays one game: the AI's generator takes its seed from the set-up, not from the clock, and so do the
+// computer players' picks of their events' options, which this test leaves to them.
+TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterThirtyDays)
+{
+  MountLargeWorld();
+  const auto run = [this]
+  {
+    CHeadlessGame& game = Start();
+    CEventManager::GetInstance()->SetPickSource(nullptr);
+    EXPECT_TRUE(game.AdvanceDays(30));
+    return SaveBody(false);
+  };
+  const std::string first = run();
+  const std::string second = run();
+  EXPECT_EQ(FirstDifference(first, second), "");
 }
 
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
@@ -1670,6 +1688,102 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "day 10: country EGT");
+}
+
+// The client's state changed outside any command at the end of the hour before the third day's checksums: both
+// machines report the games out of sync within that day, pause, and name the object in their logs.
+class AlteredClientTest : public TwoMachineTest
+{
+protected:
+  // Alters the client's state and answers the name the checksums give the object.
+  using Alteration = std::function<std::string(CHeadlessGame& game)>;
+
+  void RunAltered(const Alteration& alter)
+  {
+    constexpr int32_t ALTERED_AT = 3 * 24 - 1;
+    const auto script = [&alter](bool altering) -> MachineScript
+    {
+      return [&alter, altering](CHeadlessGame& game, SMachineReport& report)
+      {
+        RecordingLog log({LOG_ERROR});
+        game.SetHourEndHandler([&]
+        {
+          if (altering && HoursSinceStart(game) == ALTERED_AT)
+            report.notes["altered"] = alter(game);
+          if (CountLines(log, "Games out of sync:") > 0 && report.notes.count("reported on") == 0)
+            report.notes["reported on"] = DateText(game);
+        });
+        game.AdvanceTo(HoursAfterStart(6 * 24));
+        // Paused, no hour ends any more: the date is the one the report paused the game on.
+        if (report.notes.count("reported on") == 0 && CountLines(log, "Games out of sync:") > 0)
+          report.notes["reported on"] = DateText(game);
+        game.RunFramesUntil([&log] { return CountLines(log, "First differing object: ") > 0; });
+        // The host has the client's lists once it named the object: then it tells the client, which may leave.
+        static const CTorDate NAMED = CTorDate::FromText("1999.1.1.0");
+        const CPlayer& host = game.GetGameState().FindPlayerByMachine(HOST_MACHINE);
+        if (game.GetSession().IsServer())
+          game.GetSession().PostCommand(std::make_unique<CClientPingCommand>(NAMED, HOST_MACHINE));
+        if (!game.RunFramesUntil([&host] { return host.GetLastPing() == NAMED; }))
+          report.Fail("the host never said it named the object");
+        game.SetHourEndHandler(nullptr);
+        report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+        report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+        for (const std::string& line : log.FirstLines())
+          if (line.starts_with("First differing object: "))
+            report.lines.push_back(line);
+      };
+    };
+    const SRun run = RunTwoMachines(script(false), script(true));
+    ASSERT_TRUE(BothRan(run));
+    const std::string altered = Note(run.client, "altered");
+    ASSERT_NE(altered, "(none)");
+    for (const SMachineReport* report : {&run.host, &run.client})
+    {
+      SCOPED_TRACE(report == &run.host ? "host" : "client");
+      EXPECT_EQ(Note(*report, "paused"), "yes");
+      // The third day's first hours: its checksums travel with the next hour's pings.
+      EXPECT_TRUE(Note(*report, "reported on").starts_with("1936.1.4.")) << Note(*report, "reported on");
+      EXPECT_EQ(Note(*report, "out of sync reports"), "1");
+      ASSERT_FALSE(report->lines.empty());
+      EXPECT_TRUE(report->lines.front().starts_with("First differing object: " + altered + " (machine "))
+          << report->lines.front();
+    }
+  }
+};
+
+TEST_F(AlteredClientTest, AClientsCountryChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    CCountry& country = *CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry();
+    country.SetPrestige(country.GetPrestige() + CFixedPoint(1));
+    return std::string("country EGT");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsProvinceChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame& game)
+  {
+    CProvince& province = *game.GetGameState().GetProvince(13);
+    province.SetNationalism(province.GetNationalism() + CFixedPoint(1));
+    return std::string("province 13");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsUnitChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    for (CUnit* unit : CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry()->GetUnits())
+      if (!unit->GetSubUnits().empty())
+      {
+        CSubUnit& first = *unit->GetSubUnits().front();
+        first.SetOrganisation(first.GetOrganisation() / 2);
+        return "unit " + std::to_string(unit->GetId().GetNumber());
+      }
+    return std::string("no unit");
+  });
 }
 
 TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPausesBothOnce)

@@ -110,11 +110,15 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   CSelectBookmark select(bookmark);
   CClearBookmark clear;
   CSetRandomSeed seed(-12345, 678);
+  CSetRandomSeed seeds(5, 6, -7);
+  CSetStatisticsCompression rule(false);
+  CSetAutomationCommand automation(2, CPlayer::AUTOMATION_PRODUCTION, 1);
   CLobbyStartGame start;
   for (const bool binary : {true, false})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
-    for (CCommand* command : std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &start})
+    for (CCommand* command :
+         std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule, &automation, &start})
     {
       command->SetIdentity(9);
       std::unique_ptr<CCommand> back = ReadBack(*command, binary);
@@ -135,6 +139,16 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
     const auto seedBack = ReadBack(seed, binary);
     EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetSeed(), -12345);
     EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetCount(), 678);
+    EXPECT_FALSE(dynamic_cast<const CSetRandomSeed&>(*seedBack).HasAISeed());
+    const auto seedsBack = ReadBack(seeds, binary);
+    EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedsBack).GetAISeed(), -7);
+    EXPECT_TRUE(dynamic_cast<const CSetRandomSeed&>(*seedsBack).HasAISeed());
+    EXPECT_FALSE(dynamic_cast<const CSetStatisticsCompression&>(*ReadBack(rule, binary)).IsOn());
+    const auto automationBack = ReadBack(automation, binary);
+    const auto& automationRead = dynamic_cast<const CSetAutomationCommand&>(*automationBack);
+    EXPECT_EQ(automationRead.GetMachine(), 2);
+    EXPECT_EQ(automationRead.GetArea(), CPlayer::AUTOMATION_PRODUCTION);
+    EXPECT_EQ(automationRead.GetValue(), 1);
     const auto selectBack = ReadBack(select, binary);
     const CBookmark& carried = dynamic_cast<const CSelectBookmark&>(*selectBack).GetBookmark();
     EXPECT_EQ(carried.GetNameKey(), "START");
@@ -184,6 +198,8 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"a client's clearing", std::make_unique<CClearBookmark>(), 2, false},
       {"the host's seed", std::make_unique<CSetRandomSeed>(1, 2), 1, true},
       {"a client's seed", std::make_unique<CSetRandomSeed>(1, 2), 2, false},
+      {"the host's rule", std::make_unique<CSetStatisticsCompression>(false), 1, true},
+      {"a client's rule", std::make_unique<CSetStatisticsCompression>(false), 2, false},
       {"the host's start", std::make_unique<CLobbyStartGame>(), 1, true},
       {"a client's start", std::make_unique<CLobbyStartGame>(), 2, false},
   };
@@ -195,6 +211,13 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
 
   State().SetActiveFlag(true);
   SCase playing[] = {
+      {"own automation", std::make_unique<CSetAutomationCommand>(2, 1, 1), 2, true},
+      {"the host for another's automation", std::make_unique<CSetAutomationCommand>(2, 1, 0), 1, true},
+      {"another's automation", std::make_unique<CSetAutomationCommand>(1, 1, 1), 2, false},
+      {"automation of a machine without a player", std::make_unique<CSetAutomationCommand>(7, 1, 1), 7, false},
+      {"an area beyond the switches",
+       std::make_unique<CSetAutomationCommand>(2, CPlayer::AUTOMATION_AREA_COUNT, 1), 2, false},
+      {"a value other than 0 and 1", std::make_unique<CSetAutomationCommand>(2, 1, 2), 2, false},
       {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, false},
       {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
       {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, false},
@@ -289,6 +312,40 @@ TEST_F(SetupCommandsTest, TheSeedPutsTheGeneratorAtItsDrawAndRecordsItAsTheCheck
     EXPECT_EQ(State().GetChecksums()[0], count);
     EXPECT_EQ(State().GetChecksums()[1], 4242);
     EXPECT_EQ(NextRandom(CString("test")), fresh[static_cast<size_t>(count)]);
+  }
+}
+
+// The switch of the player of the command's machine, on every machine alike.
+TEST_F(SetupCommandsTest, AnAutomationCommandSetsTheSwitchOfItsMachinesPlayer)
+{
+  CSetAutomationCommand on(2, CPlayer::AUTOMATION_PRODUCTION, 1);
+  Run(on, 2);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 1);
+  EXPECT_EQ(Player(1).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 0);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_ECONOMY), 0);
+  CSetAutomationCommand off(2, CPlayer::AUTOMATION_PRODUCTION, 0);
+  Run(off, 1);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 0);
+}
+
+// The set-up's AI seed puts every machine's AI generator at its start; a seed command without one leaves it,
+// and the rule on statistics becomes the game's.
+TEST_F(SetupCommandsTest, TheSetUpSeedsTheAIGeneratorAndSetsTheGamesStatisticsRule)
+{
+  CSimpleRandom expected;
+  expected.Seed(-99);
+  CSetRandomSeed seeds(1, 0, -99);
+  Run(seeds, 1);
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+  CSetRandomSeed seedOnly(1, 0);
+  Run(seedOnly, 1);
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+
+  for (const bool on : {false, true})
+  {
+    CSetStatisticsCompression rule(on);
+    Run(rule, 1);
+    EXPECT_EQ(State().GetGamePlaySettings().IsStatisticsCompression(), on);
   }
 }
 
