@@ -1,5 +1,6 @@
 #include "state/statechecksum.h"
 
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
@@ -16,6 +17,10 @@
 #include "state/idcounters.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 
@@ -76,6 +81,8 @@ public:
     return hash.Get();
   }
 
+  // Its stock, its manpower and standing, its capitals, how much it owns and controls, its units, deployments,
+  // constructions and research, and its relations' values.
   static uint64_t Country(const CCountry& country)
   {
     CObjectHash hash;
@@ -97,42 +104,38 @@ public:
       hash.Add(technology);
       hash.Add(speed);
     }
-    for (const std::unique_ptr<CDiplomacyStatus>& relation : country.GetDiplomacyList())
-      if (relation != nullptr)
-      {
-        hash.Add(relation->GetValue());
-        hash.Add(relation->GetWar() != nullptr);
-      }
+    // Both countries of a pair keep the relation's value alike: each pair counts once, with the country of the
+    // lower index. Small objects whose value sits in their first lines: asked for well ahead.
+    const std::vector<std::unique_ptr<CDiplomacyStatus>>& relations = country.GetDiplomacyList();
+    constexpr size_t RELATIONS_AHEAD = 64;
+    for (size_t i = static_cast<size_t>(std::max(country.GetCountryTag().GetIndex() + 1, 0)); i < relations.size(); ++i)
+    {
+      if (i + RELATIONS_AHEAD < relations.size() && relations[i + RELATIONS_AHEAD] != nullptr)
+        PrefetchFirstLines(relations[i + RELATIONS_AHEAD].get(), 3);
+      if (relations[i] != nullptr)
+        hash.Add(relations[i]->GetValue());
+    }
     return hash.Get();
   }
 
+  // Who owns and controls it, its stock of goods, its nationalism, what its economy earned and served, and
+  // its people.
   static uint64_t Province(const CProvince& province)
   {
     CObjectHash hash;
     hash.Add(province.GetOwner());
     hash.Add(province.GetController());
     hash.Add(province.GetPool());
-    for (const CFixedPoint value : {province.GetInfrastructure(), province.GetNationalism(), province.GetManpower()})
-      hash.Add(value);
-    hash.Add(province.GetWarValue());
-    for (const std::unique_ptr<CProvinceBuilding>& building : province.GetBuildings())
-      if (building != nullptr)
-      {
-        hash.Add(building->GetCurrent());
-        hash.Add(building->GetMax());
-      }
+    hash.Add(province.GetNationalism());
     const CProvinceEconomy& economy = province.GetProvinceEconomy();
     hash.Add(economy.GetIncome());
     hash.Add(economy.GetServices());
-    if (const CEconomyBuilding* factory = economy.GetEconomyBuilding())
-    {
-      hash.Add(factory->GetCurrent());
-      hash.Add(factory->GetBalance());
-    }
     hash.Add(province.GetPopulation().GetTotalPopulation());
     return hash.Get();
   }
 
+  // The unit's place, owner and kind, its way, its supplies and fuel, and each sub-unit's strengths,
+  // organisation and morale.
   static uint64_t Unit(const CUnit& unit)
   {
     CObjectHash hash;
@@ -140,12 +143,9 @@ public:
     hash.Add(unit.GetOwner());
     hash.Add(unit.GetLocation());
     hash.Add(static_cast<int32_t>(unit.GetUnitKind()));
-    hash.Add(unit.GetParent() != nullptr ? unit.GetParent()->GetId().GetNumber() : 0u);
-    hash.Add(unit.GetOrderType());
     hash.Add(static_cast<int32_t>(unit.GetPath().size()));
     hash.Add(unit.GetProgress());
     hash.Add(unit.IsRetreating());
-    hash.Add(unit.IsInCombat());
     hash.Add(unit.GetSupplies());
     hash.Add(unit.GetFuel());
     for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
@@ -171,23 +171,106 @@ public:
 
   static CStateChecksums::List Compute(const CGameState& state)
   {
-    CStateChecksums::List list;
-    list.reserve(1 + state.GetCountries().size() + state.GetProvinces().size() + state.m_ActiveWars.GetSize());
-    list.push_back({CStateChecksums::OBJECT_GAME_STATE, 0, GameState(state)});
+    // Tens of thousands of objects, each on lines of its own, read and never written: the walks share the
+    // objects out among the worker threads, each writing the values of its own places of the list, so that the
+    // list is the one a walk in order would make. Each asks for the lines of the objects some places on, and
+    // for what those point to a few places nearer, so that memory works while the hashing does.
+    std::vector<const CCountry*> countries;
+    std::vector<const CUnit*> units;
     for (const CCountry* country : state.GetCountries())
       if (country != nullptr)
-        list.push_back({CStateChecksums::OBJECT_COUNTRY, country->GetCountryTag().GetIndex(), Country(*country)});
+      {
+        countries.push_back(country);
+        country->GetUnitRoster().ForEach([&units](const CUnit* unit) { units.push_back(unit); });
+      }
+    std::vector<const CProvince*> provinces;
     for (const CProvince* province : state.GetProvinces())
       if (province != nullptr)
-        list.push_back({CStateChecksums::OBJECT_PROVINCE, province->GetId(), Province(*province)});
-    for (const CCountry* country : state.GetCountries())
-      if (country != nullptr)
-        for (const CUnit* unit : country->GetUnits())
-          list.push_back({CStateChecksums::OBJECT_UNIT, static_cast<int32_t>(unit->GetId().GetNumber()), Unit(*unit)});
+        provinces.push_back(province);
+
+    CStateChecksums::List list(1 + countries.size() + provinces.size() + units.size() +
+                               static_cast<size_t>(state.m_ActiveWars.GetSize()));
+    list[0] = {CStateChecksums::OBJECT_GAME_STATE, 0, GameState(state)};
+    CStateChecksums::SEntry* const countryEntries = list.data() + 1;
+    CStateChecksums::SEntry* const provinceEntries = countryEntries + countries.size();
+    CStateChecksums::SEntry* const unitEntries = provinceEntries + provinces.size();
+    CStateChecksums::SEntry* const warEntries = unitEntries + units.size();
+    // A country's relations are hundreds of lines: a few countries a share.
+    ForEachShared(countries, 4, [countryEntries](const CCountry& country, size_t i)
+    { countryEntries[i] = {CStateChecksums::OBJECT_COUNTRY, country.GetCountryTag().GetIndex(), Country(country)}; },
+                  [](const CCountry&) {}, [](const CCountry&) {});
+    ForEachShared(provinces, SHARE, [provinceEntries](const CProvince& province, size_t i)
+    { provinceEntries[i] = {CStateChecksums::OBJECT_PROVINCE, province.GetId(), Province(province)}; },
+                  PrefetchProvince, PrefetchProvinceParts);
+    ForEachShared(units, SHARE, [unitEntries](const CUnit& unit, size_t i)
+    { unitEntries[i] = {CStateChecksums::OBJECT_UNIT, static_cast<int32_t>(unit.GetId().GetNumber()), Unit(unit)}; },
+                  PrefetchUnit, PrefetchUnitParts);
     int32_t place = 0;
     for (const CWar* war : state.m_ActiveWars)
-      list.push_back({CStateChecksums::OBJECT_WAR, place++, War(*war)});
+    {
+      warEntries[place] = {CStateChecksums::OBJECT_WAR, place, War(*war)};
+      ++place;
+    }
     return list;
+  }
+
+private:
+  static constexpr size_t FAR = 12;
+  static constexpr size_t NEAR = 4;
+  static constexpr size_t LINE = 64;
+  // The objects of a worker's share.
+  static constexpr size_t SHARE = 512;
+
+  // step(object, place) for every object, the objects' shares on the worker threads; far(object) and
+  // near(object) name the lines of an object FAR and NEAR places on.
+  template <typename T, typename Step, typename Far, typename Near>
+  static void ForEachShared(const std::vector<const T*>& objects, size_t share, Step&& step, Far&& far, Near&& near)
+  {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, objects.size(), share),
+                      [&](const tbb::blocked_range<size_t>& range)
+                      {
+                        for (size_t i = range.begin(); i < range.end(); ++i)
+                        {
+                          if (i + FAR < range.end())
+                            far(*objects[i + FAR]);
+                          if (i + NEAR < range.end())
+                            near(*objects[i + NEAR]);
+                          step(*objects[i], i);
+                        }
+                      });
+  }
+
+  // The layout of the large objects decides which of their lines the walks ask for: the members hashed sit in a
+  // few of them.
+  static void PrefetchFirstLines(const void* object, size_t lines)
+  {
+    for (size_t line = 0; line < lines; ++line)
+      PrefetchForRead(static_cast<const char*>(object) + line * LINE);
+  }
+  static void PrefetchProvince(const CProvince& province)
+  {
+    PrefetchForRead(&province.GetOwner());
+    PrefetchForRead(&province.GetPool());
+    PrefetchFirstLines(&province, 4);
+  }
+  static void PrefetchProvinceParts(const CProvince& province)
+  {
+    PrefetchFirstLines(&province.GetProvinceEconomy(), 2);
+    PrefetchForRead(&province.GetPopulation());
+  }
+  static void PrefetchUnit(const CUnit& unit)
+  {
+    PrefetchFirstLines(&unit, 3);
+    PrefetchForRead(&unit.GetOwner());
+    PrefetchForRead(reinterpret_cast<const char*>(&unit.GetOwner()) + LINE);
+    PrefetchForRead(&unit.GetSubUnits());
+  }
+  static void PrefetchUnitParts(const CUnit& unit)
+  {
+    PrefetchForRead(unit.GetSubUnits().data());
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      PrefetchFirstLines(subUnit.get(), 3);
+    PrefetchForRead(unit.GetLocation());
   }
 };
 

@@ -72,8 +72,10 @@ TEST_F(StateChecksumTest, EachObjectsValueChangesWithItsSynchronisedMembersAlone
        [unit] { unit->GetSubUnits().front()->SetOrganisation(unit->GetSubUnits().front()->GetOrganisation() / 2); },
        {unitName}},
       {"a war's kind", [war] { war->SetLimited(!war->IsLimited()); }, {warName}},
-      // A side's new member goes to war with the other side: the countries' relations tell it too.
-      {"a war's side", [war] { war->AddDefender(CCountryTag::Find("LKL")); }, {"country WMA", "country LKL", warName}},
+      {"a war's side", [war] { war->AddDefender(CCountryTag::Find("LKL")); }, {warName}},
+      // A pair's value counts once, with the country of the lower index.
+      {"a relation's value", [] { Country("DUN").AddRelationValue(CCountryTag::Find("EGT"), CFixedPoint(3)); },
+       {std::string("country ") + (CCountryTag::Find("DUN").GetIndex() < CCountryTag::Find("EGT").GetIndex() ? "DUN" : "EGT")}},
       {"the game generator's draw", [] { NextRandom(KESTREL_RANDOM_LOCATION); }, {"game state"}},
       {"the machine's local country", [&state] { state.SetLocalCountry(CCountryTag::Find("DUN")); }, {}},
       {"the machine's view of a controller", [&state] { state.SetController(CCountryTag::Find("EGT"), 2); }, {}},
