@@ -1,6 +1,7 @@
 # Targets are made from the folders: a new source file needs no edit here.
 
-# A static library of every .cpp under a folder (EXCLUDE names files relative to it).
+# A library of every .cpp under a folder (EXCLUDE names files relative to it): static, or shared with
+# KESTREL_SHARED_LIBS.
 function(kestrel_add_library name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -13,7 +14,9 @@ function(kestrel_add_library name dir)
     file(WRITE ${stub} "// ${name} has no sources yet.\n")
     set(sources ${stub})
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${KESTREL_LIBRARY_KIND} ${sources})
+  # No <name>_EXPORTS macro: the libraries share one precompiled header, which a macro of their own would void.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
 endfunction()
 
 # One layer of the engine: a static library of the folder kestrellib/<folder> that sees its own headers and
@@ -65,6 +68,12 @@ endfunction()
 # it holds code.
 function(kestrel_link_program target)
   target_link_libraries(${target} PRIVATE kestrelgame kestrel_platform)
+  # A static library hands the outside libraries its files use on to the programs, whose tests call some of
+  # them directly (ENet, Lua, OpenGL, EGL, SDL); a shared one keeps them to itself.
+  if(KESTREL_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE PkgConfig::ENET PkgConfig::LUA PkgConfig::SDL2 OpenGL::GL OpenGL::EGL
+                          TBB::tbb ZLIB::ZLIB)
+  endif()
   if(TARGET kestrel_lua)
     target_link_libraries(${target} PRIVATE kestrel_lua)
   endif()

@@ -57,9 +57,15 @@ public:
       if (count < 0)
         throw CException(__LINE__, "zoralloca", "Negative stack block size");
     }
-    if (static_cast<uint64_t>(count) > (STACK_ALLOC_MAX_BYTES - 2 * sizeof(uint32_t) - alignof(T)) / sizeof(T))
+    if (static_cast<uint64_t>(count) > static_cast<uint64_t>(MaxCount()))
       throw CException(__LINE__, "zoralloca", "Stack block too large");
     return static_cast<int32_t>(count);
+  }
+
+  // The largest count a block of T may have; callers with larger counts take heap arrays instead.
+  static constexpr int32_t MaxCount()
+  {
+    return static_cast<int32_t>((STACK_ALLOC_MAX_BYTES - 2 * sizeof(uint32_t) - alignof(T)) / sizeof(T));
   }
 
   // Guard, padding up to the element alignment, elements, guard.

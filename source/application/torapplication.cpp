@@ -1,5 +1,6 @@
 #include "application/torapplication.h"
 
+#include "animation/animationmanager.h"
 #include "app/reloadregistry.h"
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
@@ -165,6 +166,8 @@ CTorApplication::~CTorApplication()
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
+  // After everything that could hold an animation state.
+  DestroyAnimationManager(m_AnimationManager);
 }
 
 void CTorApplication::DestroyGui()
@@ -330,6 +333,11 @@ void CTorApplication::LoadDatabases()
 
 void CTorApplication::LoadAnimations()
 {
+  if (m_AnimationManager == nullptr)
+  {
+    m_AnimationManager = CreateAnimationManager();
+    SetAnimationManager(m_AnimationManager);
+  }
   // The animation list comes with the 3D objects; the files are only listed.
   CArray<CString> names;
   VirtualFileSystem::EnumerateFiles(ANIMATION_FOLDER, names, ".asset");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CAnimationManager;
 class CClock;
 class CDefinesReloader;
 class CMusic;
@@ -52,13 +53,13 @@ public:
   // under "defines".
   CTorApplication(SystemInterface* system, CSystemSettings* settings, SGameDevices devices);
   // Takes with it the GUI manager, the reloader's registration, the session, the owner areas, the sound and
-  // music devices, the map and the game state.
+  // music devices, the map, the game state and last the animation manager.
   ~CTorApplication() override;
 
-  // The defines, the window ("App Init"), the cursors, sound and music, the graphics' and GUI's files, the
-  // databases, the events, the sound effects, the world at the start date from the history, the front end
-  // (pending), the data checksum, the bookmarks and spy cards. A database that cannot be loaded throws
-  // after its box was shown.
+  // The animation manager (made and installed when there is none), the defines, the window ("App Init"), the
+  // cursors, sound and music, the graphics' and GUI's files, the databases, the events, the sound effects, the
+  // world at the start date from the history, the front end (pending), the data checksum, the bookmarks and
+  // spy cards. A database that cannot be loaded throws after its box was shown.
   void Init() override;
   // Every database in its order (databaseloading.h), inside the handler that logs and shows a failure before
   // passing it on: "File exception!" for a file, "Unknown exception!" for anything else.
@@ -131,6 +132,8 @@ private:
   std::unique_ptr<CDefinesReloader> m_DefinesReloader;
   std::unique_ptr<CTorGui> m_Gui;
   std::unique_ptr<CTorGraphicalMap> m_GraphicalMap;
+  // Made by the first Init, installed as the application's manager; destroyed with the application.
+  CAnimationManager* m_AnimationManager = nullptr;
 };
 
 // The running application when it is the game's; null under another (a tool's, a test's) or none.

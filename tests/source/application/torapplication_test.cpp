@@ -1,6 +1,7 @@
 #include "application/torapplication.h"
 #include "map/map.h"
 
+#include "animation/animationmanager.h"
 #include "app/reloadregistry.h"
 #include "frontend/frontend.h"
 #include "support/bareidler.h"
@@ -381,6 +382,7 @@ TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
   CTorApplication& application = Make();
   application.Init();
   ASSERT_NE(GetMap(), nullptr);
+  ASSERT_NE(GetAnimationManager(), nullptr) << "made and installed by the start-up";
   ASSERT_GT(CCountryDataBase::GetInstance()->GetCountryCount(), 1);
   ASSERT_GT(CStaticModifierTable::BUCKET_COUNT, 0u);
   ASSERT_GT(GetStaticModifiers()->GetCount(), 0);
@@ -395,6 +397,7 @@ TEST_F(TorApplicationTest, ItsEndTakesTheWorldWithIt)
 
   m_Application.reset();
   EXPECT_EQ(GetMap(), nullptr);
+  EXPECT_EQ(GetAnimationManager(), nullptr);
   EXPECT_EQ(CCurrentGameState::GetExisting(), nullptr);
   EXPECT_EQ(CCountryDataBase::GetInstance()->GetCountryCount(), 0);
   EXPECT_EQ(GetStaticModifiers()->GetCount(), 0);

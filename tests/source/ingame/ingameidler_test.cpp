@@ -2,6 +2,7 @@
 #include "ingame/localplayersetup.h"
 
 #include "ai/ai.h"
+#include "animation/animationmanager.h"
 #include "app/application.h"
 #include "app/systemsettings.h"
 #include "core/byteblob.h"
@@ -82,6 +83,18 @@ TEST_F(InGameIdlerTest, AFrameFeedsTheClockUnlessPausedAndGivesTheAIsTheirTurn)
   m_Idler.TogglePause(true, "Ann");
   m_Idler.UpdateFrame(2.0f);
   EXPECT_FLOAT_EQ(State().GetClockSeconds(), 3.5f);
+}
+
+TEST_F(InGameIdlerTest, AFrameAdvancesTheApplicationsAnimationClockPausedOrNot)
+{
+  CAnimationManager animations;
+  SetAnimationManager(&animations);
+  m_Idler.UpdateFrame(0.25f);
+  m_Idler.TogglePause(false, "Ann");
+  m_Idler.UpdateFrame(0.5f);
+  SetAnimationManager(nullptr);
+  m_Idler.UpdateFrame(1.0f);
+  EXPECT_EQ(animations.GetTime(), 0.75);
 }
 
 TEST_F(InGameIdlerTest, AFrameMeasuresTheRealSecondsOnTheEngineClock)
