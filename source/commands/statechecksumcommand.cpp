@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr size_t NUMBERS_PER_ENTRY = 4;
+constexpr size_t NUMBERS_PER_ENTRY = 3;
 } // namespace
 
 CStateChecksumsCommand::CStateChecksumsCommand() : CCommand(KEYWORD_CHECKSUM, false, 0, 0) {}
@@ -22,7 +22,6 @@ CStateChecksumsCommand::CStateChecksumsCommand(int32_t machineId, int32_t hours,
     m_Values.push_back(entry.kind);
     m_Values.push_back(entry.id);
     m_Values.push_back(static_cast<int32_t>(static_cast<uint32_t>(entry.value)));
-    m_Values.push_back(static_cast<int32_t>(static_cast<uint32_t>(entry.value >> 32)));
   }
 }
 
@@ -46,8 +45,7 @@ CStateChecksums::List CStateChecksumsCommand::GetList() const
     return list;
   list.reserve(m_Values.size() / NUMBERS_PER_ENTRY);
   for (size_t i = 0; i < m_Values.size(); i += NUMBERS_PER_ENTRY)
-    list.push_back({m_Values[i], m_Values[i + 1],
-                    static_cast<uint32_t>(m_Values[i + 2]) | static_cast<uint64_t>(static_cast<uint32_t>(m_Values[i + 3])) << 32});
+    list.push_back({m_Values[i], m_Values[i + 1], static_cast<uint32_t>(m_Values[i + 2])});
   return list;
 }
 

@@ -248,10 +248,14 @@ void CGameState::CompareStateChecksums(int32_t machine, int32_t hours, const CSt
   const CSession* session = GetIdlerSession();
   if (session == nullptr || machine == session->GetMachineId())
     return;
-  const CStateChecksums::List* mine = m_StateChecksums.FindDay(hours);
-  if (mine == nullptr)
+  const CStateChecksums::List* kept = m_StateChecksums.FindDay(hours);
+  if (kept == nullptr)
     return;
-  if (const CStateChecksums::SEntry* first = CStateChecksums::FindFirstDifference(*mine, theirs))
+  // Their values came as their low words.
+  CStateChecksums::List mine = *kept;
+  for (CStateChecksums::SEntry& entry : mine)
+    entry.value &= 0xFFFFFFFFull;
+  if (const CStateChecksums::SEntry* first = CStateChecksums::FindFirstDifference(mine, theirs))
   {
     KLOG(LOG_ERROR) << "First differing object: " << CStateChecksums::Describe(*first) << " (machine " << machine
                     << ", " << DayText(hours) << ")" << std::endl;

@@ -360,8 +360,9 @@ public:
   // same; when it is not, the games are reported out of sync ("Games out of sync:" and the state checksum line),
   // the game is paused once, and this machine posts its lists of the day for the others to compare.
   void CompareStateChecksum(int32_t machine, int32_t hours, uint64_t total);
-  // Another machine's lists of a day: the first object where they part from this machine's is named in the
-  // out-of-sync log ("First differing object: "), and this machine posts its own lists unless it did already.
+  // Another machine's lists of a day, each value's low word: the first object where they part from this
+  // machine's is named in the out-of-sync log ("First differing object: "), and this machine posts its own lists
+  // unless it did already.
   void CompareStateChecksums(int32_t machine, int32_t hours, const CStateChecksums::List& theirs);
 
   // What the clock owner did last about a lagging player at one level of lag: whether the level is armed

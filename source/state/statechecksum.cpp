@@ -5,8 +5,6 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
-#include "economy/building.h"
-#include "economy/economybuilding.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"

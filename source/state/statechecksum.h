@@ -1,9 +1,10 @@
 // The daily checksum of the synchronised state, one value per object (the game state's own members, every
 // country, province, unit and war), and what a machine keeps of it: its own lists of the last days, the next
-// total its ping carries, and the totals other machines reported for days it has not reached yet. Each value
-// takes the members that the days' steps change and every machine must hold alike; what a machine keeps for
-// itself (its local player, its controllers' view of them, the AI's own data) stays out. A full pass through the
-// save writer costs far more than a day allows on a large world: these lists read the members directly.
+// total its ping carries, and the totals other machines reported for days it has not reached yet. A full pass
+// through the save writer costs far more than a day allows on a large world: each value reads a few members
+// directly, those the days' steps change most and every machine must hold alike, so that a difference elsewhere
+// shows in them soon. What a machine keeps for itself (its local player, its controllers' view of them, the AI's
+// own data) stays out.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The state checksums on the wire: the ping's total of a day, and a machine's lists of a day, which only that
-// machine may send.
+// The state checksums on the wire: the ping's total of a day, and a machine's lists of a day with the low words of
+// their values, which only that machine may send.
 #include "commands/statechecksumcommand.h"
 
 #include "commands/commandprototypes.h"
@@ -67,12 +67,16 @@ TEST_F(StateChecksumCommandTest, TheListsOfADayTravelWholeAndOnlyFromTheirOwnMac
   const CStateChecksums::List list = {{CStateChecksums::OBJECT_GAME_STATE, 0, 1},
                                       {CStateChecksums::OBJECT_COUNTRY, 3, 0xFFFFFFFF00000000ull},
                                       {CStateChecksums::OBJECT_UNIT, -2, 0x123456789ABCDEFull}};
+  // The low words.
+  const CStateChecksums::List sent = {{CStateChecksums::OBJECT_GAME_STATE, 0, 1},
+                                      {CStateChecksums::OBJECT_COUNTRY, 3, 0},
+                                      {CStateChecksums::OBJECT_UNIT, -2, 0x89ABCDEFull}};
   const CStateChecksumsCommand command(2, 777, list);
   for (const std::unique_ptr<CStateChecksumsCommand>& back : ReadBack(command))
   {
     EXPECT_EQ(back->GetMachine(), 2);
     EXPECT_EQ(back->GetHours(), 777);
-    EXPECT_EQ(back->GetList(), list);
+    EXPECT_EQ(back->GetList(), sent);
     EXPECT_FALSE(back->IsControlCommand());
   }
 
@@ -86,7 +90,7 @@ TEST_F(StateChecksumCommandTest, TheListsOfADayTravelWholeAndOnlyFromTheirOwnMac
   const SCase cases[] = {
       {"its own", TextOf(command), 2, true},
       {"another machine's", TextOf(command), 3, false},
-      {"numbers not four to an object", "checksum = { machineid = 2 date = 7 value = { 1 2 3 } }", 2, false},
+      {"numbers not three to an object", "checksum = { machineid = 2 date = 7 value = { 1 2 3 4 } }", 2, false},
   };
   for (const SCase& c : cases)
   {
