@@ -262,6 +262,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   SetRandomSeed(options.seed);
   SeedRandom();
   state.SetChecksums(GetRandomCount(), GetRandomSeed());
+  state.SeedAIRandom(options.aiSeed);
+  state.GetGamePlaySettings().SetStatisticsCompression(options.statisticsCompression);
 
   state.SetInGameIdler(m_Idler.get());
   state.AssignControllers();

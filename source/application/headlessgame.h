@@ -24,7 +24,11 @@ class CInGameIdler;
 
 struct SHeadlessGameOptions
 {
+  // The set-up: the game generator's seed, the AI generator's (a seed source of the game state stands in for
+  // it) and the game's rule on compressing statistics, as the host would send them.
   int32_t seed = 1;
+  int32_t aiSeed = 1;
+  bool statisticsCompression = true;
   CTorDate startDate = CTorDate::FromText("1936.1.1.0");
   // Null: a local session of its own, which issues the ticks. Every local post is copied into each local
   // connection of the process, so a process runs one local session at a time. A host or client session

@@ -52,7 +52,6 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 namespace
@@ -65,8 +64,6 @@ std::function<int32_t()>& AISeedSource()
   static std::function<int32_t()> source;
   return source;
 }
-
-int32_t CalendarSeconds() { return static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))); }
 
 // A define's value as a whole number: its thousandths divided by 1000, truncated.
 int32_t WholeDefine(ECountryDefine slot)
@@ -140,8 +137,7 @@ CGameState::CGameState()
           WholeDefine(DEFINE_COUNTRY_VICTORY_CONDITIONS_TO_WIN))),
       m_ChatBuffer(std::make_unique<CChatBuffer>())
 {
-  const std::function<int32_t()>& source = AISeedSource();
-  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+  SeedAIRandom(AI_SEED_BEFORE_SETUP);
 }
 
 CChatBuffer& CGameState::GetChatBuffer()
@@ -170,6 +166,12 @@ CGameState::~CGameState()
 }
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
+
+void CGameState::SeedAIRandom(int32_t seed)
+{
+  const std::function<int32_t()>& source = AISeedSource();
+  m_AIRandom.Seed(source ? source() : seed);
+}
 
 // --- Start-up and reset ---
 
@@ -301,6 +303,7 @@ void CGameState::Reset()
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
   m_OOSShown = false;
+  m_StateChecksums.Reset();
   m_FillNewConvoys = false;
   m_InstantResearch = false;
   m_InstantConstruction = false;
@@ -406,9 +409,9 @@ void CGameState::Reset()
   m_Checksums.fill(0);
   // The start of a game turns it on again; a save says whether its game had started.
   m_ActiveFlag = false;
-  // The AI's generator starts afresh, as at construction; a save puts back where it stood.
-  const std::function<int32_t()>& source = AISeedSource();
-  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+  // The AI's generator starts afresh, as at construction; the set-up seeds it, or a save puts back where it
+  // stood.
+  SeedAIRandom(AI_SEED_BEFORE_SETUP);
   CMessageHandler::Get().ClearHandledMessages();
   // What the slider scripts left in their state belongs to the game before.
   CloseSliderScriptState();

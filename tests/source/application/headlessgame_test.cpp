@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
+#include "commands/setupcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
 #include "core/random.h"
@@ -790,6 +791,45 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   CRevoltManager::GetInstance()->Reset();
 }
 
+// A machine that asked for the world's names in another order before it loaded (a mod's definitions read
+// before, a screen drawn first) numbers its dynamic tokens otherwise: its game and its binary save must not
+// tell.
+TEST_F(HeadlessGameTest, AGameWhoseNamesWereNumberedInAnotherOrderRunsAndSavesAsTheFirst)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  struct SResult
+  {
+    std::vector<std::vector<SObjectChecksum>> days;
+    std::string save;
+  };
+  const auto play = [this, &machineLocal]
+  {
+    CHeadlessGame& game = Start();
+    SResult result;
+    for (int32_t day = 0; day < 10; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      result.days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    result.save = SaveBody(true);
+    return result;
+  };
+  const SResult first = play();
+  std::vector<CString> names;
+  for (int32_t id = TOKEN_FIRST_DYNAMIC; id < GetNextFreeTokenId(); ++id)
+    names.push_back(GetTokenName(id));
+  ASSERT_GT(names.size(), 2u);
+  m_Game.reset();
+  ReleaseKeywordTable();
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    GetDynamicToken(*name, true);
+  ASSERT_EQ(FindKeyword(names.front().GetCharPtr()), GetNextFreeTokenId() - 1) << "numbered the other way round";
+  const SResult second = play();
+  ExpectSameDays(first.days, second.days);
+  const auto parted = std::mismatch(first.save.begin(), first.save.end(), second.save.begin(), second.save.end());
+  EXPECT_TRUE(first.save == second.save) << "the binary saves part at byte " << parted.first - first.save.begin();
+}
+
 TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
 {
   // An agent for every country, hearing every category, commanding the country's first unit and ticked each
@@ -842,8 +882,8 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   const SResult with = play(true);
   ExpectSameDays(without.days, with.days);
   EXPECT_EQ(with.draws, without.draws) << "the game's generator";
-  // The AI's own generator is each machine's, seeded from the clock, and the starts drew from it: the save
-  // keeps its seed and count. Nothing else may differ.
+  // The AI's own generator is each machine's, and the agents' starts drew from it: the save keeps its seed and
+  // count. Nothing else may differ.
   const auto withoutAIGenerator = [](std::string save)
   {
     for (const char* key : {"\nai_seed=", "\nai_count="})
@@ -900,10 +940,11 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
   }
 
   Put("script/autoexec.lua", "error('half written')\n");
-  CHeadlessGame& game = Start();
+  // The slider state is made at the start, when the history's factories ask their scripts.
   RecordingLog log({LOG_KERNEL_RELEASE});
+  CHeadlessGame& game = Start();
   ASSERT_TRUE(game.AdvanceDays(3));
-  // The AI's state, made at the start, names the failure too, and then each minister's missing function.
+  // The AI's state names the failure too, and then each minister's missing function: once in each state.
   int32_t broken = 0;
   std::vector<std::string> sliders;
   for (const std::string& error : ScriptErrors(log))
@@ -912,7 +953,7 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
     if (error.find("Sliders") != std::string::npos)
       sliders.push_back(error);
   }
-  EXPECT_EQ(broken, 1) << "the slider state's run of the script";
+  EXPECT_EQ(broken, 2) << "the slider state's run of the script and the AI state's";
   ASSERT_EQ(sliders.size(), 2u) << ::testing::PrintToString(sliders);
   EXPECT_NE(sliders[0].find("BalanceProductionSliders is no function of the slider state"), std::string::npos)
       << sliders[0];
@@ -1366,6 +1407,23 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
   PlaySaveLoadAndCompare(LARGE_WORLD_DAYS);
 }
 
+// One set-up plays one game: the AI's generator takes its seed from the set-up, not from the clock, and so do the
+// computer players' picks of their events' options, which this test leaves to them.
+TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterThirtyDays)
+{
+  MountLargeWorld();
+  const auto run = [this]
+  {
+    CHeadlessGame& game = Start();
+    CEventManager::GetInstance()->SetPickSource(nullptr);
+    EXPECT_TRUE(game.AdvanceDays(30));
+    return SaveBody(false);
+  };
+  const std::string first = run();
+  const std::string second = run();
+  EXPECT_EQ(FirstDifference(first, second), "");
+}
+
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
 // and of their sliders for two days: every one works once, and nothing is logged as a script error.
 TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
@@ -1571,6 +1629,18 @@ TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWith
 }
 
 // --- Two machines in step ---
+
+namespace
+{
+// The players in their order, each with the country it plays.
+std::string Seating(const CGameState& state)
+{
+  std::string seating;
+  for (const CPlayer& player : state.GetPlayers())
+    seating += (seating.empty() ? "" : ", ") + player.GetName().GetStdString() + " " + player.GetCountry().GetTag();
+  return seating;
+}
+} // namespace
 
 TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
 {
@@ -1779,6 +1849,102 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "day 10: country EGT");
 }
 
+// The client's state changed outside any command at the end of the hour before the third day's checksums: both
+// machines report the games out of sync within that day, pause, and name the object in their logs.
+class AlteredClientTest : public TwoMachineTest
+{
+protected:
+  // Alters the client's state and answers the name the checksums give the object.
+  using Alteration = std::function<std::string(CHeadlessGame& game)>;
+
+  void RunAltered(const Alteration& alter)
+  {
+    constexpr int32_t ALTERED_AT = 3 * 24 - 1;
+    const auto script = [&alter](bool altering) -> MachineScript
+    {
+      return [&alter, altering](CHeadlessGame& game, SMachineReport& report)
+      {
+        RecordingLog log({LOG_ERROR});
+        game.SetHourEndHandler([&]
+        {
+          if (altering && HoursSinceStart(game) == ALTERED_AT)
+            report.notes["altered"] = alter(game);
+          if (CountLines(log, "Games out of sync:") > 0 && report.notes.count("reported on") == 0)
+            report.notes["reported on"] = DateText(game);
+        });
+        game.AdvanceTo(HoursAfterStart(6 * 24));
+        // Paused, no hour ends any more: the date is the one the report paused the game on.
+        if (report.notes.count("reported on") == 0 && CountLines(log, "Games out of sync:") > 0)
+          report.notes["reported on"] = DateText(game);
+        game.RunFramesUntil([&log] { return CountLines(log, "First differing object: ") > 0; });
+        // The host has the client's lists once it named the object: then it tells the client, which may leave.
+        static const CTorDate NAMED = CTorDate::FromText("1999.1.1.0");
+        const CPlayer& host = game.GetGameState().FindPlayerByMachine(HOST_MACHINE);
+        if (game.GetSession().IsServer())
+          game.GetSession().PostCommand(std::make_unique<CClientPingCommand>(NAMED, HOST_MACHINE));
+        if (!game.RunFramesUntil([&host] { return host.GetLastPing() == NAMED; }))
+          report.Fail("the host never said it named the object");
+        game.SetHourEndHandler(nullptr);
+        report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+        report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+        for (const std::string& line : log.FirstLines())
+          if (line.starts_with("First differing object: "))
+            report.lines.push_back(line);
+      };
+    };
+    const SRun run = RunTwoMachines(script(false), script(true));
+    ASSERT_TRUE(BothRan(run));
+    const std::string altered = Note(run.client, "altered");
+    ASSERT_NE(altered, "(none)");
+    for (const SMachineReport* report : {&run.host, &run.client})
+    {
+      SCOPED_TRACE(report == &run.host ? "host" : "client");
+      EXPECT_EQ(Note(*report, "paused"), "yes");
+      // The third day's first hours: its checksums travel with the next hour's pings.
+      EXPECT_TRUE(Note(*report, "reported on").starts_with("1936.1.4.")) << Note(*report, "reported on");
+      EXPECT_EQ(Note(*report, "out of sync reports"), "1");
+      ASSERT_FALSE(report->lines.empty());
+      EXPECT_TRUE(report->lines.front().starts_with("First differing object: " + altered + " (machine "))
+          << report->lines.front();
+    }
+  }
+};
+
+TEST_F(AlteredClientTest, AClientsCountryChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    CCountry& country = *CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry();
+    country.SetPrestige(country.GetPrestige() + CFixedPoint(1));
+    return std::string("country EGT");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsProvinceChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame& game)
+  {
+    CProvince& province = *game.GetGameState().GetProvince(13);
+    province.SetNationalism(province.GetNationalism() + CFixedPoint(1));
+    return std::string("province 13");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsUnitChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    for (CUnit* unit : CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry()->GetUnits())
+      if (!unit->GetSubUnits().empty())
+      {
+        CSubUnit& first = *unit->GetSubUnits().front();
+        first.SetOrganisation(first.GetOrganisation() / 2);
+        return "unit " + std::to_string(unit->GetId().GetNumber());
+      }
+    return std::string("no unit");
+  });
+}
+
 TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPausesBothOnce)
 {
   constexpr int32_t HOUR_LIMIT = 240;
@@ -1834,7 +2000,7 @@ TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPau
   }
 }
 
-TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsOnNoMachine)
+TEST_F(TwoMachineTest, AClientsTickPingOrPauseInAnotherMachinesNameOrItsSeatingOnceTheGameRunsRunsOnNoMachine)
 {
   // While the game is paused no tick of the host's runs: an hour that passes is the client's tick.
   static const CTorDate FORGED = CTorDate::FromText("1990.1.1.0");
@@ -1858,6 +2024,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
@@ -1871,6 +2038,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     session.PostCommand(std::make_unique<CClientPingCommand>(FORGED, HOST_MACHINE));
     // Would resume the game.
     session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    // Its own player would take the host's country, and a second player of its own would join the running game.
+    session.PostCommand(std::make_unique<CSetCountryControllerCommand>(
+        CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), CCountryTag(), session.GetMachineId()));
+    session.PostCommand(std::make_unique<CAddPlayer>("Intruder", session.GetMachineId(), true));
     session.PostCommand(std::make_unique<CClientPingCommand>(MARKER, session.GetMachineId()));
     if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(session.GetMachineId()).GetLastPing() == MARKER; }))
       report.Fail("its own ping never ran");
@@ -1878,6 +2049,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -1888,9 +2060,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     EXPECT_EQ(Note(*report, "paused"), "yes");
     EXPECT_EQ(Note(*report, "host's ping forged"), "no");
     EXPECT_EQ(Note(*report, "out of sync reports"), "0");
+    EXPECT_EQ(Note(*report, "players"), "Host WMA, Client LKL");
   }
-  // The host refused the three on arrival and sent them on to no one.
-  EXPECT_EQ(Note(run.host, "refused"), "3");
+  // The host refused the five on arrival and sent them on to no one.
+  EXPECT_EQ(Note(run.host, "refused"), "5");
 }
 
 TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAndItPostsNoPing)

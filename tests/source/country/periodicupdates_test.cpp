@@ -602,11 +602,14 @@ TEST_F(PeriodicUpdatesTest, PastYearsMonthsBecomeOneEntryOfTheirAveragesOnTheFir
   history[193900] = {{CFixedPoint(9), CFixedPoint(), CFixedPoint()}, 5};
   State().SetCurrentDate(CTorDate::FromText("1941.1.1.0"));
 
-  GetSettings()->SetStatisticsCompression(false);
+  // The game's rule decides, whatever this machine's player set.
+  State().GetGamePlaySettings().SetStatisticsCompression(false);
+  GetSettings()->SetStatisticsCompression(true);
   Country(AAA).YearlyUpdate();
   EXPECT_EQ(history.size(), 14u);
 
-  GetSettings()->SetStatisticsCompression(true);
+  State().GetGamePlaySettings().SetStatisticsCompression(true);
+  GetSettings()->SetStatisticsCompression(false);
   RecordingLog log({LOG_GAME});
   Country(AAA).YearlyUpdate();
   ASSERT_EQ(history.size(), 3u);
