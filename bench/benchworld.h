@@ -10,9 +10,11 @@
 #include "files/virtualfilesystem.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
+#include "state/gamestate.h"
 #include "system/systeminterface.h"
 #include "worldgen.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,16 @@
 
 // About 10,900 provinces.
 constexpr int BENCH_WORLD_SCALE = 29;
+
+// The seed of the game and of the computer players unless a benchmark names another: every run plays the
+// same game, so that the figures of two runs compare the same work.
+constexpr int32_t BENCH_GAME_SEED = 1;
+
+// Every game state the program makes from here on seeds its computer players' generator with the seed.
+inline void FixBenchAISeed(int32_t seed)
+{
+  CGameState::SetAISeedSource([seed] { return seed; });
+}
 
 struct SBenchWorld
 {
@@ -39,6 +51,7 @@ struct SBenchWorld
       folder = (temporary / "data").string();
       WriteWorld(folder, BENCH_WORLD_SCALE);
     }
+    FixBenchAISeed(BENCH_GAME_SEED);
     SetSystem(new SystemLayer(GetMonotonicCounter(), nullptr, nullptr));
     VirtualFileSystem::Init(nullptr, nullptr);
     const CString data(folder.c_str());

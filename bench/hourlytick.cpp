@@ -1,7 +1,9 @@
 // The game clock on the sample world (argument 0) and on the large generated world (argument 1, about
 // 10,900 provinces and 300 countries): one hourly tick as the tick command runs it, game days per second and
-// a headless year through the local session, one game hour a frame. Goals on the sample world: a tick well
-// under 0.1 ms, a year under 5 s.
+// a headless year through the local session, one game hour a frame. Every game is played from a fixed seed of
+// the game's and the computer players' generators; the year is played from five (the second argument), whose
+// slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
+// world a year under 20 s on one core.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -18,9 +20,9 @@
 namespace
 {
 
-std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state)
+std::unique_ptr<CHeadlessGame> StartGame(benchmark::State& state, int32_t seed = BENCH_GAME_SEED)
 {
-  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, state.range(0) != 0);
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, state.range(0) != 0, seed);
   state.SetLabel(state.range(0) == 0 ? "sample world" : "large world");
   return game;
 }
@@ -54,7 +56,7 @@ void BM_HeadlessYear(benchmark::State& state)
   for (auto _ : state)
   {
     state.PauseTiming();
-    std::unique_ptr<CHeadlessGame> game = StartGame(state);
+    std::unique_ptr<CHeadlessGame> game = StartGame(state, static_cast<int32_t>(state.range(1)));
     state.ResumeTiming();
     if (!game->AdvanceDays(365))
       state.SkipWithError("the game stopped");
@@ -63,5 +65,9 @@ void BM_HeadlessYear(benchmark::State& state)
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_HeadlessYear)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HeadlessYear)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5}})
+    ->ArgNames({"world", "seed"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 } // namespace

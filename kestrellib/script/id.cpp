@@ -216,6 +216,17 @@ void CReferenceObject::AssignNewId() { RegisterId(IdRegistry::DrawRunTimeId()); 
 
 bool CReferenceObject::InsertInIdTable() { return IdRegistry::Insert(this); }
 
+namespace
+{
+uint64_t& ChangeCount()
+{
+  static uint64_t count = 0;
+  return count;
+}
+} // namespace
+
+uint64_t IdRegistry::GetChangeCount() { return ChangeCount(); }
+
 bool IdRegistry::Insert(CReferenceObject* object)
 {
   if (object->m_Registered)
@@ -232,6 +243,7 @@ bool IdRegistry::Insert(CReferenceObject* object)
         << static_cast<int32_t>(id.GetType()) << "\nCheck your scripts!" << std::endl;
   }
   table->Add(object);
+  ++ChangeCount();
   return true;
 }
 
@@ -239,6 +251,7 @@ void IdRegistry::Remove(CReferenceObject* object)
 {
   if (IdTable* table = TableOf(object->m_Id))
     table->Remove(object);
+  ++ChangeCount();
 }
 
 void IdRegistry::AssertRepeatedId()
@@ -344,6 +357,7 @@ void IdRegistry::ClearRunTimeIds()
     r.runTime = std::make_unique<IdTable>();
   }
   r.initialised = false;
+  ++ChangeCount();
 }
 
 void IdRegistry::Shutdown()
@@ -357,6 +371,7 @@ void IdRegistry::Shutdown()
     r.script->ForEach(unregister);
   r.runTime.reset();
   r.script.reset();
+  ++ChangeCount();
   r.machine = 0;
   r.counter = 0;
   r.initialised = false;

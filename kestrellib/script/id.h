@@ -122,6 +122,9 @@ public:
   static void ClearRunTimeIds();
   // Every object entered, in no particular order: for checks that lists name only objects still alive.
   static std::vector<const CReferenceObject*> CollectObjects();
+  // Moves on with every entry made or taken out and every table emptied, and never goes back: while it stays,
+  // CollectObjects gives what it gave before, and a check may keep that.
+  static uint64_t GetChangeCount();
   // Back to the state before the first SetIdBase.
   static void Shutdown();
   static bool IsInitialized();

@@ -222,7 +222,10 @@ void CProvince::Reset()
   m_Blockaders.RemoveAll();
   m_CountryTags.RemoveAll();
   m_Convoys.clear();
-  RebuildNeighbourhood();
+  // Built when first asked for: a load resets every province, and a world's ten thousand neighbourhoods made
+  // anew each time cost more than the rest of the reset.
+  m_Neighbourhood.clear();
+  m_NeighbourhoodBuilt = false;
   m_AirBase->RemoveAllUnits();
   m_NavalBase->RemoveAllUnits();
   m_CountryCaches.Clear();
@@ -235,12 +238,20 @@ void CProvince::Reset()
   m_Population->Clear();
 }
 
-void CProvince::RebuildNeighbourhood()
+const std::vector<CProvince*>& CProvince::GetNeighbourhood() const
+{
+  if (!m_NeighbourhoodBuilt)
+    RebuildNeighbourhood();
+  return m_Neighbourhood;
+}
+
+void CProvince::RebuildNeighbourhood() const
 {
   m_Neighbourhood.clear();
   const CMap* map = GetMap();
   if (map == nullptr || m_Template == nullptr)
     return;
+  m_NeighbourhoodBuilt = true;
   auto add = [this](CProvince* province)
   {
     if (province != nullptr &&

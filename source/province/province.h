@@ -107,8 +107,9 @@ public:
   void AddRegion(CRegion* region) { m_Regions.push_back(region); }
   CInGameIdler* GetIdler() const { return m_Idler; }
   void SetIdler(CInGameIdler* idler) { m_Idler = idler; }
-  // Every province within two adjacency steps, this one included, each once; made by Reset.
-  const std::vector<CProvince*>& GetNeighbourhood() const { return m_Neighbourhood; }
+  // Every province within two adjacency steps, this one included, each once; made from the map at the first
+  // call after a Reset, which every load of a game runs for each province.
+  const std::vector<CProvince*>& GetNeighbourhood() const;
 
   // The port toward a sea zone, made once while the map loads its positions.
   void CreatePort(int32_t seaZoneId);
@@ -513,7 +514,7 @@ private:
   void MoveController(const CCountryTag& controller);
   void MoveOwner(const CCountryTag& owner, bool skipCountryLists);
   // Every province within two adjacency steps.
-  void RebuildNeighbourhood();
+  void RebuildNeighbourhood() const;
   void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
   // The day length's deviation from 12 hours in the month, in hours.
   CFixedPoint GetDayLengthDeviation(int32_t month) const;
@@ -591,7 +592,8 @@ private:
   std::vector<std::unique_ptr<CModifier>> m_OwnedModifierObjects;
   // The timed modifiers, owned; each with its static modifier.
   std::vector<std::unique_ptr<CTimedModifier>> m_Modifiers;
-  std::vector<CProvince*> m_Neighbourhood;
+  mutable std::vector<CProvince*> m_Neighbourhood;
+  mutable bool m_NeighbourhoodBuilt = false;
   CGoodsPool m_Pool;
   CGoodsPool m_WorkPool;
   // drawn and throughput point into their two slots: the current period's, then the previous one's.

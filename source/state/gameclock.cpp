@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,13 @@ namespace
 constexpr std::array<float, CGameState::SPEED_COUNT> SECONDS_PER_HOUR = {5.0f, 2.0f, 1.0f, 0.5f, 0.0001f};
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+// An address's first slot in an open table of a power of two slots.
+size_t AliveSlot(const void* object, size_t size)
+{
+  const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) >> 4;
+  return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+}
 } // namespace
 
 float CGameState::GetSecondsPerHour(int32_t speed)
@@ -210,13 +219,33 @@ void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
 
 std::vector<std::string> CGameState::FindStaleUnitEntries() const
 {
-  // Pointers are compared, never followed, until they are known to be alive. The check runs every hour:
-  // sorting the registry's objects costs less than a hashed set's node for each of them.
-  const std::vector<const CReferenceObject*> objects = IdRegistry::CollectObjects();
-  std::vector<const void*> alive(objects.begin(), objects.end());
-  std::sort(alive.begin(), alive.end(), std::less<>());
+  // Pointers are compared, never followed, until they are known to be alive. The check runs every hour: the
+  // registry's objects are kept in an open table of addresses until the registry changes, which most hours it
+  // does not, and each entry of a list is found there in a probe or two.
+  if (m_AliveObjectsAt != IdRegistry::GetChangeCount() || m_AliveObjects.empty())
+  {
+    const std::vector<const CReferenceObject*> objects = IdRegistry::CollectObjects();
+    size_t size = 16;
+    while (size < objects.size() * 2)
+      size *= 2;
+    m_AliveObjects.assign(size, nullptr);
+    for (const CReferenceObject* object : objects)
+      for (size_t slot = AliveSlot(object, size);; slot = (slot + 1) & (size - 1))
+        if (m_AliveObjects[slot] == nullptr || m_AliveObjects[slot] == object)
+        {
+          m_AliveObjects[slot] = object;
+          break;
+        }
+    m_AliveObjectsAt = IdRegistry::GetChangeCount();
+  }
+  const std::vector<const void*>& alive = m_AliveObjects;
   const auto isAlive = [&alive](const void* unit)
-  { return std::binary_search(alive.begin(), alive.end(), unit, std::less<>()); };
+  {
+    const size_t size = alive.size();
+    for (size_t slot = AliveSlot(unit, size);; slot = (slot + 1) & (size - 1))
+      if (alive[slot] == unit || alive[slot] == nullptr)
+        return alive[slot] == unit;
+  };
   std::vector<std::string> stale;
   // The list's name is made only for a stale entry: the check runs every hour over every province.
   const auto check = [&isAlive, &stale](const auto& units, const auto& where)

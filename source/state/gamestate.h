@@ -500,6 +500,10 @@ protected:
   SLagLatch m_LagSlowDownLatch;
   std::unique_ptr<CChatBuffer> m_ChatBuffer;
   std::function<void(const char*, int32_t)> m_UpdateTrace;
+  // The registry's objects in FindStaleUnitEntries' open table of addresses (null in an empty slot), as it
+  // last collected them, and the registry's change count then.
+  mutable std::vector<const void*> m_AliveObjects;
+  mutable uint64_t m_AliveObjectsAt = 0;
   std::array<double, STRETCH_COUNT> m_UpdateSeconds{};
 
 private:

@@ -533,6 +533,48 @@ TEST_F(HeadlessGameTest, TheStartGivesEveryProvinceItsLatitudeNightAndSeason)
   EXPECT_TRUE(anyOffTheMiddle);
 }
 
+// Made when first asked for after a reset: every province within two adjacency steps, each once.
+TEST_F(HeadlessGameTest, EveryNeighbourhoodHoldsTheProvincesTwoStepsAwayOnceEachBeforeAndAfterAReset)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const auto steps = [&state](const CProvince& from)
+  {
+    std::set<const CProvince*> near;
+    for (const CAdjacency& first : from.GetTemplate()->GetAdjacencies())
+      if (const CProvince* next = state.GetProvince(first.neighbour))
+      {
+        near.insert(next);
+        for (const CAdjacency& second : next->GetTemplate()->GetAdjacencies())
+          if (const CProvince* far = state.GetProvince(second.neighbour))
+            near.insert(far);
+      }
+    return near;
+  };
+  int32_t checked = 0;
+  for (CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr || province->GetTemplate() == nullptr || province->GetTemplate()->GetAdjacencyCount() == 0)
+      continue;
+    const std::set<const CProvince*> expected = steps(*province);
+    const auto expectFound = [&](const char* when)
+    {
+      const std::vector<CProvince*>& found = province->GetNeighbourhood();
+      EXPECT_EQ(found.size(), expected.size()) << province->GetId() << when;
+      EXPECT_EQ(std::set<const CProvince*>(found.begin(), found.end()), expected) << province->GetId() << when;
+    };
+    expectFound("");
+    // A province that holds no unit may be reset while the game goes on.
+    if (province->GetUnits().IsEmpty())
+    {
+      province->Reset();
+      expectFound(" after a reset");
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(HeadlessGameTest, ProvincesUpdateTheirWeatherEveryThirdHourAndEndAReveal)
 {
   CHeadlessGame& game = Start();
@@ -1048,11 +1090,31 @@ void MakeWars(CCurrentGameState& state)
   over->RemoveAttacker(landed[2]);
 }
 
-// Production queues of the first four countries with land: infrastructure in the first province, done a level
-// every ten paid days, a "capital" type without a place that waits as a deployment once done, and transports
-// done before the save and beside it.
-void MakeQueues(CCurrentGameState& state)
+// The game's start and the days a loaded-game test plays before its save and then beside the loaded game; a
+// month begins before the save.
+struct SLoadedGameDays
 {
+  const char* start = "1936.1.1.0";
+  int32_t beforeTheSave = 40;
+  int32_t beside = 30;
+};
+
+// Under the sanitizers a large world's day takes seconds: there its loaded-game test plays a short span from a
+// later start, with the month's change before the save as in the full span, which the release build plays.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr SLoadedGameDays LARGE_WORLD_DAYS = {"1936.1.29.0", 6, 5};
+#else
+constexpr SLoadedGameDays LARGE_WORLD_DAYS;
+#endif
+
+// Production queues of the first four countries with land: infrastructure in the first province, done a level
+// every quarter of the days before the save, a "capital" type without a place that waits as a deployment once
+// done, and transports done before the save and beside it.
+void MakeQueues(CCurrentGameState& state, const SLoadedGameDays& days)
+{
+  const int32_t level = std::max(1, days.beforeTheSave / 4);
+  const int32_t capital = std::max(1, days.beforeTheSave * 5 / 8);
+  const int32_t transport = std::max(1, (days.beforeTheSave + days.beside) / 2);
   int32_t queued = 0;
   for (CCountry* country : state.GetCountries())
   {
@@ -1069,12 +1131,12 @@ void MakeQueues(CCurrentGameState& state)
     };
     auto* infrastructure = new CBuildingConstruction();
     infrastructure->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")));
-    add(infrastructure, 3, CFixedPoint::FromRaw(20), 10);
+    add(infrastructure, 3, CFixedPoint::FromRaw(20), level);
     infrastructure->SetProvince(state.GetProvince(country->GetOwnedProvinces().GetHeadData()));
     auto* industry = new CBuildingConstruction();
     industry->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("industry")));
-    add(industry, 1, CFixedPoint(), 25);
-    add(new CConvoyConstruction(), 2, CFixedPoint(), 35);
+    add(industry, 1, CFixedPoint(), capital);
+    add(new CConvoyConstruction(), 2, CFixedPoint(), transport);
   }
 }
 
@@ -1092,9 +1154,6 @@ int32_t CountWorkingFactories(const CCurrentGameState& state)
 class LoadedGameTest : public HeadlessTest
 {
 protected:
-  static constexpr int32_t DAYS_BEFORE_THE_SAVE = 40;
-  static constexpr int32_t DAYS_BESIDE = 30;
-
   // The large world in place of the sample world, with the test's folders.
   void MountLargeWorld()
   {
@@ -1123,20 +1182,26 @@ protected:
     return now;
   }
 
-  // Plays the mounted world, saves after DAYS_BEFORE_THE_SAVE days and goes on; a fresh game loads the save
+  // Plays the mounted world, saves after the days before the save and goes on; a fresh game loads the save
   // (text, then binary), saves it again and runs beside the days the first one ran.
-  void PlaySaveLoadAndCompare()
+  void PlaySaveLoadAndCompare(const SLoadedGameDays& days = {})
   {
     const SChecksumExclusions machineLocal = MachineLocalMembers();
-    CHeadlessGame& running = Start();
+    const auto options = [&days]
+    {
+      SHeadlessGameOptions started;
+      started.startDate = CTorDate::FromText(days.start);
+      return started;
+    };
+    CHeadlessGame& running = Start(options());
     ASSERT_TRUE(running.IsLoaded());
     // Those of the world's diplomatic history, in force at the start and after the days played.
     const int32_t historical = running.GetGameState().GetDiplomacy().GetRelations().GetSize();
     ASSERT_NO_FATAL_FAILURE(
-        MakeRelationsThatRunOut(running.GetGameState(), DAYS_BEFORE_THE_SAVE / 2, DAYS_BEFORE_THE_SAVE + DAYS_BESIDE / 2));
-    MakeQueues(running.GetGameState());
+        MakeRelationsThatRunOut(running.GetGameState(), days.beforeTheSave / 2, days.beforeTheSave + days.beside / 2));
+    MakeQueues(running.GetGameState(), days);
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
-    ASSERT_TRUE(running.AdvanceDays(DAYS_BEFORE_THE_SAVE));
+    ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
     // in flight.
@@ -1157,7 +1222,7 @@ protected:
     EXPECT_NE(text.find("theatres_dirty"), std::string::npos) << "theatres built before the save";
     const std::vector<int32_t> rebuiltAtSave = TheatreRebuilds(running.GetGameState());
     std::vector<int32_t> rebuiltInADay;
-    std::vector<CByteBlob> kept(DAYS_BESIDE);
+    std::vector<CByteBlob> kept(static_cast<size_t>(days.beside));
     for (size_t day = 0; day < kept.size(); ++day)
     {
       ASSERT_TRUE(running.AdvanceDays(1));
@@ -1169,7 +1234,7 @@ protected:
       WriteStateBytes(running.GetGameState(), kept[day]);
     }
 
-    CHeadlessGame& loaded = Start();
+    CHeadlessGame& loaded = Start(options());
     ASSERT_TRUE(loaded.IsLoaded());
     for (const bool fromBinary : {false, true})
     {
@@ -1181,7 +1246,7 @@ protected:
     }
     CByteBlob bytes;
     const std::vector<int32_t> rebuiltAtLoad = TheatreRebuilds(loaded.GetGameState());
-    for (int32_t day = 0; day < DAYS_BESIDE; ++day)
+    for (int32_t day = 0; day < days.beside; ++day)
     {
       ASSERT_TRUE(loaded.AdvanceDays(1));
       if (day == 0)
@@ -1210,7 +1275,7 @@ TEST_F(LoadedGameTest, TheSampleWorldLoadedSavesTheSameBytesAndRunsAsTheGameThat
 TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)
 {
   MountLargeWorld();
-  PlaySaveLoadAndCompare();
+  PlaySaveLoadAndCompare(LARGE_WORLD_DAYS);
 }
 
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers

@@ -92,7 +92,7 @@ TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTrea
   MakeRelation<CAlliance>(Tag("BBB"), Tag("DDD"));
   MakeRelation<CAlliance>(Tag("AAA"), Tag("BBB"));
   MakeRelation<CNap>(Tag("BBB"), Tag("EEE"));
-  CGuarantee* guarantee = MakeRelation<CGuarantee>(Tag("EEE"), Tag("BBB"));
+  MakeRelation<CGuarantee>(Tag("EEE"), Tag("BBB"));
   Country("BBB").GetRelation(Tag("EEE")).SetMilitaryAccess(true);
   Country("EEE").GetRelation(Tag("BBB")).SetMilitaryAccess(true);
   Country("BBB").GetRelation(Tag("DDD")).SetAllowDebts(true);
@@ -116,9 +116,12 @@ TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTrea
   EXPECT_EQ(toEee.GetGuarantee(), nullptr);
   EXPECT_FALSE(toEee.HasMilitaryAccess());
   EXPECT_FALSE(Country("EEE").GetRelation(Tag("BBB")).HasMilitaryAccess());
+  // By its kind and its two countries: the ended guarantee is gone, and another relation may take its place in
+  // memory.
   bool guaranteeHeld = false;
   for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
-    guaranteeHeld = guaranteeHeld || relation == guarantee;
+    guaranteeHeld = guaranteeHeld || (relation->GetRelationType() == KEYWORD_GUARANTEE &&
+                                      relation->GetFirst() == Tag("EEE") && relation->GetSecond() == Tag("BBB"));
   EXPECT_FALSE(guaranteeHeld) << "an ended guarantee would come back with a loaded game";
 
   const CDiplomacyStatus& bond = Country("AAA").GetRelation(Tag("BBB"));

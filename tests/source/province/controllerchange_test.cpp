@@ -450,6 +450,24 @@ TEST_F(ControllerChangeTest, TheHourlyCheckNamesAListThatHoldsAUnitTheRegistryDo
   IdRegistry::Shutdown();
 }
 
+// The check keeps the registry's objects from one hour to the next: an entry made or lost between two checks
+// changes what the second finds.
+TEST_F(ControllerChangeTest, TheHourlyCheckFollowsTheRegistryBetweenTwoChecks)
+{
+  IdRegistry::SetIdBase(0, 1);
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, m_West, 11);
+  Province(5).GetNavalBase().AddUnit(&fleet);
+  const std::vector<std::string> named = {"province 5 naval base", "province 11 units", "province 11 unit order"};
+  EXPECT_EQ(State().FindStaleUnitEntries(), named);
+  fleet.RegisterId(NewUnitId());
+  EXPECT_EQ(State().FindStaleUnitEntries(), std::vector<std::string>{}) << "entered since the first check";
+  IdRegistry::Shutdown();
+  IdRegistry::SetIdBase(0, 1);
+  EXPECT_EQ(State().FindStaleUnitEntries(), named) << "forgotten since the second check";
+  Province(5).GetNavalBase().RemoveAllUnits();
+  IdRegistry::Shutdown();
+}
+
 TEST_F(ControllerChangeTest, AnUnownedProvinceTakenBeforeTheStartGetsThatOwnerAfterTheStartItIsRefused)
 {
   Province(9).ChangeController(NULL_COUNTRY_TAG, Today(), false, false, false);
