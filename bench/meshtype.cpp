@@ -2,8 +2,6 @@
 // runs it for every instance each frame (goal: 1 ms at most); loading the sample unit's mesh asset (binary
 // form) through its type on the OpenGL back end (goal: 2 ms).
 #include "benchgl.h"
-#include "core/byteblob.h"
-#include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "recording/recordingdirect3d.h"
@@ -12,8 +10,7 @@
 #include "scene/renderview.h"
 #include "scene/zormeshtype.h"
 #include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
+#include "support/scriptio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +37,7 @@ void BM_MeshTypeIsInFrustum(benchmark::State& state)
     cube.SetName("cube");
     // The sample's cube without its effect: the test reads only the bounds.
     {
-      const std::string text = "xFile = \"gfx/models/cube.x\"";
-      auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
-                                  FileStream::TYPE_TEXT, true);
-      ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-      cube.ReadFile(reader);
+      cube.ReadFile(*MakeReader("xFile = \"gfx/models/cube.x\""));
     }
     cube.Load(&graphics);
     const CRenderView view({0.0f, 300.0f, -200.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f,
@@ -85,11 +78,7 @@ void BM_ZorMeshTypeLoad(benchmark::State& state)
   {
     CGraphics graphics(nullptr, &settings);
     CZorMeshType unit(&graphics);
-    const std::string text = "file = \"gfx/models/sample_unit.zor\"";
-    auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
-                                FileStream::TYPE_TEXT, true);
-    ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-    unit.ReadFile(reader);
+    unit.ReadFile(*MakeReader("file = \"gfx/models/sample_unit.zor\""));
     for (auto _ : state)
     {
       unit.Load(&graphics);

@@ -3,10 +3,11 @@
 #include "animation/animationmanager.h"
 #include "animation/skeleton.h"
 #include "core/fixedpoint.h"
-#include "core/log.h"
 #include "gfx/texturehandler.h"
 #include "scene/assetnode.h"
 #include "scene/graphics.h"
+#include "scene/meshqueue.h"
+#include "scene/zormeshobject.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
@@ -63,6 +64,7 @@ CZorMeshType::CZorMeshType(CGraphics* graphics) : m_Graphics(graphics) {}
 
 CZorMeshType::~CZorMeshType()
 {
+  ForgetMeshType(m_QueueSlot);
   ReleaseMesh();
   Unload(m_Graphics);
 }
@@ -165,12 +167,16 @@ void CZorMeshType::Unload(CGraphics* graphics)
 
 C3dObject* CZorMeshType::CreateInstance()
 {
-  if (!m_InstanceReported)
-  {
-    m_InstanceReported = true;
-    KLOG(LOG_KESTREL_ERROR) << "Mesh type " << GetName() << ": mesh objects are not made yet" << std::endl;
-  }
-  return nullptr;
+  if (m_QueueSlot < 0)
+    m_QueueSlot = RegisterMeshType(this);
+  return new CZorMeshObject(this);
+}
+
+bool CZorMeshType::ReportBadQueue()
+{
+  const bool first = !m_BadQueueReported;
+  m_BadQueueReported = true;
+  return first;
 }
 
 float CZorMeshType::PickDistance(const Vector3&, const Vector3&, SPickRecord*, bool) { return LARGEST_FLOAT; }

@@ -54,8 +54,10 @@ public:
   void Load(CGraphics* graphics) override;
   // Releases the vertex declaration that mesh types share; the next load makes it again.
   void Unload(CGraphics* graphics) override;
-  // The type takes its render queue slot with its first object.
+  // A new mesh object; the type takes its render queue slot with its first object.
   C3dObject* CreateInstance() override;
+  // True the first time an object of the type asks for a queue that does not exist.
+  bool ReportBadQueue();
   float PickDistance(const Vector3& origin, const Vector3& direction, SPickRecord* record, bool probe) override;
   bool IsInFrustum(const Matrix4* world, const CRenderView* view) override { return true; }
 
@@ -107,7 +109,7 @@ private:
   std::vector<float> m_CollisionPositions;
   std::vector<uint16_t> m_CollisionIndices;
   std::vector<float> m_LodDistances;
-  bool m_InstanceReported = false;
+  bool m_BadQueueReported = false;
   // Whether this type's load counts among the users of the shared declaration.
   bool m_HoldsDeclaration = false;
 

@@ -174,7 +174,8 @@ CAssetNode MakeMesh()
   return root;
 }
 
-// Eleven key frames at ten a second: the root bobs, the spine turns about y and the arm swings about x.
+// Eleven key frames at ten a second: the root bobs, the spine turns about y and the arm swings about x, forward
+// at the start and back half a second in.
 CAssetNode MakeWalk()
 {
   constexpr int32_t SAMPLES = 11;
@@ -208,9 +209,9 @@ CAssetNode MakeWalk()
   {
     const float phase = 2.0f * PI * static_cast<float>(k) / static_cast<float>(SAMPLES - 1);
     translations.insert(translations.end(), {0.0f, 0.05f * std::fabs(std::sin(phase)), 0.0f});
-    const float sway = 0.15f * std::sin(phase);
+    const float sway = 0.15f * std::cos(phase);
     rotations.insert(rotations.end(), {0.0f, std::sin(sway / 2), 0.0f, std::cos(sway / 2)});
-    const float swing = 0.6f * std::sin(phase);
+    const float swing = 0.6f * std::cos(phase);
     rotations.insert(rotations.end(), {std::sin(swing / 2), 0.0f, 0.0f, std::cos(swing / 2)});
   }
   CAssetNode* values = root.AddChild("samples");

@@ -2,26 +2,26 @@
 
 #include "animation/animationmanager.h"
 #include "animation/skeleton.h"
-#include "kestrellib/scene/meshfixture.h"
+#include "kestrellib/scene/zormeshfixture.h"
 #include "scene/assetnode.h"
+#include "scene/zormeshobject.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-class ZorMeshTypeTest : public MeshFixture
+class ZorMeshTypeTest : public ZorMeshFixture
 {
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(MeshFixture::SetUp());
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString(m_Folder.string()), false));
-    SetAnimationManager(&m_Animations);
+    ASSERT_NO_FATAL_FAILURE(ZorMeshFixture::SetUp());
     for (const char* name : {"walk_clip", "run_clip", "idle_clip"})
     {
       CAnimationClipDesc desc;
@@ -33,11 +33,6 @@ protected:
       std::strcpy(desc.name, name);
       m_Animations.CreateClip(desc);
     }
-  }
-  void TearDown() override
-  {
-    SetAnimationManager(nullptr);
-    MeshFixture::TearDown();
   }
 
   CZorMeshType* Read(const std::string& block)
@@ -96,22 +91,6 @@ protected:
     ASSERT_TRUE(root.WriteFile(path, true));
   }
 
-  static void AddSkeleton(CAssetNode& group)
-  {
-    CAssetNode* skeleton = group.AddChild("skeleton");
-    const float transform[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    const int32_t parent = 0;
-    for (const char* name : {"root", "hand"})
-    {
-      CAssetNode* joint = skeleton->AddChild(name);
-      joint->AddFloats("tx", 12, transform);
-      joint->AddInts("ix", 1, &parent);
-      if (std::strcmp(name, "hand") == 0)
-        joint->AddInts("pa", 1, &parent);
-    }
-  }
-
-  CAnimationManager m_Animations;
 };
 } // namespace
 
@@ -195,17 +174,21 @@ TEST_F(ZorMeshTypeTest, LoadingSortsThePartsByLevelAndKeepsWhatTheFileHolds)
   EXPECT_EQ(type->FindAnimation(HashAnimationId("walk")), m_Animations.FindClip("walk_clip"));
 }
 
-TEST_F(ZorMeshTypeTest, ATypeWithoutAnimationsHasNoSkeletonAndMakesNoObjectYet)
+TEST_F(ZorMeshTypeTest, ATypeWithoutAnimationsHasNoSkeletonAndTakesItsQueueSlotWithItsFirstObject)
 {
   ASSERT_NO_FATAL_FAILURE(WriteMesh("gfx/models/a.zor"));
   CZorMeshType* type = Read("file = \"gfx/models/a.zor\"");
   m_Graphics->LoadAllObjectTypes();
   EXPECT_EQ(type->GetSkeleton(), nullptr);
   EXPECT_EQ(type->GetLocators()[0].joint, -1);
-  m_Log.Clear();
-  EXPECT_EQ(type->CreateInstance(), nullptr);
-  EXPECT_EQ(type->CreateInstance(), nullptr);
-  EXPECT_EQ(m_Log.Lines().size(), 1u);
+  EXPECT_EQ(type->GetQueueSlot(), -1);
+  std::unique_ptr<C3dObject> first(type->CreateInstance());
+  const int32_t slot = type->GetQueueSlot();
+  EXPECT_GE(slot, 0);
+  std::unique_ptr<C3dObject> second(type->CreateInstance());
+  EXPECT_EQ(type->GetQueueSlot(), slot);
+  ASSERT_NE(dynamic_cast<CZorMeshObject*>(first.get()), nullptr);
+  EXPECT_EQ(static_cast<CZorMeshObject*>(first.get())->GetAnimationState(), nullptr);
 }
 
 TEST_F(ZorMeshTypeTest, TheSharedDeclarationLastsWhileAnyMeshTypeIsLoaded)

@@ -1,11 +1,17 @@
 // The sample unit's mesh asset on the OpenGL back end: its first part drawn with the plain technique of the
-// mesh effect under the effect's light.
+// mesh effect under the effect's light, and a scene of three units drawn through the mesh queue at their levels
+// of detail, at rest and half a second into their walk.
 #include "gl/gldevice.h"
 
 #include "files/virtualfilesystem.h"
 #include "gfx/effecthandler.h"
 #include "gfx/graphicssettings.h"
+#include "animation/animationmanager.h"
 #include "gfx/mesh.h"
+#include "scene/meshasset.h"
+#include "scene/meshqueue.h"
+#include "scene/renderview.h"
+#include "scene/zormeshobject.h"
 #include "scene/graphics.h"
 #include "scene/zormeshtype.h"
 #include "support/glsampledata.h"
@@ -97,4 +103,65 @@ TEST_F(GLZorMeshTest, TheSampleUnitsFirstPartDrawnWithThePlainTechnique)
   EXPECT_EQ(image.At(0, 0), CLEAR);
   EXPECT_NE(image.At(SIZE / 2, SIZE / 2), CLEAR);
   ExpectGoldenImage("gfx/mesh/sample_unit_plain.png", image);
+}
+
+TEST_F(GLZorMeshTest, ThreeUnitsAtTheirLevelsOfDetailAtRestAndHalfASecondIntoTheirWalk)
+{
+  constexpr uint32_t WIDTH = 512;
+  constexpr uint32_t HEIGHT = 384;
+  CAnimationManager animations;
+  SetAnimationManager(&animations);
+  ASSERT_NE(ReadAnimationClip(&animations, "sample_unit_walk", "gfx/models/sample_unit_walk.zor"), nullptr);
+  m_Type = std::make_unique<CZorMeshType>(m_Graphics.get());
+  m_Type->ReadFile(*MakeReader("name = \"sample_unit\" file = \"gfx/models/sample_unit.zor\" "
+                               "animation = { id = \"walk\" type = \"sample_unit_walk\" }"));
+  m_Type->Load(m_Graphics.get());
+
+  CRenderView view({0.0f, 1.6f, -5.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 4.0f / 3.0f, 0.1f,
+                   200.0f, true, 0, HEIGHT << 16 | WIDTH);
+  CCamera& camera = view.GetCamera();
+  camera.UpdateView();
+  camera.UpdateViewProjection();
+  camera.ComputeFrustum();
+  // Two near enough for level 0, one beyond 40 at level 1.
+  const Vector3 places[3] = {{-1.2f, 0.0f, 1.0f}, {2.5f, 0.0f, 14.0f}, {-4.0f, 0.0f, 36.0f}};
+  std::vector<std::unique_ptr<CZorMeshObject>> units;
+  for (const Vector3& place : places)
+  {
+    units.emplace_back(static_cast<CZorMeshObject*>(m_Type->CreateInstance()));
+    units.back()->SetTransform(0.0f, 0.6f, 0.0f, place);
+    units.back()->UpdateWorldMatrixFrom(Matrix4::Identity());
+    units.back()->Show();
+    ASSERT_TRUE(units.back()->PlayAnimationById("walk"));
+  }
+  IDirect3DDevice9* device = m_Graphics->GetDevice();
+  const auto frame = [&]
+  {
+    D3DVIEWPORT9 viewport = view.GetViewport();
+    device->SetViewport(&viewport);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, CLEAR, 1.0f, 0);
+    ClearMeshQueue(0);
+    for (const std::unique_ptr<CZorMeshObject>& unit : units)
+      unit->QueueForDrawing(0);
+    m_Graphics->DrawMeshQueue(&view);
+    device->EndScene();
+    return ReadBackBufferCorner(device, WIDTH, HEIGHT);
+  };
+  const SImage rest = frame();
+  EXPECT_EQ(rest.At(0, 0), CLEAR);
+  ExpectGoldenImage("gfx/mesh/sample_units_rest.png", rest);
+
+  animations.AdvanceTime(0.5);
+  for (const std::unique_ptr<CZorMeshObject>& unit : units)
+    CAnimationState::Update(unit->GetAnimationState(), animations);
+  const SImage walking = frame();
+  ExpectGoldenImage("gfx/mesh/sample_units_walk.png", walking);
+  size_t changed = 0;
+  for (size_t i = 0; i < walking.pixels.size(); ++i)
+    changed += walking.pixels[i] != rest.pixels[i] ? 1 : 0;
+  EXPECT_GT(changed, 100u) << "the units moved";
+  ClearMeshQueue(0);
+  units.clear();
+  SetAnimationManager(nullptr);
 }
