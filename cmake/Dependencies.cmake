@@ -22,6 +22,8 @@ pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 find_package(PNG REQUIRED)
 if(KESTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The tests that use the program as a person does move the pointer and press keys through the X server.
+  pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 endif()
 if(KESTREL_BUILD_BENCH)
   find_package(benchmark REQUIRED)

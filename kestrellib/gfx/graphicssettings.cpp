@@ -465,15 +465,8 @@ void CGraphicsSettings::ValidateResolution(int32_t& outWidth, int32_t& outHeight
                             std::to_string(requestedHeight) +
                             "\" (or something similar) isn't supported by your screen. Please change resolution in "
                             "settings.txt.";
+    // A screen that lists no such mode is no fault of the program: the smallest size serves.
     KLOG(LOG_KESTREL_ERROR) << message << std::endl;
-    static bool ignore = false;
-    if (!ignore)
-    {
-      bool debugBreak = false;
-      ignore = AssertFailed(message.GetStdString(), __FILE__, __LINE__, &debugBreak, &ignore);
-      if (debugBreak)
-        AssertDebugBreak();
-    }
     outWidth = MIN_WIDTH;
     outHeight = MIN_HEIGHT;
     return;

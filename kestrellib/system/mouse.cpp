@@ -39,6 +39,16 @@ SMouseButtonRecord RecordOf(EButton button, int32_t x, int32_t y)
 }
 
 int32_t Limit(int32_t value, int32_t limit) { return value < 0 ? 0 : (value > limit ? limit : value); }
+
+// A client pixel in picture pixels, rounded down, so that a point left of or above the window stays outside it.
+int32_t Scale(int32_t value, int32_t picture, int32_t client)
+{
+  const int64_t product = int64_t{value} * picture;
+  int64_t scaled = product / client;
+  if (product % client != 0 && product < 0)
+    --scaled;
+  return static_cast<int32_t>(scaled);
+}
 } // namespace
 
 int32_t GetMouseMode() { return s_MouseMode; }
@@ -218,12 +228,24 @@ bool CWindowsMouse::IsInsideWindow()
 {
   if (m_FullScreen)
     return true;
-  const CPoint<int32_t> position = GetPosition();
+  const CPoint<int32_t> position = GetClientPosition();
   const CPoint<int32_t> size = m_Cursors->GetWindowSize(m_Window);
   return position.x >= 0 && position.x <= size.x && position.y >= 0 && position.y <= size.y;
 }
 
-CPoint<int32_t> CWindowsMouse::GetPosition() { return m_Cursors->ScreenToClient(m_Window, m_Cursors->GetCursorPos()); }
+CPoint<int32_t> CWindowsMouse::GetClientPosition()
+{
+  return m_Cursors->ScreenToClient(m_Window, m_Cursors->GetCursorPos());
+}
+
+CPoint<int32_t> CWindowsMouse::GetPosition()
+{
+  const CPoint<int32_t> client = GetClientPosition();
+  const CPoint<int32_t> size = m_Cursors->GetClientSize(m_Window);
+  if (size.x <= 0 || size.y <= 0 || m_Limit.x <= 0 || m_Limit.y <= 0 || size == m_Limit)
+    return client;
+  return {Scale(client.x, m_Limit.x, size.x), Scale(client.y, m_Limit.y, size.y)};
+}
 
 void CWindowsMouse::Clamp()
 {

@@ -158,6 +158,8 @@ public:
   virtual CPoint<int32_t> ScreenToClient(void* window, CPoint<int32_t> screen) = 0;
   // Width and height of the window's outer rectangle.
   virtual CPoint<int32_t> GetWindowSize(void* window) = 0;
+  // Width and height of the window's client area, in the pixels ScreenToClient counts; zero when unknown.
+  virtual CPoint<int32_t> GetClientSize(void* window) { return {}; }
   // A static or animated cursor file on the real disc; null when it cannot be loaded.
   virtual CursorHandle LoadCursorFromFile(const CString& path) = 0;
   virtual CursorHandle LoadArrowCursor() = 0;
@@ -190,7 +192,8 @@ public:
   void ClearChanged() override { m_Changed = false; }
   bool IsInsideWindow() override;
   CPoint<int32_t> GetDelta() override { return m_Delta; }
-  // The system cursor now, in client coordinates, not clamped.
+  // The system cursor now, relative to the client area, not clamped. The picture is stretched over the client
+  // area: where the two differ in size, the position is in the picture's pixels, the limits.
   CPoint<int32_t> GetPosition() override;
   int32_t GetWheelTotal() override { return m_WheelMultiplier * m_WheelTotal; }
   int32_t GetWheel() override { return m_WheelMultiplier * m_Wheel; }
@@ -203,6 +206,9 @@ public:
   CursorHandle GetCursorSlot(int32_t index) const;
 
 private:
+  // The system cursor in the client area's own pixels.
+  CPoint<int32_t> GetClientPosition();
+
   CursorInterface* m_Cursors;
   CPoint<int32_t> m_Position;
   CPoint<int32_t> m_Delta;

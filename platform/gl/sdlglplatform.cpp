@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -56,6 +57,15 @@ public:
   {
     if (m_OwnsWindow)
       return;
+    // Over the whole display first, so that the window is where SDL takes it to be without a window
+    // manager that carries full screen out.
+    SDL_Rect bounds;
+    const bool toFullScreen = fullScreen && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_Window), 0), &bounds) == 0)
+    {
+      SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+      SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen && width > 0 && height > 0)
       SDL_SetWindowSize(m_Window, static_cast<int>(width), static_cast<int>(height));

@@ -54,6 +54,16 @@ public:
     Animate();
     int x = 0;
     int y = 0;
+    // The global state is a cache that pointer moves can leave behind; over a window of the program, that
+    // window's own state follows every move the window was told of.
+    if (SDL_Window* focus = SDL_GetMouseFocus())
+    {
+      int left = 0;
+      int top = 0;
+      SDL_GetWindowPosition(focus, &left, &top);
+      SDL_GetMouseState(&x, &y);
+      return {left + x, top + y};
+    }
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
   }
@@ -85,6 +95,15 @@ public:
       width += left + right;
       height += top + bottom;
     }
+    return {width, height};
+  }
+
+  CPoint<int32_t> GetClientSize(void* window) override
+  {
+    int width = 0;
+    int height = 0;
+    if (window != nullptr)
+      SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
     return {width, height};
   }
 

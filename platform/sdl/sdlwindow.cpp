@@ -70,9 +70,12 @@ WindowHandle SdlWindowInterface::CreateMainWindow(const CString& title, int32_t 
     return nullptr;
   const std::string utf8Title = Cp1252ToUtf8(title.GetStdString());
   const Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_HIDDEN);
-  SDL_Window* window = fullScreen ? SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                                     SDL_WINDOWPOS_UNDEFINED, width, height, flags)
-                                  : SDL_CreateWindow(utf8Title.c_str(), x, y, width, height, flags);
+  // A full-screen window is made over the whole display: where no window manager carries full screen out,
+  // it stays as made, and SDL's idea of its place and size (which it sets to the display's) is then true.
+  SDL_Rect bounds{x, y, width, height};
+  if (fullScreen && SDL_GetDisplayBounds(0, &bounds) != 0)
+    bounds = SDL_Rect{static_cast<int>(SDL_WINDOWPOS_UNDEFINED), static_cast<int>(SDL_WINDOWPOS_UNDEFINED), width, height};
+  SDL_Window* window = SDL_CreateWindow(utf8Title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
   if (window == nullptr)
   {
     KLOG(LOG_KERNEL_RELEASE) << "Could not create the main window: " << SDL_GetError() << std::endl;

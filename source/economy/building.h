@@ -52,6 +52,9 @@ public:
   CFixedPoint GetCompletionSize() const { return m_CompletionSize; }
   bool IsVisible() const { return m_Visibility; }
   bool HasOrientation() const { return m_Orientation; }
+  // 0 when the type is made; the in-game screen sets 1 for every type when it is built.
+  float GetFactor() const { return m_Factor; }
+  void SetFactor(float factor) { m_Factor = factor; }
 
   // One key of the type's block in "buildings.txt"; a modifier key sets the type's one modifier (a later one
   // replaces it); any other key is passed over without a message. Flags are true only for "yes".
@@ -77,6 +80,7 @@ private:
   bool m_Visibility = false;
   bool m_Orientation = false;
   const CTechnology* m_Technology = nullptr;
+  float m_Factor = 0.0f;
 };
 
 class CBuildingDataBase

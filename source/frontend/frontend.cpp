@@ -26,7 +26,8 @@
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
-#include "ingame/ingameidler.h"
+#include "gui/torgui.h"
+#include "ingame/localplayersetup.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -35,12 +36,14 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "scene/renderview.h"
+#include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
+#include "system/windowmessages.h"
 #include "text/localisedtext.h"
 
 #include <sstream>
@@ -73,6 +76,20 @@ uint32_t Packed(int32_t x, int32_t y)
 {
   return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16);
 }
+
+// The menu's fixed points lie on a full-size world; on a smaller map the camera looks at the map's centre
+// instead, so that the map stands behind the menu.
+void PlaceMenuCamera(CMapCamera& camera, float x, float y)
+{
+  const CMap* map = GetMap();
+  if (map != nullptr && map->GetWidth() > 0 && map->GetHeight() > 0 &&
+      (x < 0.0f || y < 0.0f || x >= static_cast<float>(map->GetWidth()) || y >= static_cast<float>(map->GetHeight())))
+  {
+    x = static_cast<float>(map->GetWidth()) / 2.0f;
+    y = static_cast<float>(map->GetHeight()) / 2.0f;
+  }
+  camera.SetPosition(x, y);
+}
 } // namespace
 
 CFrontEnd::CFrontEnd(CTorGraphics* graphics, CGui* gui, CTorApplication* application, SFrontEndHooks hooks)
@@ -90,7 +107,7 @@ CFrontEnd::CFrontEnd(CTorGraphics* graphics, CGui* gui, CTorApplication* applica
   m_RenderTimer.reset(GetSystem()->CreateClock());
   if (m_RenderTimer != nullptr)
     m_RenderTimer->Start();
-  m_Camera->SetPosition(2900.0f, 1100.0f);
+  PlaceMenuCamera(*m_Camera, 2900.0f, 1100.0f);
   m_Camera->SetHeight(900.0f);
   m_Camera->SetZoomLocked(true);
   // The model's controller pointers name the in-game controller alone: under the front end they name none.
@@ -343,7 +360,7 @@ void CFrontEnd::RestoreMenuScreen()
   if (m_LobbyWindow != nullptr)
     m_LobbyWindow->Hide();
   m_Camera->SetScrollLocked(true);
-  m_Camera->SetPosition(2950.0f, 1550.0f);
+  PlaceMenuCamera(*m_Camera, 2950.0f, 1550.0f);
 }
 
 void CFrontEnd::Quit()
@@ -465,9 +482,13 @@ void CFrontEnd::LaunchGame()
     KLOG(LOG_GAME) << line.str();
     state->AssignControllers();
     // The in-game screen takes the pending game when it is built on it.
+    CLocalPlayerSetup setup;
+    setup.name = m_PendingGame.playerName;
+    setup.configuration = m_PendingGame.configuration;
+    setup.flag = m_PendingGame.host;
     if (CApplication* application = ::GetApplication())
-      application->SetIdler(
-          new CInGameIdler(GetGameSession(), m_Application, m_Graphics));
+      application->SetIdler(new CInGameScreen(m_Graphics, dynamic_cast<CTorGui*>(m_Gui), m_Application,
+                                              state->IsMultiplayer(), setup, GetGameSession()));
     if (CFrontEndView* current = GetView(m_CurrentView))
       current->Hide();
     m_LaunchRequested = false;
@@ -612,7 +633,7 @@ void CFrontEnd::Update(bool frame)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
   for (CInputEvent& event : m_InputEvents)
   {
-    if (event.isKey == 1 && event.message == 0 && event.key == F11)
+    if (event.isKey == 1 && event.message != static_cast<int32_t>(WM_CHAR) && event.key == F11)
     {
       event.handled = true;
       m_ScreenshotRequested = true;

@@ -43,6 +43,7 @@ public:
 
   void SetView(CRenderView* view) { m_View = view; }
   void SetCamera(CMapCamera* camera);
+  CMapCamera* GetCamera() const { return m_Camera; }
   int32_t SetCursorProvince(int32_t id) { return m_CursorProvince = id; }
   int32_t GetCursorProvince() const { return m_CursorProvince; }
   // The map takes no input of its own.

@@ -13,6 +13,7 @@
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "nuclear/doomsdayclock.h"
+#include "province/province.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -20,6 +21,7 @@
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +29,16 @@
 
 namespace
 {
+// The selected objects in order, without those a walk of the selection has flagged as removed.
+std::vector<CSelectable*> SelectedObjects(const CSelection& selection)
+{
+  std::vector<CSelectable*> objects;
+  for (const auto* node = selection.GetList().GetHead(); node != nullptr; node = node->next)
+    if (!node->removed)
+      objects.push_back(node->value);
+  return objects;
+}
+
 // The doomsday clock on the screen of the game's controller; nothing without a game or a controller.
 void ShowDoomsdayClock(int32_t value)
 {
@@ -110,7 +122,7 @@ CPoint<int32_t> CInGameIdler::GetScreenSize() const
   return size;
 }
 
-void CInGameIdler::Update(bool)
+float CInGameIdler::MeasureFrameSeconds()
 {
   if (m_FrameClock == nullptr)
   {
@@ -121,7 +133,12 @@ void CInGameIdler::Update(bool)
   const double now = m_FrameClock->GetTime();
   const float seconds = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = now;
-  UpdateFrame(seconds);
+  return seconds;
+}
+
+void CInGameIdler::Update(bool)
+{
+  UpdateFrame(MeasureFrameSeconds());
   UpdateTooltip();
   // Black until the map draws its terrain; no view shows a scene before the map has one.
   DrawFrame(true, nullptr, nullptr);
@@ -231,7 +248,15 @@ void CInGameIdler::SetAutosaveRequest(bool start)
     m_AutosaveArmed = false;
 }
 
-bool CInGameIdler::IsMultiplayer() const { return IsNetworkGame(GetSession()); }
+bool CInGameIdler::IsMultiplayer() const { return m_Multiplayer || IsNetworkGame(GetSession()); }
+
+bool CInGameIdler::SetMultiplayer(bool multiplayer)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetMultiplayer(multiplayer);
+  m_Multiplayer = multiplayer;
+  return state->IsMultiplayer();
+}
 
 void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
 {
@@ -244,8 +269,59 @@ void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
 
 void CInGameIdler::QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor)
 {
-  if (dialog != nullptr)
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (dialog != nullptr && state != nullptr && state->FindPlayerByMachine(GetMachineId()).IsFirst())
     m_RequestDialogs.push_back({std::move(dialog), code, actor});
+}
+
+void CInGameIdler::Select(CUnit* unit)
+{
+  if (unit != nullptr && !m_Selection.Contains(*unit))
+    m_Selection.Add(*unit);
+}
+
+void CInGameIdler::Deselect(CUnit* unit)
+{
+  if (unit != nullptr)
+  {
+    m_Selection.Remove(*unit);
+    return;
+  }
+  // Each object told of its deselection may change the selection: the walk is over a copy.
+  for (CSelectable* object : SelectedObjects(m_Selection))
+    m_Selection.Remove(*object);
+}
+
+CProvince* CInGameIdler::GetSelectedProvince() const
+{
+  CSelectable* first = m_Selection.GetFirst();
+  if (m_Selection.GetCount() != 1 || first == nullptr || first->GetSelectionKind() != SELECTION_PROVINCE)
+    return nullptr;
+  return dynamic_cast<CProvince*>(first);
+}
+
+CUnit* CInGameIdler::GetSelectedUnit() const
+{
+  CSelectable* first = m_Selection.GetFirst();
+  if (first == nullptr)
+    return nullptr;
+  const int32_t kind = first->GetSelectionKind();
+  if (kind == SELECTION_NAVY || kind == SELECTION_AIR || (kind == SELECTION_ARMY && m_Selection.GetCount() == 1))
+    return dynamic_cast<CUnit*>(first);
+  return nullptr;
+}
+
+bool CInGameIdler::IsSelected(const CSelectable* object) const
+{
+  return object != nullptr && m_Selection.Contains(*object);
+}
+
+bool CInGameIdler::HasSelectionKindZero() const
+{
+  for (const CSelectable* object : SelectedObjects(m_Selection))
+    if (object->GetSelectionKind() == SELECTION_ARMY)
+      return true;
+  return false;
 }
 
 void CInGameIdler::ClearUnitSelection()

@@ -1,7 +1,8 @@
-// CInGameIdler: the in-game screen controller. So far: the session it runs the game on, the game clock fed
-// every frame, the pause, the dialogs it shows (the local player's requests among them), and what the map
-// and the provinces ask of it: the player's selection, the render view, the map camera, the map view's
-// scroll offset and the refresh requests.
+// CInGameIdler: the in-game screen controller as the world model sees it: the session it runs the game on, the
+// game clock fed every frame, the pause, the dialogs it shows (the local player's requests among them), and what
+// the map and the provinces ask of it: the player's selection, the render view, the map camera, the map view's
+// scroll offset and the refresh requests. What reaches the map's graphics or the HUD is answered here by an
+// inert body and by the in-game screen (screens/ingamescreen.h) for real.
 #pragma once
 
 #include "core/point.h"
@@ -24,6 +25,7 @@ class CGuiObject;
 class CMapCamera;
 class CMessage;
 class CRenderView;
+class CUnitArrow;
 
 class CInGameIdler : public CTorIdler
 {
@@ -52,8 +54,10 @@ public:
   int32_t GetMachineId() const;
 
   bool IsPaused() const override { return m_Paused; }
-  // A game of more than this machine.
+  // A game of more than this machine: the flag set here, or a session of several machines.
   bool IsMultiplayer() const;
+  // The flag goes to the game state (made when there is none) and stays here; answers the game state's.
+  bool SetMultiplayer(bool multiplayer);
   // Value false pauses a running game or resumes a paused one, but neither while a hard pause holds, nor,
   // for another name than the pausing player's, within PAUSE_GRACE_SECONDS of real time after the pause.
   // Value true sets a hard pause (pausing the game) or lifts the one in force (resuming it).
@@ -82,6 +86,8 @@ public:
     int32_t code = 0;
     CCountryTag actor;
   };
+  // Queued only when this machine's player entry lets popups show (the flag that lets event windows open);
+  // any other dialog is deleted at once.
   void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) override;
   const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
   // The top bar's doomsday clock: the frame of its picture, 18 - the value; 0 until the clock is first shown.
@@ -135,6 +141,33 @@ public:
 
   CSelection& GetSelection() { return m_Selection; }
   void ClearSelection() { m_Selection.Clear(); }
+  // The unit joins the selection unless it is in it.
+  void Select(CUnit* unit) override;
+  // The unit leaves the selection; null deselects every selected object, first to last.
+  void Deselect(CUnit* unit) override;
+  // The one selected object when it is a province; null otherwise.
+  CProvince* GetSelectedProvince() const override;
+  // The first selected object when it is a navy or an air unit, or an army selected alone; null otherwise.
+  CUnit* GetSelectedUnit() const override;
+  bool IsSelected(const CSelectable* object) const override;
+  // Some selected object is an army.
+  bool HasSelectionKindZero() const override;
+  int32_t GetSelectionCount() const override { return m_Selection.GetCount(); }
+
+  // --- What the in-game screen does on the map; nothing here, where no map is shown ---
+  // The objects put on the map for a while (arrows) go, all at once.
+  virtual void ClearTemporaryMapObjects() {}
+  // The movement arrow of a unit along a path of province ids, of the named object type; the caller owns it.
+  // Null until the arrows' types exist, there and here.
+  virtual CUnitArrow* CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type)
+  {
+    return nullptr;
+  }
+  // An arrow through the provinces, handed to the owner list; none until the arrows' types exist.
+  virtual void CreatePathArrow(const std::vector<int32_t>& provinces, const CString& type,
+                               std::vector<std::unique_ptr<CUnitArrow>>& owner)
+  {
+  }
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
 
@@ -157,6 +190,10 @@ public:
   const CPoint<float>& GetMapScrollOffset() const { return m_ScrollOffset; }
   void SetMapScrollOffset(const CPoint<float>& offset) { m_ScrollOffset = offset; }
 
+protected:
+  // The real seconds since the previous call on the frame clock, which the first call makes (0 then).
+  float MeasureFrameSeconds();
+
 private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);
   // The updateables, then the request dialogs; those that answer false go after the pass.
@@ -171,6 +208,7 @@ private:
   CPoint<float> m_ScrollOffset;
   bool m_Paused = false;
   bool m_HardPause = false;
+  bool m_Multiplayer = false;
   // Who paused the game, and the real seconds left in which only that player may resume.
   CString m_PausedBy;
   float m_PauseCountdown = 0.0f;

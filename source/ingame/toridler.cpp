@@ -1,6 +1,7 @@
 #include "ingame/toridler.h"
 
 #include "app/application.h"
+#include "core/assert.h"
 #include "gui/gui.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
@@ -131,6 +132,19 @@ void CTorIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
     if (request.kinds == kinds && request.provinceId == provinceId)
       return;
   m_Requests.push_back({kinds, provinceId});
+}
+
+void CTorIdler::FlagCountryRefresh(int32_t mapMode)
+{
+  KESTREL_ASSERT(mapMode >= 0 && mapMode < MAP_MODE_COUNT);
+  if (mapMode >= 0 && mapMode < MAP_MODE_COUNT)
+    m_MapModeFlags[static_cast<size_t>(mapMode)] = 1;
+}
+
+bool CTorIdler::IsMapModeFlagged(int32_t mapMode) const
+{
+  KESTREL_ASSERT(mapMode >= 0 && mapMode < MAP_MODE_COUNT);
+  return mapMode >= 0 && mapMode < MAP_MODE_COUNT && m_MapModeFlags[static_cast<size_t>(mapMode)] == 1;
 }
 
 void CTorIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)

@@ -8,6 +8,7 @@
 #include "ingame/tordialog.h"
 #include "types/countrytag.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -109,6 +110,13 @@ public:
 
   CMouse* GetMouse() const { return m_Mouse; }
   CKeyboard* GetKeyboard() const { return m_Keyboard; }
+
+  // The map's modes, numbered 0 to 23; each has a flag asking that its colouring be redone.
+  static constexpr int32_t MAP_MODE_COUNT = 24;
+  // Raises the mode's flag. A number outside 0 to 23 is refused with an assertion.
+  void FlagCountryRefresh(int32_t mapMode);
+  // Whether the mode's flag is raised; false, with an assertion, for a number outside 0 to 23.
+  bool IsMapModeFlagged(int32_t mapMode) const;
 
   // Queues a refresh for the next frame; one already queued is not queued twice. Every controller takes
   // them, the front end's included.
@@ -261,6 +269,7 @@ private:
   CSession* m_Session = nullptr;
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
   std::vector<SUpdateRequest> m_Requests;
+  std::array<int32_t, MAP_MODE_COUNT> m_MapModeFlags{};
   CTextBox* m_TooltipBox = nullptr;
   CString m_LastTooltipText;
 };

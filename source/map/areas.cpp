@@ -443,6 +443,13 @@ void COwnerArea::BuildBorders()
 
 // --- Updates ---
 
+void COwnerArea::CreateMissingAreas()
+{
+  for (CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (province != nullptr && province->GetOwner().IsValid() && !province->GetOwnerArea()->IsValid())
+      UpdateForProvince(province, province->GetController(), province->GetController());
+}
+
 void COwnerArea::UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag)
 {
   if (province == nullptr)

@@ -70,6 +70,8 @@ public:
   static void BuildAllAreas();
   // Every province to the null area; every country's areas destroyed.
   static void ClearAllAreas();
+  // Every land province with an owner and a controller that lies in no area joins one of its controller's.
+  static void CreateMissingAreas();
   // Brings the areas in line after the province's controller changed from the old tag to the new one,
   // touching only the province's neighbourhood and the area it left. With equal tags it only gives an area
   // to a land province that has none (a province whose buildings changed).

@@ -15,7 +15,7 @@ void CRebelTypeDataBase::Load(ScriptReader& reader)
   ReadFileMembers(reader, [this](ScriptReader& in, const ScriptToken& key)
   {
     AddRebelType(key.GetString());
-    in.SkipValue();
+    in.SkipBlockTokens();
   });
 }
 

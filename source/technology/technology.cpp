@@ -328,7 +328,7 @@ void CTechnology::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ON_COMPLETION:
   case KEYWORD_RESEARCH_BONUS_FROM:
   case KEYWORD_ALLOW:
-  case KEYWORD_ALLOW_LEVEL: reader.SkipValue(); return;
+  case KEYWORD_ALLOW_LEVEL: reader.SkipBlockTokens(); return;
   case KEYWORD_CAN_UPGRADE: m_CanUpgrade = reader.GetValueToken().IsType(KEYWORD_YES); return;
   case KEYWORD_CHANGE: m_Change = reader.GetValueToken().IsType(KEYWORD_YES); return;
   case KEYWORD_DOCTRINE: m_Doctrine = reader.GetValueToken().IsType(KEYWORD_YES); return;
@@ -354,7 +354,7 @@ void CTechnology::ReadMember(ScriptReader& reader, int32_t key)
     {
       if (CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(name.GetString()))
         m_EnabledUnitTypes.push_back(type);
-      in.SkipValue();
+      in.SkipBlockTokens();
     });
     return;
   case KEYWORD_ACTIVATE_BUILDING: ReadActivateBuilding(reader); return;
@@ -366,7 +366,7 @@ void CTechnology::ReadMember(ScriptReader& reader, int32_t key)
       const CTechnologyCategory* category = CTechnologyDataBase::GetInstance()->GetCategory(name.GetString());
       if (category != nullptr && std::find(m_Categories.begin(), m_Categories.end(), category) == m_Categories.end())
         m_Categories.push_back(category);
-      in.SkipValue();
+      in.SkipBlockTokens();
     });
     return;
   case KEYWORD_LEVEL_EFFECT: ReadLevelEffects(reader); return;
@@ -471,11 +471,14 @@ void CTechnology::ReadMemberSecondPass(ScriptReader& reader, int32_t key)
   case KEYWORD_TRAITS:
   case KEYWORD_LEVEL_EFFECT:
   case KEYWORD_INITIAL_COST:
-  case KEYWORD_AFFECTSINGLEUNIT: reader.SkipValue(); return;
+  case KEYWORD_AFFECTSINGLEUNIT: reader.SkipBlockTokens(); return;
   default: break;
   }
   if (UnitTypeOf(reader) != nullptr || (key == KEYWORD_MODIFIER && m_MaxLevel == 1))
-    return reader.SkipValue();
+  {
+    reader.SkipBlockTokens();
+    return;
+  }
   // The statistics read again, to the values of the first pass (and its messages once more).
   CTechStatistics::ReadMember(reader, key);
 }
@@ -587,7 +590,7 @@ void CTechnologyDataBase::ReadTopObject(std::unique_ptr<ScriptReader> reader)
       ReadBlockMembers(in, [this, theoretical](ScriptReader& list, const ScriptToken& name)
       {
         AddCategory(name.GetString(), theoretical);
-        list.SkipValue();
+        list.SkipBlockTokens();
       });
       return;
     }
@@ -597,7 +600,7 @@ void CTechnologyDataBase::ReadTopObject(std::unique_ptr<ScriptReader> reader)
       ReadBlockMembers(in, [this](ScriptReader& list, const ScriptToken& name)
       {
         AddFolder(name.GetString());
-        list.SkipValue();
+        list.SkipBlockTokens();
       });
       return;
     }

@@ -781,7 +781,7 @@ void CUnit::AddTimedModifier(const CString& name, int32_t days)
   CStaticModifier* modifier = table != nullptr ? FindStaticModifier(*table, name) : nullptr;
   if (modifier == nullptr)
   {
-    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName();
+    KLOG(LOG_ERROR) << "No static modifier " << name << " to give unit " << GetName() << std::endl;
     return;
   }
   const CTorDate date = CTimedModifier::EndDateAfter(CCurrentGameState::GetInstance()->GetCurrentDate(), days);

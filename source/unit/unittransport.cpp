@@ -159,7 +159,7 @@ void CNavy::FindBase()
   if (country == nullptr)
     return;
   if (country->GetNavalBases().IsEmpty())
-    KLOG(LOG_GAME) << "No naval base found in " << GetOwner().GetTag() << ", for unit " << GetName();
+    KLOG(LOG_GAME) << "No naval base found in " << GetOwner().GetTag() << ", for unit " << GetName() << std::endl;
   const CFixedPoint limit = CFixedPoint::FromRaw(99999000);
   CProvince* nearest = nullptr;
   CFixedPoint best = limit;
@@ -176,7 +176,7 @@ void CNavy::FindBase()
     }
   if (nearest == nullptr)
   {
-    KLOG(LOG_GAME) << "Naval unit " << GetName() << " from " << GetOwner().GetTag() << " has no base. Possible crash.";
+    KLOG(LOG_GAME) << "Naval unit " << GetName() << " from " << GetOwner().GetTag() << " has no base. Possible crash." << std::endl;
     return;
   }
   // Joined, as a base read from a save is: a loaded game and the one that kept running list the same fleets.

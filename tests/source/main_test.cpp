@@ -261,11 +261,23 @@ TEST_F(ProgramTest, CreatesTheDeviceOnItsWindowAndReportsTheTexturesAtTheEnd)
 
 TEST_F(ProgramTest, AnAssertionWithNoOneToAnswerIsLoggedAndTheProgramGoesOn)
 {
-  // A size the virtual screen lists nothing near: the resolution check asserts. The box the video system
-  // would show through its helper program waits for a click, as a real one does (and notes that it was asked).
+  // A technology with two modifiers for one level asserts when important assertions are on: a copy of the sample
+  // world has one. The box the video system would show through its helper program waits for a click, as a real one
+  // does (and notes that it was asked).
+  const fs::path data = m_Home / "data";
+  fs::copy(KESTREL_DATA_DIR, data, fs::copy_options::recursive);
+  const fs::path technologies = data / "technologies" / "industry.txt";
+  std::string industry = ReadFile(technologies);
+  const std::string level = "1 = { modifier = { ic = 0.05 } }";
+  ASSERT_NE(industry.find(level), std::string::npos);
+  industry.replace(industry.find(level), level.size(), "1 = { modifier = { ic = 0.05 } modifier = { ic = 0.01 } }");
+  std::ofstream(technologies, std::ios::binary | std::ios::trunc) << industry;
+  // A size the virtual screen lists nothing near: the program falls back to the smallest size, which is no fault of
+  // the program and asserts nothing.
   const fs::path folder = m_Home / "Quillon" / "Project Halyard";
   fs::create_directories(folder);
-  std::ofstream(folder / "settings.txt") << "graphics = {\r\n\tsize = { x = 4000 y = 3000 }\r\n\tfullScreen = no\r\n}\r\n";
+  std::ofstream(folder / "settings.txt") << "important_assert = yes\r\ngraphics = {\r\n\tsize = { x = 4000 y = 3000 }\r\n"
+                                            "\tfullScreen = no\r\n}\r\n";
   const fs::path bin = m_Home / "bin";
   const fs::path asked = m_Home / "asked";
   fs::create_directories(bin);
@@ -274,15 +286,17 @@ TEST_F(ProgramTest, AnAssertionWithNoOneToAnswerIsLoggedAndTheProgramGoesOn)
   fs::permissions(bin / "zenity", fs::perms::owner_all);
   const char* path = std::getenv("PATH");
   m_Environment = {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
-  const pid_t child = Start();
+  const pid_t child = Start({data.string()});
   ASSERT_TRUE(WaitUntilRunning());
   EXPECT_EQ(WEXITSTATUS(Stop(child)), 0);
   EXPECT_FALSE(fs::exists(asked)) << ReadFile(asked);
   const std::string errors = ReadFile(Logs() / "system_error.log");
+  EXPECT_NE(errors.find("Assertion:   Technology already has multiple modifiers for one level."), std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("The resolution \"4000x3000\" (or something similar) isn't supported by your screen."),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("Assertion:"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Assertion:   The resolution"), std::string::npos) << errors;
   std::string system = ReadFile(Logs() / "system.log");
   system.erase(std::remove(system.begin(), system.end(), '\r'), system.end());
   EXPECT_NE(system.find("\tResolution=1024x768\n"), std::string::npos);

@@ -981,6 +981,27 @@ int WriteTerrain(const std::filesystem::path& data)
       normals.At(x, y) = 0xFF000000 | (0x80 + Hash(x / 4, y / 4, 31) % 16) << 16 | 0x80 << 8 | 0xFF;
   save("sea_normal.dds", dds(normals));
 
+  // The shore waves (the beach effect): a white foam whose alpha the mask fades across the wave, the surf
+  // gradient along it and the outline seen from far above.
+  SPicture foam(64, 64);
+  SPicture mask(64, 64);
+  SPicture surf(64, 64);
+  SPicture outline(64, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      const float across = (static_cast<float>(y) + 0.5f) / 64.0f;
+      const float along = (static_cast<float>(x) + 0.5f) / 64.0f;
+      foam.At(x, y) = Grey(230 + Hash(x, y, 41) % 26, 200);
+      mask.At(x, y) = Grey(0xFF, static_cast<uint32_t>(std::clamp(1.0f - across, 0.0f, 1.0f) * 255.0f));
+      surf.At(x, y) = Grey(0xFF, static_cast<uint32_t>((0.5f + 0.5f * std::sin(along * 6.2831853f)) * 255.0f));
+      outline.At(x, y) = Grey(0xFF, std::abs(across - 0.5f) < 0.1f ? 0xFF : 0x00);
+    }
+  save("shore.tga", WriteTGA(foam, {32, false, false}));
+  save("shore_alpha.tga", WriteTGA(mask, {32, false, false}));
+  save("shore_alpha_gradient.tga", WriteTGA(surf, {32, false, false}));
+  save("shore_alpha_outline.tga", WriteTGA(outline, {32, false, false}));
+
   // The tree kinds of map/trees.txt, 32 x 64 with a clear background: a round oak, a pointed pine and a palm,
   // each on a brown trunk.
   const auto tree = [](uint32_t leaves, int shape)

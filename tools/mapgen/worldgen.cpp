@@ -1095,12 +1095,6 @@ const char* const COMMON_FILES[][2] = {
     {"organisation_actions.txt", "invite = { }"},
     {"organisations.txt", "northern_pact = { }"},
     {"graphicalculturetype.txt", "westerngfx = { }"},
-    {"bookmarks.txt",
-     "bookmark = {\r\n\tname = \"BOOKMARK_GATHERING\"\r\n\tdesc = \"BOOKMARK_GATHERING_DESC\"\r\n"
-     "\tdate = 1936.1.1\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = WMA\r\n\tcountry = LKL\r\n}\r\n"
-     "bookmark = {\r\n\tname = \"BOOKMARK_CROSSING\"\r\n\tdesc = \"BOOKMARK_CROSSING_DESC\"\r\n"
-     "\tdate = 1938.3.12\r\n\ticon = \"GFX_bookmark\"\r\n\tcountry = EGT\r\n\tcountry = DUN\r\n"
-     "\tcountry = WMA\r\n}"},
     {"spycards.txt", "sabotage = { }"},
 };
 
@@ -1714,6 +1708,28 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
     f.Line(file[1]);
     WriteText(common / file[0], f);
   }
+  // The two bookmarks name the first copy's countries (the sample world's own in it).
+  const std::vector<SWorldCountry> firstCountries = MakeCountries(world);
+  const auto tag = [&firstCountries](int owner) { return TileCountry(firstCountries, 0, owner); };
+  const struct
+  {
+    const char* key;
+    const char* date;
+    std::vector<int> owners;
+  } bookmarkList[] = {{"BOOKMARK_GATHERING", "1936.1.1", {0, 1}}, {"BOOKMARK_CROSSING", "1938.3.12", {2, 3, 0}}};
+  CTextFile bookmarks;
+  for (const auto& bookmark : bookmarkList)
+  {
+    bookmarks.Line("bookmark = {");
+    bookmarks.Line(std::string("\tname = \"") + bookmark.key + "\"");
+    bookmarks.Line(std::string("\tdesc = \"") + bookmark.key + "_DESC\"");
+    bookmarks.Line(std::string("\tdate = ") + bookmark.date);
+    bookmarks.Line("\ticon = \"GFX_bookmark\"");
+    for (const int owner : bookmark.owners)
+      bookmarks.Line("\tcountry = " + tag(owner));
+    bookmarks.Line("}");
+  }
+  WriteText(common / "bookmarks.txt", bookmarks);
   // The declaration of war's hooks answer in every world; a larger world's days stay without an answer.
   CTextFile onActions;
   onActions.Line("on_war_first = { 100 = 1011 }");

@@ -321,7 +321,7 @@ TEST(GraphicsSettings, ValidationChoosesTheNearestUsableSize)
     int32_t width, height, refresh;
     bool desktop;
     int32_t outWidth, outHeight, outRefresh;
-    bool asserted;
+    bool logged;
   };
   const SCase cases[] = {
       {1440, 900, 75, false, 1440, 900, 60, false},
@@ -336,7 +336,8 @@ TEST(GraphicsSettings, ValidationChoosesTheNearestUsableSize)
       // The desktop fallback takes the smallest rate, 60 without one.
       {1600, 900, 75, true, 1600, 900, 59, false},
       {1024, 768, 75, true, 1024, 768, 60, false},
-      // Nothing near: 1024 × 768, the refresh rate untouched, one assertion.
+      // Nothing near: 1024 × 768, the refresh rate untouched, one log line and no assertion (a screen may
+      // list no such mode).
       {1366, 700, 75, false, 1024, 768, 75, true},
   };
   CountingAssertDialog dialog;
@@ -353,10 +354,10 @@ TEST(GraphicsSettings, ValidationChoosesTheNearestUsableSize)
     EXPECT_EQ(width, c.outWidth) << c.width << "x" << c.height;
     EXPECT_EQ(height, c.outHeight) << c.width << "x" << c.height;
     EXPECT_EQ(settings.GetRefreshRate(), c.outRefresh) << c.width << "x" << c.height;
-    EXPECT_EQ(dialog.texts.size(), c.asserted ? 1u : 0u);
+    EXPECT_TRUE(dialog.texts.empty()) << c.width << "x" << c.height;
     const std::string message = "The resolution \"1366x700\" (or something similar) isn't supported by your screen. "
                                 "Please change resolution in settings.txt.";
-    EXPECT_EQ(log.Contains(message + "\n"), c.asserted);
+    EXPECT_EQ(log.Contains(message + "\n"), c.logged);
   }
   SetAssertDialog(nullptr);
 }

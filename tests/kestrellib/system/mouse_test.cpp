@@ -20,6 +20,7 @@ public:
     return {p.x - windowOrigin.x, p.y - windowOrigin.y};
   }
   CPoint<int32_t> GetWindowSize(void*) override { return windowSize; }
+  CPoint<int32_t> GetClientSize(void*) override { return clientSize; }
   CursorHandle LoadCursorFromFile(const CString& path) override
   {
     auto it = files.find(path.GetStdString());
@@ -31,6 +32,7 @@ public:
   CPoint<int32_t> cursor;
   CPoint<int32_t> windowOrigin{100, 50};
   CPoint<int32_t> windowSize{800, 600};
+  CPoint<int32_t> clientSize;
   std::map<std::string, int> files;
   std::vector<CursorHandle> set;
 };
@@ -172,6 +174,37 @@ TEST_F(MouseTest, PositionIsInClientCoordinatesAndInsideIsInclusive)
 
   CWindowsMouse fullScreen(nullptr, true, &cursors);
   EXPECT_TRUE(fullScreen.IsInsideWindow());
+}
+
+TEST_F(MouseTest, PositionIsInThePicturesPixelsWhenTheWindowStretchesIt)
+{
+  // A 1024 x 768 picture (the limits) over client areas of other sizes; the window's origin is (100, 50).
+  struct SCase
+  {
+    CPoint<int32_t> client, cursor, expected;
+  };
+  const SCase cases[] = {
+      {{1280, 1024}, {100 + 640, 50 + 512}, {512, 384}},
+      {{1280, 1024}, {100 + 1279, 50 + 1023}, {1023, 767}},
+      {{1600, 1000}, {100 + 400, 50 + 250}, {256, 192}},
+      // Left of and above the window stays outside the picture.
+      {{1280, 1024}, {100 - 1, 50 - 1}, {-1, -1}},
+      // The picture's own size, or a size not known, leaves the window's pixels.
+      {{1024, 768}, {100 + 700, 50 + 500}, {700, 500}},
+      {{0, 0}, {100 + 700, 50 + 500}, {700, 500}},
+  };
+  mouse.SetLimits({1024, 768});
+  for (const SCase& c : cases)
+  {
+    cursors.clientSize = c.client;
+    cursors.cursor = c.cursor;
+    EXPECT_EQ(mouse.GetPosition(), c.expected) << c.client.x << "x" << c.client.y;
+  }
+  // Without limits there is no picture size to count in.
+  CWindowsMouse unlimited(nullptr, false, &cursors);
+  cursors.clientSize = {1280, 1024};
+  cursors.cursor = {100 + 640, 50 + 512};
+  EXPECT_EQ(unlimited.GetPosition(), CPoint<int32_t>(640, 512));
 }
 
 TEST_F(MouseTest, CursorSlotZeroIsAppliedEveryTimeOthersOnChange)

@@ -10,9 +10,11 @@
 #include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
 #include "messages/messagehandler.h"
+#include "net/session.h"
 #include "politics/faction.h"
 #include "script/keywords.h"
 #include "source/diplomacy/diplomacyworld.h"
+#include "state/player.h"
 #include "support/scriptio.h"
 #include "support/soundrecorder.h"
 #include "support/wars.h"
@@ -463,6 +465,10 @@ TEST_F(CallAllyActionTest, ThePlayerIsAskedOnlyForACallWithValueTrueIntoAWarItIs
       {"value true: asked", true, false, CDiplomaticAction::PROPOSE, true},
       {"value true, already in the war", true, true, CDiplomaticAction::PROPOSE, false},
   };
+  // This machine's player lets popups show.
+  CPlayer player("player", CSession::FIRST_MACHINE_ID);
+  player.SetFirst(true);
+  State().AddPlayer(player);
   for (const SCase& c : cases)
   {
     CInGameIdler idler;

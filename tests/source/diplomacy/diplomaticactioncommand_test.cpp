@@ -432,6 +432,8 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
   State().SetLocalCountry(Tag("BBB"));
   CInGameIdler idler;
   State().SetInGameIdler(&idler);
+  // The player's entry lets popups show.
+  State().GetLocalPlayer().SetFirst(true);
   for (const int32_t automated : {0, 1})
   {
     State().GetLocalPlayer().SetAutomation(0, automated);

@@ -13,6 +13,8 @@
 #include "politics/faction.h"
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
 #include "support/golden.h"
 #include "support/onactionrecorder.h"
 #include "support/recordinglog.h"
@@ -223,6 +225,10 @@ TEST_F(PeaceActionTest, HostileTermsAreCutOrSkippedWithALine)
 TEST_F(PeaceActionTest, OnlyAnAskedProposalOpensThePeaceDialogWhichAnswersOnce)
 {
   CInGameIdler idler;
+  // This machine's player lets popups show.
+  CPlayer player("player", idler.GetMachineId());
+  player.SetFirst(true);
+  CCurrentGameState::GetInstance()->AddPlayer(player);
   auto unasked = Peace("AAA", "BBB");
   unasked->SetValue(false);
   unasked->AskRecipient(&idler);

@@ -198,7 +198,8 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
   EXPECT_FALSE(frontEnd.GetCamera()->IsScrollLocked());
   frontEnd.RestoreMenuScreen();
   EXPECT_TRUE(frontEnd.GetCamera()->IsScrollLocked());
-  EXPECT_EQ(frontEnd.GetCamera()->GetPosition(), CPoint<float>(2950.0f, 1550.0f));
+  // The menu's fixed point lies outside the 128 x 64 sample map: the camera looks at the map's centre.
+  EXPECT_EQ(frontEnd.GetCamera()->GetPosition(), CPoint<float>(64.0f, 32.0f));
 }
 
 TEST_F(FrontEndTest, TheCreditsShowTheSampleFileAndTheirBackButtonReturnsToTheMenu)

@@ -2,6 +2,7 @@
 // share: a click as a button reports it, and the screen point over a province.
 #pragma once
 
+#include "commands/commandprototypes.h"
 #include "frontend/frontend.h"
 #include "frontend/frontendview.h"
 #include "graphics/provincegraphics.h"
@@ -10,6 +11,9 @@
 #include "log/logcategories.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "history/bookmarks.h"
+#include "net/session.h"
+#include "script/id.h"
 #include "source/application/gamefixture.h"
 #include "support/recordingbackend.h"
 
@@ -68,6 +72,31 @@ protected:
 
   RecordingBackEnd m_BackEnd;
   CFrontEnd* m_FrontEnd = nullptr;
+};
+
+// The front end's road into a game: the command kinds registered and the id registry made, as the program's start
+// does.
+class FrontEndGameTest : public FrontEndTest
+{
+protected:
+  void SetUp() override
+  {
+    FrontEndTest::SetUp();
+    RegisterCommandPrototypes();
+    m_OwnRegistry = !IdRegistry::IsInitialized();
+    if (m_OwnRegistry)
+      IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
+  }
+  void TearDown() override
+  {
+    FrontEndTest::TearDown();
+    ClearCommandPrototypes();
+    DeleteBookmarkList();
+    if (m_OwnRegistry)
+      IdRegistry::Shutdown();
+  }
+
+  bool m_OwnRegistry = false;
 };
 
 // A screen point over the province, by the map's own pick; (-1, -1) when none is on the screen.

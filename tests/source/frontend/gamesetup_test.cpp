@@ -39,26 +39,9 @@
 
 namespace
 {
-// The command kinds registered and the id registry made, as the program's start does.
-class GameSetupTest : public FrontEndTest
+class GameSetupTest : public FrontEndGameTest
 {
 protected:
-  void SetUp() override
-  {
-    FrontEndTest::SetUp();
-    RegisterCommandPrototypes();
-    m_OwnRegistry = !IdRegistry::IsInitialized();
-    if (m_OwnRegistry)
-      IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
-  }
-  void TearDown() override
-  {
-    FrontEndTest::TearDown();
-    ClearCommandPrototypes();
-    DeleteBookmarkList();
-    if (m_OwnRegistry)
-      IdRegistry::Shutdown();
-  }
   // The front end started and the main menu's single-player button pressed.
   CGameSetup& EnterRoom()
   {
@@ -97,7 +80,6 @@ protected:
   }
 
   CGameSetup* m_Room = nullptr;
-  bool m_OwnRegistry = false;
 };
 } // namespace
 

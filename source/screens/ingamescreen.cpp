@@ -1,0 +1,352 @@
+#include "screens/ingamescreen.h"
+
+#include "config/settings.h"
+#include "core/array.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "diplomacy/war.h"
+#include "economy/building.h"
+#include "files/virtualfilesystem.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "gui/fixedwindow.h"
+#include "history/historydatabase.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "map/map.h"
+#include "scene/3dobject.h"
+#include "scene/graphics.h"
+#include "scene/renderview.h"
+#include "screens/countryview.h"
+#include "screens/sidemenu.h"
+#include "state/currentgamestate.h"
+#include "system/clock.h"
+#include "system/keyboard.h"
+#include "system/systeminterface.h"
+
+#include <exception>
+#include <utility>
+
+namespace
+{
+// The source the controller's "Timing" lines name.
+constexpr const char* TIMING_SOURCE = "toridler";
+
+// Hidden and destroyed, unless the GUI that made it went first (the application's end).
+template <typename T> void Kill(T*& object)
+{
+  if (object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object))
+  {
+    object->Hide();
+    object->Destroy();
+  }
+  object = nullptr;
+}
+} // namespace
+
+CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
+                             const CLocalPlayerSetup& setup, CSession* session)
+    : CInGameIdler(session, application, graphics), m_Gui(gui), m_LocalPlayerSetup(setup)
+{
+  if (m_Gui != nullptr)
+    m_Gui->SetLabel("click");
+  m_StartUpClock.reset(GetSystem()->CreateClock());
+  if (m_StartUpClock != nullptr)
+  {
+    m_StartUpClock->Start();
+    m_TimingStamp = m_StartUpClock->GetTime();
+  }
+  CArray<CString> names;
+  VirtualFileSystem::EnumerateFiles(MUSIC_FOLDER, names, ".mp3");
+  for (const CString& name : names)
+    m_MusicFiles.push_back(CString(MUSIC_FOLDER) + "/" + name);
+  SetRandomModeFlag(false);
+  if (graphics != nullptr)
+    graphics->AddLostDeviceInterface(this);
+  SetMultiplayer(multiplayer);
+
+  m_GraphicalMap = CTorIdler::GetGraphicalMap();
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->SetCamera(GetMapCamera());
+  SetMapMode(0);
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetLayerMask(START_LAYER_MASK);
+  options.SetMode(0);
+  options.SetMapModeFlag(false);
+  const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  for (int32_t index = 0; index < buildings.GetBuildingCount(); ++index)
+    buildings.GetBuildingFromIndex(index)->SetFactor(1.0f);
+
+  HandOverHistory();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.SetInGameIdler(this);
+  if (CMap* map = GetMap())
+    map->SetIdler(this);
+  // A loaded game's capitals were saved: a missing one is chosen again without entering the history.
+  const bool newGame = !state.IsLoadedFromSave();
+  for (CCountry* country : state.GetCountries())
+    if (country != nullptr)
+      country->CheckCapital(newGame);
+  COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildSupplierAreas();
+  LogTiming("Knowledge refreshment<");
+  state.StartAI();
+  LogTiming("AI Started<");
+  SetRandomModeFlag(false);
+
+  if (m_Gui != nullptr)
+  {
+    // Made here: the front end's own menu goes with the front end.
+    m_RightClickMenu = m_Gui->CreateWindow(RIGHT_CLICK_MENU);
+    if (m_RightClickMenu != nullptr)
+      m_RightClickMenu->Hide();
+  }
+  ReloadRegistry::Add(MENU_BAR_FILE, this);
+  ReloadRegistry::Add(UNIT_PANEL_FILE, this);
+  LogTiming("Final idler initialisation<");
+  m_StartUpClock.reset();
+}
+
+CInGameScreen::~CInGameScreen()
+{
+  ClearTemporaryMapObjects();
+  ReloadRegistry::Remove(MENU_BAR_FILE, this);
+  ReloadRegistry::Remove(UNIT_PANEL_FILE, this);
+  try
+  {
+    GetSettings()->Save();
+  }
+  catch (const CException& exception)
+  {
+    KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.GetText() << std::endl;
+  }
+  catch (const std::exception& exception)
+  {
+    KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.what() << std::endl;
+  }
+  if (g_Graphics != nullptr)
+    g_Graphics->RemoveLostDeviceInterface(this);
+  Kill(m_RightClickMenu);
+  UntieGame();
+}
+
+void CInGameScreen::HandOverHistory()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool loaded = state.IsLoadedFromSave();
+  // A loaded game has its history from the save, the history's leaders among them: the save names each by id
+  // where it serves or waits, with what play changed of it. Handing them over again would apply their history
+  // once more (their ranks back to the history's) and bring back those that left play.
+  if (!loaded)
+    GetHistoryDatabase()->TransferToGame(state.GetCurrentDate());
+  COwnerArea::CreateMissingAreas();
+  LogTiming("Moving History to Gamestate<");
+  if (!loaded)
+    for (CWar* war : state.GetActiveWars())
+      war->SetDate(state.GetCurrentDate());
+}
+
+void CInGameScreen::LogTiming(const char* label)
+{
+  const double now = m_StartUpClock != nullptr ? m_StartUpClock->GetTime() : m_TimingStamp;
+  KLOG_AT(TIMING_SOURCE, __LINE__, LOG_TIMING) << label << now - m_TimingStamp << ">" << std::endl;
+  m_TimingStamp = now;
+}
+
+void CInGameScreen::UntieGame()
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting(); state != nullptr && state->GetInGameIdler() == this)
+    state->SetInGameIdler(nullptr);
+  if (CMap* map = GetMap(); map != nullptr && map->GetIdler() == this)
+    map->SetIdler(nullptr);
+  // Only while the application still has the map it gave the camera to.
+  CTorGraphicalMap* graphicalMap = CTorIdler::GetGraphicalMap();
+  if (graphicalMap != nullptr && graphicalMap == m_GraphicalMap && graphicalMap->GetCamera() == GetMapCamera())
+    graphicalMap->SetCamera(nullptr);
+}
+
+void CInGameScreen::Update(bool)
+{
+  const float seconds = MeasureFrameSeconds();
+  UpdateFrame(seconds);
+  // A frame in which keys came is told by one key event without code, which the arrow keys scroll by.
+  if (m_Keyboard != nullptr && m_Keyboard->AnyKeyPressed())
+  {
+    CInputEvent event;
+    event.InitKey(0, 0);
+    m_InputEvents.Append(event);
+  }
+  const CMap* map = GetMap();
+  CMapCamera& camera = *GetMapCamera();
+  camera.Update(m_Keyboard, m_Mouse, map != nullptr ? map->GetWidth() : 0, m_InputEvents, seconds);
+  if (CRenderView* view = GetRenderView())
+    view->SetCamera(camera);
+  UpdateTooltip();
+  m_InputEvents.RemoveAll();
+  if (m_Keyboard != nullptr)
+    m_Keyboard->Update();
+  // Black until the frame draws the map.
+  DrawFrame(true, nullptr, nullptr);
+}
+
+void CInGameScreen::HandleInput(CInputEvent& event)
+{
+  CInGameIdler::HandleInput(event);
+  m_InputEvents.Append(event);
+}
+
+void CInGameScreen::Stop()
+{
+  if (m_Gui != nullptr)
+    m_Gui->SetPurging(true);
+  if (CRenderView* view = GetRenderView())
+  {
+    if (m_GraphicalMap != nullptr)
+      m_GraphicalMap->SetView(nullptr);
+    if (g_Graphics != nullptr)
+      g_Graphics->DeleteRenderView(view);
+    SetRenderView(nullptr);
+  }
+  Kill(m_MenuBar);
+  Kill(m_ChatList);
+  Kill(m_MainMenuBackground);
+  Kill(m_Minimap);
+  Kill(m_MinimapBackground);
+  Kill(m_InGameMenu);
+  for (CGuiObject*& text : m_PauseTexts)
+    Kill(text);
+  for (std::unique_ptr<CCountryView>& view : m_CountryViews)
+    view.reset();
+  CInGameIdler::Stop();
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->SetGameStarted(false);
+  if (m_Gui != nullptr)
+    m_Gui->SetPurging(false);
+}
+
+void CInGameScreen::SetMapMode(int32_t mode)
+{
+  m_MapMode = mode;
+  if (CMap* map = GetMap())
+    map->SetMapMode(mode);
+}
+
+void CInGameScreen::ClearTemporaryMapObjects()
+{
+  for (C3dObject* object : m_TemporaryMapObjects)
+    if (g_Graphics != nullptr)
+      g_Graphics->DeleteObject(object, nullptr);
+  m_TemporaryMapObjects.clear();
+}
+
+// --- Country screens and side menus ---
+
+CCountryView* CInGameScreen::GetCountryView(int32_t index) const
+{
+  return index >= 0 && index < COUNTRY_VIEW_COUNT ? m_CountryViews[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void CInGameScreen::SetCountryView(int32_t index, std::unique_ptr<CCountryView> view)
+{
+  if (index >= 0 && index < COUNTRY_VIEW_COUNT)
+    m_CountryViews[static_cast<size_t>(index)] = std::move(view);
+}
+
+bool CInGameScreen::IsCountryViewOpen(int32_t index) const
+{
+  const CCountryView* view = GetCountryView(index);
+  return view != nullptr && view->IsOpen();
+}
+
+bool CInGameScreen::IsAnyCountryViewOpen() const
+{
+  for (int32_t index = 0; index < COUNTRY_VIEW_COUNT; ++index)
+    if (IsCountryViewOpen(index))
+      return true;
+  return false;
+}
+
+void CInGameScreen::ShowCountryView(int32_t index)
+{
+  bool toggle = false;
+  if (IsAnyCountryViewOpen())
+  {
+    toggle = IsCountryViewOpen(index);
+    for (const std::unique_ptr<CCountryView>& view : m_CountryViews)
+      if (view != nullptr && view->IsOpen())
+      {
+        view->Hide();
+        view->Close();
+      }
+    if (m_MainMenuBackground != nullptr)
+      m_MainMenuBackground->Hide();
+  }
+  m_CurrentCountryView = index;
+  CloseSideMenus();
+  CCountryView* current = GetCountryView(index);
+  if (toggle || current == nullptr)
+    ShowMinimap(true);
+  else
+  {
+    ShowMinimap(false);
+    FitMainMenuBackground();
+    current->Refresh();
+    current->Open();
+  }
+  if (current != nullptr && current->IsOpen())
+    current->RefreshHeadline();
+  CloseTransientPanels();
+}
+
+void CInGameScreen::ShowMinimap(bool show)
+{
+  for (CGuiObject* element : {m_Minimap, m_MinimapBackground, m_MinimapOverlay})
+    if (element != nullptr)
+    {
+      if (show)
+        element->Show();
+      else
+        element->Hide();
+    }
+}
+
+void CInGameScreen::FitMainMenuBackground()
+{
+  if (m_MainMenuBackground != nullptr)
+    m_MainMenuBackground->Show();
+}
+
+bool CInGameScreen::IsAnySideMenuOpen() const
+{
+  for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
+    if (menu->IsOpen())
+      return true;
+  return false;
+}
+
+void CInGameScreen::CloseSideMenus()
+{
+  for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
+    if (menu->IsOpen())
+      menu->Hide();
+}
+
+void CInGameScreen::ReopenSideMenus()
+{
+  for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
+    if (menu->IsOpen())
+    {
+      menu->Hide();
+      menu->Show();
+      menu->BringToFront();
+    }
+}
+
+void CInGameScreen::AddSideMenu(std::unique_ptr<CSideMenu> menu)
+{
+  if (menu != nullptr)
+    m_SideMenus.push_back(std::move(menu));
+}

@@ -1,0 +1,322 @@
+// The program as a person meets it: started on the sample world with a new user's settings, under an X server of its
+// own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
+// room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
+// leaves no error in the logs.
+#include "support/goldenimage.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/xdisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int PICTURE_WIDTH = 1024;
+constexpr int PICTURE_HEIGHT = 768;
+
+// The buttons, in the picture's pixels (interface/temp_frontend.gui): the menu's panel stands at (448, 200) and its
+// buttons are 128 x 32.
+struct SRect
+{
+  int x, y, width, height;
+};
+constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
+constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
+constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
+// A point over nothing in the menu and in the setup room.
+constexpr int IDLE_X = 1000;
+constexpr int IDLE_Y = 400;
+
+std::string ReadFile(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool SameImage(const SImage& a, const SImage& b) { return a.width == b.width && a.height == b.height && a.pixels == b.pixels; }
+
+struct SScreen
+{
+  const char* name;
+  int width;
+  int height;
+  bool windowManager;
+};
+
+class MenuTest : public ::testing::TestWithParam<SScreen>
+{
+protected:
+  void SetUp() override
+  {
+    // The tests run in the build folder, beside the program.
+    m_Program = fs::absolute("kestrel");
+    if (!fs::exists(m_Program))
+      GTEST_SKIP() << "the program is not built";
+    m_Home = fs::absolute(fs::path(testing::TempDir()) / ("menu_test_" + std::to_string(getpid())));
+    fs::remove_all(m_Home);
+    fs::create_directories(m_Home);
+    // The video system's D-Bus library keeps a buffer for the life of the process.
+    std::ofstream(m_Home / "lsan.supp") << "leak:libdbus-1.so\n";
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    if (GetParam().windowManager)
+      ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  }
+
+  void TearDown() override
+  {
+    if (HasFailure())
+    {
+      const std::string errors = ReadFile(m_Home / "stderr.txt");
+      if (!errors.empty())
+        std::cerr << "standard error of the program:\n" << errors << "\n";
+    }
+    // The display goes before its server; the programs a failed test left behind go with the server.
+    m_Display.reset();
+    for (pid_t* child : {&m_Game, &m_WindowManager, &m_Server})
+      if (*child > 0)
+      {
+        kill(*child, SIGKILL);
+        waitpid(*child, nullptr, 0);
+        *child = 0;
+      }
+    if (!m_Home.empty())
+      fs::remove_all(m_Home);
+  }
+
+  fs::path UserFolder() const { return m_Home / "Quillon" / "Project Halyard"; }
+  fs::path Logs() const { return UserFolder() / "logs"; }
+
+  // An X server of the case's size; it names its display once it takes connections.
+  void StartServer()
+  {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24";
+    m_Server = fork();
+    if (m_Server == 0)
+    {
+      close(ready[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(ready[1]);
+    ASSERT_GT(m_Server, 0);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "the X server did not start";
+    m_DisplayName = ":" + number;
+    m_Display = std::make_unique<CXDisplay>(m_DisplayName);
+    ASSERT_TRUE(m_Display->IsUsable()) << "no test extension on " << m_DisplayName;
+  }
+
+  // A window manager that carries full screen out; it has taken the screen once it names itself on the root.
+  void StartWindowManager()
+  {
+    m_WindowManager = fork();
+    if (m_WindowManager == 0)
+    {
+      setenv("DISPLAY", m_DisplayName.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      execlp("openbox", "openbox", "--sm-disable", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(m_WindowManager, 0);
+    const Atom check = XInternAtom(m_Display->Get(), "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, left = 0;
+      unsigned char* data = nullptr;
+      const bool there = XGetWindowProperty(m_Display->Get(), m_Display->Root(), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &left, &data) == Success && count == 1;
+      if (data != nullptr)
+        XFree(data);
+      return there;
+    })) << "the window manager did not start";
+  }
+
+  void StartGame()
+  {
+    const std::string errors = (m_Home / "stderr.txt").string();
+    m_Game = fork();
+    if (m_Game == 0)
+    {
+      setenv("DISPLAY", m_DisplayName.c_str(), 1);
+      setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("KESTREL_UNATTENDED", "1", 1);
+      setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
+      // As in the program tests: the leak check misreads a TLS block's bounds without this.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      const std::string options = sanitizer != nullptr && sanitizer[0] != '\0' ? std::string(sanitizer) + ":" : "";
+      setenv("ASAN_OPTIONS", (options + "intercept_tls_get_addr=0").c_str(), 1);
+      const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errorFile, STDERR_FILENO);
+      const std::string program = m_Program.string();
+      execl(program.c_str(), program.c_str(), KESTREL_DATA_DIR, nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(m_Game, 0);
+  }
+
+  bool LogHas(const std::string& log, const std::string& text) const
+  {
+    return ReadFile(Logs() / log).find(text) != std::string::npos;
+  }
+
+  // A point of the picture on the screen, through the window's place there.
+  int ScreenX(int x) const { return m_Window.x + x * m_Window.width / PICTURE_WIDTH; }
+  int ScreenY(int y) const { return m_Window.y + y * m_Window.height / PICTURE_HEIGHT; }
+  SImage CaptureRect(const SRect& rect) const
+  {
+    const int left = ScreenX(rect.x);
+    const int top = ScreenY(rect.y);
+    return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
+  }
+
+  // A picture that stays the same for half a second: a slow frame (a loaded machine draws few) is not taken for
+  // the settled one.
+  static bool Settles(SImage now, SImage& image, std::chrono::steady_clock::time_point& since)
+  {
+    const auto time = std::chrono::steady_clock::now();
+    if (!SameImage(now, image))
+    {
+      image = std::move(now);
+      since = time;
+      return false;
+    }
+    return time - since >= std::chrono::milliseconds(500);
+  }
+
+  // The rectangle once it is drawn (not black) and settled.
+  bool WaitForSettled(const SRect& rect, SImage& image) const
+  {
+    image = SImage();
+    auto since = std::chrono::steady_clock::now();
+    return WaitUntil([&]
+    {
+      SImage now = CaptureRect(rect);
+      const bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(), [](uint32_t p) { return p != 0xFF000000u; });
+      return Settles(std::move(now), image, since) && drawn;
+    });
+  }
+
+  // A person's click: the pointer goes onto the button, which lights up under it, and the button goes down there.
+  void ClickButton(const SRect& button, const char* name)
+  {
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    SImage away;
+    ASSERT_TRUE(WaitForSettled(button, away)) << name << " is not drawn";
+    m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
+    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
+        << name << " does not light up under the pointer";
+    m_Display->Click();
+  }
+
+  fs::path m_Program;
+  fs::path m_Home;
+  std::string m_DisplayName;
+  std::unique_ptr<CXDisplay> m_Display;
+  SWindowPlace m_Window;
+  pid_t m_Server = 0;
+  pid_t m_WindowManager = 0;
+  pid_t m_Game = 0;
+};
+} // namespace
+
+TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
+{
+  const SScreen& screen = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, std::chrono::seconds(40)))
+      << "the front end did not start";
+  // A new user's settings ask for full screen: the window covers the screen, with a window manager or without.
+  std::optional<Window> window;
+  ASSERT_TRUE(WaitUntil([&]
+  {
+    window = m_Display->FindWindowOfClass("kestrel");
+    if (!window)
+      return false;
+    m_Window = m_Display->PlaceOf(*window);
+    return m_Window.viewable && m_Window.x == 0 && m_Window.y == 0 && m_Window.width == screen.width &&
+           m_Window.height == screen.height;
+  })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", " << m_Window.y
+      << ")";
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  SImage menuPlay;
+  ASSERT_TRUE(WaitForSettled(PLAY_BUTTON, menuPlay)) << "the menu is not drawn";
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play"));
+  // The setup room replaces the menu; its picture is the golden one once it has settled.
+  SImage room;
+  auto since = std::chrono::steady_clock::now();
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&]
+  { return Settles(m_Display->Capture(m_Window), room, since) && !SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
+      << "the setup room did not open";
+  ExpectGoldenImage(std::string("endtoend/setup_room_") + std::to_string(screen.width) + "x" +
+                        std::to_string(screen.height) + ".png",
+                    room);
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back"));
+  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
+      << "Back did not return to the menu";
+
+  m_Display->TapKey(XK_F11);
+  const fs::path shot = UserFolder() / "Screenshots" / "Vak_1.png";
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "Screenshot taken: Screenshots/Vak_1.png"); }))
+      << "F11 wrote no screenshot";
+  SImage picture;
+  ASSERT_TRUE(ReadPng(shot, picture)) << shot;
+  EXPECT_EQ(picture.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  EXPECT_EQ(picture.height, static_cast<uint32_t>(PICTURE_HEIGHT));
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit"));
+  int status = -1;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
+      << "Exit did not end the program";
+  m_Game = 0;
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
+  EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
+  std::istringstream errors(ReadFile(Logs() / "system_error.log"));
+  for (std::string line; std::getline(errors, line);)
+    if (!line.empty() && line != "\r")
+      EXPECT_NE(line.find("isn't supported by your screen"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,
+                         ::testing::Values(SScreen{"Bare", 1600, 1000, false}, SScreen{"Managed", 1280, 1024, true}),
+                         [](const ::testing::TestParamInfo<SScreen>& info) { return std::string(info.param.name); });
