@@ -31,6 +31,7 @@
 #include "economy/economygoods.h"
 #include "politics/ideology.h"
 #include "scene/animationassetlist.h"
+#include "scene/objecttypegenerator.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -170,6 +171,7 @@ CTorApplication::~CTorApplication()
   CCurrentGameState::DestroyInstance();
   // After everything that could hold an animation state.
   DestroyAnimationManager(m_AnimationManager);
+  ReleaseObjectTypeGenerator();
 }
 
 void CTorApplication::DestroyGui()
