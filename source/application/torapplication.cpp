@@ -30,6 +30,7 @@
 #include "net/session.h"
 #include "economy/economygoods.h"
 #include "politics/ideology.h"
+#include "gui/piecharttype.h"
 #include "scene/animationassetlist.h"
 #include "scene/objecttypegenerator.h"
 #include "script/lexer.h"
@@ -243,6 +244,9 @@ void CTorApplication::Init()
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
+  // The GUI's own graphics types, before the description files name them.
+  if (g_Graphics != nullptr)
+    RegisterPieChartType(*g_Graphics);
   // The types of the description files find their clips by name when they are read.
   LoadAnimations();
   ReadAndDrop(cultureFile);
