@@ -21,14 +21,8 @@ constexpr uint32_t WIDTH = 256;
 constexpr uint32_t HEIGHT = 128;
 } // namespace
 
-TEST(GLLineChartTest, FiftyPointsDrawOneLineThroughTheChart)
+TEST_F(GLGraphicsTest, FiftyPointsOfALineChartDrawOneLineThroughTheChart)
 {
-  std::shared_ptr<CEGLPlatform> platform;
-  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  CGraphicsSettings settings{1024, 768};
-  settings.SetFullScreen(true);
-  auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
-
   std::vector<TLineChartSample<int32_t>> samples(50);
   for (size_t i = 0; i < samples.size(); ++i)
   {
@@ -38,17 +32,13 @@ TEST(GLLineChartTest, FiftyPointsDrawOneLineThroughTheChart)
     samples[i].c1 = LineChartColour(0xFF000000u | 0xFF0000u | static_cast<uint32_t>(along * 255.0f) << 8);
   }
   auto chart = std::make_unique<CLineChartObject>(768u << 16 | 1024u, 232, 104);
-  ASSERT_TRUE(chart->LoadEffect(graphics.get()));
+  ASSERT_TRUE(chart->LoadEffect(m_Graphics.get()));
   chart->SetPoints(samples);
-  chart->AttachTo(graphics->GetRoot2d());
+  chart->AttachTo(m_Graphics->GetRoot2d());
   chart->SetPosition(12, 12);
   chart->Show();
 
-  const SImage image = Draw2dLayerCorner(*graphics, WIDTH, HEIGHT);
+  const SImage image = Draw2dLayerCorner(*m_Graphics, WIDTH, HEIGHT);
   EXPECT_EQ(image.At(WIDTH - 1, HEIGHT - 1) & 0xFFFFFF, 0x203040u) << "the background past the chart";
   ExpectGoldenImage("gfx/linechart/wave.png", image);
-  chart.reset();
-  graphics.reset();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
 }

@@ -14,20 +14,15 @@
 
 #include <memory>
 
-TEST(GLPieChartTest, ThreeSlicesFillA64PixelDisc)
+TEST_F(GLGraphicsTest, ThreeSlicesOfAPieChartFillA64PixelDisc)
 {
-  std::shared_ptr<CEGLPlatform> platform;
-  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  CGraphicsSettings settings{1024, 768};
-  settings.SetFullScreen(true);
-  auto graphics = std::make_unique<CGraphics>(nullptr, &settings);
-  RegisterPieChartType(*graphics);
+  RegisterPieChartType(*m_Graphics);
   auto reader = MakeReader("objectTypes = { PieChartType = { name = \"pie\" size = 64 } }", false, "interface/pie.gfx");
-  graphics->ReadFile(*reader);
-  auto* type = dynamic_cast<CPieChartType*>(graphics->FindObjectType("pie"));
+  m_Graphics->ReadFile(*reader);
+  auto* type = dynamic_cast<CPieChartType*>(m_Graphics->FindObjectType("pie"));
   ASSERT_NE(type, nullptr);
 
-  std::unique_ptr<CPieChartControl> control(type->CreateInstance(graphics->GetRoot2d()));
+  std::unique_ptr<CPieChartControl> control(type->CreateInstance(m_Graphics->GetRoot2d()));
   CPieChart chart;
   chart.SetSlices({{50.0f, CColor(0.9f, 0.2f, 0.2f, 1.0f)},
                    {30.0f, CColor(0.2f, 0.8f, 0.3f, 1.0f)},
@@ -37,12 +32,8 @@ TEST(GLPieChartTest, ThreeSlicesFillA64PixelDisc)
   control->SetPosition(8, 8);
   control->Show();
 
-  const SImage image = Draw2dLayerCorner(*graphics, 80, 80);
+  const SImage image = Draw2dLayerCorner(*m_Graphics, 80, 80);
   EXPECT_EQ(image.At(79, 79) & 0xFFFFFF, 0x203040u) << "the background past the disc";
   EXPECT_EQ(image.At(8, 8) & 0xFFFFFF, 0x203040u) << "the corner of the square outside the disc";
   ExpectGoldenImage("gui/piechart/slices.png", image);
-  control.reset();
-  graphics.reset();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
 }
