@@ -808,6 +808,12 @@ void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
   default:
     break;
   }
+  // A dynamic token's number is this process's own: it goes by its name, as a token does.
+  if (id >= TOKEN_FIRST_DYNAMIC)
+  {
+    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
+    return;
+  }
   uint8_t record[2];
   file.WriteData(record, static_cast<int32_t>(PutLittle(record, static_cast<uint32_t>(id), 2) - record));
 }
