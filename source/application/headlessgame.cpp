@@ -17,8 +17,10 @@
 #include "lua/luainterface.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
+#include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "map/theatre.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "script/id.h"
@@ -270,6 +272,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   // A joining machine runs this start too before it replays the host's commands from here; joining
   // (ConnectToHost, EnterGame) never runs it again.
   state.PrepareWorld(true);
+  // The staged start's supply and theatre stages.
+  CSupplierArea::ChooseCommonSupplierProvinces();
+  CTheatre::SetUpAllTheatres(true);
   const int32_t kind = m_Session->GetKind();
   state.SetMultiplayer(kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT);
   state.SetGameStarted(true);

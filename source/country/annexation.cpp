@@ -10,6 +10,7 @@
 #include "economy/worldmarket.h"
 #include "ingame/ingameidler.h"
 #include "ingame/selectcountrydialog.h"
+#include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
@@ -244,13 +245,15 @@ void CCountry::Annex(const CCountryTag& annexedTag, bool handOver)
       province->ChangeController(province->GetOwner(), today, true, false, false);
 
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
 
   for (int32_t i = 1; i < state.GetCountryCount(); ++i)
     if (CCountry* other = state.GetCountry(i); other != nullptr && other != &annexed)
       EndRelationsWith(*other, annexed, today);
   EndRemainingRelations(annexedTag);
-  // The supplier areas keep no common supplier province yet: nothing to pick again.
+  // The annexer's areas grew: their supplier provinces are picked again.
+  CSupplierArea::ChooseCommonSupplierProvinces();
 
   for (const std::unique_ptr<CSpyCard>& card : annexed.GetSpyCards())
     card->Place(NULL_COUNTRY_TAG, CTorDate());

@@ -313,6 +313,7 @@ void CCountry::ReturnOccupiedProvinces(const CCountryTag& other)
     if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner() == other)
       province->ChangeController(other, today, true, false, false);
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
 }
 

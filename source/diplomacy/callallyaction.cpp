@@ -233,6 +233,7 @@ void CCallAllyAction::ExecuteAccept(CWar& war, TextVariableList& variables)
   }
   SendMessage(true, asAttacker, variables);
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
 }
 

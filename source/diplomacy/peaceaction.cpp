@@ -356,6 +356,7 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
     if (m_Goals[GOAL_DISARM])
       Disarm(*recipient);
     COwnerArea::BuildAllAreas();
+    COwnerArea::RebuildAlliedAreas();
     COwnerArea::RebuildSupplierAreas();
   }
 

@@ -230,6 +230,7 @@ void CProvinceBuilding::UpdateInfrastructure()
   const CCountryTag controller = m_Province->GetController();
   COwnerArea::UpdateForProvince(m_Province, controller, controller);
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
   std::vector<CCountry*> changed;
   auto note = [&changed](CCountry* country)

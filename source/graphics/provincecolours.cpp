@@ -444,11 +444,11 @@ void CProvinceManager::ColorTheatres()
                  const float f = VisibilityFactor(entry);
                  SetBoth(entry, Argb(f / 2, f / 2, f / 2));
                });
-  // The theatres keep no list of their sub-fronts' areas yet, so only their own provinces are coloured.
+  // Each theatre's own provinces and its front sections.
   const std::vector<const CTheatre*> theatres = PlayerTheatres();
   for (size_t k = 0; k < theatres.size(); ++k)
-    for (const int32_t id : theatres[k]->GetProvinces())
-      if (CProvinceGraphics* entry = Get(id); entry != nullptr && id > 0)
+    for (const CProvince* province : theatres[k]->GetAllProvinces())
+      if (CProvinceGraphics* entry = Get(province->GetId()); entry != nullptr && province->GetId() > 0)
         SetBoth(*entry, PaletteColor(m_Map, k, VisibilityFactor(*entry)));
 }
 

@@ -455,6 +455,7 @@ void HistoryDatabase::ExecuteHistory(const CTorDate& from, const CTorDate& to)
   }
   COwnerArea::ClearAllAreas();
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
 }
 

@@ -1,5 +1,10 @@
 #include "map/areaborder.h"
 
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -7,6 +12,39 @@
 #include "state/currentgamestate.h"
 
 #include <algorithm>
+
+std::vector<int32_t> ReadSavedProvinceIds(ScriptReader& reader)
+{
+  std::vector<int32_t> ids;
+  ReadIntegerList(reader, ids);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t count = state != nullptr ? state->GetProvinceCount() : 0;
+  std::erase_if(ids,
+                [count, &reader](int32_t id)
+                {
+                  const bool known = id >= 1 && id < count && CCurrentGameState::GetExisting()->GetProvince(id) != nullptr;
+                  if (!known)
+                    KLOG(LOG_ERROR) << "Unknown province id " << id << reader.GetLocation() << std::endl;
+                  return !known;
+                });
+  return ids;
+}
+
+bool CAreaBorder::HoldsProvince(int32_t id) const
+{
+  return std::find(m_Provinces.begin(), m_Provinces.end(), id) != m_Provinces.end();
+}
+
+bool CAreaBorder::IsAdjacentTo(const CProvince* province) const
+{
+  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
+  if (shape == nullptr)
+    return false;
+  for (const CAdjacency& adjacency : shape->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE && HoldsProvince(adjacency.neighbour))
+      return true;
+  return false;
+}
 
 void CAreaBorder::WriteMembers(ScriptWriter& writer) const
 {
@@ -23,11 +61,7 @@ void CAreaBorder::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_PROVINCES:
   {
-    std::vector<int32_t> ids;
-    ReadIntegerList(reader, ids);
-    const CCurrentGameState* state = CCurrentGameState::GetExisting();
-    const int32_t count = state != nullptr ? state->GetProvinceCount() : 0;
-    std::erase_if(ids, [count](int32_t id) { return id < 1 || id >= count; });
+    const std::vector<int32_t> ids = ReadSavedProvinceIds(reader);
     m_Provinces.insert(m_Provinces.end(), ids.begin(), ids.end());
     return;
   }

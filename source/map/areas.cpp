@@ -1,10 +1,15 @@
 #include "map/areas.h"
 
 #include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "map/adjacencyrecord.h"
+#include "map/adjacencywalk.h"
+#include "map/alliedarea.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -38,34 +43,11 @@ template <typename Visit> void ForEachNeighbour(const CProvince* province, Visit
       visit(neighbour);
 }
 
-// From the seed along the adjacencies in stored order, each province taken as soon as it is reached, in the
-// order a recursive walk would take them; joins tells whether a neighbour of a taken province is taken too. The
-// walk keeps its own stack, so a long chain of provinces is no risk.
+// WalkAdjacenciesDepthFirst with joins asked of the neighbour alone.
 template <typename Joins, typename Take> void WalkDepthFirst(CProvince* seed, Joins&& joins, Take&& take)
 {
-  struct SFrame
-  {
-    const CProvince* province;
-    int32_t next;
-  };
-  std::vector<SFrame> stack;
-  take(seed);
-  stack.push_back({seed, 0});
-  while (!stack.empty())
-  {
-    SFrame& top = stack.back();
-    const CProvinceTemplate* provinceTemplate = top.province->GetTemplate();
-    if (provinceTemplate == nullptr || top.next >= provinceTemplate->GetAdjacencyCount())
-    {
-      stack.pop_back();
-      continue;
-    }
-    CProvince* neighbour = ProvinceOf(provinceTemplate->GetAdjacency(top.next++).neighbour);
-    if (neighbour == nullptr || !joins(static_cast<const CProvince*>(neighbour)))
-      continue;
-    take(neighbour);
-    stack.push_back({neighbour, 0});
-  }
+  WalkAdjacenciesDepthFirst(
+      seed, [&joins](const CProvince*, const CAdjacency&, const CProvince* neighbour) { return joins(neighbour); }, take);
 }
 
 // Every country of the table, in table order.
@@ -87,6 +69,72 @@ template <typename Value> void InsertByValue(CList<CProvince*>& list, CProvince*
     list.Append(province);
   else
     list.InsertBefore(province, before);
+}
+// The sea zone a coastal province's naval base opens onto; none for a province without one.
+const CProvince* SeaZoneOf(const CProvince* province)
+{
+  const CProvinceTemplate* shape = province->GetTemplate();
+  return shape != nullptr && shape->GetLinkedProvinceId() != 0 ? ProvinceOf(shape->GetLinkedProvinceId()) : nullptr;
+}
+
+bool IsCoastal(const CProvince* province) { return SeaZoneOf(province) != nullptr; }
+
+// Both sea zones lie in no region, or they share one.
+bool ShareSeaRegion(const CProvince* a, const CProvince* b)
+{
+  const std::vector<CRegion*>& first = a->GetRegions();
+  const std::vector<CRegion*>& second = b->GetRegions();
+  if (first.empty() && second.empty())
+    return true;
+  for (const CRegion* region : first)
+    if (std::find(second.begin(), second.end(), region) != second.end())
+      return true;
+  return false;
+}
+
+// A coast group from the province, depth-first through the area's coastal provinces whose sea zones share a
+// sea region with the one they are reached from; held tells a province some coast group already has.
+template <typename Held, typename Take>
+void FillCoast(const COwnerArea* area, CProvince* start, Held&& held, Take&& take)
+{
+  WalkAdjacenciesDepthFirst(
+      start,
+      [area, &held](const CProvince* from, const CAdjacency&, const CProvince* neighbour)
+      {
+        if (neighbour->GetOwnerArea() != area || held(neighbour))
+          return false;
+        const CProvince* sea = SeaZoneOf(neighbour);
+        return sea != nullptr && ShareSeaRegion(SeaZoneOf(from), sea);
+      },
+      take);
+}
+
+// Mark records that a coast group took the province.
+template <typename Held, typename Mark>
+std::unique_ptr<CAreaBorder> MakeCoast(const COwnerArea* area, CProvince* start, Held&& held, Mark&& mark)
+{
+  auto coast = std::make_unique<CAreaBorder>();
+  coast->SetSea(true);
+  std::vector<int32_t>& provinces = coast->GetProvinces();
+  FillCoast(area, start, held,
+            [&provinces, &mark](const CProvince* province)
+            {
+              mark(province);
+              provinces.push_back(province->GetId());
+            });
+  return coast;
+}
+
+// The group of the list that holds the province.
+CAreaBorder* FindBorder(const std::vector<std::unique_ptr<CAreaBorder>>& borders, const CProvince* province)
+{
+  if (province == nullptr)
+    return nullptr;
+  for (const std::unique_ptr<CAreaBorder>& border : borders)
+    if (std::find(border->GetProvinces().begin(), border->GetProvinces().end(), province->GetId()) !=
+        border->GetProvinces().end())
+      return border.get();
+  return nullptr;
 }
 } // namespace
 
@@ -113,6 +161,8 @@ COwnerArea::~COwnerArea()
             country.GetAI()->OnAreasRemoved(self);
         });
   }
+  CAlliedArea::Forget(m_AlliedArea, this);
+  CSupplierArea::Forget(m_SupplierArea, this);
   m_OutgoingConvoys.clear();
   m_IncomingConvoys.clear();
   m_Provinces.RemoveAll();
@@ -158,6 +208,9 @@ void COwnerArea::ClearNeighbours()
 
 void COwnerArea::ClearAllAreas()
 {
+  // The groupings name the areas: they go first.
+  CAlliedArea::ClearAll();
+  CSupplierArea::ClearAll();
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   for (int32_t id = 0; id < state->GetProvinceCount(); ++id)
     if (CProvince* province = state->GetProvince(id))
@@ -237,6 +290,7 @@ struct COwnerArea::SMapTables
   std::vector<uint8_t> border;
   // The rebuild that last took the province into a border group.
   std::vector<uint32_t> held;
+  std::vector<uint32_t> coastHeld;
   uint32_t walk = 0;
   // The ids the last fill took, in the area's province order.
   std::vector<int32_t> taken;
@@ -272,6 +326,7 @@ void COwnerArea::BuildAllAreas()
   tables.area.assign(count, nullptr);
   tables.border.assign(count, 0);
   tables.held.resize(count, 0);
+  tables.coastHeld.resize(count, 0);
   for (size_t id = 0; id < count; ++id)
     if (const CProvince* province = state->GetProvince(static_cast<int32_t>(id)))
     {
@@ -383,6 +438,16 @@ void COwnerArea::BuildBorders(SMapTables& tables)
         });
     m_LandBorders.push_back(std::move(border));
   }
+  m_CoastBorders.clear();
+  for (const int32_t start : tables.taken)
+  {
+    CProvince* province = ProvinceOf(start);
+    if (tables.coastHeld[static_cast<size_t>(start)] == walk || !IsCoastal(province))
+      continue;
+    m_CoastBorders.push_back(MakeCoast(
+        this, province, [&tables, walk](const CProvince* p) { return tables.coastHeld[static_cast<size_t>(p->GetId())] == walk; },
+        [&tables, walk](const CProvince* p) { tables.coastHeld[static_cast<size_t>(p->GetId())] = walk; }));
+  }
 }
 
 void COwnerArea::BuildFrom(CProvince* seed)
@@ -400,10 +465,6 @@ void COwnerArea::BuildFrom(CProvince* seed)
   // Once every province points here, so that a capital anywhere in the area counts.
   RefreshPorts();
 }
-
-void COwnerArea::RebuildAlliedAreas() {}
-
-void COwnerArea::RebuildSupplierAreas() {}
 
 namespace
 {
@@ -438,6 +499,129 @@ void COwnerArea::BuildBorders()
           provinces.push_back(province->GetId());
         });
     m_LandBorders.push_back(std::move(border));
+  }
+  m_CoastBorders.clear();
+  std::unordered_set<const CProvince*> coastal;
+  for (CProvince* first : m_Provinces)
+    if (!coastal.contains(first) && IsCoastal(first))
+      m_CoastBorders.push_back(MakeCoast(
+          this, first, [&coastal](const CProvince* p) { return coastal.contains(p); },
+          [&coastal](const CProvince* p) { coastal.insert(p); }));
+}
+
+// --- Fronts ---
+
+void COwnerArea::BuildFronts(std::vector<std::unique_ptr<CAreaBorder>>& out, const CCountryTag& tag) const
+{
+  out.clear();
+  const CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
+  const CAIStrategy* strategy = country != nullptr ? &country->GetAIStrategy() : nullptr;
+  auto isPotentialEnemy = [strategy](const CCountryTag& other)
+  { return strategy != nullptr && strategy->IsPotentialEnemy(other); };
+  std::vector<size_t> matches;
+  for (const std::unique_ptr<CAreaBorder>& group : m_LandBorders)
+    for (const int32_t id : group->GetProvinces())
+    {
+      const CProvince* province = ProvinceOf(id);
+      const int32_t own = province->GetController().GetIndex();
+      CCountryTag enemy;
+      bool front = false;
+      for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+      {
+        const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
+        if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == nullptr || !IsLand(neighbour) ||
+            neighbour->GetController().GetIndex() == own)
+          continue;
+        const CCountryTag& other = neighbour->GetController();
+        // A potential enemy, once found, stays against later neighbours that are none.
+        if (enemy.GetIndex() == 0 || isPotentialEnemy(other) || !isPotentialEnemy(enemy))
+          enemy = other;
+        if (tag.GetIndex() != other.GetIndex() &&
+            ((country != nullptr && country->IsAtWarWith(other)) || IsRebelTag(other) || IsRebelTag(tag)))
+        {
+          front = true;
+          break;
+        }
+      }
+      matches.clear();
+      for (size_t k = 0; k < out.size(); ++k)
+        if (((front && out[k]->IsFront()) || out[k]->GetLocalEnemy().GetIndex() == enemy.GetIndex()) &&
+            out[k]->IsAdjacentTo(province))
+          matches.push_back(k);
+      if (matches.empty())
+      {
+        auto section = std::make_unique<CAreaBorder>();
+        section->GetProvinces().push_back(id);
+        section->SetFront(front);
+        section->SetLocalEnemy(enemy);
+        out.push_back(std::move(section));
+        continue;
+      }
+      // The sections the province links merge into the first of them, the last one first.
+      CAreaBorder& first = *out[matches.front()];
+      while (matches.size() > 1)
+      {
+        const size_t last = matches.back();
+        matches.pop_back();
+        std::vector<int32_t>& into = first.GetProvinces();
+        into.insert(into.end(), out[last]->GetProvinces().begin(), out[last]->GetProvinces().end());
+        first.SetFront(first.IsFront() || out[last]->IsFront());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(last));
+      }
+      first.GetProvinces().push_back(id);
+    }
+
+  // Each front's enemy area: the foreign area its provinces touch most, the one met first on equal counts.
+  std::vector<std::pair<COwnerArea*, int32_t>> counts;
+  for (const std::unique_ptr<CAreaBorder>& section : out)
+  {
+    if (!section->IsFront())
+      continue;
+    counts.clear();
+    for (const int32_t id : section->GetProvinces())
+      for (const CAdjacency& adjacency : ProvinceOf(id)->GetTemplate()->GetAdjacencies())
+      {
+        const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
+        if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == nullptr)
+          continue;
+        COwnerArea* area = neighbour->GetOwnerArea();
+        if (!area->IsValid() || area == this)
+          continue;
+        auto found = std::find_if(counts.begin(), counts.end(), [area](const auto& entry) { return entry.first == area; });
+        if (found == counts.end())
+          counts.emplace_back(area, 1);
+        else
+          ++found->second;
+      }
+    COwnerArea* enemyArea = CNullOwnerArea::GetInstance();
+    int32_t most = 0;
+    for (const auto& [area, count] : counts)
+      if (count > most)
+      {
+        most = count;
+        enemyArea = area;
+      }
+    section->SetEnemyArea(enemyArea);
+  }
+  // Fronts against one enemy area become one section, wherever they lie.
+  for (size_t k = 0; k < out.size();)
+  {
+    CAreaBorder& section = *out[k];
+    CAreaBorder* into = nullptr;
+    if (section.IsFront())
+      for (const std::unique_ptr<CAreaBorder>& other : out)
+        if (other.get() != &section && other->IsFront() && other->GetEnemyArea() == section.GetEnemyArea())
+        {
+          into = other.get();
+          break;
+        }
+    if (into == nullptr)
+    {
+      ++k;
+      continue;
+    }
+    into->GetProvinces().insert(into->GetProvinces().end(), section.GetProvinces().begin(), section.GetProvinces().end());
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
 
@@ -830,6 +1014,13 @@ void COwnerArea::UpdatePortFlags()
 }
 
 // --- Queries ---
+
+CAreaBorder* COwnerArea::FindLandBorder(const CProvince* province) const { return FindBorder(m_LandBorders, province); }
+
+CAreaBorder* COwnerArea::FindCoastBorder(const CProvince* province) const
+{
+  return FindBorder(m_CoastBorders, province);
+}
 
 CCountryTag COwnerArea::GetOwnerTag() const
 {

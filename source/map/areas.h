@@ -76,10 +76,19 @@ public:
   // touching only the province's neighbourhood and the area it left. With equal tags it only gives an area
   // to a land province that has none (a province whose buildings changed).
   static void UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag);
-  // The allied and supplier groupings over the owner areas; their callers rebuild them whole after changes
-  // of control. No grouping is kept yet: both leave every area without one.
+  // The allied and supplier groupings over the owner areas (map/alliedarea.h), cleared and built whole after
+  // changes of control and relations, allied first.
   static void RebuildAlliedAreas();
   static void RebuildSupplierAreas();
+  // Queries on a list of areas, such as an allied or supplier area's: the provinces of the valid areas; whether
+  // the area is listed; every area's provinces in order; whether a valid area borders an enemy of its owner.
+  static int32_t GetTotalProvinceCount(const CList<COwnerArea*>& areas);
+  static bool IsInList(const CList<COwnerArea*>& areas, const COwnerArea* area);
+  static void GetAllProvinces(const CList<COwnerArea*>& areas, CList<CProvince*>& out);
+  static bool BordersEnemyInList(const CList<COwnerArea*>& areas);
+  // The owner of the list's strongest area not hostile to the asker: provinces, 50 for a capital area, 100
+  // for bordering an enemy; the higher index on a tie; the asker when no area scores.
+  static CCountryTag GetLeaderTag(const CList<COwnerArea*>& areas, const CCountryTag& asker);
 
   // The controller of the first province; "---" for an empty area.
   CCountryTag GetOwnerTag() const;
@@ -175,12 +184,21 @@ public:
   // After a province left the area: the connected part that holds the first province stays here, every
   // other part becomes a new area at the end of the controller's list.
   void Split(const CCountryTag& controller);
-  // The land border groups, made afresh whenever the area is built or changed: each a run of the area's
-  // provinces next to land of another controller (any adjacency), linked through one another, in the order of
-  // a depth-first walk from the first in province order. The coast groups are not kept yet.
+  // The land border groups and coast groups, made afresh whenever the area is built or changed, each in the
+  // order of a depth-first walk from its first province in province order. A land group is a run of the
+  // area's provinces next to land of another controller (any adjacency), linked through one another; a coast
+  // group a run of its coastal provinces whose sea zones share a sea region (or all lie in none).
   void BuildBorders();
   // Owned.
   const std::vector<std::unique_ptr<CAreaBorder>>& GetLandBorders() const { return m_LandBorders; }
+  const std::vector<std::unique_ptr<CAreaBorder>>& GetCoastBorders() const { return m_CoastBorders; }
+  // The group that holds the province; none when no group does.
+  CAreaBorder* FindLandBorder(const CProvince* province) const;
+  CAreaBorder* FindCoastBorder(const CProvince* province) const;
+  // Fresh front sections of the area as the country sees them, for its theatres: runs of land border provinces
+  // by the country they face, flagged where it fights that country, merged where they face one enemy area.
+  // The out list is emptied first; the caller owns the new sections.
+  void BuildFronts(std::vector<std::unique_ptr<CAreaBorder>>& out, const CCountryTag& tag) const;
 
   // The building blocks of the area operations. BuildFrom fills the area from the seed in depth-first
   // order along the adjacencies; the walk keeps its own stack, so a long chain of provinces is no risk.
@@ -245,6 +263,7 @@ private:
   CList<CProvince*> m_Ports;
   CList<CProvince*> m_AirBases;
   std::vector<std::unique_ptr<CAreaBorder>> m_LandBorders;
+  std::vector<std::unique_ptr<CAreaBorder>> m_CoastBorders;
   // Set when every list naming the area has already let it go, so that destroying it skips the countries.
   bool m_Forgotten = false;
   bool m_Landlocked = false;

@@ -1,8 +1,10 @@
-// CTheatre: a theatre of operations of a country's AI: the owner areas it is made of, its own provinces (the
-// first of them its headquarters), its key provinces, its fronts, its headquarters unit and whether one of
-// its fronts faces a war. Registered under its id (type 45) and saved with the country's AI strategy.
+// CTheatre: a country's theatre of operations: the provinces given to it, its key provinces, its front sections
+// along them, the owner areas they lie in, its naval bases, its headquarters unit and priority, and whether a
+// front faces a war. Registered under its id (type 45) and saved with the country's AI strategy; every province
+// carries the id of the theatre it belongs to.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/list.h"
 #include "map/areaborder.h"
 #include "script/id.h"
@@ -13,44 +15,120 @@
 #include <vector>
 
 class COwnerArea;
+class CProvince;
+class CUnit;
 
 class CTheatre : public CReferenceObject
 {
 public:
   CTheatre() = default;
   explicit CTheatre(const CCountryTag& country) : m_Country(country) {}
+  CTheatre(const CTheatre&) = delete;
+  CTheatre& operator=(const CTheatre&) = delete;
 
-  CList<COwnerArea*>& GetAreas() { return m_Areas; }
+  // --- Provinces ---
+  // Given to the theatre directly; not owned.
+  const CList<CProvince*>& GetProvinces() const { return m_Provinces; }
+  const CList<CProvince*>& GetKeyProvinces() const { return m_KeyProvinces; }
+  // The provinces given to it and those of its front sections.
+  const CList<CProvince*>& GetAllProvinces() const { return m_AllProvinces; }
+  // Enters the provinces and all-provinces lists and takes the theatre's id.
+  void AddProvince(CProvince* province);
+  void AddProvinces(const CList<CProvince*>& provinces);
+  void AddKeyProvince(CProvince* province);
+  void AddKeyProvinces(const CList<CProvince*>& provinces);
+  void RemoveKeyProvince(CProvince* province);
+  // Leaves every list of the theatre and has its theatre id cleared.
+  void RemoveProvince(CProvince* province);
+  // Leaves every front section and list; the theatre id stays. Answers whether it was among all provinces.
+  bool ForgetProvince(CProvince* province);
+  // The provinces and front sections leave, the key provinces stay; provinces that carried the theatre's id
+  // lose it. For a rebuild from scratch.
+  void ForgetAllProvinces();
+  // The provinces the country controls take the theatre's id; key provinces of another theatre leave.
+  void ClaimProvincesOf(const CCountryTag& tag);
+  // An adjacency other than "impassable" leads from the province into the theatre.
+  bool IsAdjacentTo(const CProvince* province) const;
+  CProvince* GetFirstProvince() const { return m_AllProvinces.IsEmpty() ? nullptr : m_AllProvinces.GetHeadData(); }
+
+  // --- Areas and front ---
   const CList<COwnerArea*>& GetAreas() const { return m_Areas; }
-  // Province ids; the first is where the theatre's headquarters stands.
-  std::vector<int32_t>& GetProvinces() { return m_Provinces; }
-  const std::vector<int32_t>& GetProvinces() const { return m_Provinces; }
-  std::vector<int32_t>& GetKeyProvinces() { return m_KeyProvinces; }
-  const std::vector<int32_t>& GetKeyProvinces() const { return m_KeyProvinces; }
-  // Appends the province and gives it the theatre's id.
-  void AddProvince(int32_t id);
-  // The theatre owns its fronts; each front's provinces get the theatre's id.
-  void AddFront(std::unique_ptr<CAreaBorder> front);
+  CList<COwnerArea*>& GetAreas() { return m_Areas; }
+  // Naval bases of level 1 or more, highest first.
+  const CList<CProvince*>& GetNavalBases() const { return m_NavalBases; }
+  // The areas of the theatre's provinces, in order of first appearance, and its naval bases.
+  void RebuildProvinces();
+  void AddArea(COwnerArea* area);
+  // The front sections afresh from the areas' borders, keeping to the provinces that are the theatre's; hot
+  // when one of them faces a war.
+  void RebuildFront();
+  // The theatre takes the section; with reorder its provinces are chained along their adjacencies first.
+  // Its provinces take the theatre's id and join all provinces.
+  void AddFront(std::unique_ptr<CAreaBorder> front, bool reorder);
+  // The section leaves the front, handed to the caller; its provinces lose the theatre's id and stay among
+  // all provinces.
+  std::unique_ptr<CAreaBorder> RemoveFront(CAreaBorder* front);
   const std::vector<std::unique_ptr<CAreaBorder>>& GetFronts() const { return m_Fronts; }
+  // The distinct local enemies of the sections facing a potential enemy of the country, in front order.
+  void GetFrontEnemies(CList<CCountryTag>& out) const;
+  // An end of one of the sections neighbours an end of one of the other theatre's.
+  bool SharesFrontWith(const CTheatre& other, bool potentialEnemiesOnly) const;
+  // The area with the most provinces, the first on a tie; the null area without any.
+  COwnerArea* GetLargestArea() const;
+  bool BordersArea(const COwnerArea* area) const;
+  // Whether the theatre wins the vote of the area's border provinces and their neighbours; votes holds the
+  // winner's count.
+  bool ClaimsArea(const COwnerArea* area, int32_t& votes) const;
+  void CollectClaimedAreas(const CList<COwnerArea*>& areas, CList<COwnerArea*>& out) const;
+  // The country's own area, or an allied one the theatre claims in its allied area.
+  bool CoversArea(const COwnerArea* area) const;
+  // Takes the other's fronts, provinces, areas, naval bases, hot flag and priority; keeps its own id, unit and
+  // country.
+  void TakeOver(CTheatre& other);
+
+  // --- Distances and headquarters ---
+  // The smallest distance between a province of each; 10,000 when either has none.
+  int32_t GetDistanceTo(const CTheatre& other) const;
+  // The smallest distance from a front province; 1,000,000 without any.
+  int32_t GetFrontDistance(const CProvince* province) const;
+  // Where the headquarters would stand best; none without a candidate.
+  CProvince* FindHQProvince() const;
+  bool IsLinkedTo(const CTheatre& other) const;
   const CID& GetUnitId() const { return m_Unit; }
   void SetUnitId(const CID& unit) { m_Unit = unit; }
+  // The headquarters unit; none when absent.
+  CUnit* GetUnit() const;
   const CCountryTag& GetCountry() const { return m_Country; }
   void SetCountry(const CCountryTag& country) { m_Country = country; }
   bool IsHot() const { return m_Hot; }
   void SetHot(bool hot) { m_Hot = hot; }
+  CFixedPoint GetPriority() const { return m_Priority; }
+  void SetPriority(CFixedPoint priority) { m_Priority = priority; }
+
+  // At a game's start and after loading: every country's theatres (rebuilt first when asked), each claiming
+  // its country's provinces and gathering its areas and naval bases.
+  static void SetUpAllTheatres(bool rebuild);
 
   // "id", each "front", "provinces" (always), "key" (when there are any), "unit", "country", "hot".
   void WriteMembers(ScriptWriter& writer) const override;
-  // Province ids that name no province of the running game are left out; letters that name no country read
-  // as the null tag. The id read is entered by its reader (RegisterId).
+  // Province ids beyond the province table are reported and left out; letters that name no country read as
+  // the null tag; "hot" is set only by "yes". The id read is entered by its reader (RegisterId). The areas,
+  // naval bases and all provinces follow from the provinces and fronts read.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  ~CTheatre() override;
+
 private:
-  CList<COwnerArea*> m_Areas;
-  std::vector<int32_t> m_Provinces;
-  std::vector<int32_t> m_KeyProvinces;
+  bool IsOwnId(const CProvince* province) const;
+
+  CList<CProvince*> m_Provinces;
+  CList<CProvince*> m_KeyProvinces;
   std::vector<std::unique_ptr<CAreaBorder>> m_Fronts;
+  CList<CProvince*> m_AllProvinces;
+  bool m_Hot = false;
   CID m_Unit;
   CCountryTag m_Country;
-  bool m_Hot = false;
+  CList<COwnerArea*> m_Areas;
+  CList<CProvince*> m_NavalBases;
+  CFixedPoint m_Priority;
 };

@@ -177,6 +177,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
     if (rebuildAreas)
     {
       COwnerArea::BuildAllAreas();
+      COwnerArea::RebuildAlliedAreas();
       COwnerArea::RebuildSupplierAreas();
     }
   }
@@ -476,6 +477,7 @@ void CProvince::Occupy(const CCountryTag& occupier)
   if (CCountry* country = CountryOf(m_Controller))
     country->UpdateKnowledge();
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
   UpdateModifiers();
 }

@@ -876,7 +876,7 @@ bool CProvince::IsHQPresent() const
   if (controller == nullptr)
     return false;
   for (const CTheatre* theatre : controller->GetAIStrategy().GetTheatres())
-    if (theatre != nullptr && !theatre->GetProvinces().empty() && theatre->GetProvinces().front() == m_Id)
+    if (theatre != nullptr && theatre->GetFirstProvince() == this)
       return true;
   return false;
 }

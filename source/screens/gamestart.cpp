@@ -13,7 +13,9 @@
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "map/alliedarea.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/objecttype.h"
@@ -175,6 +177,9 @@ void CInGameScreen::StartSettingSupply()
   ShowStage("SETTING_SUPPLY");
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.UpdateSupplyDistances();
+  // A loaded game's provinces have their suppliers from the save.
+  if (!state.IsLoadedFromSave())
+    CSupplierArea::ChooseCommonSupplierProvinces();
   LogTiming("supply logic defined<");
   m_StartTimer.reset(GetSystem()->CreateClock());
   if (m_StartTimer != nullptr)
@@ -233,6 +238,8 @@ void CInGameScreen::StartCommonPart()
 void CInGameScreen::StartSettingTheatres()
 {
   ShowStage("SETTING_THEATRES");
+  // A loaded game's theatres were read: only what follows from them is made again.
+  CTheatre::SetUpAllTheatres(!CCurrentGameState::GetInstance()->IsLoadedFromSave());
   for (CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
     if (country != nullptr)
       country->UpdateKnowledge();

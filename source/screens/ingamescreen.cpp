@@ -17,6 +17,7 @@
 #include "history/historydatabase.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "scene/3dobject.h"
@@ -93,7 +94,13 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
     if (country != nullptr)
       country->CheckCapital(newGame);
   COwnerArea::BuildAllAreas();
-  COwnerArea::RebuildSupplierAreas();
+  if (newGame)
+  {
+    COwnerArea::RebuildAlliedAreas();
+    COwnerArea::RebuildSupplierAreas();
+  }
+  else
+    CSupplierArea::RebuildAfterLoad();
   LogTiming("Knowledge refreshment<");
   state.StartAI();
   LogTiming("AI Started<");

@@ -80,6 +80,7 @@ void CRevoltManager::GrantIndependence(const CCountryTag& freedTag, const CList<
   }
 
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
 
   if (const CCountry* oppressor = oppressorTag.IsValid() ? oppressorTag.GetCountry() : nullptr;

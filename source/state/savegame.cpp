@@ -20,9 +20,11 @@
 #include "files/memoryfile.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
+#include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/region.h"
+#include "map/theatre.h"
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -818,6 +820,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   m_CombatManager.ResolveWars();
   // The owner areas are not saved: they are made again from the provinces each country controls.
   COwnerArea::BuildAllAreas();
+  CSupplierArea::RebuildAfterLoad();
+  CTheatre::SetUpAllTheatres(false);
   RelistSilos();
   PrepareWorld(false);
   return true;

@@ -116,8 +116,8 @@ public:
     return hash.Get();
   }
 
-  // Who owns and controls it, its stock of goods, its nationalism, what its economy earned and served, and
-  // its people.
+  // Who owns and controls it, its stock of goods, its nationalism, what its economy earned and served, its
+  // people and its supplier.
   static uint64_t Province(const CProvince& province)
   {
     CObjectHash hash;
@@ -129,6 +129,7 @@ public:
     hash.Add(economy.GetIncome());
     hash.Add(economy.GetServices());
     hash.Add(province.GetPopulation().GetTotalPopulation());
+    hash.Add(province.GetSupplierProvince());
     return hash.Get();
   }
 

@@ -125,14 +125,15 @@ protected:
   {
     auto theatre = std::make_unique<CTheatre>(Tag(DUN));
     theatre->RegisterId(NewTheatreId());
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
     for (const int32_t id : provinces)
-      theatre->AddProvince(id);
-    theatre->GetKeyProvinces() = {provinces.front()};
+      theatre->AddProvince(state.GetProvince(id));
+    theatre->AddKeyProvince(state.GetProvince(provinces.front()));
     auto front = std::make_unique<CAreaBorder>();
     front->GetProvinces() = {provinces.back()};
     front->SetLocalEnemy(Tag(EGT));
     front->SetFront(hot);
-    theatre->AddFront(std::move(front));
+    theatre->AddFront(std::move(front), false);
     theatre->SetUnitId(CID(4713, 27));
     theatre->SetHot(hot);
     return theatre;

@@ -8,6 +8,7 @@
 #include "gfx/color.h"
 #include "graphics/torgraphicalmap.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "scene/3dobject.h"
@@ -570,4 +571,28 @@ TEST_F(ProvinceColoursTest, MapModesHideTheSupplyDepotsButTheSupplyModes)
   }
   provinces.Get(m_Sea)->SetSupplyDepotModel(nullptr);
   provinces.Get(m_Land)->SetSupplyDepotModel(nullptr);
+}
+
+// The theatre modes colour a theatre's own provinces and its front sections alike, and the rest grey.
+TEST_F(ProvinceColoursTest, TheTheatreModeShowsTheOwnProvincesAndTheFrontSections)
+{
+  std::vector<int32_t> land;
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetTemplate()->IsLand())
+      land.push_back(entry->GetProvinceId());
+  ASSERT_GE(land.size(), 3u);
+  SetPlayer(m_West);
+  for (const int32_t id : land)
+    Hold(id, m_West, m_West);
+  CTheatre theatre(m_West);
+  theatre.AddProvince(&Province(land[0]));
+  auto front = std::make_unique<CAreaBorder>();
+  front->GetProvinces() = {land[1]};
+  theatre.AddFront(std::move(front), false);
+  CList<CTheatre*>& theatres = CountryOf(m_West).GetAIStrategy().GetTheatres();
+  theatres.Append(&theatre);
+  m_World->ColorTheatres();
+  theatres.RemoveAll();
+  EXPECT_EQ(Entry(land[1]).GetMapColor(), Entry(land[0]).GetMapColor());
+  EXPECT_NE(Entry(land[2]).GetMapColor(), Entry(land[0]).GetMapColor()) << "outside the theatre";
 }

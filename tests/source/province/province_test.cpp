@@ -555,9 +555,11 @@ TEST_F(ProvinceTest, TheHeadquartersIsTheFirstProvinceOfAControllersTheatre)
   CProvince& province = Province(1);
   CTheatre empty;
   CTheatre second;
-  second.GetProvinces() = {2, 1};
+  second.AddProvince(&Province(2));
+  second.AddProvince(&province);
   CTheatre first;
-  first.GetProvinces() = {1, 2};
+  first.AddProvince(&province);
+  first.AddProvince(&Province(2));
   CList<CTheatre*>& theatres = Tag("AAA").GetCountry()->GetAIStrategy().GetTheatres();
   theatres.Append(&empty);
   theatres.Append(&second);

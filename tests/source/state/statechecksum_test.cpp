@@ -72,7 +72,8 @@ TEST_F(StateChecksumTest, EachObjectsValueChangesWithItsSynchronisedMembersAlone
        [unit] { unit->GetSubUnits().front()->SetOrganisation(unit->GetSubUnits().front()->GetOrganisation() / 2); },
        {unitName}},
       {"a war's kind", [war] { war->SetLimited(!war->IsLimited()); }, {warName}},
-      {"a war's side", [war] { war->AddDefender(CCountryTag::Find("LKL")); }, {warName}},
+      // The at-war refresh rebuilds the theatres of the country that joins, which takes new theatre ids.
+      {"a war's side", [war] { war->AddDefender(CCountryTag::Find("LKL")); }, {"game state", warName}},
       // A pair's value counts once, with the country of the lower index.
       {"a relation's value", [] { Country("DUN").AddRelationValue(CCountryTag::Find("EGT"), CFixedPoint(3)); },
        {std::string("country ") + (CCountryTag::Find("DUN").GetIndex() < CCountryTag::Find("EGT").GetIndex() ? "DUN" : "EGT")}},

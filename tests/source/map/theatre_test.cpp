@@ -1,0 +1,242 @@
+#include "map/theatre.h"
+
+#include "ai/aistrategy.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
+#include "script/id.h"
+#include "source/map/drawnworld.h"
+#include "state/idcounters.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
+#include "support/wars.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class TheatreTest : public DrawnAreaWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    IdRegistry::SetIdBase(0, 0);
+    ResetIdCounters();
+  }
+
+  void TearDown() override
+  {
+    EndEveryWar();
+    m_Theatres.clear();
+    DrawnAreaWorldTest::TearDown();
+    IdRegistry::Shutdown();
+  }
+
+  void Build(const std::string& layout)
+  {
+    Lay(layout, false);
+    for (int32_t id = 1; id <= m_Land; ++id)
+    {
+      Province(id).SetOwner(Province(id).GetController());
+      Province(id).SetInfrastructure(CFixedPoint::FromRaw(500));
+    }
+    COwnerArea::BuildAllAreas();
+  }
+
+  // A new theatre of the country under a new id, over the provinces.
+  CTheatre& Theatre(char letter, const std::vector<int32_t>& provinces)
+  {
+    m_Theatres.push_back(std::make_unique<CTheatre>(TagOf(letter)));
+    CTheatre& theatre = *m_Theatres.back();
+    theatre.RegisterId(NewTheatreId());
+    for (const int32_t id : provinces)
+      theatre.AddProvince(&Province(id));
+    return theatre;
+  }
+
+  static std::vector<int32_t> Ids(const CList<CProvince*>& provinces)
+  {
+    std::vector<int32_t> ids;
+    for (const CProvince* province : provinces)
+      ids.push_back(province->GetId());
+    return ids;
+  }
+
+  std::vector<std::unique_ptr<CTheatre>> m_Theatres;
+};
+
+//  1  2  3
+//  4  5  6
+//  7  8  9
+TEST_F(TheatreTest, ACountryGetsOneTheatreOverItsAreasWithItsHotFronts)
+{
+  Draw(3, 3, {}, {});
+  StartWar(TagOf('A'), TagOf('C'));
+  // Two areas of A on either side of C's.
+  Build("ACA"
+        "ACA"
+        "ACA");
+  CAIStrategy& strategy = TagOf('A').GetCountry()->GetAIStrategy();
+  strategy.RebuildTheatres(true);
+  ASSERT_EQ(strategy.GetTheatres().GetSize(), 1);
+  const CTheatre& theatre = *strategy.GetTheatres().GetHeadData();
+  EXPECT_EQ(Ids(theatre.GetProvinces()), (std::vector<int32_t>{1, 4, 7, 3, 6, 9}));
+  EXPECT_EQ(theatre.GetAreas().GetSize(), 2);
+  ASSERT_EQ(theatre.GetFronts().size(), 2u);
+  for (const std::unique_ptr<CAreaBorder>& front : theatre.GetFronts())
+  {
+    EXPECT_TRUE(front->IsFront());
+    EXPECT_EQ(front->GetLocalEnemy(), TagOf('C'));
+  }
+  EXPECT_TRUE(theatre.IsHot());
+  for (const int32_t id : {1, 4, 7, 3, 6, 9})
+    EXPECT_EQ(Province(id).GetTheatreId(), theatre.GetId()) << id;
+  EXPECT_TRUE(Province(1).IsHQPresent());
+
+  // A rebuild makes the theatre afresh; without provinces the country has none.
+  strategy.RebuildTheatres(false);
+  ASSERT_EQ(strategy.GetTheatres().GetSize(), 1);
+  EXPECT_EQ(strategy.GetTheatres().GetHeadData()->GetFronts().size(), 2u);
+  Lay("-C-"
+      "-C-"
+      "-C-",
+      false);
+  COwnerArea::BuildAllAreas();
+  strategy.RebuildTheatres(false);
+  EXPECT_TRUE(strategy.GetTheatres().IsEmpty());
+}
+
+TEST_F(TheatreTest, FrontProvincesOfAnotherTheatreStayOutOfTheFront)
+{
+  Draw(3, 3, {}, {});
+  StartWar(TagOf('A'), TagOf('C'));
+  Build("AAC"
+        "AAC"
+        "AAC");
+  CTheatre& mine = Theatre('A', {1, 4, 7, 2, 5, 8});
+  mine.AddKeyProvince(&Province(2));
+  mine.AddKeyProvince(&Province(1));
+  CTheatre& other = Theatre('A', {});
+  for (const int32_t id : {2, 5, 8})
+    Province(id).SetTheatreId(other.GetId());
+  mine.RebuildProvinces();
+  mine.RebuildFront();
+  EXPECT_TRUE(mine.GetFronts().empty()) << "every province of the section is the other theatre's";
+  EXPECT_FALSE(mine.IsHot());
+  // Claiming gives the country's provinces back; key provinces of another theatre leave first.
+  mine.ClaimProvincesOf(TagOf('C'));
+  EXPECT_EQ(Ids(mine.GetKeyProvinces()), (std::vector<int32_t>{1}));
+  mine.ClaimProvincesOf(TagOf('A'));
+  EXPECT_EQ(Province(5).GetTheatreId(), mine.GetId());
+  mine.RebuildFront();
+  ASSERT_EQ(mine.GetFronts().size(), 1u);
+  EXPECT_TRUE(mine.IsHot());
+  EXPECT_EQ(mine.GetFronts().front()->GetProvinces(), (std::vector<int32_t>{2, 5, 8})) << "a chain from one end";
+}
+
+// 1 2 3
+TEST_F(TheatreTest, TheHeadquartersGoesToTheCapitalUnlessItCannotStandThere)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t capitalInfrastructure;
+    int32_t chosen;
+  };
+  const SCase cases[] = {
+      {"the capital scores 150 / 3", 500, 3},
+      {"too little infrastructure", 150, 1},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Draw(3, 1, {}, {});
+    Build("AAA");
+    TagOf('A').GetCountry()->SetCapitalId(3);
+    Province(3).SetInfrastructure(CFixedPoint::FromRaw(c.capitalInfrastructure));
+    CTheatre& theatre = Theatre('A', {1, 2, 3});
+    ASSERT_NE(theatre.FindHQProvince(), nullptr);
+    EXPECT_EQ(theatre.FindHQProvince()->GetId(), c.chosen);
+    m_Theatres.clear();
+  }
+}
+
+// 1 2 3 4 5
+TEST_F(TheatreTest, VotesClaimsDistancesAndTakingOver)
+{
+  Draw(5, 1, {}, {});
+  Build("ABAAA");
+  CTheatre& west = Theatre('A', {1});
+  CTheatre& east = Theatre('A', {3, 4});
+  // B's area has one neighbour in each theatre: the smaller number wins the tie.
+  int32_t votes = 0;
+  EXPECT_TRUE(west.ClaimsArea(AreaOf(2), votes));
+  EXPECT_EQ(votes, 1);
+  EXPECT_FALSE(east.ClaimsArea(AreaOf(2), votes));
+  EXPECT_TRUE(east.CoversArea(AreaOf(4))) << "the country's own area";
+  EXPECT_FALSE(east.CoversArea(AreaOf(2))) << "no allied area";
+
+  CTheatre& shared = Theatre('A', {4});
+  EXPECT_EQ(east.GetDistanceTo(shared), 0);
+  EXPECT_EQ(Theatre('A', {}).GetDistanceTo(east), 10000);
+
+  auto front = std::make_unique<CAreaBorder>();
+  front->GetProvinces() = {5};
+  front->SetFront(true);
+  east.AddFront(std::move(front), false);
+  east.SetHot(true);
+  west.SetUnitId(CID(4713, 1));
+  const CID westId = west.GetId();
+  west.TakeOver(east);
+  EXPECT_TRUE(east.GetFronts().empty());
+  ASSERT_EQ(west.GetFronts().size(), 1u);
+  EXPECT_EQ(Province(5).GetTheatreId(), westId);
+  EXPECT_EQ(Province(3).GetTheatreId(), westId);
+  EXPECT_EQ(Ids(west.GetAllProvinces()), (std::vector<int32_t>{5, 3, 4}));
+  EXPECT_TRUE(west.IsHot());
+  EXPECT_EQ(west.GetId(), westId);
+  EXPECT_EQ(west.GetUnitId(), CID(4713, 1));
+  EXPECT_EQ(west.GetCountry(), TagOf('A'));
+}
+
+TEST_F(TheatreTest, TheSaveFormReadsBackAndReportsUnknownProvinces)
+{
+  Draw(3, 1, {}, {});
+  Build("AAB");
+  CTheatre& empty = Theatre('A', {});
+  const std::string bare = WrittenMembers(empty);
+  EXPECT_NE(bare.find("provinces"), std::string::npos) << "written also when empty";
+  EXPECT_EQ(bare.find("key"), std::string::npos);
+
+  CTheatre& theatre = Theatre('A', {1, 2});
+  theatre.AddKeyProvince(&Province(2));
+  auto front = std::make_unique<CAreaBorder>();
+  front->GetProvinces() = {2};
+  front->SetLocalEnemy(TagOf('B'));
+  theatre.AddFront(std::move(front), false);
+  theatre.SetHot(true);
+  const std::string written = WrittenMembers(theatre);
+
+  CTheatre read;
+  MemoryWriter out(false);
+  theatre.WriteMembers(out.Writer());
+  std::unique_ptr<ScriptReader> reader = MakeReader(out.Bytes());
+  read.ReadFile(*reader);
+  EXPECT_EQ(WrittenMembers(read), written);
+  EXPECT_EQ(Ids(read.GetAllProvinces()), (std::vector<int32_t>{2, 1, 2}));
+
+  RecordingLog log({LOG_ERROR});
+  CTheatre bad;
+  std::unique_ptr<ScriptReader> badReader = MakeReader("provinces = { 1 40 }\nhot = no\n", false, "theatre.txt");
+  bad.ReadFile(*badReader);
+  EXPECT_EQ(Ids(bad.GetProvinces()), (std::vector<int32_t>{1}));
+  EXPECT_FALSE(bad.IsHot());
+  const std::vector<std::string> lines = log.Texts(LOG_ERROR);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines.front().find("40"), std::string::npos);
+  EXPECT_NE(lines.front().find("theatre.txt"), std::string::npos);
+}
+} // namespace
