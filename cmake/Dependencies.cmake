@@ -14,6 +14,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# The crash log's symbols and source lines.
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 # luabind on Debian is built against the C build of Lua 5.2: use that one everywhere.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)

@@ -4,6 +4,7 @@
 #include "animation/skeleton.h"
 #include "core/log.h"
 #include "core/zoralloca.h"
+#include "files/virtualfilesystem.h"
 #include "gfx/effecthandler.h"
 #include "gfx/texturehandler.h"
 #include "scene/assetnode.h"
@@ -584,5 +585,13 @@ CAnimationClip* ReadAnimationClip(CAnimationManager* manager, const char* name, 
 
 CAnimationClip* ReadAnimationClip(CAnimationManager* manager, const char* name, const CString& path)
 {
-  return ReadAnimationClip(manager, name, CAssetNode(path), path);
+  const CAssetNode root(path);
+  // A file that opens but reads as no animation says so once; one that cannot be opened its reader reported.
+  if (manager != nullptr && root.FindChild("info") == nullptr && VirtualFileSystem::Exists(path))
+  {
+    KLOG(LOG_KESTREL_ERROR) << "Animation file " << path << " (" << name
+                            << "): it holds no clip information; it makes no clip" << std::endl;
+    return nullptr;
+  }
+  return ReadAnimationClip(manager, name, root, path);
 }

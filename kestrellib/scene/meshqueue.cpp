@@ -9,6 +9,7 @@
 #include "scene/zormeshobject.h"
 #include "scene/zormeshtype.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -201,11 +202,20 @@ void DrawMeshQueue(CGraphics* graphics, IDirect3DDevice9* device, const CCamera*
   if (graphics == nullptr || device == nullptr || camera == nullptr || graphics->GetCurrentView() == nullptr ||
       !IsQueue(queue))
     return;
+  const auto drawn = [](const SEntry& entry)
+  {
+    return entry.type != nullptr &&
+           std::any_of(entry.objects.begin(), entry.objects.end(), [](const CZorMeshObject* object)
+                       { return object->IsVisible(); });
+  };
+  // A queue with nothing to draw leaves the device as the frame's other passes set it.
+  if (std::none_of(Queues()[queue].begin(), Queues()[queue].end(), drawn))
+    return;
   device->SetVertexDeclaration(CZorMeshType::GetVertexDeclaration());
   CMeshDrawing drawing(graphics, device, camera);
   for (const SEntry& entry : Queues()[queue])
   {
-    if (entry.objects.empty() || entry.type == nullptr)
+    if (!drawn(entry))
       continue;
     for (const CZorMeshObject* object : entry.objects)
       if (object->IsVisible())

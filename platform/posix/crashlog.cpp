@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elfutils/libdwfl.h>
 #include <execinfo.h>
 #include <sys/uio.h>
 #include <ucontext.h>
@@ -26,6 +27,29 @@ stack_t s_PreviousStack;
 struct sigaction s_PreviousActions[std::size(FATAL_SIGNALS)];
 void (*s_Filter)(const SCrashRecord&) = nullptr;
 bool s_Installed = false;
+// The process's modules as the debugging library reads them: every symbol, and the source lines where the
+// build carries them. Made before any fault, as it allocates.
+Dwfl* s_Dwfl = nullptr;
+char* s_DebugInfoPath = nullptr;
+const Dwfl_Callbacks DWFL_CALLBACKS = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr,
+                                       &s_DebugInfoPath};
+// The instruction the latest walk started at: its own line, where every other frame's address is the one
+// after its call.
+uintptr_t s_ExactAddress = 0;
+
+Dwfl_Module* FindModule(uintptr_t address)
+{
+  return s_Dwfl != nullptr ? dwfl_addrmodule(s_Dwfl, static_cast<Dwarf_Addr>(address)) : nullptr;
+}
+
+std::string Demangled(const char* name)
+{
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string text = status == 0 && demangled != nullptr ? demangled : name;
+  std::free(demangled);
+  return text;
+}
 
 void ReadContext(const ucontext_t* context, SCrashContext& out, uintptr_t& errorBits)
 {
@@ -131,7 +155,37 @@ bool PosixCrashLog::LoadStackWalker()
 {
   // The first walk of a process loads the unwinder, which allocates: never let that happen in the filter.
   void* frames[2];
-  return backtrace(frames, 2) > 0;
+  if (backtrace(frames, 2) <= 0)
+    return false;
+  if (s_Dwfl == nullptr)
+  {
+    s_Dwfl = dwfl_begin(&DWFL_CALLBACKS);
+    if (s_Dwfl != nullptr && (dwfl_linux_proc_report(s_Dwfl, getpid()) != 0 ||
+                              dwfl_report_end(s_Dwfl, nullptr, nullptr) != 0))
+    {
+      dwfl_end(s_Dwfl);
+      s_Dwfl = nullptr;
+    }
+  }
+  return true;
+}
+
+bool PosixCrashLog::HasLineLookUp() const { return s_Dwfl != nullptr; }
+
+bool PosixCrashLog::LookUpLine(uintptr_t address, SCrashLine& line)
+{
+  const uintptr_t at = address == s_ExactAddress ? address : address - 1;
+  Dwfl_Module* module = FindModule(at);
+  Dwfl_Line* found = module != nullptr ? dwfl_module_getsrc(module, static_cast<Dwarf_Addr>(at)) : nullptr;
+  Dwarf_Addr start = 0;
+  int number = 0;
+  const char* file = found != nullptr ? dwfl_lineinfo(found, &start, &number, nullptr, nullptr, nullptr) : nullptr;
+  if (file == nullptr)
+    return false;
+  line.file = file;
+  line.line = static_cast<unsigned long>(number);
+  line.displacement = static_cast<int64_t>(address - start);
+  return true;
 }
 
 std::vector<uintptr_t> PosixCrashLog::WalkStack(const SCrashContext* context)
@@ -139,6 +193,7 @@ std::vector<uintptr_t> PosixCrashLog::WalkStack(const SCrashContext* context)
   void* frames[MAX_FRAMES];
   const int count = backtrace(frames, MAX_FRAMES);
   int first = std::min(count, 1); // this function
+  s_ExactAddress = context != nullptr ? context->instruction : 0;
   if (context != nullptr && context->instruction != 0)
   {
     for (int i = 0; i < count; ++i)
@@ -158,13 +213,24 @@ std::vector<uintptr_t> PosixCrashLog::WalkStack(const SCrashContext* context)
 
 bool PosixCrashLog::LookUpSymbol(uintptr_t address, SCrashSymbol& symbol)
 {
+  // The symbol tables first (functions of every linkage), the dynamic linker's exports without them.
+  if (Dwfl_Module* module = FindModule(address))
+  {
+    GElf_Off offset = 0;
+    GElf_Sym found;
+    if (const char* name = dwfl_module_addrinfo(module, static_cast<Dwarf_Addr>(address), &offset, &found, nullptr,
+                                                nullptr, nullptr))
+    {
+      symbol.declaration = Demangled(name);
+      symbol.name = GetNameOnly(symbol.declaration);
+      symbol.displacement = static_cast<int64_t>(offset);
+      return true;
+    }
+  }
   Dl_info info;
   if (!LookUp(address, info) || info.dli_sname == nullptr)
     return false;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-  symbol.declaration = status == 0 && demangled != nullptr ? demangled : info.dli_sname;
-  std::free(demangled);
+  symbol.declaration = Demangled(info.dli_sname);
   symbol.name = GetNameOnly(symbol.declaration);
   symbol.displacement = static_cast<int64_t>(address - reinterpret_cast<uintptr_t>(info.dli_saddr));
   return true;

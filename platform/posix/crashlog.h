@@ -1,6 +1,7 @@
-// The crash log's platform on POSIX: glibc's backtrace walks, the dynamic linker names symbols and modules
-// (exported symbols only; no line tables are read), procfs lists the modules, and the filter is a handler of
-// the fatal signals on a spare stack of 128 KB, so that a stack overflow is reported too.
+// The crash log's platform on POSIX: glibc's backtrace walks, the debugging library (elfutils) names symbols
+// from the modules' symbol tables and gives source lines where the build carries them (the dynamic linker's
+// exports stand in without it), procfs lists the modules, and the filter is a handler of the fatal signals on
+// a spare stack of 128 KB, so that a stack overflow is reported too.
 #pragma once
 
 #include "core/crashlog.h"
@@ -13,8 +14,9 @@ public:
   bool LoadStackWalker() override;
   std::vector<uintptr_t> WalkStack(const SCrashContext* context) override;
   bool LookUpSymbol(uintptr_t address, SCrashSymbol& symbol) override;
-  bool HasLineLookUp() const override { return false; }
-  bool LookUpLine(uintptr_t address, SCrashLine& line) override { return false; }
+  // Through the debugging library, whose module report LoadStackWalker makes.
+  bool HasLineLookUp() const override;
+  bool LookUpLine(uintptr_t address, SCrashLine& line) override;
   bool LookUpModule(uintptr_t address, SCrashModule& module) override;
   std::vector<SCrashModule> ListModules() override;
   std::string GetExecutablePath() override;

@@ -99,3 +99,17 @@ TEST_F(AnimationAssetListTest, WithoutAManagerNothingLoads)
   EXPECT_TRUE(m_Handler.LoadAnimation("gfx/anims/walk.zor", "walk"));
   EXPECT_FALSE(m_Handler.LoadAnimation("gfx/anims/missing.zor", "missing"));
 }
+
+TEST_F(AnimationAssetListTest, AnAnimationFileThatCannotBeReadIsReportedOnceAndTheListGoesOn)
+{
+  ASSERT_NO_FATAL_FAILURE(WriteClip("gfx/anims/walk.zor", 4));
+  Put("gfx/anims/bad.zor", "no asset at all");
+  RecordingLog log{LOG_KESTREL_ERROR};
+  ReadList("animation = { file = \"gfx/anims/bad.zor\" name = \"bad\" }\n"
+           "animation = { file = \"gfx/anims/walk.zor\" name = \"walk\" }\n");
+  EXPECT_EQ(m_Manager.FindClip("bad"), nullptr);
+  EXPECT_NE(m_Manager.FindClip("walk"), nullptr) << "the entries after it are read";
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("gfx/anims/bad.zor"), std::string::npos) << lines[0];
+}

@@ -114,6 +114,11 @@ TEST_F(MeshQueueTest, ObjectsOfOneMeshShareTheEffectTexturesAndBuffersAndDrawEac
   EXPECT_NE(draws[2].find("3 0 10 1))"), std::string::npos) << draws[2];
   EXPECT_EQ(Only(lines, {"End("}).size(), 1u);
   EXPECT_EQ(GetQueuedMeshObjects(0, type->GetQueueSlot()).size(), 3u) << "drawing keeps the queue";
+
+  // Nothing visible to draw: the device keeps the state the frame's other passes set.
+  ClearMeshQueue(0);
+  hidden->QueueForDrawing(0);
+  EXPECT_EQ(Draw(), std::vector<std::string>());
 }
 
 TEST_F(MeshQueueTest, TheLevelOfDetailFollowsTheDistanceFromTheCamera)
@@ -210,5 +215,5 @@ TEST_F(MeshQueueTest, OnlyTheThreeQueuesExistAndNothingIsDrawnOutsideAView)
   mesh->QueueForDrawing(0);
   mesh.reset();
   EXPECT_FALSE(AnyMeshQueued());
-  EXPECT_TRUE(Draw().size() <= 1u);
+  EXPECT_TRUE(Draw().empty());
 }

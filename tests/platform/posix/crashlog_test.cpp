@@ -9,8 +9,7 @@
 #include <regex>
 #include <unistd.h>
 
-// Exported (the program is linked with its symbols), so that the walk can name them. The null store is the fault
-// itself, not one for the sanitizer to stop first.
+// The null store is the fault itself, not one for the sanitizer to stop first.
 [[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashLogTestWriteThroughNull(int* target) { *static_cast<volatile int*>(target) = 7; }
 
 [[gnu::noinline]] int CrashLogTestRecurse(int depth)
@@ -91,6 +90,29 @@ TEST_F(PosixCrashLogTest, AWriteThroughNullIsReportedWithItsStackAndTheLogsAreKe
   const std::vector<fs::path> folders = CrashFolders();
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_TRUE(fs::exists(folders[0] / "game.log"));
+}
+
+TEST_F(PosixCrashLogTest, ThePlainReportNamesEachFrameByItsSourceLineWhereTheBuildCarriesLines)
+{
+  PosixCrashLog& platform = *GetPosixCrashLog();
+  ASSERT_TRUE(platform.LoadStackWalker());
+  SCrashLine line;
+  const bool lines =
+      platform.LookUpLine(reinterpret_cast<uintptr_t>(&CrashLogTestWriteThroughNull) + 1, line) && line.line > 0;
+  EXPECT_EXIT(
+      {
+        Install(CRASH_LOG_PLAIN);
+        CrashLogTestWriteThroughNull(nullptr);
+      },
+      ::testing::ExitedWithCode(1), "");
+  const std::string report = Report();
+  const bool named = std::regex_search(report, std::regex(R"(\(CrashLogTestWriteThroughNull\)\n)"));
+  EXPECT_EQ(named, lines) << "a frame without its line writes nothing in the plain form\n" << report;
+  if (lines)
+  {
+    const std::regex frame(R"(crashlog_test\.cpp\([0-9]+\) \+[0-9]+ bytes \(CrashLogTestWriteThroughNull\)\n)");
+    EXPECT_TRUE(std::regex_search(report, frame)) << report;
+  }
 }
 
 TEST_F(PosixCrashLogTest, AStackOverflowIsReportedFromTheSpareStack)
