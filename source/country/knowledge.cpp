@@ -260,22 +260,26 @@ void CCountry::RefreshKnowledge()
   const CFaction* faction = GetFaction();
   const bool logWarAllies = IsLogCategoryEnabled(LOG_AI);
   CFixedPoint highestThreat = NO_THREAT;
+  // The others' records of their spies on us lie one in each country's table: the index names those to read.
+  const auto spiesHere = [this, &state](int32_t index)
+  {
+    const CCountry* other = state.GetCountry(index);
+    const CSpyPresence* spies = other != nullptr ? other->GetSpyPresence(m_Tag) : nullptr;
+    return spies != nullptr && spies->GetLevel() > CFixedPoint();
+  };
+  for (const int32_t index : m_RelationIndex.GetSpying())
+    if (spiesHere(index) && IsPartner(*this, state.GetCountry(index)))
+      m_SpyingOnUs.Append(state.GetCountry(index)->GetCountryTag());
+  m_RelationIndex.KeepSpying(spiesHere);
   for (int32_t index = 0; index < countryCount; ++index)
   {
-    // The others' records of their spies on us lie one in each country's table: asked for ahead.
     if (const CCountry* ahead = index + 8 < countryCount ? state.GetCountry(index + 8) : nullptr)
-    {
       PrefetchRelation(ahead->GetCountryTag().GetIndex());
-      if (const CSpyPresence* spies = ahead->GetSpyPresence(m_Tag))
-        PrefetchForRead(spies);
-    }
     CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;
     const CCountryTag& tag = other->GetCountryTag();
     const CDiplomacyStatus& relation = GetRelation(tag);
-    if (const CSpyPresence* spies = other->GetSpyPresence(m_Tag); spies != nullptr && spies->GetLevel() > CFixedPoint())
-      m_SpyingOnUs.Append(tag);
     if (relation.HasAlliance())
     {
       ++m_NumOfAllies;

@@ -1,5 +1,7 @@
 #include "espionage/spypresence.h"
 
+#include "country/country.h"
+
 #include <iterator>
 
 namespace
@@ -24,6 +26,14 @@ const SLuaClass& GetSpyPresenceLuaClass()
 {
   static const SLuaClass luaClass = {"CSpyPresence", SPY_PRESENCE_LUA_MEMBERS, std::size(SPY_PRESENCE_LUA_MEMBERS)};
   return luaClass;
+}
+
+void CSpyPresence::SetLevel(CFixedPoint level)
+{
+  m_Level = level;
+  if (level > CFixedPoint())
+    if (CCountry* target = m_Target.GetCountry())
+      target->GetRelationIndex().AddSpying(m_Owner.GetIndex());
 }
 
 std::vector<int32_t> CSpyPresence::GetCards() const

@@ -54,7 +54,8 @@ public:
   const CCountryTag& GetTarget() const { return m_Target; }
   const CCountryTag& GetOwner() const { return m_Owner; }
   CFixedPoint GetLevel() const { return m_Level; }
-  void SetLevel(CFixedPoint level) { m_Level = level; }
+  // Spies above level 0 enter the target's list of the countries spying on it.
+  void SetLevel(CFixedPoint level);
   int32_t GetPriority() const { return m_Priority; }
   void SetPriority(int32_t priority) { m_Priority = priority; }
   SpyMission GetMission() const { return m_Mission; }

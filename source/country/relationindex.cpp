@@ -1,0 +1,10 @@
+#include "country/relationindex.h"
+
+#include <algorithm>
+
+void CRelationIndex::Add(std::vector<int32_t>& list, int32_t index)
+{
+  const auto at = std::lower_bound(list.begin(), list.end(), index);
+  if (at == list.end() || *at != index)
+    list.insert(at, index);
+}
